@@ -1,0 +1,291 @@
+#include "app/Game.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "app/ConfigStore.h"
+#include "app/DebugScreen.h"
+#include "app/DialogManager.h"
+#include "app/DialogScreen.h"
+#include "app/GlobalState.h"
+#include "app/Helpers.h"
+#include "app/Localization.h"
+#include "app/MainMenu.h"
+#include "app/Random.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "app/VarStore.h"
+#include "app/VideoMode.h"
+#include "exploration/Battle.h"
+#include "exploration/Logic.h"
+#include "map/ParticleSystem.h"
+#include "map/Party.h"
+#include "map/PathFinder.h"
+#include "map/Screens.h"
+#include "map/Viewport.h"
+#include "script/ScriptHost.h"
+#include "story/Journal.h"
+#include "story/Quests.h"
+#include "story/Storybit.h"
+#include "story/Tutorial.h"
+#include "towns/Overworld.h"
+#include "towns/Town.h"
+#include "towns/Travel.h"
+#include "towns/VillageScreen.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+#include "world/Symbols.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
+#include "world/WorldMap.h"
+
+namespace game {
+
+namespace {
+
+template <typename T>
+void destroy(T*& pointer) {
+    delete pointer;
+    pointer = nullptr;
+}
+
+void emptyFolder(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::error_code removeError;
+        std::filesystem::remove_all(it->path(), removeError);
+    }
+}
+
+} // namespace
+
+Game::Game() { frameClock.restart(); }
+
+Game::~Game() {
+    // Workers are joined before anything they might touch goes away.
+    if (loaderThread) loaderThread->wait();
+    destroy(loaderThread);
+    destroy(updateThread);
+    destroy(generationThread);
+    // Subsystems go in the reverse order of their construction.
+    destroy(symbols);
+    destroy(villageScreen);
+    destroy(debugScreen);
+    destroy(storybit);
+    destroy(journal);
+    destroy(globalState);
+    destroy(dialogScreen);
+    destroy(dialogManager);
+    destroy(travelScreen);
+    destroy(localization);
+    destroy(battle);
+    destroy(weather);
+    destroy(world);
+    destroy(worldMap);
+    destroy(overworld);
+    destroy(questsManager);
+    destroy(mainMenu);
+    destroy(particles);
+    destroy(fonts);
+    destroy(soundManager);
+    destroy(screens);
+    destroy(tutorial);
+    destroy(townState);
+    destroy(party);
+    destroy(logic);
+    destroy(gui);
+    destroy(pathFinder);
+    destroy(viewport);
+    destroy(luaHandler);
+    destroy(varStore);
+    if (luaState) lua_close(luaState);
+    luaState = nullptr;
+    destroy(random);
+    destroy(spriteManager);
+    destroy(window);
+    destroy(config);
+    if (contextGame() == this) setGlobalContext(nullptr);
+}
+
+void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
+    delete window;
+    window = new sf::RenderWindow(sf::VideoMode(width, height, 32), "Derorariv",
+                                  fullscreen ? (sf::Style::Fullscreen | sf::Style::Close) : sf::Style::Close,
+                                  sf::ContextSettings());
+}
+
+void Game::init() {
+    config = new ConfigStore();
+    const std::string configPath = resourcePath() + "data/conf.dat";
+    if (!config->load(configPath)) {
+        std::printf("(Config) cannot read %s, starting with the default settings\n", configPath.c_str());
+    } else {
+        bool known = false;
+        for (size_t i = 0; i < kConfigKeyCount && !known; ++i) known = config->hasKey(kConfigKeys[i]);
+        if (!known) std::printf("(Config) %s holds no known setting, starting with the default settings\n", configPath.c_str());
+    }
+
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    desktopWidth = desktop.width;
+    desktopHeight = desktop.height;
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    VideoModeRequest request;
+    request.desktopWidth = desktopWidth;
+    request.desktopHeight = desktopHeight;
+    if (config->isValue("fullscreen", "yes")) {
+        for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes()) {
+            request.fullscreenModes.emplace_back(mode.width, mode.height);
+            request.fullscreenModeBits.push_back(mode.bitsPerPixel);
+        }
+    }
+    VideoModeChoice choice = chooseVideoMode(*config, request);
+    for (const std::string& line : choice.diagnostics) std::fputs(line.c_str(), stdout);
+    setScaleFactor(choice.scale);
+
+    openWindow(choice.width, choice.height, choice.fullscreen);
+    if (!window->isOpen()) {
+        size_t printed = choice.diagnostics.size();
+        fallBackToDefaultWindow(*config, request, choice);
+        for (size_t i = printed; i < choice.diagnostics.size(); ++i) std::fputs(choice.diagnostics[i].c_str(), stdout);
+        openWindow(choice.width, choice.height, false);
+    }
+    if (config->isValue("fpslimit", "yes")) {
+        window->setFramerateLimit(90);
+        window->setVerticalSyncEnabled(true);
+    }
+    window->setMouseCursorVisible(false);
+
+    sf::Image icon;
+    const std::string iconPath = resourcePath() + "data/gui/appicon.png";
+    if (!icon.loadFromFile(iconPath))
+        std::printf("(Game) cannot load the window icon %s\n", iconPath.c_str());
+    else if (icon.getSize() != sf::Vector2u(32, 32))
+        std::printf("(Game) the window icon %s is not 32 x 32 pixels\n", iconPath.c_str());
+    else
+        window->setIcon(32, 32, icon.getPixelsPtr());
+
+    spriteManager = new SpriteManager(this);
+    spriteManager->setPalette(1);
+    window->clear(spriteManager->paletteColor(3));
+    window->display();
+
+    loadingSprite = spriteManager->loadSpriteFile("data/gui/loading.png", 4);
+    loadingSprite->sprite->setPosition(choice.width * 0.5f, choice.height * 0.8f);
+
+    const int scale = scaleFactor();
+    varStore = new VarStore(this);
+    luaHandler = new ScriptHost(this);
+    viewport = new Viewport(this, 0, 0, static_cast<float>(choice.width) - 97.0f * scale,
+                            static_cast<float>(choice.height), scale);
+    pathFinder = new PathFinder(this);
+    gui = new GUI(this);
+    logic = new Logic(this);
+    party = new Party(this);
+    townState = new Town(this);
+    tutorial = new Tutorial(this);
+    screens = new Screens(this);
+    soundManager = new SoundManager(this);
+    fonts = new FontManager(this);
+    particles = new ParticleSystem(this);
+    mainMenu = new MainMenu(this);
+    questsManager = new Quests(this);
+    overworld = new Overworld(this);
+    worldMap = new WorldMap(this);
+    world = new WorldInstance(this);
+    weather = new Weather(this);
+    battle = new Battle(this);
+    localization = new Localization(this);
+    travelScreen = new Travel(this);
+    dialogManager = new DialogManager(this);
+    dialogScreen = new DialogScreen(this);
+    globalState = new GlobalState(this);
+    journal = new Journal(this);
+    storybit = new Storybit(this);
+    debugScreen = new DebugScreen(this);
+    villageScreen = new VillageScreen(this);
+    symbols = new Symbols(this);
+
+    random = new MTRand_int32();
+    random->seed(static_cast<uint32_t>(std::time(nullptr)));
+
+    setGlobalContext(this);
+    createLuaState();
+    localization->setLanguage(config->hasKey("lang") ? config->getValue("lang") : "en");
+    setState(STATE_LOADING);
+    startLoaderThread();
+}
+
+void Game::createLuaState() {
+    if (luaState) lua_close(luaState);
+    luaState = luaL_newstate();
+    luaL_openlibs(luaState);
+}
+
+void Game::loadResources() {
+    // Sprites, sounds and fonts load here, in that order, off the main thread.
+    sf::Lock lock(mutex);
+    loadingDone = true;
+}
+
+void Game::startLoaderThread() {
+    {
+        sf::Lock lock(mutex);
+        loadingDone = false;
+    }
+    if (loaderThread) {
+        loaderThread->wait();
+        delete loaderThread;
+    }
+    loaderThread = new sf::Thread(&Game::loadResources, this);
+    loaderThread->launch();
+}
+
+void Game::drawLoadingSprite() {
+    if (loadingSprite && loadingSprite->sprite) window->draw(*loadingSprite->sprite);
+}
+
+void Game::setState(int newState) {
+    if (newState == STATE_GLOBAL) {
+        std::printf("STATE_GLOBAL is a special state, not to be set directly.\n");
+        return;
+    }
+    state = newState;
+}
+
+void Game::setFullscreen(bool on) {
+    if (config) config->setValue("fullscreen", on ? "yes" : "no");
+}
+
+void Game::run() {
+    while (window && window->isOpen()) {
+        sf::Int32 ms = frameClock.restart().asMilliseconds();
+        frameTime = static_cast<float>(ms) / 1000.0f;
+        totalTime += frameTime;
+
+        sf::Event event;
+        while (window->pollEvent(event)) {
+            if (event.type == sf::Event::Closed) window->close();
+        }
+        if (!window->isOpen()) break;
+
+        window->clear(spriteManager->paletteColor(3));
+        if (state == STATE_LOADING) drawLoadingSprite();
+        window->display();
+    }
+    shutdown();
+}
+
+void Game::shutdown() {
+    if (loaderThread) loaderThread->wait();
+    config->save(resourcePath() + "data/conf.dat");
+    emptyFolder(resourcePath() + "data/savegames/current/");
+}
+
+} // namespace game

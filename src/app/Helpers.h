@@ -1,0 +1,51 @@
+#pragma once
+// Free functions every subsystem calls: the global context, text keys, the string hash,
+// the UI scale, the data path prefix, a few file-system calls and the text-format tokenizer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+class Game;
+class GUI;
+class Party;
+class Logic;
+class Localization;
+
+// Set once, after every subsystem exists; free code reaches the main objects through these.
+void setGlobalContext(Game* game);
+Game* contextGame();
+GUI* contextGUI();
+Party* contextParty();
+Logic* contextLogic();
+Localization* contextLocalization();
+
+// The localized text of a key; a key the string table lacks gives "".
+std::string translate(const std::string& key);
+
+// h = (h << 1) ^ c over the bytes up to the first NUL, each byte signed, 32-bit wrap-around.
+int32_t hash(const std::string& name);
+int32_t hash(const char* name);
+
+void setScaleFactor(int scale);
+int scaleFactor();
+
+// Prefix of every data path: empty, so "data/..." is relative to the working directory.
+std::string resourcePath();
+
+bool fileExists(const std::string& path);
+bool makeDirectory(const std::string& path);
+// Entries of a folder whose name contains "." + extension, sorted by name; ".", ".." and
+// ".DS_Store" are skipped. A folder that cannot be opened gives an empty list.
+std::vector<std::string> listDirectory(const std::string& folder, const std::string& extension);
+
+// Tokenizer of the font-description and layout files: blanks between the first and the last
+// double quote stay inside their token, the quotes go.
+std::vector<std::string> splitQuoted(const std::string& line, char delimiter);
+
+int currentGameState();
+bool isFullscreenSetting();
+void applyFullscreen(bool on);
+
+} // namespace game

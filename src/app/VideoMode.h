@@ -1,0 +1,37 @@
+#pragma once
+// The start-up choice of window size, full screen and UI scale, kept free of any window so
+// that every rule can be checked against a table of desktops and settings.
+#include <string>
+#include <utility>
+#include <vector>
+
+class ConfigStore;
+
+namespace game {
+
+struct VideoModeRequest {
+    unsigned desktopWidth = 0;
+    unsigned desktopHeight = 0;
+    std::vector<std::pair<unsigned, unsigned>> fullscreenModes; // width, height
+    std::vector<unsigned> fullscreenModeBits;                   // bits per pixel, for the listing
+};
+
+struct VideoModeChoice {
+    unsigned width = 0;
+    unsigned height = 0;
+    bool fullscreen = false;
+    int scale = 2;
+    std::vector<std::string> diagnostics; // complete lines, each ending in "\n"
+};
+
+// 800 x 600 on small desktops, 1280 x 720 on larger ones.
+std::pair<unsigned, unsigned> defaultVideoSize(unsigned desktopWidth, unsigned desktopHeight);
+
+// Reads "width", "height", "fullscreen" and "scale" and writes back the sizes it had to
+// change; a key absent from the store stays absent.
+VideoModeChoice chooseVideoMode(ConfigStore& config, const VideoModeRequest& request);
+
+// After a window failed to open: the default size in a window, written back, "fullscreen" "no".
+void fallBackToDefaultWindow(ConfigStore& config, const VideoModeRequest& request, VideoModeChoice& choice);
+
+} // namespace game

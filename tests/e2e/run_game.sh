@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Starts the real game from a copy of data/, finds its window, takes a screenshot, closes it
+# the way a player does and checks what it printed and wrote back.
+#   run_game.sh CASE GAME XCLOSE DATA
+set -euo pipefail
+case_name="$1"; game="$2"; xclose="$3"; data="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL ($case_name): $*"; echo "--- game output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
+
+cp -r "$data" "$work/data"
+rm -rf "$work/data/savegames"
+conf="$work/data/conf.dat"
+case "$case_name" in
+startup)
+    printf '// settings\nfullscreen=no\nwidth=0\nheight=0\nscale=2\nfpslimit=yes\nlang=en\nsfx=yes\n' > "$conf"
+    ;;
+missing_config)
+    rm -f "$conf"
+    ;;
+garbled_config)
+    head -c 600 /dev/urandom | tr -d '=' > "$conf"
+    ;;
+missing_images)
+    rm -f "$work/data/gui/appicon.png" "$work/data/gui/loading.png"
+    ;;
+esac
+
+mkdir -p "$work/data/savegames/current"
+echo stale > "$work/data/savegames/current/leftover.dat"
+
+(cd "$work" && exec "$game" > "$work/out.txt" 2> "$work/err.txt") &
+pid=$!
+
+win=""
+for _ in $(seq 1 200); do
+    win=$(xdotool search --name '^Derorariv$' 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
+    sleep 0.1
+done
+[ -n "$win" ] || fail "no window titled Derorariv"
+
+# Let a few frames draw before the screenshot.
+sleep 1.5
+xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
+python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
+size=$(head -n 1 "$work/stats.txt")
+colours=$(($(wc -l < "$work/stats.txt") - 1))
+
+desktop=$(xdpyinfo | awk '/dimensions:/ {print $2}')
+dw=${desktop%x*}; dh=${desktop#*x}
+ew=$([ "$dw" -le 1280 ] && echo 800 || echo 1280)
+eh=$([ "$dh" -le 720 ] && echo 600 || echo 720)
+[ "$size" = "${ew}x${eh}" ] || fail "window is $size, expected ${ew}x${eh} on a ${desktop} desktop"
+# The background is the summer palette's darkest colour.
+grep -q '^44,40,36 ' "$work/stats.txt" || fail "background colour missing: $(head -n 3 "$work/stats.txt")"
+if [ "$case_name" = missing_images ]; then
+    [ "$colours" -ge 1 ] || fail "blank screenshot"
+else
+    [ "$colours" -ge 3 ] || fail "the loading picture is not on screen ($colours colours)"
+fi
+
+"$xclose" "$win"
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the game did not end after the close request"
+wait "$pid" || fail "the game exited with status $?"
+pid=""
+
+[ -e "$work/data/savegames/current/leftover.dat" ] && fail "the scratch folder was not emptied"
+out="$work/out.txt"
+case "$case_name" in
+startup)
+    expected=$(printf 'fullscreen=no\nwidth=%s\nheight=%s\nscale=2\nfpslimit=yes\nlang=en\nsfx=yes\n' "$ew" "$eh")
+    [ "$(cat "$conf")" = "$expected" ] || fail "conf.dat written back as: $(cat "$conf")"
+    ;;
+missing_config)
+    grep -q '^(Config) cannot read data/conf.dat' "$out" || fail "no diagnostic for the missing configuration"
+    [ -f "$conf" ] && [ ! -s "$conf" ] || fail "an empty conf.dat should be written back"
+    ;;
+garbled_config)
+    grep -q '^(Config) data/conf.dat holds no known setting' "$out" || fail "no diagnostic for the garbled configuration"
+    ;;
+missing_images)
+    [ "$(grep -c 'appicon.png' "$out")" = 1 ] || fail "expected one line for the missing icon"
+    [ "$(grep -c 'loading.png' "$out")" = 1 ] || fail "expected one line for the missing loading picture"
+    ;;
+esac
+echo "PASS ($case_name)"

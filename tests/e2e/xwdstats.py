@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""Reads an xwd screenshot (ZPixmap, 24/32 bits) and prints its size and the number of
+pixels of each colour, most common first: "WIDTHxHEIGHT" then "R,G,B COUNT" lines."""
+import struct
+import sys
+from collections import Counter
+
+data = open(sys.argv[1], "rb").read()
+fields = struct.unpack(">25I", data[:100])
+header_size, _, _, depth, width, height = fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]
+byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
+ncolors = fields[19]
+offset = header_size + ncolors * 12
+if bits_per_pixel not in (24, 32):
+    sys.exit("unsupported depth %d" % bits_per_pixel)
+
+def shift(mask):
+    s = 0
+    while mask and not (mask >> s) & 1:
+        s += 1
+    return s
+
+rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
+step = bits_per_pixel // 8
+counts = Counter()
+for y in range(height):
+    row = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * step]
+    for x in range(0, len(row), step):
+        chunk = row[x:x + step]
+        value = int.from_bytes(chunk, "little" if byte_order == 0 else "big")
+        counts[((value & red_mask) >> rs, (value & green_mask) >> gs, (value & blue_mask) >> bs)] += 1
+print("%dx%d" % (width, height))
+for (r, g, b), n in counts.most_common():
+    print("%d,%d,%d %d" % (r, g, b, n))

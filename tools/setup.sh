@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# One script behind the README's two commands.
+#   tools/setup.sh play  - install what is missing, build, start the game
+#   tools/setup.sh test  - install what is missing, build, run every test
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mode="${1:-play}"
+
+packages=(build-essential cmake pkg-config libsfml-dev liblua5.2-dev zlib1g-dev libminizip-dev
+          libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils libgl1-mesa-dri
+          clang libclang-rt-dev unzip python3)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    SUDO=""
+    [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+
+jobs=$(nproc)
+build() { # build folder, extra cmake arguments...
+    local dir="$1"; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j "$jobs"
+}
+
+case "$mode" in
+play)
+    build build
+    exec ./build/derorariv
+    ;;
+test)
+    build build
+    export ALSOFT_DRIVERS=null
+    xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir build --output-on-failure -j "$jobs"
+    # The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+    build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    ;;
+*)
+    echo "usage: tools/setup.sh play|test" >&2
+    exit 2
+    ;;
+esac
