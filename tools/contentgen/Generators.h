@@ -1,4 +1,9 @@
 #pragma once
+// Every generator registers itself with CONTENT_GENERATOR(name) in its own file; main runs
+// them all in name order, so adding content never touches a shared list.
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "Canvas.h"
@@ -15,9 +20,26 @@ struct Output {
             ++failures;
         }
     }
+    std::string path(const std::string& relativePath) const { return root + relativePath; }
+    void failed(const std::string& relativePath) {
+        std::printf("contentgen: cannot write %s\n", relativePath.c_str());
+        ++failures;
+    }
 };
 
-// The window icon and the picture shown while resources load.
-void makeStartupImages(Output& out);
+using Generator = std::function<void(Output&)>;
+std::map<std::string, Generator>& generators();
+
+struct GeneratorRegistration {
+    GeneratorRegistration(const char* name, Generator fn) { generators()[name] = std::move(fn); }
+};
+
+#define CONTENT_GENERATOR_JOIN2(a, b) a##b
+#define CONTENT_GENERATOR_JOIN(a, b) CONTENT_GENERATOR_JOIN2(a, b)
+#define CONTENT_GENERATOR(name)                                                               \
+    static void CONTENT_GENERATOR_JOIN(generate_, name)(::contentgen::Output & out);           \
+    static ::contentgen::GeneratorRegistration CONTENT_GENERATOR_JOIN(registration_, name)(   \
+        #name, CONTENT_GENERATOR_JOIN(generate_, name));                                      \
+    static void CONTENT_GENERATOR_JOIN(generate_, name)(::contentgen::Output & out)
 
 } // namespace contentgen

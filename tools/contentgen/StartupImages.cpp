@@ -3,7 +3,6 @@
 #include "Generators.h"
 
 namespace contentgen {
-
 namespace {
 
 // A small sailing ship on a wave, the game's emblem.
@@ -21,7 +20,10 @@ void drawShip(Canvas& c, int x, int y, int s) {
 
 } // namespace
 
-void makeStartupImages(Output& out) {
+} // namespace contentgen
+
+CONTENT_GENERATOR(startup_images) {
+    using namespace contentgen;
     Canvas icon(32, 32);
     icon.fillCircle(15, 15, 15, DARK);
     icon.fillCircle(15, 15, 13, LIGHT);
@@ -35,5 +37,3 @@ void makeStartupImages(Output& out) {
     for (int i = 0; i < 5; ++i) loading.fillRect(132 + i * 5, 34, 2, 2, WHITE);
     out.write(loading, "gui/loading.png");
 }
-
-} // namespace contentgen

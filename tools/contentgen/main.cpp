@@ -3,8 +3,14 @@
 #include <cstdio>
 #include <string>
 
-#include "Canvas.h"
 #include "Generators.h"
+
+namespace contentgen {
+std::map<std::string, Generator>& generators() {
+    static std::map<std::string, Generator> all;
+    return all;
+}
+} // namespace contentgen
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -12,7 +18,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     contentgen::Output out{std::string(argv[1]) + "/"};
-    contentgen::makeStartupImages(out);
+    for (auto& [name, generate] : contentgen::generators()) generate(out);
     if (out.failures) {
         std::printf("contentgen: %d files could not be written\n", out.failures);
         return 1;
