@@ -36,11 +36,11 @@ play)
 test)
     build build
     export ALSOFT_DRIVERS=null
-    xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir build --output-on-failure -j "$jobs"
+    xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --test-dir build --output-on-failure -j "$jobs"
     # The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
     build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        xvfb-run -a -s '-screen 0 1280x1024x24' ctest --test-dir build-asan --output-on-failure -j "$jobs"
+        xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --test-dir build-asan --output-on-failure -j "$jobs"
     ;;
 *)
     echo "usage: tools/setup.sh play|test" >&2
