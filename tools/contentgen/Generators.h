@@ -5,20 +5,31 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "Canvas.h"
 
 namespace contentgen {
 
+struct SheetEntry {
+    std::string sheet;        // contact sheet name, usually the sprite group ("gui", "map" ...)
+    std::string relativePath; // file under the data folder
+    sf::Image image;
+};
+
 struct Output {
     std::string root; // the data folder, ending in "/"
     int failures = 0;
+    std::vector<SheetEntry> sheetEntries;
 
-    void write(const Canvas& canvas, const std::string& relativePath) {
+    // Writes an image under the data folder; with a sheet name it also appears on that
+    // contact sheet, recoloured in the summer palette for review.
+    void write(const Canvas& canvas, const std::string& relativePath, const std::string& sheet = "") {
         if (!canvas.save(root + relativePath)) {
             std::printf("contentgen: cannot write %s\n", relativePath.c_str());
             ++failures;
         }
+        if (!sheet.empty()) sheetEntries.push_back({sheet, relativePath, canvas.image()});
     }
     std::string path(const std::string& relativePath) const { return root + relativePath; }
     void failed(const std::string& relativePath) {

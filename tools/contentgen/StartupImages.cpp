@@ -28,12 +28,12 @@ CONTENT_GENERATOR(startup_images) {
     icon.fillCircle(15, 15, 15, DARK);
     icon.fillCircle(15, 15, 13, LIGHT);
     drawShip(icon, 0, 1, 1);
-    out.write(icon, "gui/appicon.png");
+    out.write(icon, "gui/appicon.png", "startup");
 
     Canvas loading(160, 48);
     drawShip(loading, 4, 6, 1);
     loading.text(44, 12, "LOADING", WHITE, 2);
     loading.fillRect(44, 34, 84, 2, LIGHT);
     for (int i = 0; i < 5; ++i) loading.fillRect(132 + i * 5, 34, 2, 2, WHITE);
-    out.write(loading, "gui/loading.png");
+    out.write(loading, "gui/loading.png", "startup");
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ContactSheet.h"
 #include "Generators.h"
 
 namespace contentgen {
@@ -13,12 +14,14 @@ std::map<std::string, Generator>& generators() {
 } // namespace contentgen
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::printf("usage: contentgen <data folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::printf("usage: contentgen <data folder> [<contact sheet folder>]\n");
         return 2;
     }
-    contentgen::Output out{std::string(argv[1]) + "/"};
+    contentgen::Output out;
+    out.root = std::string(argv[1]) + "/";
     for (auto& [name, generate] : contentgen::generators()) generate(out);
+    if (argc == 3) out.failures += contentgen::writeContactSheets(out, argv[2]);
     if (out.failures) {
         std::printf("contentgen: %d files could not be written\n", out.failures);
         return 1;
