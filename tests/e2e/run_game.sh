@@ -9,6 +9,10 @@ work="$(mktemp -d)"
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL ($case_name): $*"; echo "--- game output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
 
+# The software GL driver is loaded and unloaded at run time and leaves allocations that
+# LeakSanitizer can no longer attribute; leaks of our own code are caught by the unit tests.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 cp -r "$data" "$work/data"
 rm -rf "$work/data/savegames"
 conf="$work/data/conf.dat"
