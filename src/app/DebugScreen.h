@@ -1,16 +1,28 @@
 #pragma once
-// Start-up only constructs this so far; the developer state grow here.
+// The developer state: keys that exercise a test health record.
+#include "app/SystemEventReceiver.h"
+#include "gui/Event.h"
 
 namespace game {
 
 class Game;
+class Health;
 
-class DebugScreen {
+class DebugScreen : public SystemEventReceiver, public gui::EventReceiver {
 public:
     explicit DebugScreen(Game* game) : game(game) {}
-    virtual ~DebugScreen() = default;
+    virtual ~DebugScreen();
+
+    // On key release: H reports the record's health, E ends a turn, Control+Num1 adds a fever.
+    // Every event passes on.
+    bool onEventSystem(const sf::Event& event) override;
+    bool onEventGUI(const gui::Event& event) override;
+    // Called on entering the state: a fresh test record.
+    void prepare();
 
     Game* game;
+    // Owned; null until the state is first entered.
+    Health* testHealth = nullptr;
 };
 
 } // namespace game

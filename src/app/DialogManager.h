@@ -1,14 +1,21 @@
 #pragma once
-// Start-up only constructs this so far; the scripted dialog holder grow here.
+// Holder of the scripted conversations. The conversations themselves live in the script table
+// "DialogManager"; this object saves nothing and is written to no save file.
+#include "app/Serializable.h"
+
+struct SaveStream;
 
 namespace game {
 
 class Game;
 
-class DialogManager {
+class DialogManager : public Serializable {
 public:
     explicit DialogManager(Game* game) : game(game) {}
-    virtual ~DialogManager() = default;
+
+    virtual void registerFields(bool saving, int version);
+    virtual void serialize(SaveStream& stream, int version);
+    virtual void deserialize(SaveStream& stream, int version);
 
     Game* game;
 };

@@ -1,16 +1,23 @@
 #pragma once
-// Start-up only constructs this so far; the conversation state grow here.
+// The conversation state: its content is the script table "DialogManager". Escape ends the
+// conversation through a screen transition, after which the game returns to the town.
+#include "app/GameState.h"
 
 namespace game {
 
-class Game;
-
-class DialogScreen {
+class DialogScreen : public GameState {
 public:
-    explicit DialogScreen(Game* game) : game(game) {}
-    virtual ~DialogScreen() = default;
+    explicit DialogScreen(Game* game);
 
-    Game* game;
+    // Escape ends the conversation (consumed); J toggles the journal (passed on).
+    bool onEventSystem(const sf::Event& event) override;
+    // The script's onClear, then the "end_dialog" transition.
+    void onClear() override;
+    // When the transition covers the screen: back to the town. Every event passes on.
+    bool onEventGUI(const gui::Event& event) override;
+
+    // Chooses the conversation: DialogManager.CurrentDialogKey = key.
+    void setDialogKey(const char* key);
 };
 
 } // namespace game

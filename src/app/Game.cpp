@@ -14,6 +14,7 @@
 #include "app/Helpers.h"
 #include "app/Localization.h"
 #include "app/MainMenu.h"
+#include "app/MiniGame.h"
 #include "app/Random.h"
 #include "app/SoundManager.h"
 #include "app/SpriteManager.h"
@@ -223,9 +224,13 @@ void Game::init() {
 }
 
 void Game::createLuaState() {
+    // The handlers' registry references belong to the old state: they are released there,
+    // before it closes, so nothing is released into the new state's registry.
+    luaHandler->clearDelegates();
     if (luaState) lua_close(luaState);
     luaState = luaL_newstate();
-    luaL_openlibs(luaState);
+    luaHandler->initGlobalState(luaState);
+    if (miniGame) miniGame->onInit(0);
 }
 
 void Game::loadResources() {

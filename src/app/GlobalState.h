@@ -1,14 +1,23 @@
 #pragma once
-// Start-up only constructs this so far; the receiver present in every state grow here.
+// The receiver that comes first in every state: it closes the "new location" window when the
+// timer the town started for it runs out.
+#include "app/SystemEventReceiver.h"
+#include "gui/Event.h"
 
 namespace game {
 
 class Game;
 
-class GlobalState {
+class GlobalState : public SystemEventReceiver, public gui::EventReceiver {
 public:
     explicit GlobalState(Game* game) : game(game) {}
     virtual ~GlobalState() = default;
+
+    // Passes every window event on.
+    bool onEventSystem(const sf::Event& event) override;
+    // Consumes the timer "CloseNewLocWnd" (closing the window "newLocWnd" when one is open);
+    // passes every other event on.
+    bool onEventGUI(const gui::Event& event) override;
 
     Game* game;
 };

@@ -1,0 +1,56 @@
+#include <lua.hpp>
+
+#include <cstdio>
+
+#include "script/GameBindings.h"
+#include "script/InterfaceBindings.h"
+#include "script/ScriptHost.h"
+
+int luaMethodNotAvailable(const char* className, const char* method) {
+    std::printf("(%s) %s: not available yet\n", className, method);
+    return 0;
+}
+
+namespace game {
+
+void registerBindingClasses(lua_State* L) {
+    // The order is the scripts' order of classes; it never changes.
+    LuaClassBinding<LuaGame>::registerClass(L);
+    LuaClassBinding<LuaHandler>::registerClass(L);
+    LuaClassBinding<LuaUtils>::registerClass(L);
+    LuaClassBinding<LuaGUI>::registerClass(L);
+    LuaClassBinding<LuaSpriteManager>::registerClass(L);
+    LuaClassBinding<LuaSoundManager>::registerClass(L);
+    LuaClassBinding<LuaSound>::registerClass(L);
+    LuaClassBinding<LuaViewport>::registerClass(L);
+    LuaClassBinding<LuaParty>::registerClass(L);
+    LuaClassBinding<LuaVarStore>::registerClass(L);
+    LuaClassBinding<LuaInventory>::registerClass(L);
+    LuaClassBinding<LuaInventoryItem>::registerClass(L);
+    LuaClassBinding<LuaShip>::registerClass(L);
+    LuaClassBinding<LuaPlayer>::registerClass(L);
+    LuaClassBinding<LuaPlayerParams>::registerClass(L);
+    LuaClassBinding<LuaTownState>::registerClass(L);
+    LuaClassBinding<LuaQuests>::registerClass(L);
+    LuaClassBinding<LuaWorldInstance>::registerClass(L);
+    LuaClassBinding<LuaSymbols>::registerClass(L);
+    LuaClassBinding<LuaLocalization>::registerClass(L);
+    LuaClassBinding<LuaTravelScreen>::registerClass(L);
+    LuaClassBinding<LuaStatistics>::registerClass(L);
+    LuaClassBinding<LuaWidget>::registerClass(L);
+    LuaClassBinding<LuaButton>::registerClass(L);
+    LuaClassBinding<LuaList>::registerClass(L);
+    LuaClassBinding<LuaListDataSource>::registerClass(L);
+    LuaClassBinding<LuaListDataItem>::registerClass(L);
+    LuaClassBinding<LuaTable>::registerClass(L);
+    LuaClassBinding<LuaWindow>::registerClass(L);
+    LuaClassBinding<LuaText>::registerClass(L);
+    LuaClassBinding<LuaTextField>::registerClass(L);
+    LuaClassBinding<LuaProgressBar>::registerClass(L);
+    LuaClassBinding<LuaTitleBar>::registerClass(L);
+    LuaClassBinding<LuaCheckBox>::registerClass(L);
+    LuaClassBinding<LuaImage>::registerClass(L);
+    LuaClassBinding<LuaMapObjCamp>::registerClass(L);
+}
+
+} // namespace game

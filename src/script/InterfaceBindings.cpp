@@ -1,0 +1,688 @@
+#include "script/InterfaceBindings.h"
+
+#include <lua.hpp>
+
+#include "script/LuaValues.h"
+
+using namespace game;
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::instance(lua_State* L) {
+    if (!this->object) lua_pushnil(L);
+    else lua_pushlightuserdata(L, this->object);
+    return 1;
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getX(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getX");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getY(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getY");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getWidth(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getWidth");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getHeight(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getHeight");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getType(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getType");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getID(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getID");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getTag(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getTag");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::isVisible(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "isVisible");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::isEnabled(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "isEnabled");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::countChildren(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "countChildren");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::removeChildren(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "removeChildren");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::bringToFront(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "bringToFront");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getParent(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getParent");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getChildWidget(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getChildWidget");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::getWidgetWithID(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "getWidgetWithID");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::setX(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "setX");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::setY(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "setY");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::setWidth(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "setWidth");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::setHeight(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "setHeight");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::setIsVisible(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "setIsVisible");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::setIsEnabled(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "setIsEnabled");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::addWidget(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "addWidget");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::show(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "show");
+}
+
+template <class Derived, class T, int... OwnTypes>
+int WidgetBinding<Derived, T, OwnTypes...>::hide(lua_State* L) {
+    return luaMethodNotAvailable(Derived::className, "hide");
+}
+
+int LuaGUI::getScreenSize(lua_State* L) { return luaMethodNotAvailable(className, "getScreenSize"); }
+int LuaGUI::getWindowRect(lua_State* L) { return luaMethodNotAvailable(className, "getWindowRect"); }
+int LuaGUI::setIsCursorVisible(lua_State* L) { return luaMethodNotAvailable(className, "setIsCursorVisible"); }
+int LuaGUI::loadInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadInterface"); }
+int LuaGUI::loadScriptedInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadScriptedInterface"); }
+int LuaGUI::showMessageBox(lua_State* L) { return luaMethodNotAvailable(className, "showMessageBox"); }
+int LuaGUI::showInformation(lua_State* L) { return luaMethodNotAvailable(className, "showInformation"); }
+int LuaGUI::showInfoMessage(lua_State* L) { return luaMethodNotAvailable(className, "showInfoMessage"); }
+int LuaGUI::showStoryText(lua_State* L) { return luaMethodNotAvailable(className, "showStoryText"); }
+int LuaGUI::isStoryTextShown(lua_State* L) { return luaMethodNotAvailable(className, "isStoryTextShown"); }
+int LuaGUI::onStoryTextClose(lua_State* L) { return luaMethodNotAvailable(className, "onStoryTextClose"); }
+int LuaGUI::showNotification(lua_State* L) { return luaMethodNotAvailable(className, "showNotification"); }
+int LuaGUI::getRootWidget(lua_State* L) { return luaMethodNotAvailable(className, "getRootWidget"); }
+int LuaGUI::scheduleForDeletion(lua_State* L) { return luaMethodNotAvailable(className, "scheduleForDeletion"); }
+int LuaGUI::triggerButtonClickEvent(lua_State* L) { return luaMethodNotAvailable(className, "triggerButtonClickEvent"); }
+int LuaGUI::createWidget(lua_State* L) { return luaMethodNotAvailable(className, "createWidget"); }
+int LuaGUI::createWindow(lua_State* L) { return luaMethodNotAvailable(className, "createWindow"); }
+int LuaGUI::createButton(lua_State* L) { return luaMethodNotAvailable(className, "createButton"); }
+int LuaGUI::createText(lua_State* L) { return luaMethodNotAvailable(className, "createText"); }
+int LuaGUI::createTextField(lua_State* L) { return luaMethodNotAvailable(className, "createTextField"); }
+int LuaGUI::createTextBlock(lua_State* L) { return luaMethodNotAvailable(className, "createTextBlock"); }
+int LuaGUI::createImage(lua_State* L) { return luaMethodNotAvailable(className, "createImage"); }
+int LuaGUI::createTable(lua_State* L) { return luaMethodNotAvailable(className, "createTable"); }
+int LuaGUI::createList(lua_State* L) { return luaMethodNotAvailable(className, "createList"); }
+int LuaGUI::createListDataSource(lua_State* L) { return luaMethodNotAvailable(className, "createListDataSource"); }
+int LuaGUI::createProgressBar(lua_State* L) { return luaMethodNotAvailable(className, "createProgressBar"); }
+int LuaGUI::createTitleBar(lua_State* L) { return luaMethodNotAvailable(className, "createTitleBar"); }
+int LuaGUI::createSeparator(lua_State* L) { return luaMethodNotAvailable(className, "createSeparator"); }
+int LuaGUI::createCheckBox(lua_State* L) { return luaMethodNotAvailable(className, "createCheckBox"); }
+int LuaGUI::doScreenTransition(lua_State* L) { return luaMethodNotAvailable(className, "doScreenTransition"); }
+
+int LuaListDataSource::instance(lua_State* L) {
+    if (!object) lua_pushnil(L);
+    else lua_pushlightuserdata(L, object);
+    return 1;
+}
+int LuaListDataSource::removeAllItems(lua_State* L) { return luaMethodNotAvailable(className, "removeAllItems"); }
+int LuaListDataSource::removeItemAtIndex(lua_State* L) { return luaMethodNotAvailable(className, "removeItemAtIndex"); }
+int LuaListDataSource::countItems(lua_State* L) { return luaMethodNotAvailable(className, "countItems"); }
+int LuaListDataSource::getItemAtIndex(lua_State* L) { return luaMethodNotAvailable(className, "getItemAtIndex"); }
+int LuaListDataSource::getLastItem(lua_State* L) { return luaMethodNotAvailable(className, "getLastItem"); }
+int LuaListDataSource::addItem(lua_State* L) { return luaMethodNotAvailable(className, "addItem"); }
+
+int LuaListDataItem::title(lua_State* L) { return luaMethodNotAvailable(className, "title"); }
+int LuaListDataItem::dValue1(lua_State* L) { return luaMethodNotAvailable(className, "dValue1"); }
+int LuaListDataItem::dValue2(lua_State* L) { return luaMethodNotAvailable(className, "dValue2"); }
+int LuaListDataItem::dValue3(lua_State* L) { return luaMethodNotAvailable(className, "dValue3"); }
+int LuaListDataItem::iValue1(lua_State* L) { return luaMethodNotAvailable(className, "iValue1"); }
+int LuaListDataItem::iValue2(lua_State* L) { return luaMethodNotAvailable(className, "iValue2"); }
+int LuaListDataItem::iValue3(lua_State* L) { return luaMethodNotAvailable(className, "iValue3"); }
+int LuaListDataItem::icon(lua_State* L) { return luaMethodNotAvailable(className, "icon"); }
+int LuaListDataItem::str1(lua_State* L) { return luaMethodNotAvailable(className, "str1"); }
+int LuaListDataItem::overwriteTextColorIndex(lua_State* L) { return luaMethodNotAvailable(className, "overwriteTextColorIndex"); }
+int LuaListDataItem::textAlignment(lua_State* L) { return luaMethodNotAvailable(className, "textAlignment"); }
+int LuaListDataItem::accessoryType(lua_State* L) { return luaMethodNotAvailable(className, "accessoryType"); }
+int LuaListDataItem::special(lua_State* L) { return luaMethodNotAvailable(className, "special"); }
+int LuaListDataItem::enabled(lua_State* L) { return luaMethodNotAvailable(className, "enabled"); }
+
+int LuaButton::setTitle(lua_State* L) { return luaMethodNotAvailable(className, "setTitle"); }
+int LuaButton::setImage(lua_State* L) { return luaMethodNotAvailable(className, "setImage"); }
+int LuaButton::onClick(lua_State* L) { return luaMethodNotAvailable(className, "onClick"); }
+int LuaButton::setWidth(lua_State* L) { return luaMethodNotAvailable(className, "setWidth"); }
+int LuaButton::setHeight(lua_State* L) { return luaMethodNotAvailable(className, "setHeight"); }
+
+int LuaList::getSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "getSelectedRow"); }
+int LuaList::getDataSource(lua_State* L) { return luaMethodNotAvailable(className, "getDataSource"); }
+int LuaList::setSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "setSelectedRow"); }
+int LuaList::selectRow(lua_State* L) { return luaMethodNotAvailable(className, "selectRow"); }
+int LuaList::fitToContent(lua_State* L) { return luaMethodNotAvailable(className, "fitToContent"); }
+int LuaList::onItemSelected(lua_State* L) { return luaMethodNotAvailable(className, "onItemSelected"); }
+int LuaList::onItemDoubleClicked(lua_State* L) { return luaMethodNotAvailable(className, "onItemDoubleClicked"); }
+
+int LuaTable::addColumn(lua_State* L) { return luaMethodNotAvailable(className, "addColumn"); }
+int LuaTable::removeAllRows(lua_State* L) { return luaMethodNotAvailable(className, "removeAllRows"); }
+int LuaTable::addItemDVal(lua_State* L) { return luaMethodNotAvailable(className, "addItemDVal"); }
+int LuaTable::addItemIVal(lua_State* L) { return luaMethodNotAvailable(className, "addItemIVal"); }
+int LuaTable::addItem(lua_State* L) { return luaMethodNotAvailable(className, "addItem"); }
+int LuaTable::setSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "setSelectedRow"); }
+int LuaTable::getSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "getSelectedRow"); }
+int LuaTable::getColumnCount(lua_State* L) { return luaMethodNotAvailable(className, "getColumnCount"); }
+int LuaTable::getColumn(lua_State* L) { return luaMethodNotAvailable(className, "getColumn"); }
+int LuaTable::onReloadData(lua_State* L) { return luaMethodNotAvailable(className, "onReloadData"); }
+int LuaTable::reloadData(lua_State* L) { return luaMethodNotAvailable(className, "reloadData"); }
+int LuaTable::onRowSelected(lua_State* L) { return luaMethodNotAvailable(className, "onRowSelected"); }
+
+int LuaWindow::onClose(lua_State* L) { return luaMethodNotAvailable(className, "onClose"); }
+
+int LuaText::content(lua_State* L) { return luaMethodNotAvailable(className, "content"); }
+int LuaText::setText(lua_State* L) { return luaMethodNotAvailable(className, "setText"); }
+int LuaText::getTextBoundsForLine(lua_State* L) { return luaMethodNotAvailable(className, "getTextBoundsForLine"); }
+int LuaText::startAnimation(lua_State* L) { return luaMethodNotAvailable(className, "startAnimation"); }
+int LuaText::stopAnimation(lua_State* L) { return luaMethodNotAvailable(className, "stopAnimation"); }
+int LuaText::pauseAnimation(lua_State* L) { return luaMethodNotAvailable(className, "pauseAnimation"); }
+int LuaText::resumeAnimation(lua_State* L) { return luaMethodNotAvailable(className, "resumeAnimation"); }
+
+int LuaTextField::setText(lua_State* L) { return luaMethodNotAvailable(className, "setText"); }
+int LuaTextField::getText(lua_State* L) { return luaMethodNotAvailable(className, "getText"); }
+int LuaTextField::setHasFocus(lua_State* L) { return luaMethodNotAvailable(className, "setHasFocus"); }
+
+int LuaProgressBar::setMinValue(lua_State* L) { return luaMethodNotAvailable(className, "setMinValue"); }
+int LuaProgressBar::setMaxValue(lua_State* L) { return luaMethodNotAvailable(className, "setMaxValue"); }
+int LuaProgressBar::setCurrentValue(lua_State* L) { return luaMethodNotAvailable(className, "setCurrentValue"); }
+int LuaProgressBar::setBlinkingTreshold(lua_State* L) { return luaMethodNotAvailable(className, "setBlinkingTreshold"); }
+int LuaProgressBar::getMinValue(lua_State* L) { return luaMethodNotAvailable(className, "getMinValue"); }
+int LuaProgressBar::getMaxValue(lua_State* L) { return luaMethodNotAvailable(className, "getMaxValue"); }
+int LuaProgressBar::getCurrentValue(lua_State* L) { return luaMethodNotAvailable(className, "getCurrentValue"); }
+
+int LuaCheckBox::isOn(lua_State* L) { return luaMethodNotAvailable(className, "isOn"); }
+int LuaCheckBox::setOn(lua_State* L) { return luaMethodNotAvailable(className, "setOn"); }
+
+int LuaImage::setSprite(lua_State* L) { return luaMethodNotAvailable(className, "setSprite"); }
+
+
+const LuaMethod<LuaGUI> LuaGUI::methods[] = {
+    {"getScreenSize", &LuaGUI::getScreenSize},
+    {"getWindowRect", &LuaGUI::getWindowRect},
+    {"setIsCursorVisible", &LuaGUI::setIsCursorVisible},
+    {"loadInterface", &LuaGUI::loadInterface},
+    {"loadScriptedInterface", &LuaGUI::loadScriptedInterface},
+    {"showMessageBox", &LuaGUI::showMessageBox},
+    {"showInformation", &LuaGUI::showInformation},
+    {"showInfoMessage", &LuaGUI::showInfoMessage},
+    {"showStoryText", &LuaGUI::showStoryText},
+    {"isStoryTextShown", &LuaGUI::isStoryTextShown},
+    {"onStoryTextClose", &LuaGUI::onStoryTextClose},
+    {"showNotification", &LuaGUI::showNotification},
+    {"getRootWidget", &LuaGUI::getRootWidget},
+    {"scheduleForDeletion", &LuaGUI::scheduleForDeletion},
+    {"triggerButtonClickEvent", &LuaGUI::triggerButtonClickEvent},
+    {"createWidget", &LuaGUI::createWidget},
+    {"createWindow", &LuaGUI::createWindow},
+    {"createButton", &LuaGUI::createButton},
+    {"createText", &LuaGUI::createText},
+    {"createTextField", &LuaGUI::createTextField},
+    {"createTextBlock", &LuaGUI::createTextBlock},
+    {"createImage", &LuaGUI::createImage},
+    {"createTable", &LuaGUI::createTable},
+    {"createList", &LuaGUI::createList},
+    {"createListDataSource", &LuaGUI::createListDataSource},
+    {"createProgressBar", &LuaGUI::createProgressBar},
+    {"createTitleBar", &LuaGUI::createTitleBar},
+    {"createSeparator", &LuaGUI::createSeparator},
+    {"createCheckBox", &LuaGUI::createCheckBox},
+    {"doScreenTransition", &LuaGUI::doScreenTransition},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaListDataSource> LuaListDataSource::methods[] = {
+    {"instance", &LuaListDataSource::instance, false},
+    {"removeAllItems", &LuaListDataSource::removeAllItems},
+    {"removeItemAtIndex", &LuaListDataSource::removeItemAtIndex},
+    {"countItems", &LuaListDataSource::countItems},
+    {"getItemAtIndex", &LuaListDataSource::getItemAtIndex},
+    {"getLastItem", &LuaListDataSource::getLastItem},
+    {"addItem", &LuaListDataSource::addItem},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaListDataItem> LuaListDataItem::methods[] = {
+    {"title", &LuaListDataItem::title},
+    {"dValue1", &LuaListDataItem::dValue1},
+    {"dValue2", &LuaListDataItem::dValue2},
+    {"dValue3", &LuaListDataItem::dValue3},
+    {"iValue1", &LuaListDataItem::iValue1},
+    {"iValue2", &LuaListDataItem::iValue2},
+    {"iValue3", &LuaListDataItem::iValue3},
+    {"icon", &LuaListDataItem::icon},
+    {"str1", &LuaListDataItem::str1},
+    {"overwriteTextColorIndex", &LuaListDataItem::overwriteTextColorIndex},
+    {"textAlignment", &LuaListDataItem::textAlignment},
+    {"accessoryType", &LuaListDataItem::accessoryType},
+    {"special", &LuaListDataItem::special},
+    {"enabled", &LuaListDataItem::enabled},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaWidget> LuaWidget::methods[] = {
+    {"instance", &LuaWidget::instance, false},
+    {"getX", &LuaWidget::getX},
+    {"getY", &LuaWidget::getY},
+    {"getWidth", &LuaWidget::getWidth},
+    {"getHeight", &LuaWidget::getHeight},
+    {"getType", &LuaWidget::getType},
+    {"getID", &LuaWidget::getID},
+    {"getTag", &LuaWidget::getTag},
+    {"isVisible", &LuaWidget::isVisible},
+    {"isEnabled", &LuaWidget::isEnabled},
+    {"countChildren", &LuaWidget::countChildren},
+    {"removeChildren", &LuaWidget::removeChildren},
+    {"bringToFront", &LuaWidget::bringToFront},
+    {"getParent", &LuaWidget::getParent},
+    {"getChildWidget", &LuaWidget::getChildWidget},
+    {"getWidgetWithID", &LuaWidget::getWidgetWithID},
+    {"setX", &LuaWidget::setX},
+    {"setY", &LuaWidget::setY},
+    {"setWidth", &LuaWidget::setWidth},
+    {"setHeight", &LuaWidget::setHeight},
+    {"setIsVisible", &LuaWidget::setIsVisible},
+    {"setIsEnabled", &LuaWidget::setIsEnabled},
+    {"addWidget", &LuaWidget::addWidget},
+    {"show", &LuaWidget::show},
+    {"hide", &LuaWidget::hide},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaButton> LuaButton::methods[] = {
+    {"instance", &LuaButton::instance, false},
+    {"getX", &LuaButton::getX},
+    {"getY", &LuaButton::getY},
+    {"getWidth", &LuaButton::getWidth},
+    {"getHeight", &LuaButton::getHeight},
+    {"getType", &LuaButton::getType},
+    {"getID", &LuaButton::getID},
+    {"getTag", &LuaButton::getTag},
+    {"isVisible", &LuaButton::isVisible},
+    {"isEnabled", &LuaButton::isEnabled},
+    {"countChildren", &LuaButton::countChildren},
+    {"removeChildren", &LuaButton::removeChildren},
+    {"bringToFront", &LuaButton::bringToFront},
+    {"getParent", &LuaButton::getParent},
+    {"getChildWidget", &LuaButton::getChildWidget},
+    {"getWidgetWithID", &LuaButton::getWidgetWithID},
+    {"setX", &LuaButton::setX},
+    {"setY", &LuaButton::setY},
+    {"setWidth", &LuaButton::setWidth},
+    {"setHeight", &LuaButton::setHeight},
+    {"setIsVisible", &LuaButton::setIsVisible},
+    {"setIsEnabled", &LuaButton::setIsEnabled},
+    {"addWidget", &LuaButton::addWidget},
+    {"show", &LuaButton::show},
+    {"hide", &LuaButton::hide},
+    {"setTitle", &LuaButton::setTitle},
+    {"setImage", &LuaButton::setImage},
+    {"onClick", &LuaButton::onClick},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaList> LuaList::methods[] = {
+    {"instance", &LuaList::instance, false},
+    {"getX", &LuaList::getX},
+    {"getY", &LuaList::getY},
+    {"getWidth", &LuaList::getWidth},
+    {"getHeight", &LuaList::getHeight},
+    {"getType", &LuaList::getType},
+    {"getID", &LuaList::getID},
+    {"getTag", &LuaList::getTag},
+    {"isVisible", &LuaList::isVisible},
+    {"isEnabled", &LuaList::isEnabled},
+    {"countChildren", &LuaList::countChildren},
+    {"removeChildren", &LuaList::removeChildren},
+    {"bringToFront", &LuaList::bringToFront},
+    {"getParent", &LuaList::getParent},
+    {"getChildWidget", &LuaList::getChildWidget},
+    {"getWidgetWithID", &LuaList::getWidgetWithID},
+    {"setX", &LuaList::setX},
+    {"setY", &LuaList::setY},
+    {"setWidth", &LuaList::setWidth},
+    {"setHeight", &LuaList::setHeight},
+    {"setIsVisible", &LuaList::setIsVisible},
+    {"setIsEnabled", &LuaList::setIsEnabled},
+    {"addWidget", &LuaList::addWidget},
+    {"show", &LuaList::show},
+    {"hide", &LuaList::hide},
+    {"getSelectedRow", &LuaList::getSelectedRow},
+    {"getDataSource", &LuaList::getDataSource},
+    {"setSelectedRow", &LuaList::setSelectedRow},
+    {"selectRow", &LuaList::selectRow},
+    {"fitToContent", &LuaList::fitToContent},
+    {"onItemSelected", &LuaList::onItemSelected},
+    {"onItemDoubleClicked", &LuaList::onItemDoubleClicked},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaTable> LuaTable::methods[] = {
+    {"instance", &LuaTable::instance, false},
+    {"getX", &LuaTable::getX},
+    {"getY", &LuaTable::getY},
+    {"getWidth", &LuaTable::getWidth},
+    {"getHeight", &LuaTable::getHeight},
+    {"getType", &LuaTable::getType},
+    {"getID", &LuaTable::getID},
+    {"getTag", &LuaTable::getTag},
+    {"isVisible", &LuaTable::isVisible},
+    {"isEnabled", &LuaTable::isEnabled},
+    {"countChildren", &LuaTable::countChildren},
+    {"removeChildren", &LuaTable::removeChildren},
+    {"bringToFront", &LuaTable::bringToFront},
+    {"getParent", &LuaTable::getParent},
+    {"getChildWidget", &LuaTable::getChildWidget},
+    {"getWidgetWithID", &LuaTable::getWidgetWithID},
+    {"setX", &LuaTable::setX},
+    {"setY", &LuaTable::setY},
+    {"setWidth", &LuaTable::setWidth},
+    {"setHeight", &LuaTable::setHeight},
+    {"setIsVisible", &LuaTable::setIsVisible},
+    {"setIsEnabled", &LuaTable::setIsEnabled},
+    {"addWidget", &LuaTable::addWidget},
+    {"show", &LuaTable::show},
+    {"hide", &LuaTable::hide},
+    {"addColumn", &LuaTable::addColumn},
+    {"removeAllRows", &LuaTable::removeAllRows},
+    {"addItemDVal", &LuaTable::addItemDVal},
+    {"addItemIVal", &LuaTable::addItemIVal},
+    {"addItem", &LuaTable::addItem},
+    {"setSelectedRow", &LuaTable::setSelectedRow},
+    {"getSelectedRow", &LuaTable::getSelectedRow},
+    {"getColumnCount", &LuaTable::getColumnCount},
+    {"getColumn", &LuaTable::getColumn},
+    {"onReloadData", &LuaTable::onReloadData},
+    {"reloadData", &LuaTable::reloadData},
+    {"onRowSelected", &LuaTable::onRowSelected},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaWindow> LuaWindow::methods[] = {
+    {"instance", &LuaWindow::instance, false},
+    {"getX", &LuaWindow::getX},
+    {"getY", &LuaWindow::getY},
+    {"getWidth", &LuaWindow::getWidth},
+    {"getHeight", &LuaWindow::getHeight},
+    {"getType", &LuaWindow::getType},
+    {"getID", &LuaWindow::getID},
+    {"getTag", &LuaWindow::getTag},
+    {"isVisible", &LuaWindow::isVisible},
+    {"isEnabled", &LuaWindow::isEnabled},
+    {"countChildren", &LuaWindow::countChildren},
+    {"removeChildren", &LuaWindow::removeChildren},
+    {"bringToFront", &LuaWindow::bringToFront},
+    {"getParent", &LuaWindow::getParent},
+    {"getChildWidget", &LuaWindow::getChildWidget},
+    {"getWidgetWithID", &LuaWindow::getWidgetWithID},
+    {"setX", &LuaWindow::setX},
+    {"setY", &LuaWindow::setY},
+    {"setWidth", &LuaWindow::setWidth},
+    {"setHeight", &LuaWindow::setHeight},
+    {"setIsVisible", &LuaWindow::setIsVisible},
+    {"setIsEnabled", &LuaWindow::setIsEnabled},
+    {"addWidget", &LuaWindow::addWidget},
+    {"show", &LuaWindow::show},
+    {"hide", &LuaWindow::hide},
+    {"onClose", &LuaWindow::onClose},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaText> LuaText::methods[] = {
+    {"instance", &LuaText::instance, false},
+    {"getX", &LuaText::getX},
+    {"getY", &LuaText::getY},
+    {"getWidth", &LuaText::getWidth},
+    {"getHeight", &LuaText::getHeight},
+    {"getType", &LuaText::getType},
+    {"getID", &LuaText::getID},
+    {"getTag", &LuaText::getTag},
+    {"isVisible", &LuaText::isVisible},
+    {"isEnabled", &LuaText::isEnabled},
+    {"countChildren", &LuaText::countChildren},
+    {"removeChildren", &LuaText::removeChildren},
+    {"bringToFront", &LuaText::bringToFront},
+    {"getParent", &LuaText::getParent},
+    {"getChildWidget", &LuaText::getChildWidget},
+    {"getWidgetWithID", &LuaText::getWidgetWithID},
+    {"setX", &LuaText::setX},
+    {"setY", &LuaText::setY},
+    {"setWidth", &LuaText::setWidth},
+    {"setHeight", &LuaText::setHeight},
+    {"setIsVisible", &LuaText::setIsVisible},
+    {"setIsEnabled", &LuaText::setIsEnabled},
+    {"addWidget", &LuaText::addWidget},
+    {"show", &LuaText::show},
+    {"hide", &LuaText::hide},
+    {"content", &LuaText::content},
+    {"setText", &LuaText::setText},
+    {"getTextBoundsForLine", &LuaText::getTextBoundsForLine},
+    {"startAnimation", &LuaText::startAnimation},
+    {"stopAnimation", &LuaText::stopAnimation},
+    {"pauseAnimation", &LuaText::pauseAnimation},
+    {"resumeAnimation", &LuaText::resumeAnimation},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaTextField> LuaTextField::methods[] = {
+    {"instance", &LuaTextField::instance, false},
+    {"getX", &LuaTextField::getX},
+    {"getY", &LuaTextField::getY},
+    {"getWidth", &LuaTextField::getWidth},
+    {"getHeight", &LuaTextField::getHeight},
+    {"getType", &LuaTextField::getType},
+    {"getID", &LuaTextField::getID},
+    {"getTag", &LuaTextField::getTag},
+    {"isVisible", &LuaTextField::isVisible},
+    {"isEnabled", &LuaTextField::isEnabled},
+    {"countChildren", &LuaTextField::countChildren},
+    {"removeChildren", &LuaTextField::removeChildren},
+    {"bringToFront", &LuaTextField::bringToFront},
+    {"getParent", &LuaTextField::getParent},
+    {"getChildWidget", &LuaTextField::getChildWidget},
+    {"getWidgetWithID", &LuaTextField::getWidgetWithID},
+    {"setX", &LuaTextField::setX},
+    {"setY", &LuaTextField::setY},
+    {"setWidth", &LuaTextField::setWidth},
+    {"setHeight", &LuaTextField::setHeight},
+    {"setIsVisible", &LuaTextField::setIsVisible},
+    {"setIsEnabled", &LuaTextField::setIsEnabled},
+    {"addWidget", &LuaTextField::addWidget},
+    {"show", &LuaTextField::show},
+    {"hide", &LuaTextField::hide},
+    {"setText", &LuaTextField::setText},
+    {"getText", &LuaTextField::getText},
+    {"setHasFocus", &LuaTextField::setHasFocus},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaProgressBar> LuaProgressBar::methods[] = {
+    {"instance", &LuaProgressBar::instance, false},
+    {"getX", &LuaProgressBar::getX},
+    {"getY", &LuaProgressBar::getY},
+    {"getWidth", &LuaProgressBar::getWidth},
+    {"getHeight", &LuaProgressBar::getHeight},
+    {"getType", &LuaProgressBar::getType},
+    {"getID", &LuaProgressBar::getID},
+    {"getTag", &LuaProgressBar::getTag},
+    {"isVisible", &LuaProgressBar::isVisible},
+    {"isEnabled", &LuaProgressBar::isEnabled},
+    {"countChildren", &LuaProgressBar::countChildren},
+    {"removeChildren", &LuaProgressBar::removeChildren},
+    {"bringToFront", &LuaProgressBar::bringToFront},
+    {"getParent", &LuaProgressBar::getParent},
+    {"getChildWidget", &LuaProgressBar::getChildWidget},
+    {"getWidgetWithID", &LuaProgressBar::getWidgetWithID},
+    {"setX", &LuaProgressBar::setX},
+    {"setY", &LuaProgressBar::setY},
+    {"setWidth", &LuaProgressBar::setWidth},
+    {"setHeight", &LuaProgressBar::setHeight},
+    {"setIsVisible", &LuaProgressBar::setIsVisible},
+    {"setIsEnabled", &LuaProgressBar::setIsEnabled},
+    {"addWidget", &LuaProgressBar::addWidget},
+    {"show", &LuaProgressBar::show},
+    {"hide", &LuaProgressBar::hide},
+    {"setMinValue", &LuaProgressBar::setMinValue},
+    {"setMaxValue", &LuaProgressBar::setMaxValue},
+    {"setCurrentValue", &LuaProgressBar::setCurrentValue},
+    {"setBlinkingTreshold", &LuaProgressBar::setBlinkingTreshold},
+    {"getMinValue", &LuaProgressBar::getMinValue},
+    {"getMaxValue", &LuaProgressBar::getMaxValue},
+    {"getCurrentValue", &LuaProgressBar::getCurrentValue},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaTitleBar> LuaTitleBar::methods[] = {
+    {"instance", &LuaTitleBar::instance, false},
+    {"getX", &LuaTitleBar::getX},
+    {"getY", &LuaTitleBar::getY},
+    {"getWidth", &LuaTitleBar::getWidth},
+    {"getHeight", &LuaTitleBar::getHeight},
+    {"getType", &LuaTitleBar::getType},
+    {"getID", &LuaTitleBar::getID},
+    {"getTag", &LuaTitleBar::getTag},
+    {"isVisible", &LuaTitleBar::isVisible},
+    {"isEnabled", &LuaTitleBar::isEnabled},
+    {"countChildren", &LuaTitleBar::countChildren},
+    {"removeChildren", &LuaTitleBar::removeChildren},
+    {"bringToFront", &LuaTitleBar::bringToFront},
+    {"getParent", &LuaTitleBar::getParent},
+    {"getChildWidget", &LuaTitleBar::getChildWidget},
+    {"getWidgetWithID", &LuaTitleBar::getWidgetWithID},
+    {"setX", &LuaTitleBar::setX},
+    {"setY", &LuaTitleBar::setY},
+    {"setWidth", &LuaTitleBar::setWidth},
+    {"setHeight", &LuaTitleBar::setHeight},
+    {"setIsVisible", &LuaTitleBar::setIsVisible},
+    {"setIsEnabled", &LuaTitleBar::setIsEnabled},
+    {"addWidget", &LuaTitleBar::addWidget},
+    {"show", &LuaTitleBar::show},
+    {"hide", &LuaTitleBar::hide},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaCheckBox> LuaCheckBox::methods[] = {
+    {"instance", &LuaCheckBox::instance, false},
+    {"getX", &LuaCheckBox::getX},
+    {"getY", &LuaCheckBox::getY},
+    {"getWidth", &LuaCheckBox::getWidth},
+    {"getHeight", &LuaCheckBox::getHeight},
+    {"getType", &LuaCheckBox::getType},
+    {"getID", &LuaCheckBox::getID},
+    {"getTag", &LuaCheckBox::getTag},
+    {"isVisible", &LuaCheckBox::isVisible},
+    {"isEnabled", &LuaCheckBox::isEnabled},
+    {"countChildren", &LuaCheckBox::countChildren},
+    {"removeChildren", &LuaCheckBox::removeChildren},
+    {"bringToFront", &LuaCheckBox::bringToFront},
+    {"getParent", &LuaCheckBox::getParent},
+    {"getChildWidget", &LuaCheckBox::getChildWidget},
+    {"getWidgetWithID", &LuaCheckBox::getWidgetWithID},
+    {"setX", &LuaCheckBox::setX},
+    {"setY", &LuaCheckBox::setY},
+    {"setWidth", &LuaCheckBox::setWidth},
+    {"setHeight", &LuaCheckBox::setHeight},
+    {"setIsVisible", &LuaCheckBox::setIsVisible},
+    {"setIsEnabled", &LuaCheckBox::setIsEnabled},
+    {"addWidget", &LuaCheckBox::addWidget},
+    {"show", &LuaCheckBox::show},
+    {"hide", &LuaCheckBox::hide},
+    {"isOn", &LuaCheckBox::isOn},
+    {"setOn", &LuaCheckBox::setOn},
+    {nullptr, nullptr},
+};
+
+const LuaMethod<LuaImage> LuaImage::methods[] = {
+    {"instance", &LuaImage::instance, false},
+    {"getX", &LuaImage::getX},
+    {"getY", &LuaImage::getY},
+    {"getWidth", &LuaImage::getWidth},
+    {"getHeight", &LuaImage::getHeight},
+    {"getType", &LuaImage::getType},
+    {"getID", &LuaImage::getID},
+    {"getTag", &LuaImage::getTag},
+    {"isVisible", &LuaImage::isVisible},
+    {"isEnabled", &LuaImage::isEnabled},
+    {"countChildren", &LuaImage::countChildren},
+    {"removeChildren", &LuaImage::removeChildren},
+    {"bringToFront", &LuaImage::bringToFront},
+    {"getParent", &LuaImage::getParent},
+    {"getChildWidget", &LuaImage::getChildWidget},
+    {"getWidgetWithID", &LuaImage::getWidgetWithID},
+    {"setX", &LuaImage::setX},
+    {"setY", &LuaImage::setY},
+    {"setWidth", &LuaImage::setWidth},
+    {"setHeight", &LuaImage::setHeight},
+    {"setIsVisible", &LuaImage::setIsVisible},
+    {"setIsEnabled", &LuaImage::setIsEnabled},
+    {"addWidget", &LuaImage::addWidget},
+    {"show", &LuaImage::show},
+    {"hide", &LuaImage::hide},
+    {"setSprite", &LuaImage::setSprite},
+    {nullptr, nullptr},
+};
+
+
+template class LuaClassBinding<LuaGUI>;
+template class LuaClassBinding<LuaWidget>;
+template class LuaClassBinding<LuaButton>;
+template class LuaClassBinding<LuaList>;
+template class LuaClassBinding<LuaTable>;
+template class LuaClassBinding<LuaWindow>;
+template class LuaClassBinding<LuaText>;
+template class LuaClassBinding<LuaTextField>;
+template class LuaClassBinding<LuaProgressBar>;
+template class LuaClassBinding<LuaTitleBar>;
+template class LuaClassBinding<LuaCheckBox>;
+template class LuaClassBinding<LuaImage>;
+template class LuaClassBinding<LuaListDataSource>;
+template class LuaClassBinding<LuaListDataItem>;

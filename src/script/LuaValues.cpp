@@ -1,0 +1,226 @@
+#include "script/LuaValues.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+
+#include "gui/Event.h"
+
+namespace game {
+
+int luaPushString(lua_State* L, const char* text) {
+    lua_pushstring(L, text ? text : "");
+    return 1;
+}
+
+int luaPushString(lua_State* L, const std::string& text) { return luaPushString(L, text.c_str()); }
+
+int luaPushInt(lua_State* L, int32_t value) {
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int luaPushUInt(lua_State* L, uint32_t value) {
+    lua_pushinteger(L, static_cast<int32_t>(value));
+    return 1;
+}
+
+int luaPushChar(lua_State* L, int8_t value) {
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int luaPushUChar(lua_State* L, uint8_t value) {
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int luaPushUShort(lua_State* L, uint16_t value) {
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int luaPushDouble(lua_State* L, double value) {
+    lua_pushnumber(L, value);
+    return 1;
+}
+
+int luaPushFloat(lua_State* L, float value) {
+    lua_pushnumber(L, static_cast<double>(value));
+    return 1;
+}
+
+int luaPushBool(lua_State* L, bool value) {
+    lua_pushboolean(L, value ? 1 : 0);
+    return 1;
+}
+
+int luaPushPointer(lua_State* L, const void* pointer) {
+    lua_pushlightuserdata(L, const_cast<void*>(pointer));
+    return 1;
+}
+
+int luaReadString(lua_State* L, std::string& field) {
+    // Only strings and numbers have a text; lua_tolstring turns a number on the stack into its text.
+    if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
+        const char* text = lua_tolstring(L, -1, nullptr);
+        field = text ? text : "";
+    } else {
+        field.clear();
+    }
+    return 0;
+}
+
+namespace {
+
+lua_Integer topInteger(lua_State* L) {
+    int isNumber = 0;
+    lua_Integer value = lua_tointegerx(L, -1, &isNumber);
+    return isNumber ? value : 0;
+}
+
+} // namespace
+
+int luaReadUInt(lua_State* L, uint32_t& field) {
+    field = static_cast<uint32_t>(topInteger(L));
+    return 0;
+}
+
+int luaReadInt(lua_State* L, int32_t& field) {
+    field = static_cast<int32_t>(static_cast<uint32_t>(topInteger(L)));
+    return 0;
+}
+
+int luaReadChar(lua_State* L, int8_t& field) {
+    field = static_cast<int8_t>(static_cast<uint8_t>(topInteger(L) & 0xFF));
+    return 0;
+}
+
+int luaReadUChar(lua_State* L, uint8_t& field) {
+    field = static_cast<uint8_t>(topInteger(L) & 0xFF);
+    return 0;
+}
+
+int luaReadShort(lua_State* L, int16_t& field) {
+    field = static_cast<int16_t>(static_cast<uint16_t>(topInteger(L) & 0xFFFF));
+    return 0;
+}
+
+int luaReadDouble(lua_State* L, double& field) {
+    int isNumber = 0;
+    lua_Number value = lua_tonumberx(L, -1, &isNumber);
+    field = isNumber ? value : 0.0;
+    return 0;
+}
+
+int luaReadFloat(lua_State* L, float& field) {
+    double value = 0.0;
+    luaReadDouble(L, value);
+    field = static_cast<float>(value);
+    return 0;
+}
+
+int luaReadBool(lua_State* L, bool& field) {
+    field = lua_toboolean(L, -1) != 0;
+    return 0;
+}
+
+int luaReadPointer(lua_State* L, void*& field) {
+    field = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    return 0;
+}
+
+void luaSetFieldString(lua_State* L, const char* key, const char* text) {
+    lua_pushstring(L, key);
+    lua_pushstring(L, text ? text : "");
+    lua_settable(L, -3);
+}
+
+void luaSetFieldInt(lua_State* L, const char* key, int32_t value) {
+    lua_pushstring(L, key);
+    lua_pushinteger(L, value);
+    lua_settable(L, -3);
+}
+
+void luaSetFieldFloat(lua_State* L, const char* key, float value) {
+    lua_pushstring(L, key);
+    lua_pushnumber(L, static_cast<double>(value));
+    lua_settable(L, -3);
+}
+
+void luaSetFieldBool(lua_State* L, const char* key, bool value) {
+    lua_pushstring(L, key);
+    lua_pushboolean(L, value ? 1 : 0);
+    lua_settable(L, -3);
+}
+
+void luaSetFieldPointer(lua_State* L, const char* key, const void* pointer) {
+    lua_pushstring(L, key);
+    lua_pushlightuserdata(L, const_cast<void*>(pointer));
+    lua_settable(L, -3);
+}
+
+void luaSetFieldObject(lua_State* L, const char* key, const void* object, const char* className) {
+    lua_pushstring(L, key);
+    luaPushObject(L, object, className);
+    lua_settable(L, -3);
+}
+
+void luaSetFieldNil(lua_State* L, const char* key) {
+    lua_pushstring(L, key);
+    lua_pushnil(L);
+    lua_settable(L, -3);
+}
+
+void luaPushObject(lua_State* L, const void* object, const char* className) {
+    (void)className;
+    lua_pushlightuserdata(L, const_cast<void*>(object));
+}
+
+const char* luaClassNameForWidget(int widgetType) {
+    switch (widgetType) {
+    case gui::WIDGET_IMAGE: return "LuaImage";
+    case gui::WIDGET_BUTTON: return "LuaButton";
+    case gui::WIDGET_TEXT: return "LuaText";
+    case gui::WIDGET_WINDOW: return "LuaWindow";
+    case gui::WIDGET_VALUE_BAR: return "LuaProgressBar";
+    case gui::WIDGET_LIST: return "LuaList";
+    case gui::WIDGET_TABLE: return "LuaTable";
+    case gui::WIDGET_TEXT_FIELD: return "LuaTextField";
+    case gui::WIDGET_TITLE_BAR: return "LuaTitleBar";
+    default: return "LuaWidget";
+    }
+}
+
+void luaTypeError(lua_State* L, int argument, const char* expectedType) {
+    const char* message = lua_pushfstring(L, "%s expected, got %s", expectedType, luaL_typename(L, argument));
+    luaL_argerror(L, argument, message);
+    // luaL_argerror never returns; this keeps the compiler's noreturn contract.
+    for (;;) lua_error(L);
+}
+
+int luaCheckValue(lua_State* L, int index) {
+    index = lua_absindex(L, index);
+    lua_pushstring(L, "value");
+    lua_gettable(L, index);
+    return static_cast<int>(luaL_checkinteger(L, -1));
+}
+
+void dumpLuaStack(lua_State* L) {
+    int top = lua_gettop(L);
+    std::printf("total in stack %d\n", top);
+    for (int i = 1; i <= top; ++i) {
+        int type = lua_type(L, i);
+        switch (type) {
+        case LUA_TNUMBER: std::printf("number: %g\n", lua_tonumber(L, i)); break;
+        case LUA_TSTRING: std::printf("string: '%s'\n", lua_tostring(L, i)); break;
+        case LUA_TTABLE: std::printf("table\n"); break;
+        case LUA_TBOOLEAN: break;
+        default: std::printf("%s\n", lua_typename(L, type)); break;
+        }
+        std::printf("  ");
+    }
+    std::printf("\n");
+}
+
+} // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+// Moving single values between game fields and the script stack. Push functions return 1 and
+// read functions return 0, so a binding method can return their result as its count of results.
+// A method that exposes one field serves as getter (no argument: push) and setter (argument:
+// read the top value into the field) under one script name.
+#include <cstdint>
+#include <string>
+
+struct lua_State;
+
+namespace game {
+
+int luaPushString(lua_State* L, const char* text);
+int luaPushString(lua_State* L, const std::string& text);
+int luaPushInt(lua_State* L, int32_t value);
+int luaPushUInt(lua_State* L, uint32_t value);
+int luaPushChar(lua_State* L, int8_t value);
+int luaPushUChar(lua_State* L, uint8_t value);
+int luaPushUShort(lua_State* L, uint16_t value);
+int luaPushDouble(lua_State* L, double value);
+int luaPushFloat(lua_State* L, float value);
+int luaPushBool(lua_State* L, bool value);
+int luaPushPointer(lua_State* L, const void* pointer);
+
+// Each reads the value on top of the stack into the field and leaves the value where it is.
+// A value that is neither a string nor a number gives an empty text.
+int luaReadString(lua_State* L, std::string& field);
+int luaReadUInt(lua_State* L, uint32_t& field);
+int luaReadInt(lua_State* L, int32_t& field);
+int luaReadChar(lua_State* L, int8_t& field);
+int luaReadUChar(lua_State* L, uint8_t& field);
+int luaReadShort(lua_State* L, int16_t& field);
+int luaReadDouble(lua_State* L, double& field);
+int luaReadFloat(lua_State* L, float& field);
+int luaReadBool(lua_State* L, bool& field);
+// Light userdata only: any other value, a full userdata included, gives null.
+int luaReadPointer(lua_State* L, void*& field);
+
+// t[key] = value on the table on top of the stack; the table stays on top.
+void luaSetFieldString(lua_State* L, const char* key, const char* text);
+void luaSetFieldInt(lua_State* L, const char* key, int32_t value);
+void luaSetFieldFloat(lua_State* L, const char* key, float value);
+void luaSetFieldBool(lua_State* L, const char* key, bool value);
+void luaSetFieldPointer(lua_State* L, const char* key, const void* pointer);
+void luaSetFieldObject(lua_State* L, const char* key, const void* object, const char* className);
+void luaSetFieldNil(lua_State* L, const char* key);
+
+// Pushes the object as a light userdata. The class name only documents which binding class the
+// script is expected to wrap it in; it is neither pushed nor stored.
+void luaPushObject(lua_State* L, const void* object, const char* className);
+
+// The binding class for a gui::WidgetType code.
+const char* luaClassNameForWidget(int widgetType);
+
+// Raise a script error; they do not return. Use them only where no C++ object with a
+// destructor is alive in the calling frames (script errors unwind with longjmp).
+[[noreturn]] void luaTypeError(lua_State* L, int argument, const char* expectedType);
+// Pushes t.value of the table at the index and returns it as an integer (argument error when it
+// is not a number); the value stays on the stack.
+int luaCheckValue(lua_State* L, int index);
+
+void dumpLuaStack(lua_State* L);
+
+} // namespace game

@@ -1,0 +1,353 @@
+#include "script/ScriptHost.h"
+
+#include <lua.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <cstdio>
+#include <sstream>
+
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "gui/Event.h"
+#include "script/EventNumbers.h"
+#include "script/LiveObjects.h"
+#include "script/LuaValues.h"
+
+namespace {
+
+const char* errorText(lua_State* L) {
+    const char* message = lua_tostring(L, -1);
+    return message ? message : "(error object is not a string)";
+}
+
+} // namespace
+
+void doFile(lua_State* L, const std::string& path) {
+    if (!L) return;
+    int top = lua_gettop(L);
+    int status = luaL_loadfilex(L, path.c_str(), nullptr);
+    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+    if (status != LUA_OK) std::printf("%s\n", errorText(L));
+    lua_settop(L, top);
+}
+
+bool defineReadOnlyTable(lua_State* L, const char* name, const ReadOnlyTableEntry* pairs) {
+    if (!L || !name) return false;
+    std::ostringstream text;
+    text << name << " = setmetatable({}, {" << "__index = {";
+    for (const ReadOnlyTableEntry* pair = pairs; pair && pair->name; ++pair) text << pair->name << "=" << pair->value << ",";
+    text << "},"
+         << "__newindex = function(table, key, value) error(\"Attempt to modify read-only table\") end,"
+         << "__metatable = false});";
+    const std::string chunk = text.str();
+    int top = lua_gettop(L);
+    int status = luaL_loadbufferx(L, chunk.data(), chunk.size(), chunk.c_str(), nullptr);
+    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+    if (status != LUA_OK) {
+        std::fprintf(stderr, "%s\n", errorText(L));
+        lua_settop(L, top);
+        return false;
+    }
+    lua_settop(L, top);
+    return true;
+}
+
+int messageButtonCode(int buttonId) {
+    switch (buttonId) {
+    case 142: return 0;
+    case 143: return 2;
+    case 144: return 1;
+    default: return buttonId;
+    }
+}
+
+ScriptHost::ScriptHost(game::Game* game) : game(game) {
+    game::registerScriptObject(this, game::ScriptObjectKind::ScriptHost);
+}
+
+ScriptHost::~ScriptHost() {
+    for (const auto& [object, kind] : registeredObjects) game::unregisterScriptObject(object, kind);
+    game::unregisterScriptObject(this, game::ScriptObjectKind::ScriptHost);
+}
+
+lua_State* ScriptHost::state() const { return game ? game->luaState : nullptr; }
+
+void ScriptHost::initGlobalState(lua_State* L) {
+    std::printf("Init global state ...\n");
+    registerBindings(L);
+    doFile(L, game::resourcePath() + "data/scripts/startup.lua");
+    std::printf("\tOK!\n");
+}
+
+void ScriptHost::registerGlobal(lua_State* L, const char* name, const void* object, game::ScriptObjectKind kind) {
+    lua_pushlightuserdata(L, const_cast<void*>(object));
+    lua_setglobal(L, name);
+    if (!object) return;
+    game::registerScriptObject(object, kind);
+    registeredObjects.emplace_back(object, kind);
+}
+
+void ScriptHost::registerBindings(lua_State* L) {
+    if (!L) {
+        std::printf("NULL lua_state...\n");
+        return;
+    }
+    using game::ScriptObjectKind;
+    luaL_openlibs(L);
+    game::registerBindingClasses(L);
+
+    game::Game* g = game;
+    registerGlobal(L, "gGame", g, ScriptObjectKind::Game);
+    lua_pushlightuserdata(L, &utilsBlock);
+    lua_setglobal(L, "gUtils");
+    registerGlobal(L, "gGUI", g ? static_cast<const void*>(g->gui) : nullptr, ScriptObjectKind::GUI);
+    registerGlobal(L, "gViewport", g ? static_cast<const void*>(g->viewport) : nullptr, ScriptObjectKind::Viewport);
+    registerGlobal(L, "gParty", g ? static_cast<const void*>(g->party) : nullptr, ScriptObjectKind::Party);
+    registerGlobal(L, "gVarStore", g ? static_cast<const void*>(g->varStore) : nullptr, ScriptObjectKind::VarStore);
+    registerGlobal(L, "gTownState", g ? static_cast<const void*>(g->townState) : nullptr, ScriptObjectKind::Town);
+    registerGlobal(L, "gQuestsManager", g ? static_cast<const void*>(g->questsManager) : nullptr,
+                   ScriptObjectKind::Quests);
+    registerGlobal(L, "gWorld", g ? static_cast<const void*>(g->world) : nullptr, ScriptObjectKind::WorldInstance);
+    registerGlobal(L, "gSymbols", g ? static_cast<const void*>(g->symbols) : nullptr, ScriptObjectKind::Symbols);
+    registerGlobal(L, "gSpriteManager", g ? static_cast<const void*>(g->spriteManager) : nullptr,
+                   ScriptObjectKind::SpriteManager);
+    registerGlobal(L, "gSoundManager", g ? static_cast<const void*>(g->soundManager) : nullptr,
+                   ScriptObjectKind::SoundManager);
+    registerGlobal(L, "gLuaHandler", this, ScriptObjectKind::ScriptHost);
+    registerGlobal(L, "gTravelScreen", g ? static_cast<const void*>(g->travelScreen) : nullptr,
+                   ScriptObjectKind::Travel);
+
+    // Not a global, but reachable through LuaGame.getStatistics for as long as the game lives.
+    if (g) {
+        game::registerScriptObject(&g->statistics, ScriptObjectKind::Statistics);
+        registeredObjects.emplace_back(&g->statistics, ScriptObjectKind::Statistics);
+    }
+}
+
+void ScriptHost::loadFile(const std::string& name) { doFile(state(), game::resourcePath() + "data/" + name); }
+
+int ScriptHost::doString(const char* chunk, bool asExpression, lua_State* L) {
+    if (!L) L = state();
+    if (!L) return LUA_ERRRUN;
+    // Expressions of any length are accepted: the text is built without a fixed buffer.
+    const std::string text = asExpression ? std::string("return ") + (chunk ? chunk : "") : std::string(chunk ? chunk : "");
+    int status = luaL_loadstring(L, text.c_str());
+    if (status != LUA_OK) return status;
+    return lua_pcall(L, 0, LUA_MULTRET, 0);
+}
+
+void ScriptHost::clearDelegates() {
+    lua_State* L = state();
+    for (auto& list : delegates) {
+        if (L)
+            for (const DelegateCallback& entry : list) luaL_unref(L, LUA_REGISTRYINDEX, entry.functionRef);
+        list.clear();
+    }
+}
+
+void ScriptHost::registerDelegateCallbacks(const void* owner, int list, int functionRef, int param) {
+    if (list < 0 || list >= DELEGATE_LIST_COUNT) {
+        std::printf("(ScriptHost) there is no delegate list %d\n", list);
+        if (lua_State* L = state()) luaL_unref(L, LUA_REGISTRYINDEX, functionRef);
+        return;
+    }
+    delegates[list].push_back({owner, functionRef, param});
+}
+
+void ScriptHost::unregisterDelegateCallbacks(const void* owner) {
+    lua_State* L = state();
+    for (int list = 0; list < DELEGATE_LIST_COUNT; ++list) {
+        std::vector<DelegateCallback>& entries = delegates[list];
+        for (size_t i = 0; i < entries.size();) {
+            if (entries[i].owner != owner) {
+                ++i;
+                continue;
+            }
+            std::printf("Remove delegate %d for object %p\n", list, owner);
+            if (L) luaL_unref(L, LUA_REGISTRYINDEX, entries[i].functionRef);
+            entries.erase(entries.begin() + static_cast<long>(i));
+        }
+    }
+}
+
+template <class PushTable>
+void ScriptHost::dispatch(int list, Filter filter, int eventNumber, PushTable pushTable) {
+    lua_State* L = state();
+    if (!L) return;
+    const int top = lua_gettop(L);
+    // The list is walked live: its length and the entry are read afresh at every step, since a
+    // handler may add or remove handlers while it runs.
+    for (size_t i = 0; i < delegates[list].size(); ++i) {
+        const DelegateCallback entry = delegates[list][i];
+        if (filter == Filter::ParamZero && entry.param != 0) continue;
+        if (filter == Filter::EventMask && entry.param != 0 &&
+            (eventNumber < 0 || eventNumber > 31 || ((static_cast<uint32_t>(entry.param) >> eventNumber) & 1u) == 0))
+            continue;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, entry.functionRef);
+        if (list == DELEGATE_PARTY_MEMBER_CHANGED) std::printf("type type = %d\n", lua_type(L, -1));
+        pushTable(L);
+        if (lua_pcall(L, 1, 1, 0) != LUA_OK) {
+            std::printf("%s\n", errorText(L));
+            lua_settop(L, top);
+            continue;
+        }
+        const bool consumed = lua_toboolean(L, -1) != 0;
+        lua_settop(L, top);
+        if (consumed) break;
+    }
+}
+
+void ScriptHost::dispatchButtonPressed(int windowId, int buttonId) {
+    const int button = messageButtonCode(buttonId);
+    dispatch(DELEGATE_BUTTON_PRESSED, Filter::None, 0, [&](lua_State* L) {
+        lua_createtable(L, 0, 2);
+        game::luaSetFieldInt(L, "id", windowId);
+        game::luaSetFieldInt(L, "button", button);
+    });
+}
+
+void ScriptHost::dispatchSeasonChanged(int season, int year) {
+    dispatch(DELEGATE_SEASON_CHANGED, Filter::ParamZero, 0, [&](lua_State* L) {
+        lua_createtable(L, 0, 2);
+        game::luaSetFieldInt(L, "year", year);
+        game::luaSetFieldInt(L, "season", season);
+    });
+}
+
+void ScriptHost::dispatchGuiEvent(const gui::Event& event) {
+    dispatch(DELEGATE_GUI_EVENT, Filter::None, 0, [&](lua_State* L) { game::luaPushGuiEvent(L, event); });
+}
+
+void ScriptHost::dispatchSystemEvent(const sf::Event& event) {
+    const int number = game::scriptEventTypeNumber(event.type);
+    if (number < 0) return; // the second report of a wheel step; scripts see MouseWheelMoved
+    dispatch(DELEGATE_SYSTEM_EVENT, Filter::EventMask, number, [&](lua_State* L) { game::luaPushSystemEvent(L, event); });
+}
+
+void ScriptHost::dispatchViewportAnimationFinished(int id) {
+    dispatch(DELEGATE_VIEWPORT_ANIMATION_FINISHED, Filter::None, 0, [&](lua_State* L) {
+        lua_createtable(L, 0, 1);
+        game::luaSetFieldInt(L, "id", id);
+    });
+}
+
+void ScriptHost::dispatchLocationDiscovered(const char* id, bool discovered) {
+    dispatch(DELEGATE_LOCATION_DISCOVERED, Filter::ParamZero, 0, [&](lua_State* L) {
+        lua_createtable(L, 0, 2);
+        game::luaSetFieldString(L, "id", id ? id : "");
+        game::luaSetFieldBool(L, "discovered", discovered);
+    });
+}
+
+void ScriptHost::dispatchPartyMoved(int prevX, int prevY, int newX, int newY) {
+    dispatch(DELEGATE_PARTY_MOVED, Filter::ParamZero, 0, [&](lua_State* L) {
+        lua_createtable(L, 0, 4);
+        game::luaSetFieldInt(L, "prevX", prevX);
+        game::luaSetFieldInt(L, "prevY", prevY);
+        game::luaSetFieldInt(L, "newX", newX);
+        game::luaSetFieldInt(L, "newY", newY);
+    });
+}
+
+void ScriptHost::dispatchPartyMemberChanged(game::Player* member, bool added) {
+    dispatch(DELEGATE_PARTY_MEMBER_CHANGED, Filter::ParamZero, 0, [&](lua_State* L) {
+        lua_createtable(L, 0, 2);
+        game::luaSetFieldBool(L, "added", added);
+        game::luaSetFieldObject(L, "member", member, "LuaPlayer");
+    });
+}
+
+namespace game {
+
+void luaPushSystemEvent(lua_State* L, const sf::Event& event) {
+    lua_createtable(L, 0, 2);
+    const int number = scriptEventTypeNumber(event.type);
+    luaSetFieldInt(L, "type", number);
+    switch (number) {
+    case SCRIPT_EVENT_KEY_PRESSED:
+    case SCRIPT_EVENT_KEY_RELEASED:
+        lua_createtable(L, 0, 5);
+        luaSetFieldInt(L, "code", static_cast<int32_t>(event.key.code));
+        luaSetFieldBool(L, "alt", event.key.alt);
+        luaSetFieldBool(L, "control", event.key.control);
+        luaSetFieldBool(L, "shift", event.key.shift);
+        luaSetFieldBool(L, "system", event.key.system);
+        lua_setfield(L, -2, "key");
+        break;
+    case SCRIPT_EVENT_MOUSE_BUTTON_PRESSED:
+    case SCRIPT_EVENT_MOUSE_BUTTON_RELEASED:
+        lua_createtable(L, 0, 3);
+        luaSetFieldInt(L, "button", static_cast<int32_t>(event.mouseButton.button));
+        luaSetFieldInt(L, "x", event.mouseButton.x);
+        luaSetFieldInt(L, "y", event.mouseButton.y);
+        lua_setfield(L, -2, "mouseButton");
+        break;
+    case SCRIPT_EVENT_MOUSE_MOVED:
+        lua_createtable(L, 0, 2);
+        luaSetFieldInt(L, "x", event.mouseMove.x);
+        luaSetFieldInt(L, "y", event.mouseMove.y);
+        lua_setfield(L, -2, "mouseMove");
+        break;
+    default: break;
+    }
+}
+
+void luaPushGuiEvent(lua_State* L, const gui::Event& event) {
+    lua_createtable(L, 0, 3);
+    luaSetFieldInt(L, "type", event.type);
+    luaSetFieldInt(L, "param1", event.param1);
+    if (event.source) luaSetFieldPointer(L, "source", event.source);
+}
+
+} // namespace game
+
+namespace game {
+
+namespace {
+
+// Arguments: table name, field name, value. Runs protected, so metamethods may raise errors.
+int setTableFieldProtected(lua_State* L) {
+    lua_getglobal(L, lua_tostring(L, 1));
+    lua_pushvalue(L, 3);
+    lua_setfield(L, -2, lua_tostring(L, 2));
+    return 0;
+}
+
+// Argument: the interface name.
+int callInterfaceProtected(lua_State* L) {
+    lua_getglobal(L, "UI");
+    lua_getfield(L, -1, "Interfaces");
+    lua_pushvalue(L, 1);
+    lua_gettable(L, -2);
+    lua_getfield(L, -1, "create");
+    lua_call(L, 0, 0);
+    return 0;
+}
+
+} // namespace
+
+bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value) {
+    if (!L || !table || !field) return false;
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, &setTableFieldProtected);
+    lua_pushstring(L, table);
+    lua_pushstring(L, field);
+    lua_pushstring(L, value ? value : "");
+    const bool ok = lua_pcall(L, 3, 0, 0) == LUA_OK;
+    if (!ok) std::printf("%s\n", errorText(L));
+    lua_settop(L, top);
+    return ok;
+}
+
+bool callScriptedInterface(lua_State* L, const char* name) {
+    if (!L || !name) return false;
+    const int top = lua_gettop(L);
+    lua_pushcfunction(L, &callInterfaceProtected);
+    lua_pushstring(L, name);
+    const bool ok = lua_pcall(L, 1, 0, 0) == LUA_OK;
+    if (!ok) std::printf("%s\n", errorText(L));
+    lua_settop(L, top);
+    return ok;
+}
+
+} // namespace game

@@ -1,0 +1,86 @@
+#pragma once
+// A game object with a fresh script state and its script host, without a window.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "script/ScriptHost.h"
+
+namespace testsupport {
+
+class ScriptFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.luaHandler = new ScriptHost(&game);
+        game.luaState = luaL_newstate();
+        L = game.luaState;
+        host().registerBindings(L);
+    }
+
+    ScriptHost& host() { return *game.luaHandler; }
+
+    // Runs a chunk; returns "" on success, else the error message. The stack is left as it was.
+    std::string run(const std::string& code) {
+        int top = lua_gettop(L);
+        std::string error;
+        if (luaL_loadstring(L, code.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) {
+            const char* message = lua_tostring(L, -1);
+            error = message ? message : "(no message)";
+            if (error.empty()) error = "(empty message)";
+        }
+        lua_settop(L, top);
+        return error;
+    }
+
+    // Evaluates an expression as a boolean; a failing expression fails the test.
+    bool check(const std::string& expression) {
+        int top = lua_gettop(L);
+        const std::string code = "return " + expression;
+        if (luaL_loadstring(L, code.c_str()) != LUA_OK || lua_pcall(L, 0, 1, 0) != LUA_OK) {
+            ADD_FAILURE() << expression << ": " << lua_tostring(L, -1);
+            lua_settop(L, top);
+            return false;
+        }
+        bool value = lua_toboolean(L, -1) != 0;
+        lua_settop(L, top);
+        return value;
+    }
+
+    std::string globalString(const char* name) {
+        lua_getglobal(L, name);
+        const char* text = lua_tostring(L, -1);
+        std::string value = text ? text : "<nil>";
+        lua_pop(L, 1);
+        return value;
+    }
+
+    lua_Integer globalInt(const char* name) {
+        lua_getglobal(L, name);
+        lua_Integer value = lua_tointeger(L, -1);
+        lua_pop(L, 1);
+        return value;
+    }
+
+    void setPointer(const char* name, const void* pointer) {
+        lua_pushlightuserdata(L, const_cast<void*>(pointer));
+        lua_setglobal(L, name);
+    }
+
+    game::Game game;
+    lua_State* L = nullptr;
+};
+
+// Captured standard output of a block of code.
+template <class F>
+std::string captureStdout(F body) {
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    body();
+    std::fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
+
+} // namespace testsupport
