@@ -531,12 +531,13 @@ int LuaTravelScreen::onComplete(lua_State* L) { return luaMethodNotAvailable(cla
 
 namespace {
 
-// An index outside the 64 entries reads nil and writes nothing.
+// An index outside the 64 entries reads nil and writes nothing; a non-number reads as 0.
 bool statisticsIndex(lua_State* L, int& index) {
     int isNumber = 0;
     lua_Integer value = lua_tointegerx(L, 1, &isNumber);
+    if (!isNumber) value = 0;
     index = static_cast<int>(value);
-    return isNumber && value >= 0 && value < 64;
+    return value >= 0 && value < 64;
 }
 
 int argumentInt(lua_State* L, int argument) {
