@@ -296,6 +296,7 @@ int LuaHandler::registerDelegateCallbacks(lua_State* L) {
     const void* owner = lua_topointer(L, 1);
     const int list = static_cast<int>(lua_tointeger(L, 2));
     const int param = static_cast<int>(lua_tointeger(L, 3));
+    if (lua_gettop(L) == 0) return 0; // no handler to take
     const int functionRef = luaL_ref(L, LUA_REGISTRYINDEX);
     object->registerDelegateCallbacks(owner, list, functionRef, param);
     return 0;
@@ -315,7 +316,7 @@ void loadNamedFile(ScriptHost* host, const char* name) {
 
 // Every string value of the table on top, in the table's traversal order.
 int LuaHandler::loadFiles(lua_State* L) {
-    if (!lua_istable(L, -1)) return 0;
+    if (lua_gettop(L) == 0 || !lua_istable(L, -1)) return 0;
     const int table = lua_absindex(L, -1);
     lua_pushnil(L);
     while (lua_next(L, table)) {
@@ -325,7 +326,8 @@ int LuaHandler::loadFiles(lua_State* L) {
     return 0;
 }
 int LuaHandler::loadFile(lua_State* L) {
-    if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) object->loadFile(lua_tostring(L, -1));
+    if (lua_gettop(L) > 0 && (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER))
+        object->loadFile(lua_tostring(L, -1));
     return 0;
 }
 namespace {
@@ -341,13 +343,14 @@ void loadScriptFolder(ScriptHost* host, const std::string& folder) {
 
 // Every ".lua" file of a folder under data/, in name order.
 int LuaHandler::loadDirectory(lua_State* L) {
-    if (lua_type(L, -1) == LUA_TSTRING) loadScriptFolder(object, lua_tostring(L, -1));
+    if (lua_gettop(L) > 0 && lua_type(L, -1) == LUA_TSTRING) loadScriptFolder(object, lua_tostring(L, -1));
     return 0;
 }
 
 namespace {
 
 const char* topText(lua_State* L) {
+    if (lua_gettop(L) == 0) return "";
     const char* text = (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) ? lua_tostring(L, -1) : nullptr;
     return text ? text : "";
 }

@@ -60,9 +60,17 @@ int luaPushPointer(lua_State* L, const void* pointer) {
     return 1;
 }
 
+namespace {
+
+// The type of the value on top; none when the call has no arguments at all (index -1 would then
+// name the running function itself).
+int topType(lua_State* L) { return lua_gettop(L) > 0 ? lua_type(L, -1) : LUA_TNONE; }
+
+} // namespace
+
 int luaReadString(lua_State* L, std::string& field) {
     // Only strings and numbers have a text; lua_tolstring turns a number on the stack into its text.
-    if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
+    if (topType(L) == LUA_TSTRING || topType(L) == LUA_TNUMBER) {
         const char* text = lua_tolstring(L, -1, nullptr);
         field = text ? text : "";
     } else {
@@ -74,6 +82,7 @@ int luaReadString(lua_State* L, std::string& field) {
 namespace {
 
 lua_Integer topInteger(lua_State* L) {
+    if (lua_gettop(L) == 0) return 0;
     int isNumber = 0;
     lua_Integer value = lua_tointegerx(L, -1, &isNumber);
     return isNumber ? value : 0;
@@ -107,6 +116,10 @@ int luaReadShort(lua_State* L, int16_t& field) {
 }
 
 int luaReadDouble(lua_State* L, double& field) {
+    if (lua_gettop(L) == 0) {
+        field = 0.0;
+        return 0;
+    }
     int isNumber = 0;
     lua_Number value = lua_tonumberx(L, -1, &isNumber);
     field = isNumber ? value : 0.0;
@@ -121,12 +134,12 @@ int luaReadFloat(lua_State* L, float& field) {
 }
 
 int luaReadBool(lua_State* L, bool& field) {
-    field = lua_toboolean(L, -1) != 0;
+    field = lua_gettop(L) > 0 && lua_toboolean(L, -1) != 0;
     return 0;
 }
 
 int luaReadPointer(lua_State* L, void*& field) {
-    field = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    field = topType(L) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
     return 0;
 }
 

@@ -158,3 +158,21 @@ TEST_F(BindingTemplate, MetamethodsCalledDirectlyCannotBeMisused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BindingTemplate, MethodsCalledWithoutArgumentsLeaveTheStackSound) {
+    std::string out = captureStdout([&] {
+        EXPECT_EQ(run("local h = LuaHandler(gLuaHandler)\n"
+                      "h.registerDelegateCallbacks() h.loadFile() h.loadFiles() h.loadDirectory()\n"
+                      "local u = LuaUtils()\n"
+                      "a, b, c, d = u.hash(), u.scale(), u.unscale(), u.translate()\n"
+                      "after = 'fine'"),
+                  "");
+    });
+    EXPECT_EQ(globalString("after"), "fine");
+    EXPECT_TRUE(check("a == 0 and b == 0 and c == 0 and d == ''"));
+    for (const auto& list : host().delegates) EXPECT_TRUE(list.empty());
+}
+
+} // namespace
