@@ -30,12 +30,7 @@ bool callEventHook(lua_State* L, const char* table, const char* hook, PushEvent 
     lua_pushstring(L, hook);
     pushEvent(L);
     bool passOn = true;
-    if (lua_pcall(L, 3, 1, 0) != LUA_OK) {
-        const char* message = lua_tostring(L, -1);
-        std::printf("%s\n", message ? message : "(error object is not a string)");
-    } else {
-        passOn = lua_toboolean(L, -1) != 0;
-    }
+    if (pcallReporting(L, 3, 1) == LUA_OK) passOn = lua_toboolean(L, -1) != 0;
     lua_settop(L, top);
     return passOn;
 }

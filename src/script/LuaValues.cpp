@@ -205,6 +205,19 @@ const char* luaClassNameForWidget(int widgetType) {
     }
 }
 
+int luaStoreCallback(lua_State* L, int32_t& ref) {
+    if (lua_gettop(L) == 0) return 0;
+    const int newRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    luaReleaseCallback(L, ref);
+    ref = newRef;
+    return 0;
+}
+
+void luaReleaseCallback(lua_State* L, int32_t& ref) {
+    if (ref >= 0) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    ref = -1;
+}
+
 void luaTypeError(lua_State* L, int argument, const char* expectedType) {
     const char* message = lua_pushfstring(L, "%s expected, got %s", expectedType, luaL_typename(L, argument));
     luaL_argerror(L, argument, message);

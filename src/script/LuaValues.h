@@ -52,6 +52,13 @@ void luaPushObject(lua_State* L, const void* object, const char* className);
 // The binding class for a gui::WidgetType code.
 const char* luaClassNameForWidget(int widgetType);
 
+// Takes the value on top of the stack (popping it) into the registry and stores the reference in
+// `ref`, releasing the reference `ref` held before (-1 or LUA_REFNIL: none). A callback slot that
+// is set again never leaks its old function. Returns 0. With an empty stack nothing changes.
+int luaStoreCallback(lua_State* L, int32_t& ref);
+// Releases the reference in `ref` and sets it to -1.
+void luaReleaseCallback(lua_State* L, int32_t& ref);
+
 // Raise a script error; they do not return. Use them only where no C++ object with a
 // destructor is alive in the calling frames (script errors unwind with longjmp).
 [[noreturn]] void luaTypeError(lua_State* L, int argument, const char* expectedType);

@@ -186,11 +186,7 @@ void ScriptHost::dispatch(int list, Filter filter, int eventNumber, PushTable pu
         lua_rawgeti(L, LUA_REGISTRYINDEX, entry.functionRef);
         if (list == DELEGATE_PARTY_MEMBER_CHANGED) std::printf("type type = %d\n", lua_type(L, -1));
         pushTable(L);
-        if (lua_pcall(L, 1, 1, 0) != LUA_OK) {
-            std::printf("%s\n", errorText(L));
-            lua_settop(L, top);
-            continue;
-        }
+        if (game::pcallReporting(L, 1, 1) != LUA_OK) continue;
         const bool consumed = lua_toboolean(L, -1) != 0;
         lua_settop(L, top);
         if (consumed) break;
@@ -326,6 +322,15 @@ int callInterfaceProtected(lua_State* L) {
 
 } // namespace
 
+int pcallReporting(lua_State* L, int nargs, int nresults) {
+    const int status = lua_pcall(L, nargs, nresults, 0);
+    if (status != LUA_OK) {
+        std::printf("%s\n", errorText(L));
+        lua_pop(L, 1);
+    }
+    return status;
+}
+
 bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value) {
     if (!L || !table || !field) return false;
     const int top = lua_gettop(L);
@@ -333,8 +338,7 @@ bool setScriptTableField(lua_State* L, const char* table, const char* field, con
     lua_pushstring(L, table);
     lua_pushstring(L, field);
     lua_pushstring(L, value ? value : "");
-    const bool ok = lua_pcall(L, 3, 0, 0) == LUA_OK;
-    if (!ok) std::printf("%s\n", errorText(L));
+    const bool ok = pcallReporting(L, 3, 0) == LUA_OK;
     lua_settop(L, top);
     return ok;
 }
@@ -344,8 +348,7 @@ bool callScriptedInterface(lua_State* L, const char* name) {
     const int top = lua_gettop(L);
     lua_pushcfunction(L, &callInterfaceProtected);
     lua_pushstring(L, name);
-    const bool ok = lua_pcall(L, 1, 0, 0) == LUA_OK;
-    if (!ok) std::printf("%s\n", errorText(L));
+    const bool ok = pcallReporting(L, 1, 0) == LUA_OK;
     lua_settop(L, top);
     return ok;
 }

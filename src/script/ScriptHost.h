@@ -131,6 +131,10 @@ void registerBindingClasses(lua_State* L);
 
 namespace game {
 
+// lua_pcall that reports a failure: the error message is printed as one line and popped.
+// Returns the script library's status.
+int pcallReporting(lua_State* L, int nargs, int nresults);
+
 // Protected calls that look functions and fields up through the Lua API, so that no value is
 // ever pasted into Lua source. Each prints a failure as one line and leaves the stack as it was.
 

@@ -170,3 +170,36 @@ TEST_F(LuaValues, DumpingTheStack) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LuaValues, ACallbackSlotSetAgainReleasesItsOldFunction) {
+    int32_t slot = -1;
+    ASSERT_EQ(luaL_dostring(L, "return function() return 'first' end"), LUA_OK);
+    luaStoreCallback(L, slot);
+    EXPECT_EQ(lua_gettop(L), 0);
+    const int32_t first = slot;
+    ASSERT_GE(first, 0);
+    // Keep a weak view of the first function to see it collected once the slot lets go.
+    lua_rawgeti(L, LUA_REGISTRYINDEX, first);
+    lua_setglobal(L, "f");
+    ASSERT_EQ(luaL_dostring(L, "probe = setmetatable({}, {__mode = 'v'}) probe[1] = f f = nil"), LUA_OK);
+
+    ASSERT_EQ(luaL_dostring(L, "return function() return 'second' end"), LUA_OK);
+    luaStoreCallback(L, slot);
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    ASSERT_EQ(luaL_dostring(L, "return probe[1] == nil"), LUA_OK);
+    EXPECT_TRUE(lua_toboolean(L, -1)) << "the replaced function is no longer held";
+    lua_pop(L, 1);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, slot);
+    lua_call(L, 0, 1);
+    EXPECT_STREQ(lua_tostring(L, -1), "second");
+    lua_pop(L, 1);
+
+    luaReleaseCallback(L, slot);
+    EXPECT_EQ(slot, -1);
+    luaStoreCallback(L, slot); // nothing on the stack: nothing changes
+    EXPECT_EQ(slot, -1);
+}
+
+} // namespace
