@@ -19,6 +19,9 @@ public:
     bool onEventGUI(const gui::Event& event) override;
     // Called on entering the state: a fresh test record.
     void prepare();
+    // The per-frame update and draw of the state: nothing to do or show.
+    void update() {}
+    void draw() {}
 
     Game* game;
     // Owned; null until the state is first entered.

@@ -3,9 +3,9 @@
 // "DialogManager"; this object saves nothing and is written to no save file.
 #include "app/Serializable.h"
 
-struct SaveStream;
-
 namespace game {
+
+struct SaveStream;
 
 class Game;
 

@@ -14,7 +14,7 @@
 #include "app/Helpers.h"
 #include "app/Localization.h"
 #include "app/MainMenu.h"
-#include "app/MiniGame.h"
+#include "app/MiniGameBase.h"
 #include "app/Random.h"
 #include "app/SoundManager.h"
 #include "app/SpriteManager.h"

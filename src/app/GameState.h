@@ -6,9 +6,9 @@
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
 
-struct SaveStream;
-
 namespace game {
+
+struct SaveStream;
 
 class Game;
 

@@ -82,9 +82,17 @@ void ScriptHost::initGlobalState(lua_State* L) {
 void ScriptHost::registerGlobal(lua_State* L, const char* name, const void* object, game::ScriptObjectKind kind) {
     lua_pushlightuserdata(L, const_cast<void*>(object));
     lua_setglobal(L, name);
+    rememberObject(object, kind);
+}
+
+void ScriptHost::rememberObject(const void* object, game::ScriptObjectKind kind) {
     if (!object) return;
     game::registerScriptObject(object, kind);
-    registeredObjects.emplace_back(object, kind);
+    const std::pair<const void*, game::ScriptObjectKind> entry(object, kind);
+    // A state made again registers the same objects again; each is remembered once.
+    for (const auto& known : registeredObjects)
+        if (known == entry) return;
+    registeredObjects.push_back(entry);
 }
 
 void ScriptHost::registerBindings(lua_State* L) {
@@ -118,10 +126,7 @@ void ScriptHost::registerBindings(lua_State* L) {
                    ScriptObjectKind::Travel);
 
     // Not a global, but reachable through LuaGame.getStatistics for as long as the game lives.
-    if (g) {
-        game::registerScriptObject(&g->statistics, ScriptObjectKind::Statistics);
-        registeredObjects.emplace_back(&g->statistics, ScriptObjectKind::Statistics);
-    }
+    if (g) rememberObject(&g->statistics, ScriptObjectKind::Statistics);
 }
 
 void ScriptHost::loadFile(const std::string& name) { doFile(state(), game::resourcePath() + "data/" + name); }

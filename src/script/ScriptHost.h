@@ -111,6 +111,8 @@ private:
     template <class PushTable>
     void dispatch(int list, Filter filter, int eventNumber, PushTable pushTable);
     void registerGlobal(lua_State* L, const char* name, const void* object, game::ScriptObjectKind kind);
+    // Registers the object as reachable from scripts until this host goes.
+    void rememberObject(const void* object, game::ScriptObjectKind kind);
 
     // What gUtils points to: a placeholder owned by the host, so nothing leaks per registration.
     int32_t utilsBlock = 0;

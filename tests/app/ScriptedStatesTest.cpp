@@ -12,7 +12,7 @@
 #include "app/GameState.h"
 #include "app/GlobalState.h"
 #include "app/Helpers.h"
-#include "app/MiniGame.h"
+#include "app/MiniGameBase.h"
 
 namespace {
 

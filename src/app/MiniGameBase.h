@@ -6,6 +6,9 @@ namespace game {
 
 class MiniGameBase : public GameState {
 public:
+    // The subclass names the table.
+    explicit MiniGameBase(Game* game);
+
     // Runs the script's onClear, then empties the mini-game layer, even when the script failed.
     void onClear() override;
 };
