@@ -29,6 +29,9 @@ garbled_config)
 missing_images)
     rm -f "$work/data/gui/appicon.png" "$work/data/gui/loading.png"
     ;;
+broken_startup_script)
+    printf 'this is not lua (\n' > "$work/data/scripts/startup.lua"
+    ;;
 esac
 
 mkdir -p "$work/data/savegames/current"
@@ -77,8 +80,12 @@ pid=""
 
 [ -e "$work/data/savegames/current/leftover.dat" ] && fail "the scratch folder was not emptied"
 out="$work/out.txt"
+# The script host starts the scripts whatever they hold.
+grep -q '^Init global state \.\.\.$' "$out" || fail "the script state was not set up"
+grep -q "^$(printf '\t')OK!$" "$out" || fail "the script set-up did not finish"
 case "$case_name" in
 startup)
+    grep -q "^$(printf '\t')scripts/states.lua$" "$out" || fail "startup.lua did not load the state scripts"
     expected=$(printf 'fullscreen=no\nwidth=%s\nheight=%s\nscale=2\nfpslimit=yes\nlang=en\nsfx=yes\n' "$ew" "$eh")
     [ "$(cat "$conf")" = "$expected" ] || fail "conf.dat written back as: $(cat "$conf")"
     ;;
@@ -92,6 +99,9 @@ garbled_config)
 missing_images)
     [ "$(grep -c 'appicon.png' "$out")" = 1 ] || fail "expected one line for the missing icon"
     [ "$(grep -c 'loading.png' "$out")" = 1 ] || fail "expected one line for the missing loading picture"
+    ;;
+broken_startup_script)
+    grep -q "startup.lua:1:" "$out" || fail "no line for the broken start-up script"
     ;;
 esac
 echo "PASS ($case_name)"
