@@ -314,13 +314,15 @@ void loadNamedFile(ScriptHost* host, const char* name) {
 
 } // namespace
 
-// Every string value of the table on top, in the table's traversal order.
+// Every value of the table on top that has a text, in the table's traversal order.
 int LuaHandler::loadFiles(lua_State* L) {
     if (lua_gettop(L) == 0 || !lua_istable(L, -1)) return 0;
     const int table = lua_absindex(L, -1);
     lua_pushnil(L);
     while (lua_next(L, table)) {
-        if (lua_type(L, -1) == LUA_TSTRING) loadNamedFile(object, lua_tostring(L, -1));
+        // lua_tostring turns a number value into its text; the key is left alone, so the
+        // traversal goes on undisturbed.
+        if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) loadNamedFile(object, lua_tostring(L, -1));
         lua_pop(L, 1);
     }
     return 0;
