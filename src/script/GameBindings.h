@@ -109,6 +109,7 @@ public:
     int playSound(lua_State* L);
 };
 
+// A sound slot of the sound manager; its record type belongs to the sound manager.
 class LuaSound : public ObjectBinding<void, game::ScriptObjectKind::Sound> {
 public:
     static constexpr const char* className = "LuaSound";
