@@ -182,13 +182,15 @@ void leafTree(Canvas& c, int x, int groundY, int r, int seed, TreeLook look) {
         int cy = groundY - r - r * 3 / 4 - 2;
         if (look == TreeLook::Bare) {
             // Branches with a few clumps of leaves left (snow in winter).
-            s.line(x, trunkTop, x - r * 2 / 3, cy - r / 3, DARK);
-            s.line(x, trunkTop + 1, x + r * 2 / 3, cy - r / 4, DARK);
-            s.line(x, trunkTop, x, cy - r * 2 / 3, DARK);
+            for (int t = 0; t < 2; ++t) {
+                s.line(x + t, trunkTop, x - r + t, cy - r / 2, DARK);
+                s.line(x + t, trunkTop + 1, x + r + t, cy - r / 3, DARK);
+                s.line(x + t, trunkTop, x + t, cy - r, DARK);
+            }
             s.line(x - r / 3, cy, x - r / 2 - 1, cy - r * 2 / 3, DARK);
             s.line(x + r / 3, cy + 1, x + r / 2 + 1, cy - r / 2 - 1, DARK);
-            for (int i = 0; i < 5; ++i) {
-                int bx = x + static_cast<int>((noise(i, seed, 7) - 0.5) * r * 1.4);
+            for (int i = 0; i < 8; ++i) {
+                int bx = x + static_cast<int>((noise(i, seed, 7) - 0.5) * r * 1.8);
                 int by = cy + static_cast<int>((noise(i, seed, 8) - 0.6) * r * 1.2);
                 fillEllipse(s, bx, by, 2, 1, LIGHT);
                 s.set(bx - 1, by - 1, WHITE);
@@ -226,17 +228,12 @@ void conifer(Canvas& c, int x, int groundY, int h, int hw, int seed, TreeLook lo
             s.fillRect(x - 1, top + h / 3, 2, groundY - (top + h / 3), DARK);
             s.set(x, groundY - 3, BLACK);
             int crownH = h * 3 / 5;
-            for (int i = 0; i < 5; ++i) {
-                int ty = top + 3 + i * crownH / 5;
-                int w = hw * (2 + (i % 3 == 1 ? 2 : 1) + std::min(i, 3)) / 6;
-                int ox = (i % 2 ? 1 : -1) * static_cast<int>(noise(i, seed, 1) * 3);
-                fillEllipse(s, x + ox, ty, w, 3, lit);
-                for (int xx = -w; xx <= w; ++xx) {
-                    if (xx > w / 3) s.set(x + ox + xx, ty + 1, shade);
-                    if (xx > 0) s.set(x + ox + xx, ty + 2, shade);
-                    if (xx < 0 && xx > -w + 1 && dither(xx, ty, 6)) s.set(x + ox + xx, ty - 2, cap);
-                }
-                s.line(x, ty + 2, x + ox, ty, DARK);
+            for (int i = 0; i < 6; ++i) {
+                int ty = top + 3 + i * (crownH - 4) / 6;
+                int ox = static_cast<int>((noise(i, seed, 1) - 0.5) * hw * 0.9);
+                int r = std::max(2, hw * (3 + std::min(i, 3)) / 8);
+                if (i > 0) s.line(x, ty + 2, x + ox, ty, DARK);
+                shadedBall(s, x + ox, ty, r + 2, std::max(2, r / 2), lit, shade, cap);
             }
             return;
         }
