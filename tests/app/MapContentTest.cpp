@@ -1,0 +1,131 @@
+// The generated map, object and sea pictures must have the sizes and frames the drawing code
+// cuts out of them; an empty frame or a sheet of the wrong size shows as a hole in the game.
+#include <SFML/Graphics/Image.hpp>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string dataPath(const std::string& relative) { return std::string(DERORARIV_SOURCE_DIR) + "/data/" + relative; }
+
+bool load(sf::Image& image, const std::string& relative) { return image.loadFromFile(dataPath(relative)); }
+
+bool hasOpaquePixel(const sf::Image& image, int l, int t, int w, int h) {
+    for (int y = t; y < t + h; ++y)
+        for (int x = l; x < l + w; ++x)
+            if (x >= 0 && y >= 0 && x < static_cast<int>(image.getSize().x) && y < static_cast<int>(image.getSize().y) &&
+                image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).a == 255)
+                return true;
+    return false;
+}
+
+struct SheetCase {
+    const char* path;
+    unsigned width, height;
+    unsigned frameWidth, frameHeight; // every frame of this size must show something
+};
+
+class SheetLayout : public ::testing::TestWithParam<SheetCase> {};
+
+TEST_P(SheetLayout, HasTheSizeAndNoEmptyFrame) {
+    const SheetCase& c = GetParam();
+    sf::Image image;
+    ASSERT_TRUE(load(image, c.path)) << c.path;
+    EXPECT_EQ(image.getSize().x, c.width) << c.path;
+    EXPECT_EQ(image.getSize().y, c.height) << c.path;
+    for (unsigned y = 0; y + c.frameHeight <= c.height; y += c.frameHeight)
+        for (unsigned x = 0; x + c.frameWidth <= c.width; x += c.frameWidth) {
+            // the animal sheets hold their dead frame alone in the second row
+            bool animalRow2 = y > 0 && std::string(c.path).rfind("animals/", 0) == 0;
+            if (animalRow2 && x > 0) continue;
+            EXPECT_TRUE(hasOpaquePixel(image, static_cast<int>(x), static_cast<int>(y), static_cast<int>(c.frameWidth),
+                                       static_cast<int>(c.frameHeight)))
+                << c.path << " frame at " << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, SheetLayout,
+    ::testing::Values(SheetCase{"characters/scout.png", 144, 16, 16, 16}, SheetCase{"characters/soldier.png", 144, 16, 16, 16},
+                      SheetCase{"characters/scholar.png", 144, 16, 16, 16}, SheetCase{"characters/hunter.png", 144, 16, 16, 16},
+                      SheetCase{"characters/craftsman.png", 144, 16, 16, 16}, SheetCase{"characters/vuriri.png", 144, 16, 16, 16},
+                      SheetCase{"animals/bear/bear.png", 192, 48, 24, 24}, SheetCase{"animals/wolf/wolf.png", 192, 20, 24, 10},
+                      SheetCase{"objects/camp/campfire.png", 25, 8, 5, 8}, SheetCase{"objects/flag_animset.png", 24, 5, 6, 5},
+                      SheetCase{"characters/swim_ripple_animation.png", 48, 16, 16, 16},
+                      SheetCase{"map/caves/spider_anim.png", 32, 16, 16, 16}, SheetCase{"map/caves/glowmushroom.png", 48, 16, 16, 16},
+                      SheetCase{"map/caves/staglamite.png", 64, 32, 32, 32}, SheetCase{"map/caves/mossrock.png", 48, 24, 24, 24},
+                      SheetCase{"map/caves/puddles.png", 64, 32, 32, 32}, SheetCase{"map/caves/top.png", 64, 32, 32, 32},
+                      SheetCase{"overworld/ship.png", 88, 16, 11, 16}, SheetCase{"overworld/town1.png", 128, 32, 64, 32},
+                      SheetCase{"worldmap/town.png", 45, 15, 15, 15}, SheetCase{"particles/snowflake.png", 2, 1, 1, 1},
+                      SheetCase{"map/tree-single.png", 96, 48, 32, 48}, SheetCase{"map/pinetree_1.png", 72, 48, 24, 48}),
+    [](const ::testing::TestParamInfo<SheetCase>& info) {
+        std::string name = info.param.path;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+// Every rectangle the terrain drawing reads from the atlas, summer and winter copies included.
+TEST(TerrainAtlas, EveryPieceTheTerrainDrawsHasContent) {
+    sf::Image atlas;
+    ASSERT_TRUE(load(atlas, "map/mergedtiles.png"));
+    EXPECT_EQ(atlas.getSize(), sf::Vector2u(256, 256));
+    struct Rect { int l, t, w, h; };
+    std::vector<Rect> pieces = {{0, 96, 32, 32},   {32, 96, 32, 32},  {64, 96, 32, 32},  {96, 96, 32, 32},  {128, 0, 32, 32},
+                                {160, 0, 32, 32},  {128, 32, 32, 32}, {160, 32, 32, 32}, {192, 0, 32, 32},  {192, 32, 32, 32},
+                                {224, 0, 32, 32},  {208, 96, 16, 32}, {192, 96, 16, 32}, {192, 64, 48, 16}, {204, 64, 29, 16},
+                                {64, 128, 16, 32}, {96, 128, 17, 32}, {32, 128, 32, 16}, {0, 128, 32, 16},  {64, 192, 16, 16},
+                                {0, 192, 18, 18},  {96, 192, 16, 16}, {32, 192, 16, 16}, {64, 160, 17, 15}, {0, 160, 17, 15},
+                                {96, 160, 16, 16}, {32, 160, 16, 16}, {96, 224, 16, 16}, {32, 224, 16, 16}, {0, 224, 16, 16},
+                                {64, 224, 16, 16}};
+    for (int W : {0, 128}) {
+        std::vector<Rect> sea = {{W + 64, W, 16, 32},      {W + 96, W, 17, 32},      {W + 32, W, 32, 16},
+                                 {W, W, 32, 16},           {W + 64, W + 64, 16, 16}, {W, W + 64, 17, 17},
+                                 {W + 96, W + 64, 16, 16}, {W + 32, W + 64, 16, 16}, {W + 64, W + 32, 16, 16},
+                                 {W, W + 32, 16, 16},      {W + 96, W + 32, 16, 16}, {W + 32, W + 32, 16, 16}};
+        pieces.insert(pieces.end(), sea.begin(), sea.end());
+    }
+    for (const Rect& r : pieces)
+        EXPECT_TRUE(hasOpaquePixel(atlas, r.l, r.t, r.w, r.h)) << "piece " << r.l << "," << r.t << " " << r.w << "x" << r.h;
+}
+
+TEST(TerrainAtlas, TrailSheetHasEveryDirectionForEveryStage) {
+    sf::Image paths;
+    ASSERT_TRUE(load(paths, "map/paths.png"));
+    ASSERT_EQ(paths.getSize().x, 128u);
+    ASSERT_GE(paths.getSize().y, 160u); // stages 1 to 5
+    for (int stage = 1; stage <= 5; ++stage)
+        for (int column = 0; column < 4; ++column)
+            EXPECT_TRUE(hasOpaquePixel(paths, column * 32, (stage - 1) * 32, 32, 32)) << "stage " << stage << " column " << column;
+}
+
+// The world generator finds the three towns by their exact reds, one pixel each.
+TEST(WorldSources, TownMapMarksEachTownOnce) {
+    sf::Image towns;
+    ASSERT_TRUE(load(towns, "map/world/townsmap.png"));
+    int found[3] = {0, 0, 0};
+    for (unsigned y = 0; y < towns.getSize().y; ++y)
+        for (unsigned x = 0; x < towns.getSize().x; ++x) {
+            sf::Color c = towns.getPixel(x, y);
+            if (c.a != 0 && c.g == 0 && c.b == 0 && c.r >= 253) ++found[255 - c.r];
+        }
+    EXPECT_EQ(found[0], 1);
+    EXPECT_EQ(found[1], 1);
+    EXPECT_EQ(found[2], 1);
+}
+
+TEST(WorldSources, LakeStampsAreSmallBlobsOfWater) {
+    for (int i = 1; i <= 9; ++i) {
+        sf::Image stamp;
+        std::string path = "map/waterstamps/" + std::to_string(i) + ".png";
+        ASSERT_TRUE(load(stamp, path)) << path;
+        EXPECT_LE(stamp.getSize().x, 32u);
+        EXPECT_LE(stamp.getSize().y, 32u);
+        EXPECT_TRUE(hasOpaquePixel(stamp, 0, 0, 32, 32)) << path;
+    }
+}
+
+} // namespace
