@@ -111,11 +111,11 @@ Canvas frameShadow(int w, int h, int radius) {
 // A band around the frame edge: outer black line, a rope of light and dark twists, an inner
 // black line. Periods follow the edge tile lengths so that repeated tiles join.
 void ropeBand(Canvas& c, int w, int h, int band, int periodX, int periodY, int cornerX, int cornerY) {
+    // Diagonal strands: eight twists per edge tile, so the pattern repeats with the tile.
     auto twist = [&](int t, int across, int period) {
         int phase = ((t % period) + period) % period;
-        int half = period / 2;
-        int d = (phase * band) / std::max(1, half) % band; // strand position across the band
-        return (across == d || across == (d + band / 2) % band) ? WHITE : (across % 2 ? DARK : LIGHT);
+        int strand = (phase * 8 / period + across) % 4;
+        return strand == 0 ? WHITE : strand == 1 ? LIGHT : DARK;
     };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -153,7 +153,7 @@ Canvas prettyPanel() {
     const int w = 28 + 26 + 28, h = 28 + 20 + 28;
     Canvas c(w, h);
     c.fillRect(1, 1, w - 2, h - 2, WHITE);
-    ropeBand(c, w, h, 5, 13, 10, 28, 28);
+    ropeBand(c, w, h, 5, 26, 20, 28, 28);
     c.frameRect(9, 9, w - 18, h - 18, DARK);
     cornerMedallions(c, w, h, 4, 4);
     return c;
@@ -172,7 +172,7 @@ Canvas bigPanel(bool variantB) {
     Canvas c(n, n);
     c.fillRect(1, 1, n - 2, n - 2, WHITE);
     if (variantB) {
-        ropeBand(c, n, n, 4, 12, 12, 24, 24);
+        ropeBand(c, n, n, 4, 24, 24, 24, 24);
         c.frameRect(7, 7, n - 14, n - 14, LIGHT);
     } else {
         roundRect(c, 0, 0, n, n, BLACK, 2);
