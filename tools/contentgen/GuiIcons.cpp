@@ -650,7 +650,6 @@ CONTENT_GENERATOR(gui_icons) {
     // The side column's backpack button (32 x 33): the pack shows at the right and below the
     // item frame that lies over the button's upper-left part.
     {
-        Canvas c(32, 33);
         Canvas pack(32, 33);
         roundRect(pack, 9, 7, 21, 24, DARK, 2);
         pack.fillRect(9, 7, 21, 8, LIGHT);
@@ -662,8 +661,7 @@ CONTENT_GENERATOR(gui_icons) {
         pack.frameRect(14, 2, 11, 6, DARK);
         pack.fillRect(26, 17, 2, 10, LIGHT);
         outline(pack, BLACK);
-        blit(c, pack, 0, 0);
-        out.write(c, "gui/backpack_button.png", sheet);
+        out.write(pack, "gui/backpack_button.png", sheet);
     }
 
     // Web and social buttons, 23 x 25.
@@ -722,7 +720,6 @@ CONTENT_GENERATOR(gui_icons) {
               "gui/book_sym_button.png", sheet);
     {
         // A closed book with a mark on its cover.
-        Canvas c(24, 24);
         Canvas b(24, 24);
         roundRect(b, 4, 2, 16, 20, DARK, 1);
         b.fillRect(6, 2, 13, 18, LIGHT);
@@ -731,8 +728,7 @@ CONTENT_GENERATOR(gui_icons) {
         b.fillRect(11, 5, 3, 8, WHITE);
         b.fillRect(11, 14, 3, 3, WHITE);
         outline(b, BLACK);
-        blit(c, b, 0, 0);
-        out.write(c, "gui/questbook_button.png", sheet);
+        out.write(b, "gui/questbook_button.png", sheet);
     }
 
     // Round buttons of the sailing and town screens, 64 x 64.
