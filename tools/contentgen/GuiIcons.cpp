@@ -404,26 +404,49 @@ Canvas infoIcon() {
     return c;
 }
 
+// A square sail bellied by the wind, lit on the left.
+void squareSail(Canvas& c, int x, int y, int w, int h) {
+    for (int j = 0; j < h; ++j) {
+        int inset = (j == 0 || j == h - 1) ? 1 : 0;
+        c.fillRect(x + inset, y + j, w - 2 * inset, 1, WHITE);
+        c.set(x + w - 1 - inset, y + j, LIGHT);
+    }
+}
+
 // Four vessels side by side (16 x 16 each): rowing boat, sloop, brig, three-master.
 Canvas fleetShipIcons() {
     Canvas c(64, 16);
-    for (int k = 0; k < 4; ++k) {
-        int x = 16 * k;
-        int hull = 6 + 2 * k;
-        int hx = x + 8 - hull / 2 - 1;
-        fillPolygon(c, {{hx, 10}, {hx + hull + 2, 10}, {hx + hull, 13}, {hx + 2, 13}}, DARK);
-        c.fillRect(hx + 1, 10, hull, 1, LIGHT);
-        int masts = k == 0 ? 0 : k;
-        for (int m = 0; m < masts; ++m) {
-            int mx = x + 8 + (m - (masts - 1) / 2.0 > 0 ? 3 : m - (masts - 1) / 2.0 < 0 ? -3 : 0);
-            int top = 2 + (m == 1 && masts == 3 ? 0 : 1);
-            c.fillRect(mx, top, 1, 8, BLACK);
-            c.fillRect(mx - 2, top + 1, 5, 3, WHITE);
-            c.fillRect(mx - 2, top + 5, 5, 2, WHITE);
-            c.set(mx + 2, top + 3, LIGHT);
-        }
-        if (k == 0) { c.line(x + 4, 8, x + 11, 11, WHITE); c.line(x + 11, 8, x + 4, 11, WHITE); }
+    // Rowing boat with a rower and an oar.
+    fillPolygon(c, {{1, 9}, {15, 9}, {13, 12}, {3, 12}}, DARK);
+    c.fillRect(2, 9, 12, 1, LIGHT);
+    fillEllipse(c, 8, 5, 1, 1, WHITE);
+    c.fillRect(7, 7, 3, 2, LIGHT);
+    c.line(4, 6, 12, 13, WHITE);
+    // Sloop: one mast, a tall triangular sail and a jib.
+    fillPolygon(c, {{17, 10}, {31, 10}, {29, 13}, {19, 13}}, DARK);
+    c.fillRect(18, 10, 12, 1, LIGHT);
+    c.fillRect(24, 1, 1, 9, BLACK);
+    fillPolygon(c, {{25, 1}, {30, 9}, {25, 9}}, WHITE);
+    fillPolygon(c, {{23, 3}, {23, 9}, {19, 9}}, LIGHT);
+    // Brig: two masts with square sails.
+    fillPolygon(c, {{32, 10}, {47, 10}, {45, 13}, {34, 13}}, DARK);
+    c.fillRect(33, 10, 13, 1, LIGHT);
+    for (int mx : {37, 42}) {
+        c.fillRect(mx, 1, 1, 1, BLACK);
+        squareSail(c, mx - 2, 2, 5, 7);
+        c.fillRect(mx - 2, 5, 5, 1, LIGHT);
     }
+    // Three-master with a long hull and a pennant.
+    fillPolygon(c, {{48, 10}, {63, 9}, {61, 13}, {50, 13}}, DARK);
+    c.fillRect(49, 10, 13, 1, LIGHT);
+    for (int mx : {51, 55, 59}) {
+        int top = mx == 55 ? 0 : 2;
+        c.fillRect(mx - 1, top + 1, 3, 8 - top, WHITE);
+        c.set(mx + 1, top + 1, CLEAR);
+        c.fillRect(mx - 1, top + 4, 3, 1, LIGHT);
+        c.fillRect(mx, top, 1, 1, BLACK);
+    }
+    c.fillRect(56, 0, 2, 1, LIGHT);
     outline(c, BLACK);
     return c;
 }

@@ -496,12 +496,14 @@ Canvas notificationIcon(int kind) {
         c.fillRect(6, 2, 2, 6, BLACK);
         c.fillRect(6, 9, 2, 2, BLACK);
         break;
-    case 1: // eat: a roast leg
-        fillEllipse(c, 7, 5, 4, 4, LIGHT);
-        fillEllipse(c, 6, 4, 2, 2, WHITE);
-        thickLine(c, 4, 8, 2, 11, 2, WHITE);
-        c.fillRect(1, 11, 2, 2, WHITE);
-        c.set(9, 7, DARK); c.set(10, 6, DARK);
+    case 1: // eat: a roast leg with its bone
+        fillEllipse(c, 8, 5, 4, 4, LIGHT);
+        fillEllipse(c, 7, 4, 2, 2, WHITE);
+        c.set(10, 7, DARK); c.set(11, 6, DARK); c.set(9, 8, DARK);
+        thickLine(c, 5, 8, 3, 10, 2, WHITE);
+        c.fillRect(1, 10, 2, 2, WHITE);
+        c.fillRect(2, 11, 2, 2, WHITE);
+        c.set(3, 10, CLEAR);
         break;
     case 2: // drink: a water drop
         fillPolygon(c, {{6, 1}, {7, 1}, {11, 7}, {11, 9}, {9, 12}, {4, 12}, {2, 9}, {2, 7}}, DARK);
