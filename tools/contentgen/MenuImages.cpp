@@ -12,20 +12,57 @@ namespace {
 
 using namespace guidraw;
 
-// Large lettering: pale letters shaded light on their lower half, outlined in black with a
-// dark drop shadow.
-Canvas lettering(const std::string& text, int scale, Grey face = WHITE, Grey shade = LIGHT) {
-    int w = static_cast<int>(text.size()) * 6 * scale + 4, h = 7 * scale + 5;
+// The game's name in its own serifed capitals (9 x 11 cells, "I" narrower), drawn at the given
+// scale: pale letters shaded light on their lower half, outlined in black with a dark drop
+// shadow.
+const char* const* titleGlyph(char ch) {
+    static const char* const D[11] = {"#######..", ".##...##.", ".##....##", ".##....##", ".##....##", ".##....##",
+                                      ".##....##", ".##....##", ".##....##", ".##...##.", "#######.."};
+    static const char* const E[11] = {"#########", ".##.....#", ".##......", ".##...#..", ".######..", ".##...#..",
+                                      ".##......", ".##......", ".##.....#", ".##.....#", "#########"};
+    static const char* const R[11] = {"#######..", ".##...##.", ".##....##", ".##....##", ".##...##.", ".######..",
+                                      ".##..##..", ".##...##.", ".##...##.", ".##....##", "####...##"};
+    static const char* const O[11] = {"..#####..", ".##...##.", "##.....##", "##.....##", "##.....##", "##.....##",
+                                      "##.....##", "##.....##", "##.....##", ".##...##.", "..#####.."};
+    static const char* const A[11] = {"...###...", "..##.##..", ".##...##.", ".##...##.", "##.....##", "##.....##",
+                                      "#########", "##.....##", "##.....##", "##.....##", "###...###"};
+    static const char* const I[11] = {"######", "..##..", "..##..", "..##..", "..##..", "..##..",
+                                      "..##..", "..##..", "..##..", "..##..", "######"};
+    static const char* const V[11] = {"###...###", "##.....##", "##.....##", ".##...##.", ".##...##.", ".##...##.",
+                                      "..##.##..", "..##.##..", "...###...", "...###...", "....#...."};
+    switch (ch) {
+    case 'D': return D;
+    case 'E': return E;
+    case 'R': return R;
+    case 'O': return O;
+    case 'A': return A;
+    case 'I': return I;
+    default: return V;
+    }
+}
+
+Canvas titleWord(int scale) {
+    const std::string word = "DERORARIV";
+    int w = 4, h = 11 * scale + 5;
+    for (char ch : word) w += (static_cast<int>(std::string(titleGlyph(ch)[0]).size()) + 1) * scale;
     Canvas letters(static_cast<unsigned>(w), static_cast<unsigned>(h));
-    letters.text(1, 1, text, face, scale);
-    for (int y = 1 + 4 * scale; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (greyAt(letters, x, y) == face && (y > 1 + 5 * scale || ordered(x, y, 8))) letters.set(x, y, shade);
+    int x = 1;
+    for (char ch : word) {
+        const char* const* g = titleGlyph(ch);
+        int gw = static_cast<int>(std::string(g[0]).size());
+        for (int j = 0; j < 11; ++j)
+            for (int i = 0; i < gw; ++i)
+                if (g[j][i] == '#') {
+                    Grey tone = j < 5 ? WHITE : j < 7 ? ((i + j) % 2 ? LIGHT : WHITE) : LIGHT;
+                    letters.fillRect(x + i * scale, 1 + j * scale, scale, scale, tone);
+                }
+        x += (gw + 1) * scale;
+    }
     Canvas out(static_cast<unsigned>(w), static_cast<unsigned>(h));
     Canvas shadow = letters;
     outline(shadow, BLACK, true);
-    recolour(shadow, face, DARK);
-    recolour(shadow, shade, DARK);
+    recolour(shadow, WHITE, DARK);
+    recolour(shadow, LIGHT, DARK);
     recolour(shadow, BLACK, DARK);
     blit(out, shadow, 1, 2);
     Canvas front = letters;
@@ -118,7 +155,7 @@ void ribbon(Canvas& c, int x, int y, int w, int h, Grey face, Grey ends) {
 Canvas titleLogo() {
     const int w = 300, h = 80;
     Canvas c(w, h);
-    Canvas word = lettering("DERORARIV", 4);
+    Canvas word = titleWord(3);
     int wx = (w - width(word)) / 2;
     // A ship riding under the name, waves on both sides.
     ship(c, w / 2 - 22, 36, 2);
@@ -198,14 +235,15 @@ Canvas gameModePicture(bool story) {
 }
 
 Canvas aboutTitle() {
-    Canvas c(160, 36);
-    Canvas word = lettering("DERORARIV", 2);
-    blit(c, word, (160 - width(word)) / 2, 4);
-    Canvas line(160, 5);
-    for (int x = 8; x < 152; ++x)
-        if (std::abs(x - 80) > 6 && (x > 20 && x < 140 ? true : x % 2 == 0)) line.set(x, 2, BLACK);
-    rows(line, 77, 0, {"..b..", ".bdb.", "bdwdb", ".bdb.", "..b.."});
-    blit(c, line, 0, 28);
+    const int w = 190;
+    Canvas c(w, 40);
+    Canvas word = titleWord(2);
+    blit(c, word, (w - width(word)) / 2, 2);
+    Canvas line(w, 5);
+    for (int x = 8; x < w - 8; ++x)
+        if (std::abs(x - w / 2) > 6 && (x > 20 && x < w - 20 ? true : x % 2 == 0)) line.set(x, 2, BLACK);
+    rows(line, w / 2 - 2, 0, {"..b..", ".bdb.", "bdwdb", ".bdb.", "..b.."});
+    blit(c, line, 0, 33);
     return c;
 }
 
