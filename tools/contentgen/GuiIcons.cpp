@@ -219,7 +219,7 @@ void fist(Canvas& c, int x, int y) {
 
 Canvas crossMark(int n, Grey g) {
     Canvas c(static_cast<unsigned>(n), static_cast<unsigned>(n));
-    int t = n >= 7 ? 2 : 1; // small crosses stay one pixel thin so they read as crosses
+    int t = n >= 9 ? 2 : 1; // small crosses stay one pixel thin so they read as crosses
     thickLine(c, 1, 1, n - 2, n - 2, t, g);
     thickLine(c, n - 2, 1, 1, n - 2, t, g);
     return c;
