@@ -173,11 +173,11 @@ void Game::init() {
         window->setIcon(32, 32, icon.getPixelsPtr());
 
     spriteManager = new SpriteManager(this);
-    spriteManager->setPalette(1);
+    spriteManager->applyPaletteSetting(1);
     window->clear(spriteManager->paletteColor(3));
     window->display();
 
-    loadingSprite = spriteManager->loadSpriteFile("data/gui/loading.png", 4);
+    loadingSprite = spriteManager->loadSpriteFile("data/gui/loading.png", 4, false);
     loadingSprite->sprite->setPosition(choice.width * 0.5f, choice.height * 0.8f);
 
     const int scale = scaleFactor();
@@ -234,7 +234,10 @@ void Game::createLuaState() {
 }
 
 void Game::loadResources() {
-    // Sprites, sounds and fonts load here, in that order, off the main thread.
+    // Off the main thread, which meanwhile only draws the loading picture.
+    spriteManager->loadAll(false);
+    soundManager->load();
+    // Fonts load here, third, once the font manager reads its description files.
     sf::Lock lock(mutex);
     loadingDone = true;
 }
@@ -263,6 +266,17 @@ void Game::setState(int newState) {
     }
     state = newState;
 }
+
+void Game::setPalette(int index) {
+    if (index == spriteManager->currentPalette()) {
+        std::printf("Palette %d already set!\n", index);
+        return;
+    }
+    std::printf("Changing to pal %d\n", index);
+    spriteManager->switchPalette(index);
+}
+
+void Game::reapplyPalette() { spriteManager->switchPalette(spriteManager->currentPalette()); }
 
 void Game::setFullscreen(bool on) {
     if (config) config->setValue("fullscreen", on ? "yes" : "no");

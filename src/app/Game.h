@@ -77,6 +77,10 @@ public:
 
     void setState(int newState);
     void setFullscreen(bool on);
+    // Recolours every sprite for a palette (0-3 the season, 4 the world map, 5 a new game,
+    // 6 the caves); the setting "pal" may fix another one.
+    void setPalette(int index);
+    void reapplyPalette();
 
     sf::RenderWindow* window = nullptr;
     Viewport* viewport = nullptr;
