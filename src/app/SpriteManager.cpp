@@ -198,6 +198,7 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
     record->sprite->setScale(scale, scale);
     setSpriteOrigin(record->sprite, anchor);
     groups[group].push_back(record);
+    groupPaths[group].push_back(path);
     ++loadCounters[group];
     return record;
 }
@@ -231,19 +232,30 @@ void SpriteManager::loadAll(bool reload) {
     reloading = reload;
     for (int32_t& counter : loadCounters) counter = 0;
     for (int group : spriteGroupLoadOrder()) {
-        for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
-            SpriteRecord* record = loadSprite(group, entry.file, entry.anchor, false);
-            if (record && entry.flags) record->flags |= entry.flags;
+        if (!reload) {
+            for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
+                SpriteRecord* record = loadSprite(group, entry.file, entry.anchor, false);
+                if (record && entry.flags) record->flags |= entry.flags;
+            }
+            continue;
+        }
+        // A reload visits the records the group holds, each from the path it was made from,
+        // so the counters always find their record.
+        for (size_t i = 0; i < groups[group].size(); ++i) {
+            SpriteRecord* record = groups[group][i];
+            auto added = addedImages.find(record);
+            if (added != addedImages.end()) {
+                delete record->texture;
+                record->texture = createRecolouredTexture(added->second.get(), currentPaletteIndex);
+                record->sprite->setTexture(*record->texture, false);
+                ++loadCounters[group];
+                continue;
+            }
+            loadSprite(group, groupPaths[group][i], record->anchor, false);
         }
     }
-    if (reload) {
+    if (reload)
         for (auto& [path, record] : namedSprites) loadSpriteFile(path, record->anchor, false);
-        for (auto& [record, image] : addedImages) {
-            delete record->texture;
-            record->texture = createRecolouredTexture(image.get(), currentPaletteIndex);
-            record->sprite->setTexture(*record->texture, false);
-        }
-    }
     reloading = false;
 }
 
@@ -302,6 +314,7 @@ SpriteRecord* SpriteManager::addSprite(const sf::Image& image, int group) {
     const float scale = static_cast<float>(game::scaleFactor());
     record->sprite->setScale(scale, scale);
     groups[group].push_back(record);
+    groupPaths[group].emplace_back();
     addedImages[record] = std::move(copy);
     return record;
 }

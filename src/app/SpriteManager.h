@@ -132,6 +132,8 @@ private:
     std::map<std::string, SpriteRecord*> namedSprites;
     std::map<std::string, std::unique_ptr<sf::Image>> imageCache;
     std::vector<SpriteRecord*> groups[kSpriteGroupCount];
+    // The path each sprite of a group was made from, before the language's own images.
+    std::vector<std::string> groupPaths[kSpriteGroupCount];
     int32_t loadCounters[kSpriteGroupCount] = {};
     const Palette* palettes[kPaletteCount] = {};
     int currentPaletteIndex = kSourcePalette;
