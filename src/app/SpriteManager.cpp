@@ -1,6 +1,7 @@
 #include "app/SpriteManager.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/ConfigStore.h"
 #include "app/Game.h"
@@ -105,20 +106,35 @@ void SpriteManager::recolour(sf::Image& image, int from, int to) const {
     if (!p || !q || from == to) return;
     const sf::Vector2u size = image.getSize();
     if (size.x == 0 || size.y == 0) return;
-    // Pixels are rewritten through the image's own buffer: a palette switch touches every
-    // pixel of every loaded image, so per-pixel get/set calls would cost a frame or more.
-    sf::Uint8* pixels = const_cast<sf::Uint8*>(image.getPixelsPtr());
+    // Pixels are rewritten through the image's own buffer, one 32-bit word each: a palette
+    // switch touches every pixel of every loaded image and must fit in a frame.
+    auto pack = [](const sf::Color& c) {
+        const uint8_t bytes[4] = {c.r, c.g, c.b, 0};
+        uint32_t word;
+        std::memcpy(&word, bytes, 4);
+        return word;
+    };
+    const uint8_t alphaBytes[4] = {0, 0, 0, 0xFF};
+    uint32_t alphaMask;
+    std::memcpy(&alphaMask, alphaBytes, 4);
+    const uint32_t colourMask = ~alphaMask;
+    uint32_t source[4], target[4];
+    for (int c = 0; c < 4; ++c) {
+        source[c] = pack(p->colors[c]);
+        target[c] = pack(q->colors[c]);
+    }
+    uint8_t* pixels = const_cast<uint8_t*>(image.getPixelsPtr());
     const size_t count = static_cast<size_t>(size.x) * size.y;
     for (size_t n = 0; n < count; ++n) {
-        sf::Uint8* px = pixels + n * 4;
+        uint8_t* px = pixels + n * 4;
         if (px[3] < 128) continue;
+        uint32_t word;
+        std::memcpy(&word, px, 4);
+        const uint32_t rgb = word & colourMask;
         for (int c = 0; c < 4; ++c) {
-            const sf::Color& from = p->colors[c];
-            if (px[0] == from.r && px[1] == from.g && px[2] == from.b) {
-                const sf::Color& to = q->colors[c];
-                px[0] = to.r;
-                px[1] = to.g;
-                px[2] = to.b;
+            if (rgb == source[c]) {
+                word = (word & alphaMask) | target[c];
+                std::memcpy(px, &word, 4);
                 break;
             }
         }
@@ -143,8 +159,9 @@ sf::Image* SpriteManager::getImage(const std::string& path) {
     if (found != imageCache.end()) return found->second.get();
     auto image = std::make_unique<sf::Image>();
     // A file that cannot be read leaves an empty image: its sprite keeps its index and draws
-    // nothing. The image library prints its own message.
-    image->loadFromFile(game::resourcePath() + path);
+    // nothing. Each path is read once, so this is said once per file.
+    if (!image->loadFromFile(game::resourcePath() + path))
+        std::printf("(SpriteManager) cannot load image %s\n", path.c_str());
     sf::Image* result = image.get();
     imagePalette[result] = kSourcePalette;
     imageCache[path] = std::move(image);
