@@ -14,56 +14,56 @@ AudioStatus toStatus(sf::SoundSource::Status status) {
     }
 }
 
-class SfmlSoundVoice : public SoundVoice {
+// The operations every source forwards to its sf::Sound or sf::Music.
+template <typename Interface, typename Source>
+class SfmlSource : public Interface {
+public:
+    SfmlSource() {
+        // Nothing is placed in space.
+        source.setPosition(0, 0, 0);
+        source.setAttenuation(0);
+    }
+    ~SfmlSource() override { source.stop(); }
+    void stop() override { source.stop(); }
+    void pause() override { source.pause(); }
+    AudioStatus getStatus() const override { return toStatus(source.getStatus()); }
+    void setVolume(float volume) override { source.setVolume(volume); }
+    float getVolume() const override { return source.getVolume(); }
+    void setLoop(bool loop) override { source.setLoop(loop); }
+    bool getLoop() const override { return source.getLoop(); }
+
+protected:
+    Source source;
+};
+
+class SfmlSoundVoice : public SfmlSource<SoundVoice, sf::Sound> {
 public:
     explicit SfmlSoundVoice(const std::string& path) {
         loaded = buffer.loadFromFile(path);
-        sound.setBuffer(buffer);
-        // No effect is placed in space.
-        sound.setPosition(0, 0, 0);
-        sound.setAttenuation(0);
+        source.setBuffer(buffer);
     }
-    ~SfmlSoundVoice() override { sound.stop(); }
-    void play() override { sound.play(); }
-    void stop() override { sound.stop(); }
-    void pause() override { sound.pause(); }
-    AudioStatus getStatus() const override { return toStatus(sound.getStatus()); }
-    void setVolume(float volume) override { sound.setVolume(volume); }
-    float getVolume() const override { return sound.getVolume(); }
-    void setLoop(bool loop) override { sound.setLoop(loop); }
-    bool getLoop() const override { return sound.getLoop(); }
+    ~SfmlSoundVoice() override { source.stop(); }
+    void play() override { source.play(); }
     float getDuration() const override { return buffer.getDuration().asSeconds(); }
     bool isLoaded() const override { return loaded; }
 
 private:
     sf::SoundBuffer buffer;
-    sf::Sound sound;
     bool loaded = false;
 };
 
-class SfmlMusicStream : public MusicStream {
+class SfmlMusicStream : public SfmlSource<MusicStream, sf::Music> {
 public:
-    ~SfmlMusicStream() override { music.stop(); }
     bool open(const std::string& path) override {
-        opened = music.openFromFile(path);
-        music.setPosition(0, 0, 0);
-        music.setAttenuation(0);
+        opened = source.openFromFile(path);
         return opened;
     }
     bool isOpen() const override { return opened; }
     void play() override {
-        if (opened) music.play();
+        if (opened) source.play();
     }
-    void stop() override { music.stop(); }
-    void pause() override { music.pause(); }
-    AudioStatus getStatus() const override { return toStatus(music.getStatus()); }
-    void setVolume(float volume) override { music.setVolume(volume); }
-    float getVolume() const override { return music.getVolume(); }
-    void setLoop(bool loop) override { music.setLoop(loop); }
-    bool getLoop() const override { return music.getLoop(); }
 
 private:
-    sf::Music music;
     bool opened = false;
 };
 

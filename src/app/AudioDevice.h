@@ -9,10 +9,10 @@ namespace game {
 
 enum class AudioStatus { Stopped, Paused, Playing };
 
-// One sound effect, decoded into memory when it is made.
-class SoundVoice {
+// What effects and music streams share: playing, volume (0-100) and looping.
+class AudioSource {
 public:
-    virtual ~SoundVoice() = default;
+    virtual ~AudioSource() = default;
     virtual void play() = 0;
     virtual void stop() = 0;
     virtual void pause() = 0;
@@ -21,25 +21,21 @@ public:
     virtual float getVolume() const = 0;
     virtual void setLoop(bool loop) = 0;
     virtual bool getLoop() const = 0;
+};
+
+// One sound effect, decoded into memory when it is made.
+class SoundVoice : public AudioSource {
+public:
     // Length of the decoded sound in seconds; 0 when the file could not be read.
     virtual float getDuration() const = 0;
     virtual bool isLoaded() const = 0;
 };
 
 // One music stream, decoded from disk while it plays.
-class MusicStream {
+class MusicStream : public AudioSource {
 public:
-    virtual ~MusicStream() = default;
     virtual bool open(const std::string& path) = 0;
     virtual bool isOpen() const = 0;
-    virtual void play() = 0;
-    virtual void stop() = 0;
-    virtual void pause() = 0;
-    virtual AudioStatus getStatus() const = 0;
-    virtual void setVolume(float volume) = 0;
-    virtual float getVolume() const = 0;
-    virtual void setLoop(bool loop) = 0;
-    virtual bool getLoop() const = 0;
 };
 
 class AudioDevice {
