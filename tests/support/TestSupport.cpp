@@ -44,3 +44,26 @@ WorkingDirectory::~WorkingDirectory() { std::filesystem::current_path(previous);
 std::string sourceDir() { return DERORARIV_SOURCE_DIR; }
 
 } // namespace testsupport
+
+// Tests that draw load the software GL driver, which the GL library unloads again when its
+// last context goes and which leaves allocations behind that LeakSanitizer can then no longer
+// attribute to any module. Keeping the driver loaded for the whole run lets the driver's own
+// allocations be named and set aside, while leaks of the game's code are still reported.
+#include <dlfcn.h>
+
+namespace {
+
+struct KeepGlDriverLoaded {
+    KeepGlDriverLoaded() {
+        for (const char* driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"})
+            if (dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL)) break;
+    }
+} keepGlDriverLoaded;
+
+} // namespace
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\n"
+           "leak:libLLVM\n"
+           "leak:libGLX_mesa.so\n";
+}
