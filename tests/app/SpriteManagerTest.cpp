@@ -281,8 +281,6 @@ TEST_F(SpriteTest, SwitchKeepsRecordsSpritesAndTextureRectangles) {
 
     SpriteRecord* animated = sprites.getSprite(2, SPRITES_EFFECTS);
     animated->sprite->setTextureRect(sf::IntRect(1, 0, 1, 2));
-    sf::Texture* oldTexture = animated->texture;
-    const sf::Texture* oldLoadingTexture = loading->texture;
 
     sprites.switchPalette(3);
     size_t n = 0;
@@ -294,10 +292,8 @@ TEST_F(SpriteTest, SwitchKeepsRecordsSpritesAndTextureRectangles) {
             EXPECT_EQ(record->sprite->getTexture(), record->texture);
             ++n;
         }
-    EXPECT_NE(animated->texture, oldTexture);
     EXPECT_EQ(animated->sprite->getTextureRect(), sf::IntRect(1, 0, 1, 2));
     EXPECT_EQ(sprites.namedSprite("data/gui/loading.png"), loading);
-    EXPECT_NE(loading->texture, oldLoadingTexture);
     EXPECT_EQ(colour(pixel(loading, 1, 0)), "206,207,203,255");
     EXPECT_EQ(colour(pixel(sprites.getSprite(0, SPRITES_NOTIFICATIONS), 1, 0)), "206,207,203,255");
 }

@@ -1,0 +1,125 @@
+// The game's loader thread fills the sprite groups and the sound banks while the main thread
+// draws the loading picture, and the palette command recolours in place. Runs under Xvfb.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "TestSupport.h"
+#include "app/ConfigStore.h"
+#include "app/Game.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+
+namespace {
+
+struct SilentVoice : game::SoundVoice {
+    void play() override {}
+    void stop() override {}
+    void pause() override {}
+    game::AudioStatus getStatus() const override { return game::AudioStatus::Stopped; }
+    void setVolume(float) override {}
+    float getVolume() const override { return 0; }
+    void setLoop(bool) override {}
+    bool getLoop() const override { return false; }
+    float getDuration() const override { return 0; }
+    bool isLoaded() const override { return true; }
+};
+
+struct SilentMusic : game::MusicStream {
+    bool open(const std::string&) override { return true; }
+    bool isOpen() const override { return true; }
+    void play() override {}
+    void stop() override {}
+    void pause() override {}
+    game::AudioStatus getStatus() const override { return game::AudioStatus::Stopped; }
+    void setVolume(float) override {}
+    float getVolume() const override { return 0; }
+    void setLoop(bool) override {}
+    bool getLoop() const override { return false; }
+};
+
+struct SilentDevice : game::AudioDevice {
+    std::unique_ptr<game::SoundVoice> loadSound(const std::string&) override { return std::make_unique<SilentVoice>(); }
+    std::unique_ptr<game::MusicStream> createMusic() override { return std::make_unique<SilentMusic>(); }
+    void setListener(float) override {}
+};
+
+class GameResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sf::Image image;
+        image.create(4, 2, sf::Color(128, 128, 128));
+        std::set<std::string> written;
+        for (int group = 0; group < kSpriteGroupCount; ++group)
+            for (const SpriteFileEntry& entry : spriteGroupFiles(group))
+                if (written.insert(entry.file).second) save(entry.file, image);
+        save("data/gui/loading.png", image);
+        dir.write("data/conf.dat", "lang=en\nsfx=yes\nmusic=yes\npal=0\n");
+        game.config = new ConfigStore();
+        game.config->load("data/conf.dat");
+        game.spriteManager = new SpriteManager(&game);
+        game.spriteManager->applyPaletteSetting(1);
+        game.loadingSprite = game.spriteManager->loadSpriteFile("data/gui/loading.png", 4, false);
+        game.soundManager = new SoundManager(&game, std::make_unique<SilentDevice>());
+    }
+
+    void save(const std::string& path, const sf::Image& image) {
+        std::filesystem::create_directories((dir.path() / path).parent_path());
+        ASSERT_TRUE(image.saveToFile(dir.file(path)));
+    }
+
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory wd{dir.path()};
+    game::Game game;
+};
+
+} // namespace
+
+TEST_F(GameResources, LoaderThreadFillsGroupsAndBanks) {
+    sf::RenderTexture screen;
+    ASSERT_TRUE(screen.create(32, 32));
+    game.startLoaderThread();
+    bool done = false;
+    while (!done) {
+        // The main thread keeps drawing the loading picture meanwhile.
+        screen.clear();
+        screen.draw(*game.loadingSprite->sprite);
+        screen.display();
+        sf::Lock lock(game.mutex);
+        done = game.loadingDone;
+    }
+    game.loaderThread->wait();
+    for (int group = 0; group < kSpriteGroupCount; ++group)
+        EXPECT_EQ(game.spriteManager->groupSprites(group).size(), spriteGroupFiles(group).size()) << group;
+    EXPECT_EQ(game.soundManager->getLoadedCount(SOUND_BANK_INTERFACE), 16);
+    EXPECT_EQ(game.soundManager->getLoadedCount(SOUND_BANK_AMBIENCE), 25);
+    EXPECT_EQ(game.soundManager->getLoadedCount(SOUND_BANK_EFFECTS), 45);
+    EXPECT_FALSE(game.soundManager->isMusicPaused());
+    EXPECT_EQ(game.spriteManager->getSprite(0, SPRITES_MAP)->texture->copyToImage().getPixel(0, 0),
+              sf::Color(92, 155, 70));
+}
+
+TEST_F(GameResources, SetPaletteSwitchesOnlyToAnotherPalette) {
+    game.loadResources();
+    SpriteRecord* record = game.spriteManager->getSprite(3, SPRITES_GUI);
+    const sf::Texture* before = record->texture;
+
+    testing::internal::CaptureStdout();
+    game.setPalette(1);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Palette 1 already set!\n");
+    EXPECT_EQ(record->texture, before);
+
+    testing::internal::CaptureStdout();
+    game.setPalette(3);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Changing to pal 3\n");
+    EXPECT_EQ(game.spriteManager->currentPalette(), 3);
+    EXPECT_EQ(record->texture->copyToImage().getPixel(0, 0), sf::Color(206, 207, 203));
+    EXPECT_EQ(game.loadingSprite->texture->copyToImage().getPixel(0, 0), sf::Color(206, 207, 203));
+
+    // Reapplying keeps the palette and the colours.
+    game.reapplyPalette();
+    EXPECT_EQ(game.spriteManager->currentPalette(), 3);
+    EXPECT_EQ(record->texture->copyToImage().getPixel(0, 0), sf::Color(206, 207, 203));
+}
