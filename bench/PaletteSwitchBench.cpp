@@ -4,15 +4,19 @@
 //
 //   PaletteSwitchBench [--data=<folder holding data/>]
 //
-// Without --data every image of the sprite groups is made up as 128 x 128 grey pixels.
+// Without --data every image of the sprite groups is made up: 128 x 128 pixels of the four
+// grey levels and clear ones, a heavier load than the game's own pictures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <SFML/Window/Context.hpp>
 
 #include "app/ConfigStore.h"
 #include "app/Game.h"
@@ -24,6 +28,9 @@ namespace {
 std::string g_dataFolder;
 
 struct Fixture {
+    // As in the game, where the window's context is active on the main thread: without one
+    // every texture operation would activate a context of its own.
+    sf::Context context;
     std::filesystem::path folder;
     bool madeUp = false;
     game::Game game;
@@ -34,13 +41,15 @@ struct Fixture {
         if (g_dataFolder.empty()) {
             folder = std::filesystem::temp_directory_path() / "derorariv-palette-bench";
             madeUp = true;
+            // Shapes of the four grey levels on a clear ground, mixed as drawings mix them.
             sf::Image image;
-            image.create(128, 128, sf::Color(128, 128, 128));
-            for (unsigned i = 0; i < 128; ++i) {
-                image.setPixel(i, 0, sf::Color::White);
-                image.setPixel(i, 1, sf::Color(64, 64, 64));
-                image.setPixel(i, 2, sf::Color::Black);
-            }
+            image.create(128, 128, sf::Color::Transparent);
+            const sf::Color greys[] = {sf::Color::White, sf::Color(128, 128, 128), sf::Color(64, 64, 64),
+                                       sf::Color::Black};
+            std::mt19937 random(5);
+            for (unsigned y = 0; y < 128; ++y)
+                for (unsigned x = 0; x < 128; ++x)
+                    if (random() % 5) image.setPixel(x, y, greys[random() % 4]);
             for (int group = 0; group < kSpriteGroupCount; ++group)
                 for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
                     std::filesystem::path file = folder / entry.file;
