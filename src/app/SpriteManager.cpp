@@ -106,8 +106,8 @@ void SpriteManager::recolour(sf::Image& image, int from, int to) const {
     if (!p || !q || from == to) return;
     const sf::Vector2u size = image.getSize();
     if (size.x == 0 || size.y == 0) return;
-    // Pixels are rewritten through the image's own buffer, one 32-bit word each: a palette
-    // switch touches every pixel of every loaded image and must fit in a frame.
+    // Pixels are rewritten through the image's own buffer as 32-bit words: a palette switch
+    // touches every pixel of every loaded image and must fit in a frame.
     auto pack = [](const sf::Color& c) {
         const uint8_t bytes[4] = {c.r, c.g, c.b, 0};
         uint32_t word;
@@ -125,16 +125,38 @@ void SpriteManager::recolour(sf::Image& image, int from, int to) const {
     }
     uint8_t* pixels = const_cast<uint8_t*>(image.getPixelsPtr());
     const size_t count = static_cast<size_t>(size.x) * size.y;
-    for (size_t n = 0; n < count; ++n) {
-        uint8_t* px = pixels + n * 4;
-        if (px[3] < 128) continue;
+    // Bit 7 of the alpha byte: set for alpha 128 and above.
+    const uint32_t halfAlpha = alphaMask & 0x80808080u;
+
+    // Four pixels at a time, without branches; the colours are tried last to first so that
+    // the first match wins, and pixels below half alpha keep their word.
+    typedef uint32_t Pixels __attribute__((vector_size(16)));
+    constexpr size_t kLanes = sizeof(Pixels) / 4;
+    const Pixels zero = {};
+    size_t n = 0;
+    for (; n + kLanes <= count; n += kLanes) {
+        Pixels word;
+        std::memcpy(&word, pixels + n * 4, sizeof(word));
+        const Pixels rgb = word & colourMask;
+        const Pixels alpha = word & alphaMask;
+        Pixels out = word;
+        for (int c = 3; c >= 0; --c) {
+            const Pixels match = (Pixels)(rgb == zero + source[c]);
+            out = (match & (alpha | target[c])) | (~match & out);
+        }
+        const Pixels opaque = (Pixels)((word & halfAlpha) != zero);
+        out = (opaque & out) | (~opaque & word);
+        std::memcpy(pixels + n * 4, &out, sizeof(out));
+    }
+    for (; n < count; ++n) {
         uint32_t word;
-        std::memcpy(&word, px, 4);
+        std::memcpy(&word, pixels + n * 4, 4);
+        if (!(word & halfAlpha)) continue;
         const uint32_t rgb = word & colourMask;
         for (int c = 0; c < 4; ++c) {
             if (rgb == source[c]) {
                 word = (word & alphaMask) | target[c];
-                std::memcpy(px, &word, 4);
+                std::memcpy(pixels + n * 4, &word, 4);
                 break;
             }
         }

@@ -215,6 +215,33 @@ TEST_F(SpriteTest, RecoloursOpaqueGreysAndRestoresThemOnTheWayBack) {
     EXPECT_EQ(colour(pixel(record, 4, 0)), "128,128,128,127");
 }
 
+// Every rule at every position of a row, so pixels handled together and one by one agree.
+TEST_F(SpriteTest, RecolourRulesHoldAtEveryPosition) {
+    const std::pair<sf::Color, sf::Color> cases[] = {
+        {kWhite, {232, 221, 194, 255}},
+        {sf::Color(128, 128, 128, 127), sf::Color(128, 128, 128, 127)},
+        {sf::Color(128, 128, 128, 128), sf::Color(92, 155, 70, 128)},
+        {sf::Color(64, 64, 64, 0), sf::Color(64, 64, 64, 0)},
+        {sf::Color(10, 20, 30), sf::Color(10, 20, 30)},
+        {kBlack, {44, 40, 36, 255}},
+        {sf::Color(92, 155, 70), sf::Color(92, 155, 70)},
+        {kDark, {74, 101, 134, 255}},
+    };
+    const unsigned kinds = sizeof(cases) / sizeof(cases[0]);
+    const unsigned width = kinds * 3 + 1;
+    sf::Image image = greyImage(width, kinds);
+    for (unsigned y = 0; y < kinds; ++y)
+        for (unsigned x = 0; x < width; ++x) image.setPixel(x, y, cases[(x + y) % kinds].first);
+    writeImage("data/rules.png", image);
+    SpriteManager sprites(&game);
+    sprites.applyPaletteSetting(1);
+    SpriteRecord* record = sprites.loadSprite(SPRITES_MAP, "data/rules.png", 0, false);
+    const sf::Image shown = record->texture->copyToImage();
+    for (unsigned y = 0; y < kinds; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            EXPECT_EQ(colour(shown.getPixel(x, y)), colour(cases[(x + y) % kinds].second)) << x << "," << y;
+}
+
 TEST_F(SpriteTest, EveryPaletteRoundTripRestoresTheColours) {
     writeImage("data/pic.png", [] {
         sf::Image image = greyImage(4, 1);
