@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "FakeAudio.h"
 #include "TestSupport.h"
 #include "app/ConfigStore.h"
 #include "app/Game.h"
@@ -11,38 +12,6 @@
 #include "app/SpriteManager.h"
 
 namespace {
-
-struct SilentVoice : game::SoundVoice {
-    void play() override {}
-    void stop() override {}
-    void pause() override {}
-    game::AudioStatus getStatus() const override { return game::AudioStatus::Stopped; }
-    void setVolume(float) override {}
-    float getVolume() const override { return 0; }
-    void setLoop(bool) override {}
-    bool getLoop() const override { return false; }
-    float getDuration() const override { return 0; }
-    bool isLoaded() const override { return true; }
-};
-
-struct SilentMusic : game::MusicStream {
-    bool open(const std::string&) override { return true; }
-    bool isOpen() const override { return true; }
-    void play() override {}
-    void stop() override {}
-    void pause() override {}
-    game::AudioStatus getStatus() const override { return game::AudioStatus::Stopped; }
-    void setVolume(float) override {}
-    float getVolume() const override { return 0; }
-    void setLoop(bool) override {}
-    bool getLoop() const override { return false; }
-};
-
-struct SilentDevice : game::AudioDevice {
-    std::unique_ptr<game::SoundVoice> loadSound(const std::string&) override { return std::make_unique<SilentVoice>(); }
-    std::unique_ptr<game::MusicStream> createMusic() override { return std::make_unique<SilentMusic>(); }
-    void setListener(float) override {}
-};
 
 class GameResources : public ::testing::Test {
 protected:
@@ -60,7 +29,7 @@ protected:
         game.spriteManager = new SpriteManager(&game);
         game.spriteManager->applyPaletteSetting(1);
         game.loadingSprite = game.spriteManager->loadSpriteFile("data/gui/loading.png", 4, false);
-        game.soundManager = new SoundManager(&game, std::make_unique<SilentDevice>());
+        game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
     }
 
     void save(const std::string& path, const sf::Image& image) {

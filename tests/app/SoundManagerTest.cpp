@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "FakeAudio.h"
 #include "TestSupport.h"
 #include "app/ConfigStore.h"
 #include "app/Game.h"
@@ -19,80 +20,9 @@ using game::AudioStatus;
 
 namespace {
 
-struct FakeVoice : game::SoundVoice {
-    explicit FakeVoice(bool loaded, float duration) : loaded(loaded), duration(duration) {}
-    void play() override {
-        ++plays;
-        status = AudioStatus::Playing;
-    }
-    void stop() override { status = AudioStatus::Stopped; }
-    void pause() override { status = AudioStatus::Paused; }
-    AudioStatus getStatus() const override { return status; }
-    void setVolume(float v) override { volume = v; }
-    float getVolume() const override { return volume; }
-    void setLoop(bool l) override { loop = l; }
-    bool getLoop() const override { return loop; }
-    float getDuration() const override { return duration; }
-    bool isLoaded() const override { return loaded; }
-
-    bool loaded;
-    float duration;
-    int plays = 0;
-    float volume = 100;
-    bool loop = false;
-    AudioStatus status = AudioStatus::Stopped;
-};
-
-struct FakeMusic : game::MusicStream {
-    explicit FakeMusic(const std::set<std::string>* missing) : missing(missing) {}
-    bool open(const std::string& p) override {
-        path = p;
-        opened = !missing->count(p);
-        return opened;
-    }
-    bool isOpen() const override { return opened; }
-    void play() override {
-        if (!opened) return;
-        ++plays;
-        status = AudioStatus::Playing;
-    }
-    void stop() override { status = AudioStatus::Stopped; }
-    void pause() override {
-        if (status == AudioStatus::Playing) status = AudioStatus::Paused;
-    }
-    AudioStatus getStatus() const override { return status; }
-    void setVolume(float v) override { volume = v; }
-    float getVolume() const override { return volume; }
-    void setLoop(bool l) override { loop = l; }
-    bool getLoop() const override { return loop; }
-
-    const std::set<std::string>* missing;
-    std::string path;
-    bool opened = false;
-    int plays = 0;
-    float volume = 100;
-    bool loop = false;
-    AudioStatus status = AudioStatus::Stopped;
-};
-
-struct FakeDevice : game::AudioDevice {
-    std::unique_ptr<game::SoundVoice> loadSound(const std::string& path) override {
-        auto voice = std::make_unique<FakeVoice>(!missing.count(path), 1.0f);
-        voices[path].push_back(voice.get());
-        return voice;
-    }
-    std::unique_ptr<game::MusicStream> createMusic() override {
-        auto music = std::make_unique<FakeMusic>(&missing);
-        streams.push_back(music.get());
-        return music;
-    }
-    void setListener(float v) override { listenerVolume = v; }
-
-    std::set<std::string> missing;
-    std::map<std::string, std::vector<FakeVoice*>> voices;
-    std::vector<FakeMusic*> streams;
-    float listenerVolume = -1;
-};
+using testsupport::FakeDevice;
+using testsupport::FakeMusic;
+using testsupport::FakeVoice;
 
 class SoundTest : public ::testing::Test {
 protected:
