@@ -8,7 +8,7 @@ mode="${1:-play}"
 
 packages=(build-essential cmake pkg-config libsfml-dev liblua5.2-dev zlib1g-dev libminizip-dev
           libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils libgl1-mesa-dri
-          clang libclang-rt-dev unzip python3)
+          clang libclang-rt-dev unzip python3 libfreetype-dev xfonts-base)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
