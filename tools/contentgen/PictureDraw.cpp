@@ -1,0 +1,248 @@
+#include "PictureDraw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace contentgen::pic {
+
+Grey pixelAt(const Canvas& c, int x, int y) {
+    const sf::Image& img = c.image();
+    if (x < 0 || y < 0 || x >= static_cast<int>(img.getSize().x) || y >= static_cast<int>(img.getSize().y)) return CLEAR;
+    sf::Color p = img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    if (p.a == 0) return CLEAR;
+    return p.r >= 192 ? WHITE : p.r >= 96 ? LIGHT : p.r >= 32 ? DARK : BLACK;
+}
+
+int canvasWidth(const Canvas& c) { return static_cast<int>(c.image().getSize().x); }
+int canvasHeight(const Canvas& c) { return static_cast<int>(c.image().getSize().y); }
+
+double noise(int x, int y, uint32_t seed) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    h ^= h >> 16;
+    return (h & 0xFFFFFF) / static_cast<double>(0x1000000);
+}
+
+bool ditherOn(int x, int y, double level) {
+    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return level * 16.0 > bayer[y & 3][x & 3] + 0.5;
+}
+
+void fillEllipse(Canvas& c, int cx, int cy, int rx, int ry, Grey g) {
+    if (rx <= 0 || ry <= 0) return;
+    for (int y = -ry; y <= ry; ++y)
+        for (int x = -rx; x <= rx; ++x) {
+            double d = (x * x) / (double(rx) * rx + 0.5 * rx) + (y * y) / (double(ry) * ry + 0.5 * ry);
+            if (d <= 1.0) c.set(cx + x, cy + y, g);
+        }
+}
+
+void fillPolygon(Canvas& c, const std::vector<std::pair<int, int>>& pts, Grey g) {
+    if (pts.size() < 3) return;
+    int minY = pts[0].second, maxY = pts[0].second;
+    for (auto& p : pts) {
+        minY = std::min(minY, p.second);
+        maxY = std::max(maxY, p.second);
+    }
+    for (int y = minY; y <= maxY; ++y) {
+        std::vector<double> xs;
+        double sy = y + 0.5;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            auto a = pts[i], b = pts[(i + 1) % pts.size()];
+            if ((a.second <= sy && b.second > sy) || (b.second <= sy && a.second > sy)) {
+                double t = (sy - a.second) / double(b.second - a.second);
+                xs.push_back(a.first + t * (b.first - a.first));
+            }
+        }
+        std::sort(xs.begin(), xs.end());
+        for (size_t i = 0; i + 1 < xs.size(); i += 2)
+            for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x <= static_cast<int>(std::floor(xs[i + 1] - 0.5)); ++x)
+                c.set(x, y, g);
+    }
+}
+
+void thickLine(Canvas& c, int x0, int y0, int x1, int y1, int width, Grey g) {
+    for (int dy = 0; dy < width; ++dy)
+        for (int dx = 0; dx < width; ++dx) c.line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, g);
+}
+
+void checker(Canvas& c, int x, int y, int w, int h, Grey g, int phase) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (((x + i + y + j + phase) & 1) == 0) c.set(x + i, y + j, g);
+}
+
+void ditherRect(Canvas& c, int x, int y, int w, int h, Grey g, double level) {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (ditherOn(x + i, y + j, level)) c.set(x + i, y + j, g);
+}
+
+void outline(Canvas& c, Grey g) {
+    int w = canvasWidth(c), h = canvasHeight(c);
+    std::vector<char> solid(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) solid[static_cast<size_t>(y * w + x)] = pixelAt(c, x, y) != CLEAR;
+    auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && solid[static_cast<size_t>(y * w + x)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (!at(x, y) && (at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1))) c.set(x, y, g);
+}
+
+void recolour(Canvas& c, int x, int y, int w, int h, Grey from, Grey to) {
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            if (pixelAt(c, i, j) == from && i >= 0 && j >= 0 && i < canvasWidth(c) && j < canvasHeight(c)) c.set(i, j, to);
+}
+
+void blit(Canvas& dst, const Canvas& src, int x, int y) {
+    for (int j = 0; j < canvasHeight(src); ++j)
+        for (int i = 0; i < canvasWidth(src); ++i) {
+            Grey g = pixelAt(src, i, j);
+            if (g != CLEAR) dst.set(x + i, y + j, g);
+        }
+}
+
+Canvas mirrored(const Canvas& src) {
+    int w = canvasWidth(src), h = canvasHeight(src);
+    Canvas out(static_cast<unsigned>(w), static_cast<unsigned>(h));
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            Grey g = pixelAt(src, i, j);
+            if (g != CLEAR) out.set(w - 1 - i, j, g);
+        }
+    return out;
+}
+
+void buttonFace(Canvas& c, int x, int y, int w, int h, Grey face, bool pressed) {
+    c.fillRect(x + 1, y + 1, w - 2, h - 2, face);
+    Grey lightEdge = pressed ? DARK : WHITE;
+    Grey darkEdge = pressed ? WHITE : DARK;
+    if (face == WHITE && !pressed) lightEdge = WHITE, darkEdge = LIGHT;
+    c.fillRect(x + 1, y + 1, w - 2, 1, lightEdge);
+    c.fillRect(x + 1, y + 1, 1, h - 2, lightEdge);
+    c.fillRect(x + 1, y + h - 2, w - 2, 1, darkEdge);
+    c.fillRect(x + w - 2, y + 1, 1, h - 2, darkEdge);
+    // Black rim with cut corners.
+    c.fillRect(x + 1, y, w - 2, 1, BLACK);
+    c.fillRect(x + 1, y + h - 1, w - 2, 1, BLACK);
+    c.fillRect(x, y + 1, 1, h - 2, BLACK);
+    c.fillRect(x + w - 1, y + 1, 1, h - 2, BLACK);
+}
+
+void centredText(Canvas& c, int cx, int y, const std::string& text, Grey g, int scale) {
+    int width = static_cast<int>(text.size()) * 6 * scale - scale;
+    c.text(cx - width / 2, y, text, g, scale);
+}
+
+void drawPerson(Canvas& c, int x, int footY, int height, Grey body, Grey head, bool hat) {
+    // Proportions for a figure height pixels tall, centred on x.
+    int headR = std::max(1, height / 9);
+    int headY = footY - height + headR;
+    int shoulder = headY + headR + 1;
+    int hip = footY - height * 4 / 9;
+    int halfW = std::max(2, height / 6);
+    fillPolygon(c, {{x - halfW, shoulder}, {x + halfW, shoulder}, {x + halfW - 1, hip}, {x - halfW + 1, hip}}, body);
+    c.fillRect(x - halfW + 1, hip, halfW - 1, footY - hip, body);
+    c.fillRect(x + 1, hip, halfW - 1, footY - hip, body);
+    c.fillRect(x - halfW - 1, shoulder + 1, 1, (hip - shoulder), body);
+    c.fillRect(x + halfW, shoulder + 1, 1, (hip - shoulder), body);
+    fillEllipse(c, x, headY, headR, headR, head);
+    if (hat) {
+        c.fillRect(x - headR - 2, headY - headR, 2 * headR + 5, 1, body);
+        c.fillRect(x - headR, headY - headR - 2, 2 * headR + 1, 2, body);
+    }
+}
+
+void drawSailShip(Canvas& c, int x, int waterY, int length, bool sailsSet) {
+    int hullH = std::max(3, length / 6);
+    int top = waterY - hullH;
+    fillPolygon(c, {{x - length / 2, top}, {x + length / 2 + length / 10, top - 2}, {x + length / 2 - length / 8, waterY},
+                    {x - length / 2 + length / 10, waterY}},
+                DARK);
+    c.fillRect(x - length / 2, top, length + length / 10, 1, BLACK);
+    c.fillRect(x - length / 2 + length / 10, waterY - 1, length - length / 4, 1, BLACK);
+    for (int i = x - length / 2 + 4; i < x + length / 2 - 4; i += 5) c.set(i, top + hullH / 2, WHITE);
+    int mastH = length * 9 / 10;
+    int masts[2] = {x - length / 6, x + length / 5};
+    for (int m = 0; m < 2; ++m) {
+        int mx = masts[m];
+        int h = m == 0 ? mastH : mastH * 4 / 5;
+        c.fillRect(mx, top - h, 1, h, BLACK);
+        if (sailsSet) {
+            int sw = length / 3;
+            for (int j = 0; j < h * 3 / 4; ++j) {
+                int bulge = static_cast<int>(std::sin(3.14159 * j / (h * 3 / 4)) * 2);
+                c.fillRect(mx - sw / 2 - bulge / 2, top - h + 3 + j, sw + bulge, 1, WHITE);
+            }
+            c.fillRect(mx - sw / 2 - 1, top - h + 3, sw + 2, 1, BLACK);
+            c.fillRect(mx - sw / 2 - 1, top - h / 2 + 2, sw + 2, 1, LIGHT);
+        } else {
+            c.fillRect(mx - length / 6, top - h + 3, length / 3, 1, BLACK);
+            c.fillRect(mx - length / 6, top - h + 4, length / 3, 2, WHITE);
+        }
+        c.fillRect(mx, top - h - 3, 3, 2, DARK); // pennant
+    }
+}
+
+void drawPine(Canvas& c, int x, int baseY, int height, Grey g) {
+    int trunk = std::max(2, height / 6);
+    c.fillRect(x - 1, baseY - trunk, 2, trunk, BLACK);
+    int tiers = std::max(2, height / 8);
+    int crownH = height - trunk;
+    for (int t = 0; t < tiers; ++t) {
+        int tierTop = baseY - trunk - crownH + t * crownH / (tiers + 1);
+        int tierH = crownH * 2 / (tiers + 1);
+        int halfW = std::max(2, (height / 4) * (t + 2) / (tiers + 1));
+        fillPolygon(c, {{x, tierTop}, {x + halfW, tierTop + tierH}, {x - halfW - 1, tierTop + tierH}}, g);
+    }
+}
+
+void drawLeafTree(Canvas& c, int x, int baseY, int radius, Grey g) {
+    c.fillRect(x - 1, baseY - radius - 2, 3, radius + 2, BLACK);
+    fillEllipse(c, x, baseY - radius * 2, radius, radius, g);
+    fillEllipse(c, x - radius / 2, baseY - radius * 2 + radius / 3, radius * 2 / 3, radius * 2 / 3, g);
+    fillEllipse(c, x + radius / 2, baseY - radius * 2 + radius / 3, radius * 2 / 3, radius * 2 / 3, g);
+    // a few highlight specks
+    for (int i = -radius / 2; i <= radius / 2; i += 3) c.set(x + i, baseY - radius * 2 - radius / 2 + (i & 1), WHITE);
+}
+
+void drawHouse(Canvas& c, int x, int baseY, int w, int h, int roofH, Grey wall, Grey roof) {
+    int top = baseY - h;
+    c.fillRect(x, top, w, h, wall);
+    c.frameRect(x, top, w, h, BLACK);
+    fillPolygon(c, {{x - 3, top + 1}, {x + w / 2, top - roofH}, {x + w + 2, top + 1}}, roof);
+    c.line(x - 3, top, x + w / 2, top - roofH, BLACK);
+    c.line(x + w / 2, top - roofH, x + w + 2, top, BLACK);
+    c.fillRect(x - 3, top, w + 6, 1, BLACK);
+    // door and windows
+    int doorW = std::max(3, w / 6);
+    c.fillRect(x + w / 2 - doorW / 2, baseY - h / 2, doorW, h / 2, BLACK);
+    int win = std::max(2, w / 8);
+    for (int wx : {x + w / 6, x + w - w / 6 - win}) {
+        c.fillRect(wx, top + h / 4, win, win, BLACK);
+        c.set(wx, top + h / 4, WHITE);
+    }
+}
+
+void drawWaves(Canvas& c, int x, int y, int w, int h, uint32_t seed) {
+    for (int j = 2; j < h; j += 4)
+        for (int i = 0; i < w; i += 1) {
+            double n = noise((i + j * 7) / 6, j, seed);
+            if (n < 0.25) c.set(x + i, y + j, WHITE);
+            else if (n < 0.45) c.set(x + i, y + j + 1, BLACK);
+        }
+}
+
+void drawCloud(Canvas& c, int cx, int cy, int w, int h, Grey g, uint32_t seed) {
+    int puffs = std::max(3, w / (h + 1) + 2);
+    for (int i = 0; i < puffs; ++i) {
+        double t = puffs == 1 ? 0.5 : i / double(puffs - 1);
+        int px = cx - w / 2 + h / 2 + static_cast<int>(t * (w - h));
+        int r = static_cast<int>(h / 2.0 * (0.6 + 0.5 * std::sin(3.14159 * t)) * (0.85 + 0.3 * noise(i, 0, seed)));
+        fillEllipse(c, px, cy - r / 3, r, r, g);
+    }
+    c.fillRect(cx - w / 2 + h / 3, cy, w - 2 * h / 3, h / 3, g);
+}
+
+} // namespace contentgen::pic
