@@ -16,6 +16,16 @@ Grey pixelAt(const Canvas& c, int x, int y) {
 int canvasWidth(const Canvas& c) { return static_cast<int>(c.image().getSize().x); }
 int canvasHeight(const Canvas& c) { return static_cast<int>(c.image().getSize().y); }
 
+double smoothNoise(double x, double y, double scale, uint32_t seed) {
+    double fx = x / scale, fy = y / scale;
+    int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
+    double tx = fx - ix, ty = fy - iy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    double a = noise(ix, iy, seed), b = noise(ix + 1, iy, seed), c = noise(ix, iy + 1, seed), d = noise(ix + 1, iy + 1, seed);
+    return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+}
+
 double noise(int x, int y, uint32_t seed) {
     uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
@@ -155,33 +165,46 @@ void drawPerson(Canvas& c, int x, int footY, int height, Grey body, Grey head, b
 }
 
 void drawSailShip(Canvas& c, int x, int waterY, int length, bool sailsSet) {
-    int hullH = std::max(3, length / 6);
+    int hullH = std::max(4, length / 5);
     int top = waterY - hullH;
-    fillPolygon(c, {{x - length / 2, top}, {x + length / 2 + length / 10, top - 2}, {x + length / 2 - length / 8, waterY},
-                    {x - length / 2 + length / 10, waterY}},
-                DARK);
-    c.fillRect(x - length / 2, top, length + length / 10, 1, BLACK);
-    c.fillRect(x - length / 2 + length / 10, waterY - 1, length - length / 4, 1, BLACK);
-    for (int i = x - length / 2 + 4; i < x + length / 2 - 4; i += 5) c.set(i, top + hullH / 2, WHITE);
+    int stern = x - length / 2, bow = x + length / 2 + length / 8;
+    // A dark hull with a light band of gun ports, standing clear of sea and sky alike.
+    fillPolygon(c, {{stern, top - 2}, {bow, top - 3}, {x + length / 2 - length / 10, waterY + 1}, {stern + length / 10, waterY + 1}},
+                BLACK);
+    int band = top + hullH / 3;
+    for (int i = stern + 2; i < x + length / 2; ++i) c.set(i, band, LIGHT);
+    for (int i = stern + 5; i < x + length / 2 - 2; i += 5) c.set(i, band, BLACK);
+    c.fillRect(stern - 1, top - 5, length / 6, 3, BLACK); // raised stern deck
+    c.line(bow, top - 3, bow + length / 6, top - 7, BLACK); // bowsprit
     int mastH = length * 9 / 10;
     int masts[2] = {x - length / 6, x + length / 5};
     for (int m = 0; m < 2; ++m) {
         int mx = masts[m];
         int h = m == 0 ? mastH : mastH * 4 / 5;
         c.fillRect(mx, top - h, 1, h, BLACK);
+        int sw = length / 3;
         if (sailsSet) {
-            int sw = length / 3;
-            for (int j = 0; j < h * 3 / 4; ++j) {
-                int bulge = static_cast<int>(std::sin(3.14159 * j / (h * 3 / 4)) * 2);
+            int sh = h * 3 / 4;
+            for (int j = 0; j < sh; ++j) {
+                int bulge = static_cast<int>(std::sin(3.14159 * j / sh) * std::max(2, length / 20));
                 c.fillRect(mx - sw / 2 - bulge / 2, top - h + 3 + j, sw + bulge, 1, WHITE);
+                c.set(mx - sw / 2 - bulge / 2 - 1, top - h + 3 + j, BLACK);
+                c.set(mx + sw / 2 + bulge - bulge / 2, top - h + 3 + j, BLACK);
             }
             c.fillRect(mx - sw / 2 - 1, top - h + 3, sw + 2, 1, BLACK);
-            c.fillRect(mx - sw / 2 - 1, top - h / 2 + 2, sw + 2, 1, LIGHT);
+            c.fillRect(mx - sw / 2 - 1, top - h + 3 + sh, sw + 2, 1, BLACK);
+            c.fillRect(mx - sw / 2 + 1, top - h + 3 + sh / 2, sw - 2, 1, LIGHT);
         } else {
-            c.fillRect(mx - length / 6, top - h + 3, length / 3, 1, BLACK);
-            c.fillRect(mx - length / 6, top - h + 4, length / 3, 2, WHITE);
+            for (int yard = 0; yard < 2; ++yard) {
+                int y = top - h + 4 + yard * h / 3;
+                int half = sw / 2 - yard * sw / 8;
+                c.fillRect(mx - half, y, 2 * half + 1, 1, BLACK);
+                c.fillRect(mx - half + 1, y + 1, 2 * half - 1, 2, WHITE);
+                c.fillRect(mx - half + 1, y + 3, 2 * half - 1, 1, BLACK);
+            }
         }
-        c.fillRect(mx, top - h - 3, 3, 2, DARK); // pennant
+        c.line(mx, top - h, stern + (m ? length / 2 : 0), top - 3, DARK); // stays
+        c.fillRect(mx, top - h - 3, 3, 2, DARK);                          // pennant
     }
 }
 

@@ -17,6 +17,8 @@ int canvasHeight(const Canvas& c);
 
 // Fixed-seed noise in [0, 1) for a coordinate, so every run draws the same picture.
 double noise(int x, int y, uint32_t seed);
+// Smoothly interpolated noise in [0, 1) with features about scale pixels across.
+double smoothNoise(double x, double y, double scale, uint32_t seed);
 // Ordered 4 x 4 dither: true where a level in [0, 1] should show the darker colour.
 bool ditherOn(int x, int y, double level);
 
