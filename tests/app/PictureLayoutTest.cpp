@@ -1,0 +1,152 @@
+// The generated pictures must have the sizes and strip layouts the drawing code cuts them
+// by, and the terrain source images must hold what the world builder looks for.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+namespace {
+
+sf::Image load(const std::string& relative) {
+    sf::Image img;
+    EXPECT_TRUE(img.loadFromFile(testsupport::sourceDir() + "/data/" + relative)) << relative;
+    return img;
+}
+
+struct SizeCase {
+    const char* file;
+    unsigned minWidth, minHeight;
+    unsigned exactWidth, exactHeight; // 0: any
+};
+
+class PictureSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(PictureSize, FitsWhereItIsDrawn) {
+    const SizeCase& c = GetParam();
+    sf::Image img = load(c.file);
+    EXPECT_GE(img.getSize().x, c.minWidth);
+    EXPECT_GE(img.getSize().y, c.minHeight);
+    if (c.exactWidth) EXPECT_EQ(img.getSize().x, c.exactWidth);
+    if (c.exactHeight) EXPECT_EQ(img.getSize().y, c.exactHeight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PictureSize,
+    ::testing::Values(
+        // town pictures bound the camera by these sizes
+        SizeCase{"town/background2.png", 0, 0, 960, 640}, SizeCase{"town/background3.png", 0, 0, 960, 640},
+        SizeCase{"town/background.png", 0, 0, 960, 540},
+        // six 40 x 128 fire frames side by side
+        SizeCase{"screens/campsite/large_fire_animation.png", 0, 0, 240, 128},
+        // the views are 600 x 350; the travel screen scrolls a 240 x 240 window over the deck
+        SizeCase{"screens/campsite/background.png", 600, 350, 0, 0},
+        SizeCase{"screens/campsite/background_cave.png", 600, 350, 0, 0},
+        SizeCase{"screens/brig/background.png", 600, 350, 0, 0}, SizeCase{"screens/brig/railing.png", 600, 346, 0, 0},
+        SizeCase{"screens/border_top.png", 0, 0, 431, 0}, SizeCase{"screens/border_left.png", 0, 0, 0, 350},
+        SizeCase{"battle/bg.png", 0, 0, 640, 500},
+        // location buttons are 44 x 45, the character window's plus and minus 9 x 11
+        SizeCase{"town/party_button.png", 0, 0, 44, 45}, SizeCase{"town/docks_button.png", 0, 0, 44, 45},
+        SizeCase{"town/plus.png", 0, 0, 9, 11}, SizeCase{"town/randomize_button.png", 0, 0, 15, 14},
+        // the tutorial dialog puts its name in the first 68 pixels and its text in 184 after 73
+        SizeCase{"intro/speechbubble.png", 257, 42, 0, 0}));
+
+TEST(ItemIcons, AreSixteenSquareAndAllDifferent) {
+    const char* names[] = {"axe", "machete", "flint", "fishingrod", "saw", "shovel", "pickaxe", "unknown", "binoculars",
+                           "knife", "sword", "bow", "crossbow", "musket", "greatsword", "mace", "spear", "halberd",
+                           "dagger", "battleaxe", "tobacco", "flask", "tent", "water", "driedmeat", "bread", "biscuits",
+                           "armorleather", "armorscale", "armorbrigandine", "armorcoatofplates", "armorsplinted",
+                           "armormail", "armorplate", "reswood", "resstone", "resmeat", "resfur", "resbark",
+                           "resberries", "resherbs", "rescavemushroom", "rescaveplants", "rescavemoss", "fish_raw",
+                           "fish_cooked", "fish_dried", "meat_cooked"};
+    std::set<std::vector<sf::Uint8>> seen;
+    for (const char* name : names) {
+        sf::Image img = load(std::string("inventory/") + name + ".png");
+        ASSERT_EQ(img.getSize(), sf::Vector2u(16, 16)) << name;
+        const sf::Uint8* p = img.getPixelsPtr();
+        EXPECT_TRUE(seen.insert(std::vector<sf::Uint8>(p, p + 16 * 16 * 4)).second) << name << " looks like another icon";
+    }
+}
+
+TEST(PageIndicator, DissolvesInSevenFramesAndEndsEmpty) {
+    sf::Image img = load("intro/ditheranim.png");
+    ASSERT_EQ(img.getSize().y, 16u);
+    ASSERT_EQ(img.getSize().x % 192, 0u);
+    ASSERT_GE(img.getSize().x / 192, 8u) << "the stopped animation shows the frame after the last";
+    auto covered = [&](unsigned frame) {
+        int n = 0;
+        for (unsigned y = 0; y < 16; ++y)
+            for (unsigned x = 0; x < 192; ++x) n += img.getPixel(frame * 192 + x, y).a != 0;
+        return n;
+    };
+    for (unsigned f = 1; f < 7; ++f) EXPECT_LT(covered(f), covered(f - 1));
+    EXPECT_EQ(covered(7), 0);
+}
+
+TEST(TownsMap, MarksEachTownOnceOnTheCoast) {
+    sf::Image img = load("map/world/townsmap.png");
+    for (int red : {255, 254, 253}) {
+        int count = 0;
+        for (unsigned y = 0; y < img.getSize().y; ++y)
+            for (unsigned x = 0; x < img.getSize().x; ++x) {
+                sf::Color p = img.getPixel(x, y);
+                if (p.a == 0 || p.r != red || p.g != 0 || p.b != 0) continue;
+                ++count;
+                bool seaNext = false;
+                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
+                    sf::Color q = img.getPixel(x + dx, y + dy);
+                    seaNext |= q.a != 0 && q.r == 0;
+                }
+                EXPECT_TRUE(seaNext) << "town " << 255 - red << " cannot be reached by sea";
+            }
+        EXPECT_EQ(count, 1) << "town " << 255 - red;
+    }
+}
+
+// The tutorial walks from the starting camp through its waypoints to the goal: every leg
+// must be walkable land (no water, no tree) and the trees to fell must stand by waypoint 1.
+TEST(TutorialMap, RoutesAreWalkableAndTheTreesStandBesideWaypointOne) {
+    sf::Image img = load("intro/tutorialmap.png");
+    ASSERT_EQ(img.getSize(), sf::Vector2u(128, 128));
+    auto walkable = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= 128 || y >= 128) return false;
+        sf::Color p = img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        return p.r != 0 && (p.r & 1) == 0 && p.r < 128 && p.g == 0;
+    };
+    auto connected = [&](std::pair<int, int> from, std::pair<int, int> to) {
+        std::vector<bool> seen(128 * 128, false);
+        std::queue<std::pair<int, int>> open;
+        open.push(from);
+        seen[static_cast<size_t>(from.second * 128 + from.first)] = true;
+        while (!open.empty()) {
+            auto [x, y] = open.front();
+            open.pop();
+            if (std::pair{x, y} == to) return true;
+            for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                int nx = x + dx, ny = y + dy;
+                if (!walkable(nx, ny) || seen[static_cast<size_t>(ny * 128 + nx)]) continue;
+                seen[static_cast<size_t>(ny * 128 + nx)] = true;
+                open.push({nx, ny});
+            }
+        }
+        return false;
+    };
+    const std::vector<std::pair<int, int>> stops = {{10, 29}, {10, 27}, {12, 19}, {17, 14}, {31, 10}, {40, 12}, {40, 7}};
+    for (size_t i = 0; i + 1 < stops.size(); ++i)
+        EXPECT_TRUE(connected(stops[i], stops[i + 1])) << "leg " << i;
+    for (auto [x, y] : {std::pair{17, 13}, {8, 18}, {33, 13}, {34, 16}, {37, 19}, {40, 13}})
+        EXPECT_TRUE(walkable(x, y)) << x << "," << y << " must be free land for its bush or trail";
+    for (int y : {18, 19, 20}) {
+        sf::Color p = img.getPixel(13, static_cast<unsigned>(y));
+        EXPECT_NE(p.r, 0);
+        EXPECT_GE(p.g, 1);
+        EXPECT_LE(p.g, 16) << "a tree of a size class at (13, " << y << ")";
+    }
+}
+
+} // namespace
