@@ -224,6 +224,15 @@ void drawTown(Canvas& c, const TownLayout& t) {
     // Houses under the chimneys of the smoke effects that stand on land.
     for (const Point& p : t.smoke) {
         Lot l{p.first - 22, p.second + 34, 44, 50};
+        // Smoke rising over the tavern or the store comes out of that building's own chimney.
+        bool onBuilding = false;
+        for (size_t b = 1; b < lots.size(); ++b)
+            if (p.first >= lots[b].x && p.first < lots[b].x + lots[b].w && p.second >= lots[b].y - lots[b].h - 30 && p.second < lots[b].y)
+                onBuilding = true;
+        if (onBuilding) {
+            chimney(c, p.first - 2, p.second, 16);
+            continue;
+        }
         if (!lotOnLand(t, l)) continue;
         smokingHouse(c, p.first, p.second, 40, (p.first / 7) % 2 ? DARK : BLACK);
         lots.push_back(l);
@@ -245,7 +254,8 @@ void drawTown(Canvas& c, const TownLayout& t) {
             l.y = near.second + static_cast<int>(spread(rng));
         }
         if (!lotOnLand(t, l) || overlaps(lots, l)) continue;
-        drawHouse(c, l.x, l.y, w, 14 + static_cast<int>(rng() % 6), 10 + static_cast<int>(rng() % 6), WHITE,
+        Grey wall = rng() % 4 ? WHITE : LIGHT;
+        drawHouse(c, l.x, l.y, w, 14 + static_cast<int>(rng() % 6), 10 + static_cast<int>(rng() % 6), wall,
                   rng() % 3 ? DARK : BLACK);
         lots.push_back(l);
         ++built;
