@@ -317,6 +317,16 @@ void personBust(Canvas& c, int cx, int top, int scale, Grey body) {
                 body);
 }
 
+// Sky with a cloud over the sea, behind the ship pictures.
+Canvas seaView(int w, int h, int horizon, uint32_t seed) {
+    Canvas c(static_cast<unsigned>(w), static_cast<unsigned>(h));
+    c.fillRect(0, 0, w, horizon, WHITE);
+    drawCloud(c, w / 4, horizon / 3, w / 4, horizon / 3, LIGHT, seed);
+    c.fillRect(0, horizon, w, h - horizon, DARK);
+    drawWaves(c, 0, horizon, w, h - horizon, seed + 1);
+    return c;
+}
+
 Canvas bar(int w, int h, int filledPercent) {
     Canvas c(static_cast<unsigned>(w), static_cast<unsigned>(h));
     c.fillRect(0, 0, w, h, BLACK);
@@ -681,11 +691,7 @@ CONTENT_GENERATOR(town_images) {
 
     // Harbour and ship parts.
     {
-        Canvas c(96, 40);
-        c.fillRect(0, 0, 96, 24, WHITE);
-        drawCloud(c, 24, 8, 24, 8, LIGHT, 2);
-        c.fillRect(0, 24, 96, 16, DARK);
-        drawWaves(c, 0, 24, 96, 16, 4);
+        Canvas c = seaView(96, 40, 24, 2);
         c.frameRect(0, 0, 96, 40, BLACK);
         out.write(c, "town/harbour_ship_bg.png", sheet);
     }
@@ -798,11 +804,7 @@ CONTENT_GENERATOR(town_images) {
         Canvas sil(40, 46);
         personBust(sil, 20, 4, 2, BLACK);
         out.write(sil, "town/party_portrait_shilouette.png", sheet);
-        Canvas sbg(64, 48);
-        sbg.fillRect(0, 0, 64, 30, WHITE);
-        drawCloud(sbg, 18, 10, 22, 8, LIGHT, 6);
-        sbg.fillRect(0, 30, 64, 18, DARK);
-        drawWaves(sbg, 0, 30, 64, 18, 7);
+        Canvas sbg = seaView(64, 48, 30, 6);
         out.write(sbg, "town/ship_portrait_background.png", sheet);
         Canvas ship(60, 44);
         drawSailShip(ship, 30, 40, 40, true);
