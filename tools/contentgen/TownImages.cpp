@@ -194,7 +194,7 @@ void drawTown(Canvas& c, const TownLayout& t) {
     std::vector<Lot> lots;
     std::vector<Point> roadPoints;
     // Roads: cobbled lanes joining the locations.
-    std::vector<Point> places = {t.harbour, t.tavern};
+    std::vector<Point> places = {t.tavern, t.harbour};
     if (t.store.first || t.store.second) places.push_back(t.store);
     for (size_t i = 0; i + 1 < places.size(); ++i) {
         Point a = places[i], b = places[i + 1];
@@ -206,6 +206,10 @@ void drawTown(Canvas& c, const TownLayout& t) {
             for (int j = -5; j <= 5; ++j)
                 for (int k = -5; k <= 5; ++k)
                     if (!isSea(t, x + k, y + j + 20)) c.set(x + k, y + j + 20, ((x + k) / 3 + (y + j) / 3) % 2 ? WHITE : LIGHT);
+            if (s % 8 == 0) {
+                lots.push_back({x - 8, y + 28, 16, 4}); // keeps houses off the lane
+                roadPoints.push_back({x, y + 20});
+            }
         }
     }
 
@@ -241,24 +245,46 @@ void drawTown(Canvas& c, const TownLayout& t) {
     lighthouse(c, t.lighthouse.first, t.lighthouse.second, 56);
     lots.push_back({t.lighthouse.first - 12, t.lighthouse.second, 24, 80});
 
-    // More houses where there is room, then trees filling the rest of the land.
+    // Houses crowd along the lanes; a few farms stand further out among fenced fields; trees
+    // fill the rest of the land.
     std::uniform_int_distribution<int> rx(20, t.width - 60), ry(60, t.height - 10);
-    // Houses crowd along the lanes first, then a few stand further out.
-    std::normal_distribution<double> spread(0.0, 40.0);
-    for (int tries = 0, built = 0; tries < 2000 && built < 46; ++tries) {
-        int w = 30 + static_cast<int>(rng() % 20);
-        Lot l{rx(rng), ry(rng), w, 42};
-        if (tries < 1500 && !roadPoints.empty()) {
-            const Point& near = roadPoints[rng() % roadPoints.size()];
-            l.x = near.first + static_cast<int>(spread(rng)) - w / 2;
-            l.y = near.second + static_cast<int>(spread(rng));
-        }
-        if (!lotOnLand(t, l) || overlaps(lots, l)) continue;
+    std::normal_distribution<double> spread(0.0, 55.0);
+    auto nearRoad = [&](int x, int y) {
+        double best = 1e9;
+        for (const Point& p : roadPoints) best = std::min(best, std::hypot(double(x - p.first), double(y - p.second)));
+        return best;
+    };
+    auto house = [&](const Lot& l) {
         Grey wall = rng() % 4 ? WHITE : LIGHT;
-        drawHouse(c, l.x, l.y, w, 14 + static_cast<int>(rng() % 6), 10 + static_cast<int>(rng() % 6), wall,
+        drawHouse(c, l.x, l.y, l.w, 14 + static_cast<int>(rng() % 6), 10 + static_cast<int>(rng() % 6), wall,
                   rng() % 3 ? DARK : BLACK);
+    };
+    for (int tries = 0, built = 0; tries < 4000 && built < 40 && !roadPoints.empty(); ++tries) {
+        int w = 30 + static_cast<int>(rng() % 20);
+        const Point& near = roadPoints[rng() % roadPoints.size()];
+        Lot l{near.first + static_cast<int>(spread(rng)) - w / 2, near.second + static_cast<int>(spread(rng)), w, 42};
+        if (!lotOnLand(t, l) || overlaps(lots, l)) continue;
+        house(l);
         lots.push_back(l);
         ++built;
+    }
+    for (int tries = 0, fields = 0; tries < 800 && fields < 6; ++tries) {
+        Lot f{rx(rng), ry(rng), 56 + static_cast<int>(rng() % 30), 30 + static_cast<int>(rng() % 14)};
+        if (!lotOnLand(t, f) || overlaps(lots, f) || nearRoad(f.x, f.y) < 130) continue;
+        int top = f.y - f.h;
+        bool rowsAcross = rng() % 2;
+        for (int y = top; y < f.y; ++y)
+            for (int x = f.x; x < f.x + f.w; ++x)
+                c.set(x, y, ((rowsAcross ? y : x) % 3 == 0) ? DARK : (fields % 2 ? WHITE : LIGHT));
+        c.frameRect(f.x - 1, top - 1, f.w + 2, f.h + 2, BLACK);
+        for (int x = f.x - 1; x <= f.x + f.w; x += 6) c.fillRect(x, top - 3, 1, 3, BLACK);
+        Lot farm{f.x + f.w + 8, f.y, 30, 42};
+        if (lotOnLand(t, farm) && !overlaps(lots, farm)) {
+            house(farm);
+            lots.push_back(farm);
+        }
+        lots.push_back(f);
+        ++fields;
     }
     for (int tries = 0; tries < 3000; ++tries) {
         Lot l{rx(rng), ry(rng), 14, 26};
