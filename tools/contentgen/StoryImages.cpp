@@ -351,30 +351,59 @@ void travelPicture(Canvas& c) {
 
 // --- the dialog screen's figures
 
-void explorerShape(Canvas& c) {
-    int w = canvasWidth(c), h = canvasHeight(c), cx = w / 2;
-    fillEllipse(c, cx, 30, 14, 16, BLACK);                                             // head
-    c.fillRect(cx - 26, 14, 52, 6, BLACK), c.fillRect(cx - 15, 2, 30, 13, BLACK);      // hat
-    fillPolygon(c, {{cx - 40, h}, {cx - 34, 66}, {cx - 18, 50}, {cx + 18, 50}, {cx + 34, 66}, {cx + 40, h}}, BLACK); // coat
-    c.fillRect(cx + 20, 60, 26, 50, BLACK);                                            // backpack
-    c.fillRect(cx + 23, 64, 20, 1, DARK);
-    // rim light on the left edge
+// Rim light: the silhouette's edge toward the light side turns dark grey.
+void rimLight(Canvas& c, int side) {
+    int w = canvasWidth(c), h = canvasHeight(c);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (pixelAt(c, x, y) == BLACK && pixelAt(c, x - 1, y) == CLEAR) c.set(x, y, DARK);
+            if (pixelAt(c, x, y) == BLACK && pixelAt(c, x + side, y) == CLEAR) {
+                c.set(x, y, DARK);
+                if (pixelAt(c, x - side, y) == BLACK) c.set(x - side, y, DARK);
+            }
+}
+
+void explorerShape(Canvas& c) {
+    int h = canvasHeight(c), cx = 50;
+    // a wide-brimmed hat, head, coat to the knees, legs in boots
+    fillEllipse(c, cx, 30, 12, 14, BLACK);
+    fillEllipse(c, cx, 18, 26, 4, BLACK);
+    fillPolygon(c, {{cx - 13, 17}, {cx - 10, 3}, {cx + 10, 3}, {cx + 13, 17}}, BLACK);
+    fillPolygon(c, {{cx - 8, 42}, {cx + 8, 42}, {cx + 10, 50}, {cx - 10, 50}}, BLACK); // neck and collar
+    fillPolygon(c, {{cx - 26, 54}, {cx - 10, 46}, {cx + 10, 46}, {cx + 26, 54}, {cx + 30, 124}, {cx - 30, 124}}, BLACK);
+    c.fillRect(cx - 16, 124, 12, h - 134, BLACK);
+    c.fillRect(cx + 4, 124, 12, h - 134, BLACK);
+    c.fillRect(cx - 19, h - 12, 16, 12, BLACK);
+    c.fillRect(cx + 3, h - 12, 18, 12, BLACK);
+    // the near arm holds a walking staff
+    fillPolygon(c, {{cx - 26, 56}, {cx - 34, 96}, {cx - 28, 100}, {cx - 20, 62}}, BLACK);
+    c.fillRect(cx - 38, 40, 3, h - 40, BLACK);
+    fillEllipse(c, cx - 33, 98, 5, 4, BLACK);
+    // a pack on the back with a rolled blanket
+    fillPolygon(c, {{cx + 22, 56}, {cx + 42, 60}, {cx + 44, 110}, {cx + 26, 112}}, BLACK);
+    fillEllipse(c, cx + 34, 54, 12, 5, BLACK);
+    rimLight(c, -1);
+    // belt with a buckle
+    c.fillRect(cx - 27, 92, 54, 2, DARK);
+    c.fillRect(cx - 2, 91, 4, 4, DARK);
 }
 
 void merchantShape(Canvas& c) {
     int w = canvasWidth(c), h = canvasHeight(c), cx = w / 2;
     fillEllipse(c, cx, 34, 15, 17, BLACK);
-    c.fillRect(cx - 16, 12, 32, 8, BLACK);                                     // cap
-    fillEllipse(c, cx, 108, 44, 52, BLACK);                                      // round body
-    c.fillRect(cx - 44, 108, 88, h - 108, BLACK);
-    fillPolygon(c, {{cx - 20, 70}, {cx + 20, 70}, {cx + 26, h}, {cx - 26, h}}, DARK); // apron
-    c.fillRect(cx - 20, 90, 40, 2, BLACK);
-    for (int y = 0; y < h; ++y)
-        for (int x = w - 1; x >= 0; --x)
-            if (pixelAt(c, x, y) == BLACK && pixelAt(c, x + 1, y) == CLEAR) c.set(x, y, DARK);
+    fillEllipse(c, cx, 18, 17, 7, BLACK); // cap
+    c.fillRect(cx - 6, 8, 12, 4, BLACK);
+    fillEllipse(c, cx, 108, 44, 52, BLACK); // round body
+    c.fillRect(cx - 40, 108, 80, h - 120, BLACK);
+    c.fillRect(cx - 30, h - 12, 24, 12, BLACK), c.fillRect(cx + 6, h - 12, 24, 12, BLACK);
+    // arms folded over the belly
+    fillEllipse(c, cx, 96, 36, 9, BLACK);
+    rimLight(c, 1);
+    fillPolygon(c, {{cx - 22, 74}, {cx + 22, 74}, {cx + 28, h - 16}, {cx - 28, h - 16}}, DARK); // apron
+    c.fillRect(cx - 24, 86, 48, 2, BLACK);
+    c.line(cx - 34, 92, cx + 34, 100, DARK); // folded arms
+    c.line(cx - 34, 100, cx + 34, 92, DARK);
+    fillEllipse(c, cx - 10, 130, 8, 6, BLACK); // apron pocket with a purse
+    fillEllipse(c, cx - 10, 128, 5, 4, LIGHT);
 }
 
 } // namespace
