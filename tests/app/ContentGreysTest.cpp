@@ -112,8 +112,9 @@ TEST(ContentGreys, EveryPictureUsesOnlyThePaletteGreys) {
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file() || it->path().extension() != ".png") continue;
         const std::string relative = std::filesystem::relative(it->path(), dataDir).string();
-        // The world generator's source maps are read by colour code, never drawn or recoloured.
-        if (relative.rfind("map/world/", 0) == 0) continue;
+        // The world generator's source maps and the tutorial island are read by colour code,
+        // never drawn or recoloured.
+        if (relative.rfind("map/world/", 0) == 0 || relative == "intro/tutorialmap.png") continue;
         sf::Image image;
         if (!image.loadFromFile(it->path().string())) {
             ADD_FAILURE() << relative << " does not decode";

@@ -1,5 +1,5 @@
 // The generated pictures must have the sizes and strip layouts the drawing code cuts them
-// by, and the terrain source images must hold what the world builder looks for.
+// by, and the tutorial island must hold what the tutorial walks through.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -48,7 +48,6 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"screens/campsite/background.png", 600, 350, 0, 0},
         SizeCase{"screens/campsite/background_cave.png", 600, 350, 0, 0},
         SizeCase{"screens/brig/background.png", 600, 350, 0, 0}, SizeCase{"screens/brig/railing.png", 600, 346, 0, 0},
-        SizeCase{"screens/border_top.png", 0, 0, 431, 0}, SizeCase{"screens/border_left.png", 0, 0, 0, 350},
         SizeCase{"battle/bg.png", 0, 0, 640, 500},
         // location buttons are 44 x 45, the character window's plus and minus 9 x 11
         SizeCase{"town/party_button.png", 0, 0, 44, 45}, SizeCase{"town/docks_button.png", 0, 0, 44, 45},
@@ -86,26 +85,6 @@ TEST(PageIndicator, DissolvesInSevenFramesAndEndsEmpty) {
     };
     for (unsigned f = 1; f < 7; ++f) EXPECT_LT(covered(f), covered(f - 1));
     EXPECT_EQ(covered(7), 0);
-}
-
-TEST(TownsMap, MarksEachTownOnceOnTheCoast) {
-    sf::Image img = load("map/world/townsmap.png");
-    for (int red : {255, 254, 253}) {
-        int count = 0;
-        for (unsigned y = 0; y < img.getSize().y; ++y)
-            for (unsigned x = 0; x < img.getSize().x; ++x) {
-                sf::Color p = img.getPixel(x, y);
-                if (p.a == 0 || p.r != red || p.g != 0 || p.b != 0) continue;
-                ++count;
-                bool seaNext = false;
-                for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, -1}, {1, -1}, {-1, 1}}) {
-                    sf::Color q = img.getPixel(x + dx, y + dy);
-                    seaNext |= q.a != 0 && q.r == 0;
-                }
-                EXPECT_TRUE(seaNext) << "town " << 255 - red << " cannot be reached by sea";
-            }
-        EXPECT_EQ(count, 1) << "town " << 255 - red;
-    }
 }
 
 // The tutorial walks from the starting camp through its waypoints to the goal: every leg

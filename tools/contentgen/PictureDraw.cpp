@@ -5,17 +5,6 @@
 
 namespace contentgen::pic {
 
-Grey pixelAt(const Canvas& c, int x, int y) {
-    const sf::Image& img = c.image();
-    if (x < 0 || y < 0 || x >= static_cast<int>(img.getSize().x) || y >= static_cast<int>(img.getSize().y)) return CLEAR;
-    sf::Color p = img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-    if (p.a == 0) return CLEAR;
-    return p.r >= 192 ? WHITE : p.r >= 96 ? LIGHT : p.r >= 32 ? DARK : BLACK;
-}
-
-int canvasWidth(const Canvas& c) { return static_cast<int>(c.image().getSize().x); }
-int canvasHeight(const Canvas& c) { return static_cast<int>(c.image().getSize().y); }
-
 double smoothNoise(double x, double y, double scale, uint32_t seed) {
     double fx = x / scale, fy = y / scale;
     int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
@@ -38,39 +27,6 @@ bool ditherOn(int x, int y, double level) {
     return level * 16.0 > bayer[y & 3][x & 3] + 0.5;
 }
 
-void fillEllipse(Canvas& c, int cx, int cy, int rx, int ry, Grey g) {
-    if (rx <= 0 || ry <= 0) return;
-    for (int y = -ry; y <= ry; ++y)
-        for (int x = -rx; x <= rx; ++x) {
-            double d = (x * x) / (double(rx) * rx + 0.5 * rx) + (y * y) / (double(ry) * ry + 0.5 * ry);
-            if (d <= 1.0) c.set(cx + x, cy + y, g);
-        }
-}
-
-void fillPolygon(Canvas& c, const std::vector<std::pair<int, int>>& pts, Grey g) {
-    if (pts.size() < 3) return;
-    int minY = pts[0].second, maxY = pts[0].second;
-    for (auto& p : pts) {
-        minY = std::min(minY, p.second);
-        maxY = std::max(maxY, p.second);
-    }
-    for (int y = minY; y <= maxY; ++y) {
-        std::vector<double> xs;
-        double sy = y + 0.5;
-        for (size_t i = 0; i < pts.size(); ++i) {
-            auto a = pts[i], b = pts[(i + 1) % pts.size()];
-            if ((a.second <= sy && b.second > sy) || (b.second <= sy && a.second > sy)) {
-                double t = (sy - a.second) / double(b.second - a.second);
-                xs.push_back(a.first + t * (b.first - a.first));
-            }
-        }
-        std::sort(xs.begin(), xs.end());
-        for (size_t i = 0; i + 1 < xs.size(); i += 2)
-            for (int x = static_cast<int>(std::ceil(xs[i] - 0.5)); x <= static_cast<int>(std::floor(xs[i + 1] - 0.5)); ++x)
-                c.set(x, y, g);
-    }
-}
-
 void thickLine(Canvas& c, int x0, int y0, int x1, int y1, int width, Grey g) {
     for (int dy = 0; dy < width; ++dy)
         for (int dx = 0; dx < width; ++dx) c.line(x0 + dx, y0 + dy, x1 + dx, y1 + dy, g);
@@ -86,42 +42,6 @@ void ditherRect(Canvas& c, int x, int y, int w, int h, Grey g, double level) {
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
             if (ditherOn(x + i, y + j, level)) c.set(x + i, y + j, g);
-}
-
-void outline(Canvas& c, Grey g) {
-    int w = canvasWidth(c), h = canvasHeight(c);
-    std::vector<char> solid(static_cast<size_t>(w * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) solid[static_cast<size_t>(y * w + x)] = pixelAt(c, x, y) != CLEAR;
-    auto at = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && solid[static_cast<size_t>(y * w + x)]; };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (!at(x, y) && (at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1))) c.set(x, y, g);
-}
-
-void recolour(Canvas& c, int x, int y, int w, int h, Grey from, Grey to) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i)
-            if (pixelAt(c, i, j) == from && i >= 0 && j >= 0 && i < canvasWidth(c) && j < canvasHeight(c)) c.set(i, j, to);
-}
-
-void blit(Canvas& dst, const Canvas& src, int x, int y) {
-    for (int j = 0; j < canvasHeight(src); ++j)
-        for (int i = 0; i < canvasWidth(src); ++i) {
-            Grey g = pixelAt(src, i, j);
-            if (g != CLEAR) dst.set(x + i, y + j, g);
-        }
-}
-
-Canvas mirrored(const Canvas& src) {
-    int w = canvasWidth(src), h = canvasHeight(src);
-    Canvas out(static_cast<unsigned>(w), static_cast<unsigned>(h));
-    for (int j = 0; j < h; ++j)
-        for (int i = 0; i < w; ++i) {
-            Grey g = pixelAt(src, i, j);
-            if (g != CLEAR) out.set(w - 1 - i, j, g);
-        }
-    return out;
 }
 
 void buttonFace(Canvas& c, int x, int y, int w, int h, Grey face, bool pressed) {

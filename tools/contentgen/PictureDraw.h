@@ -7,13 +7,20 @@
 #include <vector>
 
 #include "Canvas.h"
+#include "SceneryDraw.h"
 
 namespace contentgen::pic {
 
-// Kept in a namespace of their own so other generator files may name helpers alike.
-Grey pixelAt(const Canvas& c, int x, int y); // CLEAR outside the canvas
-int canvasWidth(const Canvas& c);
-int canvasHeight(const Canvas& c);
+// Kept in a namespace of their own so other generator files may name helpers alike; the
+// basic shapes, outlines and copies are the scenery helpers'.
+using scenery::blit;
+using scenery::fillEllipse;
+using scenery::fillPolygon;
+using scenery::outline;
+using scenery::recolour;
+inline Grey pixelAt(const Canvas& c, int x, int y) { return scenery::greyAt(c, x, y); }
+inline int canvasWidth(const Canvas& c) { return scenery::width(c); }
+inline int canvasHeight(const Canvas& c) { return scenery::height(c); }
 
 // Fixed-seed noise in [0, 1) for a coordinate, so every run draws the same picture.
 double noise(int x, int y, uint32_t seed);
@@ -22,21 +29,11 @@ double smoothNoise(double x, double y, double scale, uint32_t seed);
 // Ordered 4 x 4 dither: true where a level in [0, 1] should show the darker colour.
 bool ditherOn(int x, int y, double level);
 
-void fillEllipse(Canvas& c, int cx, int cy, int rx, int ry, Grey g);
-void fillPolygon(Canvas& c, const std::vector<std::pair<int, int>>& points, Grey g);
 void thickLine(Canvas& c, int x0, int y0, int x1, int y1, int width, Grey g);
 // Checkerboard of g over a rectangle (every other pixel), leaving the rest as it is.
 void checker(Canvas& c, int x, int y, int w, int h, Grey g, int phase = 0);
 // Sets g where the dither of level says so, inside a rectangle.
 void ditherRect(Canvas& c, int x, int y, int w, int h, Grey g, double level);
-// A 1-pixel outline of g around every opaque pixel (on clear neighbours, 4-connected).
-void outline(Canvas& c, Grey g);
-// Replaces every pixel of one grey by another inside a rectangle.
-void recolour(Canvas& c, int x, int y, int w, int h, Grey from, Grey to);
-// Copies src onto dst at (x, y), skipping clear pixels.
-void blit(Canvas& dst, const Canvas& src, int x, int y);
-// Copies src mirrored left-right.
-Canvas mirrored(const Canvas& src);
 
 // The game's bevelled button face: black rim, white top-left light, dark bottom-right shade.
 void buttonFace(Canvas& c, int x, int y, int w, int h, Grey face, bool pressed = false);

@@ -1,5 +1,4 @@
-// The campsite and ship-deck screens (600 x 350 views), their frame strips, and the battle
-// background.
+// The campsite and ship-deck screens (600 x 350 views) and the battle background.
 #include <cmath>
 #include <random>
 
@@ -276,24 +275,6 @@ void foreground(Canvas& c) {
     }
 }
 
-// Frame strips around the fixed-size screens: a carved wooden border.
-void borderStrip(Canvas& c, bool horizontal) {
-    int w = canvasWidth(c), h = canvasHeight(c);
-    int len = horizontal ? w : h, th = horizontal ? h : w;
-    for (int i = 0; i < len; ++i)
-        for (int j = 0; j < th; ++j) {
-            Grey g = DARK;
-            if (j == 0 || j == th - 1) g = BLACK;
-            else if (j == 1) g = WHITE;
-            else if (j == th - 2) g = BLACK;
-            else if ((i % 24) == 0) g = BLACK;
-            else if ((i % 24) == 12 && j == th / 2) g = WHITE;
-            else if (j == 2 && i % 2 == 0) g = LIGHT;
-            if (horizontal) c.set(i, j, g);
-            else c.set(j, i, g);
-        }
-}
-
 void battleBackground(Canvas& c) {
     const int w = 640, h = 500;
     c.fillRect(0, 0, w, h, WHITE);
@@ -384,19 +365,6 @@ CONTENT_GENERATOR(screen_images) {
         rainOnWater(c);
         out.write(c, "screens/brig/rain_on_water.png", sheet);
     }
-    // The frame strips repeat every 431 pixels across and 350 down.
-    {
-        Canvas top(431, 8), bottom(431, 8), left(8, 350), right(8, 350);
-        borderStrip(top, true);
-        borderStrip(bottom, true);
-        borderStrip(left, false);
-        borderStrip(right, false);
-        out.write(top, "screens/border_top.png", sheet);
-        out.write(bottom, "screens/border_bottom.png", sheet);
-        out.write(left, "screens/border_left.png", sheet);
-        out.write(right, "screens/border_right.png", sheet);
-    }
-
     // Battle.
     {
         Canvas c(640, 500);
