@@ -16,6 +16,7 @@
 #include "app/MainMenu.h"
 #include "app/MiniGameBase.h"
 #include "app/Random.h"
+#include "app/SaveGames.h"
 #include "app/SoundManager.h"
 #include "app/SpriteManager.h"
 #include "app/VarStore.h"
@@ -53,17 +54,6 @@ void destroy(T*& pointer) {
     pointer = nullptr;
 }
 
-void emptyFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::directory_iterator it(folder, ec);
-    if (ec) return;
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) break;
-        std::error_code removeError;
-        std::filesystem::remove_all(it->path(), removeError);
-    }
-}
-
 } // namespace
 
 Game::Game() { frameClock.restart(); }
@@ -74,6 +64,7 @@ Game::~Game() {
     destroy(loaderThread);
     destroy(updateThread);
     destroy(generationThread);
+    destroy(miniGame);
     // Subsystems go in the reverse order of their construction.
     destroy(symbols);
     destroy(villageScreen);
@@ -259,14 +250,6 @@ void Game::drawLoadingSprite() {
     if (loadingSprite && loadingSprite->sprite) window->draw(*loadingSprite->sprite);
 }
 
-void Game::setState(int newState) {
-    if (newState == STATE_GLOBAL) {
-        std::printf("STATE_GLOBAL is a special state, not to be set directly.\n");
-        return;
-    }
-    state = newState;
-}
-
 void Game::setPalette(int index) {
     if (index == spriteManager->currentPalette()) {
         std::printf("Palette %d already set!\n", index);
@@ -282,29 +265,10 @@ void Game::setFullscreen(bool on) {
     if (config) config->setValue("fullscreen", on ? "yes" : "no");
 }
 
-void Game::run() {
-    while (window && window->isOpen()) {
-        sf::Int32 ms = frameClock.restart().asMilliseconds();
-        frameTime = static_cast<float>(ms) / 1000.0f;
-        totalTime += frameTime;
-
-        sf::Event event;
-        while (window->pollEvent(event)) {
-            if (event.type == sf::Event::Closed) window->close();
-        }
-        if (!window->isOpen()) break;
-
-        window->clear(spriteManager->paletteColor(3));
-        if (state == STATE_LOADING) drawLoadingSprite();
-        window->display();
-    }
-    shutdown();
-}
-
 void Game::shutdown() {
     if (loaderThread) loaderThread->wait();
     config->save(resourcePath() + "data/conf.dat");
-    emptyFolder(resourcePath() + "data/savegames/current/");
+    clearExtractedSaves();
 }
 
 } // namespace game

@@ -5,6 +5,8 @@
 #include <SFML/System.hpp>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "app/GameStateId.h"
@@ -22,6 +24,7 @@ struct SpriteRecord;
 
 namespace gui {
 class EventReceiver;
+struct Event;
 }
 
 namespace game {
@@ -61,6 +64,26 @@ struct Statistics {
     int32_t var2[64];
     float var3[64];
 };
+static_assert(sizeof(Statistics) == 640, "the statistics block of game.sav is 640 bytes");
+
+// Where the frame takes its time step, its window events and its pause; empty members fall
+// back to `frameClock`, the window and a real sleep. Tests put their own in.
+struct FrameInput {
+    std::function<int32_t()> restartClock; // whole milliseconds since the previous call
+    std::function<bool(sf::Event&)> pollEvent;
+    std::function<void(int)> sleepMilliseconds;
+};
+
+// Where the bar of the world-generation screen goes, in window pixels.
+struct GenerationBarLayout {
+    float progress = 0.0f; // 0..1
+    sf::Vector2f framePosition;
+    sf::Vector2f barPosition;
+    sf::Vector2f barSize;
+    float textTop = 0.0f;
+};
+GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWidth, unsigned worldHeight,
+                                        unsigned windowWidth, unsigned windowHeight, int scale);
 
 class Game : public Serializable {
 public:
@@ -75,12 +98,36 @@ public:
     float getFrameTime() const { return frameTime; }
     void drawLoadingSprite();
 
+    // One turn of the main loop; false once the window has been closed.
+    bool runFrame();
+
+    // The state switch: rebuilds both receiver lists and does the state's entry work.
     void setState(int newState);
+    // Window events and GUI events: the receivers in list order, then always the scripts.
+    void dispatchSystemEvent(const sf::Event& event);
+    void dispatchGuiEvent(const gui::Event& event);
+
     void setFullscreen(bool on);
     // Recolours every sprite for a palette (0-3 the season, 4 the world map, 5 a new game,
     // 6 the caves); the setting "pal" may fix another one.
     void setPalette(int index);
     void reapplyPalette();
+    void onLoadingFinished();
+    void endCurrentMiniGame(bool now);
+
+    // Save games: the archive data/savegames/<name>.sav. Both report failure as false (with
+    // a diagnostic line, and for loading a message window); a refused load leaves the game
+    // being played and its scratch folder as they were. loadGame hands the name back without
+    // its ".sav".
+    bool saveGame(const std::string& name);
+    bool loadGame(std::string& name);
+    // Reads the section files of the scratch folder into the game (the part of loading after
+    // the archive has been unpacked and checked).
+    bool restoreSaveSections(const std::string& name);
+
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    void deserialize(SaveStream& stream, int version) override;
 
     sf::RenderWindow* window = nullptr;
     Viewport* viewport = nullptr;
@@ -149,9 +196,29 @@ public:
     SpriteRecord* loadingSprite = nullptr;
     lua_State* luaState = nullptr;
 
+    FrameInput frameInput;
+    // Set by the update-check thread under `mutex` when its answer is ready.
+    bool updateCheckFinished = false;
+
 private:
     void openWindow(unsigned width, unsigned height, bool fullscreen);
     void shutdown();
+
+    int32_t restartFrameClock();
+    bool pollWindowEvent(sf::Event& event);
+    sf::Vector2u windowSize() const;
+    void updateAndDrawState();
+    void updateAndDrawExplorationView(bool inTutorial);
+    bool drawLoadingScreen();
+    void drawGenerationScreen();
+    bool startGenerationThreadIfReady();
+    void serveUpdateCheck();
+    void resetForMainMenu();
+    bool readGameObject(SaveStream& stream, int version);
+    void restoreLoadedState(int previousState);
+
+    // The three bytes after the season in game.sav carry no value; always written as zeros.
+    uint8_t calendarPadding[3] = {0, 0, 0};
 };
 
 } // namespace game

@@ -10,6 +10,9 @@ public:
     explicit ParticleSystem(Game* game) : game(game) {}
     virtual ~ParticleSystem() = default;
 
+    virtual void update(float dt) {}
+    virtual void clear() {}
+
     Game* game;
 };
 

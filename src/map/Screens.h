@@ -1,14 +1,21 @@
 #pragma once
-// Seam: holds only what start-up and the frame need today; the local-map subsystem replaces it with the campsite and ship-deck views.
+// Seam: holds only what start-up, the frame, the state switch and the save files need today;
+// the local-map subsystem replaces it with the campsite and ship-deck views.
+#include "app/SectionSeam.h"
 
 namespace game {
 
 class Game;
 
-class Screens {
+class Screens : public PassEventsOn {
 public:
     explicit Screens(Game* game) : game(game) {}
     virtual ~Screens() = default;
+
+    virtual void update(float dt) {}
+    virtual void draw() {}
+    // Not 0 while a full-screen object view (campsite, ship deck) is open.
+    int currentView = 0;
 
     Game* game;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Seam: holds only what start-up and the frame need today; the local-map subsystem replaces
 // it with the camera (scrolling, animated moves, shake).
+#include <SFML/Graphics/Rect.hpp>
 
 namespace game {
 class Game;
@@ -12,8 +13,16 @@ public:
         : game(game), x(x), y(y), width(width), height(height), scale(scale) {}
     virtual ~Viewport() = default;
 
+    virtual void update(float dt) {}
+    void setSize(float w, float h) {
+        width = w;
+        height = h;
+    }
+    void setScrollBounds(const sf::FloatRect& bounds) { scrollBounds = bounds; }
+
     game::Game* game;
     float x, y;          // view offset in scaled map pixels
     float width, height; // view size in pixels
     int scale;
+    sf::FloatRect scrollBounds;
 };

@@ -1,14 +1,21 @@
 #pragma once
-// Seam: holds only what start-up and the frame need today; the world subsystem replaces it with rain, snow and thunder.
+// Seam: holds only what start-up, the frame, the state switch and the save files need today;
+// the world subsystem replaces it with rain, snow and thunder.
+#include "app/SectionSeam.h"
 
 namespace game {
 
 class Game;
 
-class Weather {
+class Weather : public TagOnlySection<SERIALIZE_WEATHER> {
 public:
     explicit Weather(Game* game) : game(game) {}
     virtual ~Weather() = default;
+
+    virtual void reset() {}
+    virtual void restart() {}
+    virtual void setState(int state) {}
+    virtual void update() {}
 
     Game* game;
 };

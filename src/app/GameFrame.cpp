@@ -1,0 +1,350 @@
+// The main loop: one frame after the other until the window is closed.
+#include <cstdio>
+
+#include "app/ConfigStore.h"
+#include "app/DebugScreen.h"
+#include "app/DialogScreen.h"
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "app/MainMenu.h"
+#include "app/MiniGameBase.h"
+#include "app/SaveGames.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "exploration/Battle.h"
+#include "exploration/Logic.h"
+#include "map/ParticleSystem.h"
+#include "map/Screens.h"
+#include "map/Viewport.h"
+#include "story/Journal.h"
+#include "story/Storybit.h"
+#include "story/Tutorial.h"
+#include "towns/Overworld.h"
+#include "towns/Town.h"
+#include "towns/Travel.h"
+#include "towns/VillageScreen.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
+#include "world/WorldMap.h"
+
+namespace game {
+
+namespace {
+
+// A step this long (a dragged window, a breakpoint) is not handed to the updates.
+constexpr float kLongestStep = 0.25f;
+constexpr int kPausedSleepMs = 30;
+constexpr int kBarFrameSprite = 128;
+constexpr int kBarWidth = 283;
+constexpr int kLargeFont = 4;
+constexpr float kWeatherFadeProgress = 0.45f;
+constexpr int kTransitionDissolve = 1;
+constexpr int kTransitionWorldGenerated = 11;
+constexpr int kJournalRoot = 14;
+
+} // namespace
+
+GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWidth, unsigned worldHeight,
+                                        unsigned windowWidth, unsigned windowHeight, int scale) {
+    GenerationBarLayout layout;
+    const double total = static_cast<double>(worldWidth) * worldHeight * 6.0;
+    float progress = total > 0.0 ? static_cast<float>(noiseProgress / total) : 0.0f;
+    if (progress > 1.0f) progress = 1.0f;
+    layout.progress = progress;
+    const int W = static_cast<int>(windowWidth);
+    const int H = static_cast<int>(windowHeight);
+    const int s = scale;
+    layout.framePosition = sf::Vector2f(static_cast<float>(W / 2 - (kBarWidth * s) / 2), static_cast<float>(H - 26 * s));
+    layout.barPosition =
+        sf::Vector2f(static_cast<float>(W / 2 + 6 * s - (kBarWidth * s) / 2), static_cast<float>(H - 22 * s));
+    layout.barSize = sf::Vector2f(progress * kBarWidth * s, 2.0f * s);
+    layout.textTop = static_cast<float>(H - 44 * s);
+    return layout;
+}
+
+void Game::run() {
+    restartFrameClock();
+    while (window && window->isOpen()) runFrame();
+    shutdown();
+}
+
+int32_t Game::restartFrameClock() {
+    if (frameInput.restartClock) return frameInput.restartClock();
+    return frameClock.restart().asMilliseconds();
+}
+
+bool Game::pollWindowEvent(sf::Event& event) {
+    if (frameInput.pollEvent) return frameInput.pollEvent(event);
+    return window && window->pollEvent(event);
+}
+
+sf::Vector2u Game::windowSize() const { return window ? window->getSize() : sf::Vector2u(0, 0); }
+
+bool Game::runFrame() {
+    // 1. The time step, from whole milliseconds.
+    const float step = static_cast<float>(restartFrameClock()) / 1000.0f;
+    if (step < kLongestStep) frameTime = step;
+    totalTime += frameTime;
+
+    // 2. Window events. A focus change ends this frame's polling; the rest wait.
+    sf::Event event;
+    while (pollWindowEvent(event)) {
+        if (focusPausing && event.type == sf::Event::LostFocus) {
+            std::printf("Window focus lost\n");
+            paused = true;
+            break;
+        }
+        if (focusPausing && event.type == sf::Event::GainedFocus) {
+            std::printf("Window focus gained\n");
+            paused = false;
+            break;
+        }
+        if (event.type == sf::Event::Closed) {
+            if (window) window->close();
+            // Nothing more is drawn into a closed window.
+            return false;
+        }
+        dispatchSystemEvent(event);
+    }
+
+    // 3. Clear.
+    if (window) window->clear(spriteManager->paletteColor(3));
+
+    // 4. The state.
+    if (state == STATE_LOADING) {
+        // The loading screen's last frame is not shown: the main menu follows at once.
+        if (drawLoadingScreen()) return true;
+    } else {
+        updateAndDrawState();
+    }
+
+    // 5. Journal, overlay, GUI.
+    if (journal->isActive()) {
+        if (!paused) journal->onUpdate(frameTime);
+        journal->onDraw();
+        gui->updateAndDraw(kJournalRoot);
+    } else {
+        if (miniGame) {
+            if (!paused) miniGame->onUpdate(frameTime);
+            miniGame->onDraw();
+        }
+        gui->updateAndDraw(state);
+    }
+
+    // 6-10. What must not happen while an event is delivered.
+    if (relayoutRequested) {
+        relayoutRequested = false;
+        sf::Vector2u size = windowSize();
+        viewport->setSize(static_cast<float>(size.x), static_cast<float>(size.y));
+        gui->closeAllWindows();
+    }
+    if (endMiniGameRequested) {
+        endCurrentMiniGame(true);
+        endMiniGameRequested = false;
+    }
+    serveUpdateCheck();
+    if (state == STATE_MAIN_MENU) mainMenu->drawEndOfFrame();
+    if (pendingState <= STATE_DEBUG) {
+        setState(pendingState);
+        pendingState = STATE_NONE;
+    }
+
+    // 11-12. Show it; a paused game does not spin.
+    if (window) window->display();
+    if (paused) {
+        if (frameInput.sleepMilliseconds)
+            frameInput.sleepMilliseconds(kPausedSleepMs);
+        else
+            sf::sleep(sf::milliseconds(kPausedSleepMs));
+    }
+    return window == nullptr || window->isOpen();
+}
+
+void Game::updateAndDrawExplorationView(bool inTutorial) {
+    const float dt = frameTime;
+    if (!paused) {
+        logic->update();
+        if (inTutorial) tutorial->update();
+        viewport->update(dt);
+        particles->update(dt);
+        soundManager->update(dt);
+        screens->update(dt);
+    }
+    if (screens->currentView != 0)
+        screens->draw();
+    else
+        world->draw();
+    if (inTutorial) startGenerationThreadIfReady();
+    logic->draw();
+}
+
+void Game::updateAndDrawState() {
+    const float dt = frameTime;
+    const bool run = !paused;
+    switch (state) {
+    case STATE_MAIN_MENU:
+        mainMenu->update(); // also while paused: the title keeps moving
+        mainMenu->draw();
+        break;
+    case STATE_EXPLORATION:
+        updateAndDrawExplorationView(false);
+        break;
+    case STATE_TOWN:
+        if (run) {
+            townState->onUpdate(dt);
+            viewport->update(dt);
+            particles->update(dt);
+            soundManager->update(dt);
+        }
+        townState->onDraw();
+        break;
+    case STATE_OVERWORLD:
+        if (run) {
+            overworld->onUpdate(dt);
+            viewport->update(dt);
+            particles->update(dt);
+            soundManager->update(dt);
+        }
+        overworld->onDraw();
+        break;
+    case STATE_WORLD_MAP:
+        if (run) {
+            worldMap->scrollByKeyboard();
+            soundManager->update(dt);
+        }
+        worldMap->draw();
+        break;
+    case STATE_TUTORIAL:
+        updateAndDrawExplorationView(true);
+        break;
+    case STATE_WORLD_GENERATION:
+        if (run) mainMenu->update();
+        mainMenu->draw();
+        drawGenerationScreen();
+        break;
+    case STATE_STORY:
+        if (run) {
+            storybit->update();
+            soundManager->update(dt);
+        }
+        startGenerationThreadIfReady();
+        storybit->draw();
+        break;
+    case STATE_BATTLE:
+        if (run) battle->update();
+        battle->draw();
+        break;
+    case STATE_TRAVEL:
+        if (run) {
+            travelScreen->update();
+            soundManager->update(dt);
+        }
+        travelScreen->draw();
+        break;
+    case STATE_DIALOG:
+        if (run) {
+            dialogScreen->onUpdate(dt);
+            soundManager->update(dt);
+        }
+        dialogScreen->onDraw();
+        break;
+    case STATE_VILLAGE:
+        if (run) villageScreen->update();
+        villageScreen->draw();
+        break;
+    case STATE_DEBUG:
+        if (run) debugScreen->update();
+        debugScreen->draw();
+        break;
+    default:
+        std::printf("Unknown state: %d\n", state);
+        break;
+    }
+}
+
+bool Game::drawLoadingScreen() {
+    drawLoadingSprite();
+    bool done;
+    {
+        sf::Lock lock(mutex);
+        done = loadingDone;
+    }
+    if (done) onLoadingFinished();
+    return done;
+}
+
+bool Game::startGenerationThreadIfReady() {
+    if (generationStarted || !world->isNoiseDone()) return false;
+    generationStarted = true;
+    if (generationThread) {
+        // A previous world's generator is joined before its object is reused.
+        generationThread->wait();
+        delete generationThread;
+    }
+    generationThread = new sf::Thread(&WorldInstance::generateWorld, world);
+    generationThread->launch();
+    return true;
+}
+
+void Game::drawGenerationScreen() {
+    const sf::Vector2u size = windowSize();
+    const int s = scaleFactor();
+    GenerationBarLayout bar =
+        layoutGenerationBar(world->getNoiseProgress(), world->width, world->height, size.x, size.y, s);
+    if (bar.progress >= kWeatherFadeProgress) weather->setState(3);
+
+    if (window) {
+        // Looked up quietly: the frame is drawn every frame, also before the sprites exist.
+        const std::vector<SpriteRecord*>& guiSprites = spriteManager->groupSprites(SPRITES_GUI);
+        SpriteRecord* frame = kBarFrameSprite < static_cast<int>(guiSprites.size()) ? guiSprites[kBarFrameSprite] : nullptr;
+        if (frame && frame->sprite) {
+            frame->sprite->setPosition(bar.framePosition);
+            window->draw(*frame->sprite);
+        }
+        sf::RectangleShape fill(bar.barSize);
+        fill.setPosition(bar.barPosition);
+        fill.setFillColor(spriteManager->paletteColor(1));
+        fill.setOutlineThickness(0.0f);
+        window->draw(fill);
+
+        const std::string text = "Generating world";
+        const float x = static_cast<float>(static_cast<int>(size.x) / 2) - fonts->measureText(kLargeFont, text) / 2.0f;
+        const float y = bar.textTop;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    fonts->drawText(*window, kLargeFont, text, x + dx * s, y + dy * s, spriteManager->paletteColor(3));
+        fonts->drawText(*window, kLargeFont, text, x, y, spriteManager->paletteColor(0));
+    }
+
+    if (startGenerationThreadIfReady() || !generationStarted) return;
+    if (!generationPhaseSeen) {
+        if (world->isFirstPhaseDone()) generationPhaseSeen = true;
+    } else if (!generationDoneSeen && world->isGenerationComplete()) {
+        generationDoneSeen = true;
+        std::printf("FIRE TRANSITION...\n");
+        gui->doScreenTransition(kTransitionDissolve, 0.0f, kTransitionWorldGenerated, 0.5f, 0.5f);
+    }
+}
+
+void Game::serveUpdateCheck() {
+    if (!updateThread) return;
+    bool finished;
+    {
+        sf::Lock lock(mutex);
+        finished = updateCheckFinished;
+    }
+    if (!finished) return;
+    updateThread->wait();
+    delete updateThread;
+    updateThread = nullptr;
+    {
+        sf::Lock lock(mutex);
+        updateCheckFinished = false;
+    }
+    // The answer itself (messages, focus pausing) is applied by the update check.
+}
+
+} // namespace game
