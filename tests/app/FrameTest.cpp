@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+
+#include "Recorders.h"
+#include "TestSupport.h"
+
+using namespace game;
+using testsupport::CallLog;
+using testsupport::captureOutput;
+using testsupport::HeadlessGame;
+
+namespace {
+
+// Logs the per-frame calls of the subsystems the frame drives.
+template <typename Base>
+class Drawn : public testsupport::LoggingReceiver<Base> {
+public:
+    using testsupport::LoggingReceiver<Base>::LoggingReceiver;
+    void update() override { this->log->push_back(this->name + ".update"); }
+    void draw() override { this->log->push_back(this->name + ".draw"); }
+};
+
+class Panels : public Screens {
+public:
+    Panels(Game* g, CallLog* log) : Screens(g), log(log) {}
+    void update(float dt) override { log->push_back("screens.update"); }
+    void draw() override { log->push_back("screens.draw"); }
+    CallLog* log;
+};
+
+class World : public WorldInstance {
+public:
+    World(Game* g, CallLog* log) : WorldInstance(g), log(log) {}
+    void draw() override { log->push_back("world.draw"); }
+    bool isNoiseDone() override { return noiseDone; }
+    unsigned getNoiseProgress() override { return noiseProgress; }
+    void generateWorld() override { ++generations; }
+    bool isFirstPhaseDone() override { return firstPhase; }
+    bool isGenerationComplete() override { return complete; }
+    CallLog* log;
+    bool noiseDone = false, firstPhase = false, complete = false;
+    unsigned noiseProgress = 0;
+    std::atomic<int> generations{0};
+};
+
+class Book : public Journal {
+public:
+    Book(Game* g, CallLog* log) : Journal(g), log(log) {}
+    bool isActive() override { return active; }
+    void onUpdate(float dt) override { log->push_back("journal.update"); }
+    int onDraw() override {
+        log->push_back("journal.draw");
+        return 0;
+    }
+    CallLog* log;
+    bool active = false;
+};
+
+class Overlay : public MiniGameBase {
+public:
+    Overlay(Game* g, CallLog* log) : MiniGameBase(g), log(log) {}
+    ~Overlay() override { log->push_back("overlay.deleted"); }
+    void onUpdate(float dt) override { log->push_back("overlay.update"); }
+    int onDraw() override {
+        log->push_back("overlay.draw");
+        return 0;
+    }
+    void onClear() override { log->push_back("overlay.clear"); }
+    CallLog* log;
+};
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gui = headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
+        headless.replace(g.luaHandler, new testsupport::LoggingScriptHost(&g, &log));
+        menu = headless.replace(g.mainMenu, new Drawn<MainMenu>(&g, "menu", &log));
+        logic = headless.replace(g.logic, new Drawn<Logic>(&g, "logic", &log));
+        screens = headless.replace(g.screens, new Panels(&g, &log));
+        world = headless.replace(g.world, new World(&g, &log));
+        journal = headless.replace(g.journal, new Book(&g, &log));
+        g.frameInput.restartClock = [this] {
+            int ms = clock.empty() ? 16 : clock.front();
+            if (!clock.empty()) clock.pop_front();
+            return ms;
+        };
+        g.frameInput.pollEvent = [this](sf::Event& e) {
+            if (events.empty()) return false;
+            e = events.front();
+            events.pop_front();
+            return true;
+        };
+        g.frameInput.sleepMilliseconds = [this](int ms) { sleeps.push_back(ms); };
+    }
+
+    void enter(int state) {
+        captureOutput([&] { g.setState(state); });
+        log.clear();
+    }
+    static sf::Event eventOf(sf::Event::EventType type) {
+        sf::Event e{};
+        e.type = type;
+        return e;
+    }
+
+    HeadlessGame headless;
+    Game& g = headless.game;
+    CallLog log;
+    std::deque<int> clock;
+    std::deque<sf::Event> events;
+    std::vector<int> sleeps;
+    testsupport::LoggingGUI* gui = nullptr;
+    Drawn<MainMenu>* menu = nullptr;
+    Drawn<Logic>* logic = nullptr;
+    Panels* screens = nullptr;
+    World* world = nullptr;
+    Book* journal = nullptr;
+};
+
+TEST_F(FrameTest, TimeStepIsWholeMillisecondsAndLongStepsKeepThePreviousOne) {
+    enter(STATE_DEBUG);
+    struct Step {
+        int ms;
+        float frameTime;
+    };
+    const Step steps[] = {{16, 0.016f}, {300, 0.016f}, {20, 0.020f}, {250, 0.020f}, {249, 0.249f}, {0, 0.0f}};
+    float total = 0.0f;
+    for (const Step& step : steps) {
+        clock.push_back(step.ms);
+        g.runFrame();
+        total += step.frameTime;
+        EXPECT_FLOAT_EQ(g.frameTime, step.frameTime) << step.ms << " ms";
+    }
+    EXPECT_NEAR(g.totalTime, total, 1e-5);
+}
+
+TEST_F(FrameTest, FocusEventsPauseResumeAndEndThePolling) {
+    enter(STATE_DEBUG);
+    events = {eventOf(sf::Event::LostFocus), eventOf(sf::Event::KeyPressed), eventOf(sf::Event::KeyPressed)};
+    std::string out = captureOutput([&] { g.runFrame(); });
+    EXPECT_EQ(out, "Window focus lost\n");
+    EXPECT_TRUE(g.paused);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "scripts"), 0);
+    EXPECT_EQ(sleeps, std::vector<int>{30});
+
+    // The two keys were not dropped: they come in the next frame.
+    g.runFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "scripts"), 2);
+
+    events = {eventOf(sf::Event::GainedFocus), eventOf(sf::Event::KeyPressed)};
+    out = captureOutput([&] { g.runFrame(); });
+    EXPECT_EQ(out, "Window focus gained\n");
+    EXPECT_FALSE(g.paused);
+    EXPECT_EQ(sleeps.size(), 2u); // the frame that resumed does not sleep
+    EXPECT_EQ(events.size(), 1u);
+}
+
+TEST_F(FrameTest, WithoutFocusPausingFocusEventsAreOrdinaryEvents) {
+    enter(STATE_DEBUG);
+    g.focusPausing = false;
+    events = {eventOf(sf::Event::LostFocus), eventOf(sf::Event::KeyPressed)};
+    g.runFrame();
+    EXPECT_FALSE(g.paused);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "scripts"), 2);
+}
+
+TEST_F(FrameTest, ExplorationFrameOrder) {
+    enter(STATE_EXPLORATION);
+    g.runFrame();
+    EXPECT_EQ(log, (CallLog{"logic.update", "screens.update", "world.draw", "logic.draw", "gui.updateAndDraw(1)"}));
+
+    log.clear();
+    screens->currentView = 2; // a full-screen view replaces the map
+    g.paused = true;
+    g.runFrame();
+    EXPECT_EQ(log, (CallLog{"screens.draw", "logic.draw", "gui.updateAndDraw(1)"}));
+}
+
+TEST_F(FrameTest, WhilePausedOnlyTheMainMenuKeepsUpdating) {
+    enter(STATE_MAIN_MENU);
+    g.paused = true;
+    g.runFrame();
+    EXPECT_EQ(log, (CallLog{"menu.update", "menu.draw", "gui.updateAndDraw(0)"}));
+}
+
+TEST_F(FrameTest, JournalOrOverlayThenTheGui) {
+    enter(STATE_DEBUG);
+    g.miniGame = new Overlay(&g, &log);
+    g.runFrame();
+    EXPECT_EQ(log, (CallLog{"overlay.update", "overlay.draw", "gui.updateAndDraw(16)"}));
+
+    log.clear();
+    journal->active = true;
+    g.runFrame();
+    EXPECT_EQ(log, (CallLog{"journal.update", "journal.draw", "gui.updateAndDraw(14)"}));
+
+    log.clear();
+    g.paused = true;
+    g.runFrame();
+    EXPECT_EQ(log, (CallLog{"journal.draw", "gui.updateAndDraw(14)"}));
+}
+
+TEST_F(FrameTest, DeferredRequestsRunAtTheEndOfTheFrame) {
+    enter(STATE_EXPLORATION);
+    g.miniGame = new Overlay(&g, &log);
+    captureOutput([&] { g.setState(STATE_EXPLORATION); });
+    g.relayoutRequested = true;
+    g.endMiniGameRequested = true;
+    g.pendingState = STATE_MAIN_MENU;
+    std::string out = captureOutput([&] { g.runFrame(); });
+    EXPECT_EQ(log, (CallLog{"logic.update", "screens.update", "world.draw", "logic.draw", "overlay.update",
+                            "overlay.draw", "gui.updateAndDraw(1)", "gui.closeAllWindows", "overlay.clear",
+                            "overlay.deleted", "gui.reset"}));
+    EXPECT_EQ(out, "STATE_MAIN_MENU\n");
+    EXPECT_FALSE(g.relayoutRequested);
+    EXPECT_FALSE(g.endMiniGameRequested);
+    EXPECT_EQ(g.miniGame, nullptr);
+    EXPECT_EQ(g.state, STATE_MAIN_MENU);
+    EXPECT_EQ(g.pendingState, STATE_NONE);
+    // The overlay left both lists when it went.
+    EXPECT_EQ(std::count(g.guiReceivers.begin(), g.guiReceivers.end(), nullptr), 0);
+    EXPECT_EQ(g.guiReceivers.size(), 4u);
+}
+
+TEST_F(FrameTest, PendingGlobalStateIsRefusedAndCleared) {
+    enter(STATE_DEBUG);
+    g.pendingState = STATE_GLOBAL;
+    std::string out = captureOutput([&] { g.runFrame(); });
+    EXPECT_EQ(out, "STATE_GLOBAL is a special state, not to be set directly.\n");
+    EXPECT_EQ(g.state, STATE_DEBUG);
+    EXPECT_EQ(g.pendingState, STATE_NONE);
+}
+
+TEST_F(FrameTest, UnknownStateIsReportedAndTheGuiStillRuns) {
+    enter(14);
+    std::string out = captureOutput([&] { g.runFrame(); });
+    EXPECT_EQ(out, "Unknown state: 14\n");
+    EXPECT_EQ(log, (CallLog{"gui.updateAndDraw(14)"}));
+}
+
+TEST_F(FrameTest, LoadingScreenSkipsTheRestOfItsLastFrame) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "data");
+    testsupport::WorkingDirectory cwd(dir.path());
+    enter(STATE_LOADING);
+    g.runFrame();
+    EXPECT_EQ(log, (CallLog{"gui.updateAndDraw(11)"}));
+
+    log.clear();
+    g.loadingDone = true;
+    std::string out = captureOutput([&] { g.runFrame(); });
+    EXPECT_EQ(g.state, STATE_MAIN_MENU);
+    EXPECT_EQ(out, "STATE_MAIN_MENU\n");
+    // Nothing of the frame after the loading screen: no GUI, no menu drawing.
+    EXPECT_EQ(log, (CallLog{"gui.reset"}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data/savegames/current"));
+}
+
+TEST_F(FrameTest, GenerationBarNeverGrowsPastItsFrame) {
+    struct Case {
+        unsigned progress, width, height;
+        float expected;
+    };
+    const Case cases[] = {{0, 64, 64, 0.0f}, {64 * 64 * 3, 64, 64, 0.5f}, {64 * 64 * 6, 64, 64, 1.0f},
+                          {64 * 64 * 60, 64, 64, 1.0f}, {100, 0, 0, 0.0f}};
+    for (const Case& c : cases) {
+        GenerationBarLayout bar = layoutGenerationBar(c.progress, c.width, c.height, 800, 600, 2);
+        EXPECT_FLOAT_EQ(bar.progress, c.expected);
+        EXPECT_LE(bar.barSize.x, 283.0f * 2);
+        EXPECT_FLOAT_EQ(bar.barSize.y, 4.0f);
+    }
+    GenerationBarLayout bar = layoutGenerationBar(0, 1, 1, 801, 600, 3);
+    EXPECT_EQ(bar.framePosition, sf::Vector2f(400 - 424, 600 - 78)); // 283 * 3 / 2 = 424
+    EXPECT_EQ(bar.barPosition, sf::Vector2f(400 + 18 - 424, 600 - 66));
+    EXPECT_FLOAT_EQ(bar.textTop, 600 - 132);
+}
+
+TEST_F(FrameTest, GenerationScreenStartsTheThreadAndFiresItsTransitionOnce) {
+    enter(STATE_WORLD_GENERATION);
+    auto transitions = [&] { return std::count(log.begin(), log.end(), "transition 1 11"); };
+    world->complete = true; // a finished flag before the thread is even started counts for nothing
+    g.runFrame();
+    EXPECT_FALSE(g.generationStarted);
+
+    world->noiseDone = true;
+    g.runFrame(); // starts the thread, nothing else
+    EXPECT_TRUE(g.generationStarted);
+    EXPECT_EQ(transitions(), 0);
+    g.runFrame(); // the first phase is not done yet
+    EXPECT_FALSE(g.generationPhaseSeen);
+    world->firstPhase = true;
+    g.runFrame(); // only notes the first phase
+    EXPECT_TRUE(g.generationPhaseSeen);
+    EXPECT_EQ(transitions(), 0);
+    std::string out = captureOutput([&] {
+        g.runFrame();
+        g.runFrame();
+    });
+    EXPECT_EQ(out, "FIRE TRANSITION...\n");
+    EXPECT_EQ(transitions(), 1);
+    g.generationThread->wait();
+    EXPECT_EQ(world->generations, 1);
+}
+
+TEST_F(FrameTest, StoryAndTutorialStartTheGenerationThreadAlsoWhilePaused) {
+    for (int state : {STATE_STORY, STATE_TUTORIAL}) {
+        enter(state);
+        g.generationStarted = false;
+        g.paused = true;
+        world->noiseDone = true;
+        g.runFrame();
+        EXPECT_TRUE(g.generationStarted) << state;
+        g.generationThread->wait();
+    }
+    EXPECT_EQ(world->generations, 2);
+}
+
+} // namespace
