@@ -144,33 +144,27 @@ bool ZipReader::extract(int index, const std::string& destinationPath) {
     if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
 
     bool ok = true;
-    {
-        std::ofstream out(destinationPath, std::ios::binary | std::ios::trunc);
-        if (!out) ok = false;
-        std::vector<char> buffer(1 << 16);
-        uint64_t written = 0;
-        while (ok) {
-            int got = unzReadCurrentFile(uf, buffer.data(), static_cast<unsigned>(buffer.size()));
-            if (got < 0) {
-                ok = false;
-                break;
-            }
-            if (got == 0) break;
-            written += static_cast<uint64_t>(got);
-            // The stored size is not trusted: the bytes themselves are counted.
-            if (written > kMaxEntryBytes || totalExtracted + written > kMaxTotalBytes) {
-                ok = false;
-                break;
-            }
-            out.write(buffer.data(), got);
-            if (!out) ok = false;
+    std::FILE* out = std::fopen(destinationPath.c_str(), "wb");
+    if (!out) ok = false;
+    std::vector<char> buffer(1 << 18);
+    uint64_t written = 0;
+    while (ok) {
+        int got = unzReadCurrentFile(uf, buffer.data(), static_cast<unsigned>(buffer.size()));
+        if (got < 0) {
+            ok = false;
+            break;
         }
-        totalExtracted += written;
-        if (ok) {
-            out.flush();
-            if (!out) ok = false;
+        if (got == 0) break;
+        written += static_cast<uint64_t>(got);
+        // The stored size is not trusted: the bytes themselves are counted.
+        if (written > kMaxEntryBytes || totalExtracted + written > kMaxTotalBytes) {
+            ok = false;
+            break;
         }
+        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out) != static_cast<size_t>(got)) ok = false;
     }
+    totalExtracted += written;
+    if (out && std::fclose(out) != 0) ok = false;
     // Closing checks the CRC once the entry was read to its end.
     int closed = unzCloseCurrentFile(uf);
     if (closed != UNZ_OK) ok = false;

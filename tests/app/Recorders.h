@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "HeadlessGame.h"
 
 namespace testsupport {
@@ -63,5 +65,15 @@ public:
     CallLog* log;
     std::vector<std::string> messages;
 };
+
+// Runs a block and returns what it printed on standard output.
+template <typename Body>
+std::string captureOutput(Body body) {
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    body();
+    std::fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+}
 
 } // namespace testsupport

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include <gtest/gtest.h>
-
 #include "app/ConfigStore.h"
 #include "app/DebugScreen.h"
 #include "app/DialogManager.h"
@@ -94,15 +92,5 @@ public:
 
     game::Game game;
 };
-
-// Runs a block and returns what it printed on standard output.
-template <typename Body>
-std::string captureOutput(Body body) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 } // namespace testsupport
