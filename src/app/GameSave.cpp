@@ -55,6 +55,24 @@ bool writeSectionFile(const std::string& fileName, const std::function<void(Save
     return true;
 }
 
+// A section file of its own whose owner is emptied when the file or its tag is missing.
+void readStoreSection(const std::string& folder, const char* fileName, int32_t tag, const char* tagName,
+                      Serializable& owner, const std::function<void()>& clear, int version) {
+    std::fstream file(folder + fileName, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        std::printf("Could not open: %s\n", fileName);
+        clear();
+    }
+    SaveStream stream = SaveStream::create(file);
+    stream.seek(0);
+    if (stream.readInt32(0) == tag) {
+        owner.deserialize(stream, version);
+    } else {
+        std::printf("SECTION %s NOT FOUND!\n", tagName);
+        clear();
+    }
+}
+
 } // namespace
 
 void Game::registerFields(bool saving, int version) {
@@ -285,36 +303,10 @@ bool Game::restoreSaveSections(const std::string& name) {
             std::printf("SECTION SERIALIZE_OVERWORLD NOT FOUND!\n");
         if (state == STATE_OVERWORLD) overworld->enter(0, -1);
     }
-    {
-        std::fstream file(folder + "vars.sav", std::ios::in | std::ios::binary);
-        if (!file.is_open()) {
-            std::printf("Could not open: vars.sav\n");
-            varStore->clear();
-        }
-        SaveStream s = SaveStream::create(file);
-        s.seek(0);
-        if (s.readInt32(0) == SERIALIZE_VARSTORE) {
-            varStore->deserialize(s, version);
-        } else {
-            std::printf("SECTION SERIALIZE_VARSTORE NOT FOUND!\n");
-            varStore->clear();
-        }
-    }
-    {
-        std::fstream file(folder + "symbols.sav", std::ios::in | std::ios::binary);
-        if (!file.is_open()) {
-            std::printf("Could not open: symbols.sav\n");
-            symbols->clear();
-        }
-        SaveStream s = SaveStream::create(file);
-        s.seek(0);
-        if (s.readInt32(0) == SERIALIZE_SYMBOLS) {
-            symbols->deserialize(s, version);
-        } else {
-            std::printf("SECTION SERIALIZE_SYMBOLS NOT FOUND!\n");
-            symbols->clear();
-        }
-    }
+    readStoreSection(folder, "vars.sav", SERIALIZE_VARSTORE, "SERIALIZE_VARSTORE", *varStore,
+                     [this] { varStore->clear(); }, version);
+    readStoreSection(folder, "symbols.sav", SERIALIZE_SYMBOLS, "SERIALIZE_SYMBOLS", *symbols,
+                     [this] { symbols->clear(); }, version);
     std::printf("Game restored!\n");
     return restored;
 }

@@ -63,7 +63,9 @@ eh=$([ "$dh" -le 720 ] && echo 600 || echo 720)
 [ "$size" = "${ew}x${eh}" ] || fail "window is $size, expected ${ew}x${eh} on a ${desktop} desktop"
 # The background is the summer palette's darkest colour.
 grep -q '^44,40,36 ' "$work/stats.txt" || fail "background colour missing: $(head -n 3 "$work/stats.txt")"
-if [ "$case_name" = missing_images ]; then
+# Once loading has finished the game is in the main menu, whose scene draws over the plain
+# background; before that the loading picture shows.
+if [ "$case_name" = missing_images ] || grep -q '^STATE_MAIN_MENU$' "$work/out.txt"; then
     [ "$colours" -ge 1 ] || fail "blank screenshot"
 else
     [ "$colours" -ge 3 ] || fail "the loading picture is not on screen ($colours colours)"
@@ -79,6 +81,7 @@ wait "$pid" || fail "the game exited with status $?"
 pid=""
 
 [ -e "$work/data/savegames/current/leftover.dat" ] && fail "the scratch folder was not emptied"
+grep -q '^STATE_MAIN_MENU$' "$work/out.txt" || fail "the game never reached the main menu"
 out="$work/out.txt"
 # The script host starts the scripts whatever they hold.
 grep -q '^Init global state \.\.\.$' "$out" || fail "the script state was not set up"
