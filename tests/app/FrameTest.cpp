@@ -105,9 +105,9 @@ protected:
         return e;
     }
 
+    CallLog log; // outlives the game: its subsystems log as they go
     HeadlessGame headless;
     Game& g = headless.game;
-    CallLog log;
     std::deque<int> clock;
     std::deque<sf::Event> events;
     std::vector<int> sleeps;
