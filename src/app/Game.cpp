@@ -267,6 +267,8 @@ void Game::setFullscreen(bool on) {
 
 void Game::shutdown() {
     if (loaderThread) loaderThread->wait();
+    // The world generator writes into the scratch folder: it finishes before that is emptied.
+    if (generationThread) generationThread->wait();
     config->save(resourcePath() + "data/conf.dat");
     clearExtractedSaves();
 }

@@ -258,6 +258,8 @@ bool Game::loadGame(std::string& name) {
                              kSaveMessageDelay);
         return false;
     }
+    // The world generator writes into the scratch folder: it finishes before that is replaced.
+    if (generationThread) generationThread->wait();
     if (!replaceScratchFolder(incoming)) {
         std::printf("ERROR: Could not move save game %s into place\n", name.c_str());
         gui->showInfoMessage(kUnreadableSaveMessage, kSaveMessageDelay);
