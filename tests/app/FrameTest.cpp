@@ -75,7 +75,7 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         gui = headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
-        headless.replace(g.luaHandler, new testsupport::LoggingScriptHost(&g, &log));
+        testsupport::logScriptDelegates(g, &log);
         menu = headless.replace(g.mainMenu, new Drawn<MainMenu>(&g, "menu", &log));
         logic = headless.replace(g.logic, new Drawn<Logic>(&g, "logic", &log));
         screens = headless.replace(g.screens, new Panels(&g, &log));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include "HeadlessGame.h"
 
@@ -35,13 +36,26 @@ public:
     std::function<bool()> onGui;
 };
 
-class LoggingScriptHost : public ScriptHost {
-public:
-    LoggingScriptHost(game::Game* game, CallLog* log) : ScriptHost(game), log(log) {}
-    void dispatchSystemEvent(const sf::Event& event) override { log->push_back("scripts"); }
-    void dispatchGuiEvent(const gui::Event& event) override { log->push_back("scripts:gui"); }
-    CallLog* log;
-};
+// Gives the game a script state with one handler on each of the delegate lists for window
+// events (4) and GUI events (3); the handlers write "scripts" and "scripts:gui" into the log.
+inline void logScriptDelegates(game::Game& game, CallLog* log) {
+    lua_State* L = luaL_newstate();
+    game.luaState = L;
+    const std::pair<int, const char*> lists[] = {{4, "scripts"}, {3, "scripts:gui"}};
+    for (const auto& [list, name] : lists) {
+        lua_pushlightuserdata(L, log);
+        lua_pushstring(L, name);
+        lua_pushcclosure(
+            L,
+            [](lua_State* S) {
+                auto* into = static_cast<CallLog*>(lua_touserdata(S, lua_upvalueindex(1)));
+                into->push_back(lua_tostring(S, lua_upvalueindex(2)));
+                return 0; // nothing: the event is not consumed
+            },
+            2);
+        game.luaHandler->registerDelegateCallbacks(game.luaHandler, list, luaL_ref(L, LUA_REGISTRYINDEX), 0);
+    }
+}
 
 class LoggingGUI : public game::GUI {
 public:

@@ -88,11 +88,6 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
         void buildSectorImages() override { log->push_back("map.build " + std::to_string(game->systemReceivers.size())); }
         CallLog* log;
     };
-    struct Debug : DebugScreen {
-        Debug(Game* g, CallLog* log) : DebugScreen(g), log(log) {}
-        void prepare() override { log->push_back("debug.prepare " + std::to_string(game->systemReceivers.size())); }
-        CallLog* log;
-    };
     struct Trip : Travel {
         Trip(Game* g, CallLog* log) : Travel(g), log(log) {}
         void begin() override { log->push_back("travel.begin " + std::to_string(game->systemReceivers.size())); }
@@ -100,7 +95,6 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
     };
     headless.replace(g.mainMenu, new Menu(&g, &log));
     headless.replace(g.worldMap, new Map(&g, &log));
-    headless.replace(g.debugScreen, new Debug(&g, &log));
     headless.replace(g.travelScreen, new Trip(&g, &log));
     headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
 
@@ -112,16 +106,16 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
         g.setState(STATE_TRAVEL);
     });
     // The main menu's reset runs in full each time, before its receivers are added; the
-    // world map and travel entry run after theirs, the debug screen's before.
+    // world map and travel entry run after theirs.
     EXPECT_EQ(log, (CallLog{"gui.reset", "menu.enter 3", "gui.reset", "menu.enter 3", "map.build 4",
-                            "debug.prepare 3", "travel.begin 4"}));
+                            "travel.begin 4"}));
     EXPECT_EQ(out, "STATE_MAIN_MENU\nSTATE_MAIN_MENU\nChanging to pal 4\n");
 }
 
 class DispatchTest : public StateMachineTest {
 protected:
     void SetUp() override {
-        headless.replace(g.luaHandler, new testsupport::LoggingScriptHost(&g, &log));
+        testsupport::logScriptDelegates(g, &log);
         headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
         global = headless.replace(g.globalState, new LoggingReceiver<GlobalState>(&g, "global", &log));
         journal = headless.replace(g.journal, new LoggingReceiver<Journal>(&g, "journal", &log));

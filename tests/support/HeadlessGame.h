@@ -2,7 +2,10 @@
 // A game object with every subsystem but no window, for tests of the frame, the state switch
 // and save games. Tests swap a subsystem for a recording subclass with `replace`.
 #include <cstdio>
+#include <memory>
 #include <string>
+
+#include "FakeAudio.h"
 
 #include "app/ConfigStore.h"
 #include "app/DebugScreen.h"
@@ -59,7 +62,7 @@ public:
         g.townState = new Town(&g);
         g.tutorial = new Tutorial(&g);
         g.screens = new Screens(&g);
-        g.soundManager = new SoundManager(&g);
+        g.soundManager = new SoundManager(&g, std::make_unique<FakeDevice>());
         g.fonts = new FontManager(&g);
         g.particles = new ParticleSystem(&g);
         g.mainMenu = new MainMenu(&g);
