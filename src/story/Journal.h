@@ -1,23 +1,20 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the story subsystem replaces it with the scripted journal.
-#include "app/SectionSeam.h"
+// The journal: a scripted state, the script table "Journal". It is second in both receiver
+// lists of every state; while it is open the frame draws it instead of the state's interface.
+#include "app/GameState.h"
 
 namespace game {
 
-class Game;
-
-class Journal : public PassEventsOn {
+class Journal : public GameState {
 public:
-    explicit Journal(Game* game) : game(game) {}
-    virtual ~Journal() = default;
+    explicit Journal(Game* owner) {
+        game = owner;
+        tableName = "Journal";
+    }
 
-    // Whether the journal is open; the frame then draws it instead of the state's interface.
-    virtual bool isActive() { return false; }
-    virtual void onUpdate(float dt) {}
-    virtual int onDraw() { return 0; }
-
-    Game* game;
+    // The truth of the script expression "Journal.isActive()"; false without a script state
+    // or when the expression fails.
+    virtual bool isActive();
 };
 
 } // namespace game

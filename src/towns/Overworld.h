@@ -1,25 +1,31 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the sea-travel subsystem replaces it with sailing under the wind.
-#include "app/SectionSeam.h"
+// the sea-travel subsystem replaces it with sailing under the wind. The overworld draws,
+// updates and handles events in its own code; only onInit and onClear go to the script table
+// "Overworld".
+#include "app/GameState.h"
 
 namespace game {
 
-class Game;
-
-class Overworld : public PassEventsOn, public TagOnlySection<SERIALIZE_OVERWORLD> {
+class Overworld : public GameState {
 public:
-    explicit Overworld(Game* game) : game(game) {}
-    virtual ~Overworld() = default;
+    explicit Overworld(Game* owner) {
+        game = owner;
+        tableName = "Overworld";
+    }
 
-    virtual void onUpdate(float dt) {}
-    virtual int onDraw() { return 0; }
+    bool onEventSystem(const sf::Event& event) override { return true; }
+    bool onEventGUI(const gui::Event& event) override { return true; }
+    void onUpdate(float dt) override {}
+    int onDraw() override { return 0; }
     // Removes ships, clouds and wind affectors; with true also rebuilds the sailing panel.
     virtual void clear(bool withPanel) {}
     // Kind 0 after loading, 2 back from the local map.
     virtual void enter(int kind, int town) {}
 
-    Game* game;
+    void registerFields(bool saving, int version) override { fieldList.clear(); }
+    void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_OVERWORLD); }
+    void deserialize(SaveStream& stream, int version) override {}
 };
 
 } // namespace game

@@ -1,25 +1,30 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the towns subsystem replaces it with merchant, tavern and harbour.
-#include "app/SectionSeam.h"
+// the towns subsystem replaces it with merchant, tavern and harbour. The town draws, updates
+// and handles events in its own code; only onInit and onClear go to the script table "Town".
+#include "app/GameState.h"
 
 namespace game {
 
-class Game;
-
-class Town : public PassEventsOn, public TagOnlySection<SERIALIZE_TOWN> {
+class Town : public GameState {
 public:
-    explicit Town(Game* game) : game(game) {}
-    virtual ~Town() = default;
+    explicit Town(Game* owner) {
+        game = owner;
+        tableName = "Town";
+    }
 
-    virtual void onUpdate(float dt) {}
-    virtual int onDraw() { return 0; }
+    bool onEventSystem(const sf::Event& event) override { return true; }
+    bool onEventGUI(const gui::Event& event) override { return true; }
+    void onUpdate(float dt) override {}
+    int onDraw() override { return 0; }
     // Closes the town's windows, clears the party and closes all windows.
     virtual void reset() {}
     // 0-2 arrives in that town; -1 after loading, -3 after a conversation.
     virtual void enterTown(int index) {}
 
-    Game* game;
+    void registerFields(bool saving, int version) override { fieldList.clear(); }
+    void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_TOWN); }
+    void deserialize(SaveStream& stream, int version) override {}
 };
 
 } // namespace game

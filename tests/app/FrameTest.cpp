@@ -318,3 +318,34 @@ TEST_F(FrameTest, StoryAndTutorialStartTheGenerationThreadAlsoWhilePaused) {
 }
 
 } // namespace
+
+namespace {
+
+// The journal asks its script table whether it is open.
+TEST(JournalTest, IsOpenWhenItsScriptSaysSo) {
+    HeadlessGame headless;
+    Game& g = headless.game;
+    EXPECT_FALSE(g.journal->isActive()); // no script state yet
+    g.luaState = luaL_newstate();
+    lua_State* L = g.luaState;
+    struct Case {
+        const char* script;
+        bool open;
+    };
+    const Case cases[] = {
+        {"Journal = { isActive = function() return true end }", true},
+        {"Journal = { isActive = function() return false end }", false},
+        {"Journal = { isActive = function() end }", false},
+        {"Journal = { isActive = function() return 1, 2, 3 end }", true},
+        {"Journal = { isActive = function() error('broken') end }", false},
+        {"Journal = nil", false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(luaL_dostring(L, c.script), LUA_OK);
+        const int top = lua_gettop(L);
+        EXPECT_EQ(g.journal->isActive(), c.open) << c.script;
+        EXPECT_EQ(lua_gettop(L), top) << c.script;
+    }
+}
+
+} // namespace
