@@ -3,6 +3,8 @@
 #include "app/Game.h"
 #include "app/Helpers.h"
 #include "script/ScriptHost.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
 
 namespace game {
 
@@ -25,15 +27,14 @@ bool DialogScreen::onEventSystem(const sf::Event& event) {
 
 void DialogScreen::onClear() {
     GameState::onClear();
-    // The screen transition (type 1, delay 0, callback hash("end_dialog"), focus (0.5, 0.5))
-    // starts here once the GUI runs screen transitions.
+    if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, hash("end_dialog"), 0.5f, 0.5f);
 }
 
 bool DialogScreen::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TRANSITION_COVERED && game) {
         game->setState(STATE_TOWN);
-        // The town refreshes its screen after the conversation (Town::enterTown(-3)) once the
-        // town exists.
+        // The town refreshes its screen after the conversation.
+        if (game->townState) game->townState->enterTown(-3);
     }
     return true;
 }
