@@ -14,7 +14,7 @@
 namespace contentgen::snd {
 namespace {
 
-constexpr float MUSIC_RMS = 0.14f;
+constexpr float MUSIC_RMS = 0.12f;
 
 using Scale = std::array<int, 7>;
 constexpr Scale MAJOR = {0, 2, 4, 5, 7, 9, 11};
@@ -179,7 +179,7 @@ public:
             switch (s.kind) {
             case Section::Intro: break;
             case Section::Theme: play(score, theme, start, p.lead, 1, 0.5f, 0.05f); break;
-            case Section::Answer: play(score, answer, start, p.counter, 0, 0.45f, -0.25f); break;
+            case Section::Answer: play(score, answer, start, p.counter, 1, 0.42f, -0.25f); break;
             case Section::Bridge: play(score, bridge, start, p.counter, 1, 0.42f, -0.2f); break;
             case Section::Reprise:
                 play(score, theme, start, p.lead, 1, 0.5f, 0.05f);

@@ -38,8 +38,24 @@ double sustainEnvelope(double t, double attack, double length, double release) {
     return arEnvelope(t, attack, length, release);
 }
 
+// Balances the voices against each other, so that a velocity means about the same
+// loudness whichever instrument plays it (measured over whole pieces).
+float balance(Instrument instrument) {
+    switch (instrument) {
+    case Instrument::Pluck:
+    case Instrument::Harp: return 3.5f;
+    case Instrument::Bell: return 1.3f;
+    case Instrument::Flute: return 0.75f;
+    case Instrument::Reed: return 0.8f;
+    case Instrument::Bass: return 0.6f;
+    case Instrument::Organ: return 0.5f;
+    default: return 1.f;
+    }
+}
+
 Mono render(Instrument instrument, double f, double length, float v, Noise& rng) {
     Mono x;
+    v *= balance(instrument);
     switch (instrument) {
     case Instrument::Pluck:
         addPluck(x, 0, f, v, std::min(2.2, length + 1.2), 0.45, rng.next());
