@@ -12,63 +12,36 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/SoundManager.h"
 
 namespace {
 
 enum class Kind { Effect, Ambience, Jingle, Music, Lament };
 
 struct SoundFile {
-    const char* path; // under data/
+    std::string path; // as the sound manager names it, "data/..."
     Kind kind;
 };
 
-const SoundFile FILES[] = {
-    // interface bank
-    {"sfx/click1.wav", Kind::Effect}, {"sfx/cancel.wav", Kind::Effect}, {"sfx/listselection.wav", Kind::Effect},
-    {"sfx/randomize.wav", Kind::Effect}, {"sfx/empty.wav", Kind::Effect}, {"sfx/endturn.wav", Kind::Effect},
-    {"sfx/menuselection.wav", Kind::Effect}, {"sfx/inventoryclick.wav", Kind::Effect},
-    {"sfx/changevalue.wav", Kind::Effect}, {"sfx/pagechange.wav", Kind::Effect}, {"sfx/tabswitch.wav", Kind::Effect},
-    {"sfx/loadship.wav", Kind::Effect}, {"sfx/unloadship.wav", Kind::Effect}, {"sfx/page.wav", Kind::Effect},
-    {"sfx/scroll.wav", Kind::Effect},
-    // ambience bank
-    {"sfx/wind1.ogg", Kind::Ambience}, {"sfx/wind2.ogg", Kind::Ambience}, {"sfx/wind3.ogg", Kind::Ambience},
-    {"sfx/wavecrush1.ogg", Kind::Ambience}, {"sfx/wavecrush2.ogg", Kind::Ambience},
-    {"sfx/wavecrush3.ogg", Kind::Ambience}, {"sfx/birds1.ogg", Kind::Ambience}, {"sfx/birds2.wav", Kind::Ambience},
-    {"sfx/birds3.wav", Kind::Ambience}, {"sfx/birds4.wav", Kind::Ambience}, {"sfx/birds5.ogg", Kind::Ambience},
-    {"sfx/birds6.wav", Kind::Ambience}, {"sfx/eagle.wav", Kind::Ambience}, {"sfx/thunder1.wav", Kind::Ambience},
-    {"sfx/thunder2.wav", Kind::Ambience}, {"sfx/birds7.wav", Kind::Ambience},
-    {"sfx/cricketfrogs.wav", Kind::Ambience}, {"sfx/seagull1.wav", Kind::Ambience},
-    {"sfx/seagull2.wav", Kind::Ambience}, {"sfx/seagull3.wav", Kind::Ambience}, {"sfx/seagull4.wav", Kind::Ambience},
-    {"sfx/cave1.wav", Kind::Ambience}, {"sfx/cave2.wav", Kind::Ambience}, {"sfx/cave3.wav", Kind::Ambience},
-    {"sfx/insects.wav", Kind::Ambience},
-    // effects bank
-    {"sfx/disembark.wav", Kind::Effect}, {"sfx/footstep.wav", Kind::Effect}, {"sfx/drop.wav", Kind::Effect},
-    {"sfx/restcomplete.wav", Kind::Effect}, {"sfx/drink.wav", Kind::Effect}, {"sfx/eat.wav", Kind::Effect},
-    {"sfx/pickup.wav", Kind::Effect}, {"sfx/shipready.ogg", Kind::Effect}, {"sfx/axehit1.wav", Kind::Effect},
-    {"sfx/axehit2.wav", Kind::Effect}, {"sfx/axehit3.wav", Kind::Effect}, {"sfx/axehit4.wav", Kind::Effect},
-    {"sfx/timber.wav", Kind::Effect}, {"sfx/rain.wav", Kind::Ambience}, {"music/questcomplete.ogg", Kind::Jingle},
-    {"music/villagediscovered.ogg", Kind::Jingle}, {"music/acceptquest.ogg", Kind::Jingle},
-    {"sfx/attack_melee.wav", Kind::Effect}, {"sfx/attack_ranged.wav", Kind::Effect},
-    {"sfx/bearattack.wav", Kind::Effect}, {"sfx/arrowland.wav", Kind::Effect}, {"music/newland.ogg", Kind::Jingle},
-    {"sfx/letterwriting.ogg", Kind::Effect}, {"sfx/nextdialog.wav", Kind::Effect},
-    {"music/levelup.ogg", Kind::Jingle}, {"sfx/wavecrush_ship1.wav", Kind::Effect},
-    {"sfx/wavecrush_ship2.wav", Kind::Effect}, {"sfx/wavecrush_ship3.wav", Kind::Effect},
-    {"sfx/townevent.wav", Kind::Effect}, {"sfx/icecracking.wav", Kind::Effect}, {"sfx/pickaxehit1.wav", Kind::Effect},
-    {"sfx/pickaxehit2.wav", Kind::Effect}, {"sfx/pickaxehit3.wav", Kind::Effect},
-    {"sfx/footstep_snow.wav", Kind::Effect}, {"sfx/jumpinwater.wav", Kind::Effect},
-    {"sfx/getoutofwater.wav", Kind::Effect}, {"sfx/shovel1.wav", Kind::Effect}, {"sfx/shovel2.wav", Kind::Effect},
-    {"sfx/firecrackling.wav", Kind::Ambience}, {"sfx/jumpincave.wav", Kind::Effect},
-    {"sfx/polishingtheshaft.wav", Kind::Effect}, {"sfx/putoutfire.wav", Kind::Effect},
-    {"sfx/startfire.wav", Kind::Effect}, {"sfx/swimming.wav", Kind::Effect}, {"music/newsymbol.ogg", Kind::Jingle},
-    // music streams
-    {"music/menu.ogg", Kind::Music}, {"music/1.ogg", Kind::Music}, {"music/death.ogg", Kind::Lament},
-    {"music/gameover.ogg", Kind::Music}, {"music/battle.ogg", Kind::Music}, {"music/2.ogg", Kind::Music},
-    {"music/3.ogg", Kind::Music}, {"music/4.ogg", Kind::Music}, {"music/5.ogg", Kind::Music},
-    {"music/6.ogg", Kind::Music}, {"music/7.ogg", Kind::Music}, {"music/8.ogg", Kind::Music},
-    {"music/9.ogg", Kind::Music}, {"music/10.ogg", Kind::Music}, {"music/11.ogg", Kind::Music},
-    {"music/12.ogg", Kind::Music}, {"music/13.ogg", Kind::Music}, {"music/14.ogg", Kind::Music},
-    {"music/15.ogg", Kind::Music},
-};
+// Every file the sound manager's tables name, each once, with what kind of sound it is.
+std::vector<SoundFile> allSoundFiles() {
+    std::vector<SoundFile> files;
+    auto add = [&files](const std::string& path, Kind kind) {
+        for (const SoundFile& f : files)
+            if (f.path == path) return;
+        files.push_back({path, kind});
+    };
+    for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
+        for (const SoundFileEntry& e : soundBankFiles(bank)) {
+            std::string path = e.file;
+            bool jingle = path.rfind("data/music/", 0) == 0;
+            add(path, jingle ? Kind::Jingle : bank == SOUND_BANK_AMBIENCE ? Kind::Ambience : Kind::Effect);
+        }
+    // The death tune is a short lament; every other stream is a piece of at least a minute.
+    for (const SoundFileEntry& e : musicFiles())
+        add(e.file, std::string(e.file) == "data/music/death.ogg" ? Kind::Lament : Kind::Music);
+    return files;
+}
 
 // Test output names the file rather than dumping the record's bytes.
 void PrintTo(const SoundFile& f, std::ostream* os) { *os << f.path; }
@@ -81,10 +54,11 @@ struct Decoded {
     double seconds() const { return rate ? static_cast<double>(mono.size()) / rate : 0.0; }
 };
 
+// Decodes a file named as the game names it, relative to the game's working folder.
 Decoded decode(const std::string& relativePath) {
     Decoded d;
     sf::InputSoundFile file;
-    if (!file.openFromFile(testsupport::sourceDir() + "/data/" + relativePath)) return d;
+    if (!file.openFromFile(testsupport::sourceDir() + "/" + relativePath)) return d;
     d.rate = file.getSampleRate();
     d.channels = file.getChannelCount();
     if (d.channels == 0) return d;
@@ -142,7 +116,13 @@ std::string testName(std::string path) {
     return path;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSounds, SoundFileTest, ::testing::ValuesIn(FILES),
+TEST(SoundFiles, TablesNameEveryBankAndStream) {
+    // 15 distinct interface files (one is listed twice), 25 ambience, 45 effects and jingles,
+    // 19 distinct music files (the battle music is two streams).
+    EXPECT_EQ(allSoundFiles().size(), 15u + 25u + 45u + 19u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSounds, SoundFileTest, ::testing::ValuesIn(allSoundFiles()),
                          [](const ::testing::TestParamInfo<SoundFile>& info) { return testName(info.param.path); });
 
 // The largest step between neighbouring samples that the file itself makes 999 times in
@@ -170,13 +150,14 @@ TEST_P(LoopSeamTest, EndJoinsStartWithoutAJump) {
 
 // Sounds the game loops: the rain, the campfire, the typing sound and the fight music.
 INSTANTIATE_TEST_SUITE_P(LoopedSounds, LoopSeamTest,
-                         ::testing::Values("sfx/rain.wav", "sfx/firecrackling.wav", "sfx/letterwriting.ogg",
-                                           "music/battle.ogg", "music/1.ogg"),
+                         ::testing::Values("data/sfx/rain.wav", "data/sfx/firecrackling.wav",
+                                           "data/sfx/letterwriting.ogg", "data/music/battle.ogg",
+                                           "data/music/1.ogg"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return testName(info.param); });
 
 TEST(MusicLoudness, TracksSitWithinTwoDecibelsOfEachOther) {
     float quietest = 1.f, loudest = 0.f;
-    for (const SoundFile& f : FILES) {
+    for (const SoundFile& f : allSoundFiles()) {
         if (f.kind != Kind::Music) continue;
         Decoded d = decode(f.path);
         ASSERT_TRUE(d.ok) << f.path;
