@@ -46,6 +46,13 @@ void foldLoop(Mono& x, double length) {
     x.resize(n, 0.f);
 }
 
+// Cuts a sound to its length, places it in a room and softens its edges.
+void inRoom(Mono& x, double seconds, float reverbMix, float roomSize, double fadeIn, double fadeOut) {
+    x.resize(samples(seconds), 0.f);
+    reverb(x, reverbMix, roomSize);
+    fadeEdges(x, fadeIn, fadeOut);
+}
+
 // Many tiny noise grains: gravel, crunchy food, snow, dry grass.
 void addCrunch(Mono& x, double at, double seconds, int grains, double lowHz, double highHz, float amp,
                uint64_t seed) {
@@ -98,12 +105,16 @@ void addSplash(Mono& x, double at, float amp, double size, uint64_t seed) {
 
 // --- interface ----------------------------------------------------------------------
 
-Mono click() {
+// A click with a short pitched ring behind it.
+Mono ringingClick(double clickHz, float clickAmp, double from, double to, float ringAmp, double seconds, double tau,
+                  uint64_t seed) {
     Mono x;
-    addTick(x, 0, 3200, 0.8f, 11);
-    addTone(x, 0, 0.035, 1800, 1500, 0.3f, 0.0005, 0.006);
+    addTick(x, 0, clickHz, clickAmp, seed);
+    addTone(x, 0, seconds, from, to, ringAmp, 0.0005, tau);
     return x;
 }
+
+Mono click() { return ringingClick(3200, 0.8f, 1800, 1500, 0.3f, 0.035, 0.006, 11); }
 
 Mono cancel() {
     Mono x;
@@ -112,13 +123,16 @@ Mono cancel() {
     return x;
 }
 
-Mono listSelection() {
+// A soft blip: a gliding tone with a faint upper partial and a click on its front.
+Mono blip(double from, double to, double partial, double seconds, double tau, float tickAmp, uint64_t seed) {
     Mono x;
-    addTone(x, 0, 0.09, 900, 1150, 0.6f, 0.002, 0.025);
-    addTone(x, 0, 0.09, 1800, 2300, 0.15f, 0.002, 0.02);
-    addTick(x, 0, 2500, 0.2f, 12);
+    addTone(x, 0, seconds, from, to, 0.55f, 0.002, tau);
+    addTone(x, 0, seconds, from * partial, to * partial, 0.18f, 0.002, tau * 0.75);
+    addTick(x, 0, from * 2.6, tickAmp, seed);
     return x;
 }
+
+Mono listSelection() { return blip(900, 1150, 2.0, 0.09, 0.025, 0.2f, 12); }
 
 Mono randomize() {
     // Dice rattled in a cup and thrown on the table.
@@ -150,13 +164,7 @@ Mono endTurn() {
     return x;
 }
 
-Mono menuSelection() {
-    Mono x;
-    addTone(x, 0, 0.1, 1200, 1260, 0.5f, 0.002, 0.03);
-    addTone(x, 0, 0.1, 1800, 1890, 0.2f, 0.002, 0.02);
-    addTick(x, 0, 3000, 0.15f, 16);
-    return x;
-}
+Mono menuSelection() { return blip(1200, 1260, 1.5, 0.1, 0.03, 0.15f, 16); }
 
 Mono inventoryClick() {
     Mono x;
@@ -165,12 +173,7 @@ Mono inventoryClick() {
     return x;
 }
 
-Mono changeValue() {
-    Mono x;
-    addTick(x, 0, 2200, 0.5f, 18);
-    addTone(x, 0, 0.04, 1600, 1650, 0.4f, 0.001, 0.01);
-    return x;
-}
+Mono changeValue() { return ringingClick(2200, 0.5f, 1600, 1650, 0.4f, 0.04, 0.01, 18); }
 
 Mono pageChange() {
     Mono x;
@@ -315,9 +318,7 @@ Mono birds(uint64_t seed, double seconds, std::vector<Syllable> song) {
                 addSyllable(x, t - 0.3 + i * 0.09, i == 2 ? CHIRP_UP : CHIRP_DOWN, other, 0.15f, rng);
         }
     }
-    x.resize(samples(seconds), 0.f);
-    reverb(x, 0.2f, 0.6f);
-    fadeEdges(x, 0.05, 0.3);
+    inRoom(x, seconds, 0.2f, 0.6f, 0.05, 0.3);
     return x;
 }
 
@@ -336,9 +337,7 @@ Mono eagle() {
         });
         addNoise(x, at, seconds, 3000, 2000, 2.0, 0.15f, [seconds](double t) { return swell(t, seconds); }, rng.next());
     }
-    x.resize(samples(2.0), 0.f);
-    reverb(x, 0.35f, 0.8f);
-    fadeEdges(x, 0.01, 0.3);
+    inRoom(x, 2.0, 0.35f, 0.8f, 0.01, 0.3);
     return x;
 }
 
@@ -387,9 +386,7 @@ Mono cricketFrogs() {
             });
         }
     }
-    x.resize(samples(seconds), 0.f);
-    reverb(x, 0.2f, 0.5f);
-    fadeEdges(x, 0.3, 0.5);
+    inRoom(x, seconds, 0.2f, 0.5f, 0.3, 0.5);
     return x;
 }
 
@@ -414,9 +411,7 @@ Mono seagull(uint64_t seed, int cries) {
         });
         t += seconds + rng.range(0.08, 0.2);
     }
-    x.resize(samples(t + 0.6), 0.f);
-    reverb(x, 0.25f, 0.6f);
-    fadeEdges(x, 0.01, 0.3);
+    inRoom(x, t + 0.6, 0.25f, 0.6f, 0.01, 0.3);
     return x;
 }
 
@@ -471,21 +466,28 @@ Mono caveInsects() {
 
 // --- game effects ------------------------------------------------------------------
 
-Mono footstepGrass() {
+// A footstep: the heel's soft knock, the crunch of what is underfoot and its rustle.
+struct Ground {
+    double knockHz, knockTau;
+    double crunchSeconds;
+    int grains;
+    double lowHz, highHz;
+    double rustleFrom, rustleTo, rustleTau;
+};
+
+Mono footstep(const Ground& g, uint64_t seed) {
     Mono x;
-    addThump(x, 0, 90, 0.35f, 0.02, 100);
-    addCrunch(x, 0.0, 0.13, 45, 2000, 5000, 0.35f, 101);
-    addNoise(x, 0, 0.15, 3500, 2500, 0.6, 0.25f, [](double t) { return attackDecay(t, 0.01, 0.04); }, 102);
+    addThump(x, 0, g.knockHz, 0.35f, g.knockTau, seed);
+    addCrunch(x, 0.0, g.crunchSeconds, g.grains, g.lowHz, g.highHz, 0.35f, seed + 1);
+    double tau = g.rustleTau;
+    addNoise(x, 0, g.crunchSeconds + 0.02, g.rustleFrom, g.rustleTo, 0.6, 0.22f,
+             [tau](double t) { return attackDecay(t, tau * 0.4, tau); }, seed + 2);
     return x;
 }
 
-Mono footstepSnow() {
-    Mono x;
-    addThump(x, 0, 80, 0.3f, 0.03, 110);
-    addCrunch(x, 0.0, 0.24, 90, 1200, 4200, 0.35f, 111);
-    addNoise(x, 0, 0.25, 1800, 1200, 0.7, 0.2f, [](double t) { return attackDecay(t, 0.03, 0.06); }, 112);
-    return x;
-}
+// Dry grass: short and bright. Snow: longer, denser and darker, the squeak of packed flakes.
+Mono footstepGrass() { return footstep({90, 0.02, 0.13, 45, 2000, 5000, 3500, 2500, 0.04}, 100); }
+Mono footstepSnow() { return footstep({80, 0.03, 0.24, 90, 1200, 4200, 1800, 1200, 0.06}, 110); }
 
 Mono disembark() {
     Mono x;
@@ -789,9 +791,7 @@ Mono jumpInCave() {
     Mono x;
     addThump(x, 0, 80, 1.0f, 0.08, 280);
     addCrunch(x, 0, 0.15, 40, 600, 2500, 0.4f, 281);
-    x.resize(samples(1.6), 0.f);
-    reverb(x, 0.6f, 0.95f);
-    fadeEdges(x, 0.0, 0.3);
+    inRoom(x, 1.6, 0.6f, 0.95f, 0.0, 0.3);
     return x;
 }
 
