@@ -107,7 +107,9 @@ std::vector<Note> compose(const Piece& p, const std::vector<int>& chords, int bu
             bool last = k + 1 == barRhythm[static_cast<size_t>(bar)].size();
             int next;
             if (bar == 7) {
-                next = current >= 4 ? 7 : 0; // home
+                // Home to the tonic when the chord holds it, else to the chord's nearest tone.
+                bool holdsTonic = chord % 7 == 0 || (chord + 2) % 7 == 0 || (chord + 4) % 7 == 0;
+                next = holdsTonic ? (current >= 4 ? 7 : 0) : nearestChordTone(current, chord, rng, false);
             } else if (bar == 3 && last) {
                 next = nearestChordTone(current, chord, rng, false); // half cadence
             } else if (bar == 2) {

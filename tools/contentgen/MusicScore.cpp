@@ -64,7 +64,8 @@ Mono render(Instrument instrument, double f, double length, float v, Noise& rng)
         addPluck(x, 0, f, v, 2.6, 0.7, rng.next());
         break;
     case Instrument::Bell:
-        addBell(x, 0, f, v * 0.8f, 2.6, 3.5, 1.6);
+        // A whole-number ratio keeps the partials harmonic, so the bell can carry a tune.
+        addBell(x, 0, f, v * 0.8f, 2.6, 3.0, 1.6);
         addBell(x, 0, f * 2.0, v * 0.15f, 1.2, 1.0, 0.5);
         break;
     case Instrument::EPiano: {
