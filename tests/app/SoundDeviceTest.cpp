@@ -80,6 +80,8 @@ TEST(SoundDeviceChild, PlaysAnEffect) {
 
 TEST(SoundDevice, EffectReachesTheWaveFile) {
     if (std::getenv(kChildFlag)) GTEST_SKIP();
+    // This process only prepares files; without a sound card it must not need a device.
+    setenv("ALSOFT_DRIVERS", "null", 0);
     testsupport::TempDir dir;
     dir.write("conf.dat", "sfx=yes\nmusic=no\n");
 
