@@ -1,0 +1,253 @@
+#include "gui/BitmapFont.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "app/Helpers.h"
+#include "app/StringUtils.h"
+
+namespace gui {
+
+namespace {
+
+int setIndexOf(int32_t reference) { return static_cast<int>(static_cast<uint32_t>(reference) & 0xFFFFu); }
+int glyphIndexOf(int32_t reference) { return static_cast<int>(static_cast<uint32_t>(reference) >> 16); }
+
+bool isLineBreak(char16_t c) { return c == 10 || c == 13; }
+
+} // namespace
+
+void FontDescription::setName(const std::string& text) {
+    std::memset(name, 0, sizeof(name));
+    std::strncpy(name, text.c_str(), sizeof(name) - 1);
+}
+
+BitmapFont::BitmapFont(FontDescription* desc) : description(desc ? desc : new FontDescription()) {
+    sf::Image image;
+    const std::string path = game::resourcePath() + "data/gui/fonts/" + description->name + ".png";
+    if (!image.loadFromFile(path) || image.getSize().x == 0 || image.getSize().y == 0) {
+        std::printf("FONT ERROR: Font image size is 0\n");
+        return;
+    }
+    cutGlyphs(image);
+    texture = new sf::Texture();
+    texture->loadFromImage(image);
+    sprite = new sf::Sprite(*texture);
+    const float s = static_cast<float>(game::scaleFactor());
+    sprite->setScale(s, s);
+    sprite->setColor(color);
+}
+
+BitmapFont::~BitmapFont() {
+    delete description;
+    delete sprite;
+    delete texture;
+}
+
+void BitmapFont::cutGlyphs(const sf::Image& image) {
+    const int imageWidth = static_cast<int>(image.getSize().x);
+    const int imageHeight = static_cast<int>(image.getSize().y);
+    const sf::Color separator = image.getPixel(0, 0);
+    auto isSeparator = [&](int x, int y) { return image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)) == separator; };
+
+    const size_t setCount = description->fontSets.size();
+    if (setCount > kMaxFontSets) std::printf("Max font sets exceeded (max: %d). Call 911.\n", kMaxFontSets);
+
+    int y = 0;
+    for (size_t k = 0; k < setCount && k < kMaxFontSets; ++k) {
+        const FontSet& set = description->fontSets[k];
+        std::vector<sf::IntRect>& rects = glyphs[k];
+        rects.assign(set.characters.size(), sf::IntRect(0, 0, 0, 0));
+        if (y < 0 || y >= imageHeight) {
+            // The band's top row is not in the image: nothing to read, the glyphs stay empty.
+            std::printf("(BitmapFont) font set %d of %s lies outside its image\n", static_cast<int>(k),
+                        description->name);
+            y += set.rowHeightBitmap;
+            continue;
+        }
+        int start = 0;
+        bool inGlyph = true;
+        for (size_t j = 0; j < rects.size(); ++j) {
+            for (int x = start + 1; x < imageWidth; ++x) {
+                if (inGlyph) {
+                    if (x == imageWidth - 1 || isSeparator(x, y)) {
+                        rects[j] = sf::IntRect(start + 1, y, x - start - 1, set.rowHeightBitmap);
+                        // Beyond the last column nothing is read; the next scan simply ends.
+                        if (x + 1 < imageWidth) inGlyph = !isSeparator(x + 1, y);
+                        start = x;
+                        break;
+                    }
+                } else if (!isSeparator(x, y)) {
+                    start = x - 1;
+                    inGlyph = true;
+                }
+            }
+        }
+        y += set.rowHeightBitmap;
+    }
+}
+
+void BitmapFont::setColor(const sf::Color& value) {
+    color = value;
+    if (sprite) sprite->setColor(color);
+}
+
+int32_t BitmapFont::findGlyph(char16_t character) const {
+    const size_t setCount = std::min<size_t>(description->fontSets.size(), kMaxFontSets);
+    for (size_t k = 0; k < setCount; ++k) {
+        const std::u16string& chars = description->fontSets[k].characters;
+        // Only glyphs that were cut can be found, and the index must fit its 16 bits.
+        const size_t count = std::min<size_t>({chars.size(), glyphs[k].size(), 0xFFFF});
+        for (size_t j = 0; j < count; ++j)
+            if (chars[j] == character) return static_cast<int32_t>(static_cast<uint32_t>(k) | (static_cast<uint32_t>(j) << 16));
+    }
+    return kNoGlyph;
+}
+
+const FontSet* BitmapFont::setOf(int32_t reference) const {
+    if (reference == kNoGlyph) return nullptr;
+    const size_t k = static_cast<size_t>(setIndexOf(reference));
+    if (k >= kMaxFontSets || k >= description->fontSets.size()) return nullptr;
+    if (static_cast<size_t>(glyphIndexOf(reference)) >= glyphs[k].size()) return nullptr;
+    return &description->fontSets[k];
+}
+
+sf::IntRect BitmapFont::glyphRect(int32_t reference) const {
+    if (!setOf(reference)) return sf::IntRect(0, 0, 0, 0);
+    return glyphs[setIndexOf(reference)][static_cast<size_t>(glyphIndexOf(reference))];
+}
+
+sf::Vector2i BitmapFont::measureText(const std::string& text) const {
+    if (!sprite || text.empty()) return sf::Vector2i(0, 0);
+    const int s = game::scaleFactor();
+    int width = 0, height = 0, lineHeight = 0, x = 0;
+    for (char16_t c : game::utf8ToWide(text)) {
+        const int32_t ref = findGlyph(c);
+        const FontSet* set = setOf(ref);
+        if (!set) continue;
+        height = std::max(height, s * set->rowHeight);
+        lineHeight = std::max(lineHeight, s * set->rowHeight);
+        if (isLineBreak(c)) {
+            height += lineHeight;
+            lineHeight = 0;
+            x = 0;
+        }
+        x += s * glyphRect(ref).width + s * set->letterSpacing;
+        width = std::max(width, x);
+    }
+    return sf::Vector2i(width, height);
+}
+
+int BitmapFont::getRowHeight() const {
+    if (description->fontSets.empty()) return 0;
+    return description->fontSets[0].rowHeight * game::scaleFactor();
+}
+
+int BitmapFont::getLineOffset() const {
+    if (description->fontSets.empty()) return 0;
+    return description->fontSets[0].lineOffset * game::scaleFactor();
+}
+
+void BitmapFont::drawText(const std::string& text, const sf::IntRect& rectangle, sf::RenderTarget& target) {
+    if (!sprite) return;
+    const int s = game::scaleFactor();
+    int advance = 0;
+    for (char16_t c : game::utf8ToWide(text)) {
+        const int32_t ref = findGlyph(c);
+        const FontSet* set = setOf(ref);
+        if (!set) continue;
+        const sf::IntRect rect = glyphRect(ref);
+        sprite->setTextureRect(rect);
+        sprite->setPosition(static_cast<float>(rectangle.left + advance),
+                            static_cast<float>(rectangle.top + s * set->rowOffset));
+        target.draw(*sprite);
+        advance += s * set->letterSpacing + s * rect.width;
+    }
+}
+
+std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
+    if (!sprite || maxWidth == 0) return text;
+    const int s = game::scaleFactor();
+    const std::u16string wide = game::utf8ToWide(text);
+    std::vector<std::u16string> lines;
+    const size_t none = std::u16string::npos;
+    size_t lineStart = 0, lastBreak = none;
+    int lineWidth = 0;
+    size_t i = 0;
+    while (i < wide.size()) {
+        const char16_t c = wide[i];
+        const int32_t ref = findGlyph(c);
+        const FontSet* set = setOf(ref);
+        if (set) lineWidth += s * (glyphRect(ref).width + set->letterSpacing);
+        if (isLineBreak(c)) {
+            lines.push_back(wide.substr(lineStart, i - lineStart));
+            lineStart = i + 1;
+            lastBreak = none;
+            lineWidth = 0;
+            ++i;
+            continue;
+        }
+        if (c == 32) lastBreak = i;
+        if (set && lineWidth > maxWidth && lastBreak != none) {
+            // The blank itself is dropped; measuring starts again at the new line's start.
+            lines.push_back(wide.substr(lineStart, lastBreak - lineStart));
+            lineStart = lastBreak + 1;
+            lastBreak = none;
+            lineWidth = 0;
+            i = lineStart;
+            continue;
+        }
+        ++i;
+    }
+    if (lineStart < wide.size()) lines.push_back(wide.substr(lineStart));
+
+    std::string result;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        result += game::wideToUtf8(lines[k]);
+        if (k + 1 < lines.size()) result += '\n';
+    }
+    return result;
+}
+
+char16_t BitmapFont::toUpperUnit(char16_t c) {
+    auto pairUpper = [](char16_t unit, bool evenIsUpper) -> char16_t {
+        const bool even = (unit % 2) == 0;
+        return even == evenIsUpper ? unit : static_cast<char16_t>(unit - 1);
+    };
+    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 32);
+    if (c < 0xB5) return c;
+    // Latin-1 and Latin Extended-A.
+    if (c == 0xB5) return 0x39C;
+    if ((c >= 0xE0 && c <= 0xFE) && c != 0xF7) return static_cast<char16_t>(c - 32);
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x137) return pairUpper(c, true);
+    if (c >= 0x139 && c <= 0x148) return pairUpper(c, false);
+    if (c >= 0x14A && c <= 0x177) return pairUpper(c, true);
+    if (c >= 0x179 && c <= 0x17E) return pairUpper(c, false);
+    if (c == 0x17F) return u'S';
+    // Greek.
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return static_cast<char16_t>(c - 37);
+    if (c == 0x3C2) return 0x3A3;
+    if (c >= 0x3B1 && c <= 0x3CB) return static_cast<char16_t>(c - 32);
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return static_cast<char16_t>(c - 63);
+    // Cyrillic.
+    if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 32);
+    if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 80);
+    if (c >= 0x460 && c <= 0x481) return pairUpper(c, true);
+    if (c >= 0x48A && c <= 0x4BF) return pairUpper(c, true);
+    if (c >= 0x4C1 && c <= 0x4CE) return pairUpper(c, false);
+    if (c == 0x4CF) return 0x4C0;
+    if (c >= 0x4D0 && c <= 0x52F) return pairUpper(c, true);
+    return c;
+}
+
+std::string BitmapFont::toUpper(const std::string& text) {
+    std::u16string wide = game::utf8ToWide(text);
+    for (char16_t& unit : wide) unit = toUpperUnit(unit);
+    return game::wideToUtf8(wide);
+}
+
+} // namespace gui

@@ -1,0 +1,72 @@
+#pragma once
+// A pixel font cut from an image of up to 16 horizontal bands (font sets). Glyph boundaries
+// are found in the image itself: runs of the separator colour of pixel (0, 0) in the top row
+// of each band stand between glyphs. Text is UTF-8 outside and 16-bit units inside.
+#include <SFML/Graphics.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gui {
+
+struct FontSet {
+    int32_t rowHeight = 0;       // line height in image pixels
+    int32_t rowOffset = 0;       // vertical drawing offset in image pixels
+    int32_t lineOffset = 0;      // kept and offered, used by no rule
+    int32_t letterSpacing = 0;   // gap after each glyph in image pixels
+    int32_t rowHeightBitmap = 0; // height of the band in the image
+    std::u16string characters;   // in the order of the glyphs in the band
+};
+
+struct FontDescription {
+    char name[32] = {};
+    std::vector<FontSet> fontSets;
+
+    void setName(const std::string& text);
+};
+
+class BitmapFont {
+public:
+    static constexpr int kMaxFontSets = 16;
+    // A glyph reference holds the font set in the low and the glyph in the high 16 bits.
+    static constexpr int32_t kNoGlyph = -65536;
+
+    // Takes the description over, loads "data/gui/fonts/<name>.png" and cuts the glyphs.
+    explicit BitmapFont(FontDescription* description);
+    ~BitmapFont();
+    BitmapFont(const BitmapFont&) = delete;
+    BitmapFont& operator=(const BitmapFont&) = delete;
+
+    void setColor(const sf::Color& value);
+    const sf::Color& getColor() const { return color; }
+    int32_t findGlyph(char16_t character) const;
+    sf::Vector2i measureText(const std::string& text) const;
+    int getRowHeight() const;
+    int getLineOffset() const;
+    // Draws one line at the rectangle's left and top; line breaks are not interpreted.
+    void drawText(const std::string& text, const sf::IntRect& rectangle, sf::RenderTarget& target);
+    std::string wrapText(const std::string& text, int maxWidth) const;
+
+    // Capitals of the Latin, Greek and Cyrillic letters; other characters stay as they are.
+    static std::string toUpper(const std::string& text);
+    static char16_t toUpperUnit(char16_t unit);
+
+    // The glyph rectangle of a reference, in image pixels; empty for none.
+    sf::IntRect glyphRect(int32_t reference) const;
+    const FontDescription& getDescription() const { return *description; }
+    // False when the image could not be loaded: the font then measures and draws nothing.
+    bool isLoaded() const { return sprite != nullptr; }
+
+private:
+    void cutGlyphs(const sf::Image& image);
+    const FontSet* setOf(int32_t reference) const;
+
+    sf::Texture* texture = nullptr;
+    sf::Sprite* sprite = nullptr;
+    sf::Color color = sf::Color::Black;
+    FontDescription* description = nullptr;
+    std::vector<sf::IntRect> glyphs[kMaxFontSets];
+};
+
+} // namespace gui

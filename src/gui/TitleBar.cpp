@@ -1,0 +1,35 @@
+#include "gui/TitleBar.h"
+
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "app/SpriteManager.h"
+#include "gui/BitmapFont.h"
+
+namespace gui {
+
+TitleBar::TitleBar(game::Game* game, int x, int y, int width)
+    : Widget(game, x, y, width, 9 * game::scaleFactor()) {
+    type = WIDGET_TITLE_BAR;
+}
+
+void TitleBar::setTitle(const std::string& text, bool upperCase) {
+    // The capitals do not depend on the font's images, only on the letters.
+    title = upperCase ? BitmapFont::toUpper(text) : text;
+}
+
+void TitleBar::draw(sf::RenderTarget& target, float dt) {
+    if (!visible) return;
+    const int s = game::scaleFactor();
+    const sf::Vector2i p = getAbsolutePosition();
+    SpriteRecord* ends = game && game->spriteManager ? game->spriteManager->getSprite(kSpriteIndex, SPRITES_GUI) : nullptr;
+    drawSpritePiece(target, ends, sf::IntRect(0, 0, 4, 9), p.x, p.y, s);
+    drawSpritePiece(target, ends, sf::IntRect(20, 0, 4, 9), p.x + width - 4 * s, p.y, s);
+    drawRectangle(target, p.x + 4 * s, p.y, width - 8 * s, 9 * s, paletteColor(3));
+    if (BitmapFont* font = fontAt(kTitleFont)) {
+        font->setColor(paletteColor(0));
+        font->drawText(title, sf::IntRect(p.x + 6 * s, p.y + 2 * s, 0, 0), target);
+    }
+    drawChildren(target, dt);
+}
+
+} // namespace gui

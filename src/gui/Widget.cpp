@@ -1,0 +1,325 @@
+#include "gui/Widget.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "app/SpriteManager.h"
+#include "ui/FontManager.h"
+
+namespace gui {
+
+namespace {
+
+MousePositionSource g_mouseSource;
+int g_treeWalkDepth = 0;
+
+// The position of the last occurrence of a child, or -1.
+long lastIndexOf(const std::vector<Widget*>& list, const Widget* child) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i] == child) return static_cast<long>(i);
+    return -1;
+}
+
+bool eraseLast(std::vector<Widget*>& list, const Widget* child) {
+    long at = lastIndexOf(list, child);
+    if (at < 0) return false;
+    list.erase(list.begin() + at);
+    return true;
+}
+
+} // namespace
+
+void setMousePositionSource(MousePositionSource source) { g_mouseSource = std::move(source); }
+
+sf::Vector2i currentMousePosition(const game::Game* game) {
+    if (g_mouseSource) return g_mouseSource(game);
+    if (game && game->window) return sf::Mouse::getPosition(*game->window);
+    return sf::Mouse::getPosition();
+}
+
+TreeWalkGuard::TreeWalkGuard() { ++g_treeWalkDepth; }
+TreeWalkGuard::~TreeWalkGuard() { --g_treeWalkDepth; }
+bool TreeWalkGuard::active() { return g_treeWalkDepth > 0; }
+
+Widget::Widget() = default;
+
+Widget::Widget(game::Game* game) : game(game) {}
+
+Widget::Widget(game::Game* game, int x, int y, int width, int height)
+    : game(game), x(x), y(y), width(width), height(height) {}
+
+Widget::~Widget() {
+    for (Widget* child : children) delete child;
+    children.clear();
+    if (luaState) {
+        for (int32_t& ref : luaRefs) {
+            if (ref != -1) luaL_unref(luaState, LUA_REGISTRYINDEX, ref);
+            ref = -1;
+        }
+    }
+}
+
+void Widget::draw(sf::RenderTarget& target, float dt) {
+    if (!visible) return;
+    drawChildren(target, dt);
+}
+
+void Widget::drawChildren(sf::RenderTarget& target, float dt) {
+    for (size_t i = children.size(); i-- > 0;) {
+        Widget* child = children[i];
+        if (!child->pendingRemoval) continue;
+        children.erase(children.begin() + static_cast<long>(i));
+        delete child;
+    }
+    if (customDrawer) {
+        customDrawer->draw(this, target, dt);
+        return;
+    }
+    {
+        TreeWalkGuard guard;
+        const std::vector<Widget*> snapshot = children;
+        for (Widget* child : snapshot) child->draw(target, dt);
+    }
+    if (debug) drawDebugOverlay(target);
+}
+
+void Widget::drawDebugOverlay(sf::RenderTarget& target) {
+    sf::Vector2i p = getAbsolutePosition();
+    drawRectangle(target, p.x, p.y, width, height, sf::Color(255, 0, 0, 30));
+    const sf::Color red(255, 0, 0, 255);
+    drawRectangle(target, p.x, p.y, width, 1, red);
+    drawRectangle(target, p.x, p.y + height - 1, width, 1, red);
+    drawRectangle(target, p.x, p.y, 1, height, red);
+    drawRectangle(target, p.x + width - 1, p.y, 1, height, red);
+}
+
+bool Widget::handleEvent(sf::Event& event, int& handled) {
+    if (!enabled) return false;
+    return deliverToChildren(event, handled);
+}
+
+bool Widget::deliverToChildren(sf::Event& event, int& handled) {
+    TreeWalkGuard guard;
+    // Only the children present when delivery began; a removal meanwhile only marks them.
+    const std::vector<Widget*> snapshot = children;
+    bool took = false;
+    for (size_t i = snapshot.size(); i-- > 0;) {
+        Widget* child = snapshot[i];
+        if (!child->visible) continue;
+        if (child->handleEvent(event, handled)) {
+            handled = 1;
+            took = true;
+        }
+    }
+    return took;
+}
+
+void Widget::setPosition(int newX, int newY, bool relayout) {
+    x = newX;
+    y = newY;
+    if (relayout) layout();
+}
+
+void Widget::setX(int value, bool relayout) {
+    x = value;
+    if (relayout) layout();
+}
+
+void Widget::setY(int value, bool relayout) {
+    y = value;
+    if (relayout) layout();
+}
+
+void Widget::setWidth(int value, bool relayout) {
+    width = value;
+    if (relayout) layout();
+}
+
+void Widget::setHeight(int value, bool relayout) {
+    height = value;
+    if (relayout) layout();
+}
+
+void Widget::setIsVisible(bool value) { visible = value; }
+
+void Widget::setIsEnabled(bool value) {
+    enabled = value;
+    for (size_t i = children.size(); i-- > 0;) children[i]->setIsEnabled(value);
+}
+
+bool Widget::containsPoint(int px, int py) const {
+    sf::Vector2i p = getAbsolutePosition();
+    return px >= p.x && py >= p.y && px < p.x + width && py < p.y + height;
+}
+
+Widget* Widget::widgetAt(int px, int py, Widget* current) {
+    if (!visible || !enabled) return current;
+    Widget* result = containsPoint(px, py) ? this : current;
+    for (Widget* child : children) result = child->widgetAt(px, py, result);
+    return result;
+}
+
+void Widget::addWidget(Widget* child) {
+    if (!child) return;
+    child->parent = this;
+    children.push_back(child);
+}
+
+void Widget::setGroupVisible(int groupNumber, bool value) {
+    for (Widget* child : children)
+        if (child->group == groupNumber) child->setIsVisible(value);
+}
+
+sf::Vector2i Widget::getAbsolutePosition() const {
+    sf::Vector2i p(0, 0);
+    for (const Widget* w = this; w; w = w->parent) {
+        p.x += w->x + w->offsetX;
+        p.y += w->y + w->offsetY;
+    }
+    return p;
+}
+
+Widget* Widget::getRoot() {
+    Widget* w = this;
+    while (w->parent) w = w->parent;
+    return w;
+}
+
+Widget* Widget::getWidgetWithID(int32_t wanted, bool recursive) {
+    for (size_t i = children.size(); i-- > 0;) {
+        Widget* child = children[i];
+        if (child->id == wanted && !child->pendingRemoval) return child;
+        if (recursive) {
+            if (Widget* found = child->getWidgetWithID(wanted, true)) return found;
+        }
+    }
+    return nullptr;
+}
+
+void Widget::setChildrenVisible(bool value) {
+    for (Widget* child : children) child->setIsVisible(value);
+}
+
+void Widget::setIDFromName(const std::string& name) { id = game::hash(name); }
+
+void Widget::bringToFront() {
+    if (!parent) return;
+    Widget* owner = parent;
+    if (!eraseLast(owner->children, this)) return;
+    owner->addWidget(this);
+}
+
+void Widget::sendToBack() {
+    if (!parent) return;
+    Widget* owner = parent;
+    if (!eraseLast(owner->children, this)) return;
+    owner->addWidgetAtBottom(this);
+}
+
+void Widget::addWidgetAtBottom(Widget* child) {
+    if (!child) return;
+    child->parent = this;
+    children.insert(children.begin(), child);
+}
+
+void Widget::destroyChild(Widget* child) {
+    if (TreeWalkGuard::active()) {
+        // Someone up the stack may still hold this child: it goes at our next draw.
+        child->pendingRemoval = true;
+        return;
+    }
+    eraseLast(children, child);
+    delete child;
+}
+
+void Widget::removeChild(Widget* child) {
+    if (lastIndexOf(children, child) < 0) return;
+    destroyChild(child);
+}
+
+void Widget::removeFromParent() {
+    if (parent) parent->removeChild(this);
+}
+
+void Widget::detachChild(Widget* child) {
+    if (eraseLast(children, child)) child->parent = nullptr;
+}
+
+void Widget::removeChildren() {
+    if (TreeWalkGuard::active()) {
+        for (Widget* child : children) child->pendingRemoval = true;
+        return;
+    }
+    // Children already pending belong to the deletion queue, which destroys them itself.
+    std::vector<Widget*> old;
+    old.swap(children);
+    for (Widget* child : old)
+        if (!child->pendingRemoval) delete child;
+}
+
+void Widget::removeChildrenInGroup(int groupNumber) {
+    std::vector<Widget*> doomed;
+    for (Widget* child : children)
+        if (child->group == groupNumber) doomed.push_back(child);
+    for (Widget* child : doomed) destroyChild(child);
+}
+
+void Widget::setLuaRef(int slot, lua_State* state, int ref) {
+    if (slot < 0 || slot >= kLuaRefCount) return;
+    if (luaState && luaRefs[slot] != -1 && !(state == luaState && ref == luaRefs[slot]))
+        luaL_unref(luaState, LUA_REGISTRYINDEX, luaRefs[slot]);
+    if (state) luaState = state;
+    luaRefs[slot] = ref;
+}
+
+bool Widget::callLuaRef(int slot, int results) {
+    if (!luaState || slot < 0 || slot >= kLuaRefCount || luaRefs[slot] == -1) return false;
+    lua_rawgeti(luaState, LUA_REGISTRYINDEX, luaRefs[slot]);
+    if (lua_pcall(luaState, 0, results, 0) != LUA_OK) {
+        std::string message = lua_isstring(luaState, -1) ? lua_tostring(luaState, -1) : "(error object is not a string)";
+        std::replace(message.begin(), message.end(), '\n', ' ');
+        std::printf("%s\n", message.c_str());
+        lua_pop(luaState, 1);
+        return false;
+    }
+    return true;
+}
+
+sf::Color Widget::paletteColor(int index) const {
+    if (game && game->spriteManager) return game->spriteManager->paletteColor(index);
+    return sf::Color::Black;
+}
+
+BitmapFont* Widget::fontAt(int index) const {
+    if (game && game->fonts) return game->fonts->getFont(index);
+    return nullptr;
+}
+
+void drawRectangle(sf::RenderTarget& target, int x, int y, int width, int height, const sf::Color& color) {
+    if (width <= 0 || height <= 0) return;
+    sf::RectangleShape shape(sf::Vector2f(static_cast<float>(width), static_cast<float>(height)));
+    shape.setPosition(static_cast<float>(x), static_cast<float>(y));
+    shape.setFillColor(color);
+    shape.setOutlineThickness(0.0f);
+    target.draw(shape);
+}
+
+bool spriteDrawable(const SpriteRecord* record) {
+    return record && record->sprite && record->sprite->getTexture();
+}
+
+void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const sf::IntRect& textureRect, int x,
+                     int y, int scale, const sf::Color& tint) {
+    if (!spriteDrawable(record) || textureRect.width <= 0 || textureRect.height <= 0) return;
+    sf::Sprite piece(*record->sprite->getTexture(), textureRect);
+    piece.setScale(static_cast<float>(scale), static_cast<float>(scale));
+    piece.setPosition(static_cast<float>(x), static_cast<float>(y));
+    piece.setColor(tint);
+    target.draw(piece);
+}
+
+} // namespace gui

@@ -1,0 +1,159 @@
+#pragma once
+// Base of every on-screen element. Widgets form trees: a widget owns its children, draws them
+// first to last and offers them events last to first (the topmost first).
+#include <SFML/Graphics.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/Event.h"
+
+struct lua_State;
+struct SpriteRecord;
+
+namespace game {
+class Game;
+}
+
+namespace gui {
+
+class Widget;
+class BitmapFont;
+
+// Replaces the drawing of a widget's children when installed.
+class CustomDrawer {
+public:
+    virtual void draw(Widget* widget, sf::RenderTarget& target, float dt) = 0;
+
+protected:
+    ~CustomDrawer() = default;
+};
+
+// The live pointer position inside the game window. Buttons test it instead of the event's
+// coordinates; tests install their own source. An empty source restores the real mouse.
+using MousePositionSource = std::function<sf::Vector2i(const game::Game*)>;
+void setMousePositionSource(MousePositionSource source);
+sf::Vector2i currentMousePosition(const game::Game* game);
+
+class Widget {
+public:
+    static constexpr int kLuaRefCount = 8;
+
+    Widget();
+    explicit Widget(game::Game* game);
+    Widget(game::Game* game, int x, int y, int width, int height);
+    Widget(const Widget&) = delete;
+    Widget& operator=(const Widget&) = delete;
+
+    virtual ~Widget();
+    virtual void draw(sf::RenderTarget& target, float dt);
+    virtual void build(int option) {}
+    virtual void layout() {}
+    // handled is shared by every widget that sees the same event; returns true when this
+    // widget or one of its descendants took the event.
+    virtual bool handleEvent(sf::Event& event, int& handled);
+    virtual void setPosition(int x, int y, bool relayout);
+    virtual void setX(int x, bool relayout);
+    virtual void setY(int y, bool relayout);
+    virtual void setWidth(int width, bool relayout);
+    virtual void setHeight(int height, bool relayout);
+    virtual void setIsVisible(bool visible);
+    virtual void setIsEnabled(bool enabled);
+    // Topmost, deepest visible and enabled widget containing the point (screen pixels).
+    virtual Widget* widgetAt(int x, int y, Widget* current);
+    virtual void addWidget(Widget* child);
+    virtual void setGroupVisible(int group, bool visible);
+
+    sf::Vector2i getAbsolutePosition() const;
+    Widget* getRoot();
+    Widget* getWidgetWithID(int32_t id, bool recursive);
+    void setChildrenVisible(bool visible);
+    void setIDFromName(const std::string& name);
+    void bringToFront();
+    void sendToBack();
+    void addWidgetAtBottom(Widget* child);
+    void removeChild(Widget* child);
+    void removeFromParent();
+    void detachChild(Widget* child);
+    void removeChildren();
+    void removeChildrenInGroup(int group);
+
+    int getX() const { return x; }
+    int getY() const { return y; }
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    int getType() const { return type; }
+    int32_t getID() const { return id; }
+    int32_t getTag() const { return tag; }
+    bool isVisible() const { return visible; }
+    bool isEnabled() const { return enabled; }
+    Widget* getParent() const { return parent; }
+    size_t getChildrenCount() const { return children.size(); }
+    Widget* getChildAt(size_t index) const { return index < children.size() ? children[index] : nullptr; }
+    // True when the point lies in the absolute rectangle (right and bottom edges outside).
+    bool containsPoint(int px, int py) const;
+
+    // Stores a script callback, releasing the reference it replaces.
+    void setLuaRef(int slot, lua_State* state, int ref);
+    // Calls the script function of a callback slot in protected mode. On success its results
+    // are left on the script stack for the caller to read and pop; an error is printed as one
+    // line and popped. False when there is no such function or the call failed.
+    bool callLuaRef(int slot, int results);
+
+    game::Game* game = nullptr;
+    int32_t id = -1;
+    int32_t tag = 0;
+    int32_t group = -1;
+    Widget* parent = nullptr;
+    std::vector<Widget*> children;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t offsetX = 0, offsetY = 0;
+    int32_t type = WIDGET_PLAIN;
+    bool visible = true;
+    bool enabled = true;
+    bool debug = false;
+    bool pendingRemoval = false;
+    bool draggable = false;
+    EventSender* eventSender = nullptr;
+    CustomDrawer* customDrawer = nullptr;
+    int32_t userInts[4] = {0, 0, 0, 0};
+    double userDoubles[4] = {0.0, 0.0, 0.0, 0.0};
+    lua_State* luaState = nullptr;
+    int32_t luaRefs[kLuaRefCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+protected:
+    // Palette colour 0-3 of the current palette (black without a sprite manager).
+    sf::Color paletteColor(int index) const;
+    // The font manager's font at an index, or null for an index outside its table.
+    BitmapFont* fontAt(int index) const;
+    // The base drawing steps after the widget's own picture: pending children, then the
+    // custom drawer or the children, then the debug overlay.
+    void drawChildren(sf::RenderTarget& target, float dt);
+    // The base delivery of an event to the visible children, last to first.
+    bool deliverToChildren(sf::Event& event, int& handled);
+
+private:
+    void destroyChild(Widget* child);
+    void drawDebugOverlay(sf::RenderTarget& target);
+};
+
+// While a tree is walked for drawing or event delivery nothing below it may be destroyed:
+// removals then only mark the widget pending, and its parent's next draw destroys it.
+class TreeWalkGuard {
+public:
+    TreeWalkGuard();
+    ~TreeWalkGuard();
+    static bool active();
+};
+
+// Drawing helpers shared by the widgets. Sprites are drawn through a copy, so the shared
+// sprite of a record keeps its own rectangle, position and scale.
+void drawRectangle(sf::RenderTarget& target, int x, int y, int width, int height, const sf::Color& color);
+void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const sf::IntRect& textureRect,
+                     int x, int y, int scale, const sf::Color& tint = sf::Color::White);
+bool spriteDrawable(const SpriteRecord* record);
+
+} // namespace gui
