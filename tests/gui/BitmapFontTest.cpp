@@ -1,0 +1,209 @@
+// Glyph cutting, lookup, measuring, wrapping, upper-casing and drawing of the bitmap font.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "GuiFixture.h"
+#include "app/StringUtils.h"
+#include "gui/BitmapFont.h"
+
+using namespace guitest;
+
+namespace {
+
+// A font made straight from sets, without the font manager.
+struct LooseFont {
+    LooseFont(const std::vector<FixtureSet>& sets, int scale = 1, const sf::Image* image = nullptr) : cwd(dir.path()) {
+        game::setScaleFactor(scale);
+        dir.write("data/gui/fonts/t.dat", "");
+        (image ? *image : fixtureFontImage(sets)).saveToFile(dir.file("data/gui/fonts/t.png"));
+        auto* description = new gui::FontDescription();
+        description->setName("t");
+        for (const FixtureSet& fs : sets) {
+            gui::FontSet set;
+            set.characters = game::utf8ToWide(fs.characters);
+            set.rowHeight = fs.rowHeight;
+            set.rowHeightBitmap = fs.bandHeight;
+            set.letterSpacing = fs.letterSpacing;
+            set.rowOffset = fs.rowOffset;
+            description->fontSets.push_back(set);
+        }
+        font = std::make_unique<gui::BitmapFont>(description);
+    }
+    ~LooseFont() { game::setScaleFactor(2); }
+
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd;
+    std::unique_ptr<gui::BitmapFont> font;
+};
+
+FixtureSet set(const std::string& chars, std::vector<int> widths, int band = 4, int spacing = 1) {
+    FixtureSet s;
+    s.characters = chars;
+    s.widths = std::move(widths);
+    s.bandHeight = band;
+    s.rowHeight = band;
+    s.letterSpacing = spacing;
+    return s;
+}
+
+} // namespace
+
+TEST(BitmapFontCutting, GlyphsLieBetweenSeparatorRunsOfTheTopRow) {
+    // magenta, three glyph columns, magenta, magenta, two glyph columns, magenta
+    sf::Image image;
+    image.create(9, 5, sf::Color::Transparent);
+    const char* row = "MgggMMggM";
+    for (int x = 0; x < 9; ++x) image.setPixel(x, 0, row[x] == 'M' ? kSeparator : sf::Color::White);
+    LooseFont f({set("ab", {3, 2}, 5)}, 1, &image);
+    EXPECT_EQ(f.font->glyphRect(f.font->findGlyph(u'a')), sf::IntRect(1, 0, 3, 5));
+    EXPECT_EQ(f.font->glyphRect(f.font->findGlyph(u'b')), sf::IntRect(6, 0, 2, 5));
+}
+
+TEST(BitmapFontCutting, BandsFollowEachOtherAndGlyphsAtTheRightEdgeLoseTheLastColumn) {
+    sf::Image image;
+    image.create(6, 7, sf::Color::Transparent);
+    const char* top = "MggMgg"; // the second glyph runs to the right edge
+    for (int x = 0; x < 6; ++x) image.setPixel(x, 0, top[x] == 'M' ? kSeparator : sf::Color::White);
+    const char* second = "MgggMM";
+    for (int x = 0; x < 6; ++x) image.setPixel(x, 3, second[x] == 'M' ? kSeparator : sf::Color::White);
+    LooseFont f({set("ab", {2, 2}, 3), set("c", {3}, 4)}, 1, &image);
+    EXPECT_EQ(f.font->glyphRect(f.font->findGlyph(u'a')), sf::IntRect(1, 0, 2, 3));
+    EXPECT_EQ(f.font->glyphRect(f.font->findGlyph(u'b')), sf::IntRect(4, 0, 1, 3));
+    EXPECT_EQ(f.font->glyphRect(f.font->findGlyph(u'c')), sf::IntRect(1, 3, 3, 4));
+}
+
+TEST(BitmapFontCutting, CharactersBeyondTheGlyphsOfTheirBandAreFoundButEmpty) {
+    sf::Image image = fixtureFontImage({set("a", {2})});
+    LooseFont f({set("ab", {2, 2})}, 1, &image);
+    const int32_t b = f.font->findGlyph(u'b');
+    ASSERT_NE(b, gui::BitmapFont::kNoGlyph);
+    EXPECT_EQ(f.font->glyphRect(b), sf::IntRect(0, 0, 0, 0));
+    // Only the letter spacing is measured for it.
+    EXPECT_EQ(f.font->measureText("b"), sf::Vector2i(1, 4));
+}
+
+TEST(BitmapFontCutting, ABandBelowTheImageIsRefusedNotRead) {
+    // The second set claims a band that starts below the image's last row.
+    sf::Image image = fixtureFontImage({set("a", {2}, 4)});
+    testing::internal::CaptureStdout();
+    LooseFont f({set("a", {2}, 4), set("b", {2}, 4), set("c", {2}, -100)}, 1, &image);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("lies outside its image"), std::string::npos);
+    EXPECT_EQ(f.font->glyphRect(f.font->findGlyph(u'a')), sf::IntRect(1, 0, 2, 4));
+    EXPECT_EQ(f.font->glyphRect(f.font->findGlyph(u'b')), sf::IntRect(0, 0, 0, 0));
+}
+
+TEST(BitmapFontCutting, SeventeenSetsKeepTheFirstSixteen) {
+    std::vector<FixtureSet> sets;
+    for (int i = 0; i < 17; ++i) sets.push_back(set(std::string(1, static_cast<char>('a' + i)), {2}, 2));
+    testing::internal::CaptureStdout();
+    LooseFont f(sets);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Max font sets exceeded (max: 16). Call 911.\n");
+    EXPECT_NE(f.font->findGlyph(u'p'), gui::BitmapFont::kNoGlyph);
+    EXPECT_EQ(f.font->findGlyph(u'q'), gui::BitmapFont::kNoGlyph);
+}
+
+TEST(BitmapFontCutting, AMissingImageGivesAnEmptyFont) {
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd(dir.path());
+    auto* description = new gui::FontDescription();
+    description->setName("absent");
+    description->fontSets.push_back(gui::FontSet{9, 0, 0, 1, 9, u"ab"});
+    testing::internal::CaptureStdout();
+    gui::BitmapFont font(description);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("FONT ERROR: Font image size is 0\n"), std::string::npos);
+    EXPECT_FALSE(font.isLoaded());
+    EXPECT_EQ(font.findGlyph(u'a'), gui::BitmapFont::kNoGlyph);
+    EXPECT_EQ(font.measureText("ab"), sf::Vector2i(0, 0));
+    EXPECT_EQ(font.wrapText("ab ab", 1), "ab ab");
+    sf::RenderTexture target;
+    target.create(4, 4);
+    font.drawText("ab", sf::IntRect(0, 0, 0, 0), target); // draws nothing, does not crash
+}
+
+TEST(BitmapFontLookup, TheEarlierSetWinsAndReferencesPackSetAndGlyph) {
+    LooseFont f({set("xy", {1, 1}), set("z", {1}), set("ay", {2, 3})});
+    EXPECT_EQ(f.font->findGlyph(u'y'), 1 << 16);            // set 0, glyph 1
+    EXPECT_EQ(f.font->findGlyph(u'a'), 2);                  // set 2, glyph 0
+    EXPECT_EQ(f.font->findGlyph(u'?'), gui::BitmapFont::kNoGlyph);
+    EXPECT_EQ(gui::BitmapFont::kNoGlyph, -65536);
+}
+
+TEST(BitmapFontMeasure, WidthsHeightsAndLineBreaks) {
+    // Two glyphs of width 5, spacing 1, row height 4; the line feed has a glyph of width 2.
+    LooseFont f({set("ab\n", {5, 5, 2}, 4, 1)}, 2);
+    struct Case {
+        const char* text;
+        sf::Vector2i size;
+    } cases[] = {
+        {"", {0, 0}},
+        {"ab", {24, 8}},               // (5 + 1) × 2 per glyph, spacing after the last counts
+        {"a\nb", {18, 16}},             // the second line starts with the line feed's glyph (6)
+        {"a~b", {24, 8}},              // a character without a glyph takes no room
+        {"~", {0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.font->measureText(c.text), c.size) << c.text;
+}
+
+TEST(BitmapFontMeasure, WithoutAGlyphForTheLineFeedTheTextIsOneLine) {
+    LooseFont f({set("ab", {5, 5}, 4, 1)}, 2);
+    EXPECT_EQ(f.font->measureText("a\nb"), sf::Vector2i(24, 8));
+}
+
+TEST(BitmapFontWrap, FollowsTheBlanks) {
+    // Every letter 3 wide and the blank 1 wide, spacing 1: a letter adds 4, a blank 2.
+    LooseFont f({set("abcdefgh \n", {3, 3, 3, 3, 3, 3, 3, 3, 1, 1})});
+    struct Case {
+        const char* text;
+        int maxWidth;
+        const char* wrapped;
+    } cases[] = {
+        {"abc def", 100, "abc def"},         // fits
+        {"abc def", 0, "abc def"},           // no width: unchanged
+        {"abc def\n", 100, "abc def"},       // a trailing line break leaves no empty line
+        {"abc def", 16, "abc\ndef"},         // 12 + 2 + 4 > 16 at "d"
+        {"ab cd ef gh", 12, "ab\ncd\nef\ngh"}, // "ab c" is 14 wide: every pair gets its line
+        {"abcdefgh", 8, "abcdefgh"},         // no blank: the word stays whole
+        {"a\n\nb", 100, "a\n\nb"},           // an empty line keeps its line feed
+        {"ab  cd", 9, "ab\n\ncd"},           // the first blank overflows, the second one breaks again
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.font->wrapText(c.text, c.maxWidth), c.wrapped) << c.text << " @ " << c.maxWidth;
+}
+
+TEST(BitmapFontWrap, ABlankThatOverflowsEndsTheLineBeforeIt) {
+    LooseFont f({set("ab ", {3, 3, 3})});
+    // "ab" = 8, the blank makes 12 > 10: the line ends before that blank.
+    EXPECT_EQ(f.font->wrapText("ab ab", 10), "ab\nab");
+}
+
+TEST(BitmapFontWrap, CharactersWithoutGlyphsStayAndNeverBreak) {
+    LooseFont f({set("ab ", {3, 3, 1})});
+    EXPECT_EQ(f.font->wrapText("a~~~~~~ b", 5), "a~~~~~~\nb");
+}
+
+TEST(BitmapFontUpper, LatinAndCyrillicLettersBecomeCapitals) {
+    EXPECT_EQ(gui::BitmapFont::toUpper("abc xyz 1!"), "ABC XYZ 1!");
+    EXPECT_EQ(gui::BitmapFont::toUpper("äöüßéñ"), "ÄÖÜßÉÑ");
+    EXPECT_EQ(gui::BitmapFont::toUpper("łżźąęńś"), "ŁŻŹĄĘŃŚ");
+    EXPECT_EQ(gui::BitmapFont::toUpper("привет, ёжик"), "ПРИВЕТ, ЁЖИК");
+    EXPECT_EQ(gui::BitmapFont::toUpper("їєґў"), "ЇЄҐЎ");
+    EXPECT_EQ(gui::BitmapFont::toUpper("ПРИВЕТ ABC"), "ПРИВЕТ ABC");
+}
+
+TEST(BitmapFontDraw, GlyphsAdvanceByWidthAndSpacingInTheFontColour) {
+    LooseFont f({set("ab", {2, 3}, 3, 1)}, 2);
+    f.font->setColor(sf::Color(10, 200, 30));
+    Canvas canvas(40, 20);
+    f.font->drawText("a~b", sf::IntRect(4, 5, 0, 0), canvas.target());
+    const sf::Image& img = canvas.image();
+    // a: 4 px wide at x 4..7; gap of 2; b: 6 px at x 10..15; rows 5..10.
+    for (int x = 0; x < 20; ++x) {
+        const bool ink = (x >= 4 && x < 8) || (x >= 10 && x < 16);
+        EXPECT_EQ(img.getPixel(x, 6), ink ? sf::Color(10, 200, 30) : kBackground) << x;
+    }
+    EXPECT_EQ(img.getPixel(5, 4), kBackground);
+    EXPECT_EQ(img.getPixel(5, 10), sf::Color(10, 200, 30));
+    EXPECT_EQ(img.getPixel(5, 11), kBackground);
+}

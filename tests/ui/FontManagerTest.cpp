@@ -1,0 +1,104 @@
+// The six font slots and the font description files.
+#include <gtest/gtest.h>
+
+#include "../gui/GuiFixture.h"
+#include "app/StringUtils.h"
+#include "gui/BitmapFont.h"
+#include "ui/FontManager.h"
+
+using namespace guitest;
+
+TEST(FontManager, ReloadFillsTheSixSlotsInOrder) {
+    GuiWorld world(2);
+    game::FontManager& fonts = *world.game.fonts;
+    ASSERT_EQ(fonts.fontCount(), 6u);
+    const char* names[6] = {"normal", "normal", "bold1", "bold1", "large", "small"};
+    for (int i = 0; i < 6; ++i) EXPECT_STREQ(fonts.getFont(i)->getDescription().name, names[i]) << i;
+    // 0 and 1 are separate fonts with the same glyphs.
+    EXPECT_NE(fonts.getFont(0), fonts.getFont(1));
+    EXPECT_EQ(fonts.getFont(0)->glyphRect(fonts.getFont(0)->findGlyph(u'M')),
+              fonts.getFont(1)->glyphRect(fonts.getFont(1)->findGlyph(u'M')));
+    // A slot outside the table is refused.
+    EXPECT_EQ(fonts.getFont(6), nullptr);
+    EXPECT_EQ(fonts.getFont(-1), nullptr);
+    // A second reload replaces the fonts instead of adding to them.
+    fonts.reloadFonts();
+    EXPECT_EQ(fonts.fontCount(), 6u);
+    // The font starts in colour 0 of the spring palette.
+    EXPECT_EQ(fonts.getFont(5)->getColor(), sf::Color(239, 219, 193));
+}
+
+TEST(FontDescriptionFile, StatementsBuildTheSets) {
+    game::setScaleFactor(3);
+    gui::FontDescription d;
+    game::parseFontDescription("rowHeight 5\n"                     // before the first begin: ignored
+                               "// a comment\n"
+                               "\t\t// a comment after tabs\n"
+                               "begin\r\n"
+                               "\tcharacters \"a b\"\r\n"
+                               "\trowHeightBitmap 12\n"
+                               "\tletterSpacing -1\n"
+                               "\trowOffset 2x\n"
+                               "\tlineOffset abc\n"
+                               "\tunknown 7\n"
+                               "end\n"
+                               "letterSpacing 9\n"                 // between end and begin: ignored
+                               "end\n"                             // a second end adds nothing
+                               "begin\n"
+                               "characters #Я\n"                   // '#' reads as a blank
+                               "rowHeight 99999999999\n"
+                               "end\n"
+                               "begin\n"
+                               "characters x\n",                   // no end: left out
+                               d);
+    game::setScaleFactor(2);
+    ASSERT_EQ(d.fontSets.size(), 2u);
+    const gui::FontSet& first = d.fontSets[0];
+    EXPECT_EQ(first.characters, u"a b");
+    EXPECT_EQ(first.rowHeight, 27); // the default, 9 × the scale
+    EXPECT_EQ(first.rowHeightBitmap, 12);
+    EXPECT_EQ(first.letterSpacing, -1);
+    EXPECT_EQ(first.rowOffset, 2);
+    EXPECT_EQ(first.lineOffset, 0);
+    const gui::FontSet& second = d.fontSets[1];
+    EXPECT_EQ(second.characters, u" Я");
+    EXPECT_EQ(second.rowHeight, 2147483647);
+}
+
+TEST(FontManager, AMissingDescriptionGivesAFontWithoutSets) {
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd(dir.path());
+    std::filesystem::create_directories(dir.path() / "data/gui/fonts");
+    fixtureFontImage(standardFontSets(5)).saveToFile(dir.file("data/gui/fonts/lonely.png"));
+    game::Game game;
+    game::FontManager fonts(&game);
+    testing::internal::CaptureStdout();
+    fonts.loadFont("lonely");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(fonts.fontCount(), 1u);
+    EXPECT_TRUE(fonts.getFont(0)->isLoaded());
+    EXPECT_EQ(fonts.getFont(0)->findGlyph(u'a'), gui::BitmapFont::kNoGlyph);
+    EXPECT_EQ(fonts.getFont(0)->measureText("abc"), sf::Vector2i(0, 0));
+    EXPECT_EQ(fonts.getFont(0)->getRowHeight(), 0);
+}
+
+TEST(FontManager, SeventeenSetsInAFileKeepSixteen) {
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd(dir.path());
+    std::vector<FixtureSet> sets;
+    for (int i = 0; i < 17; ++i) {
+        FixtureSet s;
+        s.characters = std::string(1, static_cast<char>('a' + i));
+        s.widths = {2};
+        s.bandHeight = 3;
+        sets.push_back(s);
+    }
+    writeFixtureFont(dir, "many", sets);
+    game::Game game;
+    game::FontManager fonts(&game);
+    testing::internal::CaptureStdout();
+    fonts.loadFont("many");
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Max font sets exceeded (max: 16). Call 911."), std::string::npos);
+    EXPECT_NE(fonts.getFont(0)->findGlyph(u'p'), gui::BitmapFont::kNoGlyph);
+    EXPECT_EQ(fonts.getFont(0)->findGlyph(u'q'), gui::BitmapFont::kNoGlyph);
+}
