@@ -2,6 +2,7 @@
 // A small game for widget tests: sprite, sound and font managers over fixture files written
 // into a temporary data folder, at a chosen UI scale, with an injectable mouse position.
 #include <SFML/Graphics.hpp>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -197,5 +198,16 @@ public:
 };
 
 inline const sf::Color kBackground(1, 2, 3);
+
+// Blending and tinting round differently on different renderers: one step either way.
+inline ::testing::AssertionResult colorNear(const sf::Color& actual, const sf::Color& expected) {
+    auto close = [](int a, int b) { return a - b <= 1 && b - a <= 1; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
+        close(actual.a, expected.a))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "colour (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                         << "," << int(actual.a) << ") is not near (" << int(expected.r) << ","
+                                         << int(expected.g) << "," << int(expected.b) << "," << int(expected.a) << ")";
+}
 
 } // namespace guitest

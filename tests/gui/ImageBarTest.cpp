@@ -162,8 +162,8 @@ TEST(ValueBars, DrawsTheFillTheTipAndTheFrameAtScale2) {
     EXPECT_EQ(img.getPixel(12, 12), pal(1));  // fill from (x + s, y + s)
     EXPECT_EQ(img.getPixel(59, 15), pal(1));  // 48 wide, 4 high
     // The tip (recoloured to palette colour 0) is tinted with the fill colour: 4 texels = 8 pixels.
-    EXPECT_EQ(img.getPixel(60, 12), pal(0) * pal(1));
-    EXPECT_EQ(img.getPixel(67, 15), pal(0) * pal(1));
+    EXPECT_TRUE(colorNear(img.getPixel(60, 12), pal(0) * pal(1)));
+    EXPECT_TRUE(colorNear(img.getPixel(67, 15), pal(0) * pal(1)));
     EXPECT_EQ(img.getPixel(68, 12), pal(3));  // the frame panel's inside
     EXPECT_EQ(img.getPixel(12, 16), pal(0));  // and its lower border
     EXPECT_EQ(img.getPixel(10, 10), pal(0));  // the frame panel's border
