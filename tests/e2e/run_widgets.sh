@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Starts the widget demo at a UI scale, clicks its text button and a text through xdotool,
+# checks the events it printed and a screenshot, and closes it like a player.
+#   run_widgets.sh SCALE DEMO XCLOSE DATA
+set -euo pipefail
+scale="$1"; demo="$2"; xclose="$3"; data="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL (widgets x$scale): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+mkdir -p "$work/data/gui"
+[ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
+(cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
+pid=$!
+
+win=""
+for _ in $(seq 1 200); do
+    win=$(xdotool search --name '^Derorariv widgets$' 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && grep -q '^(demo) button' "$work/out.txt" && break
+    kill -0 "$pid" 2>/dev/null || fail "the demo ended before its window appeared"
+    sleep 0.1
+done
+[ -n "$win" ] || fail "no window titled Derorariv widgets"
+read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
+sleep 1
+
+click_at() { # x y inside the window
+    xdotool mousemove --window "$win" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.4
+}
+# Press and release on the button: one click event (type 1).
+click_at $((bx + bw / 2)) $((by + bh / 2))
+grep -q '^(demo) event 1 from widget ' "$work/out.txt" || fail "the button click sent no event"
+[ "$(grep -c '^(demo) event 1 ' "$work/out.txt")" = 1 ] || fail "one click sent more than one event"
+# A click beside the button, on empty window space, sends nothing.
+click_at $((bx + bw + 2 * scale)) $((by + bh / 2))
+[ "$(grep -c '^(demo) event' "$work/out.txt")" = 1 ] || fail "a click on empty space sent an event"
+
+xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
+python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
+size=$(head -n 1 "$work/stats.txt")
+[ "$size" = "$((200 * scale))x$((150 * scale))" ] || fail "window is $size"
+colours=$(($(wc -l < "$work/stats.txt") - 1))
+[ "$colours" -ge 4 ] || fail "only $colours colours on screen"
+grep -q '^44,40,36 ' "$work/stats.txt" || fail "no palette background"
+grep -q '^232,221,194 ' "$work/stats.txt" || fail "no text or border in palette colour 0"
+
+"$xclose" "$win"
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the demo did not end after the close request"
+wait "$pid" || fail "the demo exited with status $?"
+pid=""
+grep -q '^(demo) closed' "$work/out.txt" || fail "no closing line"
+echo "widgets x$scale: ok"
