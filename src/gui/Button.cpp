@@ -12,7 +12,7 @@ namespace gui {
 
 Button::Button(game::Game* game, const sf::IntRect& rect, int kindValue)
     : Widget(game, rect.left, rect.top, rect.width, rect.height), kind(kindValue) {
-    type = WIDGET_BUTTON;
+    setType(WIDGET_BUTTON);
 }
 
 Button::~Button() = default;

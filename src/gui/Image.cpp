@@ -6,7 +6,7 @@
 namespace gui {
 
 Image::Image(game::Game* game, int x, int y, SpriteRecord* value) : Widget(game) {
-    type = WIDGET_IMAGE;
+    setType(WIDGET_IMAGE);
     setX(x, true);
     setY(y, true);
     setSprite(value);

@@ -81,7 +81,7 @@ void drawFrame(sf::RenderTarget& target, const PanelFrame& frame, int x, int y, 
 Panel::Panel(game::Game* game) : Panel(game, 0, 0, 10, 10) {}
 
 Panel::Panel(game::Game* game, int x, int y, int width, int height) : Widget(game, x, y, width, height) {
-    type = WIDGET_PANEL;
+    setType(WIDGET_PANEL);
 }
 
 void Panel::setFrame(bool on, SpriteRecord* texture, int border, bool filled) {

@@ -18,7 +18,7 @@ VerticalSeparatorLayout verticalSeparatorLayout(int x, int y, int h, int s) {
 
 Separator::Separator(game::Game* game, int x, int y, int length, int styleValue)
     : Widget(game, x, y, length, 1), style(styleValue) {
-    type = WIDGET_SEPARATOR;
+    setType(WIDGET_SEPARATOR);
 }
 
 Separator::~Separator() = default;

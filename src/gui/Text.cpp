@@ -78,10 +78,10 @@ float typewriterPause(const std::string& line, int v, const std::string* previou
     return 0.0f;
 }
 
-Text::Text() { type = WIDGET_TEXT; }
+Text::Text() { setType(WIDGET_TEXT); }
 
 Text::Text(game::Game* game, int x, int y, int width, int height) : Widget(game, x, y, width, height) {
-    type = WIDGET_TEXT;
+    setType(WIDGET_TEXT);
 }
 
 void Text::setText(const std::string& value, int flags) {

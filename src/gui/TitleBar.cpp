@@ -9,7 +9,7 @@ namespace gui {
 
 TitleBar::TitleBar(game::Game* game, int x, int y, int width)
     : Widget(game, x, y, width, 9 * game::scaleFactor()) {
-    type = WIDGET_TITLE_BAR;
+    setType(WIDGET_TITLE_BAR);
 }
 
 void TitleBar::setTitle(const std::string& text, bool upperCase) {

@@ -58,7 +58,7 @@ bool advanceBlink(float& blinkTime, float dt, double threshold, double value) {
 
 ValueBar::ValueBar(game::Game* game, int x, int y, int width, double minV, double maxV, double currentV)
     : Widget(game, x, y, width, 4 * game::scaleFactor()), minValue(minV), maxValue(maxV), currentValue(currentV) {
-    type = WIDGET_VALUE_BAR;
+    setType(WIDGET_VALUE_BAR);
 }
 
 ValueBar::~ValueBar() = default;

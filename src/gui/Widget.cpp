@@ -8,6 +8,8 @@
 #include "app/Game.h"
 #include "app/Helpers.h"
 #include "app/SpriteManager.h"
+#include "script/LuaValues.h"
+#include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 
 namespace gui {
@@ -55,12 +57,13 @@ Widget::Widget(game::Game* game, int x, int y, int width, int height)
 Widget::~Widget() {
     for (Widget* child : children) delete child;
     children.clear();
-    if (luaState) {
-        for (int32_t& ref : luaRefs) {
-            if (ref != -1) luaL_unref(luaState, LUA_REGISTRYINDEX, ref);
-            ref = -1;
-        }
-    }
+    if (luaState)
+        for (int32_t& ref : luaRefs) game::luaReleaseCallback(luaState, ref);
+}
+
+void Widget::setType(int code) {
+    type = code;
+    scriptObject.setSubtype(code);
 }
 
 void Widget::draw(sf::RenderTarget& target, float dt) {
@@ -271,7 +274,7 @@ void Widget::removeChildrenInGroup(int groupNumber) {
 void Widget::setLuaRef(int slot, lua_State* state, int ref) {
     if (slot < 0 || slot >= kLuaRefCount) return;
     if (luaState && luaRefs[slot] != -1 && !(state == luaState && ref == luaRefs[slot]))
-        luaL_unref(luaState, LUA_REGISTRYINDEX, luaRefs[slot]);
+        game::luaReleaseCallback(luaState, luaRefs[slot]);
     if (state) luaState = state;
     luaRefs[slot] = ref;
 }
@@ -279,14 +282,7 @@ void Widget::setLuaRef(int slot, lua_State* state, int ref) {
 bool Widget::callLuaRef(int slot, int results) {
     if (!luaState || slot < 0 || slot >= kLuaRefCount || luaRefs[slot] == -1) return false;
     lua_rawgeti(luaState, LUA_REGISTRYINDEX, luaRefs[slot]);
-    if (lua_pcall(luaState, 0, results, 0) != LUA_OK) {
-        std::string message = lua_isstring(luaState, -1) ? lua_tostring(luaState, -1) : "(error object is not a string)";
-        std::replace(message.begin(), message.end(), '\n', ' ');
-        std::printf("%s\n", message.c_str());
-        lua_pop(luaState, 1);
-        return false;
-    }
-    return true;
+    return game::pcallReporting(luaState, 0, results) == LUA_OK;
 }
 
 sf::Color Widget::paletteColor(int index) const {

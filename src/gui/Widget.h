@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/Event.h"
+#include "script/LiveObjects.h"
 
 struct lua_State;
 struct SpriteRecord;
@@ -125,6 +126,8 @@ public:
     int32_t luaRefs[kLuaRefCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 
 protected:
+    // Stores the widget type code, which is also what scripts see of the widget's class.
+    void setType(int code);
     // Palette colour 0-3 of the current palette (black without a sprite manager).
     sf::Color paletteColor(int index) const;
     // The font manager's font at an index, or null for an index outside its table.
@@ -138,6 +141,9 @@ protected:
 private:
     void destroyChild(Widget* child);
     void drawDebugOverlay(sf::RenderTarget& target);
+
+    // Scripts may reach the widget while it lives; the last member, so it goes first.
+    game::ScriptObjectRegistration scriptObject{this, game::ScriptObjectKind::Widget, WIDGET_PLAIN};
 };
 
 // While a tree is walked for drawing or event delivery nothing below it may be destroyed:

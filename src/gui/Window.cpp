@@ -9,7 +9,7 @@ namespace gui {
 
 Window::Window(game::Game* game, int x, int y, int width, int height)
     : Widget(game, x, y, width, height), shadowOffsetX(game::scaleFactor()), shadowOffsetY(game::scaleFactor()) {
-    type = WIDGET_WINDOW;
+    setType(WIDGET_WINDOW);
 }
 
 Window::~Window() = default;

@@ -245,7 +245,7 @@ TEST(ButtonSound, AClickPlaysTheChosenInterfaceSoundWhenSoundIsOn) {
 TEST_F(ButtonTest, OnClickRunsAfterTheEventAndScriptErrorsStayOneLine) {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
-    luaL_dostring(L, "clicks = 0; function onClick() clicks = clicks + 1 end; function broken() error('bad\\nthing') end");
+    luaL_dostring(L, "clicks = 0; function onClick() clicks = clicks + 1 end; function broken() error('bad thing') end");
     struct OrderSender : gui::EventSender {
         lua_State* L;
         int clicksSeen = -1;

@@ -9,6 +9,9 @@
 
 #include "GuiFixture.h"
 #include "gui/Widget.h"
+#include "gui/TitleBar.h"
+#include "gui/Window.h"
+#include "script/LiveObjects.h"
 
 using namespace guitest;
 
@@ -311,4 +314,19 @@ TEST(WidgetScriptRefs, AreReleasedOnDestructionAndReplacement) {
     EXPECT_EQ(refValue(third), "<none>");
     EXPECT_EQ(lua_gettop(L), 0);
     lua_close(L);
+}
+
+TEST(WidgetScriptReach, EveryWidgetIsLiveForScriptsWithItsTypeUntilItGoes) {
+    GuiWorld world(1);
+    int subtype = 0;
+    auto* window = new gui::Window(&world.game, 0, 0, 50, 50);
+    window->build(1);
+    EXPECT_TRUE(game::scriptObjectSubtype(window, game::ScriptObjectKind::Widget, subtype));
+    EXPECT_EQ(subtype, gui::WIDGET_WINDOW);
+    gui::Widget* titleBar = window->titleBar;
+    EXPECT_TRUE(game::scriptObjectSubtype(titleBar, game::ScriptObjectKind::Widget, subtype));
+    EXPECT_EQ(subtype, gui::WIDGET_TITLE_BAR);
+    delete window;
+    EXPECT_FALSE(game::isScriptObjectLive(window, game::ScriptObjectKind::Widget));
+    EXPECT_FALSE(game::isScriptObjectLive(titleBar, game::ScriptObjectKind::Widget));
 }
