@@ -110,10 +110,10 @@ void Button::playSoundOfClick() {
 }
 
 void Button::sendClick(int eventType) {
+    TreeWalkGuard guard; // whatever the receivers remove stays alive until the click is over
     playSoundOfClick();
     if (eventSender) eventSender->sendEvent(eventType, this, -1);
-    // The event always goes first; a script may then schedule this button for deletion,
-    // which only takes effect after delivery.
+    // The event always goes first, then the script.
     if (eventType == EVENT_BUTTON_CLICKED) callLuaRef(0, 0);
 }
 
@@ -121,6 +121,8 @@ void Button::click() { sendClick(EVENT_BUTTON_CLICKED); }
 
 bool Button::handleEvent(sf::Event& event, int& handled) {
     if (!enabled) return false;
+    // A click's receivers may remove this button; it stays alive until delivery is over.
+    TreeWalkGuard guard;
     const sf::Vector2i mouse = currentMousePosition(game);
     const bool inside = containsPoint(mouse.x, mouse.y);
     if (event.type == sf::Event::MouseButtonPressed) {
@@ -159,6 +161,7 @@ Widget* Button::widgetAt(int px, int py, Widget* current) { return containsPoint
 
 void Button::draw(sf::RenderTarget& target, float dt) {
     if (!visible) return;
+    TreeWalkGuard guard; // a repeated click may remove this button; it goes at the next draw
     const bool down = pressState == 1 || pressState == 2;
     const int baseX = x, baseY = y;
     if (down && pressOffset) setPosition(baseX + 1, baseY + 1, true);

@@ -253,6 +253,7 @@ void Text::draw(sf::RenderTarget& target, float dt) {
 }
 
 bool Text::handleEvent(sf::Event& event, int& handled) {
+    TreeWalkGuard guard; // the click's receiver may remove this text
     if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left &&
         containsPoint(event.mouseButton.x, event.mouseButton.y) && enabled && handled == 0 && eventSender) {
         if (animating) {

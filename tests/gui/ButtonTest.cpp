@@ -321,3 +321,19 @@ TEST_F(ButtonTest, ImagesIconsAndResizing) {
     imageButton->setButtonWidth(80);
     EXPECT_EQ(picture->width, 10); // the picture keeps its size
 }
+
+TEST_F(ButtonTest, AButtonRemovedByItsOwnClickGoesAtTheNextDraw) {
+    struct Remover : gui::EventSender {
+        void sendEvent(int32_t, gui::Widget* source, int32_t) override { source->removeFromParent(); }
+    } remover;
+    button->eventSender = &remover;
+    button->autoRepeat = true;
+    button->repeatInterval = 0.01f;
+    pressAt(20, 15);
+    button->draw(target, 0.02f); // the repeat removes it while it draws
+    EXPECT_TRUE(button->pendingRemoval);
+    EXPECT_EQ(button->repeatCount, 1);
+    button->click(); // and a direct click outside any delivery, while it is still there
+    root.draw(target, 0.f);
+    EXPECT_EQ(root.getChildrenCount(), 0u);
+}

@@ -19,6 +19,18 @@
 
 namespace guitest {
 
+// The software GL driver is unloaded when the last context goes and leaves allocations that
+// LeakSanitizer can then no longer attribute. One context kept for the whole run keeps the
+// driver, and what it holds, in place.
+class GraphicsDriverEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static sf::Context* kept = new sf::Context();
+        (void)kept;
+    }
+};
+inline ::testing::Environment* const kGraphicsDriver = ::testing::AddGlobalTestEnvironment(new GraphicsDriverEnvironment);
+
 // Palette 1, the one the widgets draw in during the tests.
 inline sf::Color pal(int index) {
     static const sf::Color colors[4] = {{232, 221, 194}, {92, 155, 70}, {74, 101, 134}, {44, 40, 36}};
