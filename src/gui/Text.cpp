@@ -126,10 +126,10 @@ void Text::typingSoundCommand(int command) {
     if (!game || !game->soundManager) return;
     SoundSlot* slot = game->soundManager->getSound(kTypingSound, SOUND_BANK_EFFECTS);
     if (!slot || !slot->sound) return;
-    sf::Sound* sound = slot->sound;
+    game::SoundVoice* sound = slot->sound;
     switch (command) {
     case SOUND_PLAY_LOOPED:
-        if (sound->getStatus() == sf::Sound::Playing) return;
+        if (sound->getStatus() == game::AudioStatus::Playing) return;
         sound->stop();
         sound->setLoop(true);
         sound->play();

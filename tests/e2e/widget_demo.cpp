@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     game.window = new sf::RenderWindow(sf::VideoMode(200 * s, 150 * s), "Derorariv widgets", sf::Style::Close);
     game.window->setFramerateLimit(60);
     game.spriteManager = new SpriteManager(&game);
-    game.spriteManager->setPalette(1);
+    game.spriteManager->applyPaletteSetting(1);
     game.soundManager = new SoundManager(&game);
     game.fonts = new game::FontManager(&game);
     game.fonts->reloadFonts();

@@ -212,33 +212,30 @@ TEST(ButtonSound, AClickPlaysTheChosenInterfaceSoundWhenSoundIsOn) {
     GuiWorld world(1);
     world.dir.write("conf.dat", "sfx=yes\n");
     ASSERT_TRUE(world.game.config->load(world.dir.file("conf.dat")));
-    std::vector<sf::Int16> samples(44100, 1000);
-    sf::SoundBuffer buffer;
-    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 44100));
-    sf::Sound click(buffer), change(buffer), own(buffer);
+    FakeVoice click, change, own;
     world.game.soundManager->getSound(0, SOUND_BANK_INTERFACE)->sound = &click;
     world.game.soundManager->getSound(9, SOUND_BANK_INTERFACE)->sound = &change;
     gui::Button button(&world.game, sf::IntRect(0, 0, 20, 20), gui::BUTTON_TEXT);
     button.build(0);
     button.setTitle("+");
     button.click();
-    EXPECT_EQ(change.getStatus(), sf::Sound::Playing);
-    EXPECT_EQ(click.getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(change.plays, 1);
+    EXPECT_EQ(click.plays, 0);
     // A sound of its own replaces the rule.
     SoundSlot slot{&own, 0, 0};
     button.clickSound = &slot;
-    change.stop();
     button.click();
-    EXPECT_EQ(own.getStatus(), sf::Sound::Playing);
-    EXPECT_EQ(change.getStatus(), sf::Sound::Stopped);
-    own.stop();
+    EXPECT_EQ(own.plays, 1);
+    EXPECT_EQ(change.plays, 1);
     // With "sfx" off nothing plays.
     world.dir.write("conf.dat", "sfx=no\n");
     *world.game.config = ConfigStore();
     world.game.config->load(world.dir.file("conf.dat"));
     button.clickSound = nullptr;
     button.click();
-    EXPECT_EQ(change.getStatus(), sf::Sound::Stopped);
+    button.clickSound = &slot;
+    button.click();
+    EXPECT_EQ(change.plays + own.plays, 2);
     for (int s : {0, 9}) world.game.soundManager->getSound(s, SOUND_BANK_INTERFACE)->sound = nullptr;
 }
 

@@ -132,7 +132,7 @@ public:
         writeFixtureFont(dir, "small", standardFontSets(5));
         game.config = new ConfigStore();
         game.spriteManager = new SpriteManager(&game);
-        game.spriteManager->setPalette(1);
+        game.spriteManager->applyPaletteSetting(1);
         game.soundManager = new SoundManager(&game);
         game.fonts = new game::FontManager(&game);
         game.fonts->reloadFonts();
@@ -178,6 +178,31 @@ inline sf::Event keyEvent(sf::Keyboard::Key code) {
     event.key.alt = event.key.control = event.key.shift = event.key.system = false;
     return event;
 }
+
+// A sound that only keeps its state, so a test can see what was played.
+class FakeVoice : public game::SoundVoice {
+public:
+    void play() override {
+        status = game::AudioStatus::Playing;
+        ++plays;
+    }
+    void stop() override { status = game::AudioStatus::Stopped; }
+    void pause() override {
+        if (status == game::AudioStatus::Playing) status = game::AudioStatus::Paused;
+    }
+    game::AudioStatus getStatus() const override { return status; }
+    void setVolume(float value) override { volume = value; }
+    float getVolume() const override { return volume; }
+    void setLoop(bool value) override { loop = value; }
+    bool getLoop() const override { return loop; }
+    float getDuration() const override { return 1.0f; }
+    bool isLoaded() const override { return true; }
+
+    game::AudioStatus status = game::AudioStatus::Stopped;
+    int plays = 0;
+    float volume = 100.0f;
+    bool loop = false;
+};
 
 // Records every event a widget sends.
 struct RecordingSender : gui::EventSender {

@@ -314,24 +314,23 @@ TEST_F(TextTest, ContentComesFromTheTextSourceOrTheScriptEveryDraw) {
 TEST_F(TextTest, TheTypingSoundLoopsWhileTheFirstLineTypes) {
     world.dir.write("conf.dat", "sfx=yes\n");
     world.game.config->load(world.dir.file("conf.dat"));
-    std::vector<sf::Int16> samples(4410, 1000);
-    sf::SoundBuffer buffer;
-    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, 44100));
-    sf::Sound typing(buffer);
+    FakeVoice typing;
     world.game.soundManager->getSound(gui::Text::kTypingSound, SOUND_BANK_EFFECTS)->sound = &typing;
     gui::Text text(&world.game, 0, 0, 100, 20);
     text.setText("abc", 0);
     text.startAnimation(1.0f, 0.0f, true);
     text.draw(target, 0.5f);
-    EXPECT_EQ(typing.getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(typing.getStatus(), game::AudioStatus::Stopped);
     text.draw(target, 0.5f); // the first letter starts it
-    EXPECT_EQ(typing.getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(typing.getStatus(), game::AudioStatus::Playing);
     EXPECT_TRUE(typing.getLoop());
+    text.draw(target, 1.0f); // already playing: not started again
+    EXPECT_EQ(typing.plays, 1);
     text.pauseAnimation();
-    EXPECT_EQ(typing.getStatus(), sf::Sound::Paused);
+    EXPECT_EQ(typing.getStatus(), game::AudioStatus::Paused);
     text.resumeAnimation();
-    EXPECT_EQ(typing.getStatus(), sf::Sound::Playing);
+    EXPECT_EQ(typing.getStatus(), game::AudioStatus::Playing);
     text.stopAnimation();
-    EXPECT_EQ(typing.getStatus(), sf::Sound::Stopped);
+    EXPECT_EQ(typing.getStatus(), game::AudioStatus::Stopped);
     world.game.soundManager->getSound(gui::Text::kTypingSound, SOUND_BANK_EFFECTS)->sound = nullptr;
 }
