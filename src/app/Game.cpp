@@ -228,7 +228,7 @@ void Game::loadResources() {
     // Off the main thread, which meanwhile only draws the loading picture.
     spriteManager->loadAll(false);
     soundManager->load();
-    fonts->reloadFonts();
+    if (fonts) fonts->reloadFonts();
     sf::Lock lock(mutex);
     loadingDone = true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeAudio.h"
 #include "TestSupport.h"
 #include "app/ConfigStore.h"
 #include "app/Game.h"
@@ -19,17 +20,6 @@
 
 namespace guitest {
 
-// The software GL driver is unloaded when the last context goes and leaves allocations that
-// LeakSanitizer can then no longer attribute. One context kept for the whole run keeps the
-// driver, and what it holds, in place.
-class GraphicsDriverEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static sf::Context* kept = new sf::Context();
-        (void)kept;
-    }
-};
-inline ::testing::Environment* const kGraphicsDriver = ::testing::AddGlobalTestEnvironment(new GraphicsDriverEnvironment);
 
 // Palette 1, the one the widgets draw in during the tests.
 inline sf::Color pal(int index) {
@@ -133,7 +123,9 @@ public:
         game.config = new ConfigStore();
         game.spriteManager = new SpriteManager(&game);
         game.spriteManager->applyPaletteSetting(1);
-        game.soundManager = new SoundManager(&game);
+        // Every sound of the banks, as fakes that remember being played.
+        game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
+        game.soundManager->load();
         game.fonts = new game::FontManager(&game);
         game.fonts->reloadFonts();
         // Placeholders up to the end of the gui group, replaced where a test needs a picture.
@@ -143,6 +135,11 @@ public:
     ~GuiWorld() {
         gui::setMousePositionSource(nullptr);
         game::setScaleFactor(2);
+    }
+
+    // The fake behind a sound of the banks.
+    testsupport::FakeVoice& voice(int number, int bank) {
+        return *static_cast<testsupport::FakeVoice*>(game.soundManager->getSound(number, bank)->sound);
     }
 
     // A record in another group, so it can stand for any gui sprite the test names.
@@ -178,31 +175,6 @@ inline sf::Event keyEvent(sf::Keyboard::Key code) {
     event.key.alt = event.key.control = event.key.shift = event.key.system = false;
     return event;
 }
-
-// A sound that only keeps its state, so a test can see what was played.
-class FakeVoice : public game::SoundVoice {
-public:
-    void play() override {
-        status = game::AudioStatus::Playing;
-        ++plays;
-    }
-    void stop() override { status = game::AudioStatus::Stopped; }
-    void pause() override {
-        if (status == game::AudioStatus::Playing) status = game::AudioStatus::Paused;
-    }
-    game::AudioStatus getStatus() const override { return status; }
-    void setVolume(float value) override { volume = value; }
-    float getVolume() const override { return volume; }
-    void setLoop(bool value) override { loop = value; }
-    bool getLoop() const override { return loop; }
-    float getDuration() const override { return 1.0f; }
-    bool isLoaded() const override { return true; }
-
-    game::AudioStatus status = game::AudioStatus::Stopped;
-    int plays = 0;
-    float volume = 100.0f;
-    bool loop = false;
-};
 
 // Records every event a widget sends.
 struct RecordingSender : gui::EventSender {

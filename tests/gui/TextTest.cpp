@@ -314,8 +314,7 @@ TEST_F(TextTest, ContentComesFromTheTextSourceOrTheScriptEveryDraw) {
 TEST_F(TextTest, TheTypingSoundLoopsWhileTheFirstLineTypes) {
     world.dir.write("conf.dat", "sfx=yes\n");
     world.game.config->load(world.dir.file("conf.dat"));
-    FakeVoice typing;
-    world.game.soundManager->getSound(gui::Text::kTypingSound, SOUND_BANK_EFFECTS)->sound = &typing;
+    testsupport::FakeVoice& typing = world.voice(gui::Text::kTypingSound, SOUND_BANK_EFFECTS);
     gui::Text text(&world.game, 0, 0, 100, 20);
     text.setText("abc", 0);
     text.startAnimation(1.0f, 0.0f, true);
@@ -332,5 +331,4 @@ TEST_F(TextTest, TheTypingSoundLoopsWhileTheFirstLineTypes) {
     EXPECT_EQ(typing.getStatus(), game::AudioStatus::Playing);
     text.stopAnimation();
     EXPECT_EQ(typing.getStatus(), game::AudioStatus::Stopped);
-    world.game.soundManager->getSound(gui::Text::kTypingSound, SOUND_BANK_EFFECTS)->sound = nullptr;
 }
