@@ -244,9 +244,19 @@ char16_t BitmapFont::toUpperUnit(char16_t c) {
     return c;
 }
 
-std::string BitmapFont::toUpper(const std::string& text) {
+std::string BitmapFont::upperCase(const std::string& text) {
     std::u16string wide = game::utf8ToWide(text);
     for (char16_t& unit : wide) unit = toUpperUnit(unit);
+    return game::wideToUtf8(wide);
+}
+
+std::string BitmapFont::toUpper(const std::string& text) const {
+    std::u16string wide = game::utf8ToWide(text);
+    for (char16_t& unit : wide) {
+        const char16_t upper = toUpperUnit(unit);
+        if (upper != unit && findGlyph(upper) == kNoGlyph && findGlyph(unit) != kNoGlyph) continue;
+        unit = upper;
+    }
     return game::wideToUtf8(wide);
 }
 

@@ -49,8 +49,11 @@ public:
     std::string wrapText(const std::string& text, int maxWidth) const;
 
     // Capitals of the Latin, Greek and Cyrillic letters; other characters stay as they are.
-    static std::string toUpper(const std::string& text);
+    static std::string upperCase(const std::string& text);
     static char16_t toUpperUnit(char16_t unit);
+    // The same for text in this font: a letter whose capital the font lacks but which it
+    // draws itself stays as it is, instead of turning into a character that is not drawn.
+    std::string toUpper(const std::string& text) const;
 
     // The glyph rectangle of a reference, in image pixels; empty for none.
     sf::IntRect glyphRect(int32_t reference) const;

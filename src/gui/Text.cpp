@@ -90,7 +90,7 @@ void Text::setText(const std::string& value, int flags) {
     BitmapFont* font = fontAt(fontIndex);
     std::string work = value;
     if (font && ((flags & TEXT_WRAP) || generateLineBreaks)) work = font->wrapText(work, width);
-    if (flags & TEXT_UPPER_CASE) work = BitmapFont::toUpper(work);
+    if (flags & TEXT_UPPER_CASE) work = font ? font->toUpper(work) : BitmapFont::upperCase(work);
     size_t start = 0;
     for (;;) {
         size_t cut = work.find('\n', start);

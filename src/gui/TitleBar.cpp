@@ -13,8 +13,12 @@ TitleBar::TitleBar(game::Game* game, int x, int y, int width)
 }
 
 void TitleBar::setTitle(const std::string& text, bool upperCase) {
-    // The capitals do not depend on the font's images, only on the letters.
-    title = upperCase ? BitmapFont::toUpper(text) : text;
+    if (!upperCase) {
+        title = text;
+        return;
+    }
+    const BitmapFont* font = fontAt(kTitleFont);
+    title = font ? font->toUpper(text) : BitmapFont::upperCase(text);
 }
 
 void TitleBar::draw(sf::RenderTarget& target, float dt) {

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
         text->setShadow(slot % 2 == 1, gui::SHADOW_DOWN_RIGHT, 2);
         text->eventSender = &sender;
         text->setIDFromName("text" + std::to_string(slot));
-        text->setText("Font " + std::to_string(slot) + ": quick brown fox, съешь ещё", gui::TEXT_WRAP);
+        text->setText("Font " + std::to_string(slot) + ": fox, ёж", gui::TEXT_WRAP);
         if (slot == 0) text->startAnimation(0.05f, 0.0f, false);
         window->addWidget(text);
     }

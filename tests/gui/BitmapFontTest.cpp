@@ -184,12 +184,12 @@ TEST(BitmapFontWrap, CharactersWithoutGlyphsStayAndNeverBreak) {
 }
 
 TEST(BitmapFontUpper, LatinAndCyrillicLettersBecomeCapitals) {
-    EXPECT_EQ(gui::BitmapFont::toUpper("abc xyz 1!"), "ABC XYZ 1!");
-    EXPECT_EQ(gui::BitmapFont::toUpper("äöüßéñ"), "ÄÖÜßÉÑ");
-    EXPECT_EQ(gui::BitmapFont::toUpper("łżźąęńś"), "ŁŻŹĄĘŃŚ");
-    EXPECT_EQ(gui::BitmapFont::toUpper("привет, ёжик"), "ПРИВЕТ, ЁЖИК");
-    EXPECT_EQ(gui::BitmapFont::toUpper("їєґў"), "ЇЄҐЎ");
-    EXPECT_EQ(gui::BitmapFont::toUpper("ПРИВЕТ ABC"), "ПРИВЕТ ABC");
+    EXPECT_EQ(gui::BitmapFont::upperCase("abc xyz 1!"), "ABC XYZ 1!");
+    EXPECT_EQ(gui::BitmapFont::upperCase("äöüßéñ"), "ÄÖÜßÉÑ");
+    EXPECT_EQ(gui::BitmapFont::upperCase("łżźąęńś"), "ŁŻŹĄĘŃŚ");
+    EXPECT_EQ(gui::BitmapFont::upperCase("привет, ёжик"), "ПРИВЕТ, ЁЖИК");
+    EXPECT_EQ(gui::BitmapFont::upperCase("їєґў"), "ЇЄҐЎ");
+    EXPECT_EQ(gui::BitmapFont::upperCase("ПРИВЕТ ABC"), "ПРИВЕТ ABC");
 }
 
 TEST(BitmapFontDraw, GlyphsAdvanceByWidthAndSpacingInTheFontColour) {
@@ -206,4 +206,9 @@ TEST(BitmapFontDraw, GlyphsAdvanceByWidthAndSpacingInTheFontColour) {
     EXPECT_EQ(img.getPixel(5, 4), kBackground);
     EXPECT_EQ(img.getPixel(5, 10), sf::Color(10, 200, 30));
     EXPECT_EQ(img.getPixel(5, 11), kBackground);
+}
+
+TEST(BitmapFontUpper, ALetterWhoseCapitalTheFontLacksStaysAsItIs) {
+    LooseFont f({set("aAÿµ", {1, 1, 1, 1})});
+    EXPECT_EQ(f.font->toUpper("aÿµb"), "AÿµB"); // b has no glyph either way: its capital is taken
 }

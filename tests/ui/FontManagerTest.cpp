@@ -102,3 +102,42 @@ TEST(FontManager, SeventeenSetsInAFileKeepSixteen) {
     EXPECT_NE(fonts.getFont(0)->findGlyph(u'p'), gui::BitmapFont::kNoGlyph);
     EXPECT_EQ(fonts.getFont(0)->findGlyph(u'q'), gui::BitmapFont::kNoGlyph);
 }
+
+TEST(GameFonts, TheShippedFontsLoadAndCarryTheirOwnCapitals) {
+    const std::filesystem::path data = std::filesystem::path(testsupport::sourceDir());
+    if (!std::filesystem::exists(data / "data/gui/fonts/normal.dat")) GTEST_SKIP() << "fonts not generated";
+    testsupport::WorkingDirectory cwd(data);
+    for (int scale = 1; scale <= 4; ++scale) {
+        game::setScaleFactor(scale);
+        game::Game game;
+        game::FontManager fonts(&game);
+        testing::internal::CaptureStdout();
+        fonts.reloadFonts();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        ASSERT_EQ(fonts.fontCount(), 6u);
+        const std::u16string letters = game::utf8ToWide(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,!?+-:"
+            "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя");
+        for (int slot = 0; slot < 6; ++slot) {
+            gui::BitmapFont* font = fonts.getFont(slot);
+            ASSERT_TRUE(font->isLoaded()) << slot;
+            EXPECT_GT(font->getRowHeight(), 0);
+            for (char16_t c : letters) {
+                const int32_t ref = font->findGlyph(c);
+                ASSERT_NE(ref, gui::BitmapFont::kNoGlyph) << "slot " << slot << " char " << int(c);
+                if (c != u' ') EXPECT_GT(font->glyphRect(ref).width, 0) << "slot " << slot << " char " << int(c);
+            }
+            // Every character a font carries keeps a glyph when a title is put in capitals.
+            for (const gui::FontSet& set : font->getDescription().fontSets)
+                for (char16_t c : set.characters) {
+                    const std::u16string upper = game::utf8ToWide(font->toUpper(game::wideToUtf8(std::u16string(1, c))));
+                    ASSERT_EQ(upper.size(), 1u);
+                    EXPECT_NE(font->findGlyph(upper[0]), gui::BitmapFont::kNoGlyph) << "slot " << slot << " char " << int(c);
+                }
+            const sf::Vector2i size = font->measureText("Quick brown fox, съешь ещё");
+            EXPECT_GT(size.x, 0);
+            EXPECT_EQ(size.y, font->getRowHeight());
+        }
+    }
+    game::setScaleFactor(2);
+}
