@@ -141,3 +141,17 @@ TEST(GameFonts, TheShippedFontsLoadAndCarryTheirOwnCapitals) {
     }
     game::setScaleFactor(2);
 }
+
+TEST(FontManager, MeasuresAndDrawsBySlotForTheFrame) {
+    GuiWorld world(2);
+    game::FontManager& fonts = *world.game.fonts;
+    EXPECT_EQ(fonts.measureText(4, "ab"), static_cast<float>(fonts.getFont(4)->measureText("ab").x));
+    EXPECT_EQ(fonts.measureText(17, "ab"), 0.0f);
+    Canvas canvas(40, 40);
+    fonts.drawText(canvas.target(), 4, "a", 3.0f, 5.0f, sf::Color(9, 200, 9));
+    fonts.drawText(canvas.target(), 17, "a", 20.0f, 20.0f, sf::Color(9, 200, 9)); // no such slot: nothing
+    const sf::Image& img = canvas.image();
+    EXPECT_EQ(img.getPixel(3, 5), sf::Color(9, 200, 9));
+    EXPECT_EQ(img.getPixel(2, 5), kBackground);
+    EXPECT_EQ(img.getPixel(21, 21), kBackground);
+}
