@@ -62,7 +62,7 @@ Game::~Game() {
     // Workers are joined before anything they might touch goes away.
     if (loaderThread) loaderThread->wait();
     destroy(loaderThread);
-    destroy(updateThread);
+    stopUpdateCheck();
     destroy(generationThread);
     destroy(miniGame);
     // Subsystems go in the reverse order of their construction.

@@ -11,6 +11,7 @@
 
 #include "app/GameStateId.h"
 #include "app/Serializable.h"
+#include "app/UpdateCheck.h"
 
 struct lua_State;
 class ConfigStore;
@@ -129,6 +130,16 @@ public:
     void serialize(SaveStream& stream, int version) override;
     void deserialize(SaveStream& stream, int version) override;
 
+    // The update check: started once after loading; its answer is applied by the frame
+    // (`applyUpdateCheckResult`, which never waits for the network).
+    void startUpdateCheck();
+    void checkForUpdates();
+    void applyUpdateCheckResult();
+    void applyUpdateAnswer(const UpdateCheckResult& result);
+    void showNewBuildMessage();
+    // Asks a running check to give up and joins it (the program is ending).
+    void stopUpdateCheck();
+
     sf::RenderWindow* window = nullptr;
     Viewport* viewport = nullptr;
     PathFinder* pathFinder = nullptr;
@@ -190,6 +201,7 @@ public:
     bool relayoutRequested = false;
     bool endMiniGameRequested = false;
     sf::Thread* updateThread = nullptr;
+    UpdateCheckState updateCheck;
     sf::Thread* generationThread = nullptr;
     sf::Thread* loaderThread = nullptr;
     sf::Mutex mutex;
@@ -197,8 +209,6 @@ public:
     lua_State* luaState = nullptr;
 
     FrameInput frameInput;
-    // Set by the update-check thread under `mutex` when its answer is ready.
-    bool updateCheckFinished = false;
 
 private:
     void openWindow(unsigned width, unsigned height, bool fullscreen);
@@ -212,7 +222,6 @@ private:
     bool drawLoadingScreen();
     void drawGenerationScreen();
     bool startGenerationThreadIfReady();
-    void serveUpdateCheck();
     void resetForMainMenu();
     bool readGameObject(SaveStream& stream, int version);
     void restoreLoadedState(int previousState);

@@ -12,7 +12,7 @@ namespace game {
 void Game::onLoadingFinished() {
     gui->resetCursor();
     setState(STATE_MAIN_MENU);
-    // The update check starts here once it exists.
+    startUpdateCheck();
     if (config->isValue("welcomeshown", "no")) config->setValue("welcomeshown", "yes");
     createSaveFolders();
     clearExtractedSaves();

@@ -144,7 +144,7 @@ bool Game::runFrame() {
         endCurrentMiniGame(true);
         endMiniGameRequested = false;
     }
-    serveUpdateCheck();
+    applyUpdateCheckResult();
     if (state == STATE_MAIN_MENU) mainMenu->drawEndOfFrame();
     if (pendingState <= STATE_DEBUG) {
         setState(pendingState);
@@ -327,24 +327,6 @@ void Game::drawGenerationScreen() {
         std::printf("FIRE TRANSITION...\n");
         gui->doScreenTransition(kTransitionDissolve, 0.0f, kTransitionWorldGenerated, 0.5f, 0.5f);
     }
-}
-
-void Game::serveUpdateCheck() {
-    if (!updateThread) return;
-    bool finished;
-    {
-        sf::Lock lock(mutex);
-        finished = updateCheckFinished;
-    }
-    if (!finished) return;
-    updateThread->wait();
-    delete updateThread;
-    updateThread = nullptr;
-    {
-        sf::Lock lock(mutex);
-        updateCheckFinished = false;
-    }
-    // The answer itself (messages, focus pausing) is applied by the update check.
 }
 
 } // namespace game

@@ -83,6 +83,10 @@ public:
         g.villageScreen = new VillageScreen(&g);
         g.symbols = new Symbols(&g);
         g.random = new MTRand_int32();
+        // A headless game never leaves the machine: its update check asks a port of this
+        // machine where nothing listens, and so finds no answer.
+        g.updateCheck.server.host = "127.0.0.1";
+        g.updateCheck.server.port = 1;
     }
 
     // Puts `replacement` in the place of the subsystem `slot` points at; the game owns it.
