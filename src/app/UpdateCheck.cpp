@@ -22,6 +22,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#if defined(__SANITIZE_THREAD__)
+#define DERORARIV_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DERORARIV_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef DERORARIV_THREAD_SANITIZER
+#define DERORARIV_THREAD_SANITIZER 0
+#endif
+
 // Waits are cut into slices this long so that a cancelled check ends promptly.
 constexpr int kWaitSliceMs = 50;
 // No answer of the update server comes near this; a longer one is not an answer.
@@ -43,6 +54,7 @@ bool waitForSocket(int fd, short events, Clock::time_point deadline, const std::
     }
 }
 
+#if !DERORARIV_THREAD_SANITIZER
 // One name lookup run by the system's resolver on its own helper thread.
 struct Lookup {
     std::string host;
@@ -73,12 +85,25 @@ void freeFinishedLookups() {
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     }
 }
+#endif
 
 // The addresses of a host (free them with freeaddrinfo), or nullptr when it has none or the
 // deadline or a cancel comes first. A plain getaddrinfo could keep the check, and so the
 // program's exit, waiting on an unanswered name server for as long as the resolver likes.
 addrinfo* lookUpWithin(const std::string& host, unsigned short port, Clock::time_point deadline,
                        const std::atomic<bool>* cancel) {
+#if DERORARIV_THREAD_SANITIZER
+    // ThreadSanitizer cannot follow the helper thread the C library starts for a lookup and
+    // crashes in it; its builds wait for the resolver instead.
+    (void)deadline;
+    (void)cancel;
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    return ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0 ? found : nullptr;
+#else
     freeFinishedLookups();
     auto* lookup = new Lookup();
     lookup->host = host;
@@ -114,6 +139,7 @@ addrinfo* lookUpWithin(const std::string& host, unsigned short port, Clock::time
         const timespec slice{0, kWaitSliceMs * 1000000L};
         gai_suspend(list, 1, &slice);
     }
+#endif
 }
 
 // A connected non-blocking socket, or -1.
