@@ -200,7 +200,8 @@ long long contentLength(const std::string& response, size_t headerEnd) {
             while (at < headerEnd && (response[at] == ' ' || response[at] == '\t')) ++at;
             long long value = 0;
             bool digits = false;
-            while (at < headerEnd && std::isdigit(static_cast<unsigned char>(response[at])) && value < static_cast<long long>(kLongestResponse)) {
+            const long long longest = static_cast<long long>(kLongestResponse);
+            while (at < headerEnd && std::isdigit(static_cast<unsigned char>(response[at])) && value < longest) {
                 value = value * 10 + (response[at] - '0');
                 digits = true;
                 ++at;
