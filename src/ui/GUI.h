@@ -3,12 +3,17 @@
 #include <string>
 
 #include "app/SystemEventReceiver.h"
+#include "gui/Event.h"
+
+namespace gui {
+class Widget;
+}
 
 namespace game {
 
 class Game;
 
-class GUI : public SystemEventReceiver {
+class GUI : public SystemEventReceiver, public gui::EventSender {
 public:
     explicit GUI(Game* game) : game(game) {}
     virtual ~GUI() = default;
@@ -28,10 +33,21 @@ public:
     // The information window of the global layer, shown after `delay` seconds.
     virtual void showInfoMessage(const std::string& text, float delay) {}
     virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY) {}
+    // Takes an event a widget raised (drop receivers send theirs here directly).
+    void sendEvent(int32_t type, gui::Widget* source, int32_t param1) override {}
 
     Game* game;
     // The exploration HUD has been built.
     bool explorationHud = false;
+    // Drawn beside the mouse for one frame, then emptied; a hovered drop receiver sets it.
+    std::string hoverCaption;
+    // The side-panel background was drawn in the last frame.
+    bool sidePanelDrawn = false;
+    // The widget pressed for a drag, where it was pressed, and whether it is being dragged.
+    gui::Widget* draggedWidget = nullptr;
+    int32_t pressX = 0;
+    int32_t pressY = 0;
+    bool dragging = false;
 };
 
 } // namespace game

@@ -1,0 +1,135 @@
+#include "gui/TextField.h"
+
+#include <algorithm>
+
+#include "app/Helpers.h"
+#include "app/StringUtils.h"
+#include "gui/BitmapFont.h"
+
+namespace gui {
+
+TextField::TextField(game::Game* game, int x, int y, int fieldWidth, int fieldHeight)
+    : Text(game, x, y, fieldWidth, fieldHeight), hOffset(4 * game::scaleFactor()) {
+    setType(WIDGET_TEXT_FIELD);
+    hAlign = TEXT_ALIGN_LEFT;
+    vAlign = TEXT_VALIGN_MIDDLE;
+    colorIndex = 0;
+    shadowed = false;
+    shadowColorIndex = 3;
+    textSource = nullptr;
+}
+
+TextField::~TextField() = default;
+
+void TextField::setHasFocus(bool value) {
+    hasFocus = value;
+    if (value) caretTime = 0.0f;
+}
+
+void TextField::draw(sf::RenderTarget& target, float dt) {
+    if (!visible) return;
+    const int s = game::scaleFactor();
+    if (hasFocus) {
+        caretTime += dt;
+        if (caretTime > kCaretPeriod) caretTime = 0.0f;
+    }
+    const sf::Vector2i p = getAbsolutePosition();
+    sf::RectangleShape frame(sf::Vector2f(static_cast<float>(width), static_cast<float>(height)));
+    frame.setPosition(static_cast<float>(p.x), static_cast<float>(p.y));
+    frame.setFillColor(paletteColor(0));
+    frame.setOutlineThickness(2.0f);
+    frame.setOutlineColor(paletteColor(outlineColor));
+    target.draw(frame);
+
+    // The text base draws the lines shifted by the inner margin; the children are drawn once,
+    // unshifted, after the caret.
+    std::vector<Widget*> ownChildren;
+    ownChildren.swap(children);
+    CustomDrawer* drawer = customDrawer;
+    const bool overlay = debug;
+    customDrawer = nullptr;
+    debug = false;
+    x += hOffset;
+    Text::draw(target, dt);
+    x -= hOffset;
+    children.swap(ownChildren);
+    customDrawer = drawer;
+    debug = overlay;
+
+    if (hasFocus && caretTime <= kCaretShown) {
+        const int caretHeight = static_cast<int>(0.75f * static_cast<float>(height));
+        const int lineWidth = lineSizes.empty() ? 0 : lineSizes[0].x;
+        drawRectangle(target, p.x + hOffset + lineWidth, p.y + (height - caretHeight) / 2, s, caretHeight,
+                      paletteColor(colorIndex));
+    }
+    drawChildren(target, dt);
+}
+
+bool TextField::acceptsCharacter(uint32_t codePoint) const {
+    // The fonts hold 16-bit characters only, and control characters (Tab, Ctrl+letter) are
+    // no text.
+    if (codePoint < 32 || codePoint == 127 || codePoint > 0xFFFF) return false;
+    if (allowedFontSets.empty()) return true;
+    const BitmapFont* font = fontAt(fontIndex);
+    // A character the font lacks counts as font set 0.
+    const int32_t reference = font ? font->findGlyph(static_cast<char16_t>(codePoint)) : BitmapFont::kNoGlyph;
+    const int32_t fontSet = reference & 0xFFFF;
+    return std::find(allowedFontSets.begin(), allowedFontSets.end(), fontSet) != allowedFontSets.end();
+}
+
+void TextField::typeCharacter(uint32_t codePoint) {
+    if (!acceptsCharacter(codePoint)) return;
+    if (static_cast<int>(game::utf8CharCount(text)) >= maxLength) return;
+    char bytes[4];
+    const int length = game::utf8Encode(codePoint, bytes);
+    if (length <= 0) return;
+    setText(text + std::string(bytes, static_cast<size_t>(length)), 0);
+}
+
+void TextField::handleKey(sf::Event& event) {
+    acceptText = false;
+    switch (event.key.code) {
+    case sf::Keyboard::BackSpace: {
+        game::WideString wide = game::utf8ToWide(text);
+        if (wide.empty()) return;
+        wide.pop_back();
+        setText(game::wideToUtf8(wide), 0);
+        return;
+    }
+    case sf::Keyboard::Escape:
+    case sf::Keyboard::Return:
+    case sf::Keyboard::LShift:
+    case sf::Keyboard::RShift:
+        return;
+    default:
+        acceptText = true;
+        // Whoever sees the event after the field no longer recognises the key.
+        event.key.code = sf::Keyboard::KeyCount;
+        return;
+    }
+}
+
+bool TextField::handleEvent(sf::Event& event, int& handled) {
+    switch (event.type) {
+    case sf::Event::MouseButtonPressed:
+        if (handled == 1) {
+            hasFocus = false;
+        } else {
+            hasFocus = containsPoint(event.mouseButton.x, event.mouseButton.y);
+            if (hasFocus) caretTime = 0.0f;
+        }
+        break;
+    case sf::Event::TextEntered:
+        if (hasFocus && acceptText) typeCharacter(event.text.unicode);
+        break;
+    case sf::Event::KeyPressed:
+        if (hasFocus) handleKey(event);
+        break;
+    default:
+        break;
+    }
+    Widget::handleEvent(event, handled);
+    return false;
+}
+
+} // namespace gui
