@@ -2,9 +2,119 @@
 
 #include <lua.hpp>
 
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "app/SpriteManager.h"
+#include "gui/CheckBox.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Table.h"
+#include "gui/TextField.h"
 #include "script/LuaValues.h"
+#include "script/ScriptHost.h"
 
 using namespace game;
+
+namespace {
+
+// The integer argument at a position (0 when it is missing or no number).
+int intArgument(lua_State* L, int index) { return static_cast<int>(lua_tointeger(L, index)); }
+
+// The integer on top of the stack.
+int topInteger(lua_State* L) {
+    int32_t value = 0;
+    luaReadInt(L, value);
+    return value;
+}
+
+// A point for the script, built by the script's own Vector2:new; a plain {x, y} table when the
+// script state has no Vector2 class.
+int pushVector2(lua_State* L, int x, int y) {
+    lua_getglobal(L, "Vector2");
+    if (lua_istable(L, -1)) {
+        lua_getfield(L, -1, "new");
+        if (lua_isfunction(L, -1)) {
+            lua_pushvalue(L, -2);
+            lua_pushinteger(L, x);
+            lua_pushinteger(L, y);
+            if (pcallReporting(L, 3, 1) == LUA_OK) {
+                lua_remove(L, -2); // the Vector2 class
+                return 1;
+            }
+        } else {
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 2);
+    luaSetFieldInt(L, "x", x);
+    luaSetFieldInt(L, "y", y);
+    return 1;
+}
+
+// Takes the function on top of the stack into a script callback slot of a widget, releasing
+// the function the slot held.
+int storeWidgetCallback(lua_State* L, gui::Widget* widget, int slot) {
+    if (lua_gettop(L) == 0) return 0;
+    widget->setLuaRef(slot, L, luaL_ref(L, LUA_REGISTRYINDEX));
+    return 0;
+}
+
+// A sprite reference from a script: only a record of the sprite manager is taken, anything
+// else (a stale or foreign pointer) counts as none, so the widgets never draw garbage.
+SpriteRecord* spriteArgument(lua_State* L) {
+    void* pointer = nullptr;
+    luaReadPointer(L, pointer);
+    Game* g = contextGame();
+    if (!pointer || !g || !g->spriteManager) return nullptr;
+    for (int group = 0; group < kSpriteGroupCount; ++group)
+        for (SpriteRecord* record : g->spriteManager->groupSprites(group))
+            if (record == pointer) return record;
+    return nullptr;
+}
+
+// The fields of a table row parameter table ({"column", "text", "value", "icon", "textAlignment"}).
+struct TableRowArguments {
+    int column = 0;
+    std::string text;
+    double value = 0.0;
+    int32_t intValue = 0;
+    SpriteRecord* icon = nullptr;
+    uint8_t textAlignment = 0;
+};
+
+// Pushes t[key] without metamethods, so reading the table raises no script error.
+void pushRawField(lua_State* L, int table, const char* key) {
+    lua_pushstring(L, key);
+    lua_rawget(L, table);
+}
+
+TableRowArguments readTableRowArguments(lua_State* L) {
+    TableRowArguments row;
+    if (lua_gettop(L) == 0 || !lua_istable(L, -1)) return row;
+    const int table = lua_gettop(L);
+    pushRawField(L, table, "column");
+    row.column = intArgument(L, -1);
+    pushRawField(L, table, "text");
+    luaReadString(L, row.text);
+    pushRawField(L, table, "value");
+    row.value = lua_tonumber(L, -1);
+    row.intValue = static_cast<int32_t>(lua_tointeger(L, -1));
+    pushRawField(L, table, "icon");
+    row.icon = spriteArgument(L);
+    pushRawField(L, table, "textAlignment");
+    row.textAlignment = static_cast<uint8_t>(intArgument(L, -1));
+    lua_settop(L, table);
+    return row;
+}
+
+void finishTableRow(gui::ListDataItem* item, const TableRowArguments& row) {
+    if (!item) return;
+    item->icon = row.icon;
+    item->textAlignment = row.textAlignment;
+}
+
+} // namespace
 
 template <class Derived, class T, int... OwnTypes>
 int WidgetBinding<Derived, T, OwnTypes...>::instance(lua_State* L) {
@@ -169,27 +279,107 @@ int LuaListDataSource::instance(lua_State* L) {
     else lua_pushlightuserdata(L, object);
     return 1;
 }
-int LuaListDataSource::removeAllItems(lua_State* L) { return luaMethodNotAvailable(className, "removeAllItems"); }
-int LuaListDataSource::removeItemAtIndex(lua_State* L) { return luaMethodNotAvailable(className, "removeItemAtIndex"); }
-int LuaListDataSource::countItems(lua_State* L) { return luaMethodNotAvailable(className, "countItems"); }
-int LuaListDataSource::getItemAtIndex(lua_State* L) { return luaMethodNotAvailable(className, "getItemAtIndex"); }
-int LuaListDataSource::getLastItem(lua_State* L) { return luaMethodNotAvailable(className, "getLastItem"); }
-int LuaListDataSource::addItem(lua_State* L) { return luaMethodNotAvailable(className, "addItem"); }
+int LuaListDataSource::removeAllItems(lua_State* L) {
+    object->removeAllItems();
+    return 0;
+}
+int LuaListDataSource::removeItemAtIndex(lua_State* L) {
+    object->removeItemAtIndex(intArgument(L, 1));
+    return 0;
+}
+int LuaListDataSource::countItems(lua_State* L) { return luaPushInt(L, object->countItems()); }
+// A null object reference for an index outside the rows.
+int LuaListDataSource::getItemAtIndex(lua_State* L) {
+    return luaPushPointer(L, object->getItemAtIndex(intArgument(L, 1)));
+}
+int LuaListDataSource::getLastItem(lua_State* L) { return luaPushPointer(L, object->getLastItem()); }
+// {text, key, str1, icon, accessoryType, iValue1}: of "text" and "key" the one visited last
+// gives the title.
+int LuaListDataSource::addItem(lua_State* L) {
+    std::string title, str1;
+    SpriteRecord* icon = nullptr;
+    int accessory = 0, iValue1 = 0;
+    if (lua_gettop(L) > 0 && lua_istable(L, -1)) {
+        const int table = lua_gettop(L);
+        lua_pushnil(L);
+        while (lua_next(L, table)) {
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                const std::string key = lua_tostring(L, -2);
+                if (key == "text") luaReadString(L, title);
+                else if (key == "key") {
+                    std::string textKey;
+                    luaReadString(L, textKey);
+                    title = translate(textKey);
+                } else if (key == "str1") luaReadString(L, str1);
+                else if (key == "icon") icon = spriteArgument(L);
+                else if (key == "accessoryType") accessory = topInteger(L);
+                else if (key == "iValue1") iValue1 = topInteger(L);
+            }
+            lua_pop(L, 1);
+        }
+    }
+    gui::ListDataItem* item = object->addItem(title, 0);
+    item->icon = icon;
+    item->str1 = str1;
+    item->accessoryType = static_cast<uint8_t>(accessory);
+    item->iValue1 = iValue1;
+    return luaPushPointer(L, item);
+}
 
-int LuaListDataItem::title(lua_State* L) { return luaMethodNotAvailable(className, "title"); }
-int LuaListDataItem::dValue1(lua_State* L) { return luaMethodNotAvailable(className, "dValue1"); }
-int LuaListDataItem::dValue2(lua_State* L) { return luaMethodNotAvailable(className, "dValue2"); }
-int LuaListDataItem::dValue3(lua_State* L) { return luaMethodNotAvailable(className, "dValue3"); }
-int LuaListDataItem::iValue1(lua_State* L) { return luaMethodNotAvailable(className, "iValue1"); }
-int LuaListDataItem::iValue2(lua_State* L) { return luaMethodNotAvailable(className, "iValue2"); }
-int LuaListDataItem::iValue3(lua_State* L) { return luaMethodNotAvailable(className, "iValue3"); }
-int LuaListDataItem::icon(lua_State* L) { return luaMethodNotAvailable(className, "icon"); }
-int LuaListDataItem::str1(lua_State* L) { return luaMethodNotAvailable(className, "str1"); }
-int LuaListDataItem::overwriteTextColorIndex(lua_State* L) { return luaMethodNotAvailable(className, "overwriteTextColorIndex"); }
-int LuaListDataItem::textAlignment(lua_State* L) { return luaMethodNotAvailable(className, "textAlignment"); }
-int LuaListDataItem::accessoryType(lua_State* L) { return luaMethodNotAvailable(className, "accessoryType"); }
-int LuaListDataItem::special(lua_State* L) { return luaMethodNotAvailable(className, "special"); }
-int LuaListDataItem::enabled(lua_State* L) { return luaMethodNotAvailable(className, "enabled"); }
+// Each row field reads without an argument and takes the top argument when there is one.
+int LuaListDataItem::title(lua_State* L) {
+    return lua_gettop(L) ? luaReadString(L, object->title) : luaPushString(L, object->title);
+}
+int LuaListDataItem::dValue1(lua_State* L) {
+    return lua_gettop(L) ? luaReadDouble(L, object->dValue1) : luaPushDouble(L, object->dValue1);
+}
+int LuaListDataItem::dValue2(lua_State* L) {
+    return lua_gettop(L) ? luaReadDouble(L, object->dValue2) : luaPushDouble(L, object->dValue2);
+}
+int LuaListDataItem::dValue3(lua_State* L) {
+    return lua_gettop(L) ? luaReadDouble(L, object->dValue3) : luaPushDouble(L, object->dValue3);
+}
+int LuaListDataItem::iValue1(lua_State* L) {
+    return lua_gettop(L) ? luaReadInt(L, object->iValue1) : luaPushInt(L, object->iValue1);
+}
+int LuaListDataItem::iValue2(lua_State* L) {
+    return lua_gettop(L) ? luaReadInt(L, object->iValue2) : luaPushInt(L, object->iValue2);
+}
+int LuaListDataItem::iValue3(lua_State* L) {
+    return lua_gettop(L) ? luaReadInt(L, object->iValue3) : luaPushInt(L, object->iValue3);
+}
+int LuaListDataItem::icon(lua_State* L) {
+    if (!lua_gettop(L)) return luaPushPointer(L, object->icon);
+    object->icon = spriteArgument(L);
+    return 0;
+}
+int LuaListDataItem::str1(lua_State* L) {
+    return lua_gettop(L) ? luaReadString(L, object->str1) : luaPushString(L, object->str1);
+}
+// 255 ("none") reads as -1.
+int LuaListDataItem::overwriteTextColorIndex(lua_State* L) {
+    if (!lua_gettop(L)) return luaPushChar(L, static_cast<int8_t>(object->overwriteTextColorIndex));
+    int8_t value = 0;
+    luaReadChar(L, value);
+    object->overwriteTextColorIndex = static_cast<uint8_t>(value);
+    return 0;
+}
+int LuaListDataItem::textAlignment(lua_State* L) {
+    return lua_gettop(L) ? luaReadUChar(L, object->textAlignment) : luaPushUChar(L, object->textAlignment);
+}
+int LuaListDataItem::accessoryType(lua_State* L) {
+    return lua_gettop(L) ? luaReadUChar(L, object->accessoryType) : luaPushUChar(L, object->accessoryType);
+}
+int LuaListDataItem::special(lua_State* L) {
+    if (!lua_gettop(L)) return luaPushChar(L, static_cast<int8_t>(object->special));
+    int8_t value = 0;
+    luaReadChar(L, value);
+    object->special = static_cast<uint8_t>(value);
+    return 0;
+}
+int LuaListDataItem::enabled(lua_State* L) {
+    return lua_gettop(L) ? luaReadBool(L, object->enabled) : luaPushBool(L, object->enabled);
+}
 
 int LuaButton::setTitle(lua_State* L) { return luaMethodNotAvailable(className, "setTitle"); }
 int LuaButton::setImage(lua_State* L) { return luaMethodNotAvailable(className, "setImage"); }
@@ -197,26 +387,71 @@ int LuaButton::onClick(lua_State* L) { return luaMethodNotAvailable(className, "
 int LuaButton::setWidth(lua_State* L) { return luaMethodNotAvailable(className, "setWidth"); }
 int LuaButton::setHeight(lua_State* L) { return luaMethodNotAvailable(className, "setHeight"); }
 
-int LuaList::getSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "getSelectedRow"); }
-int LuaList::getDataSource(lua_State* L) { return luaMethodNotAvailable(className, "getDataSource"); }
-int LuaList::setSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "setSelectedRow"); }
-int LuaList::selectRow(lua_State* L) { return luaMethodNotAvailable(className, "selectRow"); }
-int LuaList::fitToContent(lua_State* L) { return luaMethodNotAvailable(className, "fitToContent"); }
-int LuaList::onItemSelected(lua_State* L) { return luaMethodNotAvailable(className, "onItemSelected"); }
-int LuaList::onItemDoubleClicked(lua_State* L) { return luaMethodNotAvailable(className, "onItemDoubleClicked"); }
+int LuaList::getSelectedRow(lua_State* L) { return luaPushInt(L, object->selectedRow); }
+int LuaList::getDataSource(lua_State* L) {
+    luaPushObject(L, object->dataSource, "LuaListDataSource");
+    return 1;
+}
+int LuaList::setSelectedRow(lua_State* L) {
+    object->selectRow(intArgument(L, 1));
+    return 0;
+}
+int LuaList::selectRow(lua_State* L) {
+    object->selectRow(intArgument(L, 1));
+    return 0;
+}
+// Script sizes are unscaled.
+int LuaList::fitToContent(lua_State* L) {
+    const sf::Vector2i size = object->fitToContent();
+    const int s = scaleFactor();
+    return pushVector2(L, size.x / s, size.y / s);
+}
+int LuaList::onItemSelected(lua_State* L) { return storeWidgetCallback(L, object, 0); }
+int LuaList::onItemDoubleClicked(lua_State* L) { return storeWidgetCallback(L, object, 1); }
 
-int LuaTable::addColumn(lua_State* L) { return luaMethodNotAvailable(className, "addColumn"); }
-int LuaTable::removeAllRows(lua_State* L) { return luaMethodNotAvailable(className, "removeAllRows"); }
-int LuaTable::addItemDVal(lua_State* L) { return luaMethodNotAvailable(className, "addItemDVal"); }
-int LuaTable::addItemIVal(lua_State* L) { return luaMethodNotAvailable(className, "addItemIVal"); }
-int LuaTable::addItem(lua_State* L) { return luaMethodNotAvailable(className, "addItem"); }
-int LuaTable::setSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "setSelectedRow"); }
-int LuaTable::getSelectedRow(lua_State* L) { return luaMethodNotAvailable(className, "getSelectedRow"); }
-int LuaTable::getColumnCount(lua_State* L) { return luaMethodNotAvailable(className, "getColumnCount"); }
-int LuaTable::getColumn(lua_State* L) { return luaMethodNotAvailable(className, "getColumn"); }
-int LuaTable::onReloadData(lua_State* L) { return luaMethodNotAvailable(className, "onReloadData"); }
-int LuaTable::reloadData(lua_State* L) { return luaMethodNotAvailable(className, "reloadData"); }
-int LuaTable::onRowSelected(lua_State* L) { return luaMethodNotAvailable(className, "onRowSelected"); }
+int LuaTable::addColumn(lua_State* L) {
+    object->addColumn(topInteger(L) * scaleFactor());
+    return 0;
+}
+int LuaTable::removeAllRows(lua_State* L) {
+    object->removeAllRows();
+    return 0;
+}
+// A column that does not exist takes no row.
+int LuaTable::addItemDVal(lua_State* L) {
+    const TableRowArguments row = readTableRowArguments(L);
+    finishTableRow(object->addItemDVal(row.column, row.text, row.value, 0), row);
+    return 0;
+}
+int LuaTable::addItemIVal(lua_State* L) {
+    const TableRowArguments row = readTableRowArguments(L);
+    finishTableRow(object->addItemIVal(row.column, row.text, row.intValue, 0), row);
+    return 0;
+}
+int LuaTable::addItem(lua_State* L) {
+    const TableRowArguments row = readTableRowArguments(L);
+    finishTableRow(object->addItem(row.column, row.text, 0), row);
+    return 0;
+}
+int LuaTable::setSelectedRow(lua_State* L) {
+    object->setSelectedRow(topInteger(L));
+    return 0;
+}
+int LuaTable::getSelectedRow(lua_State* L) { return luaPushInt(L, object->getSelectedRow()); }
+int LuaTable::getColumnCount(lua_State* L) { return luaPushInt(L, object->getColumnCount()); }
+int LuaTable::getColumn(lua_State* L) {
+    luaPushObject(L, object->getColumn(topInteger(L)), "LuaList");
+    return 1;
+}
+int LuaTable::onReloadData(lua_State* L) { return storeWidgetCallback(L, object, 0); }
+// The reload function runs on the calling script state; without one nothing happens.
+int LuaTable::reloadData(lua_State* L) {
+    if (object->luaRefs[0] == -1) return 0;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, object->luaRefs[0]);
+    pcallReporting(L, 0, 0);
+    return 0;
+}
+int LuaTable::onRowSelected(lua_State* L) { return storeWidgetCallback(L, object, 1); }
 
 int LuaWindow::onClose(lua_State* L) { return luaMethodNotAvailable(className, "onClose"); }
 
@@ -228,9 +463,17 @@ int LuaText::stopAnimation(lua_State* L) { return luaMethodNotAvailable(classNam
 int LuaText::pauseAnimation(lua_State* L) { return luaMethodNotAvailable(className, "pauseAnimation"); }
 int LuaText::resumeAnimation(lua_State* L) { return luaMethodNotAvailable(className, "resumeAnimation"); }
 
-int LuaTextField::setText(lua_State* L) { return luaMethodNotAvailable(className, "setText"); }
-int LuaTextField::getText(lua_State* L) { return luaMethodNotAvailable(className, "getText"); }
-int LuaTextField::setHasFocus(lua_State* L) { return luaMethodNotAvailable(className, "setHasFocus"); }
+int LuaTextField::setText(lua_State* L) {
+    std::string text;
+    if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) text = lua_tostring(L, 1);
+    object->setText(text, 0);
+    return 0;
+}
+int LuaTextField::getText(lua_State* L) { return luaPushString(L, object->getText()); }
+int LuaTextField::setHasFocus(lua_State* L) {
+    object->setHasFocus(lua_toboolean(L, 1) != 0);
+    return 0;
+}
 
 int LuaProgressBar::setMinValue(lua_State* L) { return luaMethodNotAvailable(className, "setMinValue"); }
 int LuaProgressBar::setMaxValue(lua_State* L) { return luaMethodNotAvailable(className, "setMaxValue"); }
@@ -240,8 +483,12 @@ int LuaProgressBar::getMinValue(lua_State* L) { return luaMethodNotAvailable(cla
 int LuaProgressBar::getMaxValue(lua_State* L) { return luaMethodNotAvailable(className, "getMaxValue"); }
 int LuaProgressBar::getCurrentValue(lua_State* L) { return luaMethodNotAvailable(className, "getCurrentValue"); }
 
-int LuaCheckBox::isOn(lua_State* L) { return luaMethodNotAvailable(className, "isOn"); }
-int LuaCheckBox::setOn(lua_State* L) { return luaMethodNotAvailable(className, "setOn"); }
+int LuaCheckBox::isOn(lua_State* L) { return luaPushBool(L, object->isOn()); }
+// No event is sent.
+int LuaCheckBox::setOn(lua_State* L) {
+    object->setOn(lua_toboolean(L, 1) != 0);
+    return 0;
+}
 
 int LuaImage::setSprite(lua_State* L) { return luaMethodNotAvailable(className, "setSprite"); }
 
