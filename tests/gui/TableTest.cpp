@@ -94,7 +94,7 @@ TEST_F(TableTest, PressSelectsTheRowEverywhereAndReleaseActivatesIt) {
     EXPECT_EQ(sender.sent[1].type, gui::EVENT_TABLE_ROW_ACTIVATED);
     EXPECT_EQ(sender.sent[1].source, table);
     EXPECT_EQ(sender.sent[1].param1, 2);
-    table->removeChildren();
+    root.removeChildren(); // the table lets go of its script function before the state closes
     lua_close(L);
 }
 
