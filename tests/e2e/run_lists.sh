@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Starts the list demo at a UI scale and drives it through xdotool: a double click on a list
+# row, a click on a table row, the check box, typing into the text field, and a menu opened
+# from its title with an entry chosen. Checks the events it printed, then closes it.
+#   run_lists.sh SCALE DEMO XCLOSE DATA
+set -euo pipefail
+scale="$1"; demo="$2"; xclose="$3"; data="$4"
+work="$(mktemp -d)"
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL (lists x$scale): $*"; echo "--- output:"; grep -v '^(SpriteManager)' "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+ln -s "$data" "$work/data"
+(cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
+pid=$!
+
+win=""
+for _ in $(seq 1 200); do
+    win=$(xdotool search --name '^Derorariv lists$' 2>/dev/null | head -n 1 || true)
+    [ -n "$win" ] && grep -q '^(demo) title' "$work/out.txt" && break
+    kill -0 "$pid" 2>/dev/null || fail "the demo ended before its window appeared"
+    sleep 0.1
+done
+[ -n "$win" ] || fail "no window titled Derorariv lists"
+read -r _ _ lx ly lw lh _ rowh < <(grep '^(demo) list' "$work/out.txt")
+read -r _ _ tx ty tw th < <(grep '^(demo) table' "$work/out.txt")
+read -r _ _ cx cy cw ch < <(grep '^(demo) check' "$work/out.txt")
+read -r _ _ fx fy fw fh < <(grep '^(demo) field' "$work/out.txt")
+read -r _ _ mx my mw mh < <(grep '^(demo) title' "$work/out.txt")
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+sleep 1
+
+events() { grep '^(demo) event' "$work/out.txt" | sed 's/^(demo) //' || true; }
+move() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; }
+click_at() { move "$1" "$2"; xdotool click 1; sleep 0.4; }
+expect_new() { # count of event lines before, expected new lines (one per argument)
+    local before="$1"; shift
+    local got
+    got=$(events | tail -n +"$((before + 1))")
+    local want
+    want=$(printf '%s\n' "$@")
+    [ "$got" = "$want" ] || fail "expected events [$want], got [$got]"
+}
+
+# A double click on the list's second row: pressed, selected, pressed, double-clicked.
+n=$(events | wc -l)
+move $((lx + 10)) $((ly + rowh + rowh / 2))
+xdotool click --repeat 2 --delay 120 1
+sleep 0.5
+list_id=$(events | tail -n 1 | awk '{print $5}')
+expect_new "$n" "event 3 from widget $list_id param 1" "event 4 from widget $list_id param 1" \
+    "event 3 from widget $list_id param 1" "event 5 from widget $list_id param 1"
+
+# A row of the table's second column: the press, then the table's activation.
+n=$(events | wc -l)
+click_at $((tx + 10)) $((ty + 2 * rowh + rowh / 2))
+table_line=$(events | tail -n 1)
+case "$table_line" in "event 17 from widget "*" param 2") ;; *) fail "table release sent [$table_line]";; esac
+[ "$(events | tail -n +"$((n + 1))" | head -n 1 | awk '{print $2, $NF}')" = "3 2" ] || fail "no row press before the activation"
+
+# The check box, clicked on its label.
+n=$(events | wc -l)
+click_at $((cx + cw - 2)) $((cy + ch / 2))
+[ "$(events | tail -n +"$((n + 1))" | awk '{print $2, $NF}')" = "8 -1" ] || fail "the check box did not toggle once"
+
+# Typing into the field: the typed keys are hidden from whoever comes after it.
+click_at $((fx + 5)) $((fy + fh / 2))
+xdotool type --delay 80 "ab1"
+sleep 0.4
+grep -q '^(demo) text \[ab1\]$' "$work/out.txt" || fail "typed text did not arrive"
+xdotool key BackSpace
+sleep 0.4
+grep -q '^(demo) text \[ab\]$' "$work/out.txt" || fail "BackSpace did not remove the last character"
+grep -q '^(demo) key 101 after the widgets' "$work/out.txt" || fail "a typed key reached the receivers after the field"
+grep -q '^(demo) key 59 after the widgets' "$work/out.txt" || fail "BackSpace did not reach the receivers unchanged"
+
+# The menu: its title opens it, an entry is chosen, a release outside dismisses it.
+n=$(events | wc -l)
+click_at $((mx + mw / 2)) $((my + mh / 2))
+expect_new "$n" "event 1 from widget 5 param -1"
+n=$(events | wc -l)
+click_at $((mx + 6 * scale)) $((my + 14 * scale + scale + rowh + rowh / 2))
+[ "$(events | tail -n +"$((n + 1))" | awk '{print $2, $NF}' | tr '\n' ' ')" = "3 1 6 1 " ] || fail "choosing an entry"
+n=$(events | wc -l)
+click_at $((lx + lw / 2)) $((ly + lh + 20 * scale))
+[ "$(events | tail -n +"$((n + 1))" | awk '{print $2}' | head -n 1)" = "9" ] || fail "a release outside did not dismiss the menu"
+
+"$xclose" "$win"
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the demo did not end after the close request"
+wait "$pid" || fail "the demo exited with status $?"
+pid=""
+grep -q '^(demo) closed' "$work/out.txt" || fail "no closing line"
+echo "lists x$scale: ok"
