@@ -12,6 +12,7 @@ fail() { echo "FAIL ($case_name): $*"; echo "--- game output:"; cat "$work/out.t
 # The software GL driver is loaded and unloaded at run time and leaves allocations that
 # LeakSanitizer can no longer attribute; leaks of our own code are caught by the unit tests.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/window_steps.sh"
 
 cp -r "$data" "$work/data"
 rm -rf "$work/data/savegames"
@@ -40,14 +41,7 @@ echo stale > "$work/data/savegames/current/leftover.dat"
 (cd "$work" && exec "$game" > "$work/out.txt" 2> "$work/err.txt") &
 pid=$!
 
-win=""
-for _ in $(seq 1 200); do
-    win=$(xdotool search --name '^Derorariv$' 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the game ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$win" ] || fail "no window titled Derorariv"
+wait_for_window "Derorariv"
 
 # Let a few frames draw before the screenshot.
 sleep 1.5
@@ -71,14 +65,7 @@ else
     [ "$colours" -ge 3 ] || fail "the loading picture is not on screen ($colours colours)"
 fi
 
-"$xclose" "$win"
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the game did not end after the close request"
-wait "$pid" || fail "the game exited with status $?"
-pid=""
+close_window
 
 [ -e "$work/data/savegames/current/leftover.dat" ] && fail "the scratch folder was not emptied"
 grep -q '^STATE_MAIN_MENU$' "$work/out.txt" || fail "the game never reached the main menu"

@@ -5,23 +5,18 @@
 #   run_lists.sh SCALE DEMO XCLOSE DATA
 set -euo pipefail
 scale="$1"; demo="$2"; xclose="$3"; data="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL (lists x$scale): $*"; echo "--- output:"; grep -v '^(SpriteManager)' "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/window_steps.sh"
 
 ln -s "$data" "$work/data"
 (cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
 pid=$!
 
-win=""
-for _ in $(seq 1 200); do
-    win=$(xdotool search --name '^Derorariv lists$' 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && grep -q '^(demo) title' "$work/out.txt" && break
-    kill -0 "$pid" 2>/dev/null || fail "the demo ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$win" ] || fail "no window titled Derorariv lists"
+wait_for_window "Derorariv lists" "^(demo) title"
 read -r _ _ lx ly lw lh _ rowh < <(grep '^(demo) list' "$work/out.txt")
 read -r _ _ tx ty tw th < <(grep '^(demo) table' "$work/out.txt")
 read -r _ _ cx cy cw ch < <(grep '^(demo) check' "$work/out.txt")
@@ -85,13 +80,6 @@ n=$(events | wc -l)
 click_at $((lx + lw / 2)) $((ly + lh + 20 * scale))
 [ "$(events | tail -n +"$((n + 1))" | awk '{print $2}' | head -n 1)" = "9" ] || fail "a release outside did not dismiss the menu"
 
-"$xclose" "$win"
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the demo did not end after the close request"
-wait "$pid" || fail "the demo exited with status $?"
-pid=""
+close_window
 grep -q '^(demo) closed' "$work/out.txt" || fail "no closing line"
 echo "lists x$scale: ok"

@@ -9,20 +9,14 @@ work="$(mktemp -d)"
 trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "FAIL (widgets x$scale): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/window_steps.sh"
 
 mkdir -p "$work/data/gui"
 [ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
 (cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
 pid=$!
 
-win=""
-for _ in $(seq 1 200); do
-    win=$(xdotool search --name '^Derorariv widgets$' 2>/dev/null | head -n 1 || true)
-    [ -n "$win" ] && grep -q '^(demo) button' "$work/out.txt" && break
-    kill -0 "$pid" 2>/dev/null || fail "the demo ended before its window appeared"
-    sleep 0.1
-done
-[ -n "$win" ] || fail "no window titled Derorariv widgets"
+wait_for_window "Derorariv widgets" "^(demo) button"
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
 sleep 1
 
@@ -49,13 +43,6 @@ colours=$(($(wc -l < "$work/stats.txt") - 1))
 grep -q '^44,40,36 ' "$work/stats.txt" || fail "no palette background"
 grep -q '^232,221,194 ' "$work/stats.txt" || fail "no text or border in palette colour 0"
 
-"$xclose" "$win"
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the demo did not end after the close request"
-wait "$pid" || fail "the demo exited with status $?"
-pid=""
+close_window
 grep -q '^(demo) closed' "$work/out.txt" || fail "no closing line"
 echo "widgets x$scale: ok"

@@ -1,0 +1,28 @@
+# Steps shared by the end-to-end scripts that start a program with one window. Source it after
+# defining fail() and setting $work (its output in $work/out.txt), $pid and $xclose.
+
+# Waits until a window with the exact title exists and, when a pattern is given, the program
+# has printed a line matching it; sets $win.
+wait_for_window() { # TITLE [READY_PATTERN]
+    win=""
+    for _ in $(seq 1 200); do
+        win=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
+        [ -n "$win" ] && { [ -z "${2:-}" ] || grep -q "$2" "$work/out.txt"; } && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
+        sleep 0.1
+    done
+    [ -n "$win" ] || fail "no window titled $1"
+}
+
+# Sends the close request to $win as a player's click on the close button would, waits for the
+# program to end and checks that it ended well.
+close_window() {
+    "$xclose" "$win"
+    for _ in $(seq 1 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end after the close request"
+    wait "$pid" || fail "the program exited with status $?"
+    pid=""
+}
