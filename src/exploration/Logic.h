@@ -7,6 +7,7 @@
 namespace game {
 
 class Game;
+class Player;
 
 class Logic : public PassEventsOn, public TagOnlySection<SERIALIZE_GAME_LOGIC>, public MapDrawDelegate {
 public:
@@ -18,7 +19,14 @@ public:
     // Drops the per-map state: hover window, active objects, looping sounds...
     virtual void reset() {}
 
+    // Appends a member to the level-up queue; the first one waiting gets the level-up window.
+    virtual void queueLevelUp(Player* member) {}
+
     Game* game;
 };
+
+// Experience at which the member's current level begins (lower) and ends (upper); a null
+// output is skipped. The seam knows no experience curve yet and writes nothing.
+inline void getLevelXpBounds(Player* member, double* lower, double* upper) {}
 
 } // namespace game

@@ -12,6 +12,7 @@ class Widget;
 namespace game {
 
 class Game;
+class Player;
 
 class GUI : public SystemEventReceiver, public gui::EventSender {
 public:
@@ -35,6 +36,9 @@ public:
     virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY) {}
     // Takes an event a widget raised (drop receivers send theirs here directly).
     void sendEvent(int32_t type, gui::Widget* source, int32_t param1) override {}
+
+    // Sets the HUD's experience bar to the member's level bounds and experience.
+    virtual void updateExperienceBar(Player* member) {}
 
     Game* game;
     // The exploration HUD has been built.
