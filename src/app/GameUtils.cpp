@@ -167,6 +167,10 @@ std::string randomPersonNameSeeded(int seed) {
 }
 
 std::string randomShipName() {
+    struct WordList {
+        const char* const* words;
+        uint32_t count;
+    };
     static const char* const jewel[] = {"Jewel Of The", "Spirit Of The", "Queen Of The", "Tale Of The", "Wings Of The"};
     static const char* const sky[] = {"Sea", "Wind", "Mist", "Morning", "Night", "Sky", "Moon", "Ancient", "Spirit"};
     static const char* const mystic[] = {"Mystic", "Nautical", "August"};
@@ -175,40 +179,30 @@ std::string randomShipName() {
     static const char* const tale[] = {"Adventure", "Lady", "Madman", "Fable", "Tale"};
     static const char* const olden[] = {"Ye Ole", "Majestic", "Solemn"};
     static const char* const lofty[] = {"Lofty", "Gallant", "Misty", "Knot", "Jewel"};
-    static const char* const colours[] = {"Blue", "Green", "Silver", "Red", "Gold", "White"};
     static const char* const size[] = {"Big", "Vast"};
     static const char* const spirit[] = {"Spirit", "Knot"};
+    // The word lists of each pattern from the first word to the last; a pattern with two
+    // words leaves the third empty. The colours are the first six gems.
+    static const WordList patterns[5][3] = {
+        {{jewel, 5}, {sky, 9}, {nullptr, 0}},
+        {{mystic, 3}, {gems, 9}, {nullptr, 0}},
+        {{noble, 6}, {tale, 5}, {nullptr, 0}},
+        {{olden, 3}, {lofty, 5}, {nullptr, 0}},
+        {{gems, 6}, {size, 2}, {spirit, 2}},
+    };
 
     MTRand_int32 random;
     random.seed(clockSeed());
     raiseNameSeedCounter();
-    // In every pattern the last word is drawn first and the first word last.
-    std::string first, second, third;
-    switch (random() % 5) {
-    case 0:
-        second = sky[random() % 9];
-        first = jewel[random() % 5];
-        break;
-    case 1:
-        second = gems[random() % 9];
-        first = mystic[random() % 3];
-        break;
-    case 2:
-        second = tale[random() % 5];
-        first = noble[random() % 6];
-        break;
-    case 3:
-        second = lofty[random() % 5];
-        first = olden[random() % 3];
-        break;
-    default:
-        third = spirit[random() & 1];
-        second = size[random() & 1];
-        first = colours[random() % 6];
-        break;
+    const WordList* pattern = patterns[random() % 5];
+    // The last word is drawn first and the first word last. For the two-word lists the
+    // remainder by 2 is the lowest bit.
+    std::string name;
+    for (int i = 2; i >= 0; --i) {
+        if (!pattern[i].words) continue;
+        const char* word = pattern[i].words[random() % pattern[i].count];
+        name = name.empty() ? std::string(word) : std::string(word) + " " + name;
     }
-    std::string name = first + " " + second;
-    if (!third.empty()) name += " " + third;
     return name;
 }
 

@@ -33,10 +33,29 @@ bool countFits(SaveStream& stream, int32_t count, int entrySize, const char* gro
     return false;
 }
 
-constexpr int kBoolEntry = VarStore::kNameBlock + 1;
-constexpr int kIntEntry = VarStore::kNameBlock + 4;
-constexpr int kDoubleEntry = VarStore::kNameBlock + 8;
 constexpr int kTextEntry = VarStore::kNameBlock + 2; // plus the text
+
+// A group of fixed-size values, each saved as `Stored` after its name.
+template <typename Stored, typename Map>
+void writeGroup(SaveStream& stream, const Map& map) {
+    for (const auto& [name, value] : map) {
+        writeName(stream, name);
+        const Stored stored = static_cast<Stored>(value);
+        stream.write(&stored, sizeof stored);
+    }
+}
+
+template <typename Stored, typename Set>
+bool readGroup(SaveStream& stream, int32_t count, const char* group, Set set) {
+    if (!countFits(stream, count, VarStore::kNameBlock + sizeof(Stored), group)) return false;
+    for (int32_t i = 0; i < count; ++i) {
+        std::string name = readName(stream);
+        Stored value{};
+        stream.read(&value, sizeof value);
+        set(name, value);
+    }
+    return true;
+}
 
 } // namespace
 
@@ -59,19 +78,9 @@ void VarStore::serialize(SaveStream& stream, int version) {
     counts[3] = static_cast<int32_t>(stringVars.size());
     registerFields(true, version);
     writeFields(stream);
-    for (const auto& [name, value] : boolVars) {
-        writeName(stream, name);
-        uint8_t byte = value ? 1 : 0;
-        stream.write(&byte, 1);
-    }
-    for (const auto& [name, value] : intVars) {
-        writeName(stream, name);
-        stream.write(&value, 4);
-    }
-    for (const auto& [name, value] : doubleVars) {
-        writeName(stream, name);
-        stream.write(&value, 8);
-    }
+    writeGroup<uint8_t>(stream, boolVars); // 1 true, 0 false
+    writeGroup<int32_t>(stream, intVars);
+    writeGroup<double>(stream, doubleVars);
     for (const auto& [name, value] : stringVars) {
         writeName(stream, name);
         uint16_t length = static_cast<uint16_t>(std::min(value.size(), kMaxTextLength));
@@ -91,27 +100,13 @@ void VarStore::deserialize(SaveStream& stream, int version) {
         return;
     }
 
-    if (!countFits(stream, counts[0], kBoolEntry, "bool")) return;
-    for (int32_t i = 0; i < counts[0]; ++i) {
-        std::string name = readName(stream);
-        uint8_t byte = 0;
-        stream.read(&byte, 1);
-        setBool(name, byte != 0);
-    }
-    if (!countFits(stream, counts[1], kIntEntry, "int")) return;
-    for (int32_t i = 0; i < counts[1]; ++i) {
-        std::string name = readName(stream);
-        int32_t value = 0;
-        stream.read(&value, 4);
-        setInt(name, value);
-    }
-    if (!countFits(stream, counts[2], kDoubleEntry, "double")) return;
-    for (int32_t i = 0; i < counts[2]; ++i) {
-        std::string name = readName(stream);
-        double value = 0.0;
-        stream.read(&value, 8);
-        setDouble(name, value);
-    }
+    // Any byte other than 0 is true.
+    if (!readGroup<uint8_t>(stream, counts[0], "bool", [this](const std::string& n, uint8_t v) { setBool(n, v != 0); }))
+        return;
+    if (!readGroup<int32_t>(stream, counts[1], "int", [this](const std::string& n, int32_t v) { setInt(n, v); }))
+        return;
+    if (!readGroup<double>(stream, counts[2], "double", [this](const std::string& n, double v) { setDouble(n, v); }))
+        return;
     if (!countFits(stream, counts[3], kTextEntry, "text")) return;
     for (int32_t i = 0; i < counts[3]; ++i) {
         std::string name = readName(stream);
