@@ -92,7 +92,8 @@ void VarStore::serialize(SaveStream& stream, int version) {
 void VarStore::deserialize(SaveStream& stream, int version) {
     std::printf("Reading: SERIALIZE_VARSTORE\n");
     std::memset(counts, 0, sizeof counts);
-    clear();
+    // The maps themselves: clear() is what the save loader calls when the section is missing.
+    clearMaps();
     registerFields(false, version);
     readFields(stream);
     if (!stream.good()) {
@@ -140,7 +141,9 @@ void VarStore::setString(const std::string& name, const std::string& value) {
     stringVars[cutName(name)] = value.substr(0, kMaxTextLength);
 }
 
-void VarStore::clear() {
+void VarStore::clear() { clearMaps(); }
+
+void VarStore::clearMaps() {
     boolVars.clear();
     intVars.clear();
     doubleVars.clear();

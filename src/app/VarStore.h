@@ -51,6 +51,8 @@ public:
     Game* game;
 
 private:
+    void clearMaps();
+
     // std::string compares bytes as unsigned chars: a prefix sorts before longer names.
     std::map<std::string, bool> boolVars;
     std::map<std::string, int32_t> intVars;

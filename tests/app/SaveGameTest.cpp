@@ -173,9 +173,10 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(int32At(bytes, 669 + 4 * i), sections[i]) << i;
 
     EXPECT_EQ(int32At(readFile(scratch("overworld.sav")), 0), 0x10013);
-    EXPECT_EQ(int32At(readFile(scratch("vars.sav")), 0), 0x10025);
+    // No variables: the tag and four zero counts.
+    EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
-    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nGame saved!\n");
+    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_VARSTORE\nGame saved!\n");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
 }
 
@@ -197,9 +198,13 @@ TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
 TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
     fillGame();
     dir.write(scratch("sector_1_1.png"), "a streamed sector");
+    vars->setInt("quest_stage", 3);
+    vars->setString("captain", "Reuben");
     ASSERT_TRUE(save("harbour"));
 
     const Statistics saved = g.statistics;
+    vars->setInt("quest_stage", 9);
+    vars->setBool("played_after_saving", true);
     g.turn = 80;
     g.year = 1600;
     g.season = 0;
@@ -227,6 +232,10 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
     EXPECT_EQ(vars->reads, 1);
     EXPECT_EQ(symbols->reads, 1);
     EXPECT_EQ(vars->clears + symbols->clears, 0);
+    // The variables are those of the save, not those set since.
+    EXPECT_EQ(vars->getInt("quest_stage"), 3);
+    EXPECT_EQ(vars->getString("captain"), "Reuben");
+    EXPECT_EQ(vars->bools().count("played_after_saving"), 0u);
     EXPECT_EQ(output.substr(0, 23), "unzipping 5 files took ");
     const std::string expectedTail =
         "Save file version: 12 Current: 12\n"
@@ -238,6 +247,7 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
         "(World) expected header 65563, got 65563\n"
         "(Weather) expected header 65566, got 65566\n"
         "Changing to pal 2\n"
+        "Reading: SERIALIZE_VARSTORE\n"
         "Game restored!\n";
     ASSERT_GE(output.size(), expectedTail.size());
     EXPECT_EQ(output.substr(output.size() - expectedTail.size()), expectedTail);
@@ -350,7 +360,7 @@ TEST_F(SaveGameTest, WrongFirstTagStillReadsTheOtherThreeFiles) {
     g.turn = 42;
     dir.write(scratch("game.sav"), gameSav(12, 0x1234, 1, 3, 0));
     dir.write(scratch("overworld.sav"), int32Bytes(SERIALIZE_OVERWORLD));
-    dir.write(scratch("vars.sav"), int32Bytes(SERIALIZE_VARSTORE));
+    dir.write(scratch("vars.sav"), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     dir.write(scratch("symbols.sav"), int32Bytes(SERIALIZE_SYMBOLS));
     output = captureOutput([&] { g.restoreSaveSections("x"); });
     EXPECT_EQ(g.turn, 42);
@@ -358,7 +368,7 @@ TEST_F(SaveGameTest, WrongFirstTagStillReadsTheOtherThreeFiles) {
     EXPECT_EQ(overworld->reads, 1);
     EXPECT_EQ(vars->reads, 1);
     EXPECT_EQ(symbols->reads, 1);
-    EXPECT_EQ(output, "1) expected header 65535, got 4660\nGame restored!\n");
+    EXPECT_EQ(output, "1) expected header 65535, got 4660\nReading: SERIALIZE_VARSTORE\nGame restored!\n");
 }
 
 TEST_F(SaveGameTest, MissingOrForeignSectionFilesEmptyTheStores) {
