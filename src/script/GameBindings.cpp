@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/Helpers.h"
+#include "app/VarStore.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 
@@ -415,14 +416,61 @@ int LuaParty::clear(lua_State* L) { return luaMethodNotAvailable(className, "cle
 int LuaParty::dismissMember(lua_State* L) { return luaMethodNotAvailable(className, "dismissMember"); }
 int LuaParty::enableCampfire(lua_State* L) { return luaMethodNotAvailable(className, "enableCampfire"); }
 
-int LuaVarStore::getBool(lua_State* L) { return luaMethodNotAvailable(className, "getBool"); }
-int LuaVarStore::getInt(lua_State* L) { return luaMethodNotAvailable(className, "getInt"); }
-int LuaVarStore::getDouble(lua_State* L) { return luaMethodNotAvailable(className, "getDouble"); }
-int LuaVarStore::getString(lua_State* L) { return luaMethodNotAvailable(className, "getString"); }
-int LuaVarStore::setBool(lua_State* L) { return luaMethodNotAvailable(className, "setBool"); }
-int LuaVarStore::setInt(lua_State* L) { return luaMethodNotAvailable(className, "setInt"); }
-int LuaVarStore::setDouble(lua_State* L) { return luaMethodNotAvailable(className, "setDouble"); }
-int LuaVarStore::setString(lua_State* L) { return luaMethodNotAvailable(className, "setString"); }
+namespace {
+
+// A variable name from the stack; a value without a text gives the empty name.
+std::string varName(lua_State* L, int index) {
+    const char* text = lua_tostring(L, index);
+    return text ? text : "";
+}
+
+} // namespace
+
+int LuaVarStore::getBool(lua_State* L) {
+    bool value = object->getBool(varName(L, -1));
+    lua_pushboolean(L, value);
+    return 1;
+}
+
+int LuaVarStore::getInt(lua_State* L) {
+    int32_t value = object->getInt(varName(L, -1));
+    lua_pushinteger(L, value);
+    return 1;
+}
+
+int LuaVarStore::getDouble(lua_State* L) {
+    double value = object->getDouble(varName(L, -1));
+    lua_pushnumber(L, value);
+    return 1;
+}
+
+int LuaVarStore::getString(lua_State* L) {
+    std::string value = object->getString(varName(L, -1));
+    lua_pushlstring(L, value.data(), value.size());
+    return 1;
+}
+
+int LuaVarStore::setBool(lua_State* L) {
+    object->setBool(varName(L, -2), lua_toboolean(L, -1) != 0);
+    return 0;
+}
+
+int LuaVarStore::setInt(lua_State* L) {
+    object->setInt(varName(L, -2), static_cast<int32_t>(lua_tointeger(L, -1)));
+    return 0;
+}
+
+int LuaVarStore::setDouble(lua_State* L) {
+    object->setDouble(varName(L, -2), lua_tonumber(L, -1));
+    return 0;
+}
+
+int LuaVarStore::setString(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    object->setString(varName(L, -2), text ? std::string(text, length) : std::string());
+    return 0;
+}
 
 int LuaInventory::instance(lua_State* L) {
     if (!object) lua_pushnil(L);
