@@ -5,6 +5,7 @@
 #include "app/Game.h"
 #include "app/Helpers.h"
 #include "app/SpriteManager.h"
+#include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -383,7 +384,7 @@ int LuaListDataItem::enabled(lua_State* L) {
 
 int LuaButton::setTitle(lua_State* L) { return luaMethodNotAvailable(className, "setTitle"); }
 int LuaButton::setImage(lua_State* L) { return luaMethodNotAvailable(className, "setImage"); }
-int LuaButton::onClick(lua_State* L) { return luaMethodNotAvailable(className, "onClick"); }
+int LuaButton::onClick(lua_State* L) { return storeWidgetCallback(L, object, 0); }
 int LuaButton::setWidth(lua_State* L) { return luaMethodNotAvailable(className, "setWidth"); }
 int LuaButton::setHeight(lua_State* L) { return luaMethodNotAvailable(className, "setHeight"); }
 
@@ -455,7 +456,7 @@ int LuaTable::onRowSelected(lua_State* L) { return storeWidgetCallback(L, object
 
 int LuaWindow::onClose(lua_State* L) { return luaMethodNotAvailable(className, "onClose"); }
 
-int LuaText::content(lua_State* L) { return luaMethodNotAvailable(className, "content"); }
+int LuaText::content(lua_State* L) { return storeWidgetCallback(L, object, 0); }
 int LuaText::setText(lua_State* L) { return luaMethodNotAvailable(className, "setText"); }
 int LuaText::getTextBoundsForLine(lua_State* L) { return luaMethodNotAvailable(className, "getTextBoundsForLine"); }
 int LuaText::startAnimation(lua_State* L) { return luaMethodNotAvailable(className, "startAnimation"); }
