@@ -18,6 +18,11 @@ public:
     virtual void draw() {}
     // Drops the per-map state: hover window, active objects, looping sounds...
     virtual void reset() {}
+    // The GUI reports every mouse release it sees, before it decides whether it consumes it.
+    virtual void clearLeftMouseDown() {}
+    virtual void clearRightMouseDown() {}
+    // false opens (or refreshes) the jukebox window; true only refreshes an open one.
+    virtual void showJukeboxWindow(bool refreshOnly) {}
 
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}

@@ -2,6 +2,9 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/Game.h"
 #include "app/Helpers.h"
 #include "app/SpriteManager.h"
@@ -11,6 +14,8 @@
 #include "gui/ListDataSource.h"
 #include "gui/Table.h"
 #include "gui/TextField.h"
+#include "gui/Widget.h"
+#include "ui/GUI.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 
@@ -244,9 +249,72 @@ int WidgetBinding<Derived, T, OwnTypes...>::hide(lua_State* L) {
     return luaMethodNotAvailable(Derived::className, "hide");
 }
 
-int LuaGUI::getScreenSize(lua_State* L) { return luaMethodNotAvailable(className, "getScreenSize"); }
-int LuaGUI::getWindowRect(lua_State* L) { return luaMethodNotAvailable(className, "getWindowRect"); }
-int LuaGUI::setIsCursorVisible(lua_State* L) { return luaMethodNotAvailable(className, "setIsCursorVisible"); }
+int LuaGUI::getScreenSize(lua_State* L) {
+    const sf::Vector2u size = object->getScreenSize();
+    int values[2] = {static_cast<int>(size.x), static_cast<int>(size.y)};
+    if (lua_gettop(L) == 1 && lua_toboolean(L, 1)) {
+        values[0] /= scaleFactor();
+        values[1] /= scaleFactor();
+    }
+    return luaPushScriptInstance(L, "Vector2", values, 2);
+}
+
+int LuaGUI::getWindowRect(lua_State* L) {
+    int width = 0, height = 0, verticalAlign = WINDOW_MIDDLE_THIRD;
+    bool fullScreen = false;
+    if (lua_istable(L, -1)) {
+        const int table = lua_absindex(L, -1);
+        lua_pushnil(L);
+        while (lua_next(L, table)) {
+            if (lua_type(L, -2) == LUA_TSTRING) {
+                const char* key = lua_tostring(L, -2);
+                if (std::strcmp(key, "width") == 0) width = static_cast<int>(lua_tointeger(L, -1)) * scaleFactor();
+                else if (std::strcmp(key, "height") == 0) height = static_cast<int>(lua_tointeger(L, -1)) * scaleFactor();
+                else if (std::strcmp(key, "fullScreen") == 0) fullScreen = lua_toboolean(L, -1) != 0;
+                else if (std::strcmp(key, "verticalAlign") == 0) verticalAlign = static_cast<int>(lua_tointeger(L, -1));
+            }
+            lua_pop(L, 1);
+        }
+    }
+    const WindowRect rect = fullScreen ? object->createWindowRectFullScreen(height, verticalAlign, width)
+                                       : object->getWindowRect(height, verticalAlign, width);
+    const int s = scaleFactor();
+    const int values[4] = {rect.x / s, rect.y / s, rect.width / s, rect.height / s};
+    return luaPushScriptInstance(L, "Rect", values, 4);
+}
+
+int LuaGUI::setIsCursorVisible(lua_State* L) {
+    object->setIsCursorVisible(lua_toboolean(L, 1) != 0);
+    return 0;
+}
+
+int LuaGUI::getRootWidget(lua_State* L) {
+    const int count = lua_gettop(L);
+    std::printf("getRootWidget: %d\n", count);
+    const int index = count > 0 ? static_cast<int>(lua_tointeger(L, 1)) : -1;
+    gui::Widget* root = object->getRootWidget(index);
+    if (!root) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return luaPushPointer(L, root);
+}
+
+int LuaGUI::scheduleForDeletion(lua_State* L) {
+    if (lua_gettop(L) == 0) return 0;
+    // A stale or foreign pointer is not a widget of ours: nothing happens.
+    void* widget = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    if (widget && isScriptObjectLive(widget, ScriptObjectKind::Widget))
+        object->scheduleForDeletion(static_cast<gui::Widget*>(widget));
+    return 0;
+}
+
+int LuaGUI::triggerButtonClickEvent(lua_State* L) {
+    if (lua_gettop(L) == 0) return 0;
+    object->triggerButtonClickEvent(static_cast<int>(lua_tointeger(L, -1)));
+    return 0;
+}
+
 int LuaGUI::loadInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadInterface"); }
 int LuaGUI::loadScriptedInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadScriptedInterface"); }
 int LuaGUI::showMessageBox(lua_State* L) { return luaMethodNotAvailable(className, "showMessageBox"); }
@@ -256,9 +324,6 @@ int LuaGUI::showStoryText(lua_State* L) { return luaMethodNotAvailable(className
 int LuaGUI::isStoryTextShown(lua_State* L) { return luaMethodNotAvailable(className, "isStoryTextShown"); }
 int LuaGUI::onStoryTextClose(lua_State* L) { return luaMethodNotAvailable(className, "onStoryTextClose"); }
 int LuaGUI::showNotification(lua_State* L) { return luaMethodNotAvailable(className, "showNotification"); }
-int LuaGUI::getRootWidget(lua_State* L) { return luaMethodNotAvailable(className, "getRootWidget"); }
-int LuaGUI::scheduleForDeletion(lua_State* L) { return luaMethodNotAvailable(className, "scheduleForDeletion"); }
-int LuaGUI::triggerButtonClickEvent(lua_State* L) { return luaMethodNotAvailable(className, "triggerButtonClickEvent"); }
 int LuaGUI::createWidget(lua_State* L) { return luaMethodNotAvailable(className, "createWidget"); }
 int LuaGUI::createWindow(lua_State* L) { return luaMethodNotAvailable(className, "createWindow"); }
 int LuaGUI::createButton(lua_State* L) { return luaMethodNotAvailable(className, "createButton"); }

@@ -232,6 +232,30 @@ int luaCheckValue(lua_State* L, int index) {
     return static_cast<int>(luaL_checkinteger(L, -1));
 }
 
+namespace {
+
+// Runs inside a protected call: (className, values...) -> className:new(values...).
+int callScriptConstructor(lua_State* L) {
+    const int count = lua_gettop(L) - 1;
+    lua_getglobal(L, lua_tostring(L, 1));
+    lua_getfield(L, -1, "new");
+    lua_insert(L, -2); // the constructor, then the class as its self argument
+    for (int i = 0; i < count; ++i) lua_pushvalue(L, 2 + i);
+    lua_call(L, count + 1, 1);
+    return 1;
+}
+
+} // namespace
+
+int luaPushScriptInstance(lua_State* L, const char* className, const int* values, int count) {
+    lua_pushcfunction(L, &callScriptConstructor);
+    lua_pushstring(L, className);
+    for (int i = 0; i < count; ++i) lua_pushinteger(L, values[i]);
+    // Either the new object or the error message stays as the one result.
+    lua_pcall(L, count + 1, 1, 0);
+    return 1;
+}
+
 void dumpLuaStack(lua_State* L) {
     int top = lua_gettop(L);
     std::printf("total in stack %d\n", top);

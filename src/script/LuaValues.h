@@ -68,4 +68,8 @@ int luaCheckValue(lua_State* L, int index);
 
 void dumpLuaStack(lua_State* L);
 
+// Pushes className:new(values...) of a script class (Vector2, Rect) made in protected mode; when
+// the class is missing or its constructor fails, the error message is pushed instead. Returns 1.
+int luaPushScriptInstance(lua_State* L, const char* className, const int* values, int count);
+
 } // namespace game

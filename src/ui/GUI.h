@@ -1,57 +1,326 @@
 #pragma once
-// Start-up only constructs this so far; the root widgets, windows and event routing grow here.
+// The one window manager of the game. It owns one root widget per game state plus the global,
+// journal and mini-game layers, closes every widget through a deletion queue that is emptied
+// at the start of its next frame, runs the GUI timers, routes window events into the widget
+// trees and the widgets' events through its bindings to the game and the scripts.
+#include <SFML/Graphics.hpp>
+
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "story/QuestDelegate.h"
+
+struct SpriteRecord;
+struct SoundSlot;
 
 namespace gui {
 class Widget;
-}
+class Window;
+class Button;
+class Image;
+class Text;
+} // namespace gui
 
 namespace game {
 
 class Game;
 class Player;
+class Inventory;
 
-class GUI : public SystemEventReceiver, public gui::EventSender {
+// Root widget indices that are not game states.
+enum GuiRootIndex {
+    GUI_ROOT_GLOBAL = 13, // STATE_GLOBAL: message, info and notification windows above every state
+    GUI_ROOT_JOURNAL = 14,
+    GUI_ROOT_MINIGAME = 15,
+    GUI_ROOT_COUNT = 17,
+};
+
+// Widget ids with a fixed meaning in the GUI's own event handling.
+enum GuiReservedId {
+    GUI_ID_CLOSE_PARENT = 0,
+    GUI_ID_LIST_SCROLL_UP = 3,
+    GUI_ID_LIST_SCROLL_DOWN = 4,
+    GUI_ID_MENU_TITLE_FIRST = 5,
+    GUI_ID_MENU_TITLE_LAST = 12,
+    GUI_ID_VIEW_MENU = 15,
+    GUI_ID_PLAYER_TAB_ACTIONS = 45,
+    GUI_ID_PLAYER_TAB_STATS = 46,
+    GUI_ID_PLAYER_TAB_SKILLS = 47,
+    GUI_ID_NEXT_MEMBER = 65,
+    GUI_ID_PREVIOUS_MEMBER = 66,
+    GUI_ID_ITEM_ACTIONS = 86,
+    GUI_ID_INVENTORY_TAB_ITEMS = 87,
+    GUI_ID_INVENTORY_TAB_INFO = 88,
+    GUI_ID_DIALOG_WINDOW = 123,
+    GUI_ID_MESSAGE_WINDOW = 124,
+    GUI_ID_TOWN_WORLD_MAP = 139,
+    GUI_ID_CLOSE_DIALOG = 141,
+    GUI_ID_DISMISS = 142,
+    GUI_ID_YES = 143,
+    GUI_ID_NO = 144,
+    GUI_ID_ADD_SKILL_ANCHOR = 9001,
+};
+
+// What clicking a bound widget id does to the binding's target.
+enum GuiBindingKind {
+    BINDING_CLOSE = 0,
+    BINDING_INT_UP = 1,
+    BINDING_INT_DOWN = 2,
+    BINDING_DOUBLE_UP = 3,
+    BINDING_DOUBLE_DOWN = 4,
+    BINDING_CONFIRM = 5,
+};
+
+// User int 3 of a window with id 124.
+enum WindowMode {
+    WINDOW_MODE_INFO = 11,
+    WINDOW_MODE_MESSAGE_BOX = 12,
+};
+
+// Vertical placement of getWindowRect: upper, middle and lower third of the screen.
+enum VerticalWindowKind {
+    WINDOW_TOP_THIRD = 10,
+    WINDOW_MIDDLE_THIRD = 11,
+    WINDOW_BOTTOM_THIRD = 12,
+};
+
+// Timer ids with handlers of the GUI's own; others are hashes of names.
+enum GuiTimerId {
+    GUI_TIMER_REMOVE_NOTIFICATION = 7,
+    GUI_TIMER_NEXT_NOTIFICATION = 8,
+    GUI_TIMER_FIRST_NOTIFICATION = 9,
+    GUI_TIMER_PENDING_INFO = 10,
+};
+
+struct GuiTimer {
+    float seconds;
+    int32_t id;
+};
+
+struct GuiBinding {
+    int32_t kind;
+    int32_t widgetId;
+    gui::Widget* target;
+};
+
+// One queued notification window; its container is a plain widget made with the record.
+struct GuiNotification {
+    std::string text;
+    SoundSlot* sound = nullptr;
+    gui::Widget* container = nullptr;
+    bool laidOut = false;
+};
+
+// One line of the notification log.
+struct NotificationText {
+    std::string text;
+    SpriteRecord* icon = nullptr;
+    float slide = 0.0f;
+    float age = 0.0f;
+};
+
+// Damage (0), experience (1) or a miss (2) rising above the map; x and y in map pixels at scale 1.
+struct FloatingText {
+    int32_t kind;
+    float x;
+    float y;
+    float age;
+    double value;
+};
+
+// A dialog window waiting to be shown.
+struct GuiTextRecord {
+    bool pending = false;
+    std::string speaker;
+    std::string text;
+};
+
+// A window rectangle {x, y, width, height}.
+struct WindowRect {
+    int32_t x, y, width, height;
+    bool operator==(const WindowRect& other) const {
+        return x == other.x && y == other.y && width == other.width && height == other.height;
+    }
+};
+
+class GUI : public gui::EventSender, public SystemEventReceiver, public QuestDelegate {
 public:
-    explicit GUI(Game* game) : game(game) {}
-    virtual ~GUI() = default;
+    explicit GUI(Game* game);
+    // The roots and everything below them go with the GUI.
+    virtual ~GUI();
+    GUI(const GUI&) = delete;
+    GUI& operator=(const GUI&) = delete;
 
-    bool onEventSystem(const sf::Event& event) override { return true; }
+    // --- Frame ---------------------------------------------------------------------------
+    void sendEvent(int32_t type, gui::Widget* source, int32_t param1) override;
+    // Updates and draws one root (the state's, or 14 while the journal is open), then the
+    // mini-game layer, the global layer, the dragged widget, cursor, transition and timers,
+    // into the game's window.
+    virtual void updateAndDraw(int rootIndex);
+    // The same into any target (null: update only, nothing is drawn).
+    void updateAndDrawOn(sf::RenderTarget* target, int rootIndex);
+    bool onEventSystem(const sf::Event& event) override;
+    void questStateChanged(int questIndex) override {}
 
-    // Updates and draws one root: the state's, 14 the journal layer; then the global layer,
-    // dragged widget, cursor, transition and timers.
-    virtual void updateAndDraw(int root) {}
-    virtual void closeAllWindows() {}
-    // Bindings, the children of all roots, notifications, the window list.
-    virtual void reset() {}
+    // --- Roots and windows -----------------------------------------------------------------
+    // Root 0-16; -1 is the journal root while the journal is open, else the state's root.
+    gui::Widget* getRootWidget(int index);
+    sf::Vector2u getScreenSize() const;
+    // The one way to close a window or remove a widget: flagged now, removed at the start of
+    // the next GUI frame (a window after EVENT_WINDOW_CLOSED).
+    void scheduleForDeletion(gui::Widget* widget);
+    virtual void closeAllWindows();
+    WindowRect getWindowRect(int height, int verticalKind, int width);
+    WindowRect createWindowRect(int height, int verticalKind, int width) {
+        return getWindowRect(height, verticalKind, width);
+    }
+    WindowRect createWindowRectFullScreen(int height, int verticalKind, int width);
+    static int getTextureTypeIndex(const std::string& name);
+    SpriteRecord* getTexture(const std::string& numberText, const std::string& groupWord);
+    void disableWidget(gui::Widget* widget);
+
+    // --- Timers -----------------------------------------------------------------------------
+    void addTimer(float seconds, int id);
+    void removeTimer(int id);
+
+    // --- Bindings and clicks ----------------------------------------------------------------
+    // The GUI's own handling of a widget event; true when consumed.
+    bool handleEvent(const gui::Event& event);
+    void addBinding(int kind, gui::Widget* target, int widgetId);
+    void removeBindingsFor(gui::Widget* widget);
+    void removeAllBindings();
+    void createCloseButton(gui::Window* window, int id);
+    // Clicks the button with the id in the state's root, else in the global layer.
+    void triggerButtonClickEvent(int id);
+    bool triggerConfirmationBinding();
+
+    // Bindings, the children of all roots, notification texts; the GUI forgets its pointers
+    // into the trees.
+    virtual void reset();
+    void setIsCursorVisible(bool visible) { cursorVisible = visible; }
+    void setCursor(SpriteRecord* sprite);
+    // Puts the default cursor sprite back.
+    virtual void resetCursor();
+    void toggleJournal();
+    void redrawLoading();
+
+    // --- Filled in by the HUD, message windows, transitions, story text and the load, save
+    // and skill windows; until then these do nothing. ------------------------------------------
     virtual void buildHUD() {}
     virtual void createTutorialDialog() {}
-    // Puts the default cursor sprite back.
-    virtual void resetCursor() {}
     // The information window of the global layer, shown after `delay` seconds.
     virtual void showInfoMessage(const std::string& text, float delay) {}
     virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY) {}
-    // Takes an event a widget raised (drop receivers send theirs here directly).
-    void sendEvent(int32_t type, gui::Widget* source, int32_t param1) override {}
-
+    void drawTransition(sf::RenderTarget& target) {}
+    void advanceStoryText(float dt) {}
+    void closeStoryText() {}
+    void updateTutorialDialogTime(float dt) {}
+    void showQueuedDialog() {}
+    void drawNotificationTexts(sf::RenderTarget& target) {}
+    void drawFloatingTexts(sf::RenderTarget& target) {}
+    void layoutNotification(bool next) {}
+    void removeOldestNotification() {}
+    void showPendingInfoWindow() {}
+    void selectPlayerPanelTab(int tab) { selectedPlayerTab = tab; }
+    void selectInventoryPanelTab(int tab) { selectedInventoryTab = tab; }
+    void updatePlayerPanel(Player* member) {}
     // Sets the HUD's experience bar to the member's level bounds and experience.
     virtual void updateExperienceBar(Player* member) {}
+    void updateInventorySpace(Inventory* inventory) {}
+    void visitWebsite() {}
+    void visitForum() {}
+    void visitTwitter() {}
+    void loadSelectedSave() {}
+    void saveSelectedSave() {}
+    void saveUnderTypedName() {}
+    void updateAddSkillWindow(Player* member) {}
+    void trainSelectedSkill(Player* member) {}
 
+    // --- Data -----------------------------------------------------------------------------
     Game* game;
-    // The exploration HUD has been built.
+    gui::Widget* roots[GUI_ROOT_COUNT] = {};
+    // HUD parts this GUI reaches itself; the HUD sets them when it builds.
+    gui::Text* statusText = nullptr;
+    gui::Widget* menuBar = nullptr;
+    gui::Widget* playerPanel = nullptr;
+    gui::Widget* inventoryPanel = nullptr;
+    gui::Widget* itemActionsMenu = nullptr;
+    gui::Window* pendingInfoWindow = nullptr;
+    gui::Text* notificationTextWidget = nullptr;
+    bool menuDismissed = false;
     bool explorationHud = false;
-    // Drawn beside the mouse for one frame, then emptied; a hovered drop receiver sets it.
+    bool cursorVisible = true;
+    SpriteRecord* cursorSprite = nullptr;
+    float tutorialDialogTime = 0.0f;
+    std::string statusString;
+    std::string selectedSaveName;
+    // Drawn beside the mouse for one frame, then emptied; drop receivers write it while hovered.
     std::string hoverCaption;
-    // The side-panel background was drawn in the last frame.
+    int32_t selectedSaveRow = 1;
+    gui::Widget* tutorialDialog = nullptr;
+    gui::Image* tutorialDialogImage = nullptr;
+    gui::Text* tutorialDialogName = nullptr;
+    gui::Text* tutorialDialogText = nullptr;
+    int32_t selectedPlayerTab = 1;
+    int32_t selectedInventoryTab = 1;
+    gui::Widget* sideFiller = nullptr;
+    gui::Widget* inventoryItemsPage = nullptr;
+    gui::Widget* inventoryInfoPage = nullptr;
+    bool transitionActive = false;
+    int32_t transitionType = 0;
+    bool transitionCovered = false;
+    int32_t storyCloseCallback = -1;
+    std::vector<std::unique_ptr<GuiTimer>> timers;
+    std::vector<gui::Widget*> deletionQueue;
+    std::vector<gui::Widget*> hudWidgets;
+    std::vector<std::unique_ptr<GuiNotification>> notifications; // newest first
+    int32_t notificationSlot = 1;
     bool sidePanelDrawn = false;
-    // The widget pressed for a drag, where it was pressed, and whether it is being dragged.
+    std::vector<NotificationText> notificationTexts;
+    gui::Image* storyPanel = nullptr;
+    int16_t storySlideState = 0;
+    GuiTextRecord pendingDialog;
     gui::Widget* draggedWidget = nullptr;
     int32_t pressX = 0;
     int32_t pressY = 0;
     bool dragging = false;
+    std::vector<std::unique_ptr<GuiBinding>> bindings;
+    std::vector<std::unique_ptr<FloatingText>> floatingTexts;
+    // The screen size answered while the game has no window (headless runs and tests).
+    sf::Vector2u screenSizeWithoutWindow{0, 0};
+
+private:
+    // The root the window events go to: the journal's while it is open, else the state's.
+    gui::Widget* activeRoot();
+    gui::Widget* stateRoot();
+    void runDeletionQueue();
+    void updateTimers(float dt);
+    void drawSidePanel(sf::RenderTarget& target);
+    void drawCursor(sf::RenderTarget& target);
+    void drawHoverCaption(sf::RenderTarget& target, sf::Vector2i mouse);
+    // Nulls every pointer of the GUI that leads to the widget or below it.
+    void forgetWidgetsInside(gui::Widget* doomed);
+    void forgetAllTreeWidgets();
+    bool applyBinding(const gui::Event& event);
+    bool handleButtonClick(const gui::Event& event);
+    bool handleReservedId(gui::Widget* source, int id, bool& consumed);
+    void handleMessageButton(gui::Widget* button, int id);
+    bool handleNamedButton(gui::Widget* source);
+    bool handleListEvent(const gui::Event& event);
+    void handleViewMenuChoice(int value);
+    void handleKeyPressed(const sf::Event& event, gui::Widget* root);
+    void confirmWindows(gui::Widget* root);
+    void cancelWindows(gui::Widget* root);
+    void dragBookkeeping(const sf::Event& event, gui::Widget* hit);
+    void closeWindowNamed(const char* name, bool anywhere);
+    Player* selectedMember();
 };
+
+// True when `widget` is `ancestor` or lies below it.
+bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor);
 
 } // namespace game

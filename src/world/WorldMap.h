@@ -16,6 +16,11 @@ public:
     virtual void draw() {}
     // Run by the state switch after entering the world-map state.
     virtual void buildSectorImages() {}
+    // Builds the world-map window and starts the opening transition (callback id 9).
+    virtual void open() {}
+    // Restores the season palette and the state the map was opened from.
+    virtual void close() {}
+    virtual void centerOn(int tileX, int tileY) {}
 
     Game* game;
 };

@@ -1,0 +1,937 @@
+#include "ui/GUI.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/ConfigStore.h"
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "app/AudioDevice.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "gui/BitmapFont.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Panel.h"
+#include "gui/Text.h"
+#include "gui/Widget.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "script/LiveObjects.h"
+#include "script/ScriptHost.h"
+#include "story/Journal.h"
+#include "ui/FontManager.h"
+#include "ui/GUIToolkit.h"
+#include "world/WorldMap.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kSidePanelWidth = 97;
+constexpr float kDragThreshold = 4.0f;
+constexpr double kConfirmGuardSeconds = 1.5;
+constexpr int kHoverCaptionFont = 5;
+constexpr int kGreyedOutFrameImage = 85; // data/gui/bigpanel_grayed_out.png
+constexpr int kTransitionDissolveOutIn = 1;
+constexpr int kTransitionBackToTown = 6;
+constexpr int kTransitionLoadGame = 5;
+constexpr int kTransitionOpenWorldMap = 9;
+constexpr int kTransitionCloseWorldMap = 10;
+constexpr int kMenuEntryWorldMap = 8;
+constexpr int kMenuEntryJournal = 9;
+constexpr int kMainMenuMusic = 0;
+constexpr int kPlayedTrackAccessory = 4;
+constexpr int kCursorImage = 0;
+
+// Rounds toward zero to an even number: -3 becomes -2, 7 becomes 6.
+int evenTowardZero(int value) { return value - value % 2; }
+
+bool isLiveWidget(const gui::Widget* widget) {
+    return widget && isScriptObjectLive(widget, ScriptObjectKind::Widget);
+}
+
+std::string withoutSavSuffix(const std::string& name) {
+    const std::string suffix = ".sav";
+    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        return name.substr(0, name.size() - suffix.size());
+    return name;
+}
+
+} // namespace
+
+bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor) {
+    for (const gui::Widget* w = widget; w; w = w->parent)
+        if (w == ancestor) return true;
+    return false;
+}
+
+GUI::GUI(Game* owner) : game(owner) {
+    for (gui::Widget*& root : roots) {
+        root = new gui::Widget();
+        root->setPosition(0, 0, false);
+        root->setWidth(0, false);
+        root->setHeight(0, false);
+        root->layout();
+        root->tag = -1;
+    }
+}
+
+GUI::~GUI() {
+    forgetAllTreeWidgets();
+    deletionQueue.clear();
+    for (gui::Widget*& root : roots) {
+        delete root;
+        root = nullptr;
+    }
+}
+
+// --- Roots and windows -------------------------------------------------------------------------
+
+gui::Widget* GUI::getRootWidget(int index) {
+    if (index == -1) return activeRoot();
+    if (index < 0 || index >= GUI_ROOT_COUNT) return nullptr;
+    return roots[index];
+}
+
+gui::Widget* GUI::stateRoot() {
+    const int state = game ? game->state : 0;
+    if (state < 0 || state >= GUI_ROOT_COUNT) return nullptr;
+    return roots[state];
+}
+
+gui::Widget* GUI::activeRoot() {
+    if (game && game->journal && game->journal->isActive()) return roots[GUI_ROOT_JOURNAL];
+    return stateRoot();
+}
+
+sf::Vector2u GUI::getScreenSize() const {
+    if (game && game->window) return game->window->getSize();
+    return screenSizeWithoutWindow;
+}
+
+void GUI::scheduleForDeletion(gui::Widget* widget) {
+    if (!widget || widget->pendingRemoval) return;
+    // The roots live as long as the GUI.
+    for (gui::Widget* root : roots)
+        if (widget == root) return;
+    widget->pendingRemoval = true;
+    deletionQueue.push_back(widget);
+    removeBindingsFor(widget);
+}
+
+void GUI::closeAllWindows() {
+    for (gui::Widget* widget : hudWidgets) scheduleForDeletion(widget);
+    hudWidgets.clear();
+    statusText = nullptr;
+    menuBar = nullptr;
+    playerPanel = nullptr;
+    inventoryPanel = nullptr;
+    itemActionsMenu = nullptr;
+    sideFiller = nullptr;
+    inventoryItemsPage = nullptr;
+    inventoryInfoPage = nullptr;
+    explorationHud = false;
+}
+
+void GUI::forgetWidgetsInside(gui::Widget* doomed) {
+    auto forget = [doomed](auto*& pointer) {
+        if (pointer && isWidgetInside(pointer, doomed)) pointer = nullptr;
+    };
+    forget(statusText);
+    forget(menuBar);
+    forget(playerPanel);
+    forget(inventoryPanel);
+    forget(itemActionsMenu);
+    forget(pendingInfoWindow);
+    forget(notificationTextWidget);
+    forget(tutorialDialog);
+    forget(tutorialDialogImage);
+    forget(tutorialDialogName);
+    forget(tutorialDialogText);
+    forget(sideFiller);
+    forget(inventoryItemsPage);
+    forget(inventoryInfoPage);
+    forget(storyPanel);
+    if (draggedWidget && isWidgetInside(draggedWidget, doomed)) {
+        draggedWidget = nullptr;
+        dragging = false;
+    }
+    for (auto& notification : notifications) forget(notification->container);
+    for (gui::Widget*& hud : hudWidgets) forget(hud);
+    std::erase(hudWidgets, nullptr);
+}
+
+void GUI::forgetAllTreeWidgets() {
+    for (gui::Widget* root : roots) forgetWidgetsInside(root);
+}
+
+void GUI::runDeletionQueue() {
+    std::vector<gui::Widget*> batch;
+    batch.swap(deletionQueue);
+    for (size_t i = batch.size(); i-- > 0;) {
+        gui::Widget* widget = batch[i];
+        // Gone already: with an ancestor freed earlier in this pass, or by other means.
+        if (!isLiveWidget(widget) || !widget->pendingRemoval) continue;
+        if (widget->type == gui::WIDGET_WINDOW) {
+            // Nothing the handlers remove is destroyed under our feet.
+            gui::TreeWalkGuard guard;
+            sendEvent(gui::EVENT_WINDOW_CLOSED, widget, -1);
+        }
+        if (!isLiveWidget(widget)) continue;
+        forgetWidgetsInside(widget);
+        // Queued descendants go with this widget: they must not be freed a second time.
+        for (size_t j = 0; j < i; ++j)
+            if (batch[j] && isLiveWidget(batch[j]) && isWidgetInside(batch[j], widget)) batch[j] = nullptr;
+        gui::Widget* parent = widget->parent;
+        if (!parent) continue; // not in a tree: only dropped from the queue
+        bool held = false;
+        if (isLiveWidget(parent))
+            for (gui::Widget* child : parent->children) held = held || child == widget;
+        if (held)
+            widget->removeFromParent();
+        else
+            delete widget; // its parent already let go of it and left it to the queue
+    }
+    // Widgets flagged while the windows' events were delivered are not in this pass; their
+    // parents' next draw removes them. The GUI lets go of them now.
+    for (gui::Widget* late : deletionQueue)
+        if (isLiveWidget(late)) forgetWidgetsInside(late);
+    deletionQueue.clear();
+}
+
+void GUI::reset() {
+    removeAllBindings();
+    forgetAllTreeWidgets();
+    if (!gui::TreeWalkGuard::active()) {
+        // Everything below the roots goes now; queued widgets go with it, each once.
+        for (gui::Widget* widget : deletionQueue)
+            if (isLiveWidget(widget)) widget->pendingRemoval = false;
+        deletionQueue.clear();
+    }
+    for (gui::Widget* root : roots) root->removeChildren();
+    hudWidgets.clear();
+    notificationTexts.clear();
+    if (storyCloseCallback != -1 && game && game->luaState) {
+        luaL_unref(game->luaState, LUA_REGISTRYINDEX, storyCloseCallback);
+    }
+    storyCloseCallback = -1;
+}
+
+WindowRect GUI::getWindowRect(int h, int verticalKind, int w) {
+    const sf::Vector2u size = getScreenSize();
+    int W = static_cast<int>(size.x);
+    const int H = static_cast<int>(size.y);
+    const int s = scaleFactor();
+    const int t = H / 3;
+    const int u = t / 2;
+    const bool journalOpen = game && game->journal && game->journal->isActive();
+    const bool sidePanelLeftOut = w < W - kSidePanelWidth * s - 16 && explorationHud &&
+                                  !(game && game->relayoutRequested) && !(game && game->state == STATE_DIALOG) &&
+                                  !journalOpen;
+    if (sidePanelLeftOut) W -= kSidePanelWidth * s;
+    int y = 0;
+    if (verticalKind == WINDOW_TOP_THIRD) y = u - h / 2;
+    else if (verticalKind == WINDOW_MIDDLE_THIRD) y = u + t - h / 2;
+    else if (verticalKind == WINDOW_BOTTOM_THIRD) y = u + 2 * t - h / 2;
+    int x = (W - w) / 2;
+    if (!sidePanelLeftOut && explorationHud && x < 20) x = 20;
+    return WindowRect{evenTowardZero(x), evenTowardZero(y), w, h};
+}
+
+WindowRect GUI::createWindowRectFullScreen(int h, int verticalKind, int w) {
+    std::printf("createWindowRectFullScreen\n");
+    const sf::Vector2u size = getScreenSize();
+    const int W = static_cast<int>(size.x);
+    const int H = static_cast<int>(size.y);
+    const int t = H / 3;
+    const int u = t / 2;
+    int y = 0;
+    if (verticalKind == WINDOW_TOP_THIRD) y = u - h / 2;
+    else if (verticalKind == WINDOW_MIDDLE_THIRD) y = u + t - h / 2;
+    else if (verticalKind == WINDOW_BOTTOM_THIRD) y = u + 2 * t - h / 2;
+    return WindowRect{evenTowardZero((W - w) / 2), evenTowardZero(y), w, h};
+}
+
+int GUI::getTextureTypeIndex(const std::string& name) {
+    static const struct {
+        const char* word;
+        int group;
+    } kGroups[] = {{"map", 0},    {"gui", 1},    {"object", 2}, {"header", 5},  {"town", 6},
+                   {"intro", 10}, {"screen", 11}, {"battle", 12}, {"gfx", 13}};
+    for (const auto& entry : kGroups)
+        if (name == entry.word) return entry.group;
+    return SPRITES_EFFECTS;
+}
+
+SpriteRecord* GUI::getTexture(const std::string& numberText, const std::string& groupWord) {
+    if (!game || !game->spriteManager) return nullptr;
+    const int group = getTextureTypeIndex(groupWord);
+    const int index = std::atoi(numberText.c_str());
+    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+    if (index < 0 || static_cast<size_t>(index) >= sprites.size()) return nullptr;
+    return sprites[static_cast<size_t>(index)];
+}
+
+void GUI::disableWidget(gui::Widget* widget) {
+    if (!widget) return;
+    widget->setIsEnabled(false);
+    // The dimmed cover of a disabled widget: an unfilled grey frame over its whole area.
+    auto* cover = new gui::Panel(game, 0, 0, widget->width, widget->height);
+    cover->eventSender = this;
+    SpriteRecord* frame = getTexture(std::to_string(kGreyedOutFrameImage), "gui");
+    cover->setFrame(true, frame, 24, false);
+    widget->addWidget(cover);
+}
+
+// --- Timers ------------------------------------------------------------------------------------
+
+void GUI::addTimer(float seconds, int id) { timers.push_back(std::make_unique<GuiTimer>(GuiTimer{seconds, id})); }
+
+void GUI::removeTimer(int id) {
+    for (size_t i = timers.size(); i-- > 0;) {
+        if (timers[i]->id != id) continue;
+        timers.erase(timers.begin() + static_cast<long>(i));
+        return;
+    }
+}
+
+void GUI::updateTimers(float dt) {
+    // Only the timers present now; those a handler adds are first counted down next frame.
+    std::vector<GuiTimer*> walk;
+    for (auto& timer : timers) walk.push_back(timer.get());
+    for (size_t i = walk.size(); i-- > 0;) {
+        GuiTimer* timer = walk[i];
+        auto at = std::find_if(timers.begin(), timers.end(), [timer](const auto& t) { return t.get() == timer; });
+        if (at == timers.end()) continue; // removed by a handler meanwhile
+        timer->seconds -= dt;
+        if (timer->seconds > 0.0f) continue;
+        const int id = timer->id;
+        // Out of the list before the handler runs, so that it cannot be removed twice.
+        timers.erase(at);
+        sendEvent(gui::EVENT_TIMER, nullptr, id);
+    }
+}
+
+// --- Frame ---------------------------------------------------------------------------------------
+
+void GUI::updateAndDraw(int rootIndex) {
+    updateAndDrawOn(game ? game->window : nullptr, rootIndex);
+}
+
+void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
+    const float dt = game ? game->frameTime : 0.0f;
+    if (storyPanel) advanceStoryText(dt);
+    runDeletionQueue();
+    updateTutorialDialogTime(dt);
+    showQueuedDialog();
+    if (target) {
+        if (explorationHud && (rootIndex == 1 || rootIndex == 2 || rootIndex == 3 || rootIndex == 5)) {
+            drawSidePanel(*target);
+            sidePanelDrawn = true;
+        } else {
+            sidePanelDrawn = false;
+        }
+        drawNotificationTexts(*target);
+        if (gui::Widget* root = getRootWidget(rootIndex)) root->draw(*target, dt);
+        if (game && game->miniGame) roots[GUI_ROOT_MINIGAME]->draw(*target, dt);
+        if (transitionCovered) {
+            const sf::Vector2u size = getScreenSize();
+            gui::drawRectangle(*target, 0, 0, static_cast<int>(size.x), static_cast<int>(size.y),
+                               game->spriteManager->paletteColor(3));
+        }
+        roots[GUI_ROOT_GLOBAL]->draw(*target, dt);
+        if (cursorVisible) drawCursor(*target);
+        if (transitionActive) drawTransition(*target);
+    }
+    updateTimers(dt);
+    if (target) drawFloatingTexts(*target);
+}
+
+void GUI::drawSidePanel(sf::RenderTarget& target) {
+    const sf::Vector2u size = getScreenSize();
+    const int W = static_cast<int>(size.x);
+    const int H = static_cast<int>(size.y);
+    const int s = scaleFactor();
+    const sf::Color background = game->spriteManager->paletteColor(3);
+    gui::drawRectangle(target, W - 99 * s, 12 * s, s, H, background);
+    sf::RectangleShape panel(sf::Vector2f(static_cast<float>(kSidePanelWidth * s), static_cast<float>(H)));
+    panel.setPosition(static_cast<float>(W - kSidePanelWidth * s), 0.0f);
+    panel.setFillColor(background);
+    panel.setOutlineThickness(static_cast<float>(s));
+    panel.setOutlineColor(game->spriteManager->paletteColor(0));
+    target.draw(panel);
+}
+
+void GUI::drawCursor(sf::RenderTarget& target) {
+    if (dragging && draggedWidget) draggedWidget->draw(target, game ? game->frameTime : 0.0f);
+    const sf::Vector2i mouse = gui::currentMousePosition(game);
+    if (gui::spriteDrawable(cursorSprite)) {
+        sf::Sprite picture = *cursorSprite->sprite;
+        picture.setPosition(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
+        target.draw(picture);
+    }
+    if (!hoverCaption.empty()) {
+        drawHoverCaption(target, mouse);
+        hoverCaption.clear();
+    }
+}
+
+void GUI::drawHoverCaption(sf::RenderTarget& target, sf::Vector2i mouse) {
+    if (!game || !game->fonts || !game->spriteManager) return;
+    gui::BitmapFont* font = game->fonts->getFont(kHoverCaptionFont);
+    if (!font) return;
+    const int s = scaleFactor();
+    const sf::Vector2i size = font->measureText(hoverCaption);
+    const int x = mouse.x - size.x / 2 + 4 * s;
+    const int y = mouse.y + size.y + 5 * s;
+    const sf::Color outline = game->spriteManager->paletteColor(3);
+    static const int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    for (const auto& offset : kOffsets)
+        game->fonts->drawText(target, kHoverCaptionFont, hoverCaption, static_cast<float>(x + offset[0] * s),
+                              static_cast<float>(y + offset[1] * s), outline);
+    game->fonts->drawText(target, kHoverCaptionFont, hoverCaption, static_cast<float>(x), static_cast<float>(y),
+                          game->spriteManager->paletteColor(0));
+}
+
+void GUI::setCursor(SpriteRecord* sprite) {
+    // Quietly none while the interface images are not loaded.
+    if (!sprite) sprite = getTexture(std::to_string(kCursorImage), "gui");
+    cursorSprite = sprite;
+}
+
+void GUI::resetCursor() { setCursor(nullptr); }
+
+void GUI::toggleJournal() {
+    if (!game || game->state == STATE_TUTORIAL || !game->luaHandler || !game->luaState) return;
+    const int top = lua_gettop(game->luaState);
+    game->luaHandler->doString("Journal.toggle()", false);
+    lua_settop(game->luaState, top);
+}
+
+void GUI::redrawLoading() {
+    if (!game) return;
+    game->drawLoadingSprite();
+    if (game->window) game->window->display();
+}
+
+// --- Window events ---------------------------------------------------------------------------
+
+bool GUI::onEventSystem(const sf::Event& received) {
+    switch (received.type) {
+    case sf::Event::TextEntered:
+    case sf::Event::KeyPressed:
+    case sf::Event::KeyReleased:
+    case sf::Event::MouseWheelMoved:
+    case sf::Event::MouseButtonPressed:
+    case sf::Event::MouseButtonReleased:
+    case sf::Event::MouseMoved:
+        break;
+    default:
+        return true;
+    }
+    // A text field rewrites the key it typed so that no later receiver acts on it as a
+    // shortcut. The dispatcher hands every receiver the frame's own event object, so the
+    // rewrite is copied back into it.
+    sf::Event event = received;
+    gui::Widget* root = activeRoot();
+    const sf::Vector2i mouse = gui::currentMousePosition(game);
+    gui::Widget* hit = root ? root->widgetAt(mouse.x, mouse.y, nullptr) : nullptr;
+    menuDismissed = false;
+    int handled = 0;
+    if (game && game->miniGame && roots[GUI_ROOT_MINIGAME]->handleEvent(event, handled)) handled = 1;
+    if (roots[GUI_ROOT_GLOBAL]->handleEvent(event, handled)) handled = 1;
+    if (!handled && root && root->handleEvent(event, handled)) handled = 1;
+    if (event.type == sf::Event::KeyPressed && event.key.code != received.key.code)
+        const_cast<sf::Event&>(received).key.code = event.key.code;
+
+    dragBookkeeping(event, hit);
+
+    const bool button = event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
+    if ((hit && button) || menuDismissed || handled) return false;
+    if (event.type != sf::Event::KeyPressed) return true;
+    // The state may have changed while the trees saw the event.
+    handleKeyPressed(event, activeRoot());
+    return true;
+}
+
+void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {
+    if (event.type == sf::Event::MouseButtonReleased) {
+        if (event.mouseButton.button == sf::Mouse::Left) {
+            if (game && game->logic) game->logic->clearLeftMouseDown();
+            if (draggedWidget) {
+                draggedWidget->setIsEnabled(true);
+                draggedWidget->offsetX = 0;
+                draggedWidget->offsetY = 0;
+                draggedWidget = nullptr;
+            }
+            dragging = false;
+        } else if (event.mouseButton.button == sf::Mouse::Right) {
+            if (game && game->logic) game->logic->clearRightMouseDown();
+        }
+    } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
+        // The hit test ran before delivery; a widget the delivery removed is not taken.
+        if (hit && hit->draggable && !hit->pendingRemoval && isLiveWidget(hit)) {
+            draggedWidget = hit;
+            pressX = event.mouseButton.x;
+            pressY = event.mouseButton.y;
+            hit->bringToFront();
+        } else {
+            draggedWidget = nullptr;
+        }
+    } else if (event.type == sf::Event::MouseMoved && draggedWidget) {
+        const int dx = event.mouseMove.x - pressX;
+        const int dy = event.mouseMove.y - pressY;
+        const double distance = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+        if (distance >= kDragThreshold) {
+            dragging = true;
+            draggedWidget->setIsEnabled(false);
+            draggedWidget->offsetX = dx;
+            draggedWidget->offsetY = dy;
+        } else {
+            dragging = false;
+            draggedWidget->setIsEnabled(true);
+            draggedWidget->offsetX = 0;
+            draggedWidget->offsetY = 0;
+        }
+    }
+}
+
+void GUI::handleKeyPressed(const sf::Event& event, gui::Widget* root) {
+    const sf::Keyboard::Key key = event.key.code;
+    if (key == sf::Keyboard::Return && event.key.alt) {
+        if (game) game->setFullscreen(!isFullscreenSetting());
+        return;
+    }
+    if (key == sf::Keyboard::Space || key == sf::Keyboard::Return) {
+        confirmWindows(root);
+        return;
+    }
+    if (key == sf::Keyboard::Escape) cancelWindows(root);
+}
+
+void GUI::confirmWindows(gui::Widget* root) {
+    auto find = [&](int id) -> gui::Widget* {
+        gui::Widget* found = root ? root->getWidgetWithID(id, false) : nullptr;
+        return found ? found : roots[GUI_ROOT_GLOBAL]->getWidgetWithID(id, false);
+    };
+    gui::Widget* message = find(GUI_ID_MESSAGE_WINDOW);
+    gui::Widget* dialog = find(GUI_ID_DIALOG_WINDOW);
+    if (message && message->visible) {
+        const int mode = message->userInts[3];
+        if (mode == WINDOW_MODE_INFO) {
+            triggerButtonClickEvent(GUI_ID_DISMISS);
+        } else if (mode == WINDOW_MODE_MESSAGE_BOX) {
+            // A box that has just appeared is not confirmed by a key meant for the game.
+            const double age = static_cast<double>(game ? game->totalTime : 0.0f) - message->userDoubles[0];
+            if (age >= kConfirmGuardSeconds) {
+                if (message->userInts[2] == 0) triggerButtonClickEvent(GUI_ID_DISMISS);
+                else if (message->userInts[2] == 1) triggerButtonClickEvent(GUI_ID_YES);
+            }
+        }
+        return;
+    }
+    if (dialog) {
+        triggerButtonClickEvent(GUI_ID_CLOSE_DIALOG);
+        return;
+    }
+    triggerConfirmationBinding();
+}
+
+void GUI::cancelWindows(gui::Widget* root) {
+    const int state = game ? game->state : 0;
+    if (state >= 0 && state <= STATE_DEBUG && root) {
+        gui::Widget* message = root->getWidgetWithID(GUI_ID_MESSAGE_WINDOW, false);
+        if (message && message->visible) {
+            const int mode = message->userInts[3];
+            if (mode == WINDOW_MODE_INFO) {
+                triggerButtonClickEvent(GUI_ID_DISMISS);
+                return;
+            }
+            if (mode == WINDOW_MODE_MESSAGE_BOX) {
+                if (message->userInts[2] == 0) triggerButtonClickEvent(GUI_ID_DISMISS);
+                else if (message->userInts[2] == 1) triggerButtonClickEvent(GUI_ID_NO);
+                return;
+            }
+        }
+        if (root->getWidgetWithID(GUI_ID_DIALOG_WINDOW, false)) {
+            triggerButtonClickEvent(GUI_ID_CLOSE_DIALOG);
+            return;
+        }
+    }
+    gui::Widget* current = getRootWidget(-1);
+    for (size_t i = bindings.size(); i-- > 0;) {
+        GuiBinding& binding = *bindings[i];
+        if (binding.kind != BINDING_CLOSE || !binding.target) continue;
+        if (binding.target->getRoot() != current) continue;
+        scheduleForDeletion(binding.target);
+        return;
+    }
+    if (game && game->screens && game->screens->currentView != 0) game->screens->showScreen(0);
+}
+
+// --- Widget events ---------------------------------------------------------------------------
+
+void GUI::sendEvent(int32_t type, gui::Widget* source, int32_t param1) {
+    const gui::Event event{type, source, param1};
+    if (handleEvent(event)) return;
+    if (game) game->dispatchGuiEvent(event);
+}
+
+void GUI::addBinding(int kind, gui::Widget* target, int widgetId) {
+    for (auto& binding : bindings) {
+        if (binding->kind == kind && binding->widgetId == widgetId) {
+            binding->target = target;
+            return;
+        }
+    }
+    bindings.push_back(std::make_unique<GuiBinding>(GuiBinding{kind, widgetId, target}));
+}
+
+void GUI::removeBindingsFor(gui::Widget* widget) {
+    for (size_t i = bindings.size(); i-- > 0;)
+        if (bindings[i]->target && isWidgetInside(bindings[i]->target, widget))
+            bindings.erase(bindings.begin() + static_cast<long>(i));
+}
+
+void GUI::removeAllBindings() { bindings.clear(); }
+
+void GUI::createCloseButton(gui::Window* window, int id) {
+    if (!window) return;
+    const int s = scaleFactor();
+    auto* button = new gui::Button(
+        game, sf::IntRect(window->width / 2 - 44 * s, window->height - 13 * s, 88 * s, 18 * s), gui::BUTTON_TEXT);
+    button->eventSender = this;
+    button->build(1);
+    button->id = id;
+    button->setTitle(translate("close_button"));
+    window->addWidget(button);
+    addBinding(BINDING_CLOSE, window, id);
+}
+
+void GUI::triggerButtonClickEvent(int id) {
+    gui::Widget* found = nullptr;
+    if (gui::Widget* root = stateRoot()) found = root->getWidgetWithID(id, true);
+    if (!found) found = roots[GUI_ROOT_GLOBAL]->getWidgetWithID(id, true);
+    if (auto* button = dynamic_cast<gui::Button*>(found)) button->click();
+}
+
+bool GUI::triggerConfirmationBinding() {
+    for (size_t i = bindings.size(); i-- > 0;) {
+        if (bindings[i]->kind != BINDING_CONFIRM || !bindings[i]->target) continue;
+        triggerButtonClickEvent(bindings[i]->target->id);
+        return true;
+    }
+    return false;
+}
+
+bool GUI::applyBinding(const gui::Event& event) {
+    for (size_t i = bindings.size(); i-- > 0;) {
+        GuiBinding& binding = *bindings[i];
+        if (binding.kind < BINDING_CLOSE || binding.kind > BINDING_DOUBLE_DOWN || !binding.target) continue;
+        if (binding.widgetId != event.source->id) continue;
+        gui::Widget* target = binding.target;
+        switch (binding.kind) {
+        case BINDING_CLOSE:
+            scheduleForDeletion(target);
+            break;
+        case BINDING_INT_UP:
+            target->userInts[0] += 1;
+            if (target->userInts[0] >= target->userDoubles[3])
+                target->userInts[0] = static_cast<int32_t>(target->userDoubles[3]);
+            break;
+        case BINDING_INT_DOWN:
+            target->userInts[0] -= 1;
+            if (target->userInts[0] < 1) target->userInts[0] = 1;
+            break;
+        case BINDING_DOUBLE_UP:
+            target->userDoubles[0] += 0.5;
+            if (target->userDoubles[0] >= target->userDoubles[3]) target->userDoubles[0] = target->userDoubles[3];
+            break;
+        case BINDING_DOUBLE_DOWN:
+            target->userDoubles[0] -= 0.5;
+            if (target->userDoubles[0] < 0.5) target->userDoubles[0] = 0.5;
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool GUI::handleEvent(const gui::Event& event) {
+    if (event.source && event.type == gui::EVENT_BUTTON_CLICKED && applyBinding(event)) return true;
+    switch (event.type) {
+    case gui::EVENT_BUTTON_CLICKED:
+        return event.source && handleButtonClick(event);
+    case gui::EVENT_LIST_ITEM_SELECTED:
+    case gui::EVENT_LIST_ITEM_DOUBLE_CLICKED:
+    case gui::EVENT_MENU_ITEM_CHOSEN:
+        return event.source && handleListEvent(event);
+    case gui::EVENT_MENU_DISMISSED:
+        menuDismissed = true;
+        return false;
+    case gui::EVENT_TRANSITION_COVERED:
+        if (event.param1 == kTransitionLoadGame) {
+            redrawLoading();
+            if (game) {
+                std::string name = selectedSaveName;
+                game->loadGame(name);
+                if (game->soundManager)
+                    if (MusicStream* music = game->soundManager->getMusic(kMainMenuMusic)) music->stop();
+            }
+        } else if (event.param1 == kTransitionOpenWorldMap) {
+            if (game) game->setState(STATE_WORLD_MAP);
+        } else if (event.param1 == kTransitionCloseWorldMap) {
+            if (game && game->worldMap) game->worldMap->close();
+        }
+        return false;
+    case gui::EVENT_TIMER:
+        switch (event.param1) {
+        case GUI_TIMER_REMOVE_NOTIFICATION: removeOldestNotification(); break;
+        case GUI_TIMER_NEXT_NOTIFICATION: layoutNotification(true); break;
+        case GUI_TIMER_FIRST_NOTIFICATION: layoutNotification(false); break;
+        case GUI_TIMER_PENDING_INFO: showPendingInfoWindow(); break;
+        default: break;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool GUI::handleButtonClick(const gui::Event& event) {
+    gui::Widget* source = event.source;
+    bool consumed = false;
+    if (handleReservedId(source, source->id, consumed)) return consumed;
+    return handleNamedButton(source);
+}
+
+bool GUI::handleReservedId(gui::Widget* source, int id, bool& consumed) {
+    consumed = true;
+    switch (id) {
+    case GUI_ID_CLOSE_PARENT:
+        scheduleForDeletion(source->parent);
+        consumed = false;
+        return true;
+    case GUI_ID_LIST_SCROLL_UP:
+    case GUI_ID_LIST_SCROLL_DOWN:
+        return true;
+    case GUI_ID_PLAYER_TAB_ACTIONS:
+    case GUI_ID_PLAYER_TAB_STATS:
+    case GUI_ID_PLAYER_TAB_SKILLS:
+        selectPlayerPanelTab(id - GUI_ID_PLAYER_TAB_ACTIONS + 1);
+        updatePlayerPanel(selectedMember());
+        return true;
+    case GUI_ID_NEXT_MEMBER:
+    case GUI_ID_PREVIOUS_MEMBER:
+        if (game && game->party) {
+            if (id == GUI_ID_NEXT_MEMBER) game->party->selectNextMember();
+            else game->party->selectPreviousMember();
+        }
+        updatePlayerPanel(selectedMember());
+        return true;
+    case GUI_ID_ITEM_ACTIONS:
+        if (itemActionsMenu) {
+            itemActionsMenu->bringToFront();
+            itemActionsMenu->setIsVisible(!itemActionsMenu->visible);
+        }
+        return true;
+    case GUI_ID_INVENTORY_TAB_ITEMS:
+    case GUI_ID_INVENTORY_TAB_INFO:
+        selectInventoryPanelTab(id - GUI_ID_INVENTORY_TAB_ITEMS + 1);
+        // The panel shows the inventory of the selected member; there is none to show until
+        // the party's members carry their inventories.
+        updateInventorySpace(nullptr);
+        return true;
+    case GUI_ID_CLOSE_DIALOG:
+        if (gui::Widget* root = stateRoot()) scheduleForDeletion(root->getWidgetWithID(GUI_ID_DIALOG_WINDOW, false));
+        return true;
+    case GUI_ID_DISMISS:
+    case GUI_ID_YES:
+    case GUI_ID_NO:
+        handleMessageButton(source, id);
+        consumed = false;
+        return true;
+    default:
+        break;
+    }
+    if (id >= GUI_ID_MENU_TITLE_FIRST && id <= GUI_ID_MENU_TITLE_LAST) {
+        if (source->parent && source->parent->type == gui::WIDGET_MENU_BAR)
+            toggleMenuBarMenu(source->parent, id - GUI_ID_MENU_TITLE_FIRST);
+        return true;
+    }
+    consumed = false;
+    return false;
+}
+
+void GUI::handleMessageButton(gui::Widget* button, int id) {
+    gui::Widget* window = button->parent;
+    if (!window) return;
+    if (id == GUI_ID_YES && window->id == hash("vUpdateWnd")) visitWebsite();
+    if (id == GUI_ID_YES && window->id == hash("goBackWnd"))
+        doScreenTransition(kTransitionDissolveOutIn, 0.0f, kTransitionBackToTown, 0.5f, 0.5f);
+    // The sailing tips follow one another, each window opening the next.
+    if (window->id == hash("sail1")) {
+        showInfoMessage(translate("sailing_tip_2"), 0.65f);
+        if (pendingInfoWindow) pendingInfoWindow->id = hash("sail2");
+    } else if (window->id == hash("sail2")) {
+        showInfoMessage(translate("sailing_tip_3"), 2.5f);
+        if (pendingInfoWindow) pendingInfoWindow->id = hash("sail3");
+    } else if (window->id == hash("sail3")) {
+        if (game && game->difficulty == 2) showInfoMessage(translate("sailing_tip_3_hardcore"), 0.5f);
+    }
+    if (window->luaState && window->luaRefs[0] != -1) {
+        lua_State* L = window->luaState;
+        lua_rawgeti(L, LUA_REGISTRYINDEX, window->luaRefs[0]);
+        lua_pushinteger(L, messageButtonCode(id));
+        pcallReporting(L, 1, 0);
+    }
+    if (game && game->luaHandler) game->luaHandler->dispatchButtonPressed(window->id, id);
+    if (window == pendingInfoWindow) pendingInfoWindow = nullptr;
+    scheduleForDeletion(window);
+}
+
+void GUI::closeWindowNamed(const char* name, bool anywhere) {
+    if (gui::Widget* root = stateRoot()) scheduleForDeletion(root->getWidgetWithID(hash(name), anywhere));
+}
+
+bool GUI::handleNamedButton(gui::Widget* source) {
+    const int32_t id = source->id;
+    if (id == -1) return false;
+    if (id == hash("loadWndCancelBtn")) {
+        closeWindowNamed("loadWnd", false);
+        return true;
+    }
+    if (id == hash("txtCloseBtn")) {
+        storySlideState = 3;
+        closeStoryText();
+        return true;
+    }
+    if (id == hash("newSaveCancel")) {
+        closeWindowNamed("saveWndNew", true);
+        return true;
+    }
+    if (id == hash("loadWndLoadBtn")) {
+        loadSelectedSave();
+        return true;
+    }
+    if (id == hash("saveWndCancelBtn")) {
+        closeWindowNamed("saveWnd", false);
+        return true;
+    }
+    if (id == hash("saveWndSaveBtn")) {
+        saveSelectedSave();
+        return true;
+    }
+    if (id == hash("newSaveConfirm")) {
+        saveUnderTypedName();
+        return true;
+    }
+    if (id == hash("visitWebsite")) {
+        visitWebsite();
+        return false;
+    }
+    if (id == hash("visitForum")) {
+        visitForum();
+        return false;
+    }
+    if (id == hash("visitTwitter")) {
+        visitTwitter();
+        return false;
+    }
+    if (id == hash("toggleMuteBtn")) {
+        if (game && game->config && game->soundManager) {
+            if (game->config->isValue("music", "yes")) {
+                game->config->setValue("music", "no");
+                game->soundManager->pauseMusic(false);
+            } else {
+                game->config->setValue("music", "yes");
+                game->soundManager->playCurrentTrack();
+            }
+        }
+        if (game && game->logic) game->logic->showJukeboxWindow(false);
+        return false;
+    }
+    if (id == hash("playTuneBtn")) {
+        gui::Widget* current = getRootWidget(-1);
+        gui::Widget* list = current ? current->getWidgetWithID(hash("tunesList"), true) : nullptr;
+        SelectedListRow row;
+        if (!readSelectedListRow(list, row) || !game || !game->soundManager) return false;
+        SoundManager& sound = *game->soundManager;
+        const int position = sound.indexOfTrack(row.iValue1);
+        sound.pauseMusic(true);
+        sound.setPlaylistPosition(position);
+        sound.playCurrentTrack();
+        markPlayedTrackRow(list, row.iValue1);
+        (void)kPlayedTrackAccessory;
+        return false;
+    }
+    if (id == hash("addSkillBtn")) {
+        trainSelectedSkill(selectedMember());
+        return true;
+    }
+    return false;
+}
+
+bool GUI::handleListEvent(const gui::Event& event) {
+    gui::Widget* list = event.source;
+    SelectedListRow row;
+    if (event.type == gui::EVENT_MENU_ITEM_CHOSEN) {
+        if (list->parent && list->parent->id == GUI_ID_VIEW_MENU && readSelectedListRow(list, row))
+            handleViewMenuChoice(row.iValue1);
+        return false;
+    }
+    if (event.type == gui::EVENT_LIST_ITEM_DOUBLE_CLICKED) {
+        if (list->id == hash("addSkillList") && readSelectedListRow(list, row)) trainSelectedSkill(selectedMember());
+        return false;
+    }
+    if (list->id == hash("loadWndList")) {
+        if (readSelectedListRow(list, row)) selectedSaveName = withoutSavSuffix(row.title);
+        return true;
+    }
+    if (list->id == hash("saveWndList")) {
+        if (readSelectedListRow(list, row)) {
+            if (row.iValue1 != 0) {
+                selectedSaveName.clear();
+                selectedSaveRow = 1;
+            } else {
+                selectedSaveName = withoutSavSuffix(row.title);
+                selectedSaveRow = row.row;
+            }
+        }
+        return true;
+    }
+    if (list->id == hash("addSkillList") && readSelectedListRow(list, row)) updateAddSkillWindow(selectedMember());
+    return false;
+}
+
+void GUI::handleViewMenuChoice(int value) {
+    if (value == kMenuEntryJournal) {
+        toggleJournal();
+        return;
+    }
+    if (value != kMenuEntryWorldMap || !game) return;
+    if (game->state == STATE_TOWN) {
+        triggerButtonClickEvent(GUI_ID_TOWN_WORLD_MAP);
+        return;
+    }
+    if (!game->worldMap) return;
+    if (game->state == STATE_EXPLORATION && game->party) {
+        const sf::Vector2f position = game->party->getSelectedPosition(selectedMember());
+        // Map pixels to tiles: a tile is 32 pixels.
+        game->worldMap->centerOn(static_cast<int>(position.x * 0.03125f), static_cast<int>(position.y * 0.03125f));
+    }
+    game->worldMap->open();
+}
+
+Player* GUI::selectedMember() { return game && game->party ? game->party->getSelectedPlayer() : nullptr; }
+
+} // namespace game
