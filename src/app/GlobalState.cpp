@@ -1,6 +1,9 @@
 #include "app/GlobalState.h"
 
+#include "app/Game.h"
 #include "app/Helpers.h"
+#include "gui/Widget.h"
+#include "ui/GUI.h"
 
 namespace game {
 
@@ -8,8 +11,11 @@ bool GlobalState::onEventSystem(const sf::Event&) { return true; }
 
 bool GlobalState::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TIMER && event.param1 == hash("CloseNewLocWnd")) {
-        // The window hash("newLocWnd") in GUI root 13 is scheduled for deletion here once the
-        // GUI owns its root widgets; the timer is consumed whether or not the window exists.
+        // The timer is consumed whether or not the window is still open.
+        if (game && game->gui) {
+            gui::Widget* global = game->gui->getRootWidget(GUI_ROOT_GLOBAL);
+            game->gui->scheduleForDeletion(global->getWidgetWithID(hash("newLocWnd"), true));
+        }
         return false;
     }
     return true;

@@ -1,12 +1,17 @@
 #include "app/MiniGameBase.h"
 
+#include "app/Game.h"
+#include "gui/Widget.h"
+#include "ui/GUI.h"
+
 namespace game {
 
 MiniGameBase::MiniGameBase(Game* owner) { game = owner; }
 
 void MiniGameBase::onClear() {
     GameState::onClear();
-    // The mini-game layer (GUI root 15) is emptied here once the GUI owns its root widgets.
+    // Also when the script's own onClear failed.
+    if (game && game->gui) game->gui->getRootWidget(GUI_ROOT_MINIGAME)->removeChildren();
 }
 
 MinigameFire::MinigameFire(Game* owner) : MiniGameBase(owner) {

@@ -506,7 +506,7 @@ void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {
 void GUI::handleKeyPressed(const sf::Event& event, gui::Widget* root) {
     const sf::Keyboard::Key key = event.key.code;
     if (key == sf::Keyboard::Return && event.key.alt) {
-        if (game) game->setFullscreen(!isFullscreenSetting());
+        if (game) game->setFullscreen(!(game->config && game->config->isValue("fullscreen", "yes")));
         return;
     }
     if (key == sf::Keyboard::Space || key == sf::Keyboard::Return) {

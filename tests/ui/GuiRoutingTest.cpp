@@ -1,0 +1,322 @@
+// Event routing through the GUI: consumption of window events, dragging, the keyboard rules
+// for message windows, bindings, the reserved ids and the way on to the game's receivers.
+#include <gtest/gtest.h>
+
+#include "GuiFixture.h"
+#include "app/ConfigStore.h"
+#include "app/Helpers.h"
+#include "world/WorldMap.h"
+
+using namespace guitest;
+using game::GUI;
+
+TEST_F(GuiRoutingTest, PressesAndReleasesOnWidgetsAreConsumed) {
+    gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+    // On the window: consumed; beside it: passed on to the map.
+    EXPECT_FALSE(offer(mouseEvent(sf::Event::MouseButtonPressed, 150, 150)));
+    EXPECT_FALSE(offer(mouseEvent(sf::Event::MouseButtonReleased, 150, 150)));
+    EXPECT_TRUE(offer(mouseEvent(sf::Event::MouseButtonPressed, 10, 10)));
+    EXPECT_TRUE(offer(mouseEvent(sf::Event::MouseButtonReleased, 10, 10)));
+    // A move over it is not consumed, nor is a key.
+    EXPECT_TRUE(offer(moveTo(150, 150)));
+    EXPECT_TRUE(offer(key(sf::Keyboard::A)));
+    // Only mouse and key events are looked at.
+    sf::Event resized;
+    resized.type = sf::Event::Resized;
+    EXPECT_TRUE(offer(resized));
+    // Every left release is reported to the logic, consumed or not; right ones too.
+    EXPECT_EQ(logic->leftUps, 2);
+    offer(mouseEvent(sf::Event::MouseButtonReleased, 10, 10, sf::Mouse::Right));
+    EXPECT_EQ(logic->rightUps, 1);
+    // A widget in the global layer is seen in every state; the journal's root only while open.
+    window->setIsVisible(false);
+    addWindow(game::GUI_ROOT_GLOBAL, 2);
+    EXPECT_FALSE(offer(mouseEvent(sf::Event::MouseButtonPressed, 150, 150)));
+}
+
+TEST_F(GuiRoutingTest, AMenuDismissedByAClickBesideItConsumesTheClick) {
+    struct Dismisser : gui::Widget {
+        GUI* gui;
+        bool handleEvent(sf::Event& event, int&) override {
+            if (event.type == sf::Event::MouseButtonReleased) gui->sendEvent(gui::EVENT_MENU_DISMISSED, this, -1);
+            return false;
+        }
+    };
+    auto* menu = new Dismisser();
+    menu->gui = gui;
+    root(game::STATE_EXPLORATION)->addWidget(menu);
+    EXPECT_TRUE(offer(mouseEvent(sf::Event::MouseButtonPressed, 500, 500)));
+    EXPECT_FALSE(offer(mouseEvent(sf::Event::MouseButtonReleased, 500, 500)));
+    // The dismissal still reaches the receivers.
+    EXPECT_EQ(receiver.count(gui::EVENT_MENU_DISMISSED), 1);
+    // The flag lives for one window event.
+    EXPECT_TRUE(offer(moveTo(1, 1)));
+}
+
+TEST_F(GuiRoutingTest, ADragStartsAtFourPixels) {
+    // An item picture: the deepest widget under the pointer is the one that is dragged.
+    auto* window = new gui::Widget(&g, 100, 100, 100, 100);
+    window->draggable = true;
+    root(game::STATE_EXPLORATION)->addWidget(window);
+    gui::Window* top = addWindow(game::STATE_EXPLORATION, 2, sf::IntRect(400, 400, 10, 10));
+    offer(mouseEvent(sf::Event::MouseButtonPressed, 150, 150));
+    ASSERT_EQ(gui->draggedWidget, window);
+    // Brought to the front of its parent.
+    EXPECT_EQ(root(1)->getChildAt(1), window);
+    EXPECT_EQ(root(1)->getChildAt(0), top);
+    struct Move {
+        int dx, dy;
+        bool dragging;
+    } moves[] = {{3, 0}, {0, -3}, {2, 2}, {4, 0}, {0, -4}, {3, 3}, {1, 1}};
+    for (const Move& m : moves) {
+        offer(moveTo(150 + m.dx, 150 + m.dy));
+        const bool expected = m.dx * m.dx + m.dy * m.dy >= 16;
+        EXPECT_EQ(gui->dragging, expected) << m.dx << "," << m.dy;
+        EXPECT_EQ(window->isEnabled(), !expected) << m.dx << "," << m.dy;
+        EXPECT_EQ(window->offsetX, expected ? m.dx : 0);
+        EXPECT_EQ(window->offsetY, expected ? m.dy : 0);
+    }
+    offer(moveTo(160, 160));
+    offer(mouseEvent(sf::Event::MouseButtonReleased, 160, 160));
+    EXPECT_EQ(gui->draggedWidget, nullptr);
+    EXPECT_FALSE(gui->dragging);
+    EXPECT_TRUE(window->isEnabled());
+    EXPECT_EQ(window->offsetX, 0);
+    // A press on a widget that is not draggable starts nothing.
+    offer(mouseEvent(sf::Event::MouseButtonPressed, 405, 405));
+    EXPECT_EQ(gui->draggedWidget, nullptr);
+}
+
+TEST_F(GuiRoutingTest, ReturnAndSpaceConfirmAMessageBoxOnlyAfterOneAndAHalfSeconds) {
+    for (sf::Keyboard::Key confirm : {sf::Keyboard::Return, sf::Keyboard::Space}) {
+        receiver.events.clear();
+        gui::Window* box = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_MESSAGE_BOX, 1, 10.0);
+        g.totalTime = 11.4f;
+        EXPECT_TRUE(offer(key(confirm)));
+        EXPECT_TRUE(receiver.clickedIds().empty());
+        g.totalTime = 11.5f;
+        EXPECT_TRUE(offer(key(confirm)));
+        EXPECT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_YES});
+        EXPECT_TRUE(box->pendingRemoval);
+        frame();
+    }
+}
+
+TEST_F(GuiRoutingTest, TheConfirmKeyTable) {
+    struct Case {
+        const char* name;
+        int mode, kind; // mode -1: no message window
+        bool visible;
+        bool dialog;
+        bool confirmBinding;
+        std::vector<int> clicked; // what reaches the receivers
+        bool dialogClosed;
+    } cases[] = {
+        {"info window", game::WINDOW_MODE_INFO, 0, true, true, true, {game::GUI_ID_DISMISS}, false},
+        {"box with one button", game::WINDOW_MODE_MESSAGE_BOX, 0, true, true, true, {game::GUI_ID_DISMISS}, false},
+        {"box with yes and no", game::WINDOW_MODE_MESSAGE_BOX, 1, true, false, false, {game::GUI_ID_YES}, false},
+        {"box without buttons", game::WINDOW_MODE_MESSAGE_BOX, 2, true, true, true, {}, false},
+        {"hidden box: the dialog", game::WINDOW_MODE_INFO, 0, false, true, true, {}, true},
+        {"no box: the dialog", -1, 0, true, true, true, {}, true},
+        {"nothing: the confirmation binding", -1, 0, true, false, true, {77}, false},
+        {"nothing at all", -1, 0, true, false, false, {}, false},
+    };
+    for (const Case& c : cases) {
+        gui->reset();
+        receiver.events.clear();
+        g.totalTime = 100.0f;
+        if (c.mode != -1) addMessageBox(game::STATE_EXPLORATION, c.mode, c.kind, 0.0)->setIsVisible(c.visible);
+        gui::Window* dialog = nullptr;
+        if (c.dialog) {
+            dialog = addWindow(game::STATE_EXPLORATION, game::GUI_ID_DIALOG_WINDOW);
+            addButton(dialog, game::GUI_ID_CLOSE_DIALOG);
+        }
+        if (c.confirmBinding) {
+            gui::Window* window = addWindow(game::STATE_EXPLORATION, 5);
+            gui->addBinding(game::BINDING_CONFIRM, addButton(window, 77), 1234);
+        }
+        EXPECT_TRUE(offer(key(sf::Keyboard::Return))) << c.name;
+        EXPECT_EQ(receiver.clickedIds(), c.clicked) << c.name;
+        EXPECT_EQ(dialog && dialog->pendingRemoval, c.dialogClosed) << c.name;
+    }
+}
+
+TEST_F(GuiRoutingTest, AltReturnTogglesFullScreenAndConfirmsNothing) {
+    world.dir.write("conf.dat", "fullscreen=no\n");
+    ASSERT_TRUE(g.config->load(world.dir.file("conf.dat")));
+    addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    EXPECT_TRUE(offer(key(sf::Keyboard::Return, true)));
+    EXPECT_TRUE(g.config->isValue("fullscreen", "yes"));
+    EXPECT_TRUE(offer(key(sf::Keyboard::Return, true)));
+    EXPECT_TRUE(g.config->isValue("fullscreen", "no"));
+    EXPECT_TRUE(receiver.clickedIds().empty());
+}
+
+TEST_F(GuiRoutingTest, EscapeAnswersNoOnlyInTheActiveRootAndElseClosesTheNewestBoundWindow) {
+    // A box in the state's root: "no" at once, without the 1.5 s guard.
+    g.totalTime = 0.1f;
+    addMessageBox(game::STATE_EXPLORATION, game::WINDOW_MODE_MESSAGE_BOX, 1, 0.0);
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_NO});
+    frame();
+
+    // A box in the global layer is not looked at: the bindings decide.
+    receiver.events.clear();
+    gui::Window* box = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_MESSAGE_BOX, 1, 0.0);
+    gui::Window* older = addWindow(game::STATE_EXPLORATION, 20);
+    gui::Window* newer = addWindow(game::STATE_EXPLORATION, 21);
+    gui::Window* elsewhere = addWindow(game::STATE_TOWN, 22);
+    gui->addBinding(game::BINDING_CLOSE, older, 30);
+    gui->addBinding(game::BINDING_CLOSE, newer, 31);
+    gui->addBinding(game::BINDING_CLOSE, elsewhere, 32);
+    gui->addBinding(game::BINDING_CONFIRM, older, 33);
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_TRUE(receiver.clickedIds().empty());
+    EXPECT_FALSE(box->pendingRemoval);
+    EXPECT_TRUE(newer->pendingRemoval);
+    EXPECT_FALSE(older->pendingRemoval);
+    EXPECT_FALSE(elsewhere->pendingRemoval);
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_TRUE(older->pendingRemoval);
+    EXPECT_FALSE(elsewhere->pendingRemoval);
+
+    // Nothing bound any more: an open full-screen view closes.
+    g.screens->currentView = 2;
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_EQ(g.screens->currentView, 0);
+}
+
+TEST_F(GuiRoutingTest, BindingKinds) {
+    struct Case {
+        const char* name;
+        int kind;
+        int int0;
+        double double0, double3;
+        int clicks;
+        int expectedInt0;
+        double expectedDouble0;
+        bool consumed;
+    } cases[] = {
+        {"int up stops at the maximum", game::BINDING_INT_UP, 4, 0.0, 5.0, 2, 5, 0.0, true},
+        {"int up truncates the maximum", game::BINDING_INT_UP, 2, 0.0, 3.7, 3, 3, 0.0, true},
+        {"int down stops at 1", game::BINDING_INT_DOWN, 2, 0.0, 0.0, 3, 1, 0.0, true},
+        {"double up stops at the maximum", game::BINDING_DOUBLE_UP, 0, 1.0, 1.8, 2, 0, 1.8, true},
+        {"double down stops at 0.5", game::BINDING_DOUBLE_DOWN, 0, 0.8, 0.0, 1, 0, 0.5, true},
+        {"confirmation does nothing on a click", game::BINDING_CONFIRM, 4, 0.8, 5.0, 1, 4, 0.8, false},
+    };
+    for (const Case& c : cases) {
+        gui->reset();
+        receiver.events.clear();
+        gui::Window* target = addWindow(game::STATE_EXPLORATION, 1);
+        target->userInts[0] = c.int0;
+        target->userDoubles[0] = c.double0;
+        target->userDoubles[3] = c.double3;
+        gui::Window* panel = addWindow(game::STATE_EXPLORATION, 2, sf::IntRect(500, 500, 100, 100));
+        gui::Button* button = addButton(panel, 300);
+        gui->addBinding(c.kind, target, 300);
+        for (int i = 0; i < c.clicks; ++i) button->click();
+        EXPECT_EQ(target->userInts[0], c.expectedInt0) << c.name;
+        EXPECT_DOUBLE_EQ(target->userDoubles[0], c.expectedDouble0) << c.name;
+        EXPECT_EQ(receiver.clickedIds().size(), c.consumed ? 0u : static_cast<size_t>(c.clicks)) << c.name;
+    }
+}
+
+TEST_F(GuiRoutingTest, ASecondCloseBindingForAnIdOnlyRetargetsTheFirst) {
+    gui::Window* first = addWindow(game::STATE_EXPLORATION, 1);
+    gui::Window* second = addWindow(game::STATE_EXPLORATION, 2);
+    gui::Button* button = addButton(addWindow(game::STATE_EXPLORATION, 3), 400);
+    gui->addBinding(game::BINDING_CLOSE, first, 400);
+    gui->addBinding(game::BINDING_CLOSE, second, 400);
+    EXPECT_EQ(gui->bindings.size(), 1u);
+    button->click();
+    EXPECT_FALSE(first->pendingRemoval);
+    EXPECT_TRUE(second->pendingRemoval);
+    EXPECT_TRUE(receiver.clickedIds().empty());
+}
+
+TEST_F(GuiRoutingTest, ReservedIds) {
+    // Button 0 closes the window that holds it and the click goes on.
+    gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+    addButton(window, game::GUI_ID_CLOSE_PARENT)->click();
+    EXPECT_TRUE(window->pendingRemoval);
+    EXPECT_EQ(receiver.clickedIds(), std::vector<int>{0});
+    // Scroll buttons a list did not translate stop here.
+    receiver.events.clear();
+    gui::Window* other = addWindow(game::STATE_EXPLORATION, 2);
+    addButton(other, game::GUI_ID_LIST_SCROLL_UP)->click();
+    addButton(other, game::GUI_ID_LIST_SCROLL_DOWN)->click();
+    EXPECT_TRUE(receiver.clickedIds().empty());
+    // 141 closes the dialog window of the state's root.
+    gui::Window* dialog = addWindow(game::STATE_EXPLORATION, game::GUI_ID_DIALOG_WINDOW);
+    addButton(other, game::GUI_ID_CLOSE_DIALOG)->click();
+    EXPECT_TRUE(dialog->pendingRemoval);
+    EXPECT_TRUE(receiver.clickedIds().empty());
+    // 86 shows and hides the item actions menu and brings it forward.
+    gui::Window* actions = addWindow(game::STATE_EXPLORATION, 3);
+    addWindow(game::STATE_EXPLORATION, 4);
+    gui->itemActionsMenu = actions;
+    addButton(other, game::GUI_ID_ITEM_ACTIONS)->click();
+    EXPECT_FALSE(actions->isVisible());
+    EXPECT_EQ(root(1)->getChildAt(root(1)->getChildrenCount() - 1), actions);
+    // Tab buttons store the tab.
+    addButton(other, game::GUI_ID_PLAYER_TAB_SKILLS)->click();
+    EXPECT_EQ(gui->selectedPlayerTab, 3);
+    addButton(other, game::GUI_ID_INVENTORY_TAB_INFO)->click();
+    EXPECT_EQ(gui->selectedInventoryTab, 2);
+    EXPECT_TRUE(receiver.clickedIds().empty());
+    // Widgets without an id fall through to the receivers.
+    addButton(other, -1)->click();
+    EXPECT_EQ(receiver.clickedIds(), std::vector<int>{-1});
+}
+
+TEST_F(GuiRoutingTest, MessageButtonsCloseTheirWindowAndReachTheReceivers) {
+    gui::Window* box = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    gui->pendingInfoWindow = box;
+    gui->triggerButtonClickEvent(game::GUI_ID_DISMISS);
+    EXPECT_TRUE(box->pendingRemoval);
+    EXPECT_EQ(gui->pendingInfoWindow, nullptr);
+    EXPECT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_DISMISS});
+    // A click of an id no widget has changes nothing.
+    gui->triggerButtonClickEvent(9999);
+    EXPECT_EQ(receiver.clickedIds().size(), 1u);
+}
+
+TEST_F(GuiRoutingTest, NamedButtonsCloseTheirWindows) {
+    struct Case {
+        const char* button;
+        const char* window;
+        bool nested;
+    } cases[] = {{"loadWndCancelBtn", "loadWnd", false},
+                 {"saveWndCancelBtn", "saveWnd", false},
+                 {"newSaveCancel", "saveWndNew", true}};
+    for (const Case& c : cases) {
+        receiver.events.clear();
+        gui::Widget* parent = root(game::STATE_EXPLORATION);
+        if (c.nested) parent = addWindow(game::STATE_EXPLORATION, 1);
+        auto* window = new gui::Window(&g, 0, 0, 10, 10);
+        window->setIDFromName(c.window);
+        parent->addWidget(window);
+        gui::Button* button = addButton(addWindow(game::STATE_EXPLORATION, 2), game::hash(c.button));
+        button->click();
+        EXPECT_TRUE(window->pendingRemoval) << c.button;
+        EXPECT_TRUE(receiver.clickedIds().empty()) << c.button;
+    }
+    // The story text's close button asks for the slide-out.
+    addButton(root(game::STATE_EXPLORATION), game::hash("txtCloseBtn"))->click();
+    EXPECT_EQ(gui->storySlideState, 3);
+}
+
+TEST_F(GuiRoutingTest, TheClosingWorldMapTransitionClosesTheMap) {
+    struct ClosingMap : game::WorldMap {
+        using WorldMap::WorldMap;
+        int closes = 0;
+        void close() override { ++closes; }
+    };
+    auto* map = new ClosingMap(&g);
+    g.worldMap = map;
+    gui->sendEvent(gui::EVENT_TRANSITION_COVERED, nullptr, 10);
+    gui->sendEvent(gui::EVENT_TRANSITION_COVERED, nullptr, 4);
+    EXPECT_EQ(map->closes, 1);
+    // Not consumed: the receivers see both.
+    EXPECT_EQ(receiver.count(gui::EVENT_TRANSITION_COVERED), 2);
+}
