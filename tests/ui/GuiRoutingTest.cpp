@@ -320,3 +320,30 @@ TEST_F(GuiRoutingTest, TheClosingWorldMapTransitionClosesTheMap) {
     // Not consumed: the receivers see both.
     EXPECT_EQ(receiver.count(gui::EVENT_TRANSITION_COVERED), 2);
 }
+
+TEST_F(GuiRoutingTest, AKeyAWidgetTookForTypingReachesNoLaterRule) {
+    // Stands for a focused text field: it types the key and rewrites it, so that nothing after
+    // it acts on the key as a shortcut.
+    struct Typist : gui::Widget {
+        bool handleEvent(sf::Event& event, int&) override {
+            if (event.type == sf::Event::KeyPressed && event.key.code != sf::Keyboard::Return)
+                event.key.code = sf::Keyboard::KeyCount;
+            return false;
+        }
+    };
+    root(game::STATE_EXPLORATION)->addWidget(new Typist());
+    addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    struct KeyLog : game::SystemEventReceiver {
+        std::vector<int> codes;
+        bool onEventSystem(const sf::Event& event) override {
+            if (event.type == sf::Event::KeyPressed) codes.push_back(event.key.code);
+            return true;
+        }
+    } later;
+    g.systemReceivers.push_back(&later);
+    dispatch(key(sf::Keyboard::Space));
+    EXPECT_TRUE(receiver.clickedIds().empty());
+    dispatch(key(sf::Keyboard::Return));
+    EXPECT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_DISMISS});
+    EXPECT_EQ(later.codes, (std::vector<int>{sf::Keyboard::KeyCount, sf::Keyboard::Return}));
+}
