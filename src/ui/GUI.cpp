@@ -806,46 +806,39 @@ void GUI::closeWindowNamed(const char* name, bool anywhere) {
 bool GUI::handleNamedButton(gui::Widget* source) {
     const int32_t id = source->id;
     if (id == -1) return false;
-    if (id == hash("loadWndCancelBtn")) {
-        closeWindowNamed("loadWnd", false);
+    // Buttons that close a window of the state's root: the window's name, searched among the
+    // root's direct children or anywhere below it.
+    static const struct {
+        const char* button;
+        const char* window;
+        bool anywhere;
+    } kClosers[] = {{"loadWndCancelBtn", "loadWnd", false},
+                    {"newSaveCancel", "saveWndNew", true},
+                    {"saveWndCancelBtn", "saveWnd", false}};
+    for (const auto& closer : kClosers) {
+        if (id != hash(closer.button)) continue;
+        closeWindowNamed(closer.window, closer.anywhere);
         return true;
+    }
+    static const struct {
+        const char* button;
+        void (GUI::*action)();
+        bool consumed;
+    } kCommands[] = {{"loadWndLoadBtn", &GUI::loadSelectedSave, true},
+                     {"saveWndSaveBtn", &GUI::saveSelectedSave, true},
+                     {"newSaveConfirm", &GUI::saveUnderTypedName, true},
+                     {"visitWebsite", &GUI::visitWebsite, false},
+                     {"visitForum", &GUI::visitForum, false},
+                     {"visitTwitter", &GUI::visitTwitter, false}};
+    for (const auto& command : kCommands) {
+        if (id != hash(command.button)) continue;
+        (this->*command.action)();
+        return command.consumed;
     }
     if (id == hash("txtCloseBtn")) {
         storySlideState = 3;
         closeStoryText();
         return true;
-    }
-    if (id == hash("newSaveCancel")) {
-        closeWindowNamed("saveWndNew", true);
-        return true;
-    }
-    if (id == hash("loadWndLoadBtn")) {
-        loadSelectedSave();
-        return true;
-    }
-    if (id == hash("saveWndCancelBtn")) {
-        closeWindowNamed("saveWnd", false);
-        return true;
-    }
-    if (id == hash("saveWndSaveBtn")) {
-        saveSelectedSave();
-        return true;
-    }
-    if (id == hash("newSaveConfirm")) {
-        saveUnderTypedName();
-        return true;
-    }
-    if (id == hash("visitWebsite")) {
-        visitWebsite();
-        return false;
-    }
-    if (id == hash("visitForum")) {
-        visitForum();
-        return false;
-    }
-    if (id == hash("visitTwitter")) {
-        visitTwitter();
-        return false;
     }
     if (id == hash("toggleMuteBtn")) {
         if (game && game->config && game->soundManager) {
