@@ -4,6 +4,7 @@
 
 #include "GuiFixture.h"
 #include "app/Helpers.h"
+#include "app/MiniGameBase.h"
 
 using namespace guitest;
 using game::GUI;
@@ -264,4 +265,77 @@ TEST_F(GuiRoutingTest, TheCursorAndTheHoverCaptionAreDrawnOnlyWhileTheCursorIsVi
     for (unsigned y = 10; y < 40; ++y)
         for (unsigned x = 0; x < 30; ++x) sawText = sawText || shot.getPixel(x, y) == pal(0);
     EXPECT_TRUE(sawText);
+}
+
+namespace {
+
+// Draws a solid rectangle and notes its name in a shared log.
+struct NamedDrawer : gui::CustomDrawer {
+    std::vector<std::string>* log;
+    std::string name;
+    sf::IntRect area;
+    sf::Color color;
+    void draw(gui::Widget*, sf::RenderTarget& target, float) override {
+        log->push_back(name);
+        gui::drawRectangle(target, area.left, area.top, area.width, area.height, color);
+    }
+};
+
+} // namespace
+
+TEST_F(GuiRoutingTest, AFrameDrawsTheLayersInOrderAndRunsTimersLast) {
+    std::vector<std::string> log;
+    std::vector<std::unique_ptr<NamedDrawer>> drawers;
+    auto layer = [&](int rootIndex, const char* name, sf::IntRect area, sf::Color color) {
+        auto* widget = new gui::Widget(&g, 0, 0, 0, 0);
+        drawers.push_back(std::make_unique<NamedDrawer>());
+        drawers.back()->log = &log;
+        drawers.back()->name = name;
+        drawers.back()->area = area;
+        drawers.back()->color = color;
+        widget->customDrawer = drawers.back().get();
+        root(rootIndex)->addWidget(widget);
+        return widget;
+    };
+    layer(game::STATE_EXPLORATION, "state", {0, 0, 32, 32}, sf::Color::Red);
+    layer(game::STATE_TOWN, "town", {0, 0, 32, 32}, sf::Color::Blue);
+    layer(game::GUI_ROOT_MINIGAME, "minigame", {8, 0, 8, 8}, sf::Color::Green);
+    layer(game::GUI_ROOT_GLOBAL, "global", {0, 0, 8, 8}, sf::Color::Yellow);
+    gui::Widget* dragged = layer(game::STATE_EXPLORATION, "dragged", {24, 24, 4, 4}, sf::Color::White);
+    gui::Widget* doomed = layer(game::STATE_EXPLORATION, "doomed", {0, 0, 32, 32}, sf::Color::Black);
+    gui->scheduleForDeletion(doomed);
+    gui->draggedWidget = dragged;
+    gui->dragging = true;
+    gui->addTimer(0.0f, 5);
+    struct TimerLog : gui::EventReceiver {
+        std::vector<std::string>* log;
+        bool onEventGUI(const gui::Event& event) override {
+            if (event.type == gui::EVENT_TIMER) log->push_back("timer");
+            return true;
+        }
+    } timerLog;
+    timerLog.log = &log;
+    g.guiReceivers.push_back(&timerLog);
+
+    sf::RenderTexture target;
+    target.create(32, 32);
+    target.clear(sf::Color(1, 2, 3));
+    gui->updateAndDrawOn(&target, game::STATE_EXPLORATION);
+    // The queued widget went first; the dragged one is drawn once more above everything.
+    EXPECT_EQ(log, (std::vector<std::string>{"state", "dragged", "global", "dragged", "timer"}));
+
+    // With a mini-game open its layer follows the state's; a covering transition lies between
+    // the state and the global layer.
+    log.clear();
+    gui->dragging = false;
+    g.miniGame = new game::MinigameFire(&g);
+    gui->transitionCovered = true;
+    target.clear(sf::Color(1, 2, 3));
+    gui->updateAndDrawOn(&target, game::STATE_EXPLORATION);
+    EXPECT_EQ(log, (std::vector<std::string>{"state", "dragged", "minigame", "global"}));
+    target.display();
+    const sf::Image shot = target.getTexture().copyToImage();
+    EXPECT_EQ(shot.getPixel(2, 2), sf::Color::Yellow);
+    EXPECT_EQ(shot.getPixel(20, 20), pal(3));
+    gui->transitionCovered = false;
 }
