@@ -10,9 +10,11 @@
 #include "app/ConfigStore.h"
 #include "app/Game.h"
 #include "app/Helpers.h"
+#include "app/Launcher.h"
 #include "app/AudioDevice.h"
 #include "app/SoundManager.h"
 #include "app/SpriteManager.h"
+#include "app/WebAddresses.h"
 #include "exploration/Logic.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
@@ -414,6 +416,15 @@ void GUI::toggleJournal() {
     game->luaHandler->doString("Journal.toggle()", false);
     lua_settop(game->luaState, top);
 }
+
+void GUI::openPage(const char* address) {
+    if (game && game->config && game->config->isValue("fullscreen", "yes")) game->setFullscreen(false);
+    openWebPage(address);
+}
+
+void GUI::visitWebsite() { openPage(kWebSiteAddress); }
+void GUI::visitForum() { openPage(kForumAddress); }
+void GUI::visitTwitter() { openPage(kSocialPageAddress); }
 
 void GUI::redrawLoading() {
     if (!game) return;

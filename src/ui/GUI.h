@@ -206,6 +206,11 @@ public:
     // Puts the default cursor sprite back.
     virtual void resetCursor();
     void toggleJournal();
+    // The product's web site, the forum and the social-service page, in the browser; a full
+    // screen is left first.
+    void visitWebsite();
+    void visitForum();
+    void visitTwitter();
     void redrawLoading();
 
     // --- Filled in by the HUD, message windows, transitions, story text and the load, save
@@ -231,9 +236,6 @@ public:
     // Sets the HUD's experience bar to the member's level bounds and experience.
     virtual void updateExperienceBar(Player* member) {}
     void updateInventorySpace(Inventory* inventory) {}
-    void visitWebsite() {}
-    void visitForum() {}
-    void visitTwitter() {}
     void loadSelectedSave() {}
     void saveSelectedSave() {}
     void saveUnderTypedName() {}
@@ -318,6 +320,7 @@ private:
     void dragBookkeeping(const sf::Event& event, gui::Widget* hit);
     void closeWindowNamed(const char* name, bool anywhere);
     Player* selectedMember();
+    void openPage(const char* address);
 };
 
 // True when `widget` is `ancestor` or lies below it.

@@ -4,6 +4,8 @@
 
 #include "GuiFixture.h"
 #include "app/ConfigStore.h"
+#include "app/Launcher.h"
+#include "app/WebAddresses.h"
 #include "app/Helpers.h"
 #include "world/WorldMap.h"
 
@@ -346,4 +348,31 @@ TEST_F(GuiRoutingTest, AKeyAWidgetTookForTypingReachesNoLaterRule) {
     dispatch(key(sf::Keyboard::Return));
     EXPECT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_DISMISS});
     EXPECT_EQ(later.codes, (std::vector<int>{sf::Keyboard::KeyCount, sf::Keyboard::Return}));
+}
+
+namespace {
+std::vector<std::vector<std::string>> g_spawned;
+int recordSpawn(const std::vector<std::string>& argv) {
+    g_spawned.push_back(argv);
+    return 0;
+}
+} // namespace
+
+TEST_F(GuiRoutingTest, WebButtonsOpenTheirPagesAfterLeavingFullScreen) {
+    world.dir.write("conf.dat", "fullscreen=yes\n");
+    ASSERT_TRUE(g.config->load(world.dir.file("conf.dat")));
+    g_spawned.clear();
+    game::SpawnFunction previous = game::setSpawnFunction(&recordSpawn);
+    gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+    addButton(window, game::hash("visitForum"))->click();
+    addButton(window, game::hash("visitWebsite"))->click();
+    addButton(window, game::hash("visitTwitter"))->click();
+    game::setSpawnFunction(previous);
+    ASSERT_EQ(g_spawned.size(), 3u);
+    EXPECT_EQ(g_spawned[0], (std::vector<std::string>{"xdg-open", game::kForumAddress}));
+    EXPECT_EQ(g_spawned[1], (std::vector<std::string>{"xdg-open", game::kWebSiteAddress}));
+    EXPECT_EQ(g_spawned[2], (std::vector<std::string>{"xdg-open", game::kSocialPageAddress}));
+    EXPECT_TRUE(g.config->isValue("fullscreen", "no"));
+    // The clicks go on to the receivers.
+    EXPECT_EQ(receiver.clickedIds().size(), 3u);
 }
