@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Starts the GUI demo, clicks its button through xdotool and checks that the click reached the
+# script handler, which closed the window; a second click on the same place reaches nothing.
+#   run_gui.sh DEMO XCLOSE DATA
+set -euo pipefail
+demo="$1"; xclose="$2"; data="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL (gui): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/window_steps.sh"
+
+mkdir -p "$work/data/gui"
+[ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
+(cd "$work" && exec "$demo" 60 > "$work/out.txt" 2> "$work/err.txt") &
+pid=$!
+
+wait_for_window "Derorariv GUI" '^(demo) button'
+read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
+sleep 1
+
+click_at() {
+    xdotool mousemove --window "$win" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.5
+}
+click_at $((bx + bw / 2)) $((by + bh / 2))
+grep -q '^(script) click on the button: true' "$work/out.txt" || fail "the click did not reach the script"
+grep -q '^(script) window closed: true' "$work/out.txt" || fail "the window was not closed"
+click_at $((bx + bw / 2)) $((by + bh / 2))
+[ "$(grep -c '^(script) click' "$work/out.txt")" = 1 ] || fail "a closed window's button was clicked"
+
+close_window
+grep -q '^(demo) closed' "$work/out.txt" || fail "no closing line"
+echo "gui: ok"
