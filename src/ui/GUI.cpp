@@ -19,6 +19,9 @@
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/MenuBar.h"
 #include "gui/Panel.h"
 #include "gui/Text.h"
 #include "gui/Widget.h"
@@ -29,7 +32,6 @@
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "ui/FontManager.h"
-#include "ui/GUIToolkit.h"
 #include "world/WorldMap.h"
 
 namespace game {
@@ -49,7 +51,6 @@ constexpr int kTransitionCloseWorldMap = 10;
 constexpr int kMenuEntryWorldMap = 8;
 constexpr int kMenuEntryJournal = 9;
 constexpr int kMainMenuMusic = 0;
-constexpr int kPlayedTrackAccessory = 4;
 constexpr int kCursorImage = 0;
 
 // Rounds toward zero to an even number: -3 becomes -2, 7 becomes 6.
@@ -64,6 +65,32 @@ std::string withoutSavSuffix(const std::string& name) {
     if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
         return name.substr(0, name.size() - suffix.size());
     return name;
+}
+
+// The selected row of a list as the GUI reads it.
+struct SelectedListRow {
+    int32_t row = -1;
+    std::string title;
+    int32_t iValue1 = 0;
+};
+
+// False when the widget is not a list or has no valid selected row.
+bool readSelectedListRow(gui::Widget* widget, SelectedListRow& out) {
+    auto* list = dynamic_cast<gui::List*>(widget);
+    const gui::ListDataItem* item = list ? list->getSelectedItem() : nullptr;
+    if (!item) return false;
+    out.row = list->getSelectedRow();
+    out.title = item->title;
+    out.iValue1 = item->iValue1;
+    return true;
+}
+
+// Title button n of a menu bar: closes every menu when menu n is the open one, else opens it.
+void toggleMenuBarMenu(gui::Widget* widget, int index) {
+    auto* bar = dynamic_cast<gui::MenuBar*>(widget);
+    if (!bar) return;
+    if (bar->getOpenMenuIndex() == index) bar->closeMenus();
+    else bar->openMenu(index);
 }
 
 } // namespace
@@ -874,8 +901,12 @@ bool GUI::handleNamedButton(gui::Widget* source) {
         sound.pauseMusic(true);
         sound.setPlaylistPosition(position);
         sound.playCurrentTrack();
-        markPlayedTrackRow(list, row.iValue1);
-        (void)kPlayedTrackAccessory;
+        // The played tune is ticked, every other row cleared.
+        if (gui::ListDataSource* rows = static_cast<gui::List*>(list)->getDataSource())
+            for (int i = 0; i < rows->countItems(); ++i) {
+                gui::ListDataItem* item = rows->getItemAtIndex(i);
+                item->accessoryType = item->iValue1 == row.iValue1 ? gui::ACCESSORY_CHECKMARK_DARK : gui::ACCESSORY_NONE;
+            }
         return false;
     }
     if (id == hash("addSkillBtn")) {
