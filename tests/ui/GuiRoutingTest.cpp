@@ -6,6 +6,7 @@
 #include "app/ConfigStore.h"
 #include "app/Launcher.h"
 #include "app/WebAddresses.h"
+#include "gui/TextField.h"
 #include "app/Helpers.h"
 #include "world/WorldMap.h"
 
@@ -375,4 +376,35 @@ TEST_F(GuiRoutingTest, WebButtonsOpenTheirPagesAfterLeavingFullScreen) {
     EXPECT_TRUE(g.config->isValue("fullscreen", "no"));
     // The clicks go on to the receivers.
     EXPECT_EQ(receiver.clickedIds().size(), 3u);
+}
+
+TEST_F(GuiRoutingTest, TypingIntoAFocusedTextFieldFiresNoShortcutAndNoConfirmation) {
+    auto* field = new gui::TextField(&g, 10, 10, 100, 12);
+    field->eventSender = gui;
+    root(game::STATE_EXPLORATION)->addWidget(field);
+    addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    struct KeyLog : game::SystemEventReceiver {
+        std::vector<int> codes;
+        bool onEventSystem(const sf::Event& event) override {
+            if (event.type == sf::Event::KeyPressed) codes.push_back(event.key.code);
+            return true;
+        }
+    } later;
+    g.systemReceivers.push_back(&later);
+    clickAt(20, 15);
+    ASSERT_TRUE(field->hasFocus);
+    dispatch(key(sf::Keyboard::Space));
+    sf::Event typed;
+    typed.type = sf::Event::TextEntered;
+    typed.text.unicode = ' ';
+    dispatch(typed);
+    dispatch(key(sf::Keyboard::S));
+    typed.text.unicode = 's';
+    dispatch(typed);
+    EXPECT_EQ(field->getText(), " s");
+    EXPECT_TRUE(receiver.clickedIds().empty());
+    // Return still reaches the rules and the receivers unchanged.
+    dispatch(key(sf::Keyboard::Return));
+    EXPECT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_DISMISS});
+    EXPECT_EQ(later.codes, (std::vector<int>{sf::Keyboard::KeyCount, sf::Keyboard::KeyCount, sf::Keyboard::Return}));
 }
