@@ -1,10 +1,12 @@
 // A window with a list, a table, a menu bar with a drop-down menu, a check box and a text field,
 // for clicking and typing through xdotool.
 //   list_demo SCALE [SECONDS]
-// Runs in the current folder with data/gui/fonts. Prints where the widgets are, then one line
-// per GUI event and one per change of the text field's text. The sender stands in for the
-// GUI's handling of the menu titles: a title click opens or closes its menu.
+// Runs in the current folder with data/gui/fonts. The window lies in the GUI's root of the
+// exploration state; window events go through the game's dispatcher into the GUI, and the GUI
+// events it passes on reach a script handler of the GUI-event list, which prints one line per
+// event. Also one line per change of the text field's text and per key a later receiver sees.
 #include <SFML/Graphics.hpp>
+#include <lua.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 
 #include "app/ConfigStore.h"
 #include "app/Game.h"
+#include "app/GameStateId.h"
+#include "app/SystemEventReceiver.h"
 #include "app/Helpers.h"
 #include "app/SoundManager.h"
 #include "app/SpriteManager.h"
@@ -24,21 +28,38 @@
 #include "gui/Table.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"
+#include "script/LiveObjects.h"
+#include "script/ScriptHost.h"
 #include "ui/FontManager.h"
+#include "ui/GUI.h"
 
 namespace {
 
-struct DemoSender : gui::EventSender, gui::MenuPopulator {
-    gui::MenuBar* bar = nullptr;
-    void sendEvent(int32_t type, gui::Widget* source, int32_t param1) override {
-        std::printf("(demo) event %d from widget %d param %d\n", type, source ? source->getID() : -1, param1);
-        std::fflush(stdout);
-        if (type == gui::EVENT_BUTTON_CLICKED && source && bar && source->getID() >= 5 && source->getID() <= 14) {
-            const int index = source->getID() - 5;
-            if (bar->getOpenMenuIndex() == index) bar->closeMenus();
-            else bar->openMenu(index);
-        }
+const char* kScript =
+    "function onGui(e)\n"
+    "  print(string.format('(demo) event %d from widget %d param %d', e.type, widgetId(e.source), e.param1))\n"
+    "  return false\n"
+    "end\n"
+    "LuaHandler(gLuaHandler).registerDelegateCallbacks({}, 3, 0, onGui)\n";
+
+// The id of a live widget for the script's lines; -1 for none.
+int widgetId(lua_State* L) {
+    void* pointer = lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr;
+    const bool live = pointer && game::isScriptObjectLive(pointer, game::ScriptObjectKind::Widget);
+    lua_pushinteger(L, live ? static_cast<gui::Widget*>(pointer)->getID() : -1);
+    return 1;
+}
+
+// Comes after the GUI: sees what the widgets left of each key.
+struct KeyPrinter : game::SystemEventReceiver {
+    bool onEventSystem(const sf::Event& event) override {
+        if (event.type == sf::Event::KeyPressed)
+            std::printf("(demo) key %d after the widgets\n", static_cast<int>(event.key.code));
+        return true;
     }
+};
+
+struct DemoMenus : gui::MenuPopulator {
     void populateMenu(gui::Menu* menu) override {
         menu->removeAllItems();
         menu->addItem("Journal", 9, 0);
@@ -71,16 +92,30 @@ int main(int argc, char** argv) {
     game.fonts = new game::FontManager(&game);
     game.fonts->reloadFonts();
 
-    DemoSender sender;
-    gui::Widget root(&game, 0, 0, 240 * s, 170 * s);
+    game.luaHandler = new ScriptHost(&game);
+    game.gui = new game::GUI(&game);
+    game.state = game::STATE_EXPLORATION;
+    KeyPrinter keys;
+    game.systemReceivers = {game.gui, &keys};
+    game.luaState = luaL_newstate();
+    game.luaHandler->registerBindings(game.luaState);
+    lua_register(game.luaState, "widgetId", &widgetId);
+    if (luaL_dostring(game.luaState, kScript) != LUA_OK) {
+        std::printf("(demo) script failed: %s\n", lua_tostring(game.luaState, -1));
+        return 1;
+    }
+
+    game::GUI* sender = game.gui;
+    DemoMenus menus;
+    gui::Widget& root = *game.gui->getRootWidget(game::STATE_EXPLORATION);
     auto* window = new gui::Window(&game, 0, 16 * s, 240 * s, 154 * s);
-    window->eventSender = &sender;
+    window->eventSender = sender;
     window->build(1);
     window->setTitle("Lists");
     root.addWidget(window);
 
     auto* list = new gui::List(&game, nullptr, 10 * s, 20 * s, 90 * s, 5);
-    list->eventSender = &sender;
+    list->eventSender = sender;
     list->setIDFromName("demoList");
     list->build(0);
     for (int i = 0; i < 8; ++i) list->dataSource->addItem("Row " + std::to_string(i), 0);
@@ -88,7 +123,7 @@ int main(int argc, char** argv) {
     window->addWidget(list);
 
     auto* table = new gui::Table(&game, 115 * s, 20 * s, 4, 13);
-    table->eventSender = &sender;
+    table->eventSender = sender;
     table->setIDFromName("demoTable");
     table->addColumn(50 * s);
     table->addColumn(60 * s);
@@ -101,7 +136,7 @@ int main(int argc, char** argv) {
     auto* box = new gui::CheckBox(&game, 10 * s, 110 * s);
     box->setTitle("Music");
     box->setIDFromName("demoCheck");
-    box->eventSender = &sender;
+    box->eventSender = sender;
     window->addWidget(box);
 
     auto* field = new gui::TextField(&game, 115 * s, 105 * s, 110 * s, 16 * s);
@@ -110,12 +145,11 @@ int main(int argc, char** argv) {
     window->addWidget(field);
 
     auto* bar = new gui::MenuBar(&game, 240 * s);
-    bar->eventSender = &sender;
-    sender.bar = bar;
+    bar->eventSender = sender;
     auto* menu = new gui::Menu(&game, "View", 15);
     menu->build(0);
-    menu->eventSender = &sender;
-    menu->populator = &sender;
+    menu->eventSender = sender;
+    menu->populator = &menus;
     bar->addMenu(menu, 40 * s);
     root.addWidget(bar);
 
@@ -140,10 +174,7 @@ int main(int argc, char** argv) {
             }
             // SFML reports every wheel step twice; the game listens to the older report only.
             if (event.type == sf::Event::MouseWheelScrolled) continue;
-            int handled = 0;
-            root.handleEvent(event, handled);
-            if (event.type == sf::Event::KeyPressed)
-                std::printf("(demo) key %d after the widgets\n", static_cast<int>(event.key.code));
+            game.dispatchSystemEvent(event);
         }
         if (!game.window->isOpen()) break;
         if (field->getText() != shownText) {
@@ -152,7 +183,7 @@ int main(int argc, char** argv) {
         }
         std::fflush(stdout);
         game.window->clear(game.spriteManager->paletteColor(3));
-        root.draw(*game.window, game.frameTime);
+        game.gui->updateAndDraw(game.state);
         game.window->display();
     }
     std::printf("(demo) closed\n");

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the list demo at a UI scale and drives it through xdotool: a double click on a list
 # row, a click on a table row, the check box, typing into the text field, and a menu opened
-# from its title with an entry chosen. Checks the events it printed, then closes it.
+# from its title with an entry chosen. Checks the events that reached the script handler
+# through the GUI, then closes it.
 #   run_lists.sh SCALE DEMO XCLOSE DATA
 set -euo pipefail
 scale="$1"; demo="$2"; xclose="$3"; data="$4"
@@ -72,7 +73,8 @@ grep -q '^(demo) key 59 after the widgets' "$work/out.txt" || fail "BackSpace di
 # The menu: its title opens it, an entry is chosen, a release outside dismisses it.
 n=$(events | wc -l)
 click_at $((mx + mw / 2)) $((my + mh / 2))
-expect_new "$n" "event 1 from widget 5 param -1"
+# The GUI opens the menu itself: the title's click goes no further.
+[ "$(events | wc -l)" = "$n" ] || fail "the menu title's click reached the script"
 n=$(events | wc -l)
 click_at $((mx + 6 * scale)) $((my + 14 * scale + scale + rowh + rowh / 2))
 [ "$(events | tail -n +"$((n + 1))" | awk '{print $2, $NF}' | tr '\n' ' ')" = "3 1 6 1 " ] || fail "choosing an entry"
