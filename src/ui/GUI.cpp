@@ -96,8 +96,12 @@ void toggleMenuBarMenu(gui::Widget* widget, int index) {
 } // namespace
 
 bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor) {
-    for (const gui::Widget* w = widget; w; w = w->parent)
+    // A pointer may outlive its widget (freed by its parent outside the deletion queue): nothing
+    // is read from a widget that no longer exists.
+    for (const gui::Widget* w = widget; w; w = w->parent) {
         if (w == ancestor) return true;
+        if (!isLiveWidget(w)) return false;
+    }
     return false;
 }
 
@@ -113,7 +117,6 @@ GUI::GUI(Game* owner) : game(owner) {
 }
 
 GUI::~GUI() {
-    forgetAllTreeWidgets();
     deletionQueue.clear();
     for (gui::Widget*& root : roots) {
         delete root;
@@ -170,8 +173,9 @@ void GUI::closeAllWindows() {
 }
 
 void GUI::forgetWidgetsInside(gui::Widget* doomed) {
+    // A pointer whose widget went by other means is dropped as well.
     auto forget = [doomed](auto*& pointer) {
-        if (pointer && isWidgetInside(pointer, doomed)) pointer = nullptr;
+        if (pointer && (!isLiveWidget(pointer) || isWidgetInside(pointer, doomed))) pointer = nullptr;
     };
     forget(statusText);
     forget(menuBar);
@@ -188,7 +192,7 @@ void GUI::forgetWidgetsInside(gui::Widget* doomed) {
     forget(inventoryItemsPage);
     forget(inventoryInfoPage);
     forget(storyPanel);
-    if (draggedWidget && isWidgetInside(draggedWidget, doomed)) {
+    if (draggedWidget && (!isLiveWidget(draggedWidget) || isWidgetInside(draggedWidget, doomed))) {
         draggedWidget = nullptr;
         dragging = false;
     }
@@ -399,7 +403,7 @@ void GUI::drawSidePanel(sf::RenderTarget& target) {
 }
 
 void GUI::drawCursor(sf::RenderTarget& target) {
-    if (dragging && draggedWidget) draggedWidget->draw(target, game ? game->frameTime : 0.0f);
+    if (dragging && isLiveWidget(draggedWidget)) draggedWidget->draw(target, game ? game->frameTime : 0.0f);
     const sf::Vector2i mouse = gui::currentMousePosition(game);
     if (gui::spriteDrawable(cursorSprite)) {
         sf::Sprite picture = *cursorSprite->sprite;
@@ -500,6 +504,11 @@ bool GUI::onEventSystem(const sf::Event& received) {
 }
 
 void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {
+    if (draggedWidget && !isLiveWidget(draggedWidget)) {
+        // Freed by its parent outside the deletion queue.
+        draggedWidget = nullptr;
+        dragging = false;
+    }
     if (event.type == sf::Event::MouseButtonReleased) {
         if (event.mouseButton.button == sf::Mouse::Left) {
             if (game && game->logic) game->logic->clearLeftMouseDown();
@@ -606,8 +615,8 @@ void GUI::cancelWindows(gui::Widget* root) {
     gui::Widget* current = getRootWidget(-1);
     for (size_t i = bindings.size(); i-- > 0;) {
         GuiBinding& binding = *bindings[i];
-        if (binding.kind != BINDING_CLOSE || !binding.target) continue;
-        if (binding.target->getRoot() != current) continue;
+        if (binding.kind != BINDING_CLOSE || !isLiveWidget(binding.target)) continue;
+        if (!isWidgetInside(binding.target, current)) continue;
         scheduleForDeletion(binding.target);
         return;
     }
@@ -662,7 +671,7 @@ void GUI::triggerButtonClickEvent(int id) {
 
 bool GUI::triggerConfirmationBinding() {
     for (size_t i = bindings.size(); i-- > 0;) {
-        if (bindings[i]->kind != BINDING_CONFIRM || !bindings[i]->target) continue;
+        if (bindings[i]->kind != BINDING_CONFIRM || !isLiveWidget(bindings[i]->target)) continue;
         triggerButtonClickEvent(bindings[i]->target->id);
         return true;
     }
@@ -672,7 +681,7 @@ bool GUI::triggerConfirmationBinding() {
 bool GUI::applyBinding(const gui::Event& event) {
     for (size_t i = bindings.size(); i-- > 0;) {
         GuiBinding& binding = *bindings[i];
-        if (binding.kind < BINDING_CLOSE || binding.kind > BINDING_DOUBLE_DOWN || !binding.target) continue;
+        if (binding.kind < BINDING_CLOSE || binding.kind > BINDING_DOUBLE_DOWN || !isLiveWidget(binding.target)) continue;
         if (binding.widgetId != event.source->id) continue;
         gui::Widget* target = binding.target;
         switch (binding.kind) {

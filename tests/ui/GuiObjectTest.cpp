@@ -339,3 +339,27 @@ TEST_F(GuiRoutingTest, AFrameDrawsTheLayersInOrderAndRunsTimersLast) {
     EXPECT_EQ(shot.getPixel(20, 20), pal(3));
     gui->transitionCovered = false;
 }
+
+TEST_F(GuiRoutingTest, WidgetsFreedOutsideTheQueueAreNeitherTouchedNorBound) {
+    gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+    gui::Button* inner = addButton(window, 2);
+    gui->draggedWidget = inner;
+    gui->dragging = true;
+    gui->pendingInfoWindow = window;
+    gui->addBinding(game::BINDING_CLOSE, inner, 300);
+    gui->addBinding(game::BINDING_CONFIRM, inner, 301);
+    // Made before the free, so that it cannot take the freed button's place.
+    gui::Button* other = addButton(addWindow(game::STATE_EXPLORATION, 3, sf::IntRect(500, 500, 50, 50)), 300);
+    // A script empties the window itself.
+    window->removeChildren();
+    EXPECT_FALSE(alive(inner));
+    EXPECT_TRUE(offer(moveTo(400, 400)));
+    EXPECT_EQ(gui->draggedWidget, nullptr);
+    other->click();
+    EXPECT_EQ(receiver.clickedIds(), std::vector<int>{300});
+    EXPECT_FALSE(gui->triggerConfirmationBinding());
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    gui->scheduleForDeletion(window);
+    frame();
+    EXPECT_EQ(gui->pendingInfoWindow, nullptr);
+}
