@@ -13,6 +13,19 @@
 using namespace guitest;
 using game::GUI;
 
+namespace {
+
+// A receiver after the GUI: the key codes it is handed.
+struct KeyLog : game::SystemEventReceiver {
+    std::vector<int> codes;
+    bool onEventSystem(const sf::Event& event) override {
+        if (event.type == sf::Event::KeyPressed) codes.push_back(event.key.code);
+        return true;
+    }
+};
+
+} // namespace
+
 TEST_F(GuiRoutingTest, PressesAndReleasesOnWidgetsAreConsumed) {
     gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
     // On the window: consumed; beside it: passed on to the map.
@@ -336,13 +349,7 @@ TEST_F(GuiRoutingTest, AKeyAWidgetTookForTypingReachesNoLaterRule) {
     };
     root(game::STATE_EXPLORATION)->addWidget(new Typist());
     addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
-    struct KeyLog : game::SystemEventReceiver {
-        std::vector<int> codes;
-        bool onEventSystem(const sf::Event& event) override {
-            if (event.type == sf::Event::KeyPressed) codes.push_back(event.key.code);
-            return true;
-        }
-    } later;
+    KeyLog later;
     g.systemReceivers.push_back(&later);
     dispatch(key(sf::Keyboard::Space));
     EXPECT_TRUE(receiver.clickedIds().empty());
@@ -383,13 +390,7 @@ TEST_F(GuiRoutingTest, TypingIntoAFocusedTextFieldFiresNoShortcutAndNoConfirmati
     field->eventSender = gui;
     root(game::STATE_EXPLORATION)->addWidget(field);
     addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
-    struct KeyLog : game::SystemEventReceiver {
-        std::vector<int> codes;
-        bool onEventSystem(const sf::Event& event) override {
-            if (event.type == sf::Event::KeyPressed) codes.push_back(event.key.code);
-            return true;
-        }
-    } later;
+    KeyLog later;
     g.systemReceivers.push_back(&later);
     clickAt(20, 15);
     ASSERT_TRUE(field->hasFocus);
