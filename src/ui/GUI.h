@@ -23,11 +23,24 @@ class Window;
 class Button;
 class Image;
 class Text;
+class Panel;
+class CheckBox;
+class TextField;
+class Separator;
+class ValueBar;
+class TitleBar;
+class List;
+class ListDataSource;
+class MenuBar;
+class Menu;
+class Table;
+class DropReceiver;
 } // namespace gui
 
 namespace game {
 
 class Game;
+class Localization;
 class Player;
 class Inventory;
 
@@ -183,6 +196,52 @@ public:
     SpriteRecord* getTexture(const std::string& numberText, const std::string& groupWord);
     void disableWidget(gui::Widget* widget);
 
+    // --- Widget factories (GUIFactories.cpp) ----------------------------------------------------
+    // Each builds a widget with the game's look for its kind, makes this GUI its event sender
+    // (unless noted) and returns it unattached: the caller adds it to a parent. Every length is
+    // in screen pixels, already scaled; a texture index is a position in the GUI image group,
+    // -1 none; an id of -1 means none.
+    Localization* getLocalization();
+    gui::Panel* createPanel(const sf::IntRect& rect, int textureIndex);
+    // Style 1 big panel, 2 small panel, 3 the dimmed cover of a disabled widget, 4 big panel b,
+    // 6 bordered window frame; any other style no frame.
+    gui::Panel* createFramedPanel(const sf::IntRect& rect, int style);
+    // x and y are made even first.
+    gui::Image* createImage(int x, int y, SpriteRecord* sprite);
+    gui::Button* createImageButton(SpriteRecord* sprite, int x, int y, int width, int height, int id);
+    gui::Button* createFramedButton(const std::string& title, const sf::IntRect& rect, int textureIndex, int id);
+    gui::Button* createButton(const std::string& title, const sf::IntRect& rect, int id, int fontIndex);
+    gui::CheckBox* createCheckBox(int x, int y, const std::string& title, int id);
+    gui::Text* createText(const sf::IntRect& rect, const std::string& text, int hAlign, int id);
+    // A text without event sender, colour 3, top-aligned.
+    gui::Text* createLabel(const sf::IntRect& rect, const std::string& text, int id);
+    gui::Text* createStyledText(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text, int id,
+                                int hAlign);
+    gui::TextField* createTextField(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
+                                    int id, int hAlign);
+    // Frame flags: 1 shadow, 2 pretty frame, 4 no visible frame (ignored with 2).
+    gui::Window* createWindow(const sf::IntRect& rect, int frameFlags, const std::string& title, int id);
+    // Style 0 light caps, 1 dark caps, other styles none. No event sender.
+    gui::Separator* createSeparator(int x, int y, int length, int style);
+    // 50 of 0..100 until the caller sets its values.
+    gui::ValueBar* createValueBar(int x, int y, int width);
+    // No event sender; the title in capitals.
+    gui::TitleBar* createTitleBar(int x, int y, int width, const std::string& title);
+    // A null data source makes the list create its own.
+    gui::List* createList(int x, int y, int width, int visibleRows, gui::ListDataSource* dataSource, int style);
+    gui::MenuBar* createMenuBar(int width);
+    gui::Menu* createMenu(const std::string& title, int id);
+    gui::Table* createTable(int x, int y, int visibleRows, int rowHeight);
+    // No event sender.
+    gui::DropReceiver* createDropReceiver(const sf::IntRect& rect, int id, int tag);
+    // A plain container at (x, y), 0 x 0, without owner and event sender.
+    gui::Widget* createWidget(int x, int y);
+
+    // --- Layout files (LayoutLoader.cpp) ----------------------------------------------------
+    // Builds the widgets of data/interfaces/<name>.gui into the current state's root; returns
+    // the first window of the file, or null when it holds none or cannot be opened.
+    gui::Window* loadInterface(const std::string& name);
+
     // --- Timers -----------------------------------------------------------------------------
     void addTimer(float seconds, int id);
     void removeTimer(int id);
@@ -325,5 +384,8 @@ private:
 
 // True when `widget` is `ancestor` or lies below it.
 bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor);
+
+// Rounds toward zero to an even number: -3 becomes -2, 7 becomes 6.
+int makeEven(int value);
 
 } // namespace game

@@ -1,0 +1,294 @@
+// The widget factories of the GUI: one per widget kind, each giving the widget the look the
+// game uses for that kind. They never attach what they build; the caller chooses the parent.
+#include <SFML/Graphics.hpp>
+
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "app/SpriteManager.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
+#include "gui/DropReceiver.h"
+#include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/Menu.h"
+#include "gui/MenuBar.h"
+#include "gui/Panel.h"
+#include "gui/Separator.h"
+#include "gui/Table.h"
+#include "gui/Text.h"
+#include "gui/TextField.h"
+#include "gui/TitleBar.h"
+#include "gui/ValueBar.h"
+#include "gui/Widget.h"
+#include "gui/Window.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+
+// Positions of the frame pictures in the GUI image group.
+enum GuiFrameImage {
+    IMAGE_SEPARATOR_LEFT = 4,        // data/gui/separator_line_left.png
+    IMAGE_SEPARATOR_RIGHT = 5,       // data/gui/separator_line_right.png
+    IMAGE_SEPARATOR_LEFT_DARK = 6,   // data/gui/separator_line_left_dark.png
+    IMAGE_VALUEBAR_CORNER = 9,       // data/gui/valuebar_corner.png
+    IMAGE_VALUEBAR_END = 10,         // data/gui/valuebar_end.png
+    IMAGE_SEPARATOR_RIGHT_DARK = 42, // data/gui/separator_line_right_dark.png
+    IMAGE_BIG_PANEL = 73,            // data/gui/bigpanel.png
+    IMAGE_SMALL_PANEL_B = 76,        // data/gui/smallpanel_b.png
+    IMAGE_BIG_PANEL_GREYED = 85,     // data/gui/bigpanel_grayed_out.png
+    IMAGE_BIG_PANEL_B = 86,          // data/gui/bigpanel_b.png
+    IMAGE_BORDERED_WINDOW = 157,     // data/gui/detailed_window_bordered.png
+    IMAGE_BORDERED_SHADOW = 165,     // data/gui/detailed_window_bordered_shadow.png
+    IMAGE_PRETTY_PANEL = 168,        // data/gui/pretty_panel.png
+    IMAGE_PRETTY_SHADOW = 169,       // data/gui/pretty_panel_shadow.png
+};
+
+enum WindowFrameFlag { FRAME_SHADOW = 1, FRAME_PRETTY = 2, FRAME_HIDDEN = 4 };
+
+// The GUI image at a position of its group; none for -1 or a position past the group.
+SpriteRecord* guiImage(const Game* game, int index) {
+    if (index < 0 || !game || !game->spriteManager) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(SPRITES_GUI);
+    return static_cast<size_t>(index) < sprites.size() ? sprites[static_cast<size_t>(index)] : nullptr;
+}
+
+// The frame of windows and text buttons: a thin bordered box.
+void setBorderedFrame(const Game* game, gui::Panel* panel) {
+    panel->setFrameBorders(true, 9, 9, 9, 9, 1, 9, 9, 1, guiImage(game, IMAGE_BORDERED_WINDOW));
+}
+
+gui::Text* buttonLabel(gui::Button* button) { return dynamic_cast<gui::Text*>(button->content); }
+
+} // namespace
+
+int makeEven(int value) { return value - value % 2; }
+
+Localization* GUI::getLocalization() { return game ? game->localization : nullptr; }
+
+gui::Panel* GUI::createPanel(const sf::IntRect& rect, int textureIndex) {
+    auto* panel = new gui::Panel(game, rect.left, rect.top, rect.width, rect.height);
+    panel->eventSender = this;
+    if (textureIndex != -1) panel->cornerSprite = guiImage(game, textureIndex);
+    return panel;
+}
+
+gui::Panel* GUI::createFramedPanel(const sf::IntRect& rect, int style) {
+    auto* panel = new gui::Panel(game, rect.left, rect.top, rect.width, rect.height);
+    panel->eventSender = this;
+    switch (style) {
+    case 1: panel->setFrame(true, guiImage(game, IMAGE_BIG_PANEL), 24, true); break;
+    case 2: panel->setFrameBorders(true, 5, 5, 5, 5, 18, 5, 5, 18, guiImage(game, IMAGE_SMALL_PANEL_B)); break;
+    case 3: panel->setFrame(true, guiImage(game, IMAGE_BIG_PANEL_GREYED), 24, false); break;
+    case 4: panel->setFrame(true, guiImage(game, IMAGE_BIG_PANEL_B), 24, true); break;
+    case 6: setBorderedFrame(game, panel); break;
+    default: break;
+    }
+    return panel;
+}
+
+gui::Image* GUI::createImage(int x, int y, SpriteRecord* sprite) {
+    auto* image = new gui::Image(game, makeEven(x), makeEven(y), sprite);
+    image->eventSender = this;
+    return image;
+}
+
+gui::Button* GUI::createImageButton(SpriteRecord* sprite, int x, int y, int width, int height, int id) {
+    auto* button = new gui::Button(game, sf::IntRect(x, y, width, height), gui::BUTTON_IMAGE);
+    button->eventSender = this;
+    button->build(0);
+    button->id = id;
+    button->setImage(sprite);
+    return button;
+}
+
+gui::Button* GUI::createFramedButton(const std::string& title, const sf::IntRect& rect, int textureIndex, int id) {
+    auto* button = new gui::Button(game, rect, gui::BUTTON_TEXT);
+    button->eventSender = this;
+    button->build(0);
+    button->id = id;
+    if (button->framePanel) button->framePanel->cornerSprite = guiImage(game, textureIndex);
+    button->setTitle(title);
+    if (gui::Text* label = buttonLabel(button)) label->setFont(0);
+    return button;
+}
+
+gui::Button* GUI::createButton(const std::string& title, const sf::IntRect& rect, int id, int fontIndex) {
+    auto* button = new gui::Button(game, rect, gui::BUTTON_TEXT);
+    button->eventSender = this;
+    button->build(1);
+    if (gui::Panel* frame = button->framePanel) {
+        frame->shadowed = true;
+        frame->shadowFrame = guiImage(game, IMAGE_BORDERED_SHADOW);
+        setBorderedFrame(game, frame);
+    }
+    button->setTitle(title);
+    if (gui::Text* label = buttonLabel(button)) {
+        label->setFont(fontIndex);
+        label->colorIndex = 3;
+    }
+    button->id = id;
+    return button;
+}
+
+gui::CheckBox* GUI::createCheckBox(int x, int y, const std::string& title, int id) {
+    auto* box = new gui::CheckBox(game, x, y);
+    box->eventSender = this;
+    box->id = id;
+    box->setTitle(title);
+    return box;
+}
+
+gui::Text* GUI::createText(const sf::IntRect& rect, const std::string& text, int hAlign, int id) {
+    auto* widget = new gui::Text(game, rect.left, rect.top, rect.width, rect.height);
+    widget->eventSender = this;
+    widget->hAlign = hAlign;
+    widget->id = id;
+    widget->setFont(0);
+    widget->setText(text, 0);
+    return widget;
+}
+
+gui::Text* GUI::createLabel(const sf::IntRect& rect, const std::string& text, int id) {
+    auto* widget = new gui::Text(game, rect.left, rect.top, rect.width, rect.height);
+    widget->id = id;
+    widget->colorIndex = 3;
+    widget->setFont(0);
+    widget->setText(text, 0);
+    widget->vAlign = gui::TEXT_VALIGN_TOP;
+    return widget;
+}
+
+namespace {
+
+template <class T>
+T* styledText(GUI* gui, Game* game, int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
+              int id, int hAlign) {
+    auto* widget = new T(game, rect.left, rect.top, rect.width, rect.height);
+    widget->eventSender = gui;
+    widget->hAlign = hAlign;
+    widget->id = id;
+    widget->setFont(fontIndex);
+    widget->colorIndex = colorIndex;
+    widget->setText(text, 0);
+    return widget;
+}
+
+} // namespace
+
+gui::Text* GUI::createStyledText(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
+                                 int id, int hAlign) {
+    return styledText<gui::Text>(this, game, colorIndex, fontIndex, rect, text, id, hAlign);
+}
+
+gui::TextField* GUI::createTextField(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
+                                     int id, int hAlign) {
+    return styledText<gui::TextField>(this, game, colorIndex, fontIndex, rect, text, id, hAlign);
+}
+
+gui::Window* GUI::createWindow(const sf::IntRect& rect, int frameFlags, const std::string& title, int id) {
+    auto* window = new gui::Window(game, rect.left, rect.top, rect.width, rect.height);
+    window->eventSender = this;
+    window->id = id;
+    window->build(1);
+    window->setTitle(title);
+    gui::Panel* frame = window->framePanel;
+    if (!frame) return window;
+    if (frameFlags & FRAME_PRETTY) {
+        if (frameFlags & FRAME_SHADOW) {
+            frame->shadowed = true;
+            frame->shadowFrame = guiImage(game, IMAGE_PRETTY_SHADOW);
+        }
+        frame->setFrameBorders(true, 28, 28, 28, 28, 26, 28, 28, 20, guiImage(game, IMAGE_PRETTY_PANEL));
+        return window;
+    }
+    if (frameFlags & FRAME_SHADOW) {
+        frame->shadowed = true;
+        frame->shadowFrame = guiImage(game, IMAGE_BORDERED_SHADOW);
+    }
+    if (frameFlags & FRAME_HIDDEN) frame->setIsVisible(false);
+    else setBorderedFrame(game, frame);
+    return window;
+}
+
+gui::Separator* GUI::createSeparator(int x, int y, int length, int style) {
+    auto* separator = new gui::Separator(game, x, y, length, style);
+    if (style == 0) {
+        separator->leftCap = guiImage(game, IMAGE_SEPARATOR_LEFT);
+        separator->rightCap = guiImage(game, IMAGE_SEPARATOR_RIGHT);
+    } else if (style == 1) {
+        separator->leftCap = guiImage(game, IMAGE_SEPARATOR_LEFT_DARK);
+        separator->rightCap = guiImage(game, IMAGE_SEPARATOR_RIGHT_DARK);
+    }
+    return separator;
+}
+
+gui::ValueBar* GUI::createValueBar(int x, int y, int width) {
+    auto* bar = new gui::ValueBar(game, x, y, width, 0.0, 100.0, 50.0);
+    bar->eventSender = this;
+    bar->tipSprite = guiImage(game, IMAGE_VALUEBAR_END);
+    bar->build(0);
+    if (bar->framePanel) bar->framePanel->cornerSprite = guiImage(game, IMAGE_VALUEBAR_CORNER);
+    return bar;
+}
+
+gui::TitleBar* GUI::createTitleBar(int x, int y, int width, const std::string& title) {
+    auto* bar = new gui::TitleBar(game, x, y, width);
+    bar->setTitle(title, true);
+    return bar;
+}
+
+gui::List* GUI::createList(int x, int y, int width, int visibleRows, gui::ListDataSource* dataSource, int style) {
+    auto* list = new gui::List(game, dataSource, x, y, width, visibleRows);
+    list->eventSender = this;
+    list->setStyle(style);
+    list->fontIndex = 0;
+    list->build(0);
+    return list;
+}
+
+gui::MenuBar* GUI::createMenuBar(int width) {
+    auto* bar = new gui::MenuBar(game, width);
+    bar->eventSender = this;
+    bar->setPosition(0, 0, false);
+    bar->setWidth(width, false);
+    bar->setHeight(13 * scaleFactor(), false);
+    bar->build(0);
+    return bar;
+}
+
+gui::Menu* GUI::createMenu(const std::string& title, int id) {
+    auto* menu = new gui::Menu(game, title, id);
+    menu->eventSender = this;
+    menu->setPosition(0, 0, false);
+    menu->setWidth(80, false);
+    menu->setHeight(16, false);
+    menu->id = id;
+    menu->build(0);
+    return menu;
+}
+
+gui::Table* GUI::createTable(int x, int y, int visibleRows, int rowHeight) {
+    auto* table = new gui::Table(game, x, y, visibleRows, rowHeight);
+    table->eventSender = this;
+    table->build(0);
+    return table;
+}
+
+gui::DropReceiver* GUI::createDropReceiver(const sf::IntRect& rect, int id, int tag) {
+    auto* receiver = new gui::DropReceiver(game, rect.left, rect.top, rect.width, rect.height);
+    receiver->id = id;
+    receiver->tag = tag;
+    return receiver;
+}
+
+gui::Widget* GUI::createWidget(int x, int y) {
+    auto* widget = new gui::Widget();
+    widget->setPosition(x, y, false);
+    widget->setWidth(0, false);
+    widget->setHeight(0, false);
+    return widget;
+}
+
+} // namespace game
