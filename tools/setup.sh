@@ -41,14 +41,22 @@ test)
     build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --test-dir build-asan --output-on-failure -j "$jobs"
-    # The save-game fuzzer (clang, libFuzzer) for a short fixed time. It works in its own
-    # temporary folder, so its corpus and artifact paths are absolute.
+    # The fuzzers (clang, libFuzzer) for a short fixed time each. The save-game fuzzer works in
+    # its own temporary folder, so the corpus and artifact paths are absolute.
     build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDERORARIV_FUZZ=ON \
         -DDERORARIV_TESTS=OFF -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF
     corpus="$PWD/build-fuzz/corpus"
     python3 fuzz/make_seeds.py "$corpus"
     ./build-fuzz/SaveGameFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$PWD/build-fuzz/" "$corpus"
+    # The layout-file fuzzer, the same way, seeded with a few well-formed layouts.
+    layouts="$PWD/build-fuzz/layout-corpus"
+    mkdir -p "$layouts"
+    for seed in fuzz/layout_seeds/*.gui; do
+        { printf '\001'; cat "$seed"; } > "$layouts/$(basename "$seed")"
+    done
+    ./build-fuzz/LayoutFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$PWD/build-fuzz/layout-" "$layouts"
     ;;
 *)
     echo "usage: tools/setup.sh play|test" >&2

@@ -315,7 +315,6 @@ int LuaGUI::triggerButtonClickEvent(lua_State* L) {
     return 0;
 }
 
-int LuaGUI::loadInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadInterface"); }
 int LuaGUI::loadScriptedInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadScriptedInterface"); }
 int LuaGUI::showMessageBox(lua_State* L) { return luaMethodNotAvailable(className, "showMessageBox"); }
 int LuaGUI::showInformation(lua_State* L) { return luaMethodNotAvailable(className, "showInformation"); }
@@ -324,20 +323,6 @@ int LuaGUI::showStoryText(lua_State* L) { return luaMethodNotAvailable(className
 int LuaGUI::isStoryTextShown(lua_State* L) { return luaMethodNotAvailable(className, "isStoryTextShown"); }
 int LuaGUI::onStoryTextClose(lua_State* L) { return luaMethodNotAvailable(className, "onStoryTextClose"); }
 int LuaGUI::showNotification(lua_State* L) { return luaMethodNotAvailable(className, "showNotification"); }
-int LuaGUI::createWidget(lua_State* L) { return luaMethodNotAvailable(className, "createWidget"); }
-int LuaGUI::createWindow(lua_State* L) { return luaMethodNotAvailable(className, "createWindow"); }
-int LuaGUI::createButton(lua_State* L) { return luaMethodNotAvailable(className, "createButton"); }
-int LuaGUI::createText(lua_State* L) { return luaMethodNotAvailable(className, "createText"); }
-int LuaGUI::createTextField(lua_State* L) { return luaMethodNotAvailable(className, "createTextField"); }
-int LuaGUI::createTextBlock(lua_State* L) { return luaMethodNotAvailable(className, "createTextBlock"); }
-int LuaGUI::createImage(lua_State* L) { return luaMethodNotAvailable(className, "createImage"); }
-int LuaGUI::createTable(lua_State* L) { return luaMethodNotAvailable(className, "createTable"); }
-int LuaGUI::createList(lua_State* L) { return luaMethodNotAvailable(className, "createList"); }
-int LuaGUI::createListDataSource(lua_State* L) { return luaMethodNotAvailable(className, "createListDataSource"); }
-int LuaGUI::createProgressBar(lua_State* L) { return luaMethodNotAvailable(className, "createProgressBar"); }
-int LuaGUI::createTitleBar(lua_State* L) { return luaMethodNotAvailable(className, "createTitleBar"); }
-int LuaGUI::createSeparator(lua_State* L) { return luaMethodNotAvailable(className, "createSeparator"); }
-int LuaGUI::createCheckBox(lua_State* L) { return luaMethodNotAvailable(className, "createCheckBox"); }
 int LuaGUI::doScreenTransition(lua_State* L) { return luaMethodNotAvailable(className, "doScreenTransition"); }
 
 int LuaListDataSource::instance(lua_State* L) {

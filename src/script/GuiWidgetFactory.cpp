@@ -1,0 +1,387 @@
+// The scripts' widget factory: every LuaGUI create method reads one parameter table and builds
+// its widget through the GUI's factories, then places, names and binds it.
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "app/Game.h"
+#include "app/Helpers.h"
+#include "app/SpriteManager.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
+#include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Panel.h"
+#include "gui/Separator.h"
+#include "gui/Table.h"
+#include "gui/Text.h"
+#include "gui/TextField.h"
+#include "gui/TitleBar.h"
+#include "gui/ValueBar.h"
+#include "gui/Widget.h"
+#include "gui/Window.h"
+#include "script/InterfaceBindings.h"
+#include "script/LiveObjects.h"
+#include "script/LuaValues.h"
+#include "ui/GUI.h"
+
+using namespace game;
+
+namespace {
+
+// The working record of one create call, with the defaults of a missing key.
+struct WidgetParameters {
+    int x = 0, y = 0, width = 0, height = 0;
+    int offsetX = 0, offsetY = 0;
+    bool xSet = false, widthSet = false;
+    int font = -1;
+    int color = -1;
+    int selectionColor = -1;
+    int visibleRows = 0;
+    int selectedRow = -1;
+    gui::Widget* parent = nullptr;
+    bool noStyle = false;
+    bool on = false;
+    bool outline = false;
+    bool visible = true;
+    bool noParent = false;
+    bool showSelection = true;
+    bool bindClose = false;
+    bool bindConfirmation = false;
+    bool showSeparator = true;
+    bool vertical = false;
+    int debugData = 0;
+    int rowHeight = 13;
+    int textIndent = 0;
+    int maxLength = 32;
+    bool chromeless = false;
+    std::string idName;
+    int idNumber = -1;
+    int flags = 1;
+    std::string caption;
+    SpriteRecord* image = nullptr;
+    SpriteRecord* backgroundImage = nullptr;
+    SoundSlot* sound = nullptr;
+    gui::ListDataSource* dataSource = nullptr;
+    int hAlign = 0;
+    int vAlign = 11;
+    int textFlags = gui::TEXT_WRAP;
+    double value = 50.0, minValue = 0.0, maxValue = 100.0, blink = -1.0;
+    bool clickRepeat = false;
+    float clickRepeatSpeed = 0.095f;
+    bool shadow = false;
+    int shadowColor = 0;
+    int shadowDirection = 0;
+};
+
+bool keyIs(const char* key, std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (std::strcmp(key, name) == 0) return true;
+    return false;
+}
+
+int integerValue(lua_State* L) { return lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0; }
+
+// A widget pointer from a script: only a live widget is taken.
+gui::Widget* widgetValue(lua_State* L) {
+    void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    return pointer && isScriptObjectLive(pointer, ScriptObjectKind::Widget) ? static_cast<gui::Widget*>(pointer)
+                                                                             : nullptr;
+}
+
+// A sprite pointer from a script: only a record of the sprite manager is taken.
+SpriteRecord* spriteValue(lua_State* L) {
+    void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    Game* g = contextGame();
+    if (!pointer || !g || !g->spriteManager) return nullptr;
+    for (int group = 0; group < kSpriteGroupCount; ++group)
+        for (SpriteRecord* record : g->spriteManager->groupSprites(group))
+            if (record == pointer) return record;
+    return nullptr;
+}
+
+// Walks the table at the top of the stack, calling `each(key)` with the value on top.
+template <class Each>
+void walkTable(lua_State* L, Each each) {
+    if (!lua_istable(L, -1)) return;
+    const int table = lua_absindex(L, -1);
+    lua_pushnil(L);
+    while (lua_next(L, table)) {
+        if (lua_type(L, -2) == LUA_TSTRING) each(lua_tostring(L, -2));
+        lua_pop(L, 1);
+    }
+}
+
+void readKey(lua_State* L, const char* key, WidgetParameters& p) {
+    const int s = scaleFactor();
+    if (keyIs(key, {"x"})) {
+        p.x = integerValue(L) * s;
+        p.xSet = true;
+    } else if (keyIs(key, {"y"})) p.y = integerValue(L) * s;
+    else if (keyIs(key, {"width"})) {
+        p.width = integerValue(L) * s;
+        p.widthSet = true;
+    } else if (keyIs(key, {"height"})) p.height = integerValue(L) * s;
+    else if (keyIs(key, {"offsetX"})) p.offsetX = integerValue(L) * s;
+    else if (keyIs(key, {"offsetY"})) p.offsetY = integerValue(L) * s;
+    else if (keyIs(key, {"font", "fontIndex"})) p.font = integerValue(L);
+    else if (keyIs(key, {"color", "colorIndex"})) p.color = integerValue(L);
+    else if (keyIs(key, {"selectionColor", "selectionColorIndex"})) p.selectionColor = integerValue(L);
+    else if (keyIs(key, {"visibleRows"})) p.visibleRows = integerValue(L);
+    else if (keyIs(key, {"selected", "selectedRow"})) p.selectedRow = integerValue(L);
+    else if (keyIs(key, {"parent"})) p.parent = widgetValue(L);
+    else if (keyIs(key, {"noStyle"})) p.noStyle = lua_toboolean(L, -1);
+    else if (keyIs(key, {"on"})) p.on = lua_toboolean(L, -1);
+    else if (keyIs(key, {"drawOutline", "outline"})) p.outline = lua_toboolean(L, -1);
+    else if (keyIs(key, {"visible"})) p.visible = lua_toboolean(L, -1);
+    else if (keyIs(key, {"noParent"})) p.noParent = lua_toboolean(L, -1);
+    else if (keyIs(key, {"showSelection"})) p.showSelection = lua_toboolean(L, -1);
+    else if (keyIs(key, {"bindClose"})) p.bindClose = lua_toboolean(L, -1);
+    else if (keyIs(key, {"bindConfirmation"})) p.bindConfirmation = lua_toboolean(L, -1);
+    else if (keyIs(key, {"showSeparator"})) p.showSeparator = lua_toboolean(L, -1);
+    else if (keyIs(key, {"vertical"})) p.vertical = lua_toboolean(L, -1);
+    else if (keyIs(key, {"debugData"})) p.debugData = integerValue(L);
+    else if (keyIs(key, {"rowHeight"})) p.rowHeight = integerValue(L);
+    else if (keyIs(key, {"textIndent"})) p.textIndent = integerValue(L);
+    else if (keyIs(key, {"maxLength"})) p.maxLength = integerValue(L);
+    else if (keyIs(key, {"chromeless", "clearStyle", "borderless"})) p.chromeless = lua_toboolean(L, -1);
+    else if (keyIs(key, {"id"})) {
+        if (lua_type(L, -1) == LUA_TSTRING) p.idName = lua_tostring(L, -1);
+        else if (lua_type(L, -1) == LUA_TNUMBER) p.idNumber = static_cast<int>(lua_tointeger(L, -1));
+    } else if (keyIs(key, {"flags"})) p.flags = integerValue(L);
+    else if (keyIs(key, {"title", "text"})) luaReadString(L, p.caption);
+    else if (keyIs(key, {"image", "sprite"})) p.image = spriteValue(L);
+    else if (keyIs(key, {"backgroundImage", "backgroundSprite"})) p.backgroundImage = spriteValue(L);
+    else if (keyIs(key, {"sound"})) {
+        void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+        p.sound = pointer && isScriptObjectLive(pointer, ScriptObjectKind::Sound) ? static_cast<SoundSlot*>(pointer)
+                                                                                  : nullptr;
+    } else if (keyIs(key, {"dataSource"})) {
+        void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+        p.dataSource = pointer && isScriptObjectLive(pointer, ScriptObjectKind::ListDataSource)
+                           ? static_cast<gui::ListDataSource*>(pointer)
+                           : nullptr;
+    } else if (keyIs(key, {"horizontalAlign", "horizontalAlignment", "textAlign", "hAlign"})) p.hAlign = integerValue(L);
+    else if (keyIs(key, {"verticalAlign", "verticalAlignment", "vAlign"})) p.vAlign = integerValue(L);
+    else if (keyIs(key, {"textTransform"})) {
+        std::string word;
+        luaReadString(L, word);
+        p.textFlags = word == "uppercase" ? gui::TEXT_WRAP | gui::TEXT_UPPER_CASE : gui::TEXT_WRAP;
+    } else if (keyIs(key, {"value"})) p.value = lua_tonumber(L, -1);
+    else if (keyIs(key, {"min"})) p.minValue = lua_tonumber(L, -1);
+    else if (keyIs(key, {"max"})) p.maxValue = lua_tonumber(L, -1);
+    else if (keyIs(key, {"blink"})) p.blink = lua_tonumber(L, -1);
+    else if (keyIs(key, {"clickRepeat"})) {
+        walkTable(L, [&](const char* sub) {
+            if (std::strcmp(sub, "enabled") == 0) p.clickRepeat = lua_toboolean(L, -1);
+            else if (std::strcmp(sub, "speed") == 0) p.clickRepeatSpeed = static_cast<float>(lua_tonumber(L, -1));
+            std::printf("buttonClickRepeatEnabled = %d  buttonClickRepeatSpeed = %f\n", p.clickRepeat ? 1 : 0,
+                        static_cast<double>(p.clickRepeatSpeed));
+        });
+    } else if (keyIs(key, {"shadow"})) {
+        if (!lua_istable(L, -1)) return;
+        p.shadow = true;
+        walkTable(L, [&](const char* sub) {
+            if (std::strcmp(sub, "color") == 0) p.shadowColor = integerValue(L);
+            else if (std::strcmp(sub, "direction") == 0) p.shadowDirection = integerValue(L);
+        });
+    } else if (keyIs(key, {"rectangle", "rect"})) {
+        // {x, y, width, height} as a list or by name, taken as they stand.
+        if (!lua_istable(L, -1)) return;
+        const char* names[4] = {"x", "y", "width", "height"};
+        int* fields[4] = {&p.x, &p.y, &p.width, &p.height};
+        for (int i = 0; i < 4; ++i) {
+            lua_rawgeti(L, -1, i + 1);
+            if (!lua_isnumber(L, -1)) {
+                lua_pop(L, 1);
+                lua_pushstring(L, names[i]);
+                lua_rawget(L, -2);
+            }
+            *fields[i] = integerValue(L);
+            lua_pop(L, 1);
+        }
+        p.xSet = p.widthSet = true;
+    }
+}
+
+template <class T>
+T* styledTextFromParameters(GUI* gui, WidgetParameters& p, const sf::IntRect& rect) {
+    if (p.font == -1) p.font = 0;
+    if (p.color == -1) p.color = 3;
+    T* text = nullptr;
+    if constexpr (std::is_same_v<T, gui::TextField>) text = gui->createTextField(p.color, p.font, rect, "", -1, 0);
+    else text = gui->createStyledText(p.color, p.font, rect, "", -1, 0);
+    text->setText(p.caption, p.textFlags);
+    text->vAlign = p.vAlign;
+    text->hAlign = p.hAlign;
+    if (p.shadow) text->setShadow(true, p.shadowDirection, p.shadowColor);
+    return text;
+}
+
+gui::Widget* buildWidget(GUI* gui, int type, WidgetParameters& p, bool block) {
+    const int s = scaleFactor();
+    const int x = p.x + p.offsetX;
+    const int y = p.y + p.offsetY;
+    const sf::IntRect rect(x, y, p.width, p.height);
+    switch (type) {
+    case gui::WIDGET_PLAIN: {
+        gui::Widget* widget = gui->createWidget(x, y);
+        widget->setWidth(p.width, true);
+        widget->setHeight(p.height, true);
+        return widget;
+    }
+    case gui::WIDGET_IMAGE: return gui->createImage(x, y, p.image);
+    case gui::WIDGET_BUTTON: {
+        if (p.font == -1) p.font = 2;
+        if (p.color == -1) p.color = 3;
+        gui::Button* button = nullptr;
+        if (p.image) {
+            button = gui->createImageButton(p.image, x, y, p.width, p.height, -1);
+        } else {
+            button = gui->createButton(p.caption, rect, -1, p.font);
+            if (auto* label = dynamic_cast<gui::Text*>(button->content)) label->colorIndex = p.color;
+            if (p.backgroundImage) button->setIcon(p.backgroundImage);
+        }
+        if (p.chromeless && button->framePanel) button->framePanel->setIsVisible(false);
+        button->autoRepeat = p.clickRepeat;
+        if (p.clickRepeat) button->repeatInterval = p.clickRepeatSpeed;
+        button->clickSound = p.sound;
+        return button;
+    }
+    case gui::WIDGET_TEXT: {
+        gui::Text* text = styledTextFromParameters<gui::Text>(gui, p, rect);
+        if (block) {
+            text->vAlign = gui::TEXT_VALIGN_TOP;
+            text->generateLineBreaks = true;
+        }
+        return text;
+    }
+    case gui::WIDGET_TEXT_FIELD: {
+        gui::TextField* field = styledTextFromParameters<gui::TextField>(gui, p, rect);
+        field->maxLength = p.maxLength;
+        return field;
+    }
+    case gui::WIDGET_WINDOW: {
+        sf::IntRect place = rect;
+        if (!p.parent || p.parent->tag == -1) {
+            const WindowRect centred = gui->getWindowRect(p.height, p.vAlign, p.width);
+            place = sf::IntRect(centred.x + p.offsetX, centred.y + p.offsetY, centred.width, centred.height);
+        }
+        const int flags = p.noStyle ? p.flags | 4 : p.flags;
+        gui::Window* window = gui->createWindow(place, flags, "", -1);
+        window->setTitle(p.caption);
+        return window;
+    }
+    case gui::WIDGET_SEPARATOR: {
+        if (p.vertical && !p.widthSet) p.width = 5 * s;
+        gui::Separator* separator = gui->createSeparator(x, y, 3 * s, 0);
+        separator->setWidth(p.width, true);
+        separator->vertical = p.vertical;
+        if (p.vertical) separator->setHeight(p.height, true);
+        return separator;
+    }
+    case gui::WIDGET_VALUE_BAR: {
+        gui::ValueBar* bar = gui->createValueBar(x, y, p.width);
+        bar->style = 1;
+        bar->minValue = p.minValue;
+        bar->maxValue = p.maxValue;
+        bar->currentValue = std::max(std::min(p.value, p.maxValue), p.minValue);
+        bar->blinkThreshold = p.blink;
+        return bar;
+    }
+    case gui::WIDGET_LIST: {
+        if (p.visibleRows <= 0) p.visibleRows = 5;
+        if (p.font == -1) p.font = 0;
+        if (p.color == -1) p.color = 3;
+        if (p.selectionColor == -1) p.selectionColor = 1;
+        // A data source already shown by another list is not taken twice.
+        gui::ListDataSource* rows = p.dataSource && !p.dataSource->owner ? p.dataSource : nullptr;
+        gui::List* list = gui->createList(x, y, p.width, p.visibleRows, rows, gui::LIST_STYLE_ARROW_BUTTONS);
+        for (int i = 0; i < std::min(p.debugData, 1000); ++i)
+            list->dataSource->addItem("Data row " + std::to_string(i), 0);
+        list->textColor = p.color;
+        list->fontIndex = static_cast<uint16_t>(p.font);
+        list->selectionColor = p.selectionColor;
+        list->rowHeight = p.rowHeight;
+        list->setHeight(p.visibleRows * p.rowHeight * s + 2 * s, false);
+        list->layout();
+        list->rowTextIndent = p.textIndent;
+        list->showSelection = p.showSelection;
+        list->separators = p.showSeparator;
+        list->selectRow(p.selectedRow);
+        list->outline = p.outline;
+        return list;
+    }
+    case gui::WIDGET_TABLE: {
+        if (p.visibleRows <= 0) p.visibleRows = 5;
+        return gui->createTable(x, y, p.visibleRows, p.rowHeight);
+    }
+    case gui::WIDGET_TITLE_BAR: {
+        if (!p.xSet) p.x = 5 * s;
+        if (!p.widthSet && p.parent) p.width = p.parent->width - 10 * s;
+        return gui->createTitleBar(p.x + p.offsetX, y, p.width, p.caption);
+    }
+    case gui::WIDGET_CHECK_BOX: {
+        gui::CheckBox* box = gui->createCheckBox(x, y, p.caption, -1);
+        box->setOn(p.on);
+        return box;
+    }
+    default: return nullptr;
+    }
+}
+
+// Builds the widget of a type code from the parameter table on top of the stack and pushes it,
+// or nil for a type the scripts cannot make.
+int createWidgetFromTable(GUI* gui, int type, lua_State* L, bool block) {
+    WidgetParameters p;
+    walkTable(L, [&](const char* key) { readKey(L, key, p); });
+    if (!p.caption.empty() && p.caption[0] == '%') p.caption = translate(p.caption.substr(1));
+    gui::Widget* widget = buildWidget(gui, type, p, block);
+    if (!widget) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if (!p.idName.empty()) widget->setIDFromName(p.idName);
+    else if (p.idNumber >= 0) widget->id = p.idNumber;
+    widget->setIsVisible(p.visible);
+    widget->luaState = L;
+    gui::Widget* parent = nullptr;
+    if (!p.noParent) {
+        parent = p.parent ? p.parent : gui->getRootWidget(-1);
+        if (parent) parent->addWidget(widget);
+    }
+    if (type == gui::WIDGET_BUTTON) {
+        if (p.bindClose) gui->addBinding(BINDING_CLOSE, parent, widget->id);
+        else if (p.bindConfirmation) gui->addBinding(BINDING_CONFIRM, widget, widget->id);
+    }
+    return luaPushPointer(L, widget);
+}
+
+} // namespace
+
+int LuaGUI::loadInterface(lua_State* L) {
+    if (lua_gettop(L) == 0) return 0;
+    std::string name;
+    luaReadString(L, name);
+    return luaPushPointer(L, object->loadInterface(name));
+}
+
+int LuaGUI::createWidget(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_PLAIN, L, false); }
+int LuaGUI::createWindow(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_WINDOW, L, false); }
+int LuaGUI::createButton(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_BUTTON, L, false); }
+int LuaGUI::createText(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TEXT, L, false); }
+int LuaGUI::createTextField(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TEXT_FIELD, L, false); }
+int LuaGUI::createTextBlock(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TEXT, L, true); }
+int LuaGUI::createImage(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_IMAGE, L, false); }
+int LuaGUI::createTable(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TABLE, L, false); }
+int LuaGUI::createList(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_LIST, L, false); }
+int LuaGUI::createListDataSource(lua_State* L) { return luaPushPointer(L, new gui::ListDataSource()); }
+int LuaGUI::createProgressBar(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_VALUE_BAR, L, false); }
+int LuaGUI::createTitleBar(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TITLE_BAR, L, false); }
+int LuaGUI::createSeparator(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_SEPARATOR, L, false); }
+int LuaGUI::createCheckBox(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_CHECK_BOX, L, false); }
