@@ -1,0 +1,102 @@
+// Loads data/interfaces/layout_demo.gui through the GUI into the exploration state's root and
+// shows it; window and widget events go through the GUI, and the demo prints the closed window
+// and the clicked buttons. For clicking and screenshots through xdotool.
+//   layout_demo SCALE [SECONDS]
+#include <SFML/Graphics.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/ConfigStore.h"
+#include "app/Game.h"
+#include "app/GameStateId.h"
+#include "app/Helpers.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "gui/Button.h"
+#include "gui/List.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "script/ScriptHost.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+
+namespace {
+
+struct PrintingReceiver : gui::EventReceiver {
+    bool onEventGUI(const gui::Event& event) override {
+        if (event.type == gui::EVENT_WINDOW_CLOSED && event.source)
+            std::printf("(demo) window closed %s\n", event.source->id == game::hash("layoutDemoWnd") ? "layoutDemoWnd" : "?");
+        else if (event.type == gui::EVENT_BUTTON_CLICKED && event.source)
+            std::printf("(demo) button clicked %s\n", event.source->id == game::hash("demoOtherBtn") ? "demoOtherBtn" : "?");
+        std::fflush(stdout);
+        return true;
+    }
+};
+
+void printWidget(gui::Widget* root, const char* name) {
+    gui::Widget* widget = root->getWidgetWithID(game::hash(name), true);
+    if (!widget) return;
+    const sf::Vector2i at = widget->getAbsolutePosition();
+    std::printf("(demo) %s %d %d %d %d\n", name, at.x, at.y, widget->width, widget->height);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int scale = argc > 1 ? std::atoi(argv[1]) : 1;
+    const float seconds = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 60.0f;
+    game::setScaleFactor(scale);
+    game::Game g;
+    g.config = new ConfigStore();
+    g.window = new sf::RenderWindow(sf::VideoMode(320 * scale, 240 * scale), "Derorariv layout", sf::Style::Close);
+    g.window->setFramerateLimit(60);
+    g.spriteManager = new SpriteManager(&g);
+    g.spriteManager->applyPaletteSetting(1);
+    for (const SpriteFileEntry& entry : spriteGroupFiles(SPRITES_GUI))
+        g.spriteManager->loadSprite(SPRITES_GUI, entry.file, entry.anchor, false);
+    g.soundManager = new SoundManager(&g);
+    g.fonts = new game::FontManager(&g);
+    g.fonts->reloadFonts();
+    g.luaHandler = new ScriptHost(&g);
+    g.gui = new game::GUI(&g);
+    g.logic = new game::Logic(&g);
+    g.screens = new game::Screens(&g);
+    g.party = new game::Party(&g);
+    g.state = game::STATE_EXPLORATION;
+    g.systemReceivers.push_back(g.gui);
+    PrintingReceiver receiver;
+    g.guiReceivers.push_back(&receiver);
+
+    gui::Window* window = g.gui->loadInterface("layout_demo");
+    if (!window) {
+        std::printf("(demo) no window in the layout\n");
+        return 1;
+    }
+    gui::Widget* root = g.gui->getRootWidget(game::STATE_EXPLORATION);
+    auto* list = dynamic_cast<gui::List*>(root->getWidgetWithID(game::hash("demoList"), true));
+    std::printf("(demo) list rows %d\n", list ? list->countRows() : -1);
+    for (const char* name : {"layoutDemoWnd", "demoList", "demoOtherBtn", "demoCloseBtn"}) printWidget(root, name);
+    std::fflush(stdout);
+
+    sf::Clock clock, total;
+    while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
+        sf::Event event;
+        while (g.window->pollEvent(event)) {
+            if (event.type == sf::Event::Closed) {
+                g.window->close();
+                break;
+            }
+            g.dispatchSystemEvent(event);
+        }
+        if (!g.window->isOpen()) break;
+        g.frameTime = clock.restart().asSeconds();
+        g.window->clear(g.spriteManager->paletteColor(3));
+        g.gui->updateAndDraw(g.state);
+        g.window->display();
+    }
+    std::printf("(demo) closed\n");
+    return 0;
+}

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Starts the layout demo at a UI scale: the window of the layout file must show (screenshot),
+# a click on its plain button reaches the game, a click on its close button closes it through
+# the file's close binding, and then the screen is empty again.
+#   run_layout.sh SCALE DEMO XCLOSE DATA LAYOUT
+set -euo pipefail
+scale="$1"; demo="$2"; xclose="$3"; data="$4"; layout="$5"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL (layout x$scale): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/window_steps.sh"
+
+mkdir -p "$work/data/interfaces"
+[ -d "$data/gui" ] && cp -r "$data/gui" "$work/data/gui"
+cp "$layout" "$work/data/interfaces/layout_demo.gui"
+(cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
+pid=$!
+
+wait_for_window "Derorariv layout" '^(demo) demoCloseBtn'
+grep -q '^(demo) list rows 8$' "$work/out.txt" || fail "the list was not filled"
+read -r _ _ wx wy ww wh < <(grep '^(demo) layoutDemoWnd ' "$work/out.txt")
+[ "$ww" = $((240 * scale)) ] && [ "$wh" = $((170 * scale)) ] || fail "the window is ${ww}x${wh}"
+# Centred horizontally in the 320-wide screen.
+[ "$wx" = $(( (320 * scale - 240 * scale) / 2 )) ] || fail "the window is not centred: x $wx"
+sleep 1
+
+# Shows how many pixels of the screenshot are not the background colour.
+foreground() {
+    xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
+    python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
+    [ "$(head -n 1 "$work/stats.txt")" = "$((320 * scale))x$((240 * scale))" ] || fail "screen is $(head -n 1 "$work/stats.txt")"
+    local total background
+    total=$(( 320 * scale * 240 * scale ))
+    background=$(sed -n 2p "$work/stats.txt" | cut -d' ' -f2)
+    echo $(( total - background ))
+}
+shown=$(foreground)
+colours=$(( $(wc -l < "$work/stats.txt") - 1 ))
+# The window covers about half the screen: its frame, texts, list and buttons draw in several
+# palette colours.
+[ "$shown" -gt $(( 240 * 170 * scale * scale / 3 )) ] || fail "only $shown pixels of the window show"
+[ "$colours" -ge 3 ] || fail "the window shows in $colours colours"
+
+click_at() {
+    xdotool mousemove --window "$win" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.5
+}
+read -r _ _ ox oy ow oh < <(grep '^(demo) demoOtherBtn ' "$work/out.txt")
+click_at $((ox + ow / 2)) $((oy + oh / 2))
+grep -q '^(demo) button clicked demoOtherBtn' "$work/out.txt" || fail "the plain button's click did not arrive"
+grep -q '^(demo) window closed' "$work/out.txt" && fail "the plain button closed the window"
+
+read -r _ _ cx cy cw ch < <(grep '^(demo) demoCloseBtn ' "$work/out.txt")
+click_at $((cx + cw / 2)) $((cy + ch / 2))
+grep -q '^(demo) window closed layoutDemoWnd' "$work/out.txt" || fail "the close binding did not close the window"
+sleep 0.3
+[ "$(foreground)" -lt 10 ] || fail "the closed window still shows"
+
+close_window
+grep -q '^(demo) closed' "$work/out.txt" || fail "no closing line"
+echo "layout x$scale: ok"
