@@ -94,17 +94,6 @@ gui::Widget* widgetValue(lua_State* L) {
                                                                              : nullptr;
 }
 
-// A sprite pointer from a script: only a record of the sprite manager is taken.
-SpriteRecord* spriteValue(lua_State* L) {
-    void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
-    Game* g = contextGame();
-    if (!pointer || !g || !g->spriteManager) return nullptr;
-    for (int group = 0; group < kSpriteGroupCount; ++group)
-        for (SpriteRecord* record : g->spriteManager->groupSprites(group))
-            if (record == pointer) return record;
-    return nullptr;
-}
-
 // Walks the table at the top of the stack, calling `each(key)` with the value on top.
 template <class Each>
 void walkTable(lua_State* L, Each each) {
@@ -155,8 +144,8 @@ void readKey(lua_State* L, const char* key, WidgetParameters& p) {
         else if (lua_type(L, -1) == LUA_TNUMBER) p.idNumber = static_cast<int>(lua_tointeger(L, -1));
     } else if (keyIs(key, {"flags"})) p.flags = integerValue(L);
     else if (keyIs(key, {"title", "text"})) luaReadString(L, p.caption);
-    else if (keyIs(key, {"image", "sprite"})) p.image = spriteValue(L);
-    else if (keyIs(key, {"backgroundImage", "backgroundSprite"})) p.backgroundImage = spriteValue(L);
+    else if (keyIs(key, {"image", "sprite"})) p.image = spriteArgument(L);
+    else if (keyIs(key, {"backgroundImage", "backgroundSprite"})) p.backgroundImage = spriteArgument(L);
     else if (keyIs(key, {"sound"})) {
         void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
         p.sound = pointer && isScriptObjectLive(pointer, ScriptObjectKind::Sound) ? static_cast<SoundSlot*>(pointer)

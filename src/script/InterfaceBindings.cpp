@@ -66,6 +66,8 @@ int storeWidgetCallback(lua_State* L, gui::Widget* widget, int slot) {
     return 0;
 }
 
+} // namespace
+
 // A sprite reference from a script: only a record of the sprite manager is taken, anything
 // else (a stale or foreign pointer) counts as none, so the widgets never draw garbage.
 SpriteRecord* spriteArgument(lua_State* L) {
@@ -78,6 +80,8 @@ SpriteRecord* spriteArgument(lua_State* L) {
             if (record == pointer) return record;
     return nullptr;
 }
+
+namespace {
 
 // The fields of a table row parameter table ({"column", "text", "value", "icon", "textAlignment"}).
 struct TableRowArguments {

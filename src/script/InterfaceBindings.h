@@ -5,6 +5,8 @@
 #include "gui/Event.h"
 #include "script/LuaClassBinding.h"
 
+struct SpriteRecord;
+
 namespace game {
 class GUI;
 } // namespace game
@@ -68,6 +70,9 @@ public:
     int show(lua_State* L);
     int hide(lua_State* L);
 };
+
+// The sprite record on top of a script's stack; a stale or foreign pointer gives null.
+SpriteRecord* spriteArgument(lua_State* L);
 
 class LuaGUI : public ObjectBinding<game::GUI, game::ScriptObjectKind::GUI> {
 public:

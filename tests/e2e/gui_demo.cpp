@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "DemoLoop.h"
 #include "app/ConfigStore.h"
 #include "app/Game.h"
 #include "app/GameStateId.h"
@@ -86,22 +87,6 @@ int main(int argc, char** argv) {
     std::printf("(demo) button %d %d %d %d\n", b.x, b.y, button->width, button->height);
     std::fflush(stdout);
 
-    sf::Clock clock, total;
-    while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
-        sf::Event event;
-        while (g.window->pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                g.window->close();
-                break;
-            }
-            g.dispatchSystemEvent(event);
-        }
-        if (!g.window->isOpen()) break;
-        g.frameTime = clock.restart().asSeconds();
-        g.window->clear(g.spriteManager->paletteColor(3));
-        g.gui->updateAndDraw(g.state);
-        g.window->display();
-    }
-    std::printf("(demo) closed\n");
+    runGuiDemoLoop(g, seconds);
     return 0;
 }
