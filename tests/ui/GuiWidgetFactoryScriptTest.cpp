@@ -26,7 +26,9 @@ protected:
         ASSERT_EQ(run("ui = LuaGUI(gGUI)"), "");
     }
     void TearDown() override {
-        // The widgets keep the state as theirs; they go with the roots before it closes.
+        // The widgets keep the state as theirs; they go before it closes: the closed ones in
+        // one GUI frame, the others with the roots' children.
+        frame();
         for (gui::Widget* r : gui->roots) r->removeChildren();
         lua_close(L);
         g.luaState = nullptr;
