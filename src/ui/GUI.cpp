@@ -53,6 +53,8 @@ constexpr int kMenuEntryJournal = 9;
 constexpr int kMainMenuMusic = 0;
 constexpr int kCursorImage = 0;
 
+// Rounds toward zero to an even number: -3 becomes -2, 7 becomes 6.
+int evenTowardZero(int value) { return value - value % 2; }
 
 bool isLiveWidget(const gui::Widget* widget) {
     return widget && isScriptObjectLive(widget, ScriptObjectKind::Widget);
@@ -273,7 +275,7 @@ WindowRect GUI::getWindowRect(int h, int verticalKind, int w) {
     else if (verticalKind == WINDOW_BOTTOM_THIRD) y = u + 2 * t - h / 2;
     int x = (W - w) / 2;
     if (!sidePanelLeftOut && explorationHud && x < 20) x = 20;
-    return WindowRect{makeEven(x), makeEven(y), w, h};
+    return WindowRect{evenTowardZero(x), evenTowardZero(y), w, h};
 }
 
 WindowRect GUI::createWindowRectFullScreen(int h, int verticalKind, int w) {
@@ -287,7 +289,7 @@ WindowRect GUI::createWindowRectFullScreen(int h, int verticalKind, int w) {
     if (verticalKind == WINDOW_TOP_THIRD) y = u - h / 2;
     else if (verticalKind == WINDOW_MIDDLE_THIRD) y = u + t - h / 2;
     else if (verticalKind == WINDOW_BOTTOM_THIRD) y = u + 2 * t - h / 2;
-    return WindowRect{makeEven((W - w) / 2), makeEven(y), w, h};
+    return WindowRect{evenTowardZero((W - w) / 2), evenTowardZero(y), w, h};
 }
 
 int GUI::getTextureTypeIndex(const std::string& name) {

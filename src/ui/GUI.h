@@ -385,7 +385,4 @@ private:
 // True when `widget` is `ancestor` or lies below it.
 bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor);
 
-// Rounds toward zero to an even number: -3 becomes -2, 7 becomes 6.
-int makeEven(int value);
-
 } // namespace game

@@ -3,6 +3,7 @@
 #include <SFML/Graphics.hpp>
 
 #include "app/Game.h"
+#include "app/GameUtils.h"
 #include "app/Helpers.h"
 #include "app/SpriteManager.h"
 #include "gui/Button.h"
@@ -63,8 +64,6 @@ gui::Text* buttonLabel(gui::Button* button) { return dynamic_cast<gui::Text*>(bu
 
 } // namespace
 
-int makeEven(int value) { return value - value % 2; }
-
 Localization* GUI::getLocalization() { return game ? game->localization : nullptr; }
 
 gui::Panel* GUI::createPanel(const sf::IntRect& rect, int textureIndex) {
@@ -89,7 +88,9 @@ gui::Panel* GUI::createFramedPanel(const sf::IntRect& rect, int style) {
 }
 
 gui::Image* GUI::createImage(int x, int y, SpriteRecord* sprite) {
-    auto* image = new gui::Image(game, makeEven(x), makeEven(y), sprite);
+    makeEven(x);
+    makeEven(y);
+    auto* image = new gui::Image(game, x, y, sprite);
     image->eventSender = this;
     return image;
 }
