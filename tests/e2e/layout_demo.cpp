@@ -7,22 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DemoLoop.h"
-#include "app/ConfigStore.h"
-#include "app/Game.h"
-#include "app/GameStateId.h"
+#include "GuiDemo.h"
 #include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
-#include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/Window.h"
-#include "map/Party.h"
-#include "map/Screens.h"
 #include "script/ScriptHost.h"
-#include "ui/FontManager.h"
-#include "ui/GUI.h"
 
 namespace {
 
@@ -51,23 +41,7 @@ int main(int argc, char** argv) {
     const float seconds = argc > 2 ? static_cast<float>(std::atof(argv[2])) : 60.0f;
     game::setScaleFactor(scale);
     game::Game g;
-    g.config = new ConfigStore();
-    g.window = new sf::RenderWindow(sf::VideoMode(320 * scale, 240 * scale), "Derorariv layout", sf::Style::Close);
-    g.window->setFramerateLimit(60);
-    g.spriteManager = new SpriteManager(&g);
-    g.spriteManager->applyPaletteSetting(1);
-    for (const SpriteFileEntry& entry : spriteGroupFiles(SPRITES_GUI))
-        g.spriteManager->loadSprite(SPRITES_GUI, entry.file, entry.anchor, false);
-    g.soundManager = new SoundManager(&g);
-    g.fonts = new game::FontManager(&g);
-    g.fonts->reloadFonts();
-    g.luaHandler = new ScriptHost(&g);
-    g.gui = new game::GUI(&g);
-    g.logic = new game::Logic(&g);
-    g.screens = new game::Screens(&g);
-    g.party = new game::Party(&g);
-    g.state = game::STATE_EXPLORATION;
-    g.systemReceivers.push_back(g.gui);
+    setUpGuiDemo(g, "Derorariv layout", 320 * scale, 240 * scale, true);
     PrintingReceiver receiver;
     g.guiReceivers.push_back(&receiver);
 

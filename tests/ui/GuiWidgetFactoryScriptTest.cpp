@@ -2,9 +2,7 @@
 // placed, named and bound as the script asked.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
-#include "GuiFixture.h"
+#include "GuiScriptFixture.h"
 #include "app/Helpers.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -17,12 +15,10 @@ using namespace guitest;
 
 namespace {
 
-class ScriptFactoryTest : public GuiRoutingTest {
+class ScriptFactoryTest : public GuiScriptTest {
 protected:
     void SetUp() override {
-        GuiRoutingTest::SetUp();
-        g.luaState = L = luaL_newstate();
-        g.luaHandler->registerBindings(L);
+        GuiScriptTest::SetUp();
         ASSERT_EQ(run("ui = LuaGUI(gGUI)"), "");
     }
     void TearDown() override {
@@ -34,13 +30,6 @@ protected:
         g.luaState = nullptr;
     }
 
-    std::string run(const std::string& code) {
-        const int top = lua_gettop(L);
-        std::string error;
-        if (luaL_loadstring(L, code.c_str()) != LUA_OK || lua_pcall(L, 0, 0, 0) != LUA_OK) error = lua_tostring(L, -1);
-        lua_settop(L, top);
-        return error;
-    }
     template <class T>
     T* global(const char* name) {
         lua_getglobal(L, name);
@@ -48,8 +37,6 @@ protected:
         lua_pop(L, 1);
         return dynamic_cast<T*>(static_cast<gui::Widget*>(pointer));
     }
-
-    lua_State* L = nullptr;
 };
 
 TEST_F(ScriptFactoryTest, WindowWithBoundButtonsAndNamedIds) {
