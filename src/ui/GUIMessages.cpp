@@ -196,9 +196,17 @@ void GUI::showNotification(const std::string& text, SoundSlot* sound, int useDef
     record->sound = sound;
     record->container = createWidget(0, 0);
     notifications.insert(notifications.begin(), std::move(record));
-    if (notifications.size() != 1) return;
-    // The first of a queue lowers the music until the last one has gone.
     const float seconds = sound ? 0.4f : 0.1f;
+    if (notifications.size() != 1) {
+        // Each banner shown asks for the next one once; a banner that arrives after the last
+        // of those asks went out would wait for ever, and the music with it.
+        const bool asked = std::any_of(timers.begin(), timers.end(), [](const auto& timer) {
+            return timer->id == GUI_TIMER_NEXT_NOTIFICATION || timer->id == GUI_TIMER_FIRST_NOTIFICATION;
+        });
+        if (!asked) addTimer(seconds, GUI_TIMER_NEXT_NOTIFICATION);
+        return;
+    }
+    // The first of a queue lowers the music until the last one has gone.
     if (game && game->soundManager) game->soundManager->fadeTo(seconds, -1.0f);
     addTimer(seconds, GUI_TIMER_FIRST_NOTIFICATION);
 }
