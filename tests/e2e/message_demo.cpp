@@ -2,25 +2,12 @@
 // through the windows' close callbacks; after the second answer it queues a notification
 // banner, which slides in and leaves after its time. For clicking through xdotool.
 //   message_demo [SECONDS]
-#include <SFML/Graphics.hpp>
-#include <lua.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/ConfigStore.h"
-#include "app/Game.h"
-#include "app/GameStateId.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
-#include "exploration/Logic.h"
+#include "DemoGame.h"
+#include "gui/Button.h"
 #include "gui/Window.h"
-#include "map/Party.h"
-#include "map/Screens.h"
-#include "script/ScriptHost.h"
-#include "ui/FontManager.h"
-#include "ui/GUI.h"
 
 namespace {
 
@@ -45,25 +32,8 @@ void printButton(const char* name, gui::Widget* window, int id) {
 
 int main(int argc, char** argv) {
     const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f;
-    game::setScaleFactor(1);
     game::Game g;
-    g.config = new ConfigStore();
-    g.window = new sf::RenderWindow(sf::VideoMode(640, 400), "Derorariv messages", sf::Style::Close);
-    g.window->setFramerateLimit(60);
-    g.spriteManager = new SpriteManager(&g);
-    g.spriteManager->applyPaletteSetting(1);
-    g.soundManager = new SoundManager(&g);
-    g.fonts = new game::FontManager(&g);
-    g.fonts->reloadFonts();
-    g.luaHandler = new ScriptHost(&g);
-    g.gui = new game::GUI(&g);
-    g.logic = new game::Logic(&g);
-    g.screens = new game::Screens(&g);
-    g.party = new game::Party(&g);
-    g.state = game::STATE_EXPLORATION;
-    g.systemReceivers.push_back(g.gui);
-    g.luaState = luaL_newstate();
-    g.luaHandler->registerBindings(g.luaState);
+    setUpDemoGame(g, 640, 400, "Derorariv messages");
     if (luaL_dostring(g.luaState, kScript) != LUA_OK) {
         std::printf("(demo) script failed: %s\n", lua_tostring(g.luaState, -1));
         return 1;
@@ -74,22 +44,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     bool bannerShown = false, bannerGone = false;
-    sf::Clock clock, total;
-    while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
-        sf::Event event;
-        while (g.window->pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                g.window->close();
-                break;
-            }
-            g.dispatchSystemEvent(event);
-        }
-        if (!g.window->isOpen()) break;
-        g.frameTime = clock.restart().asSeconds();
-        g.totalTime += g.frameTime;
-        g.window->clear(g.spriteManager->paletteColor(3));
-        g.gui->updateAndDraw(g.state);
-        g.window->display();
+    runDemoFrames(g, seconds, [&] {
         if (!bannerShown && !g.gui->notifications.empty() && g.gui->notifications.back()->laidOut) {
             bannerShown = true;
             std::printf("(demo) banner shown in slot %d\n", g.gui->notificationSlot - 1);
@@ -100,7 +55,7 @@ int main(int argc, char** argv) {
             std::printf("(demo) banner gone\n");
             std::fflush(stdout);
         }
-    }
+    });
     std::printf("(demo) closed\n");
     return 0;
 }

@@ -13,26 +13,17 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ALSOFT_DRIVERS=null
 source "$here/window_steps.sh"
 
-mkdir -p "$work/data/gui"
-[ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
-(cd "$work" && exec "$demo" 60 > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_demo_with_fonts "$demo" "$data" 60
 
 wait_for_window "Derorariv messages" '^(demo) no'
 read -r _ _ yx yy yw yh < <(grep '^(demo) yes' "$work/out.txt")
 read -r _ _ nx ny nw nh < <(grep '^(demo) no' "$work/out.txt")
 sleep 1
 
-click_at() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.5
-}
-click_at $((yx + yw / 2)) $((yy + yh / 2))
+click_and_wait $((yx + yw / 2)) $((yy + yh / 2))
 grep -q '^(script) answer 1: 2$' "$work/out.txt" || fail "the yes did not reach the script"
 # The second question stands where the first stood.
-click_at $((nx + nw / 2)) $((ny + nh / 2))
+click_and_wait $((nx + nw / 2)) $((ny + nh / 2))
 grep -q '^(script) answer 2: 1$' "$work/out.txt" || fail "the no did not reach the script"
 [ "$(grep -c '^(script) answer' "$work/out.txt")" = 2 ] || fail "an answer was heard twice"
 
