@@ -17,6 +17,7 @@
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "map/Viewport.h"
+#include "script/LiveObjects.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 
@@ -38,6 +39,9 @@ constexpr int kNotificationSlotHeight = 38;
 constexpr float kNotificationShowSeconds = 6.0f;
 constexpr float kNotificationNextSeconds = 2.5f;
 constexpr float kFloatingTextLifetime = 2.0f;
+
+// A widget the GUI remembers may have been freed by other hands than its deletion queue.
+bool isLive(const gui::Widget* widget) { return widget && isScriptObjectLive(widget, ScriptObjectKind::Widget); }
 
 SpriteRecord* guiImage(Game* game, int index) {
     return game && game->spriteManager ? game->spriteManager->getSprite(index, SPRITES_GUI) : nullptr;
@@ -152,7 +156,7 @@ gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
 
 void GUI::showPendingInfoWindow() {
     playMessageSound(game);
-    if (pendingInfoWindow) pendingInfoWindow->setIsVisible(true);
+    if (isLive(pendingInfoWindow)) pendingInfoWindow->setIsVisible(true);
 }
 
 gui::Window* GUI::showOkayBox(SpriteRecord* face, const std::string& name, const std::string& text,
@@ -220,7 +224,7 @@ void GUI::layoutNotification(bool next) {
         for (size_t i = notifications.size(); i-- > 0 && !record;)
             if (!notifications[i]->laidOut) record = notifications[i].get();
     }
-    if (!record || record->laidOut || !record->container) return;
+    if (!record || record->laidOut || !isLive(record->container)) return;
     const WindowRect rect = getWindowRect(32, WINDOW_TOP_THIRD, 500);
     const int s = scaleFactor();
     gui::Image* background =
@@ -240,6 +244,7 @@ void GUI::removeOldestNotification() {
     if (notifications.empty()) return;
     gui::Widget* container = notifications.back()->container;
     // A container that never reached the tree is not the queue's to delete.
+    if (!isLive(container)) container = nullptr;
     if (container && !container->parent) delete container;
     else scheduleForDeletion(container);
     notifications.pop_back();
@@ -253,18 +258,18 @@ void GUI::shiftNotificationsUp() {
     // and moving it now as well would lay it over the one above it.
     for (auto& record : notifications) {
         gui::Widget* container = record->container;
-        if (!container || !record->laidOut) continue;
+        if (!isLive(container) || !record->laidOut) continue;
         container->setY(container->y + container->offsetY - kNotificationSlotHeight, true);
     }
 }
 
 void GUI::releaseMessageWidgets() {
     for (auto& record : notifications)
-        if (record->container && !record->container->parent) {
+        if (isLive(record->container) && !record->container->parent) {
             delete record->container;
             record->container = nullptr;
         }
-    delete notificationTextWidget;
+    if (isLive(notificationTextWidget)) delete notificationTextWidget;
     notificationTextWidget = nullptr;
 }
 
@@ -280,7 +285,7 @@ void GUI::addNotificationText(const std::string& text, SpriteRecord* icon) {
 void GUI::drawNotificationTexts(sf::RenderTarget& target) {
     if (notificationTexts.empty()) return;
     const int s = scaleFactor();
-    if (!notificationTextWidget) {
+    if (!isLive(notificationTextWidget)) {
         notificationTextWidget =
             createStyledText(0, kTextFont, sf::IntRect(23 * s, 0, 140 * s, 25 * s), "", -1, gui::TEXT_ALIGN_LEFT);
         notificationTextWidget->setShadow(true, gui::SHADOW_BORDER, 3);
