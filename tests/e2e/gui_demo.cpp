@@ -2,12 +2,27 @@
 // through the game's dispatcher into the GUI, and a script handler of the GUI-event list
 // prints what reaches it and closes the window. For clicking through xdotool.
 //   gui_demo [SECONDS]
+#include <SFML/Graphics.hpp>
+#include <lua.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "DemoGame.h"
+#include "DemoLoop.h"
+#include "app/ConfigStore.h"
+#include "app/Game.h"
+#include "app/GameStateId.h"
+#include "app/Helpers.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "script/ScriptHost.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
 
 namespace {
 
@@ -27,8 +42,25 @@ const char* kScript =
 
 int main(int argc, char** argv) {
     const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f;
+    game::setScaleFactor(1);
     game::Game g;
-    setUpDemoGame(g, 320, 200, "Derorariv GUI");
+    g.config = new ConfigStore();
+    g.window = new sf::RenderWindow(sf::VideoMode(320, 200), "Derorariv GUI", sf::Style::Close);
+    g.window->setFramerateLimit(60);
+    g.spriteManager = new SpriteManager(&g);
+    g.spriteManager->applyPaletteSetting(1);
+    g.soundManager = new SoundManager(&g);
+    g.fonts = new game::FontManager(&g);
+    g.fonts->reloadFonts();
+    g.luaHandler = new ScriptHost(&g);
+    g.gui = new game::GUI(&g);
+    g.logic = new game::Logic(&g);
+    g.screens = new game::Screens(&g);
+    g.party = new game::Party(&g);
+    g.state = game::STATE_EXPLORATION;
+    g.systemReceivers.push_back(g.gui);
+    g.luaState = luaL_newstate();
+    g.luaHandler->registerBindings(g.luaState);
 
     auto* window = new gui::Window(&g, 40, 40, 200, 100);
     window->eventSender = g.gui;
@@ -55,7 +87,6 @@ int main(int argc, char** argv) {
     std::printf("(demo) button %d %d %d %d\n", b.x, b.y, button->width, button->height);
     std::fflush(stdout);
 
-    runDemoFrames(g, seconds, [] {});
-    std::printf("(demo) closed\n");
+    runGuiDemoLoop(g, seconds);
     return 0;
 }

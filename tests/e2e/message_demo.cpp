@@ -2,12 +2,26 @@
 // through the windows' close callbacks; after the second answer it queues a notification
 // banner, which slides in and leaves after its time. For clicking through xdotool.
 //   message_demo [SECONDS]
+#include <SFML/Graphics.hpp>
+#include <lua.hpp>
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "DemoGame.h"
-#include "gui/Button.h"
+#include "DemoLoop.h"
+#include "app/ConfigStore.h"
+#include "app/Game.h"
+#include "app/GameStateId.h"
+#include "app/Helpers.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "exploration/Logic.h"
 #include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "script/ScriptHost.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
 
 namespace {
 
@@ -21,6 +35,22 @@ const char* kScript =
     "end\n"
     "ask(1)\n";
 
+// The GUI's timers pass on to the game after the GUI has acted on them: the banner's own
+// timers tell when it was shown and when it left.
+struct BannerWatch : gui::EventReceiver {
+    game::GUI* gui = nullptr;
+    bool onEventGUI(const gui::Event& event) override {
+        if (event.type != gui::EVENT_TIMER) return false;
+        if (event.param1 == game::GUI_TIMER_FIRST_NOTIFICATION && !gui->notifications.empty() &&
+            gui->notifications.back()->laidOut)
+            std::printf("(demo) banner shown in slot %d\n", gui->notificationSlot - 1);
+        else if (event.param1 == game::GUI_TIMER_REMOVE_NOTIFICATION && gui->notifications.empty())
+            std::printf("(demo) banner gone\n");
+        std::fflush(stdout);
+        return false;
+    }
+};
+
 void printButton(const char* name, gui::Widget* window, int id) {
     gui::Widget* button = window ? window->getWidgetWithID(id, false) : nullptr;
     if (!button) return;
@@ -32,8 +62,28 @@ void printButton(const char* name, gui::Widget* window, int id) {
 
 int main(int argc, char** argv) {
     const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f;
+    game::setScaleFactor(1);
     game::Game g;
-    setUpDemoGame(g, 640, 400, "Derorariv messages");
+    g.config = new ConfigStore();
+    g.window = new sf::RenderWindow(sf::VideoMode(640, 400), "Derorariv messages", sf::Style::Close);
+    g.window->setFramerateLimit(60);
+    g.spriteManager = new SpriteManager(&g);
+    g.spriteManager->applyPaletteSetting(1);
+    g.soundManager = new SoundManager(&g);
+    g.fonts = new game::FontManager(&g);
+    g.fonts->reloadFonts();
+    g.luaHandler = new ScriptHost(&g);
+    g.gui = new game::GUI(&g);
+    g.logic = new game::Logic(&g);
+    g.screens = new game::Screens(&g);
+    g.party = new game::Party(&g);
+    g.state = game::STATE_EXPLORATION;
+    g.systemReceivers.push_back(g.gui);
+    BannerWatch watch;
+    watch.gui = g.gui;
+    g.guiReceivers.push_back(&watch);
+    g.luaState = luaL_newstate();
+    g.luaHandler->registerBindings(g.luaState);
     if (luaL_dostring(g.luaState, kScript) != LUA_OK) {
         std::printf("(demo) script failed: %s\n", lua_tostring(g.luaState, -1));
         return 1;
@@ -43,19 +93,7 @@ int main(int argc, char** argv) {
     printButton("no", box, game::GUI_ID_NO);
     std::fflush(stdout);
 
-    bool bannerShown = false, bannerGone = false;
-    runDemoFrames(g, seconds, [&] {
-        if (!bannerShown && !g.gui->notifications.empty() && g.gui->notifications.back()->laidOut) {
-            bannerShown = true;
-            std::printf("(demo) banner shown in slot %d\n", g.gui->notificationSlot - 1);
-            std::fflush(stdout);
-        }
-        if (bannerShown && !bannerGone && g.gui->notifications.empty()) {
-            bannerGone = true;
-            std::printf("(demo) banner gone\n");
-            std::fflush(stdout);
-        }
-    });
-    std::printf("(demo) closed\n");
+    runGuiDemoLoop(g, seconds);
+    g.guiReceivers.clear();
     return 0;
 }
