@@ -184,6 +184,10 @@ void Game::init() {
     tutorial = new Tutorial(this);
     screens = new Screens(this);
     soundManager = new SoundManager(this);
+    // Each new tune is announced in the notification log.
+    soundManager->hooks.announce = [this](const std::string& text, SpriteRecord* icon) {
+        if (gui) gui->addNotificationText(text, icon);
+    };
     fonts = new FontManager(this);
     particles = new ParticleSystem(this);
     mainMenu = new MainMenu(this);

@@ -15,6 +15,8 @@
 
 #include "app/Game.h"
 #include "app/Helpers.h"
+#include "gui/Window.h"
+#include "ui/GUI.h"
 
 namespace game {
 
@@ -351,12 +353,13 @@ void Game::stopUpdateCheck() {
     updateThread = nullptr;
 }
 
-// The question whether to fetch the new build. Message windows belong to the GUI; until it
-// has them this is the one place to fill in: a message box of kind 1 (yes/no) titled
-// translate("new_build_townload_title") with the text translate("new_build_download_msg"),
-// window id hash("vUpdateWnd"); the GUI's "yes" of that window opens kWebSiteAddress.
+// The question whether to fetch the new build; the GUI's "yes" of this window opens the web
+// site.
 void Game::showNewBuildMessage() {
-    std::printf("(Update) a newer build is available\n");
+    if (!gui) return;
+    gui::Window* window = gui->showMessageBox(translate("new_build_townload_title"),
+                                              translate("new_build_download_msg"), 1);
+    window->id = hash("vUpdateWnd");
 }
 
 } // namespace game

@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/Helpers.h"
+#include "app/SoundManager.h"
 #include "app/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
@@ -15,7 +16,9 @@
 #include "gui/Table.h"
 #include "gui/TextField.h"
 #include "gui/Widget.h"
+#include "gui/Window.h"
 #include "ui/GUI.h"
+#include "script/GameBindings.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 
@@ -319,14 +322,108 @@ int LuaGUI::triggerButtonClickEvent(lua_State* L) {
     return 0;
 }
 
+namespace {
+
+// The fields the message methods read from their parameter table; "key" is translated and
+// wins over "text".
+struct MessageArguments {
+    std::string text;
+    std::string title;
+    int id = -1;
+    int type = 0;
+    int verticalAlign = WINDOW_BOTTOM_THIRD;
+    double delay = 0.2;
+    bool middle = false;
+    int soundIndex = -1;
+    SoundSlot* sound = nullptr;
+};
+
+// A sound slot of the game's sound manager, given as a light pointer or a LuaSound object;
+// anything else (a stale or foreign pointer) counts as none.
+SoundSlot* soundArgument(lua_State* L, int index) {
+    const void* pointer = nullptr;
+    if (lua_islightuserdata(L, index)) pointer = lua_touserdata(L, index);
+    else if (auto** block = static_cast<LuaSound**>(luaL_testudata(L, index, LuaSound::className)))
+        pointer = *block ? (*block)->wrappedAddress() : nullptr;
+    Game* g = contextGame();
+    if (!pointer || !g || !g->soundManager) return nullptr;
+    for (int bank = 0; bank < SoundManager::kBankCount; ++bank)
+        for (int number = 0; number < g->soundManager->getLoadedCount(bank); ++number)
+            if (g->soundManager->getSound(number, bank) == pointer) return g->soundManager->getSound(number, bank);
+    return nullptr;
+}
+
+MessageArguments readMessageArguments(lua_State* L) {
+    MessageArguments args;
+    if (lua_gettop(L) == 0 || !lua_istable(L, -1)) return args;
+    const int table = lua_gettop(L);
+    pushRawField(L, table, "text");
+    luaReadString(L, args.text);
+    pushRawField(L, table, "key");
+    if (lua_type(L, -1) == LUA_TSTRING) {
+        std::string key;
+        luaReadString(L, key);
+        args.text = translate(key);
+    } else {
+        lua_pop(L, 1);
+    }
+    pushRawField(L, table, "title");
+    luaReadString(L, args.title);
+    pushRawField(L, table, "id");
+    if (lua_isnumber(L, -1)) args.id = intArgument(L, -1);
+    pushRawField(L, table, "type");
+    if (lua_isnumber(L, -1)) args.type = intArgument(L, -1);
+    pushRawField(L, table, "verticalAlign");
+    if (lua_isnumber(L, -1)) args.verticalAlign = intArgument(L, -1);
+    pushRawField(L, table, "delay");
+    if (lua_isnumber(L, -1)) args.delay = lua_tonumber(L, -1);
+    pushRawField(L, table, "middle");
+    args.middle = lua_toboolean(L, -1) != 0;
+    pushRawField(L, table, "soundIndex");
+    if (lua_isnumber(L, -1)) args.soundIndex = intArgument(L, -1);
+    pushRawField(L, table, "sound");
+    args.sound = soundArgument(L, -1);
+    lua_settop(L, table);
+    return args;
+}
+
+// Moves a window to the vertical middle of the screen.
+void centreVertically(GUI* gui, gui::Widget* window) {
+    const int screenHeight = static_cast<int>(gui->getScreenSize().y);
+    window->setY(static_cast<int>((screenHeight - window->height) * 0.5), true);
+}
+
+} // namespace
+
+int LuaGUI::showMessageBox(lua_State* L) {
+    const MessageArguments args = readMessageArguments(L);
+    gui::Window* window = object->showMessageBox(args.title, args.text, args.type);
+    if (args.id != -1) window->id = args.id;
+    if (args.verticalAlign == WINDOW_MIDDLE_THIRD) centreVertically(object, window);
+    return luaPushPointer(L, window);
+}
+
+int LuaGUI::showInfoMessage(lua_State* L) {
+    const MessageArguments args = readMessageArguments(L);
+    gui::Window* window = object->showInfoMessage(args.text, static_cast<float>(args.delay));
+    if (!window) return 0;
+    if (args.id != -1) window->id = args.id;
+    if (args.middle) centreVertically(object, window);
+    return 0;
+}
+
+int LuaGUI::showInformation(lua_State* L) { return showInfoMessage(L); }
+
+int LuaGUI::showNotification(lua_State* L) {
+    const MessageArguments args = readMessageArguments(L);
+    object->showNotification(args.text, args.sound, args.soundIndex);
+    return 0;
+}
+
 int LuaGUI::loadScriptedInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadScriptedInterface"); }
-int LuaGUI::showMessageBox(lua_State* L) { return luaMethodNotAvailable(className, "showMessageBox"); }
-int LuaGUI::showInformation(lua_State* L) { return luaMethodNotAvailable(className, "showInformation"); }
-int LuaGUI::showInfoMessage(lua_State* L) { return luaMethodNotAvailable(className, "showInfoMessage"); }
 int LuaGUI::showStoryText(lua_State* L) { return luaMethodNotAvailable(className, "showStoryText"); }
 int LuaGUI::isStoryTextShown(lua_State* L) { return luaMethodNotAvailable(className, "isStoryTextShown"); }
 int LuaGUI::onStoryTextClose(lua_State* L) { return luaMethodNotAvailable(className, "onStoryTextClose"); }
-int LuaGUI::showNotification(lua_State* L) { return luaMethodNotAvailable(className, "showNotification"); }
 int LuaGUI::doScreenTransition(lua_State* L) { return luaMethodNotAvailable(className, "doScreenTransition"); }
 
 int LuaListDataSource::instance(lua_State* L) {
@@ -508,7 +605,7 @@ int LuaTable::reloadData(lua_State* L) {
 }
 int LuaTable::onRowSelected(lua_State* L) { return storeWidgetCallback(L, object, 1); }
 
-int LuaWindow::onClose(lua_State* L) { return luaMethodNotAvailable(className, "onClose"); }
+int LuaWindow::onClose(lua_State* L) { return storeWidgetCallback(L, object, 0); }
 
 int LuaText::content(lua_State* L) { return storeWidgetCallback(L, object, 0); }
 int LuaText::setText(lua_State* L) { return luaMethodNotAvailable(className, "setText"); }

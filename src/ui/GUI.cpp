@@ -117,6 +117,7 @@ GUI::GUI(Game* owner) : game(owner) {
 }
 
 GUI::~GUI() {
+    releaseMessageWidgets();
     deletionQueue.clear();
     for (gui::Widget*& root : roots) {
         delete root;

@@ -272,23 +272,39 @@ public:
     void visitTwitter();
     void redrawLoading();
 
+    // --- Message windows, notifications, the notification log and floating texts ----------
+    // A question or statement in the global layer: kind 0 one dismiss button, 1 yes and no,
+    // any other kind no buttons.
+    gui::Window* showMessageBox(const std::string& title, const std::string& text, int kind);
+    // The information window of the global layer, shown after `delay` seconds (at once for 0
+    // or less). While a window with the same text is open, that one comes to the front instead.
+    virtual gui::Window* showInfoMessage(const std::string& text, float delay);
+    // Queues a one-line banner; a null sound with useDefault 1 takes the quest jingle.
+    void showNotification(const std::string& text, SoundSlot* sound, int useDefault);
+    // A line of the log at the top left; a null icon is the general notification image.
+    void addNotificationText(const std::string& text, SpriteRecord* icon);
+    // Damage (0), experience (1) or a miss (2) at a map position in pixels at scale 1.
+    void addFloatingText(int kind, float x, float y, double value);
+    void layoutNotification(bool next);
+    void removeOldestNotification();
+    void shiftNotificationsUp();
+    void showPendingInfoWindow();
+    void drawNotificationTexts(sf::RenderTarget& target);
+    void drawFloatingTexts(sf::RenderTarget& target);
+    gui::Window* showOkayBox(SpriteRecord* face, const std::string& name, const std::string& text, int verticalKind);
+    // Frees the notification containers that never reached a tree and the log's text widget.
+    void releaseMessageWidgets();
+
     // --- Filled in by the HUD, message windows, transitions, story text and the load, save
     // and skill windows; until then these do nothing. ------------------------------------------
     virtual void buildHUD() {}
     virtual void createTutorialDialog() {}
-    // The information window of the global layer, shown after `delay` seconds.
-    virtual void showInfoMessage(const std::string& text, float delay) {}
     virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY) {}
     void drawTransition(sf::RenderTarget& target) {}
     void advanceStoryText(float dt) {}
     void closeStoryText() {}
     void updateTutorialDialogTime(float dt) {}
     void showQueuedDialog() {}
-    void drawNotificationTexts(sf::RenderTarget& target) {}
-    void drawFloatingTexts(sf::RenderTarget& target) {}
-    void layoutNotification(bool next) {}
-    void removeOldestNotification() {}
-    void showPendingInfoWindow() {}
     void selectPlayerPanelTab(int tab) { selectedPlayerTab = tab; }
     void selectInventoryPanelTab(int tab) { selectedInventoryTab = tab; }
     void updatePlayerPanel(Player* member) {}
@@ -381,6 +397,9 @@ private:
     Player* selectedMember();
     void openPage(const char* address);
 };
+
+// What a floating text shows: "-7" for damage 7.9, "+1.5 XP", or the translated miss.
+std::string floatingTextContent(const FloatingText& text);
 
 // True when `widget` is `ancestor` or lies below it.
 bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor);

@@ -69,9 +69,10 @@ public:
     void reset() override { log->push_back("gui.reset"); }
     void buildHUD() override { log->push_back("gui.buildHUD"); }
     void createTutorialDialog() override { log->push_back("gui.createTutorialDialog"); }
-    void showInfoMessage(const std::string& text, float delay) override {
+    gui::Window* showInfoMessage(const std::string& text, float delay) override {
         log->push_back("info: " + text);
         messages.push_back(text);
+        return nullptr;
     }
     void doScreenTransition(int type, float delay, int callbackId, float x, float y) override {
         log->push_back("transition " + std::to_string(type) + " " + std::to_string(callbackId));

@@ -19,6 +19,9 @@
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/UpdateCheck.h"
+#include "app/Helpers.h"
+#include "gui/Widget.h"
+#include "ui/GUI.h"
 
 namespace {
 
@@ -259,6 +262,8 @@ TEST(UpdateCheck, FrameAppliesTheAnswer) {
     for (const FrameCase& c : cases) {
         LocalServer server(okResponse(c.body));
         game::Game game;
+        game.gui = new game::GUI(&game);
+        game.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
         game.updateCheck.server = localServer(server.port());
         game.paused = c.pausedBefore;
         game.focusPausing = c.focusPausingBefore;
@@ -270,7 +275,17 @@ TEST(UpdateCheck, FrameAppliesTheAnswer) {
         ASSERT_TRUE(collected) << c.body;
         EXPECT_EQ(game.paused, c.pausedAfter) << c.body;
         EXPECT_EQ(game.focusPausing, c.focusPausingAfter) << c.body;
-        EXPECT_EQ(printed, c.message ? "(Update) a newer build is available\n" : "") << c.body;
+        // The new build is offered as a yes/no question in the global layer; its "yes" is
+        // recognised by the window's id.
+        gui::Widget* box = game.gui->getRootWidget(game::GUI_ROOT_GLOBAL)->getWidgetWithID(game::hash("vUpdateWnd"), false);
+        ASSERT_EQ(box != nullptr, c.message) << c.body;
+        if (box) {
+            EXPECT_EQ(box->userInts[3], game::WINDOW_MODE_MESSAGE_BOX);
+            EXPECT_EQ(box->userInts[2], 1);
+            EXPECT_NE(box->getWidgetWithID(game::GUI_ID_YES, false), nullptr);
+            EXPECT_NE(box->getWidgetWithID(game::GUI_ID_NO, false), nullptr);
+        }
+        EXPECT_EQ(printed, "") << c.body;
     }
 }
 

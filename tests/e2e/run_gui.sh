@@ -11,25 +11,16 @@ fail() { echo "FAIL (gui): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/n
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
 
-mkdir -p "$work/data/gui"
-[ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
-(cd "$work" && exec "$demo" 60 > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_demo_with_fonts "$demo" "$data" 60
 
 wait_for_window "Derorariv GUI" '^(demo) button'
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
 sleep 1
 
-click_at() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.5
-}
-click_at $((bx + bw / 2)) $((by + bh / 2))
+click_and_wait $((bx + bw / 2)) $((by + bh / 2))
 grep -q '^(script) click on the button: true' "$work/out.txt" || fail "the click did not reach the script"
 grep -q '^(script) window closed: true' "$work/out.txt" || fail "the window was not closed"
-click_at $((bx + bw / 2)) $((by + bh / 2))
+click_and_wait $((bx + bw / 2)) $((by + bh / 2))
 [ "$(grep -c '^(script) click' "$work/out.txt")" = 1 ] || fail "a closed window's button was clicked"
 
 close_window

@@ -26,3 +26,22 @@ close_window() {
     wait "$pid" || fail "the program exited with status $?"
     pid=""
 }
+
+# Starts a demo in $work with the game's fonts as its only data; its output goes to
+# $work/out.txt and $work/err.txt; sets $pid.
+start_demo_with_fonts() { # DEMO DATA [ARGUMENTS...]
+    local program="$1" source="$2"
+    shift 2
+    mkdir -p "$work/data/gui"
+    [ -d "$source/gui/fonts" ] && cp -r "$source/gui/fonts" "$work/data/gui/fonts"
+    (cd "$work" && exec "$program" "$@" > "$work/out.txt" 2> "$work/err.txt") &
+    pid=$!
+}
+
+# A left click at a point of $win, with time for the program to answer it.
+click_and_wait() { # X Y
+    xdotool mousemove --window "$win" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.5
+}
