@@ -320,9 +320,6 @@ int LuaGUI::loadScriptedInterface(lua_State* L) { return luaMethodNotAvailable(c
 int LuaGUI::showMessageBox(lua_State* L) { return luaMethodNotAvailable(className, "showMessageBox"); }
 int LuaGUI::showInformation(lua_State* L) { return luaMethodNotAvailable(className, "showInformation"); }
 int LuaGUI::showInfoMessage(lua_State* L) { return luaMethodNotAvailable(className, "showInfoMessage"); }
-int LuaGUI::showStoryText(lua_State* L) { return luaMethodNotAvailable(className, "showStoryText"); }
-int LuaGUI::isStoryTextShown(lua_State* L) { return luaMethodNotAvailable(className, "isStoryTextShown"); }
-int LuaGUI::onStoryTextClose(lua_State* L) { return luaMethodNotAvailable(className, "onStoryTextClose"); }
 int LuaGUI::showNotification(lua_State* L) { return luaMethodNotAvailable(className, "showNotification"); }
 int LuaGUI::createWidget(lua_State* L) { return luaMethodNotAvailable(className, "createWidget"); }
 int LuaGUI::createWindow(lua_State* L) { return luaMethodNotAvailable(className, "createWindow"); }
@@ -338,7 +335,6 @@ int LuaGUI::createProgressBar(lua_State* L) { return luaMethodNotAvailable(class
 int LuaGUI::createTitleBar(lua_State* L) { return luaMethodNotAvailable(className, "createTitleBar"); }
 int LuaGUI::createSeparator(lua_State* L) { return luaMethodNotAvailable(className, "createSeparator"); }
 int LuaGUI::createCheckBox(lua_State* L) { return luaMethodNotAvailable(className, "createCheckBox"); }
-int LuaGUI::doScreenTransition(lua_State* L) { return luaMethodNotAvailable(className, "doScreenTransition"); }
 
 int LuaListDataSource::instance(lua_State* L) {
     if (!object) lua_pushnil(L);
