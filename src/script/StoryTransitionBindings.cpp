@@ -37,14 +37,20 @@ std::string stringValue(lua_State* L) {
 
 // {key = "text_key"} (translated) or {text = "..."}, and closeTime (default -1).
 int LuaGUI::showStoryText(lua_State* L) {
-    std::string text;
+    std::string text, keyed;
+    bool hasKey = false;
     float closeTime = -1.0f;
     forEachField(L, [&](const char* key) {
-        if (std::strcmp(key, "key") == 0) text = translate(stringValue(L));
-        else if (std::strcmp(key, "text") == 0) text = stringValue(L);
-        else if (std::strcmp(key, "closeTime") == 0) closeTime = static_cast<float>(lua_tonumber(L, -1));
+        if (std::strcmp(key, "key") == 0) {
+            keyed = translate(stringValue(L));
+            hasKey = true;
+        } else if (std::strcmp(key, "text") == 0) {
+            text = stringValue(L);
+        } else if (std::strcmp(key, "closeTime") == 0) {
+            closeTime = static_cast<float>(lua_tonumber(L, -1));
+        }
     });
-    object->showStoryText(text, closeTime);
+    object->showStoryText(hasKey ? keyed : text, closeTime);
     return 0;
 }
 
@@ -58,17 +64,23 @@ int LuaGUI::onStoryTextClose(lua_State* L) {
 }
 
 // {delay = 0, callbackId (or id) = 0, transitionType (or type) = 1}; the focus is the centre.
+// Where both spellings are given the longer name wins, whatever order the table holds them in.
 int LuaGUI::doScreenTransition(lua_State* L) {
     float delay = 0.0f;
-    int callbackId = 0;
-    int type = 1;
+    int ids[2] = {0, 0};   // callbackId, id
+    int types[2] = {1, 1}; // transitionType, type
+    bool given[4] = {false, false, false, false};
     forEachField(L, [&](const char* key) {
+        static const char* const names[4] = {"callbackId", "id", "transitionType", "type"};
         if (std::strcmp(key, "delay") == 0) delay = static_cast<float>(lua_tonumber(L, -1));
-        else if (std::strcmp(key, "callbackId") == 0 || std::strcmp(key, "id") == 0)
-            callbackId = static_cast<int>(lua_tointeger(L, -1));
-        else if (std::strcmp(key, "transitionType") == 0 || std::strcmp(key, "type") == 0)
-            type = static_cast<int>(lua_tointeger(L, -1));
+        for (int i = 0; i < 4; ++i) {
+            if (std::strcmp(key, names[i]) != 0) continue;
+            (i < 2 ? ids[i] : types[i - 2]) = static_cast<int>(lua_tointeger(L, -1));
+            given[i] = true;
+        }
     });
+    const int callbackId = given[0] || !given[1] ? ids[0] : ids[1];
+    const int type = given[2] || !given[3] ? types[0] : types[1];
     object->doScreenTransition(type, delay, callbackId, 0.5f, 0.5f);
     return 0;
 }

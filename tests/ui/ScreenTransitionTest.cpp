@@ -204,6 +204,9 @@ TEST_F(ScreenTransitionTest, ScriptsStartTransitionsAndHearTheirEvents) {
     } cases[] = {
         {"LuaGUI(gGUI).doScreenTransition({type = 2, id = 77, delay = 0.25})", 2, 77, 0.25f},
         {"LuaGUI(gGUI).doScreenTransition({transitionType = 4, callbackId = 5})", 4, 5, 0.0f},
+        // Both spellings: the long names win.
+        {"LuaGUI(gGUI).doScreenTransition({type = 3, transitionType = 0, id = 1, callbackId = 8})", 0, 8, 0.0f},
+        {"LuaGUI(gGUI).doScreenTransition({callbackId = 8, id = 1, transitionType = 0, type = 3})", 0, 8, 0.0f},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(luaL_dostring(L, c.call), LUA_OK) << lua_tostring(L, -1);
