@@ -2,9 +2,27 @@
 // through the game's dispatcher into the GUI, and a script handler of the GUI-event list
 // prints what reaches it and closes the window. For clicking through xdotool.
 //   gui_demo [SECONDS]
+#include <SFML/Graphics.hpp>
+#include <lua.hpp>
+
+#include <cstdio>
 #include <cstdlib>
 
-#include "GuiDemoGame.h"
+#include "DemoLoop.h"
+#include "app/ConfigStore.h"
+#include "app/Game.h"
+#include "app/GameStateId.h"
+#include "app/Helpers.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "gui/Button.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "script/ScriptHost.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
 
 namespace {
 
@@ -24,6 +42,51 @@ const char* kScript =
 
 int main(int argc, char** argv) {
     const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f;
-    demo::GuiDemoGame demo("Derorariv GUI", "Close", kScript);
-    return demo.run(seconds);
+    game::setScaleFactor(1);
+    game::Game g;
+    g.config = new ConfigStore();
+    g.window = new sf::RenderWindow(sf::VideoMode(320, 200), "Derorariv GUI", sf::Style::Close);
+    g.window->setFramerateLimit(60);
+    g.spriteManager = new SpriteManager(&g);
+    g.spriteManager->applyPaletteSetting(1);
+    g.soundManager = new SoundManager(&g);
+    g.fonts = new game::FontManager(&g);
+    g.fonts->reloadFonts();
+    g.luaHandler = new ScriptHost(&g);
+    g.gui = new game::GUI(&g);
+    g.logic = new game::Logic(&g);
+    g.screens = new game::Screens(&g);
+    g.party = new game::Party(&g);
+    g.state = game::STATE_EXPLORATION;
+    g.systemReceivers.push_back(g.gui);
+    g.luaState = luaL_newstate();
+    g.luaHandler->registerBindings(g.luaState);
+
+    auto* window = new gui::Window(&g, 40, 40, 200, 100);
+    window->eventSender = g.gui;
+    window->build(1);
+    window->setIDFromName("demoWnd");
+    g.gui->getRootWidget(game::STATE_EXPLORATION)->addWidget(window);
+    auto* button = new gui::Button(&g, sf::IntRect(20, 30, 80, 20), gui::BUTTON_TEXT);
+    button->build(0);
+    button->eventSender = g.gui;
+    button->setTitle("Close");
+    button->setIDFromName("demoBtn");
+    window->addWidget(button);
+
+    lua_pushlightuserdata(g.luaState, window);
+    lua_setglobal(g.luaState, "win");
+    lua_pushlightuserdata(g.luaState, button);
+    lua_setglobal(g.luaState, "btn");
+    if (luaL_dostring(g.luaState, kScript) != LUA_OK) {
+        std::printf("(demo) script failed: %s\n", lua_tostring(g.luaState, -1));
+        return 1;
+    }
+
+    const sf::Vector2i b = button->getAbsolutePosition();
+    std::printf("(demo) button %d %d %d %d\n", b.x, b.y, button->width, button->height);
+    std::fflush(stdout);
+
+    runGuiDemoLoop(g, seconds);
+    return 0;
 }
