@@ -143,14 +143,13 @@ TEST_F(StoryTextTest, ClosingSlidesThePanelOutThenTellsReceiversAndTheScriptOnce
     const int frames = slideOut(0.1f);
     EXPECT_GT(frames, 5);
     EXPECT_EQ(gui->storyPanel, nullptr);
-    EXPECT_TRUE(panel->pendingRemoval);
+    // Queued in the frame the slide ends, and gone with that frame's deletion pass.
+    EXPECT_FALSE(alive(panel));
     EXPECT_EQ(receiver.count(gui::EVENT_PANEL_SLID_OUT), 1);
     EXPECT_EQ(global("closed"), "1");
     EXPECT_EQ(gui->storyCloseCallback, -1);
     ASSERT_EQ(run("shown = tostring(ui.isStoryTextShown())"), "");
     EXPECT_EQ(global("shown"), "false");
-    frame();
-    EXPECT_FALSE(alive(panel));
     // A second panel calls nothing unless the script registers again.
     gui->showStoryText("Again", -1.0f);
     gui->closeStoryText();
