@@ -421,10 +421,6 @@ int LuaGUI::showNotification(lua_State* L) {
 }
 
 int LuaGUI::loadScriptedInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadScriptedInterface"); }
-int LuaGUI::showStoryText(lua_State* L) { return luaMethodNotAvailable(className, "showStoryText"); }
-int LuaGUI::isStoryTextShown(lua_State* L) { return luaMethodNotAvailable(className, "isStoryTextShown"); }
-int LuaGUI::onStoryTextClose(lua_State* L) { return luaMethodNotAvailable(className, "onStoryTextClose"); }
-int LuaGUI::doScreenTransition(lua_State* L) { return luaMethodNotAvailable(className, "doScreenTransition"); }
 
 int LuaListDataSource::instance(lua_State* L) {
     if (!object) lua_pushnil(L);

@@ -193,6 +193,8 @@ void GUI::forgetWidgetsInside(gui::Widget* doomed) {
     forget(inventoryItemsPage);
     forget(inventoryInfoPage);
     forget(storyPanel);
+    forget(storyText);
+    forget(storyCloseButton);
     if (draggedWidget && (!isLiveWidget(draggedWidget) || isWidgetInside(draggedWidget, doomed))) {
         draggedWidget = nullptr;
         dragging = false;
@@ -364,7 +366,7 @@ void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
     if (storyPanel) advanceStoryText(dt);
     runDeletionQueue();
     updateTutorialDialogTime(dt);
-    showQueuedDialog();
+    showQueuedDialog(dt);
     if (target) {
         if (explorationHud && (rootIndex == 1 || rootIndex == 2 || rootIndex == 3 || rootIndex == 5)) {
             drawSidePanel(*target);

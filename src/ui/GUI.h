@@ -147,9 +147,12 @@ struct FloatingText {
 
 // A dialog window waiting to be shown.
 struct GuiTextRecord {
+    float delay = 0.0f;
     bool pending = false;
     std::string speaker;
     std::string text;
+    std::vector<std::string> options;
+    std::vector<int32_t> optionIds;
 };
 
 // A window rectangle {x, y, width, height}.
@@ -298,13 +301,30 @@ public:
     // --- Filled in by the HUD, message windows, transitions, story text and the load, save
     // and skill windows; until then these do nothing. ------------------------------------------
     virtual void buildHUD() {}
-    virtual void createTutorialDialog() {}
-    virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY) {}
-    void drawTransition(sf::RenderTarget& target) {}
-    void advanceStoryText(float dt) {}
-    void closeStoryText() {}
-    void updateTutorialDialogTime(float dt) {}
-    void showQueuedDialog() {}
+    // Builds the hidden tutorial speech bubble in the active root, replacing an earlier one.
+    virtual void createTutorialDialog();
+    // Screen transitions (ScreenTransition.cpp). A new one replaces a running one at once.
+    virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY);
+    // One frame of the running transition, drawn over everything else.
+    void drawTransition(sf::RenderTarget& target);
+    // The same frame without drawing; `cover` receives the rectangles in window pixels.
+    void stepTransition(float dt, int width, int height, std::vector<sf::IntRect>& cover);
+    // Story text, tutorial dialog and dialog windows (StoryText.cpp).
+    void showStoryText(const std::string& text, float closeTime);
+    void advanceStoryText(float dt);
+    void closeStoryText();
+    // The story panel's close callback, once: released before it runs.
+    void runStoryCloseCallback();
+    void showTutorialDialog(const std::string& speaker, const std::string& text, float seconds);
+    void hideTutorialDialog();
+    void updateTutorialDialogTime(float dt);
+    void queueDialog(const std::string& speaker, const std::string& text, const std::vector<std::string>& options,
+                     const std::vector<int32_t>& optionIds);
+    void closeDialog();
+    void showDialog(const std::string& speaker, const std::string& text, const std::vector<std::string>& options,
+                    const std::vector<int32_t>& optionIds);
+    // Counts the queued dialog window's delay down and shows it when it has run out.
+    void showQueuedDialog(float dt);
     void selectPlayerPanelTab(int tab) { selectedPlayerTab = tab; }
     void selectInventoryPanelTab(int tab) { selectedInventoryTab = tab; }
     void updatePlayerPanel(Player* member) {}
@@ -350,6 +370,15 @@ public:
     bool transitionActive = false;
     int32_t transitionType = 0;
     bool transitionCovered = false;
+    int32_t transitionId = 0;
+    float transitionDelay = 0.0f;
+    std::vector<uint8_t> transitionCells; // one per 32 x 32 cell, row by row: 1 covered
+    int32_t transitionFlipped = 0;
+    int32_t transitionColumns = 0;
+    int32_t transitionRows = 0;
+    float transitionProgress = 0.0f;
+    float transitionFocusX = 0.5f;
+    float transitionFocusY = 0.5f;
     int32_t storyCloseCallback = -1;
     std::vector<std::unique_ptr<GuiTimer>> timers;
     std::vector<gui::Widget*> deletionQueue;
@@ -359,7 +388,12 @@ public:
     bool sidePanelDrawn = false;
     std::vector<NotificationText> notificationTexts;
     gui::Image* storyPanel = nullptr;
-    int16_t storySlideState = 0;
+    gui::Text* storyText = nullptr;
+    gui::Button* storyCloseButton = nullptr;
+    int32_t storyBaseY = 0;
+    float storySlide = 1.0f; // share of the slide still to go: 1 lowered, 0 raised
+    int16_t storySlideState = 0; // 0 still, 1 sliding in, 2 sliding out, 3 close requested
+    int32_t storyPanelId = 0;
     GuiTextRecord pendingDialog;
     gui::Widget* draggedWidget = nullptr;
     int32_t pressX = 0;
@@ -376,6 +410,7 @@ private:
     gui::Widget* stateRoot();
     void runDeletionQueue();
     void updateTimers(float dt);
+    gui::Widget* openDialogWindow();
     void drawSidePanel(sf::RenderTarget& target);
     void drawCursor(sf::RenderTarget& target);
     void drawHoverCaption(sf::RenderTarget& target, sf::Vector2i mouse);

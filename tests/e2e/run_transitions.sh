@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Starts the transition demo and clicks its button three times: a dissolve that stays covered
+# (the whole window in the cover colour), a dissolve-in (the scene again) and a dissolve out
+# and in; the script must report each covered and finished event with the id it passed.
+#   run_transitions.sh DEMO XCLOSE DATA
+set -euo pipefail
+demo="$1"; xclose="$2"; data="$3"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL (transitions): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/window_steps.sh"
+
+cover="44,40,36"   # palette colour 3
+scene="232,221,194" # palette colour 0
+
+mkdir -p "$work/data/gui"
+[ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
+(cd "$work" && exec "$demo" 60 > "$work/out.txt" 2> "$work/err.txt") &
+pid=$!
+
+wait_for_window "Derorariv transitions" '^(demo) button'
+read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
+sleep 1
+
+click() {
+    xdotool mousemove --window "$win" $((bx + bw / 2)) $((by + bh / 2))
+    sleep 0.2
+    xdotool click 1
+}
+wait_for_line() {
+    for _ in $(seq 1 100); do
+        grep -q "^$1\$" "$work/out.txt" && return 0
+        sleep 0.1
+    done
+    fail "no line '$1'"
+}
+# The share (per cent) of the window in a colour.
+share() {
+    xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
+    python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
+    local size n
+    size=$(head -n 1 "$work/stats.txt")
+    n=$(awk -v c="$1" '$1 == c { print $2 }' "$work/stats.txt")
+    echo $(( ${n:-0} * 100 / (${size%x*} * ${size#*x}) ))
+}
+
+before=$(share "$scene")
+[ "$before" -ge 50 ] || fail "the scene is not shown at the start ($before%)"
+click
+wait_for_line '(script) covered 42'
+sleep 0.5
+[ "$(share "$cover")" = 100 ] || fail "the screen is not covered after the covered event"
+click
+wait_for_line '(script) finished 43'
+sleep 0.3
+[ "$(share "$scene")" = "$before" ] || fail "the screen is not uncovered after the finished event"
+click
+wait_for_line '(script) finished 44'
+[ "$(grep -c '^(script) ' "$work/out.txt")" = 4 ] || fail "other transition events than expected"
+grep '^(script) ' "$work/out.txt" | tail -n 2 | tr '\n' ' ' | grep -q '^(script) covered 44 (script) finished 44 $' \
+    || fail "covered and finished of id 44 not in order"
+
+close_window
+grep -q '^(demo) closed' "$work/out.txt" || fail "no closing line"
+echo "transitions: ok"

@@ -1,0 +1,108 @@
+// A window whose scene is palette colour 0 and one button; each click on the button makes a
+// script start the next screen transition (stay covered, dissolve in, out and in again) and the
+// script prints the covered and finished events with their ids. For xdotool and screenshots.
+//   transition_demo [SECONDS]
+#include <SFML/Graphics.hpp>
+#include <lua.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "DemoLoop.h"
+#include "app/ConfigStore.h"
+#include "app/Game.h"
+#include "app/GameStateId.h"
+#include "app/Helpers.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "gui/Button.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "script/ScriptHost.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+
+namespace {
+
+const char* kScript =
+    "step = 0\n"
+    "function onGui(e)\n"
+    "  if e.type == 1 and e.source == btn then\n"
+    "    step = step + 1\n"
+    "    if step == 1 then LuaGUI(gGUI).doScreenTransition({type = 2, id = 42})\n"
+    "    elseif step == 2 then LuaGUI(gGUI).doScreenTransition({transitionType = 0, callbackId = 43})\n"
+    "    else LuaGUI(gGUI).doScreenTransition({id = 44}) end\n"
+    "  elseif e.type == 14 then print('(script) covered ' .. e.param1)\n"
+    "  elseif e.type == 15 then print('(script) finished ' .. e.param1)\n"
+    "  end\n"
+    "  return false\n"
+    "end\n"
+    "LuaHandler(gLuaHandler).registerDelegateCallbacks({}, 3, 0, onGui)\n";
+
+// The scene under the GUI: the whole window in palette colour 0.
+class Backdrop : public gui::Widget {
+public:
+    using Widget::Widget;
+    void draw(sf::RenderTarget& target, float dt) override {
+        const sf::Vector2u size = target.getSize();
+        gui::drawRectangle(target, 0, 0, static_cast<int>(size.x), static_cast<int>(size.y), paletteColor(0));
+        drawChildren(target, dt);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    game::setScaleFactor(1);
+    game::Game g;
+    g.config = new ConfigStore();
+    g.window = new sf::RenderWindow(sf::VideoMode(320, 200), "Derorariv transitions", sf::Style::Close);
+    g.window->setFramerateLimit(60);
+    g.spriteManager = new SpriteManager(&g);
+    g.spriteManager->applyPaletteSetting(1);
+    g.soundManager = new SoundManager(&g);
+    g.fonts = new game::FontManager(&g);
+    g.fonts->reloadFonts();
+    g.luaHandler = new ScriptHost(&g);
+    g.gui = new game::GUI(&g);
+    g.logic = new game::Logic(&g);
+    g.screens = new game::Screens(&g);
+    g.party = new game::Party(&g);
+    g.state = game::STATE_EXPLORATION;
+    g.systemReceivers.push_back(g.gui);
+    g.luaState = luaL_newstate();
+    g.luaHandler->registerBindings(g.luaState);
+
+    g.gui->getRootWidget(game::STATE_EXPLORATION)->addWidget(new Backdrop(&g));
+    auto* window = new gui::Window(&g, 40, 40, 200, 100);
+    window->eventSender = g.gui;
+    window->build(1);
+    window->setIDFromName("demoWnd");
+    g.gui->getRootWidget(game::STATE_EXPLORATION)->addWidget(window);
+    auto* button = new gui::Button(&g, sf::IntRect(20, 30, 80, 20), gui::BUTTON_TEXT);
+    button->build(0);
+    button->eventSender = g.gui;
+    button->setTitle("Next");
+    button->setIDFromName("demoBtn");
+    window->addWidget(button);
+
+    lua_pushlightuserdata(g.luaState, window);
+    lua_setglobal(g.luaState, "win");
+    lua_pushlightuserdata(g.luaState, button);
+    lua_setglobal(g.luaState, "btn");
+    if (luaL_dostring(g.luaState, kScript) != LUA_OK) {
+        std::printf("(demo) script failed: %s\n", lua_tostring(g.luaState, -1));
+        return 1;
+    }
+
+    const sf::Vector2i b = button->getAbsolutePosition();
+    std::printf("(demo) button %d %d %d %d\n", b.x, b.y, button->width, button->height);
+    std::fflush(stdout);
+
+    runGuiDemoLoop(g, seconds);
+    return 0;
+}
