@@ -8,20 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "DemoLoop.h"
-#include "app/ConfigStore.h"
-#include "app/Game.h"
-#include "app/GameStateId.h"
+#include "GuiDemo.h"
 #include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
-#include "exploration/Logic.h"
 #include "gui/Window.h"
-#include "map/Party.h"
-#include "map/Screens.h"
-#include "script/ScriptHost.h"
-#include "ui/FontManager.h"
-#include "ui/GUI.h"
 
 namespace {
 
@@ -64,21 +53,7 @@ int main(int argc, char** argv) {
     const float seconds = argc > 1 ? static_cast<float>(std::atof(argv[1])) : 60.0f;
     game::setScaleFactor(1);
     game::Game g;
-    g.config = new ConfigStore();
-    g.window = new sf::RenderWindow(sf::VideoMode(640, 400), "Derorariv messages", sf::Style::Close);
-    g.window->setFramerateLimit(60);
-    g.spriteManager = new SpriteManager(&g);
-    g.spriteManager->applyPaletteSetting(1);
-    g.soundManager = new SoundManager(&g);
-    g.fonts = new game::FontManager(&g);
-    g.fonts->reloadFonts();
-    g.luaHandler = new ScriptHost(&g);
-    g.gui = new game::GUI(&g);
-    g.logic = new game::Logic(&g);
-    g.screens = new game::Screens(&g);
-    g.party = new game::Party(&g);
-    g.state = game::STATE_EXPLORATION;
-    g.systemReceivers.push_back(g.gui);
+    setUpGuiDemo(g, "Derorariv messages", 640, 400, false);
     BannerWatch watch;
     watch.gui = g.gui;
     g.guiReceivers.push_back(&watch);
