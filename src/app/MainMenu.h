@@ -14,8 +14,9 @@ public:
 
     virtual void update() {}
     virtual void draw() {}
-    // The main menu's part of entering its state: music and widgets.
-    virtual void enter() {}
+    // The main menu's part of entering its state: the menu music when "music" is "yes"; the
+    // title scene's widgets come with the scene.
+    virtual void enter();
     // Drawing done after everything else of the frame while the main menu is shown.
     virtual void drawEndOfFrame() {}
 
