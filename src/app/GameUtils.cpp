@@ -16,6 +16,7 @@
 #include "app/SharedTables.h"
 #include "app/StringUtils.h"
 #include "exploration/Logic.h"
+#include "gui/ListDataSource.h"
 #include "map/MapObject.h"
 #include "map/Player.h"
 #include "ui/GUI.h"
@@ -108,6 +109,39 @@ std::string formatItemLine(int count, const std::string& name) {
         line.resize(end);
     }
     return line;
+}
+
+void fillItemList(const std::vector<ItemListEntry>& inventory,
+                  const std::function<double(int32_t)>& countItems, gui::ListDataSource* list) {
+    if (!list) return;
+    for (size_t index = 0; index < inventory.size(); ++index) {
+        const ItemListEntry& item = inventory[index];
+        if (item.type < 0 || item.type >= ITEM_TYPE_COUNT) continue;
+        const bool herb = item.type == ITEM_TYPE_HERBS;
+        bool listed = false;
+        for (const gui::ListDataItem* row : list->items) {
+            if (row->iValue2 == item.type && (!herb || row->iValue3 == item.param)) {
+                listed = true;
+                break;
+            }
+        }
+        if (listed) continue;
+        const double count = countItems ? countItems(itemCode(item.type, item.param)) : 0.0;
+        if (count <= 0.0) continue;
+        std::string label;
+        if (herb) {
+            // A herb kind outside the table still gets a row, named by its item key.
+            label = item.param >= 0 && item.param < HERB_KEY_COUNT
+                        ? translate(HerbKeys[item.param])
+                        : translate(ItemDefinitions[item.type].key);
+        } else {
+            label = translate(ItemDefinitions[item.type].key);
+        }
+        gui::ListDataItem* row = list->addItemIVal(formatItemLine(static_cast<int>(count), label),
+                                                   static_cast<int32_t>(index), 0);
+        row->iValue2 = item.type;
+        row->iValue3 = herb ? item.param : 0;
+    }
 }
 
 void addExperience(Player* member, double amount, double factor) {

@@ -6,7 +6,13 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+namespace gui {
+class ListDataSource;
+}
 
 namespace game {
 
@@ -35,6 +41,21 @@ double foodValueForItem(int itemType);
 // "007 x Wood": the count zero-padded to three digits. A line holds at most 63 bytes and is
 // cut at a character boundary when the name is too long.
 std::string formatItemLine(int count, const std::string& name);
+
+// What an item list needs of one inventory entry: its type and first parameter (the herb
+// kind for herbs).
+struct ItemListEntry {
+    int type = 0;
+    int param = 0;
+};
+// The code the inventory counts items by: type | first parameter << 8.
+inline int32_t itemCode(int type, int param) { return type | (param << 8); }
+// One row per item kind: for each entry in order, skipped when a row for its kind (type, and
+// herb kind for herbs) is already there or when `countItems(itemCode)` is 0 or less. The row's
+// title is formatItemLine of the truncated count and the translated item (or herb) name;
+// iValue1 is the entry's index, iValue2 the type, iValue3 the herb kind (0 for other items).
+void fillItemList(const std::vector<ItemListEntry>& inventory,
+                  const std::function<double(int32_t)>& countItems, gui::ListDataSource* list);
 
 // Experience gain with the level bonus: amount + ln(level) * factor * amount. Nothing in the
 // tutorial. Queues a level-up when the member passes the end of its level, and always

@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/Helpers.h"
 #include "app/Launcher.h"
+#include "app/SaveGames.h"
 #include "app/AudioDevice.h"
 #include "app/SoundManager.h"
 #include "app/SpriteManager.h"
@@ -58,13 +59,6 @@ int evenTowardZero(int value) { return value - value % 2; }
 
 bool isLiveWidget(const gui::Widget* widget) {
     return widget && isScriptObjectLive(widget, ScriptObjectKind::Widget);
-}
-
-std::string withoutSavSuffix(const std::string& name) {
-    const std::string suffix = ".sav";
-    if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-        return name.substr(0, name.size() - suffix.size());
-    return name;
 }
 
 // The selected row of a list as the GUI reads it.
@@ -876,7 +870,6 @@ bool GUI::handleNamedButton(gui::Widget* source) {
         bool consumed;
     } kCommands[] = {{"loadWndLoadBtn", &GUI::loadSelectedSave, true},
                      {"saveWndSaveBtn", &GUI::saveSelectedSave, true},
-                     {"newSaveConfirm", &GUI::saveUnderTypedName, true},
                      {"visitWebsite", &GUI::visitWebsite, false},
                      {"visitForum", &GUI::visitForum, false},
                      {"visitTwitter", &GUI::visitTwitter, false}};
@@ -884,6 +877,10 @@ bool GUI::handleNamedButton(gui::Widget* source) {
         if (id != hash(command.button)) continue;
         (this->*command.action)();
         return command.consumed;
+    }
+    if (id == hash("newSaveConfirm")) {
+        saveUnderTypedName();
+        return true;
     }
     if (id == hash("txtCloseBtn")) {
         storySlideState = 3;
@@ -941,7 +938,7 @@ bool GUI::handleListEvent(const gui::Event& event) {
         return false;
     }
     if (list->id == hash("loadWndList")) {
-        if (readSelectedListRow(list, row)) selectedSaveName = withoutSavSuffix(row.title);
+        if (readSelectedListRow(list, row)) selectedSaveName = shortenLoadName(row.title);
         return true;
     }
     if (list->id == hash("saveWndList")) {
@@ -950,7 +947,7 @@ bool GUI::handleListEvent(const gui::Event& event) {
                 selectedSaveName.clear();
                 selectedSaveRow = 1;
             } else {
-                selectedSaveName = withoutSavSuffix(row.title);
+                selectedSaveName = shortenLoadName(row.title);
                 selectedSaveRow = row.row;
             }
         }

@@ -331,9 +331,19 @@ public:
     // Sets the HUD's experience bar to the member's level bounds and experience.
     virtual void updateExperienceBar(Player* member) {}
     void updateInventorySpace(Inventory* inventory) {}
-    void loadSelectedSave() {}
-    void saveSelectedSave() {}
-    void saveUnderTypedName() {}
+    // --- Load and save windows (GUISaveWindows.cpp) -----------------------------------------
+    // Each opens its window unless it is already a direct child of the state's root; the load
+    // and save windows never open in the tutorial.
+    void showLoadWindow();
+    void showSaveWindow();
+    void showNewSaveWindow();
+    // The load button: closes the load window and loads the chosen save behind a transition.
+    void loadSelectedSave();
+    // The save button: the "new" row opens the new-save window, a save row is overwritten.
+    void saveSelectedSave();
+    // The new-save window's confirm button. A name that would leave the save folder is
+    // refused with a message and the window stays open; returns whether the game was saved.
+    bool saveUnderTypedName();
     void updateAddSkillWindow(Player* member) {}
     void trainSelectedSkill(Player* member) {}
 

@@ -1,0 +1,178 @@
+// The load, save and new-save windows over the real layout files and the real save folder:
+// saving under a typed name, listing it, loading it back, and refusing names that would
+// leave the save folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GuiFixture.h"
+#include "HeadlessGame.h"
+#include "app/SaveGames.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/TextField.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace game;
+
+class GuiSaveWindowsTest : public guitest::GuiRoutingTest {
+protected:
+    void SetUp() override {
+        GuiRoutingTest::SetUp();
+        // Saving and loading visit every section owner.
+        if (!g.varStore) g.varStore = new VarStore(&g);
+        if (!g.viewport) g.viewport = new Viewport(&g, 0, 0, 703, 600, 1);
+        if (!g.pathFinder) g.pathFinder = new PathFinder(&g);
+        if (!g.townState) g.townState = new Town(&g);
+        if (!g.tutorial) g.tutorial = new Tutorial(&g);
+        if (!g.particles) g.particles = new ParticleSystem(&g);
+        if (!g.mainMenu) g.mainMenu = new MainMenu(&g);
+        if (!g.questsManager) g.questsManager = new Quests(&g);
+        if (!g.overworld) g.overworld = new Overworld(&g);
+        if (!g.worldMap) g.worldMap = new WorldMap(&g);
+        if (!g.world) g.world = new WorldInstance(&g);
+        if (!g.weather) g.weather = new Weather(&g);
+        if (!g.battle) g.battle = new Battle(&g);
+        if (!g.localization) g.localization = new Localization(&g);
+        if (!g.travelScreen) g.travelScreen = new Travel(&g);
+        if (!g.dialogManager) g.dialogManager = new DialogManager(&g);
+        if (!g.dialogScreen) g.dialogScreen = new DialogScreen(&g);
+        if (!g.globalState) g.globalState = new GlobalState(&g);
+        if (!g.journal) g.journal = new Journal(&g);
+        if (!g.storybit) g.storybit = new Storybit(&g);
+        if (!g.debugScreen) g.debugScreen = new DebugScreen(&g);
+        if (!g.villageScreen) g.villageScreen = new VillageScreen(&g);
+        if (!g.symbols) g.symbols = new Symbols(&g);
+        if (!g.random) g.random = new MTRand_int32();
+        const fs::path layouts = fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces";
+        fs::create_directories(world.dir.path() / "data" / "interfaces");
+        for (const char* name : {"load_game.gui", "save_game.gui", "save_game_new.gui"})
+            fs::copy_file(layouts / name, world.dir.path() / "data" / "interfaces" / name);
+        createSaveFolders();
+        // Saved without a state switch on loading.
+        g.state = STATE_WORLD_MAP;
+    }
+
+    gui::Widget* live(const char* name) {
+        gui::Widget* root = gui->getRootWidget(-1);
+        return root ? root->getWidgetWithID(hash(name), true) : nullptr;
+    }
+    gui::List* list(const char* name) { return static_cast<gui::List*>(live(name)); }
+    gui::TextField* input() { return static_cast<gui::TextField*>(live("saveWndInput")); }
+
+    // Opens the save window, picks its "new" row and types the name into the new-save window.
+    bool saveThroughWindows(const std::string& name) {
+        gui->showSaveWindow();
+        EXPECT_NE(live("saveWnd"), nullptr);
+        gui->selectedSaveName.clear();
+        gui->saveSelectedSave();
+        EXPECT_NE(input(), nullptr);
+        if (!input()) return false;
+        EXPECT_TRUE(input()->hasFocus);
+        input()->text = name;
+        bool saved = false;
+        testing::internal::CaptureStdout();
+        saved = gui->saveUnderTypedName();
+        testing::internal::GetCapturedStdout();
+        return saved;
+    }
+};
+
+TEST_F(GuiSaveWindowsTest, SaveUnderANewNameListItAndLoadItBack) {
+    gui->showLoadWindow();
+    ASSERT_NE(live("loadWnd"), nullptr);
+    EXPECT_TRUE(live("noSaves")->visible);
+    EXPECT_TRUE(live("noSavesTxt")->visible);
+    EXPECT_EQ(list("loadWndList")->getSelectedRow(), -1);
+    gui->triggerButtonClickEvent(hash("loadWndCancelBtn"));
+    EXPECT_EQ(live("loadWnd"), nullptr);
+
+    g.turn = 17;
+    g.year = 1502;
+    ASSERT_TRUE(saveThroughWindows("harbour"));
+    EXPECT_TRUE(fs::exists("data/savegames/harbour.sav"));
+    EXPECT_EQ(gui->selectedSaveName, "harbour");
+    EXPECT_EQ(live("saveWnd"), nullptr);
+    EXPECT_EQ(live("saveWndNew"), nullptr);
+
+    // The save window now lists it after the "new" row and preselects it.
+    gui->showSaveWindow();
+    gui::ListDataSource* saveRows = list("saveWndList")->getDataSource();
+    ASSERT_EQ(saveRows->countItems(), 2);
+    EXPECT_EQ(saveRows->getItemAtIndex(0)->iValue1, 1);
+    EXPECT_EQ(saveRows->getItemAtIndex(1)->title, "harbour.sav");
+    EXPECT_EQ(list("saveWndList")->getSelectedRow(), 1);
+    gui->triggerButtonClickEvent(hash("saveWndCancelBtn"));
+
+    g.turn = 90;
+    g.year = 1600;
+    gui->showLoadWindow();
+    gui::ListDataSource* loadRows = list("loadWndList")->getDataSource();
+    ASSERT_EQ(loadRows->countItems(), 1);
+    EXPECT_EQ(loadRows->getItemAtIndex(0)->title, "harbour.sav");
+    EXPECT_EQ(list("loadWndList")->getSelectedRow(), 0);
+    EXPECT_FALSE(live("noSaves")->visible);
+    gui->loadSelectedSave();
+    EXPECT_EQ(live("loadWnd"), nullptr);
+    EXPECT_TRUE(gui->transitionActive);
+    EXPECT_EQ(gui->transitionId, 5);
+
+    // The covered screen loads the chosen save.
+    testing::internal::CaptureStdout();
+    gui->handleEvent(gui::Event{gui::EVENT_TRANSITION_COVERED, nullptr, 5});
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(g.turn, 17);
+    EXPECT_EQ(g.year, 1502);
+}
+
+TEST_F(GuiSaveWindowsTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
+    for (const std::string name : std::vector<std::string>{"", ".", "..", ".hidden", "a/b", "..\\up", "tab\there"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(saveThroughWindows(name));
+        // The message window is shown (a repeated message brings the open one forward).
+        EXPECT_EQ(gui->getRootWidget(GUI_ROOT_GLOBAL)->children.size(), 1u);
+        // The window stays open with a message; nothing is written.
+        EXPECT_NE(live("saveWndNew"), nullptr);
+        EXPECT_NE(live("saveWnd"), nullptr);
+        EXPECT_EQ(listSaveGames().size(), 0u);
+        gui->triggerButtonClickEvent(hash("newSaveCancel"));
+        gui->triggerButtonClickEvent(hash("saveWndCancelBtn"));
+    }
+    EXPECT_TRUE(gui->selectedSaveName.empty());
+    EXPECT_FALSE(fs::exists("data/savegames/.hidden.sav"));
+    EXPECT_FALSE(fs::exists("data/savegames/a"));
+}
+
+TEST_F(GuiSaveWindowsTest, TheChosenNameSelectsItsRow) {
+    ASSERT_TRUE(saveThroughWindows("a"));
+    ASSERT_TRUE(saveThroughWindows("b"));
+    gui->selectedSaveName = "b";
+    gui->showLoadWindow();
+    EXPECT_EQ(list("loadWndList")->getSelectedRow(), 1);
+    EXPECT_EQ(gui->selectedSaveName, "b");
+    gui->triggerButtonClickEvent(hash("loadWndCancelBtn"));
+    gui->selectedSaveName = "c";
+    gui->showLoadWindow();
+    EXPECT_EQ(list("loadWndList")->getSelectedRow(), 0);
+    EXPECT_EQ(gui->selectedSaveName, "a");
+    gui->triggerButtonClickEvent(hash("loadWndCancelBtn"));
+
+    // A name matching no save keeps the old name in the save window, which then overwrites it.
+    gui->selectedSaveName = "c";
+    gui->showSaveWindow();
+    EXPECT_EQ(list("saveWndList")->getSelectedRow(), 1);
+    EXPECT_EQ(gui->selectedSaveName, "c");
+
+    // Choosing a row keeps its title up to the last four characters after any ".sav".
+    gui::ListDataSource* rows = list("saveWndList")->getDataSource();
+    rows->addItemIVal("my.savegame", 0, gui::ACCESSORY_NONE);
+    list("saveWndList")->selectRow(3);
+    gui->handleEvent(gui::Event{gui::EVENT_LIST_ITEM_SELECTED, list("saveWndList"), 3});
+    EXPECT_EQ(gui->selectedSaveName, "my.save");
+}
+
+} // namespace
