@@ -116,7 +116,7 @@ void fillItemList(const std::vector<ItemListEntry>& inventory,
     if (!list) return;
     for (size_t index = 0; index < inventory.size(); ++index) {
         const ItemListEntry& item = inventory[index];
-        if (item.type < 0 || item.type >= ITEM_TYPE_COUNT) continue;
+        if (item.type < 0 || static_cast<size_t>(item.type) >= ITEM_TYPE_COUNT) continue;
         const bool herb = item.type == ITEM_TYPE_HERBS;
         bool listed = false;
         for (const gui::ListDataItem* row : list->items) {
@@ -131,7 +131,7 @@ void fillItemList(const std::vector<ItemListEntry>& inventory,
         std::string label;
         if (herb) {
             // A herb kind outside the table still gets a row, named by its item key.
-            label = item.param >= 0 && item.param < HERB_KEY_COUNT
+            label = item.param >= 0 && static_cast<size_t>(item.param) < HERB_KEY_COUNT
                         ? translate(HerbKeys[item.param])
                         : translate(ItemDefinitions[item.type].key);
         } else {
