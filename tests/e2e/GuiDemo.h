@@ -5,12 +5,16 @@
 
 #include <cstdio>
 
+#include <lua.hpp>
+
 #include "app/ConfigStore.h"
 #include "app/Game.h"
 #include "app/GameStateId.h"
 #include "app/SoundManager.h"
 #include "app/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "gui/Button.h"
+#include "gui/Window.h"
 #include "map/Party.h"
 #include "map/Screens.h"
 #include "script/ScriptHost.h"
@@ -61,4 +65,37 @@ inline void runGuiDemoLoop(game::Game& g, float seconds) {
         g.window->display();
     }
     std::printf("(demo) closed\n");
+}
+
+// A window "demoWnd" with one text button "demoBtn" in the exploration root, both handed to the
+// script as the globals win and btn; runs the script, prints the button's rectangle for the
+// driving shell script, then the frame loop. Returns the demo's exit status.
+inline int runButtonDemo(game::Game& g, const char* buttonTitle, const char* script, float seconds) {
+    auto* window = new gui::Window(&g, 40, 40, 200, 100);
+    window->eventSender = g.gui;
+    window->build(1);
+    window->setIDFromName("demoWnd");
+    g.gui->getRootWidget(game::STATE_EXPLORATION)->addWidget(window);
+    auto* button = new gui::Button(&g, sf::IntRect(20, 30, 80, 20), gui::BUTTON_TEXT);
+    button->build(0);
+    button->eventSender = g.gui;
+    button->setTitle(buttonTitle);
+    button->setIDFromName("demoBtn");
+    window->addWidget(button);
+
+    lua_pushlightuserdata(g.luaState, window);
+    lua_setglobal(g.luaState, "win");
+    lua_pushlightuserdata(g.luaState, button);
+    lua_setglobal(g.luaState, "btn");
+    if (luaL_dostring(g.luaState, script) != LUA_OK) {
+        std::printf("(demo) script failed: %s\n", lua_tostring(g.luaState, -1));
+        return 1;
+    }
+
+    const sf::Vector2i b = button->getAbsolutePosition();
+    std::printf("(demo) button %d %d %d %d\n", b.x, b.y, button->width, button->height);
+    std::fflush(stdout);
+
+    runGuiDemoLoop(g, seconds);
+    return 0;
 }

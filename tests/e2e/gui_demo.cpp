@@ -38,31 +38,5 @@ int main(int argc, char** argv) {
     g.luaState = luaL_newstate();
     g.luaHandler->registerBindings(g.luaState);
 
-    auto* window = new gui::Window(&g, 40, 40, 200, 100);
-    window->eventSender = g.gui;
-    window->build(1);
-    window->setIDFromName("demoWnd");
-    g.gui->getRootWidget(game::STATE_EXPLORATION)->addWidget(window);
-    auto* button = new gui::Button(&g, sf::IntRect(20, 30, 80, 20), gui::BUTTON_TEXT);
-    button->build(0);
-    button->eventSender = g.gui;
-    button->setTitle("Close");
-    button->setIDFromName("demoBtn");
-    window->addWidget(button);
-
-    lua_pushlightuserdata(g.luaState, window);
-    lua_setglobal(g.luaState, "win");
-    lua_pushlightuserdata(g.luaState, button);
-    lua_setglobal(g.luaState, "btn");
-    if (luaL_dostring(g.luaState, kScript) != LUA_OK) {
-        std::printf("(demo) script failed: %s\n", lua_tostring(g.luaState, -1));
-        return 1;
-    }
-
-    const sf::Vector2i b = button->getAbsolutePosition();
-    std::printf("(demo) button %d %d %d %d\n", b.x, b.y, button->width, button->height);
-    std::fflush(stdout);
-
-    runGuiDemoLoop(g, seconds);
-    return 0;
+    return runButtonDemo(g, "Close", kScript, seconds);
 }
