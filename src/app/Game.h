@@ -83,6 +83,14 @@ struct GenerationBarLayout {
     sf::Vector2f barSize;
     float textTop = 0.0f;
 };
+// Where a vessel enters the local map or the sea: a tile and a heading index. Entry i belongs
+// to the party's vessel i.
+struct EntryPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t direction = 0;
+};
+
 GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWidth, unsigned worldHeight,
                                         unsigned windowWidth, unsigned windowHeight, int scale);
 
@@ -108,6 +116,17 @@ public:
     void dispatchSystemEvent(const sf::Event& event);
     void dispatchGuiEvent(const gui::Event& event);
 
+    // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
+    void startNewGame(uint8_t newDifficulty, bool quick);
+    void resetWorldGeneration();
+    void generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,
+                       float amplitude, float threshold);
+    void showCharacterCreation();
+    void softReset();
+    void setResolution(int width, int height, int scale);
+    void startFireMiniGame(bool skip);
+    void goIntoExplorationMode(const std::vector<EntryPoint>& entries);
+    void returnToOverworld(const std::vector<EntryPoint>& entries);
     void setFullscreen(bool on);
     // Recolours every sprite for a palette (0-3 the season, 4 the world map, 5 a new game,
     // 6 the caves); the setting "pal" may fix another one.

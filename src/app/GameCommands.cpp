@@ -31,4 +31,16 @@ void Game::endCurrentMiniGame(bool now) {
     setState(state);
 }
 
+// Filled in with the game commands; empty until then so that callers can be written against them.
+void Game::startNewGame(uint8_t newDifficulty, bool quick) {}
+void Game::resetWorldGeneration() {}
+void Game::generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,
+                         float amplitude, float threshold) {}
+void Game::showCharacterCreation() {}
+void Game::softReset() {}
+void Game::setResolution(int width, int height, int scale) {}
+void Game::startFireMiniGame(bool skip) {}
+void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {}
+void Game::returnToOverworld(const std::vector<EntryPoint>& entries) {}
+
 } // namespace game

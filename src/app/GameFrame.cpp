@@ -145,7 +145,7 @@ bool Game::runFrame() {
         endMiniGameRequested = false;
     }
     applyUpdateCheckResult();
-    if (state == STATE_MAIN_MENU) mainMenu->drawEndOfFrame();
+    if (state == STATE_MAIN_MENU) mainMenu->drawCurtain();
     if (pendingState <= STATE_DEBUG) {
         setState(pendingState);
         pendingState = STATE_NONE;
@@ -185,8 +185,8 @@ void Game::updateAndDrawState() {
     const bool run = !paused;
     switch (state) {
     case STATE_MAIN_MENU:
-        mainMenu->update(); // also while paused: the title keeps moving
-        mainMenu->draw();
+        mainMenu->update(dt); // also while paused: the title keeps moving
+        mainMenu->drawScene();
         break;
     case STATE_EXPLORATION:
         updateAndDrawExplorationView(false);
@@ -220,8 +220,8 @@ void Game::updateAndDrawState() {
         updateAndDrawExplorationView(true);
         break;
     case STATE_WORLD_GENERATION:
-        if (run) mainMenu->update();
-        mainMenu->draw();
+        if (run) mainMenu->update(dt);
+        mainMenu->drawScene();
         drawGenerationScreen();
         break;
     case STATE_STORY:

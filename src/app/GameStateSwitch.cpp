@@ -135,7 +135,7 @@ void Game::resetForMainMenu() {
     overworld->clear(true);
     party->clear();
     gui->reset();
-    mainMenu->enter();
+    mainMenu->enterMainMenu();
 }
 
 // The length of a list is read again before every step: a receiver may switch the state,

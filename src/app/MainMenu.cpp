@@ -7,7 +7,7 @@
 
 namespace game {
 
-void MainMenu::enter() {
+void MainMenu::enterMainMenu() {
     if (!game || !game->config || !game->soundManager) return;
     if (!game->config->isValue("music", "yes")) return;
     if (MusicStream* menuMusic = game->soundManager->getMusic(0)) menuMusic->play();

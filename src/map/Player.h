@@ -1,6 +1,7 @@
 #pragma once
-// Seam: holds only what the frame's helpers need today; the local-map subsystem replaces it
-// with the party member and its survival model.
+// Seam: holds what the interface reads of a party member today; the local-map subsystem
+// replaces it with the member and its survival model.
+#include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/PlayerParameters.h"
 
@@ -8,12 +9,16 @@ namespace game {
 
 class Player : public MapObject {
 public:
-    Player() : params(new SPlayerParameters) {}
-    ~Player() override { delete params; }
+    Player() : params(new SPlayerParameters), inventory(new Inventory) {}
+    ~Player() override {
+        delete params;
+        delete inventory;
+    }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
     SPlayerParameters* params; // owned
+    Inventory* inventory;      // owned
 };
 
 } // namespace game

@@ -300,7 +300,14 @@ public:
 
     // --- Filled in by the HUD, message windows, transitions, story text and the load, save
     // and skill windows; until then these do nothing. ------------------------------------------
+    // Builds the HUD of the current state into its root, then lays it out.
     virtual void buildHUD() {}
+    // Re-places the HUD widgets for the current window size and UI scale.
+    virtual void layoutHUD() {}
+    // Rebuilds the woodgrain filler of the side column.
+    virtual void layoutSidePanel() {}
+    // Throws every widget of every root away and builds the HUD again.
+    virtual void rebuildHUD() {}
     // Builds the hidden tutorial speech bubble in the active root, replacing an earlier one.
     virtual void createTutorialDialog();
     // Screen transitions (ScreenTransition.cpp). A new one replaces a running one at once.

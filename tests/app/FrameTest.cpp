@@ -22,6 +22,13 @@ public:
     void draw() override { this->log->push_back(this->name + ".draw"); }
 };
 
+class TitleScreen : public testsupport::LoggingReceiver<MainMenu> {
+public:
+    using testsupport::LoggingReceiver<MainMenu>::LoggingReceiver;
+    void update(float dt) override { log->push_back(name + ".update"); }
+    void drawScene() override { log->push_back(name + ".drawScene"); }
+};
+
 class Panels : public Screens {
 public:
     Panels(Game* g, CallLog* log) : Screens(g), log(log) {}
@@ -76,7 +83,7 @@ protected:
     void SetUp() override {
         gui = headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
         testsupport::logScriptDelegates(g, &log);
-        menu = headless.replace(g.mainMenu, new Drawn<MainMenu>(&g, "menu", &log));
+        menu = headless.replace(g.mainMenu, new TitleScreen(&g, "menu", &log));
         logic = headless.replace(g.logic, new Drawn<Logic>(&g, "logic", &log));
         screens = headless.replace(g.screens, new Panels(&g, &log));
         world = headless.replace(g.world, new World(&g, &log));
@@ -112,7 +119,7 @@ protected:
     std::deque<sf::Event> events;
     std::vector<int> sleeps;
     testsupport::LoggingGUI* gui = nullptr;
-    Drawn<MainMenu>* menu = nullptr;
+    TitleScreen* menu = nullptr;
     Drawn<Logic>* logic = nullptr;
     Panels* screens = nullptr;
     World* world = nullptr;
@@ -182,7 +189,7 @@ TEST_F(FrameTest, WhilePausedOnlyTheMainMenuKeepsUpdating) {
     enter(STATE_MAIN_MENU);
     g.paused = true;
     g.runFrame();
-    EXPECT_EQ(log, (CallLog{"menu.update", "menu.draw", "gui.updateAndDraw(0)"}));
+    EXPECT_EQ(log, (CallLog{"menu.update", "menu.drawScene", "gui.updateAndDraw(0)"}));
 }
 
 TEST_F(FrameTest, JournalOrOverlayThenTheGui) {

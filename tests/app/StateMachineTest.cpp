@@ -80,7 +80,7 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
     CallLog log;
     struct Menu : MainMenu {
         Menu(Game* g, CallLog* log) : MainMenu(g), log(log) {}
-        void enter() override { log->push_back("menu.enter " + std::to_string(game->systemReceivers.size())); }
+        void enterMainMenu() override { log->push_back("menu.enter " + std::to_string(game->systemReceivers.size())); }
         CallLog* log;
     };
     struct Map : WorldMap {
