@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,28 @@ TEST_P(GuiWindowLayoutsTest, AddSkillWindowWithEverySkillDescribed) {
     gui->updateAndDrawOn(nullptr, g.state);
     gui->showAddSkillWindow();
     expectFits(window("addSkillWnd"));
+}
+
+// Every text the four windows show has an English text: the keys of their layout files and
+// the keys the GUI translates for them. A missing key would show as an empty text.
+TEST(WindowTexts, EveryKeyOfTheFourWindowsHasAnEnglishText) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    std::vector<std::string> keys = {"save_list_new", "save_name_invalid", "close_button",
+                                     "add_button",    "all_slots_filled",  "skill_trained"};
+    for (const char* layout : {"load_game", "save_game", "save_game_new", "addskill"}) {
+        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
+        ASSERT_TRUE(in) << layout;
+        std::string word;
+        int found = 0;
+        while (in >> word)
+            if (word.size() > 1 && word[0] == '%') {
+                keys.push_back(word.substr(1));
+                ++found;
+            }
+        EXPECT_GT(found, 1) << layout;
+    }
+    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GuiWindowLayoutsTest, ::testing::Values(1, 2, 3, 4));
