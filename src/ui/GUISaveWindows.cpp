@@ -18,7 +18,6 @@
 #include "gui/TextField.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
-#include "map/Party.h"
 #include "map/Player.h"
 #include "ui/GUI.h"
 
