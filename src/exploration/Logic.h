@@ -24,6 +24,10 @@ public:
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
     virtual void showJukeboxWindow(bool refreshOnly) {}
 
+    // Puts the member into the skill-training action state for the skill; each turn tells
+    // whether the training is complete.
+    virtual void startSkillTraining(Player* member, int skillId) {}
+
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}
 

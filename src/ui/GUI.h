@@ -351,8 +351,14 @@ public:
     // The new-save window's confirm button. A name that would leave the save folder is
     // refused with a message and the window stays open; returns whether the game was saved.
     bool saveUnderTypedName();
-    void updateAddSkillWindow(Player* member) {}
-    void trainSelectedSkill(Player* member) {}
+    // --- Add-skill window (GUISaveWindows.cpp) ------------------------------------------------
+    // Opens the window for the selected member, beside the tavern's member panel when it shows.
+    void showAddSkillWindow();
+    // Lists the member's learnable skills it does not have yet and describes the selected one.
+    void updateAddSkillWindow(Player* member);
+    // Teaches the selected skill: at once outside exploration, over the coming turns in it.
+    // False when the member has no free skill slot or no row is selected.
+    bool trainSelectedSkill(Player* member);
 
     // --- Data -----------------------------------------------------------------------------
     Game* game;

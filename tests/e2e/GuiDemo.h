@@ -4,6 +4,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <cstdio>
+#include <functional>
 
 #include <lua.hpp>
 
@@ -45,9 +46,9 @@ inline void setUpGuiDemo(game::Game& g, const char* title, unsigned width, unsig
 }
 
 // Window events go through the game's dispatcher; each frame the GUI updates and draws the
-// game state's root. Ends when the window is closed or after `seconds`, printing "(demo) closed".
-
-inline void runGuiDemoLoop(game::Game& g, float seconds) {
+// game state's root, then `afterFrame` (when given) looks at the result. Ends when the window
+// is closed or after `seconds`, printing "(demo) closed".
+inline void runGuiDemoLoop(game::Game& g, float seconds, const std::function<void()>& afterFrame = nullptr) {
     sf::Clock clock, total;
     while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
         sf::Event event;
@@ -63,6 +64,7 @@ inline void runGuiDemoLoop(game::Game& g, float seconds) {
         g.window->clear(g.spriteManager->paletteColor(3));
         g.gui->updateAndDraw(g.state);
         g.window->display();
+        if (afterFrame) afterFrame();
     }
     std::printf("(demo) closed\n");
 }

@@ -45,6 +45,44 @@
 
 namespace testsupport {
 
+// Makes every subsystem the game does not have yet, in the game's own order, so that saving,
+// loading and the state switch find all of them. The caller makes the sound manager it wants.
+inline void addMissingSubsystems(game::Game& g) {
+    using namespace game;
+    if (!g.config) g.config = new ConfigStore();
+    if (!g.spriteManager) g.spriteManager = new SpriteManager(&g);
+    if (!g.varStore) g.varStore = new VarStore(&g);
+    if (!g.luaHandler) g.luaHandler = new ScriptHost(&g);
+    if (!g.viewport) g.viewport = new Viewport(&g, 0, 0, 703, 600, 1);
+    if (!g.pathFinder) g.pathFinder = new PathFinder(&g);
+    if (!g.gui) g.gui = new GUI(&g);
+    if (!g.logic) g.logic = new Logic(&g);
+    if (!g.party) g.party = new Party(&g);
+    if (!g.townState) g.townState = new Town(&g);
+    if (!g.tutorial) g.tutorial = new Tutorial(&g);
+    if (!g.screens) g.screens = new Screens(&g);
+    if (!g.fonts) g.fonts = new FontManager(&g);
+    if (!g.particles) g.particles = new ParticleSystem(&g);
+    if (!g.mainMenu) g.mainMenu = new MainMenu(&g);
+    if (!g.questsManager) g.questsManager = new Quests(&g);
+    if (!g.overworld) g.overworld = new Overworld(&g);
+    if (!g.worldMap) g.worldMap = new WorldMap(&g);
+    if (!g.world) g.world = new WorldInstance(&g);
+    if (!g.weather) g.weather = new Weather(&g);
+    if (!g.battle) g.battle = new Battle(&g);
+    if (!g.localization) g.localization = new Localization(&g);
+    if (!g.travelScreen) g.travelScreen = new Travel(&g);
+    if (!g.dialogManager) g.dialogManager = new DialogManager(&g);
+    if (!g.dialogScreen) g.dialogScreen = new DialogScreen(&g);
+    if (!g.globalState) g.globalState = new GlobalState(&g);
+    if (!g.journal) g.journal = new Journal(&g);
+    if (!g.storybit) g.storybit = new Storybit(&g);
+    if (!g.debugScreen) g.debugScreen = new DebugScreen(&g);
+    if (!g.villageScreen) g.villageScreen = new VillageScreen(&g);
+    if (!g.symbols) g.symbols = new Symbols(&g);
+    if (!g.random) g.random = new MTRand_int32();
+}
+
 class HeadlessGame {
 public:
     HeadlessGame() {
@@ -52,37 +90,8 @@ public:
         Game& g = game;
         g.config = new ConfigStore();
         g.spriteManager = new SpriteManager(&g);
-        g.varStore = new VarStore(&g);
-        g.luaHandler = new ScriptHost(&g);
-        g.viewport = new Viewport(&g, 0, 0, 703, 600, 1);
-        g.pathFinder = new PathFinder(&g);
-        g.gui = new GUI(&g);
-        g.logic = new Logic(&g);
-        g.party = new Party(&g);
-        g.townState = new Town(&g);
-        g.tutorial = new Tutorial(&g);
-        g.screens = new Screens(&g);
         g.soundManager = new SoundManager(&g, std::make_unique<FakeDevice>());
-        g.fonts = new FontManager(&g);
-        g.particles = new ParticleSystem(&g);
-        g.mainMenu = new MainMenu(&g);
-        g.questsManager = new Quests(&g);
-        g.overworld = new Overworld(&g);
-        g.worldMap = new WorldMap(&g);
-        g.world = new WorldInstance(&g);
-        g.weather = new Weather(&g);
-        g.battle = new Battle(&g);
-        g.localization = new Localization(&g);
-        g.travelScreen = new Travel(&g);
-        g.dialogManager = new DialogManager(&g);
-        g.dialogScreen = new DialogScreen(&g);
-        g.globalState = new GlobalState(&g);
-        g.journal = new Journal(&g);
-        g.storybit = new Storybit(&g);
-        g.debugScreen = new DebugScreen(&g);
-        g.villageScreen = new VillageScreen(&g);
-        g.symbols = new Symbols(&g);
-        g.random = new MTRand_int32();
+        addMissingSubsystems(g);
         // A headless game never leaves the machine: its update check asks a port of this
         // machine where nothing listens, and so finds no answer.
         g.updateCheck.server.host = "127.0.0.1";

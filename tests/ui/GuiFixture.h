@@ -3,6 +3,8 @@
 // GUI, its widget events reach a recording receiver, and the screen is 1280 x 720 at scale 1.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,15 @@ protected:
         gui->updateAndDrawOn(nullptr, g.state);
     }
 };
+
+// Copies the game's own layout files into the test's data folder, where loadInterface reads them.
+inline void installLayouts(const GuiWorld& world, std::initializer_list<const char*> names) {
+    const std::filesystem::path from = std::filesystem::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces";
+    const std::filesystem::path to = world.dir.path() / "data" / "interfaces";
+    std::filesystem::create_directories(to);
+    for (const char* name : names)
+        std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
+}
 
 inline bool alive(const void* widget) { return game::isScriptObjectLive(widget, game::ScriptObjectKind::Widget); }
 

@@ -24,34 +24,8 @@ protected:
     void SetUp() override {
         GuiRoutingTest::SetUp();
         // Saving and loading visit every section owner.
-        if (!g.varStore) g.varStore = new VarStore(&g);
-        if (!g.viewport) g.viewport = new Viewport(&g, 0, 0, 703, 600, 1);
-        if (!g.pathFinder) g.pathFinder = new PathFinder(&g);
-        if (!g.townState) g.townState = new Town(&g);
-        if (!g.tutorial) g.tutorial = new Tutorial(&g);
-        if (!g.particles) g.particles = new ParticleSystem(&g);
-        if (!g.mainMenu) g.mainMenu = new MainMenu(&g);
-        if (!g.questsManager) g.questsManager = new Quests(&g);
-        if (!g.overworld) g.overworld = new Overworld(&g);
-        if (!g.worldMap) g.worldMap = new WorldMap(&g);
-        if (!g.world) g.world = new WorldInstance(&g);
-        if (!g.weather) g.weather = new Weather(&g);
-        if (!g.battle) g.battle = new Battle(&g);
-        if (!g.localization) g.localization = new Localization(&g);
-        if (!g.travelScreen) g.travelScreen = new Travel(&g);
-        if (!g.dialogManager) g.dialogManager = new DialogManager(&g);
-        if (!g.dialogScreen) g.dialogScreen = new DialogScreen(&g);
-        if (!g.globalState) g.globalState = new GlobalState(&g);
-        if (!g.journal) g.journal = new Journal(&g);
-        if (!g.storybit) g.storybit = new Storybit(&g);
-        if (!g.debugScreen) g.debugScreen = new DebugScreen(&g);
-        if (!g.villageScreen) g.villageScreen = new VillageScreen(&g);
-        if (!g.symbols) g.symbols = new Symbols(&g);
-        if (!g.random) g.random = new MTRand_int32();
-        const fs::path layouts = fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces";
-        fs::create_directories(world.dir.path() / "data" / "interfaces");
-        for (const char* name : {"load_game.gui", "save_game.gui", "save_game_new.gui"})
-            fs::copy_file(layouts / name, world.dir.path() / "data" / "interfaces" / name);
+        testsupport::addMissingSubsystems(g);
+        guitest::installLayouts(world, {"load_game.gui", "save_game.gui", "save_game_new.gui"});
         createSaveFolders();
         // Saved without a state switch on loading.
         g.state = STATE_WORLD_MAP;
