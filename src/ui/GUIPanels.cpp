@@ -111,6 +111,13 @@ constexpr TabLook kPlayerTabs[3] = {{GUI_ID_PLAYER_TAB_ACTIONS, IMAGE_ACTIONS_TA
 
 int topOf(const gui::Widget* widget) { return widget->y + widget->offsetY; }
 
+// A picture is placed by its anchor, which may lie below its top edge.
+int drawnTop(const gui::Image* image) {
+    const SpriteRecord* sprite = image->sprite;
+    if (!sprite || !sprite->sprite || image->centerOrigin) return topOf(image);
+    return topOf(image) - static_cast<int>(sprite->sprite->getOrigin().y) * scaleFactor();
+}
+
 int firstLineWidth(const gui::Text* text) { return text && text->getLineCount() > 0 ? text->getLineSize(0).x : 0; }
 
 template <class T>
@@ -203,7 +210,8 @@ void GUI::buildPlayerPanel() {
         GROUP_MEMBER_BUTTONS;
     add(createImageButton(guiSprite(IMAGE_NEXT_MEMBER), pw - 13 * s, 46 * s, 8 * s, 8 * s, GUI_ID_NEXT_MEMBER))->group =
         GROUP_MEMBER_BUTTONS;
-    add(createImage(middle, topOf(portrait) + 30 * s, guiSprite(IMAGE_REGULAR_MEMBER)))->id = ID_MEMBER_ROLE;
+    // The member stands in front of the portrait's landscape.
+    add(createImage(middle, drawnTop(portrait) + 30 * s, guiSprite(IMAGE_REGULAR_MEMBER)))->id = ID_MEMBER_ROLE;
     label(sf::IntRect(0, 67 * s, kHudSidePanelWidth * s, 10 * s), "Class", gui::TEXT_ALIGN_CENTER, ID_PROFESSION,
           kSmallFont);
     const char* tabKeys[3] = {"char_tab_actions", "char_tab_stats", "char_tab_skills"};
