@@ -22,19 +22,11 @@
 #include "towns/Town.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
+#include "ui/HudParts.h"
 
 namespace game {
 
 namespace {
-
-// Positions in the GUI image group.
-enum HudImage {
-    IMAGE_PANEL_CORNER = 1,     // data/gui/panel_corner.png
-    IMAGE_PANEL_CORNER_2 = 65,  // data/gui/panel_corner_2.png
-    IMAGE_WOODGRAIN_FIRST = 66, // data/gui/woodgrain1.png .. woodgrain3.png
-    IMAGE_XP_BAR = 128,         // data/gui/xpbar.png
-    IMAGE_END_EXPEDITION = 129, // data/gui/endexpeditionbutton.png
-};
 
 // Menu ids of the HUD and the ids of the bottom bar.
 enum HudId {
@@ -96,9 +88,6 @@ std::vector<MenuPlan> menuPlans(int state) {
 void startHidden(gui::Menu* menu) { menu->visible = false; }
 
 void shadowLikeHudText(gui::Text* text) { text->setShadow(true, gui::SHADOW_BORDER, 3); }
-
-// Width of the first line of a text as drawn, 0 when it has none.
-int firstLineWidth(const gui::Text* text) { return text && text->getLineCount() > 0 ? text->getLineSize(0).x : 0; }
 
 void placeText(gui::Text* text, const sf::IntRect& rect) {
     if (!text) return;
@@ -251,8 +240,8 @@ void GUI::layoutSidePanel() {
     }
     if (!root || !endTurnButton || !inventoryPanel) return;
     const auto [W, H, s] = hudFrame();
-    const int inventoryBottom = inventoryPanel->y + inventoryPanel->offsetY + inventoryPanel->height;
-    const int gap = endTurnButton->y + endTurnButton->offsetY - inventoryBottom - s;
+    const int inventoryBottom = topOf(inventoryPanel) + inventoryPanel->height;
+    const int gap = topOf(endTurnButton) - inventoryBottom - s;
     if (gap < 1) return;
 
     sideFiller = createWidget(0, 0);

@@ -24,40 +24,11 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "ui/GUI.h"
+#include "ui/HudParts.h"
 
 namespace game {
 
 namespace {
-
-// Positions in the GUI image group.
-enum PanelImage {
-    IMAGE_PANEL_CORNER = 1,        // data/gui/panel_corner.png
-    IMAGE_SIDEBAR_TITLE = 2,       // data/gui/sidebar_title.png
-    IMAGE_GRAVESTONE = 22,         // data/gui/rip.png
-    IMAGE_ATTR_TAB_ACTIVE = 30,    // data/gui/attr_tab_active.png
-    IMAGE_ATTR_TAB_INACTIVE = 31,
-    IMAGE_SKILLS_TAB_ACTIVE = 32,  // data/gui/skills_tab_active.png
-    IMAGE_SKILLS_TAB_INACTIVE = 33,
-    IMAGE_PANEL_PARAMS = 49,       // data/gui/player_panel_params.png
-    IMAGE_ACTIONS_TAB_ACTIVE = 53, // data/gui/actions_tab_active.png
-    IMAGE_ACTIONS_TAB_INACTIVE = 54,
-    IMAGE_ITEMS_TAB_ACTIVE = 61,   // data/gui/items_tab_active.png
-    IMAGE_ITEMS_TAB_INACTIVE = 62,
-    IMAGE_INFO_TAB_ACTIVE = 63,    // data/gui/invinfo_tab_active.png
-    IMAGE_INFO_TAB_INACTIVE = 64,
-    IMAGE_REGULAR_MEMBER = 92,     // data/gui/regular_member.png
-    IMAGE_LEADER_MEMBER = 93,      // data/gui/leader_member.png
-    IMAGE_BACKPACK_BUTTON = 122,   // data/gui/backpack_button.png
-    IMAGE_ITEM_FRAME = 123,        // data/gui/equip_item_bg.png
-    IMAGE_END_EXPEDITION = 129,    // data/gui/endexpeditionbutton.png
-    IMAGE_END_EXPEDITION_OFF = 139,
-    IMAGE_INV_PLACEHOLDER = 160,   // data/gui/inv_panel_placeholder.png
-    IMAGE_INV_BLINKER = 161,       // data/gui/inv_panel_blinker.png
-    IMAGE_PORTRAIT = 184,          // data/gui/sidebar_portrait.png
-    IMAGE_PREVIOUS_MEMBER = 185,   // data/gui/prev_member.png
-    IMAGE_NEXT_MEMBER = 186,       // data/gui/next_member.png
-    IMAGE_NAME_ORNAMENT = 187,     // data/gui/separator_detail.png
-};
 
 // Ids of the panels' widgets that the updates reach.
 enum PanelId {
@@ -109,16 +80,12 @@ constexpr TabLook kPlayerTabs[3] = {{GUI_ID_PLAYER_TAB_ACTIONS, IMAGE_ACTIONS_TA
                                     {GUI_ID_PLAYER_TAB_STATS, IMAGE_ATTR_TAB_ACTIVE, IMAGE_ATTR_TAB_INACTIVE},
                                     {GUI_ID_PLAYER_TAB_SKILLS, IMAGE_SKILLS_TAB_ACTIVE, IMAGE_SKILLS_TAB_INACTIVE}};
 
-int topOf(const gui::Widget* widget) { return widget->y + widget->offsetY; }
-
 // A picture is placed by its anchor, which may lie below its top edge.
 int drawnTop(const gui::Image* image) {
     const SpriteRecord* sprite = image->sprite;
     if (!sprite || !sprite->sprite || image->centerOrigin) return topOf(image);
     return topOf(image) - static_cast<int>(sprite->sprite->getOrigin().y) * scaleFactor();
 }
-
-int firstLineWidth(const gui::Text* text) { return text && text->getLineCount() > 0 ? text->getLineSize(0).x : 0; }
 
 template <class T>
 T* child(gui::Widget* parent, int id) {

@@ -119,22 +119,9 @@ int main(int argc, char** argv) {
     }
     std::fflush(stdout);
 
+    // One line each time a menu of the bar opens or closes.
     std::vector<bool> open(gui.menuBar->menus.size(), false);
-    sf::Clock clock, total;
-    while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
-        sf::Event event;
-        while (g.window->pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                g.window->close();
-                break;
-            }
-            g.dispatchSystemEvent(event);
-        }
-        if (!g.window->isOpen()) break;
-        g.frameTime = clock.restart().asSeconds();
-        g.window->clear(kMapColour);
-        gui.updateAndDraw(g.state);
-        g.window->display();
+    runGuiDemoLoop(g, seconds, kMapColour, [&] {
         for (size_t i = 0; i < open.size(); ++i) {
             const gui::Menu* menu = gui.menuBar->menus[i];
             if (menu->visible == open[i]) continue;
@@ -144,7 +131,6 @@ int main(int argc, char** argv) {
                         menu->width, menu->height);
             std::fflush(stdout);
         }
-    }
-    std::printf("(demo) closed\n");
+    });
     return 0;
 }
