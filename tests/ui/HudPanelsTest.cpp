@@ -393,3 +393,34 @@ TEST_F(PlayerPanelUpdateTest, TheTabButtonsAndMemberButtonsRefreshThePanel) {
     // Not passed on to the game's receivers.
     EXPECT_TRUE(receiver.clickedIds().empty());
 }
+
+TEST_F(HudTest, InventoryTabsActOnlyOnAPanelThatHasThem) {
+    build(game::STATE_EXPLORATION);
+    const std::vector<gui::Widget*> before = gui->inventoryPanel->children;
+    gui->selectInventoryPanelTab(2);
+    EXPECT_EQ(gui->selectedInventoryTab, 2);
+    EXPECT_EQ(gui->inventoryPanel->children, before);
+    // A panel with the two tab buttons and pages.
+    gui::Button* items = gui->createImageButton(nullptr, 0, 0, 10, 10, game::GUI_ID_INVENTORY_TAB_ITEMS);
+    gui::Button* info = gui->createImageButton(nullptr, 0, 12, 10, 10, game::GUI_ID_INVENTORY_TAB_INFO);
+    gui->inventoryPanel->addWidget(items);
+    gui->inventoryPanel->addWidget(info);
+    gui->inventoryItemsPage = gui->createWidget(0, 0);
+    gui->inventoryInfoPage = gui->createWidget(0, 0);
+    gui->inventoryPanel->addWidget(gui->inventoryItemsPage);
+    gui->inventoryPanel->addWidget(gui->inventoryInfoPage);
+    const struct {
+        int tab, front, back, itemsImage, infoImage;
+        bool itemsShown;
+    } cases[] = {{2, game::GUI_ID_INVENTORY_TAB_INFO, game::GUI_ID_INVENTORY_TAB_ITEMS, 62, 63, false},
+                 {1, game::GUI_ID_INVENTORY_TAB_ITEMS, game::GUI_ID_INVENTORY_TAB_INFO, 61, 64, true}};
+    for (const auto& c : cases) {
+        gui->selectInventoryPanelTab(c.tab);
+        EXPECT_EQ(gui->inventoryPanel->children.back()->id, c.front);
+        EXPECT_EQ(gui->inventoryPanel->children.front()->id, c.back);
+        EXPECT_EQ(pictureOf(items), guiImage(g, c.itemsImage));
+        EXPECT_EQ(pictureOf(info), guiImage(g, c.infoImage));
+        EXPECT_EQ(gui->inventoryItemsPage->visible, c.itemsShown);
+        EXPECT_EQ(gui->inventoryInfoPage->visible, !c.itemsShown);
+    }
+}
