@@ -355,6 +355,7 @@ public:
     void setStatusText(const std::string& text);
     // Undoes disableWidget: enabled again, its cover goes with the next frame.
     void enableWidget(gui::Widget* widget);
+    // After a palette change: widgets take their colours from the palette as they draw.
     void paletteChanged() {}
     // --- Load and save windows (GUISaveWindows.cpp) -----------------------------------------
     // Each opens its window unless it is already a direct child of the state's root; the load
