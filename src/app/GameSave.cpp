@@ -28,7 +28,6 @@ namespace {
 
 constexpr float kSaveMessageDelay = 0.16f;
 constexpr int kCavePalette = 6;
-constexpr int kHudSidePanelWidth = 97;
 constexpr int kTileSize = 32;
 constexpr int32_t kLongestSeason = 1000;
 

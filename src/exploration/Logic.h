@@ -9,7 +9,11 @@ namespace game {
 class Game;
 class Player;
 
-class Logic : public PassEventsOn, public TagOnlySection<SERIALIZE_GAME_LOGIC>, public MapDrawDelegate {
+class Logic : public PassEventsOn,
+              public TagOnlySection<SERIALIZE_GAME_LOGIC>,
+              public MapDrawDelegate,
+              public gui::MenuPopulator,
+              public gui::TextSource {
 public:
     explicit Logic(Game* game) : game(game) {}
     virtual ~Logic() = default;
@@ -28,6 +32,12 @@ public:
     // whether the training is complete.
     virtual void startSkillTraining(Player* member, int skillId) {}
 
+    // Fills a HUD menu by its id with the entries valid now; the seam has none, so the menu
+    // hides itself when it would open.
+    void populateMenu(gui::Menu* menu) override {}
+    // Writes a HUD text by its id each time it is drawn: calendar, activity, experience.
+    void updateText(gui::Text* text) override {}
+
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}
 
@@ -35,7 +45,8 @@ public:
 };
 
 // Experience at which the member's current level begins (lower) and ends (upper); a null
-// output is skipped. The seam knows no experience curve yet and writes nothing.
+// output is skipped. The seam knows no experience curve yet and writes nothing, so callers
+// start the outputs from a range of their own.
 inline void getLevelXpBounds(Player* member, double* lower, double* upper) {}
 
 } // namespace game

@@ -20,7 +20,8 @@ public:
     int onDraw() override { return 0; }
     // Removes ships, clouds and wind affectors; with true also rebuilds the sailing panel.
     virtual void clear(bool withPanel) {}
-    // Kind 0 after loading, 2 back from the local map.
+    // Kind 0 after loading, 2 back from the local map, 3 (town -1) only rebuilds the sailing
+    // panel after the HUD was rebuilt.
     virtual void enter(int kind, int town) {}
 
     void registerFields(bool saving, int version) override { fieldList.clear(); }

@@ -19,7 +19,8 @@ public:
     int onDraw() override { return 0; }
     // Closes the town's windows, clears the party and closes all windows.
     virtual void reset() {}
-    // 0-2 arrives in that town; -1 after loading, -3 after a conversation.
+    // 0-2 arrives in that town; -1 after loading, -3 after a conversation; -4 rebuilds the
+    // town screen's own interface after the HUD was rebuilt, without arriving.
     virtual void enterTown(int index) {}
 
     void registerFields(bool saving, int version) override { fieldList.clear(); }

@@ -22,12 +22,15 @@
 #include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
+#include "gui/Menu.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"
 #include "gui/Text.h"
+#include "gui/ValueBar.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "map/Party.h"
+#include "map/Player.h"
 #include "map/Screens.h"
 #include "script/LiveObjects.h"
 #include "script/ScriptHost.h"
@@ -39,7 +42,6 @@ namespace game {
 
 namespace {
 
-constexpr int kSidePanelWidth = 97;
 constexpr float kDragThreshold = 4.0f;
 constexpr double kConfirmGuardSeconds = 1.5;
 constexpr int kHoverCaptionFont = 5;
@@ -156,15 +158,32 @@ void GUI::scheduleForDeletion(gui::Widget* widget) {
 void GUI::closeAllWindows() {
     for (gui::Widget* widget : hudWidgets) scheduleForDeletion(widget);
     hudWidgets.clear();
-    statusText = nullptr;
-    menuBar = nullptr;
+    forgetHudWidgets();
+    explorationHud = false;
+}
+
+void GUI::forgetHudWidgets() {
     playerPanel = nullptr;
     inventoryPanel = nullptr;
+    seasonHeader = nullptr;
+    actionsMenu = nullptr;
+    explorersMenu = nullptr;
     itemActionsMenu = nullptr;
+    statusText = nullptr;
+    infoText = nullptr;
+    menuBar = nullptr;
+    itemImage = nullptr;
+    endTurnButton = nullptr;
+    endExpeditionButton = nullptr;
+    xpContainer = nullptr;
+    xpBar = nullptr;
+    xpLevelText = nullptr;
+    xpValueText = nullptr;
+    nameOrnament = nullptr;
+    gravestoneImage = nullptr;
     sideFiller = nullptr;
     inventoryItemsPage = nullptr;
     inventoryInfoPage = nullptr;
-    explorationHud = false;
 }
 
 void GUI::forgetWidgetsInside(gui::Widget* doomed) {
@@ -172,11 +191,24 @@ void GUI::forgetWidgetsInside(gui::Widget* doomed) {
     auto forget = [doomed](auto*& pointer) {
         if (pointer && (!isLiveWidget(pointer) || isWidgetInside(pointer, doomed))) pointer = nullptr;
     };
-    forget(statusText);
-    forget(menuBar);
     forget(playerPanel);
     forget(inventoryPanel);
+    forget(seasonHeader);
+    forget(actionsMenu);
+    forget(explorersMenu);
     forget(itemActionsMenu);
+    forget(statusText);
+    forget(infoText);
+    forget(menuBar);
+    forget(itemImage);
+    forget(endTurnButton);
+    forget(endExpeditionButton);
+    forget(xpContainer);
+    forget(xpBar);
+    forget(xpLevelText);
+    forget(xpValueText);
+    forget(nameOrnament);
+    forget(gravestoneImage);
     forget(pendingInfoWindow);
     forget(notificationTextWidget);
     forget(tutorialDialog);
@@ -236,7 +268,7 @@ void GUI::runDeletionQueue() {
     deletionQueue.clear();
 }
 
-void GUI::reset() {
+void GUI::clearRoots() {
     removeAllBindings();
     forgetAllTreeWidgets();
     if (!gui::TreeWalkGuard::active()) {
@@ -247,11 +279,20 @@ void GUI::reset() {
     }
     for (gui::Widget* root : roots) root->removeChildren();
     hudWidgets.clear();
-    notificationTexts.clear();
-    if (storyCloseCallback != -1 && game && game->luaState) {
+    // The HUD went with the roots; the windows are centred on the whole screen again.
+    explorationHud = false;
+}
+
+void GUI::dropStoryCloseCallback() {
+    if (storyCloseCallback != -1 && game && game->luaState)
         luaL_unref(game->luaState, LUA_REGISTRYINDEX, storyCloseCallback);
-    }
     storyCloseCallback = -1;
+}
+
+void GUI::reset() {
+    clearRoots();
+    notificationTexts.clear();
+    dropStoryCloseCallback();
 }
 
 WindowRect GUI::getWindowRect(int h, int verticalKind, int w) {
@@ -262,10 +303,10 @@ WindowRect GUI::getWindowRect(int h, int verticalKind, int w) {
     const int t = H / 3;
     const int u = t / 2;
     const bool journalOpen = game && game->journal && game->journal->isActive();
-    const bool sidePanelLeftOut = w < W - kSidePanelWidth * s - 16 && explorationHud &&
+    const bool sidePanelLeftOut = w < W - kHudSidePanelWidth * s - 16 && explorationHud &&
                                   !(game && game->relayoutRequested) && !(game && game->state == STATE_DIALOG) &&
                                   !journalOpen;
-    if (sidePanelLeftOut) W -= kSidePanelWidth * s;
+    if (sidePanelLeftOut) W -= kHudSidePanelWidth * s;
     int y = 0;
     if (verticalKind == WINDOW_TOP_THIRD) y = u - h / 2;
     else if (verticalKind == WINDOW_MIDDLE_THIRD) y = u + t - h / 2;
@@ -391,8 +432,8 @@ void GUI::drawSidePanel(sf::RenderTarget& target) {
     const int s = scaleFactor();
     const sf::Color background = game->spriteManager->paletteColor(3);
     gui::drawRectangle(target, W - 99 * s, 12 * s, s, H, background);
-    sf::RectangleShape panel(sf::Vector2f(static_cast<float>(kSidePanelWidth * s), static_cast<float>(H)));
-    panel.setPosition(static_cast<float>(W - kSidePanelWidth * s), 0.0f);
+    sf::RectangleShape panel(sf::Vector2f(static_cast<float>(kHudSidePanelWidth * s), static_cast<float>(H)));
+    panel.setPosition(static_cast<float>(W - kHudSidePanelWidth * s), 0.0f);
     panel.setFillColor(background);
     panel.setOutlineThickness(static_cast<float>(s));
     panel.setOutlineColor(game->spriteManager->paletteColor(0));
@@ -791,9 +832,7 @@ bool GUI::handleReservedId(gui::Widget* source, int id, bool& consumed) {
     case GUI_ID_INVENTORY_TAB_ITEMS:
     case GUI_ID_INVENTORY_TAB_INFO:
         selectInventoryPanelTab(id - GUI_ID_INVENTORY_TAB_ITEMS + 1);
-        // The panel shows the inventory of the selected member; there is none to show until
-        // the party's members carry their inventories.
-        updateInventorySpace(nullptr);
+        if (Player* member = selectedMember()) updateInventorySpace(member->inventory);
         return true;
     case GUI_ID_CLOSE_DIALOG:
         if (gui::Widget* root = stateRoot()) scheduleForDeletion(root->getWidgetWithID(GUI_ID_DIALOG_WINDOW, false));

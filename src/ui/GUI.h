@@ -44,6 +44,10 @@ class Localization;
 class Player;
 class Inventory;
 
+// Width of the HUD's right-hand side column at UI scale 1: the map view, the centred windows and
+// the bottom bar leave this strip to the season header and the member and inventory panels.
+constexpr int kHudSidePanelWidth = 97;
+
 // Root widget indices that are not game states.
 enum GuiRootIndex {
     GUI_ROOT_GLOBAL = 13, // STATE_GLOBAL: message, info and notification windows above every state
@@ -298,16 +302,20 @@ public:
     // Frees the notification containers that never reached a tree and the log's text widget.
     void releaseMessageWidgets();
 
-    // --- Filled in by the HUD, message windows, transitions, story text and the load, save
-    // and skill windows; until then these do nothing. ------------------------------------------
-    // Builds the HUD of the current state into its root, then lays it out.
-    virtual void buildHUD() {}
+    // --- HUD (GUIHud.cpp, GUIPanels.cpp) ------------------------------------------------------
+    // Builds the HUD of the current state into its root: the full HUD in exploration and the
+    // tutorial, a menu bar in a town and at sea, nothing elsewhere. Then lays it out.
+    virtual void buildHUD();
     // Re-places the HUD widgets for the current window size and UI scale.
-    virtual void layoutHUD() {}
-    // Rebuilds the woodgrain filler of the side column.
-    virtual void layoutSidePanel() {}
+    virtual void layoutHUD();
+    // Rebuilds the woodgrain filler between the inventory panel and the end-turn button.
+    virtual void layoutSidePanel();
     // Throws every widget of every root away and builds the HUD again.
-    virtual void rebuildHUD() {}
+    virtual void rebuildHUD();
+    void buildSeasonHeader();
+    void buildPlayerPanel();
+    // Needs the player panel: it starts right under it.
+    void buildInventoryPanel();
     // Builds the hidden tutorial speech bubble in the active root, replacing an earlier one.
     virtual void createTutorialDialog();
     // Screen transitions (ScreenTransition.cpp). A new one replaces a running one at once.
@@ -332,12 +340,23 @@ public:
                     const std::vector<int32_t>& optionIds);
     // Counts the queued dialog window's delay down and shows it when it has run out.
     void showQueuedDialog(float dt);
-    void selectPlayerPanelTab(int tab) { selectedPlayerTab = tab; }
-    void selectInventoryPanelTab(int tab) { selectedInventoryTab = tab; }
-    void updatePlayerPanel(Player* member) {}
+    // --- Panel updates (GUIPanels.cpp) --------------------------------------------------------
+    // 1 actions, 2 stats, 3 skills: the tab's button comes forward with its active picture.
+    void selectPlayerPanelTab(int tab);
+    // 1 items, 2 info; acts only on a panel that has the tab buttons and pages.
+    void selectInventoryPanelTab(int tab);
+    // The selected member's free carrying space, the item count and the selected item's picture.
+    void updateInventorySpace(Inventory* inventory);
     // Sets the HUD's experience bar to the member's level bounds and experience.
-    virtual void updateExperienceBar(Player* member) {}
-    void updateInventorySpace(Inventory* inventory) {}
+    virtual void updateExperienceBar(Player* member);
+    // Shows a member in the player panel: a dead one only as a gravestone.
+    void updatePlayerPanel(Player* member);
+    // Stores the status line and shows it when the HUD has one.
+    void setStatusText(const std::string& text);
+    // Undoes disableWidget: enabled again, its cover goes with the next frame.
+    void enableWidget(gui::Widget* widget);
+    // After a palette change: widgets take their colours from the palette as they draw.
+    void paletteChanged() {}
     // --- Load and save windows (GUISaveWindows.cpp) -----------------------------------------
     // Each opens its window unless it is already a direct child of the state's root; the load
     // and save windows never open in the tutorial.
@@ -363,12 +382,27 @@ public:
     // --- Data -----------------------------------------------------------------------------
     Game* game;
     gui::Widget* roots[GUI_ROOT_COUNT] = {};
-    // HUD parts this GUI reaches itself; the HUD sets them when it builds.
+    // The HUD's parts this GUI reaches itself; null while they do not exist. Every one of them
+    // is a widget of the state's root or lies below one.
+    gui::Panel* playerPanel = nullptr;
+    gui::Panel* inventoryPanel = nullptr;
+    gui::Panel* seasonHeader = nullptr;
+    gui::Menu* actionsMenu = nullptr;
+    gui::Menu* explorersMenu = nullptr;
+    gui::Menu* itemActionsMenu = nullptr;
     gui::Text* statusText = nullptr;
-    gui::Widget* menuBar = nullptr;
-    gui::Widget* playerPanel = nullptr;
-    gui::Widget* inventoryPanel = nullptr;
-    gui::Widget* itemActionsMenu = nullptr;
+    gui::Text* infoText = nullptr;
+    gui::MenuBar* menuBar = nullptr;
+    gui::Image* itemImage = nullptr;
+    gui::Button* endTurnButton = nullptr;
+    gui::Button* endExpeditionButton = nullptr;
+    gui::Widget* xpContainer = nullptr;
+    gui::ValueBar* xpBar = nullptr;
+    gui::Text* xpLevelText = nullptr;
+    gui::Text* xpValueText = nullptr;
+    // The player panel's parts that show also for a dead member, besides its name.
+    gui::Image* nameOrnament = nullptr;
+    gui::Image* gravestoneImage = nullptr;
     gui::Window* pendingInfoWindow = nullptr;
     gui::Text* notificationTextWidget = nullptr;
     bool menuDismissed = false;
@@ -440,6 +474,19 @@ private:
     // Nulls every pointer of the GUI that leads to the widget or below it.
     void forgetWidgetsInside(gui::Widget* doomed);
     void forgetAllTreeWidgets();
+    // Nulls the HUD members (their widgets go or went by other means).
+    void forgetHudWidgets();
+    // Bindings and every widget below the roots, at once; the HUD is gone afterwards.
+    void clearRoots();
+    // Releases the script function waiting for the story panel to slide out.
+    void dropStoryCloseCallback();
+    // The GUI image at a position of its group; null past the group.
+    SpriteRecord* guiSprite(int index) const;
+    // Where the HUD's side column and bottom bar go for the current window: W, H and s.
+    struct HudFrame {
+        int W, H, s;
+    };
+    HudFrame hudFrame() const;
     bool applyBinding(const gui::Event& event);
     bool handleButtonClick(const gui::Event& event);
     bool handleReservedId(gui::Widget* source, int id, bool& consumed);

@@ -64,6 +64,8 @@ gui::Text* buttonLabel(gui::Button* button) { return dynamic_cast<gui::Text*>(bu
 
 } // namespace
 
+SpriteRecord* GUI::guiSprite(int index) const { return guiImage(game, index); }
+
 Localization* GUI::getLocalization() { return game ? game->localization : nullptr; }
 
 gui::Panel* GUI::createPanel(const sf::IntRect& rect, int textureIndex) {

@@ -163,7 +163,7 @@ void GUI::showTutorialDialog(const std::string& speaker, const std::string& text
     const int H = static_cast<int>(size.y);
     const int s = scaleFactor();
     int x0 = (W - 400 * s) / 2;
-    if (explorationHud) x0 = static_cast<int>(static_cast<float>(x0) - 0.5f * 97.0f * static_cast<float>(s));
+    if (explorationHud) x0 = static_cast<int>(static_cast<float>(x0) - 0.5f * static_cast<float>(kHudSidePanelWidth * s));
     const int y0 = (H - 300 * s) / 2;
     tutorialDialog->setPosition(x0 + 63 * s, y0 + 26 * s, true);
     tutorialDialog->setIsVisible(true);

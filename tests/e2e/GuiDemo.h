@@ -45,10 +45,11 @@ inline void setUpGuiDemo(game::Game& g, const char* title, unsigned width, unsig
     g.systemReceivers.push_back(g.gui);
 }
 
-// Window events go through the game's dispatcher; each frame the GUI updates and draws the
-// game state's root, then `afterFrame` (when given) looks at the result. Ends when the window
+// Window events go through the game's dispatcher; each frame the window is cleared to a colour,
+// the GUI updates and draws the game state's root, and `afterFrame` runs. Ends when the window
 // is closed or after `seconds`, printing "(demo) closed".
-inline void runGuiDemoLoop(game::Game& g, float seconds, const std::function<void()>& afterFrame = nullptr) {
+inline void runGuiDemoLoop(game::Game& g, float seconds, sf::Color clearColour,
+                           const std::function<void()>& afterFrame) {
     sf::Clock clock, total;
     while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
         sf::Event event;
@@ -61,12 +62,17 @@ inline void runGuiDemoLoop(game::Game& g, float seconds, const std::function<voi
         }
         if (!g.window->isOpen()) break;
         g.frameTime = clock.restart().asSeconds();
-        g.window->clear(g.spriteManager->paletteColor(3));
+        g.window->clear(clearColour);
         g.gui->updateAndDraw(g.state);
         g.window->display();
         if (afterFrame) afterFrame();
     }
     std::printf("(demo) closed\n");
+}
+
+// The same over the palette's background colour.
+inline void runGuiDemoLoop(game::Game& g, float seconds) {
+    runGuiDemoLoop(g, seconds, g.spriteManager->paletteColor(3), nullptr);
 }
 
 // A window "demoWnd" with one text button "demoBtn" in the exploration root, both handed to the

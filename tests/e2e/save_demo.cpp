@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         g.gui->showSaveWindow();
         // What is played after saving must not survive the load; a load shows as other values.
         bool saved = false, loaded = false;
-        runGuiDemoLoop(g, seconds, [&] {
+        runGuiDemoLoop(g, seconds, g.spriteManager->paletteColor(3), [&] {
             watcher.look();
             if (!saved && g.gui->selectedSaveName != "" && g.gui->selectedSaveName != "older" &&
                 !g.gui->getRootWidget(-1)->getWidgetWithID(game::hash("saveWnd"), false)) {
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
             std::remove("data/savegames/Northern_Lighthouse_24.sav");
             g.gui->showLoadWindow();
         }
-        runGuiDemoLoop(g, seconds, [&] { watcher.look(); });
+        runGuiDemoLoop(g, seconds, g.spriteManager->paletteColor(3), [&] { watcher.look(); });
     }
     return 0;
 }

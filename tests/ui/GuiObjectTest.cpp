@@ -5,6 +5,8 @@
 #include "GuiFixture.h"
 #include "app/Helpers.h"
 #include "app/MiniGameBase.h"
+#include "gui/MenuBar.h"
+#include "gui/Panel.h"
 
 using namespace guitest;
 using game::GUI;
@@ -70,17 +72,19 @@ TEST_F(GuiRoutingTest, TheGuiForgetsItsPointersWhenTheirWidgetGoes) {
     gui::Window* window = addWindow(game::STATE_EXPLORATION, 5);
     gui::Button* button = addButton(window, 9);
     gui::Window* other = addWindow(game::GUI_ROOT_GLOBAL, 6);
+    auto* panel = new gui::Panel(&g, 0, 0, 10, 10);
+    other->addWidget(panel);
     gui->draggedWidget = button;
     gui->dragging = true;
     gui->pendingInfoWindow = window;
-    gui->playerPanel = other;
+    gui->playerPanel = panel;
     gui->hudWidgets = {window, other};
     gui->scheduleForDeletion(window);
     frame();
     EXPECT_EQ(gui->draggedWidget, nullptr);
     EXPECT_FALSE(gui->dragging);
     EXPECT_EQ(gui->pendingInfoWindow, nullptr);
-    EXPECT_EQ(gui->playerPanel, other);
+    EXPECT_EQ(gui->playerPanel, panel);
     EXPECT_EQ(gui->hudWidgets, std::vector<gui::Widget*>{other});
     // A reset empties every root and forgets the rest.
     gui->reset();
@@ -236,8 +240,10 @@ TEST_F(GuiRoutingTest, TexturesByNumberAndWord) {
 
 TEST_F(GuiRoutingTest, CloseAllWindowsQueuesTheHud) {
     gui::Window* hud = addWindow(game::STATE_EXPLORATION, 1);
+    auto* bar = new gui::MenuBar(&g, 100);
+    hud->addWidget(bar);
     gui->hudWidgets.push_back(hud);
-    gui->menuBar = hud;
+    gui->menuBar = bar;
     gui->explorationHud = true;
     gui->closeAllWindows();
     EXPECT_TRUE(hud->pendingRemoval);

@@ -6,6 +6,7 @@
 #include "app/ConfigStore.h"
 #include "app/Launcher.h"
 #include "app/WebAddresses.h"
+#include "gui/Menu.h"
 #include "gui/TextField.h"
 #include "app/Helpers.h"
 #include "world/WorldMap.h"
@@ -268,7 +269,9 @@ TEST_F(GuiRoutingTest, ReservedIds) {
     EXPECT_TRUE(dialog->pendingRemoval);
     EXPECT_TRUE(receiver.clickedIds().empty());
     // 86 shows and hides the item actions menu and brings it forward.
-    gui::Window* actions = addWindow(game::STATE_EXPLORATION, 3);
+    auto* actions = new gui::Menu(&g, "Actions", 18);
+    actions->build(0);
+    root(game::STATE_EXPLORATION)->addWidget(actions);
     addWindow(game::STATE_EXPLORATION, 4);
     gui->itemActionsMenu = actions;
     addButton(other, game::GUI_ID_ITEM_ACTIONS)->click();

@@ -1,0 +1,276 @@
+// The HUD of the playing modes: the menu bar of every mode and, on the local map, the side
+// column, the bottom bar and the experience bar; their places for the window size, the
+// woodgrain filler of the side column, and the rebuild after the size or scale changed.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/GameStateId.h"
+#include "app/Helpers.h"
+#include "app/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "gui/BitmapFont.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Menu.h"
+#include "gui/MenuBar.h"
+#include "gui/Panel.h"
+#include "gui/Text.h"
+#include "gui/ValueBar.h"
+#include "towns/Overworld.h"
+#include "towns/Town.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+#include "ui/HudParts.h"
+
+namespace game {
+
+namespace {
+
+// Menu ids of the HUD and the ids of the bottom bar.
+enum HudId {
+    MENU_FILE = 13,
+    MENU_SETTINGS = 14,
+    MENU_VIEW = 15,
+    MENU_ACTIONS = 16,
+    MENU_INVENTORY = 17,
+    MENU_HELP = 19,
+    MENU_PARTY = 20,
+    ID_END_TURN = 99,
+    ID_END_EXPEDITION = 101,
+    ID_INFO_TEXT = 107,
+};
+
+constexpr int kPartyMenuWidth = 100; // scaled; the party menu does not widen to its entries
+constexpr int kTextFont = 0;
+constexpr int kBoldFont = 3;
+constexpr int kStatusFont = 2;
+constexpr int kSmallFont = 5;
+
+struct MenuEntry {
+    const char* key;
+    int value;
+};
+
+// One menu of the bar: its fixed entries, or none when the game logic fills it as it opens.
+struct MenuPlan {
+    const char* titleKey;
+    int id;
+    std::vector<MenuEntry> entries;
+    bool filledByLogic;
+};
+
+bool isLocalMap(int state) { return state == STATE_EXPLORATION || state == STATE_TUTORIAL; }
+
+std::vector<MenuPlan> menuPlans(int state) {
+    std::vector<MenuEntry> file;
+    // The tutorial cannot be saved or left for another game.
+    if (state != STATE_TUTORIAL) file = {{"menu_file_save", 1}, {"menu_file_load", 0}};
+    file.push_back({"menu_file_return", 2});
+    file.push_back({"menu_file_exit", 3});
+    if (isLocalMap(state))
+        return {{"menu_file", MENU_FILE, file, false},        {"menu_settings", MENU_SETTINGS, {}, true},
+                {"menu_view", MENU_VIEW, {}, true},           {"menu_party", MENU_PARTY, {}, true},
+                {"menu_actions", MENU_ACTIONS, {}, true},     {"menu_inv", MENU_INVENTORY, {}, true},
+                {"menu_help", MENU_HELP, {{"menu_help_about", 6}}, false}};
+    std::vector<MenuEntry> help;
+    if (state == STATE_OVERWORLD) help.push_back({"menu_help_sail_overview", 5});
+    help.push_back({"menu_help_about", 6});
+    return {{"menu_file", MENU_FILE, file, false},
+            {"menu_settings", MENU_SETTINGS, {}, true},
+            {"menu_view", MENU_VIEW, {{"menu_view_map", 8}, {"menu_view_journal", 9}}, false},
+            {"menu_help", MENU_HELP, help, false}};
+}
+
+// A pop-up menu starts closed. Its flag is stored directly: the once-per-frame guard of
+// `setIsVisible` would otherwise refuse to open it in the frame it was built.
+void startHidden(gui::Menu* menu) { menu->visible = false; }
+
+void shadowLikeHudText(gui::Text* text) { text->setShadow(true, gui::SHADOW_BORDER, 3); }
+
+void placeText(gui::Text* text, const sf::IntRect& rect) {
+    if (!text) return;
+    text->setPosition(rect.left, rect.top, true);
+    text->setWidth(rect.width, true);
+    text->setHeight(rect.height, true);
+}
+
+} // namespace
+
+GUI::HudFrame GUI::hudFrame() const {
+    const sf::Vector2u size = getScreenSize();
+    return HudFrame{static_cast<int>(size.x), static_cast<int>(size.y), scaleFactor()};
+}
+
+void GUI::buildHUD() {
+    gui::Widget* root = stateRoot();
+    if (!game || !root) return;
+    const int state = game->state;
+    if (!isLocalMap(state) && state != STATE_TOWN && state != STATE_OVERWORLD) return;
+    const auto [W, H, s] = hudFrame();
+    gui::MenuPopulator* logicMenus = game->logic;
+    gui::TextSource* logicTexts = game->logic;
+
+    menuBar = createMenuBar(isLocalMap(state) ? W - (kHudSidePanelWidth + 1) * s : W);
+    gui::BitmapFont* titleFont = game->fonts ? game->fonts->getFont(kTextFont) : nullptr;
+    for (const MenuPlan& plan : menuPlans(state)) {
+        gui::Menu* menu = createMenu(translate(plan.titleKey), plan.id);
+        for (const MenuEntry& entry : plan.entries) menu->addItem(translate(entry.key), entry.value, 0);
+        if (plan.filledByLogic) menu->populator = logicMenus;
+        if (plan.id == MENU_PARTY) {
+            menu->autoSize = false;
+            menu->setWidth(kPartyMenuWidth * s, true);
+        }
+        const int titleWidth = (titleFont ? titleFont->measureText(menu->title).x : 0) + 6 * s;
+        menuBar->addMenu(menu, titleWidth);
+    }
+    root->addWidget(menuBar);
+
+    if (!isLocalMap(state)) {
+        hudWidgets.push_back(menuBar);
+        explorationHud = false;
+        layoutHUD();
+        return;
+    }
+
+    actionsMenu = createMenu(translate("menu_actions"), MENU_ACTIONS);
+    actionsMenu->populator = logicMenus;
+    startHidden(actionsMenu);
+    root->addWidget(actionsMenu);
+    hudWidgets.push_back(actionsMenu);
+    hudWidgets.push_back(menuBar);
+
+    buildSeasonHeader();
+    buildPlayerPanel();
+    buildInventoryPanel();
+
+    // The bottom bar: end turn and end expedition under the side column, the status and info
+    // lines over the map; the hidden party menu beside the side column.
+    endTurnButton = createFramedButton(translate("end_turn_button"), sf::IntRect(W - 96 * s, H - 16 * s, 77 * s, 15 * s),
+                                       IMAGE_PANEL_CORNER, ID_END_TURN);
+    if (auto* title = dynamic_cast<gui::Text*>(endTurnButton->content)) title->setFont(kBoldFont);
+    endExpeditionButton = createImageButton(guiSprite(IMAGE_END_EXPEDITION), W - 18 * s, H - 16 * s, 17 * s, 15 * s,
+                                            ID_END_EXPEDITION);
+    const int mapWidth = W - kHudSidePanelWidth * s;
+    statusText = createText(sf::IntRect(0, H - 24 * s, mapWidth, 5 * s), "", gui::TEXT_ALIGN_CENTER, -1);
+    statusText->setFont(kStatusFont);
+    shadowLikeHudText(statusText);
+    infoText = createText(sf::IntRect(0, H - 21 * s, mapWidth, 5 * s), "", gui::TEXT_ALIGN_CENTER, ID_INFO_TEXT);
+    shadowLikeHudText(infoText);
+    infoText->textSource = logicTexts;
+    // Unscaled but for the side column: layoutHUD moves it to its final place.
+    explorersMenu = createMenu("Explorers", MENU_PARTY);
+    explorersMenu->autoSize = false;
+    explorersMenu->setPosition(W - kHudSidePanelWidth * s - 184, 74, true);
+    explorersMenu->setWidth(194, true);
+    explorersMenu->setHeight(100, true);
+    explorersMenu->populator = logicMenus;
+    startHidden(explorersMenu);
+    for (gui::Widget* widget : {static_cast<gui::Widget*>(endTurnButton), static_cast<gui::Widget*>(endExpeditionButton),
+                                static_cast<gui::Widget*>(statusText), static_cast<gui::Widget*>(infoText),
+                                static_cast<gui::Widget*>(explorersMenu)})
+        root->addWidget(widget);
+    hudWidgets.insert(hudWidgets.end(), {endTurnButton, infoText, statusText, explorersMenu, endExpeditionButton});
+
+    // The experience bar; layoutHUD places its holder.
+    xpContainer = createWidget(0, 0);
+    xpContainer->addWidget(createImage(0, 0, guiSprite(IMAGE_XP_BAR)));
+    gui::Text* label = createText(sf::IntRect(9 * s, -7 * s, 80 * s, 10 * s), translate("experience_points"),
+                                  gui::TEXT_ALIGN_LEFT, -1);
+    label->setFont(kBoldFont);
+    shadowLikeHudText(label);
+    xpContainer->addWidget(label);
+    xpValueText = createText(sf::IntRect(12 * s + firstLineWidth(label), -6 * s, 60 * s, 10 * s), "37 / 300",
+                             gui::TEXT_ALIGN_LEFT, hash("xpValue"));
+    xpValueText->setFont(kSmallFont);
+    shadowLikeHudText(xpValueText);
+    xpValueText->textSource = logicTexts;
+    xpContainer->addWidget(xpValueText);
+    xpBar = createValueBar(5 * s, 3 * s, 285 * s);
+    xpBar->minValue = 0.0;
+    xpBar->maxValue = 100.0;
+    xpBar->currentValue = 70.0;
+    xpBar->drawFrame = false;
+    xpBar->colorIndex = 1;
+    xpContainer->addWidget(xpBar);
+    xpLevelText = createText(sf::IntRect(188 * s, -8 * s, 100 * s, 10 * s), "Lvl. 1", gui::TEXT_ALIGN_RIGHT,
+                             hash("xpLevel"));
+    xpLevelText->setFont(kBoldFont);
+    shadowLikeHudText(xpLevelText);
+    xpLevelText->textSource = logicTexts;
+    xpContainer->addWidget(xpLevelText);
+    root->addWidget(xpContainer);
+    hudWidgets.push_back(xpContainer);
+    // The tutorial introduces experience later.
+    if (state == STATE_TUTORIAL) xpContainer->setIsVisible(false);
+
+    explorationHud = true;
+    layoutHUD();
+}
+
+void GUI::layoutHUD() {
+    if (!game) return;
+    const int state = game->state;
+    const auto [W, H, s] = hudFrame();
+    if (isLocalMap(state)) {
+        const int columnX = W - (kHudSidePanelWidth - 1) * s;
+        const int mapWidth = W - kHudSidePanelWidth * s;
+        for (gui::Widget* panel : {playerPanel, inventoryPanel, seasonHeader})
+            if (panel) panel->setX(columnX, true);
+        if (endTurnButton) endTurnButton->setPosition(columnX, H - 16 * s, true);
+        if (endExpeditionButton) endExpeditionButton->setPosition(W - 18 * s, H - 16 * s, true);
+        if (menuBar) menuBar->setWidth(W - (kHudSidePanelWidth + 1) * s, true);
+        if (explorersMenu) explorersMenu->setX(W - 189 * s, true);
+        // The two lines are 10 pixels high at every scale.
+        placeText(statusText, sf::IntRect(0, H - 27 * s, mapWidth, 10));
+        placeText(infoText, sf::IntRect(0, H - 16 * s, mapWidth, 10));
+        if (xpContainer) xpContainer->setPosition((W - 392 * s + 2) / 2, H - 10 * s, true);
+    }
+    if (isLocalMap(state) || state == STATE_TOWN || state == STATE_OVERWORLD) layoutSidePanel();
+}
+
+void GUI::layoutSidePanel() {
+    if (!game || !isLocalMap(game->state) || !explorationHud) return;
+    gui::Widget* root = stateRoot();
+    if (sideFiller) {
+        std::erase(hudWidgets, sideFiller);
+        scheduleForDeletion(sideFiller);
+        sideFiller = nullptr;
+    }
+    if (!root || !endTurnButton || !inventoryPanel) return;
+    const auto [W, H, s] = hudFrame();
+    const int inventoryBottom = topOf(inventoryPanel) + inventoryPanel->height;
+    const int gap = topOf(endTurnButton) - inventoryBottom - s;
+    if (gap < 1) return;
+
+    sideFiller = createWidget(0, 0);
+    gui::Panel* panel = createPanel(
+        sf::IntRect(W - (kHudSidePanelWidth - 1) * s, H - gap - endTurnButton->height - s, 95 * s, gap - s),
+        IMAGE_PANEL_CORNER_2);
+    // The grain is decoration: the platform's generator, so the game's sequence stays untouched.
+    int y = 7 * s + s * (std::rand() % 12);
+    while (y < gap - 5 * s) {
+        SpriteRecord* grain = guiSprite(IMAGE_WOODGRAIN_FIRST + std::rand() % 3);
+        const int grainWidth =
+            grain && grain->sprite ? static_cast<int>(grain->sprite->getLocalBounds().width * static_cast<float>(s)) : 0;
+        const int room = (panel->width - grainWidth) / 3;
+        // A grain as wide as the panel has no room to wander: it sits in the middle.
+        const int x = room > 0 ? panel->width / 2 - room + std::rand() % (2 * room) : panel->width / 2;
+        panel->addWidget(createImage(x, y - y % 2, grain));
+        y += std::rand() % (28 * s) + 18 * s;
+    }
+    sideFiller->addWidget(panel);
+    root->addWidget(sideFiller);
+    hudWidgets.push_back(sideFiller);
+}
+
+void GUI::rebuildHUD() {
+    clearRoots();
+    buildHUD();
+    if (game && game->state == STATE_TOWN && game->townState) game->townState->enterTown(-4);
+    else if (game && game->state == STATE_OVERWORLD && game->overworld) game->overworld->enter(3, -1);
+    dropStoryCloseCallback();
+}
+
+} // namespace game
