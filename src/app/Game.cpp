@@ -244,10 +244,14 @@ void Game::createLuaState() {
 }
 
 void Game::loadResources() {
-    // Off the main thread, which meanwhile only draws the loading picture.
+    // Off the main thread, which meanwhile only draws the loading picture. The sounds decode
+    // on a thread of their own beside the pictures: the two share nothing but settings that
+    // nobody writes while loading, and the title screen comes up in the time of the longer.
+    sf::Thread sounds(&SoundManager::load, soundManager);
+    sounds.launch();
     spriteManager->loadAll(false);
-    soundManager->load();
     if (fonts) fonts->reloadFonts();
+    sounds.wait();
     sf::Lock lock(mutex);
     loadingDone = true;
 }
