@@ -189,7 +189,7 @@ void Game::init() {
     const int scale = scaleFactor();
     varStore = new VarStore(this);
     luaHandler = new ScriptHost(this);
-    viewport = new Viewport(this, 0, 0, static_cast<float>(choice.width) - 97.0f * scale,
+    viewport = new Viewport(this, 0, 0, static_cast<float>(choice.width) - static_cast<float>(kHudSidePanelWidth * scale),
                             static_cast<float>(choice.height), scale);
     pathFinder = new PathFinder(this);
     gui = new GUI(this);
