@@ -217,8 +217,8 @@ void Game::setResolution(int width, int height, int scale) {
     config->setInt("width", width);
     config->setInt("height", height);
     config->setInt("scale", scale);
-    const sf::Vector2u size =
-        openGameWindow(static_cast<unsigned>(width), static_cast<unsigned>(height), config->isValue("fullscreen", "yes"));
+    const bool fullscreen = config->isValue("fullscreen", "yes");
+    const sf::Vector2u size = openGameWindow(static_cast<unsigned>(width), static_cast<unsigned>(height), fullscreen);
     mainMenu->windowChanged();
 
     if (scale != scaleFactor()) {
@@ -228,7 +228,8 @@ void Game::setResolution(int width, int height, int scale) {
         softReset();
     }
     if (loadingSprite && loadingSprite->sprite) loadingSprite->sprite->setPosition(size.x * 0.5f, size.y * 0.8f);
-    viewport->setSize(static_cast<float>(size.x) - static_cast<float>(kHudSidePanelWidth * scale), static_cast<float>(size.y));
+    viewport->setSize(static_cast<float>(static_cast<int>(size.x) - kHudSidePanelWidth * scale),
+                      static_cast<float>(size.y));
     gui->layoutHUD();
 }
 
