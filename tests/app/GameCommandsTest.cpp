@@ -566,13 +566,12 @@ TEST_F(GameCommands, FireMiniGameJoinsTheReceiversAndASecondStartReplacesIt) {
     ASSERT_GE(g.guiReceivers.size(), 3u);
     EXPECT_EQ(g.guiReceivers[2], static_cast<gui::EventReceiver*>(g.miniGame));
 
-    game::MiniGameBase* first = g.miniGame;
+    // The first overlay is ended, not left behind: its layer is emptied.
+    g.gui->getRootWidget(game::GUI_ROOT_MINIGAME)->addWidget(g.gui->createWidget(0, 0));
     g.startFireMiniGame(false);
-    EXPECT_NE(g.miniGame, nullptr);
-    const size_t overlays = std::count(g.guiReceivers.begin(), g.guiReceivers.end(),
-                                       static_cast<gui::EventReceiver*>(g.miniGame));
-    EXPECT_EQ(overlays, 1u);
-    (void)first;
+    ASSERT_NE(g.miniGame, nullptr);
+    EXPECT_EQ(g.guiReceivers[2], static_cast<gui::EventReceiver*>(g.miniGame));
+    EXPECT_EQ(g.gui->getRootWidget(game::GUI_ROOT_MINIGAME)->getChildrenCount(), 0u);
 
     g.endCurrentMiniGame(true);
     EXPECT_EQ(g.miniGame, nullptr);
