@@ -285,24 +285,19 @@ public:
         lua_pop(L, 1);
         return found;
     }
-    int32_t integer(const char* key) const {
-        int32_t value = 0;
-        if (push(key)) {
-            luaReadInt(L, value);
-            lua_pop(L, 1);
-        }
-        return value;
-    }
-    float number(const char* key) const {
-        float value = 0.0f;
-        if (push(key)) {
-            luaReadFloat(L, value);
-            lua_pop(L, 1);
-        }
-        return value;
-    }
+    int32_t integer(const char* key) const { return read<int32_t>(key, &luaReadInt); }
+    float number(const char* key) const { return read<float>(key, &luaReadFloat); }
 
 private:
+    template <typename T>
+    T read(const char* key, int (*reader)(lua_State*, T&)) const {
+        T value{};
+        if (push(key)) {
+            reader(L, value);
+            lua_pop(L, 1);
+        }
+        return value;
+    }
     bool push(const char* key) const {
         if (index == 0) return false;
         lua_pushstring(L, key);
