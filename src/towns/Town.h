@@ -22,6 +22,8 @@ public:
     // 0-2 arrives in that town; -1 after loading, -3 after a conversation; -4 rebuilds the
     // town screen's own interface after the HUD was rebuilt, without arriving.
     virtual void enterTown(int index) {}
+    // Kind 0: the character window (id 9001) for the newest member.
+    virtual void showCharacterWindow(int kind) {}
 
     void registerFields(bool saving, int version) override { fieldList.clear(); }
     void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_TOWN); }
