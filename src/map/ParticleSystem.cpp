@@ -12,38 +12,39 @@ namespace game {
 
 namespace {
 
-// A chimney's smoke: thick puffs low down, thinner and lighter wisps that climb higher.
-ParticleEmitter::Style thickSmoke() {
+// A chimney's smoke: light puffs that swell as they climb and drift off with the wind, and
+// a few smaller, darker ones low down that shade the column.
+ParticleEmitter::Style lightSmoke() {
     ParticleEmitter::Style style;
-    style.interval = 0.14f;
-    style.lifeMin = 2.6f;
-    style.lifeMax = 3.6f;
+    style.interval = 0.2f;
+    style.lifeMin = 5.0f;
+    style.lifeMax = 7.0f;
+    style.riseMin = 10.0f;
+    style.riseMax = 14.0f;
+    style.driftMin = 4.0f;
+    style.driftMax = 7.0f;
+    style.spread = 1.0f;
+    style.wobble = 2.5f;
+    style.sizeStart = 2.0f;
+    style.sizeEnd = 8.0f;
+    style.colorIndex = 0;
+    return style;
+}
+
+ParticleEmitter::Style shade() {
+    ParticleEmitter::Style style;
+    style.interval = 0.3f;
+    style.lifeMin = 1.6f;
+    style.lifeMax = 2.4f;
     style.riseMin = 7.0f;
     style.riseMax = 10.0f;
     style.driftMin = 2.0f;
     style.driftMax = 4.0f;
     style.spread = 1.5f;
-    style.wobble = 1.2f;
+    style.wobble = 1.0f;
     style.sizeStart = 2.0f;
-    style.sizeEnd = 7.0f;
-    style.colorIndex = 2;
-    return style;
-}
-
-ParticleEmitter::Style wisps() {
-    ParticleEmitter::Style style;
-    style.interval = 0.3f;
-    style.lifeMin = 4.5f;
-    style.lifeMax = 6.0f;
-    style.riseMin = 9.0f;
-    style.riseMax = 13.0f;
-    style.driftMin = 3.0f;
-    style.driftMax = 6.0f;
-    style.spread = 2.0f;
-    style.wobble = 2.5f;
-    style.sizeStart = 3.0f;
     style.sizeEnd = 5.0f;
-    style.colorIndex = 0;
+    style.colorIndex = 2;
     return style;
 }
 
@@ -126,7 +127,7 @@ void ParticleEmitter::draw(sf::RenderTarget& target, int scale, float offsetX, f
 std::vector<ParticleEmitter*> ParticleSystem::createPreset(int kind, float x, float y, bool enter) {
     std::vector<ParticleEmitter*> made;
     if (kind != PARTICLES_SMOKE_PLUME) return made;
-    for (const ParticleEmitter::Style& style : {thickSmoke(), wisps()}) {
+    for (const ParticleEmitter::Style& style : {lightSmoke(), shade()}) {
         auto* emitter = new ParticleEmitter(game, style, nextSeed++);
         emitter->setPosition(x, y);
         made.push_back(emitter);

@@ -60,7 +60,7 @@ private:
 
 // The kinds of createPreset.
 enum ParticlePreset {
-    PARTICLES_SMOKE_PLUME = 0, // two emitters: the thick lower smoke and thin wisps above it
+    PARTICLES_SMOKE_PLUME = 0, // two emitters: light swelling puffs and darker shading low down
 };
 
 class ParticleSystem {
