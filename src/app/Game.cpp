@@ -112,6 +112,47 @@ void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
                                   sf::ContextSettings());
 }
 
+VideoModeRequest Game::videoModeRequest(bool withFullscreenModes) const {
+    VideoModeRequest request;
+    request.desktopWidth = desktopWidth;
+    request.desktopHeight = desktopHeight;
+    if (withFullscreenModes) {
+        for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes()) {
+            request.fullscreenModes.emplace_back(mode.width, mode.height);
+            request.fullscreenModeBits.push_back(mode.bitsPerPixel);
+        }
+    }
+    return request;
+}
+
+sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscreen) {
+    openWindow(width, height, fullscreen);
+    if (!window->isOpen()) {
+        // A window that will not open falls back to a window of the default size.
+        VideoModeChoice fallback;
+        fallBackToDefaultWindow(*config, videoModeRequest(false), fallback);
+        for (const std::string& line : fallback.diagnostics) std::fputs(line.c_str(), stdout);
+        width = fallback.width;
+        height = fallback.height;
+        openWindow(width, height, false);
+    }
+    if (config->isValue("fpslimit", "yes")) {
+        window->setFramerateLimit(90);
+        window->setVerticalSyncEnabled(true);
+    }
+    window->setMouseCursorVisible(false);
+
+    sf::Image icon;
+    const std::string iconPath = resourcePath() + "data/gui/appicon.png";
+    if (!icon.loadFromFile(iconPath))
+        std::printf("(Game) cannot load the window icon %s\n", iconPath.c_str());
+    else if (icon.getSize() != sf::Vector2u(32, 32))
+        std::printf("(Game) the window icon %s is not 32 x 32 pixels\n", iconPath.c_str());
+    else
+        window->setIcon(32, 32, icon.getPixelsPtr());
+    return sf::Vector2u(width, height);
+}
+
 void Game::init() {
     config = new ConfigStore();
     const std::string configPath = resourcePath() + "data/conf.dat";
@@ -128,40 +169,14 @@ void Game::init() {
     desktopHeight = desktop.height;
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    VideoModeRequest request;
-    request.desktopWidth = desktopWidth;
-    request.desktopHeight = desktopHeight;
-    if (config->isValue("fullscreen", "yes")) {
-        for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes()) {
-            request.fullscreenModes.emplace_back(mode.width, mode.height);
-            request.fullscreenModeBits.push_back(mode.bitsPerPixel);
-        }
-    }
+    VideoModeRequest request = videoModeRequest(config->isValue("fullscreen", "yes"));
     VideoModeChoice choice = chooseVideoMode(*config, request);
     for (const std::string& line : choice.diagnostics) std::fputs(line.c_str(), stdout);
     setScaleFactor(choice.scale);
 
-    openWindow(choice.width, choice.height, choice.fullscreen);
-    if (!window->isOpen()) {
-        size_t printed = choice.diagnostics.size();
-        fallBackToDefaultWindow(*config, request, choice);
-        for (size_t i = printed; i < choice.diagnostics.size(); ++i) std::fputs(choice.diagnostics[i].c_str(), stdout);
-        openWindow(choice.width, choice.height, false);
-    }
-    if (config->isValue("fpslimit", "yes")) {
-        window->setFramerateLimit(90);
-        window->setVerticalSyncEnabled(true);
-    }
-    window->setMouseCursorVisible(false);
-
-    sf::Image icon;
-    const std::string iconPath = resourcePath() + "data/gui/appicon.png";
-    if (!icon.loadFromFile(iconPath))
-        std::printf("(Game) cannot load the window icon %s\n", iconPath.c_str());
-    else if (icon.getSize() != sf::Vector2u(32, 32))
-        std::printf("(Game) the window icon %s is not 32 x 32 pixels\n", iconPath.c_str());
-    else
-        window->setIcon(32, 32, icon.getPixelsPtr());
+    const sf::Vector2u size = openGameWindow(choice.width, choice.height, choice.fullscreen);
+    choice.width = size.x;
+    choice.height = size.y;
 
     spriteManager = new SpriteManager(this);
     spriteManager->applyPaletteSetting(1);
@@ -264,10 +279,6 @@ void Game::setPalette(int index) {
 }
 
 void Game::reapplyPalette() { spriteManager->switchPalette(spriteManager->currentPalette()); }
-
-void Game::setFullscreen(bool on) {
-    if (config) config->setValue("fullscreen", on ? "yes" : "no");
-}
 
 void Game::shutdown() {
     if (loaderThread) loaderThread->wait();

@@ -58,6 +58,7 @@ class ParticleSystem;
 class Storybit;
 class MiniGameBase;
 class SystemEventReceiver;
+struct VideoModeRequest;
 
 // Counters that scripts read and write; saved with the game, zeroed by a new game.
 struct Statistics {
@@ -231,6 +232,14 @@ public:
 
 private:
     void openWindow(unsigned width, unsigned height, bool fullscreen);
+    // The desktop size and, when asked, the display's full-screen modes.
+    VideoModeRequest videoModeRequest(bool withFullscreenModes) const;
+    // Opens the game window (a window of the default size when this one will not open) with
+    // the frame limit, the hidden cursor and the icon; returns the size it opened with.
+    sf::Vector2u openGameWindow(unsigned width, unsigned height, bool fullscreen);
+    // Puts vessel i on the centre of entry i's tile with its heading; entries without a vessel
+    // are ignored.
+    void placeVessels(const std::vector<EntryPoint>& entries, bool report);
     void shutdown();
 
     int32_t restartFrameClock();

@@ -1,13 +1,72 @@
 // Commands that move the whole game from one situation to another.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/ConfigStore.h"
 #include "app/Game.h"
+#include "app/GameUtils.h"
+#include "app/Helpers.h"
+#include "app/MainMenu.h"
 #include "app/MiniGameBase.h"
 #include "app/SaveGames.h"
+#include "app/SoundManager.h"
+#include "app/SpriteManager.h"
+#include "app/VarStore.h"
+#include "app/VideoMode.h"
+#include "exploration/Logic.h"
+#include "gui/Widget.h"
+#include "gui/Window.h"
+#include "map/ParticleSystem.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
+#include "map/Viewport.h"
+#include "story/Quests.h"
+#include "story/Storybit.h"
+#include "towns/Overworld.h"
+#include "towns/Town.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
 
 namespace game {
+
+namespace {
+
+constexpr int kNewGamePalette = 5;
+constexpr int kMenuMusic = 0;
+constexpr int kFirstVoyageMusic = 1;
+constexpr int kCharacterWindowId = 9001;
+constexpr int kMinimumWidth = 640;
+constexpr int kMinimumHeight = 480;
+// Width of the HUD side column at scale 1.
+constexpr int kSidePanelWidth = 97;
+constexpr int kTilePixels = 32;
+// Where a quick game's fleet appears: the middle of the bottom edge of the world, heading 4.
+constexpr int kQuickGameRowsFromBottom = 20;
+constexpr int kQuickGameDirection = 4;
+constexpr int kOverworldFromLocalMap = 2;
+
+const char* const kFullscreenRefusal = "This resolution is not supported in full-screen mode.";
+constexpr float kFullscreenRefusalDelay = 0.16f;
+
+double startingTreasure(uint8_t difficulty) {
+    switch (difficulty) {
+    case 1: return 5000.0;
+    case 2: return 4500.0;
+    default: return 5500.0;
+    }
+}
+
+// The decimal value of a setting; 0 when it holds no number.
+int decimalSetting(const ConfigStore& config, const char* key) {
+    return static_cast<int>(std::strtol(config.getValue(key).c_str(), nullptr, 10));
+}
+
+} // namespace
 
 void Game::onLoadingFinished() {
     gui->resetCursor();
@@ -31,16 +90,238 @@ void Game::endCurrentMiniGame(bool now) {
     setState(state);
 }
 
-// Filled in with the game commands; empty until then so that callers can be written against them.
-void Game::startNewGame(uint8_t newDifficulty, bool quick) {}
-void Game::resetWorldGeneration() {}
+void Game::startNewGame(uint8_t newDifficulty, bool quick) {
+    std::printf("###\n\nstartNewGame\n\n###\n");
+    weather->reset();
+    if (quick) {
+        if (MusicStream* menuMusic = soundManager->getMusic(kMenuMusic)) menuMusic->stop();
+    } else {
+        setPalette(kNewGamePalette);
+        varStore->clear();
+        party->clear();
+        particles->clear();
+        setState(STATE_STORY);
+        storybit->setup();
+        // The threshold keeps the value of the previous world.
+        GenerationParameters& parameters = world->generation;
+        parameters.width = 4096;
+        parameters.height = 4096;
+        parameters.octaves = 26;
+        parameters.frequency = 10.0f;
+        parameters.amplitude = 20.0f;
+        parameters.temples = 500;
+        parameters.villages = 1500;
+        parameters.mode = 0;
+        resetWorldGeneration();
+        gui->cursorVisible = true;
+        if (MusicStream* menuMusic = soundManager->getMusic(kMenuMusic)) menuMusic->stop();
+        soundManager->playMusic(kFirstVoyageMusic); // only when "music" is "yes"
+        createSaveFolders();
+        clearExtractedSaves();
+    }
+
+    difficulty = newDifficulty;
+    party->treasure = startingTreasure(newDifficulty);
+    party->reputation = 0.0;
+    statistics = Statistics{};
+    overworld->clearGrid();
+    overworld->seed = static_cast<uint32_t>(std::time(nullptr));
+    questsManager->clear();
+    tipFlags = 0;
+    year = 1500;
+    turn = 0;
+    saveVersion = 12;
+
+    if (!quick) {
+        season = 0;
+        return;
+    }
+    // A quick game keeps the season of the game before (or of the start).
+    setPalette(season);
+    if (party->vessels.empty()) {
+        Ship* ship = party->createShip();
+        party->vessels.push_back(ship);
+        ship->setupGraphics();
+        std::snprintf(ship->name, sizeof(ship->name), "%s", randomShipName().c_str());
+    }
+    const EntryPoint entry{world->width / 2, world->height - kQuickGameRowsFromBottom, kQuickGameDirection};
+    for (Player* member : party->members) party->vessels.front()->embark(member);
+    returnToOverworld({entry});
+}
+
+void Game::resetWorldGeneration() {
+    // The generator of an earlier world still works on the world object and its files: it
+    // finishes before a new world begins.
+    if (generationThread) {
+        generationThread->wait();
+        delete generationThread;
+        generationThread = nullptr;
+    }
+    generationStarted = false;
+    generationPhaseSeen = false;
+    generationDoneSeen = false;
+    world->generateNoise(0);
+}
+
 void Game::generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,
-                         float amplitude, float threshold) {}
-void Game::showCharacterCreation() {}
-void Game::softReset() {}
-void Game::setResolution(int width, int height, int scale) {}
-void Game::startFireMiniGame(bool skip) {}
-void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {}
-void Game::returnToOverworld(const std::vector<EntryPoint>& entries) {}
+                         float amplitude, float threshold) {
+    GenerationParameters& parameters = world->generation;
+    parameters.width = static_cast<uint16_t>(width);
+    parameters.height = static_cast<uint16_t>(height);
+    parameters.temples = static_cast<uint16_t>(temples);
+    parameters.villages = static_cast<uint16_t>(villages);
+    parameters.octaves = octaves;
+    parameters.frequency = frequency;
+    parameters.amplitude = amplitude;
+    parameters.threshold = threshold;
+    parameters.mode = 1;
+    resetWorldGeneration();
+    setState(STATE_WORLD_GENERATION);
+}
+
+void Game::showCharacterCreation() {
+    party->addMember(1);
+    townState->showCharacterWindow(0);
+    if (state == STATE_MAIN_MENU) return;
+
+    gui::Window* info = gui->showInfoMessage(translate("first_ostrevan_tip"), 0.25f);
+    gui::Widget* root = gui->getRootWidget(-1);
+    gui::Widget* characterWindow = root ? root->getWidgetWithID(kCharacterWindowId, true) : nullptr;
+    // Without the character window the note stays where the GUI put it.
+    if (!info || !characterWindow) return;
+    const int s = scaleFactor();
+    const sf::Vector2u screen = gui->getScreenSize();
+    const int W = static_cast<int>(screen.x);
+    const int H = static_cast<int>(screen.y);
+    const int x = characterWindow->x + characterWindow->offsetX + 60 * s +
+                  std::min(static_cast<int>((W - 320 * s) * 0.29), 62 * s);
+    const int y = characterWindow->y + characterWindow->offsetY + 169 * s + static_cast<int>((H - 300 * s) * 0.22);
+    info->setX(x, true);
+    info->setY(y, true);
+}
+
+void Game::softReset() {
+    std::printf("softreset\n");
+    gui->rebuildHUD();
+    fonts->reloadFonts();
+    mainMenu->build();
+}
+
+void Game::setResolution(int width, int height, int scale) {
+    width = std::max(width, kMinimumWidth);
+    height = std::max(height, kMinimumHeight);
+    if (config->isValue("fullscreen", "yes") &&
+        !offersFullscreenSize(videoModeRequest(true), static_cast<unsigned>(width), static_cast<unsigned>(height)))
+        config->setValue("fullscreen", "no");
+
+    delete window;
+    window = nullptr;
+    config->setInt("width", width);
+    config->setInt("height", height);
+    config->setInt("scale", scale);
+    const sf::Vector2u size =
+        openGameWindow(static_cast<unsigned>(width), static_cast<unsigned>(height), config->isValue("fullscreen", "yes"));
+    mainMenu->windowChanged();
+
+    if (scale != scaleFactor()) {
+        setScaleFactor(scale);
+        viewport->scale = scale;
+        spriteManager->rescaleSprites();
+        softReset();
+    }
+    if (loadingSprite && loadingSprite->sprite) loadingSprite->sprite->setPosition(size.x * 0.5f, size.y * 0.8f);
+    viewport->setSize(static_cast<float>(size.x) - static_cast<float>(kSidePanelWidth * scale), static_cast<float>(size.y));
+    gui->layoutHUD();
+}
+
+void Game::setFullscreen(bool on) {
+    if (on)
+        config->setValue("fullscreen", "yes");
+    else if (config->isValue("fullscreen", "yes"))
+        config->setValue("fullscreen", "no");
+
+    // A size setting without a usable number keeps the window's present size.
+    const sf::Vector2u current = window ? window->getSize() : gui->getScreenSize();
+    int width = decimalSetting(*config, "width");
+    int height = decimalSetting(*config, "height");
+    if (width <= 0) width = static_cast<int>(current.x);
+    if (height <= 0) height = static_cast<int>(current.y);
+
+    if (config->isValue("fullscreen", "yes") &&
+        !offersFullscreenSize(videoModeRequest(true), static_cast<unsigned>(width), static_cast<unsigned>(height))) {
+        config->setValue("fullscreen", "no");
+        gui->showInfoMessage(kFullscreenRefusal, kFullscreenRefusalDelay);
+    }
+    openGameWindow(static_cast<unsigned>(width), static_cast<unsigned>(height), config->isValue("fullscreen", "yes"));
+    mainMenu->windowChanged();
+    gui->layoutHUD();
+}
+
+void Game::startFireMiniGame(bool skip) {
+    if (skip) return;
+    // A second start replaces the running overlay instead of leaving it behind unreachable.
+    if (miniGame) {
+        miniGame->onClear();
+        delete miniGame;
+        miniGame = nullptr;
+    }
+    miniGame = new MinigameFire(this);
+    miniGame->onInit(0);
+    setState(state);
+}
+
+void Game::placeVessels(const std::vector<EntryPoint>& entries, bool report) {
+    const size_t placed = std::min(entries.size(), party->vessels.size());
+    for (size_t i = 0; i < placed; ++i) {
+        const EntryPoint& entry = entries[i];
+        if (report) std::printf("entry = %d, %d, %d\n", entry.x, entry.y, entry.direction);
+        Ship* ship = party->vessels[i];
+        ship->setPosition(static_cast<float>(entry.x * kTilePixels + kTilePixels / 2),
+                          static_cast<float>(entry.y * kTilePixels + kTilePixels / 2));
+        ship->direction = entry.direction;
+    }
+}
+
+void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
+    std::printf("goIntoExplorationMode (%d)\n", static_cast<int>(entries.size()));
+    world->clear(false);
+    const int s = scaleFactor();
+    viewport->setScrollBounds(sf::FloatRect(0.0f, 0.0f, static_cast<float>(world->width * kTilePixels * s),
+                                            static_cast<float>(world->height * kTilePixels * s)));
+    // The local map leaves the side column to the HUD.
+    const sf::Vector2u screen = gui->getScreenSize();
+    viewport->setSize(static_cast<float>(screen.x) - static_cast<float>(kSidePanelWidth * s), static_cast<float>(screen.y));
+
+    setState(STATE_EXPLORATION);
+    turnInProgress = 0;
+    gui->closeAllWindows();
+    gui->buildHUD();
+    world->setMapDrawDelegate(logic);
+    logic->reset();
+
+    for (Player* member : party->members) {
+        member->params->stepCounter = 0;
+        member->params->flags |= MEMBER_ACTIVE;
+    }
+    std::printf("Ships on entry: %d\n", static_cast<int>(party->vessels.size()));
+    std::printf("World size: %d x %d\n", world->width, world->height);
+    placeVessels(entries, true);
+
+    logic->nextTurn(1);
+    viewport->userControllable = true;
+}
+
+void Game::returnToOverworld(const std::vector<EntryPoint>& entries) {
+    placeVessels(entries, false);
+    const sf::Vector2u screen = gui->getScreenSize();
+    viewport->setSize(static_cast<float>(screen.x), static_cast<float>(screen.y));
+    viewport->userControllable = true;
+    gui->cursorVisible = true;
+
+    setState(STATE_OVERWORLD);
+    gui->closeAllWindows();
+    gui->buildHUD();
+    overworld->enter(kOverworldFromLocalMap, -1);
+}
 
 } // namespace game

@@ -26,6 +26,11 @@ void takeDefaultSize(ConfigStore& config, const VideoModeRequest& request, Video
 
 } // namespace
 
+bool offersFullscreenSize(const VideoModeRequest& request, unsigned width, unsigned height) {
+    return std::any_of(request.fullscreenModes.begin(), request.fullscreenModes.end(),
+                       [&](const auto& mode) { return mode.first == width && mode.second == height; });
+}
+
 std::pair<unsigned, unsigned> defaultVideoSize(unsigned desktopWidth, unsigned desktopHeight) {
     return {desktopWidth <= 1280 ? 800u : 1280u, desktopHeight <= 720 ? 600u : 720u};
 }
@@ -55,9 +60,7 @@ VideoModeChoice chooseVideoMode(ConfigStore& config, const VideoModeRequest& req
                                                       request.fullscreenModes[i].second, bits));
         }
         choice.diagnostics.push_back("\n");
-        bool supported = std::any_of(request.fullscreenModes.begin(), request.fullscreenModes.end(),
-                                     [&](const auto& m) { return m.first == choice.width && m.second == choice.height; });
-        if (!supported) {
+        if (!offersFullscreenSize(request, choice.width, choice.height)) {
             choice.diagnostics.push_back(
                 formatString("%d x %d NOT SUPPORTED IN FULLSCREEN MODE\n", choice.width, choice.height));
             config.setValue("fullscreen", "no");

@@ -24,6 +24,9 @@ struct VideoModeChoice {
     std::vector<std::string> diagnostics; // complete lines, each ending in "\n"
 };
 
+// A full-screen mode of exactly this width and height exists (bits per pixel not compared).
+bool offersFullscreenSize(const VideoModeRequest& request, unsigned width, unsigned height);
+
 // 800 x 600 on small desktops, 1280 x 720 on larger ones.
 std::pair<unsigned, unsigned> defaultVideoSize(unsigned desktopWidth, unsigned desktopHeight);
 

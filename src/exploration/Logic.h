@@ -18,6 +18,11 @@ public:
     virtual void draw() {}
     // Drops the per-map state: hover window, active objects, looping sounds...
     virtual void reset() {}
+    // Begins a new turn; 1 after entering a local map.
+    virtual void nextTurn(int kind) {}
+    // Leaves the local map (for the sea with true): closes all windows, builds the HUD of the
+    // overworld and enters it.
+    virtual void exitExplorationMode(bool toSea) {}
     // The GUI reports every mouse release it sees, before it decides whether it consumes it.
     virtual void clearLeftMouseDown() {}
     virtual void clearRightMouseDown() {}

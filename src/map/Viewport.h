@@ -25,4 +25,6 @@ public:
     float width, height; // view size in pixels
     int scale;
     sf::FloatRect scrollBounds;
+    // While false the camera ignores edge and key scrolling.
+    bool userControllable = true;
 };

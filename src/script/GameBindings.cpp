@@ -8,6 +8,8 @@
 #include "app/Game.h"
 #include "app/Helpers.h"
 #include "app/VarStore.h"
+#include "exploration/Logic.h"
+#include "map/Viewport.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 
@@ -267,16 +269,86 @@ const LuaMethod<LuaMapObjCamp> LuaMapObjCamp::methods[] = {
 };
 
 
+namespace {
+
+// The parameter table a method takes as its last argument, read without metamethods. A
+// missing key, a value that is no number, or no table at all reads as 0.
+class ParameterTable {
+public:
+    explicit ParameterTable(lua_State* L) : L(L), index(lua_gettop(L) > 0 && lua_istable(L, -1) ? lua_gettop(L) : 0) {}
+
+    bool has(const char* key) const {
+        if (!push(key)) return false;
+        const bool present = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        return present;
+    }
+    bool isNumber(const char* key) const {
+        if (!push(key)) return false;
+        const bool number = lua_isnumber(L, -1) != 0;
+        lua_pop(L, 1);
+        return number;
+    }
+    int32_t integer(const char* key) const {
+        int32_t value = 0;
+        if (push(key)) {
+            luaReadInt(L, value);
+            lua_pop(L, 1);
+        }
+        return value;
+    }
+    float number(const char* key) const {
+        float value = 0.0f;
+        if (push(key)) {
+            luaReadFloat(L, value);
+            lua_pop(L, 1);
+        }
+        return value;
+    }
+
+private:
+    bool push(const char* key) const {
+        if (index == 0) return false;
+        lua_pushstring(L, key);
+        lua_rawget(L, index);
+        return true;
+    }
+
+    lua_State* L;
+    int index;
+};
+
+} // namespace
+
 int LuaGame::getDifficulty(lua_State* L) { return luaPushInt(L, object->difficulty); }
 int LuaGame::getSeason(lua_State* L) { return luaPushInt(L, object->season); }
 int LuaGame::getState(lua_State* L) { return luaPushInt(L, object->state); }
 int LuaGame::readLocalizationFile(lua_State* L) { return luaMethodNotAvailable(className, "readLocalizationFile"); }
 int LuaGame::fillRect(lua_State* L) { return luaMethodNotAvailable(className, "fillRect"); }
 int LuaGame::drawSprite(lua_State* L) { return luaMethodNotAvailable(className, "drawSprite"); }
-int LuaGame::endCurrentMiniGame(lua_State* L) { return luaMethodNotAvailable(className, "endCurrentMiniGame"); }
-int LuaGame::goIntoExplorationMode(lua_State* L) { return luaMethodNotAvailable(className, "goIntoExplorationMode"); }
-int LuaGame::exitExplorationMode(lua_State* L) { return luaMethodNotAvailable(className, "exitExplorationMode"); }
-int LuaGame::setViewportUserControllable(lua_State* L) { return luaMethodNotAvailable(className, "setViewportUserControllable"); }
+int LuaGame::endCurrentMiniGame(lua_State* L) {
+    // Never at once: the overlay may be the caller.
+    object->endCurrentMiniGame(false);
+    return 0;
+}
+// {x, y, direction}: the tile and heading of the party's first vessel.
+int LuaGame::goIntoExplorationMode(lua_State* L) {
+    const ParameterTable table(L);
+    EntryPoint entry;
+    entry.x = table.integer("x");
+    entry.y = table.integer("y");
+    entry.direction = table.integer("direction");
+    object->goIntoExplorationMode({entry});
+    return 0;
+}
+int LuaGame::exitExplorationMode(lua_State* L) {
+    object->logic->exitExplorationMode(true);
+    return 0;
+}
+int LuaGame::setViewportUserControllable(lua_State* L) {
+    object->viewport->userControllable = lua_gettop(L) > 0 && lua_toboolean(L, 1) != 0;
+    return 0;
+}
 int LuaGame::requestFullScreenUI(lua_State* L) {
     object->relayoutRequested = true;
     return 0;
@@ -286,8 +358,27 @@ int LuaGame::getStatistics(lua_State* L) {
     luaPushObject(L, &object->statistics, "LuaStatistics");
     return 1;
 }
-int LuaGame::generateWorld(lua_State* L) { return luaMethodNotAvailable(className, "generateWorld"); }
-int LuaGame::showCharacterCreation(lua_State* L) { return luaMethodNotAvailable(className, "showCharacterCreation"); }
+int LuaGame::generateWorld(lua_State* L) {
+    const ParameterTable table(L);
+    // The season picks a palette: only 0-3 are seasons.
+    if (table.has("season")) {
+        int32_t season = -1;
+        if (table.isNumber("season")) season = table.integer("season");
+        if (season >= 0 && season <= 3)
+            object->season = static_cast<uint8_t>(season);
+        else
+            std::printf("(LuaGame) generateWorld: the season must be 0-3; it stays %d\n", object->season);
+    }
+    object->generateWorld(table.integer("width"), table.integer("height"), table.integer("numberOfTemples"),
+                          table.integer("numberOfVillages"), table.integer("perlinOctaves"),
+                          table.number("perlinFrequency"), table.number("perlinAmplitude"),
+                          table.number("perlinThreshold"));
+    return 0;
+}
+int LuaGame::showCharacterCreation(lua_State* L) {
+    object->showCharacterCreation();
+    return 0;
+}
 int LuaGame::getMode(lua_State* L) { return luaMethodNotAvailable(className, "getMode"); }
 int LuaGame::isMouseButtonPressed(lua_State* L) { return luaMethodNotAvailable(className, "isMouseButtonPressed"); }
 int LuaGame::isKeyPressed(lua_State* L) { return luaMethodNotAvailable(className, "isKeyPressed"); }

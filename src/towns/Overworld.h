@@ -3,6 +3,8 @@
 // the sea-travel subsystem replaces it with sailing under the wind. The overworld draws,
 // updates and handles events in its own code; only onInit and onClear go to the script table
 // "Overworld".
+#include <cstdint>
+
 #include "app/GameState.h"
 
 namespace game {
@@ -20,8 +22,13 @@ public:
     int onDraw() override { return 0; }
     // Removes ships, clouds and wind affectors; with true also rebuilds the sailing panel.
     virtual void clear(bool withPanel) {}
-    // Kind 0 after loading, 2 back from the local map.
+    // Kind 0 after loading, 2 back from the local map, 3 (town -1) only the sailing panel.
     virtual void enter(int kind, int town) {}
+    // Clears the saved 512 x 512 grid.
+    virtual void clearGrid() {}
+
+    // Set from the clock at a new game.
+    uint32_t seed = 0;
 
     void registerFields(bool saving, int version) override { fieldList.clear(); }
     void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_OVERWORLD); }

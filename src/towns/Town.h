@@ -21,6 +21,8 @@ public:
     virtual void reset() {}
     // 0-2 arrives in that town; -1 after loading, -3 after a conversation.
     virtual void enterTown(int index) {}
+    // Kind 0: the character window (id 9001) for the newest member.
+    virtual void showCharacterWindow(int kind) {}
 
     void registerFields(bool saving, int version) override { fieldList.clear(); }
     void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_TOWN); }

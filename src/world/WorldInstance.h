@@ -10,12 +10,31 @@ namespace game {
 class Game;
 class MapDrawDelegate;
 
+// What the game asks of the next world it generates.
+struct GenerationParameters {
+    uint16_t width = 0;  // tiles
+    uint16_t height = 0; // tiles
+    uint16_t temples = 0;
+    uint16_t villages = 0;
+    int32_t octaves = 0;
+    float frequency = 0.0f;
+    float amplitude = 0.0f;
+    float threshold = 0.0f;
+    uint8_t mode = 0; // 0 the world of a new game, 1 a world a script asked for
+};
+
 class WorldInstance : public PassEventsOn, public TagOnlySection<SERIALIZE_WORLD> {
 public:
     explicit WorldInstance(Game* game) : game(game) {}
     virtual ~WorldInstance() = default;
 
     virtual void draw() {}
+    // Starts the noise of a new world; the world takes its size from the parameters. The seam
+    // computes no noise.
+    virtual void generateNoise(int kind) {
+        width = generation.width;
+        height = generation.height;
+    }
     // All four noise quarters are finished.
     virtual bool isNoiseDone() { return false; }
     // Noise pixels computed so far.
@@ -34,6 +53,7 @@ public:
     uint16_t width = 0;  // tiles
     uint16_t height = 0; // tiles
     uint8_t level = 0;   // 0 surface, 1 caves
+    GenerationParameters generation;
     MapDrawDelegate* mapDrawDelegate = nullptr;
 };
 
