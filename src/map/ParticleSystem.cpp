@@ -14,39 +14,14 @@ namespace {
 
 // A chimney's smoke: light puffs that swell as they climb and drift off with the wind, and
 // a few smaller, darker ones low down that shade the column.
-ParticleEmitter::Style lightSmoke() {
-    ParticleEmitter::Style style;
-    style.interval = 0.2f;
-    style.lifeMin = 5.0f;
-    style.lifeMax = 7.0f;
-    style.riseMin = 10.0f;
-    style.riseMax = 14.0f;
-    style.driftMin = 4.0f;
-    style.driftMax = 7.0f;
-    style.spread = 1.0f;
-    style.wobble = 2.5f;
-    style.sizeStart = 2.0f;
-    style.sizeEnd = 8.0f;
-    style.colorIndex = 0;
-    return style;
-}
-
-ParticleEmitter::Style shade() {
-    ParticleEmitter::Style style;
-    style.interval = 0.3f;
-    style.lifeMin = 1.6f;
-    style.lifeMax = 2.4f;
-    style.riseMin = 7.0f;
-    style.riseMax = 10.0f;
-    style.driftMin = 2.0f;
-    style.driftMax = 4.0f;
-    style.spread = 1.5f;
-    style.wobble = 1.0f;
-    style.sizeStart = 2.0f;
-    style.sizeEnd = 5.0f;
-    style.colorIndex = 2;
-    return style;
-}
+constexpr ParticleEmitter::Style kLightSmoke{.interval = 0.2f, .lifeMin = 5.0f, .lifeMax = 7.0f,
+                                             .riseMin = 10.0f, .riseMax = 14.0f, .driftMin = 4.0f,
+                                             .driftMax = 7.0f, .spread = 1.0f, .wobble = 2.5f,
+                                             .sizeStart = 2.0f, .sizeEnd = 8.0f, .colorIndex = 0};
+constexpr ParticleEmitter::Style kSmokeShade{.interval = 0.3f, .lifeMin = 1.6f, .lifeMax = 2.4f,
+                                             .riseMin = 7.0f, .riseMax = 10.0f, .driftMin = 2.0f,
+                                             .driftMax = 4.0f, .spread = 1.5f, .wobble = 1.0f,
+                                             .sizeStart = 2.0f, .sizeEnd = 5.0f, .colorIndex = 2};
 
 void fillRect(sf::RenderTarget& target, float x, float y, float w, float h, const sf::Color& color) {
     sf::RectangleShape shape(sf::Vector2f(w, h));
@@ -127,7 +102,7 @@ void ParticleEmitter::draw(sf::RenderTarget& target, int scale, float offsetX, f
 std::vector<ParticleEmitter*> ParticleSystem::createPreset(int kind, float x, float y, bool enter) {
     std::vector<ParticleEmitter*> made;
     if (kind != PARTICLES_SMOKE_PLUME) return made;
-    for (const ParticleEmitter::Style& style : {lightSmoke(), shade()}) {
+    for (const ParticleEmitter::Style& style : {kLightSmoke, kSmokeShade}) {
         auto* emitter = new ParticleEmitter(game, style, nextSeed++);
         emitter->setPosition(x, y);
         made.push_back(emitter);

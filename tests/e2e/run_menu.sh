@@ -71,13 +71,7 @@ click_exit() {
     xdotool mousemove --window "$win" $((w / 2)) $((ny + 170 + 19))
     sleep 0.2
     xdotool click 1
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the game did not end after Exit"
-    wait "$pid" || fail "the game exited with status $? after Exit"
-    pid=""
+    wait_for_end "Exit"
 }
 
 # The summer palette's light colour fills the menu's windows; its darkest is the background.
