@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the title screen as a new player would: the curtain opens on the menu; the options
 # change the window size, the colours and the sound and keep them over a restart; "Exit" ends
-# the game; "New game" with a difficulty starts the story.
-#   run_menu.sh CASE GAME XCLOSE DATA        CASE: title | options | new_game
+# the game; "New game" with a difficulty starts the story; a quick game generates a world.
+#   run_menu.sh CASE GAME XCLOSE DATA        CASE: title | options | new_game | quick_game
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -154,6 +154,25 @@ new_game)
     click_and_wait $((dx + 24 + 84)) $((dy + 164 + 18))
     wait_for_line '^startNewGame$' 10
     grep -q '^Changing to pal 5$' "$work/out.txt" || fail "the new game did not take its palette"
+    close_window
+    ;;
+quick_game)
+    start_game
+    measure
+    sleep "$curtain"
+    newgame_layout
+    click_and_wait $((w / 2)) $((ny + 24 + 19))
+    gametype_layout
+    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
+    # The scripted window: 220 x 124, in the middle third.
+    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
+    shot quick "$((qx + 20))" "$((qy + 40))" 400 40
+    [ "$(share_of quick "$cream")" -ge 40 ] || fail "the quick-game window did not open: $(head -n 3 "$work/quick.txt")"
+    click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
+    sleep 1
+    # The world is being generated: the title screen's windows are gone from the screen.
+    shot generating "$nx" "$ny" 312 232
+    [ "$(share_of generating "$cream")" -lt 40 ] || fail "still on the title screen after Start"
     close_window
     ;;
 *)
