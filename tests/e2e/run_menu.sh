@@ -74,6 +74,16 @@ click_exit() {
     wait_for_end "Exit"
 }
 
+# Starts the game and clicks "New game" once the menu shows; the game-type window opens.
+open_game_type() {
+    start_game
+    measure
+    sleep "$curtain"
+    newgame_layout
+    click_and_wait $((w / 2)) $((ny + 24 + 19))
+    gametype_layout
+}
+
 # The summer palette's light colour fills the menu's windows; its darkest is the background.
 cream="232,221,194"
 # The curtain opens over about 3.4 seconds; the menu shows once it has.
@@ -141,12 +151,7 @@ options)
     close_window
     ;;
 new_game)
-    start_game
-    measure
-    sleep "$curtain"
-    newgame_layout
-    click_and_wait $((w / 2)) $((ny + 24 + 19))
-    gametype_layout
+    open_game_type
     click_and_wait $((w / 2)) $((gy + 48 + 19))
     difficulty_layout
     # "Hard", then "Begin": the screen is covered and the story begins.
@@ -157,12 +162,7 @@ new_game)
     close_window
     ;;
 quick_game)
-    start_game
-    measure
-    sleep "$curtain"
-    newgame_layout
-    click_and_wait $((w / 2)) $((ny + 24 + 19))
-    gametype_layout
+    open_game_type
     click_and_wait $((w / 2)) $((gy + 62 * s + 19))
     # The scripted window: 220 x 124, in the middle third.
     qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
