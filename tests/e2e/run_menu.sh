@@ -78,7 +78,7 @@ click_exit() {
 open_game_type() {
     start_game
     measure
-    sleep "$curtain"
+    wait_for_menu
     newgame_layout
     click_and_wait $((w / 2)) $((ny + 24 + 19))
     gametype_layout
@@ -86,8 +86,16 @@ open_game_type() {
 
 # The summer palette's light colour fills the menu's windows; its darkest is the background.
 cream="232,221,194"
-# The curtain opens over about 3.4 seconds; the menu shows once it has.
-curtain=4.5
+# The curtain opens over about 3.4 seconds of game time; the new-game window shows once it has.
+wait_for_menu() { # [THE WINDOWS' COLOUR]
+    newgame_layout
+    for _ in $(seq 1 60); do
+        shot menu "$nx" "$ny" 312 232
+        [ "$(share_of menu "${1:-$cream}")" -ge 40 ] && return 0
+        sleep 0.25
+    done
+    fail "no new-game window after the curtain: $(head -n 4 "$work/menu.txt")"
+}
 
 case "$case_name" in
 title)
@@ -98,16 +106,14 @@ title)
     sleep 0.3
     shot early "$nx" "$ny" 312 232
     [ "$(share_of early "$cream")" -lt 40 ] || fail "the menu showed before the curtain opened"
-    sleep "$curtain"
-    shot menu "$nx" "$ny" 312 232
-    [ "$(share_of menu "$cream")" -ge 40 ] || fail "no new-game window after the curtain: $(head -n 4 "$work/menu.txt")"
+    wait_for_menu
     click_exit
     [ -s "$conf" ] || fail "the settings were not written back"
     ;;
 options)
     start_game
     measure
-    sleep "$curtain"
+    wait_for_menu
     newgame_layout
     click_and_wait $((w / 2)) $((ny + 116 + 19))
     options_layout
@@ -135,7 +141,8 @@ options)
     start_game
     measure
     [ "$w" = 800 ] && [ "$h" = 600 ] || fail "window is ${w}x${h} after the restart"
-    sleep "$curtain"
+    # The Sunflower colours: yellow windows.
+    wait_for_menu "255,255,85"
     shot restarted
     [ "$(share_of restarted "255,255,85")" -ge 5 ] || fail "the Sunflower colours are not shown: $(head -n 4 "$work/restarted.txt")"
     newgame_layout
