@@ -8,7 +8,7 @@
 // The decode baseline reads every picture of the sprite groups, the loading picture and the
 // font pictures into images, decodes every sound of the banks completely and opens every
 // music file, as the loader does; it runs once untimed first so that both measurements find
-// the files in the system's cache.
+// the files in the system's cache. The time from process start leaves that warm-up out.
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,26 +77,47 @@ struct DecodeCount {
     size_t sounds = 0;
     size_t music = 0;
     size_t failed = 0;
+    double imageMs = 0.0;
+    double soundMs = 0.0;
+    double musicMs = 0.0;
+};
+
+// Every decoded picture and sound stays until the round ends, as the loaded ones stay in the
+// game: memory freed by one file is not handed to the next.
+struct Decoded {
+    std::vector<std::unique_ptr<sf::Image>> images;
+    std::vector<std::unique_ptr<sf::SoundBuffer>> sounds;
+    std::vector<std::unique_ptr<sf::Music>> music;
 };
 
 DecodeCount decodeAll() {
+    // Holds the audio device open, as the game's loaded sounds do; otherwise every buffer
+    // would open and close the device again and the baseline would measure that instead.
+    sf::SoundBuffer keepDeviceOpen;
+    Decoded decoded;
     DecodeCount count;
+    auto start = Clock::now();
     for (const std::string& file : imageFiles()) {
-        sf::Image image;
-        if (image.loadFromFile(file)) ++count.images;
+        decoded.images.push_back(std::make_unique<sf::Image>());
+        if (decoded.images.back()->loadFromFile(file)) ++count.images;
         else ++count.failed;
     }
+    count.imageMs = millisecondsSince(start);
+    start = Clock::now();
     for (int bank = 0; bank < SoundManager::kBankCount; ++bank)
         for (const SoundFileEntry& entry : soundBankFiles(bank)) {
-            sf::SoundBuffer buffer;
-            if (buffer.loadFromFile(entry.file)) ++count.sounds;
+            decoded.sounds.push_back(std::make_unique<sf::SoundBuffer>());
+            if (decoded.sounds.back()->loadFromFile(entry.file)) ++count.sounds;
             else ++count.failed;
         }
+    count.soundMs = millisecondsSince(start);
+    start = Clock::now();
     for (const SoundFileEntry& entry : musicFiles()) {
-        sf::Music music;
-        if (music.openFromFile(entry.file)) ++count.music;
+        decoded.music.push_back(std::make_unique<sf::Music>());
+        if (decoded.music.back()->openFromFile(entry.file)) ++count.music;
         else ++count.failed;
     }
+    count.musicMs = millisecondsSince(start);
     return count;
 }
 
@@ -118,6 +140,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double processAgeAtMain = processAgeMilliseconds();
+    decodeAll(); // untimed: both measurements then find the files in the system's cache
 
     // Start-up, as main() runs it, up to the first frame of the title screen.
     const auto constructed = Clock::now();
@@ -141,7 +164,6 @@ int main(int argc, char** argv) {
     }
     const double processMs = processAgeAtMain >= 0.0 ? processAgeAtMain + startupMs : -1.0;
 
-    decodeAll(); // untimed: the same cache state as the start-up's
     std::vector<double> decodeTimes;
     DecodeCount count;
     for (int i = 0; i < rounds; ++i) {
@@ -155,6 +177,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("files decoded: %zu images, %zu sounds, %zu music files opened, %zu failed\n", count.images,
                 count.sounds, count.music, count.failed);
+    std::printf("decode split (last round): images %.1f ms, sounds %.1f ms, music opened %.1f ms\n", count.imageMs,
+                count.soundMs, count.musicMs);
     std::printf("startup_to_main_menu_ms (from Game construction): %.1f (%d frames)\n", startupMs, frames);
     if (processMs >= 0.0) std::printf("startup_to_main_menu_ms (from process start): %.1f\n", processMs);
     std::printf("decode_same_files_ms (median of %d): %.1f\n", rounds, decodeMs);

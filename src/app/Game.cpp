@@ -112,47 +112,6 @@ void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
                                   sf::ContextSettings());
 }
 
-VideoModeRequest Game::videoModeRequest(bool withFullscreenModes) const {
-    VideoModeRequest request;
-    request.desktopWidth = desktopWidth;
-    request.desktopHeight = desktopHeight;
-    if (withFullscreenModes) {
-        for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes()) {
-            request.fullscreenModes.emplace_back(mode.width, mode.height);
-            request.fullscreenModeBits.push_back(mode.bitsPerPixel);
-        }
-    }
-    return request;
-}
-
-sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscreen) {
-    openWindow(width, height, fullscreen);
-    if (!window->isOpen()) {
-        // A window that will not open falls back to a window of the default size.
-        VideoModeChoice fallback;
-        fallBackToDefaultWindow(*config, videoModeRequest(false), fallback);
-        for (const std::string& line : fallback.diagnostics) std::fputs(line.c_str(), stdout);
-        width = fallback.width;
-        height = fallback.height;
-        openWindow(width, height, false);
-    }
-    if (config->isValue("fpslimit", "yes")) {
-        window->setFramerateLimit(90);
-        window->setVerticalSyncEnabled(true);
-    }
-    window->setMouseCursorVisible(false);
-
-    sf::Image icon;
-    const std::string iconPath = resourcePath() + "data/gui/appicon.png";
-    if (!icon.loadFromFile(iconPath))
-        std::printf("(Game) cannot load the window icon %s\n", iconPath.c_str());
-    else if (icon.getSize() != sf::Vector2u(32, 32))
-        std::printf("(Game) the window icon %s is not 32 x 32 pixels\n", iconPath.c_str());
-    else
-        window->setIcon(32, 32, icon.getPixelsPtr());
-    return sf::Vector2u(width, height);
-}
-
 void Game::init() {
     config = new ConfigStore();
     const std::string configPath = resourcePath() + "data/conf.dat";
@@ -189,7 +148,7 @@ void Game::init() {
     const int scale = scaleFactor();
     varStore = new VarStore(this);
     luaHandler = new ScriptHost(this);
-    viewport = new Viewport(this, 0, 0, static_cast<float>(choice.width) - 97.0f * scale,
+    viewport = new Viewport(this, 0, 0, static_cast<float>(static_cast<int>(choice.width) - kHudSidePanelWidth * scale),
                             static_cast<float>(choice.height), scale);
     pathFinder = new PathFinder(this);
     gui = new GUI(this);
@@ -233,6 +192,47 @@ void Game::init() {
     startLoaderThread();
 }
 
+VideoModeRequest Game::videoModeRequest(bool withFullscreenModes) const {
+    VideoModeRequest request;
+    request.desktopWidth = desktopWidth;
+    request.desktopHeight = desktopHeight;
+    if (withFullscreenModes) {
+        for (const sf::VideoMode& mode : sf::VideoMode::getFullscreenModes()) {
+            request.fullscreenModes.emplace_back(mode.width, mode.height);
+            request.fullscreenModeBits.push_back(mode.bitsPerPixel);
+        }
+    }
+    return request;
+}
+
+sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscreen) {
+    openWindow(width, height, fullscreen);
+    if (!window->isOpen()) {
+        // A window that will not open falls back to a window of the default size.
+        VideoModeChoice fallback;
+        fallBackToDefaultWindow(*config, videoModeRequest(false), fallback);
+        for (const std::string& line : fallback.diagnostics) std::fputs(line.c_str(), stdout);
+        width = fallback.width;
+        height = fallback.height;
+        openWindow(width, height, false);
+    }
+    if (config->isValue("fpslimit", "yes")) {
+        window->setFramerateLimit(90);
+        window->setVerticalSyncEnabled(true);
+    }
+    window->setMouseCursorVisible(false);
+
+    sf::Image icon;
+    const std::string iconPath = resourcePath() + "data/gui/appicon.png";
+    if (!icon.loadFromFile(iconPath))
+        std::printf("(Game) cannot load the window icon %s\n", iconPath.c_str());
+    else if (icon.getSize() != sf::Vector2u(32, 32))
+        std::printf("(Game) the window icon %s is not 32 x 32 pixels\n", iconPath.c_str());
+    else
+        window->setIcon(32, 32, icon.getPixelsPtr());
+    return sf::Vector2u(width, height);
+}
+
 void Game::createLuaState() {
     // The handlers' registry references belong to the old state: they are released there,
     // before it closes, so nothing is released into the new state's registry.
@@ -244,10 +244,14 @@ void Game::createLuaState() {
 }
 
 void Game::loadResources() {
-    // Off the main thread, which meanwhile only draws the loading picture.
+    // Off the main thread, which meanwhile only draws the loading picture. The sounds decode
+    // on a thread of their own beside the pictures: the two share nothing but settings that
+    // nobody writes while loading, and the title screen comes up in the time of the longer.
+    sf::Thread sounds(&SoundManager::load, soundManager);
+    sounds.launch();
     spriteManager->loadAll(false);
-    soundManager->load();
     if (fonts) fonts->reloadFonts();
+    sounds.wait();
     sf::Lock lock(mutex);
     loadingDone = true;
 }

@@ -84,6 +84,9 @@ struct GenerationBarLayout {
     sf::Vector2f barSize;
     float textTop = 0.0f;
 };
+// Width of the HUD's side column at UI scale 1: the local map's view leaves it free.
+constexpr int kHudSidePanelWidth = 97;
+
 // Where a vessel enters the local map or the sea: a tile and a heading index. Entry i belongs
 // to the party's vessel i.
 struct EntryPoint {
@@ -237,6 +240,9 @@ private:
     // Opens the game window (a window of the default size when this one will not open) with
     // the frame limit, the hidden cursor and the icon; returns the size it opened with.
     sf::Vector2u openGameWindow(unsigned width, unsigned height, bool fullscreen);
+    // The local map's camera: scroll bounds over the whole world, and a view of the window
+    // beside the HUD's side column.
+    void fitViewportToLocalMap();
     // Puts vessel i on the centre of entry i's tile with its heading; entries without a vessel
     // are ignored.
     void placeVessels(const std::vector<EntryPoint>& entries, bool report);

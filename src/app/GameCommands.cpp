@@ -42,8 +42,6 @@ constexpr int kFirstVoyageMusic = 1;
 constexpr int kCharacterWindowId = 9001;
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
-// Width of the HUD side column at scale 1.
-constexpr int kSidePanelWidth = 97;
 constexpr int kTilePixels = 32;
 // Where a quick game's fleet appears: the middle of the bottom edge of the world, heading 4.
 constexpr int kQuickGameRowsFromBottom = 20;
@@ -219,8 +217,8 @@ void Game::setResolution(int width, int height, int scale) {
     config->setInt("width", width);
     config->setInt("height", height);
     config->setInt("scale", scale);
-    const sf::Vector2u size =
-        openGameWindow(static_cast<unsigned>(width), static_cast<unsigned>(height), config->isValue("fullscreen", "yes"));
+    const bool fullscreen = config->isValue("fullscreen", "yes");
+    const sf::Vector2u size = openGameWindow(static_cast<unsigned>(width), static_cast<unsigned>(height), fullscreen);
     mainMenu->windowChanged();
 
     if (scale != scaleFactor()) {
@@ -230,7 +228,8 @@ void Game::setResolution(int width, int height, int scale) {
         softReset();
     }
     if (loadingSprite && loadingSprite->sprite) loadingSprite->sprite->setPosition(size.x * 0.5f, size.y * 0.8f);
-    viewport->setSize(static_cast<float>(size.x) - static_cast<float>(kSidePanelWidth * scale), static_cast<float>(size.y));
+    viewport->setSize(static_cast<float>(static_cast<int>(size.x) - kHudSidePanelWidth * scale),
+                      static_cast<float>(size.y));
     gui->layoutHUD();
 }
 
@@ -282,15 +281,19 @@ void Game::placeVessels(const std::vector<EntryPoint>& entries, bool report) {
     }
 }
 
-void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
-    std::printf("goIntoExplorationMode (%d)\n", static_cast<int>(entries.size()));
-    world->clear(false);
+void Game::fitViewportToLocalMap() {
     const int s = scaleFactor();
     viewport->setScrollBounds(sf::FloatRect(0.0f, 0.0f, static_cast<float>(world->width * kTilePixels * s),
                                             static_cast<float>(world->height * kTilePixels * s)));
-    // The local map leaves the side column to the HUD.
     const sf::Vector2u screen = gui->getScreenSize();
-    viewport->setSize(static_cast<float>(screen.x) - static_cast<float>(kSidePanelWidth * s), static_cast<float>(screen.y));
+    viewport->setSize(static_cast<float>(static_cast<int>(screen.x) - kHudSidePanelWidth * s),
+                      static_cast<float>(screen.y));
+}
+
+void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
+    std::printf("goIntoExplorationMode (%d)\n", static_cast<int>(entries.size()));
+    world->clear(false);
+    fitViewportToLocalMap();
 
     setState(STATE_EXPLORATION);
     turnInProgress = 0;

@@ -28,8 +28,6 @@ namespace {
 
 constexpr float kSaveMessageDelay = 0.16f;
 constexpr int kCavePalette = 6;
-constexpr int kHudSidePanelWidth = 97;
-constexpr int kTileSize = 32;
 constexpr int32_t kLongestSeason = 1000;
 
 const char* const kOldSaveMessage = "Sorry, this save file is from an older build of the game and cannot be opened.";
@@ -154,7 +152,6 @@ bool Game::readGameObject(SaveStream& stream, int version) {
 }
 
 void Game::restoreLoadedState(int previousState) {
-    const int s = scaleFactor();
     switch (state) {
     case STATE_EXPLORATION:
     case STATE_TUTORIAL: {
@@ -166,12 +163,8 @@ void Game::restoreLoadedState(int previousState) {
             gui->closeAllWindows();
             gui->buildHUD();
         }
-        viewport->setScrollBounds(sf::FloatRect(0.0f, 0.0f, static_cast<float>(world->width * kTileSize * s),
-                                                static_cast<float>(world->height * kTileSize * s)));
+        fitViewportToLocalMap();
         world->setMapDrawDelegate(logic);
-        const sf::Vector2u size = windowSize();
-        viewport->setSize(static_cast<float>(static_cast<int>(size.x) - kHudSidePanelWidth * s),
-                          static_cast<float>(size.y));
         party->selectMember(party->selectedMember, true);
         gui->createTutorialDialog();
         break;

@@ -277,17 +277,13 @@ class ParameterTable {
 public:
     explicit ParameterTable(lua_State* L) : L(L), index(lua_gettop(L) > 0 && lua_istable(L, -1) ? lua_gettop(L) : 0) {}
 
-    bool has(const char* key) const {
-        if (!push(key)) return false;
-        const bool present = !lua_isnil(L, -1);
+    enum class Kind { Absent, Number, Other };
+    // A text that reads as a number counts as a number, as the script library converts it.
+    Kind kind(const char* key) const {
+        if (!push(key)) return Kind::Absent;
+        const Kind found = lua_isnil(L, -1) ? Kind::Absent : lua_isnumber(L, -1) ? Kind::Number : Kind::Other;
         lua_pop(L, 1);
-        return present;
-    }
-    bool isNumber(const char* key) const {
-        if (!push(key)) return false;
-        const bool number = lua_isnumber(L, -1) != 0;
-        lua_pop(L, 1);
-        return number;
+        return found;
     }
     int32_t integer(const char* key) const {
         int32_t value = 0;
@@ -361,9 +357,9 @@ int LuaGame::getStatistics(lua_State* L) {
 int LuaGame::generateWorld(lua_State* L) {
     const ParameterTable table(L);
     // The season picks a palette: only 0-3 are seasons.
-    if (table.has("season")) {
-        int32_t season = -1;
-        if (table.isNumber("season")) season = table.integer("season");
+    const ParameterTable::Kind seasonKind = table.kind("season");
+    if (seasonKind != ParameterTable::Kind::Absent) {
+        const int32_t season = seasonKind == ParameterTable::Kind::Number ? table.integer("season") : -1;
         if (season >= 0 && season <= 3)
             object->season = static_cast<uint8_t>(season);
         else

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 #include <optional>
-#include <set>
 
 #include "HeadlessGame.h"
 #include "Recorders.h"
+#include "SpriteFiles.h"
 #include "TestSupport.h"
 #include "app/Helpers.h"
 #include "gui/Window.h"
@@ -126,18 +126,10 @@ public:
     SpriteFolder() {
         sf::Image image;
         image.create(4, 2, sf::Color(128, 128, 128));
-        std::set<std::string> written;
-        for (int group = 0; group < kSpriteGroupCount; ++group)
-            for (const SpriteFileEntry& entry : spriteGroupFiles(group))
-                if (written.insert(entry.file).second) save(entry.file, image);
-        save("data/gui/loading.png", image);
+        testsupport::writeSpriteFiles(dir.path(), image);
         sf::Image icon;
         icon.create(32, 32, sf::Color::Black);
-        save("data/gui/appicon.png", icon);
-    }
-    void save(const std::string& path, const sf::Image& image) {
-        std::filesystem::create_directories((dir.path() / path).parent_path());
-        image.saveToFile(dir.file(path));
+        icon.saveToFile(dir.file("data/gui/appicon.png"));
     }
     testsupport::TempDir dir;
 };

@@ -2,9 +2,9 @@
 // draws the loading picture, and the palette command recolours in place. Runs under Xvfb.
 #include <gtest/gtest.h>
 
-#include <set>
 
 #include "FakeAudio.h"
+#include "SpriteFiles.h"
 #include "TestSupport.h"
 #include "app/ConfigStore.h"
 #include "app/Game.h"
@@ -18,11 +18,7 @@ protected:
     void SetUp() override {
         sf::Image image;
         image.create(4, 2, sf::Color(128, 128, 128));
-        std::set<std::string> written;
-        for (int group = 0; group < kSpriteGroupCount; ++group)
-            for (const SpriteFileEntry& entry : spriteGroupFiles(group))
-                if (written.insert(entry.file).second) save(entry.file, image);
-        save("data/gui/loading.png", image);
+        ASSERT_TRUE(testsupport::writeSpriteFiles(dir.path(), image));
         dir.write("data/conf.dat", "lang=en\nsfx=yes\nmusic=yes\npal=0\n");
         game.config = new ConfigStore();
         game.config->load("data/conf.dat");
@@ -30,11 +26,6 @@ protected:
         game.spriteManager->applyPaletteSetting(1);
         game.loadingSprite = game.spriteManager->loadSpriteFile("data/gui/loading.png", 4, false);
         game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
-    }
-
-    void save(const std::string& path, const sf::Image& image) {
-        std::filesystem::create_directories((dir.path() / path).parent_path());
-        ASSERT_TRUE(image.saveToFile(dir.file(path)));
     }
 
     testsupport::TempDir dir;

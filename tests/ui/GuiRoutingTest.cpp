@@ -5,6 +5,7 @@
 #include "GuiFixture.h"
 #include "app/ConfigStore.h"
 #include "app/Launcher.h"
+#include "app/MainMenu.h"
 #include "app/WebAddresses.h"
 #include "gui/TextField.h"
 #include "app/Helpers.h"
@@ -158,8 +159,13 @@ TEST_F(GuiRoutingTest, TheConfirmKeyTable) {
 }
 
 TEST_F(GuiRoutingTest, AltReturnTogglesFullScreenAndConfirmsNothing) {
-    world.dir.write("conf.dat", "fullscreen=no\n");
+    // The switch opens a real window: a size the display offers for full screen.
+    const std::vector<sf::VideoMode>& modes = sf::VideoMode::getFullscreenModes();
+    if (modes.empty()) GTEST_SKIP() << "the display offers no full-screen mode";
+    world.dir.write("conf.dat", "fullscreen=no\nwidth=" + std::to_string(modes[0].width) +
+                                    "\nheight=" + std::to_string(modes[0].height) + "\n");
     ASSERT_TRUE(g.config->load(world.dir.file("conf.dat")));
+    g.mainMenu = new game::MainMenu(&g);
     addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
     EXPECT_TRUE(offer(key(sf::Keyboard::Return, true)));
     EXPECT_TRUE(g.config->isValue("fullscreen", "yes"));
@@ -369,6 +375,7 @@ int recordSpawn(const std::vector<std::string>& argv) {
 TEST_F(GuiRoutingTest, WebButtonsOpenTheirPagesAfterLeavingFullScreen) {
     world.dir.write("conf.dat", "fullscreen=yes\n");
     ASSERT_TRUE(g.config->load(world.dir.file("conf.dat")));
+    g.mainMenu = new game::MainMenu(&g); // leaving full screen opens a new window
     g_spawned.clear();
     game::SpawnFunction previous = game::setSpawnFunction(&recordSpawn);
     gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
