@@ -11,5 +11,7 @@ inline constexpr unsigned short kUpdatePort = 80;
 inline constexpr const char* kWebSiteAddress = "https://www.derorariv.example/";
 inline constexpr const char* kForumAddress = "https://forum.derorariv.example/";
 inline constexpr const char* kSocialPageAddress = "https://social.derorariv.example/derorariv";
+// The game's name on that social service, shown on the title screen as the link to the page.
+inline constexpr const char* kSocialHandle = "@derorariv";
 
 } // namespace game

@@ -1,19 +1,87 @@
 #pragma once
-// Seam: holds only what start-up and the frame need today; the local-map subsystem replaces it with the three emitter layers.
+// Seam: holds only what start-up, the frame and the title scene need today; the local-map
+// subsystem replaces it with the three emitter layers and its full set of effects.
+#include <SFML/Graphics/RenderTarget.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <vector>
 
 namespace game {
 
 class Game;
+
+// One source of drifting particles. Positions and speeds are in unscaled pixels (and pixels
+// per second); the source may move, the particles already out keep their own way.
+class ParticleEmitter {
+public:
+    struct Style {
+        float interval = 0.1f;             // seconds between two particles
+        float lifeMin = 2.0f, lifeMax = 3.0f; // seconds
+        float riseMin = 8.0f, riseMax = 12.0f; // upward speed
+        float driftMin = 1.0f, driftMax = 3.0f; // sideways speed (positive: to the right)
+        float spread = 1.0f;               // how far from the source a particle starts
+        float wobble = 1.5f;               // sideways sway while it rises
+        float sizeStart = 2.0f, sizeEnd = 6.0f; // square size over its life
+        int colorIndex = 0;                // palette colour 0-3
+    };
+    struct Particle {
+        float x, y, vx, vy;
+        float age, life;
+        float phase;
+    };
+
+    ParticleEmitter(Game* game, const Style& style, uint32_t seed);
+    virtual ~ParticleEmitter() = default;
+
+    // Advances the particles by dt seconds and sends out new ones from the source.
+    void update(float dt);
+    // The live particles at a UI scale, shifted by an offset in screen pixels.
+    void draw(sf::RenderTarget& target, int scale, float offsetX, float offsetY) const;
+    void setPosition(float x, float y) {
+        sourceX = x;
+        sourceY = y;
+    }
+    // Square size of a particle at its age, in unscaled pixels (0 once it has faded).
+    float sizeAt(const Particle& particle) const;
+
+    Game* game;
+    Style style;
+    float sourceX = 0.0f;
+    float sourceY = 0.0f;
+    float untilNext = 0.0f;
+    std::vector<Particle> particles;
+
+private:
+    std::minstd_rand random;
+    float between(float low, float high);
+};
+
+// The kinds of createPreset.
+enum ParticlePreset {
+    PARTICLES_SMOKE_PLUME = 0, // two emitters: light swelling puffs and darker shading low down
+};
 
 class ParticleSystem {
 public:
     explicit ParticleSystem(Game* game) : game(game) {}
     virtual ~ParticleSystem() = default;
 
-    virtual void update(float dt) {}
-    virtual void clear() {}
+    virtual void update(float dt) {
+        for (auto& emitter : emitters) emitter->update(dt);
+    }
+    // Deletes every emitter the system holds.
+    virtual void clear() { emitters.clear(); }
+    // The emitters of a preset effect at (x, y), unscaled pixels, already running. Entered
+    // (true) they belong to the system, which updates them; otherwise the caller owns them and
+    // updates and draws them itself. An unknown kind gives none.
+    std::vector<ParticleEmitter*> createPreset(int kind, float x, float y, bool enter);
 
     Game* game;
+    std::vector<std::unique_ptr<ParticleEmitter>> emitters;
+    // Each emitter gets its own sequence, so neighbouring chimneys do not puff in step.
+    uint32_t nextSeed = 1;
 };
 
 } // namespace game

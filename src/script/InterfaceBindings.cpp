@@ -420,7 +420,18 @@ int LuaGUI::showNotification(lua_State* L) {
     return 0;
 }
 
-int LuaGUI::loadScriptedInterface(lua_State* L) { return luaMethodNotAvailable(className, "loadScriptedInterface"); }
+// (name [, create]): create counts only when exactly two arguments are given.
+int LuaGUI::loadScriptedInterface(lua_State* L) {
+    const int count = lua_gettop(L);
+    std::printf("argumentCount %d\n", count);
+    if (count == 0) return 0;
+    const char* text = lua_tostring(L, 1);
+    const std::string name = text ? text : "";
+    const bool create = count == 2 && lua_toboolean(L, 2) != 0;
+    std::printf("loadScriptedInterface(%s, %d)\n", name.c_str(), create ? 1 : 0);
+    object->loadScriptedInterface(name, create);
+    return luaPushPointer(L, nullptr);
+}
 
 int LuaListDataSource::instance(lua_State* L) {
     if (!object) lua_pushnil(L);

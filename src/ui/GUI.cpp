@@ -486,6 +486,14 @@ void GUI::toggleJournal() {
     lua_settop(game->luaState, top);
 }
 
+void GUI::loadScriptedInterface(const std::string& name, bool create) {
+    lua_State* L = game ? game->luaState : nullptr;
+    if (!L) return;
+    doFile(L, resourcePath() + "data/interfaces/scripts/" + name + ".lua");
+    // The name goes to the script as a value, never into its source.
+    if (create) callScriptedInterface(L, name.c_str());
+}
+
 void GUI::openPage(const char* address) {
     if (game && game->config && game->config->isValue("fullscreen", "yes")) game->setFullscreen(false);
     openWebPage(address);

@@ -248,6 +248,10 @@ public:
     // Builds the widgets of data/interfaces/<name>.gui into the current state's root; returns
     // the first window of the file, or null when it holds none or cannot be opened.
     gui::Window* loadInterface(const std::string& name);
+    // Runs data/interfaces/scripts/<name>.lua in the game's script state; with `create`, then
+    // calls the creation function the file registered as UI.Interfaces[name].create. A file
+    // or function that is missing or fails is reported as one line and changes nothing more.
+    void loadScriptedInterface(const std::string& name, bool create);
 
     // --- Timers -----------------------------------------------------------------------------
     void addTimer(float seconds, int id);

@@ -15,6 +15,9 @@ public:
     virtual void reset() {}
     virtual void restart() {}
     virtual void setState(int state) {}
+    // One step of the weather: the pause between showers, a shower's start or its end.
+    virtual void tick() {}
+    // Per frame: fades the precipitation and draws it over the scene. Nothing falls yet.
     virtual void update() {}
 
     Game* game;

@@ -220,7 +220,7 @@ TEST_F(FrameTest, DeferredRequestsRunAtTheEndOfTheFrame) {
     EXPECT_EQ(log, (CallLog{"logic.update", "screens.update", "world.draw", "logic.draw", "overlay.update",
                             "overlay.draw", "gui.updateAndDraw(1)", "gui.closeAllWindows", "overlay.clear",
                             "overlay.deleted", "gui.reset"}));
-    EXPECT_EQ(out, "STATE_MAIN_MENU\n");
+    EXPECT_EQ(out, "STATE_MAIN_MENU\nMainmenu init\n");
     EXPECT_FALSE(g.relayoutRequested);
     EXPECT_FALSE(g.endMiniGameRequested);
     EXPECT_EQ(g.miniGame, nullptr);
@@ -259,7 +259,7 @@ TEST_F(FrameTest, LoadingScreenSkipsTheRestOfItsLastFrame) {
     g.loadingDone = true;
     std::string out = captureOutput([&] { g.runFrame(); });
     EXPECT_EQ(g.state, STATE_MAIN_MENU);
-    EXPECT_EQ(out, "STATE_MAIN_MENU\n");
+    EXPECT_EQ(out, "STATE_MAIN_MENU\nMainmenu init\n");
     // Nothing of the frame after the loading screen: no GUI, no menu drawing.
     EXPECT_EQ(log, (CallLog{"gui.reset"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data/savegames/current"));

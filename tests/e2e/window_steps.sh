@@ -18,12 +18,17 @@ wait_for_window() { # TITLE [READY_PATTERN]
 # program to end and checks that it ended well.
 close_window() {
     "$xclose" "$win"
+    wait_for_end "the close request"
+}
+
+# Waits up to ten seconds for the program to end and checks that it ended with status 0.
+wait_for_end() { # WHAT ENDED IT
     for _ in $(seq 1 100); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after the close request"
-    wait "$pid" || fail "the program exited with status $?"
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
+    wait "$pid" || fail "the program exited with status $? after $1"
     pid=""
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Reads an xwd screenshot (ZPixmap, 24/32 bits) and prints its size and the number of
-pixels of each colour, most common first: "WIDTHxHEIGHT" then "R,G,B COUNT" lines."""
+pixels of each colour, most common first: "WIDTHxHEIGHT" then "R,G,B COUNT" lines.
+With X Y W H after the file, only the pixels of that rectangle are counted."""
 import struct
 import sys
 from collections import Counter
@@ -23,9 +24,13 @@ def shift(mask):
 
 rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
 step = bits_per_pixel // 8
+left, top, right, bottom = 0, 0, width, height
+if len(sys.argv) >= 6:
+    left, top = max(int(sys.argv[2]), 0), max(int(sys.argv[3]), 0)
+    right, bottom = min(left + int(sys.argv[4]), width), min(top + int(sys.argv[5]), height)
 counts = Counter()
-for y in range(height):
-    row = data[offset + y * bytes_per_line: offset + y * bytes_per_line + width * step]
+for y in range(top, bottom):
+    row = data[offset + y * bytes_per_line + left * step: offset + y * bytes_per_line + right * step]
     for x in range(0, len(row), step):
         chunk = row[x:x + step]
         value = int.from_bytes(chunk, "little" if byte_order == 0 else "big")

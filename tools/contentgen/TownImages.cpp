@@ -66,6 +66,29 @@ void chimney(Canvas& c, int x, int topY, int h) {
     c.fillRect(x - 1, topY, 7, 2, BLACK);
 }
 
+// A fishing boat moored off the coast, the top of its stove pipe at (cx, cy): smoke that rises
+// over the water comes from its galley.
+void smokingBoat(Canvas& c, int cx, int cy) {
+    const int deck = cy + 12;
+    fillEllipse(c, cx, deck + 2, 17, 4, BLACK);
+    fillEllipse(c, cx, deck + 1, 16, 3, LIGHT);
+    c.fillRect(cx - 16, deck - 1, 33, 2, BLACK);
+    c.fillRect(cx - 14, deck, 29, 1, WHITE);
+    // the wheelhouse and the galley's pipe
+    c.fillRect(cx - 8, deck - 9, 12, 9, WHITE);
+    c.frameRect(cx - 8, deck - 9, 12, 9, BLACK);
+    c.fillRect(cx - 6, deck - 7, 3, 3, DARK);
+    c.fillRect(cx - 1, deck - 7, 3, 3, DARK);
+    c.fillRect(cx - 1, cy, 3, deck - 9 - cy, DARK);
+    c.frameRect(cx - 1, cy, 3, deck - 9 - cy, BLACK);
+    // a short mast astern with its furled sail
+    c.fillRect(cx + 10, deck - 16, 1, 16, BLACK);
+    c.fillRect(cx + 7, deck - 12, 7, 2, WHITE);
+    c.frameRect(cx + 7, deck - 12, 7, 2, BLACK);
+    // ripples along the waterline
+    for (int i = -20; i <= 20; i += 4) c.set(cx + i, deck + 7, WHITE);
+}
+
 // A house whose chimney top sits at (cx, cy).
 void smokingHouse(Canvas& c, int cx, int cy, int w, Grey roof) {
     int baseY = cy + 34;
@@ -235,6 +258,10 @@ void drawTown(Canvas& c, const TownLayout& t) {
                 onBuilding = true;
         if (onBuilding) {
             chimney(c, p.first - 2, p.second, 16);
+            continue;
+        }
+        if (isSea(t, p.first, p.second + 12)) {
+            smokingBoat(c, p.first, p.second);
             continue;
         }
         if (!lotOnLand(t, l)) continue;

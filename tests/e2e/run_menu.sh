@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Plays the title screen as a new player would: the curtain opens on the menu; the options
+# change the window size, the colours and the sound and keep them over a restart; "Exit" ends
+# the game; "New game" with a difficulty starts the story; a quick game generates a world.
+#   run_menu.sh CASE GAME XCLOSE DATA        CASE: title | options | new_game | quick_game
+set -euo pipefail
+case_name="$1"; game="$2"; xclose="$3"; data="$4"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"
+trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL (menu $case_name): $*"; echo "--- game output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+source "$here/window_steps.sh"
+
+cp -r "$data" "$work/data"
+rm -rf "$work/data/savegames"
+conf="$work/data/conf.dat"
+# The shipped settings with a known window: 1280 x 720 at scale 2, the seasons' colours.
+sed -e 's/^width=.*/width=1280/' -e 's/^height=.*/height=720/' -e 's/^scale=.*/scale=2/' \
+    -e 's/^fullscreen=.*/fullscreen=no/' -e 's/^pal=.*/pal=0/' -e 's/^music=.*/music=yes/' \
+    -e 's/^sfx=.*/sfx=yes/' "$data/conf.dat" > "$conf"
+s=2
+
+start_game() {
+    : > "$work/out.txt"
+    (cd "$work" && exec "$game" >> "$work/out.txt" 2> "$work/err.txt") &
+    pid=$!
+    wait_for_window "Derorariv" "^Mainmenu init$"
+    xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+}
+
+# The window's size as "WIDTHxHEIGHT"; sets $w and $h.
+measure() {
+    read -r w h < <(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w, h}')
+}
+
+# Where the menu's windows stand at scale 2 (their layout files give the unscaled sizes).
+newgame_layout() { nx=$((w / 2 - 156)); ny=$((h * 8 / 10 - 232 + 10)); }
+options_layout() { ox=$((w / 2 - 300)); oy=$((h * 8 / 10 - 352 + 70)); }
+even() { echo $(( $1 - $1 % 2 )); }
+gametype_layout() { gx=$(even $(((w - 440) / 2))); gy=$(( $(even $((h / 3 / 2 + h / 3 - 128))) + 40 )); }
+difficulty_layout() { dx=$(even $(((w - 400) / 2))); dy=$((h * 8 / 10 - 232)); }
+
+shot() { # NAME [X Y W H]: colour counts of the window or of a rectangle of it
+    xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
+    python3 "$here/xwdstats.py" "$work/$1.xwd" "${@:2}" > "$work/$1.txt"
+}
+# The most common colour of a screenshot's counts, and its share in per cent.
+top_colour() { sed -n 2p "$work/$1.txt" | cut -d' ' -f1; }
+share_of() { # NAME R,G,B
+    awk -v c="$2" 'NR == 1 {next} {total += $2} $1 == c {n = $2} END {print total ? int(100 * n / total) : 0}' "$work/$1.txt"
+}
+
+press_key() {
+    xdotool windowfocus "$win" 2>/dev/null || true
+    xdotool key "$1"
+    sleep 0.5
+}
+
+wait_for_line() { # PATTERN SECONDS
+    for _ in $(seq 1 $(($2 * 10))); do
+        grep -q "$1" "$work/out.txt" && return 0
+        sleep 0.1
+    done
+    fail "no line matching [$1]"
+}
+
+# The exit button ends the game on its own, with status 0.
+click_exit() {
+    newgame_layout
+    xdotool mousemove --window "$win" $((w / 2)) $((ny + 170 + 19))
+    sleep 0.2
+    xdotool click 1
+    wait_for_end "Exit"
+}
+
+# Starts the game and clicks "New game" once the menu shows; the game-type window opens.
+open_game_type() {
+    start_game
+    measure
+    wait_for_menu
+    newgame_layout
+    click_and_wait $((w / 2)) $((ny + 24 + 19))
+    gametype_layout
+}
+
+# The summer palette's light colour fills the menu's windows; its darkest is the background.
+cream="232,221,194"
+# The curtain opens over about 3.4 seconds of game time; the new-game window shows once it has.
+wait_for_menu() { # [THE WINDOWS' COLOUR]
+    newgame_layout
+    for _ in $(seq 1 60); do
+        shot menu "$nx" "$ny" 312 232
+        [ "$(share_of menu "${1:-$cream}")" -ge 40 ] && return 0
+        sleep 0.25
+    done
+    fail "no new-game window after the curtain: $(head -n 4 "$work/menu.txt")"
+}
+
+case "$case_name" in
+title)
+    start_game
+    measure
+    [ "$w" = 1280 ] && [ "$h" = 720 ] || fail "window is ${w}x${h}"
+    newgame_layout
+    sleep 0.3
+    shot early "$nx" "$ny" 312 232
+    [ "$(share_of early "$cream")" -lt 40 ] || fail "the menu showed before the curtain opened"
+    wait_for_menu
+    click_exit
+    [ -s "$conf" ] || fail "the settings were not written back"
+    ;;
+options)
+    start_game
+    measure
+    wait_for_menu
+    newgame_layout
+    click_and_wait $((w / 2)) $((ny + 116 + 19))
+    options_layout
+    shot options "$((ox + 20))" "$((oy + 40))" 560 60
+    [ "$(share_of options "$cream")" -ge 50 ] || fail "the options window did not open"
+    # Colours "Sunflower" (row 3), music and sound effects off.
+    click_and_wait $((ox + 312 + 100)) $((oy + 70 + 2 + 3 * 26 + 13))
+    wait_for_line '^Changing to pal 7$' 5
+    click_and_wait $((ox + 37)) $((oy + 293))
+    click_and_wait $((ox + 325)) $((oy + 293))
+    # The window size "800 * 600 * 2x" (row 0): the game opens a new window.
+    click_and_wait $((ox + 24 + 100)) $((oy + 70 + 2 + 13))
+    sleep 1
+    wait_for_window "Derorariv"
+    measure
+    [ "$w" = 800 ] && [ "$h" = 600 ] || fail "window is ${w}x${h} after choosing 800 x 600"
+    # Escape closes the options; Exit ends the game.
+    press_key Escape
+    click_exit
+    for setting in width=800 height=600 scale=2 pal=1 music=no sfx=no; do
+        grep -qx "$setting" "$conf" || fail "conf.dat lacks $setting: $(tr '\n' ' ' < "$conf")"
+    done
+
+    # The next start keeps all of it.
+    start_game
+    measure
+    [ "$w" = 800 ] && [ "$h" = 600 ] || fail "window is ${w}x${h} after the restart"
+    # The Sunflower colours: yellow windows.
+    wait_for_menu "255,255,85"
+    shot restarted
+    [ "$(share_of restarted "255,255,85")" -ge 5 ] || fail "the Sunflower colours are not shown: $(head -n 4 "$work/restarted.txt")"
+    newgame_layout
+    click_and_wait $((w / 2)) $((ny + 116 + 19))
+    options_layout
+    # Both boxes are empty (the box colour, not the tick's) and the colours row is selected.
+    for box in $((ox + 37)) $((ox + 325)); do
+        shot box "$((box - 5))" "$((oy + 288))" 10 10
+        [ "$(top_colour box)" = "255,255,85" ] || fail "a sound box is ticked after the restart: $(head -n 3 "$work/box.txt")"
+    done
+    shot row "$((ox + 312 + 4))" "$((oy + 70 + 2 + 3 * 26 + 4))" 200 18
+    [ "$(share_of row "85,255,85")" -ge 50 ] || fail "the Sunflower row is not selected: $(head -n 3 "$work/row.txt")"
+    close_window
+    ;;
+new_game)
+    open_game_type
+    click_and_wait $((w / 2)) $((gy + 48 + 19))
+    difficulty_layout
+    # "Hard", then "Begin": the screen is covered and the story begins.
+    click_and_wait $((w / 2)) $((dy + 48 + 2 + 2 * 30 + 15))
+    click_and_wait $((dx + 24 + 84)) $((dy + 164 + 18))
+    wait_for_line '^startNewGame$' 10
+    grep -q '^Changing to pal 5$' "$work/out.txt" || fail "the new game did not take its palette"
+    close_window
+    ;;
+quick_game)
+    open_game_type
+    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
+    # The scripted window: 220 x 124, in the middle third.
+    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
+    shot quick "$((qx + 20))" "$((qy + 40))" 400 40
+    [ "$(share_of quick "$cream")" -ge 40 ] || fail "the quick-game window did not open: $(head -n 3 "$work/quick.txt")"
+    click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
+    sleep 1
+    # The world is being generated: the title screen's windows are gone from the screen.
+    shot generating "$nx" "$ny" 312 232
+    [ "$(share_of generating "$cream")" -lt 40 ] || fail "still on the title screen after Start"
+    close_window
+    ;;
+*)
+    fail "unknown case"
+    ;;
+esac
+echo "PASS (menu $case_name)"

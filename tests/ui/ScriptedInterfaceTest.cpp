@@ -1,0 +1,203 @@
+// Interfaces written as scripts: data/interfaces/scripts/<name>.lua registers a creation
+// function under its name, the GUI runs the file and calls it; the script method of LuaGUI;
+// the game's own quick-game window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "GuiScriptFixture.h"
+#include "app/Localization.h"
+#include "gui/Button.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Window.h"
+
+namespace {
+
+using namespace game;
+
+class ScriptedInterfaceTest : public guitest::GuiScriptTest {
+protected:
+    void SetUp() override {
+        GuiScriptTest::SetUp();
+        // What the start-up script sets up for every state.
+        ASSERT_EQ(run("UI = {Interfaces = {}}"), "");
+    }
+    void TearDown() override {
+        frame();
+        for (gui::Widget* r : gui->roots) r->removeChildren();
+        lua_close(L);
+        g.luaState = nullptr;
+    }
+    void writeScript(const std::string& name, const std::string& text) {
+        world.dir.write("data/interfaces/scripts/" + name + ".lua", text);
+    }
+    // Runs the loader and returns what it printed.
+    std::string load(const std::string& name, bool create) {
+        const int top = lua_gettop(L);
+        testing::internal::CaptureStdout();
+        gui->loadScriptedInterface(name, create);
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(lua_gettop(L), top) << name;
+        return out;
+    }
+};
+
+const char* const kShopScript =
+    "loaded = (loaded or 0) + 1\n"
+    "UI.Interfaces['shop'] = {create = function()\n"
+    "  created = (created or 0) + 1\n"
+    "  LuaGUI(gGUI).createWindow({width = 120, height = 60, id = 'shopWnd'})\n"
+    "end}\n";
+
+TEST_F(ScriptedInterfaceTest, RunsTheFileAndCallsTheRegisteredCreation) {
+    writeScript("shop", kShopScript);
+    EXPECT_EQ(load("shop", true), "");
+    EXPECT_EQ(text("loaded"), "1");
+    EXPECT_EQ(text("created"), "1");
+    gui::Widget* window = root(g.state)->getWidgetWithID(hash("shopWnd"), true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->type, gui::WIDGET_WINDOW);
+    // Without create only the file runs.
+    EXPECT_EQ(load("shop", false), "");
+    EXPECT_EQ(text("loaded"), "2");
+    EXPECT_EQ(text("created"), "1");
+}
+
+TEST_F(ScriptedInterfaceTest, MissingFilesAndFunctionsChangeNothing) {
+    const std::string missing = load("nowhere", true);
+    // One line for the file and one for the absent creation function; nothing is built.
+    EXPECT_NE(missing.find("nowhere.lua"), std::string::npos) << missing;
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), '\n'), 2) << missing;
+    EXPECT_EQ(root(g.state)->getChildrenCount(), 0u);
+    EXPECT_EQ(text("UI.Interfaces['nowhere']"), "nil");
+
+    writeScript("bare", "UI.Interfaces['bare'] = {}\nran = true\n");
+    const std::string bare = load("bare", true);
+    EXPECT_EQ(text("ran"), "true");
+    EXPECT_EQ(std::count(bare.begin(), bare.end(), '\n'), 1) << bare;
+
+    writeScript("broken", "this is not lua (\n");
+    const std::string broken = load("broken", false);
+    EXPECT_NE(broken.find("broken.lua:1:"), std::string::npos) << broken;
+
+    writeScript("failing", "UI.Interfaces['failing'] = {create = function() error('no room') end}\n");
+    const std::string failing = load("failing", true);
+    EXPECT_NE(failing.find("no room"), std::string::npos) << failing;
+}
+
+TEST_F(ScriptedInterfaceTest, TheNameReachesTheScriptAsAValue) {
+    // Quotes and brackets in a name would break out of a pasted chunk; as a value they are
+    // just the name.
+    const std::string name = "we\"ird'] os.exit() --";
+    writeScript(name, "UI.Interfaces[\"we\\\"ird'] os.exit() --\"] = {create = function() made = 'yes' end}\n");
+    EXPECT_EQ(load(name, true), "");
+    EXPECT_EQ(text("made"), "yes");
+}
+
+TEST_F(ScriptedInterfaceTest, TheScriptMethodCreatesOnlyWithExactlyTwoArguments) {
+    writeScript("shop", kShopScript);
+    ASSERT_EQ(run("ui = LuaGUI(gGUI)"), "");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(run("a = ui.loadScriptedInterface('shop')\n"
+                  "b = ui.loadScriptedInterface('shop', true)\n"
+                  "c = ui.loadScriptedInterface('shop', true, 'extra')\n"
+                  "d = select('#', ui.loadScriptedInterface())\n"),
+              "");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "argumentCount 1\nloadScriptedInterface(shop, 0)\n"
+                   "argumentCount 2\nloadScriptedInterface(shop, 1)\n"
+                   "argumentCount 3\nloadScriptedInterface(shop, 0)\n"
+                   "argumentCount 0\n");
+    EXPECT_EQ(text("loaded"), "3");
+    EXPECT_EQ(text("created"), "1");
+    EXPECT_EQ(text("d"), "0");
+    // One value, a null object reference.
+    EXPECT_EQ(text("type(b)"), "userdata");
+}
+
+// The quick-game window of the game's data: it asks the game for a world with the chosen size
+// and season.
+class QuickGameTest : public ScriptedInterfaceTest {
+protected:
+    void SetUp() override {
+        ScriptedInterfaceTest::SetUp();
+        namespace fs = std::filesystem;
+        const fs::path data = world.dir.path() / "data";
+        fs::create_directories(data / "interfaces" / "scripts");
+        fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces" / "scripts" / "quickgame.lua",
+                      data / "interfaces" / "scripts" / "quickgame.lua");
+        fs::create_directories(data / "localization" / "en");
+        for (const char* name : {"strings.dat", "meta.dat"})
+            fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "localization" / "en" / name,
+                          data / "localization" / "en" / name);
+        g.localization = new Localization(&g);
+        g.localization->setLanguage("en");
+        setGlobalContext(&g);
+        // The world request is caught on its way to the game.
+        ASSERT_EQ(run("requests = {}\n"
+                      "LuaGame = function() return {generateWorld = function(t) requests[#requests + 1] = t end} end\n"),
+                  "");
+    }
+    void TearDown() override {
+        ScriptedInterfaceTest::TearDown();
+        setGlobalContext(nullptr);
+        delete g.localization;
+        g.localization = nullptr;
+    }
+    template <class T>
+    T* find(const char* name) {
+        return dynamic_cast<T*>(root(g.state)->getWidgetWithID(hash(name), true));
+    }
+    gui::List* listAt(int index) {
+        gui::Widget* window = find<gui::Window>("quickGameWnd");
+        int seen = 0;
+        for (gui::Widget* child : window->children)
+            if (auto* list = dynamic_cast<gui::List*>(child))
+                if (seen++ == index) return list;
+        return nullptr;
+    }
+};
+
+TEST_F(QuickGameTest, StartAsksForTheChosenWorldWithEveryKey) {
+    EXPECT_EQ(load("quickgame", true), "");
+    auto* window = find<gui::Window>("quickGameWnd");
+    ASSERT_NE(window, nullptr);
+    gui::List* sizes = listAt(0);
+    gui::List* seasons = listAt(1);
+    ASSERT_TRUE(sizes && seasons);
+    EXPECT_EQ(sizes->getDataSource()->getItemAtIndex(2)->title, "Large");
+    EXPECT_EQ(seasons->getDataSource()->getItemAtIndex(3)->title, "Winter");
+    sizes->selectRow(1);
+    seasons->selectRow(3);
+    auto* start = find<gui::Button>("quickGameStart");
+    ASSERT_NE(start, nullptr);
+    start->click();
+    EXPECT_TRUE(window->pendingRemoval);
+    EXPECT_EQ(text("#requests"), "1");
+    const char* keys[] = {"width", "height", "numberOfTemples", "numberOfVillages", "perlinOctaves",
+                          "perlinFrequency", "perlinAmplitude", "perlinThreshold", "season"};
+    for (const char* key : keys) EXPECT_EQ(text(std::string("type(requests[1].") + key + ")"), "number") << key;
+    EXPECT_EQ(text("requests[1].width"), "2048");
+    EXPECT_EQ(text("requests[1].season"), "3");
+    // A selection outside the rows falls back to the first size and summer.
+    seasons->selectRow(-1);
+    sizes->selectRow(7);
+    start->click();
+    EXPECT_EQ(text("requests[2].width"), "1024");
+    EXPECT_EQ(text("requests[2].season"), "1");
+}
+
+TEST_F(QuickGameTest, CancelClosesTheWindowWithoutAWorld) {
+    load("quickgame", true);
+    auto* window = find<gui::Window>("quickGameWnd");
+    auto* cancel = find<gui::Button>("quickGameCancel");
+    ASSERT_TRUE(window && cancel);
+    cancel->click();
+    EXPECT_TRUE(window->pendingRemoval);
+    EXPECT_EQ(text("#requests"), "0");
+}
+
+} // namespace
