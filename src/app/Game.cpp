@@ -279,6 +279,7 @@ void Game::setPalette(int index) {
         return;
     }
     std::printf("Changing to pal %d\n", index);
+    if (gui) gui->paletteChanged();
     spriteManager->switchPalette(index);
 }
 
