@@ -5,14 +5,8 @@
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL ($case_name): $*"; echo "--- game output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-
-# The software GL driver is loaded and unloaded at run time and leaves allocations that
-# LeakSanitizer can no longer attribute; leaks of our own code are caught by the unit tests.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "$case_name"
 
 cp -r "$data" "$work/data"
 rm -rf "$work/data/savegames"
@@ -38,8 +32,7 @@ esac
 mkdir -p "$work/data/savegames/current"
 echo stale > "$work/data/savegames/current/leftover.dat"
 
-(cd "$work" && exec "$game" > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_program "$game"
 
 wait_for_window "Derorariv"
 

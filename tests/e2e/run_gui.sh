@@ -5,11 +5,8 @@
 set -euo pipefail
 demo="$1"; xclose="$2"; data="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL (gui): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "gui"
 
 start_demo_with_fonts "$demo" "$data" 60
 

@@ -7,15 +7,11 @@
 set -euo pipefail
 scale="$1"; demo="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL (hud x$scale): $*"; echo "--- output:"; grep -v '^(SpriteManager)' "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "hud x$scale" '^(SpriteManager)'
 
 ln -s "$data" "$work/data"
-(cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_program "$demo" "$scale" 60
 wait_for_window "Derorariv HUD" '^(demo) rect title19 '
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 sleep 1

@@ -6,17 +6,13 @@
 set -euo pipefail
 scale="$1"; demo="$2"; xclose="$3"; data="$4"; layout="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL (layout x$scale): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "layout x$scale"
 
 mkdir -p "$work/data/interfaces"
 [ -d "$data/gui" ] && cp -r "$data/gui" "$work/data/gui"
 cp "$layout" "$work/data/interfaces/layout_demo.gui"
-(cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_program "$demo" "$scale" 60
 
 wait_for_window "Derorariv layout" '^(demo) demoCloseBtn'
 grep -q '^(demo) list rows 8$' "$work/out.txt" || fail "the list was not filled"

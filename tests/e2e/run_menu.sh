@@ -6,11 +6,8 @@
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL (menu $case_name): $*"; echo "--- game output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "menu $case_name"
 
 cp -r "$data" "$work/data"
 rm -rf "$work/data/savegames"

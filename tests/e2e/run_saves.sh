@@ -8,17 +8,13 @@
 set -euo pipefail
 scale="$1"; demo="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL (saves x$scale): $*"; echo "--- output:"; grep -v '^(SpriteManager)' "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "saves x$scale" '^(SpriteManager)'
 
 # The game's read-only data by link; the save folder is the test's own.
 mkdir -p "$work/data"
 for part in gui localization interfaces; do ln -s "$data/$part" "$work/data/$part"; done
-(cd "$work" && exec "$demo" "$scale" flow 60 > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_program "$demo" "$scale" flow 60
 
 # Waits up to 10 s for a line matching the pattern.
 wait_line() { # PATTERN WHAT

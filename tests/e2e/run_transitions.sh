@@ -6,19 +6,15 @@
 set -euo pipefail
 demo="$1"; xclose="$2"; data="$3"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL (transitions): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "transitions"
 
 cover="44,40,36"   # palette colour 3
 scene="232,221,194" # palette colour 0
 
 mkdir -p "$work/data/gui"
 [ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
-(cd "$work" && exec "$demo" 60 > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_program "$demo" 60
 
 wait_for_window "Derorariv transitions" '^(demo) button'
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")

@@ -5,16 +5,12 @@
 set -euo pipefail
 scale="$1"; demo="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"
-trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL (widgets x$scale): $*"; echo "--- output:"; cat "$work/out.txt" 2>/dev/null || true; echo "--- errors:"; cat "$work/err.txt" 2>/dev/null || true; exit 1; }
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 source "$here/window_steps.sh"
+begin_run "widgets x$scale"
 
 mkdir -p "$work/data/gui"
 [ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
-(cd "$work" && exec "$demo" "$scale" 60 > "$work/out.txt" 2> "$work/err.txt") &
-pid=$!
+start_program "$demo" "$scale" 60
 
 wait_for_window "Derorariv widgets" "^(demo) button"
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")

@@ -1,5 +1,33 @@
-# Steps shared by the end-to-end scripts that start a program with one window. Source it after
-# defining fail() and setting $work (its output in $work/out.txt), $pid and $xclose.
+# Steps shared by the end-to-end scripts that start a program with one window. Source it, call
+# begin_run, and set $xclose before closing a window.
+
+# Sets up one run: a scratch folder $work, removed at exit with the program killed if it still
+# runs; fail(), which prints the program's output (without lines matching HIDE, when given) and
+# its errors under LABEL; leak checking off, since the software GL driver's allocations cannot be
+# attributed.
+begin_run() { # LABEL [HIDE]
+    run_label="$1"
+    run_hide="${2:-}"
+    work="$(mktemp -d)"
+    trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
+
+fail() {
+    echo "FAIL ($run_label): $*"
+    echo "--- output:"
+    if [ -n "$run_hide" ]; then grep -v "$run_hide" "$work/out.txt" 2>/dev/null || true
+    else cat "$work/out.txt" 2>/dev/null || true; fi
+    echo "--- errors:"
+    cat "$work/err.txt" 2>/dev/null || true
+    exit 1
+}
+
+# Starts a program in $work; its output goes to $work/out.txt and $work/err.txt; sets $pid.
+start_program() { # PROGRAM [ARGUMENTS...]
+    (cd "$work" && exec "$@" > "$work/out.txt" 2> "$work/err.txt") &
+    pid=$!
+}
 
 # Waits until a window with the exact title exists and, when a pattern is given, the program
 # has printed a line matching it; sets $win.
@@ -39,8 +67,7 @@ start_demo_with_fonts() { # DEMO DATA [ARGUMENTS...]
     shift 2
     mkdir -p "$work/data/gui"
     [ -d "$source/gui/fonts" ] && cp -r "$source/gui/fonts" "$work/data/gui/fonts"
-    (cd "$work" && exec "$program" "$@" > "$work/out.txt" 2> "$work/err.txt") &
-    pid=$!
+    start_program "$program" "$@"
 }
 
 # A left click at a point of $win, with time for the program to answer it.
