@@ -5,22 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace game {
-
-// Category bits of the item flags.
-enum ItemCategory : uint32_t {
-    ITEM_CATEGORY_FOOD = 0x40,
-    ITEM_CATEGORY_DRINK = 0x80,
-    ITEM_CATEGORY_RESOURCE = 0x400,
-    ITEM_CATEGORY_RAW = 0x1000,
-};
-
-// The item code is type | param1 << 8.
-inline uint32_t itemCode(uint8_t type, uint8_t param1) { return uint32_t(type) | uint32_t(param1) << 8; }
-
-} // namespace game
-
-// One item of an inventory: 24 bytes when saved.
+// One item of an inventory: the fields the interface reads of it.
 struct InventoryItem {
     uint8_t type = 0;   // index into the item definitions and the inventory images
     uint8_t param1 = 0; // subtype; for herbs the herb kind
@@ -36,7 +21,8 @@ class Inventory {
 public:
     virtual ~Inventory() = default;
 
-    // For a code (subtype 0 = any) the amount of a stackable item, else the matching pieces.
+    // For an item code (itemCode; subtype 0 = any) the amount of a stackable item (the ItemFlag
+    // categories food, drink and resource), else the matching pieces.
     virtual double countItemOfType(uint32_t code) const { return 0.0; }
     virtual double getTotalWeight() const { return 0.0; }
     // Null when empty; the stored index is first limited to the items.
