@@ -10,8 +10,8 @@
 #include <fstream>
 #include <memory>
 
-#include "app/Helpers.h"
-#include "app/StringUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace {

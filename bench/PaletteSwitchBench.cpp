@@ -18,10 +18,10 @@
 
 #include <SFML/Window/Context.hpp>
 
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 
 namespace {
 

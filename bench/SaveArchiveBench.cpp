@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SaveGames.h"
+#include "app/core/SaveGames.h"
 
 namespace fs = std::filesystem;
 

@@ -25,11 +25,11 @@
 
 #include <unistd.h>
 
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/GameStateId.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/GameStateId.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 
 namespace {
 

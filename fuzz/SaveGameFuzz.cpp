@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "HeadlessGame.h"
-#include "app/SaveGames.h"
+#include "app/core/SaveGames.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/GameStateId.h"
-#include "app/Serializable.h"
-#include "app/UpdateCheck.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Serializable.h"
+#include "app/core/UpdateCheck.h"
 
 struct lua_State;
 class ConfigStore;

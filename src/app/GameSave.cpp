@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SaveGames.h"
-#include "app/VarStore.h"
+#include "app/core/Helpers.h"
+#include "app/core/SaveGames.h"
+#include "app/core/VarStore.h"
 #include "exploration/Logic.h"
 #include "map/Party.h"
 #include "map/Viewport.h"

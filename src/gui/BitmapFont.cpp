@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Helpers.h"
-#include "app/StringUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/StringUtils.h"
 
 namespace gui {
 

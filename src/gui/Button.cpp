@@ -1,9 +1,9 @@
 #include "gui/Button.h"
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Image.h"
 #include "gui/Panel.h"
 #include "gui/Text.h"

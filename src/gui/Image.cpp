@@ -1,7 +1,7 @@
 #include "gui/Image.h"
 
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 
 namespace gui {
 

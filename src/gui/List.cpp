@@ -6,9 +6,9 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/ListDataSource.h"

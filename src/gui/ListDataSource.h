@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 
 struct SpriteRecord;
 

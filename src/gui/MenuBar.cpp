@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "gui/Panel.h"

@@ -1,8 +1,8 @@
 #include "gui/Separator.h"
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 
 namespace gui {
 

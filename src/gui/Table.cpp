@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "script/ScriptHost.h"

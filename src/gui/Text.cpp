@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
 #include "gui/BitmapFont.h"
 
 namespace gui {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Helpers.h"
-#include "app/StringUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace gui {

@@ -1,8 +1,8 @@
 #include "gui/TitleBar.h"
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 
 namespace gui {

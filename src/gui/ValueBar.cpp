@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 
 namespace gui {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "ui/FontManager.h"

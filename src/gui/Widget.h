@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gui/Event.h"
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 
 struct lua_State;
 struct SpriteRecord;

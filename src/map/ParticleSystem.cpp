@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/Game.h"
-#include "app/SpriteManager.h"
+#include "app/core/SpriteManager.h"
 
 namespace game {
 

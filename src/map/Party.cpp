@@ -1,6 +1,6 @@
 #include "map/Party.h"
 
-#include "app/GameUtils.h"
+#include "app/core/GameUtils.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/VarStore.h"
+#include "app/core/Helpers.h"
+#include "app/core/VarStore.h"
 #include "exploration/Logic.h"
 #include "map/Viewport.h"
 #include "script/LuaValues.h"

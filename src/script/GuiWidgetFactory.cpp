@@ -9,8 +9,8 @@
 #include <type_traits>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/Image.h"
@@ -26,7 +26,7 @@
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "script/InterfaceBindings.h"
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 #include "script/LuaValues.h"
 #include "ui/GUI.h"
 

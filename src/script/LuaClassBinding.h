@@ -16,7 +16,7 @@
 // while it calls a Lua function that can raise an error.
 #include <lua.hpp>
 
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 
 template <class B>
 struct LuaMethod {

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
+#include "app/core/Helpers.h"
 #include "gui/Event.h"
 #include "script/EventNumbers.h"
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 #include "script/LuaValues.h"
 
 namespace {

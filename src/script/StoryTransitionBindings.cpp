@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/Helpers.h"
+#include "app/core/Helpers.h"
 #include "script/InterfaceBindings.h"
 #include "script/LuaValues.h"
 #include "ui/GUI.h"

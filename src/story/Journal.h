@@ -1,7 +1,7 @@
 #pragma once
 // The journal: a scripted state, the script table "Journal". It is second in both receiver
 // lists of every state; while it is open the frame draws it instead of the state's interface.
-#include "app/GameState.h"
+#include "app/states/GameState.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 // "Overworld".
 #include <cstdint>
 
-#include "app/GameState.h"
+#include "app/states/GameState.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the towns subsystem replaces it with merchant, tavern and harbour. The town draws, updates
 // and handles events in its own code; only onInit and onClear go to the script table "Town".
-#include "app/GameState.h"
+#include "app/states/GameState.h"
 
 namespace game {
 

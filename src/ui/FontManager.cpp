@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/Helpers.h"
-#include "app/StringUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <SFML/Graphics.hpp>
 
 #include "app/Game.h"
-#include "app/GameUtils.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/GameUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"

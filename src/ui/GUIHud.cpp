@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/GameStateId.h"
-#include "app/Helpers.h"
-#include "app/SpriteManager.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"

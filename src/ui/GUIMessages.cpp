@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -17,7 +17,7 @@
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "map/Viewport.h"
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 

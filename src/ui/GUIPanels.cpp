@@ -4,12 +4,12 @@
 #include <cstring>
 #include <string>
 
-#include "app/CheckedFormat.h"
+#include "app/core/CheckedFormat.h"
 #include "app/Game.h"
-#include "app/GameStateId.h"
-#include "app/Helpers.h"
-#include "app/SharedTables.h"
-#include "app/SpriteManager.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/GameStateId.h"
-#include "app/Helpers.h"
-#include "app/SaveGames.h"
-#include "app/SharedTables.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SaveGames.h"
+#include "app/core/SharedTables.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/List.h"

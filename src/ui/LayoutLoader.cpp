@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/Localization.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"

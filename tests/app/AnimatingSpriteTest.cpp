@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/AnimatingSprite.h"
-#include "app/SpriteManager.h"
+#include "app/core/AnimatingSprite.h"
+#include "app/core/SpriteManager.h"
 
 using game::AnimatingSprite;
 

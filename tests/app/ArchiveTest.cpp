@@ -7,8 +7,8 @@
 
 #include "RawArchive.h"
 #include "TestSupport.h"
-#include "app/SaveGames.h"
-#include "app/ZipArchive.h"
+#include "app/core/SaveGames.h"
+#include "app/core/ZipArchive.h"
 
 using namespace game;
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/CheckedFormat.h"
+#include "app/core/CheckedFormat.h"
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/Localization.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
 
 using namespace game;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 
 TEST(ConfigStore, LoadsInFileOrderAndSkipsCommentsAndShortLines) {
     testsupport::TempDir dir;

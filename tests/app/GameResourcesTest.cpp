@@ -6,10 +6,10 @@
 #include "FakeAudio.h"
 #include "SpriteFiles.h"
 #include "TestSupport.h"
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 
 namespace {
 

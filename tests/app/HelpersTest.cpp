@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/Helpers.h"
+#include "app/core/Helpers.h"
 
 using namespace game;
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Launcher.h"
-#include "app/WebAddresses.h"
+#include "app/core/Launcher.h"
+#include "app/core/WebAddresses.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../ui/GuiFixture.h"
-#include "app/AudioDevice.h"
-#include "app/ConfigStore.h"
-#include "app/Launcher.h"
-#include "app/Localization.h"
-#include "app/MainMenu.h"
-#include "app/WebAddresses.h"
+#include "app/core/AudioDevice.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/Launcher.h"
+#include "app/core/Localization.h"
+#include "app/states/MainMenu.h"
+#include "app/core/WebAddresses.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/Image.h"

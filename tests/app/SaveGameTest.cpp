@@ -6,8 +6,8 @@
 #include "RawArchive.h"
 #include "Recorders.h"
 #include "TestSupport.h"
-#include "app/Helpers.h"
-#include "app/SaveGames.h"
+#include "app/core/Helpers.h"
+#include "app/core/SaveGames.h"
 
 using namespace game;
 using testsupport::CallLog;

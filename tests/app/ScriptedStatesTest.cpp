@@ -7,12 +7,12 @@
 
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/DebugScreen.h"
-#include "app/DialogScreen.h"
-#include "app/GameState.h"
-#include "app/GlobalState.h"
-#include "app/Helpers.h"
-#include "app/MiniGameBase.h"
+#include "app/states/DebugScreen.h"
+#include "app/states/DialogScreen.h"
+#include "app/states/GameState.h"
+#include "app/states/GlobalState.h"
+#include "app/core/Helpers.h"
+#include "app/states/MiniGameBase.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Localization.h"
-#include "app/SharedTables.h"
+#include "app/core/Localization.h"
+#include "app/core/SharedTables.h"
 
 using namespace game;
 

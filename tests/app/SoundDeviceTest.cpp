@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/SoundManager.h"
+#include "app/core/SoundManager.h"
 
 extern char** environ;
 

@@ -9,12 +9,12 @@
 
 #include "FakeAudio.h"
 #include "TestSupport.h"
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/GameStateId.h"
-#include "app/Helpers.h"
-#include "app/Localization.h"
-#include "app/SoundManager.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
+#include "app/core/SoundManager.h"
 
 using game::AudioStatus;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/StringUtils.h"
+#include "app/core/StringUtils.h"
 
 using namespace game;
 

@@ -18,8 +18,8 @@
 #include "Recorders.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/UpdateCheck.h"
-#include "app/Helpers.h"
+#include "app/core/UpdateCheck.h"
+#include "app/core/Helpers.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/VarStore.h"
+#include "app/core/VarStore.h"
 
 using namespace game;
 

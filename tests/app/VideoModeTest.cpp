@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/ConfigStore.h"
-#include "app/VideoMode.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/VideoMode.h"
 
 using namespace game;
 

@@ -8,11 +8,11 @@
 
 #include <lua.hpp>
 
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/GameStateId.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/GameStateId.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Window.h"

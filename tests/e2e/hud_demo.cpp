@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "GuiDemo.h"
-#include "app/Helpers.h"
-#include "app/Localization.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"

@@ -12,13 +12,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/GameStateId.h"
+#include "app/core/GameStateId.h"
 #include "app/SystemEventReceiver.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/List.h"
@@ -28,7 +28,7 @@
 #include "gui/Table.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 #include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
-#include "app/StringUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
+#include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GuiFixture.h"
-#include "app/StringUtils.h"
+#include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 using namespace guitest;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/Helpers.h"
-#include "app/StringUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/StringUtils.h"
 
 namespace {
 

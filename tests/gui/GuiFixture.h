@@ -10,11 +10,11 @@
 
 #include "FakeAudio.h"
 #include "TestSupport.h"
-#include "app/ConfigStore.h"
+#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
-#include "app/SpriteManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Widget.h"
 #include "ui/FontManager.h"
 

@@ -11,7 +11,7 @@
 #include "gui/Widget.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 
 using namespace guitest;
 

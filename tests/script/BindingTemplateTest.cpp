@@ -7,7 +7,7 @@
 
 #include "ScriptFixture.h"
 #include "gui/Event.h"
-#include "script/LiveObjects.h"
+#include "app/core/LiveObjects.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
-#include "app/VarStore.h"
+#include "app/core/VarStore.h"
 
 namespace {
 

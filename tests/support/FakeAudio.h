@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AudioDevice.h"
+#include "app/core/AudioDevice.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/SpriteManager.h"
+#include "app/core/SpriteManager.h"
 
 namespace testsupport {
 

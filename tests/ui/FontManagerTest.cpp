@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../gui/GuiFixture.h"
-#include "app/StringUtils.h"
+#include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 

@@ -8,9 +8,9 @@
 
 #include "GuiFixture.h"
 #include "TestSupport.h"
-#include "app/Helpers.h"
-#include "app/Localization.h"
-#include "app/SharedTables.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
+#include "app/core/SharedTables.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiFixture.h"
-#include "app/SpriteManager.h"
+#include "app/core/SpriteManager.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"
 #include "gui/Image.h"

@@ -10,7 +10,7 @@
 
 #include "../gui/GuiFixture.h"
 #include "app/Game.h"
-#include "app/GameStateId.h"
+#include "app/core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Window.h"

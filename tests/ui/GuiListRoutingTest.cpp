@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GuiFixture.h"
-#include "app/Helpers.h"
-#include "app/SoundManager.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GuiFixture.h"
-#include "app/Helpers.h"
-#include "app/MiniGameBase.h"
+#include "app/core/Helpers.h"
+#include "app/states/MiniGameBase.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"
 

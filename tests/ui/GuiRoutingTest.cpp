@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "GuiFixture.h"
-#include "app/ConfigStore.h"
-#include "app/Launcher.h"
-#include "app/MainMenu.h"
-#include "app/WebAddresses.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/Launcher.h"
+#include "app/states/MainMenu.h"
+#include "app/core/WebAddresses.h"
 #include "gui/Menu.h"
 #include "gui/TextField.h"
-#include "app/Helpers.h"
+#include "app/core/Helpers.h"
 #include "world/WorldMap.h"
 
 using namespace guitest;

@@ -9,7 +9,7 @@
 
 #include "GuiFixture.h"
 #include "HeadlessGame.h"
-#include "app/SaveGames.h"
+#include "app/core/SaveGames.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/TextField.h"

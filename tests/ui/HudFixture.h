@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GuiScriptFixture.h"
-#include "app/Helpers.h"
-#include "app/Localization.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
 #include "gui/Menu.h"
 #include "map/Player.h"
 #include "towns/Overworld.h"

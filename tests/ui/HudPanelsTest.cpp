@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
-#include "app/SharedTables.h"
-#include "app/SpriteManager.h"
+#include "app/core/SharedTables.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "HudFixture.h"
-#include "app/CheckedFormat.h"
+#include "app/core/CheckedFormat.h"
 #include "gui/BitmapFont.h"
 #include "gui/Image.h"
 #include "gui/ListDataSource.h"

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "GuiFixture.h"
-#include "app/Localization.h"
-#include "app/SpriteManager.h"
+#include "app/core/Localization.h"
+#include "app/core/SpriteManager.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"
 #include "gui/Image.h"

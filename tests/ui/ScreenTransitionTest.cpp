@@ -5,7 +5,7 @@
 #include <lua.hpp>
 
 #include "GuiFixture.h"
-#include "app/SpriteManager.h"
+#include "app/core/SpriteManager.h"
 
 using namespace guitest;
 

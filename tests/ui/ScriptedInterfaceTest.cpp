@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GuiScriptFixture.h"
-#include "app/Localization.h"
+#include "app/core/Localization.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

@@ -1,0 +1,88 @@
+#include "app/core/ConfigStore.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+const char* const kConfigKeys[] = {"fullscreen", "width",          "height",         "scale",
+                                   "fpslimit",   "lang",           "music",          "sfx",
+                                   "notifications", "welcomeshown", "viewfollow",    "mousemapscroll",
+                                   "mouseinvscroll", "scrollspeed", "warmcolors",    "pal"};
+const size_t kConfigKeyCount = sizeof kConfigKeys / sizeof kConfigKeys[0];
+
+namespace {
+
+template <size_t N>
+void copyField(char (&field)[N], const std::string& text) {
+    std::memset(field, 0, N);
+    std::strncpy(field, text.c_str(), N - 1);
+}
+
+} // namespace
+
+bool ConfigStore::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() < 3) continue;
+        if (line.compare(0, 2, "//") == 0) continue;
+        auto entry = std::make_unique<ConfigEntry>();
+        size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            copyField(entry->key, line);
+            copyField(entry->value, line);
+        } else {
+            copyField(entry->key, line.substr(0, eq));
+            copyField(entry->value, line.substr(eq + 1));
+        }
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool ConfigStore::save(const std::string& path) const {
+    std::string temp = path + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wb");
+    if (!f) return false;
+    bool ok = true;
+    for (const auto& e : entries)
+        if (std::fprintf(f, "%s=%s\n", e->key, e->value) < 0) ok = false;
+    if (std::fclose(f) != 0) ok = false;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(temp, path, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string ConfigStore::getValue(const std::string& key) const {
+    for (const auto& e : entries)
+        if (key == e->key) return e->value;
+    return std::string();
+}
+
+bool ConfigStore::hasKey(const std::string& key) const {
+    for (const auto& e : entries)
+        if (key == e->key) return true;
+    return false;
+}
+
+void ConfigStore::setValue(const std::string& key, const std::string& text) {
+    for (auto& e : entries)
+        if (key == e->key) copyField(e->value, text);
+}
+
+void ConfigStore::setInt(const std::string& key, int value) { setValue(key, std::to_string(value)); }
+
+bool ConfigStore::isValue(const std::string& key, const std::string& text) const {
+    return getValue(key) == text;
+}
+
+void ConfigStore::toggle(const std::string& key) {
+    setValue(key, isValue(key, "yes") ? "no" : "yes");
+}

@@ -1,0 +1,172 @@
+#pragma once
+// Every sound effect and music stream of the game. Effects are decoded once on the loader
+// thread and played by bank and number; the music runs as a shuffled playlist that announces
+// each new tune, ducks and recovers around jingles and notifications through a small fade
+// machine, and the ambience picks random wind, wave, bird, gull, insect and cave sounds by
+// the state, the season, the map level and what is in view. The settings "sfx" and "music"
+// switch effects and music.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/core/AudioDevice.h"
+
+namespace game {
+class Game;
+}
+struct SpriteRecord;
+
+enum SoundBank {
+    SOUND_BANK_INTERFACE = 0,
+    SOUND_BANK_AMBIENCE = 1,
+    SOUND_BANK_SPARE = 2,
+    SOUND_BANK_EFFECTS = 3,
+};
+
+// The handle callers and scripts hold for one sound; the sound pointer comes first.
+struct SoundSlot {
+    game::SoundVoice* sound = nullptr;
+    int16_t number = 0;
+    uint8_t bank = 0;
+};
+
+struct PlaylistEntry {
+    int32_t stream;
+    int32_t track;
+};
+
+// One file of a bank or one music stream: the path below the resource path ("data/...")
+// and its listed volume (the manager scales it when it loads the file).
+struct SoundFileEntry {
+    const char* file;
+    float volume;
+};
+
+// The files of a bank in number order (empty for the spare bank and numbers out of range).
+const std::vector<SoundFileEntry>& soundBankFiles(int bank);
+// The music files by stream number, 0-19.
+const std::vector<SoundFileEntry>& musicFiles();
+
+// What the ambience needs to know about the world: the map level (0 surface, 1 caves) and
+// the water tiles, land tiles and trees in view.
+struct AmbienceView {
+    int mapLevel = 0;
+    int waterTiles = 0;
+    int landTiles = 0;
+    int trees = 0;
+};
+
+class SoundManager {
+public:
+    static constexpr int kBankCount = 4;
+    static constexpr int kBankSize = 64;
+    static constexpr int kStreamCount = 32;
+    static constexpr int kUsedStreams = 20;
+    static constexpr float kTrackCheckSeconds = 2.5f;
+    static constexpr float kFadeDownPerSecond = 130.0f;
+    static constexpr float kFadeUpPerSecond = 30.0f;
+
+    explicit SoundManager(game::Game* game);
+    // The same with a device of the caller's choosing (tests pass a fake one).
+    SoundManager(game::Game* game, std::unique_ptr<game::AudioDevice> device);
+    virtual ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    void load();
+    void loadSound(int bank, const std::string& path, float volume);
+    void loadMusic(int stream, const std::string& path, float volume);
+    void shufflePlaylist(int swaps);
+
+    bool sfxEnabled() const;
+    void playIfEnabled(SoundSlot* slot);
+    // Out-of-range banks and numbers are ignored with one diagnostic line.
+    void playSound(int number, int bank);
+    SoundSlot* getSound(int number, int bank);
+    void updateAmbience();
+
+    void playCurrentTrack();
+    void playMusic(int stream);
+    void pauseMusic(bool stop);
+    int getCurrentTrack() const;
+    int indexOfTrack(int stream) const;
+    void fadeTo(float factor, float holdSeconds);
+    void fadeOutMusic();
+    void fadeInMusic(float delaySeconds);
+    void update(float dt);
+    void releaseSounds();
+
+    // Streams 0, 2, 3 and 7 are played, stopped and looped directly by number; null for a
+    // number without a stream.
+    game::MusicStream* getMusic(int stream);
+    int getPlaylistPosition() const { return playlistPosition; }
+    // Makes an entry current (the jukebox, a new game); out of range is ignored.
+    void setPlaylistPosition(int position);
+    const std::vector<PlaylistEntry>& getPlaylist() const { return playlist; }
+    int getLoadedCount(int bank) const;
+    float getBaseVolume(int stream) const;
+    bool isMusicPaused() const { return musicPaused; }
+    bool isFading() const { return fading; }
+    float getFadeVolume() const { return fadeVolume; }
+
+    // Reaches the parts of the game the manager serves. The game connects them once those
+    // parts exist; an unset hook does nothing (no announcement, no refresh, surface view
+    // with nothing in sight).
+    struct Hooks {
+        // A line for the notification log with its icon (the new tune's title).
+        std::function<void(const std::string& text, SpriteRecord* icon)> announce;
+        // Marks the playing tune in the jukebox window when that window is open.
+        std::function<void()> refreshJukebox;
+        std::function<AmbienceView()> view;
+    };
+    Hooks hooks;
+
+    game::Game* game;
+
+private:
+    SoundSlot* slotAt(int number, int bank, bool report);
+    int currentStream() const;
+    bool settingIs(const char* key, const char* value) const;
+    int gameState() const;
+    // Fires an ambience timer: plays a bank 1 sound and restarts the timer after its length
+    // plus the pause; otherwise counts the timer down.
+    bool timerFires(float& timer, float dt);
+    void playAmbient(float& timer, int number, float pauseSeconds);
+    void advanceTrack();
+
+    std::unique_ptr<game::AudioDevice> device;
+    int32_t loadedCounts[kBankCount] = {};
+    std::unique_ptr<game::SoundVoice> voices[kBankCount][kBankSize];
+    SoundSlot slots[kBankCount][kBankSize];
+    std::unique_ptr<game::MusicStream> streams[kStreamCount];
+    std::vector<PlaylistEntry> playlist;
+    int32_t playlistPosition = 0;
+    float trackTimer = 0.0f;
+    float baseVolumes[kStreamCount] = {};
+    bool musicPaused = false;
+    bool fading = false;
+    float fadeTarget = 0.0f;
+    float fadeVolume = 0.0f;
+    bool hold = false;
+    float holdSeconds = 0.0f;
+    bool pauseAfterFade = false;
+    float fadeInStart = 0.0f;
+    // Set by fadeInMusic, cleared by the fades down: which way the running fade goes.
+    bool fadingUp = false;
+    float windTimer = 0.7f;
+    float wavesTimer = 5.5f;
+    float birdsTimer = 7.0f;
+    float insectsTimer = 16.0f;
+    float gullsTimer = 9.0f;
+    int32_t windIndex = 0;
+    int32_t wavesIndex = 0;
+    int32_t birdsIndex = 0;
+    int32_t gullsIndex = 0;
+    // The playlist position load() starts from, drawn on the main thread at construction so
+    // that the loader thread never touches the shared random generator.
+    int32_t startPosition = 0;
+    // Missing music files are reported once, at load.
+    bool anyStreamOpen = false;
+};
