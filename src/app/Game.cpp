@@ -105,6 +105,12 @@ Game::~Game() {
     if (contextGame() == this) setGlobalContext(nullptr);
 }
 
+void setGlobalContext(Game* game) {
+    GlobalContext context;
+    if (game) context = {game, game->gui, game->party, game->logic, game->localization};
+    setGlobalContext(context);
+}
+
 void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
     delete window;
     window = new sf::RenderWindow(sf::VideoMode(width, height, 32), "Derorariv",

@@ -11,6 +11,7 @@
 
 #include "app/core/GameStateId.h"
 #include "app/core/Serializable.h"
+#include "app/core/ServiceHost.h"
 #include "app/core/UpdateCheck.h"
 
 struct lua_State;
@@ -96,10 +97,16 @@ struct EntryPoint {
 GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWidth, unsigned worldHeight,
                                         unsigned windowWidth, unsigned windowHeight, int scale);
 
-class Game : public Serializable {
+class Game : public Serializable, public ServiceHost {
 public:
     Game();
     ~Game() override;
+
+    // What the services read of the game.
+    const ConfigStore* hostSettings() const override { return config; }
+    SpriteManager* hostSprites() const override { return spriteManager; }
+    int hostState() const override { return state; }
+    float hostClock() const override { return totalTime; }
 
     void init();
     void run();
@@ -261,5 +268,8 @@ private:
     // The three bytes after the season in game.sav carry no value; always written as zeros.
     uint8_t calendarPadding[3] = {0, 0, 0};
 };
+
+// Makes the game and its main objects the global context (null clears it).
+void setGlobalContext(Game* game);
 
 } // namespace game

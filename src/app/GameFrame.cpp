@@ -169,7 +169,7 @@ void Game::updateAndDrawExplorationView(bool inTutorial) {
         if (inTutorial) tutorial->update();
         viewport->update(dt);
         particles->update(dt);
-        soundManager->update(dt);
+        soundManager->update(dt, state);
         screens->update(dt);
     }
     if (screens->currentView != 0)
@@ -196,7 +196,7 @@ void Game::updateAndDrawState() {
             townState->onUpdate(dt);
             viewport->update(dt);
             particles->update(dt);
-            soundManager->update(dt);
+            soundManager->update(dt, state);
         }
         townState->onDraw();
         break;
@@ -205,14 +205,14 @@ void Game::updateAndDrawState() {
             overworld->onUpdate(dt);
             viewport->update(dt);
             particles->update(dt);
-            soundManager->update(dt);
+            soundManager->update(dt, state);
         }
         overworld->onDraw();
         break;
     case STATE_WORLD_MAP:
         if (run) {
             worldMap->scrollByKeyboard();
-            soundManager->update(dt);
+            soundManager->update(dt, state);
         }
         worldMap->draw();
         break;
@@ -227,7 +227,7 @@ void Game::updateAndDrawState() {
     case STATE_STORY:
         if (run) {
             storybit->update();
-            soundManager->update(dt);
+            soundManager->update(dt, state);
         }
         startGenerationThreadIfReady();
         storybit->draw();
@@ -239,14 +239,14 @@ void Game::updateAndDrawState() {
     case STATE_TRAVEL:
         if (run) {
             travelScreen->update();
-            soundManager->update(dt);
+            soundManager->update(dt, state);
         }
         travelScreen->draw();
         break;
     case STATE_DIALOG:
         if (run) {
             dialogScreen->onUpdate(dt);
-            soundManager->update(dt);
+            soundManager->update(dt, state);
         }
         dialogScreen->onDraw();
         break;

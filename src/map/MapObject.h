@@ -1,6 +1,9 @@
 #pragma once
 // Seam: holds only what the frame's helpers need today; the local-map subsystem replaces it
 // with ids, kinds, layers, sprites and saving.
+#include <SFML/System/Vector2.hpp>
+
+#include "app/core/GameUtils.h"
 
 namespace game {
 
@@ -18,5 +21,8 @@ public:
     float x = 0.0f;
     float y = 0.0f;
 };
+
+// The tile an object stands on.
+inline sf::Vector2i tileOfObject(const MapObject& object) { return pixelToTile(object.x, object.y); }
 
 } // namespace game

@@ -18,8 +18,11 @@
 #include "app/core/SharedTables.h"
 #include "exploration/Logic.h"
 #include "gui/ListDataSource.h"
+#include "map/Experience.h"
+#include "map/MapObject.h"
 #include "map/Player.h"
 #include "ui/GUI.h"
+#include "ui/ItemList.h"
 
 using namespace game;
 

@@ -49,7 +49,7 @@ TEST(Files, ListDirectoryFiltersAndSortsByName) {
 }
 
 TEST(Translate, WithoutLocalizationGivesEmptyText) {
-    setGlobalContext(nullptr);
+    setGlobalContext(GlobalContext{});
     EXPECT_EQ(translate("item_axe"), "");
     EXPECT_EQ(resourcePath(), "");
 }

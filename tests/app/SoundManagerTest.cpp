@@ -61,7 +61,7 @@ protected:
     void step(SoundManager& sounds, float dt) {
         game.frameTime = dt;
         game.totalTime += dt;
-        sounds.update(dt);
+        sounds.update(dt, game.state);
     }
 
     testsupport::TempDir dir;
@@ -457,8 +457,8 @@ TEST_F(SoundTest, AmbienceByStateSeasonLevelAndView) {
         sounds->hooks.view = [&c] { return AmbienceView{c.level, c.water, c.land, c.trees}; };
         // The first frame counts every reached timer below zero, the second fires them.
         game.frameTime = 100.0f;
-        sounds->updateAmbience();
-        sounds->updateAmbience();
+        sounds->updateAmbience(game.getFrameTime(), game.season, game.state);
+        sounds->updateAmbience(game.getFrameTime(), game.season, game.state);
         std::set<Kind> played;
         float windVolume = -1;
         for (int n = 0; n < 25; ++n) {
@@ -476,7 +476,7 @@ TEST_F(SoundTest, AmbienceByStateSeasonLevelAndView) {
         game.frameTime = 0.5f;
         for (auto& [path, list] : device->voices)
             for (FakeVoice* v : list) v->plays = 0;
-        sounds->updateAmbience();
+        sounds->updateAmbience(game.getFrameTime(), game.season, game.state);
         int again = 0;
         for (int n = 0; n < 25; ++n) again += voice(*sounds, n, SOUND_BANK_AMBIENCE)->plays;
         EXPECT_EQ(again, 0);
@@ -489,7 +489,7 @@ TEST_F(SoundTest, AmbienceIsSilentWithSfxOff) {
     game.season = 1;
     sounds->hooks.view = [] { return AmbienceView{0, 10, 10, 10}; };
     game.frameTime = 100.0f;
-    for (int i = 0; i < 4; ++i) sounds->updateAmbience();
+    for (int i = 0; i < 4; ++i) sounds->updateAmbience(game.getFrameTime(), game.season, game.state);
     for (int n = 0; n < 25; ++n) EXPECT_EQ(voice(*sounds, n, SOUND_BANK_AMBIENCE)->plays, 0);
 }
 
@@ -500,7 +500,7 @@ TEST_F(SoundTest, WindCyclesThroughItsThreeSounds) {
     game.frameTime = 100.0f;
     std::vector<int> order;
     for (int i = 0; i < 12; ++i) {
-        sounds->updateAmbience();
+        sounds->updateAmbience(game.getFrameTime(), game.season, game.state);
         for (int n = 0; n < 3; ++n) {
             FakeVoice* v = voice(*sounds, n, SOUND_BANK_AMBIENCE);
             if (v->plays) order.push_back(n);

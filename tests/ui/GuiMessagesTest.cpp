@@ -38,7 +38,7 @@ public:
         g.frameTime = dt;
         g.totalTime += dt;
         gui->updateAndDrawOn(nullptr, g.state);
-        g.soundManager->update(dt);
+        g.soundManager->update(dt, g.state);
     }
     void run(float seconds, float dt = 0.05f) {
         for (float t = 0; t < seconds - 1e-4f; t += dt) frame(dt);

@@ -8,18 +8,11 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "app/core/Random.h"
 #include "app/core/SharedTables.h"
 #include "app/core/StringUtils.h"
-#include "exploration/Logic.h"
-#include "gui/ListDataSource.h"
-#include "map/MapObject.h"
-#include "map/Player.h"
-#include "ui/GUI.h"
 
 namespace game {
 
@@ -71,8 +64,6 @@ sf::Vector2i pixelToTile(float x, float y) {
 
 sf::Vector2i pixelToTileInt(int x, int y) { return {x / 32, y / 32}; }
 
-sf::Vector2i tileOfObject(const MapObject& object) { return pixelToTile(object.x, object.y); }
-
 void makeEven(int& value) { value -= value % 2; }
 
 int oppositeDirection(int direction) {
@@ -109,56 +100,6 @@ std::string formatItemLine(int count, const std::string& name) {
         line.resize(end);
     }
     return line;
-}
-
-void fillItemList(const std::vector<ItemListEntry>& inventory,
-                  const std::function<double(int32_t)>& countItems, gui::ListDataSource* list) {
-    if (!list) return;
-    for (size_t index = 0; index < inventory.size(); ++index) {
-        const ItemListEntry& item = inventory[index];
-        if (item.type < 0 || static_cast<size_t>(item.type) >= ITEM_TYPE_COUNT) continue;
-        const bool herb = item.type == ITEM_TYPE_HERBS;
-        bool listed = false;
-        for (const gui::ListDataItem* row : list->items) {
-            if (row->iValue2 == item.type && (!herb || row->iValue3 == item.param)) {
-                listed = true;
-                break;
-            }
-        }
-        if (listed) continue;
-        const double count = countItems ? countItems(itemCode(item.type, item.param)) : 0.0;
-        if (count <= 0.0) continue;
-        std::string label;
-        if (herb) {
-            // A herb kind outside the table still gets a row, named by its item key.
-            label = item.param >= 0 && static_cast<size_t>(item.param) < HERB_KEY_COUNT
-                        ? translate(HerbKeys[item.param])
-                        : translate(ItemDefinitions[item.type].key);
-        } else {
-            label = translate(ItemDefinitions[item.type].key);
-        }
-        gui::ListDataItem* row = list->addItemIVal(formatItemLine(static_cast<int>(count), label),
-                                                   static_cast<int32_t>(index), 0);
-        row->iValue2 = item.type;
-        row->iValue3 = herb ? item.param : 0;
-    }
-}
-
-void addExperience(Player* member, double amount, double factor) {
-    if (!member) return;
-    Game* game = contextGame();
-    if (game && game->state == STATE_TUTORIAL) return;
-    SPlayerParameters* params = member->params;
-    // A level below 1 only comes from a damaged save; ln would make the gain -inf or NaN.
-    const double level = params->level < 1 ? 1.0 : static_cast<double>(params->level);
-    const double gain = amount + std::log(level) * factor * amount;
-    double upper = HUGE_VAL;
-    getLevelXpBounds(member, nullptr, &upper);
-    params->xp += gain;
-    if (params->xp >= upper) {
-        if (Logic* logic = contextLogic()) logic->queueLevelUp(member);
-    }
-    if (GUI* gui = contextGUI()) gui->updateExperienceBar(member);
 }
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's small rules shared by many screens: angles, tiles and directions, the food
-// value of items, item-list lines, experience gain, and the random settler and ship names.
+// value of items, item-list lines and item codes, and the random settler and ship names.
 // Main thread only: the name generators reseed the shared random sequence.
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -10,14 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace gui {
-class ListDataSource;
-}
-
 namespace game {
-
-class MapObject;
-class Player;
 
 // Brought into 0-360 (a positive multiple of 360 gives 360, as repeated subtraction would).
 float normalizeAngle(float degrees);
@@ -28,7 +21,6 @@ void turnTowards(float& angle, float target, float step);
 // Tile of a pixel position: each coordinate divided by 32, truncated toward zero.
 sf::Vector2i pixelToTile(float x, float y);
 sf::Vector2i pixelToTileInt(int x, int y);
-sf::Vector2i tileOfObject(const MapObject& object);
 
 // An odd value moves one step toward zero: 7 gives 6, -7 gives -6.
 void makeEven(int& value);
@@ -42,25 +34,8 @@ double foodValueForItem(int itemType);
 // cut at a character boundary when the name is too long.
 std::string formatItemLine(int count, const std::string& name);
 
-// What an item list needs of one inventory entry: its type and first parameter (the herb
-// kind for herbs).
-struct ItemListEntry {
-    int type = 0;
-    int param = 0;
-};
 // The code the inventory counts items by: type | first parameter << 8.
 inline int32_t itemCode(int type, int param) { return type | (param << 8); }
-// One row per item kind: for each entry in order, skipped when a row for its kind (type, and
-// herb kind for herbs) is already there or when `countItems(itemCode)` is 0 or less. The row's
-// title is formatItemLine of the truncated count and the translated item (or herb) name;
-// iValue1 is the entry's index, iValue2 the type, iValue3 the herb kind (0 for other items).
-void fillItemList(const std::vector<ItemListEntry>& inventory,
-                  const std::function<double(int32_t)>& countItems, gui::ListDataSource* list);
-
-// Experience gain with the level bonus: amount + ln(level) * factor * amount. Nothing in the
-// tutorial. Queues a level-up when the member passes the end of its level, and always
-// refreshes the experience bar.
-void addExperience(Player* member, double amount, double factor);
 
 // Settler names: "<first name> <surname>" from the shared name tables, never longer than
 // 17 bytes. Every call raises the name seed counter by 64, so two names asked for within

@@ -5,33 +5,18 @@
 #include <system_error>
 
 #include "app/core/ConfigStore.h"
-#include "app/Game.h"
 #include "app/core/Localization.h"
 
 namespace game {
 
 namespace {
 
-struct GlobalContext {
-    Game* game = nullptr;
-    GUI* gui = nullptr;
-    Party* party = nullptr;
-    Logic* logic = nullptr;
-    Localization* localization = nullptr;
-};
-
 GlobalContext g_context;
 int g_scaleFactor = 2;
 
 } // namespace
 
-void setGlobalContext(Game* game) {
-    g_context.game = game;
-    g_context.gui = game ? game->gui : nullptr;
-    g_context.party = game ? game->party : nullptr;
-    g_context.logic = game ? game->logic : nullptr;
-    g_context.localization = game ? game->localization : nullptr;
-}
+void setGlobalContext(const GlobalContext& context) { g_context = context; }
 
 Game* contextGame() { return g_context.game; }
 GUI* contextGUI() { return g_context.gui; }
@@ -109,16 +94,6 @@ std::vector<std::string> splitQuoted(const std::string& line, char delimiter) {
         std::replace(token.begin(), token.end(), '#', ' ');
     }
     return tokens;
-}
-
-int currentGameState() { return g_context.game ? g_context.game->state : 0; }
-
-bool isFullscreenSetting() {
-    return g_context.game && g_context.game->config && g_context.game->config->isValue("fullscreen", "yes");
-}
-
-void applyFullscreen(bool on) {
-    if (g_context.game) g_context.game->setFullscreen(on);
 }
 
 } // namespace game

@@ -13,8 +13,16 @@ class Party;
 class Logic;
 class Localization;
 
-// Set once, after every subsystem exists; free code reaches the main objects through these.
-void setGlobalContext(Game* game);
+// The main objects free code reaches, set once after every subsystem exists (the game sets
+// them from itself through its own setGlobalContext(Game*)).
+struct GlobalContext {
+    Game* game = nullptr;
+    GUI* gui = nullptr;
+    Party* party = nullptr;
+    Logic* logic = nullptr;
+    Localization* localization = nullptr;
+};
+void setGlobalContext(const GlobalContext& context);
 Game* contextGame();
 GUI* contextGUI();
 Party* contextParty();
@@ -43,9 +51,5 @@ std::vector<std::string> listDirectory(const std::string& folder, const std::str
 // Tokenizer of the font-description and layout files: blanks between the first and the last
 // double quote stay inside their token, the quotes go.
 std::vector<std::string> splitQuoted(const std::string& line, char delimiter);
-
-int currentGameState();
-bool isFullscreenSetting();
-void applyFullscreen(bool on);
 
 } // namespace game

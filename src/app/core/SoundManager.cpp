@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/core/ConfigStore.h"
-#include "app/Game.h"
+#include "app/core/ServiceHost.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
@@ -159,10 +159,10 @@ const std::vector<SoundFileEntry>& soundBankFiles(int bank) {
 
 const std::vector<SoundFileEntry>& musicFiles() { return kMusicFiles; }
 
-SoundManager::SoundManager(game::Game* game) : SoundManager(game, game::createSfmlAudioDevice()) {}
+SoundManager::SoundManager(game::ServiceHost* host) : SoundManager(host, game::createSfmlAudioDevice()) {}
 
-SoundManager::SoundManager(game::Game* game, std::unique_ptr<game::AudioDevice> audioDevice)
-    : game(game), device(std::move(audioDevice)) {
+SoundManager::SoundManager(game::ServiceHost* host, std::unique_ptr<game::AudioDevice> audioDevice)
+    : host(host), device(std::move(audioDevice)) {
     windIndex = r(3);
     wavesIndex = r(3);
     birdsIndex = r(5);
@@ -179,10 +179,11 @@ SoundManager::~SoundManager() {
 }
 
 bool SoundManager::settingIs(const char* key, const char* value) const {
-    return game && game->config && game->config->isValue(key, value);
+    const ConfigStore* config = host ? host->hostSettings() : nullptr;
+    return config && config->isValue(key, value);
 }
 
-int SoundManager::gameState() const { return game ? game->state : game::STATE_MAIN_MENU; }
+int SoundManager::gameState() const { return host ? host->hostState() : game::STATE_MAIN_MENU; }
 
 void SoundManager::load() {
     for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
@@ -298,8 +299,8 @@ void SoundManager::playCurrentTrack() {
     char key[32];
     std::snprintf(key, sizeof(key), "track_%d", playlist[playlistPosition].track);
     SpriteRecord* icon = nullptr;
-    if (game && game->spriteManager) {
-        const auto& notifications = game->spriteManager->groupSprites(SPRITES_NOTIFICATIONS);
+    if (SpriteManager* sprites = host ? host->hostSprites() : nullptr) {
+        const auto& notifications = sprites->groupSprites(SPRITES_NOTIFICATIONS);
         if (notifications.size() > 3) icon = notifications[3];
     }
     if (hooks.announce) hooks.announce("^" + game::translate(key) + "^", icon);
@@ -342,8 +343,8 @@ void SoundManager::advanceTrack() {
     playCurrentTrack();
 }
 
-void SoundManager::update(float dt) {
-    if (gameState() != game::STATE_MAIN_MENU && !musicPaused && anyStreamOpen) {
+void SoundManager::update(float dt, int state) {
+    if (state != game::STATE_MAIN_MENU && !musicPaused && anyStreamOpen) {
         trackTimer += dt;
         if (trackTimer >= kTrackCheckSeconds) {
             trackTimer = 0.0f;
@@ -366,7 +367,7 @@ void SoundManager::update(float dt) {
                 }
             }
         }
-    } else if (game && game->totalTime >= fadeInStart) {
+    } else if (host && host->hostClock() >= fadeInStart) {
         if (fadeVolume + kFadeUpPerSecond * dt < fadeTarget) {
             fadeVolume += kFadeUpPerSecond * dt;
         } else {
@@ -406,7 +407,7 @@ void SoundManager::fadeOutMusic() {
 void SoundManager::fadeInMusic(float delaySeconds) {
     // Without a fade running the rise starts from the volume the stream really has.
     if (!fading) fadeVolume = streams[currentStream()]->getVolume();
-    fadeInStart = (game ? game->totalTime : 0.0f) + delaySeconds;
+    fadeInStart = (host ? host->hostClock() : 0.0f) + delaySeconds;
     fadeTarget = baseVolumes[currentStream()];
     fading = true;
     fadingUp = true;
@@ -428,16 +429,13 @@ void SoundManager::playAmbient(float& timer, int number, float pauseSeconds) {
     timer = length + pauseSeconds;
 }
 
-void SoundManager::updateAmbience() {
-    const float dt = game ? game->getFrameTime() : 0.0f;
-    const int season = game ? game->season : 1;
-
+void SoundManager::updateAmbience(float dt, int season, int state) {
     auto setWindVolume = [this](int number, float volume) {
         SoundSlot* slot = slotAt(number, SOUND_BANK_AMBIENCE, false);
         if (slot && slot->sound) slot->sound->setVolume(volume);
     };
 
-    if (gameState() == game::STATE_OVERWORLD) {
+    if (state == game::STATE_OVERWORLD) {
         if (season == kWinter) return;
         if (timerFires(windTimer, dt)) {
             const int number = windIndex;

@@ -14,7 +14,7 @@
 #include "app/core/AudioDevice.h"
 
 namespace game {
-class Game;
+class ServiceHost;
 }
 struct SpriteRecord;
 
@@ -68,9 +68,11 @@ public:
     static constexpr float kFadeDownPerSecond = 130.0f;
     static constexpr float kFadeUpPerSecond = 30.0f;
 
-    explicit SoundManager(game::Game* game);
+    // The host gives the settings ("sfx", "music"), the notification icons, the state (the
+    // main menu plays its own stream) and the clock a delayed fade-in waits for.
+    explicit SoundManager(game::ServiceHost* host);
     // The same with a device of the caller's choosing (tests pass a fake one).
-    SoundManager(game::Game* game, std::unique_ptr<game::AudioDevice> device);
+    SoundManager(game::ServiceHost* host, std::unique_ptr<game::AudioDevice> device);
     virtual ~SoundManager();
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
@@ -85,7 +87,8 @@ public:
     // Out-of-range banks and numbers are ignored with one diagnostic line.
     void playSound(int number, int bank);
     SoundSlot* getSound(int number, int bank);
-    void updateAmbience();
+    // One frame of ambience: `state` is a GameStateId, `season` 0-3.
+    void updateAmbience(float dt, int season, int state);
 
     void playCurrentTrack();
     void playMusic(int stream);
@@ -95,7 +98,8 @@ public:
     void fadeTo(float factor, float holdSeconds);
     void fadeOutMusic();
     void fadeInMusic(float delaySeconds);
-    void update(float dt);
+    // One frame of the playlist and the fades; `state` is a GameStateId.
+    void update(float dt, int state);
     void releaseSounds();
 
     // Streams 0, 2, 3 and 7 are played, stopped and looped directly by number; null for a
@@ -123,7 +127,7 @@ public:
     };
     Hooks hooks;
 
-    game::Game* game;
+    game::ServiceHost* host;
 
 private:
     SoundSlot* slotAt(int number, int bank, bool report);

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "app/core/ConfigStore.h"
-#include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/ServiceHost.h"
 
 namespace {
 
@@ -41,14 +41,15 @@ const FixedPalette kFixedPalettes[] = {{"1", 7}, {"3", 9}, {"4", 8}, {"5", 11},
 
 const std::vector<SpriteRecord*> kNoSprites;
 
-std::string configValue(const game::Game* game, const char* key) {
-    if (!game || !game->config) return std::string();
-    return game->config->getValue(key);
+std::string configValue(const game::ServiceHost* host, const char* key) {
+    const ConfigStore* config = host ? host->hostSettings() : nullptr;
+    if (!config) return std::string();
+    return config->getValue(key);
 }
 
 } // namespace
 
-SpriteManager::SpriteManager(game::Game* game) : game(game) {
+SpriteManager::SpriteManager(game::ServiceHost* host) : host(host) {
     for (int i = 0; i < kPaletteTableSize; ++i)
         if (i != 13) palettes[i] = &kPaletteTable[i];
     recolouringOn = true;
@@ -77,7 +78,7 @@ const Palette* SpriteManager::palette(int index) const {
 
 void SpriteManager::applyPaletteSetting(int index) {
     previousPaletteIndex = currentPaletteIndex;
-    const std::string fixed = configValue(game, "pal");
+    const std::string fixed = configValue(host, "pal");
     for (const FixedPalette& entry : kFixedPalettes) {
         if (fixed == entry.setting) {
             currentPaletteIndex = entry.index;
@@ -193,7 +194,7 @@ sf::Image* SpriteManager::getImage(const std::string& path) {
 std::string SpriteManager::localizedPath(const std::string& path) const {
     const size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string localized = "data/localization/" + configValue(game, "lang") + "/sprites/" + fileName;
+    const std::string localized = "data/localization/" + configValue(host, "lang") + "/sprites/" + fileName;
     if (game::fileExists(game::resourcePath() + localized)) return localized;
     return path;
 }

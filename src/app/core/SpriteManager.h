@@ -13,7 +13,7 @@
 #include <vector>
 
 namespace game {
-class Game;
+class ServiceHost;
 }
 
 // Group numbers, also the numbers scripts pass to getSprite. Groups 5 and 9 stay empty.
@@ -82,7 +82,9 @@ public:
     // The four grey levels the image files are drawn in.
     static constexpr int kSourcePalette = 16;
 
-    explicit SpriteManager(game::Game* game);
+    // The host's settings give the fixed palette ("pal") and the language of localized
+    // pictures ("lang"); without a host neither applies.
+    explicit SpriteManager(game::ServiceHost* host);
     virtual ~SpriteManager();
     SpriteManager(const SpriteManager&) = delete;
     SpriteManager& operator=(const SpriteManager&) = delete;
@@ -119,7 +121,7 @@ public:
     int previousPalette() const { return previousPaletteIndex; }
     SpriteRecord* namedSprite(const std::string& path) const;
 
-    game::Game* game;
+    game::ServiceHost* host;
 
 private:
     // The file a path resolves to: a file of the same name in the current language's

@@ -1,0 +1,116 @@
+// The include directions of docs/architecture.md, read from the sources themselves, so the map
+// stays true as code is added.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Include {
+    std::string file; // relative to src/
+    int line = 0;
+    std::string target; // as written between the quotes or angle brackets
+};
+
+std::vector<Include> readIncludes(const fs::path& root) {
+    std::vector<Include> found;
+    const std::regex directive(R"(^\s*#\s*include\s*[<"]([^>"]+)[>"])");
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const fs::path& path : files) {
+        const std::string ext = path.extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        std::ifstream in(path);
+        std::string text;
+        int number = 0;
+        while (std::getline(in, text)) {
+            ++number;
+            std::smatch match;
+            if (std::regex_search(text, match, directive))
+                found.push_back({fs::relative(path, root).generic_string(), number, match[1].str()});
+        }
+    }
+    return found;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool isLuaHeader(const std::string& target) {
+    return target == "lua.hpp" || target == "lua.h" || target == "lauxlib.h" || target == "lualib.h" ||
+           target == "luaconf.h";
+}
+
+// One rule: files under `from` must not include what `forbidden` says of a target.
+struct Rule {
+    const char* name;
+    const char* from; // folder prefix under src/
+    bool (*forbidden)(const std::string& target);
+};
+
+bool outsideCore(const std::string& target) {
+    // Project headers are written with their folder; everything else is a library's.
+    static const char* const kProjectFolders[] = {"app/", "gui/", "ui/", "script/", "map/",
+                                                  "world/", "exploration/", "towns/", "story/"};
+    for (const char* folder : kProjectFolders)
+        if (startsWith(target, folder)) return !startsWith(target, "app/core/");
+    return false;
+}
+
+bool gameUiOrScript(const std::string& target) {
+    for (const char* folder : {"ui/", "script/", "map/", "world/", "exploration/", "towns/", "story/"})
+        if (startsWith(target, folder)) return true;
+    return false;
+}
+
+const Rule kRules[] = {
+    {"the services see nothing but the services", "app/core/", &outsideCore},
+    {"the widget toolkit sees neither the game's interface, the scripts nor a subsystem", "gui/", &gameUiOrScript},
+    {"only the script layer talks to Lua", "", &isLuaHeader},
+};
+
+bool exempt(const Rule& rule, const Include& include) {
+    return &rule == &kRules[2] && startsWith(include.file, "script/");
+}
+
+TEST(IncludeDirections, EveryFileFollowsTheMap) {
+    const fs::path src = fs::path(DERORARIV_SOURCE_DIR) / "src";
+    const std::vector<Include> includes = readIncludes(src);
+    ASSERT_GT(includes.size(), 100u) << "no sources found under " << src;
+    for (const Rule& rule : kRules) {
+        for (const Include& include : includes) {
+            if (!startsWith(include.file, rule.from) || exempt(rule, include)) continue;
+            EXPECT_FALSE(rule.forbidden(include.target))
+                << rule.name << ": src/" << include.file << ":" << include.line << " includes " << include.target;
+        }
+    }
+}
+
+// The rules themselves, on made-up lines, so a rule that matches nothing cannot pass unseen.
+TEST(IncludeDirections, RulesCatchWhatTheyName) {
+    struct Case {
+        int rule;
+        const char* target;
+        bool forbidden;
+    };
+    const Case cases[] = {
+        {0, "app/Game.h", true},         {0, "ui/GUI.h", true},          {0, "script/ScriptHost.h", true},
+        {0, "map/Player.h", true},       {0, "app/states/MainMenu.h", true}, {0, "app/core/Helpers.h", false},
+        {0, "SFML/Graphics.hpp", false}, {0, "vector", false},           {1, "ui/FontManager.h", true},
+        {1, "script/LuaValues.h", true}, {1, "world/Weather.h", true},    {1, "app/Game.h", false},
+        {1, "app/core/LiveObjects.h", false}, {1, "gui/Widget.h", false}, {2, "lua.hpp", true},
+        {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;
+}
+
+} // namespace
