@@ -23,6 +23,7 @@
 #include "gui/ValueBar.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {
@@ -96,7 +97,7 @@ gui::Button* GUI::createFramedButton(const std::string& title, const sf::IntRect
     button->id = id;
     if (button->framePanel) button->framePanel->cornerSprite = guiImage(game, textureIndex);
     button->setTitle(title);
-    if (gui::Text* label = buttonLabel(button)) label->setFont(0);
+    if (gui::Text* label = buttonLabel(button)) label->setFont(FONT_NORMAL);
     return button;
 }
 
@@ -131,7 +132,7 @@ gui::Text* GUI::createText(const sf::IntRect& rect, const std::string& text, int
     widget->eventSender = this;
     widget->hAlign = hAlign;
     widget->id = id;
-    widget->setFont(0);
+    widget->setFont(FONT_NORMAL);
     widget->setText(text, 0);
     return widget;
 }
@@ -140,7 +141,7 @@ gui::Text* GUI::createLabel(const sf::IntRect& rect, const std::string& text, in
     auto* widget = new gui::Text(game, rect.left, rect.top, rect.width, rect.height);
     widget->id = id;
     widget->colorIndex = 3;
-    widget->setFont(0);
+    widget->setFont(FONT_NORMAL);
     widget->setText(text, 0);
     widget->vAlign = gui::TEXT_VALIGN_TOP;
     return widget;
