@@ -37,8 +37,6 @@ namespace game {
 namespace {
 
 constexpr int kNewGamePalette = 5;
-constexpr int kMenuMusic = 0;
-constexpr int kFirstVoyageMusic = 1;
 constexpr int kCharacterWindowId = 9001;
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
@@ -92,7 +90,7 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
     std::printf("###\n\nstartNewGame\n\n###\n");
     weather->reset();
     if (quick) {
-        if (MusicStream* menuMusic = soundManager->getMusic(kMenuMusic)) menuMusic->stop();
+        if (MusicStream* menuMusic = soundManager->getMusic(MUSIC_MENU)) menuMusic->stop();
     } else {
         setPalette(kNewGamePalette);
         varStore->clear();
@@ -112,8 +110,8 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
         parameters.mode = 0;
         resetWorldGeneration();
         gui->cursorVisible = true;
-        if (MusicStream* menuMusic = soundManager->getMusic(kMenuMusic)) menuMusic->stop();
-        soundManager->playMusic(kFirstVoyageMusic); // only when "music" is "yes"
+        if (MusicStream* menuMusic = soundManager->getMusic(MUSIC_MENU)) menuMusic->stop();
+        soundManager->playMusic(MUSIC_FIRST_TRACK); // only when "music" is "yes"
         createSaveFolders();
         clearExtractedSaves();
     }

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/core/ConfigStore.h"
+#include "app/core/SpriteIds.h"
 #include "app/states/DebugScreen.h"
 #include "app/states/DialogScreen.h"
 #include "app/Game.h"
@@ -36,13 +37,8 @@ namespace {
 // A step this long (a dragged window, a breakpoint) is not handed to the updates.
 constexpr float kLongestStep = 0.25f;
 constexpr int kPausedSleepMs = 30;
-constexpr int kBarFrameSprite = 128;
 constexpr int kBarWidth = 283;
-constexpr int kLargeFont = 4;
 constexpr float kWeatherFadeProgress = 0.45f;
-constexpr int kTransitionDissolve = 1;
-constexpr int kTransitionWorldGenerated = 11;
-constexpr int kJournalRoot = 14;
 
 } // namespace
 
@@ -124,7 +120,7 @@ bool Game::runFrame() {
     if (journal->isActive()) {
         if (!paused) journal->onUpdate(frameTime);
         journal->onDraw();
-        gui->updateAndDraw(kJournalRoot);
+        gui->updateAndDraw(GUI_ROOT_JOURNAL);
     } else {
         if (miniGame) {
             if (!paused) miniGame->onUpdate(frameTime);
@@ -298,7 +294,7 @@ void Game::drawGenerationScreen() {
     if (window) {
         // Looked up quietly: the frame is drawn every frame, also before the sprites exist.
         const std::vector<SpriteRecord*>& guiSprites = spriteManager->groupSprites(SPRITES_GUI);
-        SpriteRecord* frame = kBarFrameSprite < static_cast<int>(guiSprites.size()) ? guiSprites[kBarFrameSprite] : nullptr;
+        SpriteRecord* frame = IMAGE_XP_BAR < static_cast<int>(guiSprites.size()) ? guiSprites[IMAGE_XP_BAR] : nullptr;
         if (frame && frame->sprite) {
             frame->sprite->setPosition(bar.framePosition);
             window->draw(*frame->sprite);
@@ -310,13 +306,13 @@ void Game::drawGenerationScreen() {
         window->draw(fill);
 
         const std::string text = "Generating world";
-        const float x = static_cast<float>(static_cast<int>(size.x) / 2) - fonts->measureText(kLargeFont, text) / 2.0f;
+        const float x = static_cast<float>(static_cast<int>(size.x) / 2) - fonts->measureText(FONT_LARGE, text) / 2.0f;
         const float y = bar.textTop;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 if (dx != 0 || dy != 0)
-                    fonts->drawText(*window, kLargeFont, text, x + dx * s, y + dy * s, spriteManager->paletteColor(3));
-        fonts->drawText(*window, kLargeFont, text, x, y, spriteManager->paletteColor(0));
+                    fonts->drawText(*window, FONT_LARGE, text, x + dx * s, y + dy * s, spriteManager->paletteColor(3));
+        fonts->drawText(*window, FONT_LARGE, text, x, y, spriteManager->paletteColor(0));
     }
 
     if (startGenerationThreadIfReady() || !generationStarted) return;
@@ -325,7 +321,7 @@ void Game::drawGenerationScreen() {
     } else if (!generationDoneSeen && world->isGenerationComplete()) {
         generationDoneSeen = true;
         std::printf("FIRE TRANSITION...\n");
-        gui->doScreenTransition(kTransitionDissolve, 0.0f, kTransitionWorldGenerated, 0.5f, 0.5f);
+        gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_WORLD_GENERATED, 0.5f, 0.5f);
     }
 }
 

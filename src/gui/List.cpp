@@ -8,27 +8,18 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/ListDataSource.h"
 #include "gui/Panel.h"
 #include "script/ScriptHost.h"
+#include "ui/FontManager.h"
 
 namespace gui {
 
 namespace {
-
-// Gui images of the list.
-constexpr int kScrollButtonCorner = 65;
-constexpr int kArrowUp = 79;
-constexpr int kArrowDown = 80;
-constexpr int kCheckmark = 13;
-constexpr int kDisclosure = 106;
-constexpr int kCheckmarkDark = 120;
-constexpr int kSubsection = 151;
-constexpr int kCross = 190;
-constexpr int kHeaderFont = 5;
 
 // Interface sounds.
 constexpr int kSoundDoubleClick = 0;
@@ -112,7 +103,7 @@ void List::build(int) {
     const int kind = style == LIST_STYLE_TEXT_BUTTONS ? BUTTON_TEXT : BUTTON_IMAGE;
     Button* made[2] = {nullptr, nullptr};
     const int ids[2] = {kListScrollUpId, kListScrollDownId};
-    const int arrows[2] = {kArrowUp, kArrowDown};
+    const int arrows[2] = {IMAGE_ARROW_UP, IMAGE_ARROW_DOWN};
     for (int i = 0; i < 2; ++i) {
         auto* button = new Button(game, sf::IntRect(0, 0, scrollButtonWidth, scrollButtonHeight), kind);
         button->id = ids[i];
@@ -121,7 +112,7 @@ void List::build(int) {
         button->repeatInterval = kScrollRepeatInterval;
         button->build(0);
         if (kind == BUTTON_TEXT) {
-            if (button->framePanel) button->framePanel->cornerSprite = guiSprite(game, kScrollButtonCorner);
+            if (button->framePanel) button->framePanel->cornerSprite = guiSprite(game, IMAGE_PANEL_CORNER_2);
             button->setTitle(".");
         } else {
             button->setImage(guiSprite(game, arrows[i]));
@@ -191,7 +182,7 @@ sf::Vector2i List::fitToContent() const {
     if (dataSource) {
         for (const ListDataItem* item : dataSource->items) {
             const bool header = item->isHeader();
-            const BitmapFont* font = fontAt(header ? kHeaderFont : fontIndex);
+            const BitmapFont* font = fontAt(header ? static_cast<int>(game::FONT_SMALL) : fontIndex);
             int titleWidth = font ? font->measureText(item->title).x : 0;
             if (header) titleWidth += 14 * s;
             fitWidth = std::max(fitWidth, titleWidth + rowTextIndent + 3 * s);
@@ -351,12 +342,12 @@ void List::drawRow(sf::RenderTarget& target, int i, int ax, int ay, bool headerS
     sf::Color titleColor;
     int titleY = top + (h - 9 * s) / 2;
     if (header) {
-        const SpriteRecord* band = guiSprite(game, kSubsection);
+        const SpriteRecord* band = guiSprite(game, IMAGE_SUBSECTION);
         const int y0 = top + (h - 9 * s) / 2;
         drawSpritePiece(target, band, sf::IntRect(0, 0, 4, 9), ax, y0, s);
         drawSpritePiece(target, band, sf::IntRect(20, 0, 4, 9), ax + W - 4 * s, y0, s);
         drawRectangle(target, ax + 4 * s, y0, W - 8 * s, 9 * s, paletteColor(3));
-        font = fontAt(kHeaderFont);
+        font = fontAt(game::FONT_SMALL);
         titleColor = paletteColor(0);
         titleY += 2 * s;
     } else {
@@ -381,7 +372,7 @@ void List::drawRow(sf::RenderTarget& target, int i, int ax, int ay, bool headerS
                 const sf::Color valuePrevious = valueFont->getColor();
                 const int valueWidth = valueFont->measureText(item->valueText).x;
                 const int vx = ax + W - valueWidth - 2 * s - R - (item->accessoryType != 0 ? 5 * s : 0);
-                const int vy = titleY + (item->valueFont == kHeaderFont ? 2 * s : 0);
+                const int vy = titleY + (item->valueFont == game::FONT_SMALL ? 2 * s : 0);
                 valueFont->setColor(item->valueColor >= 0 ? paletteColor(item->valueColor) : titleColor);
                 valueFont->drawText(item->valueText, sf::IntRect(vx, vy, W, h), target);
                 valueFont->setColor(valuePrevious);
@@ -394,18 +385,18 @@ void List::drawRow(sf::RenderTarget& target, int i, int ax, int ay, bool headerS
     switch (item->accessoryType) {
     case ACCESSORY_CHECKMARK:
     case ACCESSORY_X:
-        drawSpriteAt(target, guiSprite(game, item->accessoryType == ACCESSORY_X ? kCross : kCheckmark),
+        drawSpriteAt(target, guiSprite(game, item->accessoryType == ACCESSORY_X ? IMAGE_CROSS : IMAGE_CHECKMARK),
                      ax + W - 2 * s - R, top + h / 2 - s);
         break;
     case ACCESSORY_DISCLOSURE:
     case ACCESSORY_DISCLOSURE_OTHER: {
         const sf::IntRect part(item->accessoryType == ACCESSORY_DISCLOSURE ? 0 : 6, 0, 3, 6);
-        drawSpriteAt(target, guiSprite(game, kDisclosure), ax + W - 5 * s - R - (headerShown ? 4 * s : 0), top + h / 2,
-                     &part);
+        drawSpriteAt(target, guiSprite(game, IMAGE_DISCLOSURE), ax + W - 5 * s - R - (headerShown ? 4 * s : 0),
+                     top + h / 2, &part);
         break;
     }
     case ACCESSORY_CHECKMARK_DARK:
-        drawSpriteAt(target, guiSprite(game, kCheckmarkDark), ax + W - 2 * s - R, top + h / 2);
+        drawSpriteAt(target, guiSprite(game, IMAGE_CHECKMARK_DARK), ax + W - 2 * s - R, top + h / 2);
         break;
     default:
         break;

@@ -4,6 +4,7 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
@@ -11,13 +12,6 @@
 #include "ui/GUI.h"
 
 namespace gui {
-
-namespace {
-
-// The ornament at the bar's right end while the side panel is drawn.
-constexpr int kSidePanelCorner = 82;
-
-} // namespace
 
 MenuBar::MenuBar(game::Game* game, int barWidth) : Widget(game, 0, 0, barWidth, 13 * game::scaleFactor()) {
     setType(WIDGET_MENU_BAR);
@@ -74,8 +68,9 @@ void MenuBar::draw(sf::RenderTarget& target, float dt) {
     drawRectangle(target, p.x, p.y, width, height, paletteColor(3));
     drawRectangle(target, p.x, p.y + height - s, width, s, paletteColor(0));
     drawRectangle(target, p.x, p.y + height, width, s, paletteColor(3));
+    // The ornament at the bar's right end while the side panel is drawn.
     if (game && game->gui && game->gui->sidePanelDrawn && game->spriteManager) {
-        const SpriteRecord* corner = game->spriteManager->getSprite(kSidePanelCorner, SPRITES_GUI);
+        const SpriteRecord* corner = game->spriteManager->getSprite(IMAGE_SIDEBAR_CORNER, SPRITES_GUI);
         if (spriteDrawable(corner)) {
             sf::Sprite picture = *corner->sprite;
             picture.setPosition(static_cast<float>(width - 4 * s), static_cast<float>(12 * s));

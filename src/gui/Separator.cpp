@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 
 namespace gui {
@@ -45,7 +46,9 @@ void Separator::draw(sf::RenderTarget& target, float dt) {
     const int s = game::scaleFactor();
     const sf::Vector2i p = getAbsolutePosition();
     if (vertical) {
-        SpriteRecord* bar = game && game->spriteManager ? game->spriteManager->getSprite(kVerticalSprite, SPRITES_GUI) : nullptr;
+        SpriteRecord* bar = game && game->spriteManager
+                                ? game->spriteManager->getSprite(IMAGE_VERTICAL_SEPARATOR, SPRITES_GUI)
+                                : nullptr;
         VerticalSeparatorLayout layout = verticalSeparatorLayout(p.x, p.y, height, s);
         for (const FramePiece& piece : layout.pieces) drawSpritePiece(target, bar, piece.textureRect, piece.x, piece.y, s);
         for (const sf::IntRect& r : layout.bars) drawRectangle(target, r.left, r.top, r.width, r.height, paletteColor(3));

@@ -16,8 +16,6 @@ VerticalSeparatorLayout verticalSeparatorLayout(int x, int y, int height, int sc
 
 class Separator : public Widget {
 public:
-    static constexpr int kVerticalSprite = 197;
-
     Separator(game::Game* game, int x, int y, int length, int style);
     ~Separator() override;
 

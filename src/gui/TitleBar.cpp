@@ -2,8 +2,10 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
+#include "ui/FontManager.h"
 
 namespace gui {
 
@@ -17,7 +19,7 @@ void TitleBar::setTitle(const std::string& text, bool upperCase) {
         title = text;
         return;
     }
-    const BitmapFont* font = fontAt(kTitleFont);
+    const BitmapFont* font = fontAt(game::FONT_SMALL);
     title = font ? font->toUpper(text) : BitmapFont::upperCase(text);
 }
 
@@ -25,11 +27,12 @@ void TitleBar::draw(sf::RenderTarget& target, float dt) {
     if (!visible) return;
     const int s = game::scaleFactor();
     const sf::Vector2i p = getAbsolutePosition();
-    SpriteRecord* ends = game && game->spriteManager ? game->spriteManager->getSprite(kSpriteIndex, SPRITES_GUI) : nullptr;
+    SpriteRecord* ends =
+        game && game->spriteManager ? game->spriteManager->getSprite(IMAGE_SUBSECTION, SPRITES_GUI) : nullptr;
     drawSpritePiece(target, ends, sf::IntRect(0, 0, 4, 9), p.x, p.y, s);
     drawSpritePiece(target, ends, sf::IntRect(20, 0, 4, 9), p.x + width - 4 * s, p.y, s);
     drawRectangle(target, p.x + 4 * s, p.y, width - 8 * s, 9 * s, paletteColor(3));
-    if (BitmapFont* font = fontAt(kTitleFont)) {
+    if (BitmapFont* font = fontAt(game::FONT_SMALL)) {
         font->setColor(paletteColor(0));
         font->drawText(title, sf::IntRect(p.x + 6 * s, p.y + 2 * s, 0, 0), target);
     }

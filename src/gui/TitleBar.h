@@ -8,9 +8,6 @@ namespace gui {
 
 class TitleBar : public Widget {
 public:
-    static constexpr int kTitleFont = 5;
-    static constexpr int kSpriteIndex = 151;
-
     TitleBar(game::Game* game, int x, int y, int width);
 
     void draw(sf::RenderTarget& target, float dt) override;

@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 
 namespace gui {
@@ -79,7 +80,8 @@ void ValueBar::draw(sf::RenderTarget& target, float dt) {
     const int s = game::scaleFactor();
     const sf::Vector2i p = getAbsolutePosition();
     if (style == 1) {
-        SpriteRecord* parts = game && game->spriteManager ? game->spriteManager->getSprite(kSegmentSprite, SPRITES_GUI) : nullptr;
+        SpriteRecord* parts =
+            game && game->spriteManager ? game->spriteManager->getSprite(IMAGE_FANCY_BAR, SPRITES_GUI) : nullptr;
         for (const FramePiece& piece : segmentedBarLayout(p.x, p.y, width, fraction(), s))
             drawSpritePiece(target, parts, piece.textureRect, piece.x, piece.y, s);
         return;

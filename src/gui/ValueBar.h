@@ -25,8 +25,6 @@ bool advanceBlink(float& blinkTime, float dt, double threshold, double value);
 
 class ValueBar : public Widget {
 public:
-    static constexpr int kSegmentSprite = 182;
-
     ValueBar(game::Game* game, int x, int y, int width, double minValue, double maxValue, double currentValue);
     ~ValueBar() override;
 

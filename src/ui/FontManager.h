@@ -16,6 +16,17 @@ namespace game {
 
 class Game;
 
+// The font slots, in load order. Slots 0 and 1 are two separately loaded copies of the same
+// font, and so are 2 and 3. Layout files and scripts pass these numbers.
+enum FontIndex {
+    FONT_NORMAL = 0,
+    FONT_NORMAL_B = 1,
+    FONT_BOLD1 = 2,
+    FONT_BOLD1_B = 3,
+    FONT_LARGE = 4,
+    FONT_SMALL = 5,
+};
+
 class FontManager {
 public:
     static constexpr int kFontSlotCount = 6;

@@ -14,6 +14,7 @@
 #include "app/core/SaveGames.h"
 #include "app/core/AudioDevice.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "app/core/WebAddresses.h"
 #include "exploration/Logic.h"
@@ -44,17 +45,8 @@ namespace {
 
 constexpr float kDragThreshold = 4.0f;
 constexpr double kConfirmGuardSeconds = 1.5;
-constexpr int kHoverCaptionFont = 5;
-constexpr int kGreyedOutFrameImage = 85; // data/gui/bigpanel_grayed_out.png
-constexpr int kTransitionDissolveOutIn = 1;
-constexpr int kTransitionBackToTown = 6;
-constexpr int kTransitionLoadGame = 5;
-constexpr int kTransitionOpenWorldMap = 9;
-constexpr int kTransitionCloseWorldMap = 10;
 constexpr int kMenuEntryWorldMap = 8;
 constexpr int kMenuEntryJournal = 9;
-constexpr int kMainMenuMusic = 0;
-constexpr int kCursorImage = 0;
 
 // Rounds toward zero to an even number: -3 becomes -2, 7 becomes 6.
 int evenTowardZero(int value) { return value - value % 2; }
@@ -356,7 +348,7 @@ void GUI::disableWidget(gui::Widget* widget) {
     // The dimmed cover of a disabled widget: an unfilled grey frame over its whole area.
     auto* cover = new gui::Panel(game, 0, 0, widget->width, widget->height);
     cover->eventSender = this;
-    SpriteRecord* frame = getTexture(std::to_string(kGreyedOutFrameImage), "gui");
+    SpriteRecord* frame = getTexture(std::to_string(IMAGE_BIG_PANEL_GREYED), "gui");
     cover->setFrame(true, frame, 24, false);
     widget->addWidget(cover);
 }
@@ -456,7 +448,7 @@ void GUI::drawCursor(sf::RenderTarget& target) {
 
 void GUI::drawHoverCaption(sf::RenderTarget& target, sf::Vector2i mouse) {
     if (!game || !game->fonts || !game->spriteManager) return;
-    gui::BitmapFont* font = game->fonts->getFont(kHoverCaptionFont);
+    gui::BitmapFont* font = game->fonts->getFont(FONT_SMALL);
     if (!font) return;
     const int s = scaleFactor();
     const sf::Vector2i size = font->measureText(hoverCaption);
@@ -465,15 +457,15 @@ void GUI::drawHoverCaption(sf::RenderTarget& target, sf::Vector2i mouse) {
     const sf::Color outline = game->spriteManager->paletteColor(3);
     static const int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     for (const auto& offset : kOffsets)
-        game->fonts->drawText(target, kHoverCaptionFont, hoverCaption, static_cast<float>(x + offset[0] * s),
+        game->fonts->drawText(target, FONT_SMALL, hoverCaption, static_cast<float>(x + offset[0] * s),
                               static_cast<float>(y + offset[1] * s), outline);
-    game->fonts->drawText(target, kHoverCaptionFont, hoverCaption, static_cast<float>(x), static_cast<float>(y),
+    game->fonts->drawText(target, FONT_SMALL, hoverCaption, static_cast<float>(x), static_cast<float>(y),
                           game->spriteManager->paletteColor(0));
 }
 
 void GUI::setCursor(SpriteRecord* sprite) {
     // Quietly none while the interface images are not loaded.
-    if (!sprite) sprite = getTexture(std::to_string(kCursorImage), "gui");
+    if (!sprite) sprite = getTexture(std::to_string(IMAGE_CURSOR), "gui");
     cursorSprite = sprite;
 }
 
@@ -772,17 +764,17 @@ bool GUI::handleEvent(const gui::Event& event) {
         menuDismissed = true;
         return false;
     case gui::EVENT_TRANSITION_COVERED:
-        if (event.param1 == kTransitionLoadGame) {
+        if (event.param1 == TRANSITION_ID_LOAD_GAME) {
             redrawLoading();
             if (game) {
                 std::string name = selectedSaveName;
                 game->loadGame(name);
                 if (game->soundManager)
-                    if (MusicStream* music = game->soundManager->getMusic(kMainMenuMusic)) music->stop();
+                    if (MusicStream* music = game->soundManager->getMusic(MUSIC_MENU)) music->stop();
             }
-        } else if (event.param1 == kTransitionOpenWorldMap) {
+        } else if (event.param1 == TRANSITION_ID_OPEN_WORLD_MAP) {
             if (game) game->setState(STATE_WORLD_MAP);
-        } else if (event.param1 == kTransitionCloseWorldMap) {
+        } else if (event.param1 == TRANSITION_ID_CLOSE_WORLD_MAP) {
             if (game && game->worldMap) game->worldMap->close();
         }
         return false;
@@ -868,7 +860,7 @@ void GUI::handleMessageButton(gui::Widget* button, int id) {
     if (!window) return;
     if (id == GUI_ID_YES && window->id == hash("vUpdateWnd")) visitWebsite();
     if (id == GUI_ID_YES && window->id == hash("goBackWnd"))
-        doScreenTransition(kTransitionDissolveOutIn, 0.0f, kTransitionBackToTown, 0.5f, 0.5f);
+        doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_BACK_TO_TOWN, 0.5f, 0.5f);
     // The sailing tips follow one another, each window opening the next.
     if (window->id == hash("sail1")) {
         showInfoMessage(translate("sailing_tip_2"), 0.65f);

@@ -113,6 +113,33 @@ enum GuiTimerId {
     GUI_TIMER_PENDING_INFO = 10,
 };
 
+// The pictures of doScreenTransition.
+enum ScreenTransitionType {
+    TRANSITION_DISSOLVE_IN = 0,      // starts covered; random cells open
+    TRANSITION_DISSOLVE_OUT_IN = 1,  // random cells close; covered event; then a dissolve-in
+    TRANSITION_DISSOLVE_OUT = 2,     // random cells close; the screen stays covered
+    TRANSITION_BARS_OPEN = 3,        // a covered frame opens around the focus point
+    TRANSITION_BARS_CLOSE_OPEN = 4,  // the frame closes on the focus point; covered event; it opens
+};
+
+// Callback ids a transition hands back with its covered and finished events. These numbers
+// are fixed; other ids are hashes of names, and scripts may pass any id.
+enum TransitionCallbackId {
+    TRANSITION_ID_TUTORIAL = 0,
+    TRANSITION_ID_PARTY_LOST = 1,
+    TRANSITION_ID_NEW_STORY_GAME = 2,
+    TRANSITION_ID_SEASON_CHANGE = 3,
+    TRANSITION_ID_LEAVE_TOWN = 4,
+    TRANSITION_ID_LOAD_GAME = 5,
+    TRANSITION_ID_BACK_TO_TOWN = 6,
+    TRANSITION_ID_LAND_ON_ISLAND = 7,
+    TRANSITION_ID_SAIL_OUT = 8,
+    TRANSITION_ID_OPEN_WORLD_MAP = 9,
+    TRANSITION_ID_CLOSE_WORLD_MAP = 10,
+    TRANSITION_ID_WORLD_GENERATED = 11,
+    TRANSITION_ID_CAVE = 12,
+};
+
 struct GuiTimer {
     float seconds;
     int32_t id;

@@ -5,6 +5,7 @@
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
@@ -22,29 +23,12 @@
 #include "gui/ValueBar.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {
 
 namespace {
-
-// Positions of the frame pictures in the GUI image group.
-enum GuiFrameImage {
-    IMAGE_SEPARATOR_LEFT = 4,        // data/gui/separator_line_left.png
-    IMAGE_SEPARATOR_RIGHT = 5,       // data/gui/separator_line_right.png
-    IMAGE_SEPARATOR_LEFT_DARK = 6,   // data/gui/separator_line_left_dark.png
-    IMAGE_VALUEBAR_CORNER = 9,       // data/gui/valuebar_corner.png
-    IMAGE_VALUEBAR_END = 10,         // data/gui/valuebar_end.png
-    IMAGE_SEPARATOR_RIGHT_DARK = 42, // data/gui/separator_line_right_dark.png
-    IMAGE_BIG_PANEL = 73,            // data/gui/bigpanel.png
-    IMAGE_SMALL_PANEL_B = 76,        // data/gui/smallpanel_b.png
-    IMAGE_BIG_PANEL_GREYED = 85,     // data/gui/bigpanel_grayed_out.png
-    IMAGE_BIG_PANEL_B = 86,          // data/gui/bigpanel_b.png
-    IMAGE_BORDERED_WINDOW = 157,     // data/gui/detailed_window_bordered.png
-    IMAGE_BORDERED_SHADOW = 165,     // data/gui/detailed_window_bordered_shadow.png
-    IMAGE_PRETTY_PANEL = 168,        // data/gui/pretty_panel.png
-    IMAGE_PRETTY_SHADOW = 169,       // data/gui/pretty_panel_shadow.png
-};
 
 enum WindowFrameFlag { FRAME_SHADOW = 1, FRAME_PRETTY = 2, FRAME_HIDDEN = 4 };
 
@@ -113,7 +97,7 @@ gui::Button* GUI::createFramedButton(const std::string& title, const sf::IntRect
     button->id = id;
     if (button->framePanel) button->framePanel->cornerSprite = guiImage(game, textureIndex);
     button->setTitle(title);
-    if (gui::Text* label = buttonLabel(button)) label->setFont(0);
+    if (gui::Text* label = buttonLabel(button)) label->setFont(FONT_NORMAL);
     return button;
 }
 
@@ -148,7 +132,7 @@ gui::Text* GUI::createText(const sf::IntRect& rect, const std::string& text, int
     widget->eventSender = this;
     widget->hAlign = hAlign;
     widget->id = id;
-    widget->setFont(0);
+    widget->setFont(FONT_NORMAL);
     widget->setText(text, 0);
     return widget;
 }
@@ -157,7 +141,7 @@ gui::Text* GUI::createLabel(const sf::IntRect& rect, const std::string& text, in
     auto* widget = new gui::Text(game, rect.left, rect.top, rect.width, rect.height);
     widget->id = id;
     widget->colorIndex = 3;
-    widget->setFont(0);
+    widget->setFont(FONT_NORMAL);
     widget->setText(text, 0);
     widget->vAlign = gui::TEXT_VALIGN_TOP;
     return widget;

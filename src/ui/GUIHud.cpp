@@ -43,10 +43,6 @@ enum HudId {
 };
 
 constexpr int kPartyMenuWidth = 100; // scaled; the party menu does not widen to its entries
-constexpr int kTextFont = 0;
-constexpr int kBoldFont = 3;
-constexpr int kStatusFont = 2;
-constexpr int kSmallFont = 5;
 
 struct MenuEntry {
     const char* key;
@@ -113,7 +109,7 @@ void GUI::buildHUD() {
     gui::TextSource* logicTexts = game->logic;
 
     menuBar = createMenuBar(isLocalMap(state) ? W - (kHudSidePanelWidth + 1) * s : W);
-    gui::BitmapFont* titleFont = game->fonts ? game->fonts->getFont(kTextFont) : nullptr;
+    gui::BitmapFont* titleFont = game->fonts ? game->fonts->getFont(FONT_NORMAL) : nullptr;
     for (const MenuPlan& plan : menuPlans(state)) {
         gui::Menu* menu = createMenu(translate(plan.titleKey), plan.id);
         for (const MenuEntry& entry : plan.entries) menu->addItem(translate(entry.key), entry.value, 0);
@@ -149,12 +145,12 @@ void GUI::buildHUD() {
     // lines over the map; the hidden party menu beside the side column.
     endTurnButton = createFramedButton(translate("end_turn_button"), sf::IntRect(W - 96 * s, H - 16 * s, 77 * s, 15 * s),
                                        IMAGE_PANEL_CORNER, ID_END_TURN);
-    if (auto* title = dynamic_cast<gui::Text*>(endTurnButton->content)) title->setFont(kBoldFont);
+    if (auto* title = dynamic_cast<gui::Text*>(endTurnButton->content)) title->setFont(FONT_BOLD1_B);
     endExpeditionButton = createImageButton(guiSprite(IMAGE_END_EXPEDITION), W - 18 * s, H - 16 * s, 17 * s, 15 * s,
                                             ID_END_EXPEDITION);
     const int mapWidth = W - kHudSidePanelWidth * s;
     statusText = createText(sf::IntRect(0, H - 24 * s, mapWidth, 5 * s), "", gui::TEXT_ALIGN_CENTER, -1);
-    statusText->setFont(kStatusFont);
+    statusText->setFont(FONT_BOLD1);
     shadowLikeHudText(statusText);
     infoText = createText(sf::IntRect(0, H - 21 * s, mapWidth, 5 * s), "", gui::TEXT_ALIGN_CENTER, ID_INFO_TEXT);
     shadowLikeHudText(infoText);
@@ -178,12 +174,12 @@ void GUI::buildHUD() {
     xpContainer->addWidget(createImage(0, 0, guiSprite(IMAGE_XP_BAR)));
     gui::Text* label = createText(sf::IntRect(9 * s, -7 * s, 80 * s, 10 * s), translate("experience_points"),
                                   gui::TEXT_ALIGN_LEFT, -1);
-    label->setFont(kBoldFont);
+    label->setFont(FONT_BOLD1_B);
     shadowLikeHudText(label);
     xpContainer->addWidget(label);
     xpValueText = createText(sf::IntRect(12 * s + firstLineWidth(label), -6 * s, 60 * s, 10 * s), "37 / 300",
                              gui::TEXT_ALIGN_LEFT, hash("xpValue"));
-    xpValueText->setFont(kSmallFont);
+    xpValueText->setFont(FONT_SMALL);
     shadowLikeHudText(xpValueText);
     xpValueText->textSource = logicTexts;
     xpContainer->addWidget(xpValueText);
@@ -196,7 +192,7 @@ void GUI::buildHUD() {
     xpContainer->addWidget(xpBar);
     xpLevelText = createText(sf::IntRect(188 * s, -8 * s, 100 * s, 10 * s), "Lvl. 1", gui::TEXT_ALIGN_RIGHT,
                              hash("xpLevel"));
-    xpLevelText->setFont(kBoldFont);
+    xpLevelText->setFont(FONT_BOLD1_B);
     shadowLikeHudText(xpLevelText);
     xpLevelText->textSource = logicTexts;
     xpContainer->addWidget(xpLevelText);

@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
@@ -27,13 +28,7 @@ namespace {
 
 constexpr int kMessageSound = 23; // data/sfx/nextdialog.wav, effects bank
 constexpr int kNotificationJingle = 14; // data/music/questcomplete.ogg, effects bank
-constexpr int kInfoIconImage = 101;          // data/gui/info_icon.png
-constexpr int kNotificationBackgroundImage = 83; // data/gui/notification_bg.png
-constexpr int kFaceBackgroundImage = 81;     // data/gui/character_face_background.png
-constexpr int kDialogHeaderImage = 84;       // data/gui/character_dialog_header.png
 constexpr int kOkayBoxMode = 10;
-constexpr int kButtonFont = 3;
-constexpr int kTextFont = 0;
 // Notification windows are placed in unscaled pixels, one slot under the other.
 constexpr int kNotificationSlotHeight = 38;
 constexpr float kNotificationShowSeconds = 6.0f;
@@ -81,7 +76,7 @@ gui::Window* GUI::showMessageBox(const std::string& title, const std::string& te
     window->userDoubles[0] = game ? game->totalTime : 0.0;
 
     const int textY = title.empty() ? 12 * s : 20 * s;
-    gui::Text* message = createStyledText(3, kTextFont, sf::IntRect(9 * s, textY, rect.width - 12 * s, 64 * s), "",
+    gui::Text* message = createStyledText(3, FONT_NORMAL, sf::IntRect(9 * s, textY, rect.width - 12 * s, 64 * s), "",
                                           -1, gui::TEXT_ALIGN_LEFT);
     message->setText(wrapInFont(game, message->fontIndex, text, message->width - 12 * s), 0);
     message->vAlign = gui::TEXT_VALIGN_TOP;
@@ -96,12 +91,12 @@ gui::Window* GUI::showMessageBox(const std::string& title, const std::string& te
     if (kind == 0) {
         buttons.push_back(createButton(translate("dismiss_button"),
                                        sf::IntRect(w / 2 - 70 * s, h - 13 * s, 140 * s, 18 * s), GUI_ID_DISMISS,
-                                       kButtonFont));
+                                       FONT_BOLD1_B));
     } else if (kind == 1) {
         buttons.push_back(createButton(translate("yes"), sf::IntRect(w / 2 - 82 * s, h - 13 * s, 80 * s, 18 * s),
-                                       GUI_ID_YES, kButtonFont));
+                                       GUI_ID_YES, FONT_BOLD1_B));
         buttons.push_back(createButton(translate("no"), sf::IntRect(w / 2 + 2 * s, h - 13 * s, 80 * s, 18 * s),
-                                       GUI_ID_NO, kButtonFont));
+                                       GUI_ID_NO, FONT_BOLD1_B));
     }
     for (gui::Button* button : buttons) window->addWidget(button);
     window->addWidget(message);
@@ -113,7 +108,7 @@ gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
     const int s = scaleFactor();
     const WindowRect rect = getWindowRect(71 * s, WINDOW_BOTTOM_THIRD, 233 * s);
     const int textWidth = rect.width - 49 * s;
-    const std::string wrapped = wrapInFont(game, kTextFont, text, textWidth);
+    const std::string wrapped = wrapInFont(game, FONT_NORMAL, text, textWidth);
     // The same note twice is shown once: the open window comes forward. A window already on
     // its way out does not count, or the note would vanish with it.
     for (gui::Widget* child : roots[GUI_ROOT_GLOBAL]->children) {
@@ -128,9 +123,9 @@ gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
     gui::Window* window = createWindow(toIntRect(rect), 1, translate("info_window_title"), GUI_ID_MESSAGE_WINDOW);
     pendingInfoWindow = window;
     window->userInts[3] = WINDOW_MODE_INFO;
-    gui::Image* icon = createImage(9 * s, 6 * s, guiImage(game, kInfoIconImage));
+    gui::Image* icon = createImage(9 * s, 6 * s, guiImage(game, IMAGE_INFO_ICON));
     gui::Text* message =
-        createStyledText(3, kTextFont, sf::IntRect(34 * s, 20 * s, textWidth, 64 * s), "", -1, gui::TEXT_ALIGN_LEFT);
+        createStyledText(3, FONT_NORMAL, sf::IntRect(34 * s, 20 * s, textWidth, 64 * s), "", -1, gui::TEXT_ALIGN_LEFT);
     message->setText(wrapped, 0);
     message->vAlign = gui::TEXT_VALIGN_TOP;
 
@@ -142,7 +137,7 @@ gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
 
     const int w = window->width;
     gui::Button* okay = createButton(translate("okay"), sf::IntRect(w / 2 - 60 * s, h - 12 * s, 120 * s, 18 * s),
-                                     GUI_ID_DISMISS, kButtonFont);
+                                     GUI_ID_DISMISS, FONT_BOLD1_B);
     window->addWidget(okay);
     window->addWidget(message);
     window->addWidget(icon);
@@ -164,15 +159,15 @@ gui::Window* GUI::showOkayBox(SpriteRecord* face, const std::string& name, const
     const WindowRect rect = getWindowRect(180, verticalKind, 512);
     gui::Window* window = createWindow(toIntRect(rect), 1, "", GUI_ID_DIALOG_WINDOW);
     window->userInts[3] = kOkayBoxMode;
-    gui::Image* portrait = createImage(16, 16, guiImage(game, kFaceBackgroundImage));
+    gui::Image* portrait = createImage(16, 16, guiImage(game, IMAGE_FACE_BACKGROUND));
     gui::Image* faceImage = createImage(0, 0, face);
     faceImage->setPosition((portrait->width - faceImage->width) / 2, (portrait->height - faceImage->height) / 2, true);
     portrait->addWidget(faceImage);
-    gui::Image* header = createImage(310, 28, guiImage(game, kDialogHeaderImage));
-    header->addWidget(createStyledText(3, kButtonFont, sf::IntRect(0, 0, header->width, 21), name, -1,
+    gui::Image* header = createImage(310, 28, guiImage(game, IMAGE_DIALOG_HEADER));
+    header->addWidget(createStyledText(3, FONT_BOLD1_B, sf::IntRect(0, 0, header->width, 21), name, -1,
                                        gui::TEXT_ALIGN_CENTER));
-    gui::Text* message = createStyledText(3, kTextFont, sf::IntRect(130, 50, 436, 128), "", -1, gui::TEXT_ALIGN_LEFT);
-    message->setText(wrapInFont(game, kTextFont, text, message->width / 2), 0);
+    gui::Text* message = createStyledText(3, FONT_NORMAL, sf::IntRect(130, 50, 436, 128), "", -1, gui::TEXT_ALIGN_LEFT);
+    message->setText(wrapInFont(game, FONT_NORMAL, text, message->width / 2), 0);
     const int textHeight = message->getTextSize().y;
     const int h = textHeight + 100;
     window->setHeight(h, true);
@@ -181,7 +176,7 @@ gui::Window* GUI::showOkayBox(SpriteRecord* face, const std::string& name, const
         window->setY(screenHeight - textHeight - static_cast<int>(screenHeight * 0.08) - 108, true);
     }
     gui::Button* okay =
-        createButton("Okay", sf::IntRect(window->width / 2 - 150, h - 26, 300, 36), GUI_ID_CLOSE_DIALOG, kButtonFont);
+        createButton("Okay", sf::IntRect(window->width / 2 - 150, h - 26, 300, 36), GUI_ID_CLOSE_DIALOG, FONT_BOLD1_B);
     window->addWidget(portrait);
     window->addWidget(header);
     window->addWidget(message);
@@ -228,8 +223,8 @@ void GUI::layoutNotification(bool next) {
     const WindowRect rect = getWindowRect(32, WINDOW_TOP_THIRD, 500);
     const int s = scaleFactor();
     gui::Image* background =
-        createImage(rect.x, notificationSlot * kNotificationSlotHeight, guiImage(game, kNotificationBackgroundImage));
-    background->addWidget(createStyledText(3, kTextFont, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), record->text,
+        createImage(rect.x, notificationSlot * kNotificationSlotHeight, guiImage(game, IMAGE_NOTIFICATION_BG));
+    background->addWidget(createStyledText(3, FONT_NORMAL, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), record->text,
                                            -1, gui::TEXT_ALIGN_LEFT));
     record->container->addWidget(background);
     record->laidOut = true;
@@ -278,7 +273,8 @@ void GUI::releaseMessageWidgets() {
 void GUI::addNotificationText(const std::string& text, SpriteRecord* icon) {
     if (text.empty()) return;
     if (game && game->config && game->config->isValue("notifications", "no")) return;
-    if (!icon && game && game->spriteManager) icon = game->spriteManager->getSprite(0, SPRITES_NOTIFICATIONS);
+    if (!icon && game && game->spriteManager)
+        icon = game->spriteManager->getSprite(NOTIFICATION_ICON_GENERAL, SPRITES_NOTIFICATIONS);
     notificationTexts.push_back(NotificationText{text, icon, 0.0f, 0.0f});
 }
 
@@ -287,7 +283,7 @@ void GUI::drawNotificationTexts(sf::RenderTarget& target) {
     const int s = scaleFactor();
     if (!isLive(notificationTextWidget)) {
         notificationTextWidget =
-            createStyledText(0, kTextFont, sf::IntRect(23 * s, 0, 140 * s, 25 * s), "", -1, gui::TEXT_ALIGN_LEFT);
+            createStyledText(0, FONT_NORMAL, sf::IntRect(23 * s, 0, 140 * s, 25 * s), "", -1, gui::TEXT_ALIGN_LEFT);
         notificationTextWidget->setShadow(true, gui::SHADOW_BORDER, 3);
     }
     const float dt = game ? game->frameTime : 0.0f;
@@ -317,7 +313,7 @@ void GUI::drawNotificationTexts(sf::RenderTarget& target) {
             picture.setPosition(static_cast<float>(12 * s - offset), static_cast<float>(25 * s + row));
             target.draw(picture);
         }
-        notificationTextWidget->setText(wrapInFont(game, kTextFont, line.text, 190 * s), 0);
+        notificationTextWidget->setText(wrapInFont(game, FONT_NORMAL, line.text, 190 * s), 0);
         notificationTextWidget->setPosition(23 * s - offset, 13 * s + row, true);
         notificationTextWidget->draw(target, dt);
         ++i;
@@ -355,9 +351,10 @@ void GUI::drawFloatingTexts(sf::RenderTarget& target) {
         const float x = std::trunc(text.x * s - cx - w / 2 + sway);
         const float y = text.y * s - cy;
         if (game && game->fonts && game->spriteManager) {
-            game->fonts->drawText(target, kButtonFont, content, x, std::trunc(y + 2.0f),
+            game->fonts->drawText(target, FONT_BOLD1_B, content, x, std::trunc(y + 2.0f),
                                   game->spriteManager->paletteColor(3));
-            game->fonts->drawText(target, kButtonFont, content, x, std::trunc(y), game->spriteManager->paletteColor(0));
+            game->fonts->drawText(target, FONT_BOLD1_B, content, x, std::trunc(y),
+                                  game->spriteManager->paletteColor(0));
         }
         text.age += dt;
         text.y -= 21.0f * dt;

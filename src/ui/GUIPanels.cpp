@@ -23,6 +23,7 @@
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "ui/HudParts.h"
 
@@ -68,8 +69,6 @@ enum PlayerTab { TAB_ACTIONS = 1, TAB_STATS = 2, TAB_SKILLS = 3 };
 constexpr int kStrength = 0; // attribute index
 constexpr int kListRows = 8;
 constexpr int kListRowHeight = 9;
-constexpr int kBoldFont = 3;
-constexpr int kSmallFont = 5;
 
 struct TabLook {
     int id;
@@ -170,7 +169,7 @@ void GUI::buildPlayerPanel() {
     for (int i = 0; i < 4; ++i) {
         const int y = topOf(made[i]) + (i < 2 ? -7 * s : 6 * s);
         gui::Text* name = label(sf::IntRect(bars[i].x, y, 40 * s, 8 * s), translate(barKeys[i]),
-                                i % 2 == 0 ? gui::TEXT_ALIGN_LEFT : gui::TEXT_ALIGN_RIGHT, -1, kSmallFont);
+                                i % 2 == 0 ? gui::TEXT_ALIGN_LEFT : gui::TEXT_ALIGN_RIGHT, -1, FONT_SMALL);
         name->colorIndex = 0;
     }
     add(createImageButton(guiSprite(IMAGE_PREVIOUS_MEMBER), 5 * s, 46 * s, 8 * s, 8 * s, GUI_ID_PREVIOUS_MEMBER))->group =
@@ -180,11 +179,11 @@ void GUI::buildPlayerPanel() {
     // The member stands in front of the portrait's landscape.
     add(createImage(middle, drawnTop(portrait) + 30 * s, guiSprite(IMAGE_REGULAR_MEMBER)))->id = ID_MEMBER_ROLE;
     label(sf::IntRect(0, 67 * s, kHudSidePanelWidth * s, 10 * s), "Class", gui::TEXT_ALIGN_CENTER, ID_PROFESSION,
-          kSmallFont);
+          FONT_SMALL);
     const char* tabKeys[3] = {"char_tab_actions", "char_tab_stats", "char_tab_skills"};
     for (int i = 0; i < 3; ++i)
         label(sf::IntRect(pw - 48 * s, 115 * s, 45 * s, 10 * s), translate(tabKeys[i]), gui::TEXT_ALIGN_RIGHT,
-              ID_TAB_TITLE_FIRST + i, kBoldFont);
+              ID_TAB_TITLE_FIRST + i, FONT_BOLD1_B);
     add(createSeparator(3 * s, 120 * s, 25 * s, 0))->id = ID_TITLE_SEPARATOR;
     for (int i = 0; i < static_cast<int>(ATTRIBUTE_COUNT); ++i) {
         const int y = 124 * s + 9 * s * i;
@@ -230,7 +229,7 @@ void GUI::buildInventoryPanel() {
     panel.addWidget(line);
     gui::Text* gear = createText(sf::IntRect(playerPanel->width - 53 * s, 2 * s, 49 * s, 9 * s), translate("gear"),
                                  gui::TEXT_ALIGN_RIGHT, -1);
-    gear->setFont(kBoldFont);
+    gear->setFont(FONT_BOLD1_B);
     gear->group = GROUP_GEAR_LABEL;
     panel.addWidget(gear);
     panel.addWidget(createImageButton(guiSprite(IMAGE_BACKPACK_BUTTON), 4 * s, 11 * s, 32 * s, 33 * s, ID_BACKPACK));
@@ -238,9 +237,9 @@ void GUI::buildInventoryPanel() {
         int y, id, color, font;
         std::string text;
     };
-    const TextPlan texts[4] = {{12 * s, -1, 1, kSmallFont, translate("inv_panel_items")},
+    const TextPlan texts[4] = {{12 * s, -1, 1, FONT_SMALL, translate("inv_panel_items")},
                                {19 * s, ID_ITEM_COUNT, 0, 0, "0"},
-                               {29 * s, -1, 1, kSmallFont, translate("inv_panel_space")},
+                               {29 * s, -1, 1, FONT_SMALL, translate("inv_panel_space")},
                                {36 * s, ID_FREE_SPACE, 0, 0, "10.0 u."}};
     for (const TextPlan& plan : texts)
         panel.addWidget(createStyledText(plan.color, plan.font, sf::IntRect(39 * s, plan.y, 50 * s, 8 * s), plan.text,

@@ -19,15 +19,13 @@
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "map/Player.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kTransitionDissolveOutIn = 1;
-constexpr int kTransitionLoadGame = 5;
-constexpr int kButtonFont = 3;
 constexpr int kSkillRowColor = 3;
 constexpr float kAllSlotsFilledDelay = 0.16f;
 constexpr float kSkillTrainedDelay = 0.6f;
@@ -120,7 +118,7 @@ void GUI::loadSelectedSave() {
     if (!root) return;
     if (gui::List* list = asList(root->getWidgetWithID(hash("loadWndList"), true))) selectedSaveRow = list->getSelectedRow();
     scheduleForDeletion(directChild(root, "loadWnd"));
-    doScreenTransition(kTransitionDissolveOutIn, 0.0f, kTransitionLoadGame, 0.5f, 0.5f);
+    doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_LOAD_GAME, 0.5f, 0.5f);
 }
 
 void GUI::saveSelectedSave() {
@@ -168,7 +166,7 @@ void GUI::showAddSkillWindow() {
     const int closeId = hash("xAddSkill");
     window->addWidget(
         createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId,
-                     kButtonFont));
+                     FONT_BOLD1_B));
     addBinding(BINDING_CLOSE, window, closeId);
     updateAddSkillWindow(selectedMember());
 }

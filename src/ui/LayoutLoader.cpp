@@ -24,6 +24,7 @@
 #include "gui/TitleBar.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {
@@ -276,7 +277,7 @@ private:
             r.vAlign = gui::TEXT_VALIGN_MIDDLE;
             r.hAlign = gui::TEXT_ALIGN_LEFT;
             r.color = 3;
-            r.font = 0;
+            r.font = FONT_NORMAL;
             r.text.clear();
             r.textShadow = false;
             r.shadowDirection = gui::SHADOW_DOWN;
@@ -297,11 +298,11 @@ private:
             r.separator = false;
             r.separatorColor = 3;
             r.showSelection = true;
-            r.font = 0;
+            r.font = FONT_NORMAL;
             r.rowHeight = 13;
             break;
         case gui::WIDGET_BUTTON:
-            r.font = 3;
+            r.font = FONT_BOLD1_B;
             r.color = 3;
             r.sprite = nullptr;
             r.textureType = 0;

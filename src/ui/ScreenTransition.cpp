@@ -21,14 +21,6 @@ constexpr float kBarSpeed = 1.7f;          // share of the way per second
 constexpr float kBarFullCover = 0.96f;     // a closing frame hides the rounding gap from here on
 constexpr float kDissolveInDelay = 0.5f;   // full cover between the two halves of type 1
 
-enum TransitionType {
-    DISSOLVE_IN = 0,
-    DISSOLVE_OUT_IN = 1,
-    DISSOLVE_OUT = 2,
-    BARS_OPEN = 3,
-    BARS_CLOSE_OPEN = 4,
-};
-
 // Picking cells needs any uniform generator; its own keeps the game's sequences untouched.
 std::minstd_rand& cellPicker() {
     static std::minstd_rand engine(12345u);
@@ -45,14 +37,14 @@ void GUI::doScreenTransition(int type, float delay, int callbackId, float focusX
     transitionFocusX = focusX;
     transitionFocusY = focusY;
     transitionDelay = delay;
-    if (type == DISSOLVE_IN || type == DISSOLVE_OUT_IN || type == DISSOLVE_OUT) {
+    if (type == TRANSITION_DISSOLVE_IN || type == TRANSITION_DISSOLVE_OUT_IN || type == TRANSITION_DISSOLVE_OUT) {
         const sf::Vector2u size = getScreenSize();
         transitionColumns = static_cast<int32_t>(size.x) / kCellSize + 1;
         transitionRows = static_cast<int32_t>(size.y) / kCellSize + 1;
         transitionCells.assign(static_cast<size_t>(transitionColumns) * static_cast<size_t>(transitionRows),
-                               type == DISSOLVE_IN ? 1 : 0);
+                               type == TRANSITION_DISSOLVE_IN ? 1 : 0);
         transitionFlipped = 0;
-    } else if (type == BARS_OPEN || type == BARS_CLOSE_OPEN) {
+    } else if (type == TRANSITION_BARS_OPEN || type == TRANSITION_BARS_CLOSE_OPEN) {
         transitionProgress = 0.0f;
     }
 }
@@ -61,13 +53,14 @@ void GUI::stepTransition(float dt, int W, int H, std::vector<sf::IntRect>& cover
     const sf::IntRect whole(0, 0, W, H);
     if (transitionDelay > 0.0f) {
         transitionDelay -= dt;
-        if (transitionType == DISSOLVE_IN) cover.push_back(whole);
+        if (transitionType == TRANSITION_DISSOLVE_IN) cover.push_back(whole);
         return;
     }
-    if (transitionType == DISSOLVE_IN || transitionType == DISSOLVE_OUT_IN || transitionType == DISSOLVE_OUT) {
+    if (transitionType == TRANSITION_DISSOLVE_IN || transitionType == TRANSITION_DISSOLVE_OUT_IN ||
+        transitionType == TRANSITION_DISSOLVE_OUT) {
         const int total = static_cast<int>(transitionCells.size());
         if (transitionFlipped >= total) {
-            if (transitionType == DISSOLVE_IN) {
+            if (transitionType == TRANSITION_DISSOLVE_IN) {
                 transitionActive = false;
                 sendEvent(gui::EVENT_TRANSITION_FINISHED, nullptr, transitionId);
                 return;
@@ -77,16 +70,16 @@ void GUI::stepTransition(float dt, int W, int H, std::vector<sf::IntRect>& cover
                 transitionCovered = true;
                 transitionActive = false;
                 const int id = transitionId;
-                const bool thenOpen = transitionType == DISSOLVE_OUT_IN;
+                const bool thenOpen = transitionType == TRANSITION_DISSOLVE_OUT_IN;
                 sendEvent(gui::EVENT_TRANSITION_COVERED, nullptr, id);
                 // Whatever a receiver started meanwhile gives way to the second half.
-                if (thenOpen) doScreenTransition(DISSOLVE_IN, kDissolveInDelay, id, 0.5f, 0.5f);
+                if (thenOpen) doScreenTransition(TRANSITION_DISSOLVE_IN, kDissolveInDelay, id, 0.5f, 0.5f);
             }
             return;
         }
         // A window under 12000 pixels would flip nothing and never end: one cell at least.
         const int perFrame = std::max(1, (W * H) / kPixelsPerFlip);
-        const uint8_t starting = transitionType == DISSOLVE_IN ? 1 : 0;
+        const uint8_t starting = transitionType == TRANSITION_DISSOLVE_IN ? 1 : 0;
         std::uniform_int_distribution<int> pick(0, total - 1);
         for (int n = 0; n < perFrame && transitionFlipped < total; ++n) {
             int cell = pick(cellPicker());
@@ -100,9 +93,10 @@ void GUI::stepTransition(float dt, int W, int H, std::vector<sf::IntRect>& cover
                     cover.emplace_back(column * kCellSize, row * kCellSize, kCellSize, kCellSize);
         return;
     }
-    if (transitionType != BARS_OPEN && transitionType != BARS_CLOSE_OPEN) return; // unknown: nothing
+    // An unknown type draws nothing.
+    if (transitionType != TRANSITION_BARS_OPEN && transitionType != TRANSITION_BARS_CLOSE_OPEN) return;
     transitionProgress = std::min(1.0f, transitionProgress + kBarSpeed * dt);
-    const float open = transitionType == BARS_OPEN ? transitionProgress : 1.0f - transitionProgress;
+    const float open = transitionType == TRANSITION_BARS_OPEN ? transitionProgress : 1.0f - transitionProgress;
     const int a = static_cast<int>(static_cast<float>(W) * open);
     const int b = static_cast<int>(static_cast<float>(H) * open);
     const int left = static_cast<int>(static_cast<float>(W - a) * transitionFocusX);
@@ -113,10 +107,10 @@ void GUI::stepTransition(float dt, int W, int H, std::vector<sf::IntRect>& cover
     cover.emplace_back(0, H - bottom, W, bottom);
     cover.emplace_back(0, 0, left, H);
     cover.emplace_back(W - right, 0, right, H);
-    if (transitionType == BARS_CLOSE_OPEN && transitionProgress >= kBarFullCover) cover.push_back(whole);
+    if (transitionType == TRANSITION_BARS_CLOSE_OPEN && transitionProgress >= kBarFullCover) cover.push_back(whole);
     if (transitionProgress < 1.0f) return;
-    if (transitionType == BARS_CLOSE_OPEN) {
-        transitionType = BARS_OPEN;
+    if (transitionType == TRANSITION_BARS_CLOSE_OPEN) {
+        transitionType = TRANSITION_BARS_OPEN;
         transitionProgress = 0.0f;
         sendEvent(gui::EVENT_TRANSITION_COVERED, nullptr, transitionId);
     } else {

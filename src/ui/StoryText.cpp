@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
@@ -26,11 +27,7 @@ namespace game {
 
 namespace {
 
-constexpr int kStoryPanelImage = 21;        // "data/gui/lettercut.png"
-constexpr int kStoryCloseImage = 193;       // "data/gui/close_button_diamond.png"
-constexpr int kSpeechBubbleImage = 1;       // intro group: "data/intro/speechbubble.png"
 constexpr int kTutorialDialogSound = 23;    // effects bank
-constexpr int kEffectsBank = 3;
 constexpr int kStorySlideDistance = 140;    // × the UI scale
 constexpr float kStoryRaiseRate = 4.1f;     // of the remaining way, per second
 constexpr float kStoryLowerRate = 5.0f;     // of the way covered, per second
@@ -61,11 +58,11 @@ void GUI::showStoryText(const std::string& text, float closeTime) {
     storySlide = 1.0f;
     storySlideState = 1;
     storyPanelId = 0;
-    storyPanel = createImage(rect.x, storyBaseY, spriteOf(game, kStoryPanelImage, SPRITES_GUI));
+    storyPanel = createImage(rect.x, storyBaseY, spriteOf(game, IMAGE_LETTER_PANEL, SPRITES_GUI));
     storyText = createText(sf::IntRect(25 * s, 11 * s, 215 * s, 77 * s), "", gui::TEXT_ALIGN_LEFT, -1);
     storyText->colorIndex = 3;
     storyText->vAlign = gui::TEXT_VALIGN_TOP;
-    storyCloseButton = createImageButton(spriteOf(game, kStoryCloseImage, SPRITES_GUI), 221 * s, 67 * s, 32 * s,
+    storyCloseButton = createImageButton(spriteOf(game, IMAGE_CLOSE_DIAMOND, SPRITES_GUI), 221 * s, 67 * s, 32 * s,
                                          32 * s, static_cast<int>(hash("txtCloseBtn")));
     storyCloseButton->setIsVisible(false);
     gui::BitmapFont* font = fontOf(game, storyText->fontIndex);
@@ -138,7 +135,7 @@ void GUI::createTutorialDialog() {
     const int s = scaleFactor();
     if (tutorialDialog) scheduleForDeletion(tutorialDialog);
     tutorialDialog = createWidget(0, 0);
-    tutorialDialogImage = createImage(0, 0, spriteOf(game, kSpeechBubbleImage, SPRITES_INTRO));
+    tutorialDialogImage = createImage(0, 0, spriteOf(game, INTRO_IMAGE_SPEECH_BUBBLE, SPRITES_INTRO));
     const int x = tutorialDialogImage->x + tutorialDialogImage->offsetX;
     const int y = tutorialDialogImage->y + tutorialDialogImage->offsetY;
     tutorialDialogName = createStyledText(1, 0, sf::IntRect(x, y, 68 * s, 42 * s), "Name", -1, gui::TEXT_ALIGN_LEFT);
@@ -169,7 +166,7 @@ void GUI::showTutorialDialog(const std::string& speaker, const std::string& text
     tutorialDialog->setIsVisible(true);
     if (tutorialDialogName) tutorialDialogName->setText(speaker, 0);
     if (tutorialDialogText) tutorialDialogText->setText(text, gui::TEXT_WRAP);
-    if (game && game->soundManager) game->soundManager->playSound(kTutorialDialogSound, kEffectsBank);
+    if (game && game->soundManager) game->soundManager->playSound(kTutorialDialogSound, SOUND_BANK_EFFECTS);
     tutorialDialog->bringToFront();
 }
 

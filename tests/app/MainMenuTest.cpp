@@ -12,6 +12,7 @@
 #include "app/core/ConfigStore.h"
 #include "app/core/Launcher.h"
 #include "app/core/Localization.h"
+#include "app/core/SpriteIds.h"
 #include "app/states/MainMenu.h"
 #include "app/core/WebAddresses.h"
 #include "gui/Button.h"
@@ -143,7 +144,7 @@ protected:
         g.guiReceivers = {menu};
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
         // The scene's sprites, as plain pictures where the real ones would be.
-        while (g.spriteManager->groupSprites(SPRITES_TOWN).size() < MainMenu::kTownPicture)
+        while (g.spriteManager->groupSprites(SPRITES_TOWN).size() < TOWN_IMAGE_BACKGROUND)
             g.spriteManager->addSprite(guitest::solidImage(1, 1), SPRITES_TOWN);
         g.spriteManager->addSprite(guitest::solidImage(960, 540, sf::Color(128, 128, 128)), SPRITES_TOWN);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiFixture.h"
+#include "app/core/SpriteIds.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"
 #include "gui/TitleBar.h"
@@ -272,7 +273,7 @@ TEST(Windows, FramedChildrenGetTheirShadowScaleTimesScaleDownRight) {
 TEST(TitleBars, DrawTheirEndsBoxAndCapitalTitle) {
     GuiWorld world(2);
     sf::Image ends = solidImage(24, 9, sf::Color(128, 128, 128)); // palette colour 1
-    world.setGuiSprite(gui::TitleBar::kSpriteIndex, ends);
+    world.setGuiSprite(IMAGE_SUBSECTION, ends);
     gui::TitleBar bar(&world.game, 10, 10, 100);
     EXPECT_EQ(bar.height, 18);
     bar.setTitle("ab", true);

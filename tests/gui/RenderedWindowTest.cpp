@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiFixture.h"
+#include "app/core/SpriteIds.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"
@@ -18,7 +19,7 @@ class RenderedWindow : public ::testing::TestWithParam<int> {};
 TEST_P(RenderedWindow, EveryPartLiesWhereTheGeometrySays) {
     const int s = GetParam();
     GuiWorld world(s);
-    world.setGuiSprite(gui::TitleBar::kSpriteIndex, solidImage(24, 9, sf::Color(128, 128, 128)));
+    world.setGuiSprite(IMAGE_SUBSECTION, solidImage(24, 9, sf::Color(128, 128, 128)));
     const int W = 160 * s, H = 150 * s;
     gui::Window window(&world.game, 4, 6, W, H);
     window.build(1);

@@ -127,7 +127,7 @@ protected:
             }
             if (child->type == gui::WIDGET_TITLE_BAR) {
                 auto* bar = static_cast<gui::TitleBar*>(child);
-                gui::BitmapFont* font = g.fonts->getFont(gui::TitleBar::kTitleFont);
+                gui::BitmapFont* font = g.fonts->getFont(game::FONT_SMALL);
                 ASSERT_NE(font, nullptr);
                 EXPECT_LE(font->measureText(bar->title).x + 12 * s, bar->width) << bar->title;
             }

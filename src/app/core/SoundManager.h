@@ -25,6 +25,15 @@ enum SoundBank {
     SOUND_BANK_EFFECTS = 3,
 };
 
+// Music streams the game plays, stops or loops by number, outside the playlist's order.
+enum MusicTrack {
+    MUSIC_MENU = 0,
+    MUSIC_FIRST_TRACK = 1, // "1.ogg", the first playlist track; a new story game starts with it
+    MUSIC_DEATH = 2,
+    MUSIC_GAME_OVER = 3,
+    MUSIC_COMBAT = 7,
+};
+
 // The handle callers and scripts hold for one sound; the sound pointer comes first.
 struct SoundSlot {
     game::SoundVoice* sound = nullptr;

@@ -27,7 +27,8 @@ bool DialogScreen::onEventSystem(const sf::Event& event) {
 
 void DialogScreen::onClear() {
     GameState::onClear();
-    if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, hash("end_dialog"), 0.5f, 0.5f);
+    if (game && game->gui)
+        game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("end_dialog"), 0.5f, 0.5f);
 }
 
 bool DialogScreen::onEventGUI(const gui::Event& event) {

@@ -14,6 +14,7 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "app/core/WebAddresses.h"
 #include "gui/Button.h"
@@ -25,6 +26,7 @@
 #include "gui/Window.h"
 #include "map/ParticleSystem.h"
 #include "app/core/LiveObjects.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"
 
@@ -37,15 +39,9 @@ const PaletteRow kPaletteRows[kPaletteRowCount] = {
 
 namespace {
 
-constexpr int kMenuMusic = 0;
-constexpr int kGameOverMusic = 3;
 constexpr int kTextShadowBorder = 3;
-constexpr int kButtonFont = 3;
-constexpr int kGameOverTextFont = 2;
 constexpr float kWeatherStepSeconds = 2.0f;
 constexpr float kCurtainEnd = 1.12f;
-constexpr int kStoryTransition = 2;
-constexpr int kPartyLostTransition = 1;
 constexpr int kGameOverWidth = 628;
 constexpr int kGameOverHeight = 444;
 constexpr const char* kBuildLabel = "Dev Build 7";
@@ -185,7 +181,7 @@ sf::Vector2i MainMenu::screenSize() const {
 
 void MainMenu::enterMainMenu() {
     if (game && game->config && game->config->isValue("music", "yes"))
-        if (MusicStream* menuMusic = musicStream(game, kMenuMusic)) menuMusic->play();
+        if (MusicStream* menuMusic = musicStream(game, MUSIC_MENU)) menuMusic->play();
     build();
 }
 
@@ -204,14 +200,14 @@ void MainMenu::build() {
 
     const sf::Vector2i size = screenSize();
     const int w = size.x, h = size.y, s = scaleFactor();
-    if (MusicStream* menuMusic = musicStream(game, kMenuMusic)) menuMusic->setLoop(true);
+    if (MusicStream* menuMusic = musicStream(game, MUSIC_MENU)) menuMusic->setLoop(true);
 
     newGameWindow = gui.loadInterface("newgame");
     if (newGameWindow)
         newGameWindow->setY(static_cast<int>(0.8 * h - newGameWindow->height + 5 * s), true);
 
     createTexts(w, h, s);
-    titleImage = gui.createImage(0, 0, sceneSprite(game, kTitleImage, SPRITES_GUI));
+    titleImage = gui.createImage(0, 0, sceneSprite(game, IMAGE_TITLE, SPRITES_GUI));
     if (root) {
         root->addWidget(buildText);
         root->addWidget(footerText);
@@ -270,7 +266,7 @@ void MainMenu::buildOptionsWindow() {
     gui::Button* close = gui.createButton(
         translate("close_button"),
         sf::IntRect(optionsWindow->width / 2 - 70 * s, optionsWindow->height - 13 * s, 140 * s, 18 * s),
-        hash("closeOptions"), kButtonFont);
+        hash("closeOptions"), FONT_BOLD1_B);
     optionsWindow->addWidget(close);
 
     for (const SettingBox& entry : kSettingBoxes) {
@@ -361,7 +357,7 @@ void MainMenu::drawSceneOn(sf::RenderTarget& target) {
     const sf::Vector2i size = screenSize();
     const int w = size.x, h = size.y, s = scaleFactor();
     const sf::Vector2i origin = sceneOrigin(w, h, s);
-    drawSpriteAt(target, sceneSprite(game, kTownPicture, SPRITES_TOWN), static_cast<float>(origin.x),
+    drawSpriteAt(target, sceneSprite(game, TOWN_IMAGE_BACKGROUND, SPRITES_TOWN), static_cast<float>(origin.x),
                  static_cast<float>(origin.y));
     for (int i = 0; i < kPlumeCount; ++i)
         for (auto& emitter : plumes[i]) {
@@ -373,10 +369,10 @@ void MainMenu::drawSceneOn(sf::RenderTarget& target) {
 
     // The frame around the screen; the bottom and right strips are anchored at their far
     // edges, so they stand inside the screen.
-    const SpriteRecord* top = sceneSprite(game, kBorderTop, SPRITES_GUI);
-    const SpriteRecord* bottom = sceneSprite(game, kBorderTop + 1, SPRITES_GUI);
-    const SpriteRecord* left = sceneSprite(game, kBorderTop + 2, SPRITES_GUI);
-    const SpriteRecord* right = sceneSprite(game, kBorderTop + 3, SPRITES_GUI);
+    const SpriteRecord* top = sceneSprite(game, IMAGE_BORDER_TOP, SPRITES_GUI);
+    const SpriteRecord* bottom = sceneSprite(game, IMAGE_BORDER_BOTTOM, SPRITES_GUI);
+    const SpriteRecord* left = sceneSprite(game, IMAGE_BORDER_LEFT, SPRITES_GUI);
+    const SpriteRecord* right = sceneSprite(game, IMAGE_BORDER_RIGHT, SPRITES_GUI);
     for (int x = 0; x < w; x += 431 * s) {
         drawSpriteAt(target, top, static_cast<float>(x), 0.0f);
         drawSpriteAt(target, bottom, static_cast<float>(x), static_cast<float>(h));
@@ -427,8 +423,8 @@ bool MainMenu::onEventSystem(const sf::Event& event) {
 bool MainMenu::onEventGUI(const gui::Event& event) {
     if (!game) return true;
     if (event.type == gui::EVENT_TRANSITION_COVERED) {
-        if (event.param1 == kPartyLostTransition) showGameOver();
-        else if (event.param1 == kStoryTransition) startStoryGame();
+        if (event.param1 == TRANSITION_ID_PARTY_LOST) showGameOver();
+        else if (event.param1 == TRANSITION_ID_NEW_STORY_GAME) startStoryGame();
         return true;
     }
     gui::Widget* source = event.source;
@@ -479,9 +475,9 @@ void MainMenu::buttonClicked(gui::Widget* source) {
     const int32_t id = source->id;
     if (id == kBackToMenuId) {
         setFrontPageVisible(true);
-        if (MusicStream* gameOver = musicStream(game, kGameOverMusic)) gameOver->stop();
+        if (MusicStream* gameOver = musicStream(game, MUSIC_GAME_OVER)) gameOver->stop();
         if (game->config && game->config->isValue("music", "yes"))
-            if (MusicStream* menuMusic = musicStream(game, kMenuMusic)) menuMusic->play();
+            if (MusicStream* menuMusic = musicStream(game, MUSIC_MENU)) menuMusic->play();
         if (live(gameOverWindow)) gui->scheduleForDeletion(gameOverWindow);
         gameOverWindow = nullptr;
     } else if (id == hash("startBtn")) {
@@ -498,7 +494,7 @@ void MainMenu::buttonClicked(gui::Widget* source) {
     } else if (id == hash("exitBtn")) {
         if (game->window) game->window->close();
     } else if (id == hash("beginGameStory")) {
-        gui->doScreenTransition(1, 0.0f, kStoryTransition, 0.5f, 0.5f);
+        gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_NEW_STORY_GAME, 0.5f, 0.5f);
     } else if (id == hash("gmStory")) {
         showDifficultyWindow();
     } else if (id == hash("gmQuickGame")) {
@@ -557,19 +553,19 @@ void MainMenu::showGameOver() {
     GUI& gui = *game->gui;
     const int s = scaleFactor();
     setFrontPageVisible(false);
-    if (MusicStream* gameOver = musicStream(game, kGameOverMusic)) {
+    if (MusicStream* gameOver = musicStream(game, MUSIC_GAME_OVER)) {
         gameOver->setLoop(false);
         gameOver->play();
     }
-    if (MusicStream* menuMusic = musicStream(game, kMenuMusic)) menuMusic->stop();
+    if (MusicStream* menuMusic = musicStream(game, MUSIC_MENU)) menuMusic->stop();
 
     const WindowRect rect = gui.getWindowRect(kGameOverHeight, WINDOW_MIDDLE_THIRD, kGameOverWidth);
     gui::Window* window = gui.createWindow(sf::IntRect(rect.x, rect.y - 12, rect.width, rect.height), 1, "", -1);
-    window->addWidget(gui.createStyledText(3, kGameOverTextFont, sf::IntRect(0, 50, window->width, 80), kGameOverText,
+    window->addWidget(gui.createStyledText(3, FONT_BOLD1, sf::IntRect(0, 50, window->width, 80), kGameOverText,
                                            -1, gui::TEXT_ALIGN_CENTER));
     window->addWidget(gui.createButton(kBackToMenuText,
                                        sf::IntRect(10 * s, window->height - 28 * s, window->width - 20 * s, 19 * s),
-                                       kBackToMenuId, kButtonFont));
+                                       kBackToMenuId, FONT_BOLD1_B));
     if (gui::Widget* root = menuRoot()) root->addWidget(window);
     gameOverWindow = window;
 }

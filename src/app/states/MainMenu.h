@@ -70,10 +70,7 @@ std::array<sf::IntRect, 2> curtainHalves(float progress, int screenWidth, int sc
 
 class MainMenu : public SystemEventReceiver, public gui::EventReceiver {
 public:
-    // Sprites of the scene, by group and index.
-    static constexpr int kTownPicture = 45;   // town group: data/town/background.png
-    static constexpr int kTitleImage = 14;    // gui group: data/menu/title.png, bottom-centre anchor
-    static constexpr int kBorderTop = 152;    // gui group; then bottom, left and right
+    // Smoke plumes rising from the town picture.
     static constexpr int kPlumeCount = 4;
     // Widget ids of the menu's own buttons.
     static constexpr int kBackToMenuId = 8004;

@@ -1,0 +1,92 @@
+#pragma once
+// Names for the sprites the code draws by position, one enum per sprite group. A position is
+// bound to its image file in SpriteTables.cpp; scripts and saves use the same numbers, so none
+// of these values may change. The GUI group, which most of the code draws from, names its
+// sprites IMAGE_*; the other groups carry the group's name in the prefix.
+
+// Positions in SPRITES_GUI.
+enum GuiImage {
+    IMAGE_CURSOR = 0,                // data/gui/cursor.png
+    IMAGE_PANEL_CORNER = 1,          // data/gui/panel_corner.png
+    IMAGE_SIDEBAR_TITLE = 2,         // data/gui/sidebar_title.png
+    IMAGE_SEPARATOR_LEFT = 4,        // data/gui/separator_line_left.png
+    IMAGE_SEPARATOR_RIGHT = 5,       // data/gui/separator_line_right.png
+    IMAGE_SEPARATOR_LEFT_DARK = 6,   // data/gui/separator_line_left_dark.png
+    IMAGE_VALUEBAR_CORNER = 9,       // data/gui/valuebar_corner.png
+    IMAGE_VALUEBAR_END = 10,         // data/gui/valuebar_end.png
+    IMAGE_CHECKMARK = 13,            // data/gui/accessory_checkmark.png
+    IMAGE_TITLE = 14,                // data/menu/title.png
+    IMAGE_LETTER_PANEL = 21,         // data/gui/lettercut.png
+    IMAGE_GRAVESTONE = 22,           // data/gui/rip.png
+    IMAGE_ATTR_TAB_ACTIVE = 30,      // data/gui/attr_tab_active.png
+    IMAGE_ATTR_TAB_INACTIVE = 31,    // data/gui/attr_tab_inactive.png
+    IMAGE_SKILLS_TAB_ACTIVE = 32,    // data/gui/skills_tab_active.png
+    IMAGE_SKILLS_TAB_INACTIVE = 33,  // data/gui/skills_tab_inactive.png
+    IMAGE_SEPARATOR_RIGHT_DARK = 42, // data/gui/separator_line_right_dark.png
+    IMAGE_PANEL_PARAMS = 49,         // data/gui/player_panel_params.png
+    IMAGE_ACTIONS_TAB_ACTIVE = 53,   // data/gui/actions_tab_active.png
+    IMAGE_ACTIONS_TAB_INACTIVE = 54, // data/gui/actions_tab_inactive.png
+    IMAGE_ITEMS_TAB_ACTIVE = 61,     // data/gui/items_tab_active.png
+    IMAGE_ITEMS_TAB_INACTIVE = 62,   // data/gui/items_tab_inactive.png
+    IMAGE_INFO_TAB_ACTIVE = 63,      // data/gui/invinfo_tab_active.png
+    IMAGE_INFO_TAB_INACTIVE = 64,    // data/gui/invinfo_tab_inactive.png
+    IMAGE_PANEL_CORNER_2 = 65,       // data/gui/panel_corner_2.png
+    IMAGE_WOODGRAIN_FIRST = 66,      // data/gui/woodgrain1.png .. woodgrain3.png
+    IMAGE_BIG_PANEL = 73,            // data/gui/bigpanel.png
+    IMAGE_SMALL_PANEL_B = 76,        // data/gui/smallpanel_b.png
+    IMAGE_ARROW_UP = 79,             // data/gui/arrow_up.png
+    IMAGE_ARROW_DOWN = 80,           // data/gui/arrow_down.png
+    IMAGE_FACE_BACKGROUND = 81,      // data/gui/character_face_background.png
+    IMAGE_SIDEBAR_CORNER = 82,       // data/gui/sidebar_corner_detail.png
+    IMAGE_NOTIFICATION_BG = 83,      // data/gui/notification_bg.png
+    IMAGE_DIALOG_HEADER = 84,        // data/gui/character_dialog_header.png
+    IMAGE_BIG_PANEL_GREYED = 85,     // data/gui/bigpanel_grayed_out.png
+    IMAGE_BIG_PANEL_B = 86,          // data/gui/bigpanel_b.png
+    IMAGE_REGULAR_MEMBER = 92,       // data/gui/regular_member.png
+    IMAGE_LEADER_MEMBER = 93,        // data/gui/leader_member.png
+    IMAGE_INFO_ICON = 101,           // data/gui/info_icon.png
+    IMAGE_DISCLOSURE = 106,          // data/gui/accessory_disclosure.png
+    IMAGE_CHECKMARK_DARK = 120,      // data/gui/accessory_checkmark_dark.png
+    IMAGE_BACKPACK_BUTTON = 122,     // data/gui/backpack_button.png
+    IMAGE_ITEM_FRAME = 123,          // data/gui/equip_item_bg.png
+    IMAGE_XP_BAR = 128,              // data/gui/xpbar.png
+    IMAGE_END_EXPEDITION = 129,      // data/gui/endexpeditionbutton.png
+    IMAGE_END_EXPEDITION_OFF = 139,  // data/gui/endexpeditionbutton_disabled.png
+    IMAGE_SUBSECTION = 151,          // data/gui/subsection.png
+    IMAGE_BORDER_TOP = 152,          // data/screens/border_top.png; bottom, left and right follow
+    IMAGE_BORDER_BOTTOM = 153,       // data/screens/border_bottom.png
+    IMAGE_BORDER_LEFT = 154,         // data/screens/border_left.png
+    IMAGE_BORDER_RIGHT = 155,        // data/screens/border_right.png
+    IMAGE_BORDERED_WINDOW = 157,     // data/gui/detailed_window_bordered.png
+    IMAGE_INV_PLACEHOLDER = 160,     // data/gui/inv_panel_placeholder.png
+    IMAGE_INV_BLINKER = 161,         // data/gui/inv_panel_blinker.png
+    IMAGE_BORDERED_SHADOW = 165,     // data/gui/detailed_window_bordered_shadow.png
+    IMAGE_PRETTY_PANEL = 168,        // data/gui/pretty_panel.png
+    IMAGE_PRETTY_SHADOW = 169,       // data/gui/pretty_panel_shadow.png
+    IMAGE_FANCY_BAR = 182,           // data/gui/fancybar.png
+    IMAGE_PORTRAIT = 184,            // data/gui/sidebar_portrait.png
+    IMAGE_PREVIOUS_MEMBER = 185,     // data/gui/prev_member.png
+    IMAGE_NEXT_MEMBER = 186,         // data/gui/next_member.png
+    IMAGE_NAME_ORNAMENT = 187,       // data/gui/separator_detail.png
+    IMAGE_CROSS = 190,               // data/gui/accessory_x.png
+    IMAGE_CLOSE_DIAMOND = 193,       // data/gui/close_button_diamond.png
+    IMAGE_VERTICAL_SEPARATOR = 197,  // data/gui/vertical_separator.png
+};
+
+// Positions in SPRITES_TOWN.
+enum TownImage {
+    TOWN_IMAGE_BACKGROUND = 45, // data/town/background.png
+};
+
+// Positions in SPRITES_INTRO.
+enum IntroImage {
+    INTRO_IMAGE_SPEECH_BUBBLE = 1, // data/intro/speechbubble.png
+};
+
+// Positions in SPRITES_NOTIFICATIONS: the icons of the notification log.
+enum NotificationIcon {
+    NOTIFICATION_ICON_GENERAL = 0, // data/gui/notifications/notification_general.png
+    NOTIFICATION_ICON_EAT = 1,     // data/gui/notifications/notification_eat.png
+    NOTIFICATION_ICON_DRINK = 2,   // data/gui/notifications/notification_drink.png
+    NOTIFICATION_ICON_MUSIC = 3,   // data/gui/notifications/notification_music.png
+};

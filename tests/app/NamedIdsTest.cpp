@@ -1,0 +1,133 @@
+// The named sprite positions and music streams agree with the tables that load them: every
+// name lies inside its group and stands for the file its comment gives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+
+namespace {
+
+struct NamedSprite {
+    int group;
+    int index;
+    const char* name;
+    const char* file;
+};
+
+#define SPRITE(group, index, file) NamedSprite{group, index, #index, file}
+
+TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
+    const std::vector<NamedSprite> names = {
+        SPRITE(SPRITES_GUI, IMAGE_CURSOR, "data/gui/cursor.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PANEL_CORNER, "data/gui/panel_corner.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SIDEBAR_TITLE, "data/gui/sidebar_title.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SEPARATOR_LEFT, "data/gui/separator_line_left.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SEPARATOR_RIGHT, "data/gui/separator_line_right.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SEPARATOR_LEFT_DARK, "data/gui/separator_line_left_dark.png"),
+        SPRITE(SPRITES_GUI, IMAGE_VALUEBAR_CORNER, "data/gui/valuebar_corner.png"),
+        SPRITE(SPRITES_GUI, IMAGE_VALUEBAR_END, "data/gui/valuebar_end.png"),
+        SPRITE(SPRITES_GUI, IMAGE_CHECKMARK, "data/gui/accessory_checkmark.png"),
+        SPRITE(SPRITES_GUI, IMAGE_TITLE, "data/menu/title.png"),
+        SPRITE(SPRITES_GUI, IMAGE_LETTER_PANEL, "data/gui/lettercut.png"),
+        SPRITE(SPRITES_GUI, IMAGE_GRAVESTONE, "data/gui/rip.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ATTR_TAB_ACTIVE, "data/gui/attr_tab_active.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ATTR_TAB_INACTIVE, "data/gui/attr_tab_inactive.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SKILLS_TAB_ACTIVE, "data/gui/skills_tab_active.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SKILLS_TAB_INACTIVE, "data/gui/skills_tab_inactive.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SEPARATOR_RIGHT_DARK, "data/gui/separator_line_right_dark.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PANEL_PARAMS, "data/gui/player_panel_params.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ACTIONS_TAB_ACTIVE, "data/gui/actions_tab_active.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ACTIONS_TAB_INACTIVE, "data/gui/actions_tab_inactive.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ITEMS_TAB_ACTIVE, "data/gui/items_tab_active.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ITEMS_TAB_INACTIVE, "data/gui/items_tab_inactive.png"),
+        SPRITE(SPRITES_GUI, IMAGE_INFO_TAB_ACTIVE, "data/gui/invinfo_tab_active.png"),
+        SPRITE(SPRITES_GUI, IMAGE_INFO_TAB_INACTIVE, "data/gui/invinfo_tab_inactive.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PANEL_CORNER_2, "data/gui/panel_corner_2.png"),
+        SPRITE(SPRITES_GUI, IMAGE_WOODGRAIN_FIRST, "data/gui/woodgrain1.png"),
+        SPRITE(SPRITES_GUI, IMAGE_WOODGRAIN_FIRST + 1, "data/gui/woodgrain2.png"),
+        SPRITE(SPRITES_GUI, IMAGE_WOODGRAIN_FIRST + 2, "data/gui/woodgrain3.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BIG_PANEL, "data/gui/bigpanel.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SMALL_PANEL_B, "data/gui/smallpanel_b.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ARROW_UP, "data/gui/arrow_up.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ARROW_DOWN, "data/gui/arrow_down.png"),
+        SPRITE(SPRITES_GUI, IMAGE_FACE_BACKGROUND, "data/gui/character_face_background.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SIDEBAR_CORNER, "data/gui/sidebar_corner_detail.png"),
+        SPRITE(SPRITES_GUI, IMAGE_NOTIFICATION_BG, "data/gui/notification_bg.png"),
+        SPRITE(SPRITES_GUI, IMAGE_DIALOG_HEADER, "data/gui/character_dialog_header.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BIG_PANEL_GREYED, "data/gui/bigpanel_grayed_out.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BIG_PANEL_B, "data/gui/bigpanel_b.png"),
+        SPRITE(SPRITES_GUI, IMAGE_REGULAR_MEMBER, "data/gui/regular_member.png"),
+        SPRITE(SPRITES_GUI, IMAGE_LEADER_MEMBER, "data/gui/leader_member.png"),
+        SPRITE(SPRITES_GUI, IMAGE_INFO_ICON, "data/gui/info_icon.png"),
+        SPRITE(SPRITES_GUI, IMAGE_DISCLOSURE, "data/gui/accessory_disclosure.png"),
+        SPRITE(SPRITES_GUI, IMAGE_CHECKMARK_DARK, "data/gui/accessory_checkmark_dark.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BACKPACK_BUTTON, "data/gui/backpack_button.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ITEM_FRAME, "data/gui/equip_item_bg.png"),
+        SPRITE(SPRITES_GUI, IMAGE_XP_BAR, "data/gui/xpbar.png"),
+        SPRITE(SPRITES_GUI, IMAGE_END_EXPEDITION, "data/gui/endexpeditionbutton.png"),
+        SPRITE(SPRITES_GUI, IMAGE_END_EXPEDITION_OFF, "data/gui/endexpeditionbutton_disabled.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SUBSECTION, "data/gui/subsection.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BORDER_TOP, "data/screens/border_top.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BORDER_BOTTOM, "data/screens/border_bottom.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BORDER_LEFT, "data/screens/border_left.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BORDER_RIGHT, "data/screens/border_right.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BORDERED_WINDOW, "data/gui/detailed_window_bordered.png"),
+        SPRITE(SPRITES_GUI, IMAGE_INV_PLACEHOLDER, "data/gui/inv_panel_placeholder.png"),
+        SPRITE(SPRITES_GUI, IMAGE_INV_BLINKER, "data/gui/inv_panel_blinker.png"),
+        SPRITE(SPRITES_GUI, IMAGE_BORDERED_SHADOW, "data/gui/detailed_window_bordered_shadow.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PRETTY_PANEL, "data/gui/pretty_panel.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PRETTY_SHADOW, "data/gui/pretty_panel_shadow.png"),
+        SPRITE(SPRITES_GUI, IMAGE_FANCY_BAR, "data/gui/fancybar.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PORTRAIT, "data/gui/sidebar_portrait.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PREVIOUS_MEMBER, "data/gui/prev_member.png"),
+        SPRITE(SPRITES_GUI, IMAGE_NEXT_MEMBER, "data/gui/next_member.png"),
+        SPRITE(SPRITES_GUI, IMAGE_NAME_ORNAMENT, "data/gui/separator_detail.png"),
+        SPRITE(SPRITES_GUI, IMAGE_CROSS, "data/gui/accessory_x.png"),
+        SPRITE(SPRITES_GUI, IMAGE_CLOSE_DIAMOND, "data/gui/close_button_diamond.png"),
+        SPRITE(SPRITES_GUI, IMAGE_VERTICAL_SEPARATOR, "data/gui/vertical_separator.png"),
+        SPRITE(SPRITES_TOWN, TOWN_IMAGE_BACKGROUND, "data/town/background.png"),
+        SPRITE(SPRITES_INTRO, INTRO_IMAGE_SPEECH_BUBBLE, "data/intro/speechbubble.png"),
+        SPRITE(SPRITES_NOTIFICATIONS, NOTIFICATION_ICON_GENERAL, "data/gui/notifications/notification_general.png"),
+        SPRITE(SPRITES_NOTIFICATIONS, NOTIFICATION_ICON_EAT, "data/gui/notifications/notification_eat.png"),
+        SPRITE(SPRITES_NOTIFICATIONS, NOTIFICATION_ICON_DRINK, "data/gui/notifications/notification_drink.png"),
+        SPRITE(SPRITES_NOTIFICATIONS, NOTIFICATION_ICON_MUSIC, "data/gui/notifications/notification_music.png"),
+    };
+    for (const NamedSprite& named : names) {
+        const std::vector<SpriteFileEntry>& files = spriteGroupFiles(named.group);
+        ASSERT_LT(named.index, static_cast<int>(files.size())) << named.name << " lies past its group";
+        const SpriteFileEntry& entry = files[static_cast<size_t>(named.index)];
+        EXPECT_EQ(entry.index, named.index) << named.name;
+        EXPECT_EQ(std::string(entry.file), named.file) << named.name;
+    }
+}
+
+#undef SPRITE
+
+// Two streams play the battle tune; the listed volume tells the combat stream from the other.
+TEST(MusicTracks, EveryTrackIsItsStream) {
+    const struct {
+        int track;
+        const char* name;
+        const char* file;
+        float volume;
+    } tracks[] = {
+        {MUSIC_MENU, "MUSIC_MENU", "data/music/menu.ogg", 45.0f},
+        {MUSIC_FIRST_TRACK, "MUSIC_FIRST_TRACK", "data/music/1.ogg", 54.0f},
+        {MUSIC_DEATH, "MUSIC_DEATH", "data/music/death.ogg", 50.0f},
+        {MUSIC_GAME_OVER, "MUSIC_GAME_OVER", "data/music/gameover.ogg", 30.0f},
+        {MUSIC_COMBAT, "MUSIC_COMBAT", "data/music/battle.ogg", 45.0f},
+    };
+    const std::vector<SoundFileEntry>& files = musicFiles();
+    for (const auto& t : tracks) {
+        ASSERT_LT(t.track, static_cast<int>(files.size())) << t.name;
+        const SoundFileEntry& entry = files[static_cast<size_t>(t.track)];
+        EXPECT_EQ(std::string(entry.file), t.file) << t.name;
+        EXPECT_EQ(entry.volume, t.volume) << t.name;
+    }
+}
+
+} // namespace
