@@ -349,13 +349,13 @@ public:
     void buildInventoryPanel();
     // Builds the hidden tutorial speech bubble in the active root, replacing an earlier one.
     virtual void createTutorialDialog();
-    // Screen transitions (ScreenTransition.cpp). A new one replaces a running one at once.
+    // Screen transitions (GUIScreenTransition.cpp). A new one replaces a running one at once.
     virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY);
     // One frame of the running transition, drawn over everything else.
     void drawTransition(sf::RenderTarget& target);
     // The same frame without drawing; `cover` receives the rectangles in window pixels.
     void stepTransition(float dt, int width, int height, std::vector<sf::IntRect>& cover);
-    // Story text, tutorial dialog and dialog windows (StoryText.cpp).
+    // Story text, tutorial dialog and dialog windows (GUIStoryText.cpp).
     void showStoryText(const std::string& text, float closeTime);
     void advanceStoryText(float dt);
     void closeStoryText();

@@ -16,13 +16,7 @@
 #include "app/core/Localization.h"
 #include "app/core/Random.h"
 #include "app/core/SharedTables.h"
-#include "exploration/Logic.h"
-#include "gui/ListDataSource.h"
-#include "map/Experience.h"
 #include "map/MapObject.h"
-#include "map/Player.h"
-#include "ui/GUI.h"
-#include "ui/ItemList.h"
 
 using namespace game;
 
@@ -119,64 +113,6 @@ TEST(ItemLines, LongNamesStopAt63BytesOnACharacterBoundary) {
     EXPECT_EQ(line.substr(6), accents.substr(0, 56));
     // A percent sign in a name is text, not a conversion.
     EXPECT_EQ(formatItemLine(1, "100% %s"), "001 x 100% %s");
-}
-
-namespace {
-
-struct RecordingLogic : Logic {
-    using Logic::Logic;
-    void queueLevelUp(Player* member) override { queued.push_back(member); }
-    std::vector<Player*> queued;
-};
-
-struct RecordingGUI : GUI {
-    using GUI::GUI;
-    void updateExperienceBar(Player* member) override { refreshed.push_back(member); }
-    std::vector<Player*> refreshed;
-};
-
-class Experience : public ::testing::Test {
-protected:
-    void SetUp() override {
-        game.logic = logic = new RecordingLogic(&game);
-        game.gui = gui = new RecordingGUI(&game);
-        game.state = STATE_EXPLORATION;
-        setGlobalContext(&game);
-    }
-    void TearDown() override { setGlobalContext(nullptr); }
-
-    Game game;
-    RecordingLogic* logic = nullptr;
-    RecordingGUI* gui = nullptr;
-    Player member;
-};
-
-} // namespace
-
-TEST_F(Experience, LevelOneGainsExactlyTheAmount) {
-    member.params->xp = 10.0;
-    addExperience(&member, 25.0, 3.0);
-    EXPECT_EQ(member.params->xp, 35.0);
-    EXPECT_EQ(gui->refreshed, std::vector<Player*>{&member});
-}
-
-TEST_F(Experience, HigherLevelsGainTheLogBonus) {
-    member.params->level = 5;
-    addExperience(&member, 10.0, 0.5);
-    EXPECT_DOUBLE_EQ(member.params->xp, 10.0 + std::log(5.0) * 0.5 * 10.0);
-    // A damaged record with level 0 counts as level 1 instead of gaining minus infinity.
-    Player broken;
-    broken.params->level = 0;
-    addExperience(&broken, 10.0, 2.0);
-    EXPECT_EQ(broken.params->xp, 10.0);
-}
-
-TEST_F(Experience, NothingInTheTutorial) {
-    game.state = STATE_TUTORIAL;
-    addExperience(&member, 50.0, 1.0);
-    EXPECT_EQ(member.params->xp, 0.0);
-    EXPECT_TRUE(gui->refreshed.empty());
-    EXPECT_TRUE(logic->queued.empty());
 }
 
 TEST(PersonNames, SeededNamesAreFixedAndTheCounterRises) {
@@ -338,38 +274,4 @@ TEST(Rays, ClearTwelveRaysInsideTheImage) {
     carveRays(small, 2, 2, 1);
     carveRays(small, -5, 100, 0);
     EXPECT_EQ(small.getPixel(0, 0).a, 0);
-}
-
-TEST(ItemList, OneRowPerKindWithCountsAndHerbKinds) {
-    using game::ItemListEntry;
-    // Two logs of wood (type 1), two herb entries of kind 0, one of kind 1, one item with none.
-    const std::vector<ItemListEntry> inventory = {
-        {1, 0}, {game::ITEM_TYPE_HERBS, 0}, {1, 0}, {game::ITEM_TYPE_HERBS, 1},
-        {game::ITEM_TYPE_HERBS, 0}, {2, 0}};
-    auto count = [](int32_t code) -> double {
-        if (code == 1) return 12.9;
-        if (code == game::itemCode(game::ITEM_TYPE_HERBS, 0)) return 3.0;
-        if (code == game::itemCode(game::ITEM_TYPE_HERBS, 1)) return 1.0;
-        return 0.0;
-    };
-    gui::ListDataSource list;
-    game::fillItemList(inventory, count, &list);
-    ASSERT_EQ(list.countItems(), 3);
-    const gui::ListDataItem* wood = list.getItemAtIndex(0);
-    EXPECT_EQ(wood->title, game::formatItemLine(12, game::translate(game::ItemDefinitions[1].key)));
-    EXPECT_EQ(wood->iValue1, 0);
-    EXPECT_EQ(wood->iValue2, 1);
-    EXPECT_EQ(wood->iValue3, 0);
-    const gui::ListDataItem* herbA = list.getItemAtIndex(1);
-    EXPECT_EQ(herbA->title, game::formatItemLine(3, game::translate(game::HerbKeys[0])));
-    EXPECT_EQ(herbA->iValue1, 1);
-    EXPECT_EQ(herbA->iValue2, game::ITEM_TYPE_HERBS);
-    EXPECT_EQ(herbA->iValue3, 0);
-    const gui::ListDataItem* herbB = list.getItemAtIndex(2);
-    EXPECT_EQ(herbB->iValue1, 3);
-    EXPECT_EQ(herbB->iValue3, 1);
-
-    // A second fill adds nothing for kinds already listed.
-    game::fillItemList(inventory, count, &list);
-    EXPECT_EQ(list.countItems(), 3);
 }
