@@ -12,11 +12,21 @@
 //   const void* wrappedAddress() const;
 //   int method(lua_State* L);              // each returns the number of values it pushed
 //
-// Script errors unwind with longjmp: a method must not hold a C++ object with a destructor
-// while it calls a Lua function that can raise an error.
+// A method leaves its arguments where they are and pushes exactly the values it returns; debug
+// builds check this after every call. Script errors unwind with longjmp: a method must not hold
+// a C++ object with a destructor while it calls a Lua function that can raise an error.
 #include <lua.hpp>
 
+#include <cassert>
+
 #include "app/core/LiveObjects.h"
+
+// The diagnostic of a binding method whose game object has not been built yet.
+int luaMethodNotAvailable(const char* className, const char* method);
+
+// Whether a method that found the stack `top` high and returned `results` left exactly its
+// results above it; otherwise prints one diagnostic line naming the method.
+bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method);
 
 template <class B>
 struct LuaMethod {
@@ -41,6 +51,14 @@ public:
 
     bool isLive(int) const { return game::isScriptObjectLive(object, Kind); }
     const void* wrappedAddress() const { return object; }
+
+    // obj.instance() -> the wrapped pointer, or nil. It never touches the object, so it also
+    // answers for a stale pointer (its table entry says so).
+    int instance(lua_State* L) {
+        if (!object) lua_pushnil(L);
+        else lua_pushlightuserdata(L, const_cast<void*>(static_cast<const void*>(object)));
+        return 1;
+    }
 
     T* object;
 };
@@ -125,7 +143,13 @@ public:
         if (method.touchesObject && !binding->isLive(index))
             return luaL_error(L, "%s.%s: the object %p no longer exists or is not a %s", B::className, method.name,
                               binding->wrappedAddress(), B::className);
-        return (binding->*method.operation)(L);
+        const int top = lua_gettop(L);
+        const int results = (binding->*method.operation)(L);
+#ifndef NDEBUG
+        // No guard object: a method may leave by longjmp, and then nothing here runs.
+        if (!luaStackBalanced(L, top, results, B::className, method.name)) assert(!"unbalanced binding method");
+#endif
+        return results;
     }
 
     static int equalsMeta(lua_State* L) {
@@ -166,5 +190,3 @@ private:
     }
 };
 
-// The diagnostic of a binding method whose game object has not been built yet.
-int luaMethodNotAvailable(const char* className, const char* method);
