@@ -6,7 +6,8 @@
 //
 // A binding class B provides:
 //   static constexpr const char* className;
-//   static const LuaMethod<B> methods[];   // ended by an entry with a null name
+//   static const LuaMethod<B> methods[];   // ended by an entry with a null name (or a pointer
+//                                          // to such a table)
 //   explicit B(lua_State* L);              // takes its pointer from script argument 1
 //   bool isLive(int methodIndex) const;    // may the method touch the wrapped object now?
 //   const void* wrappedAddress() const;
@@ -28,10 +29,13 @@ int luaMethodNotAvailable(const char* className, const char* method);
 // results above it; otherwise prints one diagnostic line naming the method.
 bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method);
 
+// One entry of a method table. An entry with a name and no operation ({"getPOI"}) is a method
+// whose game object is not built yet: it reports itself unavailable once the liveness check has
+// passed, as a method body would.
 template <class B>
 struct LuaMethod {
     const char* name;
-    int (B::*operation)(lua_State*);
+    int (B::*operation)(lua_State*) = nullptr;
     // false for methods that never touch the wrapped object (instance), which may answer for a
     // null or stale pointer.
     bool touchesObject = true;
@@ -143,7 +147,8 @@ public:
         if (method.touchesObject && !binding->isLive(index))
             return luaL_error(L, "%s.%s: the object %p no longer exists or is not a %s", B::className, method.name,
                               binding->wrappedAddress(), B::className);
-        const int top = lua_gettop(L);
+        if (!method.operation) return luaMethodNotAvailable(B::className, method.name);
+        [[maybe_unused]] const int top = lua_gettop(L);
         const int results = (binding->*method.operation)(L);
 #ifndef NDEBUG
         // No guard object: a method may leave by longjmp, and then nothing here runs.

@@ -50,10 +50,6 @@ int LuaGame::getDifficulty(lua_State* L) { return luaPushInt(L, object->difficul
 int LuaGame::getSeason(lua_State* L) { return luaPushInt(L, object->season); }
 // game.getState() -> integer
 int LuaGame::getState(lua_State* L) { return luaPushInt(L, object->state); }
-// Not built yet: each reports itself unavailable.
-int LuaGame::readLocalizationFile(lua_State* L) { return luaMethodNotAvailable(className, "readLocalizationFile"); }
-int LuaGame::fillRect(lua_State* L) { return luaMethodNotAvailable(className, "fillRect"); }
-int LuaGame::drawSprite(lua_State* L) { return luaMethodNotAvailable(className, "drawSprite"); }
 // game.endCurrentMiniGame(): never at once, the overlay may be the caller.
 int LuaGame::endCurrentMiniGame(lua_State* L) {
     object->endCurrentMiniGame(false);
@@ -115,18 +111,14 @@ int LuaGame::showCharacterCreation(lua_State* L) {
     object->showCharacterCreation();
     return 0;
 }
-// Not built yet: each reports itself unavailable.
-int LuaGame::getMode(lua_State* L) { return luaMethodNotAvailable(className, "getMode"); }
-int LuaGame::isMouseButtonPressed(lua_State* L) { return luaMethodNotAvailable(className, "isMouseButtonPressed"); }
-int LuaGame::isKeyPressed(lua_State* L) { return luaMethodNotAvailable(className, "isKeyPressed"); }
 
 const LuaMethod<LuaGame> LuaGame::methods[] = {
     {"getDifficulty", &LuaGame::getDifficulty},
     {"getSeason", &LuaGame::getSeason},
     {"getState", &LuaGame::getState},
-    {"readLocalizationFile", &LuaGame::readLocalizationFile},
-    {"fillRect", &LuaGame::fillRect},
-    {"drawSprite", &LuaGame::drawSprite},
+    {"readLocalizationFile"},
+    {"fillRect"},
+    {"drawSprite"},
     {"endCurrentMiniGame", &LuaGame::endCurrentMiniGame},
     {"goIntoExplorationMode", &LuaGame::goIntoExplorationMode},
     {"exitExplorationMode", &LuaGame::exitExplorationMode},
@@ -135,9 +127,9 @@ const LuaMethod<LuaGame> LuaGame::methods[] = {
     {"getStatistics", &LuaGame::getStatistics},
     {"generateWorld", &LuaGame::generateWorld},
     {"showCharacterCreation", &LuaGame::showCharacterCreation},
-    {"getMode", &LuaGame::getMode},
-    {"isMouseButtonPressed", &LuaGame::isMouseButtonPressed},
-    {"isKeyPressed", &LuaGame::isKeyPressed},
+    {"getMode"},
+    {"isMouseButtonPressed"},
+    {"isKeyPressed"},
     {nullptr, nullptr},
 };
 

@@ -115,8 +115,6 @@ int LuaUtils::translate(lua_State* L) {
     lua_pushstring(L, text.c_str());
     return 1;
 }
-// Not built yet: reports itself unavailable.
-int LuaUtils::createInventoryItem(lua_State* L) { return luaMethodNotAvailable(className, "createInventoryItem"); }
 
 const LuaMethod<LuaUtils> LuaUtils::methods[] = {
     {"calculateHash", &LuaUtils::calculateHash},
@@ -125,15 +123,13 @@ const LuaMethod<LuaUtils> LuaUtils::methods[] = {
     {"unscale", &LuaUtils::unscale},
     {"scaleFactor", &LuaUtils::scaleFactor},
     {"translate", &LuaUtils::translate},
-    {"createInventoryItem", &LuaUtils::createInventoryItem},
+    {"createInventoryItem"},
     {nullptr, nullptr},
 };
 
-// Not built yet: reports itself unavailable.
-int LuaLocalization::getTranslation(lua_State* L) { return luaMethodNotAvailable(className, "getTranslation"); }
 
 const LuaMethod<LuaLocalization> LuaLocalization::methods[] = {
-    {"getTranslation", &LuaLocalization::getTranslation},
+    {"getTranslation"},
     {nullptr, nullptr},
 };
 

@@ -40,7 +40,6 @@ public:
     int unscale(lua_State* L);
     int scaleFactor(lua_State* L);
     int translate(lua_State* L);
-    int createInventoryItem(lua_State* L);
 };
 
 class LuaLocalization : public ObjectBinding<game::Localization, game::ScriptObjectKind::Localization> {
@@ -50,7 +49,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int getTranslation(lua_State* L);
 };
 
 class LuaVarStore : public ObjectBinding<game::VarStore, game::ScriptObjectKind::VarStore> {

@@ -17,12 +17,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int addItem(lua_State* L);
-    int countItemOfType(lua_State* L);
-    int getItemOfType(lua_State* L);
-    int getItemsWithCategory(lua_State* L);
-    int countItems(lua_State* L);
-    int getItemAtIndex(lua_State* L);
 };
 
 class LuaInventoryItem : public ObjectBinding<InventoryItem, game::ScriptObjectKind::InventoryItem> {
@@ -32,12 +26,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int type(lua_State* L);
-    int condition(lua_State* L);
-    int param1(lua_State* L);
-    int param2(lua_State* L);
-    int param3(lua_State* L);
-    int param4(lua_State* L);
 };
 
 class LuaShip : public ObjectBinding<game::Ship, game::ScriptObjectKind::Ship> {
@@ -47,10 +35,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int setStateFlag(lua_State* L);
-    int checkStateFlag(lua_State* L);
-    int embark(lua_State* L);
-    int getInventory(lua_State* L);
 };
 
 class LuaMapObjCamp : public ObjectBinding<game::Camp, game::ScriptObjectKind::Camp> {
@@ -60,10 +44,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int getInventory(lua_State* L);
-    int buildHousing(lua_State* L);
-    int startCooking(lua_State* L);
-    int hasFire(lua_State* L);
 };
 
 extern template class LuaClassBinding<LuaInventory>;

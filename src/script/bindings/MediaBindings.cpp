@@ -39,36 +39,25 @@ SoundSlot* soundArgument(lua_State* L, int index) {
     return nullptr;
 }
 
-// Not built yet: reports itself unavailable.
-int LuaSpriteManager::getSprite(lua_State* L) { return luaMethodNotAvailable(className, "getSprite"); }
 
 const LuaMethod<LuaSpriteManager> LuaSpriteManager::methods[] = {
-    {"getSprite", &LuaSpriteManager::getSprite},
+    {"getSprite"},
     {nullptr, nullptr},
 };
 
-// Not built yet: each reports itself unavailable.
-int LuaSoundManager::sfxEnabled(lua_State* L) { return luaMethodNotAvailable(className, "sfxEnabled"); }
-int LuaSoundManager::getSound(lua_State* L) { return luaMethodNotAvailable(className, "getSound"); }
-int LuaSoundManager::playSound(lua_State* L) { return luaMethodNotAvailable(className, "playSound"); }
 
 const LuaMethod<LuaSoundManager> LuaSoundManager::methods[] = {
-    {"sfxEnabled", &LuaSoundManager::sfxEnabled},
-    {"getSound", &LuaSoundManager::getSound},
-    {"playSound", &LuaSoundManager::playSound},
+    {"sfxEnabled"},
+    {"getSound"},
+    {"playSound"},
     {nullptr, nullptr},
 };
-
-// sound.instance() is the object binding's own. Not built yet: each reports itself unavailable.
-int LuaSound::play(lua_State* L) { return luaMethodNotAvailable(className, "play"); }
-int LuaSound::stop(lua_State* L) { return luaMethodNotAvailable(className, "stop"); }
-int LuaSound::pause(lua_State* L) { return luaMethodNotAvailable(className, "pause"); }
 
 const LuaMethod<LuaSound> LuaSound::methods[] = {
     {"instance", &LuaSound::instance, false},
-    {"play", &LuaSound::play},
-    {"stop", &LuaSound::stop},
-    {"pause", &LuaSound::pause},
+    {"play"},
+    {"stop"},
+    {"pause"},
     {nullptr, nullptr},
 };
 

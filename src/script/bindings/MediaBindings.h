@@ -15,7 +15,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int getSprite(lua_State* L);
 };
 
 class LuaSoundManager : public ObjectBinding<SoundManager, game::ScriptObjectKind::SoundManager> {
@@ -25,9 +24,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int sfxEnabled(lua_State* L);
-    int getSound(lua_State* L);
-    int playSound(lua_State* L);
 };
 
 // A sound slot of the sound manager; its record type belongs to the sound manager.
@@ -38,9 +34,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int play(lua_State* L);
-    int stop(lua_State* L);
-    int pause(lua_State* L);
 };
 
 // A sprite reference from a script: only a record of the game's sprite manager is taken;

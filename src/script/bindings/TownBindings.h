@@ -16,20 +16,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int countSupplyTypeTotal(lua_State* L);
-    int countSupplyCategoryTotal(lua_State* L);
-    int unlockLocation(lua_State* L);
-    int isLocationAvailable(lua_State* L);
-    int getTownIndex(lua_State* L);
-    int setTownIndex(lua_State* L);
-    int getSupplies(lua_State* L);
-    int showScheduleAndCharterWindow(lua_State* L);
-    int showShipwrightWindow(lua_State* L);
-    int showDocksWindow(lua_State* L);
-    int showPartyWindow(lua_State* L);
-    int showHireWindow(lua_State* L);
-    int showTownChatWindow(lua_State* L);
-    int showShipConstructionCompleteWindow(lua_State* L);
 };
 
 class LuaTravelScreen : public ObjectBinding<game::Travel, game::ScriptObjectKind::Travel> {
@@ -39,13 +25,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int setDepartureId(lua_State* L);
-    int setDestinationId(lua_State* L);
-    int setTravelCost(lua_State* L);
-    int setDestinationName(lua_State* L);
-    int getDepartureId(lua_State* L);
-    int getDestinationId(lua_State* L);
-    int onComplete(lua_State* L);
 };
 
 class LuaQuests : public ObjectBinding<game::Quests, game::ScriptObjectKind::Quests> {
@@ -55,8 +34,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int loadQuests(lua_State* L);
-    int loadSources(lua_State* L);
 };
 
 extern template class LuaClassBinding<LuaTownState>;

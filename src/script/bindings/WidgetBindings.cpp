@@ -28,18 +28,17 @@ constexpr auto kWidgetMethods = widgetMethodTable<LuaWidget>();
 
 const LuaMethod<LuaWidget>* const LuaWidget::methods = kWidgetMethods.data();
 
-// Not built yet: each reports itself unavailable.
+// button.setWidth(width), button.setHeight(height): a button's own, as it resizes its frame,
+// image and label with it. Not built yet: each reports itself unavailable.
 int LuaButton::setWidth(lua_State* L) { return luaMethodNotAvailable(className, "setWidth"); }
 int LuaButton::setHeight(lua_State* L) { return luaMethodNotAvailable(className, "setHeight"); }
-int LuaButton::setTitle(lua_State* L) { return luaMethodNotAvailable(className, "setTitle"); }
-int LuaButton::setImage(lua_State* L) { return luaMethodNotAvailable(className, "setImage"); }
 // button.onClick(function)
 int LuaButton::onClick(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }
 
 namespace {
 constexpr auto kButtonMethods = widgetMethodTable<LuaButton>({
-    {"setTitle", &LuaButton::setTitle},
-    {"setImage", &LuaButton::setImage},
+    {"setTitle"},
+    {"setImage"},
     {"onClick", &LuaButton::onClick},
 });
 } // namespace
@@ -59,23 +58,16 @@ const LuaMethod<LuaWindow>* const LuaWindow::methods = kWindowMethods.data();
 
 // text.content(function): the function that gives the text its content
 int LuaText::content(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }
-// Not built yet: each reports itself unavailable.
-int LuaText::setText(lua_State* L) { return luaMethodNotAvailable(className, "setText"); }
-int LuaText::getTextBoundsForLine(lua_State* L) { return luaMethodNotAvailable(className, "getTextBoundsForLine"); }
-int LuaText::startAnimation(lua_State* L) { return luaMethodNotAvailable(className, "startAnimation"); }
-int LuaText::stopAnimation(lua_State* L) { return luaMethodNotAvailable(className, "stopAnimation"); }
-int LuaText::pauseAnimation(lua_State* L) { return luaMethodNotAvailable(className, "pauseAnimation"); }
-int LuaText::resumeAnimation(lua_State* L) { return luaMethodNotAvailable(className, "resumeAnimation"); }
 
 namespace {
 constexpr auto kTextMethods = widgetMethodTable<LuaText>({
     {"content", &LuaText::content},
-    {"setText", &LuaText::setText},
-    {"getTextBoundsForLine", &LuaText::getTextBoundsForLine},
-    {"startAnimation", &LuaText::startAnimation},
-    {"stopAnimation", &LuaText::stopAnimation},
-    {"pauseAnimation", &LuaText::pauseAnimation},
-    {"resumeAnimation", &LuaText::resumeAnimation},
+    {"setText"},
+    {"getTextBoundsForLine"},
+    {"startAnimation"},
+    {"stopAnimation"},
+    {"pauseAnimation"},
+    {"resumeAnimation"},
 });
 } // namespace
 
@@ -106,24 +98,16 @@ constexpr auto kTextFieldMethods = widgetMethodTable<LuaTextField>({
 
 const LuaMethod<LuaTextField>* const LuaTextField::methods = kTextFieldMethods.data();
 
-// Not built yet: each reports itself unavailable.
-int LuaProgressBar::setMinValue(lua_State* L) { return luaMethodNotAvailable(className, "setMinValue"); }
-int LuaProgressBar::setMaxValue(lua_State* L) { return luaMethodNotAvailable(className, "setMaxValue"); }
-int LuaProgressBar::setCurrentValue(lua_State* L) { return luaMethodNotAvailable(className, "setCurrentValue"); }
-int LuaProgressBar::setBlinkingTreshold(lua_State* L) { return luaMethodNotAvailable(className, "setBlinkingTreshold"); }
-int LuaProgressBar::getMinValue(lua_State* L) { return luaMethodNotAvailable(className, "getMinValue"); }
-int LuaProgressBar::getMaxValue(lua_State* L) { return luaMethodNotAvailable(className, "getMaxValue"); }
-int LuaProgressBar::getCurrentValue(lua_State* L) { return luaMethodNotAvailable(className, "getCurrentValue"); }
 
 namespace {
 constexpr auto kProgressBarMethods = widgetMethodTable<LuaProgressBar>({
-    {"setMinValue", &LuaProgressBar::setMinValue},
-    {"setMaxValue", &LuaProgressBar::setMaxValue},
-    {"setCurrentValue", &LuaProgressBar::setCurrentValue},
-    {"setBlinkingTreshold", &LuaProgressBar::setBlinkingTreshold},
-    {"getMinValue", &LuaProgressBar::getMinValue},
-    {"getMaxValue", &LuaProgressBar::getMaxValue},
-    {"getCurrentValue", &LuaProgressBar::getCurrentValue},
+    {"setMinValue"},
+    {"setMaxValue"},
+    {"setCurrentValue"},
+    {"setBlinkingTreshold"},
+    {"getMinValue"},
+    {"getMaxValue"},
+    {"getCurrentValue"},
 });
 } // namespace
 
@@ -152,12 +136,10 @@ constexpr auto kCheckBoxMethods = widgetMethodTable<LuaCheckBox>({
 
 const LuaMethod<LuaCheckBox>* const LuaCheckBox::methods = kCheckBoxMethods.data();
 
-// Not built yet: reports itself unavailable.
-int LuaImage::setSprite(lua_State* L) { return luaMethodNotAvailable(className, "setSprite"); }
 
 namespace {
 constexpr auto kImageMethods = widgetMethodTable<LuaImage>({
-    {"setSprite", &LuaImage::setSprite},
+    {"setSprite"},
 });
 } // namespace
 

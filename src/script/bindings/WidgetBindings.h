@@ -141,8 +141,6 @@ public:
     // A button resizes its frame, image and label with it.
     int setWidth(lua_State* L);
     int setHeight(lua_State* L);
-    int setTitle(lua_State* L);
-    int setImage(lua_State* L);
     int onClick(lua_State* L);
 };
 
@@ -164,12 +162,6 @@ public:
     using WidgetBinding::WidgetBinding;
 
     int content(lua_State* L);
-    int setText(lua_State* L);
-    int getTextBoundsForLine(lua_State* L);
-    int startAnimation(lua_State* L);
-    int stopAnimation(lua_State* L);
-    int pauseAnimation(lua_State* L);
-    int resumeAnimation(lua_State* L);
 };
 
 class LuaTextField : public WidgetBinding<LuaTextField, gui::TextField, gui::WIDGET_TEXT_FIELD> {
@@ -191,13 +183,6 @@ public:
 
     using WidgetBinding::WidgetBinding;
 
-    int setMinValue(lua_State* L);
-    int setMaxValue(lua_State* L);
-    int setCurrentValue(lua_State* L);
-    int setBlinkingTreshold(lua_State* L);
-    int getMinValue(lua_State* L);
-    int getMaxValue(lua_State* L);
-    int getCurrentValue(lua_State* L);
 };
 
 class LuaTitleBar : public WidgetBinding<LuaTitleBar, gui::TitleBar, gui::WIDGET_TITLE_BAR> {
@@ -226,7 +211,6 @@ public:
 
     using WidgetBinding::WidgetBinding;
 
-    int setSprite(lua_State* L);
 };
 
 extern template class LuaClassBinding<LuaWidget>;

@@ -16,20 +16,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int pinWidgetToPosition(lua_State* L);
-    int clearPinnedWidgets(lua_State* L);
-    int staticObjectForID(lua_State* L);
-    int getGenerationArguments(lua_State* L);
-    int addPOI(lua_State* L);
-    int deletePOI(lua_State* L);
-    int getPOI(lua_State* L);
-    int getPOICount(lua_State* L);
-    int beginEditing(lua_State* L);
-    int endEditing(lua_State* L);
-    int clearTile(lua_State* L);
-    int placeObject(lua_State* L);
-    int getDiscoveredPercentString(lua_State* L);
-    int getPlayerCampsite(lua_State* L);
 };
 
 class LuaViewport : public ObjectBinding<Viewport, game::ScriptObjectKind::Viewport> {
@@ -39,10 +25,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int getRect(lua_State* L);
-    int getPosition(lua_State* L);
-    int setPosition(lua_State* L);
-    int animateMoveTo(lua_State* L);
 };
 
 class LuaSymbols : public ObjectBinding<game::Symbols, game::ScriptObjectKind::Symbols> {
@@ -52,11 +34,6 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
-    int spriteIndexForSymbol(lua_State* L);
-    int countDiscoveredSymbols(lua_State* L);
-    int getDiscoveredSymbol(lua_State* L);
-    int definitionForSymbol(lua_State* L);
-    int defineSymbol(lua_State* L);
 };
 
 extern template class LuaClassBinding<LuaWorldInstance>;
