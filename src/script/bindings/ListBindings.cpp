@@ -82,6 +82,23 @@ void finishTableRow(gui::ListDataItem* item, const TableRowArguments& row) {
     item->textAlignment = row.textAlignment;
 }
 
+// A row field as getter (no argument: push it) and setter (read the top argument into it).
+int accessField(lua_State* L, std::string& field) {
+    return lua_gettop(L) ? luaReadString(L, field) : luaPushString(L, field);
+}
+int accessField(lua_State* L, double& field) { return lua_gettop(L) ? luaReadDouble(L, field) : luaPushDouble(L, field); }
+int accessField(lua_State* L, int32_t& field) { return lua_gettop(L) ? luaReadInt(L, field) : luaPushInt(L, field); }
+int accessField(lua_State* L, uint8_t& field) { return lua_gettop(L) ? luaReadUChar(L, field) : luaPushUChar(L, field); }
+int accessField(lua_State* L, bool& field) { return lua_gettop(L) ? luaReadBool(L, field) : luaPushBool(L, field); }
+// A byte field scripts see as signed (-128..127).
+int accessSignedByte(lua_State* L, uint8_t& field) {
+    if (!lua_gettop(L)) return luaPushChar(L, static_cast<int8_t>(field));
+    int8_t value = 0;
+    luaReadChar(L, value);
+    field = static_cast<uint8_t>(value);
+    return 0;
+}
+
 } // namespace
 
 // list.getSelectedRow() -> integer
@@ -180,60 +197,26 @@ const LuaMethod<LuaListDataSource> LuaListDataSource::methods[] = {
 };
 
 // Each row field is both getter and setter: row.title() -> text, row.title(text).
-int LuaListDataItem::title(lua_State* L) {
-    return lua_gettop(L) ? luaReadString(L, object->title) : luaPushString(L, object->title);
-}
-int LuaListDataItem::dValue1(lua_State* L) {
-    return lua_gettop(L) ? luaReadDouble(L, object->dValue1) : luaPushDouble(L, object->dValue1);
-}
-int LuaListDataItem::dValue2(lua_State* L) {
-    return lua_gettop(L) ? luaReadDouble(L, object->dValue2) : luaPushDouble(L, object->dValue2);
-}
-int LuaListDataItem::dValue3(lua_State* L) {
-    return lua_gettop(L) ? luaReadDouble(L, object->dValue3) : luaPushDouble(L, object->dValue3);
-}
-int LuaListDataItem::iValue1(lua_State* L) {
-    return lua_gettop(L) ? luaReadInt(L, object->iValue1) : luaPushInt(L, object->iValue1);
-}
-int LuaListDataItem::iValue2(lua_State* L) {
-    return lua_gettop(L) ? luaReadInt(L, object->iValue2) : luaPushInt(L, object->iValue2);
-}
-int LuaListDataItem::iValue3(lua_State* L) {
-    return lua_gettop(L) ? luaReadInt(L, object->iValue3) : luaPushInt(L, object->iValue3);
-}
+int LuaListDataItem::title(lua_State* L) { return accessField(L, object->title); }
+int LuaListDataItem::dValue1(lua_State* L) { return accessField(L, object->dValue1); }
+int LuaListDataItem::dValue2(lua_State* L) { return accessField(L, object->dValue2); }
+int LuaListDataItem::dValue3(lua_State* L) { return accessField(L, object->dValue3); }
+int LuaListDataItem::iValue1(lua_State* L) { return accessField(L, object->iValue1); }
+int LuaListDataItem::iValue2(lua_State* L) { return accessField(L, object->iValue2); }
+int LuaListDataItem::iValue3(lua_State* L) { return accessField(L, object->iValue3); }
 // row.icon() -> sprite, row.icon(sprite): a stale or foreign pointer sets none
 int LuaListDataItem::icon(lua_State* L) {
     if (!lua_gettop(L)) return luaPushPointer(L, object->icon);
     object->icon = spriteArgument(L);
     return 0;
 }
-int LuaListDataItem::str1(lua_State* L) {
-    return lua_gettop(L) ? luaReadString(L, object->str1) : luaPushString(L, object->str1);
-}
+int LuaListDataItem::str1(lua_State* L) { return accessField(L, object->str1); }
 // row.overwriteTextColorIndex() -> integer: 255 ("none") reads as -1
-int LuaListDataItem::overwriteTextColorIndex(lua_State* L) {
-    if (!lua_gettop(L)) return luaPushChar(L, static_cast<int8_t>(object->overwriteTextColorIndex));
-    int8_t value = 0;
-    luaReadChar(L, value);
-    object->overwriteTextColorIndex = static_cast<uint8_t>(value);
-    return 0;
-}
-int LuaListDataItem::textAlignment(lua_State* L) {
-    return lua_gettop(L) ? luaReadUChar(L, object->textAlignment) : luaPushUChar(L, object->textAlignment);
-}
-int LuaListDataItem::accessoryType(lua_State* L) {
-    return lua_gettop(L) ? luaReadUChar(L, object->accessoryType) : luaPushUChar(L, object->accessoryType);
-}
-int LuaListDataItem::special(lua_State* L) {
-    if (!lua_gettop(L)) return luaPushChar(L, static_cast<int8_t>(object->special));
-    int8_t value = 0;
-    luaReadChar(L, value);
-    object->special = static_cast<uint8_t>(value);
-    return 0;
-}
-int LuaListDataItem::enabled(lua_State* L) {
-    return lua_gettop(L) ? luaReadBool(L, object->enabled) : luaPushBool(L, object->enabled);
-}
+int LuaListDataItem::overwriteTextColorIndex(lua_State* L) { return accessSignedByte(L, object->overwriteTextColorIndex); }
+int LuaListDataItem::textAlignment(lua_State* L) { return accessField(L, object->textAlignment); }
+int LuaListDataItem::accessoryType(lua_State* L) { return accessField(L, object->accessoryType); }
+int LuaListDataItem::special(lua_State* L) { return accessSignedByte(L, object->special); }
+int LuaListDataItem::enabled(lua_State* L) { return accessField(L, object->enabled); }
 
 const LuaMethod<LuaListDataItem> LuaListDataItem::methods[] = {
     {"title", &LuaListDataItem::title},
