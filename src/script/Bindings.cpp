@@ -2,13 +2,29 @@
 
 #include <cstdio>
 
-#include "script/GameBindings.h"
-#include "script/InterfaceBindings.h"
 #include "script/ScriptHost.h"
+#include "script/bindings/GameBindings.h"
+#include "script/bindings/GuiBindings.h"
+#include "script/bindings/HostBindings.h"
+#include "script/bindings/InventoryBindings.h"
+#include "script/bindings/ListBindings.h"
+#include "script/bindings/MediaBindings.h"
+#include "script/bindings/PartyBindings.h"
+#include "script/bindings/TownBindings.h"
+#include "script/bindings/WidgetBindings.h"
+#include "script/bindings/WorldBindings.h"
 
 int luaMethodNotAvailable(const char* className, const char* method) {
     std::printf("(%s) %s: not available yet\n", className, method);
     return 0;
+}
+
+bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method) {
+    const int now = lua_gettop(L);
+    if (now == top + results) return true;
+    std::printf("(%s) %s: left %d values on the stack for %d results (had %d)\n", className, method, now - top, results,
+                top);
+    return false;
 }
 
 namespace game {

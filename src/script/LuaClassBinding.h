@@ -6,22 +6,36 @@
 //
 // A binding class B provides:
 //   static constexpr const char* className;
-//   static const LuaMethod<B> methods[];   // ended by an entry with a null name
+//   static const LuaMethod<B> methods[];   // ended by an entry with a null name (or a pointer
+//                                          // to such a table)
 //   explicit B(lua_State* L);              // takes its pointer from script argument 1
 //   bool isLive(int methodIndex) const;    // may the method touch the wrapped object now?
 //   const void* wrappedAddress() const;
 //   int method(lua_State* L);              // each returns the number of values it pushed
 //
-// Script errors unwind with longjmp: a method must not hold a C++ object with a destructor
-// while it calls a Lua function that can raise an error.
+// A method leaves its arguments where they are and pushes exactly the values it returns; debug
+// builds check this after every call. Script errors unwind with longjmp: a method must not hold
+// a C++ object with a destructor while it calls a Lua function that can raise an error.
 #include <lua.hpp>
+
+#include <cassert>
 
 #include "app/core/LiveObjects.h"
 
+// The diagnostic of a binding method whose game object has not been built yet.
+int luaMethodNotAvailable(const char* className, const char* method);
+
+// Whether a method that found the stack `top` high and returned `results` left exactly its
+// results above it; otherwise prints one diagnostic line naming the method.
+bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method);
+
+// One entry of a method table. An entry with a name and no operation ({"getPOI"}) is a method
+// whose game object is not built yet: it reports itself unavailable once the liveness check has
+// passed, as a method body would.
 template <class B>
 struct LuaMethod {
     const char* name;
-    int (B::*operation)(lua_State*);
+    int (B::*operation)(lua_State*) = nullptr;
     // false for methods that never touch the wrapped object (instance), which may answer for a
     // null or stale pointer.
     bool touchesObject = true;
@@ -41,6 +55,14 @@ public:
 
     bool isLive(int) const { return game::isScriptObjectLive(object, Kind); }
     const void* wrappedAddress() const { return object; }
+
+    // obj.instance() -> the wrapped pointer, or nil. It never touches the object, so it also
+    // answers for a stale pointer (its table entry says so).
+    int instance(lua_State* L) {
+        if (!object) lua_pushnil(L);
+        else lua_pushlightuserdata(L, const_cast<void*>(static_cast<const void*>(object)));
+        return 1;
+    }
 
     T* object;
 };
@@ -125,7 +147,14 @@ public:
         if (method.touchesObject && !binding->isLive(index))
             return luaL_error(L, "%s.%s: the object %p no longer exists or is not a %s", B::className, method.name,
                               binding->wrappedAddress(), B::className);
-        return (binding->*method.operation)(L);
+        if (!method.operation) return luaMethodNotAvailable(B::className, method.name);
+        [[maybe_unused]] const int top = lua_gettop(L);
+        const int results = (binding->*method.operation)(L);
+#ifndef NDEBUG
+        // No guard object: a method may leave by longjmp, and then nothing here runs.
+        if (!luaStackBalanced(L, top, results, B::className, method.name)) assert(!"unbalanced binding method");
+#endif
+        return results;
     }
 
     static int equalsMeta(lua_State* L) {
@@ -166,5 +195,3 @@ private:
     }
 };
 
-// The diagnostic of a binding method whose game object has not been built yet.
-int luaMethodNotAvailable(const char* className, const char* method);

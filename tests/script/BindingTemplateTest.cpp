@@ -118,6 +118,16 @@ TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) 
     EXPECT_EQ(globalInt("results"), 0);
 }
 
+TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
+    // p is registered as nothing: the liveness check comes before the "not available" line.
+    for (const char* code : {"LuaButton(p).setTitle('x')", "LuaParty(p, 1).getVesselCount()", "LuaWidget(p).getX()"}) {
+        std::string error;
+        const std::string out = captureStdout([&] { error = run(code); });
+        EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;
+        EXPECT_EQ(out, "") << code;
+    }
+}
+
 TEST_F(BindingTemplate, CollectingKeepsSavedMethodsWorking) {
     // Method values outlive every other reference to their object; a full collection runs
     // between saving them and calling them.

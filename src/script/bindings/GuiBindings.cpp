@@ -1,5 +1,6 @@
-// The scripts' widget factory: every LuaGUI create method reads one parameter table and builds
-// its widget through the GUI's factories, then places, names and binds it.
+// The GUI. Scripts call every method with a dot and no self argument: gui.getScreenSize().
+#include "script/bindings/GuiBindings.h"
+
 #include <lua.hpp>
 
 #include <algorithm>
@@ -8,8 +9,8 @@
 #include <string>
 #include <type_traits>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/LiveObjects.h"
 #include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
@@ -25,14 +26,57 @@
 #include "gui/ValueBar.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
-#include "script/InterfaceBindings.h"
-#include "app/core/LiveObjects.h"
+#include "script/LuaTables.h"
 #include "script/LuaValues.h"
+#include "script/bindings/MediaBindings.h"
 #include "ui/GUI.h"
 
 using namespace game;
 
 namespace {
+
+// The fields the message methods read from their parameter table; "key" is translated and
+// wins over "text".
+struct MessageArguments {
+    std::string text;
+    std::string title;
+    int id = -1;
+    int type = 0;
+    int verticalAlign = WINDOW_BOTTOM_THIRD;
+    double delay = 0.2;
+    bool middle = false;
+    int soundIndex = -1;
+    SoundSlot* sound = nullptr;
+};
+
+MessageArguments readMessageArguments(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    MessageArguments args;
+    args.text = luaTable::get<std::string>(L, table, "text", {});
+    // Only a text key is translated (a number is not).
+    if (luaTable::type(L, table, "key") == LUA_TSTRING)
+        args.text = translate(luaTable::get<std::string>(L, table, "key", {}));
+    args.title = luaTable::get<std::string>(L, table, "title", {});
+    args.id = luaTable::get(L, table, "id", args.id);
+    args.type = luaTable::get(L, table, "type", args.type);
+    args.verticalAlign = luaTable::get(L, table, "verticalAlign", args.verticalAlign);
+    args.delay = luaTable::get(L, table, "delay", args.delay);
+    args.middle = luaTable::get(L, table, "middle", args.middle);
+    args.soundIndex = luaTable::get(L, table, "soundIndex", args.soundIndex);
+    luaTable::push(L, table, "sound");
+    args.sound = soundArgument(L, -1);
+    lua_pop(L, 1);
+    return args;
+}
+
+// Moves a window to the vertical middle of the screen.
+void centreVertically(GUI* gui, gui::Widget* window) {
+    const int screenHeight = static_cast<int>(gui->getScreenSize().y);
+    window->setY(static_cast<int>((screenHeight - window->height) * 0.5), true);
+}
+
+// The widget factory: every create method reads one parameter table and builds its widget
+// through the GUI's factories, then places, names and binds it.
 
 // The working record of one create call, with the defaults of a missing key.
 struct WidgetParameters {
@@ -85,25 +129,17 @@ bool keyIs(const char* key, std::initializer_list<const char*> names) {
     return false;
 }
 
-int integerValue(lua_State* L) { return lua_isnumber(L, -1) ? static_cast<int>(lua_tointeger(L, -1)) : 0; }
+int integerValue(lua_State* L) { return luaTable::value<int>(L, -1, 0); }
 
-// A widget pointer from a script: only a live widget is taken.
-gui::Widget* widgetValue(lua_State* L) {
-    void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
-    return pointer && isScriptObjectLive(pointer, ScriptObjectKind::Widget) ? static_cast<gui::Widget*>(pointer)
-                                                                             : nullptr;
-}
+double numberValue(lua_State* L) { return luaTable::value<double>(L, -1, 0.0); }
 
-// Walks the table at the top of the stack, calling `each(key)` with the value on top.
-template <class Each>
-void walkTable(lua_State* L, Each each) {
-    if (!lua_istable(L, -1)) return;
-    const int table = lua_absindex(L, -1);
-    lua_pushnil(L);
-    while (lua_next(L, table)) {
-        if (lua_type(L, -2) == LUA_TSTRING) each(lua_tostring(L, -2));
-        lua_pop(L, 1);
-    }
+std::string textValue(lua_State* L) { return luaTable::value<std::string>(L, -1, {}); }
+
+// The live object of a kind behind the light pointer on top of the stack, or null.
+template <class T>
+T* liveValue(lua_State* L, ScriptObjectKind kind) {
+    void* pointer = luaTable::value<void*>(L, -1, nullptr);
+    return pointer && isScriptObjectLive(pointer, kind) ? static_cast<T*>(pointer) : nullptr;
 }
 
 void readKey(lua_State* L, const char* key, WidgetParameters& p) {
@@ -123,7 +159,7 @@ void readKey(lua_State* L, const char* key, WidgetParameters& p) {
     else if (keyIs(key, {"selectionColor", "selectionColorIndex"})) p.selectionColor = integerValue(L);
     else if (keyIs(key, {"visibleRows"})) p.visibleRows = integerValue(L);
     else if (keyIs(key, {"selected", "selectedRow"})) p.selectedRow = integerValue(L);
-    else if (keyIs(key, {"parent"})) p.parent = widgetValue(L);
+    else if (keyIs(key, {"parent"})) p.parent = liveValue<gui::Widget>(L, ScriptObjectKind::Widget);
     else if (keyIs(key, {"noStyle"})) p.noStyle = lua_toboolean(L, -1);
     else if (keyIs(key, {"on"})) p.on = lua_toboolean(L, -1);
     else if (keyIs(key, {"drawOutline", "outline"})) p.outline = lua_toboolean(L, -1);
@@ -143,39 +179,31 @@ void readKey(lua_State* L, const char* key, WidgetParameters& p) {
         if (lua_type(L, -1) == LUA_TSTRING) p.idName = lua_tostring(L, -1);
         else if (lua_type(L, -1) == LUA_TNUMBER) p.idNumber = static_cast<int>(lua_tointeger(L, -1));
     } else if (keyIs(key, {"flags"})) p.flags = integerValue(L);
-    else if (keyIs(key, {"title", "text"})) luaReadString(L, p.caption);
+    else if (keyIs(key, {"title", "text"})) p.caption = textValue(L);
     else if (keyIs(key, {"image", "sprite"})) p.image = spriteArgument(L);
     else if (keyIs(key, {"backgroundImage", "backgroundSprite"})) p.backgroundImage = spriteArgument(L);
-    else if (keyIs(key, {"sound"})) {
-        void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
-        p.sound = pointer && isScriptObjectLive(pointer, ScriptObjectKind::Sound) ? static_cast<SoundSlot*>(pointer)
-                                                                                  : nullptr;
-    } else if (keyIs(key, {"dataSource"})) {
-        void* pointer = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
-        p.dataSource = pointer && isScriptObjectLive(pointer, ScriptObjectKind::ListDataSource)
-                           ? static_cast<gui::ListDataSource*>(pointer)
-                           : nullptr;
-    } else if (keyIs(key, {"horizontalAlign", "horizontalAlignment", "textAlign", "hAlign"})) p.hAlign = integerValue(L);
+    else if (keyIs(key, {"sound"})) p.sound = liveValue<SoundSlot>(L, ScriptObjectKind::Sound);
+    else if (keyIs(key, {"dataSource"}))
+        p.dataSource = liveValue<gui::ListDataSource>(L, ScriptObjectKind::ListDataSource);
+    else if (keyIs(key, {"horizontalAlign", "horizontalAlignment", "textAlign", "hAlign"})) p.hAlign = integerValue(L);
     else if (keyIs(key, {"verticalAlign", "verticalAlignment", "vAlign"})) p.vAlign = integerValue(L);
-    else if (keyIs(key, {"textTransform"})) {
-        std::string word;
-        luaReadString(L, word);
-        p.textFlags = word == "uppercase" ? gui::TEXT_WRAP | gui::TEXT_UPPER_CASE : gui::TEXT_WRAP;
-    } else if (keyIs(key, {"value"})) p.value = lua_tonumber(L, -1);
-    else if (keyIs(key, {"min"})) p.minValue = lua_tonumber(L, -1);
-    else if (keyIs(key, {"max"})) p.maxValue = lua_tonumber(L, -1);
-    else if (keyIs(key, {"blink"})) p.blink = lua_tonumber(L, -1);
+    else if (keyIs(key, {"textTransform"}))
+        p.textFlags = textValue(L) == "uppercase" ? gui::TEXT_WRAP | gui::TEXT_UPPER_CASE : gui::TEXT_WRAP;
+    else if (keyIs(key, {"value"})) p.value = numberValue(L);
+    else if (keyIs(key, {"min"})) p.minValue = numberValue(L);
+    else if (keyIs(key, {"max"})) p.maxValue = numberValue(L);
+    else if (keyIs(key, {"blink"})) p.blink = numberValue(L);
     else if (keyIs(key, {"clickRepeat"})) {
-        walkTable(L, [&](const char* sub) {
+        luaTable::forEach(L, -1, [&](const char* sub) {
             if (std::strcmp(sub, "enabled") == 0) p.clickRepeat = lua_toboolean(L, -1);
-            else if (std::strcmp(sub, "speed") == 0) p.clickRepeatSpeed = static_cast<float>(lua_tonumber(L, -1));
+            else if (std::strcmp(sub, "speed") == 0) p.clickRepeatSpeed = static_cast<float>(numberValue(L));
             std::printf("buttonClickRepeatEnabled = %d  buttonClickRepeatSpeed = %f\n", p.clickRepeat ? 1 : 0,
                         static_cast<double>(p.clickRepeatSpeed));
         });
     } else if (keyIs(key, {"shadow"})) {
         if (!lua_istable(L, -1)) return;
         p.shadow = true;
-        walkTable(L, [&](const char* sub) {
+        luaTable::forEach(L, -1, [&](const char* sub) {
             if (std::strcmp(sub, "color") == 0) p.shadowColor = integerValue(L);
             else if (std::strcmp(sub, "direction") == 0) p.shadowDirection = integerValue(L);
         });
@@ -186,12 +214,7 @@ void readKey(lua_State* L, const char* key, WidgetParameters& p) {
         int* fields[4] = {&p.x, &p.y, &p.width, &p.height};
         for (int i = 0; i < 4; ++i) {
             lua_rawgeti(L, -1, i + 1);
-            if (!lua_isnumber(L, -1)) {
-                lua_pop(L, 1);
-                lua_pushstring(L, names[i]);
-                lua_rawget(L, -2);
-            }
-            *fields[i] = integerValue(L);
+            if (!luaTable::convert(L, -1, *fields[i])) *fields[i] = luaTable::get<int>(L, -2, names[i], 0);
             lua_pop(L, 1);
         }
         p.xSet = p.widthSet = true;
@@ -328,7 +351,7 @@ gui::Widget* buildWidget(GUI* gui, int type, WidgetParameters& p, bool block) {
 // or nil for a type the scripts cannot make.
 int createWidgetFromTable(GUI* gui, int type, lua_State* L, bool block) {
     WidgetParameters p;
-    walkTable(L, [&](const char* key) { readKey(L, key, p); });
+    luaTable::forEach(L, luaTable::parameters(L), [&](const char* key) { readKey(L, key, p); });
     if (!p.caption.empty() && p.caption[0] == '%') p.caption = translate(p.caption.substr(1));
     gui::Widget* widget = buildWidget(gui, type, p, block);
     if (!widget) {
@@ -353,24 +376,197 @@ int createWidgetFromTable(GUI* gui, int type, lua_State* L, bool block) {
 
 } // namespace
 
+// gui.getScreenSize([unscaled]) -> Vector2: with true as the only argument, in script units
+int LuaGUI::getScreenSize(lua_State* L) {
+    const sf::Vector2u size = object->getScreenSize();
+    int values[2] = {static_cast<int>(size.x), static_cast<int>(size.y)};
+    if (lua_gettop(L) == 1 && lua_toboolean(L, 1)) {
+        values[0] /= scaleFactor();
+        values[1] /= scaleFactor();
+    }
+    return luaPushScriptInstance(L, "Vector2", values, 2);
+}
+// gui.getWindowRect({width, height, fullScreen, verticalAlign}) -> Rect, unscaled
+int LuaGUI::getWindowRect(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    // A value of the wrong type reads as 0, as the script library converts it.
+    int width = 0, height = 0, verticalAlign = WINDOW_MIDDLE_THIRD;
+    luaTable::check(L, table, "width", width);
+    luaTable::check(L, table, "height", height);
+    luaTable::check(L, table, "verticalAlign", verticalAlign);
+    const bool fullScreen = luaTable::get(L, table, "fullScreen", false);
+    width *= scaleFactor();
+    height *= scaleFactor();
+    const WindowRect rect = fullScreen ? object->createWindowRectFullScreen(height, verticalAlign, width)
+                                       : object->getWindowRect(height, verticalAlign, width);
+    const int s = scaleFactor();
+    const int values[4] = {rect.x / s, rect.y / s, rect.width / s, rect.height / s};
+    return luaPushScriptInstance(L, "Rect", values, 4);
+}
+// gui.setIsCursorVisible(on)
+int LuaGUI::setIsCursorVisible(lua_State* L) {
+    object->setIsCursorVisible(lua_toboolean(L, 1) != 0);
+    return 0;
+}
+// gui.loadInterface(name) -> the layout's root widget
 int LuaGUI::loadInterface(lua_State* L) {
     if (lua_gettop(L) == 0) return 0;
     std::string name;
     luaReadString(L, name);
     return luaPushPointer(L, object->loadInterface(name));
 }
-
+// gui.loadScriptedInterface(name [, create]) -> null: create counts only when exactly two
+// arguments are given.
+int LuaGUI::loadScriptedInterface(lua_State* L) {
+    const int count = lua_gettop(L);
+    std::printf("argumentCount %d\n", count);
+    if (count == 0) return 0;
+    const char* text = lua_tostring(L, 1);
+    const std::string name = text ? text : "";
+    const bool create = count == 2 && lua_toboolean(L, 2) != 0;
+    std::printf("loadScriptedInterface(%s, %d)\n", name.c_str(), create ? 1 : 0);
+    object->loadScriptedInterface(name, create);
+    return luaPushPointer(L, nullptr);
+}
+// gui.showMessageBox({text | key, title, type, id, verticalAlign}) -> the window
+int LuaGUI::showMessageBox(lua_State* L) {
+    const MessageArguments args = readMessageArguments(L);
+    gui::Window* window = object->showMessageBox(args.title, args.text, args.type);
+    if (args.id != -1) window->id = args.id;
+    if (args.verticalAlign == WINDOW_MIDDLE_THIRD) centreVertically(object, window);
+    return luaPushPointer(L, window);
+}
+// gui.showInformation(...): the same as showInfoMessage
+int LuaGUI::showInformation(lua_State* L) { return showInfoMessage(L); }
+// gui.showInfoMessage({text | key, delay, id, middle})
+int LuaGUI::showInfoMessage(lua_State* L) {
+    const MessageArguments args = readMessageArguments(L);
+    gui::Window* window = object->showInfoMessage(args.text, static_cast<float>(args.delay));
+    if (!window) return 0;
+    if (args.id != -1) window->id = args.id;
+    if (args.middle) centreVertically(object, window);
+    return 0;
+}
+// gui.showStoryText({key | text, closeTime}): a key (translated) wins over a text; closeTime
+// defaults to -1.
+int LuaGUI::showStoryText(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    std::string keyed;
+    const bool hasKey = luaTable::check(L, table, "key", keyed) != luaTable::Field::Missing;
+    float closeTime = -1.0f;
+    luaTable::check(L, table, "closeTime", closeTime);
+    object->showStoryText(hasKey ? translate(keyed) : luaTable::get<std::string>(L, table, "text", {}), closeTime);
+    return 0;
+}
+// gui.isStoryTextShown() -> boolean
+int LuaGUI::isStoryTextShown(lua_State* L) { return luaPushBool(L, object->storyPanel != nullptr); }
+// gui.onStoryTextClose(function): anything but a function is a script error
+int LuaGUI::onStoryTextClose(lua_State* L) {
+    if (lua_gettop(L) == 0 || !lua_isfunction(L, -1)) return luaL_error(L, "onStoryTextClose: function expected");
+    lua_pushvalue(L, -1); // the slot takes a copy: the argument stays
+    luaStoreCallback(L, object->storyCloseCallback);
+    std::printf("onClose functionRefIndex = %d\n", object->storyCloseCallback);
+    return 0;
+}
+// gui.showNotification({text | key, sound, soundIndex})
+int LuaGUI::showNotification(lua_State* L) {
+    const MessageArguments args = readMessageArguments(L);
+    object->showNotification(args.text, args.sound, args.soundIndex);
+    return 0;
+}
+// gui.getRootWidget([index]) -> the root widget, or nil
+int LuaGUI::getRootWidget(lua_State* L) {
+    const int count = lua_gettop(L);
+    std::printf("getRootWidget: %d\n", count);
+    const int index = count > 0 ? static_cast<int>(lua_tointeger(L, 1)) : -1;
+    gui::Widget* root = object->getRootWidget(index);
+    if (!root) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return luaPushPointer(L, root);
+}
+// gui.scheduleForDeletion(widget): a stale or foreign pointer is not a widget of ours, nothing
+// happens.
+int LuaGUI::scheduleForDeletion(lua_State* L) {
+    if (lua_gettop(L) == 0) return 0;
+    void* widget = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    if (widget && isScriptObjectLive(widget, ScriptObjectKind::Widget))
+        object->scheduleForDeletion(static_cast<gui::Widget*>(widget));
+    return 0;
+}
+// gui.triggerButtonClickEvent(id)
+int LuaGUI::triggerButtonClickEvent(lua_State* L) {
+    if (lua_gettop(L) == 0) return 0;
+    object->triggerButtonClickEvent(static_cast<int>(lua_tointeger(L, -1)));
+    return 0;
+}
+// gui.createWidget({...}) and the create methods below -> the new widget, added to its parent
+// (the root widget unless parent or noParent says otherwise).
 int LuaGUI::createWidget(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_PLAIN, L, false); }
 int LuaGUI::createWindow(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_WINDOW, L, false); }
 int LuaGUI::createButton(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_BUTTON, L, false); }
 int LuaGUI::createText(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TEXT, L, false); }
 int LuaGUI::createTextField(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TEXT_FIELD, L, false); }
+// gui.createTextBlock({...}): a text aligned to the top that breaks its lines
 int LuaGUI::createTextBlock(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TEXT, L, true); }
 int LuaGUI::createImage(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_IMAGE, L, false); }
 int LuaGUI::createTable(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TABLE, L, false); }
 int LuaGUI::createList(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_LIST, L, false); }
+// gui.createListDataSource() -> a new, empty data source
 int LuaGUI::createListDataSource(lua_State* L) { return luaPushPointer(L, new gui::ListDataSource()); }
 int LuaGUI::createProgressBar(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_VALUE_BAR, L, false); }
 int LuaGUI::createTitleBar(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_TITLE_BAR, L, false); }
 int LuaGUI::createSeparator(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_SEPARATOR, L, false); }
 int LuaGUI::createCheckBox(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_CHECK_BOX, L, false); }
+// gui.doScreenTransition({delay = 0, callbackId (or id) = 0, transitionType (or type) = 1}): the
+// focus is the centre. Where both spellings are given the longer name wins.
+int LuaGUI::doScreenTransition(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    using luaTable::Field;
+    const float delay = luaTable::get(L, table, "delay", 0.0f);
+    int callbackId = 0, id = 0, transitionType = 1, type = 1;
+    const bool hasCallbackId = luaTable::check(L, table, "callbackId", callbackId) != Field::Missing;
+    const bool hasId = luaTable::check(L, table, "id", id) != Field::Missing;
+    const bool hasTransitionType = luaTable::check(L, table, "transitionType", transitionType) != Field::Missing;
+    const bool hasType = luaTable::check(L, table, "type", type) != Field::Missing;
+    object->doScreenTransition(hasTransitionType || !hasType ? transitionType : type, delay,
+                               hasCallbackId || !hasId ? callbackId : id, 0.5f, 0.5f);
+    return 0;
+}
+
+const LuaMethod<LuaGUI> LuaGUI::methods[] = {
+    {"getScreenSize", &LuaGUI::getScreenSize},
+    {"getWindowRect", &LuaGUI::getWindowRect},
+    {"setIsCursorVisible", &LuaGUI::setIsCursorVisible},
+    {"loadInterface", &LuaGUI::loadInterface},
+    {"loadScriptedInterface", &LuaGUI::loadScriptedInterface},
+    {"showMessageBox", &LuaGUI::showMessageBox},
+    {"showInformation", &LuaGUI::showInformation},
+    {"showInfoMessage", &LuaGUI::showInfoMessage},
+    {"showStoryText", &LuaGUI::showStoryText},
+    {"isStoryTextShown", &LuaGUI::isStoryTextShown},
+    {"onStoryTextClose", &LuaGUI::onStoryTextClose},
+    {"showNotification", &LuaGUI::showNotification},
+    {"getRootWidget", &LuaGUI::getRootWidget},
+    {"scheduleForDeletion", &LuaGUI::scheduleForDeletion},
+    {"triggerButtonClickEvent", &LuaGUI::triggerButtonClickEvent},
+    {"createWidget", &LuaGUI::createWidget},
+    {"createWindow", &LuaGUI::createWindow},
+    {"createButton", &LuaGUI::createButton},
+    {"createText", &LuaGUI::createText},
+    {"createTextField", &LuaGUI::createTextField},
+    {"createTextBlock", &LuaGUI::createTextBlock},
+    {"createImage", &LuaGUI::createImage},
+    {"createTable", &LuaGUI::createTable},
+    {"createList", &LuaGUI::createList},
+    {"createListDataSource", &LuaGUI::createListDataSource},
+    {"createProgressBar", &LuaGUI::createProgressBar},
+    {"createTitleBar", &LuaGUI::createTitleBar},
+    {"createSeparator", &LuaGUI::createSeparator},
+    {"createCheckBox", &LuaGUI::createCheckBox},
+    {"doScreenTransition", &LuaGUI::doScreenTransition},
+    {nullptr, nullptr},
+};
+
+template class LuaClassBinding<LuaGUI>;

@@ -1,0 +1,187 @@
+// The script host, the utility functions, the string tables and the variable store.
+#include "script/bindings/HostBindings.h"
+
+#include <lua.hpp>
+
+#include <cstdio>
+#include <string>
+
+#include "app/core/Helpers.h"
+#include "app/core/VarStore.h"
+#include "script/LuaValues.h"
+#include "script/ScriptHost.h"
+
+using namespace game;
+
+namespace {
+
+void loadNamedFile(ScriptHost* host, const char* name) {
+    std::printf("\t%s\n", name);
+    host->loadFile(name);
+}
+
+void loadScriptFolder(ScriptHost* host, const std::string& folder) {
+    for (const std::string& file : listDirectory(resourcePath() + "data/" + folder, "lua")) {
+        if (file.size() < 4 || file.compare(file.size() - 4, 4, ".lua") != 0) continue;
+        host->loadFile(folder + "/" + file);
+    }
+}
+
+// The text of the last argument: empty when there is none or it has no text.
+const char* topText(lua_State* L) {
+    if (lua_gettop(L) == 0) return "";
+    const char* text = (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) ? lua_tostring(L, -1) : nullptr;
+    return text ? text : "";
+}
+
+int topInt(lua_State* L) {
+    int32_t value = 0;
+    luaReadInt(L, value);
+    return value;
+}
+
+// A variable name from the stack; a value without a text gives the empty name.
+std::string varName(lua_State* L, int index) {
+    const char* text = lua_tostring(L, index);
+    return text ? text : "";
+}
+
+} // namespace
+
+// handler.registerDelegateCallbacks(owner, list, param, handler): the handler is the last
+// argument, taken from the top of the stack.
+int LuaHandler::registerDelegateCallbacks(lua_State* L) {
+    const void* owner = lua_topointer(L, 1);
+    const int list = static_cast<int>(lua_tointeger(L, 2));
+    const int param = static_cast<int>(lua_tointeger(L, 3));
+    if (lua_gettop(L) == 0) return 0; // no handler to take
+    lua_pushvalue(L, -1);             // the reference takes a copy: the arguments stay
+    const int functionRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    object->registerDelegateCallbacks(owner, list, functionRef, param);
+    return 0;
+}
+// handler.unregisterDelegateCallbacks(owner)
+int LuaHandler::unregisterDelegateCallbacks(lua_State* L) {
+    object->unregisterDelegateCallbacks(lua_topointer(L, 1));
+    return 0;
+}
+// handler.loadFiles({name, ...}): every value that has a text, in the table's traversal order.
+int LuaHandler::loadFiles(lua_State* L) {
+    if (lua_gettop(L) == 0 || !lua_istable(L, -1)) return 0;
+    const int table = lua_absindex(L, -1);
+    lua_pushnil(L);
+    while (lua_next(L, table)) {
+        // lua_tostring turns a number value into its text; the key is left alone, so the
+        // traversal goes on undisturbed.
+        if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) loadNamedFile(object, lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    return 0;
+}
+// handler.loadFile(name)
+int LuaHandler::loadFile(lua_State* L) {
+    if (lua_gettop(L) > 0 && (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER))
+        object->loadFile(lua_tostring(L, -1));
+    return 0;
+}
+// handler.loadDirectory(folder): every ".lua" file of a folder under data/, in name order.
+int LuaHandler::loadDirectory(lua_State* L) {
+    if (lua_gettop(L) > 0 && lua_type(L, -1) == LUA_TSTRING) loadScriptFolder(object, lua_tostring(L, -1));
+    return 0;
+}
+
+const LuaMethod<LuaHandler> LuaHandler::methods[] = {
+    {"registerDelegateCallbacks", &LuaHandler::registerDelegateCallbacks},
+    {"unregisterDelegateCallbacks", &LuaHandler::unregisterDelegateCallbacks},
+    {"loadFiles", &LuaHandler::loadFiles},
+    {"loadFile", &LuaHandler::loadFile},
+    {"loadDirectory", &LuaHandler::loadDirectory},
+    {nullptr, nullptr},
+};
+
+// utils.calculateHash(text) -> integer
+int LuaUtils::calculateHash(lua_State* L) { return luaPushInt(L, game::hash(topText(L))); }
+// utils.hash(text) -> integer
+int LuaUtils::hash(lua_State* L) { return luaPushInt(L, game::hash(topText(L))); }
+// utils.scale(n) -> n times the scale factor
+int LuaUtils::scale(lua_State* L) { return luaPushInt(L, topInt(L) * game::scaleFactor()); }
+// utils.unscale(n) -> n divided by the scale factor
+int LuaUtils::unscale(lua_State* L) { return luaPushInt(L, topInt(L) / game::scaleFactor()); }
+// utils.scaleFactor() -> integer
+int LuaUtils::scaleFactor(lua_State* L) { return luaPushInt(L, game::scaleFactor()); }
+// utils.translate(key) -> text
+int LuaUtils::translate(lua_State* L) {
+    const std::string text = game::translate(topText(L));
+    lua_pushstring(L, text.c_str());
+    return 1;
+}
+
+const LuaMethod<LuaUtils> LuaUtils::methods[] = {
+    {"calculateHash", &LuaUtils::calculateHash},
+    {"hash", &LuaUtils::hash},
+    {"scale", &LuaUtils::scale},
+    {"unscale", &LuaUtils::unscale},
+    {"scaleFactor", &LuaUtils::scaleFactor},
+    {"translate", &LuaUtils::translate},
+    {"createInventoryItem"},
+    {nullptr, nullptr},
+};
+
+
+const LuaMethod<LuaLocalization> LuaLocalization::methods[] = {
+    {"getTranslation"},
+    {nullptr, nullptr},
+};
+
+// Each getter takes the name as its last argument, each setter the name and then the value.
+// vars.getBool(name) -> boolean
+int LuaVarStore::getBool(lua_State* L) { return luaPushBool(L, object->getBool(varName(L, -1))); }
+// vars.getInt(name) -> integer
+int LuaVarStore::getInt(lua_State* L) { return luaPushInt(L, object->getInt(varName(L, -1))); }
+// vars.getDouble(name) -> number
+int LuaVarStore::getDouble(lua_State* L) { return luaPushDouble(L, object->getDouble(varName(L, -1))); }
+// vars.getString(name) -> text
+int LuaVarStore::getString(lua_State* L) {
+    const std::string value = object->getString(varName(L, -1));
+    lua_pushlstring(L, value.data(), value.size());
+    return 1;
+}
+// vars.setBool(name, value)
+int LuaVarStore::setBool(lua_State* L) {
+    object->setBool(varName(L, -2), lua_toboolean(L, -1) != 0);
+    return 0;
+}
+// vars.setInt(name, value)
+int LuaVarStore::setInt(lua_State* L) {
+    object->setInt(varName(L, -2), static_cast<int32_t>(lua_tointeger(L, -1)));
+    return 0;
+}
+// vars.setDouble(name, value)
+int LuaVarStore::setDouble(lua_State* L) {
+    object->setDouble(varName(L, -2), lua_tonumber(L, -1));
+    return 0;
+}
+// vars.setString(name, value)
+int LuaVarStore::setString(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    object->setString(varName(L, -2), text ? std::string(text, length) : std::string());
+    return 0;
+}
+
+const LuaMethod<LuaVarStore> LuaVarStore::methods[] = {
+    {"getBool", &LuaVarStore::getBool},
+    {"getInt", &LuaVarStore::getInt},
+    {"getDouble", &LuaVarStore::getDouble},
+    {"getString", &LuaVarStore::getString},
+    {"setBool", &LuaVarStore::setBool},
+    {"setInt", &LuaVarStore::setInt},
+    {"setDouble", &LuaVarStore::setDouble},
+    {"setString", &LuaVarStore::setString},
+    {nullptr, nullptr},
+};
+
+template class LuaClassBinding<LuaHandler>;
+template class LuaClassBinding<LuaUtils>;
+template class LuaClassBinding<LuaLocalization>;
+template class LuaClassBinding<LuaVarStore>;

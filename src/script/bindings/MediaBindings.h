@@ -1,0 +1,50 @@
+#pragma once
+// The sprite and sound managers and the sound slots as scripts see them (gSpriteManager,
+// gSoundManager), and the readers that take a sprite or a sound a script hands over.
+#include "script/LuaClassBinding.h"
+
+class SpriteManager;
+class SoundManager;
+struct SpriteRecord;
+struct SoundSlot;
+
+class LuaSpriteManager : public ObjectBinding<SpriteManager, game::ScriptObjectKind::SpriteManager> {
+public:
+    static constexpr const char* className = "LuaSpriteManager";
+    static const LuaMethod<LuaSpriteManager> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+class LuaSoundManager : public ObjectBinding<SoundManager, game::ScriptObjectKind::SoundManager> {
+public:
+    static constexpr const char* className = "LuaSoundManager";
+    static const LuaMethod<LuaSoundManager> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+// A sound slot of the sound manager; its record type belongs to the sound manager.
+class LuaSound : public ObjectBinding<void, game::ScriptObjectKind::Sound> {
+public:
+    static constexpr const char* className = "LuaSound";
+    static const LuaMethod<LuaSound> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+// A sprite reference from a script: only a record of the game's sprite manager is taken;
+// anything else (a stale or foreign pointer) counts as none, so the widgets never draw garbage.
+SpriteRecord* spriteRecord(const void* pointer);
+// The sprite record on top of a script's stack (a light pointer), or null.
+SpriteRecord* spriteArgument(lua_State* L);
+// A sound slot of the game's sound manager, given as a light pointer or a LuaSound object;
+// anything else (a stale or foreign pointer) counts as none.
+SoundSlot* soundArgument(lua_State* L, int index);
+
+extern template class LuaClassBinding<LuaSpriteManager>;
+extern template class LuaClassBinding<LuaSoundManager>;
+extern template class LuaClassBinding<LuaSound>;

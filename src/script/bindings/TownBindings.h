@@ -1,0 +1,41 @@
+#pragma once
+// The town, the travel screen and the quests as scripts see them (gTownState, gTravelScreen,
+// gQuestsManager).
+#include "script/LuaClassBinding.h"
+
+namespace game {
+class Town;
+class Travel;
+class Quests;
+} // namespace game
+
+class LuaTownState : public ObjectBinding<game::Town, game::ScriptObjectKind::Town> {
+public:
+    static constexpr const char* className = "LuaTownState";
+    static const LuaMethod<LuaTownState> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+class LuaTravelScreen : public ObjectBinding<game::Travel, game::ScriptObjectKind::Travel> {
+public:
+    static constexpr const char* className = "LuaTravelScreen";
+    static const LuaMethod<LuaTravelScreen> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+class LuaQuests : public ObjectBinding<game::Quests, game::ScriptObjectKind::Quests> {
+public:
+    static constexpr const char* className = "LuaQuests";
+    static const LuaMethod<LuaQuests> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+extern template class LuaClassBinding<LuaTownState>;
+extern template class LuaClassBinding<LuaTravelScreen>;
+extern template class LuaClassBinding<LuaQuests>;

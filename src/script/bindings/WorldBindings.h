@@ -1,0 +1,41 @@
+#pragma once
+// The world, the viewport and the symbols as scripts see them (gWorld, gViewport, gSymbols).
+#include "script/LuaClassBinding.h"
+
+class Viewport;
+
+namespace game {
+class WorldInstance;
+class Symbols;
+} // namespace game
+
+class LuaWorldInstance : public ObjectBinding<game::WorldInstance, game::ScriptObjectKind::WorldInstance> {
+public:
+    static constexpr const char* className = "LuaWorldInstance";
+    static const LuaMethod<LuaWorldInstance> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+class LuaViewport : public ObjectBinding<Viewport, game::ScriptObjectKind::Viewport> {
+public:
+    static constexpr const char* className = "LuaViewport";
+    static const LuaMethod<LuaViewport> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+class LuaSymbols : public ObjectBinding<game::Symbols, game::ScriptObjectKind::Symbols> {
+public:
+    static constexpr const char* className = "LuaSymbols";
+    static const LuaMethod<LuaSymbols> methods[];
+
+    using ObjectBinding::ObjectBinding;
+
+};
+
+extern template class LuaClassBinding<LuaWorldInstance>;
+extern template class LuaClassBinding<LuaViewport>;
+extern template class LuaClassBinding<LuaSymbols>;
