@@ -105,6 +105,10 @@ Game::~Game() {
     if (contextGame() == this) setGlobalContext(nullptr);
 }
 
+gui::WidgetHost* Game::widgetHost() const { return gui; }
+
+const gui::FontTable* Game::fontTable() const { return fonts; }
+
 void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
     delete window;
     window = new sf::RenderWindow(sf::VideoMode(width, height, 32), "Derorariv",

@@ -1,7 +1,5 @@
 #include "gui/List.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -13,7 +11,7 @@
 #include "gui/Button.h"
 #include "gui/ListDataSource.h"
 #include "gui/Panel.h"
-#include "script/ScriptHost.h"
+#include "gui/ScriptCallbacks.h"
 
 namespace gui {
 
@@ -54,17 +52,8 @@ void drawSpriteAt(sf::RenderTarget& target, const SpriteRecord* record, int x, i
 } // namespace
 
 void callRowCallback(Widget* widget, int slot, int row, const ListDataItem* item, bool withItem) {
-    if (!widget || !widget->luaState || slot < 0 || slot >= Widget::kLuaRefCount || widget->luaRefs[slot] == -1) return;
-    lua_State* L = widget->luaState;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, widget->luaRefs[slot]);
-    lua_pushinteger(L, row);
-    int arguments = 1;
-    if (withItem) {
-        if (item) lua_pushlightuserdata(L, const_cast<ListDataItem*>(item));
-        else lua_pushnil(L);
-        ++arguments;
-    }
-    game::pcallReporting(L, arguments, 0);
+    if (!widget || slot < 0 || slot >= Widget::kLuaRefCount) return;
+    callScriptRowCallback(widget->luaState, widget->luaRefs[slot], row, item, withItem);
 }
 
 List::List(game::Game* game, ListDataSource* source, int x, int y, int listWidth, int rows)

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "script/LuaCalls.h" // the protected calls the host and the bindings make
+
 struct lua_State;
 
 namespace sf {
@@ -128,21 +130,5 @@ void luaPushGuiEvent(lua_State* L, const gui::Event& event);
 
 // Registers the 36 binding classes in their fixed order.
 void registerBindingClasses(lua_State* L);
-
-} // namespace game
-
-namespace game {
-
-// lua_pcall that reports a failure: the error message is printed as one line and popped.
-// Returns the script library's status.
-int pcallReporting(lua_State* L, int nargs, int nresults);
-
-// Protected calls that look functions and fields up through the Lua API, so that no value is
-// ever pasted into Lua source. Each prints a failure as one line and leaves the stack as it was.
-
-// table.field = value, for a global table.
-bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value);
-// UI.Interfaces[name].create(), the creation function a scripted interface registered.
-bool callScriptedInterface(lua_State* L, const char* name);
 
 } // namespace game

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/WidgetHost.h"
+
 namespace gui {
 class BitmapFont;
 struct FontDescription;
@@ -16,7 +18,7 @@ namespace game {
 
 class Game;
 
-class FontManager {
+class FontManager : public gui::FontTable {
 public:
     static constexpr int kFontSlotCount = 6;
 
@@ -31,6 +33,7 @@ public:
     void reloadFonts();
     // The font at a slot, or null for a slot that does not exist.
     gui::BitmapFont* getFont(int index) const;
+    gui::BitmapFont* fontAt(int index) const override { return getFont(index); }
     size_t fontCount() const { return fonts.size(); }
 
     // Width in pixels of a text in the font at a slot; 0 without that font.
