@@ -7,17 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "script/LuaCalls.h" // the protected calls the host and the bindings make
-
-struct lua_State;
-
-namespace sf {
-class Event;
-}
-
-namespace gui {
-struct Event;
-}
+// The protected calls the host and the bindings make; it also declares lua_State, sf::Event
+// and gui::Event.
+#include "script/LuaCalls.h"
 
 namespace game {
 class Game;
