@@ -18,8 +18,8 @@
 
 #include <SFML/Window/Context.hpp>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
 

@@ -25,8 +25,8 @@
 
 #include <unistd.h>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"

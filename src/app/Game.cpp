@@ -1,26 +1,24 @@
 #include "app/Game.h"
 
-#include <lua.hpp>
-
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 
-#include "app/core/ConfigStore.h"
-#include "app/states/DebugScreen.h"
 #include "app/DialogManager.h"
-#include "app/states/DialogScreen.h"
-#include "app/states/GlobalState.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
-#include "app/states/MainMenu.h"
-#include "app/states/MiniGameBase.h"
 #include "app/core/Random.h"
 #include "app/core/SaveGames.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "app/core/VarStore.h"
 #include "app/core/VideoMode.h"
+#include "app/states/DebugScreen.h"
+#include "app/states/DialogScreen.h"
+#include "app/states/GlobalState.h"
+#include "app/states/MainMenu.h"
+#include "app/states/MiniGameBase.h"
 #include "exploration/Battle.h"
 #include "exploration/Logic.h"
 #include "map/ParticleSystem.h"
@@ -96,7 +94,7 @@ Game::~Game() {
     destroy(viewport);
     destroy(luaHandler);
     destroy(varStore);
-    if (luaState) lua_close(luaState);
+    ScriptHost::closeState(luaState);
     luaState = nullptr;
     destroy(random);
     destroy(spriteManager);
@@ -110,6 +108,10 @@ void setGlobalContext(Game* game) {
     if (game) context = {game, game->gui, game->party, game->logic, game->localization};
     setGlobalContext(context);
 }
+
+gui::WidgetHost* Game::widgetHost() const { return gui; }
+
+const gui::FontTable* Game::fontTable() const { return fonts; }
 
 void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
     delete window;
@@ -243,8 +245,8 @@ void Game::createLuaState() {
     // The handlers' registry references belong to the old state: they are released there,
     // before it closes, so nothing is released into the new state's registry.
     luaHandler->clearDelegates();
-    if (luaState) lua_close(luaState);
-    luaState = luaL_newstate();
+    ScriptHost::closeState(luaState);
+    luaState = ScriptHost::openState();
     luaHandler->initGlobalState(luaState);
     if (miniGame) miniGame->onInit(0);
 }

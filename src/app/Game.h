@@ -26,6 +26,8 @@ struct SpriteRecord;
 
 namespace gui {
 class EventReceiver;
+class FontTable;
+class WidgetHost;
 struct Event;
 }
 
@@ -124,6 +126,10 @@ public:
     // Window events and GUI events: the receivers in list order, then always the scripts.
     void dispatchSystemEvent(const sf::Event& event);
     void dispatchGuiEvent(const gui::Event& event);
+    // What the widgets reach of the game UI: the GUI and the font manager as the toolkit
+    // sees them; null while the game has none.
+    gui::WidgetHost* widgetHost() const;
+    const gui::FontTable* fontTable() const;
 
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
     void startNewGame(uint8_t newDifficulty, bool quick);

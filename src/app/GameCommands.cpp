@@ -4,17 +4,17 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
-#include "app/states/MainMenu.h"
-#include "app/states/MiniGameBase.h"
 #include "app/core/SaveGames.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "app/core/VarStore.h"
 #include "app/core/VideoMode.h"
+#include "app/states/MainMenu.h"
+#include "app/states/MiniGameBase.h"
 #include "exploration/Logic.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"

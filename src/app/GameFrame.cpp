@@ -1,17 +1,17 @@
 // The main loop: one frame after the other until the window is closed.
 #include <cstdio>
 
-#include "app/core/ConfigStore.h"
-#include "app/core/SpriteIds.h"
-#include "app/states/DebugScreen.h"
-#include "app/states/DialogScreen.h"
 #include "app/Game.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/states/MainMenu.h"
-#include "app/states/MiniGameBase.h"
 #include "app/core/SaveGames.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
+#include "app/states/DebugScreen.h"
+#include "app/states/DialogScreen.h"
+#include "app/states/MainMenu.h"
+#include "app/states/MiniGameBase.h"
 #include "exploration/Battle.h"
 #include "exploration/Logic.h"
 #include "map/ParticleSystem.h"

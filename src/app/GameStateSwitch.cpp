@@ -2,13 +2,13 @@
 // work of entering a state.
 #include <cstdio>
 
+#include "app/Game.h"
+#include "app/core/SoundManager.h"
 #include "app/states/DebugScreen.h"
 #include "app/states/DialogScreen.h"
-#include "app/Game.h"
 #include "app/states/GlobalState.h"
 #include "app/states/MainMenu.h"
 #include "app/states/MiniGameBase.h"
-#include "app/core/SoundManager.h"
 #include "exploration/Battle.h"
 #include "exploration/Logic.h"
 #include "map/ParticleSystem.h"

@@ -2,8 +2,8 @@
 // Stand-ins for subsystems whose own content is still to come. A saved subsystem writes at
 // least its tag, so the layout of the save files and the tag checks are already real; a
 // receiver passes every event on.
-#include "app/core/Serializable.h"
 #include "app/SystemEventReceiver.h"
+#include "app/core/Serializable.h"
 #include "gui/Event.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "gui/BitmapFont.h"
-#include "ui/FontManager.h"
+#include "gui/WidgetHost.h"
 
 namespace gui {
 
@@ -17,7 +17,7 @@ CheckBox::~CheckBox() = default;
 
 void CheckBox::setTitle(const std::string& value) {
     title = value;
-    const BitmapFont* font = fontAt(game::FONT_NORMAL);
+    const BitmapFont* font = fontAt(FONT_NORMAL);
     width = (font ? font->measureText(title).x : 0) + 13 * game::scaleFactor();
 }
 
@@ -46,7 +46,7 @@ void CheckBox::draw(sf::RenderTarget& target, float dt) {
     box.setOutlineColor(paletteColor(3));
     target.draw(box);
     if (on) drawRectangle(target, p.x + s, p.y + s, 7 * s, 7 * s, paletteColor(1));
-    if (BitmapFont* font = fontAt(game::FONT_NORMAL)) {
+    if (BitmapFont* font = fontAt(FONT_NORMAL)) {
         const sf::Color previous = font->getColor();
         font->setColor(paletteColor(3));
         font->drawText(title, sf::IntRect(p.x + 13 * s, p.y, 0, 0), target);

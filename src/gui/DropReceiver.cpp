@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "ui/GUI.h"
+#include "gui/WidgetHost.h"
 
 namespace gui {
 
@@ -33,8 +33,9 @@ bool DropReceiver::accepts(const Widget* dragged) const {
 }
 
 bool DropReceiver::handleEvent(sf::Event& event, int& handled) {
-    game::GUI* gui = game ? game->gui : nullptr;
-    if (!gui || !gui->dragging || !gui->draggedWidget || !accepts(gui->draggedWidget)) {
+    WidgetHost* host = game ? game->widgetHost() : nullptr;
+    const Widget* dragged = host ? host->widgetInDrag() : nullptr;
+    if (!dragged || !accepts(dragged)) {
         hover = false;
         return false;
     }
@@ -48,7 +49,7 @@ bool DropReceiver::handleEvent(sf::Event& event, int& handled) {
         const int cell = dropGridCell(event.mouseButton.x - p.x, event.mouseButton.y - p.y, width, height, gridColumns,
                                       gridRows);
         TreeWalkGuard guard; // the receivers may remove this receiver
-        gui->sendEvent(EVENT_ITEM_DROPPED, this, cell);
+        host->dropEvents().sendEvent(EVENT_ITEM_DROPPED, this, cell);
         handled = 1;
         return true;
     }
@@ -75,7 +76,8 @@ void DropReceiver::draw(sf::RenderTarget& target, float dt) {
             Widget::draw(target, dt);
         }
     }
-    if (hover && game && game->gui) game->gui->hoverCaption = label;
+    if (!hover || !game) return;
+    if (WidgetHost* host = game->widgetHost()) host->showHoverCaption(label);
 }
 
 } // namespace gui

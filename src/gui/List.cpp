@@ -1,7 +1,5 @@
 #include "gui/List.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -14,8 +12,8 @@
 #include "gui/Button.h"
 #include "gui/ListDataSource.h"
 #include "gui/Panel.h"
-#include "script/ScriptHost.h"
-#include "ui/FontManager.h"
+#include "gui/ScriptCallbacks.h"
+#include "gui/WidgetHost.h"
 
 namespace gui {
 
@@ -45,17 +43,8 @@ void drawSpriteAt(sf::RenderTarget& target, const SpriteRecord* record, int x, i
 } // namespace
 
 void callRowCallback(Widget* widget, int slot, int row, const ListDataItem* item, bool withItem) {
-    if (!widget || !widget->luaState || slot < 0 || slot >= Widget::kLuaRefCount || widget->luaRefs[slot] == -1) return;
-    lua_State* L = widget->luaState;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, widget->luaRefs[slot]);
-    lua_pushinteger(L, row);
-    int arguments = 1;
-    if (withItem) {
-        if (item) lua_pushlightuserdata(L, const_cast<ListDataItem*>(item));
-        else lua_pushnil(L);
-        ++arguments;
-    }
-    game::pcallReporting(L, arguments, 0);
+    if (!widget || slot < 0 || slot >= Widget::kLuaRefCount) return;
+    callScriptRowCallback(widget->luaState, widget->luaRefs[slot], row, item, withItem);
 }
 
 List::List(game::Game* game, ListDataSource* source, int x, int y, int listWidth, int rows)
@@ -182,7 +171,7 @@ sf::Vector2i List::fitToContent() const {
     if (dataSource) {
         for (const ListDataItem* item : dataSource->items) {
             const bool header = item->isHeader();
-            const BitmapFont* font = fontAt(header ? static_cast<int>(game::FONT_SMALL) : fontIndex);
+            const BitmapFont* font = fontAt(header ? static_cast<int>(FONT_SMALL) : fontIndex);
             int titleWidth = font ? font->measureText(item->title).x : 0;
             if (header) titleWidth += 14 * s;
             fitWidth = std::max(fitWidth, titleWidth + rowTextIndent + 3 * s);
@@ -347,7 +336,7 @@ void List::drawRow(sf::RenderTarget& target, int i, int ax, int ay, bool headerS
         drawSpritePiece(target, band, sf::IntRect(0, 0, 4, 9), ax, y0, s);
         drawSpritePiece(target, band, sf::IntRect(20, 0, 4, 9), ax + W - 4 * s, y0, s);
         drawRectangle(target, ax + 4 * s, y0, W - 8 * s, 9 * s, paletteColor(3));
-        font = fontAt(game::FONT_SMALL);
+        font = fontAt(FONT_SMALL);
         titleColor = paletteColor(0);
         titleY += 2 * s;
     } else {
@@ -372,7 +361,7 @@ void List::drawRow(sf::RenderTarget& target, int i, int ax, int ay, bool headerS
                 const sf::Color valuePrevious = valueFont->getColor();
                 const int valueWidth = valueFont->measureText(item->valueText).x;
                 const int vx = ax + W - valueWidth - 2 * s - R - (item->accessoryType != 0 ? 5 * s : 0);
-                const int vy = titleY + (item->valueFont == game::FONT_SMALL ? 2 * s : 0);
+                const int vy = titleY + (item->valueFont == FONT_SMALL ? 2 * s : 0);
                 valueFont->setColor(item->valueColor >= 0 ? paletteColor(item->valueColor) : titleColor);
                 valueFont->drawText(item->valueText, sf::IntRect(vx, vy, W, h), target);
                 valueFont->setColor(valuePrevious);

@@ -7,7 +7,7 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Panel.h"
-#include "ui/FontManager.h"
+#include "gui/WidgetHost.h"
 
 namespace gui {
 
@@ -70,7 +70,7 @@ void Menu::draw(sf::RenderTarget& target, float dt) {
 ListDataItem* Menu::addItem(const std::string& text, int32_t value, uint8_t accessoryType) {
     if (!list) return nullptr;
     const int s = game::scaleFactor();
-    const BitmapFont* font = fontAt(game::FONT_NORMAL);
+    const BitmapFont* font = fontAt(FONT_NORMAL);
     const int needed = (font ? font->measureText(text).x : 0) + 8 * s + (accessoryType != 0 ? 7 * s : 0);
     if (autoSize && width < needed) setWidth(needed, true);
     ListDataItem* item = list->dataSource->addItemIVal(text, value, accessoryType);

@@ -9,7 +9,7 @@
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "gui/Panel.h"
-#include "ui/GUI.h"
+#include "gui/WidgetHost.h"
 
 namespace gui {
 
@@ -68,8 +68,8 @@ void MenuBar::draw(sf::RenderTarget& target, float dt) {
     drawRectangle(target, p.x, p.y, width, height, paletteColor(3));
     drawRectangle(target, p.x, p.y + height - s, width, s, paletteColor(0));
     drawRectangle(target, p.x, p.y + height, width, s, paletteColor(3));
-    // The ornament at the bar's right end while the side panel is drawn.
-    if (game && game->gui && game->gui->sidePanelDrawn && game->spriteManager) {
+    const WidgetHost* host = game ? game->widgetHost() : nullptr;
+    if (host && host->sidePanelShown() && game->spriteManager) {
         const SpriteRecord* corner = game->spriteManager->getSprite(IMAGE_SIDEBAR_CORNER, SPRITES_GUI);
         if (spriteDrawable(corner)) {
             sf::Sprite picture = *corner->sprite;

@@ -1,14 +1,11 @@
 #include "gui/Table.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
-#include "script/ScriptHost.h"
 
 namespace gui {
 

@@ -1,13 +1,12 @@
 #include "gui/Text.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "gui/BitmapFont.h"
+#include "gui/ScriptCallbacks.h"
 
 namespace gui {
 
@@ -186,17 +185,9 @@ void Text::refreshContent() {
         textSource->updateText(this);
         return;
     }
-    if (!luaState || luaRefs[0] == -1) return;
-    if (!callLuaRef(0, 1)) return;
     // Neither a text nor a number gives nothing to show: the last text stays.
-    const int kind = lua_type(luaState, -1);
-    if (kind == LUA_TSTRING || kind == LUA_TNUMBER) {
-        std::string result = lua_tostring(luaState, -1);
-        lua_pop(luaState, 1);
-        setText(result, 0);
-        return;
-    }
-    lua_pop(luaState, 1);
+    std::string result;
+    if (callScriptTextCallback(luaState, luaRefs[0], result)) setText(result, 0);
 }
 
 std::string Text::typewriterStep(float dt) {

@@ -5,7 +5,7 @@
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
-#include "ui/FontManager.h"
+#include "gui/WidgetHost.h"
 
 namespace gui {
 
@@ -19,7 +19,7 @@ void TitleBar::setTitle(const std::string& text, bool upperCase) {
         title = text;
         return;
     }
-    const BitmapFont* font = fontAt(game::FONT_SMALL);
+    const BitmapFont* font = fontAt(FONT_SMALL);
     title = font ? font->toUpper(text) : BitmapFont::upperCase(text);
 }
 
@@ -32,7 +32,7 @@ void TitleBar::draw(sf::RenderTarget& target, float dt) {
     drawSpritePiece(target, ends, sf::IntRect(0, 0, 4, 9), p.x, p.y, s);
     drawSpritePiece(target, ends, sf::IntRect(20, 0, 4, 9), p.x + width - 4 * s, p.y, s);
     drawRectangle(target, p.x + 4 * s, p.y, width - 8 * s, 9 * s, paletteColor(3));
-    if (BitmapFont* font = fontAt(game::FONT_SMALL)) {
+    if (BitmapFont* font = fontAt(FONT_SMALL)) {
         font->setColor(paletteColor(0));
         font->drawText(title, sf::IntRect(p.x + 6 * s, p.y + 2 * s, 0, 0), target);
     }

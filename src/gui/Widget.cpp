@@ -1,16 +1,13 @@
 #include "gui/Widget.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
-#include "script/LuaValues.h"
-#include "script/ScriptHost.h"
-#include "ui/FontManager.h"
+#include "gui/ScriptCallbacks.h"
+#include "gui/WidgetHost.h"
 
 namespace gui {
 
@@ -58,7 +55,7 @@ Widget::~Widget() {
     for (Widget* child : children) delete child;
     children.clear();
     if (luaState)
-        for (int32_t& ref : luaRefs) game::luaReleaseCallback(luaState, ref);
+        for (int32_t& ref : luaRefs) releaseScriptCallback(luaState, ref);
 }
 
 void Widget::setType(int code) {
@@ -274,15 +271,14 @@ void Widget::removeChildrenInGroup(int groupNumber) {
 void Widget::setLuaRef(int slot, lua_State* state, int ref) {
     if (slot < 0 || slot >= kLuaRefCount) return;
     if (luaState && luaRefs[slot] != -1 && !(state == luaState && ref == luaRefs[slot]))
-        game::luaReleaseCallback(luaState, luaRefs[slot]);
+        releaseScriptCallback(luaState, luaRefs[slot]);
     if (state) luaState = state;
     luaRefs[slot] = ref;
 }
 
 bool Widget::callLuaRef(int slot, int results) {
     if (!luaState || slot < 0 || slot >= kLuaRefCount || luaRefs[slot] == -1) return false;
-    lua_rawgeti(luaState, LUA_REGISTRYINDEX, luaRefs[slot]);
-    return game::pcallReporting(luaState, 0, results) == LUA_OK;
+    return callScriptCallback(luaState, luaRefs[slot], results);
 }
 
 sf::Color Widget::paletteColor(int index) const {
@@ -291,8 +287,8 @@ sf::Color Widget::paletteColor(int index) const {
 }
 
 BitmapFont* Widget::fontAt(int index) const {
-    if (game && game->fonts) return game->fonts->getFont(index);
-    return nullptr;
+    const FontTable* fonts = game ? game->fontTable() : nullptr;
+    return fonts ? fonts->fontAt(index) : nullptr;
 }
 
 void drawRectangle(sf::RenderTarget& target, int x, int y, int width, int height, const sf::Color& color) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/Event.h"
 #include "app/core/LiveObjects.h"
+#include "gui/Event.h"
 
 struct lua_State;
 struct SpriteRecord;

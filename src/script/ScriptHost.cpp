@@ -8,27 +8,17 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/LiveObjects.h"
 #include "gui/Event.h"
 #include "script/EventNumbers.h"
-#include "app/core/LiveObjects.h"
 #include "script/LuaValues.h"
-
-namespace {
-
-const char* errorText(lua_State* L) {
-    const char* message = lua_tostring(L, -1);
-    return message ? message : "(error object is not a string)";
-}
-
-} // namespace
 
 void doFile(lua_State* L, const std::string& path) {
     if (!L) return;
-    int top = lua_gettop(L);
+    game::LuaStackGuard guard(L);
     int status = luaL_loadfilex(L, path.c_str(), nullptr);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
-    if (status != LUA_OK) std::printf("%s\n", errorText(L));
-    lua_settop(L, top);
+    if (status != LUA_OK) std::printf("%s\n", game::luaErrorText(L));
 }
 
 bool defineReadOnlyTable(lua_State* L, const char* name, const ReadOnlyTableEntry* pairs) {
@@ -40,15 +30,13 @@ bool defineReadOnlyTable(lua_State* L, const char* name, const ReadOnlyTableEntr
          << "__newindex = function(table, key, value) error(\"Attempt to modify read-only table\") end,"
          << "__metatable = false});";
     const std::string chunk = text.str();
-    int top = lua_gettop(L);
+    game::LuaStackGuard guard(L);
     int status = luaL_loadbufferx(L, chunk.data(), chunk.size(), chunk.c_str(), nullptr);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
     if (status != LUA_OK) {
-        std::fprintf(stderr, "%s\n", errorText(L));
-        lua_settop(L, top);
+        std::fprintf(stderr, "%s\n", game::luaErrorText(L));
         return false;
     }
-    lua_settop(L, top);
     return true;
 }
 
@@ -71,6 +59,12 @@ ScriptHost::~ScriptHost() {
 }
 
 lua_State* ScriptHost::state() const { return game ? game->luaState : nullptr; }
+
+lua_State* ScriptHost::openState() { return luaL_newstate(); }
+
+void ScriptHost::closeState(lua_State* L) {
+    if (L) lua_close(L);
+}
 
 void ScriptHost::initGlobalState(lua_State* L) {
     std::printf("Init global state ...\n");
@@ -179,7 +173,7 @@ template <class PushTable>
 void ScriptHost::dispatch(int list, Filter filter, int eventNumber, PushTable pushTable) {
     lua_State* L = state();
     if (!L) return;
-    const int top = lua_gettop(L);
+    game::LuaStackGuard guard(L);
     // The list is walked live: its length and the entry are read afresh at every step, since a
     // handler may add or remove handlers while it runs.
     for (size_t i = 0; i < delegates[list].size(); ++i) {
@@ -193,7 +187,7 @@ void ScriptHost::dispatch(int list, Filter filter, int eventNumber, PushTable pu
         pushTable(L);
         if (game::pcallReporting(L, 1, 1) != LUA_OK) continue;
         const bool consumed = lua_toboolean(L, -1) != 0;
-        lua_settop(L, top);
+        lua_settop(L, guard.top());
         if (consumed) break;
     }
 }
@@ -298,64 +292,6 @@ void luaPushGuiEvent(lua_State* L, const gui::Event& event) {
     luaSetFieldInt(L, "type", event.type);
     luaSetFieldInt(L, "param1", event.param1);
     if (event.source) luaSetFieldPointer(L, "source", event.source);
-}
-
-} // namespace game
-
-namespace game {
-
-namespace {
-
-// Arguments: table name, field name, value. Runs protected, so metamethods may raise errors.
-int setTableFieldProtected(lua_State* L) {
-    lua_getglobal(L, lua_tostring(L, 1));
-    lua_pushvalue(L, 3);
-    lua_setfield(L, -2, lua_tostring(L, 2));
-    return 0;
-}
-
-// Argument: the interface name.
-int callInterfaceProtected(lua_State* L) {
-    lua_getglobal(L, "UI");
-    lua_getfield(L, -1, "Interfaces");
-    lua_pushvalue(L, 1);
-    lua_gettable(L, -2);
-    lua_getfield(L, -1, "create");
-    lua_call(L, 0, 0);
-    return 0;
-}
-
-} // namespace
-
-int pcallReporting(lua_State* L, int nargs, int nresults) {
-    const int status = lua_pcall(L, nargs, nresults, 0);
-    if (status != LUA_OK) {
-        std::printf("%s\n", errorText(L));
-        lua_pop(L, 1);
-    }
-    return status;
-}
-
-bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value) {
-    if (!L || !table || !field) return false;
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, &setTableFieldProtected);
-    lua_pushstring(L, table);
-    lua_pushstring(L, field);
-    lua_pushstring(L, value ? value : "");
-    const bool ok = pcallReporting(L, 3, 0) == LUA_OK;
-    lua_settop(L, top);
-    return ok;
-}
-
-bool callScriptedInterface(lua_State* L, const char* name) {
-    if (!L || !name) return false;
-    const int top = lua_gettop(L);
-    lua_pushcfunction(L, &callInterfaceProtected);
-    lua_pushstring(L, name);
-    const bool ok = pcallReporting(L, 1, 0) == LUA_OK;
-    lua_settop(L, top);
-    return ok;
 }
 
 } // namespace game

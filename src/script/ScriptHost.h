@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-struct lua_State;
-
-namespace sf {
-class Event;
-}
-
-namespace gui {
-struct Event;
-}
+// The protected calls the host and the bindings make; it also declares lua_State, sf::Event
+// and gui::Event.
+#include "script/LuaCalls.h"
 
 namespace game {
 class Game;
@@ -69,6 +63,11 @@ public:
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
+
+    // A new, empty script state, and the end of one (null is ignored). The game owns its state
+    // through these, so only the script layer touches the script library.
+    static lua_State* openState();
+    static void closeState(lua_State* L);
 
     // Prints "Init global state ...", registers the bindings, runs data/scripts/startup.lua and
     // prints "\tOK!" whether or not the script ran.
@@ -128,21 +127,5 @@ void luaPushGuiEvent(lua_State* L, const gui::Event& event);
 
 // Registers the 36 binding classes in their fixed order.
 void registerBindingClasses(lua_State* L);
-
-} // namespace game
-
-namespace game {
-
-// lua_pcall that reports a failure: the error message is printed as one line and popped.
-// Returns the script library's status.
-int pcallReporting(lua_State* L, int nargs, int nresults);
-
-// Protected calls that look functions and fields up through the Lua API, so that no value is
-// ever pasted into Lua source. Each prints a failure as one line and leaves the stack as it was.
-
-// table.field = value, for a global table.
-bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value);
-// UI.Interfaces[name].create(), the creation function a scripted interface registered.
-bool callScriptedInterface(lua_State* L, const char* name);
 
 } // namespace game

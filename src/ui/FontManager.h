@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/WidgetHost.h"
+
 namespace gui {
 class BitmapFont;
 struct FontDescription;
@@ -16,18 +18,11 @@ namespace game {
 
 class Game;
 
-// The font slots, in load order. Slots 0 and 1 are two separately loaded copies of the same
-// font, and so are 2 and 3. Layout files and scripts pass these numbers.
-enum FontIndex {
-    FONT_NORMAL = 0,
-    FONT_NORMAL_B = 1,
-    FONT_BOLD1 = 2,
-    FONT_BOLD1_B = 3,
-    FONT_LARGE = 4,
-    FONT_SMALL = 5,
-};
+// The font slots (gui::FontIndex: FONT_NORMAL ... FONT_SMALL) are the toolkit's own numbers;
+// this manager fills them.
+using enum gui::FontIndex;
 
-class FontManager {
+class FontManager : public gui::FontTable {
 public:
     static constexpr int kFontSlotCount = 6;
 
@@ -42,6 +37,7 @@ public:
     void reloadFonts();
     // The font at a slot, or null for a slot that does not exist.
     gui::BitmapFont* getFont(int index) const;
+    gui::BitmapFont* fontAt(int index) const override { return getFont(index); }
     size_t fontCount() const { return fonts.size(); }
 
     // Width in pixels of a text in the font at a slot; 0 without that font.

@@ -1,18 +1,17 @@
 #include "ui/GUI.h"
 
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
+#include "app/core/AudioDevice.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
 #include "app/core/Launcher.h"
+#include "app/core/LiveObjects.h"
 #include "app/core/SaveGames.h"
-#include "app/core/AudioDevice.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
@@ -33,7 +32,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Screens.h"
-#include "app/core/LiveObjects.h"
+#include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "ui/FontManager.h"
@@ -276,8 +275,7 @@ void GUI::clearRoots() {
 }
 
 void GUI::dropStoryCloseCallback() {
-    if (storyCloseCallback != -1 && game && game->luaState)
-        luaL_unref(game->luaState, LUA_REGISTRYINDEX, storyCloseCallback);
+    if (game && game->luaState) luaReleaseCallback(game->luaState, storyCloseCallback);
     storyCloseCallback = -1;
 }
 
@@ -473,9 +471,7 @@ void GUI::resetCursor() { setCursor(nullptr); }
 
 void GUI::toggleJournal() {
     if (!game || game->state == STATE_TUTORIAL || !game->luaHandler || !game->luaState) return;
-    const int top = lua_gettop(game->luaState);
-    game->luaHandler->doString("Journal.toggle()", false);
-    lua_settop(game->luaState, top);
+    runChunkQuietly(game->luaState, "Journal.toggle()");
 }
 
 void GUI::loadScriptedInterface(const std::string& name, bool create) {
@@ -871,12 +867,7 @@ void GUI::handleMessageButton(gui::Widget* button, int id) {
     } else if (window->id == hash("sail3")) {
         if (game && game->difficulty == 2) showInfoMessage(translate("sailing_tip_3_hardcore"), 0.5f);
     }
-    if (window->luaState && window->luaRefs[0] != -1) {
-        lua_State* L = window->luaState;
-        lua_rawgeti(L, LUA_REGISTRYINDEX, window->luaRefs[0]);
-        lua_pushinteger(L, messageButtonCode(id));
-        pcallReporting(L, 1, 0);
-    }
+    callButtonCallback(window->luaState, window->luaRefs[0], messageButtonCode(id));
     if (game && game->luaHandler) game->luaHandler->dispatchButtonPressed(window->id, id);
     if (window == pendingInfoWindow) pendingInfoWindow = nullptr;
     scheduleForDeletion(window);

@@ -12,6 +12,7 @@
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "gui/WidgetHost.h"
 #include "story/QuestDelegate.h"
 
 struct SpriteRecord;
@@ -194,7 +195,7 @@ struct WindowRect {
     }
 };
 
-class GUI : public gui::EventSender, public SystemEventReceiver, public QuestDelegate {
+class GUI : public gui::EventSender, public gui::WidgetHost, public SystemEventReceiver, public QuestDelegate {
 public:
     explicit GUI(Game* game);
     // The roots and everything below them go with the GUI.
@@ -212,6 +213,12 @@ public:
     void updateAndDrawOn(sf::RenderTarget* target, int rootIndex);
     bool onEventSystem(const sf::Event& event) override;
     void questStateChanged(int questIndex) override {}
+
+    // --- What the widgets ask of the interface ---------------------------------------------
+    gui::Widget* widgetInDrag() const override { return dragging ? draggedWidget : nullptr; }
+    void showHoverCaption(const std::string& caption) override { hoverCaption = caption; }
+    gui::EventSender& dropEvents() override { return *this; }
+    bool sidePanelShown() const override { return sidePanelDrawn; }
 
     // --- Roots and windows -----------------------------------------------------------------
     // Root 0-16; -1 is the journal root while the journal is open, else the state's root.

@@ -5,9 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
+#include "app/core/LiveObjects.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
@@ -18,7 +19,6 @@
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "map/Viewport.h"
-#include "app/core/LiveObjects.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/CheckedFormat.h"
 #include "app/Game.h"
+#include "app/core/CheckedFormat.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"

@@ -1,8 +1,6 @@
 // The narrative surfaces of the GUI: the letter-shaped story panel that slides up, types its
 // text and slides away when closed; the tutorial's speech bubble; and the speaker windows with
 // a list of replies, shown from a short queue.
-#include <lua.hpp>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -19,7 +17,7 @@
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
-#include "script/ScriptHost.h"
+#include "script/LuaCalls.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 
@@ -113,14 +111,7 @@ void GUI::runStoryCloseCallback() {
     // Taken out before the call, so that a function registered by the callback itself stays.
     const int ref = storyCloseCallback;
     storyCloseCallback = -1;
-    lua_State* L = game ? game->luaState : nullptr;
-    if (!L) return;
-    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-    luaL_unref(L, LUA_REGISTRYINDEX, ref);
-    if (lua_isfunction(L, -1))
-        pcallReporting(L, 0, 0);
-    else
-        lua_pop(L, 1);
+    callCallbackOnce(game ? game->luaState : nullptr, ref);
 }
 
 void GUI::closeStoryText() {

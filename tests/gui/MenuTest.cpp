@@ -12,6 +12,7 @@
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"
+#include "ui/GUI.h"
 
 using namespace guitest;
 using testsupport::captureStdout;
@@ -218,4 +219,22 @@ TEST(MenuBarTest, OpeningBringsTheMenuToTheFrontAndClosingHidesAll) {
     EXPECT_EQ(bar.getOpenMenuIndex(), -1);
     bar.openMenu(7); // no such menu
     EXPECT_EQ(bar.getOpenMenuIndex(), -1);
+}
+
+TEST(MenuBarTest, TheSidePanelCornerIsDrawnOnlyWhileTheInterfaceShowsTheSidePanel) {
+    GuiWorld world{1};
+    world.setGuiSprite(82, solidImage(4, 4, sf::Color::White));
+    gui::MenuBar bar(&world.game, 100);
+    auto cornerShown = [&] {
+        Canvas canvas(120, 40);
+        bar.draw(canvas.target(), 0.0f);
+        // Below the bar, where only the corner piece reaches.
+        return canvas.image().getPixel(97, 14) != sf::Color(1, 2, 3);
+    };
+    EXPECT_FALSE(cornerShown()) << "a game without an interface has no side panel";
+    auto* gui = new game::GUI(&world.game);
+    world.game.gui = gui; // the game frees it
+    EXPECT_FALSE(cornerShown());
+    gui->sidePanelDrawn = true;
+    EXPECT_TRUE(cornerShown());
 }

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "app/core/ConfigStore.h"
-#include "app/core/ServiceHost.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
+#include "app/core/ServiceHost.h"
 #include "app/core/SpriteManager.h"
 
 namespace {

@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/Game.h"
 #include "app/core/AudioDevice.h"
 #include "app/core/ConfigStore.h"
-#include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/LiveObjects.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
@@ -25,7 +26,6 @@
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/ParticleSystem.h"
-#include "app/core/LiveObjects.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"

@@ -1,0 +1,178 @@
+#include "script/LuaCalls.h"
+
+#include <lua.hpp>
+#include <SFML/Window/Event.hpp>
+
+#include <cstdio>
+
+#include "gui/Event.h"
+#include "script/LuaValues.h"
+#include "script/ScriptHost.h"
+
+namespace game {
+
+namespace {
+
+// Arguments: table name, hook name, event table; one result. Runs protected, so a missing
+// table or function becomes an error message instead of a panic.
+int callHookProtected(lua_State* L) {
+    lua_getglobal(L, lua_tostring(L, 1));
+    lua_getfield(L, -1, lua_tostring(L, 2));
+    lua_pushvalue(L, 3);
+    lua_call(L, 1, 1);
+    return 1;
+}
+
+template <class PushEvent>
+bool callHook(lua_State* L, const char* table, const char* hook, PushEvent pushEvent) {
+    if (!L || !table || !hook) return true;
+    LuaStackGuard guard(L);
+    lua_pushcfunction(L, &callHookProtected);
+    lua_pushstring(L, table);
+    lua_pushstring(L, hook);
+    pushEvent(L);
+    if (pcallReporting(L, 3, 1) != LUA_OK) return true;
+    return lua_toboolean(L, -1) != 0;
+}
+
+// Arguments: table name, field name, value. Runs protected, so metamethods may raise errors.
+int setTableFieldProtected(lua_State* L) {
+    lua_getglobal(L, lua_tostring(L, 1));
+    lua_pushvalue(L, 3);
+    lua_setfield(L, -2, lua_tostring(L, 2));
+    return 0;
+}
+
+// Argument: the interface name.
+int callInterfaceProtected(lua_State* L) {
+    lua_getglobal(L, "UI");
+    lua_getfield(L, -1, "Interfaces");
+    lua_pushvalue(L, 1);
+    lua_gettable(L, -2);
+    lua_getfield(L, -1, "create");
+    lua_call(L, 0, 0);
+    return 0;
+}
+
+} // namespace
+
+LuaStackGuard::LuaStackGuard(lua_State* L) : L(L), savedTop(lua_gettop(L)) {}
+
+LuaStackGuard::~LuaStackGuard() { lua_settop(L, savedTop + kept); }
+
+const char* luaErrorText(lua_State* L) {
+    const char* message = lua_tostring(L, -1);
+    return message ? message : "(error object is not a string)";
+}
+
+int pcallReporting(lua_State* L, int nargs, int nresults) {
+    const int status = lua_pcall(L, nargs, nresults, 0);
+    if (status != LUA_OK) {
+        std::printf("%s\n", luaErrorText(L));
+        lua_pop(L, 1);
+    }
+    return status;
+}
+
+bool callStateHook(lua_State* L, const char* table, const char* hook, const sf::Event& event) {
+    return callHook(L, table, hook, [&](lua_State* state) { luaPushSystemEvent(state, event); });
+}
+
+bool callStateHook(lua_State* L, const char* table, const char* hook, const gui::Event& event) {
+    return callHook(L, table, hook, [&](lua_State* state) { luaPushGuiEvent(state, event); });
+}
+
+int runChunkQuietly(lua_State* L, const char* chunk) {
+    if (!L || !chunk) return LUA_ERRRUN;
+    LuaStackGuard guard(L);
+    int status = luaL_loadstring(L, chunk);
+    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+    return status;
+}
+
+bool expressionIsTrue(lua_State* L, const char* expression) {
+    if (!L || !expression) return false;
+    LuaStackGuard guard(L);
+    // A function may return any number of values: the first counts.
+    const std::string chunk = std::string("return ") + expression;
+    if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) return false;
+    return lua_gettop(L) > guard.top() && lua_toboolean(L, guard.top() + 1) != 0;
+}
+
+void callButtonCallback(lua_State* L, int ref, int buttonCode) {
+    if (!L || ref == -1) return;
+    LuaStackGuard guard(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushinteger(L, buttonCode);
+    pcallReporting(L, 1, 0);
+}
+
+void callCallbackOnce(lua_State* L, int ref) {
+    if (!L) return;
+    LuaStackGuard guard(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    if (lua_isfunction(L, -1)) pcallReporting(L, 0, 0);
+}
+
+bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value) {
+    if (!L || !table || !field) return false;
+    LuaStackGuard guard(L);
+    lua_pushcfunction(L, &setTableFieldProtected);
+    lua_pushstring(L, table);
+    lua_pushstring(L, field);
+    lua_pushstring(L, value ? value : "");
+    return pcallReporting(L, 3, 0) == LUA_OK;
+}
+
+bool callScriptedInterface(lua_State* L, const char* name) {
+    if (!L || !name) return false;
+    LuaStackGuard guard(L);
+    lua_pushcfunction(L, &callInterfaceProtected);
+    lua_pushstring(L, name);
+    return pcallReporting(L, 1, 0) == LUA_OK;
+}
+
+} // namespace game
+
+namespace gui {
+
+void releaseScriptCallback(lua_State* L, int32_t& ref) {
+    if (L) game::luaReleaseCallback(L, ref);
+}
+
+bool callScriptCallback(lua_State* L, int ref, int results) {
+    if (!L || ref == -1) return false;
+    game::LuaStackGuard guard(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    if (game::pcallReporting(L, 0, results) != LUA_OK) return false;
+    guard.keep(lua_gettop(L) - guard.top());
+    return true;
+}
+
+void callScriptRowCallback(lua_State* L, int ref, int row, const ListDataItem* item, bool withItem) {
+    if (!L || ref == -1) return;
+    game::LuaStackGuard guard(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    lua_pushinteger(L, row);
+    int arguments = 1;
+    if (withItem) {
+        if (item) lua_pushlightuserdata(L, const_cast<ListDataItem*>(item));
+        else lua_pushnil(L);
+        ++arguments;
+    }
+    game::pcallReporting(L, arguments, 0);
+}
+
+bool callScriptTextCallback(lua_State* L, int ref, std::string& text) {
+    if (!L || ref == -1) return false;
+    game::LuaStackGuard guard(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    if (game::pcallReporting(L, 0, 1) != LUA_OK) return false;
+    const int kind = lua_type(L, -1);
+    if (kind != LUA_TSTRING && kind != LUA_TNUMBER) return false;
+    text = lua_tostring(L, -1);
+    return true;
+}
+
+} // namespace gui

@@ -1,0 +1,82 @@
+#pragma once
+// Every call the game makes into Lua. Each one runs in protected mode under a LuaStackGuard, so
+// a script error is one printed line (or, where a caller documents it, dropped) and the stack
+// is left at the height it had. Callers name what they call (a state hook, a widget callback,
+// a scripted interface) and never touch the stack themselves.
+//
+// Further kinds of call (quest checks, dialog keys, mini-game hooks) join this file as typed
+// functions of their own, built on the same guard.
+#include <cstdint>
+#include <string>
+
+#include "gui/ScriptCallbacks.h" // the widget callbacks, declared where the toolkit sees them
+
+struct lua_State;
+
+namespace sf {
+class Event;
+}
+
+namespace gui {
+struct Event;
+}
+
+namespace game {
+
+// Puts the stack back to the height it had when the guard was made, however the scope is left.
+// A call that hands results to its caller keeps them with keep(count).
+class LuaStackGuard {
+public:
+    explicit LuaStackGuard(lua_State* L);
+    ~LuaStackGuard();
+    LuaStackGuard(const LuaStackGuard&) = delete;
+    LuaStackGuard& operator=(const LuaStackGuard&) = delete;
+
+    // The height the stack goes back to.
+    int top() const { return savedTop; }
+    // Leaves `count` values above the saved height when the guard goes.
+    void keep(int count) { kept = count; }
+
+private:
+    lua_State* L;
+    int savedTop;
+    int kept = 0;
+};
+
+// The error message on top of the stack, or a stand-in when the error object is not a text.
+const char* luaErrorText(lua_State* L);
+// lua_pcall that reports a failure: the error message is printed as one line and popped.
+// Returns the script library's status.
+int pcallReporting(lua_State* L, int nargs, int nresults);
+
+// --- Scripted game states ------------------------------------------------------------------
+
+// table.hook(event) for a state's event hook. True when the event passes on: a true result, or
+// any failure (no table, no function, an error), which is printed as one line.
+bool callStateHook(lua_State* L, const char* table, const char* hook, const sf::Event& event);
+bool callStateHook(lua_State* L, const char* table, const char* hook, const gui::Event& event);
+
+// Loads and runs a chunk; an error is dropped. Returns the script library's status.
+int runChunkQuietly(lua_State* L, const char* chunk);
+// The first value of "return " + expression counts as a condition; an error gives false and is
+// dropped.
+bool expressionIsTrue(lua_State* L, const char* expression);
+
+// --- Callbacks held as registry references ---------------------------------------------------
+
+// A message window's callback, given the code of the button that closed the window.
+void callButtonCallback(lua_State* L, int ref, int buttonCode);
+// Runs a one-shot callback: the reference is released first, so the callback may register a
+// new one; a value that is not a function is only released.
+void callCallbackOnce(lua_State* L, int ref);
+
+// --- Scripted interfaces and dialogs ---------------------------------------------------------
+// These look functions and fields up through the Lua API, so that no value is ever pasted into
+// Lua source.
+
+// table.field = value, for a global table (the dialog key of the dialog states).
+bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value);
+// UI.Interfaces[name].create(), the creation function a scripted interface registered.
+bool callScriptedInterface(lua_State* L, const char* name);
+
+} // namespace game
