@@ -22,11 +22,23 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
-build() { # build folder, extra cmake arguments...
+build() { # build folder, extra cmake arguments... [-- targets...]
     local dir="$1"; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
+    local args=() targets=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("$1"); shift; done
+    [ $# -gt 0 ] && { shift; targets=("$@"); }
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
+    cmake --build "$dir" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 }
+# ctest under a virtual screen; the end-to-end runs start X servers of their own.
+run_tests() { # build folder, extra ctest arguments...
+    local dir="$1"; shift
+    ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \
+        ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" "$@"
+}
+# Line tables are all a failure report needs; full debug information would double the
+# compile time of the test builds.
+lines_only="-g1 -DNDEBUG"
 
 case "$mode" in
 play)
@@ -34,17 +46,26 @@ play)
     exec ./build/derorariv
     ;;
 test)
-    build build
-    export ALSOFT_DRIVERS=null
-    xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --test-dir build --output-on-failure -j "$jobs"
-    # The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
-    build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-        xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' ctest --test-dir build-asan --output-on-failure -j "$jobs"
+    phase() { echo "== $1 ($(date +%T), $SECONDS s since the start)"; }
+    phase "plain build"
+    build build -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only"
+    phase "plain tests"
+    run_tests build
+    # The unit tests and the main end-to-end flows again with AddressSanitizer and
+    # UndefinedBehaviorSanitizer; the variants labelled "long" (more scales, more broken
+    # files) only repeat flows already run here.
+    phase "sanitizer build"
+    build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only"
+    phase "sanitizer tests"
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE long
     # The fuzzers (clang, libFuzzer) for a short fixed time each. The save-game fuzzer works in
     # its own temporary folder, so the corpus and artifact paths are absolute.
+    phase "fuzz build"
     build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDERORARIV_FUZZ=ON \
-        -DDERORARIV_TESTS=OFF -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF
+        -DDERORARIV_TESTS=OFF -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- SaveGameFuzz LayoutFuzz
+    phase "fuzzing"
     corpus="$PWD/build-fuzz/corpus"
     python3 fuzz/make_seeds.py "$corpus"
     ./build-fuzz/SaveGameFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
@@ -57,6 +78,7 @@ test)
     done
     ./build-fuzz/LayoutFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$PWD/build-fuzz/layout-" "$layouts"
+    phase "done"
     ;;
 *)
     echo "usage: tools/setup.sh play|test" >&2

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../ui/GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/AudioDevice.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/Launcher.h"

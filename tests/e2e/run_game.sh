@@ -36,10 +36,13 @@ start_program "$game"
 
 wait_for_window "Derorariv"
 
-# Let a few frames draw before the screenshot.
-sleep 1.5
-xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
-python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
+# The screenshot once a frame has drawn the background.
+for _ in $(seq 1 100); do
+    xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
+    python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
+    grep -q '^44,40,36 ' "$work/stats.txt" && break
+    sleep 0.1
+done
 size=$(head -n 1 "$work/stats.txt")
 colours=$(($(wc -l < "$work/stats.txt") - 1))
 

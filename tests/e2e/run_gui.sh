@@ -12,9 +12,9 @@ start_demo_with_fonts "$demo" "$data" 60
 
 wait_for_window "Derorariv GUI" '^(demo) button'
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
-sleep 1
+wait_for_frame
 
-click_and_wait $((bx + bw / 2)) $((by + bh / 2))
+click_and_wait $((bx + bw / 2)) $((by + bh / 2)) '^(script) window closed'
 grep -q '^(script) click on the button: true' "$work/out.txt" || fail "the click did not reach the script"
 grep -q '^(script) window closed: true' "$work/out.txt" || fail "the window was not closed"
 click_and_wait $((bx + bw / 2)) $((by + bh / 2))

@@ -14,7 +14,7 @@ ln -s "$data" "$work/data"
 start_program "$demo" "$scale" 60
 wait_for_window "Derorariv HUD" '^(demo) rect title19 '
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-sleep 1
+wait_for_frame
 s=$scale
 read -r W H < <(grep '^(demo) size ' "$work/out.txt" | awk '{print $3, $4}')
 rect() { grep "^(demo) rect $1 " "$work/out.txt" | awk '{print $4, $5, $6, $7}'; }

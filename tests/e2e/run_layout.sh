@@ -20,7 +20,7 @@ read -r _ _ wx wy ww wh < <(grep '^(demo) layoutDemoWnd ' "$work/out.txt")
 [ "$ww" = $((240 * scale)) ] && [ "$wh" = $((170 * scale)) ] || fail "the window is ${ww}x${wh}"
 # Centred horizontally in the 320-wide screen.
 [ "$wx" = $(( (320 * scale - 240 * scale) / 2 )) ] || fail "the window is not centred: x $wx"
-sleep 1
+wait_for_frame
 
 # Shows how many pixels of the screenshot are not the background colour.
 foreground() {
@@ -39,19 +39,13 @@ colours=$(( $(wc -l < "$work/stats.txt") - 1 ))
 [ "$shown" -gt $(( 240 * 170 * scale * scale / 3 )) ] || fail "only $shown pixels of the window show"
 [ "$colours" -ge 3 ] || fail "the window shows in $colours colours"
 
-click_at() {
-    xdotool mousemove --window "$win" "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.5
-}
 read -r _ _ ox oy ow oh < <(grep '^(demo) demoOtherBtn ' "$work/out.txt")
-click_at $((ox + ow / 2)) $((oy + oh / 2))
+click_and_wait $((ox + ow / 2)) $((oy + oh / 2)) '^(demo) button clicked demoOtherBtn'
 grep -q '^(demo) button clicked demoOtherBtn' "$work/out.txt" || fail "the plain button's click did not arrive"
 grep -q '^(demo) window closed' "$work/out.txt" && fail "the plain button closed the window"
 
 read -r _ _ cx cy cw ch < <(grep '^(demo) demoCloseBtn ' "$work/out.txt")
-click_at $((cx + cw / 2)) $((cy + ch / 2))
+click_and_wait $((cx + cw / 2)) $((cy + ch / 2)) '^(demo) window closed layoutDemoWnd'
 grep -q '^(demo) window closed layoutDemoWnd' "$work/out.txt" || fail "the close binding did not close the window"
 sleep 0.3
 [ "$(foreground)" -lt 10 ] || fail "the closed window still shows"

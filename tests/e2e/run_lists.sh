@@ -20,7 +20,7 @@ read -r _ _ cx cy cw ch < <(grep '^(demo) check' "$work/out.txt")
 read -r _ _ fx fy fw fh < <(grep '^(demo) field' "$work/out.txt")
 read -r _ _ mx my mw mh < <(grep '^(demo) title' "$work/out.txt")
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-sleep 1
+wait_for_frame
 
 events() { grep '^(demo) event' "$work/out.txt" | sed 's/^(demo) //' || true; }
 move() { xdotool mousemove --window "$win" "$1" "$2"; sleep 0.2; }

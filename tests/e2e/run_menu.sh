@@ -54,14 +54,6 @@ press_key() {
     sleep 0.5
 }
 
-wait_for_line() { # PATTERN SECONDS
-    for _ in $(seq 1 $(($2 * 10))); do
-        grep -q "$1" "$work/out.txt" && return 0
-        sleep 0.1
-    done
-    fail "no line matching [$1]"
-}
-
 # The exit button ends the game on its own, with status 0.
 click_exit() {
     newgame_layout
@@ -118,7 +110,7 @@ options)
     [ "$(share_of options "$cream")" -ge 50 ] || fail "the options window did not open"
     # Colours "Sunflower" (row 3), music and sound effects off.
     click_and_wait $((ox + 312 + 100)) $((oy + 70 + 2 + 3 * 26 + 13))
-    wait_for_line '^Changing to pal 7$' 5
+    wait_for_line '^Changing to pal 7$' "the colours did not change" 5
     click_and_wait $((ox + 37)) $((oy + 293))
     click_and_wait $((ox + 325)) $((oy + 293))
     # The window size "800 * 600 * 2x" (row 0): the game opens a new window.
@@ -161,7 +153,7 @@ new_game)
     # "Hard", then "Begin": the screen is covered and the story begins.
     click_and_wait $((w / 2)) $((dy + 48 + 2 + 2 * 30 + 15))
     click_and_wait $((dx + 24 + 84)) $((dy + 164 + 18))
-    wait_for_line '^startNewGame$' 10
+    wait_for_line '^startNewGame$' "the story did not begin" 10
     grep -q '^Changing to pal 5$' "$work/out.txt" || fail "the new game did not take its palette"
     close_window
     ;;

@@ -15,12 +15,12 @@ start_demo_with_fonts "$demo" "$data" 60
 wait_for_window "Derorariv messages" '^(demo) no'
 read -r _ _ yx yy yw yh < <(grep '^(demo) yes' "$work/out.txt")
 read -r _ _ nx ny nw nh < <(grep '^(demo) no' "$work/out.txt")
-sleep 1
+wait_for_frame
 
-click_and_wait $((yx + yw / 2)) $((yy + yh / 2))
+click_and_wait $((yx + yw / 2)) $((yy + yh / 2)) '^(script) answer 1'
 grep -q '^(script) answer 1: 2$' "$work/out.txt" || fail "the yes did not reach the script"
 # The second question stands where the first stood.
-click_and_wait $((nx + nw / 2)) $((ny + nh / 2))
+click_and_wait $((nx + nw / 2)) $((ny + nh / 2)) '^(script) answer 2'
 grep -q '^(script) answer 2: 1$' "$work/out.txt" || fail "the no did not reach the script"
 [ "$(grep -c '^(script) answer' "$work/out.txt")" = 2 ] || fail "an answer was heard twice"
 

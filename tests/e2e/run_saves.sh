@@ -16,15 +16,6 @@ mkdir -p "$work/data"
 for part in gui localization interfaces; do ln -s "$data/$part" "$work/data/$part"; done
 start_program "$demo" "$scale" flow 60
 
-# Waits up to 10 s for a line matching the pattern.
-wait_line() { # PATTERN WHAT
-    for _ in $(seq 1 100); do
-        grep -q -- "$1" "$work/out.txt" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "the demo ended while waiting: $2"
-        sleep 0.1
-    done
-    fail "$2"
-}
 # The rectangle of the newest report of a widget: x y w h.
 widget() { grep "^(demo) widget $1 " "$work/out.txt" | tail -n 1 | cut -d' ' -f4-7; }
 click_on() { # X Y
@@ -55,12 +46,12 @@ grep -q '^(demo) row saveWndList 1 older.sav$' "$work/out.txt" || fail "the save
 # The "new" row and the save button open the new-save window with the focus in its field.
 click_row saveWndList 0
 click_widget saveWndSaveBtn
-wait_line '^(demo) opened saveWndNew ' "the new-save window did not open"
+wait_for_line '^(demo) opened saveWndNew ' "the new-save window did not open"
 sleep 0.3
 xdotool type --delay 60 "Cove_7"
 sleep 0.3
 click_widget newSaveConfirm
-wait_line '^(demo) played on$' "the typed name was not saved"
+wait_for_line '^(demo) played on$' "the typed name was not saved"
 [ "$(grep -c '^Game saved!$' "$work/out.txt")" = 2 ] || fail "the game was not saved twice"
 grep -q '^Save game with name: Cove_7$' "$work/out.txt" || fail "the typed text did not arrive as typed"
 grep -q '^(demo) closed saveWndNew$' "$work/out.txt" || fail "the new-save window stayed"
@@ -69,7 +60,7 @@ grep -q '^(demo) closed saveWnd$' "$work/out.txt" || fail "the save window staye
 
 # The load window lists it (files in name order) and preselects it.
 xdotool key F9
-wait_line '^(demo) opened loadWnd ' "the load window did not open"
+wait_for_line '^(demo) opened loadWnd ' "the load window did not open"
 row=$(grep '^(demo) row loadWndList [0-9]* Cove_7.sav$' "$work/out.txt" | tail -n 1 | cut -d' ' -f4)
 older=$(grep '^(demo) row loadWndList [0-9]* older.sav$' "$work/out.txt" | tail -n 1 | cut -d' ' -f4)
 [ -n "$row" ] && [ -n "$older" ] || fail "the load list does not hold both saves"
@@ -84,7 +75,7 @@ background=$(sed -n 2p "$work/stats.txt" | cut -d' ' -f2)
 
 # Choose the other save, then the typed one, by clicks on their rows.
 click_row loadWndList "$older"
-wait_line '^(demo) chosen older$' "a click on the older row did not choose it"
+wait_for_line '^(demo) chosen older$' "a click on the older row did not choose it"
 click_row loadWndList "$row"
 for _ in $(seq 1 50); do
     [ "$(grep '^(demo) chosen ' "$work/out.txt" | tail -n 1)" = "(demo) chosen Cove_7" ] && break
@@ -92,7 +83,7 @@ for _ in $(seq 1 50); do
 done
 [ "$(grep '^(demo) chosen ' "$work/out.txt" | tail -n 1)" = "(demo) chosen Cove_7" ] || fail "a click on the new row did not choose it"
 click_widget loadWndLoadBtn
-wait_line '^(demo) loaded ' "the save was not loaded"
+wait_for_line '^(demo) loaded ' "the save was not loaded"
 grep -q '^(demo) closed loadWnd$' "$work/out.txt" || fail "the load window stayed"
 grep -q '^Game restored!$' "$work/out.txt" || fail "no restored line"
 loaded=$(grep '^(demo) loaded ' "$work/out.txt" | tail -n 1)

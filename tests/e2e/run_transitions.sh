@@ -18,19 +18,12 @@ start_program "$demo" 60
 
 wait_for_window "Derorariv transitions" '^(demo) button'
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
-sleep 1
+wait_for_frame
 
 click() {
     xdotool mousemove --window "$win" $((bx + bw / 2)) $((by + bh / 2))
     sleep 0.2
     xdotool click 1
-}
-wait_for_line() {
-    for _ in $(seq 1 100); do
-        grep -q "^$1\$" "$work/out.txt" && return 0
-        sleep 0.1
-    done
-    fail "no line '$1'"
 }
 # The share (per cent) of the window in a colour.
 share() {
@@ -45,15 +38,15 @@ share() {
 before=$(share "$scene")
 [ "$before" -ge 50 ] || fail "the scene is not shown at the start ($before%)"
 click
-wait_for_line '(script) covered 42'
+wait_for_line '^(script) covered 42$' "no covered event for 42"
 sleep 0.5
 [ "$(share "$cover")" = 100 ] || fail "the screen is not covered after the covered event"
 click
-wait_for_line '(script) finished 43'
+wait_for_line '^(script) finished 43$' "no finished event for 43"
 sleep 0.3
 [ "$(share "$scene")" = "$before" ] || fail "the screen is not uncovered after the finished event"
 click
-wait_for_line '(script) finished 44'
+wait_for_line '^(script) finished 44$' "no finished event for 44"
 [ "$(grep -c '^(script) ' "$work/out.txt")" = 4 ] || fail "other transition events than expected"
 grep '^(script) ' "$work/out.txt" | tail -n 2 | tr '\n' ' ' | grep -q '^(script) covered 44 (script) finished 44 $' \
     || fail "covered and finished of id 44 not in order"

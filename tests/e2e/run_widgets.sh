@@ -14,20 +14,14 @@ start_program "$demo" "$scale" 60
 
 wait_for_window "Derorariv widgets" "^(demo) button"
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
-sleep 1
+wait_for_frame
 
-click_at() { # x y inside the window
-    xdotool mousemove --window "$win" "$1" "$2"
-    sleep 0.2
-    xdotool click 1
-    sleep 0.4
-}
 # Press and release on the button: one click event (type 1).
-click_at $((bx + bw / 2)) $((by + bh / 2))
+click_and_wait $((bx + bw / 2)) $((by + bh / 2)) '^(demo) event 1 '
 grep -q '^(demo) event 1 from widget ' "$work/out.txt" || fail "the button click sent no event"
 [ "$(grep -c '^(demo) event 1 ' "$work/out.txt")" = 1 ] || fail "one click sent more than one event"
 # A click beside the button, on empty window space, sends nothing.
-click_at $((bx + bw + 2 * scale)) $((by + bh / 2))
+click_and_wait $((bx + bw + 2 * scale)) $((by + bh / 2))
 [ "$(grep -c '^(demo) event' "$work/out.txt")" = 1 ] || fail "a click on empty space sent an event"
 
 xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"

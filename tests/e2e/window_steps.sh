@@ -2,15 +2,39 @@
 # begin_run, and set $xclose before closing a window.
 
 # Sets up one run: a scratch folder $work, removed at exit with the program killed if it still
-# runs; fail(), which prints the program's output (without lines matching HIDE, when given) and
-# its errors under LABEL; leak checking off, since the software GL driver's allocations cannot be
-# attributed.
+# runs; an X server of the run's own; fail(), which prints the program's output (without lines
+# matching HIDE, when given) and its errors under LABEL; leak checking off, since the software GL
+# driver's allocations cannot be attributed.
 begin_run() { # LABEL [HIDE]
     run_label="$1"
     run_hide="${2:-}"
     work="$(mktemp -d)"
-    trap '[ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+    trap 'end_run' EXIT
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    start_display
+}
+
+# Ends what the run started, whatever state it stopped in.
+end_run() {
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# Starts an X server on a free display and points $DISPLAY at it. With a screen of its own a
+# run neither waits for other runs nor has its windows covered or its keys taken by theirs.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.txt" 2>&1 &
+    xvfb_pid=$!
+    local number=""
+    for _ in $(seq 1 200); do
+        number=$(cat "$work/display")
+        [ -n "$number" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.05
+    done
+    [ -n "$number" ] || { echo "FAIL ($run_label): no X server: $(cat "$work/xvfb.txt")"; exit 1; }
+    export DISPLAY=":$number"
 }
 
 fail() {
@@ -42,6 +66,18 @@ wait_for_window() { # TITLE [READY_PATTERN]
     [ -n "$win" ] || fail "no window titled $1"
 }
 
+# Waits until the window shows a drawn frame: at least MIN (default 2) colours in a screenshot.
+wait_for_frame() { # [MIN]
+    for _ in $(seq 1 100); do
+        if xwd -silent -id "$win" > "$work/frame.xwd" 2>/dev/null; then
+            [ $(($(python3 "$here/xwdstats.py" "$work/frame.xwd" | wc -l) - 1)) -ge "${1:-2}" ] && return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before it drew"
+        sleep 0.1
+    done
+    fail "the window never showed a frame"
+}
+
 # Sends the close request to $win as a player's click on the close button would, waits for the
 # program to end and checks that it ended well.
 close_window() {
@@ -70,10 +106,34 @@ start_demo_with_fonts() { # DEMO DATA [ARGUMENTS...]
     start_program "$program" "$@"
 }
 
-# A left click at a point of $win, with time for the program to answer it.
-click_and_wait() { # X Y
+# Waits up to SECONDS (default 10) for a line of the program's output matching PATTERN.
+wait_for_line() { # PATTERN WHAT [SECONDS]
+    for _ in $(seq 1 $((${3:-10} * 10))); do
+        grep -q -- "$1" "$work/out.txt" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting: $2"
+        sleep 0.1
+    done
+    fail "$2"
+}
+
+# Waits until the output holds more lines matching PATTERN than COUNT, the count before an action.
+wait_for_more() { # PATTERN COUNT WHAT
+    for _ in $(seq 1 100); do
+        [ "$(grep -c -- "$1" "$work/out.txt" || true)" -gt "$2" ] && return 0
+        kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting: $3"
+        sleep 0.1
+    done
+    fail "$3"
+}
+
+# A left click at a point of $win. With a PATTERN, waits for the program to print one more line
+# matching it; without, gives the program a moment to answer.
+click_and_wait() { # X Y [PATTERN]
+    local before=0
+    [ -n "${3:-}" ] && before=$(grep -c -- "$3" "$work/out.txt" || true)
     xdotool mousemove --window "$win" "$1" "$2"
     sleep 0.2
     xdotool click 1
-    sleep 0.5
+    if [ -n "${3:-}" ]; then wait_for_more "$3" "$before" "no line matching [$3] after the click"
+    else sleep 0.5; fi
 }

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 

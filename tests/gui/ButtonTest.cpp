@@ -4,7 +4,7 @@
 
 #include <lua.hpp>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Panel.h"

@@ -2,7 +2,7 @@
 // caption and report the grid cell of a drop straight to the GUI.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "ScriptFixture.h"
 #include "gui/BitmapFont.h"
 #include "gui/CheckBox.h"

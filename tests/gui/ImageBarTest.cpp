@@ -1,7 +1,7 @@
 // Images, separators and value bars.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "gui/Image.h"
 #include "gui/Separator.h"
 #include "gui/ValueBar.h"

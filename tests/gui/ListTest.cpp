@@ -5,7 +5,7 @@
 
 #include <lua.hpp>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "ScriptFixture.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"

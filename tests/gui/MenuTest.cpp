@@ -3,7 +3,7 @@
 // ten menus.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "ScriptFixture.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"

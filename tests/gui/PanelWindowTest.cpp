@@ -1,7 +1,7 @@
 // Panels (nine-slice frames, styles, shadows, ornaments), windows and title bars.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "app/core/SpriteIds.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"

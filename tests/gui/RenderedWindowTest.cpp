@@ -2,7 +2,7 @@
 // font slot, checked pixel by pixel against what the geometry functions say.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "app/core/SpriteIds.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"

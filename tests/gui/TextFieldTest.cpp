@@ -3,7 +3,7 @@
 // from later receivers, and the blinking caret.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/TextField.h"

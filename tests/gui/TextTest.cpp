@@ -4,7 +4,7 @@
 
 #include <lua.hpp>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "gui/BitmapFont.h"
 #include "gui/Text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GuiFixture.h"
+#include "GuiWorld.h"
 #include "gui/Widget.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"

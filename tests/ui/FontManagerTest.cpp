@@ -1,7 +1,7 @@
 // The six font slots and the font description files.
 #include <gtest/gtest.h>
 
-#include "../gui/GuiFixture.h"
+#include "GuiWorld.h"
 #include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"

@@ -1,7 +1,7 @@
 // The widget factories: each kind's look, its event sender, and that nothing gets attached.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/SpriteManager.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"

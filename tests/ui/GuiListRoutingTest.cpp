@@ -2,7 +2,7 @@
 // the view menu and the tune list of the jukebox.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "gui/List.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "../gui/GuiFixture.h"
+#include "GuiWorld.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"

@@ -2,7 +2,7 @@
 // rectangles and the sprite group words.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/Helpers.h"
 #include "app/states/MiniGameBase.h"
 #include "gui/MenuBar.h"

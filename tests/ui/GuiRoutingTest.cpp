@@ -2,7 +2,7 @@
 // for message windows, bindings, the reserved ids and the way on to the game's receivers.
 #include <gtest/gtest.h>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/Launcher.h"
 #include "app/states/MainMenu.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "HeadlessGame.h"
 #include "app/core/SaveGames.h"
 #include "gui/List.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 
 namespace guitest {
 

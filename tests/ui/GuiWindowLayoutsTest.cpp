@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"

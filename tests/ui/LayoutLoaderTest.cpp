@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/Localization.h"
 #include "app/core/SpriteManager.h"
 #include "gui/CheckBox.h"

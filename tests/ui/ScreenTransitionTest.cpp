@@ -4,7 +4,7 @@
 
 #include <lua.hpp>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/SpriteManager.h"
 
 using namespace guitest;

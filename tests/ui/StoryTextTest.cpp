@@ -4,7 +4,7 @@
 
 #include <lua.hpp>
 
-#include "GuiFixture.h"
+#include "GuiRoutingFixture.h"
 #include "app/core/Helpers.h"
 #include "gui/Image.h"
 #include "gui/List.h"

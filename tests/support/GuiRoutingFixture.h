@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../gui/GuiFixture.h"
+#include "GuiWorld.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "exploration/Logic.h"
