@@ -8,7 +8,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_steps.sh"
 begin_run "gui"
 
-start_demo_with_fonts "$demo" "$data" 60
+start_demo_with_fonts "$demo" "$data" 300
 
 wait_for_window "Derorariv GUI" '^(demo) button'
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")

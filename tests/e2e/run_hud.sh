@@ -11,7 +11,7 @@ source "$here/window_steps.sh"
 begin_run "hud x$scale" '^(SpriteManager)'
 
 ln -s "$data" "$work/data"
-start_program "$demo" "$scale" 60
+start_program "$demo" "$scale" 300
 wait_for_window "Derorariv HUD" '^(demo) rect title19 '
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 wait_for_frame

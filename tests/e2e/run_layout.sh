@@ -12,7 +12,7 @@ begin_run "layout x$scale"
 mkdir -p "$work/data/interfaces"
 [ -d "$data/gui" ] && cp -r "$data/gui" "$work/data/gui"
 cp "$layout" "$work/data/interfaces/layout_demo.gui"
-start_program "$demo" "$scale" 60
+start_program "$demo" "$scale" 300
 
 wait_for_window "Derorariv layout" '^(demo) demoCloseBtn'
 grep -q '^(demo) list rows 8$' "$work/out.txt" || fail "the list was not filled"

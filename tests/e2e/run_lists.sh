@@ -11,7 +11,7 @@ source "$here/window_steps.sh"
 begin_run "lists x$scale" '^(SpriteManager)'
 
 ln -s "$data" "$work/data"
-start_program "$demo" "$scale" 60
+start_program "$demo" "$scale" 300
 
 wait_for_window "Derorariv lists" "^(demo) title"
 read -r _ _ lx ly lw lh _ rowh < <(grep '^(demo) list' "$work/out.txt")

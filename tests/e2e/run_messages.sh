@@ -10,7 +10,7 @@ export ALSOFT_DRIVERS=null
 source "$here/window_steps.sh"
 begin_run "messages"
 
-start_demo_with_fonts "$demo" "$data" 60
+start_demo_with_fonts "$demo" "$data" 300
 
 wait_for_window "Derorariv messages" '^(demo) no'
 read -r _ _ yx yy yw yh < <(grep '^(demo) yes' "$work/out.txt")

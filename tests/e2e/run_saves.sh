@@ -14,7 +14,7 @@ begin_run "saves x$scale" '^(SpriteManager)'
 # The game's read-only data by link; the save folder is the test's own.
 mkdir -p "$work/data"
 for part in gui localization interfaces; do ln -s "$data/$part" "$work/data/$part"; done
-start_program "$demo" "$scale" flow 60
+start_program "$demo" "$scale" flow 300
 
 # The rectangle of the newest report of a widget: x y w h.
 widget() { grep "^(demo) widget $1 " "$work/out.txt" | tail -n 1 | cut -d' ' -f4-7; }

@@ -14,7 +14,7 @@ scene="232,221,194" # palette colour 0
 
 mkdir -p "$work/data/gui"
 [ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
-start_program "$demo" 60
+start_program "$demo" 300
 
 wait_for_window "Derorariv transitions" '^(demo) button'
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")

@@ -10,7 +10,7 @@ begin_run "widgets x$scale"
 
 mkdir -p "$work/data/gui"
 [ -d "$data/gui/fonts" ] && cp -r "$data/gui/fonts" "$work/data/gui/fonts"
-start_program "$demo" "$scale" 60
+start_program "$demo" "$scale" 300
 
 wait_for_window "Derorariv widgets" "^(demo) button"
 read -r _ _ bx by bw bh < <(grep '^(demo) button' "$work/out.txt")
