@@ -145,6 +145,4 @@ inline void installLayouts(const GuiWorld& world, std::initializer_list<const ch
         std::filesystem::copy_file(from / name, to / name, std::filesystem::copy_options::overwrite_existing);
 }
 
-inline bool alive(const void* widget) { return game::isScriptObjectLive(widget, game::ScriptObjectKind::Widget); }
-
 } // namespace guitest

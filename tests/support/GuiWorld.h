@@ -12,6 +12,7 @@
 #include "TestSupport.h"
 #include "app/core/ConfigStore.h"
 #include "app/Game.h"
+#include "app/core/LiveObjects.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
@@ -218,5 +219,8 @@ inline ::testing::AssertionResult colorNear(const sf::Color& actual, const sf::C
                                          << "," << int(actual.a) << ") is not near (" << int(expected.r) << ","
                                          << int(expected.g) << "," << int(expected.b) << "," << int(expected.a) << ")";
 }
+
+// Whether a widget still exists (it is registered as a live script object while it does).
+inline bool alive(const void* widget) { return game::isScriptObjectLive(widget, game::ScriptObjectKind::Widget); }
 
 } // namespace guitest

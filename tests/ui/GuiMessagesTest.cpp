@@ -65,8 +65,6 @@ public:
     game::GUI* gui = nullptr;
 };
 
-bool alive(const void* widget) { return game::isScriptObjectLive(widget, game::ScriptObjectKind::Widget); }
-
 sf::IntRect rectOf(const gui::Widget* w) { return sf::IntRect(w->x, w->y, w->width, w->height); }
 
 class MessageGeometry : public ::testing::TestWithParam<int> {};
