@@ -110,17 +110,18 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
 }
 
 TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) {
-    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Widget, gui::WIDGET_BUTTON);
+    // The party is a game object of a later part of the game; p stands in for it.
+    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Party);
     std::string error;
-    std::string out = captureStdout([&] { error = run("results = select('#', LuaButton(p).setTitle('x'))"); });
+    std::string out = captureStdout([&] { error = run("results = select('#', LuaParty(p, 1).getVesselCount())"); });
     EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaButton) setTitle: not available yet\n");
+    EXPECT_EQ(out, "(LuaParty) getVesselCount: not available yet\n");
     EXPECT_EQ(globalInt("results"), 0);
 }
 
 TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
     // p is registered as nothing: the liveness check comes before the "not available" line.
-    for (const char* code : {"LuaButton(p).setTitle('x')", "LuaParty(p, 1).getVesselCount()", "LuaWidget(p).getX()"}) {
+    for (const char* code : {"LuaInventory(p).countItems()", "LuaParty(p, 1).getVesselCount()", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
         EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;
