@@ -51,6 +51,12 @@ class ScriptedWindow : public GuiScriptTest, public ::testing::WithParamInterfac
 protected:
     ScriptedWindow() : GuiScriptTest(GetParam()) {}
 
+    void SetUp() override {
+        GuiScriptTest::SetUp();
+        // The strip picture of the segmented progress bar.
+        world.setGuiSprite(182, solidImage(13, 11));
+    }
+
     void TearDown() override {
         frame();
         for (gui::Widget* r : gui->roots) r->removeChildren();
@@ -109,14 +115,15 @@ TEST_P(ScriptedWindow, EveryPieceIsDrawnWhereTheScriptPutIt) {
     EXPECT_EQ(window->getAbsolutePosition(), origin);
     struct Piece {
         const char* name;
-        sf::IntRect place; // relative to the window, unscaled
+        sf::IntRect place; // relative to the window, unscaled; height 0: the widget's own
+        int drawnHeight;   // unscaled; 0: the widget's height
     };
     const Piece pieces[] = {
-        {"heading", {5, 2, 150, 0}},
-        {"label", {8, 20, 100, 10}},
-        {"rows", {8, 34, 100, 0}},
-        {"fill", {8, 104, 100, 0}},
-        {"close", {112, 96, 40, 16}},
+        {"heading", {5, 2, 150, 0}, 0},
+        {"label", {8, 20, 100, 10}, 0},
+        {"rows", {8, 34, 100, 0}, 0},
+        {"fill", {8, 104, 100, 0}, 11}, // the segmented strip is as high as its picture
+        {"close", {112, 96, 40, 16}, 0},
     };
     const sf::Image whole = draw();
     for (const Piece& piece : pieces) {
@@ -134,9 +141,10 @@ TEST_P(ScriptedWindow, EveryPieceIsDrawnWhereTheScriptPutIt) {
         const sf::IntRect footprint = changed(whole, draw());
         w->setIsVisible(true);
         EXPECT_GT(footprint.width, 0) << "nothing drawn";
-        EXPECT_TRUE(inside(footprint, sf::IntRect(at.x, at.y, w->width, w->height)))
+        const sf::IntRect drawn(at.x, at.y, w->width, piece.drawnHeight ? piece.drawnHeight * s : w->height);
+        EXPECT_TRUE(inside(footprint, drawn))
             << "drawn at " << footprint.left << "," << footprint.top << " " << footprint.width << "x"
-            << footprint.height << ", placed at " << at.x << "," << at.y << " " << w->width << "x" << w->height;
+            << footprint.height << ", placed at " << at.x << "," << at.y << " " << drawn.width << "x" << drawn.height;
     }
     // The list shows its rows and the script's selection, the bar the limited value.
     auto* list = dynamic_cast<gui::List*>(widget("rows"));
