@@ -7,6 +7,7 @@
 
 #include "ScriptFixture.h"
 #include "gui/Event.h"
+#include "gui/Text.h"
 #include "app/core/LiveObjects.h"
 
 namespace {
@@ -87,13 +88,15 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
         const char* code;
         bool fails;
     };
-    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Widget, gui::WIDGET_TEXT);
+    // Methods with a body touch their object, so a real text stands in here.
+    auto* text = new gui::Text(&game, 0, 0, 10, 10);
+    setPointer("t", text);
     const Case cases[] = {
-        {"a common method on any widget", "LuaButton(p).getType()", false},
-        {"a text's own method on a text", "LuaText(p).stopAnimation()", false},
-        {"a button's own method on a text", "LuaButton(p).setTitle('x')", true},
+        {"a common method on any widget", "LuaButton(t).getType()", false},
+        {"a text's own method on a text", "LuaText(t).stopAnimation()", false},
+        {"a button's own method on a text", "LuaButton(t).setTitle('x')", true},
         {"a widget class on a non-widget", "LuaWidget(gGame).getX()", true},
-        {"a game class on a widget", "LuaGame(p).getSeason()", true},
+        {"a game class on a widget", "LuaGame(t).getSeason()", true},
         {"a null object", "LuaWidget(nil).getX()", true},
         {"a party wrapped with a nil last argument", "LuaParty(gParty, nil).getTreasure()", true},
         {"the instance of a null object is nil", "assert(LuaWidget(nil).instance() == nil)", false},
@@ -104,23 +107,24 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
         captureStdout([&] { error = run(c.code); });
         EXPECT_EQ(!error.empty(), c.fails) << c.what << ": " << error;
     }
-    game::unregisterScriptObject(&widgetMemory);
-    std::string error = run("LuaText(p).getX()");
+    delete text;
+    std::string error = run("LuaText(t).getX()");
     EXPECT_NE(error.find("no longer exists"), std::string::npos) << "deleted widget: " << error;
 }
 
 TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) {
-    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Widget, gui::WIDGET_BUTTON);
+    // The party is a game object of a later part of the game; p stands in for it.
+    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Party);
     std::string error;
-    std::string out = captureStdout([&] { error = run("results = select('#', LuaButton(p).setTitle('x'))"); });
+    std::string out = captureStdout([&] { error = run("results = select('#', LuaParty(p, 1).getVesselCount())"); });
     EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaButton) setTitle: not available yet\n");
+    EXPECT_EQ(out, "(LuaParty) getVesselCount: not available yet\n");
     EXPECT_EQ(globalInt("results"), 0);
 }
 
 TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
     // p is registered as nothing: the liveness check comes before the "not available" line.
-    for (const char* code : {"LuaButton(p).setTitle('x')", "LuaParty(p, 1).getVesselCount()", "LuaWidget(p).getX()"}) {
+    for (const char* code : {"LuaInventory(p).countItems()", "LuaParty(p, 1).getVesselCount()", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
         EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;

@@ -1,6 +1,7 @@
 #pragma once
 // A game with a real GUI object over the widget test world: its window events go through the
-// GUI, its widget events reach a recording receiver, and the screen is 1280 x 720 at scale 1.
+// GUI, its widget events reach a recording receiver, and the screen is 1280 x 720 at scale 1 unless
+// a test asks for another scale.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -50,7 +51,9 @@ struct CountingLogic : game::Logic {
 
 class GuiRoutingTest : public ::testing::Test {
 protected:
-    GuiWorld world{1};
+    explicit GuiRoutingTest(int scale = 1) : world(scale) {}
+
+    GuiWorld world;
     game::Game& g = world.game;
     game::GUI* gui = nullptr;
     CountingLogic* logic = nullptr;

@@ -11,17 +11,9 @@
 
 namespace testsupport {
 
-class ScriptFixture : public ::testing::Test {
+// Running chunks and reading globals on a script state, for any fixture that has one.
+class ScriptCalls {
 protected:
-    void SetUp() override {
-        game.luaHandler = new ScriptHost(&game);
-        game.luaState = luaL_newstate();
-        L = game.luaState;
-        host().registerBindings(L);
-    }
-
-    ScriptHost& host() { return *game.luaHandler; }
-
     // Runs a chunk; returns "" on success, else the error message. The stack is left as it was.
     std::string run(const std::string& code) {
         int top = lua_gettop(L);
@@ -69,8 +61,21 @@ protected:
         lua_setglobal(L, name);
     }
 
-    game::Game game;
     lua_State* L = nullptr;
+};
+
+class ScriptFixture : public ::testing::Test, protected ScriptCalls {
+protected:
+    void SetUp() override {
+        game.luaHandler = new ScriptHost(&game);
+        game.luaState = luaL_newstate();
+        L = game.luaState;
+        host().registerBindings(L);
+    }
+
+    ScriptHost& host() { return *game.luaHandler; }
+
+    game::Game game;
 };
 
 // Captured standard output of a block of code.

@@ -11,6 +11,8 @@ namespace guitest {
 
 class GuiScriptTest : public GuiRoutingTest {
 protected:
+    explicit GuiScriptTest(int scale = 1) : GuiRoutingTest(scale) {}
+
     void SetUp() override {
         GuiRoutingTest::SetUp();
         g.luaState = L = luaL_newstate();

@@ -29,31 +29,6 @@ int topInteger(lua_State* L) {
     return value;
 }
 
-// A point for the script, built by the script's own Vector2:new; a plain {x, y} table when the
-// script state has no Vector2 class.
-int pushVector2(lua_State* L, int x, int y) {
-    lua_getglobal(L, "Vector2");
-    if (lua_istable(L, -1)) {
-        lua_getfield(L, -1, "new");
-        if (lua_isfunction(L, -1)) {
-            lua_pushvalue(L, -2);
-            lua_pushinteger(L, x);
-            lua_pushinteger(L, y);
-            if (pcallReporting(L, 3, 1) == LUA_OK) {
-                lua_remove(L, -2); // the Vector2 class
-                return 1;
-            }
-        } else {
-            lua_pop(L, 1);
-        }
-    }
-    lua_pop(L, 1);
-    lua_createtable(L, 0, 2);
-    luaSetFieldInt(L, "x", x);
-    luaSetFieldInt(L, "y", y);
-    return 1;
-}
-
 // The fields of a table row parameter table ({column, text, value, icon, textAlignment}).
 struct TableRowArguments {
     int column = 0;
@@ -121,8 +96,8 @@ int LuaList::selectRow(lua_State* L) {
 // list.fitToContent() -> Vector2, unscaled
 int LuaList::fitToContent(lua_State* L) {
     const sf::Vector2i size = object->fitToContent();
-    const int s = scaleFactor();
-    return pushVector2(L, size.x / s, size.y / s);
+    const int values[2] = {widgetUnscaled(size.x), widgetUnscaled(size.y)};
+    return luaPushScriptInstance(L, "Vector2", values, 2);
 }
 // list.onItemSelected(function)
 int LuaList::onItemSelected(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }

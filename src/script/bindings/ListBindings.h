@@ -10,7 +10,7 @@ class ListDataSource;
 class ListDataItem;
 } // namespace gui
 
-class LuaList : public WidgetBinding<LuaList, gui::List, gui::WIDGET_LIST> {
+class LuaList : public WidgetBinding<gui::List, gui::WIDGET_LIST> {
 public:
     static constexpr const char* className = "LuaList";
     static const LuaMethod<LuaList>* const methods;
@@ -64,7 +64,7 @@ public:
     int enabled(lua_State* L);
 };
 
-class LuaTable : public WidgetBinding<LuaTable, gui::Table, gui::WIDGET_TABLE> {
+class LuaTable : public WidgetBinding<gui::Table, gui::WIDGET_TABLE> {
 public:
     static constexpr const char* className = "LuaTable";
     static const LuaMethod<LuaTable>* const methods;

@@ -4,16 +4,92 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
+#include "app/Game.h"
+#include "app/core/Helpers.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
+#include "gui/Image.h"
+#include "gui/Text.h"
 #include "gui/TextField.h"
+#include "gui/TitleBar.h"
+#include "gui/ValueBar.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
+#include "script/LuaTables.h"
 #include "script/LuaValues.h"
+#include "script/bindings/MediaBindings.h"
+#include "ui/GUI.h"
 
 using namespace game;
+
+namespace {
+
+// A text argument at a position: a string or a number's text, else empty.
+std::string textArgument(lua_State* L, int index) { return luaTable::value<std::string>(L, index, {}); }
+
+// A sprite given as the first argument: a record of the sprite manager, else none.
+SpriteRecord* firstSpriteArgument(lua_State* L) {
+    return spriteRecord(lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr);
+}
+
+// The GUI's roots are made without a game of their own, so the running game is asked too.
+bool isGuiRoot(const gui::Widget* widget) {
+    for (const Game* g : {widget->game, contextGame()}) {
+        const GUI* owner = g ? g->gui : nullptr;
+        if (owner && std::find(std::begin(owner->roots), std::end(owner->roots), widget) != std::end(owner->roots))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int widgetScaledArgument(lua_State* L, int index) {
+    const int64_t pixels = static_cast<int64_t>(luaTable::value<int>(L, index, 0)) * scaleFactor();
+    return static_cast<int>(std::clamp<int64_t>(pixels, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int widgetUnscaled(int pixels) { return pixels / scaleFactor(); }
+
+int luaPushWidget(lua_State* L, gui::Widget* widget) {
+    if (!widget) lua_pushnil(L);
+    else lua_pushlightuserdata(L, widget);
+    return 1;
+}
+
+gui::Widget* luaChildWidgetArgument(lua_State* L, gui::Widget* parent) {
+    const lua_Number index = luaL_checknumber(L, 1);
+    // Written so that NaN lies outside too.
+    if (!(index >= 0 && index < static_cast<lua_Number>(parent->getChildrenCount()))) return nullptr;
+    return parent->getChildAt(static_cast<size_t>(index));
+}
+
+gui::Widget* luaWidgetWithIDArgument(lua_State* L, gui::Widget* parent) {
+    const lua_Number number = luaL_checknumber(L, 1);
+    const bool recursive = lua_gettop(L) == 2 && lua_toboolean(L, 2);
+    // Ids are 32-bit: a hash read back as unsigned names the same widget; anything beyond
+    // names none.
+    if (!(number > -2147483649.0 && number < 4294967296.0)) return nullptr;
+    const auto id = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(number)));
+    return parent->getWidgetWithID(id, recursive);
+}
+
+void luaAdoptWidget(gui::Widget* parent, lua_State* L, int index) {
+    void* pointer = lua_islightuserdata(L, index) ? lua_touserdata(L, index) : nullptr;
+    if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Widget)) return;
+    auto* child = static_cast<gui::Widget*>(pointer);
+    for (const gui::Widget* up = parent; up; up = up->parent)
+        if (up == child) return;
+    if (isGuiRoot(child)) return;
+    // One parent at a time, or both would destroy it.
+    if (child->parent) child->parent->detachChild(child);
+    parent->addWidget(child);
+}
 
 int luaStoreWidgetCallback(lua_State* L, gui::Widget* widget, int slot) {
     if (lua_gettop(L) == 0) return 0;
@@ -28,17 +104,36 @@ constexpr auto kWidgetMethods = widgetMethodTable<LuaWidget>();
 
 const LuaMethod<LuaWidget>* const LuaWidget::methods = kWidgetMethods.data();
 
-// button.setWidth(width), button.setHeight(height): a button's own, as it resizes its frame,
-// image and label with it. Not built yet: each reports itself unavailable.
-int LuaButton::setWidth(lua_State* L) { return luaMethodNotAvailable(className, "setWidth"); }
-int LuaButton::setHeight(lua_State* L) { return luaMethodNotAvailable(className, "setHeight"); }
+// button.setWidth(width): the frame, image and label follow. Another widget wrapped as a
+// button resizes as any widget does.
+int LuaButton::setWidth(lua_State* L) {
+    if (widget()->getType() != gui::WIDGET_BUTTON) return WidgetBinding::setWidth(L);
+    object->setButtonWidth(widgetScaledArgument(L, 1));
+    return 0;
+}
+// button.setHeight(height): as setWidth
+int LuaButton::setHeight(lua_State* L) {
+    if (widget()->getType() != gui::WIDGET_BUTTON) return WidgetBinding::setHeight(L);
+    object->setButtonHeight(widgetScaledArgument(L, 1));
+    return 0;
+}
+// button.setTitle(text): used as it stands, no text key
+int LuaButton::setTitle(lua_State* L) {
+    object->setTitle(textArgument(L, 1));
+    return 0;
+}
+// button.setImage(sprite): centred on the button
+int LuaButton::setImage(lua_State* L) {
+    object->setImage(firstSpriteArgument(L));
+    return 0;
+}
 // button.onClick(function)
 int LuaButton::onClick(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }
 
 namespace {
 constexpr auto kButtonMethods = widgetMethodTable<LuaButton>({
-    {"setTitle"},
-    {"setImage"},
+    {"setTitle", &LuaButton::setTitle},
+    {"setImage", &LuaButton::setImage},
     {"onClick", &LuaButton::onClick},
 });
 } // namespace
@@ -58,16 +153,54 @@ const LuaMethod<LuaWindow>* const LuaWindow::methods = kWindowMethods.data();
 
 // text.content(function): the function that gives the text its content
 int LuaText::content(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }
+// text.setText(text [, wrap]): wraps to the widget width when the second argument is true
+int LuaText::setText(lua_State* L) {
+    object->setText(textArgument(L, 1), lua_gettop(L) >= 2 && lua_toboolean(L, 2) ? gui::TEXT_WRAP : 0);
+    return 0;
+}
+// text.getTextBoundsForLine([line]) -> Vector2 of the laid-out line's size, (0, 0) outside the
+// lines; line 0 without an argument
+int LuaText::getTextBoundsForLine(lua_State* L) {
+    int32_t line = 0;
+    luaReadInt(L, line);
+    const sf::Vector2i size = line >= 0 ? object->getLineSize(static_cast<size_t>(line)) : sf::Vector2i();
+    const int values[2] = {widgetUnscaled(size.x), widgetUnscaled(size.y)};
+    return luaPushScriptInstance(L, "Vector2", values, 2);
+}
+// text.startAnimation(secondsPerCharacter, startTimer, typingSound): the three topmost arguments
+int LuaText::startAnimation(lua_State* L) {
+    const int top = lua_gettop(L);
+    const double delay = top >= 3 ? luaTable::value<double>(L, top - 2, 0.0) : 0.0;
+    const double start = top >= 2 ? luaTable::value<double>(L, top - 1, 0.0) : 0.0;
+    const bool sound = top >= 1 && lua_toboolean(L, top);
+    object->startAnimation(static_cast<float>(delay), static_cast<float>(start), sound);
+    return 0;
+}
+// text.stopAnimation()
+int LuaText::stopAnimation(lua_State*) {
+    object->stopAnimation();
+    return 0;
+}
+// text.pauseAnimation(): the typing sound pauses too
+int LuaText::pauseAnimation(lua_State*) {
+    object->pauseAnimation();
+    return 0;
+}
+// text.resumeAnimation()
+int LuaText::resumeAnimation(lua_State*) {
+    object->resumeAnimation();
+    return 0;
+}
 
 namespace {
 constexpr auto kTextMethods = widgetMethodTable<LuaText>({
     {"content", &LuaText::content},
-    {"setText"},
-    {"getTextBoundsForLine"},
-    {"startAnimation"},
-    {"stopAnimation"},
-    {"pauseAnimation"},
-    {"resumeAnimation"},
+    {"setText", &LuaText::setText},
+    {"getTextBoundsForLine", &LuaText::getTextBoundsForLine},
+    {"startAnimation", &LuaText::startAnimation},
+    {"stopAnimation", &LuaText::stopAnimation},
+    {"pauseAnimation", &LuaText::pauseAnimation},
+    {"resumeAnimation", &LuaText::resumeAnimation},
 });
 } // namespace
 
@@ -75,9 +208,7 @@ const LuaMethod<LuaText>* const LuaText::methods = kTextMethods.data();
 
 // field.setText(text): a value without a text empties the field
 int LuaTextField::setText(lua_State* L) {
-    std::string text;
-    if (lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) text = lua_tostring(L, 1);
-    object->setText(text, 0);
+    object->setText(textArgument(L, 1), 0);
     return 0;
 }
 // field.getText() -> text
@@ -98,16 +229,39 @@ constexpr auto kTextFieldMethods = widgetMethodTable<LuaTextField>({
 
 const LuaMethod<LuaTextField>* const LuaTextField::methods = kTextFieldMethods.data();
 
+// The value bar's numbers are written as they come: the current value is limited only when it
+// is set itself.
+// bar.setMinValue(value)
+int LuaProgressBar::setMinValue(lua_State* L) { return luaReadDouble(L, object->minValue); }
+// bar.setMaxValue(value)
+int LuaProgressBar::setMaxValue(lua_State* L) { return luaReadDouble(L, object->maxValue); }
+// bar.setCurrentValue(value): held to at most the maximum, then to at least the minimum
+int LuaProgressBar::setCurrentValue(lua_State* L) {
+    double value = 0.0;
+    luaReadDouble(L, value);
+    if (value > object->maxValue) value = object->maxValue;
+    if (value < object->minValue) value = object->minValue;
+    object->currentValue = value;
+    return 0;
+}
+// bar.setBlinkingTreshold(value): the fill blinks at or below it
+int LuaProgressBar::setBlinkingTreshold(lua_State* L) { return luaReadDouble(L, object->blinkThreshold); }
+// bar.getMinValue() -> number
+int LuaProgressBar::getMinValue(lua_State* L) { return luaPushDouble(L, object->minValue); }
+// bar.getMaxValue() -> number
+int LuaProgressBar::getMaxValue(lua_State* L) { return luaPushDouble(L, object->maxValue); }
+// bar.getCurrentValue() -> number
+int LuaProgressBar::getCurrentValue(lua_State* L) { return luaPushDouble(L, object->currentValue); }
 
 namespace {
 constexpr auto kProgressBarMethods = widgetMethodTable<LuaProgressBar>({
-    {"setMinValue"},
-    {"setMaxValue"},
-    {"setCurrentValue"},
-    {"setBlinkingTreshold"},
-    {"getMinValue"},
-    {"getMaxValue"},
-    {"getCurrentValue"},
+    {"setMinValue", &LuaProgressBar::setMinValue},
+    {"setMaxValue", &LuaProgressBar::setMaxValue},
+    {"setCurrentValue", &LuaProgressBar::setCurrentValue},
+    {"setBlinkingTreshold", &LuaProgressBar::setBlinkingTreshold},
+    {"getMinValue", &LuaProgressBar::getMinValue},
+    {"getMaxValue", &LuaProgressBar::getMaxValue},
+    {"getCurrentValue", &LuaProgressBar::getCurrentValue},
 });
 } // namespace
 
@@ -136,10 +290,15 @@ constexpr auto kCheckBoxMethods = widgetMethodTable<LuaCheckBox>({
 
 const LuaMethod<LuaCheckBox>* const LuaCheckBox::methods = kCheckBoxMethods.data();
 
+// image.setSprite(sprite): the image takes the sprite's size; nil empties it
+int LuaImage::setSprite(lua_State* L) {
+    object->setSprite(firstSpriteArgument(L));
+    return 0;
+}
 
 namespace {
 constexpr auto kImageMethods = widgetMethodTable<LuaImage>({
-    {"setSprite"},
+    {"setSprite", &LuaImage::setSprite},
 });
 } // namespace
 

@@ -11,10 +11,11 @@
 #include <cstddef>
 
 #include "gui/Event.h"
+#include "gui/Widget.h"
 #include "script/LuaClassBinding.h"
+#include "script/LuaValues.h"
 
 namespace gui {
-class Widget;
 class Button;
 class Window;
 class Text;
@@ -28,7 +29,25 @@ class Image;
 // Number of methods every widget binding class begins with.
 constexpr int kCommonWidgetMethodCount = 25;
 
-template <class Derived, class T, int... OwnTypes>
+// The conversions the widget methods share.
+// A script length in screen pixels: the integer argument at a position (0 when it is missing or
+// no number) times the UI scale, held inside the int range.
+int widgetScaledArgument(lua_State* L, int index);
+// Screen pixels as a script length (division towards zero).
+int widgetUnscaled(int pixels);
+// Pushes the widget as a light pointer, nil for none. Returns 1.
+int luaPushWidget(lua_State* L, gui::Widget* widget);
+// The child named by argument 1 (a number, else an argument error), or null outside them.
+gui::Widget* luaChildWidgetArgument(lua_State* L, gui::Widget* parent);
+// The widget with the id of argument 1 (a number, else an argument error) among the children,
+// or the whole subtree when exactly two arguments are given and the second is true.
+gui::Widget* luaWidgetWithIDArgument(lua_State* L, gui::Widget* parent);
+// Makes the live widget at the argument a child of `parent`, taking it from its old parent.
+// Nothing happens for a value that is no live widget, for `parent` itself or one of its
+// ancestors (the tree would become a loop) and for a root of the GUI, which the GUI owns.
+void luaAdoptWidget(gui::Widget* parent, lua_State* L, int index);
+
+template <class T, int... OwnTypes>
 class WidgetBinding : public ObjectBinding<T, game::ScriptObjectKind::Widget> {
 public:
     using ObjectBinding<T, game::ScriptObjectKind::Widget>::ObjectBinding;
@@ -40,35 +59,98 @@ public:
         return ((type == OwnTypes) || ...);
     }
 
-    // widget.instance() is the object binding's own. Not built yet: each reports itself
-    // unavailable under the script class's name.
-    int getX(lua_State*) { return notAvailable("getX"); }
-    int getY(lua_State*) { return notAvailable("getY"); }
-    int getWidth(lua_State*) { return notAvailable("getWidth"); }
-    int getHeight(lua_State*) { return notAvailable("getHeight"); }
-    int getType(lua_State*) { return notAvailable("getType"); }
-    int getID(lua_State*) { return notAvailable("getID"); }
-    int getTag(lua_State*) { return notAvailable("getTag"); }
-    int isVisible(lua_State*) { return notAvailable("isVisible"); }
-    int isEnabled(lua_State*) { return notAvailable("isEnabled"); }
-    int countChildren(lua_State*) { return notAvailable("countChildren"); }
-    int removeChildren(lua_State*) { return notAvailable("removeChildren"); }
-    int bringToFront(lua_State*) { return notAvailable("bringToFront"); }
-    int getParent(lua_State*) { return notAvailable("getParent"); }
-    int getChildWidget(lua_State*) { return notAvailable("getChildWidget"); }
-    int getWidgetWithID(lua_State*) { return notAvailable("getWidgetWithID"); }
-    int setX(lua_State*) { return notAvailable("setX"); }
-    int setY(lua_State*) { return notAvailable("setY"); }
-    int setWidth(lua_State*) { return notAvailable("setWidth"); }
-    int setHeight(lua_State*) { return notAvailable("setHeight"); }
-    int setIsVisible(lua_State*) { return notAvailable("setIsVisible"); }
-    int setIsEnabled(lua_State*) { return notAvailable("setIsEnabled"); }
-    int addWidget(lua_State*) { return notAvailable("addWidget"); }
-    int show(lua_State*) { return notAvailable("show"); }
-    int hide(lua_State*) { return notAvailable("hide"); }
+    // widget.instance() is the object binding's own. Lengths cross in unscaled units: the
+    // setters multiply by the UI scale, the getters divide by it.
 
-private:
-    static int notAvailable(const char* method) { return luaMethodNotAvailable(Derived::className, method); }
+    // widget.getX() -> integer, the position with its offset
+    int getX(lua_State* L) { return game::luaPushInt(L, widgetUnscaled(widget()->x + widget()->offsetX)); }
+    // widget.getY() -> integer, the position with its offset
+    int getY(lua_State* L) { return game::luaPushInt(L, widgetUnscaled(widget()->y + widget()->offsetY)); }
+    // widget.getWidth() -> integer
+    int getWidth(lua_State* L) { return game::luaPushInt(L, widgetUnscaled(widget()->width)); }
+    // widget.getHeight() -> integer
+    int getHeight(lua_State* L) { return game::luaPushInt(L, widgetUnscaled(widget()->height)); }
+    // widget.getType() -> the widget type code
+    int getType(lua_State* L) { return game::luaPushInt(L, widget()->getType()); }
+    // widget.getID() -> integer, -1 for none
+    int getID(lua_State* L) { return game::luaPushInt(L, widget()->getID()); }
+    // widget.getTag() -> integer
+    int getTag(lua_State* L) { return game::luaPushInt(L, widget()->getTag()); }
+    // widget.isVisible() -> boolean
+    int isVisible(lua_State* L) { return game::luaPushBool(L, widget()->isVisible()); }
+    // widget.isEnabled() -> boolean
+    int isEnabled(lua_State* L) { return game::luaPushBool(L, widget()->isEnabled()); }
+    // widget.countChildren() -> integer
+    int countChildren(lua_State* L) { return game::luaPushInt(L, static_cast<int32_t>(widget()->getChildrenCount())); }
+    // widget.removeChildren()
+    int removeChildren(lua_State*) {
+        widget()->removeChildren();
+        return 0;
+    }
+    // widget.bringToFront()
+    int bringToFront(lua_State*) {
+        widget()->bringToFront();
+        return 0;
+    }
+    // widget.getParent() -> the parent, nil for none
+    int getParent(lua_State* L) { return luaPushWidget(L, widget()->getParent()); }
+    // widget.getChildWidget(index) -> child number index in drawing order, nil outside them;
+    // a non-number index is an argument error
+    int getChildWidget(lua_State* L) { return luaPushWidget(L, luaChildWidgetArgument(L, widget())); }
+    // widget.getWidgetWithID(id [, recursive]) -> the widget, nil for none: the whole subtree
+    // only when exactly two arguments are given and the second is true; a non-number id is an
+    // argument error
+    int getWidgetWithID(lua_State* L) { return luaPushWidget(L, luaWidgetWithIDArgument(L, widget())); }
+    // widget.setX(x)
+    int setX(lua_State* L) {
+        widget()->setX(widgetScaledArgument(L, 1), true);
+        return 0;
+    }
+    // widget.setY(y)
+    int setY(lua_State* L) {
+        widget()->setY(widgetScaledArgument(L, 1), true);
+        return 0;
+    }
+    // widget.setWidth(width)
+    int setWidth(lua_State* L) {
+        widget()->setWidth(widgetScaledArgument(L, 1), true);
+        return 0;
+    }
+    // widget.setHeight(height)
+    int setHeight(lua_State* L) {
+        widget()->setHeight(widgetScaledArgument(L, 1), true);
+        return 0;
+    }
+    // widget.setIsVisible(on)
+    int setIsVisible(lua_State* L) {
+        widget()->setIsVisible(lua_toboolean(L, 1) != 0);
+        return 0;
+    }
+    // widget.setIsEnabled(on): the children follow
+    int setIsEnabled(lua_State* L) {
+        widget()->setIsEnabled(lua_toboolean(L, 1) != 0);
+        return 0;
+    }
+    // widget.addWidget(child)
+    int addWidget(lua_State* L) {
+        luaAdoptWidget(widget(), L, 1);
+        return 0;
+    }
+    // widget.show()
+    int show(lua_State*) {
+        widget()->setIsVisible(true);
+        return 0;
+    }
+    // widget.hide()
+    int hide(lua_State*) {
+        widget()->setIsVisible(false);
+        return 0;
+    }
+
+protected:
+    // The wrapped object as the widget it is: the common methods serve a widget of any class,
+    // and the registry has checked that a widget lives at this address.
+    gui::Widget* widget() const { return static_cast<gui::Widget*>(static_cast<void*>(this->object)); }
 };
 
 // The method table of widget class C: the common methods, then C's N own entries, then the end.
@@ -123,7 +205,7 @@ constexpr auto widgetMethodTable() {
 // function the slot held; the argument stays where it is.
 int luaStoreWidgetCallback(lua_State* L, gui::Widget* widget, int slot);
 
-class LuaWidget : public WidgetBinding<LuaWidget, gui::Widget> {
+class LuaWidget : public WidgetBinding<gui::Widget> {
 public:
     static constexpr const char* className = "LuaWidget";
     static const LuaMethod<LuaWidget>* const methods;
@@ -131,7 +213,7 @@ public:
     using WidgetBinding::WidgetBinding;
 };
 
-class LuaButton : public WidgetBinding<LuaButton, gui::Button, gui::WIDGET_BUTTON> {
+class LuaButton : public WidgetBinding<gui::Button, gui::WIDGET_BUTTON> {
 public:
     static constexpr const char* className = "LuaButton";
     static const LuaMethod<LuaButton>* const methods;
@@ -141,10 +223,12 @@ public:
     // A button resizes its frame, image and label with it.
     int setWidth(lua_State* L);
     int setHeight(lua_State* L);
+    int setTitle(lua_State* L);
+    int setImage(lua_State* L);
     int onClick(lua_State* L);
 };
 
-class LuaWindow : public WidgetBinding<LuaWindow, gui::Window, gui::WIDGET_WINDOW> {
+class LuaWindow : public WidgetBinding<gui::Window, gui::WIDGET_WINDOW> {
 public:
     static constexpr const char* className = "LuaWindow";
     static const LuaMethod<LuaWindow>* const methods;
@@ -154,7 +238,7 @@ public:
     int onClose(lua_State* L);
 };
 
-class LuaText : public WidgetBinding<LuaText, gui::Text, gui::WIDGET_TEXT, gui::WIDGET_TEXT_FIELD> {
+class LuaText : public WidgetBinding<gui::Text, gui::WIDGET_TEXT, gui::WIDGET_TEXT_FIELD> {
 public:
     static constexpr const char* className = "LuaText";
     static const LuaMethod<LuaText>* const methods;
@@ -162,9 +246,15 @@ public:
     using WidgetBinding::WidgetBinding;
 
     int content(lua_State* L);
+    int setText(lua_State* L);
+    int getTextBoundsForLine(lua_State* L);
+    int startAnimation(lua_State* L);
+    int stopAnimation(lua_State* L);
+    int pauseAnimation(lua_State* L);
+    int resumeAnimation(lua_State* L);
 };
 
-class LuaTextField : public WidgetBinding<LuaTextField, gui::TextField, gui::WIDGET_TEXT_FIELD> {
+class LuaTextField : public WidgetBinding<gui::TextField, gui::WIDGET_TEXT_FIELD> {
 public:
     static constexpr const char* className = "LuaTextField";
     static const LuaMethod<LuaTextField>* const methods;
@@ -176,16 +266,23 @@ public:
     int setHasFocus(lua_State* L);
 };
 
-class LuaProgressBar : public WidgetBinding<LuaProgressBar, gui::ValueBar, gui::WIDGET_VALUE_BAR> {
+class LuaProgressBar : public WidgetBinding<gui::ValueBar, gui::WIDGET_VALUE_BAR> {
 public:
     static constexpr const char* className = "LuaProgressBar";
     static const LuaMethod<LuaProgressBar>* const methods;
 
     using WidgetBinding::WidgetBinding;
 
+    int setMinValue(lua_State* L);
+    int setMaxValue(lua_State* L);
+    int setCurrentValue(lua_State* L);
+    int setBlinkingTreshold(lua_State* L);
+    int getMinValue(lua_State* L);
+    int getMaxValue(lua_State* L);
+    int getCurrentValue(lua_State* L);
 };
 
-class LuaTitleBar : public WidgetBinding<LuaTitleBar, gui::TitleBar, gui::WIDGET_TITLE_BAR> {
+class LuaTitleBar : public WidgetBinding<gui::TitleBar, gui::WIDGET_TITLE_BAR> {
 public:
     static constexpr const char* className = "LuaTitleBar";
     static const LuaMethod<LuaTitleBar>* const methods;
@@ -193,7 +290,7 @@ public:
     using WidgetBinding::WidgetBinding;
 };
 
-class LuaCheckBox : public WidgetBinding<LuaCheckBox, gui::CheckBox, gui::WIDGET_CHECK_BOX> {
+class LuaCheckBox : public WidgetBinding<gui::CheckBox, gui::WIDGET_CHECK_BOX> {
 public:
     static constexpr const char* className = "LuaCheckBox";
     static const LuaMethod<LuaCheckBox>* const methods;
@@ -204,13 +301,14 @@ public:
     int setOn(lua_State* L);
 };
 
-class LuaImage : public WidgetBinding<LuaImage, gui::Image, gui::WIDGET_IMAGE> {
+class LuaImage : public WidgetBinding<gui::Image, gui::WIDGET_IMAGE> {
 public:
     static constexpr const char* className = "LuaImage";
     static const LuaMethod<LuaImage>* const methods;
 
     using WidgetBinding::WidgetBinding;
 
+    int setSprite(lua_State* L);
 };
 
 extern template class LuaClassBinding<LuaWidget>;
