@@ -6,9 +6,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode="${1:-play}"
 
+# What building and playing the game needs: the content generator reads the X fonts through
+# FreeType, and the game opens web pages through xdg-open.
 packages=(build-essential cmake pkg-config libsfml-dev liblua5.2-dev zlib1g-dev libminizip-dev
-          libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils libgl1-mesa-dri
-          clang libclang-rt-dev unzip python3 libfreetype-dev xfonts-base)
+          libgl1-mesa-dri libfreetype-dev xfonts-base xdg-utils)
+# What the tests add: GoogleTest, the benchmarks, a virtual X server and the tools that drive
+# it, and clang for the fuzzers.
+if [ "$mode" = test ]; then
+    packages+=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils clang libclang-rt-dev
+               unzip python3)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -42,8 +49,10 @@ lines_only="-g1 -DNDEBUG"
 
 case "$mode" in
 play)
-    build build
-    exec ./build/derorariv
+    # Only the game and its content, in a folder of its own, so that a first start does not
+    # wait for every test, demo and benchmark to compile.
+    build build-play -DDERORARIV_TESTS=OFF -DDERORARIV_BENCH=OFF
+    exec ./build-play/derorariv
     ;;
 test)
     phase() { echo "== $1 ($(date +%T), $SECONDS s since the start)"; }

@@ -120,16 +120,38 @@ void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
                                   sf::ContextSettings());
 }
 
-void Game::init() {
+void Game::loadSettings() {
+    delete config;
     config = new ConfigStore();
-    const std::string configPath = resourcePath() + "data/conf.dat";
-    if (!config->load(configPath)) {
-        std::printf("(Config) cannot read %s, starting with the default settings\n", configPath.c_str());
-    } else {
-        bool known = false;
-        for (size_t i = 0; i < kConfigKeyCount && !known; ++i) known = config->hasKey(kConfigKeys[i]);
-        if (!known) std::printf("(Config) %s holds no known setting, starting with the default settings\n", configPath.c_str());
-    }
+    config->loadOrDefaults(resourcePath() + "data/conf.dat");
+}
+
+void Game::saveSettings() const { config->save(resourcePath() + "data/conf.dat"); }
+
+void Game::connectSoundHooks() {
+    // Each new tune is announced in the notification log.
+    soundManager->hooks.announce = [this](const std::string& text, SpriteRecord* icon) {
+        if (gui) gui->addNotificationText(text, icon);
+    };
+    // An open jukebox window marks the tune that now plays.
+    soundManager->hooks.refreshJukebox = [this] {
+        if (logic) logic->showJukeboxWindow(true);
+    };
+    // The ambience follows the map level and what lies in view.
+    soundManager->hooks.view = [this] {
+        AmbienceView view;
+        if (world) {
+            view.mapLevel = world->level;
+            view.waterTiles = world->viewWaterTiles;
+            view.landTiles = world->viewLandTiles;
+            view.trees = world->viewTrees;
+        }
+        return view;
+    };
+}
+
+void Game::init() {
+    loadSettings();
 
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     desktopWidth = desktop.width;
@@ -166,10 +188,7 @@ void Game::init() {
     tutorial = new Tutorial(this);
     screens = new Screens(this);
     soundManager = new SoundManager(this);
-    // Each new tune is announced in the notification log.
-    soundManager->hooks.announce = [this](const std::string& text, SpriteRecord* icon) {
-        if (gui) gui->addNotificationText(text, icon);
-    };
+    connectSoundHooks();
     fonts = new FontManager(this);
     particles = new ParticleSystem(this);
     mainMenu = new MainMenu(this);
@@ -297,7 +316,7 @@ void Game::shutdown() {
     if (loaderThread) loaderThread->wait();
     // The world generator writes into the scratch folder: it finishes before that is emptied.
     if (generationThread) generationThread->wait();
-    config->save(resourcePath() + "data/conf.dat");
+    saveSettings();
     clearExtractedSaves();
 }
 

@@ -112,6 +112,13 @@ public:
 
     void init();
     void run();
+    // Creates the store from data/conf.dat, or from the shipped defaults when that file is
+    // missing or holds no known setting; and writes it back (the end of the run).
+    void loadSettings();
+    void saveSettings() const;
+    // Connects the sound manager to what it announces, refreshes and listens to: the
+    // notification log, the jukebox window and the world's view around the party.
+    void connectSoundHooks();
     void loadResources();
     void startLoaderThread();
     void createLuaState();

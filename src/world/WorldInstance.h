@@ -53,6 +53,11 @@ public:
     uint16_t width = 0;  // tiles
     uint16_t height = 0; // tiles
     uint8_t level = 0;   // 0 surface, 1 caves
+    // What lies in the current view plus a three-tile margin: water tiles, land tiles and
+    // trees on the current level. The world's frame recounts them; the seam keeps them 0.
+    int32_t viewWaterTiles = 0;
+    int32_t viewLandTiles = 0;
+    int32_t viewTrees = 0;
     GenerationParameters generation;
     MapDrawDelegate* mapDrawDelegate = nullptr;
 };

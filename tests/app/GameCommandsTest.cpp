@@ -156,7 +156,7 @@ protected:
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
         game::setScaleFactor(2);
         // The store holds every key the commands write; an absent key is never written.
-        g.config->load(testsupport::sourceDir() + "/data/conf.dat");
+        g.config->loadDefaults();
         g.config->setValue("music", "no");
         g.config->setValue("fullscreen", "no");
         g.config->setValue("pal", "0");

@@ -355,6 +355,29 @@ TEST_F(MainMenuTest, CheckBoxesShowAndWriteTheirSettings) {
     EXPECT_EQ(menuMusic->getStatus(), AudioStatus::Playing);
 }
 
+TEST_F(MainMenuTest, TheFullScreenBoxFollowsASwitchMadeOutsideTheOptions) {
+    useSettings("fullscreen=no\nwidth=1280\nheight=720\n");
+    build();
+    openCurtain(0.05f);
+    send(gui::EVENT_BUTTON_CLICKED, find("optsBtn"));
+    ASSERT_TRUE(menu->optionsWindow->visible);
+    auto* box = find<gui::CheckBox>("fullCB");
+    ASSERT_NE(box, nullptr);
+    // Alt+Return switches the setting and recreates the window, the options still open.
+    g.config->setValue("fullscreen", "yes");
+    menu->windowChanged();
+    EXPECT_TRUE(box->isOn());
+    // A full screen the display refuses leaves the setting off: so is the box.
+    g.config->setValue("fullscreen", "no");
+    menu->windowChanged();
+    EXPECT_FALSE(box->isOn());
+    // A window recreated after the GUI threw the options away touches nothing.
+    gui->reset();
+    frame();
+    g.config->setValue("fullscreen", "yes");
+    menu->windowChanged();
+}
+
 TEST_F(MainMenuTest, WarmColoursReapplyOnlyTheGamesOwnPalette) {
     build();
     // A re-applied palette is chosen again: the one before it is then the same one.

@@ -13,6 +13,7 @@
 #include "app/states/GlobalState.h"
 #include "app/core/Helpers.h"
 #include "app/states/MiniGameBase.h"
+#include "ui/GUI.h"
 
 namespace {
 
@@ -159,7 +160,6 @@ TEST_F(ScriptedStates, DialogScreen) {
     game::DialogScreen screen(&game);
     EXPECT_FALSE(screen.onEventSystem(keyPressed(sf::Keyboard::Escape)));
     EXPECT_EQ(log(), "clear");
-    EXPECT_TRUE(screen.onEventSystem(keyPressed(sf::Keyboard::J)));
     sf::Event released{};
     released.type = sf::Event::KeyReleased;
     released.key.code = sf::Keyboard::Escape;
@@ -176,6 +176,28 @@ TEST_F(ScriptedStates, DialogScreen) {
     screen.setDialogKey(key);
     ASSERT_EQ(run("current = DialogManager.CurrentDialogKey"), "");
     EXPECT_EQ(globalString("current"), key);
+    EXPECT_EQ(lua_gettop(L), 0);
+}
+
+TEST_F(ScriptedStates, JInAConversationTogglesTheJournalAndPassesTheKeyOn) {
+    ASSERT_EQ(run("DialogManager = {}\n"
+                  "function DialogManager.onEventSystem() log = log .. 'script' return false end\n"
+                  "Journal = {}\n"
+                  "function Journal.toggle() log = log .. 'journal' end\n"),
+              "");
+    game.gui = new game::GUI(&game);
+    game.state = game::STATE_DIALOG;
+    game::DialogScreen screen(&game);
+    EXPECT_TRUE(screen.onEventSystem(keyPressed(sf::Keyboard::J)));
+    EXPECT_EQ(log(), "journal");
+    EXPECT_TRUE(screen.onEventSystem(keyPressed(sf::Keyboard::J)));
+    EXPECT_EQ(log(), "journal") << "each press toggles once";
+    sf::Event released{};
+    released.type = sf::Event::KeyReleased;
+    released.key.code = sf::Keyboard::J;
+    EXPECT_TRUE(screen.onEventSystem(released));
+    EXPECT_TRUE(screen.onEventSystem(keyPressed(sf::Keyboard::K)));
+    EXPECT_EQ(log(), "") << "only a pressed J toggles, and the script's handler is not called";
     EXPECT_EQ(lua_gettop(L), 0);
 }
 

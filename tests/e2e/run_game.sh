@@ -63,6 +63,14 @@ fi
 
 close_window
 
+# A first run writes every setting with its default, the window size it chose filled in.
+check_defaults_written() {
+    expected=$(printf '%s\n' fullscreen=no width=$ew height=$eh scale=2 fpslimit=yes lang=en \
+        music=yes sfx=yes notifications=yes welcomeshown=yes viewfollow=yes mousemapscroll=no \
+        mouseinvscroll=yes scrollspeed=8 warmcolors=no pal=0)
+    [ "$(cat "$conf")" = "$expected" ] || fail "conf.dat written back as: $(tr '\n' ' ' < "$conf")"
+}
+
 [ -e "$work/data/savegames/current/leftover.dat" ] && fail "the scratch folder was not emptied"
 grep -q '^STATE_MAIN_MENU$' "$work/out.txt" || fail "the game never reached the main menu"
 out="$work/out.txt"
@@ -77,10 +85,11 @@ startup)
     ;;
 missing_config)
     grep -q '^(Config) cannot read data/conf.dat' "$out" || fail "no diagnostic for the missing configuration"
-    [ -f "$conf" ] && [ ! -s "$conf" ] || fail "an empty conf.dat should be written back"
+    check_defaults_written
     ;;
 garbled_config)
     grep -q '^(Config) data/conf.dat holds no known setting' "$out" || fail "no diagnostic for the garbled configuration"
+    check_defaults_written
     ;;
 missing_images)
     [ "$(grep -c 'appicon.png' "$out")" = 1 ] || fail "expected one line for the missing icon"

@@ -2,7 +2,9 @@
 # Plays the title screen as a new player would: the curtain opens on the menu; the options
 # change the window size, the colours and the sound and keep them over a restart; "Exit" ends
 # the game; "New game" with a difficulty starts the story; a quick game generates a world.
-#   run_menu.sh CASE GAME XCLOSE DATA        CASE: title | options | new_game | quick_game
+# A first run without conf.dat starts from the defaults and keeps what the options change.
+#   run_menu.sh CASE GAME XCLOSE DATA
+#   CASE: title | options | missing_config | new_game | quick_game
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -12,10 +14,10 @@ begin_run "menu $case_name"
 cp -r "$data" "$work/data"
 rm -rf "$work/data/savegames"
 conf="$work/data/conf.dat"
-# The shipped settings with a known window: 1280 x 720 at scale 2, the seasons' colours.
-sed -e 's/^width=.*/width=1280/' -e 's/^height=.*/height=720/' -e 's/^scale=.*/scale=2/' \
-    -e 's/^fullscreen=.*/fullscreen=no/' -e 's/^pal=.*/pal=0/' -e 's/^music=.*/music=yes/' \
-    -e 's/^sfx=.*/sfx=yes/' "$data/conf.dat" > "$conf"
+# Every setting, with a known window: 1280 x 720 at scale 2, the seasons' colours, sound on.
+printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=yes sfx=yes \
+    notifications=yes welcomeshown=no viewfollow=yes mousemapscroll=no mouseinvscroll=yes \
+    scrollspeed=8 warmcolors=no pal=0 > "$conf"
 s=2
 
 start_game() {
@@ -73,6 +75,20 @@ open_game_type() {
     gametype_layout
 }
 
+# Clicks "Options" on the title screen and checks that the options window opened.
+open_options() {
+    newgame_layout
+    click_and_wait $((w / 2)) $((ny + 116 + 19))
+    options_layout
+    shot options "$((ox + 20))" "$((oy + 40))" 560 60
+    [ "$(share_of options "${1:-$cream}")" -ge 50 ] || fail "the options window did not open"
+}
+# The colour of the options window's check box at X: the box's own colour when it is empty.
+box_colour() { # X
+    shot box "$(($1 - 5))" "$((oy + 288))" 10 10
+    top_colour box
+}
+
 # The summer palette's light colour fills the menu's windows; its darkest is the background.
 cream="232,221,194"
 # The curtain opens over about 3.4 seconds of game time; the new-game window shows once it has.
@@ -103,11 +119,7 @@ options)
     start_game
     measure
     wait_for_menu
-    newgame_layout
-    click_and_wait $((w / 2)) $((ny + 116 + 19))
-    options_layout
-    shot options "$((ox + 20))" "$((oy + 40))" 560 60
-    [ "$(share_of options "$cream")" -ge 50 ] || fail "the options window did not open"
+    open_options
     # Colours "Sunflower" (row 3), music and sound effects off.
     click_and_wait $((ox + 312 + 100)) $((oy + 70 + 2 + 3 * 26 + 13))
     wait_for_line '^Changing to pal 7$' "the colours did not change" 5
@@ -134,16 +146,38 @@ options)
     wait_for_menu "255,255,85"
     shot restarted
     [ "$(share_of restarted "255,255,85")" -ge 5 ] || fail "the Sunflower colours are not shown: $(head -n 4 "$work/restarted.txt")"
-    newgame_layout
-    click_and_wait $((w / 2)) $((ny + 116 + 19))
-    options_layout
+    open_options "255,255,85"
     # Both boxes are empty (the box colour, not the tick's) and the colours row is selected.
     for box in $((ox + 37)) $((ox + 325)); do
-        shot box "$((box - 5))" "$((oy + 288))" 10 10
-        [ "$(top_colour box)" = "255,255,85" ] || fail "a sound box is ticked after the restart: $(head -n 3 "$work/box.txt")"
+        [ "$(box_colour "$box")" = "255,255,85" ] || fail "a sound box is ticked after the restart: $(head -n 3 "$work/box.txt")"
     done
     shot row "$((ox + 312 + 4))" "$((oy + 70 + 2 + 3 * 26 + 4))" 200 18
     [ "$(share_of row "85,255,85")" -ge 50 ] || fail "the Sunflower row is not selected: $(head -n 3 "$work/row.txt")"
+    close_window
+    ;;
+missing_config)
+    rm -f "$conf"
+    start_game
+    measure
+    wait_for_menu
+    open_options
+    # The defaults have sound effects on; the box turns them off.
+    [ "$(box_colour $((ox + 325)))" != "$cream" ] || fail "the sound-effects box is empty on a first run"
+    click_and_wait $((ox + 325)) $((oy + 293))
+    [ "$(box_colour $((ox + 325)))" = "$cream" ] || fail "the sound-effects box did not clear"
+    press_key Escape
+    click_exit
+    grep -qx sfx=no "$conf" || fail "conf.dat lacks sfx=no: $(tr '\n' ' ' < "$conf")"
+    [ "$(wc -l < "$conf")" = 16 ] || fail "conf.dat does not hold every setting: $(tr '\n' ' ' < "$conf")"
+
+    # The next start reads the file the first one wrote, and keeps the change.
+    start_game
+    measure
+    wait_for_menu
+    grep -q '^(Config)' "$work/out.txt" && fail "the written settings were not read back"
+    open_options
+    [ "$(box_colour $((ox + 325)))" = "$cream" ] || fail "the sound-effects box is ticked after the restart"
+    [ "$(box_colour $((ox + 37)))" != "$cream" ] || fail "the music box lost its tick"
     close_window
     ;;
 new_game)

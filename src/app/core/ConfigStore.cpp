@@ -5,11 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-const char* const kConfigKeys[] = {"fullscreen", "width",          "height",         "scale",
-                                   "fpslimit",   "lang",           "music",          "sfx",
-                                   "notifications", "welcomeshown", "viewfollow",    "mousemapscroll",
-                                   "mouseinvscroll", "scrollspeed", "warmcolors",    "pal"};
-const size_t kConfigKeyCount = sizeof kConfigKeys / sizeof kConfigKeys[0];
+// A width and height of 0 let start-up pick a size that fits the desktop and write it back.
+const ConfigDefault kConfigDefaults[] = {
+    {"fullscreen", "no"},     {"width", "0"},          {"height", "0"},          {"scale", "2"},
+    {"fpslimit", "yes"},      {"lang", "en"},          {"music", "yes"},         {"sfx", "yes"},
+    {"notifications", "yes"}, {"welcomeshown", "no"},  {"viewfollow", "yes"},    {"mousemapscroll", "no"},
+    {"mouseinvscroll", "yes"}, {"scrollspeed", "8"},   {"warmcolors", "no"},     {"pal", "0"},
+};
+const size_t kConfigDefaultCount = sizeof kConfigDefaults / sizeof kConfigDefaults[0];
 
 namespace {
 
@@ -41,6 +44,34 @@ bool ConfigStore::load(const std::string& path) {
         entries.push_back(std::move(entry));
     }
     return true;
+}
+
+void ConfigStore::loadDefaults() {
+    entries.clear();
+    for (const ConfigDefault& setting : kConfigDefaults) {
+        auto entry = std::make_unique<ConfigEntry>();
+        copyField(entry->key, setting.key);
+        copyField(entry->value, setting.value);
+        entries.push_back(std::move(entry));
+    }
+}
+
+bool ConfigStore::hasKnownKey() const {
+    for (const ConfigDefault& setting : kConfigDefaults)
+        if (hasKey(setting.key)) return true;
+    return false;
+}
+
+void ConfigStore::loadOrDefaults(const std::string& path) {
+    entries.clear();
+    if (!load(path)) {
+        std::printf("(Config) cannot read %s, starting with the default settings\n", path.c_str());
+        loadDefaults();
+    } else if (!hasKnownKey()) {
+        // Nothing in such a file is a setting the game could read back, so it is replaced.
+        std::printf("(Config) %s holds no known setting, starting with the default settings\n", path.c_str());
+        loadDefaults();
+    }
 }
 
 bool ConfigStore::save(const std::string& path) const {

@@ -26,6 +26,15 @@ public:
     void toggle(const std::string& key);
     bool hasKey(const std::string& key) const;
 
+    // Replaces every record with the shipped defaults, one record per known key.
+    void loadDefaults();
+    // Loads the player's file; a file that cannot be read, or holds none of the known keys,
+    // gives the shipped defaults instead (with one diagnostic line), so that the options can
+    // change every setting and the defaults reach the file at exit.
+    void loadOrDefaults(const std::string& path);
+    // Some record has one of the keys the game reads.
+    bool hasKnownKey() const;
+
     size_t size() const { return entries.size(); }
     const ConfigEntry& entry(size_t i) const { return *entries[i]; }
 
@@ -33,6 +42,10 @@ private:
     std::vector<std::unique_ptr<ConfigEntry>> entries;
 };
 
-// Every key the game reads; the shipped data/conf.dat holds all of them.
-extern const char* const kConfigKeys[];
-extern const size_t kConfigKeyCount;
+// Every key the game reads, with the value a first run starts from.
+struct ConfigDefault {
+    const char* key;
+    const char* value;
+};
+extern const ConfigDefault kConfigDefaults[];
+extern const size_t kConfigDefaultCount;

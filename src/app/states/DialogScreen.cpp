@@ -19,9 +19,7 @@ bool DialogScreen::onEventSystem(const sf::Event& event) {
         onClear();
         return false;
     }
-    if (event.key.code == sf::Keyboard::J) {
-        // The journal is toggled here once the GUI offers toggleJournal.
-    }
+    if (event.key.code == sf::Keyboard::J && game && game->gui) game->gui->toggleJournal();
     return true;
 }
 

@@ -269,13 +269,21 @@ void MainMenu::buildOptionsWindow() {
         hash("closeOptions"), FONT_BOLD1_B);
     optionsWindow->addWidget(close);
 
-    for (const SettingBox& entry : kSettingBoxes) {
-        auto* box = dynamic_cast<gui::CheckBox*>(optionsWindow->getWidgetWithID(hash(entry.box), true));
-        if (box) box->setOn(game->config && game->config->isValue(entry.setting, "yes"));
-    }
+    showSettingBoxes();
     fillResolutionList();
     fillPaletteList();
 }
+
+void MainMenu::showSettingBoxes() {
+    gui::Window* options = live(optionsWindow);
+    if (!options) return;
+    for (const SettingBox& entry : kSettingBoxes) {
+        auto* box = dynamic_cast<gui::CheckBox*>(options->getWidgetWithID(hash(entry.box), true));
+        if (box) box->setOn(game->config && game->config->isValue(entry.setting, "yes"));
+    }
+}
+
+void MainMenu::windowChanged() { showSettingBoxes(); }
 
 void MainMenu::fillResolutionList() {
     resolutions = makeResolutionTable(static_cast<int>(game->desktopWidth), static_cast<int>(game->desktopHeight));

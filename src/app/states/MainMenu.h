@@ -110,8 +110,9 @@ public:
     virtual void startQuickGame();
     // The product's page on its social service, in the browser; a full screen is left first.
     virtual void openSocialPage();
-    // The game has recreated its window; nothing depends on the old one.
-    virtual void windowChanged() {}
+    // The game has recreated its window; nothing depends on the old one, but the full-screen
+    // setting may have changed under the options window (Alt+Return, a refused full screen).
+    virtual void windowChanged();
 
     Game* game;
     gui::Window* newGameWindow = nullptr;
@@ -141,6 +142,8 @@ private:
     void createTexts(int w, int h, int s);
     void createPlumes();
     void buildOptionsWindow();
+    // Each check box of the options window shows whether its setting is "yes".
+    void showSettingBoxes();
     void fillResolutionList();
     void fillPaletteList();
     void layoutTexts(int w, int h, int s);
