@@ -75,12 +75,7 @@ TEST_F(GameBindings, EveryMethodReadsOrDrivesTheGame) {
     game.world->generation.mode = 1;
     game.statistics.var2[4] = 77;
 
-    struct Case {
-        const char* method;
-        const char* code;   // run first
-        const char* expect; // then true
-    };
-    const Case cases[] = {
+    runCases({
         {"getDifficulty", "", "g.getDifficulty() == 2"},
         {"getSeason", "", "g.getSeason() == 3"},
         {"getState", "", "g.getState() == 1"}, // STATE_EXPLORATION
@@ -94,11 +89,7 @@ TEST_F(GameBindings, EveryMethodReadsOrDrivesTheGame) {
         {"getMode", "", "g.getMode() == 1"},
         {"isMouseButtonPressed", "", "g.isMouseButtonPressed(0) == false and g.isMouseButtonPressed(99) == false"},
         {"isKeyPressed", "", "g.isKeyPressed(0) == false and g.isKeyPressed(-1) == false"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(run(c.code), "") << c.method;
-        EXPECT_TRUE(check(c.expect)) << c.method;
-    }
+    });
     EXPECT_FALSE(game.viewport->userControllable);
     EXPECT_TRUE(game.relayoutRequested);
     EXPECT_EQ(sprite->sprite->getPosition(), sf::Vector2f(20, 20));

@@ -48,12 +48,7 @@ TEST_F(HostBindings, EveryMethodReachesItsService) {
     extra.loadFile(dir.file("data/localization"), "en");
     setPointer("extra", &extra);
 
-    struct Case {
-        const char* method;
-        const char* code;   // run first
-        const char* expect; // then true
-    };
-    const Case cases[] = {
+    runCases({
         {"LuaHandler.registerDelegateCallbacks", "owner = {} host.registerDelegateCallbacks(owner, 7, 0, function() end)",
          "true"},
         {"LuaHandler.unregisterDelegateCallbacks", "host.unregisterDelegateCallbacks(owner)", "true"},
@@ -71,12 +66,6 @@ TEST_F(HostBindings, EveryMethodReachesItsService) {
         {"LuaVarStore.setInt", "vars.setInt('i', 7)", "vars.getInt('i') == 7"},
         {"LuaVarStore.setDouble", "vars.setDouble('d', 2.5)", "vars.getDouble('d') == 2.5"},
         {"LuaVarStore.setString", "vars.setString('s', 'x')", "vars.getString('s') == 'x'"},
-    };
-    testsupport::captureStdout([&] {
-        for (const Case& c : cases) {
-            EXPECT_EQ(run(c.code), "") << c.method;
-            EXPECT_TRUE(check(c.expect)) << c.method;
-        }
     });
     for (const auto& list : host().delegates) EXPECT_TRUE(list.empty());
 }

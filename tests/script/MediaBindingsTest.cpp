@@ -51,12 +51,7 @@ TEST_F(MediaBindings, EveryMethodReachesTheManagersAndTheSlot) {
     setPointer("slot", game.soundManager->getSound(2, 0));
     FakeVoice* listSelection = voice(2, 0);
 
-    struct Case {
-        const char* name;
-        const char* code;   // run first
-        const char* expect; // then true
-    };
-    const Case cases[] = {
+    runCases({
         {"getSprite finds a group's sprite", "", "sprites.getSprite(0, 1) == icon"},
         {"getSprite outside the group is a null reference", "", "sprites.getSprite(1, 1) == NULL"},
         {"getSprite in no group is a null reference", "", "sprites.getSprite(0, 99) == NULL"},
@@ -69,13 +64,7 @@ TEST_F(MediaBindings, EveryMethodReachesTheManagersAndTheSlot) {
         {"LuaSound.play", "LuaSound(sounds.getSound(2, 0)).play()", "true"},
         {"LuaSound.pause", "LuaSound(slot).pause()", "true"},
         {"LuaSound.stop", "LuaSound(slot).stop()", "true"},
-    };
-    for (const Case& c : cases) {
-        testsupport::captureStdout([&] {
-            EXPECT_EQ(run(c.code), "") << c.name;
-            EXPECT_TRUE(check(c.expect)) << c.name;
-        });
-    }
+    });
     // playSound and play: two plays; pause then stop left it stopped.
     EXPECT_EQ(listSelection->plays, 2);
     EXPECT_EQ(listSelection->status, game::AudioStatus::Stopped);
