@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/core/LiveObjects.h"
+
 // One item of an inventory: the fields the interface reads of it.
 struct InventoryItem {
     uint8_t type = 0;   // index into the item definitions and the inventory images
@@ -13,6 +15,9 @@ struct InventoryItem {
     uint8_t condition = 100;
     double param3 = 0.0; // amount of a stackable item
     double param4 = 0.0;
+    // An item moving inside its inventory's vector registers at its new place and the old one
+    // goes: a script holding the old address gets an error, never another item.
+    game::ScriptObjectRegistration scriptObject{this, game::ScriptObjectKind::InventoryItem};
 };
 
 namespace game {
@@ -34,6 +39,7 @@ public:
 
     std::vector<InventoryItem> items;
     int32_t selectedIndex = 0;
+    ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Inventory};
 };
 
 // Weight units a member of this strength carries.

@@ -1,6 +1,7 @@
 #pragma once
 // Seam: holds what the interface reads of a party member today; the local-map subsystem
 // replaces it with the member and its survival model.
+#include "app/core/LiveObjects.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/PlayerParameters.h"
@@ -19,6 +20,8 @@ public:
 
     SPlayerParameters* params; // owned
     Inventory* inventory;      // owned
+    // Scripts hold members as plain pointers: a deleted member must read as gone.
+    ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Player};
 };
 
 } // namespace game

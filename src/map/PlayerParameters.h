@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "app/core/LiveObjects.h"
+
 namespace game {
 
 // Bits of SPlayerParameters::flags.
@@ -51,6 +53,7 @@ public:
     int32_t vesselID = -1; // -1: on no vessel
     uint8_t stepCounter = 0;
     uint16_t flags = 0; // MemberFlags
+    ScriptObjectRegistration scriptObject{this, ScriptObjectKind::PlayerParams};
 };
 
 } // namespace game

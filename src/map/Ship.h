@@ -3,6 +3,7 @@
 // it with the ship's sprites, wave emitters, deck and saving.
 #include <cstdint>
 
+#include "app/core/LiveObjects.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 
@@ -24,6 +25,7 @@ public:
     int32_t direction = 0; // heading index 0-7
     char name[32] = {};
     Inventory inventory;
+    ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Ship};
 };
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 
 #include "app/Game.h"
@@ -54,6 +55,20 @@ protected:
         lua_Integer value = lua_tointeger(L, -1);
         lua_pop(L, 1);
         return value;
+    }
+
+    // One row of a table-driven binding test: a chunk to run, then an expression that must be
+    // true afterwards.
+    struct ScriptCase {
+        const char* name;
+        const char* code;
+        const char* expect;
+    };
+    void runCases(std::initializer_list<ScriptCase> cases) {
+        for (const ScriptCase& c : cases) {
+            EXPECT_EQ(run(c.code), "") << c.name;
+            EXPECT_TRUE(check(c.expect)) << c.name;
+        }
     }
 
     void setPointer(const char* name, const void* pointer) {

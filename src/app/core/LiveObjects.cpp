@@ -1,5 +1,6 @@
 #include "app/core/LiveObjects.h"
 
+#include <cstdint>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -86,12 +87,23 @@ int countScriptObjects() {
 }
 
 ScriptObjectRegistration::ScriptObjectRegistration(const void* object, ScriptObjectKind kind, int subtype)
-    : object(object), kind(kind) {
+    : object(object), kind(kind), subtype(subtype) {
+    registerScriptObject(object, kind, subtype);
+}
+
+ScriptObjectRegistration::ScriptObjectRegistration(const ScriptObjectRegistration& other)
+    : object(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(this) -
+                                           (reinterpret_cast<uintptr_t>(&other) -
+                                            reinterpret_cast<uintptr_t>(other.object)))),
+      kind(other.kind), subtype(other.subtype) {
     registerScriptObject(object, kind, subtype);
 }
 
 ScriptObjectRegistration::~ScriptObjectRegistration() { unregisterScriptObject(object, kind); }
 
-void ScriptObjectRegistration::setSubtype(int subtype) { registerScriptObject(object, kind, subtype); }
+void ScriptObjectRegistration::setSubtype(int newSubtype) {
+    subtype = newSubtype;
+    registerScriptObject(object, kind, subtype);
+}
 
 } // namespace game

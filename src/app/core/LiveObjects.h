@@ -54,12 +54,17 @@ int countScriptObjects();
 
 // Registers an object for its lifetime. Make it the last member of the object, so that it
 // unregisters before anything else of the object is torn down.
+//
+// A copy (the owner copied or moved, an item moving inside a growing vector) registers the new
+// owner, which sits at the same distance before the copy as the original owner before the
+// original; assigning keeps each owner's own registration. So value types held in containers
+// can carry one too.
 class ScriptObjectRegistration {
 public:
     ScriptObjectRegistration(const void* object, ScriptObjectKind kind, int subtype = 0);
+    ScriptObjectRegistration(const ScriptObjectRegistration& other);
     ~ScriptObjectRegistration();
-    ScriptObjectRegistration(const ScriptObjectRegistration&) = delete;
-    ScriptObjectRegistration& operator=(const ScriptObjectRegistration&) = delete;
+    ScriptObjectRegistration& operator=(const ScriptObjectRegistration&) { return *this; }
 
     // A subclass constructor that changes the type code updates the registered subtype.
     void setSubtype(int subtype);
@@ -67,6 +72,7 @@ public:
 private:
     const void* object;
     ScriptObjectKind kind;
+    int subtype;
 };
 
 } // namespace game

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "app/core/LiveObjects.h"
+
 namespace game {
 
 class Game;
@@ -42,6 +44,8 @@ private:
     char language[4] = {};
     std::map<std::string, std::string> strings;
     std::unique_ptr<LocalizationMeta> meta;
+    // Scripts hold extra tables as plain pointers (LuaGame.readLocalizationFile).
+    ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Localization};
 };
 
 // Reads the key/text lines of a table file into a map: the key is everything before the

@@ -6,6 +6,7 @@
 #include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
+#include "app/core/LiveObjects.h"
 #include "app/core/ServiceHost.h"
 #include "app/core/SpriteManager.h"
 
@@ -208,6 +209,9 @@ void SoundManager::loadSound(int bank, const std::string& path, float volume) {
     slots[bank][number].sound = voice;
     slots[bank][number].number = static_cast<int16_t>(number);
     slots[bank][number].bank = static_cast<uint8_t>(bank);
+    // Scripts hold slots as plain pointers (LuaSoundManager.getSound); a slot is theirs to use
+    // from here until its sound is released.
+    game::registerScriptObject(&slots[bank][number], game::ScriptObjectKind::Sound);
     ++loadedCounts[bank];
 }
 
@@ -495,6 +499,7 @@ void SoundManager::updateAmbience(float dt, int season, int state) {
 void SoundManager::releaseSounds() {
     for (int bank = 0; bank < kBankCount; ++bank)
         for (int number = 0; number < kBankSize; ++number) {
+            game::unregisterScriptObject(&slots[bank][number], game::ScriptObjectKind::Sound);
             slots[bank][number].sound = nullptr;
             voices[bank][number].reset();
         }

@@ -4,13 +4,25 @@
 
 #include <lua.hpp>
 
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
 #include <cstdio>
+#include <string>
 
 #include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
+#include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/Viewport.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
+#include "script/bindings/MediaBindings.h"
+#include "world/WorldInstance.h"
 
 using namespace game;
 
@@ -42,6 +54,32 @@ int pushStatistic(lua_State* L, const Entry (&entries)[64], Push push) {
     return push(L, entries[index]);
 }
 
+// The metatable of the blocks through which a script state owns the string tables its scripts
+// load: collecting a block (at the latest when the state closes) deletes its table.
+constexpr const char* kLocalizationOwner = "LuaGame.localizationOwner";
+
+int deleteOwnedLocalization(lua_State* L) {
+    auto** block = static_cast<Localization**>(luaL_testudata(L, 1, kLocalizationOwner));
+    if (block && *block) {
+        delete *block;
+        *block = nullptr;
+    }
+    return 0;
+}
+
+// A new block, anchored in the registry for the life of the state, that will own a table.
+Localization** newLocalizationOwner(lua_State* L) {
+    auto** block = static_cast<Localization**>(lua_newuserdata(L, sizeof(Localization*)));
+    *block = nullptr;
+    if (luaL_newmetatable(L, kLocalizationOwner)) {
+        lua_pushcfunction(L, &deleteOwnedLocalization);
+        lua_setfield(L, -2, "__gc");
+    }
+    lua_setmetatable(L, -2);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+    return block;
+}
+
 } // namespace
 
 // game.getDifficulty() -> integer
@@ -50,6 +88,50 @@ int LuaGame::getDifficulty(lua_State* L) { return luaPushInt(L, object->difficul
 int LuaGame::getSeason(lua_State* L) { return luaPushInt(L, object->season); }
 // game.getState() -> integer
 int LuaGame::getState(lua_State* L) { return luaPushInt(L, object->state); }
+// game.readLocalizationFile(code, file) -> a new table for LuaLocalization: data/<file> read
+// directly when it ends in ".dat", else data/<file>/<code>/strings.dat. The script state owns
+// the table; it goes when the state closes.
+int LuaGame::readLocalizationFile(lua_State* L) {
+    const char* code = lua_gettop(L) >= 2 ? lua_tostring(L, -2) : nullptr;
+    const char* file = lua_gettop(L) >= 1 ? lua_tostring(L, -1) : nullptr;
+    // The owning block first: a script error while it is made leaves nothing behind.
+    Localization** owner = newLocalizationOwner(L);
+    *owner = new Localization(object);
+    (*owner)->loadFile(resourcePath() + "data/" + (file ? file : ""), code);
+    return luaPushPointer(L, *owner);
+}
+// game.fillRect({x, y, width, height, colorIndex}): window pixels, unscaled; white without a
+// colour index.
+int LuaGame::fillRect(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    if (!object->window) return 0;
+    sf::RectangleShape shape(sf::Vector2f(0.0f, 0.0f));
+    shape.setOutlineThickness(0.0f);
+    shape.setPosition(static_cast<float>(luaTable::get<int32_t>(L, table, "x", 0)),
+                      static_cast<float>(luaTable::get<int32_t>(L, table, "y", 0)));
+    shape.setSize(sf::Vector2f(static_cast<float>(luaTable::get<int32_t>(L, table, "width", 0)),
+                               static_cast<float>(luaTable::get<int32_t>(L, table, "height", 0))));
+    int32_t colorIndex = 0;
+    if (luaTable::check(L, table, "colorIndex", colorIndex) != luaTable::Field::Missing && object->spriteManager)
+        shape.setFillColor(object->spriteManager->paletteColor(colorIndex));
+    object->window->draw(shape);
+    return 0;
+}
+// game.drawSprite(sprite, {x, y}): a missing coordinate keeps the sprite's own; the sprite keeps
+// the new position.
+int LuaGame::drawSprite(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    SpriteRecord* record = lua_gettop(L) >= 2 && lua_islightuserdata(L, -2) ? spriteRecord(lua_touserdata(L, -2)) : nullptr;
+    if (!record || !record->sprite || !object->window) return 0;
+    sf::Vector2f position = record->sprite->getPosition();
+    int32_t coordinate = 0;
+    if (luaTable::check(L, table, "x", coordinate) != luaTable::Field::Missing) position.x = static_cast<float>(coordinate);
+    coordinate = 0;
+    if (luaTable::check(L, table, "y", coordinate) != luaTable::Field::Missing) position.y = static_cast<float>(coordinate);
+    record->sprite->setPosition(position);
+    object->window->draw(*record->sprite);
+    return 0;
+}
 // game.endCurrentMiniGame(): never at once, the overlay may be the caller.
 int LuaGame::endCurrentMiniGame(lua_State* L) {
     object->endCurrentMiniGame(false);
@@ -112,13 +194,28 @@ int LuaGame::showCharacterCreation(lua_State* L) {
     return 0;
 }
 
+// game.getMode() -> 0 for the world of a new game, 1 for a world a script asked for
+int LuaGame::getMode(lua_State* L) { return luaPushInt(L, object->world ? object->world->generation.mode : 0); }
+// game.isMouseButtonPressed(button) -> boolean; 0 left, 1 right, 2 middle
+int LuaGame::isMouseButtonPressed(lua_State* L) {
+    const int button = argumentInt(L, 1);
+    return luaPushBool(L, button >= 0 && button < sf::Mouse::ButtonCount &&
+                              sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button)));
+}
+// game.isKeyPressed(key) -> boolean, by the keyboard's key code
+int LuaGame::isKeyPressed(lua_State* L) {
+    const int key = argumentInt(L, 1);
+    return luaPushBool(L, key >= 0 && key < sf::Keyboard::KeyCount &&
+                              sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key)));
+}
+
 const LuaMethod<LuaGame> LuaGame::methods[] = {
     {"getDifficulty", &LuaGame::getDifficulty},
     {"getSeason", &LuaGame::getSeason},
     {"getState", &LuaGame::getState},
-    {"readLocalizationFile"},
-    {"fillRect"},
-    {"drawSprite"},
+    {"readLocalizationFile", &LuaGame::readLocalizationFile},
+    {"fillRect", &LuaGame::fillRect},
+    {"drawSprite", &LuaGame::drawSprite},
     {"endCurrentMiniGame", &LuaGame::endCurrentMiniGame},
     {"goIntoExplorationMode", &LuaGame::goIntoExplorationMode},
     {"exitExplorationMode", &LuaGame::exitExplorationMode},
@@ -127,9 +224,9 @@ const LuaMethod<LuaGame> LuaGame::methods[] = {
     {"getStatistics", &LuaGame::getStatistics},
     {"generateWorld", &LuaGame::generateWorld},
     {"showCharacterCreation", &LuaGame::showCharacterCreation},
-    {"getMode"},
-    {"isMouseButtonPressed"},
-    {"isKeyPressed"},
+    {"getMode", &LuaGame::getMode},
+    {"isMouseButtonPressed", &LuaGame::isMouseButtonPressed},
+    {"isKeyPressed", &LuaGame::isKeyPressed},
     {nullptr, nullptr},
 };
 

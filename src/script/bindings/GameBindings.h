@@ -19,6 +19,9 @@ public:
     int getDifficulty(lua_State* L);
     int getSeason(lua_State* L);
     int getState(lua_State* L);
+    int readLocalizationFile(lua_State* L);
+    int fillRect(lua_State* L);
+    int drawSprite(lua_State* L);
     int endCurrentMiniGame(lua_State* L);
     int goIntoExplorationMode(lua_State* L);
     int exitExplorationMode(lua_State* L);
@@ -27,6 +30,9 @@ public:
     int getStatistics(lua_State* L);
     int generateWorld(lua_State* L);
     int showCharacterCreation(lua_State* L);
+    int getMode(lua_State* L);
+    int isMouseButtonPressed(lua_State* L);
+    int isKeyPressed(lua_State* L);
 };
 
 class LuaStatistics : public ObjectBinding<game::Statistics, game::ScriptObjectKind::Statistics> {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/Helpers.h"
+#include "app/core/Localization.h"
 #include "app/core/VarStore.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
@@ -127,9 +128,11 @@ const LuaMethod<LuaUtils> LuaUtils::methods[] = {
     {nullptr, nullptr},
 };
 
+// strings.getTranslation(key) -> text; a key the table lacks gives the empty text.
+int LuaLocalization::getTranslation(lua_State* L) { return luaPushString(L, object->getTranslation(topText(L))); }
 
 const LuaMethod<LuaLocalization> LuaLocalization::methods[] = {
-    {"getTranslation"},
+    {"getTranslation", &LuaLocalization::getTranslation},
     {nullptr, nullptr},
 };
 

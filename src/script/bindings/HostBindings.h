@@ -49,6 +49,7 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int getTranslation(lua_State* L);
 };
 
 class LuaVarStore : public ObjectBinding<game::VarStore, game::ScriptObjectKind::VarStore> {

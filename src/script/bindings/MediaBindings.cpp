@@ -39,25 +39,72 @@ SoundSlot* soundArgument(lua_State* L, int index) {
     return nullptr;
 }
 
+namespace {
+
+// An integer argument by the script library's conversion: 0 for a non-number.
+int intArgument(lua_State* L, int index) {
+    int isNumber = 0;
+    const lua_Integer value = lua_tointegerx(L, index, &isNumber);
+    return isNumber ? static_cast<int>(value) : 0;
+}
+
+} // namespace
+
+// sprites.getSprite(number, group) -> sprite reference; a null reference outside the group
+int LuaSpriteManager::getSprite(lua_State* L) {
+    return luaPushPointer(L, object->getSprite(intArgument(L, 1), intArgument(L, 2)));
+}
 
 const LuaMethod<LuaSpriteManager> LuaSpriteManager::methods[] = {
-    {"getSprite"},
+    {"getSprite", &LuaSpriteManager::getSprite},
     {nullptr, nullptr},
 };
 
+// sounds.sfxEnabled() -> boolean: the setting "sfx" is "yes"
+int LuaSoundManager::sfxEnabled(lua_State* L) { return luaPushBool(L, object->sfxEnabled()); }
+// sounds.getSound(number, bank) -> sound slot for LuaSound; a null reference for a number
+// outside 0-63, a bank outside 0-3 or a slot without a sound
+int LuaSoundManager::getSound(lua_State* L) {
+    const int number = lua_gettop(L) >= 2 ? intArgument(L, -2) : 0;
+    const int bank = intArgument(L, -1);
+    if (number < 0 || number >= SoundManager::kBankSize || bank < 0 || bank >= SoundManager::kBankCount)
+        return luaPushPointer(L, nullptr);
+    return luaPushPointer(L, object->getSound(number, bank));
+}
+// sounds.playSound(number, bank): only while the setting "sfx" allows it
+int LuaSoundManager::playSound(lua_State* L) {
+    object->playSound(intArgument(L, 1), intArgument(L, 2));
+    return 0;
+}
 
 const LuaMethod<LuaSoundManager> LuaSoundManager::methods[] = {
-    {"sfxEnabled"},
-    {"getSound"},
-    {"playSound"},
+    {"sfxEnabled", &LuaSoundManager::sfxEnabled},
+    {"getSound", &LuaSoundManager::getSound},
+    {"playSound", &LuaSoundManager::playSound},
     {nullptr, nullptr},
 };
+
+// sound.play(): whatever the "sfx" setting says
+int LuaSound::play(lua_State* L) {
+    if (object->sound) object->sound->play();
+    return 0;
+}
+// sound.stop()
+int LuaSound::stop(lua_State* L) {
+    if (object->sound && object->sound->getStatus() != AudioStatus::Stopped) object->sound->stop();
+    return 0;
+}
+// sound.pause()
+int LuaSound::pause(lua_State* L) {
+    if (object->sound) object->sound->pause();
+    return 0;
+}
 
 const LuaMethod<LuaSound> LuaSound::methods[] = {
     {"instance", &LuaSound::instance, false},
-    {"play"},
-    {"stop"},
-    {"pause"},
+    {"play", &LuaSound::play},
+    {"stop", &LuaSound::stop},
+    {"pause", &LuaSound::pause},
     {nullptr, nullptr},
 };
 

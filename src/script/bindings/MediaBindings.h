@@ -15,6 +15,7 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int getSprite(lua_State* L);
 };
 
 class LuaSoundManager : public ObjectBinding<SoundManager, game::ScriptObjectKind::SoundManager> {
@@ -24,16 +25,22 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int sfxEnabled(lua_State* L);
+    int getSound(lua_State* L);
+    int playSound(lua_State* L);
 };
 
 // A sound slot of the sound manager; its record type belongs to the sound manager.
-class LuaSound : public ObjectBinding<void, game::ScriptObjectKind::Sound> {
+class LuaSound : public ObjectBinding<SoundSlot, game::ScriptObjectKind::Sound> {
 public:
     static constexpr const char* className = "LuaSound";
     static const LuaMethod<LuaSound> methods[];
 
     using ObjectBinding::ObjectBinding;
 
+    int play(lua_State* L);
+    int stop(lua_State* L);
+    int pause(lua_State* L);
 };
 
 // A sprite reference from a script: only a record of the game's sprite manager is taken;
