@@ -273,4 +273,6 @@ void dumpLuaStack(lua_State* L) {
     std::printf("\n");
 }
 
+int intArgument(lua_State* L, int index) { return static_cast<int>(lua_tointeger(L, index)); }
+
 } // namespace game

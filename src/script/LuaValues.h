@@ -36,6 +36,9 @@ int luaReadBool(lua_State* L, bool& field);
 // Light userdata only: any other value, a full userdata included, gives null.
 int luaReadPointer(lua_State* L, void*& field);
 
+// An integer argument by the script library's conversion: 0 for a non-number.
+int intArgument(lua_State* L, int index);
+
 // t[key] = value on the table on top of the stack; the table stays on top.
 void luaSetFieldString(lua_State* L, const char* key, const char* text);
 void luaSetFieldInt(lua_State* L, const char* key, int32_t value);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../gui/GuiFixture.h"
+#include "GuiWorld.h"
 #include "ScriptFixture.h"
 #include "app/core/LiveObjects.h"
 #include "gui/Button.h"

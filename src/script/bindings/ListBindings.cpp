@@ -20,7 +20,6 @@ using namespace game;
 namespace {
 
 // The integer argument at a position (0 when it is missing or no number).
-int intArgument(lua_State* L, int index) { return static_cast<int>(lua_tointeger(L, index)); }
 
 // The integer on top of the stack.
 int topInteger(lua_State* L) {

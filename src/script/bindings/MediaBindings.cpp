@@ -39,17 +39,6 @@ SoundSlot* soundArgument(lua_State* L, int index) {
     return nullptr;
 }
 
-namespace {
-
-// An integer argument by the script library's conversion: 0 for a non-number.
-int intArgument(lua_State* L, int index) {
-    int isNumber = 0;
-    const lua_Integer value = lua_tointegerx(L, index, &isNumber);
-    return isNumber ? static_cast<int>(value) : 0;
-}
-
-} // namespace
-
 // sprites.getSprite(number, group) -> sprite reference; a null reference outside the group
 int LuaSpriteManager::getSprite(lua_State* L) {
     return luaPushPointer(L, object->getSprite(intArgument(L, 1), intArgument(L, 2)));
