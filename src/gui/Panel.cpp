@@ -33,10 +33,12 @@ FrameLayout frameLayout(const PanelFrame& f, int x, int y, int width, int height
         const int n = innerWidth / tileWidth;
         const int partial = (innerWidth - n * tileWidth) / s;
         for (int row = shadowOnly ? 1 : 0; row < 2; ++row) {
+            // Each row's tiles begin in the texture right of that row's own corner.
+            const int left = row == 0 ? TW : BW;
             const int top = row == 0 ? 0 : MH + BH;
             const int py = row == 0 ? y : y + height - s * BH;
-            for (int i = 0; i < n; ++i) addPiece(layout, TW, top, MW, EH, x + s * TW + i * tileWidth, py);
-            addPiece(layout, TW, top, partial, EH, x + s * TW + n * tileWidth, py);
+            for (int i = 0; i < n; ++i) addPiece(layout, left, top, MW, EH, x + s * TW + i * tileWidth, py);
+            addPiece(layout, left, top, partial, EH, x + s * TW + n * tileWidth, py);
         }
     }
 

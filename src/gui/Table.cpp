@@ -117,14 +117,13 @@ void Table::draw(sf::RenderTarget& target, float dt) {
     if (!visible) return;
     const int s = game::scaleFactor();
     const sf::Vector2i p = getAbsolutePosition();
-    if (width - 2 * s > 0 && height - 2 * s > 0) {
-        sf::RectangleShape frame(sf::Vector2f(static_cast<float>(width - 2 * s), static_cast<float>(height - 2 * s)));
-        frame.setPosition(static_cast<float>(p.x + 2), static_cast<float>(p.y + s));
-        frame.setFillColor(sf::Color::Transparent);
-        frame.setOutlineThickness(static_cast<float>(s));
-        frame.setOutlineColor(paletteColor(3));
-        target.draw(frame);
-    }
+    // Drawn whatever the size: a table without columns (0 x 0) still shows its small frame.
+    sf::RectangleShape frame(sf::Vector2f(static_cast<float>(width - 2 * s), static_cast<float>(height - 2 * s)));
+    frame.setPosition(static_cast<float>(p.x + 2), static_cast<float>(p.y + s));
+    frame.setFillColor(sf::Color::Transparent);
+    frame.setOutlineThickness(static_cast<float>(s));
+    frame.setOutlineColor(paletteColor(3));
+    target.draw(frame);
     drawChildren(target, dt);
     if (columns.empty()) return;
     const List* first = columns.front();

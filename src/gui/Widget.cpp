@@ -226,10 +226,17 @@ void Widget::addWidgetAtBottom(Widget* child) {
     children.insert(children.begin(), child);
 }
 
+void Widget::leaveRemovalToParent(Widget* child) {
+    // A child the deletion queue holds already stays the queue's.
+    if (child->pendingRemoval) return;
+    child->pendingRemoval = true;
+    child->removalLeftToParent = true;
+}
+
 void Widget::destroyChild(Widget* child) {
     if (TreeWalkGuard::active()) {
         // Someone up the stack may still hold this child: it goes at our next draw.
-        child->pendingRemoval = true;
+        leaveRemovalToParent(child);
         return;
     }
     eraseLast(children, child);
@@ -251,14 +258,13 @@ void Widget::detachChild(Widget* child) {
 
 void Widget::removeChildren() {
     if (TreeWalkGuard::active()) {
-        for (Widget* child : children) child->pendingRemoval = true;
+        for (Widget* child : children) leaveRemovalToParent(child);
         return;
     }
-    // Children already pending belong to the deletion queue, which destroys them itself.
     std::vector<Widget*> old;
     old.swap(children);
     for (Widget* child : old)
-        if (!child->pendingRemoval) delete child;
+        if (!child->pendingRemoval || child->removalLeftToParent) delete child;
 }
 
 void Widget::removeChildrenInGroup(int groupNumber) {

@@ -79,6 +79,9 @@ public:
     void removeChild(Widget* child);
     void removeFromParent();
     void detachChild(Widget* child);
+    // Destroys the children and empties the list. Children that a deletion queue holds are only
+    // dropped from the list; the queue destroys them. While the tree is walked, every child is
+    // only marked, and goes at the next draw.
     void removeChildren();
     void removeChildrenInGroup(int group);
 
@@ -116,7 +119,11 @@ public:
     bool visible = true;
     bool enabled = true;
     bool debug = false;
+    // Set by the interface's deletion queue, which then destroys the widget itself (unless its
+    // parent's next draw comes first). A removal while the tree is walked sets it as well, and
+    // also removalLeftToParent: no queue holds such a widget, its parent must destroy it.
     bool pendingRemoval = false;
+    bool removalLeftToParent = false;
     bool draggable = false;
     EventSender* eventSender = nullptr;
     CustomDrawer* customDrawer = nullptr;
@@ -140,6 +147,8 @@ protected:
 
 private:
     void destroyChild(Widget* child);
+    // Marks a child for destruction at this widget's next draw (a removal while the tree is walked).
+    static void leaveRemovalToParent(Widget* child);
     void drawDebugOverlay(sf::RenderTarget& target);
 
     // Scripts may reach the widget while it lives; the last member, so it goes first.

@@ -36,6 +36,7 @@
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "ui/FontManager.h"
+#include "ui/LayoutLoader.h"
 #include "world/WorldMap.h"
 
 namespace game {
@@ -80,6 +81,15 @@ void toggleMenuBarMenu(gui::Widget* widget, int index) {
     else bar->openMenu(index);
 }
 
+// A widget whose parent let go of it while it was queued (it emptied its children list): the
+// queue is the widget's only owner. A widget outside any tree belongs to whoever took it out.
+bool droppedByParent(const gui::Widget* widget) {
+    const gui::Widget* parent = widget->parent;
+    if (!parent) return false;
+    if (!isLiveWidget(parent)) return true;
+    return std::find(parent->children.begin(), parent->children.end(), widget) == parent->children.end();
+}
+
 } // namespace
 
 bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor) {
@@ -105,7 +115,7 @@ GUI::GUI(Game* owner) : game(owner) {
 
 GUI::~GUI() {
     releaseMessageWidgets();
-    deletionQueue.clear();
+    dropDeletionQueue();
     for (gui::Widget*& root : roots) {
         delete root;
         root = nullptr;
@@ -242,32 +252,38 @@ void GUI::runDeletionQueue() {
         // Queued descendants go with this widget: they must not be freed a second time.
         for (size_t j = 0; j < i; ++j)
             if (batch[j] && isLiveWidget(batch[j]) && isWidgetInside(batch[j], widget)) batch[j] = nullptr;
-        gui::Widget* parent = widget->parent;
-        if (!parent) continue; // not in a tree: only dropped from the queue
-        bool held = false;
-        if (isLiveWidget(parent))
-            for (gui::Widget* child : parent->children) held = held || child == widget;
-        if (held)
-            widget->removeFromParent();
+        if (!widget->parent) continue; // not in a tree: only dropped from the queue
+        if (droppedByParent(widget))
+            delete widget;
         else
-            delete widget; // its parent already let go of it and left it to the queue
+            widget->removeFromParent();
     }
     // Widgets flagged while the windows' events were delivered are not in this pass; their
     // parents' next draw removes them. The GUI lets go of them now.
-    for (gui::Widget* late : deletionQueue)
-        if (isLiveWidget(late)) forgetWidgetsInside(late);
+    for (gui::Widget* late : deletionQueue) {
+        if (!isLiveWidget(late)) continue;
+        forgetWidgetsInside(late);
+        late->removalLeftToParent = true;
+    }
     deletionQueue.clear();
+}
+
+void GUI::dropDeletionQueue() {
+    std::vector<gui::Widget*> queued;
+    queued.swap(deletionQueue);
+    for (gui::Widget* widget : queued) {
+        // Gone already, with a widget freed earlier in this loop or by other means.
+        if (!isLiveWidget(widget)) continue;
+        widget->pendingRemoval = false;
+        if (droppedByParent(widget)) delete widget;
+    }
 }
 
 void GUI::clearRoots() {
     removeAllBindings();
     forgetAllTreeWidgets();
-    if (!gui::TreeWalkGuard::active()) {
-        // Everything below the roots goes now; queued widgets go with it, each once.
-        for (gui::Widget* widget : deletionQueue)
-            if (isLiveWidget(widget)) widget->pendingRemoval = false;
-        deletionQueue.clear();
-    }
+    // Everything below the roots goes now; queued widgets go with it, each once.
+    if (!gui::TreeWalkGuard::active()) dropDeletionQueue();
     for (gui::Widget* root : roots) root->removeChildren();
     hudWidgets.clear();
     // The HUD went with the roots; the windows are centred on the whole screen again.
@@ -477,6 +493,10 @@ void GUI::toggleJournal() {
 void GUI::loadScriptedInterface(const std::string& name, bool create) {
     lua_State* L = game ? game->luaState : nullptr;
     if (!L) return;
+    if (!isInterfaceName(name)) {
+        std::printf("Interface: refused script name \"%s\"\n", name.c_str());
+        return;
+    }
     doFile(L, resourcePath() + "data/interfaces/scripts/" + name + ".lua");
     // The name goes to the script as a value, never into its source.
     if (create) callScriptedInterface(L, name.c_str());
@@ -686,13 +706,8 @@ void GUI::removeAllBindings() { bindings.clear(); }
 void GUI::createCloseButton(gui::Window* window, int id) {
     if (!window) return;
     const int s = scaleFactor();
-    auto* button = new gui::Button(
-        game, sf::IntRect(window->width / 2 - 44 * s, window->height - 13 * s, 88 * s, 18 * s), gui::BUTTON_TEXT);
-    button->eventSender = this;
-    button->build(1);
-    button->id = id;
-    button->setTitle(translate("close_button"));
-    window->addWidget(button);
+    const sf::IntRect rect(window->width / 2 - 44 * s, window->height - 13 * s, 88 * s, 18 * s);
+    window->addWidget(createButton(translate("close_button"), rect, id, FONT_BOLD1_B));
     addBinding(BINDING_CLOSE, window, id);
 }
 

@@ -504,6 +504,10 @@ private:
     gui::Widget* activeRoot();
     gui::Widget* stateRoot();
     void runDeletionQueue();
+    // Empties the deletion queue without closing anything: queued widgets still in the tree
+    // become ordinary children again (they go with the tree), those their parent already let go
+    // of are freed here.
+    void dropDeletionQueue();
     void updateTimers(float dt);
     gui::Widget* openDialogWindow();
     void drawSidePanel(sf::RenderTarget& target);

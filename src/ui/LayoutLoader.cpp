@@ -536,11 +536,16 @@ private:
 
 gui::Window* readLayout(GUI& gui, std::istream& in) { return LayoutReader(gui).read(in); }
 
-std::string layoutPath(const std::string& name) {
+bool isInterfaceName(const std::string& name) {
     const std::filesystem::path relative(name);
-    if (name.empty() || relative.is_absolute()) return std::string();
+    if (name.empty() || relative.is_absolute()) return false;
     for (const auto& part : relative)
-        if (part == "..") return std::string();
+        if (part == "..") return false;
+    return true;
+}
+
+std::string layoutPath(const std::string& name) {
+    if (!isInterfaceName(name)) return std::string();
     return resourcePath() + "data/interfaces/" + name + ".gui";
 }
 

@@ -24,8 +24,11 @@ constexpr int kLayoutMaxNumber = 1000000;
 // window built, or null when there is none.
 gui::Window* readLayout(GUI& gui, std::istream& in);
 
-// The path of a layout by name, or "" for a name that could leave the layout folder (absolute,
-// or with a ".." part).
+// Whether an interface name (of a layout or a scripted interface) stays inside the interface
+// folder: not empty, not absolute, without a ".." part.
+bool isInterfaceName(const std::string& name);
+
+// The path of a layout by name, or "" for a name that could leave the layout folder.
 std::string layoutPath(const std::string& name);
 
 } // namespace game

@@ -72,6 +72,38 @@ TEST(NineSlice, EdgeTilesAndTheirRemainder) {
     }
 }
 
+TEST(NineSlice, EveryPieceTakesItsOwnRectangleWithUnequalCorners) {
+    // Distinct lengths, so a piece cut with the other row's corner size lands elsewhere.
+    gui::PanelFrame f;
+    f.on = true;
+    f.topCornerWidth = 3;    // TW
+    f.topCornerHeight = 2;   // TH
+    f.bottomCornerWidth = 6; // BW
+    f.bottomCornerHeight = 4; // BH
+    f.sideWidth = 3;         // SW
+    f.middleHeight = 5;      // MH
+    f.middleWidth = 4;       // MW
+    f.edgeHeight = 2;        // EH
+    f.filled = true;
+    // Inner width 14 - 2 * 3 = 8: two whole edge tiles; inner height 9 - 2 * 2 = 5: one.
+    gui::FrameLayout l = gui::frameLayout(f, 0, 0, 14, 9, false, 1);
+    const std::vector<std::pair<sf::IntRect, sf::Vector2i>> expected = {
+        {{0, 0, 3, 2}, {0, 0}},   // upper-left corner
+        {{7, 0, 3, 2}, {11, 0}},  // upper-right corner
+        {{0, 9, 6, 4}, {0, 5}},   // lower-left corner
+        {{10, 9, 6, 4}, {8, 5}},  // lower-right corner
+        {{3, 0, 4, 2}, {3, 0}},   // upper edge tiles
+        {{3, 0, 4, 2}, {7, 0}},
+        {{6, 9, 4, 2}, {3, 5}},   // lower edge tiles, left of the texture at BW
+        {{6, 9, 4, 2}, {7, 5}},
+        {{0, 2, 3, 5}, {0, 2}},   // left edge tile
+        {{7, 2, 3, 5}, {11, 2}},  // right edge tile
+    };
+    for (const auto& [tex, at] : expected)
+        EXPECT_TRUE(hasPiece(l, tex, at.x, at.y)) << tex.left << "," << tex.top << " at " << at.x << "," << at.y;
+    EXPECT_EQ(l.pieces.size(), expected.size());
+}
+
 TEST(NineSlice, AShadowKeepsTheLowerAndRightParts) {
     gui::FrameLayout full = gui::frameLayout(uniformFrame(4, false), 0, 0, 40, 40, false, 1);
     gui::FrameLayout shadow = gui::frameLayout(uniformFrame(4, false), 0, 0, 40, 40, true, 1);

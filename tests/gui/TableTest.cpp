@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+#include <cstdlib>
+
 #include "GuiWorld.h"
 #include "gui/Button.h"
 #include "gui/List.h"
@@ -70,6 +72,18 @@ TEST(TableEmpty, WithoutColumnsATableHasNoSize) {
     Canvas canvas(40, 40);
     table.draw(canvas.target(), 0.0f);
     EXPECT_TRUE(colorNear(canvas.at(5, 5), kBackground));
+    // Its frame, outlined around a rectangle of -2S x -2S at (x + 2, y + S), still shows: a
+    // small ring in palette colour 3 beside the table's position, and nothing far from it.
+    const sf::Image& shot = canvas.image();
+    int framePixels = 0;
+    for (unsigned py = 0; py < 40; ++py)
+        for (unsigned px = 0; px < 40; ++px) {
+            if (!colorNear(shot.getPixel(px, py), pal(3))) continue;
+            ++framePixels;
+            EXPECT_LT(std::abs(static_cast<int>(px) - 5), 6) << px << "," << py;
+            EXPECT_LT(std::abs(static_cast<int>(py) - 5), 6) << px << "," << py;
+        }
+    EXPECT_GT(framePixels, 0);
 }
 
 TEST_F(TableTest, PressSelectsTheRowEverywhereAndReleaseActivatesIt) {

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,38 @@ TEST_F(TreeTest, ARemovalDuringDeliveryWaitsForTheNextDraw) {
     EXPECT_EQ(log, (std::vector<std::string>{"draw root", "~button", "~sibling"}));
     EXPECT_EQ(root.getChildrenCount(), 0u);
     root.log = nullptr;
+}
+
+TEST_F(TreeTest, EmptyingAfterADeliveryDestroysWhatTheDeliveryRemoved) {
+    // However the delivery removed them, the children wait for the next draw; emptying the
+    // widget before that draw must destroy them, since no deletion queue holds them.
+    struct Case {
+        const char* name;
+        std::function<void(Probe& root, Probe* button, Probe* sibling)> removal;
+    } cases[] = {
+        {"removeChild", [](Probe& root, Probe*, Probe* sibling) { root.removeChild(sibling); }},
+        {"removeFromParent", [](Probe&, Probe*, Probe* sibling) { sibling->removeFromParent(); }},
+        {"removeChildrenInGroup", [](Probe& root, Probe*, Probe*) { root.removeChildrenInGroup(-1); }},
+        {"removeChildren", [](Probe& root, Probe*, Probe*) { root.removeChildren(); }},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Probe root(&log, "root");
+        Probe* sibling = probe("sibling");
+        Probe* button = probe("button");
+        root.addWidget(sibling);
+        root.addWidget(button);
+        button->onEvent = [&] { c.removal(root, button, sibling); };
+        int handled = 0;
+        sf::Event e = press(1, 1);
+        root.handleEvent(e, handled);
+        EXPECT_TRUE(sibling->pendingRemoval) << c.name;
+        log.clear();
+        root.removeChildren();
+        EXPECT_EQ(log, (std::vector<std::string>{"~sibling", "~button"})) << c.name;
+        EXPECT_EQ(root.getChildrenCount(), 0u) << c.name;
+        root.log = nullptr;
+    }
 }
 
 TEST_F(TreeTest, ACustomDrawerReplacesTheChildrenAndTheOverlay) {

@@ -62,10 +62,10 @@ TEST_F(GuiFactoryTest, FramedPanelStylesTakeTheirPicturesAndBorders) {
     };
     const Case cases[] = {
         {1, 73, {24, 24, 24, 24, 24, 24, 24, 24}, true},   // bigpanel
-        {2, 76, {5, 5, 5, 5, 18, 5, 5, 18}, false},        // smallpanel_b
+        {2, 76, {5, 5, 5, 5, 18, 5, 5, 18}, true},         // smallpanel_b
         {3, 85, {24, 24, 24, 24, 24, 24, 24, 24}, false},  // bigpanel_grayed_out
         {4, 86, {24, 24, 24, 24, 24, 24, 24, 24}, true},   // bigpanel_b
-        {6, 157, {9, 9, 9, 9, 1, 9, 9, 1}, false},         // detailed_window_bordered
+        {6, 157, {9, 9, 9, 9, 1, 9, 9, 1}, true},          // detailed_window_bordered
         {0, -1, {}, false},
         {5, -1, {}, false},
         {7, -1, {}, false},
@@ -80,8 +80,8 @@ TEST_F(GuiFactoryTest, FramedPanelStylesTakeTheirPicturesAndBorders) {
             EXPECT_FALSE(panel->frame.on);
             continue;
         }
-        // setFrameBorders leaves the filled flag as the panel had it.
-        expectFrame(panel->frame, guiImage(c.image), c.borders, c.style == 2 || c.style == 6 ? panel->frame.filled : c.filled);
+        // setFrame takes the flag it is given; setFrameBorders (styles 2 and 6) always sets it.
+        expectFrame(panel->frame, guiImage(c.image), c.borders, c.filled);
     }
 }
 
@@ -111,11 +111,9 @@ TEST_F(GuiFactoryTest, WindowFrameFlags) {
         EXPECT_EQ(window->framePanel->shadowed, c.shadowed);
         EXPECT_EQ(window->framePanel->shadowFrame, c.shadowImage < 0 ? nullptr : guiImage(c.shadowImage));
         if (c.frameImage == 168)
-            expectFrame(window->framePanel->frame, guiImage(168), {28, 28, 28, 28, 26, 28, 28, 20},
-                        window->framePanel->frame.filled);
+            expectFrame(window->framePanel->frame, guiImage(168), {28, 28, 28, 28, 26, 28, 28, 20}, true);
         else if (c.frameImage == 157)
-            expectFrame(window->framePanel->frame, guiImage(157), {9, 9, 9, 9, 1, 9, 9, 1},
-                        window->framePanel->frame.filled);
+            expectFrame(window->framePanel->frame, guiImage(157), {9, 9, 9, 9, 1, 9, 9, 1}, true);
         else
             EXPECT_FALSE(window->framePanel->frame.on);
         EXPECT_TRUE(window->titleBar->isVisible());
@@ -140,7 +138,7 @@ TEST_F(GuiFactoryTest, ButtonsOfEachKind) {
     EXPECT_EQ(text->eventSender, gui);
     EXPECT_TRUE(text->framePanel->shadowed);
     EXPECT_EQ(text->framePanel->shadowFrame, guiImage(165));
-    expectFrame(text->framePanel->frame, guiImage(157), {9, 9, 9, 9, 1, 9, 9, 1}, text->framePanel->frame.filled);
+    expectFrame(text->framePanel->frame, guiImage(157), {9, 9, 9, 9, 1, 9, 9, 1}, true);
     auto* label = dynamic_cast<gui::Text*>(text->content);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getText(), "Go");
@@ -160,6 +158,29 @@ TEST_F(GuiFactoryTest, ButtonsOfEachKind) {
     EXPECT_EQ(image->id, 44);
     EXPECT_EQ(sf::IntRect(image->x, image->y, image->width, image->height), sf::IntRect(4, 5, 16, 16));
     EXPECT_EQ(image->eventSender, gui);
+}
+
+TEST_F(GuiFactoryTest, TheCloseButtonIsAFactoryButtonThatClosesItsWindow) {
+    game::setScaleFactor(2);
+    gui::Window* window = gui->createWindow(sf::IntRect(10, 20, 300, 200), 0, "", 5);
+    root(game::STATE_EXPLORATION)->addWidget(window);
+    gui->createCloseButton(window, 91);
+    auto* button = dynamic_cast<gui::Button*>(window->children.back());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->id, 91);
+    EXPECT_EQ(button->eventSender, gui);
+    EXPECT_EQ(sf::IntRect(button->x, button->y, button->width, button->height), sf::IntRect(62, 174, 176, 36));
+    // The look of every createButton button, in font 3.
+    EXPECT_TRUE(button->framePanel->shadowed);
+    EXPECT_EQ(button->framePanel->shadowFrame, guiImage(165));
+    expectFrame(button->framePanel->frame, guiImage(157), {9, 9, 9, 9, 1, 9, 9, 1}, true);
+    auto* label = dynamic_cast<gui::Text*>(button->content);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->getText(), game::translate("close_button"));
+    EXPECT_EQ(label->fontIndex, 3);
+    EXPECT_EQ(label->colorIndex, 3);
+    button->click();
+    EXPECT_TRUE(window->pendingRemoval);
 }
 
 TEST_F(GuiFactoryTest, TextsAndFields) {

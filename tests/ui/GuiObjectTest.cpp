@@ -2,6 +2,8 @@
 // rectangles and the sprite group words.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "GuiRoutingFixture.h"
 #include "app/core/Helpers.h"
 #include "app/states/MiniGameBase.h"
@@ -135,6 +137,80 @@ TEST_F(GuiRoutingTest, AResetWithQueuedWidgetsFreesEachOnce) {
     EXPECT_TRUE(gui->bindings.empty());
     frame();
     EXPECT_EQ(receiver.count(gui::EVENT_WINDOW_CLOSED), 0);
+}
+
+// Widgets that left the tree's lists without being destroyed yet (removed while the tree was
+// walked, flagged while the queue ran, or dropped from their parent's list while queued) are
+// freed when the GUI lets go of everything before their parent's next draw. The leak check of
+// the sanitizer run sees any that stay behind; the live registry shows it here.
+TEST_F(GuiRoutingTest, WidgetsAwaitingTheirParentsDrawGoWithAReset) {
+    // Closes its target when a window's closing reaches it.
+    struct Closer : gui::EventReceiver {
+        GUI* gui = nullptr;
+        gui::Widget* target = nullptr;
+        bool onEventGUI(const gui::Event& event) override {
+            if (event.type == gui::EVENT_WINDOW_CLOSED) gui->scheduleForDeletion(target);
+            return true;
+        }
+    } closer;
+    closer.gui = gui;
+    struct Case {
+        const char* name;
+        std::function<gui::Widget*()> letGo;
+    } cases[] = {
+        {"removed while an event is delivered",
+         [this]() -> gui::Widget* {
+             gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+             gui::Button* button = addButton(window, 2);
+             gui::TreeWalkGuard delivery;
+             button->removeFromParent();
+             return button;
+         }},
+        {"every child removed while an event is delivered",
+         [this]() -> gui::Widget* {
+             gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+             gui::Button* button = addButton(window, 2);
+             gui::TreeWalkGuard delivery;
+             window->removeChildren();
+             return button;
+         }},
+        {"flagged while the queue closes windows",
+         [this, &closer]() -> gui::Widget* {
+             gui::Window* first = addWindow(game::STATE_EXPLORATION, 1);
+             closer.target = addWindow(game::STATE_EXPLORATION, 2);
+             g.guiReceivers.insert(g.guiReceivers.begin(), &closer);
+             gui->scheduleForDeletion(first);
+             frame();
+             std::erase(g.guiReceivers, &closer);
+             return closer.target;
+         }},
+        {"queued, then dropped by its parent",
+         [this]() -> gui::Widget* {
+             gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+             gui->scheduleForDeletion(window);
+             root(game::STATE_EXPLORATION)->removeChildren();
+             return window;
+         }},
+    };
+    for (const Case& c : cases) {
+        gui::Widget* widget = c.letGo();
+        ASSERT_TRUE(alive(widget)) << c.name;
+        gui->reset();
+        EXPECT_FALSE(alive(widget)) << c.name;
+        EXPECT_EQ(root(game::STATE_EXPLORATION)->getChildrenCount(), 0u) << c.name;
+    }
+}
+
+TEST_F(GuiRoutingTest, AQueuedWindowItsParentDroppedGoesWithTheGui) {
+    gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
+    gui->scheduleForDeletion(window);
+    root(game::STATE_EXPLORATION)->removeChildren();
+    EXPECT_TRUE(alive(window)); // the queue owns it now
+    std::erase(g.systemReceivers, gui);
+    delete gui;
+    g.gui = gui = nullptr;
+    EXPECT_FALSE(alive(window));
+    g.gui = gui = new game::GUI(&g);
 }
 
 TEST_F(GuiRoutingTest, SchedulingDropsTheBindingsOfEverythingInside) {

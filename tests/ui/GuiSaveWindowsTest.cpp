@@ -121,6 +121,29 @@ TEST_F(GuiSaveWindowsTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
     EXPECT_FALSE(fs::exists("data/savegames/a"));
 }
 
+TEST_F(GuiSaveWindowsTest, AnyPrintableCharacterCanBeTypedAndSavedUnder) {
+    // The layout's "allowed" list does not filter typing; only unsafe names are refused.
+    gui->showSaveWindow();
+    gui->selectedSaveName.clear();
+    gui->saveSelectedSave();
+    ASSERT_NE(input(), nullptr);
+    const std::u32string typed = U"Ann's camp, day 3! (#1)";
+    for (char32_t c : typed) {
+        int handled = 0;
+        sf::Event press = guitest::keyEvent(sf::Keyboard::A);
+        input()->handleEvent(press, handled);
+        sf::Event text{};
+        text.type = sf::Event::TextEntered;
+        text.text.unicode = static_cast<sf::Uint32>(c);
+        input()->handleEvent(text, handled);
+    }
+    EXPECT_EQ(input()->text, "Ann's camp, day 3! (#1)");
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(gui->saveUnderTypedName());
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(fs::exists("data/savegames/Ann's camp, day 3! (#1).sav"));
+}
+
 TEST_F(GuiSaveWindowsTest, TheChosenNameSelectsItsRow) {
     ASSERT_TRUE(saveThroughWindows("a"));
     ASSERT_TRUE(saveThroughWindows("b"));

@@ -1,6 +1,7 @@
 #pragma once
 // The GUI with a script state, a logic that can fill menus, a town and a sea that remember being
 // entered, and texts that read as their keys: for building and laying out the HUD.
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -57,6 +58,13 @@ protected:
         g.logic = logic = menus = new MenuFillingLogic(&g);
         g.localization = words = new KeyLocalization(&g);
         words->texts["format_inv_empty_space"] = "%.1f u.";
+        // The English table, where a translated format that does not fit falls back to. It is
+        // read once per process, so every HUD test offers the same one.
+        const std::filesystem::path english = std::filesystem::path("data") / "localization" / "en";
+        std::filesystem::create_directories(world.dir.path() / english);
+        std::filesystem::copy_file(std::filesystem::path(testsupport::sourceDir()) / english / "strings.dat",
+                                   world.dir.path() / english / "strings.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
         g.townState = town = new EnteredTown(&g);
         g.overworld = sea = new EnteredSea(&g);
         game::setGlobalContext(&g);

@@ -243,11 +243,11 @@ TEST_F(HudTest, InventorySpaceCountAndSelectedItem) {
     EXPECT_TRUE(gui->itemImage->visible);
     EXPECT_EQ(gui->itemImage->sprite, rope);
 
-    // A translation that asks for other values falls back to the English text or none.
+    // A translation that asks for other values falls back to the English text ("%.1f u.").
     words->texts["format_inv_empty_space"] = "%s free";
     pack.weight = 20.0;
     gui->updateInventorySpace(&pack);
-    EXPECT_EQ(textOf(gui->inventoryPanel->getWidgetWithID(90, false)).find("free"), std::string::npos);
+    EXPECT_EQ(textOf(gui->inventoryPanel->getWidgetWithID(90, false)), "-4.5 u.");
     (void)member;
 }
 

@@ -97,6 +97,20 @@ TEST_F(ScriptedInterfaceTest, TheNameReachesTheScriptAsAValue) {
     EXPECT_EQ(text("made"), "yes");
 }
 
+TEST_F(ScriptedInterfaceTest, NamesLeavingTheScriptFolderAreRefused) {
+    // Files that would run if the name were taken as it stands.
+    const char* const outside = "ran = (ran or 0) + 1\nUI.Interfaces['x'] = {create = function() made = true end}\n";
+    world.dir.write("data/interfaces/outside.lua", outside);
+    world.dir.write("elsewhere.lua", outside);
+    const std::string absolute = world.dir.file("elsewhere");
+    for (const std::string& name : {std::string("../outside"), std::string("scripts/../../outside"), absolute,
+                                     std::string()}) {
+        EXPECT_EQ(load(name, true), "Interface: refused script name \"" + name + "\"\n") << name;
+    }
+    EXPECT_EQ(text("ran"), "nil");
+    EXPECT_EQ(text("made"), "nil");
+}
+
 TEST_F(ScriptedInterfaceTest, TheScriptMethodCreatesOnlyWithExactlyTwoArguments) {
     writeScript("shop", kShopScript);
     ASSERT_EQ(run("ui = LuaGUI(gGUI)"), "");
