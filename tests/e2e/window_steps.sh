@@ -28,7 +28,7 @@ start_display() {
     xvfb_pid=$!
     local number=""
     for _ in $(seq 1 200); do
-        number=$(cat "$work/display")
+        number=$(cat "$work/display" 2>/dev/null || true)
         [ -n "$number" ] && break
         kill -0 "$xvfb_pid" 2>/dev/null || break
         sleep 0.05
