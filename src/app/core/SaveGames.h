@@ -41,9 +41,10 @@ struct UnpackResult {
     int entries = 0;
     int milliseconds = 0;
 };
-// Unpacks the archive into `folder` (which must exist). An entry with an unsafe name, an
-// unreadable entry or too much data fails the whole unpacking; nothing is ever written
-// outside `folder`.
+// Unpacks the archive into `folder` (which must exist). An archive with more entries or more
+// declared bytes than a save holds is refused before anything is extracted; an entry with an
+// unsafe name, an unreadable entry or more bytes than it declares fails the whole unpacking;
+// nothing is ever written outside `folder`.
 UnpackResult unpackArchive(const std::string& archivePath, const std::string& folder);
 
 // What the first bytes of a game.sav promise, checked before a save replaces the scratch
