@@ -63,6 +63,8 @@ bool isValidSaveName(const std::string& name) {
     return true;
 }
 
+bool isValidTypedSaveName(const std::string& name) { return isValidSaveName(name) && !isArchiveName(name); }
+
 std::string saveArchivePath(const std::string& name) {
     std::string path = getSaveDir() + name;
     if (name.find(".chk") == std::string::npos) path += ".sav";

@@ -15,6 +15,9 @@ std::string getScratchDir();
 // Whether a typed save name stays inside the save folder: not empty, not "." or "..", not
 // beginning with a dot, without "/", "\" or a control character.
 bool isValidSaveName(const std::string& name);
+// Whether the player may type this name for a new save: a valid save name without ".sav" or
+// ".chk" anywhere, which would give an archive that the load list hides or names otherwise.
+bool isValidTypedSaveName(const std::string& name);
 // The archive path of a save name: the save folder + name, with ".sav" appended unless the
 // name contains ".chk".
 std::string saveArchivePath(const std::string& name);
