@@ -126,7 +126,15 @@ void Game::loadSettings() {
     config->loadOrDefaults(resourcePath() + "data/conf.dat");
 }
 
-void Game::saveSettings() const { config->save(resourcePath() + "data/conf.dat"); }
+void Game::saveSettings() const {
+    const std::string path = resourcePath() + "data/conf.dat";
+    if (config->save(path))
+        return;
+    if (ConfigStore::isReadOnly(path))
+        std::printf("(Config) %s is read-only, the settings were not saved\n", path.c_str());
+    else
+        std::printf("(Config) cannot write %s, the settings were not saved\n", path.c_str());
+}
 
 void Game::connectSoundHooks() {
     // Each new tune is announced in the notification log.

@@ -136,9 +136,10 @@ bool GUI::saveUnderTypedName() {
     gui::Widget* input = root->getWidgetWithID(hash("saveWndInput"), true);
     if (!input || input->type != gui::WIDGET_TEXT_FIELD) return false;
     const std::string name = static_cast<gui::TextField*>(input)->text;
-    // A typed name becomes a file name: one that is empty or could leave the save folder is
-    // refused here, and the window stays open so the player can correct it.
-    if (!isValidSaveName(name)) {
+    // A typed name becomes a file name: one that is empty, could leave the save folder or
+    // carries an archive extension is refused here, and the window stays open so the player
+    // can correct it.
+    if (!isValidTypedSaveName(name)) {
         showInfoMessage(translate("save_name_invalid"), 0.0f);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "RawArchive.h"
+#include "Recorders.h"
 #include "TestSupport.h"
 #include "app/core/SaveGames.h"
 #include "app/core/ZipArchive.h"
@@ -115,6 +116,54 @@ TEST_F(ArchiveTest, ACorruptEntryFailsTheUnpackingAndLeavesNoPartFile) {
     EXPECT_TRUE(r.opened);
     EXPECT_FALSE(r.complete);
     EXPECT_FALSE(fs::exists(dir.path() / "out/game.sav"));
+}
+
+// What the central directory promises is checked before anything is written, and an entry
+// whose bytes run past what it declares is stopped there: none of these leaves a file.
+TEST_F(ArchiveTest, ArchivesBeyondWhatASaveHoldsAreRefusedWithNothingLeft) {
+    using testsupport::RawEntry;
+    std::vector<RawEntry> many;
+    for (int i = 0; i <= ZipReader::kMaxEntries; ++i) many.push_back({"e" + std::to_string(i), "x"});
+    std::vector<RawEntry> eachAtTheLimit;
+    for (uint64_t sum = 0; sum <= ZipReader::kMaxTotalBytes; sum += ZipReader::kMaxEntryBytes)
+        eachAtTheLimit.push_back({"e" + std::to_string(eachAtTheLimit.size()), "x",
+                                  static_cast<int64_t>(ZipReader::kMaxEntryBytes)});
+    const std::string plain = randomBytes(5000, 5);
+    struct Case {
+        const char* what;
+        std::vector<RawEntry> entries;
+        int method;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"one entry too many", many, 0, "Refusing an archive of 8193 entries"},
+        {"an entry declaring too much", {{"game.sav", "x", static_cast<int64_t>(ZipReader::kMaxEntryBytes) + 1}},
+         Z_DEFLATED, "Refusing an archive with an entry declaring"},
+        {"declared sizes summing too much", eachAtTheLimit, Z_DEFLATED, "Refusing an archive declaring more"},
+        {"deflated bytes past the declared size", {{"game.sav", plain, 10}}, Z_DEFLATED, "Could not extract"},
+        {"stored bytes past the declared size", {{"game.sav", plain, 10}}, 0, "Could not extract"},
+        {"bytes where none are declared", {{"game.sav", plain, 0}}, Z_DEFLATED, "Could not extract"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path() / "out");
+        fs::create_directory(dir.path() / "out");
+        ASSERT_TRUE(writeRawArchive(dir.file("a.sav"), c.entries, c.method));
+        UnpackResult r;
+        std::string said = testsupport::captureOutput([&] { r = unpackArchive(dir.file("a.sav"), dir.file("out")); });
+        EXPECT_TRUE(r.opened);
+        EXPECT_FALSE(r.complete);
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+    }
+
+    // The same lying writer telling the truth is read: the refusals above are the lies'.
+    for (int method : {0, Z_DEFLATED}) {
+        ASSERT_TRUE(writeRawArchive(dir.file("a.sav"), {{"game.sav", plain, static_cast<int64_t>(plain.size())}}, method));
+        UnpackResult r = unpackArchive(dir.file("a.sav"), dir.file("out"));
+        EXPECT_TRUE(r.complete) << method;
+        EXPECT_EQ(dir.read("out/game.sav"), plain) << method;
+    }
 }
 
 TEST_F(ArchiveTest, PackingAFolderThatIsNotThereFailsWithoutAnArchive) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,59 @@ TEST_F(GameSettings, AFileWithNoKnownSettingIsReplacedByTheDefaults) {
     ASSERT_EQ(written.size(), kConfigDefaultCount);
     for (size_t i = 0; i < kConfigDefaultCount; ++i)
         EXPECT_EQ(written.getValue(kConfigDefaults[i].key), kConfigDefaults[i].value) << kConfigDefaults[i].key;
+}
+
+// Settings that cannot be written are reported at exit, and a file the player made read-only
+// stays exactly as it is, read-only.
+TEST_F(GameSettings, ASettingsFileThatCannotBeWrittenIsReportedAndLeftAlone) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        const char* said;
+    };
+    const std::string kept = "music=yes\nlang=en\n";
+    const Case cases[] = {
+        {"read-only file",
+         [&] {
+             dir.write("data/conf.dat", kept);
+             fs::permissions(dir.path() / "data/conf.dat", fs::perms::owner_read | fs::perms::group_read |
+                                                               fs::perms::others_read);
+         },
+         "(Config) data/conf.dat is read-only, the settings were not saved\n"},
+        {"a folder in its place", [&] { fs::create_directories(dir.path() / "data/conf.dat/inside"); },
+         "(Config) cannot write data/conf.dat, the settings were not saved\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir.path() / "data/conf.dat");
+        c.prepare();
+        const fs::perms before = fs::status(dir.path() / "data/conf.dat").permissions();
+        game::Game g;
+        testsupport::captureStdout([&] { g.loadSettings(); });
+        g.config->toggle("music");
+        EXPECT_EQ(testsupport::captureStdout([&] { g.saveSettings(); }), c.said);
+        EXPECT_EQ(fs::status(dir.path() / "data/conf.dat").permissions(), before);
+        if (fs::is_regular_file(dir.path() / "data/conf.dat")) EXPECT_EQ(dir.read("data/conf.dat"), kept);
+        EXPECT_FALSE(fs::exists(dir.path() / "data/conf.dat.tmp"));
+    }
+}
+
+// The language is a folder under data/localization/: a value that could name any other
+// folder is replaced by English with one line, and a plain name is kept.
+TEST_F(GameSettings, ALanguageThatIsNotAPlainFolderNameFallsBackToEnglish) {
+    for (const std::string lang : {"../../../etc", "de/../..", "..\\x", "..", ""}) {
+        SCOPED_TRACE(lang);
+        dir.write("data/conf.dat", "music=yes\nlang=" + lang + "\n");
+        game::Game g;
+        EXPECT_EQ(testsupport::captureStdout([&] { g.loadSettings(); }),
+                  "(Config) lang=" + lang + " is not a language folder name, using en\n");
+        EXPECT_EQ(g.config->getValue("lang"), "en");
+    }
+    dir.write("data/conf.dat", "music=yes\nlang=de\n");
+    game::Game g;
+    EXPECT_EQ(testsupport::captureStdout([&] { g.loadSettings(); }), "");
+    EXPECT_EQ(g.config->getValue("lang"), "de");
 }
 
 class JukeboxLogic : public game::Logic {

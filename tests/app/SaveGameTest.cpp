@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
+#include "app/core/ZipArchive.h"
 
 using namespace game;
 using testsupport::CallLog;
@@ -434,6 +435,14 @@ TEST_F(SaveGameTest, HostileArchivesAreRefused) {
              dir.write(path, bytes.substr(0, bytes.size() / 2));
          }},
         {"not a ZIP", [&](const std::string& path) { dir.write(path, "this is not an archive at all"); }},
+        {"too many entries",
+         [&](const std::string& path) {
+             std::vector<testsupport::RawEntry> list{{"game.sav", good}};
+             for (int i = 0; i < ZipReader::kMaxEntries; ++i) list.push_back({"s" + std::to_string(i), ""});
+             ASSERT_TRUE(testsupport::writeRawArchive(path, list, 0));
+         }},
+        {"declared sizes too large", entries({{"game.sav", good}, {"x", "", 480ll << 20}, {"y", "", 480ll << 20}})},
+        {"real size past the declared one", entries({{"game.sav", good}, {"x", std::string(5000, 'x'), 100}})},
     };
     playSomething();
     for (const Case& c : cases) {

@@ -104,7 +104,8 @@ TEST_F(GuiSaveWindowsTest, SaveUnderANewNameListItAndLoadItBack) {
 }
 
 TEST_F(GuiSaveWindowsTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
-    for (const std::string name : std::vector<std::string>{"", ".", "..", ".hidden", "a/b", "..\\up", "tab\there"}) {
+    for (const std::string name : std::vector<std::string>{"", ".", "..", ".hidden", "a/b", "..\\up", "tab\there",
+                                                           "harbour.sav", "harbour.chk", "my.chk.old", "x.savegame"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(saveThroughWindows(name));
         // The message window is shown (a repeated message brings the open one forward).
@@ -119,6 +120,8 @@ TEST_F(GuiSaveWindowsTest, TypedNamesThatWouldLeaveTheSaveFolderAreRefused) {
     EXPECT_TRUE(gui->selectedSaveName.empty());
     EXPECT_FALSE(fs::exists("data/savegames/.hidden.sav"));
     EXPECT_FALSE(fs::exists("data/savegames/a"));
+    EXPECT_FALSE(fs::exists("data/savegames/harbour.chk"));
+    EXPECT_FALSE(fs::exists("data/savegames/my.chk.old"));
 }
 
 TEST_F(GuiSaveWindowsTest, AnyPrintableCharacterCanBeTypedAndSavedUnder) {

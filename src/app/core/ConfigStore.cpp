@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
+#include "app/core/ZipArchive.h"
+
 // A width and height of 0 let start-up pick a size that fits the desktop and write it back.
 const ConfigDefault kConfigDefaults[] = {
     {"fullscreen", "no"},     {"width", "0"},          {"height", "0"},          {"scale", "2"},
@@ -72,9 +76,27 @@ void ConfigStore::loadOrDefaults(const std::string& path) {
         std::printf("(Config) %s holds no known setting, starting with the default settings\n", path.c_str());
         loadDefaults();
     }
+    // The language names a folder under data/localization/: anything that could lead out of
+    // it is refused, by the same rule that keeps archive entries inside their folder.
+    if (hasKey("lang") && !game::isSafeEntryName(getValue("lang"))) {
+        std::printf("(Config) lang=%s is not a language folder name, using en\n", getValue("lang").c_str());
+        setValue("lang", "en");
+    }
+}
+
+bool ConfigStore::isReadOnly(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || !fs::exists(status)) return false;
+    // The write bits are the player's intent even where the system would let us write anyway.
+    const fs::perms writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    return (status.permissions() & writeBits) == fs::perms::none || ::access(path.c_str(), W_OK) != 0;
 }
 
 bool ConfigStore::save(const std::string& path) const {
+    // Renaming over a read-only file would quietly replace it with a writable one.
+    if (isReadOnly(path)) return false;
     std::string temp = path + ".tmp";
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;

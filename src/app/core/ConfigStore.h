@@ -17,7 +17,10 @@ public:
     bool load(const std::string& path);
     // Replaces the file with one "%s=%s\n" line per record, in list order. The new file is
     // written beside the old one and renamed over it, so a failed write leaves it as it was.
+    // A read-only file is left as it is and gives false.
     bool save(const std::string& path) const;
+    // The file exists and has no write permission for anyone, or none for us.
+    static bool isReadOnly(const std::string& path);
 
     std::string getValue(const std::string& key) const;
     void setValue(const std::string& key, const std::string& text);
@@ -30,7 +33,8 @@ public:
     void loadDefaults();
     // Loads the player's file; a file that cannot be read, or holds none of the known keys,
     // gives the shipped defaults instead (with one diagnostic line), so that the options can
-    // change every setting and the defaults reach the file at exit.
+    // change every setting and the defaults reach the file at exit. A "lang" that is not a
+    // plain folder name becomes "en", with one diagnostic line.
     void loadOrDefaults(const std::string& path);
     // Some record has one of the keys the game reads.
     bool hasKnownKey() const;

@@ -63,6 +63,8 @@ bool isValidSaveName(const std::string& name) {
     return true;
 }
 
+bool isValidTypedSaveName(const std::string& name) { return isValidSaveName(name) && !isArchiveName(name); }
+
 std::string saveArchivePath(const std::string& name) {
     std::string path = getSaveDir() + name;
     if (name.find(".chk") == std::string::npos) path += ".sav";
@@ -132,6 +134,31 @@ UnpackResult unpackArchive(const std::string& archivePath, const std::string& fo
     result.opened = true;
     result.entries = reader.count();
     bool ok = true;
+    // The central directory is checked whole first: an archive that promises more than a save
+    // ever holds is refused before a single file is written.
+    switch (reader.checkBounds()) {
+    case ZipReader::Bounds::Ok:
+        break;
+    case ZipReader::Bounds::Unreadable:
+        std::printf("Refusing an archive whose entry list cannot be read\n");
+        ok = false;
+        break;
+    case ZipReader::Bounds::TooManyEntries:
+        std::printf("Refusing an archive of %d entries (a save has at most %d)\n", reader.count(),
+                    ZipReader::kMaxEntries);
+        ok = false;
+        break;
+    case ZipReader::Bounds::EntryTooLarge:
+        std::printf("Refusing an archive with an entry declaring more than %llu bytes\n",
+                    static_cast<unsigned long long>(ZipReader::kMaxEntryBytes));
+        ok = false;
+        break;
+    case ZipReader::Bounds::TooLarge:
+        std::printf("Refusing an archive declaring more than %llu bytes in all\n",
+                    static_cast<unsigned long long>(ZipReader::kMaxTotalBytes));
+        ok = false;
+        break;
+    }
     for (int i = 0; i < reader.count() && ok; ++i) {
         std::string name = reader.entryName(i);
         if (!isSafeEntryName(name)) {

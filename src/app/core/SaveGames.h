@@ -15,6 +15,9 @@ std::string getScratchDir();
 // Whether a typed save name stays inside the save folder: not empty, not "." or "..", not
 // beginning with a dot, without "/", "\" or a control character.
 bool isValidSaveName(const std::string& name);
+// Whether the player may type this name for a new save: a valid save name without ".sav" or
+// ".chk" anywhere, which would give an archive that the load list hides or names otherwise.
+bool isValidTypedSaveName(const std::string& name);
 // The archive path of a save name: the save folder + name, with ".sav" appended unless the
 // name contains ".chk".
 std::string saveArchivePath(const std::string& name);
@@ -41,9 +44,10 @@ struct UnpackResult {
     int entries = 0;
     int milliseconds = 0;
 };
-// Unpacks the archive into `folder` (which must exist). An entry with an unsafe name, an
-// unreadable entry or too much data fails the whole unpacking; nothing is ever written
-// outside `folder`.
+// Unpacks the archive into `folder` (which must exist). An archive with more entries or more
+// declared bytes than a save holds is refused before anything is extracted; an entry with an
+// unsafe name, an unreadable entry or more bytes than it declares fails the whole unpacking;
+// nothing is ever written outside `folder`.
 UnpackResult unpackArchive(const std::string& archivePath, const std::string& folder);
 
 // What the first bytes of a game.sav promise, checked before a save replaces the scratch

@@ -2,12 +2,12 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 namespace game {
 
@@ -134,40 +134,87 @@ std::string ZipReader::entryName(int index) {
     return std::string(name, info.size_filename);
 }
 
+ZipReader::Bounds ZipReader::checkBounds() {
+    if (!handle) return Bounds::Unreadable;
+    if (entryCount > kMaxEntries) return Bounds::TooManyEntries;
+    uint64_t total = 0;
+    for (int i = 0; i < entryCount; ++i) {
+        if (!goTo(i)) return Bounds::Unreadable;
+        unz_file_info info{};
+        if (unzGetCurrentFileInfo(static_cast<unzFile>(handle), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return Bounds::Unreadable;
+        if (info.uncompressed_size > kMaxEntryBytes) return Bounds::EntryTooLarge;
+        total += info.uncompressed_size;
+        if (total > kMaxTotalBytes) return Bounds::TooLarge;
+    }
+    return Bounds::Ok;
+}
+
 bool ZipReader::extract(int index, const std::string& destinationPath) {
     if (!goTo(index)) return false;
     unzFile uf = static_cast<unzFile>(handle);
     unz_file_info info{};
     if (unzGetCurrentFileInfo(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
     if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return false;
-    if (info.uncompressed_size > kMaxEntryBytes) return false;
-    if (unzOpenCurrentFile(uf) != UNZ_OK) return false;
+    const uint64_t declared = info.uncompressed_size;
+    if (declared > kMaxEntryBytes || totalExtracted + declared > kMaxTotalBytes) return false;
+    // The entry is read raw and inflated here, so that the plain bytes can be counted against
+    // the declared size as they come: the reader alone would cut them off at that size and
+    // could accept a shortened file whose checksum was made to match.
+    int method = 0;
+    if (unzOpenCurrentFile2(uf, &method, nullptr, 1) != UNZ_OK) return false;
+    const bool deflated = method == Z_DEFLATED;
 
-    bool ok = true;
-    std::FILE* out = std::fopen(destinationPath.c_str(), "wb");
+    input.resize(1 << 16);
+    output.resize(1 << 18);
+    z_stream zs{};
+    bool ok = !deflated || inflateInit2(&zs, -MAX_WBITS) == Z_OK;
+    const bool inflating = deflated && ok;
+    std::FILE* out = ok ? std::fopen(destinationPath.c_str(), "wb") : nullptr;
     if (!out) ok = false;
-    std::vector<char> buffer(1 << 18);
     uint64_t written = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    bool streamEnded = !deflated;
+    auto emit = [&](const unsigned char* bytes, size_t n) {
+        written += n;
+        // The stored size is not trusted: the bytes themselves are counted.
+        if (written > declared) return false;
+        crc = crc32(crc, bytes, static_cast<uInt>(n));
+        return std::fwrite(bytes, 1, n, out) == n;
+    };
     while (ok) {
-        int got = unzReadCurrentFile(uf, buffer.data(), static_cast<unsigned>(buffer.size()));
+        int got = unzReadCurrentFile(uf, input.data(), static_cast<unsigned>(input.size()));
         if (got < 0) {
             ok = false;
             break;
         }
         if (got == 0) break;
-        written += static_cast<uint64_t>(got);
-        // The stored size is not trusted: the bytes themselves are counted.
-        if (written > kMaxEntryBytes || totalExtracted + written > kMaxTotalBytes) {
-            ok = false;
-            break;
+        if (!deflated) {
+            ok = emit(input.data(), static_cast<size_t>(got));
+            continue;
         }
-        if (std::fwrite(buffer.data(), 1, static_cast<size_t>(got), out) != static_cast<size_t>(got)) ok = false;
+        zs.next_in = input.data();
+        zs.avail_in = static_cast<uInt>(got);
+        // Inflate until this input is used up and nothing is left waiting for room.
+        do {
+            zs.next_out = output.data();
+            zs.avail_out = static_cast<uInt>(output.size());
+            int z = inflate(&zs, Z_NO_FLUSH);
+            if (z == Z_BUF_ERROR && zs.avail_in == 0) break; // wants the next input
+            if (z != Z_OK && z != Z_STREAM_END) {
+                ok = false;
+                break;
+            }
+            if (z == Z_STREAM_END) streamEnded = true;
+            const size_t produced = output.size() - zs.avail_out;
+            if (produced > 0) ok = emit(output.data(), produced);
+        } while (ok && !streamEnded && (zs.avail_in > 0 || zs.avail_out == 0));
     }
+    if (ok && (!streamEnded || written != declared || crc != info.crc)) ok = false;
+    if (inflating) inflateEnd(&zs);
     totalExtracted += written;
     if (out && std::fclose(out) != 0) ok = false;
-    // Closing checks the CRC once the entry was read to its end.
-    int closed = unzCloseCurrentFile(uf);
-    if (closed != UNZ_OK) ok = false;
+    if (unzCloseCurrentFile(uf) != UNZ_OK) ok = false;
     if (!ok) {
         std::error_code ec;
         std::filesystem::remove(destinationPath, ec);

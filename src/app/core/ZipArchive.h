@@ -3,6 +3,7 @@
 // Entries are plain file names; the archive holds no folders.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace game {
 
@@ -31,9 +32,20 @@ private:
 
 class ZipReader {
 public:
-    // Largest entry and largest archive content we unpack; a save is far below both.
-    static constexpr uint64_t kMaxEntryBytes = 512ull << 20;
-    static constexpr uint64_t kMaxTotalBytes = 4ull << 30;
+    // The largest world a game makes is 4096 x 4096 tiles: 32 x 32 sectors of 128 x 128 tiles,
+    // each with an image and a tile-record file, plus the tutorial's sector and a handful of
+    // section files (game, overworld, vars, symbols, objs, meta): about 2,060 entries. Four
+    // times that leaves room for anything a later save writes, and refuses the archives of tens
+    // of thousands of tiny entries that would keep the game extracting for minutes.
+    static constexpr int kMaxEntries = 8192;
+    // A sector image is 192 x 128 RGBA (under 100 KiB); a tile-record file with every one of
+    // its 16,384 tiles changed stays far below 64 MiB. The whole of such a world's images and
+    // well-travelled tile files fits in 1 GiB many times over.
+    static constexpr uint64_t kMaxEntryBytes = 64ull << 20;
+    static constexpr uint64_t kMaxTotalBytes = 1ull << 30;
+
+    // What the central directory promises, checked before anything is extracted.
+    enum class Bounds { Ok, Unreadable, TooManyEntries, EntryTooLarge, TooLarge };
 
     ZipReader() = default;
     ~ZipReader();
@@ -43,10 +55,15 @@ public:
     // Opens an archive without a password.
     bool open(const std::string& path);
     int count() const { return entryCount; }
+    // Checks the entry count against kMaxEntries, then every entry's declared size against
+    // kMaxEntryBytes and their sum against kMaxTotalBytes, without extracting anything.
+    Bounds checkBounds();
     // The name of entry i as stored; "" when i is out of range.
     std::string entryName(int index);
     // Extracts entry i into the file destinationPath. Stored and Deflate entries are read;
-    // a bad checksum, an oversized entry or a write failure gives false and removes the file.
+    // a bad checksum, an oversized entry, more or fewer bytes than the entry declares or a
+    // write failure gives false and removes the file. Reading stops as soon as the bytes pass
+    // the declared size.
     bool extract(int index, const std::string& destinationPath);
     void close();
 
@@ -57,6 +74,9 @@ private:
     int entryCount = 0;
     int currentIndex = -1;
     uint64_t totalExtracted = 0;
+    // Reused by every extraction: compressed bytes in, plain bytes out.
+    std::vector<unsigned char> input;
+    std::vector<unsigned char> output;
 };
 
 } // namespace game
