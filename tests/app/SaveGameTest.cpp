@@ -433,7 +433,7 @@ TEST_F(SaveGameTest, ASaveInAStateTheLoadCannotEnterIsRefusedBeforeTheScratchFol
 // each leaves the game being played as it was.
 TEST_F(SaveGameTest, HostileArchivesAreRefused) {
     const std::string outside = (dir.path() / "escaped").string();
-    const std::string good = gameSav(12, 0xFFFF, STATE_DEBUG, 3, 0);
+    const std::string good = gameSav(12, 0xFFFF, STATE_TOWN, 3, 0);
     struct Case {
         const char* what;
         std::function<void(const std::string&)> make;
