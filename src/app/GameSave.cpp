@@ -152,6 +152,8 @@ bool Game::readGameObject(SaveStream& stream, int version) {
 }
 
 void Game::restoreLoadedState(int previousState) {
+    // loadGame refuses a save whose state has no case here (isRestorableState): keep the two
+    // in step.
     switch (state) {
     case STATE_EXPLORATION:
     case STATE_TUTORIAL: {
@@ -244,7 +246,9 @@ bool Game::loadGame(std::string& name) {
         std::printf("Save file version: %d Current: %d\n", header.version, SAVE_VERSION);
     }
     if (header.status != SaveHeaderStatus::Ok) {
-        if (header.status != SaveHeaderStatus::Missing && header.status != SaveHeaderStatus::OldVersion)
+        if (header.status == SaveHeaderStatus::Unrestorable)
+            std::printf("Refusing save game %s: its state %d cannot be restored\n", name.c_str(), header.state);
+        else if (header.status != SaveHeaderStatus::Missing && header.status != SaveHeaderStatus::OldVersion)
             std::printf("Refusing save game %s: its game.sav is damaged\n", name.c_str());
         std::filesystem::remove_all(incoming, ec);
         gui->showInfoMessage(header.status == SaveHeaderStatus::OldVersion ? kOldSaveMessage : kUnreadableSaveMessage,

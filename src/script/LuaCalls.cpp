@@ -54,6 +54,67 @@ int callInterfaceProtected(lua_State* L) {
     return 0;
 }
 
+// The budget of the outermost call from C++ that is running. Scripts run on the main thread
+// only; the counter is per thread all the same, so no two threads could share it.
+struct ScriptBudget {
+    int depth = 0;      // budgeted calls running, nested ones included
+    int steps = 0;      // checks passed since the outermost call began
+    bool stopped = false;
+    bool reported = false;
+};
+thread_local ScriptBudget runningBudget;
+
+constexpr const char* kBudgetMessage = "script stopped: it ran past its budget of %d million instructions";
+
+void budgetHook(lua_State* L, lua_Debug*) {
+    if (!runningBudget.stopped) {
+        // A coroutine left from a stopped call may still check at every instruction.
+        if (lua_gethookcount(L) != kScriptBudgetStep) lua_sethook(L, &budgetHook, LUA_MASKCOUNT, kScriptBudgetStep);
+        if (++runningBudget.steps < kScriptBudgetSteps) return;
+    }
+    if (!runningBudget.stopped) {
+        runningBudget.stopped = true;
+        // From now on every instruction raises the error, so a script that catches it with
+        // pcall is stopped again as soon as it runs on.
+        lua_sethook(L, &budgetHook, LUA_MASKCOUNT, 1);
+    }
+    // Level 0 is the script function the hook interrupted, so the line names where it stood.
+    luaL_where(L, 0);
+    lua_pushfstring(L, kBudgetMessage, kScriptBudgetSteps * (kScriptBudgetStep / 1000000));
+    lua_concat(L, 2);
+    lua_error(L);
+}
+
+// The hook on a thread that lacks it; a thread that has it keeps its count, so calls nested in
+// a loop cannot keep the check from ever coming.
+void armBudgetHook(lua_State* L, bool fresh) {
+    if (fresh || lua_gethook(L) != &budgetHook) lua_sethook(L, &budgetHook, LUA_MASKCOUNT, kScriptBudgetStep);
+}
+
+// The plain budgeted call; whether it was stopped is in `stopped`.
+int pcallUnderBudget(lua_State* L, int nargs, int nresults, bool& stopped) {
+    const bool outermost = runningBudget.depth == 0;
+    if (outermost) runningBudget = ScriptBudget{};
+    armBudgetHook(L, outermost);
+    ++runningBudget.depth;
+    const int status = lua_pcall(L, nargs, nresults, 0);
+    --runningBudget.depth;
+    stopped = status != LUA_OK && runningBudget.stopped;
+    return status;
+}
+
+// Prints the error of a budgeted call when it should be: any error when `always`, a budget stop
+// once per outermost call otherwise.
+void reportBudgetedFailure(lua_State* L, bool stopped, bool always) {
+    if (stopped) {
+        if (runningBudget.reported) return;
+        runningBudget.reported = true;
+    } else if (!always) {
+        return;
+    }
+    std::printf("%s\n", luaErrorText(L));
+}
+
 } // namespace
 
 LuaStackGuard::LuaStackGuard(lua_State* L) : L(L), savedTop(lua_gettop(L)) {}
@@ -65,10 +126,18 @@ const char* luaErrorText(lua_State* L) {
     return message ? message : "(error object is not a string)";
 }
 
+int pcallBudgeted(lua_State* L, int nargs, int nresults) {
+    bool stopped = false;
+    const int status = pcallUnderBudget(L, nargs, nresults, stopped);
+    if (status != LUA_OK) reportBudgetedFailure(L, stopped, false);
+    return status;
+}
+
 int pcallReporting(lua_State* L, int nargs, int nresults) {
-    const int status = lua_pcall(L, nargs, nresults, 0);
+    bool stopped = false;
+    const int status = pcallUnderBudget(L, nargs, nresults, stopped);
     if (status != LUA_OK) {
-        std::printf("%s\n", luaErrorText(L));
+        reportBudgetedFailure(L, stopped, true);
         lua_pop(L, 1);
     }
     return status;
@@ -86,7 +155,7 @@ int runChunkQuietly(lua_State* L, const char* chunk) {
     if (!L || !chunk) return LUA_ERRRUN;
     LuaStackGuard guard(L);
     int status = luaL_loadstring(L, chunk);
-    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+    if (status == LUA_OK) status = pcallBudgeted(L, 0, 0);
     return status;
 }
 
@@ -95,7 +164,7 @@ bool expressionIsTrue(lua_State* L, const char* expression) {
     LuaStackGuard guard(L);
     // A function may return any number of values: the first counts.
     const std::string chunk = std::string("return ") + expression;
-    if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) return false;
+    if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || pcallBudgeted(L, 0, LUA_MULTRET) != LUA_OK) return false;
     return lua_gettop(L) > guard.top() && lua_toboolean(L, guard.top() + 1) != 0;
 }
 

@@ -45,8 +45,20 @@ private:
 
 // The error message on top of the stack, or a stand-in when the error object is not a text.
 const char* luaErrorText(lua_State* L);
-// lua_pcall that reports a failure: the error message is printed as one line and popped.
-// Returns the script library's status.
+
+// --- The instruction budget ----------------------------------------------------------------
+// Every call from C++ into Lua runs under one budget, so a script that never returns cannot
+// freeze the game: the outermost call starts it afresh, calls nested inside it (a binding that
+// calls back into Lua) share it, and a call that runs past it is stopped with a Lua error.
+// Real scripts stay far below it.
+constexpr int kScriptBudgetStep = 1000000; // instructions between two checks
+constexpr int kScriptBudgetSteps = 100;    // checks before the call is stopped
+
+// lua_pcall under the budget; a failure leaves its message on the stack, as lua_pcall does.
+// A call stopped by the budget is printed as one line (once per outermost call).
+int pcallBudgeted(lua_State* L, int nargs, int nresults);
+// lua_pcall under the budget that reports a failure: the error message is printed as one line
+// and popped. Returns the script library's status.
 int pcallReporting(lua_State* L, int nargs, int nresults);
 
 // --- Scripted game states ------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "gui/Event.h"
+#include "script/LuaCalls.h"
 
 namespace game {
 
@@ -252,7 +253,7 @@ int luaPushScriptInstance(lua_State* L, const char* className, const int* values
     lua_pushstring(L, className);
     for (int i = 0; i < count; ++i) lua_pushinteger(L, values[i]);
     // Either the new object or the error message stays as the one result.
-    lua_pcall(L, count + 1, 1, 0);
+    game::pcallBudgeted(L, count + 1, 1);
     return 1;
 }
 

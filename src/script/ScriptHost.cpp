@@ -17,8 +17,8 @@ void doFile(lua_State* L, const std::string& path) {
     if (!L) return;
     game::LuaStackGuard guard(L);
     int status = luaL_loadfilex(L, path.c_str(), nullptr);
-    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
-    if (status != LUA_OK) std::printf("%s\n", game::luaErrorText(L));
+    if (status == LUA_OK) status = game::pcallReporting(L, 0, 0);
+    else std::printf("%s\n", game::luaErrorText(L));
 }
 
 bool defineReadOnlyTable(lua_State* L, const char* name, const ReadOnlyTableEntry* pairs) {
@@ -32,7 +32,7 @@ bool defineReadOnlyTable(lua_State* L, const char* name, const ReadOnlyTableEntr
     const std::string chunk = text.str();
     game::LuaStackGuard guard(L);
     int status = luaL_loadbufferx(L, chunk.data(), chunk.size(), chunk.c_str(), nullptr);
-    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+    if (status == LUA_OK) status = game::pcallBudgeted(L, 0, 0);
     if (status != LUA_OK) {
         std::fprintf(stderr, "%s\n", game::luaErrorText(L));
         return false;
@@ -132,7 +132,7 @@ int ScriptHost::doString(const char* chunk, bool asExpression, lua_State* L) {
     const std::string text = asExpression ? std::string("return ") + (chunk ? chunk : "") : std::string(chunk ? chunk : "");
     int status = luaL_loadstring(L, text.c_str());
     if (status != LUA_OK) return status;
-    return lua_pcall(L, 0, LUA_MULTRET, 0);
+    return game::pcallBudgeted(L, 0, LUA_MULTRET);
 }
 
 void ScriptHost::clearDelegates() {

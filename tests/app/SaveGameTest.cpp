@@ -71,7 +71,7 @@ protected:
     }
 
     void fillGame() {
-        g.state = STATE_WORLD_MAP; // restored without a switch
+        g.state = STATE_TOWN; // restored by the town, which enters itself
         g.turn = 7;
         g.year = 1503;
         g.season = 2;
@@ -152,7 +152,7 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     ASSERT_EQ(bytes.size(), 669u + 6 * 4);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
-    EXPECT_EQ(int32At(bytes, 8), STATE_WORLD_MAP);
+    EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
     EXPECT_EQ(int32At(bytes, 12), 7);
     EXPECT_EQ(int32At(bytes, 16), 1503);
     EXPECT_EQ(bytes[20], 2);
@@ -218,7 +218,7 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
 
     ASSERT_TRUE(load("harbour.sav"));
     EXPECT_EQ(loadedName, "harbour");
-    EXPECT_EQ(g.state, STATE_WORLD_MAP);
+    EXPECT_EQ(g.state, STATE_TOWN);
     EXPECT_EQ(g.turn, 7);
     EXPECT_EQ(g.year, 1503);
     EXPECT_EQ(g.season, 2);
@@ -349,7 +349,7 @@ TEST_F(SaveGameTest, OldVersionIsRefusedWithItsMessage) {
 
 TEST_F(SaveGameTest, ATurnAboveAThousandLoadsAsZero) {
     g.turn = 5000;
-    g.state = STATE_DEBUG;
+    g.state = STATE_TOWN;
     ASSERT_TRUE(save("long"));
     ASSERT_TRUE(load("long"));
     EXPECT_EQ(g.turn, 0);
@@ -410,11 +410,31 @@ TEST_F(SaveGameTest, ADamagedGameSavIsRefusedBeforeTheScratchFolderIsReplaced) {
     }
 }
 
+// A save made in a state that a load cannot switch into would leave a screen that answers
+// nothing: it is refused like a damaged one, before the scratch folder is replaced.
+TEST_F(SaveGameTest, ASaveInAStateTheLoadCannotEnterIsRefusedBeforeTheScratchFolderIsReplaced) {
+    const int states[] = {STATE_MAIN_MENU, STATE_WORLD_MAP, STATE_WORLD_GENERATION, STATE_STORY, STATE_BATTLE,
+                          STATE_TRAVEL,    STATE_DIALOG,    STATE_LOADING,          STATE_VILLAGE, STATE_DEBUG};
+    for (int state : states) {
+        g.state = state;
+        ASSERT_TRUE(save("elsewhere")) << state;
+        playSomething();
+        gui->messages.clear();
+        EXPECT_FALSE(load("elsewhere")) << state;
+        EXPECT_NE(output.find("Refusing save game elsewhere: its state " + std::to_string(state) + " cannot be restored\n"),
+                  std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("Game restored!"), std::string::npos) << state;
+        expectUntouched();
+        EXPECT_EQ(gui->messages, std::vector<std::string>{"Sorry, this save file cannot be read."}) << state;
+    }
+}
+
 // Archives a player could be handed: none of them may write outside the scratch folder, and
 // each leaves the game being played as it was.
 TEST_F(SaveGameTest, HostileArchivesAreRefused) {
     const std::string outside = (dir.path() / "escaped").string();
-    const std::string good = gameSav(12, 0xFFFF, STATE_DEBUG, 3, 0);
+    const std::string good = gameSav(12, 0xFFFF, STATE_TOWN, 3, 0);
     struct Case {
         const char* what;
         std::function<void(const std::string&)> make;

@@ -27,6 +27,9 @@ missing_images)
 broken_startup_script)
     printf 'this is not lua (\n' > "$work/data/scripts/startup.lua"
     ;;
+endless_startup_script)
+    printf 'while true do end\n' > "$work/data/scripts/startup.lua"
+    ;;
 esac
 
 mkdir -p "$work/data/savegames/current"
@@ -97,6 +100,10 @@ missing_images)
     ;;
 broken_startup_script)
     grep -q "startup.lua:1:" "$out" || fail "no line for the broken start-up script"
+    ;;
+endless_startup_script)
+    [ "$(grep -c 'startup.lua:1: script stopped: it ran past its budget' "$out")" = 1 ] ||
+        fail "expected one line for the start-up script stopped by its budget"
     ;;
 esac
 echo "PASS ($case_name)"

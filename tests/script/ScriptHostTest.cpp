@@ -54,6 +54,17 @@ TEST_F(StartupTest, AnErrorOnTheFirstLineStillEndsInOkWithEverythingDefined) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
+TEST_F(StartupTest, AStartupScriptThatNeverEndsIsStoppedAndTheGameGoesOn) {
+    startWith("while true do end\nstarted = true\n");
+    std::string out = initialise();
+    ASSERT_NE(game.luaState, nullptr);
+    EXPECT_NE(out.find("startup.lua:1: script stopped"), std::string::npos) << out;
+    EXPECT_EQ(out.substr(out.size() - 5), "\tOK!\n") << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 3) << out;
+    EXPECT_EQ(game.luaHandler->doString("started == nil", true), 0);
+    EXPECT_TRUE(lua_toboolean(game.luaState, -1));
+}
+
 TEST_F(StartupTest, AMissingStartupScriptIsReportedAndTheGameGoesOn) {
     std::string out = initialise();
     EXPECT_NE(out.find("cannot open"), std::string::npos) << out;
@@ -265,6 +276,44 @@ TEST_F(ScriptHostTest, TheHostAndTheGameObjectsAreReachableUntilTheHostGoes) {
 TEST_F(ScriptHostTest, ANullStateRegistersNothing) {
     std::string out = captureStdout([&] { host().registerBindings(nullptr); });
     EXPECT_EQ(out, "NULL lua_state...\n");
+}
+
+} // namespace
+
+namespace {
+
+// A binding that calls back into Lua from C++, as widget and delegate callbacks do.
+int callBackFromCpp(lua_State* L) {
+    lua_pushvalue(L, 1);
+    game::pcallReporting(L, 0, 0);
+    return 0;
+}
+
+TEST_F(ScriptHostTest, AScriptThatNeverEndsIsStoppedWithOneLineAndTheNextCallRuns) {
+    lua_register(L, "callBack", &callBackFromCpp);
+    const char* endless[] = {
+        "while true do end",
+        // Catching the stop does not let the script run on.
+        "while true do pcall(function() while true do end end) end",
+        // Calls nested from C++ share the outer call's budget instead of starting their own.
+        "while true do callBack(function() end) end",
+        "callBack(function() while true do end end) while true do end",
+        "coroutine.wrap(function() while true do end end)()",
+    };
+    for (const char* chunk : endless) {
+        int status = 0;
+        const std::string out = captureStdout([&] { status = host().doString(chunk, false); });
+        EXPECT_EQ(status, LUA_ERRRUN) << chunk;
+        EXPECT_NE(std::string(lua_tostring(L, -1)).find("ran past its budget"), std::string::npos) << chunk;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << chunk << ": " << out;
+        EXPECT_NE(out.find("ran past its budget"), std::string::npos) << chunk << ": " << out;
+        lua_settop(L, 0);
+
+        // The next call starts a budget of its own and runs to its end.
+        EXPECT_EQ(host().doString("local n = 0 for i = 1, 1000000 do n = n + i end return n", false), 0) << chunk;
+        EXPECT_EQ(lua_tonumber(L, -1), 500000500000.0) << chunk;
+        lua_settop(L, 0);
+    }
 }
 
 } // namespace

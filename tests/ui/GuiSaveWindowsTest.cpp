@@ -27,8 +27,8 @@ protected:
         testsupport::addMissingSubsystems(g);
         guitest::installLayouts(world, {"load_game.gui", "save_game.gui", "save_game_new.gui"});
         createSaveFolders();
-        // Saved without a state switch on loading.
-        g.state = STATE_WORLD_MAP;
+        // Saved in a state a load can enter; the town enters itself, so nothing else switches.
+        g.state = STATE_TOWN;
     }
 
     gui::Widget* live(const char* name) {

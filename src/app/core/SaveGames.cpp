@@ -180,6 +180,10 @@ UnpackResult unpackArchive(const std::string& archivePath, const std::string& fo
 
 bool isSavableState(int32_t state) { return (state >= STATE_MAIN_MENU && state <= STATE_VILLAGE) || state == STATE_DEBUG; }
 
+bool isRestorableState(int32_t state) {
+    return state == STATE_EXPLORATION || state == STATE_TOWN || state == STATE_OVERWORLD || state == STATE_TUTORIAL;
+}
+
 SaveHeader readSaveHeader(const std::string& gameSavPath) {
     SaveHeader header;
     std::fstream file(gameSavPath, std::ios::in | std::ios::binary);
@@ -215,6 +219,10 @@ SaveHeader readSaveHeader(const std::string& gameSavPath) {
     }
     if (header.season > 3) {
         header.status = SaveHeaderStatus::BadSeason;
+        return header;
+    }
+    if (!isRestorableState(header.state)) {
+        header.status = SaveHeaderStatus::Unrestorable;
         return header;
     }
     header.status = SaveHeaderStatus::Ok;

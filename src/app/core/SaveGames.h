@@ -60,6 +60,7 @@ enum class SaveHeaderStatus {
     BadTag,      // not the game object's tag
     BadState,    // the saved state is not a game state
     BadSeason,   // the saved season is not 0-3
+    Unrestorable, // a game state that a load cannot switch into
 };
 struct SaveHeader {
     SaveHeaderStatus status = SaveHeaderStatus::Missing;
@@ -73,6 +74,9 @@ struct SaveHeader {
 SaveHeader readSaveHeader(const std::string& gameSavPath);
 // Whether a number is a state that a save may hold (0-12 and 16).
 bool isSavableState(int32_t state);
+// Whether a load can switch into the state: exploration, town, overworld and the tutorial,
+// the states Game::restoreLoadedState enters. A save in any other leaves no working screen.
+bool isRestorableState(int32_t state);
 
 } // namespace game
 
