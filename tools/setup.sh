@@ -62,7 +62,8 @@ test)
     run_tests build
     # The unit tests and the main end-to-end flows again with AddressSanitizer and
     # UndefinedBehaviorSanitizer; the variants labelled "long" (more scales, more broken
-    # files) only repeat flows already run here.
+    # files) only repeat flows already run here, and the checks of the generated files are
+    # built only where the files are generated.
     phase "sanitizer build"
     build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only"
