@@ -78,16 +78,21 @@ test)
     phase "fuzzing"
     corpus="$PWD/build-fuzz/corpus"
     python3 fuzz/make_seeds.py "$corpus"
-    ./build-fuzz/SaveGameFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$PWD/build-fuzz/" "$corpus"
     # The layout-file fuzzer, the same way, seeded with a few well-formed layouts.
     layouts="$PWD/build-fuzz/layout-corpus"
     mkdir -p "$layouts"
     for seed in fuzz/layout_seeds/*.gui; do
         { printf '\001'; cat "$seed"; } > "$layouts/$(basename "$seed")"
     done
+    # Each fuzzer is one process: the two run side by side, and either one failing fails the run.
+    ./build-fuzz/SaveGameFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$PWD/build-fuzz/" "$corpus" &
+    save_fuzz=$!
     ./build-fuzz/LayoutFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$PWD/build-fuzz/layout-" "$layouts"
+        -artifact_prefix="$PWD/build-fuzz/layout-" "$layouts" &
+    layout_fuzz=$!
+    wait "$save_fuzz"
+    wait "$layout_fuzz"
     phase "done"
     ;;
 *)
