@@ -4,9 +4,27 @@
 #include <cstdio>
 
 #include "app/Game.h"
+#include "gui/Panel.h"
 #include "gui/WidgetHost.h"
 
 namespace gui {
+
+namespace {
+
+struct CellSpan {
+    int first = 0, end = 0;
+};
+
+// The cells [first, end) of a row of count cells, each cell long from origin, that reach into
+// [low, high). Cells narrower than a pixel all lie on the first line: one of them stands for all.
+CellSpan gridCellsSeen(int origin, int cell, int count, int low, int high) {
+    if (cell <= 0) return CellSpan{0, std::min(count, 1)};
+    const long long first = std::max<long long>(0, (static_cast<long long>(low) - origin) / cell - 1);
+    const long long end = std::min<long long>(count, (static_cast<long long>(high) - origin) / cell + 1);
+    return CellSpan{static_cast<int>(first), static_cast<int>(std::max(first, end))};
+}
+
+} // namespace
 
 int dropGridCell(int px, int py, int width, int height, int columns, int rows) {
     if (columns <= 0 || rows <= 0) return -1;
@@ -63,8 +81,12 @@ void DropReceiver::draw(sf::RenderTarget& target, float dt) {
             const int cellWidth = width / gridColumns;
             const int cellHeight = height / gridRows;
             const sf::Color red(255, 0, 0, 255);
-            for (int row = 0; row < gridRows; ++row) {
-                for (int column = 0; column < gridColumns; ++column) {
+            // Only the cells in sight are outlined, however fine the grid.
+            const sf::IntRect seen = visibleArea(target);
+            const CellSpan rows = gridCellsSeen(p.y, cellHeight, gridRows, seen.top, seen.top + seen.height);
+            const CellSpan columns = gridCellsSeen(p.x, cellWidth, gridColumns, seen.left, seen.left + seen.width);
+            for (int row = rows.first; row < rows.end; ++row) {
+                for (int column = columns.first; column < columns.end; ++column) {
                     const int cx = p.x + column * cellWidth, cy = p.y + row * cellHeight;
                     drawRectangle(target, cx, cy, cellWidth, 1, red);
                     drawRectangle(target, cx, cy + cellHeight - 1, cellWidth, 1, red);

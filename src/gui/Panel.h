@@ -38,7 +38,12 @@ struct FrameLayout {
 
 // Where every piece of a nine-slice frame goes (screen pixels; x, y absolute). A shadow keeps
 // only the upper-right, lower-left and lower-right corners and the lower and right edges.
-FrameLayout frameLayout(const PanelFrame& frame, int x, int y, int width, int height, bool shadowOnly, int scale);
+// Given a visible area, only the pieces reaching into it are made and the fill is cut to it,
+// so the work follows what can be seen, not the size of the frame.
+FrameLayout frameLayout(const PanelFrame& frame, int x, int y, int width, int height, bool shadowOnly, int scale,
+                        const sf::IntRect* visible = nullptr);
+// The rectangle of world pixels a target's view shows.
+sf::IntRect visibleArea(const sf::RenderTarget& target);
 void drawFrame(sf::RenderTarget& target, const PanelFrame& frame, int x, int y, int width, int height,
                bool shadowOnly, int scale, const sf::Color& fillColor);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -91,27 +92,58 @@ void parseFontDescription(const std::string& content, gui::FontDescription& desc
     }
 }
 
-void FontManager::loadFont(const std::string& name) {
+namespace {
+
+// The description of a font, read from its file. A file that cannot be read or is not text,
+// or that holds no font set, is reported in one line naming it: the font then has no sets
+// and draws nothing.
+gui::FontDescription* readFontDescriptionFile(const std::string& name) {
     auto* description = new gui::FontDescription();
     description->setName(name);
-    std::ifstream file(resourcePath() + "data/gui/fonts/" + name + ".dat", std::ios::binary);
-    if (file) {
-        std::stringstream content;
-        content << file.rdbuf();
-        parseFontDescription(content.str(), *description);
-    } else {
-        std::printf("(FontManager) cannot read the description of font %s\n", name.c_str());
+    const std::string path = resourcePath() + "data/gui/fonts/" + name + ".dat";
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::printf("(FontManager) cannot read the description of font %s (%s)\n", name.c_str(), path.c_str());
+        return description;
     }
+    std::stringstream content;
+    content << file.rdbuf();
+    const std::string text = content.str();
+    const size_t nonText = findNonText(text);
+    if (nonText != std::string::npos) {
+        std::printf("(FontManager) font description %s refused, it is not text (%s): the font draws no text\n",
+                    path.c_str(), describeByteAt(text, nonText).c_str());
+        return description;
+    }
+    parseFontDescription(text, *description);
+    if (description->fontSets.empty())
+        std::printf("(FontManager) font description %s holds no font set: the font draws no text\n", path.c_str());
+    return description;
+}
+
+} // namespace
+
+void FontManager::addFont(gui::FontDescription* description) {
     auto* font = new gui::BitmapFont(description);
     // Colour 0 of the spring palette, what a font shows before a widget sets its own.
     font->setColor(sf::Color(239, 219, 193));
     fonts.push_back(font);
 }
 
+void FontManager::loadFont(const std::string& name) { addFont(readFontDescriptionFile(name)); }
+
 void FontManager::reloadFonts() {
     clear();
     static const char* const kSlotNames[kFontSlotCount] = {"normal", "normal", "bold1", "bold1", "large", "small"};
-    for (const char* name : kSlotNames) loadFont(name);
+    for (int slot = 0; slot < kFontSlotCount; ++slot) {
+        // A slot of a font an earlier slot has read takes a copy of that description, so each
+        // file is read, and a broken one reported, once.
+        const gui::BitmapFont* same = nullptr;
+        for (int earlier = 0; earlier < slot && !same; ++earlier)
+            if (std::strcmp(kSlotNames[earlier], kSlotNames[slot]) == 0) same = fonts[static_cast<size_t>(earlier)];
+        if (same) addFont(new gui::FontDescription(same->getDescription()));
+        else loadFont(kSlotNames[slot]);
+    }
 }
 
 } // namespace game

@@ -31,7 +31,8 @@ public:
     FontManager(const FontManager&) = delete;
     FontManager& operator=(const FontManager&) = delete;
 
-    // Reads "data/gui/fonts/<name>.dat", builds the font from it and appends it.
+    // Reads "data/gui/fonts/<name>.dat", builds the font from it and appends it. A description
+    // that cannot be used is reported in one line naming its file; the font then draws nothing.
     void loadFont(const std::string& name);
     // Replaces every font with the six slots, in slot order.
     void reloadFonts();
@@ -51,6 +52,8 @@ public:
 
 private:
     void clear();
+    // Builds a font from a description it takes over and appends it.
+    void addFont(gui::FontDescription* description);
 };
 
 // Applies the statements of a font description text to a description.

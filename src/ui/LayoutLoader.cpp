@@ -5,12 +5,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "app/core/SpriteManager.h"
+#include "app/core/StringUtils.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"
@@ -121,6 +124,14 @@ int readNumber(const std::string& token) {
     return static_cast<int>(negative ? -value : value);
 }
 
+// A length or position of the layout: the number, times the factor the caller gives (the UI
+// scale for screen pixels, 1 for lengths in texels the widget scales itself), held to the
+// extent that can be shown.
+int readExtent(const std::string& token, int factor) {
+    const int64_t value = static_cast<int64_t>(readNumber(token)) * factor;
+    return static_cast<int>(std::clamp<int64_t>(value, -kLayoutMaxExtent, kLayoutMaxExtent));
+}
+
 bool readYes(const std::string& token) { return token == "yes"; }
 
 int readVAlign(const std::string& word) {
@@ -155,13 +166,22 @@ class LayoutReader {
 public:
     explicit LayoutReader(GUI& owner) : gui(owner), game(owner.game) {}
 
-    gui::Window* read(std::istream& in) {
+    gui::Window* read(std::istream& in, const std::string& source) {
+        const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        const size_t nonText = findNonText(content);
+        if (nonText != std::string::npos) {
+            std::printf("Interface: layout %s refused, it is not text (%s): no window made\n", source.c_str(),
+                        describeByteAt(content, nonText).c_str());
+            return nullptr;
+        }
+        std::istringstream lines(content);
         std::string raw;
-        while (std::getline(in, raw)) {
+        while (std::getline(lines, raw)) {
             const std::string line = preparedLine(raw);
             if (line.empty() || line.compare(0, 2, "//") == 0) continue;
             readLine(splitQuoted(line, ' '));
         }
+        if (blocks == 0) std::printf("Interface: layout %s holds no block: nothing made\n", source.c_str());
         return firstWindow;
     }
 
@@ -198,13 +218,13 @@ private:
             r.hasIdLine = true;
         } else if (key == "idnum") r.idNum = readNumber(v);
         else if (key == "tag") r.tag = readNumber(v);
-        else if (key == "x") r.x = readNumber(v) * s;
-        else if (key == "y") r.y = readNumber(v) * s;
-        else if (key == "width") r.width = readNumber(v) * s;
-        else if (key == "height") r.height = readNumber(v) * s;
+        else if (key == "x") r.x = readExtent(v, s);
+        else if (key == "y") r.y = readExtent(v, s);
+        else if (key == "width") r.width = readExtent(v, s);
+        else if (key == "height") r.height = readExtent(v, s);
         // The magnitude only: a minus sign does not turn the offset round.
-        else if (key == "offsetx") r.offsetX = std::abs(readNumber(v));
-        else if (key == "offsety") r.offsetY = std::abs(readNumber(v));
+        else if (key == "offsetx") r.offsetX = std::abs(readExtent(v, 1));
+        else if (key == "offsety") r.offsetY = std::abs(readExtent(v, 1));
         else if (key == "color") r.color = readNumber(v);
         else if (key == "outlineColor") r.outlineColor = readNumber(v);
         else if (key == "selectionColor") r.selectionColor = readNumber(v);
@@ -216,24 +236,24 @@ private:
         else if (key == "shadowed") r.shadowed = readYes(v);
         else if (key == "shadowOffset") {
             if (n < 3) return;
-            r.shadowOffsetX = readNumber(v);
-            r.shadowOffsetY = readNumber(t[2]);
+            r.shadowOffsetX = readExtent(v, 1);
+            r.shadowOffsetY = readExtent(t[2], 1);
         } else if (key == "separator") {
             r.separator = readYes(v);
             if (n >= 3) r.separatorColor = readNumber(t[2]);
         } else if (key == "showSelection") r.showSelection = readYes(v);
         else if (key == "visibleRows") {
-            if (r.type == gui::WIDGET_LIST || r.type == gui::WIDGET_TABLE) r.visibleRows = readNumber(v);
-        } else if (key == "rowTextIndent") r.rowTextIndent = readNumber(v);
+            if (r.type == gui::WIDGET_LIST || r.type == gui::WIDGET_TABLE) r.visibleRows = readExtent(v, 1);
+        } else if (key == "rowTextIndent") r.rowTextIndent = readExtent(v, 1);
         else if (key == "allowedFontSet") r.allowedFontSets.push_back(readNumber(v));
         else if (key == "font") r.font = readNumber(v);
         else if (key == "debugData") r.debugData = readNumber(v);
         else if (key == "texture") r.texture = readNumber(v);
         else if (key == "vAlign") r.vAlign = readVAlign(v);
         else if (key == "hAlign") r.hAlign = readHAlign(v);
-        else if (key == "hOffset") r.hOffset = readNumber(v) * s;
+        else if (key == "hOffset") r.hOffset = readExtent(v, s);
         else if (key == "maxLength") r.maxLength = readNumber(v);
-        else if (key == "rowHeight") r.rowHeight = readNumber(v);
+        else if (key == "rowHeight") r.rowHeight = readExtent(v, 1);
         else if (key == "textureType") r.textureType = readNumber(v);
         else if (key == "allowed") r.allowed = v;
         else if (key == "toggle") r.toggle = readYes(v);
@@ -244,8 +264,8 @@ private:
         else if (key == "columns") readColumns(v);
         else if (key == "grid") {
             if (n < 3) return;
-            r.gridColumns = readNumber(v);
-            r.gridRows = readNumber(t[2]);
+            r.gridColumns = readExtent(v, 1);
+            r.gridRows = readExtent(t[2], 1);
         } else if (key == "columnWidths") readColumnWidths(t);
         else if (key == "text") r.text = textValue(v);
         else if (key == "title") r.title = textValue(v);
@@ -253,6 +273,7 @@ private:
 
     void begin(const std::string& word) {
         inBlock = true;
+        ++blocks;
         r.type = typeOfWord(word);
         r.x = r.y = r.width = r.height = 0;
         r.offsetX = r.offsetY = 0;
@@ -382,7 +403,7 @@ private:
                         kLayoutMaxColumns, given);
             return;
         }
-        for (size_t i = 0; i < given; ++i) r.columnWidths[i] = readNumber(t[i + 1]);
+        for (size_t i = 0; i < given; ++i) r.columnWidths[i] = readExtent(t[i + 1], 1);
     }
 
     gui::Widget* stateRoot() const { return gui.getRootWidget(game ? game->state : 0); }
@@ -510,7 +531,13 @@ private:
         list->separators = r.separator;
         list->separatorColor = r.separatorColor;
         list->rowHeight = r.rowHeight;
-        list->setHeight(s * r.rowHeight * r.visibleRows + 2 * s, false);
+        // The rows shown fit in the largest size a layout may give.
+        if (r.rowHeight > 0 && r.visibleRows > kLayoutMaxExtent / (s * r.rowHeight)) {
+            list->visibleRows = std::max(1, kLayoutMaxExtent / (s * r.rowHeight));
+            std::printf("Interface: %d visible rows of %d limited to %d\n", r.visibleRows, r.rowHeight,
+                        list->visibleRows);
+        }
+        list->setHeight(s * r.rowHeight * list->visibleRows + 2 * s, false);
         list->layout();
         list->showSelection = r.showSelection;
         list->fontIndex = static_cast<uint16_t>(r.font);
@@ -530,11 +557,14 @@ private:
     bool inBlock = false;
     int32_t currentId = -1;
     gui::Window* firstWindow = nullptr;
+    int blocks = 0;
 };
 
 } // namespace
 
-gui::Window* readLayout(GUI& gui, std::istream& in) { return LayoutReader(gui).read(in); }
+gui::Window* readLayout(GUI& gui, std::istream& in, const std::string& source) {
+    return LayoutReader(gui).read(in, source);
+}
 
 bool isInterfaceName(const std::string& name) {
     const std::filesystem::path relative(name);
@@ -556,8 +586,11 @@ gui::Window* GUI::loadInterface(const std::string& name) {
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    return readLayout(*this, in);
+    if (!in) {
+        std::printf("Interface: cannot open layout %s: no window made\n", path.c_str());
+        return nullptr;
+    }
+    return readLayout(*this, in, path);
 }
 
 } // namespace game

@@ -80,6 +80,15 @@ public:
 
 class FrameTest : public ::testing::Test {
 protected:
+    // What entering the title screen prints in a data folder without its layouts (the headless
+    // game has none of the pictures their windows are framed with).
+    static constexpr const char* kMenuWithoutLayouts =
+        "STATE_MAIN_MENU\nMainmenu init\n"
+        "Interface: cannot open layout data/interfaces/newgame.gui: no window made\n"
+        "Mainmenu: no title menu, its layout \"newgame\" made no window\n"
+        "Interface: cannot open layout data/interfaces/options.gui: no window made\n"
+        "Mainmenu: no options window, its layout \"options\" made no window\n";
+
     void SetUp() override {
         gui = headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
         testsupport::logScriptDelegates(g, &log);
@@ -210,6 +219,9 @@ TEST_F(FrameTest, JournalOrOverlayThenTheGui) {
 }
 
 TEST_F(FrameTest, DeferredRequestsRunAtTheEndOfTheFrame) {
+    testsupport::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "data");
+    testsupport::WorkingDirectory cwd(dir.path());
     enter(STATE_EXPLORATION);
     g.miniGame = new Overlay(&g, &log);
     captureOutput([&] { g.setState(STATE_EXPLORATION); });
@@ -220,7 +232,7 @@ TEST_F(FrameTest, DeferredRequestsRunAtTheEndOfTheFrame) {
     EXPECT_EQ(log, (CallLog{"logic.update", "screens.update", "world.draw", "logic.draw", "overlay.update",
                             "overlay.draw", "gui.updateAndDraw(1)", "gui.closeAllWindows", "overlay.clear",
                             "overlay.deleted", "gui.reset"}));
-    EXPECT_EQ(out, "STATE_MAIN_MENU\nMainmenu init\n");
+    EXPECT_EQ(out, kMenuWithoutLayouts);
     EXPECT_FALSE(g.relayoutRequested);
     EXPECT_FALSE(g.endMiniGameRequested);
     EXPECT_EQ(g.miniGame, nullptr);
@@ -259,7 +271,7 @@ TEST_F(FrameTest, LoadingScreenSkipsTheRestOfItsLastFrame) {
     g.loadingDone = true;
     std::string out = captureOutput([&] { g.runFrame(); });
     EXPECT_EQ(g.state, STATE_MAIN_MENU);
-    EXPECT_EQ(out, "STATE_MAIN_MENU\nMainmenu init\n");
+    EXPECT_EQ(out, kMenuWithoutLayouts);
     // Nothing of the frame after the loading screen: no GUI, no menu drawing.
     EXPECT_EQ(log, (CallLog{"gui.reset"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data/savegames/current"));

@@ -115,6 +115,34 @@ TEST(Localization, UnreadableEnglishKeepsTheTableWithoutMeta) {
     EXPECT_EQ(loc.getMeta(), nullptr);
 }
 
+TEST(Localization, ATableThatIsNotTextIsRefusedWholeAndReportedOnce) {
+    testsupport::TempDir dir;
+    dir.write("data/localization/en/strings.dat", "k:english\n");
+    // Good lines first: none of them may be taken from a file that is refused.
+    dir.write("data/localization/de/strings.dat", "k:deutsch\nother:x\n" + testsupport::noiseBytes(4000));
+    testsupport::WorkingDirectory wd(dir.path());
+    Localization loc(nullptr);
+    testing::internal::CaptureStdout();
+    loc.setLanguage("de");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testsupport::linesContaining(out, "data/localization/de/strings.dat"), 1) << out;
+    EXPECT_EQ(testsupport::linesContaining(out, ""), 1) << out;
+    EXPECT_NE(out.find("is not text (byte 0x"), std::string::npos) << out;
+    // As for any table that cannot be read: English.
+    EXPECT_EQ(loc.getLanguage(), "en");
+    EXPECT_EQ(loc.getTranslation("k"), "english");
+    EXPECT_EQ(loc.table().count("other"), 0u);
+
+    // A broken English table leaves the table in use as it was.
+    dir.write("data/localization/en/strings.dat", std::string("k:broken\0\n", 10));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(loc.loadFile("data/localization/en/strings.dat", nullptr));
+    out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Localization: string table data/localization/en/strings.dat is not text (byte 0x00 on line 1): "
+                   "its texts are not used\n");
+    EXPECT_EQ(loc.getTranslation("k"), "english");
+}
+
 TEST(Localization, LongCodesAreCutToThreeCharacters) {
     testsupport::TempDir dir;
     dir.write("data/localization/english/strings.dat", "k:v\n");

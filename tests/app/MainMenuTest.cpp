@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GuiRoutingFixture.h"
+#include "TestSupport.h"
 #include "app/core/AudioDevice.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/Launcher.h"
@@ -227,6 +228,31 @@ TEST_F(MainMenuTest, BuildsTheWindowsTextsAndTitleInTheMenuRoot) {
     for (const auto& plume : menu->plumes) EXPECT_EQ(plume.size(), 2u);
     // The new-game window stands at 0.8 x h - its height + 5 x s.
     EXPECT_EQ(menu->newGameWindow->y, 576 - menu->newGameWindow->height + 10);
+}
+
+TEST_F(MainMenuTest, ATitleLayoutThatCannotBeReadIsReportedAsTheMenuIsBuilt) {
+    const fs::path folder = world.dir.path() / "data" / "interfaces";
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {{"newgame.gui", "Mainmenu: no title menu"}, {"options.gui", "Mainmenu: no options window"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string good = world.dir.read("data/interfaces/" + std::string(c.file));
+        world.dir.write("data/interfaces/" + std::string(c.file), testsupport::noiseBytes(1500));
+        testing::internal::CaptureStdout();
+        menu->build();
+        const std::string out = testing::internal::GetCapturedStdout();
+        world.dir.write("data/interfaces/" + std::string(c.file), good);
+        EXPECT_EQ(testsupport::linesContaining(out, (folder / c.file).lexically_relative(world.dir.path()).string()), 1)
+            << out;
+        EXPECT_EQ(testsupport::linesContaining(out, c.says), 1) << out;
+        // The report, then nothing more than the menu's own first line.
+        EXPECT_EQ(testsupport::linesContaining(out, ""), 3) << out;
+    }
+    // The other window is still made when one is missing.
+    EXPECT_NE(menu->newGameWindow, nullptr);
+    EXPECT_EQ(menu->optionsWindow, nullptr);
 }
 
 TEST_F(MainMenuTest, TheCurtainOpensAndShowsTheMenu) {

@@ -113,3 +113,35 @@ TEST(Replace, CountsAndDoesNotRescan) {
     EXPECT_EQ(substrWrapped("abcdef", 8, 3), "cde");
     EXPECT_EQ(substrWrapped("abcdef", 4, 9), "ef");
 }
+
+TEST(TextCheck, FindsTheFirstByteThatIsNotText) {
+    const size_t none = std::string::npos;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t at;
+    } cases[] = {
+        {"plain with tab and line ends", "a:b\tc\r\nd\n", none},
+        {"letters of two and three bytes", "\xC3\xA4 \xD0\xAF \xE2\x82\xAC \xEF\xBB\xBF", none},
+        {"four bytes up to the last code point", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", none},
+        {"empty", "", none},
+        {"NUL", std::string("ab\0c", 4), 2},
+        {"control character", "ab\x01", 2},
+        {"delete", "x\x7F", 1},
+        {"lone continuation", "ok\x80", 2},
+        {"overlong two bytes", "\xC0\x80", 0},
+        {"overlong three bytes", "a\xE0\x80\x80", 1},
+        {"surrogate", "\xED\xA0\x80", 0},
+        {"past the last code point", "\xF4\x90\x80\x80", 0},
+        {"lead byte F5", "\xF5\x80\x80\x80", 0},
+        {"sequence cut by the end", "abc\xE2\x82", 3},
+        {"sequence cut by an ASCII byte", "\xE2\x82z", 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(findNonText(c.bytes), c.at) << c.what;
+}
+
+TEST(TextCheck, NamesTheByteAndItsLine) {
+    const std::string bytes = "first\nsecond\r\nthi\x8Frd";
+    EXPECT_EQ(describeByteAt(bytes, findNonText(bytes)), "byte 0x8F on line 3");
+    EXPECT_EQ(describeByteAt("\x01", 0), "byte 0x01 on line 1");
+}

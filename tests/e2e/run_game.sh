@@ -30,6 +30,11 @@ broken_startup_script)
 endless_startup_script)
     printf 'while true do end\n' > "$work/data/scripts/startup.lua"
     ;;
+broken_data_files)
+    for file in interfaces/newgame.gui gui/fonts/normal.dat localization/en/strings.dat; do
+        head -c 2000 /dev/urandom > "$work/data/$file"
+    done
+    ;;
 esac
 
 mkdir -p "$work/data/savegames/current"
@@ -38,6 +43,7 @@ echo stale > "$work/data/savegames/current/leftover.dat"
 start_program "$game"
 
 wait_for_window "Derorariv"
+[ "$case_name" = broken_data_files ] && wait_for_line '^Mainmenu: no title menu' "no line for the missing title menu"
 
 # The screenshot once a frame has drawn the background.
 for _ in $(seq 1 100); do
@@ -104,6 +110,12 @@ broken_startup_script)
 endless_startup_script)
     [ "$(grep -c 'startup.lua:1: script stopped: it ran past its budget' "$out")" = 1 ] ||
         fail "expected one line for the start-up script stopped by its budget"
+    ;;
+broken_data_files)
+    for file in data/interfaces/newgame.gui data/gui/fonts/normal.dat data/localization/en/strings.dat; do
+        [ "$(grep -c "$file.*is not text" "$out")" = 1 ] || fail "expected one line refusing $file"
+    done
+    [ "$(grep -c '^Mainmenu: no title menu' "$out")" = 1 ] || fail "expected one line for the missing title menu"
     ;;
 esac
 echo "PASS ($case_name)"

@@ -137,6 +137,70 @@ TEST(NineSlice, ZeroLengthsDrawNothingInsteadOfDividingByZero) {
     EXPECT_TRUE(l.pieces.empty());
 }
 
+bool pieceReaches(const gui::FramePiece& p, const sf::IntRect& area, int s) {
+    return sf::IntRect(p.x, p.y, p.textureRect.width * s, p.textureRect.height * s).intersects(area);
+}
+
+bool samePiece(const gui::FramePiece& a, const gui::FramePiece& b) {
+    return a.textureRect == b.textureRect && a.x == b.x && a.y == b.y;
+}
+
+TEST(NineSlice, AVisibleAreaKeepsExactlyThePiecesReachingIntoIt) {
+    gui::PanelFrame uneven = uniformFrame(3, false);
+    uneven.middleWidth = 5;
+    uneven.middleHeight = 7;
+    struct Case {
+        const char* what;
+        gui::PanelFrame frame;
+        bool shadowOnly;
+        sf::IntRect visible;
+    } cases[] = {
+        {"inside", uniformFrame(4, false), false, {30, 25, 90, 70}},
+        {"left edge cut", uniformFrame(4, true), false, {-50, -50, 81, 400}},
+        {"lower right corner", uneven, false, {250, 170, 500, 500}},
+        {"shadow", uneven, true, {17, 3, 33, 230}},
+        {"beside", uniformFrame(4, false), false, {400, 0, 50, 50}},
+    };
+    const int s = 2, x = 10, y = 5, width = 301, height = 203;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const gui::FrameLayout all = gui::frameLayout(c.frame, x, y, width, height, c.shadowOnly, s);
+        const gui::FrameLayout cut = gui::frameLayout(c.frame, x, y, width, height, c.shadowOnly, s, &c.visible);
+        std::vector<gui::FramePiece> expected;
+        for (const gui::FramePiece& p : all.pieces)
+            if (pieceReaches(p, c.visible, s)) expected.push_back(p);
+        ASSERT_EQ(cut.pieces.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(samePiece(cut.pieces[i], expected[i])) << i;
+        sf::IntRect fill;
+        const bool fillSeen = all.hasFill && all.fill.intersects(c.visible, fill);
+        EXPECT_EQ(cut.hasFill, fillSeen);
+        if (fillSeen) EXPECT_EQ(cut.fill, fill);
+    }
+}
+
+TEST(NineSlice, AHugeFrameMakesOnlyThePiecesOfTheScreen) {
+    // Two million pixels each way, most of it off screen on every side: the work is that of
+    // the 640 x 480 that can be seen.
+    const sf::IntRect screen(0, 0, 640, 480);
+    for (bool filled : {true, false}) {
+        SCOPED_TRACE(filled ? "filled" : "tiled inside");
+        const gui::FrameLayout l =
+            gui::frameLayout(uniformFrame(4, filled), -1000000, -1000000, 2000000, 2000000, false, 2, &screen);
+        for (const gui::FramePiece& p : l.pieces) ASSERT_TRUE(pieceReaches(p, screen, 2)) << p.x << "," << p.y;
+        // Tiles of 8 screen pixels: at most one screen of them, and a row and column more.
+        EXPECT_LE(l.pieces.size(), size_t{(640 / 8 + 1) * (480 / 8 + 1)});
+        EXPECT_EQ(l.hasFill, filled);
+        if (filled) EXPECT_EQ(l.fill, screen);
+    }
+    // The right and lower edges on screen: the far corner and the last edge tiles are there.
+    const gui::FrameLayout corner =
+        gui::frameLayout(uniformFrame(4, true), -1999400, -1999600, 2000000, 2000000, false, 2, &screen);
+    EXPECT_TRUE(hasPiece(corner, {8, 8, 4, 4}, 592, 392));
+    EXPECT_TRUE(hasPiece(corner, {4, 8, 4, 4}, 584, 392));
+    EXPECT_TRUE(hasPiece(corner, {8, 4, 4, 4}, 592, 384));
+    EXPECT_EQ(corner.fill, sf::IntRect(0, 0, 592, 392));
+}
+
 TEST(PanelStyles, EachStyleDrawsItsBoxAndLines) {
     GuiWorld world(2);
     struct Case {

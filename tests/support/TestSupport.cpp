@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include <cstdint>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -42,6 +43,28 @@ WorkingDirectory::WorkingDirectory(const std::filesystem::path& dir) : previous(
 WorkingDirectory::~WorkingDirectory() { std::filesystem::current_path(previous); }
 
 std::string sourceDir() { return DERORARIV_SOURCE_DIR; }
+
+int linesContaining(const std::string& output, const std::string& text) {
+    int count = 0;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        count += output.substr(start, end - start).find(text) != std::string::npos;
+        start = end + 1;
+    }
+    return count;
+}
+
+std::string noiseBytes(size_t count) {
+    std::string noise;
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < count; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        noise.push_back(static_cast<char>(seed >> 24));
+    }
+    return noise;
+}
 
 } // namespace testsupport
 

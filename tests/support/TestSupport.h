@@ -34,4 +34,10 @@ private:
 
 std::string sourceDir();
 
+// How many lines of a captured output contain a text (all lines for the empty text).
+int linesContaining(const std::string& output, const std::string& text);
+
+// Bytes that are not text, the same on every run: a broken data file.
+std::string noiseBytes(size_t count);
+
 } // namespace testsupport

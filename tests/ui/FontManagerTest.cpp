@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiWorld.h"
+#include "TestSupport.h"
 #include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
@@ -154,4 +155,39 @@ TEST(FontManager, MeasuresAndDrawsBySlotForTheFrame) {
     EXPECT_EQ(img.getPixel(3, 5), sf::Color(9, 200, 9));
     EXPECT_EQ(img.getPixel(2, 5), kBackground);
     EXPECT_EQ(img.getPixel(21, 21), kBackground);
+}
+
+TEST(FontManager, EachBrokenDescriptionIsReportedOnceNamingItsFile) {
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd(dir.path());
+    writeFixtureFont(dir, "normal", standardFontSets(6));
+    writeFixtureFont(dir, "bold1", standardFontSets(7));
+    writeFixtureFont(dir, "large", standardFontSets(10));
+    writeFixtureFont(dir, "small", standardFontSets(5));
+    // "normal" and "bold1" fill two slots each: still one line for each file.
+    dir.write("data/gui/fonts/normal.dat", testsupport::noiseBytes(3000));
+    dir.write("data/gui/fonts/bold1.dat", "// no set in here\nrowHeight 4\nletterSpacing 1\n");
+    game::Game game;
+    game::FontManager fonts(&game);
+    testing::internal::CaptureStdout();
+    fonts.reloadFonts();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testsupport::linesContaining(out, "data/gui/fonts/normal.dat"), 1) << out;
+    EXPECT_EQ(testsupport::linesContaining(out, "data/gui/fonts/bold1.dat"), 1) << out;
+    EXPECT_NE(out.find("is not text"), std::string::npos) << out;
+    EXPECT_NE(out.find("holds no font set"), std::string::npos) << out;
+    EXPECT_EQ(testsupport::linesContaining(out, ""), 2) << out;
+    ASSERT_EQ(fonts.fontCount(), 6u);
+    for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(fonts.getFont(slot)->findGlyph(u'a'), gui::BitmapFont::kNoGlyph) << slot;
+    EXPECT_NE(fonts.getFont(4)->findGlyph(u'a'), gui::BitmapFont::kNoGlyph);
+    // The slots sharing a good file still have fonts of their own.
+    dir.write("data/gui/fonts/normal.dat", fixtureFontDescription(standardFontSets(6)));
+    testing::internal::CaptureStdout();
+    fonts.reloadFonts();
+    const std::string again = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testsupport::linesContaining(again, ""), 1) << again; // bold1 is still broken
+    EXPECT_EQ(testsupport::linesContaining(again, "data/gui/fonts/bold1.dat"), 1) << again;
+    EXPECT_NE(fonts.getFont(0), fonts.getFont(1));
+    EXPECT_EQ(fonts.getFont(1)->glyphRect(fonts.getFont(1)->findGlyph(u'M')),
+              fonts.getFont(0)->glyphRect(fonts.getFont(0)->findGlyph(u'M')));
 }

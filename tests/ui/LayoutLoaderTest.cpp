@@ -2,9 +2,11 @@
 // parent rules, close bindings and the refusals of bad input.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "GuiRoutingFixture.h"
+#include "TestSupport.h"
 #include "app/core/Localization.h"
 #include "app/core/SpriteManager.h"
 #include "gui/CheckBox.h"
@@ -249,7 +251,45 @@ TEST_F(LayoutTest, BadInputIsRefusedWithOneLine) {
                                "begin window\nwidth 40\nheight 99999999999999999999\nend\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->height, game::kLayoutMaxNumber);
+    EXPECT_EQ(window->height, game::kLayoutMaxExtent);
+}
+
+TEST_F(LayoutTest, HugeSizesAreHeldToWhatCanBeShownAndDrawnByTheScreenful) {
+    const std::string huge = "2147483647";
+    gui::Window* window = load("begin window\nwidth " + huge + "\nheight " + huge + "\noffsetx " + huge +
+                               "\nshadowOffset " + huge + " -" + huge + "\nend\n"
+                               "begin panel\nid far\nx -" + huge + "\ny " + huge + "\nwidth " + huge + "\nend\n"
+                               "begin list\nid tall\nvisibleRows " + huge + "\nrowHeight " + huge + "\nend\n"
+                               "begin table\nid wide\nvisibleRows " + huge + "\ncolumns 1\ncolumnWidths " + huge +
+                               "\nend\n"
+                               "begin dropreceiver\nid fine\ngrid " + huge + " " + huge + "\nwidth 64\nheight 64\nend\n");
+    ASSERT_NE(window, nullptr);
+    const int most = game::kLayoutMaxExtent;
+    EXPECT_EQ(sf::Vector2i(window->width, window->height), sf::Vector2i(most, most));
+    EXPECT_EQ(sf::Vector2i(window->shadowOffsetX, window->shadowOffsetY), sf::Vector2i(most, -most));
+    auto* far = find<gui::Panel>("far");
+    EXPECT_EQ(sf::Vector3i(far->x, far->y, far->width), sf::Vector3i(-most, most, most));
+    auto* tall = find<gui::List>("tall");
+    EXPECT_GE(tall->visibleRows, 1);
+    EXPECT_LE(tall->height, most + 2);
+    EXPECT_LE(find<gui::Table>("wide")->getColumn(0)->width, most);
+    EXPECT_EQ(find<gui::DropReceiver>("fine")->gridColumns, most);
+
+    // Drawn, the window's frame is cut to the screen: no more pieces than tiles fit on it.
+    find<gui::DropReceiver>("fine")->debug = true;
+    guitest::Canvas canvas(320, 240);
+    gui->updateAndDrawOn(&canvas.target(), g.state);
+    const gui::Panel& frame = *window->framePanel;
+    ASSERT_TRUE(frame.frame.on);
+    const sf::IntRect seen = gui::visibleArea(canvas.target());
+    EXPECT_EQ(seen, sf::IntRect(0, 0, 320, 240));
+    const sf::Vector2i at = frame.getAbsolutePosition();
+    const gui::FrameLayout pieces =
+        gui::frameLayout(frame.frame, at.x, at.y, frame.width, frame.height, false, 1, &seen);
+    for (const gui::FramePiece& p : pieces.pieces)
+        EXPECT_TRUE(sf::IntRect(p.x, p.y, p.textureRect.width, p.textureRect.height).intersects(seen));
+    EXPECT_LT(pieces.pieces.size(), gui::frameLayout(frame.frame, at.x, at.y, frame.width, frame.height, false, 1)
+                                        .pieces.size());
 }
 
 TEST_F(LayoutTest, ReaderSurvivesBinaryInput) {
@@ -258,7 +298,39 @@ TEST_F(LayoutTest, ReaderSurvivesBinaryInput) {
     std::istringstream in("begin list\ndebugData 50000\nend\nbegin\x01 window\n\"\"\"\n" + junk);
     testing::internal::CaptureStdout();
     game::readLayout(*gui, in);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Interface: debugData 50000 limited to 1000 rows\n");
+    // Refused before its first block is built.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Interface: layout layout refused, it is not text (byte 0x01 on line 4): no window made\n");
+    EXPECT_EQ(stateRoot()->getChildrenCount(), 0u);
+}
+
+TEST_F(LayoutTest, ALayoutThatCannotBeReadMakesNothingAndSaysSoOnce) {
+    const std::string noise = testsupport::noiseBytes(2000);
+    const std::string goodBlock = "begin window\nid early\nwidth 40\nheight 30\nend\n";
+    struct Case {
+        const char* what;
+        bool written;
+        std::string content;
+        const char* says;
+    } cases[] = {
+        {"random bytes", true, noise, "is not text"},
+        {"a good block, then bytes that are not text", true, goodBlock + std::string("x 1\0\0\0", 7), "line 6"},
+        {"text without a block", true, "this is no layout\nat all\n", "holds no block"},
+        {"empty", true, "", "holds no block"},
+        {"missing", false, "", "cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(world.dir.path() / "data/interfaces/fixture.gui");
+        if (c.written) world.dir.write("data/interfaces/fixture.gui", c.content);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(gui->loadInterface("fixture"), nullptr);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testsupport::linesContaining(out, "data/interfaces/fixture.gui"), 1) << out;
+        EXPECT_EQ(testsupport::linesContaining(out, ""), 1) << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << out;
+        EXPECT_EQ(stateRoot()->getChildrenCount(), 0u);
+    }
 }
 
 } // namespace

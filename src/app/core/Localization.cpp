@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "app/core/Helpers.h"
+#include "app/core/StringUtils.h"
 
 namespace game {
 
@@ -36,9 +40,19 @@ std::string expandLineBreaks(const std::string& line) {
 
 } // namespace
 
-bool readKeyTextFile(const std::string& path, std::map<std::string, std::string>& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+bool readKeyTextFile(const std::string& path, std::map<std::string, std::string>& out, std::string* refusal) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        if (refusal) *refusal = "cannot be opened";
+        return false;
+    }
+    const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const size_t nonText = findNonText(content);
+    if (nonText != std::string::npos) {
+        if (refusal) *refusal = "is not text (" + describeByteAt(content, nonText) + ")";
+        return false;
+    }
+    std::istringstream in(content);
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line == "\r") continue;
@@ -80,7 +94,12 @@ bool Localization::loadFile(const std::string& path, const char* code) {
         file += "/strings.dat";
     }
     std::map<std::string, std::string> table;
-    if (!readKeyTextFile(file, table)) return false;
+    std::string refusal;
+    if (!readKeyTextFile(file, table, &refusal)) {
+        std::printf("Localization: string table %s %s: its texts are not used\n", file.c_str(),
+                    refusal.c_str());
+        return false;
+    }
     strings = std::move(table);
     if (code) storeLanguage(code);
     return true;

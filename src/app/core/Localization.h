@@ -26,7 +26,8 @@ public:
     // Switches to a language; a table that cannot be read falls back to "en".
     virtual void setLanguage(const std::string& code);
     // Reads a string table. A path not ending in ".dat" together with a code names a folder
-    // holding <code>/strings.dat. False when the file cannot be opened (the table stays).
+    // holding <code>/strings.dat. False when the file cannot be opened or is not text (the
+    // table stays); either is reported in one line naming the file.
     virtual bool loadFile(const std::string& path, const char* code);
     // The text of a key; a missing key is added with the empty text.
     virtual std::string getTranslation(const std::string& key);
@@ -51,7 +52,9 @@ private:
 // Reads the key/text lines of a table file into a map: the key is everything before the
 // first ':', the text everything after it without leading blanks and tabs; "//" lines and
 // empty lines are skipped; "\n" in a line becomes a line break; the first of two equal keys
-// counts. False when the file cannot be opened.
-bool readKeyTextFile(const std::string& path, std::map<std::string, std::string>& out);
+// counts. False, with nothing read, when the file cannot be opened or holds bytes that are
+// not text; the refusal, when asked for, then says which ("is not text (byte 0x8F on line 3)").
+bool readKeyTextFile(const std::string& path, std::map<std::string, std::string>& out,
+                     std::string* refusal = nullptr);
 
 } // namespace game

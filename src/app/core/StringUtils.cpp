@@ -255,4 +255,60 @@ WideString utf8ToWide(const std::string& text) {
 std::string utf8ToLower(const std::string& text) { return mapAsciiCase(text, ::tolower); }
 std::string utf8ToUpper(const std::string& text) { return mapAsciiCase(text, ::toupper); }
 
+namespace {
+
+bool isContinuation(unsigned char c) { return (c & 0xC0u) == 0x80u; }
+
+// The length of the well-formed UTF-8 sequence at an offset, or 0 when there is none there.
+// Overlong forms, surrogates and values past U+10FFFF are not well formed.
+size_t wellFormedSequence(const std::string& bytes, size_t at) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char lead = byte(at);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
+    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (at + length > bytes.size()) return 0;
+    if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (!isContinuation(byte(at + i))) return 0;
+    return length;
+}
+
+} // namespace
+
+size_t findNonText(const std::string& bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) return i;
+            ++i;
+            continue;
+        }
+        const size_t length = wellFormedSequence(bytes, i);
+        if (length == 0) return i;
+        i += length;
+    }
+    return std::string::npos;
+}
+
+std::string describeByteAt(const std::string& bytes, size_t offset) {
+    if (offset >= bytes.size()) return "the end";
+    size_t line = 1;
+    for (size_t i = 0; i < offset; ++i) line += bytes[i] == '\n';
+    return formatString("byte 0x%02X on line %zu", static_cast<unsigned>(static_cast<unsigned char>(bytes[offset])),
+                        line);
+}
+
 } // namespace game

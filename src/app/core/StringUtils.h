@@ -34,6 +34,13 @@ std::string replaceString(const std::string& text, const std::string& search,
 std::string wideToUtf8(const WideString& wide);
 WideString utf8ToWide(const std::string& text);
 std::string utf8ToLower(const std::string& text);
+
+// Where bytes read from a data file stop being text: the offset of the first control character
+// other than tab, line feed and carriage return, or of the first byte that does not begin or
+// continue a well-formed UTF-8 sequence; npos when all of it is text.
+size_t findNonText(const std::string& bytes);
+// The byte at an offset and the line it stands on, for a diagnostic: "byte 0x8F on line 3".
+std::string describeByteAt(const std::string& bytes, size_t offset);
 std::string utf8ToUpper(const std::string& text);
 
 } // namespace game

@@ -205,6 +205,8 @@ void MainMenu::build() {
     newGameWindow = gui.loadInterface("newgame");
     if (newGameWindow)
         newGameWindow->setY(static_cast<int>(0.8 * h - newGameWindow->height + 5 * s), true);
+    else
+        std::printf("Mainmenu: no title menu, its layout \"newgame\" made no window\n");
 
     createTexts(w, h, s);
     titleImage = gui.createImage(0, 0, sceneSprite(game, IMAGE_TITLE, SPRITES_GUI));
@@ -261,7 +263,10 @@ void MainMenu::buildOptionsWindow() {
     GUI& gui = *game->gui;
     const int s = scaleFactor();
     optionsWindow = gui.loadInterface("options");
-    if (!optionsWindow) return;
+    if (!optionsWindow) {
+        std::printf("Mainmenu: no options window, its layout \"options\" made no window\n");
+        return;
+    }
     optionsWindow->setIsVisible(false);
     gui::Button* close = gui.createButton(
         translate("close_button"),
