@@ -4,7 +4,7 @@
 # the game; "New game" with a difficulty starts the story; a quick game generates a world.
 # A first run without conf.dat starts from the defaults and keeps what the options change.
 #   run_menu.sh CASE GAME XCLOSE DATA
-#   CASE: title | options | missing_config | new_game | quick_game
+#   CASE: title | options | missing_config | new_game | quick_game | huge_layout
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -203,6 +203,15 @@ quick_game)
     # The world is being generated: the title screen's windows are gone from the screen.
     shot generating "$nx" "$ny" 312 232
     [ "$(share_of generating "$cream")" -lt 40 ] || fail "still on the title screen after Start"
+    close_window
+    ;;
+huge_layout)
+    # The title menu's window as wide and tall as a layout number goes: held to what a screen can
+    # show, it covers the screen and still closes at once.
+    sed -i 's/^\(\s*\)\(width\|height\) .*/\1\2 2147483647/' "$work/data/interfaces/newgame.gui"
+    start_game
+    measure
+    wait_for_menu
     close_window
     ;;
 *)
