@@ -28,7 +28,7 @@ constexpr int kLayoutMaxExtent = 16384;
 // window built, or null when there is none. Bytes that are not text refuse the whole layout
 // before anything is built; the refusal, and a layout without a single block, is reported in
 // one line naming the source.
-gui::Window* readLayout(GUI& gui, std::istream& in, const std::string& source = "layout");
+gui::Window* readLayout(GUI& gui, std::istream& in, const std::string& source = "(stream)");
 
 // Whether an interface name (of a layout or a scripted interface) stays inside the interface
 // folder: not empty, not absolute, without a ".." part.

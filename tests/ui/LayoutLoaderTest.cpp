@@ -300,7 +300,7 @@ TEST_F(LayoutTest, ReaderSurvivesBinaryInput) {
     game::readLayout(*gui, in);
     // Refused before its first block is built.
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Interface: layout layout refused, it is not text (byte 0x01 on line 4): no window made\n");
+              "Interface: layout (stream) refused, it is not text (byte 0x01 on line 4): no window made\n");
     EXPECT_EQ(stateRoot()->getChildrenCount(), 0u);
 }
 
