@@ -7,6 +7,7 @@
 
 #include "FakeAudio.h"
 #include "RecordFile.h"
+#include "WhiteSprite.h"
 #include "app/Game.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
@@ -253,19 +254,15 @@ TEST(MapObjectMedia, RelinkFindsRecordsAndLeavesUnknownSlotsEmpty) {
 TEST(MapObjectDraw, DrawsSlotZeroAtItsOffsetsOrNothing) {
     sf::RenderTexture canvas;
     ASSERT_TRUE(canvas.create(64, 64));
-    sf::Texture texture;
-    sf::Image pixels;
-    pixels.create(2, 2, sf::Color::White);
-    ASSERT_TRUE(texture.loadFromImage(pixels));
-    sf::Sprite sprite(texture);
-    SpriteRecord record;
-    record.sprite = &sprite;
+    testsupport::WhiteSprite white(2);
+    ASSERT_TRUE(white.loaded);
+    sf::Sprite& sprite = white.sprite;
 
     MapObject empty;
     canvas.clear(sf::Color::Black);
     empty.draw(canvas, 2.0f, 0, 0); // no sprite: nothing drawn, nothing crashes
 
-    MapObject object(&record, OBJECT_ROCK);
+    MapObject object(&white.record, OBJECT_ROCK);
     object.setPosition(10.0f, 12.0f);
     object.drawOffsetX = 3;
     object.drawOffsetY = -4;

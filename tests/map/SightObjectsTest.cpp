@@ -4,6 +4,7 @@
 #include <SFML/Graphics.hpp>
 
 #include "RecordFile.h"
+#include "WhiteSprite.h"
 #include "app/core/SpriteManager.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"
@@ -187,18 +188,14 @@ TEST_F(SightRecord, AVillageInTheCaveSlotIsReadAndDroppedInStep) {
 TEST(SightDrawing, TemplesAndVillagesIgnoreTheHorizontalOffset) {
     sf::RenderTexture canvas;
     ASSERT_TRUE(canvas.create(32, 32));
-    sf::Texture texture;
-    sf::Image pixels;
-    pixels.create(1, 1, sf::Color::White);
-    ASSERT_TRUE(texture.loadFromImage(pixels));
-    sf::Sprite sprite(texture);
-    SpriteRecord record;
-    record.sprite = &sprite;
+    testsupport::WhiteSprite white(1);
+    ASSERT_TRUE(white.loaded);
+    sf::Sprite& sprite = white.sprite;
 
     Temple temple;
     Village village;
     for (MapObject* sight : {static_cast<MapObject*>(&temple), static_cast<MapObject*>(&village)}) {
-        sight->sprites[0] = &record;
+        sight->sprites[0] = &white.record;
         sight->setPosition(10.0f, 20.0f);
         sight->drawOffsetX = 7;
         sight->drawOffsetY = -3;
