@@ -86,18 +86,36 @@ bool ZipWriter::close() {
 
 namespace {
 
+constexpr size_t kBlockBytes = 1 << 16;
+
 // The archive as the ZIP reader sees it. The reader takes its headers a few bytes at a time
-// and seeks between the central directory and each entry's local header; served through a
-// small window read with pread, that costs one system call per window instead of a seek and
-// a refill of a stdio buffer per header.
+// and goes back and forth between the central directory and each entry's local header; two
+// windows read with pread (one settles on the directory, the other walks the entries) serve
+// those reads from memory, and an entry's first bytes are taken from the window its local
+// header was read into.
 struct ArchiveSource {
+    struct Window {
+        uint64_t start = 0;
+        size_t length = 0;
+        unsigned long lastUse = 0;
+        unsigned char bytes[kBlockBytes];
+    };
     int fd = -1;
     uint64_t size = 0;
     uint64_t position = 0;
-    uint64_t windowStart = 0;
-    size_t windowLength = 0;
+    unsigned long uses = 0;
     bool failed = false;
-    unsigned char window[8192];
+    Window windows[2];
+
+    // The window holding the byte at offset, or nullptr.
+    Window* holding(uint64_t offset) {
+        for (Window& w : windows)
+            if (offset >= w.start && offset < w.start + w.length) {
+                w.lastUse = ++uses;
+                return &w;
+            }
+        return nullptr;
+    }
 };
 
 voidpf ZCALLBACK archiveSourceOpen(voidpf opaque, const void* filename, int mode) {
@@ -113,8 +131,8 @@ voidpf ZCALLBACK archiveSourceOpen(voidpf opaque, const void* filename, int mode
     }
     src->size = static_cast<uint64_t>(info.st_size);
     src->position = 0;
-    src->windowLength = 0;
     src->failed = false;
+    for (ArchiveSource::Window& w : src->windows) w.length = 0;
     return src;
 }
 
@@ -136,24 +154,27 @@ uLong ZCALLBACK archiveSourceRead(voidpf, voidpf stream, void* buf, uLong size) 
     auto* out = static_cast<unsigned char*>(buf);
     uLong done = 0;
     while (done < size) {
-        if (src->position < src->windowStart || src->position >= src->windowStart + src->windowLength) {
-            // A request larger than the window goes straight to the file.
-            if (size - done >= sizeof src->window) {
+        ArchiveSource::Window* w = src->holding(src->position);
+        if (!w) {
+            // A request larger than a window goes straight to the file.
+            if (size - done >= kBlockBytes) {
                 const size_t got = readAt(src->fd, out + done, size - done, src->position);
                 if (got < size - done) src->failed = src->position + got < src->size;
                 src->position += got;
                 return done + static_cast<uLong>(got);
             }
-            src->windowStart = src->position;
-            src->windowLength = readAt(src->fd, src->window, sizeof src->window, src->position);
-            if (src->windowLength == 0) {
+            w = src->windows[0].lastUse <= src->windows[1].lastUse ? &src->windows[0] : &src->windows[1];
+            w->lastUse = ++src->uses;
+            w->start = src->position;
+            w->length = readAt(src->fd, w->bytes, kBlockBytes, src->position);
+            if (w->length == 0) {
                 src->failed = src->position < src->size;
                 break;
             }
         }
-        const size_t at = static_cast<size_t>(src->position - src->windowStart);
-        const size_t n = std::min<size_t>(src->windowLength - at, size - done);
-        std::memcpy(out + done, src->window + at, n);
+        const size_t at = static_cast<size_t>(src->position - w->start);
+        const size_t n = std::min<size_t>(w->length - at, size - done);
+        std::memcpy(out + done, w->bytes + at, n);
         done += static_cast<uLong>(n);
         src->position += n;
     }
@@ -289,6 +310,10 @@ bool ZipReader::extract(int index, const std::string& destinationPath) {
     if (unzOpenCurrentFile2(uf, &method, nullptr, 1) != UNZ_OK) return false;
     const uint64_t dataStart = unzGetCurrentFileZStreamPos64(uf);
     if (unzCloseCurrentFile(uf) != UNZ_OK || method != entry.method) return false;
+    // Headers that place the entry's bytes past the end of the file describe a damaged archive,
+    // whatever the bytes that are there would inflate to.
+    ArchiveSource* src = static_cast<ArchiveSource*>(source);
+    if (dataStart > src->size || entry.packed > src->size - dataStart) return false;
     const bool deflated = method == Z_DEFLATED;
 
     if (deflated) {
@@ -303,8 +328,10 @@ bool ZipReader::extract(int index, const std::string& destinationPath) {
             return false;
         }
     }
-    input.resize(1 << 18);
-    output.resize(1 << 18);
+    // Blocks of the writer's size, small enough to come from the heap rather than be mapped
+    // and unmapped at every load.
+    input.resize(kBlockBytes);
+    output.resize(kBlockBytes);
     std::FILE* out = std::fopen(destinationPath.c_str(), "wb");
     if (!out) return false;
     bool ok = true;
@@ -321,21 +348,29 @@ bool ZipReader::extract(int index, const std::string& destinationPath) {
     uint64_t at = dataStart;
     uint64_t left = entry.packed;
     // Compressed bytes after the end of the Deflate stream carry nothing and are not read.
-    const int fd = static_cast<ArchiveSource*>(source)->fd;
     while (ok && left > 0 && !(deflated && streamEnded)) {
-        const size_t want = static_cast<size_t>(std::min<uint64_t>(left, input.size()));
-        const size_t got = readAt(fd, input.data(), want, at);
-        if (got < want) {
-            ok = false; // the archive ends before the entry's bytes do
-            break;
+        const unsigned char* block = nullptr;
+        size_t got = 0;
+        if (const ArchiveSource::Window* w = src->holding(at)) {
+            // The first bytes usually came in with the local header.
+            block = w->bytes + (at - w->start);
+            got = static_cast<size_t>(std::min<uint64_t>(left, w->start + w->length - at));
+        } else {
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(left, input.size()));
+            got = readAt(src->fd, input.data(), want, at);
+            block = input.data();
+            if (got < want) {
+                ok = false; // the archive ends before the entry's bytes do
+                break;
+            }
         }
         at += got;
         left -= got;
         if (!deflated) {
-            ok = emit(input.data(), static_cast<size_t>(got));
+            ok = emit(block, got);
             continue;
         }
-        inflater->next_in = input.data();
+        inflater->next_in = const_cast<unsigned char*>(block);
         inflater->avail_in = static_cast<uInt>(got);
         // Inflate until this input is used up and nothing is left waiting for room.
         do {
