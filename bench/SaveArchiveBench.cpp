@@ -37,7 +37,7 @@ constexpr size_t kChunk = 1 << 16;
 constexpr int kSectorsX = 20;
 constexpr int kSectorsY = 15;
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 21;
 
 using Clock = std::chrono::steady_clock;
 
