@@ -267,30 +267,37 @@ void report(benchmark::State& state, const char* what, const std::vector<double>
                 scratch.files.size(), static_cast<double>(scratch.totalBytes) / 1e6, figure, floor, figure / floor);
 }
 
+// Times the archive operation and its floor kRounds times back to back, alternating which goes
+// first; `prepare` runs untimed before each.
+template <class Prepare, class Figure, class Floor>
+void timeRounds(Prepare prepare, Figure figure, Floor floor, std::vector<double>& figures, std::vector<double>& floors) {
+    auto timed = [&](auto& work, std::vector<double>& into) {
+        prepare();
+        auto start = Clock::now();
+        work();
+        into.push_back(millisecondsSince(start));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2) {
+            timed(figure, figures);
+            timed(floor, floors);
+        } else {
+            timed(floor, floors);
+            timed(figure, figures);
+        }
+    }
+}
+
 void BM_PackScratchFolder(benchmark::State& state) {
     Scratch scratch;
     std::vector<double> figures, floors;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            auto pack = [&] {
-                auto start = Clock::now();
-                if (!game::packFolder((scratch.root / "current").string(), scratch.archive.string()))
-                    state.SkipWithError("packing failed");
-                figures.push_back(millisecondsSince(start));
-            };
-            auto floor = [&] {
-                auto start = Clock::now();
-                scratch.deflateFloor();
-                floors.push_back(millisecondsSince(start));
-            };
-            if (round % 2) {
-                pack();
-                floor();
-            } else {
-                floor();
-                pack();
-            }
-        }
+        timeRounds([] {},
+                   [&] {
+                       if (!game::packFolder((scratch.root / "current").string(), scratch.archive.string()))
+                           state.SkipWithError("packing failed");
+                   },
+                   [&] { scratch.deflateFloor(); }, figures, floors);
     }
     report(state, "pack", figures, floors, scratch);
 }
@@ -302,28 +309,13 @@ void BM_UnpackScratchFolder(benchmark::State& state) {
     const fs::path out = scratch.root / "out";
     std::vector<double> figures, floors;
     for (auto _ : state) {
-        for (int round = 0; round < kRounds; ++round) {
-            auto unpack = [&] {
-                scratch.freshFolder(out);
-                auto start = Clock::now();
-                if (!game::unpackArchive(scratch.archive.string(), out.string()).complete)
-                    state.SkipWithError("unpacking failed");
-                figures.push_back(millisecondsSince(start));
-            };
-            auto floor = [&] {
-                scratch.freshFolder(out);
-                auto start = Clock::now();
-                scratch.inflateFloor(out);
-                floors.push_back(millisecondsSince(start));
-            };
-            if (round % 2) {
-                unpack();
-                floor();
-            } else {
-                floor();
-                unpack();
-            }
-        }
+        // A load unpacks into a new, empty folder; so does the floor.
+        timeRounds([&] { scratch.freshFolder(out); },
+                   [&] {
+                       if (!game::unpackArchive(scratch.archive.string(), out.string()).complete)
+                           state.SkipWithError("unpacking failed");
+                   },
+                   [&] { scratch.inflateFloor(out); }, figures, floors);
     }
     report(state, "unpack", figures, floors, scratch);
 }
