@@ -61,11 +61,12 @@ public:
     // Checks the entry count against kMaxEntries, then every entry's declared size against
     // kMaxEntryBytes and their sum against kMaxTotalBytes, without extracting anything.
     Bounds checkBounds();
-    // The name of entry i as stored; "" when i is out of range or the name does not fit 1 KiB.
+    // The name of entry i as stored; "" when i is out of range, the name does not fit 1 KiB or
+    // the directory was not read (unreadable, or more entries than kMaxEntries).
     std::string entryName(int index);
     // Extracts entry i into the file destinationPath. Stored and Deflate entries are read;
-    // a bad checksum, an oversized entry, more or fewer bytes than the entry declares or a
-    // write failure gives false and removes the file. Reading stops as soon as the bytes pass
+    // a bad checksum, an oversized entry, more or fewer bytes than the entry declares, bytes
+    // placed past the end of the archive or a write failure gives false and removes the file. Reading stops as soon as the bytes pass
     // the declared size.
     bool extract(int index, const std::string& destinationPath);
     void close();
