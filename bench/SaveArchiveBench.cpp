@@ -1,12 +1,22 @@
-// Packing and unpacking a scratch folder of 64 sector-sized files, against plain zlib
-// deflate and inflate of the same bytes in the same run. The counter "vs_zlib" is the ratio
-// of the archive's time to zlib's; the aim is at most 1.3.
+// Packing and unpacking a scratch folder the size of a played game, against what this machine
+// can do at best for the same work in the same run: streaming raw deflate (pack) and inflate
+// (unpack) of the same files, with the archive writer's level, window, memory level and chunk
+// size, reading and writing the same files through the same C stdio calls.
+//
+// Pack floor: every file read in chunks, deflated, the raw streams appended to one output file.
+// Unpack floor: those raw streams read back from that file in chunks, inflated, and each written
+// to its own new file in an empty folder, as a load does.
+//
+// Each round runs the archive operation and its floor back to back (alternating which goes
+// first); the medians over the rounds are printed as figure, floor and ratio. The aim for both
+// ratios is at most 1.3.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,107 +27,301 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFiles = 64;
-constexpr size_t kFileBytes = 96 * 1024;
+// What the archive writer uses; the floors must use the same.
+constexpr int kLevel = Z_DEFAULT_COMPRESSION;
+constexpr int kMemLevel = 8;
+constexpr size_t kChunk = 1 << 16;
+
+// A played game: the sectors the party has walked through (out of a world of up to 32 x 32),
+// each with its image and its file of changed tiles, and the game's own section files.
+constexpr int kSectorsX = 20;
+constexpr int kSectorsY = 15;
+
+constexpr int kRounds = 21;
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+double millisecondsSince(Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+}
 
-// A scratch folder like the world's: tile records with long runs and a few kinds of value.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+void appendInt(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+// A 192 x 128 RGBA sector image as a PNG holds it: terrain codes in patches with scattered
+// detail, filtered rows, deflated (image writers compress about as hard as zlib's level 6).
+std::string sectorImage(std::mt19937& rng) {
+    const int w = 192, h = 128;
+    std::string raw;
+    raw.reserve(static_cast<size_t>(h) * (1 + w * 4));
+    const unsigned char base = static_cast<unsigned char>(rng() % 16) << 3;
+    std::vector<unsigned char> codes(w);
+    for (int x = 0; x < w; ++x) codes[x] = base;
+    for (int y = 0; y < h; ++y) {
+        raw.push_back(0); // no filter
+        for (int x = 0; x < w; ++x) {
+            // Patches drift from row to row; a few tiles carry their own detail.
+            if (rng() % 9 == 0) codes[x] = static_cast<unsigned char>((rng() % 16) << 3);
+            unsigned char r = codes[x] | static_cast<unsigned char>(rng() % 8 == 0 ? rng() % 8 : 0);
+            raw.push_back(static_cast<char>(r));
+            raw.push_back(static_cast<char>(x >= 128 ? 0 : rng() % 4));
+            raw.push_back(static_cast<char>(x >= 128 ? 0 : (r >> 1)));
+            raw.push_back(static_cast<char>(x >= 128 ? 128 : 255));
+        }
+    }
+    uLongf size = compressBound(raw.size());
+    std::string idat(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(idat.data()), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size(), 6);
+    idat.resize(size);
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    appendInt(png, 13, 4);
+    png += "IHDR";
+    appendInt(png, w, 4);
+    appendInt(png, h, 4);
+    png += std::string("\x08\x06\x00\x00\x00", 5);
+    appendInt(png, 0, 4);
+    appendInt(png, static_cast<uint32_t>(idat.size()), 4);
+    png += "IDAT";
+    png += idat;
+    appendInt(png, 0, 4);
+    appendInt(png, 0, 4);
+    png += "IEND";
+    appendInt(png, 0, 4);
+    return png;
+}
+
+// Tagged records of the tiles the party changed: trails along its paths, some with objects.
+std::string tileRecords(std::mt19937& rng, int records) {
+    std::string out;
+    int x = static_cast<int>(rng() % 128), y = static_cast<int>(rng() % 128);
+    for (int i = 0; i < records; ++i) {
+        appendInt(out, 0x1000E, 4);
+        out.push_back(static_cast<char>(rng() % 6)); // land
+        const bool objects = rng() % 5 == 0;
+        out.push_back(static_cast<char>(objects));
+        appendInt(out, rng() % 4, 2);    // flags
+        appendInt(out, rng() % 64, 4);   // height and moisture
+        appendInt(out, 1 + rng() % 3, 1); // extra flags
+        if (objects) {
+            appendInt(out, 0x10001, 4);
+            appendInt(out, rng() % 40, 4);
+            appendInt(out, rng(), 4);
+            appendInt(out, rng() % 1000, 4);
+        }
+        out.push_back(static_cast<char>(x));
+        out.push_back(static_cast<char>(y));
+        x = (x + 1 + static_cast<int>(rng() % 2)) % 128;
+        if (rng() % 3 == 0) y = (y + 1) % 128;
+    }
+    return out;
+}
+
+std::string sectionFile(std::mt19937& rng, uint32_t tag, size_t bytes) {
+    std::string out;
+    appendInt(out, tag, 4);
+    while (out.size() < bytes) {
+        appendInt(out, rng() % 3 == 0 ? rng() : rng() % 256, 4);
+        out.append(static_cast<size_t>(rng() % 12), '\0');
+    }
+    return out;
+}
+
 struct Scratch {
     Scratch() {
-        root = fs::temp_directory_path() / ("derorariv-bench-" + std::to_string(std::random_device{}()));
+        root = fs::temp_directory_path() / ("derorariv-savebench-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "current");
-        fs::create_directories(root / "out");
-        std::mt19937 rng(7);
-        for (int i = 0; i < kFiles; ++i) {
-            std::string bytes(kFileBytes, '\0');
-            size_t at = 0;
-            while (at < bytes.size()) {
-                const char value = static_cast<char>(rng() % 12);
-                const size_t run = 1 + rng() % 40;
-                for (size_t k = 0; k < run && at < bytes.size(); ++k) bytes[at++] = value;
+        std::mt19937 rng(11);
+        auto add = [&](const std::string& name, std::string bytes) {
+            totalBytes += bytes.size();
+            writeFile(root / "current" / name, bytes);
+        };
+        for (int sy = 0; sy < kSectorsY; ++sy)
+            for (int sx = 0; sx < kSectorsX; ++sx) {
+                const std::string name = "m_" + std::to_string(sx) + "_" + std::to_string(sy);
+                add(name + ".png", sectorImage(rng));
+                // Most sectors were crossed once; some were lived in.
+                const int records = rng() % 6 == 0 ? 800 + static_cast<int>(rng() % 3000)
+                                                   : 10 + static_cast<int>(rng() % 300);
+                add(name + ".dat", tileRecords(rng, records));
             }
-            const std::string name = "sector_" + std::to_string(i % 8) + "_" + std::to_string(i / 8) + ".dat";
-            std::ofstream(root / "current" / name, std::ios::binary).write(bytes.data(), bytes.size());
-            files.push_back(std::move(bytes));
-        }
-        archive = (root / "a.sav").string();
+        add("game.sav", sectionFile(rng, 12, 24 * 1024));
+        add("overworld.sav", sectionFile(rng, 0x10013, 12 * 1024));
+        add("vars.sav", sectionFile(rng, 0x10025, 6 * 1024));
+        add("symbols.sav", sectionFile(rng, 0x10027, 3 * 1024));
+        add("objs.sav", sectionFile(rng, 0x10009, 180 * 1024));
+        add("meta.sav", sectionFile(rng, 0, 16 * 1024));
+        add("map_0_offsets", sectionFile(rng, 0, 2 * 1024));
+        add("map_1_offsets", sectionFile(rng, 0, 2 * 1024));
+
+        for (const auto& entry : fs::directory_iterator(root / "current")) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        archive = root / "game.sav.zip";
+        streams = root / "streams.raw";
     }
     ~Scratch() {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
 
-    // zlib alone: every file through compress2 at the archive's level, and back.
-    double zlibDeflate(std::vector<std::vector<Bytef>>& packed) const {
-        packed.assign(files.size(), {});
-        auto start = Clock::now();
-        for (size_t i = 0; i < files.size(); ++i) {
-            uLongf size = compressBound(files[i].size());
-            packed[i].resize(size);
-            compress2(packed[i].data(), &size, reinterpret_cast<const Bytef*>(files[i].data()), files[i].size(),
-                      Z_DEFAULT_COMPRESSION);
-            packed[i].resize(size);
-        }
-        return seconds(start);
-    }
-    double zlibInflate(const std::vector<std::vector<Bytef>>& packed) const {
-        std::vector<Bytef> out(kFileBytes);
-        auto start = Clock::now();
-        for (const auto& p : packed) {
-            uLongf size = out.size();
-            uncompress(out.data(), &size, p.data(), p.size());
-            benchmark::DoNotOptimize(out.data());
-        }
-        return seconds(start);
+    void freshFolder(const fs::path& folder) const {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+        fs::create_directories(folder, ec);
     }
 
-    fs::path root;
-    std::string archive;
-    std::vector<std::string> files;
+    // Streaming raw deflate of every file into one output file; remembers each stream's extent.
+    void deflateFloor() {
+        extents.clear();
+        std::vector<unsigned char> in(kChunk), out(kChunk);
+        std::FILE* sink = std::fopen(streams.c_str(), "wb");
+        z_stream zs{};
+        deflateInit2(&zs, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY);
+        uint64_t offset = 0;
+        for (const fs::path& file : files) {
+            std::FILE* source = std::fopen(file.c_str(), "rb");
+            uint64_t size = 0, plain = 0;
+            int flush = Z_NO_FLUSH;
+            do {
+                const size_t got = std::fread(in.data(), 1, in.size(), source);
+                plain += got;
+                flush = got < in.size() ? Z_FINISH : Z_NO_FLUSH;
+                zs.next_in = in.data();
+                zs.avail_in = static_cast<uInt>(got);
+                do {
+                    zs.next_out = out.data();
+                    zs.avail_out = static_cast<uInt>(out.size());
+                    deflate(&zs, flush);
+                    const size_t produced = out.size() - zs.avail_out;
+                    std::fwrite(out.data(), 1, produced, sink);
+                    size += produced;
+                } while (zs.avail_out == 0);
+            } while (flush != Z_FINISH);
+            std::fclose(source);
+            deflateReset(&zs);
+            extents.push_back({offset, size, plain});
+            offset += size;
+        }
+        deflateEnd(&zs);
+        std::fclose(sink);
+    }
+
+    // Streaming raw inflate of those streams, each into its own new file in `folder`.
+    void inflateFloor(const fs::path& folder) const {
+        std::vector<unsigned char> in(kChunk), out(kChunk);
+        std::FILE* source = std::fopen(streams.c_str(), "rb");
+        z_stream zs{};
+        inflateInit2(&zs, -MAX_WBITS);
+        for (size_t i = 0; i < files.size(); ++i) {
+            std::FILE* sink = std::fopen((folder / files[i].filename()).c_str(), "wb");
+            uint64_t left = extents[i].packed;
+            int z = Z_OK;
+            while (left > 0 && z != Z_STREAM_END) {
+                const size_t got = std::fread(in.data(), 1, std::min<uint64_t>(left, in.size()), source);
+                if (got == 0) break;
+                left -= got;
+                zs.next_in = in.data();
+                zs.avail_in = static_cast<uInt>(got);
+                do {
+                    zs.next_out = out.data();
+                    zs.avail_out = static_cast<uInt>(out.size());
+                    z = inflate(&zs, Z_NO_FLUSH);
+                    std::fwrite(out.data(), 1, out.size() - zs.avail_out, sink);
+                } while (zs.avail_out == 0 && z == Z_OK);
+            }
+            std::fclose(sink);
+            inflateReset(&zs);
+        }
+        inflateEnd(&zs);
+        std::fclose(source);
+    }
+
+    struct Extent {
+        uint64_t offset, packed, plain;
+    };
+    fs::path root, archive, streams;
+    std::vector<fs::path> files;
+    std::vector<Extent> extents;
+    size_t totalBytes = 0;
 };
+
+void report(benchmark::State& state, const char* what, const std::vector<double>& figures,
+            const std::vector<double>& floors, const Scratch& scratch) {
+    const double figure = median(figures), floor = median(floors);
+    state.counters["figure_ms"] = figure;
+    state.counters["floor_ms"] = floor;
+    state.counters["ratio"] = figure / floor;
+    std::printf("%s: %zu files, %.1f MB: figure %.2f ms, floor %.2f ms, ratio %.2f (aim <= 1.3)\n", what,
+                scratch.files.size(), static_cast<double>(scratch.totalBytes) / 1e6, figure, floor, figure / floor);
+}
+
+// Times the archive operation and its floor kRounds times back to back, alternating which goes
+// first; `prepare` runs untimed before each.
+template <class Prepare, class Figure, class Floor>
+void timeRounds(Prepare prepare, Figure figure, Floor floor, std::vector<double>& figures, std::vector<double>& floors) {
+    auto timed = [&](auto& work, std::vector<double>& into) {
+        prepare();
+        auto start = Clock::now();
+        work();
+        into.push_back(millisecondsSince(start));
+    };
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2) {
+            timed(figure, figures);
+            timed(floor, floors);
+        } else {
+            timed(floor, floors);
+            timed(figure, figures);
+        }
+    }
+}
 
 void BM_PackScratchFolder(benchmark::State& state) {
     Scratch scratch;
-    std::vector<std::vector<Bytef>> packed;
-    double packTime = 0, zlibTime = 0;
+    std::vector<double> figures, floors;
     for (auto _ : state) {
-        auto start = Clock::now();
-        game::packFolder((scratch.root / "current").string(), scratch.archive);
-        const double t = seconds(start);
-        state.SetIterationTime(t);
-        packTime += t;
-        zlibTime += scratch.zlibDeflate(packed);
+        timeRounds([] {},
+                   [&] {
+                       if (!game::packFolder((scratch.root / "current").string(), scratch.archive.string()))
+                           state.SkipWithError("packing failed");
+                   },
+                   [&] { scratch.deflateFloor(); }, figures, floors);
     }
-    state.counters["vs_zlib"] = packTime / zlibTime;
-    state.SetBytesProcessed(state.iterations() * kFiles * static_cast<int64_t>(kFileBytes));
+    report(state, "pack", figures, floors, scratch);
 }
 
 void BM_UnpackScratchFolder(benchmark::State& state) {
     Scratch scratch;
-    game::packFolder((scratch.root / "current").string(), scratch.archive);
-    std::vector<std::vector<Bytef>> packed;
-    scratch.zlibDeflate(packed);
-    double unpackTime = 0, zlibTime = 0;
+    game::packFolder((scratch.root / "current").string(), scratch.archive.string());
+    scratch.deflateFloor();
+    const fs::path out = scratch.root / "out";
+    std::vector<double> figures, floors;
     for (auto _ : state) {
-        // A load unpacks into a fresh folder.
-        fs::remove_all(scratch.root / "out");
-        fs::create_directories(scratch.root / "out");
-        auto start = Clock::now();
-        game::unpackArchive(scratch.archive, (scratch.root / "out").string());
-        const double t = seconds(start);
-        state.SetIterationTime(t);
-        unpackTime += t;
-        zlibTime += scratch.zlibInflate(packed);
+        // A load unpacks into a new, empty folder; so does the floor.
+        timeRounds([&] { scratch.freshFolder(out); },
+                   [&] {
+                       if (!game::unpackArchive(scratch.archive.string(), out.string()).complete)
+                           state.SkipWithError("unpacking failed");
+                   },
+                   [&] { scratch.inflateFloor(out); }, figures, floors);
     }
-    state.counters["vs_zlib"] = unpackTime / zlibTime;
-    state.SetBytesProcessed(state.iterations() * kFiles * static_cast<int64_t>(kFileBytes));
+    report(state, "unpack", figures, floors, scratch);
 }
 
 } // namespace
 
-BENCHMARK(BM_PackScratchFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnpackScratchFolder)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackScratchFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_UnpackScratchFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

@@ -166,6 +166,69 @@ TEST_F(ArchiveTest, ArchivesBeyondWhatASaveHoldsAreRefusedWithNothingLeft) {
     }
 }
 
+// Entries are read and inflated in blocks through one inflater that every extraction reuses:
+// entries of many blocks, an entry after one that failed half-way, and a second archive
+// opened with the same reader must all come out whole.
+TEST_F(ArchiveTest, ReadingInBlocksSurvivesLargeEntriesFailuresAndReuse) {
+    std::mt19937 rng(9);
+    std::string noise(700 * 1024, '\0'); // does not compress: many blocks in
+    for (char& c : noise) c = static_cast<char>(rng());
+    const std::string tiles = randomBytes(3 << 20, 6); // compresses well: many blocks out
+    fs::create_directory(dir.path() / "in");
+    dir.write("in/m_0_0.png", noise);
+    dir.write("in/m_0_0.dat", tiles);
+    ASSERT_TRUE(packFolder(dir.file("in"), dir.file("a.sav")));
+    ASSERT_TRUE(writeRawArchive(dir.file("b.sav"), {{"bad", tiles, 1000}, {"noise", noise}, {"tiles", tiles}}));
+    ASSERT_TRUE(writeRawArchive(dir.file("c.sav"), {{"noise", noise}}, 0));
+
+    ZipReader reader;
+    ASSERT_TRUE(reader.open(dir.file("b.sav")));
+    ASSERT_EQ(reader.checkBounds(), ZipReader::Bounds::Ok);
+    EXPECT_FALSE(reader.extract(0, dir.file("bad")));
+    EXPECT_FALSE(fs::exists(dir.path() / "bad"));
+    ASSERT_TRUE(reader.extract(2, dir.file("tiles")));
+    ASSERT_TRUE(reader.extract(1, dir.file("noise")));
+    EXPECT_EQ(dir.read("tiles"), tiles);
+    EXPECT_EQ(dir.read("noise"), noise);
+
+    ASSERT_TRUE(reader.open(dir.file("a.sav")));
+    ASSERT_EQ(reader.count(), 2);
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(reader.extract(i, dir.file(reader.entryName(i))));
+    EXPECT_EQ(dir.read("m_0_0.png"), noise);
+    EXPECT_EQ(dir.read("m_0_0.dat"), tiles);
+
+    ASSERT_TRUE(reader.open(dir.file("c.sav"))); // stored
+    ASSERT_TRUE(reader.extract(0, dir.file("stored")));
+    EXPECT_EQ(dir.read("stored"), noise);
+}
+
+// An entry whose headers say its bytes run past the end of the file is refused, not waited on.
+TEST_F(ArchiveTest, AnEntryRunningPastTheEndOfTheFileFailsAndLeavesNoFile) {
+    const std::string content = randomBytes(50000, 8);
+    for (int method : {0, Z_DEFLATED}) {
+        SCOPED_TRACE(method);
+        ASSERT_TRUE(writeRawArchive(dir.file("a.sav"), {{"game.sav", content}}, method));
+        std::string bytes = dir.read("a.sav");
+        // The compressed size sits at byte 18 of the local header and byte 20 of the directory
+        // record; both must agree or the reader refuses the entry before reading it.
+        auto claim = [&](size_t at) {
+            ASSERT_NE(at, std::string::npos);
+            const uint32_t huge = 0x7FFFFF00u;
+            for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((huge >> (8 * i)) & 0xFF);
+        };
+        claim(bytes.find(std::string("PK\x03\x04", 4)) + 18);
+        claim(bytes.find(std::string("PK\x01\x02", 4)) + 20);
+        dir.write("a.sav", bytes);
+        fs::remove_all(dir.path() / "out");
+        fs::create_directory(dir.path() / "out");
+        UnpackResult r;
+        testsupport::captureOutput([&] { r = unpackArchive(dir.file("a.sav"), dir.file("out")); });
+        EXPECT_TRUE(r.opened);
+        EXPECT_FALSE(r.complete);
+        EXPECT_TRUE(fs::is_empty(dir.path() / "out"));
+    }
+}
+
 TEST_F(ArchiveTest, PackingAFolderThatIsNotThereFailsWithoutAnArchive) {
     EXPECT_FALSE(packFolder(dir.file("missing"), dir.file("a.sav")));
     EXPECT_FALSE(fs::exists(dir.path() / "a.sav"));

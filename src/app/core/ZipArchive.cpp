@@ -2,9 +2,15 @@
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -78,21 +84,184 @@ bool ZipWriter::close() {
 
 // ---- reader ----
 
-ZipReader::~ZipReader() { close(); }
+namespace {
+
+constexpr size_t kBlockBytes = 1 << 16;
+
+// The archive as the ZIP reader sees it. The reader takes its headers a few bytes at a time
+// and goes back and forth between the central directory and each entry's local header; two
+// windows read with pread (one settles on the directory, the other walks the entries) serve
+// those reads from memory, and an entry's first bytes are taken from the window its local
+// header was read into.
+struct ArchiveSource {
+    struct Window {
+        uint64_t start = 0;
+        size_t length = 0;
+        unsigned long lastUse = 0;
+        unsigned char bytes[kBlockBytes];
+    };
+    int fd = -1;
+    uint64_t size = 0;
+    uint64_t position = 0;
+    unsigned long uses = 0;
+    bool failed = false;
+    Window windows[2];
+
+    // The window holding the byte at offset, or nullptr.
+    Window* holding(uint64_t offset) {
+        for (Window& w : windows)
+            if (offset >= w.start && offset < w.start + w.length) {
+                w.lastUse = ++uses;
+                return &w;
+            }
+        return nullptr;
+    }
+};
+
+voidpf ZCALLBACK archiveSourceOpen(voidpf opaque, const void* filename, int mode) {
+    auto* src = static_cast<ArchiveSource*>(opaque);
+    if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
+    src->fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_CLOEXEC);
+    if (src->fd < 0) return nullptr;
+    struct stat info {};
+    if (::fstat(src->fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(src->fd);
+        src->fd = -1;
+        return nullptr;
+    }
+    src->size = static_cast<uint64_t>(info.st_size);
+    src->position = 0;
+    src->failed = false;
+    for (ArchiveSource::Window& w : src->windows) w.length = 0;
+    return src;
+}
+
+// Reads up to n bytes at offset; fewer only at the end of the file or on an error.
+size_t readAt(int fd, void* into, size_t n, uint64_t offset) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::pread(fd, static_cast<unsigned char*>(into) + done, n - done,
+                                    static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+uLong ZCALLBACK archiveSourceRead(voidpf, voidpf stream, void* buf, uLong size) {
+    auto* src = static_cast<ArchiveSource*>(stream);
+    auto* out = static_cast<unsigned char*>(buf);
+    uLong done = 0;
+    while (done < size) {
+        ArchiveSource::Window* w = src->holding(src->position);
+        if (!w) {
+            // A request larger than a window goes straight to the file.
+            if (size - done >= kBlockBytes) {
+                const size_t got = readAt(src->fd, out + done, size - done, src->position);
+                if (got < size - done) src->failed = src->position + got < src->size;
+                src->position += got;
+                return done + static_cast<uLong>(got);
+            }
+            w = src->windows[0].lastUse <= src->windows[1].lastUse ? &src->windows[0] : &src->windows[1];
+            w->lastUse = ++src->uses;
+            w->start = src->position;
+            w->length = readAt(src->fd, w->bytes, kBlockBytes, src->position);
+            if (w->length == 0) {
+                src->failed = src->position < src->size;
+                break;
+            }
+        }
+        const size_t at = static_cast<size_t>(src->position - w->start);
+        const size_t n = std::min<size_t>(w->length - at, size - done);
+        std::memcpy(out + done, w->bytes + at, n);
+        done += static_cast<uLong>(n);
+        src->position += n;
+    }
+    return done;
+}
+
+uLong ZCALLBACK archiveSourceWrite(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK archiveSourceTell(voidpf, voidpf stream) { return static_cast<ArchiveSource*>(stream)->position; }
+
+long ZCALLBACK archiveSourceSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
+    auto* src = static_cast<ArchiveSource*>(stream);
+    uint64_t base = 0;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) base = src->position;
+    else if (origin == ZLIB_FILEFUNC_SEEK_END) base = src->size;
+    else if (origin != ZLIB_FILEFUNC_SEEK_SET) return -1;
+    src->position = base + offset;
+    return 0;
+}
+
+int ZCALLBACK archiveSourceClose(voidpf, voidpf stream) {
+    auto* src = static_cast<ArchiveSource*>(stream);
+    const int result = src->fd >= 0 ? ::close(src->fd) : 0;
+    src->fd = -1;
+    return result;
+}
+
+int ZCALLBACK archiveSourceError(voidpf, voidpf stream) { return static_cast<ArchiveSource*>(stream)->failed ? 1 : 0; }
+
+} // namespace
+
+ZipReader::~ZipReader() {
+    close();
+    if (inflater) inflateEnd(inflater);
+    delete inflater;
+    delete static_cast<ArchiveSource*>(source);
+}
 
 bool ZipReader::open(const std::string& path) {
     close();
-    unzFile uf = unzOpen(path.c_str());
+    if (!source) source = new ArchiveSource;
+    zlib_filefunc64_def io{};
+    io.zopen64_file = archiveSourceOpen;
+    io.zread_file = archiveSourceRead;
+    io.zwrite_file = archiveSourceWrite;
+    io.ztell64_file = archiveSourceTell;
+    io.zseek64_file = archiveSourceSeek;
+    io.zclose_file = archiveSourceClose;
+    io.zerror_file = archiveSourceError;
+    io.opaque = source;
+    unzFile uf = unzOpen2_64(path.c_str(), &io);
     if (!uf) return false;
-    unz_global_info global{};
-    if (unzGetGlobalInfo(uf, &global) != UNZ_OK || global.number_entry > 0x7FFFFFFF) {
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(uf, &global) != UNZ_OK || global.number_entry > 0x7FFFFFFF) {
         unzClose(uf);
         return false;
     }
     handle = uf;
     entryCount = static_cast<int>(global.number_entry);
-    currentIndex = -1;
     totalExtracted = 0;
+    // A directory of more entries than a save holds is never walked: checkBounds refuses it.
+    directoryRead = entryCount <= kMaxEntries && readDirectory();
+    return true;
+}
+
+bool ZipReader::readDirectory() {
+    unzFile uf = static_cast<unzFile>(handle);
+    entries.clear();
+    entries.reserve(static_cast<size_t>(entryCount));
+    for (int i = 0; i < entryCount; ++i) {
+        if ((i == 0 ? unzGoToFirstFile(uf) : unzGoToNextFile(uf)) != UNZ_OK) return false;
+        char name[1024];
+        unz_file_info64 info{};
+        if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
+        unz64_file_pos position{};
+        if (unzGetFilePos64(uf, &position) != UNZ_OK) return false;
+        Entry entry;
+        // A name longer than the buffer would come back cut short: it stays empty and unsafe.
+        if (info.size_filename < sizeof name) entry.name.assign(name, info.size_filename);
+        entry.method = static_cast<int>(info.compression_method);
+        entry.crc = static_cast<uint32_t>(info.crc);
+        entry.declared = info.uncompressed_size;
+        entry.packed = info.compressed_size;
+        entry.directoryOffset = position.pos_in_zip_directory;
+        entry.number = position.num_of_file;
+        entries.push_back(std::move(entry));
+    }
     return true;
 }
 
@@ -100,78 +269,72 @@ void ZipReader::close() {
     if (handle) unzClose(static_cast<unzFile>(handle));
     handle = nullptr;
     entryCount = 0;
-    currentIndex = -1;
-}
-
-bool ZipReader::goTo(int index) {
-    if (!handle || index < 0 || index >= entryCount) return false;
-    unzFile uf = static_cast<unzFile>(handle);
-    if (index == currentIndex) return true;
-    // Entries are walked in order; going back restarts from the first.
-    if (currentIndex < 0 || index < currentIndex) {
-        if (unzGoToFirstFile(uf) != UNZ_OK) return false;
-        currentIndex = 0;
-    }
-    while (currentIndex < index) {
-        if (unzGoToNextFile(uf) != UNZ_OK) {
-            currentIndex = -1;
-            return false;
-        }
-        ++currentIndex;
-    }
-    return true;
+    directoryRead = false;
+    entries.clear();
 }
 
 std::string ZipReader::entryName(int index) {
-    if (!goTo(index)) return std::string();
-    char name[1024];
-    unz_file_info info{};
-    if (unzGetCurrentFileInfo(static_cast<unzFile>(handle), &info, name, sizeof name, nullptr, 0, nullptr, 0) !=
-        UNZ_OK)
-        return std::string();
-    // A name longer than the buffer would come back cut short: refuse it as a whole.
-    if (info.size_filename >= sizeof name) return std::string();
-    return std::string(name, info.size_filename);
+    if (!directoryRead || index < 0 || index >= entryCount) return std::string();
+    return entries[static_cast<size_t>(index)].name;
 }
 
 ZipReader::Bounds ZipReader::checkBounds() {
     if (!handle) return Bounds::Unreadable;
     if (entryCount > kMaxEntries) return Bounds::TooManyEntries;
+    if (!directoryRead) return Bounds::Unreadable;
     uint64_t total = 0;
-    for (int i = 0; i < entryCount; ++i) {
-        if (!goTo(i)) return Bounds::Unreadable;
-        unz_file_info info{};
-        if (unzGetCurrentFileInfo(static_cast<unzFile>(handle), &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return Bounds::Unreadable;
-        if (info.uncompressed_size > kMaxEntryBytes) return Bounds::EntryTooLarge;
-        total += info.uncompressed_size;
+    for (const Entry& entry : entries) {
+        if (entry.declared > kMaxEntryBytes) return Bounds::EntryTooLarge;
+        total += entry.declared;
         if (total > kMaxTotalBytes) return Bounds::TooLarge;
     }
     return Bounds::Ok;
 }
 
 bool ZipReader::extract(int index, const std::string& destinationPath) {
-    if (!goTo(index)) return false;
-    unzFile uf = static_cast<unzFile>(handle);
-    unz_file_info info{};
-    if (unzGetCurrentFileInfo(uf, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return false;
-    if (info.compression_method != 0 && info.compression_method != Z_DEFLATED) return false;
-    const uint64_t declared = info.uncompressed_size;
+    if (!directoryRead || index < 0 || index >= entryCount) return false;
+    const Entry& entry = entries[static_cast<size_t>(index)];
+    if (entry.method != 0 && entry.method != Z_DEFLATED) return false;
+    const uint64_t declared = entry.declared;
     if (declared > kMaxEntryBytes || totalExtracted + declared > kMaxTotalBytes) return false;
-    // The entry is read raw and inflated here, so that the plain bytes can be counted against
-    // the declared size as they come: the reader alone would cut them off at that size and
-    // could accept a shortened file whose checksum was made to match.
+
+    // The reader checks the entry's local header against the directory and says where its
+    // bytes begin. The bytes are then read here in large blocks and inflated here, so that the
+    // plain bytes can be counted against the declared size as they come: the reader alone
+    // would cut them off at that size and could accept a shortened file whose checksum was
+    // made to match.
+    unzFile uf = static_cast<unzFile>(handle);
+    unz64_file_pos position{entry.directoryOffset, entry.number};
+    if (unzGoToFilePos64(uf, &position) != UNZ_OK) return false;
     int method = 0;
     if (unzOpenCurrentFile2(uf, &method, nullptr, 1) != UNZ_OK) return false;
+    const uint64_t dataStart = unzGetCurrentFileZStreamPos64(uf);
+    if (unzCloseCurrentFile(uf) != UNZ_OK || method != entry.method) return false;
+    // Headers that place the entry's bytes past the end of the file describe a damaged archive,
+    // whatever the bytes that are there would inflate to.
+    ArchiveSource* src = static_cast<ArchiveSource*>(source);
+    if (dataStart > src->size || entry.packed > src->size - dataStart) return false;
     const bool deflated = method == Z_DEFLATED;
 
-    input.resize(1 << 16);
-    output.resize(1 << 18);
-    z_stream zs{};
-    bool ok = !deflated || inflateInit2(&zs, -MAX_WBITS) == Z_OK;
-    const bool inflating = deflated && ok;
-    std::FILE* out = ok ? std::fopen(destinationPath.c_str(), "wb") : nullptr;
-    if (!out) ok = false;
+    if (deflated) {
+        if (!inflater) {
+            inflater = new z_stream{};
+            if (inflateInit2(inflater, -MAX_WBITS) != Z_OK) {
+                delete inflater;
+                inflater = nullptr;
+                return false;
+            }
+        } else if (inflateReset(inflater) != Z_OK) {
+            return false;
+        }
+    }
+    // Blocks of the writer's size, small enough to come from the heap rather than be mapped
+    // and unmapped at every load.
+    input.resize(kBlockBytes);
+    output.resize(kBlockBytes);
+    std::FILE* out = std::fopen(destinationPath.c_str(), "wb");
+    if (!out) return false;
+    bool ok = true;
     uint64_t written = 0;
     uLong crc = crc32(0L, Z_NULL, 0);
     bool streamEnded = !deflated;
@@ -182,39 +345,51 @@ bool ZipReader::extract(int index, const std::string& destinationPath) {
         crc = crc32(crc, bytes, static_cast<uInt>(n));
         return std::fwrite(bytes, 1, n, out) == n;
     };
-    while (ok) {
-        int got = unzReadCurrentFile(uf, input.data(), static_cast<unsigned>(input.size()));
-        if (got < 0) {
-            ok = false;
-            break;
+    uint64_t at = dataStart;
+    uint64_t left = entry.packed;
+    // Compressed bytes after the end of the Deflate stream carry nothing and are not read.
+    while (ok && left > 0 && !(deflated && streamEnded)) {
+        const unsigned char* block = nullptr;
+        size_t got = 0;
+        if (const ArchiveSource::Window* w = src->holding(at)) {
+            // The first bytes usually came in with the local header.
+            block = w->bytes + (at - w->start);
+            got = static_cast<size_t>(std::min<uint64_t>(left, w->start + w->length - at));
+        } else {
+            const size_t want = static_cast<size_t>(std::min<uint64_t>(left, input.size()));
+            got = readAt(src->fd, input.data(), want, at);
+            block = input.data();
+            if (got < want) {
+                ok = false; // the archive ends before the entry's bytes do
+                break;
+            }
         }
-        if (got == 0) break;
+        at += got;
+        left -= got;
         if (!deflated) {
-            ok = emit(input.data(), static_cast<size_t>(got));
+            ok = emit(block, got);
             continue;
         }
-        zs.next_in = input.data();
-        zs.avail_in = static_cast<uInt>(got);
+        inflater->next_in = const_cast<unsigned char*>(block);
+        inflater->avail_in = static_cast<uInt>(got);
         // Inflate until this input is used up and nothing is left waiting for room.
         do {
-            zs.next_out = output.data();
-            zs.avail_out = static_cast<uInt>(output.size());
-            int z = inflate(&zs, Z_NO_FLUSH);
-            if (z == Z_BUF_ERROR && zs.avail_in == 0) break; // wants the next input
+            inflater->next_out = output.data();
+            inflater->avail_out = static_cast<uInt>(output.size());
+            int z = inflate(inflater, Z_NO_FLUSH);
+            if (z == Z_BUF_ERROR && inflater->avail_in == 0) break; // wants the next input
             if (z != Z_OK && z != Z_STREAM_END) {
                 ok = false;
                 break;
             }
             if (z == Z_STREAM_END) streamEnded = true;
-            const size_t produced = output.size() - zs.avail_out;
+            const size_t produced = output.size() - inflater->avail_out;
             if (produced > 0) ok = emit(output.data(), produced);
-        } while (ok && !streamEnded && (zs.avail_in > 0 || zs.avail_out == 0));
+        } while (ok && !streamEnded && (inflater->avail_in > 0 || inflater->avail_out == 0));
     }
-    if (ok && (!streamEnded || written != declared || crc != info.crc)) ok = false;
-    if (inflating) inflateEnd(&zs);
+    if (ok && (!streamEnded || written != declared || crc != entry.crc)) ok = false;
     totalExtracted += written;
-    if (out && std::fclose(out) != 0) ok = false;
-    if (unzCloseCurrentFile(uf) != UNZ_OK) ok = false;
+    if (std::fclose(out) != 0) ok = false;
     if (!ok) {
         std::error_code ec;
         std::filesystem::remove(destinationPath, ec);

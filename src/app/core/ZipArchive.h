@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct z_stream_s; // zlib's inflater state
+
 namespace game {
 
 // A name an archive may give an entry: not empty, not "." or "..", no "/", "\", ":" or "..",
@@ -52,29 +54,46 @@ public:
     ZipReader(const ZipReader&) = delete;
     ZipReader& operator=(const ZipReader&) = delete;
 
-    // Opens an archive without a password.
+    // Opens an archive without a password. The central directory is read once here (when the
+    // entry count is within kMaxEntries); the other operations work from that copy.
     bool open(const std::string& path);
     int count() const { return entryCount; }
     // Checks the entry count against kMaxEntries, then every entry's declared size against
     // kMaxEntryBytes and their sum against kMaxTotalBytes, without extracting anything.
     Bounds checkBounds();
-    // The name of entry i as stored; "" when i is out of range.
+    // The name of entry i as stored; "" when i is out of range, the name does not fit 1 KiB or
+    // the directory was not read (unreadable, or more entries than kMaxEntries).
     std::string entryName(int index);
     // Extracts entry i into the file destinationPath. Stored and Deflate entries are read;
-    // a bad checksum, an oversized entry, more or fewer bytes than the entry declares or a
-    // write failure gives false and removes the file. Reading stops as soon as the bytes pass
+    // a bad checksum, an oversized entry, more or fewer bytes than the entry declares, bytes
+    // placed past the end of the archive or a write failure gives false and removes the file. Reading stops as soon as the bytes pass
     // the declared size.
     bool extract(int index, const std::string& destinationPath);
     void close();
 
 private:
-    bool goTo(int index);
+    struct Entry {
+        std::string name;
+        int method = 0;
+        uint32_t crc = 0;
+        uint64_t declared = 0; // uncompressed size
+        uint64_t packed = 0;   // compressed size
+        // Where the entry's record lies in the central directory, to go back to it directly.
+        uint64_t directoryOffset = 0;
+        uint64_t number = 0;
+    };
+    bool readDirectory();
 
     void* handle = nullptr;
+    // The open archive file: the ZIP reader reads its headers through this, and the entries'
+    // bytes are read from it directly at their offsets.
+    void* source = nullptr;
     int entryCount = 0;
-    int currentIndex = -1;
+    bool directoryRead = false;
+    std::vector<Entry> entries;
     uint64_t totalExtracted = 0;
-    // Reused by every extraction: compressed bytes in, plain bytes out.
+    // Reused by every extraction: the inflater, compressed bytes in, plain bytes out.
+    ::z_stream_s* inflater = nullptr;
     std::vector<unsigned char> input;
     std::vector<unsigned char> output;
 };
