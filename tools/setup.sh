@@ -74,7 +74,7 @@ test)
     phase "fuzz build"
     build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDERORARIV_FUZZ=ON \
         -DDERORARIV_TESTS=OFF -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- SaveGameFuzz LayoutFuzz
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- SaveGameFuzz LayoutFuzz InventoryFuzz
     phase "fuzzing"
     corpus="$PWD/build-fuzz/corpus"
     python3 fuzz/make_seeds.py "$corpus"
@@ -84,15 +84,22 @@ test)
     for seed in fuzz/layout_seeds/*.gui; do
         { printf '\001'; cat "$seed"; } > "$layouts/$(basename "$seed")"
     done
-    # Each fuzzer is one process: the two run side by side, and either one failing fails the run.
+    # The inventory record fuzzer, seeded with a few well-formed records.
+    inventories="$PWD/build-fuzz/inventory-corpus"
+    python3 fuzz/make_inventory_seeds.py "$inventories"
+    # Each fuzzer is one process: they run side by side, and any one failing fails the run.
     ./build-fuzz/SaveGameFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$PWD/build-fuzz/" "$corpus" &
     save_fuzz=$!
     ./build-fuzz/LayoutFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
         -artifact_prefix="$PWD/build-fuzz/layout-" "$layouts" &
     layout_fuzz=$!
+    ./build-fuzz/InventoryFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+        -artifact_prefix="$PWD/build-fuzz/inventory-" "$inventories" &
+    inventory_fuzz=$!
     wait "$save_fuzz"
     wait "$layout_fuzz"
+    wait "$inventory_fuzz"
     phase "done"
     ;;
 *)

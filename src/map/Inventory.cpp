@@ -170,7 +170,7 @@ void Inventory::transfer(int32_t code, double amount, Inventory* from, Inventory
         if (const SVesselType* row = vesselType(ship->vesselType)) {
             const double capacity = (category & ITEM_FLAG_DRINK) ? row->drinkCapacity : row->foodCapacity;
             const int32_t held = wholeUnits(to->countItemOfType(code));
-            if (units + held > capacity) units = wholeUnits(capacity - held);
+            if (static_cast<double>(units) + held > capacity) units = wholeUnits(capacity - held);
         }
     }
     moveStackUnits(stack, code, units, to);
