@@ -11,8 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include <unistd.h>
-
+#include "FuzzSandbox.h"
 #include "app/core/Serializable.h"
 #include "map/Inventory.h"
 #include "map/Ship.h"
@@ -37,15 +36,7 @@ std::string readAll(const fs::path& path) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    sandbox = fs::temp_directory_path() / ("derorariv-inventory-fuzz-" + std::to_string(::getpid()));
-    fs::remove_all(sandbox);
-    fs::create_directories(sandbox);
-    // The inventory's diagnostic lines would drown the fuzzer's own.
-    if (!std::freopen("/dev/null", "w", stdout)) return 0;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(sandbox, ec);
-    });
+    sandbox = fuzzsupport::openSandbox("derorariv-inventory-fuzz");
     return 0;
 }
 
