@@ -137,7 +137,9 @@ double Inventory::removeAmount(int32_t code, double amount) {
 }
 
 void Inventory::moveItem(InventoryItem* item, Inventory* other, bool select) {
-    if (!item || !other || removeItem(item) < 0) return;
+    // Only an item of this list moves: another holder's item would end up in two lists.
+    if (!item || !other || indexOf(item) < 0) return;
+    removeItem(item);
     other->addItem(item, select);
 }
 
