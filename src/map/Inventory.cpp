@@ -191,17 +191,14 @@ void Inventory::transferAll(Inventory* other) {
         }
         if (!next) break;
         handled.insert(next);
-        // Each stack moves its own goods: a code with subtype 0 would also match stacks of
-        // other subtypes that were emptied before.
-        if (itemCategory(*next) & kStackingCategories) {
-            next->param2 = 0;
-            next->ownerId = 0;
+        next->param2 = 0;
+        next->ownerId = 0;
+        // Each stack moves its own goods: the code of a stack with a subtype also matches a
+        // later stack of subtype 0, which may already be empty.
+        if (itemCategory(*next) & kStackingCategories)
             moveStackUnits(next, codeOfItem(*next), std::max(0, wholeUnits(next->param3)), other);
-        } else {
-            next->param2 = 0;
-            next->ownerId = 0;
+        else
             moveItem(next, other, false);
-        }
     }
     clear();
 }
