@@ -10,8 +10,7 @@
 #include <set>
 #include <string>
 
-#include <unistd.h>
-
+#include "FuzzSandbox.h"
 #include "HeadlessGame.h"
 #include "app/core/SaveGames.h"
 
@@ -47,16 +46,9 @@ void checkNothingEscaped() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    sandbox = fs::temp_directory_path() / ("derorariv-fuzz-" + std::to_string(::getpid()));
-    fs::remove_all(sandbox);
+    sandbox = fuzzsupport::openSandbox("derorariv-fuzz");
     fs::create_directories(sandbox / "data");
     fs::current_path(sandbox);
-    // The game's diagnostic lines would drown the fuzzer's own.
-    if (!std::freopen("/dev/null", "w", stdout)) return 0;
-    std::atexit([] {
-        std::error_code ec;
-        fs::remove_all(sandbox, ec);
-    });
     return 0;
 }
 

@@ -74,7 +74,7 @@ test)
     phase "fuzz build"
     build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDERORARIV_FUZZ=ON \
         -DDERORARIV_TESTS=OFF -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- SaveGameFuzz LayoutFuzz TileRecordFuzz
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- SaveGameFuzz LayoutFuzz TileRecordFuzz InventoryFuzz
     phase "fuzzing"
     corpus="$PWD/build-fuzz/corpus"
     python3 fuzz/make_seeds.py "$corpus"
@@ -87,19 +87,20 @@ test)
     # The tile-file fuzzer, seeded with a few well-formed tile and goods records.
     tiles="$PWD/build-fuzz/tile-corpus"
     python3 fuzz/make_tile_seeds.py "$tiles"
+    # The inventory record fuzzer, seeded with a few well-formed records.
+    inventories="$PWD/build-fuzz/inventory-corpus"
+    python3 fuzz/make_inventory_seeds.py "$inventories"
     # Each fuzzer is one process: they run side by side, and any one failing fails the run.
-    ./build-fuzz/SaveGameFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$PWD/build-fuzz/" "$corpus" &
-    save_fuzz=$!
-    ./build-fuzz/LayoutFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$PWD/build-fuzz/layout-" "$layouts" &
-    layout_fuzz=$!
-    ./build-fuzz/TileRecordFuzz -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
-        -artifact_prefix="$PWD/build-fuzz/tile-" "$tiles" &
-    tile_fuzz=$!
-    wait "$save_fuzz"
-    wait "$layout_fuzz"
-    wait "$tile_fuzz"
+    fuzz() { # target, artifact prefix, corpus
+        ./build-fuzz/"$1" -max_total_time=30 -timeout=10 -rss_limit_mb=2048 \
+            -artifact_prefix="$PWD/build-fuzz/$2" "$3"
+    }
+    pids=()
+    fuzz SaveGameFuzz "" "$corpus" & pids+=($!)
+    fuzz LayoutFuzz layout- "$layouts" & pids+=($!)
+    fuzz TileRecordFuzz tile- "$tiles" & pids+=($!)
+    fuzz InventoryFuzz inventory- "$inventories" & pids+=($!)
+    for pid in "${pids[@]}"; do wait "$pid"; done
     phase "done"
     ;;
 *)

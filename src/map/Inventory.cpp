@@ -137,7 +137,9 @@ double Inventory::removeAmount(int32_t code, double amount) {
 }
 
 void Inventory::moveItem(InventoryItem* item, Inventory* other, bool select) {
-    if (!item || !other || removeItem(item) < 0) return;
+    // Only an item of this list moves: another holder's item would end up in two lists.
+    if (!item || !other || indexOf(item) < 0) return;
+    removeItem(item);
     other->addItem(item, select);
 }
 
@@ -170,7 +172,7 @@ void Inventory::transfer(int32_t code, double amount, Inventory* from, Inventory
         if (const SVesselType* row = vesselType(ship->vesselType)) {
             const double capacity = (category & ITEM_FLAG_DRINK) ? row->drinkCapacity : row->foodCapacity;
             const int32_t held = wholeUnits(to->countItemOfType(code));
-            if (units + held > capacity) units = wholeUnits(capacity - held);
+            if (static_cast<double>(units) + held > capacity) units = wholeUnits(capacity - held);
         }
     }
     moveStackUnits(stack, code, units, to);
@@ -189,17 +191,14 @@ void Inventory::transferAll(Inventory* other) {
         }
         if (!next) break;
         handled.insert(next);
-        // Each stack moves its own goods: a code with subtype 0 would also match stacks of
-        // other subtypes that were emptied before.
-        if (itemCategory(*next) & kStackingCategories) {
-            next->param2 = 0;
-            next->ownerId = 0;
+        next->param2 = 0;
+        next->ownerId = 0;
+        // Each stack moves its own goods: the code of a stack with a subtype also matches a
+        // later stack of subtype 0, which may already be empty.
+        if (itemCategory(*next) & kStackingCategories)
             moveStackUnits(next, codeOfItem(*next), std::max(0, wholeUnits(next->param3)), other);
-        } else {
-            next->param2 = 0;
-            next->ownerId = 0;
+        else
             moveItem(next, other, false);
-        }
     }
     clear();
 }

@@ -208,6 +208,12 @@ TEST(InventoryRemoving, DetachingKeepsTheItemAndTheSelectionInsideTheList) {
     EXPECT_EQ(inv.selectedIndex, 0);
     EXPECT_EQ(inv.removeItem(axe), 0) << "an empty list answers 0";
     EXPECT_EQ(inv.getSelectedItem(), nullptr);
+    // Only an item of this list moves, also when the list is empty.
+    Inventory other, third;
+    InventoryItem* held = add(other, kAxe);
+    inv.moveItem(held, &third, false);
+    EXPECT_EQ(held->owner, &other);
+    EXPECT_TRUE(third.items.empty());
     delete axe;
     delete flint;
     delete stranger;

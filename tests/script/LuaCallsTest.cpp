@@ -37,7 +37,7 @@ protected:
     }
 };
 
-struct Case {
+struct CallCase {
     const char* name;
     // Calls the script's well-behaved function (many) or its failing one (broken); true when
     // the call reported success.
@@ -53,7 +53,7 @@ TEST_F(LuaCalls, EveryCallKeepsTheStackAndReportsAnErrorAsOneLine) {
     key.type = sf::Event::KeyPressed;
     const gui::Event guiEvent{gui::EVENT_TIMER, nullptr, 1};
     std::string text;
-    const Case cases[] = {
+    const CallCase cases[] = {
         // A hook returning 'text' passes the event on; a failing one passes it on too.
         {"system event hook", [&](bool failing) { return game::callStateHook(L, failing ? "Bad" : "Good", "hook", key); },
          true},
@@ -83,7 +83,7 @@ TEST_F(LuaCalls, EveryCallKeepsTheStackAndReportsAnErrorAsOneLine) {
         {"widget callback with one result",
          [&](bool failing) { return gui::callScriptCallback(L, ref(failing ? "broken" : "many"), 1); }, false, 1},
     };
-    for (const Case& c : cases) {
+    for (const CallCase& c : cases) {
         lua_settop(L, 0);
         lua_pushstring(L, "below"); // the caller's own value stays where it was
         const lua_Integer callsBefore = globalInt("calls");

@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "app/core/VarStore.h"
+#include "map/Inventory.h"
+#include "script/LuaTables.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 
@@ -117,6 +120,26 @@ int LuaUtils::translate(lua_State* L) {
     return 1;
 }
 
+// utils.createInventoryItem({primary, secondary | param1, param2, amount | param3, param4}) -> a
+// new item of condition 100 that belongs to nobody until an inventory takes it. Where two keys
+// set one field, the one visited last wins.
+int LuaUtils::createInventoryItem(lua_State* L) {
+    int type = 0, param1 = 0, param2 = 0;
+    double amount = 0.0, param4 = 0.0;
+    luaTable::forEach(L, luaTable::parameters(L), [&](const char* key) {
+        const std::string_view name(key);
+        if (name == "primary") type = luaTable::value<int>(L, -1, 0) & 0xFF;
+        else if (name == "secondary" || name == "param1") param1 = luaTable::value<int>(L, -1, 0) & 0xFF;
+        else if (name == "param2") param2 = luaTable::value<int>(L, -1, 0) & 0xFFFF;
+        else if (name == "amount" || name == "param3") amount = luaTable::value<double>(L, -1, 0.0);
+        else if (name == "param4") param4 = luaTable::value<double>(L, -1, 0.0);
+    });
+    InventoryItem* item = game::createInventoryItem(type, param1, param2, amount, 100.0);
+    item->param4 = static_cast<float>(param4);
+    lua_pushlightuserdata(L, item);
+    return 1;
+}
+
 const LuaMethod<LuaUtils> LuaUtils::methods[] = {
     {"calculateHash", &LuaUtils::calculateHash},
     {"hash", &LuaUtils::hash},
@@ -124,7 +147,7 @@ const LuaMethod<LuaUtils> LuaUtils::methods[] = {
     {"unscale", &LuaUtils::unscale},
     {"scaleFactor", &LuaUtils::scaleFactor},
     {"translate", &LuaUtils::translate},
-    {"createInventoryItem"},
+    {"createInventoryItem", &LuaUtils::createInventoryItem},
     {nullptr, nullptr},
 };
 

@@ -40,6 +40,7 @@ public:
     int unscale(lua_State* L);
     int scaleFactor(lua_State* L);
     int translate(lua_State* L);
+    int createInventoryItem(lua_State* L);
 };
 
 class LuaLocalization : public ObjectBinding<game::Localization, game::ScriptObjectKind::Localization> {

@@ -1,28 +1,123 @@
-// Inventories, their items, ships and camps. Their game objects are not built yet: each class
-// answers instance() (the object binding's own) and reports its other methods unavailable.
+// Inventories, their items, ships and camps. Ships and camps are not built yet: their classes
+// answer instance() (the object binding's own) and report their other methods unavailable.
 #include "script/bindings/InventoryBindings.h"
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "map/Inventory.h"
+#include "script/LuaTables.h"
+#include "script/LuaValues.h"
+
+using namespace game;
+
+namespace {
+
+// The item code of a query table {primary = type, secondary = subtype}; each key sets its own
+// byte, so their order does not matter. Missing keys and a missing table give 0.
+int32_t queryCode(lua_State* L) {
+    int32_t code = 0;
+    luaTable::forEach(L, luaTable::parameters(L), [&](const char* key) {
+        const int32_t value = luaTable::value<int32_t>(L, -1, 0) & 0xFF;
+        if (std::strcmp(key, "primary") == 0) code = (code & 0xFF00) | value;
+        else if (std::strcmp(key, "secondary") == 0) code = (code & 0x00FF) | value << 8;
+    });
+    return code;
+}
+
+} // namespace
+
+// inventory.addItem(item): appended unselected, or merged into a stack of the same food or
+// drink (the offered item is then gone). An item that no longer exists or already lies in an
+// inventory is refused: taking it would free or share goods another holder still owns.
+int LuaInventory::addItem(lua_State* L) {
+    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::InventoryItem))
+        return luaL_error(L, "LuaInventory.addItem: the item %p no longer exists or is not an item", pointer);
+    auto* item = static_cast<InventoryItem*>(pointer);
+    if (item->owner)
+        return luaL_error(L, "LuaInventory.addItem: the item %p already belongs to an inventory", pointer);
+    object->addItem(item, false);
+    return 0;
+}
+// inventory.countItemOfType({primary, secondary}) -> number
+int LuaInventory::countItemOfType(lua_State* L) { return luaPushDouble(L, object->countItemOfType(queryCode(L))); }
+// inventory.getItemOfType({primary, secondary}) -> the last matching item, or nil
+int LuaInventory::getItemOfType(lua_State* L) {
+    InventoryItem* item = object->getItemOfType(queryCode(L));
+    if (!item) lua_pushnil(L);
+    else lua_pushlightuserdata(L, item);
+    return 1;
+}
+// inventory.getItemsWithCategory(mask[, exclude]) -> {item, ...}, the last item first
+int LuaInventory::getItemsWithCategory(lua_State* L) {
+    const int mask = intArgument(L, 1);
+    const int exclude = lua_gettop(L) == 2 ? intArgument(L, 2) : 0;
+    const int count = static_cast<int>(object->getItemsWithCategory(mask, exclude).size());
+    std::printf("ITEMS WITH THAT CATEGORY: %d\n", count);
+    lua_createtable(L, count, 0);
+    // The array part is made large enough above, so filling it allocates nothing and cannot
+    // raise a script error while the list is held.
+    const std::vector<InventoryItem*> found = object->getItemsWithCategory(mask, exclude);
+    for (int i = 0; i < count; ++i) {
+        lua_pushlightuserdata(L, found[static_cast<size_t>(i)]);
+        lua_rawseti(L, -2, i + 1);
+    }
+    return 1;
+}
+// inventory.countItems() -> integer
+int LuaInventory::countItems(lua_State* L) { return luaPushInt(L, static_cast<int32_t>(object->items.size())); }
+// inventory.getItemAtIndex(i) -> item i (0 = first), nil outside the list
+int LuaInventory::getItemAtIndex(lua_State* L) {
+    const int index = intArgument(L, 1);
+    if (index < 0 || static_cast<size_t>(index) >= object->items.size()) lua_pushnil(L);
+    else lua_pushlightuserdata(L, object->items[static_cast<size_t>(index)]);
+    return 1;
+}
+
 const LuaMethod<LuaInventory> LuaInventory::methods[] = {
     {"instance", &LuaInventory::instance, false},
-    {"addItem"},
-    {"countItemOfType"},
-    {"getItemOfType"},
-    {"getItemsWithCategory"},
-    {"countItems"},
-    {"getItemAtIndex"},
+    {"addItem", &LuaInventory::addItem},
+    {"countItemOfType", &LuaInventory::countItemOfType},
+    {"getItemOfType", &LuaInventory::getItemOfType},
+    {"getItemsWithCategory", &LuaInventory::getItemsWithCategory},
+    {"countItems", &LuaInventory::countItems},
+    {"getItemAtIndex", &LuaInventory::getItemAtIndex},
     {nullptr, nullptr},
 };
 
+int LuaInventoryItem::type(lua_State* L) {
+    return lua_gettop(L) == 0 ? luaPushUChar(L, object->type) : luaReadUChar(L, object->type);
+}
+int LuaInventoryItem::condition(lua_State* L) {
+    return lua_gettop(L) == 0 ? luaPushFloat(L, object->condition) : luaReadFloat(L, object->condition);
+}
+int LuaInventoryItem::param1(lua_State* L) {
+    return lua_gettop(L) == 0 ? luaPushUChar(L, object->param1) : luaReadUChar(L, object->param1);
+}
+// Read as an unsigned 16-bit number, stored as signed: -1 reads back as 65535.
+int LuaInventoryItem::param2(lua_State* L) {
+    return lua_gettop(L) == 0 ? luaPushUShort(L, static_cast<uint16_t>(object->param2))
+                              : luaReadShort(L, object->param2);
+}
+int LuaInventoryItem::param3(lua_State* L) {
+    return lua_gettop(L) == 0 ? luaPushFloat(L, object->param3) : luaReadFloat(L, object->param3);
+}
+int LuaInventoryItem::param4(lua_State* L) {
+    return lua_gettop(L) == 0 ? luaPushFloat(L, object->param4) : luaReadFloat(L, object->param4);
+}
+
 const LuaMethod<LuaInventoryItem> LuaInventoryItem::methods[] = {
     {"instance", &LuaInventoryItem::instance, false},
-    {"type"},
-    {"condition"},
-    {"param1"},
-    {"param2"},
-    {"param3"},
-    {"param4"},
+    {"type", &LuaInventoryItem::type},
+    {"condition", &LuaInventoryItem::condition},
+    {"param1", &LuaInventoryItem::param1},
+    {"param2", &LuaInventoryItem::param2},
+    {"param3", &LuaInventoryItem::param3},
+    {"param4", &LuaInventoryItem::param4},
     {nullptr, nullptr},
 };
 

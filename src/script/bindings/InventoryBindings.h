@@ -17,6 +17,12 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int addItem(lua_State* L);
+    int countItemOfType(lua_State* L);
+    int getItemOfType(lua_State* L);
+    int getItemsWithCategory(lua_State* L);
+    int countItems(lua_State* L);
+    int getItemAtIndex(lua_State* L);
 };
 
 class LuaInventoryItem : public ObjectBinding<InventoryItem, game::ScriptObjectKind::InventoryItem> {
@@ -26,6 +32,13 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    // Each reads its field without an argument and writes it from the topmost one.
+    int type(lua_State* L);
+    int condition(lua_State* L);
+    int param1(lua_State* L);
+    int param2(lua_State* L);
+    int param3(lua_State* L);
+    int param4(lua_State* L);
 };
 
 class LuaShip : public ObjectBinding<game::Ship, game::ScriptObjectKind::Ship> {

@@ -1,0 +1,130 @@
+// Inventories and items as scripts handle them, through the game's own script host: making
+// items, adding them (with stacking), the query tables, the field methods, and the refusal of
+// items that are gone or already held.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <string>
+
+#include "ScriptFixture.h"
+#include "app/core/LiveObjects.h"
+#include "map/Inventory.h"
+
+namespace {
+
+class InventoryBindings : public testsupport::ScriptFixture {
+protected:
+    void SetUp() override {
+        ScriptFixture::SetUp();
+        setPointer("pack", &pack);
+    }
+
+    // Runs a chunk through the host as game scripts run; "" or the error message.
+    std::string runThroughHost(const std::string& code) {
+        std::string error;
+        output = testsupport::captureStdout([&] {
+            if (host().doString(code.c_str(), false, L) != LUA_OK) {
+                const char* message = lua_tostring(L, -1);
+                error = message ? message : "(no message)";
+                lua_pop(L, 1);
+            }
+        });
+        return error;
+    }
+
+    game::Inventory pack;
+    std::string output;
+};
+
+TEST_F(InventoryBindings, AScriptMakesAddsAndQueriesItems) {
+    ASSERT_EQ(runThroughHost(R"(
+        local utils = LuaUtils(gUtils)
+        inv = LuaInventory(pack)
+        axe = utils.createInventoryItem({primary = 1})
+        inv.addItem(axe)
+        inv.addItem(utils.createInventoryItem({primary = 26, amount = 3}))
+        herbs = utils.createInventoryItem({secondary = 2, primary = 41, param3 = 4, param4 = 0.5})
+        inv.addItem(herbs)
+        more = utils.createInventoryItem({primary = 26, amount = 5})
+        inv.addItem(more)
+        count = inv.countItems()
+        bread = inv.countItemOfType({primary = 26})
+        anyOfCodeZero = inv.countItemOfType({})
+        found1 = inv.getItemOfType({secondary = 2, primary = 5})
+        found2 = inv.getItemOfType({primary = 41, secondary = 2})
+        found3 = inv.getItemOfType({secondary = 2, primary = 41})
+        local item = LuaInventoryItem(found2)
+        item.param2(-1)
+        param2 = item.param2()
+        foods = #inv.getItemsWithCategory(0x40)
+        foodsToo = #inv.getItemsWithCategory(0x40, 0)
+        toolsNotArms = #inv.getItemsWithCategory(0x1, 0x2)
+        outside = inv.getItemAtIndex(count) == nil and inv.getItemAtIndex(-1) == nil
+        first = inv.getItemAtIndex(0)
+    )"),
+              "");
+    EXPECT_EQ(globalInt("count"), 3) << "the second bread joined the first";
+    EXPECT_TRUE(check("bread == 8"));
+    EXPECT_TRUE(check("anyOfCodeZero == 0"));
+    EXPECT_TRUE(check("found1 == nil"));
+    EXPECT_TRUE(check("found2 == herbs and found3 == herbs"));
+    EXPECT_EQ(globalInt("param2"), 65535);
+    EXPECT_TRUE(check("foods == 2 and foodsToo == 2 and toolsNotArms == 0"));
+    EXPECT_TRUE(check("outside and first == axe"));
+    EXPECT_EQ(output, "ITEMS WITH THAT CATEGORY: 2\nITEMS WITH THAT CATEGORY: 2\nITEMS WITH THAT CATEGORY: 0\n");
+
+    ASSERT_EQ(pack.items.size(), 3u);
+    const InventoryItem& herb = *pack.items[2];
+    EXPECT_EQ(herb.type, 41);
+    EXPECT_EQ(herb.param1, 2);
+    EXPECT_EQ(herb.param2, -1);
+    EXPECT_EQ(herb.param3, 4.0f);
+    EXPECT_EQ(herb.param4, 0.5f);
+    EXPECT_EQ(herb.condition, 100.0f);
+    EXPECT_EQ(pack.selectedIndex, 0) << "script additions select nothing";
+
+    // The merged item is gone: adding it again is a script error, as is adding a held item.
+    std::string error = runThroughHost("inv.addItem(more)");
+    EXPECT_NE(error.find("no longer exists"), std::string::npos) << error;
+    error = runThroughHost("inv.addItem(axe)");
+    EXPECT_NE(error.find("already belongs"), std::string::npos) << error;
+    error = runThroughHost("inv.addItem(pack)");
+    EXPECT_NE(error.find("not an item"), std::string::npos) << error;
+    EXPECT_EQ(pack.items.size(), 3u);
+}
+
+TEST_F(InventoryBindings, ItemFieldsReadAndWriteInTheirOwnWidths) {
+    InventoryItem* item = pack.addItem(game::createInventoryItem(1, 0, 0, 0.0, 100.0));
+    setPointer("p", item);
+    ASSERT_EQ(run("item = LuaInventoryItem(p)"), "");
+    runCases({
+        {"type as a byte", "item.type(300)", "item.type() == 44"},
+        {"condition", "item.condition(62.5)", "item.condition() == 62.5"},
+        {"param1 as a byte", "item.param1(258)", "item.param1() == 2"},
+        {"param2 stored as 16 bits", "item.param2(65537)", "item.param2() == 1"},
+        {"param3 in single precision", "item.param3(0.1)", "math.abs(item.param3() - 0.1) < 1e-7 and item.param3() ~= 0.1"},
+        {"param4", "item.param4(-3)", "item.param4() == -3"},
+    });
+    EXPECT_EQ(item->type, 44);
+    EXPECT_EQ(item->param2, 1);
+
+    // Taken out and destroyed by the game: the script's item reads as gone.
+    testsupport::captureStdout([&] { pack.removeAmount(44 | 2 << 8, 1.0); });
+    EXPECT_NE(run("item.type()").find("no longer exists"), std::string::npos);
+}
+
+TEST_F(InventoryBindings, ANewItemBelongsToNobodyUntilAdded) {
+    ASSERT_EQ(run("made = LuaUtils(gUtils).createInventoryItem({})"), "");
+    lua_getglobal(L, "made");
+    auto* made = static_cast<InventoryItem*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(game::isScriptObjectLive(made, game::ScriptObjectKind::InventoryItem));
+    EXPECT_EQ(made->owner, nullptr);
+    EXPECT_EQ(made->type, 0);
+    EXPECT_EQ(made->condition, 100.0f);
+    ASSERT_EQ(run("LuaInventory(pack).addItem(made)"), "");
+    EXPECT_EQ(made->owner, &pack);
+}
+
+} // namespace
