@@ -150,9 +150,9 @@ void Game::connectSoundHooks() {
         AmbienceView view;
         if (world) {
             view.mapLevel = world->level;
-            view.waterTiles = world->viewWaterTiles;
-            view.landTiles = world->viewLandTiles;
-            view.trees = world->viewTrees;
+            view.waterTiles = world->viewCounters[VIEW_WATER_TILES];
+            view.landTiles = world->viewCounters[VIEW_LAND_TILES];
+            view.trees = world->viewCounters[VIEW_TREES];
         }
         return view;
     };

@@ -1,17 +1,24 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the exploration subsystem replaces it with turns, actions and input.
+#include <cstdint>
+
 #include "app/SectionSeam.h"
+#include "map/MapDelegates.h"
 #include "world/MapDrawDelegate.h"
 
 namespace game {
 
 class Game;
+class MapObject;
 class Player;
 
 class Logic : public PassEventsOn,
               public TagOnlySection<SERIALIZE_GAME_LOGIC>,
               public MapDrawDelegate,
+              public CharacterDelegate,
+              public PathMovementDelegate,
+              public ProjectileDelegate,
               public gui::MenuPopulator,
               public gui::TextSource {
 public:
@@ -42,6 +49,16 @@ public:
     void populateMenu(gui::Menu* menu) override {}
     // Writes a HUD text by its id each time it is drawn: calendar, activity, experience.
     void updateText(gui::Text* text) override {}
+
+    // The map object with this id, or null. Stand-in until the object registry lands: it
+    // knows no objects yet.
+    virtual MapObject* findObjectById(int32_t id) { return nullptr; }
+
+    // Stand-ins until the exploration controller lands: the controller hears the characters,
+    // paths, map drawing and projectiles and does nothing with them yet.
+    void characterChanged(Character* character) override {}
+    void characterActionEnded(Character* character) override {}
+    void characterDied(Character* character) override {}
 
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}

@@ -9,7 +9,7 @@ namespace game {
 
 class Camp : public MapObject {
 public:
-    Camp() = default;
+    Camp() { kind = OBJECT_CAMP; }
     ~Camp() override = default;
     Camp(const Camp&) = delete;
     Camp& operator=(const Camp&) = delete;

@@ -10,7 +10,7 @@ namespace game {
 
 class Player : public MapObject {
 public:
-    Player() : params(new SPlayerParameters), inventory(new Inventory) {}
+    Player() : params(new SPlayerParameters), inventory(new Inventory) { kind = OBJECT_PLAYER; }
     ~Player() override {
         delete params;
         delete inventory;

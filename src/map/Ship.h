@@ -13,7 +13,10 @@ class Player;
 
 class Ship : public MapObject {
 public:
-    explicit Ship(int32_t id) : id(id) {}
+    explicit Ship(int32_t shipId) {
+        id = shipId;
+        kind = OBJECT_SHIP;
+    }
     ~Ship() override = default;
 
     // Creates the ship's animated sprites and wave emitters.
@@ -21,7 +24,6 @@ public:
     // Puts a member aboard: its vessel id becomes the ship's id.
     void embark(Player* member);
 
-    int32_t id;
     int32_t direction = 0; // heading index 0-7
     char name[32] = {};
     Inventory inventory;

@@ -19,6 +19,9 @@ public:
     virtual void tick() {}
     // Per frame: fades the precipitation and draws it over the scene. Nothing falls yet.
     virtual void update() {}
+    // Deletes every particle and stops the rain sound. Stand-in until the weather lands:
+    // nothing falls yet, so there is nothing to drop.
+    virtual void clearParticles() {}
 
     Game* game;
 };

@@ -2,6 +2,7 @@
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
 #include <cstdint>
+#include <vector>
 
 #include "app/SectionSeam.h"
 
@@ -9,6 +10,21 @@ namespace game {
 
 class Game;
 class MapDrawDelegate;
+class MapObject;
+struct SMapTile;
+
+// The world's levels: the surface, or the caves beneath it.
+enum WorldLevel : uint8_t {
+    LEVEL_SURFACE = 0,
+    LEVEL_CAVE = 1,
+};
+
+// The world's counters of what lies in view; the others of the sixteen stay 0.
+enum ViewCounter {
+    VIEW_WATER_TILES = 0,
+    VIEW_LAND_TILES = 1,
+    VIEW_TREES = 2,
+};
 
 // What the game asks of the next world it generates.
 struct GenerationParameters {
@@ -49,15 +65,21 @@ public:
     virtual void clearPOIs() {}
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
 
+    // A sector grid's visible-tile pass hands over every tile in view, and the object of the
+    // current level on it. Stand-ins until the world's drawing lands: they keep the calls in
+    // their order, without sorting, resource indicators or the draw lists' keys.
+    virtual void addVisibleTile(SMapTile* tile) { visibleTiles.push_back(tile); }
+    virtual void addToDrawList(MapObject* object) { drawCalls.push_back(object); }
+
     Game* game;
     uint16_t width = 0;  // tiles
     uint16_t height = 0; // tiles
-    uint8_t level = 0;   // 0 surface, 1 caves
-    // What lies in the current view plus a three-tile margin: water tiles, land tiles and
-    // trees on the current level. The world's frame recounts them; the seam keeps them 0.
-    int32_t viewWaterTiles = 0;
-    int32_t viewLandTiles = 0;
-    int32_t viewTrees = 0;
+    uint8_t level = LEVEL_SURFACE;
+    // What lies in the current view plus a three-tile margin, indexed by ViewCounter: water
+    // tiles, land tiles and trees on the current level. The sector grids count them.
+    int32_t viewCounters[16] = {};
+    std::vector<SMapTile*> visibleTiles; // not owned
+    std::vector<MapObject*> drawCalls;   // not owned
     GenerationParameters generation;
     MapDrawDelegate* mapDrawDelegate = nullptr;
 };

@@ -138,9 +138,9 @@ TEST(GameSoundHooks, TheJukeboxIsRefreshedAndTheAmbienceReadsTheWorldsView) {
 
     ASSERT_TRUE(g.soundManager->hooks.view);
     g.world->level = 1;
-    g.world->viewWaterTiles = 9;
-    g.world->viewLandTiles = 6;
-    g.world->viewTrees = 5;
+    g.world->viewCounters[game::VIEW_WATER_TILES] = 9;
+    g.world->viewCounters[game::VIEW_LAND_TILES] = 6;
+    g.world->viewCounters[game::VIEW_TREES] = 5;
     AmbienceView view = g.soundManager->hooks.view();
     EXPECT_EQ(view.mapLevel, 1);
     EXPECT_EQ(view.waterTiles, 9);
@@ -148,7 +148,7 @@ TEST(GameSoundHooks, TheJukeboxIsRefreshedAndTheAmbienceReadsTheWorldsView) {
     EXPECT_EQ(view.trees, 5);
     // Counts that change between frames are read afresh each time.
     g.world->level = 0;
-    g.world->viewTrees = 0;
+    g.world->viewCounters[game::VIEW_TREES] = 0;
     view = g.soundManager->hooks.view();
     EXPECT_EQ(view.mapLevel, 0);
     EXPECT_EQ(view.trees, 0);

@@ -54,6 +54,10 @@ void SaveStream::skip(int n) {
 
 bool SaveStream::good() const { return stream && !stream->fail(); }
 
+void SaveStream::fail() {
+    if (stream) stream->setstate(std::ios::failbit);
+}
+
 int32_t SaveStream::readInt32(int32_t fallback) {
     int32_t value = fallback;
     read(&value, 4);

@@ -68,6 +68,9 @@ struct SaveStream {
 
     // Whether every read and write so far went through.
     bool good() const;
+    // Ends the read here: a reader that finds a value it cannot accept fails the stream, so
+    // every later read of the file changes nothing and the caller sees good() false.
+    void fail();
     // Bytes between the position and the end of the file as it was when the stream was made.
     int remaining() const { return position < size ? size - position : 0; }
 

@@ -1,0 +1,199 @@
+#include "map/MapObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "app/Game.h"
+#include "app/core/AnimatingSprite.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
+#include "exploration/Logic.h"
+
+namespace game {
+
+namespace {
+
+constexpr uint8_t kEmptyMediaGroup = 255;
+
+// A tile distance in float, as combat compares it before truncating.
+double tileDistance(const MapObject& a, const MapObject& b) {
+    const sf::Vector2i ta = tileOfObject(a);
+    const sf::Vector2i tb = tileOfObject(b);
+    const double dx = double(ta.x) - double(tb.x);
+    const double dy = double(ta.y) - double(tb.y);
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+template <typename Slot, size_t N>
+uint8_t countSetSlots(Slot* const (&slots)[N]) {
+    return uint8_t(std::count_if(std::begin(slots), std::end(slots), [](Slot* s) { return s != nullptr; }));
+}
+
+// No saved links until a record is read: relinking an object that was never loaded finds
+// nothing.
+MapObjectLinks noLinks() {
+    MapObjectLinks none{};
+    std::fill(std::begin(none.opponentIds), std::end(none.opponentIds), -1);
+    none.targetId = -1;
+    none.previousTargetId = -1;
+    return none;
+}
+
+} // namespace
+
+MapObject::MapObject() : links(noLinks()) {}
+
+MapObject::MapObject(SpriteRecord* sprite, uint8_t kind) : kind(kind), links(noLinks()) { sprites[0] = sprite; }
+
+MapObject::~MapObject() {
+    for (AnimatingSprite*& animation : animations) {
+        delete animation;
+        animation = nullptr;
+    }
+}
+
+void MapObject::registerFields(bool saving, int version) {
+    fieldList.clear();
+    addField(&id, 4);
+    addField(&links, sizeof links);
+    addField(&x, 4);
+    addField(&y, 4);
+    addField(&sortOffsetY, 1);
+    addField(&drawOffsetX, 1);
+    addField(&drawOffsetY, 1);
+    addField(&kind, 1);
+    addField(stateWords, sizeof stateWords);
+    addField(yields, int(sizeof(ResourceYield)) * yieldCount);
+    addField(savedSprites, int(sizeof(SavedMediaRef)) * spriteCount);
+    addField(savedSounds, int(sizeof(SavedMediaRef)) * soundCount);
+    addField(&attackTimer, 4);
+    addField(&layer, 1);
+}
+
+void MapObject::serialize(SaveStream& stream, int version) {
+    stream.writeInt32(SERIALIZE_MAP_OBJECT);
+    writeBody(stream, version);
+}
+
+void MapObject::writeBody(SaveStream& stream, int version) {
+    // Yields are counted up to the first empty slot: a reader restores slots from the first.
+    yieldCount = 0;
+    while (yieldCount < kMaxYields && yields[yieldCount].itemType != 0) ++yieldCount;
+    spriteCount = countSetSlots(sprites);
+    soundCount = countSetSlots(sounds);
+
+    // Set slots are saved in slot order from the first; slots are filled without gaps.
+    int saved = 0;
+    for (SpriteRecord* record : sprites) {
+        if (!record) continue;
+        savedSprites[saved++] = SavedMediaRef{record->group, uint16_t(record->index)};
+    }
+    saved = 0;
+    for (SoundSlot* slot : sounds) {
+        if (!slot) continue;
+        savedSounds[saved++] = SavedMediaRef{slot->bank, uint16_t(slot->number)};
+    }
+
+    links = noLinks();
+    links.targetId = target ? target->id : -1;
+    links.previousTargetId = previousTarget ? previousTarget->id : -1;
+    links.opponentCount = uint8_t(opponents.size() & 0xFF);
+    for (size_t i = 0; i < opponents.size() && i < kMaxSavedOpponents; ++i) links.opponentIds[i] = opponents[i]->id;
+
+    stream.write(&yieldCount, 1);
+    stream.write(&spriteCount, 1);
+    stream.write(&soundCount, 1);
+    registerFields(true, version);
+    writeFields(stream);
+}
+
+void MapObject::deserialize(SaveStream& stream, int version) {
+    uint8_t counts[3] = {};
+    stream.read(counts, 3);
+    if (!stream.good()) return;
+    if (counts[0] > kMaxYields || counts[1] > kMaxSprites || counts[2] > kMaxSounds) {
+        std::printf("(MapObject) record counts %u yields, %u sprites, %u sounds are out of range\n",
+                    unsigned(counts[0]), unsigned(counts[1]), unsigned(counts[2]));
+        stream.fail();
+        return;
+    }
+    yieldCount = counts[0];
+    spriteCount = counts[1];
+    soundCount = counts[2];
+    registerFields(false, version);
+    readFields(stream);
+}
+
+void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    SpriteRecord* record = sprites[0];
+    if (!record || !record->sprite) return;
+    record->sprite->setPosition(scale * x - float(viewX) + float(drawOffsetX),
+                                scale * y - float(viewY) + float(drawOffsetY));
+    target.draw(*record->sprite);
+}
+
+void MapObject::relinkSprites(SpriteManager* spriteManager, SoundManager* soundManager) {
+    for (int i = 0; i < spriteCount && i < kMaxSprites; ++i) {
+        const SavedMediaRef& ref = savedSprites[i];
+        sprites[i] = nullptr;
+        if (spriteManager && ref.group != kEmptyMediaGroup) sprites[i] = spriteManager->getSprite(ref.number, ref.group);
+    }
+    for (int i = 0; i < soundCount && i < kMaxSounds; ++i) {
+        const SavedMediaRef& ref = savedSounds[i];
+        sounds[i] = nullptr;
+        if (soundManager && ref.group != kEmptyMediaGroup) sounds[i] = soundManager->getSound(ref.number, ref.group);
+    }
+}
+
+void MapObject::relinkReferences() {
+    Logic* logic = game ? game->logic : nullptr;
+    auto find = [logic](int32_t savedId) -> MapObject* {
+        if (savedId == -1 || !logic) return nullptr;
+        return logic->findObjectById(savedId);
+    };
+    target = find(links.targetId);
+    previousTarget = find(links.previousTargetId);
+    opponents.clear();
+    for (int32_t savedId : links.opponentIds) {
+        MapObject* opponent = find(savedId);
+        if (opponent) opponents.push_back(opponent);
+    }
+}
+
+int MapObject::distanceTo(const MapObject& other) const {
+    const double distance = tileDistance(*this, other);
+    return int(std::min(distance, double(std::numeric_limits<int>::max())));
+}
+
+bool MapObject::addOpponent(MapObject* object) {
+    if (!object || std::find(opponents.begin(), opponents.end(), object) != opponents.end()) return false;
+    opponents.push_back(object);
+    if (target && tileDistance(*this, *object) < tileDistance(*this, *target)) {
+        target = object;
+        previousTarget = nullptr;
+    }
+    return true;
+}
+
+int MapObject::removeOpponent(MapObject* object) {
+    auto found = std::find(opponents.begin(), opponents.end(), object);
+    if (found != opponents.end()) opponents.erase(found);
+    if (opponents.empty()) {
+        // Combat clears "engaged" and "has acted" itself once no enemy is left; setting every
+        // other bit here would leave "has acted" on for good and freeze the object's path.
+        if (target)
+            stateWords[stateword::kCombat] &= ~int32_t(COMBAT_TARGETED);
+        else
+            stateWords[stateword::kCombat] = 0;
+    }
+    return int(opponents.size());
+}
+
+void MapObject::setAttackTimer(float seconds) {
+    attackTimer = seconds;
+    std::printf("attackTimer = %f\n", double(seconds));
+}
+
+} // namespace game

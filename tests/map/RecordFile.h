@@ -1,0 +1,60 @@
+#pragma once
+// Records written through a real save file and read back from one, and the little-endian
+// values at byte offsets of what was written.
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "TestSupport.h"
+#include "app/core/Serializable.h"
+
+namespace testsupport {
+
+class RecordFile {
+public:
+    // The bytes `writer` puts into a fresh file through a save stream.
+    std::string write(const std::function<void(game::SaveStream&)>& writer) {
+        {
+            std::fstream out(dir.file("record.dat"), std::ios::out | std::ios::binary | std::ios::trunc);
+        }
+        std::fstream file(dir.file("record.dat"), std::ios::in | std::ios::out | std::ios::binary);
+        game::SaveStream stream = game::SaveStream::create(file);
+        stream.seek(0);
+        writer(stream);
+        file.close();
+        return dir.read("record.dat");
+    }
+
+    // A save stream over a file holding `bytes`, at position 0; valid until the next call.
+    game::SaveStream& open(const std::string& bytes) {
+        dir.write("input.dat", bytes);
+        file = std::fstream(dir.file("input.dat"), std::ios::in | std::ios::out | std::ios::binary);
+        stream = game::SaveStream::create(file);
+        stream.seek(0);
+        return stream;
+    }
+
+private:
+    TempDir dir;
+    std::fstream file;
+    game::SaveStream stream;
+};
+
+// The value of type T stored little-endian at `offset`.
+template <typename T>
+T valueAt(const std::string& bytes, size_t offset) {
+    T value{};
+    if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+// `bytes` with a value of type T written over `offset`.
+template <typename T>
+std::string withValueAt(std::string bytes, size_t offset, T value) {
+    if (offset + sizeof(T) <= bytes.size()) std::memcpy(bytes.data() + offset, &value, sizeof(T));
+    return bytes;
+}
+
+} // namespace testsupport
