@@ -1,44 +1,130 @@
 #pragma once
-// Seam: holds what the interface reads of an item container today; the local-map subsystem
-// replaces it with the whole inventory (stacking, categories, saving).
-#include <algorithm>
+// Every container of things: a member's pack, a campsite's storage, a ship's cargo, the goods
+// of temples and villages, the town supplies. An ordered list of items with a selection,
+// look-ups by item code and category, stackable food and drink, moving goods between two
+// containers, and a fixed-size save record of 128 item slots.
 #include <cstdint>
 #include <vector>
 
 #include "app/core/LiveObjects.h"
+#include "app/core/Serializable.h"
 
-// One item of an inventory: the fields the interface reads of it.
+namespace game {
+class Inventory;
+class MapObject;
+} // namespace game
+
+// One item or one stack of goods.
 struct InventoryItem {
-    uint8_t type = 0;   // index into the item definitions and the inventory images
-    uint8_t param1 = 0; // subtype; for herbs the herb kind
-    uint8_t param2 = 0;
-    uint8_t condition = 100;
-    double param3 = 0.0; // amount of a stackable item
-    double param4 = 0.0;
-    // An item moving inside its inventory's vector registers at its new place and the old one
-    // goes: a script holding the old address gets an error, never another item.
+    uint8_t type = 0;          // 1-48, the row of the item definitions; 0 is the empty definition
+    float condition = 100.0f;  // 100 for a new item
+    uint8_t param1 = 0;        // subtype (herb kind, 1 for wolf fur); 0 matches every subtype
+    int16_t param2 = 0;        // bit 0: equipped; cleared when transfer moves the item
+    float param3 = 0.0f;       // amount of a stackable item; 0 for a single piece
+    float param4 = 0.0f;       // free parameter; not saved
+    // Member id of the owner of a tent stored in a campsite; 0 for none. Kept apart from
+    // param2, whose 16 bits would cut the id and whose bit 0 would mark the tent equipped.
+    int32_t ownerId = 0;
+    game::Inventory* owner = nullptr; // the inventory holding the item; null when detached
+    // Scripts hold items as plain pointers: a destroyed item must read as gone.
     game::ScriptObjectRegistration scriptObject{this, game::ScriptObjectKind::InventoryItem};
 };
 
 namespace game {
 
-class Inventory {
+// The code the inventory matches items by: the type in the low byte, the subtype above it.
+// An item matches when its type is the low byte and its param1 is the high byte or 0.
+bool itemMatchesCode(const InventoryItem& item, int32_t code);
+inline int32_t codeOfItem(const InventoryItem& item) { return item.type | (item.param1 << 8); }
+// The category bits (ItemFlag) of an item's type.
+uint16_t itemCategory(const InventoryItem& item);
+
+// A new item that belongs to nobody: param3 the amount, param4 0. The caller owns it until an
+// inventory takes it.
+InventoryItem* createInventoryItem(int type, int param1, int param2, double amount, double condition);
+
+class Inventory : public Serializable {
 public:
-    virtual ~Inventory() = default;
+    static constexpr int kSlotCount = 128;
+    static constexpr int kSlotSize = 16;
+    static constexpr int kRecordSize = 4 + 4 + 4 + kSlotCount * kSlotSize;
 
-    // For an item code (itemCode; subtype 0 = any) the amount of a stackable item (the ItemFlag
-    // categories food, drink and resource), else the matching pieces.
-    virtual double countItemOfType(uint32_t code) const { return 0.0; }
-    virtual double getTotalWeight() const { return 0.0; }
-    // Null when empty; the stored index is first limited to the items.
-    InventoryItem* getSelectedItem() {
-        if (items.empty()) return nullptr;
-        selectedIndex = std::clamp<int32_t>(selectedIndex, 0, int32_t(items.size()) - 1);
-        return &items[size_t(selectedIndex)];
-    }
+    Inventory() = default;
+    ~Inventory() override;
+    Inventory(const Inventory&) = delete;
+    Inventory& operator=(const Inventory&) = delete;
 
-    std::vector<InventoryItem> items;
+    // Food and drink (categories 0x40 and 0x80) join a stack of the same code when there is
+    // one: the stack grows by the item's amount and the offered item is destroyed. Anything
+    // else is appended and, with `select`, selected. Returns the item that holds the goods
+    // now (the stack or the item itself); null for a null item.
+    InventoryItem* addItem(InventoryItem* item, bool select = false);
+    // Detaches the item (owner null; the caller owns it) and keeps the selection inside the
+    // list. The new count, 0 when the list was empty, -1 when the item is not here.
+    int32_t removeItem(InventoryItem* item);
+    // Destroys the last item of the type. The new count, 0 on an empty list, -1 when none.
+    int32_t removeItemOfType(int type);
+    // Takes `amount` units across the matching stacks, the last first, destroying every item
+    // it empties or takes; a single piece counts as one unit. Returns what was not there.
+    // An amount of 0 or less takes nothing.
+    double removeAmount(int32_t code, double amount);
+    // removeItem here, then addItem there.
+    void moveItem(InventoryItem* item, Inventory* other, bool select);
+    // Moves goods between two inventories; an amount of -1 means everything. Food and drink
+    // move units out of the last matching stack only, at most its whole units, capped by the
+    // food or drink capacity of a ship carrier (a destination above the cap gives its excess
+    // back); other goods move as whole items, unselected. The moved items lose param2.
+    static void transfer(int32_t code, double amount, Inventory* from, Inventory* to, const MapObject* carrier);
+    // Moves everything to `other`, last item first; what cannot move (fractions of a unit) is
+    // destroyed and the list ends empty.
+    void transferAll(Inventory* other);
+    // Destroys every item.
+    void clear();
+
+    // Food, drink and resources: the amount of the last matching item; others: the number of
+    // matching items.
+    double countItemOfType(int32_t code) const;
+    double countItemOfTypeAndParam(int type, int param1) const;
+    // Items sharing a bit with the mask: the sum of their amounts for exactly 0x40, 0x80 or
+    // 0xC0, otherwise their number.
+    double countItemsWithCategory(int mask) const;
+    bool hasItemOfType(int type) const;
+    // Look-ups search from the last item: the one returned is the one added last.
+    InventoryItem* findItemOfType(int type) const;
+    InventoryItem* getItemOfType(int32_t code) const;
+    InventoryItem* getItemOfTypeAndParam(int type, int param1) const;
+    InventoryItem* getEquippedItemWithCategory(int mask) const;
+    // Lists run last item first.
+    std::vector<InventoryItem*> getItemsOfType(int type) const;
+    std::vector<InventoryItem*> getItemsOfCode(int32_t code) const;
+    // With `exclude` below 1 the items sharing a bit with `mask`; otherwise those that also
+    // share none with `exclude`.
+    std::vector<InventoryItem*> getItemsWithCategory(int mask, int exclude) const;
+    int32_t indexOf(const InventoryItem* item) const;
+    // Clamp the stored selection into the list first; null / 0 when empty.
+    InventoryItem* getSelectedItem();
+    uint8_t getSelectedItemType();
+    // Each item's weight times its amount (1 for a single piece); a flask weighs itself plus
+    // its water.
+    double getTotalWeight() const;
+
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    void deserialize(SaveStream& stream, int version) override;
+
+    std::vector<InventoryItem*> items; // owned
     int32_t selectedIndex = 0;
+
+private:
+    // Detaches and destroys an item of this list.
+    void destroyItem(InventoryItem* item);
+
+    // The staging area of the save record, filled just before writing.
+    int32_t savedSelected = 0;
+    int32_t savedCount = 0;
+    uint8_t savedSlots[kSlotCount][kSlotSize] = {};
+
+public:
     ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Inventory};
 };
 

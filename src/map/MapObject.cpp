@@ -18,7 +18,7 @@ namespace {
 constexpr uint8_t kEmptyMediaGroup = 255;
 
 // A tile distance in float, as combat compares it before truncating.
-double tileDistance(const MapObject& a, const MapObject& b) {
+double objectTileDistance(const MapObject& a, const MapObject& b) {
     const sf::Vector2i ta = tileOfObject(a);
     const sf::Vector2i tb = tileOfObject(b);
     const double dx = double(ta.x) - double(tb.x);
@@ -27,13 +27,13 @@ double tileDistance(const MapObject& a, const MapObject& b) {
 }
 
 template <typename Slot, size_t N>
-uint8_t countSetSlots(Slot* const (&slots)[N]) {
+uint8_t countSetMediaSlots(Slot* const (&slots)[N]) {
     return uint8_t(std::count_if(std::begin(slots), std::end(slots), [](Slot* s) { return s != nullptr; }));
 }
 
 // No saved links until a record is read: relinking an object that was never loaded finds
 // nothing.
-MapObjectLinks noLinks() {
+MapObjectLinks noSavedLinks() {
     MapObjectLinks none{};
     std::fill(std::begin(none.opponentIds), std::end(none.opponentIds), -1);
     none.targetId = -1;
@@ -43,9 +43,9 @@ MapObjectLinks noLinks() {
 
 } // namespace
 
-MapObject::MapObject() : links(noLinks()) {}
+MapObject::MapObject() : links(noSavedLinks()) {}
 
-MapObject::MapObject(SpriteRecord* sprite, uint8_t kind) : kind(kind), links(noLinks()) { sprites[0] = sprite; }
+MapObject::MapObject(SpriteRecord* sprite, uint8_t kind) : kind(kind), links(noSavedLinks()) { sprites[0] = sprite; }
 
 MapObject::~MapObject() {
     for (AnimatingSprite*& animation : animations) {
@@ -81,8 +81,8 @@ void MapObject::writeBody(SaveStream& stream, int version) {
     // Yields are counted up to the first empty slot: a reader restores slots from the first.
     yieldCount = 0;
     while (yieldCount < kMaxYields && yields[yieldCount].itemType != 0) ++yieldCount;
-    spriteCount = countSetSlots(sprites);
-    soundCount = countSetSlots(sounds);
+    spriteCount = countSetMediaSlots(sprites);
+    soundCount = countSetMediaSlots(sounds);
 
     // Set slots are saved in slot order from the first; slots are filled without gaps.
     int saved = 0;
@@ -96,7 +96,7 @@ void MapObject::writeBody(SaveStream& stream, int version) {
         savedSounds[saved++] = SavedMediaRef{slot->bank, uint16_t(slot->number)};
     }
 
-    links = noLinks();
+    links = noSavedLinks();
     links.targetId = target ? target->id : -1;
     links.previousTargetId = previousTarget ? previousTarget->id : -1;
     links.opponentCount = uint8_t(opponents.size() & 0xFF);
@@ -163,14 +163,14 @@ void MapObject::relinkReferences() {
 }
 
 int MapObject::distanceTo(const MapObject& other) const {
-    const double distance = tileDistance(*this, other);
+    const double distance = objectTileDistance(*this, other);
     return int(std::min(distance, double(std::numeric_limits<int>::max())));
 }
 
 bool MapObject::addOpponent(MapObject* object) {
     if (!object || std::find(opponents.begin(), opponents.end(), object) != opponents.end()) return false;
     opponents.push_back(object);
-    if (target && tileDistance(*this, *object) < tileDistance(*this, *target)) {
+    if (target && objectTileDistance(*this, *object) < objectTileDistance(*this, *target)) {
         target = object;
         previousTarget = nullptr;
     }

@@ -25,6 +25,7 @@ public:
     void embark(Player* member);
 
     int32_t direction = 0; // heading index 0-7
+    int32_t vesselType = -1; // row of VesselTypes (capacities); -1 until set up
     char name[32] = {};
     Inventory inventory;
     ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Ship};

@@ -31,9 +31,9 @@ void fillItemList(const std::vector<ItemListEntry>& inventory,
             // A herb kind outside the table still gets a row, named by its item key.
             label = item.param >= 0 && static_cast<size_t>(item.param) < HERB_KEY_COUNT
                         ? translate(HerbKeys[item.param])
-                        : translate(ItemDefinitions[item.type].key);
+                        : translate(itemDefinition(item.type).key);
         } else {
-            label = translate(ItemDefinitions[item.type].key);
+            label = translate(itemDefinition(item.type).key);
         }
         gui::ListDataItem* row = list->addItemIVal(formatItemLine(static_cast<int>(count), label),
                                                    static_cast<int32_t>(index), 0);

@@ -93,9 +93,8 @@ int main(int argc, char** argv) {
     game::Ship* ship = g.party->createShip();
     g.party->vessels.push_back(ship);
     ship->embark(leader);
-    leader->inventory->items.resize(2);
-    leader->inventory->items[0].type = 1;
-    leader->inventory->items[1].type = 21;
+    leader->inventory->addItem(game::createInventoryItem(1, 0, 0, 0.0, 100.0));
+    leader->inventory->addItem(game::createInventoryItem(21, 0, 0, 0.0, 100.0));
 
     g.state = game::STATE_EXPLORATION;
     game::GUI& gui = *g.gui;

@@ -60,8 +60,8 @@ TEST_F(LiveObjectKinds, EveryKindReadsAsGoneOnceDeleted) {
     expectGoneAfter("localization", strings, "LuaLocalization(p).getTranslation('x')", [&] { delete strings; });
 
     game::Inventory holder;
-    holder.items.resize(1);
-    expectGoneAfter("item", &holder.items[0], "LuaInventoryItem(p).type()", [&] { holder.items.clear(); });
+    InventoryItem* held = holder.addItem(game::createInventoryItem(1, 0, 0, 0.0, 100.0));
+    expectGoneAfter("item", held, "LuaInventoryItem(p).type()", [&] { holder.clear(); });
 
     SoundManager sounds(nullptr, std::make_unique<testsupport::FakeDevice>());
     sounds.loadSound(0, "data/sfx/click1.wav", 50.0f);
@@ -85,31 +85,35 @@ TEST_F(LiveObjectKinds, AMemberOwnsLiveParametersAndInventory) {
     EXPECT_FALSE(game::isScriptObjectLive(inventory, ScriptObjectKind::Inventory));
 }
 
-TEST_F(LiveObjectKinds, ItemsMovingInsideTheirInventoryAreLiveOnlyWhereTheyAre) {
+TEST_F(LiveObjectKinds, ItemsAreLiveUntilDestroyedWhereverTheyAre) {
     const int before = game::countScriptObjects();
     {
         game::Inventory inventory;
-        inventory.items.resize(1);
-        inventory.items[0].type = 12;
-        const void* first = &inventory.items[0];
-        // Growing the vector moves the item: the old address is gone, the new one is live.
-        inventory.items.resize(64);
-        EXPECT_NE(static_cast<const void*>(&inventory.items[0]), first);
-        EXPECT_FALSE(game::isScriptObjectLive(first, ScriptObjectKind::InventoryItem));
-        for (const InventoryItem& item : inventory.items)
-            EXPECT_TRUE(game::isScriptObjectLive(&item, ScriptObjectKind::InventoryItem));
-        EXPECT_EQ(inventory.items[0].type, 12);
+        game::Inventory other;
+        InventoryItem* axe = inventory.addItem(game::createInventoryItem(1, 0, 0, 0.0, 100.0));
+        InventoryItem* bread = inventory.addItem(game::createInventoryItem(26, 0, 0, 3.0, 100.0));
+        InventoryItem* wood = inventory.addItem(game::createInventoryItem(35, 0, 0, 20.0, 100.0));
+        // Items stay where they were made: many more items move none of them.
+        for (int i = 0; i < 64; ++i) inventory.addItem(game::createInventoryItem(3, 0, 0, 0.0, 100.0));
+        for (const InventoryItem* item : {axe, bread, wood})
+            EXPECT_TRUE(game::isScriptObjectLive(item, ScriptObjectKind::InventoryItem));
 
-        // A copy is an item of its own; assigning keeps each where it is.
-        InventoryItem copy = inventory.items[0];
+        // Merged into a stack: the offered item is gone, the stack holds the goods.
+        InventoryItem* more = game::createInventoryItem(26, 0, 0, 2.0, 100.0);
+        EXPECT_EQ(inventory.addItem(more), bread);
+        EXPECT_FALSE(game::isScriptObjectLive(more, ScriptObjectKind::InventoryItem));
+
+        // Detached and moved items live on; taken amounts and cleared lists are gone.
+        inventory.moveItem(axe, &other, false);
+        EXPECT_TRUE(game::isScriptObjectLive(axe, ScriptObjectKind::InventoryItem));
+        EXPECT_EQ(inventory.removeAmount(35, 20.0), 0.0);
+        EXPECT_FALSE(game::isScriptObjectLive(wood, ScriptObjectKind::InventoryItem));
+        inventory.clear();
+        EXPECT_FALSE(game::isScriptObjectLive(bread, ScriptObjectKind::InventoryItem));
+
+        // A copy is an item of its own.
+        InventoryItem copy = *axe;
         EXPECT_TRUE(game::isScriptObjectLive(&copy, ScriptObjectKind::InventoryItem));
-        inventory.items[1] = copy;
-        EXPECT_TRUE(game::isScriptObjectLive(&inventory.items[1], ScriptObjectKind::InventoryItem));
-        EXPECT_EQ(inventory.items[1].type, 12);
-        // Removing an item leaves the last place empty.
-        const void* last = &inventory.items.back();
-        inventory.items.erase(inventory.items.begin());
-        EXPECT_FALSE(game::isScriptObjectLive(last, ScriptObjectKind::InventoryItem));
     }
     EXPECT_EQ(game::countScriptObjects(), before);
 }

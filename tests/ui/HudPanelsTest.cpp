@@ -31,11 +31,6 @@ std::string textOf(gui::Widget* widget) {
     return text ? text->getText() : "<no text>";
 }
 
-struct FixedWeight : game::Inventory {
-    double weight = 0.0;
-    double getTotalWeight() const override { return weight; }
-};
-
 } // namespace
 
 TEST_F(HudTest, TheSeasonHeaderTopsTheColumn) {
@@ -225,18 +220,18 @@ TEST_F(HudTest, InventorySpaceCountAndSelectedItem) {
     SpriteRecord* rope = g.spriteManager->addSprite(solidImage(4, 4), SPRITES_INVENTORY);
     game::Player* member = addMember("Ann", 3);
     build(game::STATE_EXPLORATION);
-    FixedWeight pack;
+    game::Inventory pack;
     gui->updateInventorySpace(&pack);
     // Strength 3 carries ((3 - 1) * 0.21 + 1.75) * 3 + 9 = 15.51 units.
     EXPECT_EQ(textOf(gui->inventoryPanel->getWidgetWithID(90, false)), "15.5 u.");
     EXPECT_EQ(textOf(gui->inventoryPanel->getWidgetWithID(89, false)), "0");
     EXPECT_FALSE(gui->itemImage->visible);
 
-    pack.items.resize(3);
-    pack.items[1].type = 2;
+    // Two flints (0.5 each) and a machete (3.0) weigh 4 units.
+    pack.addItem(game::createInventoryItem(3, 0, 0, 0.0, 100.0));
+    pack.addItem(game::createInventoryItem(3, 0, 0, 0.0, 100.0));
+    pack.addItem(game::createInventoryItem(2, 0, 0, 0.0, 100.0));
     pack.selectedIndex = 7; // limited to the last item
-    pack.items[2].type = 2;
-    pack.weight = 4.0;
     gui->updateInventorySpace(&pack);
     EXPECT_EQ(textOf(gui->inventoryPanel->getWidgetWithID(90, false)), "11.5 u.");
     EXPECT_EQ(textOf(gui->inventoryPanel->getWidgetWithID(89, false)), "3");
@@ -245,7 +240,7 @@ TEST_F(HudTest, InventorySpaceCountAndSelectedItem) {
 
     // A translation that asks for other values falls back to the English text ("%.1f u.").
     words->texts["format_inv_empty_space"] = "%s free";
-    pack.weight = 20.0;
+    pack.addItem(game::createInventoryItem(35, 0, 0, 80.0, 100.0)); // 80 wood at 0.2: 20 units
     gui->updateInventorySpace(&pack);
     EXPECT_EQ(textOf(gui->inventoryPanel->getWidgetWithID(90, false)), "-4.5 u.");
     (void)member;

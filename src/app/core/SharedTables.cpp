@@ -160,4 +160,14 @@ const SVesselType VesselTypes[VESSEL_TYPE_COUNT] = {
     {"vessel_type_chatellin", 5, 300.0, 300.0, 200.0, {1400.0, 1800.0, 2400.0}, {900.0, 1400.0, 1900.0}},
 };
 
+const ItemDefinition& itemDefinition(int type) {
+    if (type < 0 || static_cast<size_t>(type) >= ITEM_TYPE_COUNT) return ItemDefinitions[0];
+    return ItemDefinitions[type];
+}
+
+const SVesselType* vesselType(int type) {
+    if (type < 0 || static_cast<size_t>(type) >= VESSEL_TYPE_COUNT) return nullptr;
+    return &VesselTypes[type];
+}
+
 } // namespace game

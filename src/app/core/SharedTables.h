@@ -72,6 +72,13 @@ extern const char* const ActionKeys[ACTION_KEY_COUNT];
 extern const ItemDefinition ItemDefinitions[ITEM_TYPE_COUNT];
 extern const SVesselType VesselTypes[VESSEL_TYPE_COUNT];
 
+// The definition of an item type. Types come from save files and scripts, so every reader goes
+// through here: a type outside the table gets the empty definition of type 0 (no key, no
+// weight, no category).
+const ItemDefinition& itemDefinition(int type);
+// The row of a vessel type; null outside the table (a ship not set up yet).
+const SVesselType* vesselType(int type);
+
 // The item type that names its herb kind through HerbKeys.
 constexpr int ITEM_TYPE_HERBS = 41;
 
