@@ -73,11 +73,6 @@ void MapObject::registerFields(bool saving, int version) {
 }
 
 void MapObject::serialize(SaveStream& stream, int version) {
-    stream.writeInt32(SERIALIZE_MAP_OBJECT);
-    writeBody(stream, version);
-}
-
-void MapObject::writeBody(SaveStream& stream, int version) {
     // Yields are counted up to the first empty slot: a reader restores slots from the first.
     yieldCount = 0;
     while (yieldCount < kMaxYields && yields[yieldCount].itemType != 0) ++yieldCount;
@@ -102,10 +97,12 @@ void MapObject::writeBody(SaveStream& stream, int version) {
     links.opponentCount = uint8_t(opponents.size() & 0xFF);
     for (size_t i = 0; i < opponents.size() && i < kMaxSavedOpponents; ++i) links.opponentIds[i] = opponents[i]->id;
 
+    stream.writeInt32(SERIALIZE_MAP_OBJECT);
     stream.write(&yieldCount, 1);
     stream.write(&spriteCount, 1);
     stream.write(&soundCount, 1);
-    registerFields(true, version);
+    // The base part's own fields, also when a subclass has fields of its own.
+    MapObject::registerFields(true, version);
     writeFields(stream);
 }
 
@@ -122,15 +119,18 @@ void MapObject::deserialize(SaveStream& stream, int version) {
     yieldCount = counts[0];
     spriteCount = counts[1];
     soundCount = counts[2];
-    registerFields(false, version);
+    MapObject::registerFields(false, version);
     readFields(stream);
 }
 
 void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    drawFirstSprite(target, scale * x - float(viewX) + float(drawOffsetX), scale * y - float(viewY) + float(drawOffsetY));
+}
+
+void MapObject::drawFirstSprite(sf::RenderTarget& target, float screenX, float screenY) {
     SpriteRecord* record = sprites[0];
     if (!record || !record->sprite) return;
-    record->sprite->setPosition(scale * x - float(viewX) + float(drawOffsetX),
-                                scale * y - float(viewY) + float(drawOffsetY));
+    record->sprite->setPosition(screenX, screenY);
     target.draw(*record->sprite);
 }
 

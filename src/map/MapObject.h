@@ -208,8 +208,8 @@ public:
     MapObjectLinks links;
 
 protected:
-    // The record after the tag: what a subclass's own record ends with.
-    void writeBody(SaveStream& stream, int version);
+    // Sprite slot 0, when set, at a screen point with default render states.
+    void drawFirstSprite(sf::RenderTarget& target, float screenX, float screenY);
 };
 
 // The tile an object stands on.

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "map/objects/Temple.h"
+#include "map/objects/Village.h"
+
 namespace game {
 
 namespace {
@@ -16,6 +19,10 @@ MapObject* tileObjectForTag(int32_t tag) {
     switch (tag) {
     case SERIALIZE_MAP_OBJECT:
         return new MapObject();
+    case SERIALIZE_OBJECT_VILLAGE:
+        return new Village();
+    case SERIALIZE_OBJECT_TEMPLE:
+        return new Temple();
     default:
         return nullptr;
     }
