@@ -12,6 +12,8 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
+#include "map/objects/Temple.h"
+#include "map/objects/Village.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 
@@ -155,6 +157,32 @@ void Map::updateVisibleTiles() {
             world->addToDrawList(object);
         }
     }
+}
+
+Village* Map::createVillage(int index) {
+    Village* village = new Village();
+    village->sprites[0] = existingSprite(game, OBJECT_IMAGE_VILLAGE_FIRST + index, SPRITES_OBJECTS);
+    village->game = game;
+    village->drawOffsetY = -6;
+    village->sortOffsetY = -8;
+    village->stateWords[stateword::kSightType] = index;
+    village->layer = LAYER_SURFACE;
+    village->layerChanged();
+    return village;
+}
+
+Temple* Map::createTemple(int index) {
+    Temple* temple = new Temple();
+    temple->sprites[0] = existingSprite(game, OBJECT_IMAGE_TEMPLE_FIRST + index, SPRITES_OBJECTS);
+    temple->game = game;
+    temple->stateWords[stateword::kSightType] = index;
+    temple->layer = LAYER_SURFACE;
+    temple->layerChanged();
+    if (index == 0 || index == 1) {
+        temple->drawOffsetY = 42;
+        temple->sortOffsetY = -28;
+    }
+    return temple;
 }
 
 MapObject* Map::createTree(int size) {

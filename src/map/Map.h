@@ -13,6 +13,8 @@ namespace game {
 
 class Game;
 class MapObject;
+class Temple;
+class Village;
 struct SMapTile;
 
 class Map : public Serializable {
@@ -40,6 +42,9 @@ public:
     void updateVisibleTiles();
 
     // The factories only make and configure objects; the caller places and positions them.
+    // A village or temple of type `index` (0 or 1), surface layer.
+    Village* createVillage(int index);
+    Temple* createTemple(int index);
     // A tree of size class 1-16; null (with one line) for any other size.
     MapObject* createTree(int size);
     // A plain object of a MapObjectKind on a MapLayer. Draws once from the map's generator

@@ -23,6 +23,8 @@
 #include "app/core/ThreadRandom.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
+#include "map/objects/Temple.h"
+#include "map/objects/Village.h"
 
 using namespace game;
 
@@ -189,6 +191,43 @@ TEST_F(MapFactories, BushesAndMossChooseFromTheirTwoGenerators) {
         EXPECT_EQ(moss->yields[0], (ResourceYield{44, static_cast<float>(mossDraw % 7 + 9), 0, 0, 1}));
     }
     EXPECT_TRUE(seen[0] && seen[1]) << "both variants were tried";
+}
+
+TEST_F(MapFactories, VillagesAndTemplesOfBothTypes) {
+    const struct {
+        bool temple;
+        int index;
+        const char* file;
+        int8_t drawOffsetY, sortOffsetY;
+    } sights[] = {
+        {false, 0, "data/objects/village1.png", -6, -8},
+        {false, 1, "data/objects/village2.png", -6, -8},
+        {true, 0, "data/temples/stonetemple.png", 42, -28},
+        {true, 1, "data/temples/owltemple.png", 42, -28},
+    };
+    Map map(owner);
+    const std::mt19937 before = map.random;
+    for (const auto& c : sights) {
+        SCOPED_TRACE(c.file);
+        std::unique_ptr<MapObject> sight(c.temple ? static_cast<MapObject*>(map.createTemple(c.index))
+                                                  : static_cast<MapObject*>(map.createVillage(c.index)));
+        ASSERT_NE(sight, nullptr);
+        SpriteRecord* expected = spriteOfFile(SPRITES_OBJECTS, c.file);
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(sight->sprites[0], expected);
+        EXPECT_EQ(sight->kind, c.temple ? OBJECT_TEMPLE : OBJECT_VILLAGE);
+        EXPECT_EQ(sight->game, owner);
+        EXPECT_EQ(sight->drawOffsetY, c.drawOffsetY);
+        EXPECT_EQ(sight->sortOffsetY, c.sortOffsetY);
+        EXPECT_EQ(sight->stateWords[stateword::kSightType], c.index);
+        EXPECT_EQ(sight->layer, LAYER_SURFACE);
+    }
+    // Other temple types keep the plain offsets.
+    std::unique_ptr<Temple> other(map.createTemple(2));
+    EXPECT_EQ(other->drawOffsetY, 0);
+    EXPECT_EQ(other->sortOffsetY, 0);
+    EXPECT_EQ(other->stateWords[stateword::kSightType], 2);
+    EXPECT_TRUE(map.random == before) << "villages and temples take nothing from the map's generator";
 }
 
 // What a loader thread made, compared across threads.
