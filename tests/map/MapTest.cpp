@@ -82,6 +82,8 @@ protected:
         game.viewport->height = h;
     }
 
+    // Counts the test objects destroyed; it outlives the map, whose tiles still hold some.
+    int destroyed = 0;
     Game game;
     WorldInstance* world = nullptr;
     CountingWeather* weather = nullptr;
@@ -118,7 +120,6 @@ TEST_F(MapTiles, EmptyOrShortListGivesNoTile) {
 
 TEST_F(MapTiles, ClearDestroysTilesWithTheirObjectsAndDropsParticles) {
     fillSector(*map);
-    int destroyed = 0;
     map->getTile(3, 3)->objects[LAYER_SURFACE] = new CountedGridObject(OBJECT_ROCK, &destroyed);
     map->getTile(3, 3)->objects[LAYER_CAVE] = new CountedGridObject(OBJECT_STALAGMITE, &destroyed);
     weather->clears = 0;
@@ -185,7 +186,6 @@ TEST_F(VisibleTiles, MarksTilesAndCountsWaterLandAndTrees) {
     map->getTile(1, 1)->flags = TILE_LIGHT_RIM | TILE_EXPLORED;
     map->getTile(2, 1)->land = 0;
     map->getTile(3, 1)->land = 0;
-    int destroyed = 0;
     map->getTile(4, 4)->objects[LAYER_SURFACE] = new CountedGridObject(OBJECT_TREE, &destroyed);
     map->getTile(5, 4)->objects[LAYER_SURFACE] = new CountedGridObject(OBJECT_ROCK, &destroyed);
     map->getTile(6, 4)->objects[LAYER_CAVE] = new CountedGridObject(OBJECT_TREE, &destroyed);
@@ -239,7 +239,6 @@ TEST_F(VisibleTiles, TreeDrawListFollowsItsStockAndOnScreenIsCleared) {
 
 TEST_F(VisibleTiles, RemovalFlagDestroysTheFlaggedObjectOnlyWhenInViewOnItsLevel) {
     fillSector(*map);
-    int destroyed = 0;
     SMapTile* tile = map->getTile(60, 60);
     tile->objects[LAYER_SURFACE] = new CountedGridObject(OBJECT_ROCK, &destroyed);
     tile->removeObject(LAYER_SURFACE, false);
@@ -276,7 +275,6 @@ using RadiusSearch = MapFixture;
 
 TEST_F(RadiusSearch, FindsSurfaceObjectsOfTheKindWithinTheRays) {
     fillSector(*map);
-    int destroyed = 0;
     map->getTile(23, 20)->objects[LAYER_SURFACE] = new CountedGridObject(OBJECT_ROCK, &destroyed);
     map->getTile(20, 30)->objects[LAYER_CAVE] = new CountedGridObject(OBJECT_BUSH, &destroyed);
     map->getTile(0, 10)->objects[LAYER_SURFACE] = new CountedGridObject(OBJECT_STALAGMITE, &destroyed);
