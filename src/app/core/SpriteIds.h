@@ -73,6 +73,33 @@ enum GuiImage {
     IMAGE_VERTICAL_SEPARATOR = 197,  // data/gui/vertical_separator.png
 };
 
+// Positions in SPRITES_MAP: the trees, bushes, rocks and cave objects a sector's map makes.
+enum MapImage {
+    MAP_IMAGE_TREE_SINGLE = 16,       // data/map/tree-single.png
+    MAP_IMAGE_TREE_MULTIPLE_1 = 17,   // data/map/tree-multiple-1.png
+    MAP_IMAGE_TREE_MULTIPLE_2 = 18,   // data/map/tree-multiple-2.png
+    MAP_IMAGE_TREE_5 = 19,            // data/map/tree_5.png
+    MAP_IMAGE_STONE_GRASS = 20,       // data/map/stone-grass.png
+    MAP_IMAGE_STONE_WATER = 21,       // data/map/stone-water.png
+    MAP_IMAGE_PINETREES_1 = 27,       // data/map/pinetrees1.png; 2 and 3 follow
+    MAP_IMAGE_FIRTREES_1 = 30,        // data/map/firtrees1.png; 2 and 3 follow
+    MAP_IMAGE_MIXEDTREES_1 = 33,      // data/map/mixedtrees1.png; 2 to 5 follow
+    MAP_IMAGE_BUSH_1 = 39,            // data/map/bush1.png
+    MAP_IMAGE_BUSH_2 = 40,            // data/map/bush2.png
+    MAP_IMAGE_PINETREE_SINGLE = 42,   // data/map/pinetree_1.png
+    MAP_IMAGE_GUARDIAN_EYE = 49,      // data/map/guardian_eye.png
+    MAP_IMAGE_STALAGMITE = 56,        // data/map/caves/staglamite.png
+    MAP_IMAGE_LIGHT_SHAFT = 59,       // data/map/caves/lightshaft.png
+    MAP_IMAGE_SMALL_LIGHT_SHAFT = 62, // data/map/caves/lightshaftsmall.png
+    MAP_IMAGE_MOSS_ROCK = 66,         // data/map/caves/mossrock.png
+};
+
+// Positions in SPRITES_OBJECTS.
+enum ObjectImage {
+    OBJECT_IMAGE_VILLAGE_FIRST = 10, // data/objects/village1.png, village2.png
+    OBJECT_IMAGE_TEMPLE_FIRST = 19,  // data/temples/stonetemple.png, owltemple.png
+};
+
 // Positions in SPRITES_TOWN.
 enum TownImage {
     TOWN_IMAGE_BACKGROUND = 45, // data/town/background.png

@@ -22,7 +22,7 @@ namespace {
 // The integer argument at a position (0 when it is missing or no number).
 
 // The integer on top of the stack.
-int topInteger(lua_State* L) {
+int topInt32(lua_State* L) {
     int32_t value = 0;
     luaReadInt(L, value);
     return value;
@@ -148,8 +148,8 @@ int LuaListDataSource::addItem(lua_State* L) {
         else if (name == "key") title = translate(luaTable::value<std::string>(L, -1, {}));
         else if (name == "str1") str1 = luaTable::value<std::string>(L, -1, {});
         else if (name == "icon") icon = spriteArgument(L);
-        else if (name == "accessoryType") accessory = topInteger(L);
-        else if (name == "iValue1") iValue1 = topInteger(L);
+        else if (name == "accessoryType") accessory = topInt32(L);
+        else if (name == "iValue1") iValue1 = topInt32(L);
     });
     gui::ListDataItem* item = object->addItem(title, 0);
     item->icon = icon;
@@ -212,7 +212,7 @@ const LuaMethod<LuaListDataItem> LuaListDataItem::methods[] = {
 
 // table.addColumn(width), unscaled
 int LuaTable::addColumn(lua_State* L) {
-    object->addColumn(topInteger(L) * scaleFactor());
+    object->addColumn(topInt32(L) * scaleFactor());
     return 0;
 }
 // table.removeAllRows()
@@ -241,7 +241,7 @@ int LuaTable::addItem(lua_State* L) {
 }
 // table.setSelectedRow(row)
 int LuaTable::setSelectedRow(lua_State* L) {
-    object->setSelectedRow(topInteger(L));
+    object->setSelectedRow(topInt32(L));
     return 0;
 }
 // table.getSelectedRow() -> integer
@@ -250,7 +250,7 @@ int LuaTable::getSelectedRow(lua_State* L) { return luaPushInt(L, object->getSel
 int LuaTable::getColumnCount(lua_State* L) { return luaPushInt(L, object->getColumnCount()); }
 // table.getColumn(index) -> the column's list, for LuaList
 int LuaTable::getColumn(lua_State* L) {
-    luaPushObject(L, object->getColumn(topInteger(L)), "LuaList");
+    luaPushObject(L, object->getColumn(topInt32(L)), "LuaList");
     return 1;
 }
 // table.onReloadData(function)
