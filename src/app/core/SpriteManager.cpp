@@ -165,12 +165,7 @@ void SpriteManager::recolour(sf::Image& image, int from, int to) const {
 }
 
 sf::Texture* SpriteManager::createRecolouredTexture(sf::Image* image, int index) {
-    auto known = imagePalette.find(image);
-    const int from = known != imagePalette.end() ? known->second : previousPaletteIndex;
-    if (palette(index)) {
-        recolour(*image, from, index);
-        imagePalette[image] = index;
-    }
+    recolourCached(image, index);
     auto* texture = new sf::Texture();
     const sf::Vector2u size = image->getSize();
     if (size.x > 0 && size.y > 0 && texture->create(size.x, size.y)) texture->update(*image);
@@ -220,9 +215,7 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
             return nullptr;
         }
         SpriteRecord* record = groups[group][position];
-        delete record->texture;
-        record->texture = makeTexture(image, noRecolour);
-        record->sprite->setTexture(*record->texture, false);
+        refreshTexture(record, image, noRecolour);
         ++loadCounters[group];
         return record;
     }
@@ -239,6 +232,7 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
     setSpriteOrigin(record->sprite, anchor);
     groups[group].push_back(record);
     groupPaths[group].push_back(path);
+    shownImages[record] = image;
     ++loadCounters[group];
     return record;
 }
@@ -249,9 +243,7 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
     if (found != namedSprites.end()) {
         // Loading the same path twice (or reloading it) refreshes the record the caller holds.
         SpriteRecord* record = found->second;
-        delete record->texture;
-        record->texture = makeTexture(image, noRecolour);
-        record->sprite->setTexture(*record->texture, false);
+        refreshTexture(record, image, noRecolour);
         return record;
     }
     auto* record = new SpriteRecord();
@@ -264,6 +256,7 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
     const float scale = static_cast<float>(game::scaleFactor());
     record->sprite->setScale(scale, scale);
     namedSprites[path] = record;
+    shownImages[record] = image;
     setSpriteOrigin(record->sprite, anchor);
     return record;
 }
@@ -271,32 +264,64 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
 void SpriteManager::loadAll(bool reload) {
     reloading = reload;
     for (int32_t& counter : loadCounters) counter = 0;
-    for (int group : spriteGroupLoadOrder()) {
-        if (!reload) {
-            for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
-                SpriteRecord* record = loadSprite(group, entry.file, entry.anchor, false);
-                if (record && entry.flags) record->flags |= entry.flags;
-            }
-            continue;
-        }
-        // A reload visits the records the group holds, each from the path it was made from,
-        // so the counters always find their record.
-        for (size_t i = 0; i < groups[group].size(); ++i) {
-            SpriteRecord* record = groups[group][i];
-            auto added = addedImages.find(record);
-            if (added != addedImages.end()) {
-                delete record->texture;
-                record->texture = createRecolouredTexture(added->second.get(), currentPaletteIndex);
-                record->sprite->setTexture(*record->texture, false);
-                ++loadCounters[group];
-                continue;
-            }
-            loadSprite(group, groupPaths[group][i], record->anchor, false);
-        }
+    if (reload) {
+        refreshAllTextures();
+        reloading = false;
+        return;
     }
-    if (reload)
-        for (auto& [path, record] : namedSprites) loadSpriteFile(path, record->anchor, false);
+    for (int group : spriteGroupLoadOrder())
+        for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
+            SpriteRecord* record = loadSprite(group, entry.file, entry.anchor, false);
+            if (record && entry.flags) record->flags |= entry.flags;
+        }
     reloading = false;
+}
+
+// A reload visits every record in load order and gives it the pixels of the image it was made
+// from, recoloured to the current palette. Each image is recoloured once however many sprites
+// share it, and each texture keeps its object and its OpenGL name: only the pixels move.
+// Images stay where they were first found, so no file is looked up again.
+void SpriteManager::refreshAllTextures() {
+    for (auto& [path, image] : imageCache) recolourCached(image.get(), currentPaletteIndex);
+    for (auto& [record, image] : addedImages) recolourCached(image.get(), currentPaletteIndex);
+    for (int group : spriteGroupLoadOrder())
+        for (SpriteRecord* record : groups[group]) {
+            refreshTexture(record, shownImage(record), false);
+            ++loadCounters[group];
+        }
+    for (auto& [path, record] : namedSprites) refreshTexture(record, shownImage(record), false);
+}
+
+sf::Image* SpriteManager::shownImage(const SpriteRecord* record) const {
+    auto found = shownImages.find(record);
+    if (found != shownImages.end()) return found->second;
+    auto added = addedImages.find(const_cast<SpriteRecord*>(record));
+    return added != addedImages.end() ? added->second.get() : nullptr;
+}
+
+void SpriteManager::recolourCached(sf::Image* image, int index) {
+    if (!palette(index)) return;
+    auto known = imagePalette.find(image);
+    const int from = known != imagePalette.end() ? known->second : previousPaletteIndex;
+    if (from == index) return;
+    recolour(*image, from, index);
+    imagePalette[image] = index;
+}
+
+void SpriteManager::refreshTexture(SpriteRecord* record, sf::Image* image, bool noRecolour) {
+    if (!image) return;
+    shownImages[record] = image;
+    if (recolouringOn && !noRecolour) recolourCached(image, currentPaletteIndex);
+    // A texture freed by freeTextures() is made anew; otherwise the record keeps its own.
+    if (!record->texture) record->texture = new sf::Texture();
+    sf::Texture* texture = record->texture;
+    const sf::Vector2u size = image->getSize();
+    if (size.x > 0 && size.y > 0) {
+        // Same size: the pixels are replaced in place. Another size (a record handed another
+        // picture) re-specifies the storage of the same texture object and name.
+        if (texture->getSize() == size || texture->create(size.x, size.y)) texture->update(*image);
+    }
+    if (record->sprite->getTexture() != texture) record->sprite->setTexture(*texture, false);
 }
 
 void SpriteManager::freeTextures() {
@@ -363,7 +388,6 @@ bool SpriteManager::isPowerOfTwo(unsigned n) { return n > 0 && (n & (n - 1)) == 
 
 void SpriteManager::switchPalette(int index) {
     applyPaletteSetting(index);
-    freeTextures();
     loadAll(true);
 }
 
