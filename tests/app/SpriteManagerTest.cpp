@@ -377,6 +377,34 @@ TEST_F(SpriteTest, SwitchRecoloursEveryTextureInPlace) {
     }
 }
 
+// A large picture is recoloured and handed to its texture a band of rows at a time: every row,
+// the last partial band included, and every position within a row end up in the new colours.
+TEST_F(SpriteTest, SwitchRecoloursLargeImagesThroughout) {
+    const sf::Color greys[] = {kWhite, kLight, kDark, kBlack, sf::Color(128, 128, 128, 100), sf::Color(5, 6, 7)};
+    const unsigned kinds = sizeof(greys) / sizeof(greys[0]);
+    const unsigned width = 1027, height = 131;
+    sf::Image image = greyImage(width, height);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) image.setPixel(x, y, greys[(x + y) % kinds]);
+    writeImage("data/big.png", image);
+    SpriteManager sprites(&game);
+    sprites.applyPaletteSetting(1);
+    SpriteRecord* record = sprites.loadSprite(SPRITES_GFX, "data/big.png", 0, false);
+    for (int index : {3, 1}) {
+        sprites.switchPalette(index);
+        const Palette* palette = sprites.palette(index);
+        const sf::Color expected[] = {palette->colors[0], palette->colors[1], palette->colors[2],
+                                      palette->colors[3], greys[4],           greys[5]};
+        const sf::Image shown = record->texture->copyToImage();
+        int wrong = 0;
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                if (shown.getPixel(x, y) != expected[(x + y) % kinds] && wrong++ < 5)
+                    ADD_FAILURE() << index << " at " << x << "," << y << ": " << colour(shown.getPixel(x, y));
+        EXPECT_EQ(wrong, 0) << index;
+    }
+}
+
 // A record may be made to show another sprite's texture (tests and tools swap them); a switch
 // then fills each texture with the pixels of the record now holding it, at that image's size.
 TEST_F(SpriteTest, SwitchRefillsTexturesOfAnotherSize) {

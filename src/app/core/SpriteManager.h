@@ -129,7 +129,10 @@ private:
     // "sprites" folder wins over the path itself.
     std::string localizedPath(const std::string& path) const;
     sf::Texture* makeTexture(sf::Image* image, bool noRecolour);
-    void recolour(sf::Image& image, int from, int to) const;
+    // Recolours rows [firstRow, firstRow + rows) of an image from palette from to palette to.
+    void recolour(sf::Image& image, int from, int to, unsigned firstRow, unsigned rows) const;
+    // The palette a cached image is coloured in at the moment.
+    int cachedPalette(const sf::Image* image) const;
     // Recolours a cached image to palette index unless it is coloured so already.
     void recolourCached(sf::Image* image, int index);
     // Gives a record the pixels of its image (recoloured unless noRecolour) in its own texture.
