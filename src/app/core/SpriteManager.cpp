@@ -58,17 +58,17 @@ inline __attribute__((always_inline)) size_t recolourWords(uint8_t* pixels, size
     constexpr size_t kLanes = sizeof(Words) / 4;
     const Words zero = {};
     const Words key = zero + t.key;
-    Words match[4], flip[4];
-    for (int c = 0; c < 4; ++c) {
-        match[c] = zero + t.match[c];
-        flip[c] = zero + t.flip[c];
-    }
+    const Words match0 = zero + t.match[0], match1 = zero + t.match[1];
+    const Words match2 = zero + t.match[2], match3 = zero + t.match[3];
+    const Words flip0 = zero + t.flip[0], flip1 = zero + t.flip[1];
+    const Words flip2 = zero + t.flip[2], flip3 = zero + t.flip[3];
     size_t n = 0;
     for (; n + kLanes <= count; n += kLanes) {
         Words word;
         std::memcpy(&word, pixels + n * 4, sizeof(word));
         const Words keyed = word & key;
-        for (int c = 0; c < 4; ++c) word ^= (Words)(keyed == match[c]) & flip[c];
+        word ^= ((Words)(keyed == match0) & flip0) ^ ((Words)(keyed == match1) & flip1) ^
+                ((Words)(keyed == match2) & flip2) ^ ((Words)(keyed == match3) & flip3);
         std::memcpy(pixels + n * 4, &word, sizeof(word));
     }
     return n;
