@@ -7,7 +7,8 @@
 //
 // The folder defaults to the one the build generates the content into. The switch is the
 // game's own (SpriteManager::switchPalette), alternating summer and winter as the seasons do,
-// with every sprite group and the loading picture loaded as at start-up.
+// with every sprite group and the loading picture loaded as at start-up. Beside them it
+// prints the time of the texture uploads alone, the part of the switch no recolouring touches.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -128,6 +129,20 @@ int main(int argc, char** argv) {
         next = next == 1 ? 3 : 1;
     }
 
+    // The share of the switch that is texture upload: the same textures given the pixels they
+    // already show, with no recolouring.
+    std::vector<double> uploads;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        for (int group : spriteGroupLoadOrder())
+            for (SpriteRecord* record : sprites->groupSprites(group)) {
+                const sf::Image* image = sprites->getImage(spriteGroupFiles(group)[record->index].file);
+                if (image->getSize().x > 0 && image->getSize() == record->texture->getSize())
+                    record->texture->update(*image);
+            }
+        uploads.push_back(millisecondsSince(start));
+    }
+
     const double figure = median(switches);
     const double floor = median(floors);
     std::printf("content: %s/data, %zu sprites on %zu images, %.1f MB of pixels\n", folder.c_str(), textures,
@@ -136,6 +151,8 @@ int main(int argc, char** argv) {
                 *std::min_element(switches.begin(), switches.end()),
                 *std::max_element(switches.begin(), switches.end()));
     std::printf("floor, one copy of the same pixels (median): %.2f ms\n", floor);
+    std::printf("texture upload alone, same textures and pixels (median): %.2f ms, %.2f x the floor\n",
+                median(uploads), median(uploads) / floor);
     std::printf("ratio: %.2f (aim: within 2), fits a 16 ms frame: %s\n", figure / floor, figure <= 16.0 ? "yes" : "no");
     return 0;
 }
