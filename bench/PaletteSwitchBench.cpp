@@ -1,17 +1,20 @@
-// A palette switch over every loaded image (recolour the cached pixels in place, make a new
-// texture for every sprite), against copying the same pixel bytes in the same run. The switch
-// should fit in one frame (16 ms). Textures need a display: run under xvfb-run.
+// A palette switch over the game's own pictures, against the least that any switch has to do
+// with the same pixels: copy each cached image once, in the order the game loads them, into a
+// buffer of its own. Both are measured in turns in the same run, so a busy machine slows both.
+// Textures need a display: run under xvfb-run.
 //
-//   PaletteSwitchBench [--data=<folder holding data/>]
+//   PaletteSwitchBench [--data=<folder holding data/>] [--rounds=<n>]
 //
-// Without --data every image of the sprite groups is made up: 128 x 128 pixels of the four
-// grey levels and clear ones, a heavier load than the game's own pictures.
-#include <benchmark/benchmark.h>
-
+// The folder defaults to the one the build generates the content into. The switch is the
+// game's own (SpriteManager::switchPalette), alternating summer and winter as the seasons do,
+// with every sprite group and the loading picture loaded as at start-up. Beside them it
+// prints the time of the texture uploads alone, the part of the switch no recolouring touches.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,123 +23,136 @@
 
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
-#include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
+
+#ifndef DERORARIV_CONTENT_FOLDER
+#define DERORARIV_CONTENT_FOLDER "."
+#endif
 
 namespace {
 
-std::string g_dataFolder;
+using Clock = std::chrono::steady_clock;
 
-struct Fixture {
-    // As in the game, where the window's context is active on the main thread: without one
-    // every texture operation would activate a context of its own.
-    sf::Context context;
-    std::filesystem::path folder;
-    bool madeUp = false;
-    game::Game game;
-    SpriteManager* sprites = nullptr;
-    size_t pixelBytes = 0;
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
-    Fixture() {
-        if (g_dataFolder.empty()) {
-            folder = std::filesystem::temp_directory_path() / "derorariv-palette-bench";
-            madeUp = true;
-            // Shapes of the four grey levels on a clear ground, mixed as drawings mix them.
-            sf::Image image;
-            image.create(128, 128, sf::Color::Transparent);
-            const sf::Color greys[] = {sf::Color::White, sf::Color(128, 128, 128), sf::Color(64, 64, 64),
-                                       sf::Color::Black};
-            std::mt19937 random(5);
-            for (unsigned y = 0; y < 128; ++y)
-                for (unsigned x = 0; x < 128; ++x)
-                    if (random() % 5) image.setPixel(x, y, greys[random() % 4]);
-            for (int group = 0; group < kSpriteGroupCount; ++group)
-                for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
-                    std::filesystem::path file = folder / entry.file;
-                    std::filesystem::create_directories(file.parent_path());
-                    if (!std::filesystem::exists(file)) image.saveToFile(file.string());
-                }
-        } else {
-            folder = g_dataFolder;
-        }
-        std::filesystem::current_path(folder);
-        game.config = new ConfigStore();
-        sprites = new SpriteManager(&game);
-        game.spriteManager = sprites;
-        sprites->applyPaletteSetting(1);
-        sprites->loadAll(false);
-        std::set<const sf::Image*> seen;
-        for (int group = 0; group < kSpriteGroupCount; ++group)
-            for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
-                const sf::Image* image = sprites->getImage(entry.file);
-                if (seen.insert(image).second) pixelBytes += size_t(image->getSize().x) * image->getSize().y * 4;
-            }
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The pixels the game holds, one block per cached image in load order, and a destination of
+// the same size for each, written once beforehand so that no page is first touched while timed.
+struct PixelCopy {
+    std::vector<const sf::Uint8*> sources;
+    std::vector<size_t> sizes;
+    std::vector<std::vector<sf::Uint8>> targets;
+    size_t bytes = 0;
+
+    void add(const sf::Image* image) {
+        const size_t size = size_t(image->getSize().x) * image->getSize().y * 4;
+        if (size == 0) return;
+        sources.push_back(image->getPixelsPtr());
+        sizes.push_back(size);
+        targets.emplace_back(size, sf::Uint8(1));
+        bytes += size;
+    }
+
+    double run() {
+        const auto start = Clock::now();
+        for (size_t i = 0; i < sources.size(); ++i) std::memcpy(targets[i].data(), sources[i], sizes[i]);
+        const double ms = millisecondsSince(start);
+        // Keeps the copies from being dropped as unused.
+        unsigned sum = 0;
+        for (const auto& target : targets) sum += target[target.size() / 2];
+        if (sum == 1234567u) std::printf(" ");
+        return ms;
     }
 };
-
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
-double copyMilliseconds(size_t bytes, int rounds) {
-    std::vector<char> from(bytes, 1), to(bytes);
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
-void BM_PaletteSwitch(benchmark::State& state) {
-    Fixture& f = fixture();
-    int next = 3;
-    double total = 0;
-    int64_t switches = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        f.sprites->switchPalette(next);
-        total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++switches;
-        next = next == 3 ? 1 : 3;
-    }
-    const double copy = copyMilliseconds(f.pixelBytes, 20);
-    const double perSwitch = total / static_cast<double>(switches);
-    state.counters["pixel_MB"] = static_cast<double>(f.pixelBytes) / 1e6;
-    state.counters["switch_ms"] = perSwitch;
-    state.counters["copy_ms"] = copy;
-    state.counters["ratio_to_copy"] = perSwitch / copy;
-    state.counters["fits_16ms_frame"] = perSwitch <= 16.0 ? 1 : 0;
-}
-BENCHMARK(BM_PaletteSwitch)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-void BM_CopySamePixelBytes(benchmark::State& state) {
-    Fixture& f = fixture();
-    std::vector<char> from(f.pixelBytes, 1), to(f.pixelBytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), f.pixelBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_CopySamePixelBytes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--data=", 7) == 0)
-            g_dataFolder = argv[i] + 7;
-        else
-            args.push_back(argv[i]);
+    std::string folder = DERORARIV_CONTENT_FOLDER;
+    int rounds = 40;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--data=", 7) == 0) {
+            folder = argv[i] + 7;
+        } else if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
+            rounds = std::max(2, std::atoi(argv[i] + 9));
+        } else {
+            std::printf("usage: %s [--data=<folder holding data/>] [--rounds=<n>]\n", argv[0]);
+            return 2;
+        }
     }
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    std::error_code error;
+    std::filesystem::current_path(folder, error);
+    if (error || !std::filesystem::exists("data/gui/loading.png")) {
+        std::printf("no generated content under %s/data (build the content target first)\n", folder.c_str());
+        return 1;
+    }
+
+    // As in the game, where the window's context is active on the main thread: without one
+    // every texture operation would activate a context of its own.
+    sf::Context context;
+    game::Game game;
+    game.config = new ConfigStore();
+    auto* sprites = new SpriteManager(&game);
+    game.spriteManager = sprites;
+    sprites->applyPaletteSetting(1);
+    sprites->loadSpriteFile("data/gui/loading.png", 4, false);
+    sprites->loadAll(false);
+
+    PixelCopy copy;
+    std::set<const sf::Image*> seen;
+    size_t textures = 0;
+    auto hold = [&](const sf::Image* image) {
+        ++textures;
+        if (seen.insert(image).second) copy.add(image);
+    };
+    hold(sprites->getImage("data/gui/loading.png"));
+    for (int group : spriteGroupLoadOrder())
+        for (const SpriteFileEntry& entry : spriteGroupFiles(group)) hold(sprites->getImage(entry.file));
+
+    // One of each first, so caches and the driver's storage are warm for both.
+    sprites->switchPalette(3);
+    copy.run();
+    std::vector<double> switches, floors;
+    int next = 1;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        sprites->switchPalette(next);
+        switches.push_back(millisecondsSince(start));
+        floors.push_back(copy.run());
+        next = next == 1 ? 3 : 1;
+    }
+
+    // The share of the switch that is texture upload: the same textures given the pixels they
+    // already show, with no recolouring.
+    std::vector<double> uploads;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        for (int group : spriteGroupLoadOrder())
+            for (SpriteRecord* record : sprites->groupSprites(group)) {
+                const sf::Image* image = sprites->getImage(spriteGroupFiles(group)[record->index].file);
+                if (image->getSize().x > 0 && image->getSize() == record->texture->getSize())
+                    record->texture->update(*image);
+            }
+        uploads.push_back(millisecondsSince(start));
+    }
+
+    const double figure = median(switches);
+    const double floor = median(floors);
+    std::printf("content: %s/data, %zu sprites on %zu images, %.1f MB of pixels\n", folder.c_str(), textures,
+                copy.sources.size(), static_cast<double>(copy.bytes) / 1e6);
+    std::printf("palette switch (median of %d): %.2f ms (fastest %.2f, slowest %.2f)\n", rounds, figure,
+                *std::min_element(switches.begin(), switches.end()),
+                *std::max_element(switches.begin(), switches.end()));
+    std::printf("floor, one copy of the same pixels (median): %.2f ms\n", floor);
+    std::printf("texture upload alone, same textures and pixels (median): %.2f ms, %.2f x the floor\n",
+                median(uploads), median(uploads) / floor);
+    std::printf("ratio: %.2f (aim: within 2), fits a 16 ms frame: %s\n", figure / floor, figure <= 16.0 ? "yes" : "no");
     return 0;
 }

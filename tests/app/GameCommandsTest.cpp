@@ -434,17 +434,19 @@ TEST_F(GameCommands, PaletteInUseIsNeitherAnnouncedNorReloaded) {
     EXPECT_EQ(out, "Palette 1 already set!\n");
     EXPECT_EQ(g.loadingSprite->texture, before);
 
+    // A switch recolours the texture the sprite already shows.
+    const unsigned handle = before->getNativeHandle();
     out = captureOutput([&] { g.setPalette(3); });
     EXPECT_EQ(out, "Changing to pal 3\n");
     EXPECT_EQ(g.spriteManager->currentPalette(), 3);
-    EXPECT_NE(g.loadingSprite->texture, before);
+    EXPECT_EQ(g.loadingSprite->texture, before);
+    EXPECT_EQ(g.loadingSprite->texture->getNativeHandle(), handle);
     EXPECT_EQ(g.loadingSprite->texture->copyToImage().getPixel(0, 0), sf::Color(206, 207, 203));
 
     // Reapplying recolours for the palette in force without comparing.
-    before = g.loadingSprite->texture;
     g.reapplyPalette();
     EXPECT_EQ(g.spriteManager->currentPalette(), 3);
-    EXPECT_NE(g.loadingSprite->texture, before);
+    EXPECT_EQ(g.loadingSprite->texture, before);
     EXPECT_EQ(g.loadingSprite->texture->copyToImage().getPixel(0, 0), sf::Color(206, 207, 203));
 }
 

@@ -325,6 +325,120 @@ TEST_F(SpriteTest, SwitchKeepsRecordsSpritesAndTextureRectangles) {
     EXPECT_EQ(colour(pixel(sprites.getSprite(0, SPRITES_NOTIFICATIONS), 1, 0)), "206,207,203,255");
 }
 
+// Every texture object, and the OpenGL texture behind it, outlives a switch; what changes are
+// the pixels, read back from the texture itself.
+TEST_F(SpriteTest, SwitchRecoloursEveryTextureInPlace) {
+    writeAllGroupImages();
+    writeImage("data/gui/loading.png", greyImage(3, 3, kWhite));
+    SpriteManager sprites(&game);
+    sprites.applyPaletteSetting(1);
+    sprites.loadSpriteFile("data/gui/loading.png", 4, false);
+    sprites.loadAll(false);
+    SpriteRecord* added = sprites.addSprite(greyImage(2, 1, kDark), SPRITES_GLYPHS);
+
+    struct Held {
+        SpriteRecord* record;
+        const sf::Texture* texture;
+        unsigned handle;
+    };
+    std::vector<Held> held;
+    for (int group = 0; group < kSpriteGroupCount; ++group)
+        for (SpriteRecord* record : sprites.groupSprites(group))
+            held.push_back({record, record->texture, record->texture->getNativeHandle()});
+    SpriteRecord* loading = sprites.namedSprite("data/gui/loading.png");
+    held.push_back({loading, loading->texture, loading->texture->getNativeHandle()});
+    ASSERT_EQ(held.size(), 583u + 2u);
+
+    for (int index : {3, 6, 1}) {
+        sprites.switchPalette(index);
+        const Palette* palette = sprites.palette(index);
+        for (const Held& h : held) {
+            SCOPED_TRACE(std::to_string(index) + " " + std::to_string(h.record->group) + "/" +
+                         std::to_string(h.record->index));
+            ASSERT_EQ(h.record->texture, h.texture);
+            EXPECT_NE(h.texture->getNativeHandle(), 0u);
+            EXPECT_EQ(h.texture->getNativeHandle(), h.handle);
+            EXPECT_EQ(h.record->sprite->getTexture(), h.texture);
+            const sf::Image shown = h.texture->copyToImage();
+            if (h.record == loading) {
+                EXPECT_EQ(colour(shown.getPixel(2, 2)), colour(palette->colors[0]));
+            } else if (h.record == added) {
+                EXPECT_EQ(colour(shown.getPixel(1, 0)), colour(palette->colors[2]));
+            } else {
+                ASSERT_EQ(shown.getSize(), sf::Vector2u(4, 2));
+                for (unsigned x = 0; x < 4; ++x) {
+                    EXPECT_EQ(colour(shown.getPixel(x, 0)), colour(palette->colors[x])) << x;
+                    EXPECT_EQ(shown.getPixel(x, 1).a, 0) << x;
+                }
+            }
+        }
+        // The cached pixels, as getImage hands them out, are in the same colours.
+        EXPECT_EQ(colour(sprites.getImage("data/empty.png")->getPixel(1, 0)), colour(palette->colors[1]));
+    }
+}
+
+// A large picture is recoloured and handed to its texture a band of rows at a time: every row,
+// the last partial band included, and every position within a row end up in the new colours.
+TEST_F(SpriteTest, SwitchRecoloursLargeImagesThroughout) {
+    const sf::Color greys[] = {kWhite, kLight, kDark, kBlack, sf::Color(128, 128, 128, 100), sf::Color(5, 6, 7)};
+    const unsigned kinds = sizeof(greys) / sizeof(greys[0]);
+    const unsigned width = 1027, height = 131;
+    sf::Image image = greyImage(width, height);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) image.setPixel(x, y, greys[(x + y) % kinds]);
+    writeImage("data/big.png", image);
+    SpriteManager sprites(&game);
+    sprites.applyPaletteSetting(1);
+    SpriteRecord* record = sprites.loadSprite(SPRITES_GFX, "data/big.png", 0, false);
+    for (int index : {3, 1}) {
+        sprites.switchPalette(index);
+        const Palette* palette = sprites.palette(index);
+        const sf::Color expected[] = {palette->colors[0], palette->colors[1], palette->colors[2],
+                                      palette->colors[3], greys[4],           greys[5]};
+        const sf::Image shown = record->texture->copyToImage();
+        int wrong = 0;
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                if (shown.getPixel(x, y) != expected[(x + y) % kinds] && wrong++ < 5)
+                    ADD_FAILURE() << index << " at " << x << "," << y << ": " << colour(shown.getPixel(x, y));
+        EXPECT_EQ(wrong, 0) << index;
+    }
+}
+
+// A record may be made to show another sprite's texture (tests and tools swap them); a switch
+// then fills each texture with the pixels of the record now holding it, at that image's size.
+TEST_F(SpriteTest, SwitchRefillsTexturesOfAnotherSize) {
+    writeImage("data/a.png", greyImage(3, 2, kWhite));
+    SpriteManager sprites(&game);
+    sprites.applyPaletteSetting(1);
+    SpriteRecord* fromFile = sprites.loadSprite(SPRITES_GFX, "data/a.png", 0, false);
+    SpriteRecord* added = sprites.addSprite(greyImage(5, 4, kBlack), SPRITES_GFX);
+    std::swap(fromFile->sprite, added->sprite);
+    std::swap(fromFile->texture, added->texture);
+    sprites.switchPalette(3);
+    EXPECT_EQ(fromFile->texture->getSize(), sf::Vector2u(3, 2));
+    EXPECT_EQ(added->texture->getSize(), sf::Vector2u(5, 4));
+    EXPECT_EQ(colour(pixel(fromFile, 2, 1)), "179,181,180,255");
+    EXPECT_EQ(colour(pixel(added, 4, 3)), "66,64,60,255");
+    EXPECT_EQ(fromFile->sprite->getTexture(), fromFile->texture);
+}
+
+// The Part's own steps, freeing every texture before the reload, still end with every record
+// showing a texture in the new colours.
+TEST_F(SpriteTest, ReloadAfterFreeingTexturesMakesThemAgain) {
+    writeImage("data/a.png", greyImage(2, 2, kLight));
+    SpriteManager sprites(&game);
+    sprites.applyPaletteSetting(1);
+    SpriteRecord* record = sprites.loadSprite(SPRITES_GFX, "data/a.png", 0, false);
+    sprites.applyPaletteSetting(3);
+    sprites.freeTextures();
+    EXPECT_EQ(record->texture, nullptr);
+    sprites.loadAll(true);
+    ASSERT_NE(record->texture, nullptr);
+    EXPECT_EQ(record->sprite->getTexture(), record->texture);
+    EXPECT_EQ(colour(pixel(record, 1, 1)), "206,207,203,255");
+}
+
 TEST_F(SpriteTest, SharedFilesGiveSeparateSpritesOnOneImage) {
     writeAllGroupImages();
     SpriteManager sprites(&game);

@@ -1,5 +1,6 @@
 #include "app/core/SpriteManager.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -40,6 +41,71 @@ const FixedPalette kFixedPalettes[] = {{"1", 7}, {"3", 9}, {"4", 8}, {"5", 11},
                                        {"6", 12}, {"7", 14}, {"8", 15}, {"2", 10}};
 
 const std::vector<SpriteRecord*> kNoSprites;
+
+// How a palette switch rewrites one pixel: a pixel whose key bits equal match[c] takes the
+// colour of the new palette by flipping the colour bits in flip[c]; alpha never changes.
+struct RecolourTable {
+    uint32_t key;
+    uint32_t match[4];
+    uint32_t flip[4];
+};
+
+// A switch rewrites every pixel of every loaded image and has to fit in a frame: the pixels
+// go through as vectors of 32-bit words, without branches. The colours of a palette differ,
+// so at most one match holds per pixel and the flips never add up.
+template <typename Words>
+inline __attribute__((always_inline)) size_t recolourWords(uint8_t* pixels, size_t count, const RecolourTable& t) {
+    constexpr size_t kLanes = sizeof(Words) / 4;
+    const Words zero = {};
+    const Words key = zero + t.key;
+    const Words match0 = zero + t.match[0], match1 = zero + t.match[1];
+    const Words match2 = zero + t.match[2], match3 = zero + t.match[3];
+    const Words flip0 = zero + t.flip[0], flip1 = zero + t.flip[1];
+    const Words flip2 = zero + t.flip[2], flip3 = zero + t.flip[3];
+    size_t n = 0;
+    for (; n + kLanes <= count; n += kLanes) {
+        Words word;
+        std::memcpy(&word, pixels + n * 4, sizeof(word));
+        const Words keyed = word & key;
+        word ^= ((Words)(keyed == match0) & flip0) ^ ((Words)(keyed == match1) & flip1) ^
+                ((Words)(keyed == match2) & flip2) ^ ((Words)(keyed == match3) & flip3);
+        std::memcpy(pixels + n * 4, &word, sizeof(word));
+    }
+    return n;
+}
+
+typedef uint32_t Words4 __attribute__((vector_size(16)));
+typedef uint32_t Words8 __attribute__((vector_size(32)));
+
+size_t recolourWordsBaseline(uint8_t* pixels, size_t count, const RecolourTable& t) {
+    return recolourWords<Words4>(pixels, count, t);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target("avx2"))) size_t recolourWordsAvx2(uint8_t* pixels, size_t count, const RecolourTable& t) {
+    return recolourWords<Words8>(pixels, count, t);
+}
+#endif
+
+void recolourPixels(uint8_t* pixels, size_t count, const RecolourTable& t) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool wide = __builtin_cpu_supports("avx2");
+    size_t n = wide ? recolourWordsAvx2(pixels, count, t) : recolourWordsBaseline(pixels, count, t);
+#else
+    size_t n = recolourWordsBaseline(pixels, count, t);
+#endif
+    for (; n < count; ++n) {
+        uint32_t word;
+        std::memcpy(&word, pixels + n * 4, 4);
+        const uint32_t keyed = word & t.key;
+        for (int c = 0; c < 4; ++c)
+            if (keyed == t.match[c]) {
+                word ^= t.flip[c];
+                break;
+            }
+        std::memcpy(pixels + n * 4, &word, 4);
+    }
+}
 
 std::string configValue(const game::ServiceHost* host, const char* key) {
     const ConfigStore* config = host ? host->hostSettings() : nullptr;
@@ -101,76 +167,36 @@ sf::Color SpriteManager::paletteColor(int i) const {
     return palettes[currentPaletteIndex]->colors[i];
 }
 
-void SpriteManager::recolour(sf::Image& image, int from, int to) const {
+void SpriteManager::recolour(sf::Image& image, int from, int to, unsigned firstRow, unsigned rows) const {
     const Palette* p = palette(from);
     const Palette* q = palette(to);
     if (!p || !q || from == to) return;
     const sf::Vector2u size = image.getSize();
-    if (size.x == 0 || size.y == 0) return;
-    // Pixels are rewritten through the image's own buffer as 32-bit words: a palette switch
-    // touches every pixel of every loaded image and must fit in a frame.
-    auto pack = [](const sf::Color& c) {
-        const uint8_t bytes[4] = {c.r, c.g, c.b, 0};
+    if (size.x == 0 || firstRow >= size.y) return;
+    rows = std::min(rows, size.y - firstRow);
+    RecolourTable table;
+    auto pack = [](const sf::Color& c, uint8_t alpha) {
+        const uint8_t bytes[4] = {c.r, c.g, c.b, alpha};
         uint32_t word;
         std::memcpy(&word, bytes, 4);
         return word;
     };
-    const uint8_t alphaBytes[4] = {0, 0, 0, 0xFF};
-    uint32_t alphaMask;
-    std::memcpy(&alphaMask, alphaBytes, 4);
-    const uint32_t colourMask = ~alphaMask;
-    uint32_t source[4], target[4];
+    // A pixel is recoloured when its red, green and blue equal a colour of the old palette and
+    // bit 7 of its alpha is set (alpha 128 and above): the key keeps exactly those bits.
+    table.key = pack(sf::Color(255, 255, 255), 0x80);
     for (int c = 0; c < 4; ++c) {
-        source[c] = pack(p->colors[c]);
-        target[c] = pack(q->colors[c]);
+        table.match[c] = pack(p->colors[c], 0x80);
+        table.flip[c] = pack(p->colors[c], 0) ^ pack(q->colors[c], 0);
+        // Where two old colours are the same the first wins: the later one changes nothing.
+        for (int earlier = 0; earlier < c; ++earlier)
+            if (table.match[earlier] == table.match[c]) table.flip[c] = 0;
     }
-    uint8_t* pixels = const_cast<uint8_t*>(image.getPixelsPtr());
-    const size_t count = static_cast<size_t>(size.x) * size.y;
-    // Bit 7 of the alpha byte: set for alpha 128 and above.
-    const uint32_t halfAlpha = alphaMask & 0x80808080u;
-
-    // Four pixels at a time, without branches; the colours are tried last to first so that
-    // the first match wins, and pixels below half alpha keep their word.
-    typedef uint32_t Pixels __attribute__((vector_size(16)));
-    constexpr size_t kLanes = sizeof(Pixels) / 4;
-    const Pixels zero = {};
-    size_t n = 0;
-    for (; n + kLanes <= count; n += kLanes) {
-        Pixels word;
-        std::memcpy(&word, pixels + n * 4, sizeof(word));
-        const Pixels rgb = word & colourMask;
-        const Pixels alpha = word & alphaMask;
-        Pixels out = word;
-        for (int c = 3; c >= 0; --c) {
-            const Pixels match = (Pixels)(rgb == zero + source[c]);
-            out = (match & (alpha | target[c])) | (~match & out);
-        }
-        const Pixels opaque = (Pixels)((word & halfAlpha) != zero);
-        out = (opaque & out) | (~opaque & word);
-        std::memcpy(pixels + n * 4, &out, sizeof(out));
-    }
-    for (; n < count; ++n) {
-        uint32_t word;
-        std::memcpy(&word, pixels + n * 4, 4);
-        if (!(word & halfAlpha)) continue;
-        const uint32_t rgb = word & colourMask;
-        for (int c = 0; c < 4; ++c) {
-            if (rgb == source[c]) {
-                word = (word & alphaMask) | target[c];
-                std::memcpy(pixels + n * 4, &word, 4);
-                break;
-            }
-        }
-    }
+    uint8_t* pixels = const_cast<uint8_t*>(image.getPixelsPtr()) + static_cast<size_t>(firstRow) * size.x * 4;
+    recolourPixels(pixels, static_cast<size_t>(size.x) * rows, table);
 }
 
 sf::Texture* SpriteManager::createRecolouredTexture(sf::Image* image, int index) {
-    auto known = imagePalette.find(image);
-    const int from = known != imagePalette.end() ? known->second : previousPaletteIndex;
-    if (palette(index)) {
-        recolour(*image, from, index);
-        imagePalette[image] = index;
-    }
+    recolourCached(image, index);
     auto* texture = new sf::Texture();
     const sf::Vector2u size = image->getSize();
     if (size.x > 0 && size.y > 0 && texture->create(size.x, size.y)) texture->update(*image);
@@ -220,9 +246,7 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
             return nullptr;
         }
         SpriteRecord* record = groups[group][position];
-        delete record->texture;
-        record->texture = makeTexture(image, noRecolour);
-        record->sprite->setTexture(*record->texture, false);
+        refreshTexture(record, image, noRecolour);
         ++loadCounters[group];
         return record;
     }
@@ -239,6 +263,7 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
     setSpriteOrigin(record->sprite, anchor);
     groups[group].push_back(record);
     groupPaths[group].push_back(path);
+    shownImages[record] = image;
     ++loadCounters[group];
     return record;
 }
@@ -249,9 +274,7 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
     if (found != namedSprites.end()) {
         // Loading the same path twice (or reloading it) refreshes the record the caller holds.
         SpriteRecord* record = found->second;
-        delete record->texture;
-        record->texture = makeTexture(image, noRecolour);
-        record->sprite->setTexture(*record->texture, false);
+        refreshTexture(record, image, noRecolour);
         return record;
     }
     auto* record = new SpriteRecord();
@@ -264,6 +287,7 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
     const float scale = static_cast<float>(game::scaleFactor());
     record->sprite->setScale(scale, scale);
     namedSprites[path] = record;
+    shownImages[record] = image;
     setSpriteOrigin(record->sprite, anchor);
     return record;
 }
@@ -271,32 +295,84 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
 void SpriteManager::loadAll(bool reload) {
     reloading = reload;
     for (int32_t& counter : loadCounters) counter = 0;
-    for (int group : spriteGroupLoadOrder()) {
-        if (!reload) {
-            for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
-                SpriteRecord* record = loadSprite(group, entry.file, entry.anchor, false);
-                if (record && entry.flags) record->flags |= entry.flags;
-            }
-            continue;
-        }
-        // A reload visits the records the group holds, each from the path it was made from,
-        // so the counters always find their record.
-        for (size_t i = 0; i < groups[group].size(); ++i) {
-            SpriteRecord* record = groups[group][i];
-            auto added = addedImages.find(record);
-            if (added != addedImages.end()) {
-                delete record->texture;
-                record->texture = createRecolouredTexture(added->second.get(), currentPaletteIndex);
-                record->sprite->setTexture(*record->texture, false);
-                ++loadCounters[group];
-                continue;
-            }
-            loadSprite(group, groupPaths[group][i], record->anchor, false);
-        }
+    if (reload) {
+        refreshAllTextures();
+        reloading = false;
+        return;
     }
-    if (reload)
-        for (auto& [path, record] : namedSprites) loadSpriteFile(path, record->anchor, false);
+    for (int group : spriteGroupLoadOrder())
+        for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
+            SpriteRecord* record = loadSprite(group, entry.file, entry.anchor, false);
+            if (record && entry.flags) record->flags |= entry.flags;
+        }
     reloading = false;
+}
+
+// A reload visits every record in load order and gives it the pixels of the image it was made
+// from, recoloured to the current palette. Each image is recoloured once however many sprites
+// share it, and each texture keeps its object and its OpenGL name: only the pixels move.
+// Images stay where they were first found, so no file is looked up again.
+void SpriteManager::refreshAllTextures() {
+    for (int group : spriteGroupLoadOrder())
+        for (SpriteRecord* record : groups[group]) {
+            refreshTexture(record, shownImage(record), false);
+            ++loadCounters[group];
+        }
+    for (auto& [path, record] : namedSprites) refreshTexture(record, shownImage(record), false);
+    // Cached images that no sprite shows follow the palette too.
+    for (auto& [path, image] : imageCache) recolourCached(image.get(), currentPaletteIndex);
+    for (auto& [record, image] : addedImages) recolourCached(image.get(), currentPaletteIndex);
+}
+
+sf::Image* SpriteManager::shownImage(const SpriteRecord* record) const {
+    auto found = shownImages.find(record);
+    if (found != shownImages.end()) return found->second;
+    auto added = addedImages.find(const_cast<SpriteRecord*>(record));
+    return added != addedImages.end() ? added->second.get() : nullptr;
+}
+
+int SpriteManager::cachedPalette(const sf::Image* image) const {
+    auto known = imagePalette.find(image);
+    return known != imagePalette.end() ? known->second : previousPaletteIndex;
+}
+
+void SpriteManager::recolourCached(sf::Image* image, int index) {
+    if (!palette(index)) return;
+    const int from = cachedPalette(image);
+    if (from == index) return;
+    recolour(*image, from, index, 0, image->getSize().y);
+    imagePalette[image] = index;
+}
+
+void SpriteManager::refreshTexture(SpriteRecord* record, sf::Image* image, bool noRecolour) {
+    if (!image) return;
+    shownImages[record] = image;
+    // A texture freed by freeTextures() is made anew; otherwise the record keeps its own.
+    if (!record->texture) record->texture = new sf::Texture();
+    sf::Texture* texture = record->texture;
+    const sf::Vector2u size = image->getSize();
+    const int from = cachedPalette(image);
+    const bool recolouring = recolouringOn && !noRecolour && palette(currentPaletteIndex) && from != currentPaletteIndex;
+    // Same size: the pixels are replaced in place. Another size (a record handed another
+    // picture) re-specifies the storage of the same texture object and name.
+    const bool upload = size.x > 0 && size.y > 0 && (texture->getSize() == size || texture->create(size.x, size.y));
+    if (recolouring && upload) {
+        // Recoloured a band of rows at a time and handed over while the band is still in the
+        // processor's cache, so the pixels cross memory once less than recolour-then-upload.
+        constexpr unsigned kBandBytes = 256 * 1024;
+        const unsigned band = std::max(1u, kBandBytes / (size.x * 4));
+        const sf::Uint8* pixels = image->getPixelsPtr();
+        for (unsigned y = 0; y < size.y; y += band) {
+            const unsigned rows = std::min(band, size.y - y);
+            recolour(*image, from, currentPaletteIndex, y, rows);
+            texture->update(pixels + static_cast<size_t>(y) * size.x * 4, size.x, rows, 0, y);
+        }
+        imagePalette[image] = currentPaletteIndex;
+    } else {
+        if (recolouring) recolourCached(image, currentPaletteIndex);
+        if (upload) texture->update(*image);
+    }
+    if (record->sprite->getTexture() != texture) record->sprite->setTexture(*texture, false);
 }
 
 void SpriteManager::freeTextures() {
@@ -363,7 +439,6 @@ bool SpriteManager::isPowerOfTwo(unsigned n) { return n > 0 && (n & (n - 1)) == 
 
 void SpriteManager::switchPalette(int index) {
     applyPaletteSetting(index);
-    freeTextures();
     loadAll(true);
 }
 

@@ -110,8 +110,9 @@ public:
     SpriteRecord* addSprite(const sf::Image& image, int group);
     static bool isPowerOfTwo(unsigned n);
 
-    // The steps of a palette switch: choose the palette, drop every texture, reload them all
-    // recoloured. Records, sprites and texture rectangles stay.
+    // The steps of a palette switch: choose the palette, recolour every cached image once and
+    // put its pixels into the textures of the sprites showing it. Records, sprites, texture
+    // objects and texture rectangles stay.
     void switchPalette(int index);
 
     // Sprite index of a group, or null (with one diagnostic line) when there is none.
@@ -128,7 +129,16 @@ private:
     // "sprites" folder wins over the path itself.
     std::string localizedPath(const std::string& path) const;
     sf::Texture* makeTexture(sf::Image* image, bool noRecolour);
-    void recolour(sf::Image& image, int from, int to) const;
+    // Recolours rows [firstRow, firstRow + rows) of an image from palette from to palette to.
+    void recolour(sf::Image& image, int from, int to, unsigned firstRow, unsigned rows) const;
+    // The palette a cached image is coloured in at the moment.
+    int cachedPalette(const sf::Image* image) const;
+    // Recolours a cached image to palette index unless it is coloured so already.
+    void recolourCached(sf::Image* image, int index);
+    // Gives a record the pixels of its image (recoloured unless noRecolour) in its own texture.
+    void refreshTexture(SpriteRecord* record, sf::Image* image, bool noRecolour);
+    void refreshAllTextures();
+    sf::Image* shownImage(const SpriteRecord* record) const;
     void deleteRecord(SpriteRecord* record);
 
     std::map<std::string, SpriteRecord*> namedSprites;
@@ -146,6 +156,8 @@ private:
     // The palette each cached image is coloured in at the moment, so that an image shared by
     // several sprites, or read after the first pass, is recoloured from its real colours.
     std::map<const sf::Image*, int> imagePalette;
+    // The cached image each sprite made from a file shows.
+    std::map<const SpriteRecord*, sf::Image*> shownImages;
     // Images handed to addSprite, owned here, by their record.
     std::map<SpriteRecord*, std::unique_ptr<sf::Image>> addedImages;
 };
