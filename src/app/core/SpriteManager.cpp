@@ -1,11 +1,18 @@
 #include "app/core/SpriteManager.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <set>
+#include <thread>
 
 #include "app/core/ConfigStore.h"
+#include "app/core/ErrorStream.h"
 #include "app/core/Helpers.h"
 #include "app/core/ServiceHost.h"
+#include "app/core/TextureLock.h"
 
 namespace {
 
@@ -50,12 +57,15 @@ std::string configValue(const game::ServiceHost* host, const char* key) {
 } // namespace
 
 SpriteManager::SpriteManager(game::ServiceHost* host) : host(host) {
+    // Images are decoded on several threads, and failures are reported by the library.
+    game::useThreadSafeLibraryErrors();
     for (int i = 0; i < kPaletteTableSize; ++i)
         if (i != 13) palettes[i] = &kPaletteTable[i];
     recolouringOn = true;
 }
 
 SpriteManager::~SpriteManager() {
+    game::TextureLock lock;
     freeTextures();
     for (auto& group : groups) {
         for (SpriteRecord* record : group) deleteRecord(record);
@@ -191,6 +201,38 @@ sf::Image* SpriteManager::getImage(const std::string& path) {
     return result;
 }
 
+void SpriteManager::decodeImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (const std::string& path : paths)
+        if (!imageCache.count(path) && seen.insert(path).second) files.push_back(path);
+    if (files.empty()) return;
+    std::vector<std::unique_ptr<sf::Image>> images(files.size());
+    std::vector<char> loaded(files.size(), 0);
+    std::atomic<size_t> next{0};
+    // Each worker takes the next file nobody has taken and writes only its own slots.
+    auto work = [&] {
+        for (size_t i = next++; i < files.size(); i = next++) {
+            images[i] = std::make_unique<sf::Image>();
+            // A file that cannot be opened is not handed to the decoder at all.
+            std::ifstream file(game::resourcePath() + files[i], std::ios::binary);
+            const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            loaded[i] = !bytes.empty() && images[i]->loadFromMemory(bytes.data(), bytes.size()) ? 1 : 0;
+        }
+    };
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (size_t w = 1; w < std::min(cores, files.size()); ++w) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+    for (size_t i = 0; i < files.size(); ++i) {
+        // The same line, once per file, as when the file is read on its own.
+        if (!loaded[i]) std::printf("(SpriteManager) cannot load image %s\n", files[i].c_str());
+        imagePalette[images[i].get()] = kSourcePalette;
+        imageCache[files[i]] = std::move(images[i]);
+    }
+}
+
 std::string SpriteManager::localizedPath(const std::string& path) const {
     const size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -245,6 +287,7 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
 
 SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor, bool noRecolour) {
     sf::Image* image = getImage(localizedPath(path));
+    game::TextureLock lock;
     auto found = namedSprites.find(path);
     if (found != namedSprites.end()) {
         // Loading the same path twice (or reloading it) refreshes the record the caller holds.
@@ -269,6 +312,15 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
 }
 
 void SpriteManager::loadAll(bool reload) {
+    if (!reload) {
+        // The files are decoded on every core first; the groups are then filled one after the
+        // other in their order, each record with its texture, exactly as a file-by-file pass would.
+        std::vector<std::string> paths;
+        for (int group : spriteGroupLoadOrder())
+            for (const SpriteFileEntry& entry : spriteGroupFiles(group)) paths.push_back(localizedPath(entry.file));
+        decodeImages(paths);
+    }
+    game::TextureLock lock;
     reloading = reload;
     for (int32_t& counter : loadCounters) counter = 0;
     for (int group : spriteGroupLoadOrder()) {
@@ -346,6 +398,7 @@ SpriteRecord* SpriteManager::addSprite(const sf::Image& image, int group) {
     }
     auto copy = std::make_unique<sf::Image>(image);
     imagePalette[copy.get()] = kSourcePalette;
+    game::TextureLock lock;
     auto* record = new SpriteRecord();
     record->texture = createRecolouredTexture(copy.get(), currentPaletteIndex);
     record->index = static_cast<int16_t>(groups[group].size());

@@ -128,6 +128,9 @@ private:
     // "sprites" folder wins over the path itself.
     std::string localizedPath(const std::string& path) const;
     sf::Texture* makeTexture(sf::Image* image, bool noRecolour);
+    // Reads the image files of the paths not yet cached into the cache, on every core: each
+    // worker decodes images of its own, and the cache is filled in path order afterwards.
+    void decodeImages(const std::vector<std::string>& paths);
     void recolour(sf::Image& image, int from, int to) const;
     void deleteRecord(SpriteRecord* record);
 
