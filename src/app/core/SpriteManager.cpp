@@ -1,16 +1,14 @@
 #include "app/core/SpriteManager.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <set>
-#include <thread>
 
 #include "app/core/ConfigStore.h"
 #include "app/core/ErrorStream.h"
 #include "app/core/Helpers.h"
+#include "app/core/Parallel.h"
 #include "app/core/ServiceHost.h"
 #include "app/core/TextureLock.h"
 
@@ -209,22 +207,13 @@ void SpriteManager::decodeImages(const std::vector<std::string>& paths) {
     if (files.empty()) return;
     std::vector<std::unique_ptr<sf::Image>> images(files.size());
     std::vector<char> loaded(files.size(), 0);
-    std::atomic<size_t> next{0};
-    // Each worker takes the next file nobody has taken and writes only its own slots.
-    auto work = [&] {
-        for (size_t i = next++; i < files.size(); i = next++) {
-            images[i] = std::make_unique<sf::Image>();
-            // A file that cannot be opened is not handed to the decoder at all.
-            std::ifstream file(game::resourcePath() + files[i], std::ios::binary);
-            const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            loaded[i] = !bytes.empty() && images[i]->loadFromMemory(bytes.data(), bytes.size()) ? 1 : 0;
-        }
-    };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> workers;
-    for (size_t w = 1; w < std::min(cores, files.size()); ++w) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
+    game::forEachOnEveryCore(files.size(), [&](size_t i) {
+        images[i] = std::make_unique<sf::Image>();
+        // A file that cannot be opened is not handed to the decoder at all.
+        std::ifstream file(game::resourcePath() + files[i], std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        loaded[i] = !bytes.empty() && images[i]->loadFromMemory(bytes.data(), bytes.size()) ? 1 : 0;
+    });
     for (size_t i = 0; i < files.size(); ++i) {
         // The same line, once per file, as when the file is read on its own.
         if (!loaded[i]) std::printf("(SpriteManager) cannot load image %s\n", files[i].c_str());
