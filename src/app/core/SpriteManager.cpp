@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <set>
 
 #include "app/core/ConfigStore.h"
 #include "app/core/ErrorStream.h"
 #include "app/core/Helpers.h"
-#include "app/core/Parallel.h"
+#include "app/core/ImagePrefetch.h"
 #include "app/core/ServiceHost.h"
 #include "app/core/TextureLock.h"
 
@@ -204,30 +203,40 @@ void SpriteManager::decodeImages(const std::vector<std::string>& paths) {
     std::set<std::string> seen;
     for (const std::string& path : paths)
         if (!imageCache.count(path) && seen.insert(path).second) files.push_back(path);
-    if (files.empty()) return;
-    std::vector<std::unique_ptr<sf::Image>> images(files.size());
-    std::vector<char> loaded(files.size(), 0);
-    game::forEachOnEveryCore(files.size(), [&](size_t i) {
-        images[i] = std::make_unique<sf::Image>();
-        // A file that cannot be opened is not handed to the decoder at all.
-        std::ifstream file(game::resourcePath() + files[i], std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        loaded[i] = !bytes.empty() && images[i]->loadFromMemory(bytes.data(), bytes.size()) ? 1 : 0;
-    });
-    for (size_t i = 0; i < files.size(); ++i) {
+    if (!files.empty()) adoptImages(game::ImagePrefetch::decodeNow(files));
+}
+
+void SpriteManager::adoptImages(std::vector<game::ImagePrefetch::Decoded> decoded) {
+    for (game::ImagePrefetch::Decoded& entry : decoded) {
+        if (!entry.image || imageCache.count(entry.path)) continue;
         // The same line, once per file, as when the file is read on its own.
-        if (!loaded[i]) std::printf("(SpriteManager) cannot load image %s\n", files[i].c_str());
-        imagePalette[images[i].get()] = kSourcePalette;
-        imageCache[files[i]] = std::move(images[i]);
+        if (!entry.loaded) std::printf("(SpriteManager) cannot load image %s\n", entry.path.c_str());
+        imagePalette[entry.image.get()] = kSourcePalette;
+        imageCache[entry.path] = std::move(entry.image);
     }
 }
 
-std::string SpriteManager::localizedPath(const std::string& path) const {
+std::vector<std::string> SpriteManager::firstLoadFiles(const std::string& language) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (int group : spriteGroupLoadOrder())
+        for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
+            std::string path = localizedPathFor(language, entry.file);
+            if (seen.insert(path).second) files.push_back(std::move(path));
+        }
+    return files;
+}
+
+std::string SpriteManager::localizedPathFor(const std::string& language, const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string localized = "data/localization/" + configValue(host, "lang") + "/sprites/" + fileName;
+    const std::string localized = "data/localization/" + language + "/sprites/" + fileName;
     if (game::fileExists(game::resourcePath() + localized)) return localized;
     return path;
+}
+
+std::string SpriteManager::localizedPath(const std::string& path) const {
+    return localizedPathFor(configValue(host, "lang"), path);
 }
 
 sf::Texture* SpriteManager::makeTexture(sf::Image* image, bool noRecolour) {
@@ -304,10 +313,7 @@ void SpriteManager::loadAll(bool reload) {
     if (!reload) {
         // The files are decoded on every core first; the groups are then filled one after the
         // other in their order, each record with its texture, exactly as a file-by-file pass would.
-        std::vector<std::string> paths;
-        for (int group : spriteGroupLoadOrder())
-            for (const SpriteFileEntry& entry : spriteGroupFiles(group)) paths.push_back(localizedPath(entry.file));
-        decodeImages(paths);
+        decodeImages(firstLoadFiles(configValue(host, "lang")));
     }
     game::TextureLock lock;
     reloading = reload;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ImagePrefetch.h"
+
 namespace game {
 class ServiceHost;
 }
@@ -102,6 +104,10 @@ public:
     // Recolours the image in place to palette index and makes a new texture of it.
     sf::Texture* createRecolouredTexture(sf::Image* image, int index);
     void loadAll(bool reload);
+    // The image files a first load reads for a language, each once, in the order it reads them.
+    static std::vector<std::string> firstLoadFiles(const std::string& language);
+    // Takes images decoded elsewhere into the cache; a path already cached keeps its image.
+    void adoptImages(std::vector<game::ImagePrefetch::Decoded> decoded);
     void freeTextures();
     void rescaleSprites();
     static void setSpriteOrigin(sf::Sprite* sprite, int anchor);
@@ -128,6 +134,7 @@ private:
     // "sprites" folder wins over the path itself.
     std::string localizedPath(const std::string& path) const;
     sf::Texture* makeTexture(sf::Image* image, bool noRecolour);
+    static std::string localizedPathFor(const std::string& language, const std::string& path);
     // Reads the image files of the paths not yet cached into the cache, on every core: each
     // worker decodes images of its own, and the cache is filled in path order afterwards.
     void decodeImages(const std::vector<std::string>& paths);
