@@ -77,7 +77,7 @@ test)
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- test_app
     phase "thread sanitizer tests"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
-        run_tests build-tsan -R '^app[.](GameResources|UpdateCheck|FrameTest)$'
+        run_tests build-tsan -R '^app[.](GameResources|FirstLoad|EveryCore|SoundTest|UpdateCheck|FrameTest)$'
     # The fuzzers (clang, libFuzzer) for a short fixed time each. The save-game fuzzer works in
     # its own temporary folder, so the corpus and artifact paths are absolute.
     phase "fuzz build"
