@@ -1,9 +1,11 @@
 // Start-up to the title screen: the wall time from the start of the process to the end of the
 // first frame drawn in the main-menu state, against the floor of the same work done as fast as
 // this machine can: every image and sound file the loader reads decoded on every core at once,
-// plus opening a window of the same size. Also reported: the time until the title takes clicks
-// (its curtain has opened). Opens the real window: run under xvfb-run, from the folder that
-// holds data/ (or pass it).
+// plus opening a window of the same size in a fresh process (process start to its first
+// frame, so that it pays the graphics start-up as the game does). Also reported: the time
+// until the title takes clicks (its curtain has opened). Process ages come from /proc, to the
+// nearest 10 ms. Opens real windows: run under xvfb-run, from the folder that holds data/ (or
+// pass it).
 //
 //   StartupBench [--data=<folder holding data/>] [--rounds=<floor rounds, default 3>]
 //
@@ -13,24 +15,25 @@
 #include <SFML/Graphics.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <atomic>
-#include <functional>
 #include <memory>
-#include <thread>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
+#include "app/core/ErrorStream.h"
 #include "app/core/GameStateId.h"
+#include "app/core/Parallel.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "app/states/MainMenu.h"
@@ -106,33 +109,25 @@ DecodeCount decodeAll() {
     decoded.images.resize(images.size());
     decoded.sounds.resize(sounds.size());
     decoded.music.resize(music.size());
-    // One list of jobs, largest kind first, taken by every core in turn.
+    // One list of jobs, the sounds (the largest) first, taken by every core in turn.
     const size_t total = images.size() + sounds.size() + music.size();
-    std::atomic<size_t> next{0};
     std::atomic<size_t> failed{0};
-    auto work = [&] {
-        for (size_t i = next++; i < total; i = next++) {
-            bool ok;
-            if (i < sounds.size()) {
-                decoded.sounds[i] = std::make_unique<sf::SoundBuffer>();
-                ok = decoded.sounds[i]->loadFromFile(sounds[i]);
-            } else if (i < sounds.size() + images.size()) {
-                const size_t k = i - sounds.size();
-                decoded.images[k] = std::make_unique<sf::Image>();
-                ok = decoded.images[k]->loadFromFile(images[k]);
-            } else {
-                const size_t k = i - sounds.size() - images.size();
-                decoded.music[k] = std::make_unique<sf::Music>();
-                ok = decoded.music[k]->openFromFile(music[k]);
-            }
-            if (!ok) ++failed;
+    game::forEachOnEveryCore(total, [&](size_t i) {
+        bool ok;
+        if (i < sounds.size()) {
+            decoded.sounds[i] = std::make_unique<sf::SoundBuffer>();
+            ok = decoded.sounds[i]->loadFromFile(sounds[i]);
+        } else if (i < sounds.size() + images.size()) {
+            const size_t k = i - sounds.size();
+            decoded.images[k] = std::make_unique<sf::Image>();
+            ok = decoded.images[k]->loadFromFile(images[k]);
+        } else {
+            const size_t k = i - sounds.size() - images.size();
+            decoded.music[k] = std::make_unique<sf::Music>();
+            ok = decoded.music[k]->openFromFile(music[k]);
         }
-    };
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    std::vector<std::thread> workers;
-    for (size_t w = 1; w < cores; ++w) workers.emplace_back(work);
-    work();
-    for (std::thread& worker : workers) worker.join();
+        if (!ok) ++failed;
+    });
     DecodeCount count;
     count.images = images.size();
     count.sounds = sounds.size();
@@ -143,10 +138,34 @@ DecodeCount decodeAll() {
 
 } // namespace
 
+// The window part of the floor, in a process of its own so that it pays the graphics start-up
+// as the game does: from process start to the first displayed frame of a window of that size.
+int openWindowOnly(unsigned width, unsigned height) {
+    sf::RenderWindow window(sf::VideoMode(width, height, 32), "floor", sf::Style::Close);
+    window.clear();
+    window.display();
+    std::printf("%.3f\n", processAgeMilliseconds());
+    return 0;
+}
+
+// Runs this program again with --window-only and reads its figure; negative on failure.
+double coldWindowMilliseconds(const char* self, unsigned width, unsigned height) {
+    const std::string command =
+        std::string("'") + self + "' --window-only=" + std::to_string(width) + "x" + std::to_string(height);
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1.0;
+    double ms = -1.0;
+    if (std::fscanf(child, "%lf", &ms) != 1) ms = -1.0;
+    pclose(child);
+    return ms;
+}
+
 int main(int argc, char** argv) {
     std::string dataFolder;
     int rounds = 3;
     for (int i = 1; i < argc; ++i) {
+        unsigned w = 0, h = 0;
+        if (std::sscanf(argv[i], "--window-only=%ux%u", &w, &h) == 2) return openWindowOnly(w, h);
         if (std::strncmp(argv[i], "--data=", 7) == 0) dataFolder = argv[i] + 7;
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
         else {
@@ -160,6 +179,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double processAgeAtMain = processAgeMilliseconds();
+    game::useThreadSafeLibraryErrors(); // the floor decodes on every core, failures included
     decodeAll(); // untimed: both measurements then find the files in the system's cache
 
     // Start-up, as main() runs it, up to the first frame of the title screen.
@@ -199,13 +219,12 @@ int main(int argc, char** argv) {
         auto start = Clock::now();
         count = decodeAll();
         decodeTimes.push_back(millisecondsSince(start));
-        start = Clock::now();
-        {
-            sf::RenderWindow window(sf::VideoMode(width, height, 32), "floor", sf::Style::Close);
-            window.clear();
-            window.display();
-            windowTimes.push_back(millisecondsSince(start));
-        }
+        const double windowMs = coldWindowMilliseconds(argv[0], width, height);
+        if (windowMs >= 0.0) windowTimes.push_back(windowMs);
+    }
+    if (windowTimes.empty()) {
+        std::fprintf(stderr, "could not time opening a window in a process of its own\n");
+        return 1;
     }
     std::sort(decodeTimes.begin(), decodeTimes.end());
     std::sort(windowTimes.begin(), windowTimes.end());
@@ -220,7 +239,9 @@ int main(int argc, char** argv) {
     std::printf("init %.1f ms, loading screen %d frames\n", initMs, frames);
     std::printf("startup_to_title_frame_ms (from process start): %.1f\n", offset + titleMs);
     if (clicksMs >= 0.0) std::printf("title_takes_clicks_ms (from process start): %.1f\n", offset + clicksMs);
-    std::printf("floor_ms: %.1f (decode on every core %.1f + open a window %.1f, medians of %d)\n", floorMs,
+    std::printf("floor_ms: %.1f (decode on every core %.1f + process start to a window's first frame %.1f, "
+                "medians of %d)\n",
+                floorMs,
                 decodeMs, windowMs, rounds);
     std::printf("ratio = %.2f  aim <= 1.5\n", (offset + titleMs) / floorMs);
     return 0;
