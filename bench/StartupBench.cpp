@@ -1,18 +1,21 @@
-// Start-up to an interactive title screen: the wall time from the construction of the game
-// (and from the start of the process) to the end of the first frame drawn in the main-menu
-// state, beside the time to decode the same image and sound files alone, measured in the same
-// run. Opens the real window: run under xvfb-run, from the folder that holds data/ (or pass it).
+// Start-up to the title screen: the wall time from the start of the process to the end of the
+// first frame drawn in the main-menu state, against the floor of the same work done as fast as
+// this machine can: every image and sound file the loader reads decoded on every core at once,
+// plus opening a window of the same size in a fresh process (process start to its first
+// frame, so that it pays the graphics start-up as the game does). Also reported: the time
+// until the title takes clicks (its curtain has opened). Process ages come from /proc, to the
+// nearest 10 ms. Opens real windows: run under xvfb-run, from the folder that holds data/ (or
+// pass it).
 //
-//   StartupBench [--data=<folder holding data/>] [--rounds=<decode rounds, default 3>]
+//   StartupBench [--data=<folder holding data/>] [--rounds=<floor rounds, default 3>]
 //
-// The decode baseline reads every picture of the sprite groups, the loading picture and the
-// font pictures into images, decodes every sound of the banks completely and opens every
-// music file, as the loader does; it runs once untimed first so that both measurements find
-// the files in the system's cache. The time from process start leaves that warm-up out.
+// The files are read once untimed first, so that both measurements find them in the system's
+// cache; the time from process start leaves that warm-up out.
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -21,15 +24,19 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
 
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
+#include "app/core/ErrorStream.h"
 #include "app/core/GameStateId.h"
+#include "app/core/Parallel.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
+#include "app/states/MainMenu.h"
 
 namespace {
 
@@ -77,9 +84,6 @@ struct DecodeCount {
     size_t sounds = 0;
     size_t music = 0;
     size_t failed = 0;
-    double imageMs = 0.0;
-    double soundMs = 0.0;
-    double musicMs = 0.0;
 };
 
 // Every decoded picture and sound stays until the round ends, as the loaded ones stay in the
@@ -92,41 +96,76 @@ struct Decoded {
 
 DecodeCount decodeAll() {
     // Holds the audio device open, as the game's loaded sounds do; otherwise every buffer
-    // would open and close the device again and the baseline would measure that instead.
+    // would open and close the device again and the floor would measure that instead.
     sf::SoundBuffer keepDeviceOpen;
-    Decoded decoded;
-    DecodeCount count;
-    auto start = Clock::now();
-    for (const std::string& file : imageFiles()) {
-        decoded.images.push_back(std::make_unique<sf::Image>());
-        if (decoded.images.back()->loadFromFile(file)) ++count.images;
-        else ++count.failed;
-    }
-    count.imageMs = millisecondsSince(start);
-    start = Clock::now();
+    const std::vector<std::string> images = imageFiles();
+    std::vector<std::string> sounds;
     for (int bank = 0; bank < SoundManager::kBankCount; ++bank)
-        for (const SoundFileEntry& entry : soundBankFiles(bank)) {
-            decoded.sounds.push_back(std::make_unique<sf::SoundBuffer>());
-            if (decoded.sounds.back()->loadFromFile(entry.file)) ++count.sounds;
-            else ++count.failed;
+        for (const SoundFileEntry& entry : soundBankFiles(bank)) sounds.push_back(entry.file);
+    std::vector<std::string> music;
+    for (const SoundFileEntry& entry : musicFiles()) music.push_back(entry.file);
+
+    Decoded decoded;
+    decoded.images.resize(images.size());
+    decoded.sounds.resize(sounds.size());
+    decoded.music.resize(music.size());
+    // One list of jobs, the sounds (the largest) first, taken by every core in turn.
+    const size_t total = images.size() + sounds.size() + music.size();
+    std::atomic<size_t> failed{0};
+    game::forEachOnEveryCore(total, [&](size_t i) {
+        bool ok;
+        if (i < sounds.size()) {
+            decoded.sounds[i] = std::make_unique<sf::SoundBuffer>();
+            ok = decoded.sounds[i]->loadFromFile(sounds[i]);
+        } else if (i < sounds.size() + images.size()) {
+            const size_t k = i - sounds.size();
+            decoded.images[k] = std::make_unique<sf::Image>();
+            ok = decoded.images[k]->loadFromFile(images[k]);
+        } else {
+            const size_t k = i - sounds.size() - images.size();
+            decoded.music[k] = std::make_unique<sf::Music>();
+            ok = decoded.music[k]->openFromFile(music[k]);
         }
-    count.soundMs = millisecondsSince(start);
-    start = Clock::now();
-    for (const SoundFileEntry& entry : musicFiles()) {
-        decoded.music.push_back(std::make_unique<sf::Music>());
-        if (decoded.music.back()->openFromFile(entry.file)) ++count.music;
-        else ++count.failed;
-    }
-    count.musicMs = millisecondsSince(start);
+        if (!ok) ++failed;
+    });
+    DecodeCount count;
+    count.images = images.size();
+    count.sounds = sounds.size();
+    count.music = music.size();
+    count.failed = failed;
     return count;
 }
 
 } // namespace
 
+// The window part of the floor, in a process of its own so that it pays the graphics start-up
+// as the game does: from process start to the first displayed frame of a window of that size.
+int openWindowOnly(unsigned width, unsigned height) {
+    sf::RenderWindow window(sf::VideoMode(width, height, 32), "floor", sf::Style::Close);
+    window.clear();
+    window.display();
+    std::printf("%.3f\n", processAgeMilliseconds());
+    return 0;
+}
+
+// Runs this program again with --window-only and reads its figure; negative on failure.
+double coldWindowMilliseconds(const char* self, unsigned width, unsigned height) {
+    const std::string command =
+        std::string("'") + self + "' --window-only=" + std::to_string(width) + "x" + std::to_string(height);
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return -1.0;
+    double ms = -1.0;
+    if (std::fscanf(child, "%lf", &ms) != 1) ms = -1.0;
+    pclose(child);
+    return ms;
+}
+
 int main(int argc, char** argv) {
     std::string dataFolder;
     int rounds = 3;
     for (int i = 1; i < argc; ++i) {
+        unsigned w = 0, h = 0;
+        if (std::sscanf(argv[i], "--window-only=%ux%u", &w, &h) == 2) return openWindowOnly(w, h);
         if (std::strncmp(argv[i], "--data=", 7) == 0) dataFolder = argv[i] + 7;
         else if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
         else {
@@ -140,11 +179,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const double processAgeAtMain = processAgeMilliseconds();
+    game::useThreadSafeLibraryErrors(); // the floor decodes on every core, failures included
     decodeAll(); // untimed: both measurements then find the files in the system's cache
 
     // Start-up, as main() runs it, up to the first frame of the title screen.
     const auto constructed = Clock::now();
-    double startupMs = 0.0;
+    double initMs = 0.0, titleMs = 0.0, clicksMs = -1.0;
+    unsigned width = 0, height = 0;
     int frames = 0;
     {
         game::Game game;
@@ -152,6 +193,9 @@ int main(int argc, char** argv) {
         game.updateCheck.server.host = "127.0.0.1";
         game.updateCheck.server.port = 1;
         game.init();
+        initMs = millisecondsSince(constructed);
+        width = game.window->getSize().x;
+        height = game.window->getSize().y;
         while (game.state != game::STATE_MAIN_MENU && game.window->isOpen()) {
             game.runFrame();
             ++frames;
@@ -159,30 +203,46 @@ int main(int argc, char** argv) {
         // The loading screen's last frame is not shown: the title screen's first one is.
         game.runFrame();
         ++frames;
-        startupMs = millisecondsSince(constructed);
+        titleMs = millisecondsSince(constructed);
+        // The title takes clicks once its curtain has opened.
+        const auto limit = Clock::now() + std::chrono::seconds(30);
+        while (game.mainMenu->curtainActive && game.window->isOpen() && Clock::now() < limit) game.runFrame();
+        if (!game.mainMenu->curtainActive) clicksMs = millisecondsSince(constructed);
         game.window->close();
     }
-    const double processMs = processAgeAtMain >= 0.0 ? processAgeAtMain + startupMs : -1.0;
+    const double offset = processAgeAtMain >= 0.0 ? processAgeAtMain : 0.0;
 
-    std::vector<double> decodeTimes;
+    // The floor: the same files decoded on every core, plus opening a window of the same size.
+    std::vector<double> decodeTimes, windowTimes;
     DecodeCount count;
     for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
+        auto start = Clock::now();
         count = decodeAll();
         decodeTimes.push_back(millisecondsSince(start));
+        const double windowMs = coldWindowMilliseconds(argv[0], width, height);
+        if (windowMs >= 0.0) windowTimes.push_back(windowMs);
+    }
+    if (windowTimes.empty()) {
+        std::fprintf(stderr, "could not time opening a window in a process of its own\n");
+        return 1;
     }
     std::sort(decodeTimes.begin(), decodeTimes.end());
+    std::sort(windowTimes.begin(), windowTimes.end());
     const double decodeMs = decodeTimes[decodeTimes.size() / 2];
+    const double windowMs = windowTimes[windowTimes.size() / 2];
+    const double floorMs = decodeMs + windowMs;
 
     std::printf("\n");
-    std::printf("files decoded: %zu images, %zu sounds, %zu music files opened, %zu failed\n", count.images,
-                count.sounds, count.music, count.failed);
-    std::printf("decode split (last round): images %.1f ms, sounds %.1f ms, music opened %.1f ms\n", count.imageMs,
-                count.soundMs, count.musicMs);
-    std::printf("startup_to_main_menu_ms (from Game construction): %.1f (%d frames)\n", startupMs, frames);
-    if (processMs >= 0.0) std::printf("startup_to_main_menu_ms (from process start): %.1f\n", processMs);
-    std::printf("decode_same_files_ms (median of %d): %.1f\n", rounds, decodeMs);
-    std::printf("ratio (construction) = %.2f  aim <= 1.5\n", startupMs / decodeMs);
-    if (processMs >= 0.0) std::printf("ratio (process start) = %.2f\n", processMs / decodeMs);
+    std::printf("files: %zu images, %zu sounds, %zu music files opened, %zu failed; %u cores\n", count.images,
+                count.sounds, count.music, count.failed, std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("process start to the game's construction: %.1f ms (left out of the warm-up)\n", offset);
+    std::printf("init %.1f ms, loading screen %d frames\n", initMs, frames);
+    std::printf("startup_to_title_frame_ms (from process start): %.1f\n", offset + titleMs);
+    if (clicksMs >= 0.0) std::printf("title_takes_clicks_ms (from process start): %.1f\n", offset + clicksMs);
+    std::printf("floor_ms: %.1f (decode on every core %.1f + process start to a window's first frame %.1f, "
+                "medians of %d)\n",
+                floorMs,
+                decodeMs, windowMs, rounds);
+    std::printf("ratio = %.2f  aim <= 1.5\n", (offset + titleMs) / floorMs);
     return 0;
 }

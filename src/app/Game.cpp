@@ -7,6 +7,7 @@
 #include "app/DialogManager.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
+#include "app/core/ImagePrefetch.h"
 #include "app/core/Localization.h"
 #include "app/core/Random.h"
 #include "app/core/SaveGames.h"
@@ -60,6 +61,7 @@ Game::~Game() {
     // Workers are joined before anything they might touch goes away.
     if (loaderThread) loaderThread->wait();
     destroy(loaderThread);
+    destroy(imagePrefetch);
     stopUpdateCheck();
     destroy(generationThread);
     destroy(miniGame);
@@ -160,6 +162,10 @@ void Game::connectSoundHooks() {
 
 void Game::init() {
     loadSettings();
+    // The sprite files decode on every core while the window opens and the subsystems are made.
+    delete imagePrefetch;
+    imagePrefetch = new ImagePrefetch();
+    imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")));
 
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     desktopWidth = desktop.width;
@@ -284,6 +290,7 @@ void Game::loadResources() {
     // nobody writes while loading, and the title screen comes up in the time of the longer.
     sf::Thread sounds(&SoundManager::load, soundManager);
     sounds.launch();
+    if (imagePrefetch) spriteManager->adoptImages(imagePrefetch->take());
     spriteManager->loadAll(false);
     if (fonts) fonts->reloadFonts();
     sounds.wait();

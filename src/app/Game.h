@@ -34,6 +34,7 @@ struct Event;
 namespace game {
 
 class GUI;
+class ImagePrefetch;
 class Quests;
 class Logic;
 class Party;
@@ -245,6 +246,9 @@ public:
     UpdateCheckState updateCheck;
     sf::Thread* generationThread = nullptr;
     sf::Thread* loaderThread = nullptr;
+    // The sprite files, decoded on every core from the start of init while the window opens;
+    // the loader hands them to the sprite manager before its first load.
+    ImagePrefetch* imagePrefetch = nullptr;
     sf::Mutex mutex;
     SpriteRecord* loadingSprite = nullptr;
     lua_State* luaState = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/core/Helpers.h"
 #include "app/core/StringUtils.h"
+#include "app/core/TextureLock.h"
 
 namespace gui {
 
@@ -31,6 +32,7 @@ BitmapFont::BitmapFont(FontDescription* desc) : description(desc ? desc : new Fo
         return;
     }
     cutGlyphs(image);
+    game::TextureLock lock;
     texture = new sf::Texture();
     texture->loadFromImage(image);
     sprite = new sf::Sprite(*texture);
@@ -40,6 +42,7 @@ BitmapFont::BitmapFont(FontDescription* desc) : description(desc ? desc : new Fo
 }
 
 BitmapFont::~BitmapFont() {
+    game::TextureLock lock;
     delete description;
     delete sprite;
     delete texture;

@@ -36,8 +36,10 @@ protected:
 } // namespace
 
 TEST_F(GameResources, LoaderThreadFillsGroupsAndBanks) {
-    sf::RenderTexture screen;
-    ASSERT_TRUE(screen.create(32, 32));
+    // A window, as the game draws into: a render texture would bring the library's own
+    // bookkeeping of its frame buffers into the picture, which the game never uses.
+    sf::RenderWindow screen(sf::VideoMode(32, 32), "loading", sf::Style::None);
+    ASSERT_TRUE(screen.isOpen());
     game.startLoaderThread();
     bool done = false;
     while (!done) {

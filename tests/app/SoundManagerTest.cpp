@@ -510,3 +510,18 @@ TEST_F(SoundTest, WindCyclesThroughItsThreeSounds) {
     ASSERT_GE(order.size(), 4u);
     for (size_t i = 1; i < order.size(); ++i) EXPECT_EQ(order[i], (order[i - 1] + 1) % 3);
 }
+
+TEST_F(SoundTest, EverySlotHoldsTheVoiceMadeFromItsOwnFile) {
+    // The banks decode on several threads: each slot must still get its own file's voice.
+    auto sounds = make();
+    for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS}) {
+        const std::vector<SoundFileEntry>& files = soundBankFiles(bank);
+        for (size_t i = 0; i < files.size(); ++i) {
+            SoundSlot* slot = sounds->getSound(static_cast<int>(i), bank);
+            ASSERT_NE(slot, nullptr);
+            const std::vector<FakeVoice*>& made = device->voices[files[i].file];
+            EXPECT_NE(std::find(made.begin(), made.end(), slot->sound), made.end())
+                << bank << "/" << i << " " << files[i].file;
+        }
+    }
+}

@@ -3,6 +3,7 @@
 // was told (plays, volume, status), so tests read the sound manager's effect directly.
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,8 @@ struct FakeMusic : FakeSource<game::MusicStream> {
 // Files named in `missing` fail to load; every effect lasts one second.
 struct FakeDevice : game::AudioDevice {
     std::unique_ptr<game::SoundVoice> loadSound(const std::string& path) override {
+        // The sound manager decodes its banks on several threads at once.
+        std::lock_guard<std::mutex> lock(loadMutex);
         auto voice = std::make_unique<FakeVoice>(!missing.count(path), 1.0f);
         voices[path].push_back(voice.get());
         return voice;
@@ -72,6 +75,7 @@ struct FakeDevice : game::AudioDevice {
         return music;
     }
     void setListener(float v) override { listenerVolume = v; }
+    std::mutex loadMutex;
 
     std::set<std::string> missing;
     std::map<std::string, std::vector<FakeVoice*>> voices;

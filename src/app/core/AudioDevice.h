@@ -41,7 +41,8 @@ public:
 class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
-    // Decodes a file into a new voice; a file that cannot be read gives a silent voice.
+    // Decodes a file into a new voice; a file that cannot be read gives a silent voice. Called
+    // from several threads at once while the banks load.
     virtual std::unique_ptr<SoundVoice> loadSound(const std::string& path) = 0;
     // A closed stream; open it with MusicStream::open.
     virtual std::unique_ptr<MusicStream> createMusic() = 0;

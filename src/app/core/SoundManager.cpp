@@ -6,6 +6,7 @@
 #include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
+#include "app/core/Parallel.h"
 #include "app/core/LiveObjects.h"
 #include "app/core/ServiceHost.h"
 #include "app/core/SpriteManager.h"
@@ -187,8 +188,20 @@ bool SoundManager::settingIs(const char* key, const char* value) const {
 int SoundManager::gameState() const { return host ? host->hostState() : game::STATE_MAIN_MENU; }
 
 void SoundManager::load() {
+    // Every sound file is decoded on every core first; the banks are then filled in their
+    // order, each slot exactly as loading the files one by one fills it.
+    struct Pending {
+        int bank;
+        const SoundFileEntry* entry;
+        std::unique_ptr<game::SoundVoice> voice;
+    };
+    std::vector<Pending> pending;
     for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
-        for (const SoundFileEntry& entry : soundBankFiles(bank)) loadSound(bank, entry.file, entry.volume);
+        for (const SoundFileEntry& entry : soundBankFiles(bank)) pending.push_back({bank, &entry, nullptr});
+    game::forEachOnEveryCore(pending.size(), [&](size_t i) {
+        pending[i].voice = device->loadSound(game::resourcePath() + pending[i].entry->file);
+    });
+    for (Pending& sound : pending) placeSound(sound.bank, sound.entry->file, sound.entry->volume, std::move(sound.voice));
     for (int stream = 0; stream < static_cast<int>(kMusicFiles.size()); ++stream)
         loadMusic(stream, kMusicFiles[stream].file, kMusicFiles[stream].volume);
     playlistPosition = startPosition;
@@ -196,13 +209,21 @@ void SoundManager::load() {
     device->setListener(100.0f);
 }
 
+bool SoundManager::bankHasRoom(int bank, const std::string& path) const {
+    if (bank >= 0 && bank < kBankCount && loadedCounts[bank] < kBankSize) return true;
+    std::printf("(SoundManager) no room for %s in bank %d\n", path.c_str(), bank);
+    return false;
+}
+
 void SoundManager::loadSound(int bank, const std::string& path, float volume) {
-    if (bank < 0 || bank >= kBankCount || loadedCounts[bank] >= kBankSize) {
-        std::printf("(SoundManager) no room for %s in bank %d\n", path.c_str(), bank);
-        return;
-    }
+    if (!bankHasRoom(bank, path)) return;
+    placeSound(bank, path, volume, device->loadSound(game::resourcePath() + path));
+}
+
+void SoundManager::placeSound(int bank, const std::string& path, float volume, std::unique_ptr<game::SoundVoice> loaded) {
+    if (!bankHasRoom(bank, path)) return;
     const int number = loadedCounts[bank];
-    voices[bank][number] = device->loadSound(game::resourcePath() + path);
+    voices[bank][number] = std::move(loaded);
     game::SoundVoice* voice = voices[bank][number].get();
     if (!voice->isLoaded()) std::printf("(SoundManager) cannot load sound %s\n", path.c_str());
     voice->setVolume(volume * kSoundVolumeScale);

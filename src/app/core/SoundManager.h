@@ -88,6 +88,10 @@ public:
 
     void load();
     void loadSound(int bank, const std::string& path, float volume);
+    // Says so in one line when a bank cannot take another sound.
+    bool bankHasRoom(int bank, const std::string& path) const;
+    // Puts a sound already read from its file into the next slot of a bank.
+    void placeSound(int bank, const std::string& path, float volume, std::unique_ptr<game::SoundVoice> loaded);
     void loadMusic(int stream, const std::string& path, float volume);
     void shufflePlaylist(int swaps);
 

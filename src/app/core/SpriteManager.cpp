@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <set>
 
 #include "app/core/ConfigStore.h"
+#include "app/core/ErrorStream.h"
 #include "app/core/Helpers.h"
+#include "app/core/ImagePrefetch.h"
 #include "app/core/ServiceHost.h"
+#include "app/core/TextureLock.h"
 
 namespace {
 
@@ -116,12 +120,15 @@ std::string configValue(const game::ServiceHost* host, const char* key) {
 } // namespace
 
 SpriteManager::SpriteManager(game::ServiceHost* host) : host(host) {
+    // Images are decoded on several threads, and failures are reported by the library.
+    game::useThreadSafeLibraryErrors();
     for (int i = 0; i < kPaletteTableSize; ++i)
         if (i != 13) palettes[i] = &kPaletteTable[i];
     recolouringOn = true;
 }
 
 SpriteManager::~SpriteManager() {
+    game::TextureLock lock;
     freeTextures();
     for (auto& group : groups) {
         for (SpriteRecord* record : group) deleteRecord(record);
@@ -217,12 +224,45 @@ sf::Image* SpriteManager::getImage(const std::string& path) {
     return result;
 }
 
-std::string SpriteManager::localizedPath(const std::string& path) const {
+void SpriteManager::decodeImages(const std::vector<std::string>& paths) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (const std::string& path : paths)
+        if (!imageCache.count(path) && seen.insert(path).second) files.push_back(path);
+    if (!files.empty()) adoptImages(game::ImagePrefetch::decodeNow(files));
+}
+
+void SpriteManager::adoptImages(std::vector<game::ImagePrefetch::Decoded> decoded) {
+    for (game::ImagePrefetch::Decoded& entry : decoded) {
+        if (!entry.image || imageCache.count(entry.path)) continue;
+        // The same line, once per file, as when the file is read on its own.
+        if (!entry.loaded) std::printf("(SpriteManager) cannot load image %s\n", entry.path.c_str());
+        imagePalette[entry.image.get()] = kSourcePalette;
+        imageCache[entry.path] = std::move(entry.image);
+    }
+}
+
+std::vector<std::string> SpriteManager::firstLoadFiles(const std::string& language) {
+    std::vector<std::string> files;
+    std::set<std::string> seen;
+    for (int group : spriteGroupLoadOrder())
+        for (const SpriteFileEntry& entry : spriteGroupFiles(group)) {
+            std::string path = localizedPathFor(language, entry.file);
+            if (seen.insert(path).second) files.push_back(std::move(path));
+        }
+    return files;
+}
+
+std::string SpriteManager::localizedPathFor(const std::string& language, const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string fileName = slash == std::string::npos ? path : path.substr(slash + 1);
-    const std::string localized = "data/localization/" + configValue(host, "lang") + "/sprites/" + fileName;
+    const std::string localized = "data/localization/" + language + "/sprites/" + fileName;
     if (game::fileExists(game::resourcePath() + localized)) return localized;
     return path;
+}
+
+std::string SpriteManager::localizedPath(const std::string& path) const {
+    return localizedPathFor(configValue(host, "lang"), path);
 }
 
 sf::Texture* SpriteManager::makeTexture(sf::Image* image, bool noRecolour) {
@@ -262,7 +302,6 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
     record->sprite->setScale(scale, scale);
     setSpriteOrigin(record->sprite, anchor);
     groups[group].push_back(record);
-    groupPaths[group].push_back(path);
     shownImages[record] = image;
     ++loadCounters[group];
     return record;
@@ -270,6 +309,7 @@ SpriteRecord* SpriteManager::loadSprite(int group, const std::string& path, int 
 
 SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor, bool noRecolour) {
     sf::Image* image = getImage(localizedPath(path));
+    game::TextureLock lock;
     auto found = namedSprites.find(path);
     if (found != namedSprites.end()) {
         // Loading the same path twice (or reloading it) refreshes the record the caller holds.
@@ -293,6 +333,12 @@ SpriteRecord* SpriteManager::loadSpriteFile(const std::string& path, int anchor,
 }
 
 void SpriteManager::loadAll(bool reload) {
+    if (!reload) {
+        // The files are decoded on every core first; the groups are then filled one after the
+        // other in their order, each record with its texture, exactly as a file-by-file pass would.
+        decodeImages(firstLoadFiles(configValue(host, "lang")));
+    }
+    game::TextureLock lock;
     reloading = reload;
     for (int32_t& counter : loadCounters) counter = 0;
     if (reload) {
@@ -422,6 +468,7 @@ SpriteRecord* SpriteManager::addSprite(const sf::Image& image, int group) {
     }
     auto copy = std::make_unique<sf::Image>(image);
     imagePalette[copy.get()] = kSourcePalette;
+    game::TextureLock lock;
     auto* record = new SpriteRecord();
     record->texture = createRecolouredTexture(copy.get(), currentPaletteIndex);
     record->index = static_cast<int16_t>(groups[group].size());
@@ -430,7 +477,6 @@ SpriteRecord* SpriteManager::addSprite(const sf::Image& image, int group) {
     const float scale = static_cast<float>(game::scaleFactor());
     record->sprite->setScale(scale, scale);
     groups[group].push_back(record);
-    groupPaths[group].emplace_back();
     addedImages[record] = std::move(copy);
     return record;
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/core/ImagePrefetch.h"
+
 namespace game {
 class ServiceHost;
 }
@@ -102,6 +104,10 @@ public:
     // Recolours the image in place to palette index and makes a new texture of it.
     sf::Texture* createRecolouredTexture(sf::Image* image, int index);
     void loadAll(bool reload);
+    // The image files a first load reads for a language, each once, in the order it reads them.
+    static std::vector<std::string> firstLoadFiles(const std::string& language);
+    // Takes images decoded elsewhere into the cache; a path already cached keeps its image.
+    void adoptImages(std::vector<game::ImagePrefetch::Decoded> decoded);
     void freeTextures();
     void rescaleSprites();
     static void setSpriteOrigin(sf::Sprite* sprite, int anchor);
@@ -129,6 +135,10 @@ private:
     // "sprites" folder wins over the path itself.
     std::string localizedPath(const std::string& path) const;
     sf::Texture* makeTexture(sf::Image* image, bool noRecolour);
+    static std::string localizedPathFor(const std::string& language, const std::string& path);
+    // Reads the image files of the paths not yet cached into the cache, on every core: each
+    // worker decodes images of its own, and the cache is filled in path order afterwards.
+    void decodeImages(const std::vector<std::string>& paths);
     // Recolours rows [firstRow, firstRow + rows) of an image from palette from to palette to.
     void recolour(sf::Image& image, int from, int to, unsigned firstRow, unsigned rows) const;
     // The palette a cached image is coloured in at the moment.
@@ -144,8 +154,6 @@ private:
     std::map<std::string, SpriteRecord*> namedSprites;
     std::map<std::string, std::unique_ptr<sf::Image>> imageCache;
     std::vector<SpriteRecord*> groups[kSpriteGroupCount];
-    // The path each sprite of a group was made from, before the language's own images.
-    std::vector<std::string> groupPaths[kSpriteGroupCount];
     int32_t loadCounters[kSpriteGroupCount] = {};
     const Palette* palettes[kPaletteCount] = {};
     int currentPaletteIndex = kSourcePalette;
