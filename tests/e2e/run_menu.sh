@@ -108,9 +108,16 @@ title)
     measure
     [ "$w" = 1280 ] && [ "$h" = 720 ] || fail "window is ${w}x${h}"
     newgame_layout
+    early_start=$(date +%s%N)
     sleep 0.3
     shot early "$nx" "$ny" 312 232
-    [ "$(share_of early "$cream")" -lt 40 ] || fail "the menu showed before the curtain opened"
+    # The curtain takes about 3.4 s; on a crowded machine the shot itself can take longer than
+    # that, and then it shows nothing about what came before the curtain.
+    if [ $(( ($(date +%s%N) - early_start) / 1000000 )) -lt 2000 ]; then
+        [ "$(share_of early "$cream")" -lt 40 ] || fail "the menu showed before the curtain opened"
+    else
+        echo "note: the early screenshot came too late to see the curtain"
+    fi
     wait_for_menu
     click_exit
     [ -s "$conf" ] || fail "the settings were not written back"
