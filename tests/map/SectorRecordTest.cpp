@@ -3,8 +3,6 @@
 // must come back.
 #include <gtest/gtest.h>
 
-#include <SFML/Graphics/Image.hpp>
-
 #include <cstring>
 #include <map>
 #include <memory>
@@ -13,12 +11,10 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "LoadedSpritesGame.h"
 #include "RecordFile.h"
-#include "SpriteFiles.h"
-#include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "map/Inventory.h"
@@ -181,26 +177,19 @@ void stockGoods(Inventory& goods, int i) {
 class SectorRecord : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = new testsupport::TempDir();
-        sf::Image image;
-        image.create(4, 2, sf::Color(128, 128, 128));
-        ASSERT_TRUE(testsupport::writeSpriteFiles(folder->path(), image));
-        testsupport::WorkingDirectory wd(folder->path());
-        owner = new Game();
-        owner->config = new ConfigStore();
-        owner->spriteManager = new SpriteManager(owner);
-        owner->spriteManager->loadAll(false);
+        loaded = new testsupport::LoadedSpritesGame();
+        ASSERT_TRUE(loaded->filesWritten);
+        owner = &loaded->game;
         sounds = new SoundManager(nullptr, std::make_unique<testsupport::FakeDevice>());
         sounds->loadSound(3, "data/sounds/none.wav", 50.0f);
         sounds->loadSound(3, "data/sounds/none.wav", 50.0f);
     }
     static void TearDownTestSuite() {
         delete sounds;
-        delete owner;
-        delete folder;
+        delete loaded;
         sounds = nullptr;
+        loaded = nullptr;
         owner = nullptr;
-        folder = nullptr;
     }
 
     // One object of the sector's mix for tile i, made by the map's factories; null for none.
@@ -280,13 +269,13 @@ protected:
         }
     }
 
-    static testsupport::TempDir* folder;
+    static testsupport::LoadedSpritesGame* loaded;
     static Game* owner;
     static SoundManager* sounds;
     testsupport::RecordFile file;
 };
 
-testsupport::TempDir* SectorRecord::folder = nullptr;
+testsupport::LoadedSpritesGame* SectorRecord::loaded = nullptr;
 Game* SectorRecord::owner = nullptr;
 SoundManager* SectorRecord::sounds = nullptr;
 
