@@ -139,8 +139,9 @@ TEST_F(MapFactories, PlainObjectsOfEveryKind) {
         }
         EXPECT_EQ(object->yields[0].itemType, c.yieldType);
         if (c.yieldType) {
-            EXPECT_GE(object->yields[0].amount, c.least);
-            EXPECT_LE(object->yields[0].amount, c.most);
+            const float amount = object->yields[0].amount; // a packed field: read by value
+            EXPECT_GE(amount, c.least);
+            EXPECT_LE(amount, c.most);
             EXPECT_EQ(object->yields[0].available, 1);
         }
         EXPECT_EQ(object->yields[1].itemType, 0);
@@ -231,7 +232,8 @@ std::unique_ptr<Map> buildMapOnThisThread(Game* owner, std::vector<ObjectSummary
         std::unique_ptr<MapObject> object(i % 3 == 0 ? map->createTree(i % Map::kTreeSizes + 1)
                                                      : map->createObject(kinds[i % 5], i % 2));
         made.emplace_back(object->kind, object->sprites[0], object->sortOffsetY, object->drawOffsetY,
-                          object->yields[0].itemType, object->yields[0].amount,
+                          // Packed fields go by value.
+                          static_cast<int>(object->yields[0].itemType), static_cast<float>(object->yields[0].amount),
                           object->stateWords[stateword::kTreeStock]);
     }
     return map;
