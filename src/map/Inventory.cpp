@@ -26,10 +26,6 @@ constexpr int kSlotParam2 = 6;
 constexpr int kSlotParam3 = 8;
 constexpr int kSlotOwnerId = 12;
 
-void failStream(SaveStream& stream) {
-    if (stream.stream) stream.stream->setstate(std::ios::failbit);
-}
-
 // An amount in whole units, truncated toward zero; amounts from files may be anything, so the
 // result saturates and NaN counts as nothing.
 int32_t wholeUnits(double amount) {
@@ -341,13 +337,13 @@ void Inventory::deserialize(SaveStream& stream, int version) {
     if (!stream.good()) return;
     if (savedCount < 0 || savedCount > kSlotCount) {
         std::printf("(Inventory) item count %d outside 0-%d\n", savedCount, kSlotCount);
-        failStream(stream);
+        stream.fail();
         return;
     }
     for (int32_t k = 0; k < savedCount; ++k) {
         if (savedSlots[k][kSlotType] > kLastItemType) {
             std::printf("(Inventory) item %d has unknown type %d\n", k, savedSlots[k][kSlotType]);
-            failStream(stream);
+            stream.fail();
             return;
         }
     }

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "RecordFile.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "app/core/LiveObjects.h"
@@ -359,43 +358,23 @@ TEST(InventoryWeight, AmountsTimesWeightAndTheFlaskCountsItsWater) {
 
 // --- The save record --------------------------------------------------------------------------
 
+using testsupport::valueAt;
+using testsupport::withValueAt;
+
 namespace {
 
 class InventoryRecord : public ::testing::Test {
 protected:
-    std::string save(Inventory& inventory) {
-        {
-            std::fstream file(dir.file("inv.sav"), std::ios::out | std::ios::trunc | std::ios::binary);
-            game::SaveStream stream = game::SaveStream::create(file);
-            stream.seek(0);
-            inventory.serialize(stream, game::SAVE_VERSION);
-        }
-        return dir.read("inv.sav");
-    }
+    std::string save(Inventory& inventory) { return file.save(inventory); }
 
-    // Reads as a holder does: the tag, then the record. Whether the stream stayed good.
+    // Reads as a holder does: the tag, then the record. Whether all of it was read.
     bool load(Inventory& inventory, const std::string& bytes) {
-        dir.write("in.sav", bytes);
-        std::fstream file(dir.file("in.sav"), std::ios::in | std::ios::binary);
-        game::SaveStream stream = game::SaveStream::create(file);
-        stream.seek(0);
-        if (stream.readInt32() != game::SERIALIZE_INVENTORY) return false;
-        lastOutput = testsupport::captureStdout([&] { inventory.deserialize(stream, game::SAVE_VERSION); });
-        return stream.good();
+        bool read = false;
+        lastOutput = testsupport::captureStdout([&] { read = file.load(inventory, game::SERIALIZE_INVENTORY, bytes); });
+        return read;
     }
 
-    template <class T>
-    static T at(const std::string& bytes, size_t offset) {
-        T value{};
-        std::memcpy(&value, bytes.data() + offset, sizeof(T));
-        return value;
-    }
-    template <class T>
-    static void put(std::string& bytes, size_t offset, T value) {
-        std::memcpy(bytes.data() + offset, &value, sizeof(T));
-    }
-
-    testsupport::TempDir dir;
+    testsupport::RecordFile file;
     std::string lastOutput;
 };
 
@@ -411,17 +390,17 @@ TEST_F(InventoryRecord, FieldsLieAtTheirOffsets) {
     const std::string bytes = save(inv);
     ASSERT_EQ(bytes.size(), 2060u);
     const size_t slot1 = 12 + 16;
-    EXPECT_EQ(at<int32_t>(bytes, 0), 0x1000B);
-    EXPECT_EQ(at<int32_t>(bytes, 4), 1) << "selected";
-    EXPECT_EQ(at<int32_t>(bytes, 8), 2) << "count";
-    EXPECT_EQ(at<uint8_t>(bytes, 12), kAxe);
-    EXPECT_EQ(at<float>(bytes, 13), 100.0f);
-    EXPECT_EQ(at<uint8_t>(bytes, slot1 + 0), kTent);
-    EXPECT_EQ(at<float>(bytes, slot1 + 1), 87.5f);
-    EXPECT_EQ(at<uint8_t>(bytes, slot1 + 5), 3);
-    EXPECT_EQ(at<int16_t>(bytes, slot1 + 6), -2);
-    EXPECT_EQ(at<float>(bytes, slot1 + 8), 12.25f);
-    EXPECT_EQ(at<int32_t>(bytes, slot1 + 12), 0x01020304);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 0), 0x1000B);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 4), 1) << "selected";
+    EXPECT_EQ(valueAt<int32_t>(bytes, 8), 2) << "count";
+    EXPECT_EQ(valueAt<uint8_t>(bytes, 12), kAxe);
+    EXPECT_EQ(valueAt<float>(bytes, 13), 100.0f);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, slot1 + 0), kTent);
+    EXPECT_EQ(valueAt<float>(bytes, slot1 + 1), 87.5f);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, slot1 + 5), 3);
+    EXPECT_EQ(valueAt<int16_t>(bytes, slot1 + 6), -2);
+    EXPECT_EQ(valueAt<float>(bytes, slot1 + 8), 12.25f);
+    EXPECT_EQ(valueAt<int32_t>(bytes, slot1 + 12), 0x01020304);
     EXPECT_EQ(bytes.substr(12 + 2 * 16), std::string(2060 - 12 - 32, '\0')) << "unused slots are zero";
 
     Inventory back;
@@ -445,8 +424,8 @@ TEST_F(InventoryRecord, OnlyTheFirst128ItemsAreSaved) {
     for (int i = 0; i < 130; ++i) add(inv, 1 + i % 20);
     const std::string bytes = save(inv);
     ASSERT_EQ(bytes.size(), 2060u);
-    EXPECT_EQ(at<int32_t>(bytes, 8), 128);
-    EXPECT_EQ(at<uint8_t>(bytes, 12 + 127 * 16), 1 + 127 % 20);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 8), 128);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, 12 + 127 * 16), 1 + 127 % 20);
     Inventory back;
     ASSERT_TRUE(load(back, bytes));
     EXPECT_EQ(back.items.size(), 128u);
@@ -455,7 +434,7 @@ TEST_F(InventoryRecord, OnlyTheFirst128ItemsAreSaved) {
 TEST_F(InventoryRecord, TheSelectionIsClampedIntoTheList) {
     Inventory empty;
     const std::string none = save(empty);
-    EXPECT_EQ(at<int32_t>(none, 8), 0);
+    EXPECT_EQ(valueAt<int32_t>(none, 8), 0);
     EXPECT_EQ(none.substr(12), std::string(2048, '\0'));
     Inventory back;
     ASSERT_TRUE(load(back, none));
@@ -467,7 +446,7 @@ TEST_F(InventoryRecord, TheSelectionIsClampedIntoTheList) {
     add(two, kFlint);
     std::string bytes = save(two);
     for (auto [saved, read] : {std::pair{-5, 0}, std::pair{1, 1}, std::pair{9, 1}}) {
-        put<int32_t>(bytes, 4, saved);
+        bytes = withValueAt<int32_t>(bytes, 4, saved);
         ASSERT_TRUE(load(back, bytes));
         EXPECT_EQ(back.selectedIndex, read) << saved;
     }
@@ -492,8 +471,8 @@ TEST_F(InventoryRecord, HostileRecordsEndTheReadWithOneLine) {
     };
     for (const Case& c : cases) {
         std::string bytes = good;
-        if (c.bytes == 4) put<int32_t>(bytes, c.offset, c.value);
-        else put<uint8_t>(bytes, c.offset, uint8_t(c.value));
+        if (c.bytes == 4) bytes = withValueAt<int32_t>(bytes, c.offset, c.value);
+        else bytes = withValueAt<uint8_t>(bytes, c.offset, uint8_t(c.value));
         Inventory target;
         InventoryItem* kept = add(target, kWood, 5.0);
         EXPECT_FALSE(load(target, bytes)) << c.name;

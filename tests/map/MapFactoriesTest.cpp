@@ -3,8 +3,6 @@
 // random sequences alone.
 #include <gtest/gtest.h>
 
-#include <SFML/Graphics/Image.hpp>
-
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,11 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "SpriteFiles.h"
-#include "TestSupport.h"
+#include "LoadedSpritesGame.h"
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Random.h"
 #include "app/core/SpriteManager.h"
 #include "app/core/ThreadRandom.h"
@@ -34,21 +30,14 @@ namespace {
 class MapFactories : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder = new testsupport::TempDir();
-        sf::Image image;
-        image.create(4, 2, sf::Color(128, 128, 128));
-        ASSERT_TRUE(testsupport::writeSpriteFiles(folder->path(), image));
-        testsupport::WorkingDirectory wd(folder->path());
-        owner = new Game();
-        owner->config = new ConfigStore();
-        owner->spriteManager = new SpriteManager(owner);
-        owner->spriteManager->loadAll(false);
+        loaded = new testsupport::LoadedSpritesGame();
+        ASSERT_TRUE(loaded->filesWritten);
+        owner = &loaded->game;
     }
     static void TearDownTestSuite() {
-        delete owner;
-        delete folder;
+        delete loaded;
+        loaded = nullptr;
         owner = nullptr;
-        folder = nullptr;
     }
 
     // The loaded record of an image file, found through the group's file table.
@@ -58,11 +47,11 @@ protected:
         return nullptr;
     }
 
-    static testsupport::TempDir* folder;
+    static testsupport::LoadedSpritesGame* loaded;
     static Game* owner;
 };
 
-testsupport::TempDir* MapFactories::folder = nullptr;
+testsupport::LoadedSpritesGame* MapFactories::loaded = nullptr;
 Game* MapFactories::owner = nullptr;
 
 TEST_F(MapFactories, TreesOfEverySizeClass) {
@@ -150,8 +139,9 @@ TEST_F(MapFactories, PlainObjectsOfEveryKind) {
         }
         EXPECT_EQ(object->yields[0].itemType, c.yieldType);
         if (c.yieldType) {
-            EXPECT_GE(object->yields[0].amount, c.least);
-            EXPECT_LE(object->yields[0].amount, c.most);
+            const float amount = object->yields[0].amount; // a packed field: read by value
+            EXPECT_GE(amount, c.least);
+            EXPECT_LE(amount, c.most);
             EXPECT_EQ(object->yields[0].available, 1);
         }
         EXPECT_EQ(object->yields[1].itemType, 0);
@@ -242,7 +232,8 @@ std::unique_ptr<Map> buildMapOnThisThread(Game* owner, std::vector<ObjectSummary
         std::unique_ptr<MapObject> object(i % 3 == 0 ? map->createTree(i % Map::kTreeSizes + 1)
                                                      : map->createObject(kinds[i % 5], i % 2));
         made.emplace_back(object->kind, object->sprites[0], object->sortOffsetY, object->drawOffsetY,
-                          object->yields[0].itemType, object->yields[0].amount,
+                          // Packed fields go by value.
+                          static_cast<int>(object->yields[0].itemType), static_cast<float>(object->yields[0].amount),
                           object->stateWords[stateword::kTreeStock]);
     }
     return map;

@@ -40,16 +40,8 @@ std::unique_ptr<MapObject> objectAt(int32_t id, float x, float y) {
 
 class MapObjectRecord : public ::testing::Test {
 protected:
-    std::string save(MapObject& object) {
-        return file.write([&](SaveStream& s) { object.serialize(s, SAVE_VERSION); });
-    }
-    // Reads a record the way owners do: the tag first, then the rest.
-    bool load(MapObject& object, const std::string& bytes) {
-        SaveStream& s = file.open(bytes);
-        if (s.readInt32() != SERIALIZE_MAP_OBJECT) return false;
-        object.deserialize(s, SAVE_VERSION);
-        return s.good();
-    }
+    std::string save(MapObject& object) { return file.save(object); }
+    bool load(MapObject& object, const std::string& bytes) { return file.load(object, SERIALIZE_MAP_OBJECT, bytes); }
     RecordFile file;
 };
 

@@ -41,16 +41,8 @@ MapObject* objectWithId(int32_t id, uint8_t kind, uint8_t layer) {
 
 class MapTileRecord : public ::testing::Test {
 protected:
-    std::string save(SMapTile& tile) {
-        return file.write([&](SaveStream& s) { tile.serialize(s, SAVE_VERSION); });
-    }
-    // Reads a record as the sector files do: the tag first, then the rest.
-    bool load(SMapTile& tile, const std::string& bytes) {
-        SaveStream& s = file.open(bytes);
-        if (s.readInt32() != SERIALIZE_MAP_TILE) return false;
-        tile.deserialize(s, SAVE_VERSION);
-        return s.good() && s.position == int(bytes.size());
-    }
+    std::string save(SMapTile& tile) { return file.save(tile); }
+    bool load(SMapTile& tile, const std::string& bytes) { return file.load(tile, SERIALIZE_MAP_TILE, bytes); }
     RecordFile file;
 };
 

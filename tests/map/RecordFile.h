@@ -27,6 +27,20 @@ public:
         return dir.read("record.dat");
     }
 
+    // The record `object` saves, its tag first.
+    std::string save(game::Serializable& object) {
+        return write([&](game::SaveStream& s) { object.serialize(s, game::SAVE_VERSION); });
+    }
+
+    // Reads a record the way its owners do: the tag first, then the rest. True when the tag
+    // is `tag` and the whole record was read without a failure.
+    bool load(game::Serializable& object, int32_t tag, const std::string& bytes) {
+        game::SaveStream& s = open(bytes);
+        if (s.readInt32() != tag) return false;
+        object.deserialize(s, game::SAVE_VERSION);
+        return s.good() && s.position == int(bytes.size());
+    }
+
     // A save stream over a file holding `bytes`, at position 0; valid until the next call.
     game::SaveStream& open(const std::string& bytes) {
         dir.write("input.dat", bytes);

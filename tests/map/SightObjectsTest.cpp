@@ -23,17 +23,8 @@ constexpr size_t kPlainObject = 163 + 4 + 1;
 
 class SightRecord : public ::testing::Test {
 protected:
-    std::string save(Serializable& object) {
-        return file.write([&](SaveStream& s) { object.serialize(s, SAVE_VERSION); });
-    }
-    // Reads a record after checking its tag, as the tile reader does; true when the whole
-    // record was read.
-    bool load(Serializable& object, int32_t tag, const std::string& bytes) {
-        SaveStream& s = file.open(bytes);
-        if (s.readInt32() != tag) return false;
-        object.deserialize(s, SAVE_VERSION);
-        return s.good() && s.position == int(bytes.size());
-    }
+    std::string save(Serializable& object) { return file.save(object); }
+    bool load(Serializable& object, int32_t tag, const std::string& bytes) { return file.load(object, tag, bytes); }
     RecordFile file;
 };
 

@@ -6,6 +6,21 @@
 
 namespace game {
 
+namespace {
+
+// Reads the tag in front of one part of a sight's record; false (after one line naming the
+// part and `owner`, and with a failed stream) when it is not `expected`.
+bool readSightPartTag(SaveStream& stream, int32_t expected, const char* part, const char* owner) {
+    const int32_t tag = stream.readInt32(0);
+    if (!stream.good()) return false;
+    if (tag == expected) return true;
+    std::printf("(%s) expected %s record 0x%X, got 0x%X\n", owner, part, unsigned(expected), unsigned(tag));
+    stream.fail();
+    return false;
+}
+
+} // namespace
+
 Temple::Temple() : goods(new Inventory()) { kind = OBJECT_TEMPLE; }
 
 Temple::~Temple() { delete goods; }
@@ -27,22 +42,10 @@ void Temple::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
 }
 
 bool readSightRecordParts(SaveStream& stream, int version, Inventory& goods, MapObject& self, const char* owner) {
-    const int32_t goodsTag = stream.readInt32(0);
-    if (!stream.good()) return false;
-    if (goodsTag != SERIALIZE_INVENTORY) {
-        std::printf("(%s) expected goods record 0x%X, got 0x%X\n", owner, unsigned(SERIALIZE_INVENTORY), unsigned(goodsTag));
-        stream.fail();
-        return false;
-    }
+    if (!readSightPartTag(stream, SERIALIZE_INVENTORY, "goods", owner)) return false;
     goods.deserialize(stream, version);
     if (!stream.good()) return false;
-    const int32_t objectTag = stream.readInt32(0);
-    if (!stream.good()) return false;
-    if (objectTag != SERIALIZE_MAP_OBJECT) {
-        std::printf("(%s) expected map object record 0x%X, got 0x%X\n", owner, unsigned(SERIALIZE_MAP_OBJECT), unsigned(objectTag));
-        stream.fail();
-        return false;
-    }
+    if (!readSightPartTag(stream, SERIALIZE_MAP_OBJECT, "map object", owner)) return false;
     self.MapObject::deserialize(stream, version);
     return stream.good();
 }
