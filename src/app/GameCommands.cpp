@@ -88,6 +88,7 @@ void Game::endCurrentMiniGame(bool now) {
 
 void Game::startNewGame(uint8_t newDifficulty, bool quick) {
     std::printf("###\n\nstartNewGame\n\n###\n");
+    logic->resetObjectIds();
     weather->reset();
     if (quick) {
         if (MusicStream* menuMusic = soundManager->getMusic(MUSIC_MENU)) menuMusic->stop();
