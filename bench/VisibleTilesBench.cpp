@@ -38,7 +38,7 @@ struct Sectors {
     // every fifth land tile with a tree or a rock; the view at (viewX, viewY), 1920 x 1080.
     Sectors(int x0, int y0, int n, float viewX, float viewY) {
         game::setScaleFactor(1);
-        game.viewport = new Viewport(&game, viewX, viewY, 1920, 1080, 1);
+        game.viewport = new game::Viewport(&game, viewX, viewY, 1920, 1080, 1);
         world = new game::WorldInstance(&game);
         game.world = world;
         world->visibleTiles.reserve(8192);
