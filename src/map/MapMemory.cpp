@@ -5,18 +5,6 @@
 
 namespace game {
 
-namespace {
-
-bool coveredTile(int tileX, int tileY) {
-    return tileX >= 0 && tileY >= 0 && tileX < kMemoryTileLimit && tileY < kMemoryTileLimit;
-}
-
-int cellIndex(int tileX, int tileY) {
-    return (tileX % kMemoryChunkTiles) * kMemoryChunkTiles + tileY % kMemoryChunkTiles;
-}
-
-} // namespace
-
 void SMemoryChunk::registerFields(bool, int) {
     fieldList.clear();
     addField(&chunkX, 1);
@@ -37,19 +25,8 @@ void SMemoryChunk::deserialize(SaveStream& stream, int version) {
 
 MapMemory::~MapMemory() { clear(); }
 
-SMemoryChunk* MapMemory::findChunk(int tileX, int tileY) const {
-    if (!coveredTile(tileX, tileY)) return nullptr;
-    const auto found = index.find(key(tileX / kMemoryChunkTiles, tileY / kMemoryChunkTiles));
-    return found == index.end() ? nullptr : found->second;
-}
-
-uint8_t MapMemory::get(int tileX, int tileY) const {
-    const SMemoryChunk* chunk = findChunk(tileX, tileY);
-    return chunk ? chunk->cells[cellIndex(tileX, tileY)] : 0;
-}
-
 void MapMemory::set(int tileX, int tileY, uint8_t value) {
-    if (!coveredTile(tileX, tileY)) return;
+    if (!covers(tileX, tileY)) return;
     SMemoryChunk* chunk = findChunk(tileX, tileY);
     if (value == 0) {
         if (!chunk) return;
@@ -70,22 +47,29 @@ void MapMemory::set(int tileX, int tileY, uint8_t value) {
 void MapMemory::clear() {
     for (SMemoryChunk* chunk : chunks) delete chunk;
     chunks.clear();
-    index.clear();
+    for (auto& column : index) column.reset();
+}
+
+SMemoryChunk*& MapMemory::slot(int chunkX, int chunkY) {
+    std::unique_ptr<IndexColumn>& column = index[static_cast<size_t>(chunkX)];
+    if (!column) column = std::make_unique<IndexColumn>(IndexColumn{});
+    return (*column)[static_cast<size_t>(chunkY)];
 }
 
 void MapMemory::append(SMemoryChunk* chunk) {
     chunks.push_back(chunk);
-    index.emplace(key(chunk->chunkX, chunk->chunkY), chunk); // keeps an earlier one
+    SMemoryChunk*& first = slot(chunk->chunkX, chunk->chunkY);
+    if (!first) first = chunk;
 }
 
 void MapMemory::removeChunk(SMemoryChunk* chunk) {
     chunks.erase(std::find(chunks.begin(), chunks.end(), chunk));
-    const uint16_t k = key(chunk->chunkX, chunk->chunkY);
-    index.erase(k);
+    SMemoryChunk*& first = slot(chunk->chunkX, chunk->chunkY);
+    first = nullptr;
     // A loaded memory may hold the same position twice: the next one takes over.
     for (SMemoryChunk* other : chunks)
-        if (key(other->chunkX, other->chunkY) == k) {
-            index.emplace(k, other);
+        if (other->chunkX == chunk->chunkX && other->chunkY == chunk->chunkY) {
+            first = other;
             break;
         }
     delete chunk;

@@ -3,7 +3,8 @@
 // remembered (0 = not remembered), kept as a sparse list of 32 x 32-tile chunks in creation
 // order. The list order is what is saved; an index beside it finds a chunk without a scan.
 #include <cstdint>
-#include <unordered_map>
+#include <array>
+#include <memory>
 #include <vector>
 
 #include "app/core/Serializable.h"
@@ -28,6 +29,8 @@ public:
 };
 
 class MapMemory : public Serializable {
+    using IndexColumn = std::array<SMemoryChunk*, 256>;
+
 public:
     MapMemory() = default;
     ~MapMemory() override;
@@ -35,9 +38,24 @@ public:
     MapMemory& operator=(const MapMemory&) = delete;
 
     // The first chunk in the list holding the tile, or null.
-    SMemoryChunk* findChunk(int tileX, int tileY) const;
+    SMemoryChunk* findChunk(int tileX, int tileY) const {
+        if (!covers(tileX, tileY)) return nullptr;
+        const IndexColumn* column = index[static_cast<size_t>(tileX / kMemoryChunkTiles)].get();
+        return column ? (*column)[static_cast<size_t>(tileY / kMemoryChunkTiles)] : nullptr;
+    }
     // The tile's value; 0 for a tile no chunk holds.
-    uint8_t get(int tileX, int tileY) const;
+    uint8_t get(int tileX, int tileY) const {
+        const SMemoryChunk* chunk = findChunk(tileX, tileY);
+        return chunk ? chunk->cells[cellIndex(tileX, tileY)] : 0;
+    }
+    // Chunk coordinates are bytes: tiles outside 0 .. 8191 have no chunk.
+    static bool covers(int tileX, int tileY) {
+        return tileX >= 0 && tileY >= 0 && tileX < kMemoryTileLimit && tileY < kMemoryTileLimit;
+    }
+    // The tile's cell inside its chunk.
+    static int cellIndex(int tileX, int tileY) {
+        return tileX % kMemoryChunkTiles * kMemoryChunkTiles + tileY % kMemoryChunkTiles;
+    }
     // A value other than 0 creates the tile's chunk when needed. 0 into a chunk that is all 0
     // already deletes the chunk; otherwise it clears the cell. Tiles off the covered area are
     // never remembered.
@@ -56,12 +74,13 @@ public:
     int32_t count = 0;                 // the number of chunks, set while saving
 
 private:
-    static uint16_t key(int chunkX, int chunkY) { return static_cast<uint16_t>(chunkX << 8 | chunkY); }
+    SMemoryChunk*& slot(int chunkX, int chunkY);
     void append(SMemoryChunk* chunk);
     void removeChunk(SMemoryChunk* chunk);
 
-    // The first chunk of the list for each chunk position that has one.
-    std::unordered_map<uint16_t, SMemoryChunk*> index;
+    // The first chunk of the list at each chunk position, by chunkX then chunkY; a column is
+    // made when its first chunk is.
+    std::array<std::unique_ptr<IndexColumn>, 256> index;
 };
 
 } // namespace game
