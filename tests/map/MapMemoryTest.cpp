@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RecordFile.h"
+#include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "map/MapMemory.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RecordFile.h"
+#include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "map/Player.h"
