@@ -11,6 +11,7 @@
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
+#include "map/Inventory.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 
@@ -160,6 +161,11 @@ TEST(CanLearnSkill, EveryMinimumOfTheProfessionMustBeMet) {
         for (int i = 0; i < 5; ++i) p.attributes[i] = static_cast<uint8_t>(c.attributes[static_cast<size_t>(i)]);
         EXPECT_EQ(canLearnSkill(c.skill, p, c.withBonus), c.expected) << c.name;
     }
+}
+
+TEST(CarryCapacity, GrowsWithStrength) {
+    const std::pair<double, double> cases[] = {{5, 21.95}, {1, 10.75}, {0, 9.0}, {10, 45.4}};
+    for (auto [strength, weight] : cases) EXPECT_NEAR(carryCapacity(strength), weight, 1e-9) << strength;
 }
 
 // --- Practice -----------------------------------------------------------------------------
