@@ -3,20 +3,18 @@
 //   - get and set of 65,536 tiles in scattered order (the sight pass and the path finder ask
 //     tiles all over the remembered area);
 //   - get along the list as a plain scan of the chunk list would find it, for comparison.
-// Aim: get within 3x and set within 4x of the flat array; the plain scan is far behind.
+// Aim: get and set within 3x of the flat array; the plain scan is far behind.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "map/MapMemory.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr int kChunksX = 40, kChunksY = 25;
 constexpr int kWidth = kChunksX * 32, kHeight = kChunksY * 32;
@@ -50,21 +48,11 @@ uint8_t scanGet(const game::MapMemory& memory, int x, int y) {
     return 0;
 }
 
-template <typename A, typename B>
-void timeBoth(benchmark::State& state, A first, B second, const char* name) {
-    double firstSeconds = 0.0, secondSeconds = 0.0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        first();
-        firstSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        second();
-        secondSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["memory_us"] = firstSeconds / n * 1e6;
-    state.counters["baseline_us"] = secondSeconds / n * 1e6;
-    state.counters[name] = firstSeconds / secondSeconds;
+// The same tiles read from the flat array.
+unsigned flatSum(const std::vector<uint8_t>& flat, const Tiles& t) {
+    unsigned sum = 0;
+    for (int i = 0; i < kQueries; ++i) sum += flat[static_cast<size_t>(t.x[i] * kHeight + t.y[i])];
+    return sum;
 }
 
 void BM_MemoryGet(benchmark::State& state) {
@@ -72,19 +60,15 @@ void BM_MemoryGet(benchmark::State& state) {
     std::vector<uint8_t> flat;
     fillMemory(memory, flat);
     const Tiles t;
-    timeBoth(
+    benchtiming::timeBoth(
         state,
         [&] {
             unsigned sum = 0;
             for (int i = 0; i < kQueries; ++i) sum += memory.get(t.x[i], t.y[i]);
             benchmark::DoNotOptimize(sum);
         },
-        [&] {
-            unsigned sum = 0;
-            for (int i = 0; i < kQueries; ++i) sum += flat[static_cast<size_t>(t.x[i] * kHeight + t.y[i])];
-            benchmark::DoNotOptimize(sum);
-        },
-        "ratio_to_flat");
+        [&] { benchmark::DoNotOptimize(flatSum(flat, t)); },
+        "memory_us", "ratio_to_flat");
     state.counters["chunks"] = static_cast<double>(memory.chunks.size());
 }
 BENCHMARK(BM_MemoryGet)->Unit(benchmark::kMicrosecond);
@@ -94,7 +78,7 @@ void BM_MemorySet(benchmark::State& state) {
     std::vector<uint8_t> flat;
     fillMemory(memory, flat);
     const Tiles t;
-    timeBoth(
+    benchtiming::timeBoth(
         state,
         [&] {
             for (int i = 0; i < kQueries; ++i) memory.set(t.x[i], t.y[i], static_cast<uint8_t>((i & 0x7F) + 1));
@@ -105,7 +89,7 @@ void BM_MemorySet(benchmark::State& state) {
                 flat[static_cast<size_t>(t.x[i] * kHeight + t.y[i])] = static_cast<uint8_t>((i & 0x7F) + 1);
             benchmark::ClobberMemory();
         },
-        "ratio_to_flat");
+        "memory_us", "ratio_to_flat");
 }
 BENCHMARK(BM_MemorySet)->Unit(benchmark::kMicrosecond);
 
@@ -114,19 +98,15 @@ void BM_ListScanGet(benchmark::State& state) {
     std::vector<uint8_t> flat;
     fillMemory(memory, flat);
     const Tiles t;
-    timeBoth(
+    benchtiming::timeBoth(
         state,
         [&] {
             unsigned sum = 0;
             for (int i = 0; i < kQueries; ++i) sum += scanGet(memory, t.x[i], t.y[i]);
             benchmark::DoNotOptimize(sum);
         },
-        [&] {
-            unsigned sum = 0;
-            for (int i = 0; i < kQueries; ++i) sum += flat[static_cast<size_t>(t.x[i] * kHeight + t.y[i])];
-            benchmark::DoNotOptimize(sum);
-        },
-        "ratio_to_flat");
+        [&] { benchmark::DoNotOptimize(flatSum(flat, t)); },
+        "memory_us", "ratio_to_flat");
 }
 BENCHMARK(BM_ListScanGet)->Unit(benchmark::kMicrosecond);
 

@@ -25,7 +25,7 @@ void SMemoryChunk::deserialize(SaveStream& stream, int version) {
 
 MapMemory::~MapMemory() { clear(); }
 
-void MapMemory::set(int tileX, int tileY, uint8_t value) {
+void MapMemory::changeChunks(int tileX, int tileY, uint8_t value) {
     if (!covers(tileX, tileY)) return;
     SMemoryChunk* chunk = findChunk(tileX, tileY);
     if (value == 0) {

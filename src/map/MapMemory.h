@@ -59,7 +59,11 @@ public:
     // A value other than 0 creates the tile's chunk when needed. 0 into a chunk that is all 0
     // already deletes the chunk; otherwise it clears the cell. Tiles off the covered area are
     // never remembered.
-    void set(int tileX, int tileY, uint8_t value);
+    void set(int tileX, int tileY, uint8_t value) {
+        SMemoryChunk* chunk = value != 0 ? findChunk(tileX, tileY) : nullptr;
+        if (chunk) chunk->cells[cellIndex(tileX, tileY)] = value;
+        else changeChunks(tileX, tileY, value);
+    }
     // Deletes every chunk.
     void clear();
 
@@ -74,6 +78,8 @@ public:
     int32_t count = 0;                 // the number of chunks, set while saving
 
 private:
+    // set() where a chunk comes or goes, or a cell is cleared.
+    void changeChunks(int tileX, int tileY, uint8_t value);
     SMemoryChunk*& slot(int chunkX, int chunkY);
     void append(SMemoryChunk* chunk);
     void removeChunk(SMemoryChunk* chunk);
