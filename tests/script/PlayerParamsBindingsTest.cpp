@@ -31,17 +31,6 @@ protected:
         EXPECT_EQ(runThroughHost("params = LuaPlayerParams(p)"), "");
     }
 
-    // Runs a chunk as game scripts run; "" or the error message.
-    std::string runThroughHost(const std::string& code) {
-        std::string error;
-        if (host().doString(code.c_str(), false, L) != LUA_OK) {
-            const char* message = lua_tostring(L, -1);
-            error = message ? message : "(no message)";
-            lua_pop(L, 1);
-        }
-        return error;
-    }
-
     game::SPlayerParameters params;
 };
 
