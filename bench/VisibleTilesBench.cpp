@@ -5,11 +5,11 @@
 // Aim for both: within 1.5x.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "map/Map.h"
@@ -19,8 +19,6 @@
 #include "world/WorldInstance.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // What the world does with the pass's output at the start of each frame.
 void restartFrame(game::WorldInstance& world) {
@@ -132,28 +130,12 @@ void numberTiles(Sectors& s) {
             }
 }
 
-template <typename A, typename B> void timeBoth(benchmark::State& state, A first, B second, const char* name) {
-    double firstSeconds = 0.0, secondSeconds = 0.0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        first();
-        firstSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
-        second();
-        secondSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["pass_us"] = firstSeconds / n * 1e6;
-    state.counters["baseline_us"] = secondSeconds / n * 1e6;
-    state.counters[name] = firstSeconds / secondSeconds;
-}
-
 void BM_VisiblePassTwoByTwo(benchmark::State& state) {
     // The view's centre on the corner the four sectors share.
     Sectors sectors(0, 0, 2, 128 * 32 - 960, 128 * 32 - 540);
     numberTiles(sectors);
     PlainLoop plain(sectors);
-    timeBoth(state, [&] { sectors.pass(); }, [&] { plain.run(*sectors.world); }, "ratio_to_plain_loop");
+    benchtiming::timeBoth(state, [&] { sectors.pass(); }, [&] { plain.run(*sectors.world); }, "pass_us", "ratio_to_plain_loop");
     state.counters["tiles"] = static_cast<double>(sectors.world->visibleTiles.size());
 }
 BENCHMARK(BM_VisiblePassTwoByTwo)->Unit(benchmark::kMicrosecond);
@@ -163,7 +145,7 @@ void BM_VisiblePassNineAgainstOne(benchmark::State& state) {
     const float viewX = 128 * 32 + 1000, viewY = 128 * 32 + 1000;
     Sectors nine(0, 0, 3, viewX, viewY);
     Sectors one(1, 1, 1, viewX, viewY);
-    timeBoth(state, [&] { nine.pass(); }, [&] { one.pass(); }, "ratio_9_to_1");
+    benchtiming::timeBoth(state, [&] { nine.pass(); }, [&] { one.pass(); }, "pass_us", "ratio_9_to_1");
     state.counters["tiles"] = static_cast<double>(nine.world->visibleTiles.size());
 }
 BENCHMARK(BM_VisiblePassNineAgainstOne)->Unit(benchmark::kMicrosecond);

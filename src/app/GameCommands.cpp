@@ -299,7 +299,7 @@ void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
     logic->reset();
 
     for (Player* member : party->members) {
-        member->params->stepCounter = 0;
+        member->params->flagProgress = 0;
         member->params->flags |= MEMBER_ACTIVE;
     }
     std::printf("Ships on entry: %d\n", static_cast<int>(party->vessels.size()));

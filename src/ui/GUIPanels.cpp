@@ -412,8 +412,8 @@ void GUI::updatePlayerPanel(Player* member) {
     if (energy) energy->maxValue = params.maxEnergy;
     setBar(health, params.health);
     setBar(energy, params.energy);
-    setBar(child<gui::ValueBar>(&panel, ID_FOOD_BAR), params.hunger);
-    setBar(child<gui::ValueBar>(&panel, ID_DRINK_BAR), params.thirst);
+    setBar(child<gui::ValueBar>(&panel, ID_FOOD_BAR), params.food);
+    setBar(child<gui::ValueBar>(&panel, ID_DRINK_BAR), params.water);
 }
 
 void GUI::setStatusText(const std::string& text) {

@@ -589,7 +589,7 @@ TEST_F(GameCommands, EnteringTheLocalMapPlacesVesselsByTheirEntriesOnly) {
     g.turnInProgress = 1;
     g.viewport->userControllable = false;
     game::Player* member = g.party->addMember(1);
-    member->params->stepCounter = 9;
+    member->params->flagProgress = 9;
     game::Ship* ship = g.party->createShip();
     g.party->vessels.push_back(ship);
 
@@ -604,7 +604,7 @@ TEST_F(GameCommands, EnteringTheLocalMapPlacesVesselsByTheirEntriesOnly) {
 
     EXPECT_EQ(g.state, game::STATE_EXPLORATION);
     EXPECT_EQ(g.turnInProgress, 0);
-    EXPECT_EQ(member->params->stepCounter, 0);
+    EXPECT_EQ(member->params->flagProgress, 0);
     EXPECT_TRUE(member->params->flags & game::MEMBER_ACTIVE);
     EXPECT_EQ(g.world->mapDrawDelegate, static_cast<game::MapDrawDelegate*>(g.logic));
     EXPECT_EQ(g.viewport->bounds, (game::ViewportBounds{0, 0, 512 * 32 * 2, 256 * 32 * 2}));

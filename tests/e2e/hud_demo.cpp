@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
     leader->params->profession = 2;
     leader->params->health = 62;
     leader->params->energy = 18;
-    leader->params->hunger = 74;
-    leader->params->thirst = 12;
+    leader->params->food = 74;
+    leader->params->water = 12;
     leader->params->xp = 40;
     game::Ship* ship = g.party->createShip();
     g.party->vessels.push_back(ship);

@@ -19,16 +19,11 @@ protected:
         setPointer("pack", &pack);
     }
 
-    // Runs a chunk through the host as game scripts run; "" or the error message.
+    // Runs a chunk through the host as game scripts run, keeping what it prints; "" or the
+    // error message.
     std::string runThroughHost(const std::string& code) {
         std::string error;
-        output = testsupport::captureStdout([&] {
-            if (host().doString(code.c_str(), false, L) != LUA_OK) {
-                const char* message = lua_tostring(L, -1);
-                error = message ? message : "(no message)";
-                lua_pop(L, 1);
-            }
-        });
+        output = testsupport::captureStdout([&] { error = ScriptFixture::runThroughHost(code); });
         return error;
     }
 

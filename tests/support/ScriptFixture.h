@@ -90,6 +90,17 @@ protected:
 
     ScriptHost& host() { return *game.luaHandler; }
 
+    // Runs a chunk as game scripts run, through the host; "" or the error message.
+    std::string runThroughHost(const std::string& code) {
+        std::string error;
+        if (host().doString(code.c_str(), false, L) != LUA_OK) {
+            const char* message = lua_tostring(L, -1);
+            error = message ? message : "(no message)";
+            lua_pop(L, 1);
+        }
+        return error;
+    }
+
     game::Game game;
 };
 

@@ -279,8 +279,8 @@ protected:
         p.maxHealth = 80;
         p.energy = 90;
         p.maxEnergy = 50; // more than the maximum: shown full
-        p.hunger = 12;
-        p.thirst = 70;
+        p.food = 12;
+        p.water = 70;
         p.vesselID = 3;
         build(game::STATE_EXPLORATION);
         panel = gui->playerPanel;
@@ -355,7 +355,7 @@ TEST_F(PlayerPanelUpdateTest, ADeadMemberShowsOnlyItsNameAndGravestone) {
     gui->updatePlayerPanel(member);
     member->params->flags |= game::MEMBER_DEAD;
     member->params->health = 0;
-    member->params->hunger = 99;
+    member->params->food = 99;
     gui->updatePlayerPanel(member);
     for (gui::Widget* widget : panel->children) {
         const bool stays = widget->id == 26 || widget == gui->gravestoneImage || widget == gui->nameOrnament;

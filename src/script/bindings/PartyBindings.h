@@ -5,7 +5,7 @@
 namespace game {
 class Party;
 class Player;
-struct SPlayerParameters;
+class SPlayerParameters;
 } // namespace game
 
 class LuaParty : public ObjectBinding<game::Party, game::ScriptObjectKind::Party> {
@@ -32,6 +32,22 @@ public:
     static const LuaMethod<LuaPlayerParams> methods[];
 
     using ObjectBinding::ObjectBinding;
+
+    int health(lua_State* L);
+    int energy(lua_State* L);
+    int maxHealth(lua_State* L);
+    int maxEnergy(lua_State* L);
+    int hunger(lua_State* L);
+    int thirst(lua_State* L);
+    int xp(lua_State* L);
+    int profession(lua_State* L);
+    int vesselID(lua_State* L);
+    int campID(lua_State* L);
+    int markersCount(lua_State* L);
+    int hasSkill(lua_State* L);
+    int hasSkillAvailable(lua_State* L);
+    int getAttribute(lua_State* L);
+    int name(lua_State* L);
 
 };
 

@@ -1,0 +1,30 @@
+#pragma once
+// Timing two pieces of work in turns within one benchmark run, so that their ratio is measured
+// under the same load: each iteration runs `first`, then `second`, and the run reports both
+// mean times in microseconds and first / second under `ratioName`.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+
+namespace benchtiming {
+
+template <typename A, typename B>
+void timeBoth(benchmark::State& state, A first, B second, const std::string& firstName, const std::string& ratioName) {
+    using Clock = std::chrono::steady_clock;
+    double firstSeconds = 0.0, secondSeconds = 0.0;
+    for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        first();
+        firstSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        start = Clock::now();
+        second();
+        secondSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[firstName] = firstSeconds / n * 1e6;
+    state.counters["baseline_us"] = secondSeconds / n * 1e6;
+    state.counters[ratioName] = firstSeconds / secondSeconds;
+}
+
+} // namespace benchtiming
