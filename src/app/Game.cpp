@@ -192,8 +192,8 @@ void Game::init() {
     const int scale = scaleFactor();
     varStore = new VarStore(this);
     luaHandler = new ScriptHost(this);
-    viewport = new Viewport(this, 0, 0, static_cast<float>(static_cast<int>(choice.width) - kHudSidePanelWidth * scale),
-                            static_cast<float>(choice.height), scale);
+    viewport = new Viewport(this, 0, 0, static_cast<int>(choice.width) - kHudSidePanelWidth * scale,
+                            static_cast<int>(choice.height), scale);
     pathFinder = new PathFinder(this);
     gui = new GUI(this);
     logic = new Logic(this);

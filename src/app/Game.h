@@ -18,7 +18,6 @@ struct lua_State;
 class ConfigStore;
 class MTRand_int32;
 class PathFinder;
-class Viewport;
 class SpriteManager;
 class SoundManager;
 class ScriptHost;
@@ -34,6 +33,7 @@ struct Event;
 namespace game {
 
 class GUI;
+class Viewport;
 class ImagePrefetch;
 class Quests;
 class Logic;

@@ -88,6 +88,7 @@ void Game::endCurrentMiniGame(bool now) {
 
 void Game::startNewGame(uint8_t newDifficulty, bool quick) {
     std::printf("###\n\nstartNewGame\n\n###\n");
+    logic->resetObjectIds();
     weather->reset();
     if (quick) {
         if (MusicStream* menuMusic = soundManager->getMusic(MUSIC_MENU)) menuMusic->stop();
@@ -226,8 +227,7 @@ void Game::setResolution(int width, int height, int scale) {
         softReset();
     }
     if (loadingSprite && loadingSprite->sprite) loadingSprite->sprite->setPosition(size.x * 0.5f, size.y * 0.8f);
-    viewport->setSize(static_cast<float>(static_cast<int>(size.x) - kHudSidePanelWidth * scale),
-                      static_cast<float>(size.y));
+    viewport->setSize(static_cast<int>(size.x) - kHudSidePanelWidth * scale, static_cast<int>(size.y));
     gui->layoutHUD();
 }
 
@@ -281,11 +281,9 @@ void Game::placeVessels(const std::vector<EntryPoint>& entries, bool report) {
 
 void Game::fitViewportToLocalMap() {
     const int s = scaleFactor();
-    viewport->setScrollBounds(sf::FloatRect(0.0f, 0.0f, static_cast<float>(world->width * kTilePixels * s),
-                                            static_cast<float>(world->height * kTilePixels * s)));
+    viewport->bounds = {0, 0, world->width * kTilePixels * s, world->height * kTilePixels * s};
     const sf::Vector2u screen = gui->getScreenSize();
-    viewport->setSize(static_cast<float>(static_cast<int>(screen.x) - kHudSidePanelWidth * s),
-                      static_cast<float>(screen.y));
+    viewport->setSize(static_cast<int>(screen.x) - kHudSidePanelWidth * s, static_cast<int>(screen.y));
 }
 
 void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
@@ -315,7 +313,7 @@ void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
 void Game::returnToOverworld(const std::vector<EntryPoint>& entries) {
     placeVessels(entries, false);
     const sf::Vector2u screen = gui->getScreenSize();
-    viewport->setSize(static_cast<float>(screen.x), static_cast<float>(screen.y));
+    viewport->setSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
     viewport->userControllable = true;
     gui->cursorVisible = true;
 

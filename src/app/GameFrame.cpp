@@ -133,7 +133,7 @@ bool Game::runFrame() {
     if (relayoutRequested) {
         relayoutRequested = false;
         sf::Vector2u size = windowSize();
-        viewport->setSize(static_cast<float>(size.x), static_cast<float>(size.y));
+        viewport->setSize(static_cast<int>(size.x), static_cast<int>(size.y));
         gui->closeAllWindows();
     }
     if (endMiniGameRequested) {

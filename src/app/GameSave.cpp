@@ -281,6 +281,7 @@ bool Game::restoreSaveSections(const std::string& name) {
         return false;
     }
     logic->reset();
+    logic->resetObjectIds();
 
     int32_t tag = stream.readInt32(0);
     std::printf("1) expected header %d, got %d\n", SERIALIZE_GAME_OBJECT, tag);

@@ -1,6 +1,9 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the exploration subsystem replaces it with turns, actions and input.
+#include <SFML/System/Vector2.hpp>
+
+#include <atomic>
 #include <cstdint>
 
 #include "app/SectionSeam.h"
@@ -63,7 +66,38 @@ public:
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}
 
+    // The pixel point inside the tile where an object stops. Stand-in until the movement
+    // rules land: always the tile's centre. Loader threads call it too, so it reads nothing.
+    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY) {
+        return {static_cast<float>(tileX * 32 + 16), static_cast<float>(tileY * 32 + 16)};
+    }
+    // Ends the battle music once no living member fights. Stand-in until combat lands.
+    virtual void checkCombatEnd() {}
+    // Rebuilds the selected member's actions and the action bar. Stand-in until the action
+    // bar lands.
+    virtual void refreshAvailableActions(bool select) {}
+    // The party selected another member. Stand-in until the exploration controller's input
+    // lands: nothing to update yet.
+    virtual void onMemberSelected(Player* member) {}
+
+    // A fresh map-object id; ids only grow and are never reused within a game. One atomic
+    // step, since sector loader threads take ids for their animals.
+    int32_t nextObjectId() { return objectIdCounter.fetch_add(1); }
+    // Every loaded map object reports its id, so that ids taken after a load never repeat
+    // one of the save. Stand-in until the controller saves its counter.
+    void noteLoadedObjectId(int32_t id) {
+        const int32_t above = id < INT32_MAX ? id + 1 : INT32_MAX;
+        int32_t next = objectIdCounter.load();
+        while (above > next && !objectIdCounter.compare_exchange_weak(next, above)) {
+        }
+    }
+    // A new game, or a load about to read its objects, counts from 1 again.
+    void resetObjectIds() { objectIdCounter.store(1); }
+
     Game* game;
+
+private:
+    std::atomic<int32_t> objectIdCounter{1};
 };
 
 // Experience at which the member's current level begins (lower) and ends (upper); a null

@@ -5,6 +5,7 @@
 
 #include "app/Game.h"
 #include "app/core/SoundManager.h"
+#include "exploration/Logic.h"
 #include "map/MapDelegates.h"
 #include "map/ParticleSystem.h"
 
@@ -17,8 +18,7 @@ constexpr int kSoundWalk = 0;
 constexpr int kSoundWinter = 1;
 constexpr int kSoundSwim = 2;
 
-// Stand-in until the movement rules land: a waypoint's free spot is the tile centre.
-sf::Vector2i freeSpotInTile(int tileX, int tileY) { return {tileX * 32 + 16, tileY * 32 + 16}; }
+sf::Vector2i tileCentre(int tileX, int tileY) { return {tileX * 32 + 16, tileY * 32 + 16}; }
 
 // The facing for the angle (whole degrees) from the step target to the object.
 int32_t facingForAngle(int degrees) {
@@ -112,8 +112,10 @@ void DynamicMapObject::deserialize(SaveStream& stream, int version) {
 }
 
 sf::Vector2i DynamicMapObject::waypointPoint(int tileX, int tileY) const {
-    if (kind == OBJECT_SHIP) return {tileX * 32 + 16, tileY * 32 + 16};
-    return freeSpotInTile(tileX, tileY);
+    // An object outside a running game (no controller to ask) walks to the centre as well.
+    if (kind == OBJECT_SHIP || !game || !game->logic) return tileCentre(tileX, tileY);
+    const sf::Vector2f spot = game->logic->findFreeSpotInTile(tileX, tileY);
+    return {int(spot.x), int(spot.y)};
 }
 
 void DynamicMapObject::stepTo(int tileX, int tileY, uint8_t cost) {

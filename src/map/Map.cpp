@@ -117,10 +117,10 @@ void Map::updateVisibleTiles() {
     WorldInstance* world = game->world;
     const Viewport& view = *game->viewport;
     const int scale = std::max(1, scaleFactor());
-    const int column0 = std::max(0, static_cast<int>(view.x) / scale / 32 - 1);
-    const int row0 = std::max(0, static_cast<int>(view.y) / scale / 32 - 1);
-    const int columns = static_cast<int>(view.width) / scale / 32;
-    const int rows = static_cast<int>(view.height) / scale / 32;
+    const int column0 = std::max(0, view.view.left / scale / 32 - 1);
+    const int row0 = std::max(0, view.view.top / scale / 32 - 1);
+    const int columns = view.view.width / scale / 32;
+    const int rows = view.view.height / scale / 32;
     const int firstColumn = kSectorTiles * sectorX;
     const int firstRow = kSectorTiles * sectorY;
     if (firstColumn > column0 + columns + 3 || firstRow > row0 + rows + 3 ||

@@ -121,6 +121,8 @@ void MapObject::deserialize(SaveStream& stream, int version) {
     soundCount = counts[2];
     MapObject::registerFields(false, version);
     readFields(stream);
+    if (!stream.good()) return;
+    if (Game* owner = contextGame(); owner && owner->logic) owner->logic->noteLoadedObjectId(id);
 }
 
 void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {

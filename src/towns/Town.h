@@ -3,8 +3,11 @@
 // the towns subsystem replaces it with merchant, tavern and harbour. The town draws, updates
 // and handles events in its own code; only onInit and onClear go to the script table "Town".
 #include "app/states/GameState.h"
+#include "map/Inventory.h"
 
 namespace game {
+
+constexpr int kTownCount = 3;
 
 class Town : public GameState {
 public:
@@ -24,6 +27,16 @@ public:
     virtual void enterTown(int index) {}
     // Kind 0: the character window (id 9001) for the newest member.
     virtual void showCharacterWindow(int kind) {}
+
+    // The supplies of the town the party is in, or null outside one.
+    Inventory* currentSupplies() {
+        return currentTown >= 0 && currentTown < kTownCount ? &supplies[currentTown] : nullptr;
+    }
+
+    // Each town's supplies, which the party's resource counts reach in town. Stand-in until the
+    // towns land: empty, and not saved yet.
+    Inventory supplies[kTownCount];
+    int currentTown = -1;
 
     void registerFields(bool saving, int version) override { fieldList.clear(); }
     void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_TOWN); }

@@ -337,8 +337,8 @@ std::string floatingTextContent(const FloatingText& text) {
 void GUI::drawFloatingTexts(sf::RenderTarget& target) {
     const float dt = game ? game->frameTime : 0.0f;
     const int s = scaleFactor();
-    const float cx = game && game->viewport ? game->viewport->x : 0.0f;
-    const float cy = game && game->viewport ? game->viewport->y : 0.0f;
+    const float cx = game && game->viewport ? game->viewport->position.x : 0.0f;
+    const float cy = game && game->viewport ? game->viewport->position.y : 0.0f;
     for (size_t i = floatingTexts.size(); i-- > 0;) {
         FloatingText& text = *floatingTexts[i];
         if (text.age >= kFloatingTextLifetime) {

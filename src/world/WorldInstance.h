@@ -71,6 +71,10 @@ public:
     virtual void addVisibleTile(SMapTile* tile) { visibleTiles.push_back(tile); }
     virtual void addToDrawList(MapObject* object) { drawCalls.push_back(object); }
 
+    // The static object with this map-object id among the visible static objects (those of
+    // loaded sectors) or among all of them; null when none has it.
+    MapObject* staticObjectForID(int32_t id, bool visibleOnly) const;
+
     Game* game;
     uint16_t width = 0;  // tiles
     uint16_t height = 0; // tiles
@@ -82,6 +86,10 @@ public:
     std::vector<MapObject*> drawCalls;   // not owned
     GenerationParameters generation;
     MapDrawDelegate* mapDrawDelegate = nullptr;
+    // Stand-ins until the world's sectors land and own their objects: whoever makes a static
+    // object lists it here; the world neither owns nor saves them yet.
+    std::vector<MapObject*> staticObjects;        // not owned
+    std::vector<MapObject*> visibleStaticObjects; // not owned
 };
 
 } // namespace game

@@ -296,8 +296,8 @@ TEST_F(GameCommands, QuickGameKeepsTheSeasonAndSetsSailFromTheBottomEdge) {
     EXPECT_EQ(ship->direction, 4);
 
     EXPECT_EQ(g.state, game::STATE_OVERWORLD);
-    EXPECT_EQ(g.viewport->width, 1280.0f);
-    EXPECT_EQ(g.viewport->height, 720.0f);
+    EXPECT_EQ(g.viewport->view.width, 1280);
+    EXPECT_EQ(g.viewport->view.height, 720);
     EXPECT_TRUE(g.viewport->userControllable);
     EXPECT_TRUE(gui->cursorVisible);
     EXPECT_EQ(only({"gui.closeAllWindows", "gui.buildHUD", "overworld.enter(2)"}),
@@ -483,8 +483,8 @@ TEST_F(GameCommands, ResolutionHasAMinimumAndTheSameScaleNeedsNoSoftReset) {
     EXPECT_FALSE(logged("menu.build"));
     EXPECT_EQ(g.fonts->fontCount(), 0u);
     EXPECT_EQ(only({"menu.windowChanged", "gui.layoutHUD"}), (CallLog{"menu.windowChanged", "gui.layoutHUD"}));
-    EXPECT_EQ(g.viewport->width, 640.0f - 97 * 2);
-    EXPECT_EQ(g.viewport->height, 480.0f);
+    EXPECT_EQ(g.viewport->view.width, 640 - 97 * 2);
+    EXPECT_EQ(g.viewport->view.height, 480);
     EXPECT_EQ(g.loadingSprite->sprite->getPosition(), sf::Vector2f(320.0f, 384.0f));
 }
 
@@ -500,7 +500,7 @@ TEST_F(GameCommands, ResolutionWithANewScaleRescalesAndSoftResets) {
     EXPECT_EQ(g.fonts->fontCount(), 6u);
     EXPECT_EQ(only({"gui.rebuildHUD", "menu.build", "gui.layoutHUD"}),
               (CallLog{"gui.rebuildHUD", "menu.build", "gui.layoutHUD"}));
-    EXPECT_EQ(g.viewport->width, 800.0f - 97 * 3);
+    EXPECT_EQ(g.viewport->view.width, 800 - 97 * 3);
 }
 
 // A size no display offers for full screen.
@@ -607,8 +607,8 @@ TEST_F(GameCommands, EnteringTheLocalMapPlacesVesselsByTheirEntriesOnly) {
     EXPECT_EQ(member->params->stepCounter, 0);
     EXPECT_TRUE(member->params->flags & game::MEMBER_ACTIVE);
     EXPECT_EQ(g.world->mapDrawDelegate, static_cast<game::MapDrawDelegate*>(g.logic));
-    EXPECT_EQ(g.viewport->scrollBounds, sf::FloatRect(0.0f, 0.0f, 512.0f * 32 * 2, 256.0f * 32 * 2));
-    EXPECT_EQ(g.viewport->width, 1280.0f - 97 * 2);
+    EXPECT_EQ(g.viewport->bounds, (game::ViewportBounds{0, 0, 512 * 32 * 2, 256 * 32 * 2}));
+    EXPECT_EQ(g.viewport->view.width, 1280 - 97 * 2);
     EXPECT_TRUE(g.viewport->userControllable);
     EXPECT_EQ(only({"world.clear(false)", "gui.closeAllWindows", "gui.buildHUD", "logic.reset", "logic.nextTurn(1)"}),
               (CallLog{"world.clear(false)", "gui.closeAllWindows", "gui.buildHUD", "logic.reset",

@@ -267,7 +267,7 @@ TEST_F(SaveGameTest, LoadingIntoExplorationRestoresTheMapView) {
     EXPECT_EQ(g.state, STATE_EXPLORATION);
     EXPECT_EQ(g.turnInProgress, 0);
     EXPECT_EQ(g.systemReceivers.back(), static_cast<SystemEventReceiver*>(g.logic));
-    EXPECT_EQ(g.viewport->scrollBounds, sf::FloatRect(0, 0, 100 * 32 * 2, 50 * 32 * 2));
+    EXPECT_EQ(g.viewport->bounds, (ViewportBounds{0, 0, 100 * 32 * 2, 50 * 32 * 2}));
     EXPECT_EQ(g.world->mapDrawDelegate, static_cast<MapDrawDelegate*>(g.logic));
     EXPECT_EQ(log, (CallLog{"gui.buildHUD", "gui.createTutorialDialog"}));
     setScaleFactor(1);

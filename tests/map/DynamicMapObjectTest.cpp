@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/SoundManager.h"
+#include "exploration/Logic.h"
 #include "map/ParticleSystem.h"
 
 using namespace game;
@@ -226,6 +227,32 @@ TEST(WalkerOrders, ShipsWalkToTileCentresAndStepsStartFromTheCurrentPoint) {
     ship.stepTo(4, 2, 1);
     EXPECT_EQ(ship.stepTargetX, 3 * 32 + 16);
     EXPECT_EQ(ship.path.size(), 2u);
+}
+
+// The controller's free spot, off the tile centre, so a test sees who chose the point.
+struct OffCentreLogic : Logic {
+    using Logic::Logic;
+    sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override {
+        return {float(tileX * 32) + 5.9f, float(tileY * 32) + 7.2f};
+    }
+};
+
+TEST(WalkerOrders, OthersWalkToTheControllersFreeSpotShipsToTheCentre) {
+    Game game;
+    game.logic = new OffCentreLogic(&game);
+    struct Case {
+        uint8_t kind;
+        sf::Vector2i point;
+    };
+    const Case cases[] = {{OBJECT_PLAYER, {3 * 32 + 5, 2 * 32 + 7}}, {OBJECT_ANIMAL, {3 * 32 + 5, 2 * 32 + 7}},
+                          {OBJECT_SHIP, {3 * 32 + 16, 2 * 32 + 16}}};
+    for (const Case& c : cases) {
+        DynamicMapObject object;
+        object.game = &game;
+        object.kind = c.kind;
+        object.stepTo(3, 2, 1);
+        EXPECT_EQ(sf::Vector2i(object.stepTargetX, object.stepTargetY), c.point) << int(c.kind);
+    }
 }
 
 TEST(WalkerOrders, TheDestinationFlagFollowsTheLayer) {

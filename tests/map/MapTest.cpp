@@ -76,10 +76,7 @@ protected:
     }
 
     void view(float x, float y, float w, float h) {
-        game.viewport->x = x;
-        game.viewport->y = y;
-        game.viewport->width = w;
-        game.viewport->height = h;
+        game.viewport->view = sf::IntRect(static_cast<int>(x), static_cast<int>(y), static_cast<int>(w), static_cast<int>(h));
     }
 
     // Counts the test objects destroyed; it outlives the map, whose tiles still hold some.

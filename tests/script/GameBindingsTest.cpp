@@ -32,7 +32,7 @@ protected:
         dir.write("data/extra/de/strings.dat", "greeting: Hallo\n");
         dir.write("data/notes.dat", "greeting: Note\n");
         game.spriteManager = new SpriteManager(&game);
-        game.viewport = new Viewport(&game, 0, 0, 64, 64, 1);
+        game.viewport = new game::Viewport(&game, 0, 0, 64, 64, 1);
         game.world = new game::WorldInstance(&game);
         game::setGlobalContext(&game);
         ScriptFixture::SetUp();

@@ -1,10 +1,10 @@
 #pragma once
 // The world, the viewport and the symbols as scripts see them (gWorld, gViewport, gSymbols).
+// Their positions and sizes are world or screen pixels, passed and returned unscaled.
 #include "script/LuaClassBinding.h"
 
-class Viewport;
-
 namespace game {
+class Viewport;
 class WorldInstance;
 class Symbols;
 } // namespace game
@@ -18,12 +18,17 @@ public:
 
 };
 
-class LuaViewport : public ObjectBinding<Viewport, game::ScriptObjectKind::Viewport> {
+class LuaViewport : public ObjectBinding<game::Viewport, game::ScriptObjectKind::Viewport> {
 public:
     static constexpr const char* className = "LuaViewport";
     static const LuaMethod<LuaViewport> methods[];
 
     using ObjectBinding::ObjectBinding;
+
+    int getRect(lua_State* L);
+    int getPosition(lua_State* L);
+    int setPosition(lua_State* L);
+    int animateMoveTo(lua_State* L);
 
 };
 

@@ -1,0 +1,55 @@
+// The texts the party's rules show: every language's table has them, and those used as
+// formats take exactly the arguments the code passes, so none falls back or shows blank.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/core/CheckedFormat.h"
+#include "app/core/Localization.h"
+
+namespace {
+
+struct KeyKinds {
+    const char* key;
+    const char* kinds; // the conversions the code formats the text with
+};
+
+const KeyKinds kPartyTexts[] = {
+    {"notification_very_low_energy", "s"},
+    {"notification_low_energy", "s"},
+    {"notification_low_health", "s"},
+    {"notification_ostrevan_dead", "s"},
+    {"notification_flask_running_empty", "s"},
+    {"flask_running_empty", "s"},
+    {"skill_level_up_notification", "ss"},
+    {"new_skill_available", "ss"},
+    {"low_energy_msg", ""},
+    {"low_energy_msg_tutorial", ""},
+    {"raw_food_is_bad", ""},
+    {"title_level_up", ""},
+};
+
+} // namespace
+
+TEST(StringTables, EveryLanguageHasThePartyTextsWithTheirPlaceholders) {
+    const std::filesystem::path root = std::filesystem::path(DERORARIV_SOURCE_DIR) / "data" / "localization";
+    int languages = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(root)) {
+        const std::filesystem::path file = folder.path() / "strings.dat";
+        if (!std::filesystem::exists(file)) continue;
+        ++languages;
+        game::Localization table(nullptr);
+        ASSERT_TRUE(table.loadFile(file.string(), nullptr)) << file;
+        for (const KeyKinds& entry : kPartyTexts) {
+            const std::string text = table.getTranslation(entry.key);
+            const std::string where = file.string() + ": " + entry.key;
+            EXPECT_FALSE(text.empty()) << where;
+            EXPECT_TRUE(game::formatMatches(text.c_str(), entry.kinds)) << where << " = " << text;
+            const std::string shown = game::formatChecked(text, "", entry.kinds, "Ada", "Fishing");
+            if (entry.kinds[0] == 's') EXPECT_NE(shown.find("Ada"), std::string::npos) << where;
+            if (entry.kinds[0] != 0 && entry.kinds[1] == 's') EXPECT_NE(shown.find("Fishing"), std::string::npos) << where;
+        }
+    }
+    EXPECT_GE(languages, 1);
+}
