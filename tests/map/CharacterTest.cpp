@@ -9,6 +9,7 @@
 #include "WhiteSprite.h"
 #include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
 #include "map/Character.h"
 
 using namespace game;
@@ -124,6 +125,32 @@ TEST(CharacterUpdate, FollowsItsPathAndAnimatesTheRippleEvenInCombat) {
     const int frame = character.animations[0]->currentFrame;
     character.update(0.35f);
     EXPECT_EQ(character.animations[0]->currentFrame, (frame + 1) % 3);
+}
+
+TEST(CharacterRipple, ComesFromTheEffectsGroupAsThreeLoopingFrames) {
+    SpriteManager manager(nullptr);
+    Character character;
+    testing::internal::CaptureStdout();
+    character.createSwimRipple(manager); // nothing to make it from yet
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(character.animations[0], nullptr);
+
+    sf::Image image;
+    image.create(8, 8, sf::Color::White);
+    for (int i = 0; i < Character::kRippleEntry; ++i) manager.addSprite(image, Character::kRippleGroup);
+    image.create(48, 16, sf::Color::White);
+    SpriteRecord* ripple = manager.addSprite(image, Character::kRippleGroup);
+    ASSERT_EQ(manager.getSprite(Character::kRippleEntry, Character::kRippleGroup), ripple);
+
+    character.createSwimRipple(manager);
+    AnimatingSprite* animation = character.animations[0];
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->sprite, ripple);
+    EXPECT_EQ(animation->frameCount, 3);
+    EXPECT_EQ(animation->frameWidth, 16);
+    EXPECT_EQ(animation->frameHeight, 16);
+    EXPECT_FLOAT_EQ(animation->frameTime, 0.34f);
+    EXPECT_TRUE(animation->loop);
 }
 
 class CharacterRecord : public ::testing::Test {
