@@ -139,7 +139,7 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
         Ship* ship = party->createShip();
         party->vessels.push_back(ship);
         ship->setupGraphics();
-        std::snprintf(ship->name, sizeof(ship->name), "%s", randomShipName().c_str());
+        ship->setName(randomShipName().c_str());
     }
     const EntryPoint entry{world->width / 2, world->height - kQuickGameRowsFromBottom, kQuickGameDirection};
     for (Player* member : party->members) party->vessels.front()->embark(member);

@@ -36,6 +36,8 @@ ParticleEmitter::ParticleEmitter(Game* game, const Style& style, uint32_t seed)
     : game(game), style(style), random(seed == 0 ? 1u : seed) {}
 
 float ParticleEmitter::between(float low, float high) {
+    // Wake speeds scaled by a negative factor arrive with their bounds swapped.
+    if (high < low) std::swap(low, high);
     std::uniform_real_distribution<float> pick(low, high);
     return pick(random);
 }
@@ -50,6 +52,7 @@ void ParticleEmitter::update(float dt) {
     particles.erase(std::remove_if(particles.begin(), particles.end(),
                                    [](const Particle& p) { return p.age >= p.life; }),
                     particles.end());
+    if (paused) return;
     untilNext -= dt;
     while (untilNext <= 0.0f) {
         untilNext += std::max(style.interval, 0.01f);

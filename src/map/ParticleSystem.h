@@ -43,6 +43,14 @@ public:
         sourceX = x;
         sourceY = y;
     }
+    // A wake's particle speeds: `upper` bounds the sideways drift and the rise from above,
+    // `lower` from below.
+    void setSpeedBounds(sf::Vector2f upper, sf::Vector2f lower) {
+        style.driftMax = upper.x;
+        style.riseMax = upper.y;
+        style.driftMin = lower.x;
+        style.riseMin = lower.y;
+    }
     // Square size of a particle at its age, in unscaled pixels (0 once it has faded).
     float sizeAt(const Particle& particle) const;
 
@@ -52,6 +60,8 @@ public:
     float sourceY = 0.0f;
     float untilNext = 0.0f;
     std::vector<Particle> particles;
+    // While set no particles are sent out; those alive still move and fade.
+    bool paused = false;
 
 private:
     std::minstd_rand random;

@@ -6,10 +6,6 @@
 
 namespace game {
 
-void Ship::embark(Player* member) {
-    if (member) member->params->vesselID = id;
-}
-
 Party::~Party() { clear(); }
 
 void Party::clear() {

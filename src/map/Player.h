@@ -2,13 +2,13 @@
 // Seam: holds what the interface reads of a party member today; the local-map subsystem
 // replaces it with the member and its survival model.
 #include "app/core/LiveObjects.h"
+#include "map/Character.h"
 #include "map/Inventory.h"
-#include "map/MapObject.h"
 #include "map/PlayerParameters.h"
 
 namespace game {
 
-class Player : public MapObject {
+class Player : public Character {
 public:
     Player() : params(new SPlayerParameters), inventory(new Inventory) { kind = OBJECT_PLAYER; }
     ~Player() override {

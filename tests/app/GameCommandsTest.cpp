@@ -288,7 +288,7 @@ TEST_F(GameCommands, QuickGameKeepsTheSeasonAndSetsSailFromTheBottomEdge) {
     EXPECT_EQ(g.year, 1500);
     ASSERT_EQ(g.party->vessels.size(), 1u);
     game::Ship* ship = g.party->vessels[0];
-    EXPECT_STRNE(ship->name, "");
+    EXPECT_STRNE(ship->state.name, "");
     EXPECT_EQ(first->params->vesselID, ship->id);
     EXPECT_EQ(second->params->vesselID, ship->id);
     EXPECT_EQ(ship->x, 256 * 32 + 16);
@@ -312,13 +312,13 @@ TEST_F(GameCommands, QuickGameSailsTheFleetItAlreadyHas) {
     g.world->height = 100;
     game::Ship* own = g.party->createShip();
     g.party->vessels.push_back(own);
-    std::snprintf(own->name, sizeof(own->name), "Ours");
+    own->setName("Ours");
 
     g.startNewGame(1, true);
 
     ASSERT_EQ(g.party->vessels.size(), 1u);
     EXPECT_EQ(g.party->vessels[0], own);
-    EXPECT_STREQ(own->name, "Ours");
+    EXPECT_STREQ(own->state.name, "Ours");
     EXPECT_EQ(own->x, 50 * 32 + 16);
     EXPECT_EQ(own->y, 80 * 32 + 16);
 }

@@ -222,8 +222,7 @@ TEST_F(ScriptedStates, MiniGameForwardsToItsTable) {
     EXPECT_EQ(lua_gettop(L), 0);
 }
 
-// Only that events pass on: what its keys do to the test record (H, E, Control+Num1) is
-// asserted with the members' health record, which the keys act on and which does not exist yet.
+// Only that events pass on; what its keys do to the test record is DebugScreenTest's.
 TEST_F(ScriptedStates, DebugScreenPassesEverythingOn) {
     game::DebugScreen debug(&game);
     debug.prepare();

@@ -1,15 +1,32 @@
 #include "app/states/DebugScreen.h"
 
+#include <cstdio>
+
+#include "map/Health.h"
+
 namespace game {
 
-// The test record is made by prepare() once health records exist; until then there is none to
-// free and the keys have nothing to act on.
-DebugScreen::~DebugScreen() = default;
+DebugScreen::~DebugScreen() { delete testHealth; }
 
-bool DebugScreen::onEventSystem(const sf::Event&) { return true; }
+bool DebugScreen::onEventSystem(const sf::Event& event) {
+    if (event.type != sf::Event::KeyReleased || !testHealth) return true;
+    if (event.key.code == sf::Keyboard::H) {
+        std::printf("Calculated health: %f\n", testHealth->getEffectiveHealth(100.0));
+    } else if (event.key.code == sf::Keyboard::E) {
+        std::printf("End turn.\n");
+        testHealth->updateDiseases();
+    } else if (event.key.code == sf::Keyboard::Num1 && event.key.control) {
+        std::printf("Added fever\n");
+        testHealth->addDisease(kDiseaseFever, 0);
+    }
+    return true;
+}
 
 bool DebugScreen::onEventGUI(const gui::Event&) { return true; }
 
-void DebugScreen::prepare() {}
+void DebugScreen::prepare() {
+    delete testHealth;
+    testHealth = new Health;
+}
 
 } // namespace game
