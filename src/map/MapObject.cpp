@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/core/AnimatingSprite.h"
+#include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
