@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <atomic>
 #include <set>
+#include <thread>
+#include <unordered_map>
 
 #include "app/core/ConfigStore.h"
 #include "app/core/ErrorStream.h"
@@ -359,15 +362,56 @@ void SpriteManager::loadAll(bool reload) {
 // share it, and each texture keeps its object and its OpenGL name: only the pixels move.
 // Images stay where they were first found, so no file is looked up again.
 void SpriteManager::refreshAllTextures() {
+    // Every record in the order a switch visits them, and each image to recolour once, in the
+    // order its first record needs it.
+    std::vector<std::pair<SpriteRecord*, sf::Image*>> shown;
     for (int group : spriteGroupLoadOrder())
         for (SpriteRecord* record : groups[group]) {
-            refreshTexture(record, shownImage(record), false);
+            shown.emplace_back(record, shownImage(record));
             ++loadCounters[group];
         }
-    for (auto& [path, record] : namedSprites) refreshTexture(record, shownImage(record), false);
+    for (auto& [path, record] : namedSprites) shown.emplace_back(record, shownImage(record));
+    struct Recolouring {
+        sf::Image* image;
+        int from;
+    };
+    std::vector<Recolouring> work;
+    std::unordered_map<const sf::Image*, size_t> ready; // image -> jobs done before it is ready
+    ready.reserve(shown.size() + imageCache.size() + addedImages.size());
+    const int to = currentPaletteIndex;
+    const bool recolouring = recolouringOn && palette(to);
+    auto plan = [&](sf::Image* image) {
+        if (!recolouring || !image || ready.count(image)) return;
+        const int from = cachedPalette(image);
+        if (from == to) return;
+        work.push_back({image, from});
+        ready[image] = work.size();
+    };
+    for (auto& [record, image] : shown) plan(image);
     // Cached images that no sprite shows follow the palette too.
-    for (auto& [path, image] : imageCache) recolourCached(image.get(), currentPaletteIndex);
-    for (auto& [record, image] : addedImages) recolourCached(image.get(), currentPaletteIndex);
+    for (auto& [path, image] : imageCache) plan(image.get());
+    for (auto& [record, image] : addedImages) plan(image.get());
+
+    // A worker recolours the pixels while this thread hands each finished image to its
+    // textures, so the recolouring hides behind the uploads. The worker touches pixels only;
+    // the bookkeeping stays on this thread and the textures with the lock this thread holds.
+    std::atomic<size_t> done{0};
+    std::thread worker;
+    if (!work.empty())
+        worker = std::thread([this, &work, &done, to] {
+            for (size_t i = 0; i < work.size(); ++i) {
+                recolour(*work[i].image, work[i].from, to, 0, work[i].image->getSize().y);
+                done.store(i + 1, std::memory_order_release);
+            }
+        });
+    for (auto& [record, image] : shown) {
+        if (!image) continue;
+        if (auto job = ready.find(image); job != ready.end())
+            while (done.load(std::memory_order_acquire) < job->second) std::this_thread::yield();
+        uploadTexture(record, image);
+    }
+    if (worker.joinable()) worker.join();
+    for (const Recolouring& job : work) imagePalette[job.image] = to;
 }
 
 sf::Image* SpriteManager::shownImage(const SpriteRecord* record) const {
@@ -418,6 +462,15 @@ void SpriteManager::refreshTexture(SpriteRecord* record, sf::Image* image, bool 
         if (recolouring) recolourCached(image, currentPaletteIndex);
         if (upload) texture->update(*image);
     }
+    if (record->sprite->getTexture() != texture) record->sprite->setTexture(*texture, false);
+}
+
+void SpriteManager::uploadTexture(SpriteRecord* record, sf::Image* image) {
+    if (!record->texture) record->texture = new sf::Texture();
+    sf::Texture* texture = record->texture;
+    const sf::Vector2u size = image->getSize();
+    if (size.x > 0 && size.y > 0 && (texture->getSize() == size || texture->create(size.x, size.y)))
+        texture->update(*image);
     if (record->sprite->getTexture() != texture) record->sprite->setTexture(*texture, false);
 }
 

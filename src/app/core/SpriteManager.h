@@ -148,6 +148,8 @@ private:
     // Gives a record the pixels of its image (recoloured unless noRecolour) in its own texture.
     void refreshTexture(SpriteRecord* record, sf::Image* image, bool noRecolour);
     void refreshAllTextures();
+    // Hands an image whose pixels are ready to a record's own texture.
+    void uploadTexture(SpriteRecord* record, sf::Image* image);
     sf::Image* shownImage(const SpriteRecord* record) const;
     void deleteRecord(SpriteRecord* record);
 
