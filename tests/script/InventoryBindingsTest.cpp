@@ -1,14 +1,17 @@
-// Inventories and items as scripts handle them, through the game's own script host: making
+// Inventories, items and ships as scripts handle them, through the game's own script host: making
 // items, adding them (with stacking), the query tables, the field methods, and the refusal of
 // items that are gone or already held.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 #include "ScriptFixture.h"
 #include "app/core/LiveObjects.h"
 #include "map/Inventory.h"
+#include "map/Player.h"
+#include "map/Ship.h"
 
 namespace {
 
@@ -120,6 +123,49 @@ TEST_F(InventoryBindings, ANewItemBelongsToNobodyUntilAdded) {
     EXPECT_EQ(made->condition, 100.0f);
     ASSERT_EQ(run("LuaInventory(pack).addItem(made)"), "");
     EXPECT_EQ(made->owner, &pack);
+}
+
+TEST_F(InventoryBindings, AShipsFlagsAreOnlyEverAdded) {
+    game::Ship ship(21);
+    ship.state.flags = game::SHIP_CHARTERED;
+    setPointer("vessel", &ship);
+    ASSERT_EQ(run("ship = LuaShip(vessel)"), "");
+    runCases({
+        {"chartered from the start", "", "ship.checkStateFlag(4) and not ship.checkStateFlag(1)"},
+        {"no bits change nothing", "ship.setStateFlag(0)", "ship.checkStateFlag(4) and not ship.checkStateFlag(3)"},
+        {"a bit joins the others", "ship.setStateFlag(1)", "ship.checkStateFlag(1) and ship.checkStateFlag(4)"},
+        {"any of several bits", "", "ship.checkStateFlag(6) and not ship.checkStateFlag(2)"},
+    });
+    EXPECT_EQ(ship.state.flags, uint32_t(game::SHIP_CHARTERED | game::SHIP_UNDER_CONSTRUCTION));
+}
+
+TEST_F(InventoryBindings, MembersBoardAShipAndScriptsReachItsCargo) {
+    game::Ship ship(21);
+    ship.inventory.addItem(game::createInventoryItem(26, 0, 0, 4.0, 100.0));
+    game::Player sailor;
+    sailor.id = 7;
+    setPointer("vessel", &ship);
+    setPointer("sailor", &sailor);
+    ASSERT_EQ(runThroughHost(R"(
+        local ship = LuaShip(vessel)
+        ship.embark(sailor)
+        ship.embark(sailor)
+        cargo = ship.getInventory()
+        bread = LuaInventory(cargo).countItemOfType({primary = 26})
+    )"),
+              "");
+    EXPECT_EQ(sailor.params->vesselID, 21);
+    EXPECT_EQ(ship.aboard, std::vector<int32_t>{7}) << "a member already aboard does not board twice";
+    EXPECT_EQ(output, "Player trying to enter ship (21). Already on board (21)\n");
+    EXPECT_TRUE(check("cargo == LuaShip(vessel).getInventory() and bread == 4"));
+    lua_getglobal(L, "cargo");
+    EXPECT_EQ(lua_touserdata(L, -1), &ship.inventory);
+    lua_pop(L, 1);
+
+    // Only a member that still exists can board.
+    std::string error = runThroughHost("LuaShip(vessel).embark(vessel)");
+    EXPECT_NE(error.find("not a member"), std::string::npos) << error;
+    EXPECT_EQ(ship.aboard.size(), 1u);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// Inventories, their items, ships and camps. Ships and camps are not built yet: their classes
-// answer instance() (the object binding's own) and report their other methods unavailable.
+// Inventories, their items, ships and camps. Camps are not built yet: their class answers
+// instance() (the object binding's own) and reports its other methods unavailable.
 #include "script/bindings/InventoryBindings.h"
 
 #include <lua.hpp>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "map/Inventory.h"
+#include "map/Player.h"
+#include "map/Ship.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 
@@ -121,12 +123,36 @@ const LuaMethod<LuaInventoryItem> LuaInventoryItem::methods[] = {
     {nullptr, nullptr},
 };
 
+// ship.setStateFlag(bits): flags are only ever added.
+int LuaShip::setStateFlag(lua_State* L) {
+    object->state.flags |= static_cast<uint32_t>(intArgument(L, 1));
+    return 0;
+}
+// ship.checkStateFlag(bits) -> true when any of the bits is set
+int LuaShip::checkStateFlag(lua_State* L) {
+    return luaPushBool(L, (object->state.flags & static_cast<uint32_t>(intArgument(L, 1))) != 0);
+}
+// ship.embark(member): the member goes aboard unless it is on a vessel already. A member that
+// no longer exists is refused: the ship would list the id of someone who is gone.
+int LuaShip::embark(lua_State* L) {
+    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr;
+    if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Player))
+        return luaL_error(L, "LuaShip.embark: the member %p no longer exists or is not a member", pointer);
+    object->embark(static_cast<Player*>(pointer));
+    return 0;
+}
+// ship.getInventory() -> the cargo
+int LuaShip::getInventory(lua_State* L) {
+    lua_pushlightuserdata(L, &object->inventory);
+    return 1;
+}
+
 const LuaMethod<LuaShip> LuaShip::methods[] = {
     {"instance", &LuaShip::instance, false},
-    {"setStateFlag"},
-    {"checkStateFlag"},
-    {"embark"},
-    {"getInventory"},
+    {"setStateFlag", &LuaShip::setStateFlag},
+    {"checkStateFlag", &LuaShip::checkStateFlag},
+    {"embark", &LuaShip::embark},
+    {"getInventory", &LuaShip::getInventory},
     {nullptr, nullptr},
 };
 

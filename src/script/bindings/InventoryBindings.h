@@ -48,6 +48,10 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int setStateFlag(lua_State* L);
+    int checkStateFlag(lua_State* L);
+    int embark(lua_State* L);
+    int getInventory(lua_State* L);
 };
 
 class LuaMapObjCamp : public ObjectBinding<game::Camp, game::ScriptObjectKind::Camp> {
