@@ -8,6 +8,8 @@
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 
+using namespace game;
+
 // viewport.getRect() -> Rect of the view in pixels
 int LuaViewport::getRect(lua_State* L) {
     const sf::IntRect& view = object->view;
