@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "RecordFile.h"
+#include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "WhiteSprite.h"
 #include "app/Game.h"
