@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "LoadedSpritesGame.h"
 #include "RecordFile.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
@@ -18,6 +19,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/SharedTables.h"
+#include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/MapDelegates.h"
@@ -559,6 +561,42 @@ TEST_F(MemberTest, ADeadMemberNeitherMovesNorSwims) {
     member->update(0.01f);
     EXPECT_FLOAT_EQ(member->speedFactor, 0.5f);
     EXPECT_GT(member->swimPhase, 0.0f);
+}
+
+// Sprite records are shared by every member of a look: each draw puts the member's own record
+// into slot 0, and a dead member's sprite is shown whole, not with a frame left by another.
+TEST(MemberLook, EachAppearanceHasItsSpriteAndTheDeadShowTheirsWhole) {
+    testsupport::LoadedSpritesGame loaded;
+    ASSERT_TRUE(loaded.filesWritten);
+    SpriteManager& sprites = *loaded.game.spriteManager;
+    std::unique_ptr<Player> member;
+    testsupport::captureStdout([&] { member = std::make_unique<Player>(); });
+    member->game = &loaded.game;
+    member->x = 20.0f;
+    member->y = 30.0f;
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(64, 64));
+
+    const int entries[kAppearanceCount] = {3, 9, 14, 15, 16, 13};
+    for (int look = 0; look < kAppearanceCount; ++look) {
+        member->params->appearance = look;
+        member->facing = FACING_LEFT;
+        member->draw(canvas, 1.0f, 0, 0);
+        ASSERT_NE(sprites.getSprite(entries[look], 2), nullptr);
+        EXPECT_EQ(member->sprites[0], sprites.getSprite(entries[look], 2)) << "look " << look;
+        EXPECT_EQ(member->sprites[0]->sprite->getTextureRect(), sf::IntRect(48, 0, 16, 16));
+    }
+
+    // Another member of the same look leaves its frame on the shared record.
+    SpriteRecord* dead = sprites.getSprite(Player::kDeadEntry, 2);
+    ASSERT_NE(dead, nullptr);
+    dead->sprite->setTextureRect({16, 0, 16, 16});
+    member->params->health = 0.0;
+    testsupport::captureStdout([&] { member->checkHealth(); });
+    member->draw(canvas, 1.0f, 0, 0);
+    EXPECT_EQ(member->sprites[0], dead);
+    const sf::Vector2u size = dead->sprite->getTexture()->getSize();
+    EXPECT_EQ(dead->sprite->getTextureRect(), sf::IntRect(0, 0, int(size.x), int(size.y)));
 }
 
 class MemberRecord : public MemberTest {
