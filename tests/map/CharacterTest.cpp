@@ -193,7 +193,8 @@ TEST_F(CharacterRecord, TheActionBlockComesFirstThenTheMovingObject) {
     Character loaded;
     ASSERT_TRUE(load(loaded, bytes));
     EXPECT_EQ(loaded.action.actionState, ACTION_COOKING);
-    EXPECT_EQ(loaded.action.actionValue4, 4.125);
+    const double value4 = loaded.action.actionValue4; // a packed field: copied, never bound by reference
+    EXPECT_EQ(value4, 4.125);
     EXPECT_EQ(loaded.path, (std::vector<sf::Vector2i>{{3, 4}}));
     EXPECT_EQ(loaded.facing, FACING_UP);
     EXPECT_EQ(loaded.id, 12);

@@ -22,7 +22,7 @@ public:
 class ViewportBindings : public testsupport::ScriptFixture {
 protected:
     void SetUp() override {
-        setScaleFactor(2);
+        game::setScaleFactor(2);
         game.viewport = new game::Viewport(&game, 0, 0, 640, 480, 2);
         ScriptFixture::SetUp();
         const std::string startup = std::string(DERORARIV_SOURCE_DIR) + "/data/scripts/startup.lua";

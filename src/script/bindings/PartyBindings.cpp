@@ -1,5 +1,5 @@
-// The party, its members and their parameters. The party and its members are not built yet:
-// their methods report themselves unavailable (stand-in until the party and member land).
+// The party, its members and their parameters. The party is not built yet: its methods report
+// themselves unavailable (stand-in until the party lands).
 #include "script/bindings/PartyBindings.h"
 
 #include <lua.hpp>
@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "script/LuaValues.h"
 
@@ -38,13 +39,29 @@ const LuaMethod<LuaParty> LuaParty::methods[] = {
 
 const LuaMethod<LuaPlayer> LuaPlayer::methods[] = {
     {"instance", &LuaPlayer::instance, false},
-    {"getParams"},
-    {"isInCamp"},
-    {"isOnShip"},
-    {"levelUpSkill"},
-    {"decreaseEnergy"},
+    {"getParams", &LuaPlayer::getParams},
+    {"isInCamp", &LuaPlayer::isInCamp},
+    {"isOnShip", &LuaPlayer::isOnShip},
+    {"levelUpSkill", &LuaPlayer::levelUpSkill},
+    {"decreaseEnergy", &LuaPlayer::decreaseEnergy},
     {nullptr, nullptr},
 };
+
+// player.getParams() -> the member's parameters, for LuaPlayerParams
+int LuaPlayer::getParams(lua_State* L) { return game::luaPushPointer(L, object->params); }
+int LuaPlayer::isInCamp(lua_State* L) { return game::luaPushBool(L, object->params->campID != -1); }
+int LuaPlayer::isOnShip(lua_State* L) { return game::luaPushBool(L, object->params->vesselID != -1); }
+// player.levelUpSkill(skill, points) -> whether the skill was learned by it
+int LuaPlayer::levelUpSkill(lua_State* L) {
+    const double points = lua_isnumber(L, 2) ? lua_tonumber(L, 2) : 0.0;
+    return game::luaPushBool(L, game::levelUpSkill(object, game::intArgument(L, 1), points));
+}
+// player.decreaseEnergy(amount), the amount topmost
+int LuaPlayer::decreaseEnergy(lua_State* L) {
+    const int top = lua_gettop(L);
+    object->decreaseEnergy(top > 0 && lua_isnumber(L, top) ? float(lua_tonumber(L, top)) : 0.0f);
+    return 0;
+}
 
 namespace {
 

@@ -24,6 +24,11 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int getParams(lua_State* L);
+    int isInCamp(lua_State* L);
+    int isOnShip(lua_State* L);
+    int levelUpSkill(lua_State* L);
+    int decreaseEnergy(lua_State* L);
 };
 
 class LuaPlayerParams : public ObjectBinding<game::SPlayerParameters, game::ScriptObjectKind::PlayerParams> {
