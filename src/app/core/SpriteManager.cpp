@@ -1,9 +1,9 @@
 #include "app/core/SpriteManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
-#include <atomic>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -177,13 +177,12 @@ sf::Color SpriteManager::paletteColor(int i) const {
     return palettes[currentPaletteIndex]->colors[i];
 }
 
-void SpriteManager::recolour(sf::Image& image, int from, int to, unsigned firstRow, unsigned rows) const {
+void SpriteManager::recolour(sf::Image& image, int from, int to) const {
     const Palette* p = palette(from);
     const Palette* q = palette(to);
     if (!p || !q || from == to) return;
     const sf::Vector2u size = image.getSize();
-    if (size.x == 0 || firstRow >= size.y) return;
-    rows = std::min(rows, size.y - firstRow);
+    if (size.x == 0 || size.y == 0) return;
     RecolourTable table;
     auto pack = [](const sf::Color& c, uint8_t alpha) {
         const uint8_t bytes[4] = {c.r, c.g, c.b, alpha};
@@ -201,8 +200,8 @@ void SpriteManager::recolour(sf::Image& image, int from, int to, unsigned firstR
         for (int earlier = 0; earlier < c; ++earlier)
             if (table.match[earlier] == table.match[c]) table.flip[c] = 0;
     }
-    uint8_t* pixels = const_cast<uint8_t*>(image.getPixelsPtr()) + static_cast<size_t>(firstRow) * size.x * 4;
-    recolourPixels(pixels, static_cast<size_t>(size.x) * rows, table);
+    uint8_t* pixels = const_cast<uint8_t*>(image.getPixelsPtr());
+    recolourPixels(pixels, static_cast<size_t>(size.x) * size.y, table);
 }
 
 sf::Texture* SpriteManager::createRecolouredTexture(sf::Image* image, int index) {
@@ -400,7 +399,7 @@ void SpriteManager::refreshAllTextures() {
     if (!work.empty())
         worker = std::thread([this, &work, &done, to] {
             for (size_t i = 0; i < work.size(); ++i) {
-                recolour(*work[i].image, work[i].from, to, 0, work[i].image->getSize().y);
+                recolour(*work[i].image, work[i].from, to);
                 done.store(i + 1, std::memory_order_release);
             }
         });
@@ -430,42 +429,21 @@ void SpriteManager::recolourCached(sf::Image* image, int index) {
     if (!palette(index)) return;
     const int from = cachedPalette(image);
     if (from == index) return;
-    recolour(*image, from, index, 0, image->getSize().y);
+    recolour(*image, from, index);
     imagePalette[image] = index;
 }
 
 void SpriteManager::refreshTexture(SpriteRecord* record, sf::Image* image, bool noRecolour) {
     if (!image) return;
     shownImages[record] = image;
-    // A texture freed by freeTextures() is made anew; otherwise the record keeps its own.
-    if (!record->texture) record->texture = new sf::Texture();
-    sf::Texture* texture = record->texture;
-    const sf::Vector2u size = image->getSize();
-    const int from = cachedPalette(image);
-    const bool recolouring = recolouringOn && !noRecolour && palette(currentPaletteIndex) && from != currentPaletteIndex;
-    // Same size: the pixels are replaced in place. Another size (a record handed another
-    // picture) re-specifies the storage of the same texture object and name.
-    const bool upload = size.x > 0 && size.y > 0 && (texture->getSize() == size || texture->create(size.x, size.y));
-    if (recolouring && upload) {
-        // Recoloured a band of rows at a time and handed over while the band is still in the
-        // processor's cache, so the pixels cross memory once less than recolour-then-upload.
-        constexpr unsigned kBandBytes = 256 * 1024;
-        const unsigned band = std::max(1u, kBandBytes / (size.x * 4));
-        const sf::Uint8* pixels = image->getPixelsPtr();
-        for (unsigned y = 0; y < size.y; y += band) {
-            const unsigned rows = std::min(band, size.y - y);
-            recolour(*image, from, currentPaletteIndex, y, rows);
-            texture->update(pixels + static_cast<size_t>(y) * size.x * 4, size.x, rows, 0, y);
-        }
-        imagePalette[image] = currentPaletteIndex;
-    } else {
-        if (recolouring) recolourCached(image, currentPaletteIndex);
-        if (upload) texture->update(*image);
-    }
-    if (record->sprite->getTexture() != texture) record->sprite->setTexture(*texture, false);
+    if (recolouringOn && !noRecolour) recolourCached(image, currentPaletteIndex);
+    uploadTexture(record, image);
 }
 
 void SpriteManager::uploadTexture(SpriteRecord* record, sf::Image* image) {
+    // A texture freed by freeTextures() is made anew; otherwise the record keeps its own. Same
+    // size: the pixels are replaced in place. Another size (a record handed another picture)
+    // re-specifies the storage of the same texture object and name.
     if (!record->texture) record->texture = new sf::Texture();
     sf::Texture* texture = record->texture;
     const sf::Vector2u size = image->getSize();

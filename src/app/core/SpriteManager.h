@@ -139,8 +139,8 @@ private:
     // Reads the image files of the paths not yet cached into the cache, on every core: each
     // worker decodes images of its own, and the cache is filled in path order afterwards.
     void decodeImages(const std::vector<std::string>& paths);
-    // Recolours rows [firstRow, firstRow + rows) of an image from palette from to palette to.
-    void recolour(sf::Image& image, int from, int to, unsigned firstRow, unsigned rows) const;
+    // Recolours an image from palette from to palette to.
+    void recolour(sf::Image& image, int from, int to) const;
     // The palette a cached image is coloured in at the moment.
     int cachedPalette(const sf::Image* image) const;
     // Recolours a cached image to palette index unless it is coloured so already.
