@@ -183,7 +183,7 @@ void DynamicMapObject::update(float dt) {
     bool arrived = false;
     if (std::fabs(x - float(stepTargetX)) <= 0.5f && std::fabs(y - float(stepTargetY)) <= 0.5f) {
         if (pathIndex >= 0 && size_t(pathIndex) < path.size()) {
-            if (!stepping || path.empty()) {
+            if (!stepping) {
                 arrived = true;
             } else {
                 movesLeft -= pathIndex < int32_t(stepCosts.size()) ? stepCosts[pathIndex] : 0;

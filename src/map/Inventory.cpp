@@ -216,7 +216,7 @@ double Inventory::countItemOfType(int32_t code) const {
     return count;
 }
 
-double Inventory::countItemOfTypeAndParam(int type, int param1) const { return countItemOfType(type | param1 << 8); }
+double Inventory::countItemOfTypeAndParam(int type, int param1) const { return countItemOfType(itemCode(type, param1)); }
 
 double Inventory::countItemsWithCategory(int mask) const {
     const bool sumAmounts = mask == ITEM_FLAG_FOOD || mask == ITEM_FLAG_DRINK || mask == kStackingCategories;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/core/GameUtils.h"
 #include "app/core/LiveObjects.h"
 #include "app/core/Serializable.h"
 
@@ -35,7 +36,7 @@ namespace game {
 // The code the inventory matches items by: the type in the low byte, the subtype above it.
 // An item matches when its type is the low byte and its param1 is the high byte or 0.
 bool itemMatchesCode(const InventoryItem& item, int32_t code);
-inline int32_t codeOfItem(const InventoryItem& item) { return item.type | (item.param1 << 8); }
+inline int32_t codeOfItem(const InventoryItem& item) { return itemCode(item.type, item.param1); }
 // The category bits (ItemFlag) of an item's type.
 uint16_t itemCategory(const InventoryItem& item);
 

@@ -72,7 +72,7 @@ Player::~Player() {
 
 Game* Player::currentGame() const { return game ? game : contextGame(); }
 
-std::string Player::memberName() const { return std::string(params->name, strnlen(params->name, sizeof params->name)); }
+std::string Player::memberName() const { return params->getName(); }
 
 bool Player::noticeDue(int32_t& lastTurn, int gap) const {
     const Game* g = currentGame();

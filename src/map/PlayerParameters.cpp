@@ -176,8 +176,10 @@ int SPlayerParameters::countLearnableSkills() const {
     return n;
 }
 
+std::string SPlayerParameters::getName() const { return std::string(name, strnlen(name, sizeof(name))); }
+
 std::string SPlayerParameters::getSurname() const {
-    const std::string whole(name, strnlen(name, sizeof(name)));
+    const std::string whole = getName();
     const size_t blank = whole.find(' ');
     return blank == std::string::npos ? whole : whole.substr(blank + 1);
 }
@@ -291,7 +293,7 @@ bool levelUpSkill(Player* member, int skill, double points) {
     Game* game = contextGame();
     SoundManager* sound = game ? game->soundManager : nullptr;
     GUI* gui = contextGUI();
-    const std::string memberName(params.name, strnlen(params.name, sizeof(params.name)));
+    const std::string memberName = params.getName();
     if (params.skillProgress[skill] < 100.0 || params.hasSkill(skill)) {
         if (level >= std::floor(params.skillProgress[skill] / 100.0)) return false;
         params.skillLevels[skill] = static_cast<uint8_t>(level + 1);

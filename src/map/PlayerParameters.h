@@ -122,6 +122,8 @@ public:
     int countSkills() const;
     int countLearnableSkills() const;
     // What follows the name's first blank; the whole name when it has none.
+    // The name as stored: up to the first NUL or the whole field.
+    std::string getName() const;
     std::string getSurname() const;
     void setName(const char* text);
 

@@ -99,10 +99,6 @@ void setBar(gui::ValueBar* bar, double value) {
     if (bar) bar->currentValue = std::max(bar->minValue, std::min(value, bar->maxValue));
 }
 
-std::string memberName(const SPlayerParameters& params) {
-    return std::string(params.name, strnlen(params.name, sizeof(params.name)));
-}
-
 } // namespace
 
 // --- Building ----------------------------------------------------------------------------------
@@ -387,7 +383,7 @@ void GUI::updatePlayerPanel(Player* member) {
     showWidget(gravestoneImage, !alive);
     for (const TabLook& look : kPlayerTabs) showWidget(panel.getWidgetWithID(look.id, false), alive);
 
-    if (name) static_cast<gui::Text*>(name)->setText(memberName(params), 0);
+    if (name) static_cast<gui::Text*>(name)->setText(params.getName(), 0);
     if (auto* profession = child<gui::Text>(&panel, ID_PROFESSION))
         profession->setText(params.profession < PROFESSION_COUNT ? translate(ProfessionKeys[params.profession]) : "", 0);
     if (auto* role = child<gui::Image>(&panel, ID_MEMBER_ROLE))

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/core/ErrorStream.h"
 #include "app/core/Helpers.h"
 #include "app/core/Parallel.h"
 
@@ -15,6 +16,8 @@ ImagePrefetch::~ImagePrefetch() {
 void ImagePrefetch::start(std::vector<std::string> paths) {
     if (worker.joinable()) worker.join();
     results.clear();
+    // Failed decodes are reported on the library's shared error stream, from the workers.
+    useThreadSafeLibraryErrors();
     worker = std::thread([this, paths = std::move(paths)] { results = decodeNow(paths); });
 }
 

@@ -5,9 +5,13 @@
 #include <thread>
 #include <vector>
 
+#include "app/core/ErrorStream.h"
+
 namespace game {
 
 void forEachOnEveryCore(size_t count, const std::function<void(size_t)>& job) {
+    // The jobs decode files, whose failures go to the library's shared error stream.
+    useThreadSafeLibraryErrors();
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < count; i = next++) job(i);

@@ -9,7 +9,6 @@
 #include <unordered_map>
 
 #include "app/core/ConfigStore.h"
-#include "app/core/ErrorStream.h"
 #include "app/core/Helpers.h"
 #include "app/core/ImagePrefetch.h"
 #include "app/core/ServiceHost.h"
@@ -123,8 +122,6 @@ std::string configValue(const game::ServiceHost* host, const char* key) {
 } // namespace
 
 SpriteManager::SpriteManager(game::ServiceHost* host) : host(host) {
-    // Images are decoded on several threads, and failures are reported by the library.
-    game::useThreadSafeLibraryErrors();
     for (int i = 0; i < kPaletteTableSize; ++i)
         if (i != 13) palettes[i] = &kPaletteTable[i];
     recolouringOn = true;

@@ -108,7 +108,7 @@ int LuaPlayerParams::getAttribute(lua_State* L) {
     return game::luaPushInt(L, object->attributes[index]);
 }
 int LuaPlayerParams::name(lua_State* L) {
-    return game::luaPushString(L, std::string(object->name, strnlen(object->name, sizeof(object->name))));
+    return game::luaPushString(L, object->getName());
 }
 
 const LuaMethod<LuaPlayerParams> LuaPlayerParams::methods[] = {
