@@ -198,9 +198,11 @@ void SoundManager::load() {
     std::vector<Pending> pending;
     for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
         for (const SoundFileEntry& entry : soundBankFiles(bank)) pending.push_back({bank, &entry, nullptr});
-    game::forEachOnEveryCore(pending.size(), [&](size_t i) {
-        pending[i].voice = device->loadSound(game::resourcePath() + pending[i].entry->file);
-    });
+    auto decode = [&](size_t i) { pending[i].voice = device->loadSound(game::resourcePath() + pending[i].entry->file); };
+    // The audio library fills its table of file readers on the first file it opens, unguarded:
+    // the first file is opened here alone, the rest on every core.
+    if (!pending.empty()) decode(0);
+    if (pending.size() > 1) game::forEachOnEveryCore(pending.size() - 1, [&](size_t i) { decode(i + 1); });
     for (Pending& sound : pending) placeSound(sound.bank, sound.entry->file, sound.entry->volume, std::move(sound.voice));
     for (int stream = 0; stream < static_cast<int>(kMusicFiles.size()); ++stream)
         loadMusic(stream, kMusicFiles[stream].file, kMusicFiles[stream].volume);
