@@ -1,0 +1,28 @@
+#pragma once
+// What the game asks of the next world it generates. Saved raw with the world's fields, so the
+// packed layout is a file format: the record is written field by field, never as one block.
+#include <cstddef>
+#include <cstdint>
+
+namespace game {
+
+#pragma pack(push, 1)
+struct GenerationArguments {
+    uint16_t width = 0;            // tiles
+    uint16_t height = 0;           // tiles
+    uint16_t numberOfTemples = 0;  // asked for; after a generation, the temple tiles found
+    uint16_t numberOfVillages = 0; // asked for; after a generation, the village tiles found
+    int32_t perlinOctaves = 0;
+    float perlinFrequency = 0.0f;
+    float perlinAmplitude = 0.0f;
+    uint8_t scripted = 0;          // 1 when a script asked for the world, 0 for a new game
+    float perlinThreshold = 0.0f;  // land threshold factor, read only for a scripted world
+};
+#pragma pack(pop)
+
+static_assert(sizeof(GenerationArguments) == 25, "the arguments are a 25-byte file record");
+static_assert(offsetof(GenerationArguments, perlinOctaves) == 8);
+static_assert(offsetof(GenerationArguments, scripted) == 20);
+static_assert(offsetof(GenerationArguments, perlinThreshold) == 21);
+
+} // namespace game

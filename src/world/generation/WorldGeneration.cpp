@@ -1,0 +1,58 @@
+#include "world/generation/WorldGeneration.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/core/ThreadRandom.h"
+
+namespace game {
+
+WorldGeneration::WorldGeneration(const GenerationArguments& arguments, const float* noise, std::string resourceFolder,
+                                 std::string scratchFolder, GenerationProgress* shared)
+    : arguments(arguments), width(arguments.width), height(arguments.height), noise(noise),
+      resourceFolder(std::move(resourceFolder)), scratchFolder(std::move(scratchFolder)), shared(shared),
+      world(size_t(width) * height, kWaterColor), contour(size_t(width) * height, 0) {}
+
+void WorldGeneration::setWorldPixel(int x, int y, sf::Color color) {
+    const uint16_t ux = uint16_t(x);
+    const uint16_t uy = uint16_t(y);
+    if (ux >= width || uy >= height) return;
+    world[size_t(uy) * width + ux] = color;
+}
+
+bool WorldGeneration::coinFlip() { return threadRand() % 25 < 13; }
+
+bool WorldGeneration::randomLandTile(int margin, int& x, int& y) {
+    const int spanX = int(width) - 2 * margin;
+    const int spanY = int(height) - 2 * margin;
+    auto usable = [this](int tx, int ty) {
+        const sf::Color p = getWorldPixel(tx, ty);
+        return p.r != 0 && p.g == 0;
+    };
+    if (spanX > 0 && spanY > 0) {
+        // Drawn as the game always drew them while land is plentiful; a world with little or no
+        // free land ends the draws after a bound and looks the tiles over in order instead.
+        const long area = long(spanX) * spanY;
+        const long tries = area < 65536 ? 64 * area : 4194304;
+        for (long i = 0; i < tries; ++i) {
+            const int tx = margin + threadRand() % spanX;
+            const int ty = margin + threadRand() % spanY;
+            if (usable(tx, ty)) {
+                x = tx;
+                y = ty;
+                return true;
+            }
+        }
+        for (int ty = margin; ty < margin + spanY; ++ty)
+            for (int tx = margin; tx < margin + spanX; ++tx)
+                if (usable(tx, ty)) {
+                    x = tx;
+                    y = ty;
+                    return true;
+                }
+    }
+    std::printf("No free land tile %d tiles from the borders; the placement is skipped\n", margin);
+    return false;
+}
+
+} // namespace game

@@ -1,0 +1,124 @@
+#pragma once
+// One run of the world generator: the working images and lists it owns from its start to its
+// end, the operations every phase shares, and the phases themselves (classification and height,
+// water, placements, outputs; each phase lives in its own WorldGeneration<Phase>.cpp).
+//
+// The generation thread builds one of these from a copy of the arguments, so nothing it reads
+// can change under it; the world instance publishes the results (towns, counts, discovery
+// points, tiles discovered) under its progress mutex once the run has completed.
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Image.hpp>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "world/generation/GenerationArguments.h"
+
+namespace game {
+
+struct TilePoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool operator==(const TilePoint&) const = default;
+};
+
+// What the main thread and the generator workers share, each field under its mutex.
+struct GenerationProgress {
+    std::mutex mutex;
+    int32_t progress = 0;          // work units done: about width·height for the noise and each pass
+    bool noiseDone = false;
+    bool firstPhaseDone = false;   // pass 4 has ended (the progress screen's first phase)
+    bool generationComplete = false;
+    std::atomic<bool> stop{false}; // a load, a new request or exit asks the workers to end
+
+    void add(int32_t units) {
+        std::lock_guard<std::mutex> lock(mutex);
+        progress += units;
+    }
+};
+
+// Pixel values of the world image as the generator writes them.
+inline const sf::Color kLandColor(4, 0, 0, 128);
+inline const sf::Color kWaterColor(0, 0, 0, 128);
+
+class WorldGeneration {
+public:
+    // `noise` holds width·height values row-major and must outlive the height passes; the
+    // folders end with '/'. `shared` may be null (tests): progress then goes nowhere and
+    // nothing stops the run.
+    WorldGeneration(const GenerationArguments& arguments, const float* noise, std::string resourceFolder,
+                    std::string scratchFolder, GenerationProgress* shared);
+
+    // ---- shared operations -------------------------------------------------------------
+    // x and y are taken as u16: anything at or past the world's size (negative values too) is
+    // not written, which clips stamps, eyes and rivers that fall off the world.
+    void setWorldPixel(int x, int y, sf::Color color);
+    // Callers keep x and y inside the world.
+    sf::Color getWorldPixel(int x, int y) const { return world[size_t(y) * width + size_t(x)]; }
+    // True when rand() % 25 is below 13.
+    bool coinFlip();
+    // A land tile without a feature at least `margin` tiles from every border, drawn x first.
+    // False (with one line logged) when the world has none: the caller skips that placement.
+    bool randomLandTile(int margin, int& x, int& y);
+    // True once a stop was asked for; phases return early and nothing more is written.
+    bool stopRequested() const { return shared && shared->stop.load(std::memory_order_relaxed); }
+    void addProgress(int32_t units) { if (shared) shared->add(units); }
+    bool isContour(int x, int y) const { return contour[size_t(y) * width + size_t(x)] != 0; }
+    void setContour(int x, int y, bool on) { contour[size_t(y) * width + size_t(x)] = on ? 255 : 0; }
+    float noiseAt(int x, int y) const { return noise[size_t(y) * width + size_t(x)]; }
+
+    // The whole run, steps 2-11 of the generation thread; false when it was stopped.
+    bool run();
+
+    // ---- terrain: classification, height passes, cliffs ----------------------------------
+    void classifyTile(int x, int y);           // pass 0, one tile
+    void raiseTile(int x, int y, int pass);    // passes 1-4, one tile
+    bool canRaiseHeight(int x, int y) const;
+    bool isWaterNear(int x, int y, int r) const;
+    bool hasClassNear(int x, int y, int cls, int r) const;
+    void widenContours();
+    void applyCliffs();
+
+    // ---- water: lakes, edge strips, rivers ------------------------------------------------
+    void loadWaterStamps();
+    void addWater(); // lakes, then edge strips, then the rivers of riverSources
+
+    // ---- placements: towns, animals, villages, temples, discovery points ------------------
+    void pasteTownMap();   // a new game
+    void pasteStartArea(); // a scripted world
+    void populateAnimals();
+    void populateVillages();
+    void populateTemples();
+    void createDiscoveryPoints();
+
+    // ---- outputs: meta.sav, sector images, counts ------------------------------------------
+    void writeMeta();
+    void writeSectorImages();
+    static void buildSectorMipLevels(sf::Image& image, int zoom);
+
+    // ---- state -----------------------------------------------------------------------------
+    GenerationArguments arguments; // a copy; the counts found are written back at the end
+    uint16_t width = 0;
+    uint16_t height = 0;
+    const float* noise = nullptr; // not owned; null once the height passes have ended
+    std::string resourceFolder;   // prefix of "data/..." paths
+    std::string scratchFolder;    // the save folder's "current/"
+    GenerationProgress* shared = nullptr;
+
+    std::vector<sf::Color> world;  // the world image, one pixel per tile, row-major
+    std::vector<uint8_t> contour;  // 255 flags a contour candidate
+    std::array<sf::Image, 16> waterStamps;
+    std::vector<TilePoint> riverSources;
+    std::vector<TilePoint> discoveryPoints;
+    std::vector<TilePoint> settlementSites;
+    uint16_t townX[8] = {};
+    uint16_t townY[8] = {};
+    uint8_t numberOfTowns = 0;
+    int32_t tilesDiscovered = 0;
+};
+
+} // namespace game
