@@ -106,13 +106,10 @@ gui::FontDescription* readFontDescriptionFile(const std::string& name) {
         std::printf("(FontManager) cannot read the description of font %s (%s)\n", name.c_str(), path.c_str());
         return description;
     }
-    std::stringstream content;
-    content << file.rdbuf();
-    const std::string text = content.str();
-    const size_t nonText = findNonText(text);
-    if (nonText != std::string::npos) {
+    std::string text, refusal;
+    if (!readWholeText(file, text, refusal)) {
         std::printf("(FontManager) font description %s refused, it is not text (%s): the font draws no text\n",
-                    path.c_str(), describeByteAt(text, nonText).c_str());
+                    path.c_str(), refusal.c_str());
         return description;
     }
     parseFontDescription(text, *description);

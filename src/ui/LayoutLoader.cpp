@@ -167,11 +167,10 @@ public:
     explicit LayoutReader(GUI& owner) : gui(owner), game(owner.game) {}
 
     gui::Window* read(std::istream& in, const std::string& source) {
-        const std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        const size_t nonText = findNonText(content);
-        if (nonText != std::string::npos) {
+        std::string content, refusal;
+        if (!readWholeText(in, content, refusal)) {
             std::printf("Interface: layout %s refused, it is not text (%s): no window made\n", source.c_str(),
-                        describeByteAt(content, nonText).c_str());
+                        refusal.c_str());
             return nullptr;
         }
         std::istringstream lines(content);

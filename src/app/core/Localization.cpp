@@ -46,10 +46,9 @@ bool readKeyTextFile(const std::string& path, std::map<std::string, std::string>
         if (refusal) *refusal = "cannot be opened";
         return false;
     }
-    const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const size_t nonText = findNonText(content);
-    if (nonText != std::string::npos) {
-        if (refusal) *refusal = "is not text (" + describeByteAt(content, nonText) + ")";
+    std::string content, where;
+    if (!readWholeText(file, content, where)) {
+        if (refusal) *refusal = "is not text (" + where + ")";
         return false;
     }
     std::istringstream in(content);

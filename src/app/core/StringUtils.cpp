@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstdio>
+#include <istream>
+#include <iterator>
 
 namespace game {
 
@@ -309,6 +311,14 @@ std::string describeByteAt(const std::string& bytes, size_t offset) {
     for (size_t i = 0; i < offset; ++i) line += bytes[i] == '\n';
     return formatString("byte 0x%02X on line %zu", static_cast<unsigned>(static_cast<unsigned char>(bytes[offset])),
                         line);
+}
+
+bool readWholeText(std::istream& in, std::string& content, std::string& refusal) {
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const size_t nonText = findNonText(content);
+    if (nonText == std::string::npos) return true;
+    refusal = describeByteAt(content, nonText);
+    return false;
 }
 
 } // namespace game

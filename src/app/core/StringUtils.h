@@ -1,6 +1,7 @@
 #pragma once
 // Byte-string, UTF-8 and 16-bit wide-text helpers. Stateless; any thread may call them.
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ std::string utf8ToLower(const std::string& text);
 size_t findNonText(const std::string& bytes);
 // The byte at an offset and the line it stands on, for a diagnostic: "byte 0x8F on line 3".
 std::string describeByteAt(const std::string& bytes, size_t offset);
+// Reads the rest of a data file that must be text. False when a byte is not text; `refusal` then
+// says which ("byte 0x8F on line 3") for the caller's one diagnostic line.
+bool readWholeText(std::istream& in, std::string& content, std::string& refusal);
 std::string utf8ToUpper(const std::string& text);
 
 } // namespace game
