@@ -58,12 +58,12 @@ int LuaInventory::getItemOfType(lua_State* L) {
 int LuaInventory::getItemsWithCategory(lua_State* L) {
     const int mask = intArgument(L, 1);
     const int exclude = lua_gettop(L) == 2 ? intArgument(L, 2) : 0;
-    const int count = static_cast<int>(object->getItemsWithCategory(mask, exclude).size());
-    std::printf("ITEMS WITH THAT CATEGORY: %d\n", count);
-    lua_createtable(L, count, 0);
-    // The array part is made large enough above, so filling it allocates nothing and cannot
-    // raise a script error while the list is held.
+    // The array part is made for every item the inventory holds before the list is built, so
+    // filling it allocates nothing and cannot raise a script error while the list is held.
+    lua_createtable(L, static_cast<int>(object->items.size()), 0);
     const std::vector<InventoryItem*> found = object->getItemsWithCategory(mask, exclude);
+    const int count = static_cast<int>(found.size());
+    std::printf("ITEMS WITH THAT CATEGORY: %d\n", count);
     for (int i = 0; i < count; ++i) {
         lua_pushlightuserdata(L, found[static_cast<size_t>(i)]);
         lua_rawseti(L, -2, i + 1);
