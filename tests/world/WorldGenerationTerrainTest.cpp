@@ -82,44 +82,31 @@ bool isLand(const WorldGeneration& gen, int x, int y) {
 
 // ---- pass 0: land, contours, trees, river sources ---------------------------------------
 
-TEST(TerrainClassification, NewGameLandFollowsTheTileAndCoarseValues) {
-    // Tile (5, 5) of an 8 × 8 world takes its coarse value from tile (1, 1).
+TEST(TerrainClassification, LandFollowsTheTileAndCoarseValues) {
+    // Tile (5, 5) of an 8 × 8 world takes its coarse value from tile (1, 1). A scripted world
+    // (amplitude 20 × threshold 0.5 = 10) has its own tile bounds and the same coarse ones.
     struct Case {
+        bool scripted;
         float v, w;
         bool land;
     };
     const Case cases[] = {
-        {3.7f, 0.0f, true},     {3.69f, 0.0f, false},   {13.19f, 0.0f, true},  {13.2f, 0.0f, false},
-        {13.2f, 14.0f, true},   {17.69f, 0.0f, false},  {17.7f, 0.0f, true},   {-14.3f, 0.0f, false},
-        {-14.3f, -11.91f, true}, {-14.31f, 0.0f, true}, {0.0f, 13.99f, false}, {0.0f, -11.9f, false},
-        {-3.0f, 14.0f, true},   {16.0f, 20.0f, true},
+        {false, 3.7f, 0.0f, true},     {false, 3.69f, 0.0f, false},    {false, 13.19f, 0.0f, true},
+        {false, 13.2f, 0.0f, false},   {false, 13.2f, 14.0f, true},    {false, 17.69f, 0.0f, false},
+        {false, 17.7f, 0.0f, true},    {false, -14.3f, 0.0f, false},   {false, -14.3f, -11.91f, true},
+        {false, -14.31f, 0.0f, true},  {false, 0.0f, 13.99f, false},   {false, 0.0f, -11.9f, false},
+        {false, -3.0f, 14.0f, true},   {false, 16.0f, 20.0f, true},
+        {true, 10.0f, 0.0f, true},     {true, -10.0f, 0.0f, true},     {true, 9.99f, 0.0f, false},
+        {true, -9.99f, 0.0f, false},   {true, 9.99f, 14.0f, true},     {true, 9.99f, -12.0f, true},
+        {true, 5.0f, 0.0f, false},     {true, 25.0f, 0.0f, true},
     };
     for (const Case& c : cases) {
-        TerrainWorld t(8, 8);
+        TerrainWorld t(terrainArguments(8, 8, c.scripted ? 1 : 0, 20.0f, 0.5f));
         t.at(5, 5) = c.v;
         t.at(1, 1) = c.w;
         t.gen.classifyTile(5, 5);
-        EXPECT_EQ(isLand(t.gen, 5, 5), c.land) << "v " << c.v << " w " << c.w;
+        EXPECT_EQ(isLand(t.gen, 5, 5), c.land) << "scripted " << c.scripted << " v " << c.v << " w " << c.w;
         if (!c.land) EXPECT_EQ(t.gen.getWorldPixel(5, 5), kWaterColor) << "v " << c.v;
-    }
-}
-
-TEST(TerrainClassification, ScriptedWorldLandStartsAtAmplitudeTimesThreshold) {
-    struct Case {
-        float v, w;
-        bool land;
-    };
-    // Amplitude 20 × threshold 0.5 gives 10.
-    const Case cases[] = {
-        {10.0f, 0.0f, true},  {-10.0f, 0.0f, true},  {9.99f, 0.0f, false}, {-9.99f, 0.0f, false},
-        {9.99f, 14.0f, true}, {9.99f, -12.0f, true}, {5.0f, 0.0f, false},  {25.0f, 0.0f, true},
-    };
-    for (const Case& c : cases) {
-        TerrainWorld t(terrainArguments(8, 8, 1, 20.0f, 0.5f));
-        t.at(5, 5) = c.v;
-        t.at(1, 1) = c.w;
-        t.gen.classifyTile(5, 5);
-        EXPECT_EQ(isLand(t.gen, 5, 5), c.land) << "v " << c.v << " w " << c.w;
     }
 }
 
