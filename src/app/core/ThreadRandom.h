@@ -16,4 +16,9 @@ void threadSrand(unsigned seed);
 // run (a sector's object factories, the world's noise).
 uint32_t timeSeed();
 
+// Tests fix what timeSeed() returns on every thread, so every time-seeded generator of a run
+// (noise, discovery points, object factories) repeats; releaseTimeSeed() gives the clock back.
+void fixTimeSeed(uint32_t seed);
+void releaseTimeSeed();
+
 } // namespace game
