@@ -17,7 +17,7 @@ namespace game {
 
 namespace {
 
-constexpr int kSectorTiles = 128;
+constexpr int outputsSectorTiles = 128;
 
 // Moves a finished temporary file over the final name; on failure the temporary file goes and
 // the failure is logged by the file's name.
@@ -63,8 +63,8 @@ void WorldGeneration::writeMeta() {
 void WorldGeneration::buildSectorMipLevels(sf::Image& image, int zoom) {
     const int offset = zoom == 2 ? 0 : zoom == 4 ? 64 : 96;
     const unsigned stride = image.getSize().x;
-    for (int by = 0; by < kSectorTiles; by += zoom)
-        for (int bx = 0; bx < kSectorTiles; bx += zoom) {
+    for (int by = 0; by < outputsSectorTiles; by += zoom)
+        for (int bx = 0; bx < outputsSectorTiles; bx += zoom) {
             // Read each block through the pointer: the writes of this level land right of the
             // tile area, never inside it.
             const sf::Uint8* pixels = image.getPixelsPtr();
@@ -76,7 +76,7 @@ void WorldGeneration::buildSectorMipLevels(sf::Image& image, int zoom) {
                     largestR = std::max(largestR, p[0]);
                     smallestA = std::min(smallestA, p[3]);
                 }
-            image.setPixel(unsigned(kSectorTiles + bx / zoom), unsigned(offset + by / zoom),
+            image.setPixel(unsigned(outputsSectorTiles + bx / zoom), unsigned(offset + by / zoom),
                            sf::Color(largestR, 0, 0, smallestA));
         }
 }
@@ -85,17 +85,17 @@ void WorldGeneration::writeSectorImages() {
     if (stopRequested()) return;
     sf::Image image;
     image.create(192, 128, kWaterColor);
-    const int sectorsX = width / kSectorTiles;
-    const int sectorsY = height / kSectorTiles;
+    const int sectorsX = width / outputsSectorTiles;
+    const int sectorsY = height / outputsSectorTiles;
     int villages = 0;
     int temples = 0;
     for (int s = 0; s < sectorsX * sectorsY; ++s) {
         if (stopRequested()) return;
         const int sx = s % sectorsX;
         const int sy = s / sectorsX;
-        for (int ly = 0; ly < kSectorTiles; ++ly)
-            for (int lx = 0; lx < kSectorTiles; ++lx) {
-                const sf::Color p = getWorldPixel(sx * kSectorTiles + lx, sy * kSectorTiles + ly);
+        for (int ly = 0; ly < outputsSectorTiles; ++ly)
+            for (int lx = 0; lx < outputsSectorTiles; ++lx) {
+                const sf::Color p = getWorldPixel(sx * outputsSectorTiles + lx, sy * outputsSectorTiles + ly);
                 if (p.g >= 254) ++villages;
                 else if (p.g >= 240 && p.b == 0) ++temples; // guardian eyes carry B 128 + d
                 image.setPixel(unsigned(lx), unsigned(ly), p);
