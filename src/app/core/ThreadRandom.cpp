@@ -6,16 +6,12 @@
 namespace game {
 
 namespace {
-// The linear congruential step of the C standard's sample rand(); 15 bits of the upper half.
 thread_local uint32_t threadRandomState = 1;
 // A fixed seed in the low 32 bits when bit 32 is set; 0 follows the clock.
 std::atomic<uint64_t> fixedTimeSeed{0};
 } // namespace
 
-int threadRand() {
-    threadRandomState = threadRandomState * 1103515245u + 12345u;
-    return static_cast<int>((threadRandomState / 65536u) % 32768u);
-}
+int threadRand() { return standardRandStep(threadRandomState); }
 
 void threadSrand(unsigned seed) { threadRandomState = seed; }
 

@@ -9,6 +9,13 @@ namespace game {
 
 constexpr int kThreadRandMax = 32767;
 
+// One step of the C standard's sample rand() on a state the caller owns (seeding means setting
+// the state): for generators that must not depend on which thread draws or on other draws.
+inline int standardRandStep(uint32_t& state) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state / 65536u) % 32768u);
+}
+
 int threadRand();
 void threadSrand(unsigned seed);
 
