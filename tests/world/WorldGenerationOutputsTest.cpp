@@ -272,3 +272,20 @@ TEST(WorldGenerationSectorImages, FailedImageIsLoggedByNameAndTheRestGoOn) {
     sf::Image last;
     EXPECT_TRUE(last.loadFromFile(scratch.file("m_2_0.png")));
 }
+
+// Once a stop is asked for (a load, a new world, exit), nothing more reaches the scratch folder.
+TEST(WorldGenerationOutputsStop, StoppedRunWritesNoFile) {
+    testsupport::TempDir scratch;
+    GenerationProgress shared;
+    GenerationArguments arguments;
+    arguments.width = 256;
+    arguments.height = 256;
+    WorldGeneration generation(arguments, nullptr, "", scratch.path().string() + "/", &shared);
+    generation.discoveryPoints = {{1, 1}};
+    shared.stop = true;
+    ::testing::internal::CaptureStdout();
+    generation.writeMeta();
+    generation.writeSectorImages();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(outputsFiles(scratch).empty());
+}

@@ -473,3 +473,30 @@ TEST(WorldGenerationDiscovery, NoPointsWithoutBothLandAndWater) {
         EXPECT_TRUE(placesDiscover(*generation, 5).empty());
     }
 }
+
+// A stopped run places nothing more: every phase leaves the world and its lists as they were.
+TEST(WorldGenerationPlacesStop, StoppedRunPlacesNothing) {
+    GenerationProgress shared;
+    GenerationArguments arguments;
+    arguments.width = 128;
+    arguments.height = 128;
+    arguments.numberOfTemples = 5;
+    arguments.numberOfVillages = 5;
+    WorldGeneration generation(arguments, nullptr, testsupport::sourceDir() + "/", "", &shared);
+    std::fill(generation.world.begin(), generation.world.end(), placesLand);
+    for (int x = 0; x < 128; ++x) generation.setWorldPixel(x, 60, kWaterColor);
+    const std::vector<sf::Color> before = generation.world;
+    shared.stop = true;
+    ::testing::internal::CaptureStdout();
+    generation.pasteTownMap();
+    generation.pasteStartArea();
+    generation.populateAnimals();
+    generation.populateVillages();
+    generation.populateTemples();
+    generation.createDiscoveryPoints();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(generation.world == before);
+    EXPECT_TRUE(generation.settlementSites.empty());
+    EXPECT_TRUE(generation.discoveryPoints.empty());
+    EXPECT_EQ(generation.tilesDiscovered, 0);
+}
