@@ -238,19 +238,23 @@ TEST(WorldGenerationWaterEdgeStrips, TheFirstRowCopiesTheEastEdgeUntilWater) {
         int width;
         int waterAt; // distance of a water tile from the east edge, −1 for none
         int copied;
+        sf::Color water = kWaterColor;
     };
     const Case cases[] = {
         {20, -1, 3}, {40, -1, 6}, {7, -1, 1}, {6, -1, 0}, // the strip is trunc(0.15 · width)
         {20, 0, 0},  {20, 1, 1},  {20, 2, 2}, {20, 3, 3}, // water in the source cuts it short
+        {20, 1, 1, sf::Color(0, 9, 60, 255)},             // any pixel with R 0 is water
+        {20, 1, 3, sf::Color(1, 0, 0, 0)},                // R 1 is land, whatever its alpha
     };
     for (const Case& c : cases) {
         WorldGeneration gen = waterPaintedWorld(c.width, 4);
         if (c.waterAt >= 0)
-            gen.setWorldPixel(c.width - 1 - c.waterAt, 0, kWaterColor);
+            gen.setWorldPixel(c.width - 1 - c.waterAt, 0, c.water);
+        const WorldGeneration before = gen;
         threadSrand(3);
         gen.addEdgeStrips();
         for (int x = 0; x < c.width / 2; ++x) {
-            const sf::Color expected = x < c.copied ? waterLandColor(c.width - 1 - x, 0) : waterLandColor(x, 0);
+            const sf::Color expected = before.getWorldPixel(x < c.copied ? c.width - 1 - x : x, 0);
             EXPECT_EQ(gen.getWorldPixel(x, 0), expected) << "width " << c.width << " water " << c.waterAt << " x " << x;
         }
     }
