@@ -149,7 +149,9 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     fillGame();
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
-    ASSERT_EQ(bytes.size(), 669u + 6 * 4);
+    // The party's section holds its fields after its tag; every other section is a tag today.
+    constexpr size_t kPartyFields = Party::kRecordSize;
+    ASSERT_EQ(bytes.size(), 669u + kPartyFields + 6 * 4);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -171,13 +173,14 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(int32At(bytes, 664), 0x1108);
     EXPECT_EQ(bytes[668], 2);
     const int32_t sections[] = {0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(int32At(bytes, 669 + 4 * i), sections[i]) << i;
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0)), sections[i]) << i;
 
     EXPECT_EQ(int32At(readFile(scratch("overworld.sav")), 0), 0x10013);
     // No variables: the tag and four zero counts.
     EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
-    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_VARSTORE\nGame saved!\n");
+    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\nWriting: "
+                      "SERIALIZE_VARSTORE\nGame saved!\n");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
 }
 
@@ -185,9 +188,9 @@ TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
-    ASSERT_EQ(bytes.size(), 669u + 7 * 4);
-    EXPECT_EQ(int32At(bytes, 669 + 20), 0x1001E);
-    EXPECT_EQ(int32At(bytes, 669 + 24), 0x1001A);
+    ASSERT_EQ(bytes.size(), 669u + Party::kRecordSize + 7 * 4);
+    EXPECT_EQ(int32At(bytes, 669 + Party::kRecordSize + 20), 0x1001E);
+    EXPECT_EQ(int32At(bytes, 669 + Party::kRecordSize + 24), 0x1001A);
 
     ASSERT_TRUE(load("tut.sav"));
     EXPECT_EQ(tutorial->reads, 1);
@@ -242,6 +245,9 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
         "Save file version: 12 Current: 12\n"
         "1) expected header 65535, got 65535\n"
         "(Party) expected header 65549, got 65549\n"
+        "\tTreasure: 0.00\n"
+        "\tMembers: 0\n"
+        "\tVessels: 0\n"
         "(Town) expected header 65548, got 65548\n"
         "(Logic) expected header 65536, got 65536\n"
         "(Quests) expected header 65553, got 65553\n"
