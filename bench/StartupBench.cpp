@@ -9,6 +9,9 @@
 //
 //   StartupBench [--data=<folder holding data/>] [--rounds=<floor rounds, default 3>]
 //
+// Sounds are decoded the game's way (plain 16-bit WAV files as ready samples, the rest by the
+// audio library), which is the fastest this machine has for them.
+//
 // The files are read once untimed first, so that both measurements find them in the system's
 // cache; the time from process start leaves that warm-up out.
 #include <SFML/Audio.hpp>
@@ -36,6 +39,7 @@
 #include "app/core/Parallel.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
+#include "app/core/WavData.h"
 #include "app/states/MainMenu.h"
 
 namespace {
@@ -116,7 +120,7 @@ DecodeCount decodeAll() {
         bool ok;
         if (i < sounds.size()) {
             decoded.sounds[i] = std::make_unique<sf::SoundBuffer>();
-            ok = decoded.sounds[i]->loadFromFile(sounds[i]);
+            ok = game::loadSoundBuffer(*decoded.sounds[i], sounds[i]);
         } else if (i < sounds.size() + images.size()) {
             const size_t k = i - sounds.size();
             decoded.images[k] = std::make_unique<sf::Image>();

@@ -162,10 +162,14 @@ void Game::connectSoundHooks() {
 
 void Game::init() {
     loadSettings();
-    // The sprite files decode on every core while the window opens and the subsystems are made.
+    // The sprite and sound files decode on every core while the window opens and the subsystems are made.
     delete imagePrefetch;
     imagePrefetch = new ImagePrefetch();
-    imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")));
+    // The sound banks' files decode in the same job list, through the device the sound
+    // manager is then given, so that their voices are its own kind.
+    std::unique_ptr<AudioDevice> audio = createSfmlAudioDevice();
+    imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")), SoundManager::bankLoadFiles(),
+                         audio.get());
 
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     desktopWidth = desktop.width;
@@ -201,7 +205,7 @@ void Game::init() {
     townState = new Town(this);
     tutorial = new Tutorial(this);
     screens = new Screens(this);
-    soundManager = new SoundManager(this);
+    soundManager = new SoundManager(this, std::move(audio));
     connectSoundHooks();
     fonts = new FontManager(this);
     particles = new ParticleSystem(this);
@@ -285,12 +289,16 @@ void Game::createLuaState() {
 }
 
 void Game::loadResources() {
-    // Off the main thread, which meanwhile only draws the loading picture. The sounds decode
-    // on a thread of their own beside the pictures: the two share nothing but settings that
-    // nobody writes while loading, and the title screen comes up in the time of the longer.
+    // Off the main thread, which meanwhile only draws the loading picture. The sounds (decoded
+    // ahead with the pictures when the game started them, or here) fill their banks and open
+    // the music on a thread of their own beside the sprite pass: the two share nothing but
+    // settings that nobody writes while loading.
+    if (imagePrefetch) {
+        spriteManager->adoptImages(imagePrefetch->take());
+        soundManager->adoptSounds(imagePrefetch->takeSounds());
+    }
     sf::Thread sounds(&SoundManager::load, soundManager);
     sounds.launch();
-    if (imagePrefetch) spriteManager->adoptImages(imagePrefetch->take());
     spriteManager->loadAll(false);
     if (fonts) fonts->reloadFonts();
     sounds.wait();

@@ -525,3 +525,36 @@ TEST_F(SoundTest, EverySlotHoldsTheVoiceMadeFromItsOwnFile) {
         }
     }
 }
+
+TEST_F(SoundTest, VoicesDecodedAheadFillTheBanksWithoutDecodingAgain) {
+    // Voices made ahead from the bank file list, in its order, through a device of the kind the
+    // manager is given: each slot takes the one made from its own file.
+    FakeDevice ahead;
+    std::vector<std::unique_ptr<game::SoundVoice>> voices;
+    for (const std::string& file : SoundManager::bankLoadFiles()) voices.push_back(ahead.loadSound(file));
+    std::vector<game::SoundVoice*> made;
+    for (const auto& v : voices) made.push_back(v.get());
+
+    auto sounds = make(false);
+    sounds->adoptSounds(std::move(voices));
+    sounds->load();
+    EXPECT_TRUE(device->voices.empty()) << "nothing decoded a second time";
+    size_t next = 0;
+    for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
+        for (size_t i = 0; i < soundBankFiles(bank).size(); ++i)
+            EXPECT_EQ(sounds->getSound(static_cast<int>(i), bank)->sound, made[next++]) << bank << "/" << i;
+    EXPECT_EQ(next, made.size());
+    EXPECT_FLOAT_EQ(sounds->getSound(5, SOUND_BANK_EFFECTS)->sound->getVolume(), 100.8f);
+}
+
+TEST_F(SoundTest, AListOfAnotherLengthIsDroppedAndTheFilesDecoded) {
+    FakeDevice ahead;
+    std::vector<std::unique_ptr<game::SoundVoice>> voices;
+    voices.push_back(ahead.loadSound("data/sfx/click1.wav"));
+    auto sounds = make(false);
+    sounds->adoptSounds(std::move(voices));
+    sounds->load();
+    EXPECT_EQ(sounds->getLoadedCount(SOUND_BANK_INTERFACE), 16);
+    EXPECT_EQ(device->voices["data/sfx/click1.wav"].size(), 1u);
+    EXPECT_EQ(device->voices["data/sfx/empty.wav"].size(), 2u);
+}

@@ -2,6 +2,8 @@
 
 #include <SFML/Audio.hpp>
 
+#include "app/core/WavData.h"
+
 namespace game {
 
 namespace {
@@ -39,7 +41,7 @@ protected:
 class SfmlSoundVoice : public SfmlSource<SoundVoice, sf::Sound> {
 public:
     explicit SfmlSoundVoice(const std::string& path) {
-        loaded = buffer.loadFromFile(path);
+        loaded = loadSoundBuffer(buffer, path);
         source.setBuffer(buffer);
     }
     ~SfmlSoundVoice() override { source.stop(); }

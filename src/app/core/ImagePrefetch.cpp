@@ -9,16 +9,42 @@
 
 namespace game {
 
+namespace {
+
+void decodeImage(const std::string& path, ImagePrefetch::Decoded& entry) {
+    entry.path = path;
+    entry.image = std::make_unique<sf::Image>();
+    // A file that cannot be opened is not handed to the decoder at all.
+    std::ifstream file(resourcePath() + path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    entry.loaded = !bytes.empty() && entry.image->loadFromMemory(bytes.data(), bytes.size());
+}
+
+} // namespace
+
 ImagePrefetch::~ImagePrefetch() {
     if (worker.joinable()) worker.join();
 }
 
-void ImagePrefetch::start(std::vector<std::string> paths) {
+void ImagePrefetch::start(std::vector<std::string> paths, std::vector<std::string> soundPaths, AudioDevice* device) {
     if (worker.joinable()) worker.join();
     results.clear();
+    sounds.clear();
+    if (!device) soundPaths.clear();
     // Failed decodes are reported on the library's shared error stream, from the workers.
     useThreadSafeLibraryErrors();
-    worker = std::thread([this, paths = std::move(paths)] { results = decodeNow(paths); });
+    worker = std::thread([this, device, paths = std::move(paths), soundPaths = std::move(soundPaths)] {
+        std::vector<Decoded> images(paths.size());
+        std::vector<std::unique_ptr<SoundVoice>> voices(soundPaths.size());
+        forEachOnEveryCore(soundPaths.size() + paths.size(), [&](size_t i) {
+            if (i < soundPaths.size())
+                voices[i] = device->loadSound(resourcePath() + soundPaths[i]);
+            else
+                decodeImage(paths[i - soundPaths.size()], images[i - soundPaths.size()]);
+        });
+        results = std::move(images);
+        sounds = std::move(voices);
+    });
 }
 
 std::vector<ImagePrefetch::Decoded> ImagePrefetch::take() {
@@ -26,17 +52,14 @@ std::vector<ImagePrefetch::Decoded> ImagePrefetch::take() {
     return std::move(results);
 }
 
+std::vector<std::unique_ptr<SoundVoice>> ImagePrefetch::takeSounds() {
+    if (worker.joinable()) worker.join();
+    return std::move(sounds);
+}
+
 std::vector<ImagePrefetch::Decoded> ImagePrefetch::decodeNow(const std::vector<std::string>& paths) {
     std::vector<Decoded> decoded(paths.size());
-    forEachOnEveryCore(paths.size(), [&](size_t i) {
-        Decoded& entry = decoded[i];
-        entry.path = paths[i];
-        entry.image = std::make_unique<sf::Image>();
-        // A file that cannot be opened is not handed to the decoder at all.
-        std::ifstream file(resourcePath() + paths[i], std::ios::binary);
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        entry.loaded = !bytes.empty() && entry.image->loadFromMemory(bytes.data(), bytes.size());
-    });
+    forEachOnEveryCore(paths.size(), [&](size_t i) { decodeImage(paths[i], decoded[i]); });
     return decoded;
 }
 

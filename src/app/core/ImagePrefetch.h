@@ -1,12 +1,16 @@
 #pragma once
-// Decodes image files on every core, on a thread of its own, so that its starter can go on
-// with other work (opening the window) meanwhile. Only pixels are made here, never a texture.
+// Decodes the image and sound files of the first load on every core, on a thread of its own,
+// so that its starter can go on with other work (opening the window) meanwhile. Images and
+// sounds share one job list, the sounds (the longest jobs) first, so that no core idles while
+// another still has a queue. Only pixels and sound buffers are made here, never a texture.
 #include <SFML/Graphics/Image.hpp>
 
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "app/core/AudioDevice.h"
 
 namespace game {
 
@@ -24,12 +28,16 @@ public:
     // Waits for a decoding still running.
     ~ImagePrefetch();
 
-    // Starts decoding the files (paths below the resource path, each once, in this order).
-    // A second start while one runs waits for the first, whose images are dropped.
-    void start(std::vector<std::string> paths);
-    // Waits until every file is decoded and hands them over in the order given; an image whose
-    // file could not be read is empty and not loaded. Empty when nothing was started.
+    // Starts decoding the image files (paths below the resource path, each once, in this
+    // order) and, through `device`, the sound files (each entry its own voice, in this order).
+    // A second start while one runs waits for the first, whose results are dropped.
+    void start(std::vector<std::string> paths, std::vector<std::string> soundPaths = {},
+               AudioDevice* device = nullptr);
+    // Waits until every file is decoded and hands the images over in the order given; an
+    // image whose file could not be read is empty and not loaded. Empty when nothing was started.
     std::vector<Decoded> take();
+    // Waits likewise and hands the sounds over in the order given; empty when none were asked for.
+    std::vector<std::unique_ptr<SoundVoice>> takeSounds();
 
     // Decodes the files on every core and returns at the end.
     static std::vector<Decoded> decodeNow(const std::vector<std::string>& paths);
@@ -37,6 +45,7 @@ public:
 private:
     std::thread worker;
     std::vector<Decoded> results;
+    std::vector<std::unique_ptr<SoundVoice>> sounds;
 };
 
 } // namespace game

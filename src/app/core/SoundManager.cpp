@@ -187,25 +187,52 @@ bool SoundManager::settingIs(const char* key, const char* value) const {
 
 int SoundManager::gameState() const { return host ? host->hostState() : game::STATE_MAIN_MENU; }
 
+std::vector<std::string> SoundManager::bankLoadFiles() {
+    std::vector<std::string> files;
+    for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
+        for (const SoundFileEntry& entry : soundBankFiles(bank)) files.push_back(entry.file);
+    return files;
+}
+
+void SoundManager::adoptSounds(std::vector<std::unique_ptr<game::SoundVoice>> voices) { adopted = std::move(voices); }
+
 void SoundManager::load() {
-    // Every sound file is decoded on every core first; the banks are then filled in their
-    // order, each slot exactly as loading the files one by one fills it.
+    // Every sound file is decoded on every core first (or was decoded ahead); the banks are
+    // then filled in their order, each slot exactly as loading the files one by one fills it.
     struct Pending {
         int bank;
         const SoundFileEntry* entry;
-        std::unique_ptr<game::SoundVoice> voice;
     };
     std::vector<Pending> pending;
     for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
-        for (const SoundFileEntry& entry : soundBankFiles(bank)) pending.push_back({bank, &entry, nullptr});
-    auto decode = [&](size_t i) { pending[i].voice = device->loadSound(game::resourcePath() + pending[i].entry->file); };
-    // The audio library fills its table of file readers on the first file it opens, unguarded:
-    // the first file is opened here alone, the rest on every core.
-    if (!pending.empty()) decode(0);
-    if (pending.size() > 1) game::forEachOnEveryCore(pending.size() - 1, [&](size_t i) { decode(i + 1); });
-    for (Pending& sound : pending) placeSound(sound.bank, sound.entry->file, sound.entry->volume, std::move(sound.voice));
-    for (int stream = 0; stream < static_cast<int>(kMusicFiles.size()); ++stream)
-        loadMusic(stream, kMusicFiles[stream].file, kMusicFiles[stream].volume);
+        for (const SoundFileEntry& entry : soundBankFiles(bank)) pending.push_back({bank, &entry});
+    std::vector<std::unique_ptr<game::SoundVoice>> voices = std::move(adopted);
+    adopted.clear();
+    bool ahead = voices.size() == pending.size();
+    for (const auto& voice : voices) ahead = ahead && voice;
+    if (!ahead) {
+        voices.clear();
+        voices.resize(pending.size());
+        game::forEachOnEveryCore(pending.size(), [&](size_t i) {
+            voices[i] = device->loadSound(game::resourcePath() + pending[i].entry->file);
+        });
+    }
+    for (size_t i = 0; i < pending.size(); ++i)
+        placeSound(pending[i].bank, pending[i].entry->file, pending[i].entry->volume, std::move(voices[i]));
+    // The music streams open on every core too (each reads its own file's headers); what
+    // could not be opened is then said in stream order.
+    const int musicCount = static_cast<int>(kMusicFiles.size());
+    std::vector<char> opened(kMusicFiles.size(), 0);
+    game::forEachOnEveryCore(kMusicFiles.size(), [&](size_t i) {
+        opened[i] = streams[i] && streams[i]->open(game::resourcePath() + kMusicFiles[i].file);
+    });
+    for (int stream = 0; stream < musicCount; ++stream) {
+        if (!streams[stream]) {
+            loadMusic(stream, kMusicFiles[stream].file, kMusicFiles[stream].volume);
+            continue;
+        }
+        settleMusic(stream, kMusicFiles[stream].file, kMusicFiles[stream].volume, opened[stream] != 0);
+    }
     playlistPosition = startPosition;
     musicPaused = !settingIs("music", "yes");
     device->setListener(100.0f);
@@ -244,7 +271,11 @@ void SoundManager::loadMusic(int stream, const std::string& path, float volume) 
         return;
     }
     if (!streams[stream]) streams[stream] = device->createMusic();
-    if (streams[stream]->open(game::resourcePath() + path))
+    settleMusic(stream, path, volume, streams[stream]->open(game::resourcePath() + path));
+}
+
+void SoundManager::settleMusic(int stream, const std::string& path, float volume, bool opened) {
+    if (opened)
         anyStreamOpen = true;
     else
         std::printf("(SoundManager) cannot open music %s\n", path.c_str());

@@ -87,6 +87,13 @@ public:
     SoundManager& operator=(const SoundManager&) = delete;
 
     void load();
+    // The sound files of the banks in the order load() fills them (a file listed twice is
+    // listed twice: each slot gets a voice of its own).
+    static std::vector<std::string> bankLoadFiles();
+    // Voices decoded ahead from bankLoadFiles(), through a device of the same kind as this
+    // manager's, in that order; load() places them instead of decoding the files again. A list
+    // of another length is dropped and the files are decoded as usual.
+    void adoptSounds(std::vector<std::unique_ptr<game::SoundVoice>> voices);
     void loadSound(int bank, const std::string& path, float volume);
     // Says so in one line when a bank cannot take another sound.
     bool bankHasRoom(int bank, const std::string& path) const;
@@ -152,6 +159,8 @@ private:
     bool timerFires(float& timer, float dt);
     void playAmbient(float& timer, int number, float pauseSeconds);
     void advanceTrack();
+    // What follows opening a stream (its volume, and one line when it would not open).
+    void settleMusic(int stream, const std::string& path, float volume, bool opened);
 
     std::unique_ptr<game::AudioDevice> device;
     int32_t loadedCounts[kBankCount] = {};
@@ -184,6 +193,8 @@ private:
     // The playlist position load() starts from, drawn on the main thread at construction so
     // that the loader thread never touches the shared random generator.
     int32_t startPosition = 0;
+    // Handed over by adoptSounds, taken by load().
+    std::vector<std::unique_ptr<game::SoundVoice>> adopted;
     // Missing music files are reported once, at load.
     bool anyStreamOpen = false;
 };
