@@ -86,6 +86,14 @@ public:
     // ---- water: lakes, edge strips, rivers ------------------------------------------------
     void loadWaterStamps();
     void addWater(); // lakes, then edge strips, then the rivers of riverSources
+    // Stamps `groups` lake groups from the first `stampCount` stamps, then `singles` water tiles.
+    void addBodiesOfWater(const sf::Image* stamps, int stampCount, int groups, int singles);
+    // Mirrors the land at the east and west edges onto each other within a wandering band.
+    void addEdgeStrips();
+    // A river (length >= 1000) with side branches, or a two-tile-wide branch (shorter).
+    void drawRiver(int x, int y, int direction, int length);
+    // trunc(tiles·perTile) plus rand() % trunc(spreadShare · that); no draw when the spread is 0.
+    static int waterBodyCount(int64_t tiles, double perTile, double spreadShare);
 
     // ---- placements: towns, animals, villages, temples, discovery points ------------------
     void pasteTownMap();   // a new game

@@ -1,0 +1,238 @@
+// Terrain of a generated world: land and water from the noise, trees, river sources and contour
+// candidates (pass 0), the height classes that grow as plateaus (passes 1-4), and the cliffs
+// the widened contours become once everything else is placed.
+//
+// Every threshold is a single-precision constant compared with single-precision noise, and
+// every random draw comes from the generation thread's own rand() at a fixed point of the
+// sequence: the same draws and the same noise always build the same world.
+#include <cstdint>
+
+#include "app/core/ThreadRandom.h"
+#include "world/generation/WorldGeneration.h"
+
+namespace game {
+
+namespace {
+
+// Closed bands of the tile value that trace the contour lines, tried in this order.
+constexpr float kTerrainContourBands[][2] = {
+    {9.0f, 9.2f},     {7.0f, 7.2f},     {11.7f, 11.9f},   {15.0f, 15.22f},  {5.0f, 5.2f},      {2.2f, 2.4f},
+    {0.0f, 0.2f},     {-2.8f, -2.6f},   {-6.8f, -6.6f},   {-9.7f, -9.5f},   {-12.7f, -12.5f},  {-16.5f, -16.25f},
+};
+// The tile value and the coarse value must lie this close for a contour line to pass.
+constexpr float kTerrainContourSlack = 0.7f;
+
+// A height pass scales the position by 1 + 0.45·pass, with the factor in single precision:
+// the product then falls just short of the whole numbers an exact factor would give.
+constexpr float kTerrainPassScale = 0.45f;
+// Bounds of the folded noise value that raise a tile in passes 1-4 (2.1·k + 0.8 above,
+// −(0.5·k + 3.2) below, k = pass − 1).
+constexpr float kTerrainRaiseAbove[4] = {0.8f, 2.9f, 5.0f, 7.1f};
+constexpr float kTerrainRaiseBelow[4] = {-3.2f, -3.7f, -4.2f, -4.7f};
+
+// River sources keep at least this distance (in tiles) between each other.
+constexpr int64_t kTerrainRiverSpacing = 240;
+
+// A height class raises R by this much; contour tiles add 128 on top.
+constexpr int kTerrainClassStep = 4;
+
+// (R − 4) / 4 truncated toward zero: water is −1, R 1 to 7 are class index 0.
+int terrainClassIndex(uint8_t r) { return (int(r) - kTerrainClassStep) / kTerrainClassStep; }
+
+bool terrainInBand(float v) {
+    for (const auto& band : kTerrainContourBands)
+        if (v >= band[0] && v <= band[1]) return true;
+    return false;
+}
+
+// Folds a scaled coordinate back into [0, size) by mirroring at each edge it crosses.
+int64_t terrainFold(int64_t s, int64_t size) {
+    bool flip = false;
+    while (s >= size) {
+        s -= size;
+        flip = !flip;
+    }
+    return flip ? size - 1 - s : s;
+}
+
+// The neighbourhood window around (x, y): columns max(0, x − r) to min(x + r, width − 1) − 1
+// and rows likewise. It reaches one tile further west and north than east and south, and never
+// covers the last column or row of the world.
+template <typename Predicate>
+bool terrainWindowHas(const WorldGeneration& gen, int x, int y, int r, Predicate matches) {
+    const int x0 = x - r > 0 ? x - r : 0;
+    const int y0 = y - r > 0 ? y - r : 0;
+    const int x1 = (x + r < gen.width - 1 ? x + r : gen.width - 1) - 1;
+    const int y1 = (y + r < gen.height - 1 ? y + r : gen.height - 1) - 1;
+    for (int ty = y0; ty <= y1; ++ty)
+        for (int tx = x0; tx <= x1; ++tx)
+            if (matches(gen.getWorldPixel(tx, ty))) return true;
+    return false;
+}
+
+// One class up, and a tree on a coin: a water tile the cliff pass turns into shore.
+void terrainRaiseShore(WorldGeneration& gen, int x, int y) {
+    sf::Color p = gen.getWorldPixel(x, y);
+    p.r = uint8_t(p.r + kTerrainClassStep);
+    if (gen.coinFlip()) p.g = uint8_t(threadRand() % 16 + 1);
+    gen.setWorldPixel(x, y, p);
+}
+
+} // namespace
+
+void WorldGeneration::classifyTile(int x, int y) {
+    const float v = noiseAt(x, y);
+    const float w = noiseAt(x / 4, y / 4);
+
+    bool land;
+    if (arguments.scripted == 1) {
+        const float t = arguments.perlinAmplitude * arguments.perlinThreshold;
+        land = v <= -t || v >= t || w >= 14.0f || w < -11.9f;
+    } else {
+        land = v < -14.3f || (v >= 3.7f && v < 13.2f) || v >= 17.7f || w >= 14.0f || w < -11.9f;
+    }
+
+    // A contour line is flagged at the tile's three mirror images (east-west, north-south and
+    // the half-turned one), never where it was found.
+    const float gap = w - v;
+    if ((gap < 0 ? -gap : gap) <= kTerrainContourSlack && terrainInBand(v)) {
+        setContour(width - 1 - x, y, true);
+        setContour(x, height - 1 - y, true);
+        setContour((x + width / 2) % width, (y + height / 2) % height, true);
+    }
+
+    if (!land) return; // water keeps waterColor and draws nothing
+
+    sf::Color tile = kLandColor;
+    if (coinFlip()) tile.g = uint8_t(threadRand() % 16 + 1);
+    setWorldPixel(x, y, tile);
+
+    if (threadRand() % 780 != 400 || threadRand() % 280 != 30) return;
+    for (const TilePoint& kept : riverSources) {
+        const int64_t dx = int64_t(kept.x) - x;
+        const int64_t dy = int64_t(kept.y) - y;
+        if (dx * dx + dy * dy <= kTerrainRiverSpacing * kTerrainRiverSpacing) return;
+    }
+    riverSources.push_back({x, y});
+}
+
+void WorldGeneration::raiseTile(int x, int y, int pass) {
+    if (pass < 1 || pass > 4) return;
+    const double scale = 1.0 + double(kTerrainPassScale) * pass;
+    const int64_t sx = terrainFold(int64_t(scale * x), width);
+    const int64_t sy = terrainFold(int64_t(scale * y), height);
+    const float u = noise[size_t(sy) * width + size_t(sx)];
+
+    const int k = pass - 1;
+    if (!(u > kTerrainRaiseAbove[k] || u < kTerrainRaiseBelow[k])) return;
+    if (!canRaiseHeight(x, y)) return;
+
+    // In place: the tiles after this one in the pass see the raised class.
+    sf::Color p = getWorldPixel(x, y);
+    p.r = uint8_t(p.r + kTerrainClassStep);
+    setWorldPixel(x, y, p);
+}
+
+bool WorldGeneration::canRaiseHeight(int x, int y) const {
+    const uint8_t own = getWorldPixel(x, y).r;
+    if (own == 0) return false;
+
+    // The lowest classes keep a margin from the shore and from the class below.
+    const int cls = terrainClassIndex(own);
+    if (cls == 0 && isWaterNear(x, y, threadRand() % 2 + 5)) return false;
+    if (cls == 1 && hasClassNear(x, y, 0, threadRand() % 2 + 6)) return false;
+
+    auto blocks = [&](int tx, int ty) {
+        const uint8_t r = getWorldPixel(tx, ty).r;
+        return r == 0 || r < own;
+    };
+    const bool hasNorth = y > 0;
+    const bool hasSouth = y < height - 1;
+    const bool hasWest = x > 0;
+    const bool hasEast = x < width - 1;
+    if (hasNorth && blocks(x, y - 1)) return false;
+    if (hasSouth && blocks(x, y + 1)) return false;
+    // The world is continuous east-west, so the first and last columns are neighbours.
+    if (blocks(hasWest ? x - 1 : width - 1, y)) return false;
+    if (blocks(hasEast ? x + 1 : 0, y)) return false;
+    // The diagonals do not wrap.
+    if (hasNorth && hasWest && blocks(x - 1, y - 1)) return false;
+    if (hasNorth && hasEast && blocks(x + 1, y - 1)) return false;
+    if (hasSouth && hasWest && blocks(x - 1, y + 1)) return false;
+    if (hasSouth && hasEast && blocks(x + 1, y + 1)) return false;
+    return true;
+}
+
+bool WorldGeneration::isWaterNear(int x, int y, int r) const {
+    return terrainWindowHas(*this, x, y, r, [](sf::Color p) { return p.r == 0; });
+}
+
+bool WorldGeneration::hasClassNear(int x, int y, int cls, int r) const {
+    return terrainWindowHas(*this, x, y, r, [cls](sf::Color p) { return terrainClassIndex(p.r) == cls; });
+}
+
+void WorldGeneration::widenContours() {
+    // Diagonal steps of a contour mostly become edge-connected, so the cliffs they turn into
+    // leave no diagonal gaps. Painting is in place: a pixel painted ahead is widened in turn.
+    for (int y = 0; y < height; ++y) {
+        if (stopRequested()) return;
+        for (int x = 0; x < width; ++x) {
+            if (!isContour(x, y)) continue;
+            const bool lastRow = y >= height - 1;
+            const bool lowerLeft = x > 0 && !lastRow && isContour(x - 1, y + 1);
+            const bool lowerRight = x < width - 1 && !lastRow && isContour(x + 1, y + 1);
+            if (lowerLeft && threadRand() % 10 <= 7) {
+                if (threadRand() % 2 == 0)
+                    setContour(x - 1, y, true);
+                else
+                    setContour(x, y + 1, true);
+            }
+            if (lowerRight && threadRand() % 10 <= 8) {
+                if (threadRand() % 2 == 0)
+                    setContour(x + 1, y, true);
+                else
+                    setContour(x, y + 1, true);
+            }
+        }
+    }
+}
+
+void WorldGeneration::applyCliffs() {
+    for (int y = 0; y < height; ++y) {
+        if (stopRequested()) return;
+        const int a = y % 21;
+        const int b = y % 59;
+        for (int x = 0; x < width; ++x) {
+            if (!isContour(x, y)) continue;
+            sf::Color p = getWorldPixel(x, y);
+            const bool wasWater = p.r == 0;
+            p.r = uint8_t((p.r + 128) % 256);
+
+            // Two fixed lattices of light shafts into the cave level below the cliffs.
+            const bool shaft = (x % 29 == 0 && a == 0) || (x % 46 == 23 && b == 11);
+            if (shaft) {
+                p.g = 230;
+                p.b = 0;
+                if (wasWater) {
+                    // A shaft needs ground: the tile becomes a class-1 cliff and the water
+                    // around it may turn to shore, each side on its own coin.
+                    p.r = 128 + kTerrainClassStep;
+                    if (x > 0 && x < width - 1 && y > 0 && y < height - 1) {
+                        struct Side {
+                            int dx, dy, raisedOn; // raised when rand() % 2 equals raisedOn
+                        };
+                        static constexpr Side kSides[4] = {{0, -1, 0}, {0, 1, 1}, {-1, 0, 0}, {1, 0, 1}};
+                        for (const Side& side : kSides) {
+                            const uint8_t r = getWorldPixel(x + side.dx, y + side.dy).r;
+                            if (r != 0 && r != 128) continue;
+                            if (threadRand() % 2 == side.raisedOn) terrainRaiseShore(*this, x + side.dx, y + side.dy);
+                        }
+                    }
+                }
+            }
+            setWorldPixel(x, y, p);
+        }
+    }
+}
+
+} // namespace game
