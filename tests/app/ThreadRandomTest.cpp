@@ -75,3 +75,19 @@ TEST(ThreadRandom, ThreadsKeepTheirOwnSequencesAndLeaveTheMainSourcesAlone) {
     EXPECT_EQ(std::rand(), mainRandFirst);
     EXPECT_EQ(engine(), engineFirst);
 }
+
+// One seam repeats every time-seeded generator: a fixed seed holds on every thread until it is
+// released, and the seed 0 is a seed like any other.
+TEST(ThreadRandom, FixedTimeSeedHoldsOnEveryThreadUntilReleased) {
+    for (uint32_t seed : {0u, 1u, 0xFFFFFFFFu}) {
+        game::fixTimeSeed(seed);
+        uint32_t onWorker = seed + 1;
+        onFreshThread([&] { onWorker = game::timeSeed(); });
+        EXPECT_EQ(game::timeSeed(), seed);
+        EXPECT_EQ(onWorker, seed);
+    }
+    game::fixTimeSeed(7);
+    game::releaseTimeSeed();
+    const uint32_t clock = game::timeSeed();
+    EXPECT_GT(clock, 1700000000u); // seconds of a present-day clock, not the fixed 7
+}

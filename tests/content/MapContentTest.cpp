@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -115,6 +116,39 @@ TEST(WorldSources, TownMapMarksEachTownOnce) {
     EXPECT_EQ(found[0], 1);
     EXPECT_EQ(found[1], 1);
     EXPECT_EQ(found[2], 1);
+}
+
+// A quick game enters at the world's middle column, 20 tiles above the bottom: start-area pixel
+// (32, 20). It must be water (red 255) joined to the bottom row, where the start area meets the
+// open sea, or the party starts on land or in a closed pond.
+TEST(WorldSources, StartAreaOpensAWaterWayFromTheEntryToTheBottom) {
+    sf::Image area;
+    ASSERT_TRUE(load(area, "map/world/quickgame_startarea.png"));
+    ASSERT_EQ(area.getSize().x, 64u);
+    ASSERT_EQ(area.getSize().y, 40u);
+    const int w = 64, h = 40;
+    auto water = [&](int x, int y) { return area.getPixel(unsigned(x), unsigned(y)).r == 255; };
+    ASSERT_TRUE(water(32, 20));
+    std::vector<bool> seen(size_t(w * h), false);
+    std::vector<std::pair<int, int>> open{{32, 20}};
+    seen[20 * w + 32] = true;
+    bool reachesBottom = false;
+    while (!open.empty()) {
+        auto [x, y] = open.back();
+        open.pop_back();
+        reachesBottom = reachesBottom || y == h - 1;
+        const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+        for (const auto& step : steps) {
+            const int nx = x + step[0], ny = y + step[1];
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[size_t(ny * w + nx)] || !water(nx, ny)) continue;
+            seen[size_t(ny * w + nx)] = true;
+            open.push_back({nx, ny});
+        }
+    }
+    EXPECT_TRUE(reachesBottom);
+    // The cove is still a cove: land remains on both sides of the entry.
+    EXPECT_FALSE(water(12, 20));
+    EXPECT_FALSE(water(52, 20));
 }
 
 TEST(WorldSources, LakeStampsAreSmallBlobsOfWater) {

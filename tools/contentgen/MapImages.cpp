@@ -822,13 +822,16 @@ void makeWorldSources(Output& out) {
     }
     if (!town.saveToFile(out.path("map/world/townsmap.png"))) out.failed("map/world/townsmap.png");
 
-    // Start area of the scripted world: red 255 is water (a sheltered cove at the bottom).
+    // Start area of the scripted world: red 255 is water (a sheltered cove at the bottom). The
+    // quick game's party enters 20 tiles above the bottom in the middle, pixel (32, 20): the cove
+    // reaches past it, and a channel down the middle keeps it open to the sea below.
     sf::Image start;
     start.create(64, 40, sf::Color(0, 0, 0, 0));
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 64; ++x) {
-            double cove = std::hypot((x - 32.0) / 14.0, (y - 40.0) / 16.0) + 0.1 * noise(x / 3, y / 3, 64);
-            bool sea = cove < 1.0 || y >= 36 || x < 3 || x > 60;
+            double cove = std::hypot((x - 32.0) / 16.0, (y - 40.0) / 25.0) + 0.1 * noise(x / 3, y / 3, 64);
+            bool channel = y >= 17 && x >= 30 && x <= 34;
+            bool sea = cove < 1.0 || channel || y >= 36 || x < 3 || x > 60;
             if (sea) start.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), sf::Color(255, 0, 0, 255));
         }
     if (!start.saveToFile(out.path("map/world/quickgame_startarea.png"))) out.failed("map/world/quickgame_startarea.png");

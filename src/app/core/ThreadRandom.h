@@ -9,11 +9,23 @@ namespace game {
 
 constexpr int kThreadRandMax = 32767;
 
+// One step of the C standard's sample rand() on a state the caller owns (seeding means setting
+// the state): for generators that must not depend on which thread draws or on other draws.
+inline int standardRandStep(uint32_t& state) {
+    state = state * 1103515245u + 12345u;
+    return static_cast<int>((state / 65536u) % 32768u);
+}
+
 int threadRand();
 void threadSrand(unsigned seed);
 
 // The current time in whole seconds, the seed of the generators that want a fresh sequence per
 // run (a sector's object factories, the world's noise).
 uint32_t timeSeed();
+
+// Tests fix what timeSeed() returns on every thread, so every time-seeded generator of a run
+// (noise, discovery points, object factories) repeats; releaseTimeSeed() gives the clock back.
+void fixTimeSeed(uint32_t seed);
+void releaseTimeSeed();
 
 } // namespace game

@@ -102,6 +102,9 @@ public:
     void populateVillages();
     void populateTemples();
     void createDiscoveryPoints();
+    bool canPlaceTemple(int x, int y) const;
+    bool isNearSettlement(int x, int y) const;     // a site within 30 tiles (squared 900)
+    bool isNearDiscoveryPoint(int x, int y) const; // a point within 105 tiles (squared 11,025)
 
     // ---- outputs: meta.sav, sector images, counts ------------------------------------------
     void writeMeta();

@@ -1,0 +1,48 @@
+#pragma once
+// Two-dimensional gradient noise over lattice tables of 1024 entries, summed over octaves into
+// one fractal value per point: the height source of the world generator.
+//
+// The tables depend only on the seed: they are drawn from a random source private to the
+// instance, so instances built at the same time on different threads with the same parameters
+// return the same values. A query reads the tables only and allocates nothing.
+#include <array>
+#include <cstdint>
+
+namespace game {
+
+class PerlinNoise {
+public:
+    static constexpr int kLatticeSize = 1024;               // B; cells are taken mod B
+    static constexpr int kTableSize = 2 * kLatticeSize + 2; // entries B ... 2B+1 repeat 0 ... B+1
+    static constexpr float kCoordinateOffset = 4096.0f;     // N, added before taking the cell
+
+    // Stores the values; the tables are rebuilt on the next get().
+    void setParameters(int octaves, float frequency, float amplitude, int seed);
+
+    // The fractal value at (x, y): `octaves` octaves starting at x·frequency, y·frequency with
+    // weight `amplitude`, each next one at twice the point and half the weight. 0 when
+    // `octaves` is 0 or less.
+    float get(float x, float y);
+
+private:
+    struct Gradient {
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+
+    void init();
+    // One octave of noise at a point; 0 at every integral lattice point.
+    float noise2(float px, float py) const;
+
+    int32_t octaves = 0;
+    float frequency = 0.0f;
+    float amplitude = 0.0f;
+    int32_t seed = 0;
+    std::array<int32_t, kTableSize> permutation{};
+    std::array<Gradient, kTableSize> gradients{};
+    // gradients[permutation[k]]: the gradient a corner lookup ends on, one read instead of two.
+    std::array<Gradient, kTableSize> cornerGradients{};
+    bool needsInit = true;
+};
+
+} // namespace game
