@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -313,4 +314,43 @@ TEST(WorldPipelineThreads, ANewWorldLeavesNoSectorFileOfTheOldOne) {
     }
     for (const char* kept : {"objs.sav", "game.sav", "tut_0_0.png"})
         EXPECT_EQ(w.scratch.read(kept), "old") << kept;
+}
+
+// --- Determinism --------------------------------------------------------------------------
+
+namespace {
+
+// Every file a generation wrote, by name, after a whole run with the time seed fixed.
+std::map<std::string, std::string> generatedFiles(uint16_t size, uint32_t seed) {
+    PipelineWorld w(pipelineArguments(size, size));
+    w.world.generationArguments.numberOfTemples = 4;
+    w.world.generationArguments.numberOfVillages = 12;
+    fixTimeSeed(seed);
+    pipelineCapture([&] {
+        w.world.generateNoise(0);
+        ASSERT_TRUE(pollNoise(w.world));
+        std::thread generator(&WorldInstance::generateWorld, &w.world);
+        generator.join();
+    });
+    releaseTimeSeed();
+    EXPECT_TRUE(w.world.isGenerationComplete());
+    std::map<std::string, std::string> files;
+    for (const std::string& name : scratchNames(w.scratch.path())) files[name] = w.scratch.read(name);
+    return files;
+}
+
+} // namespace
+
+TEST(WorldPipelineThreads, TheSameSeedsGiveTheSameFilesAndAnotherSeedDiffers) {
+    for (uint16_t size : {uint16_t(256), uint16_t(1024)}) {
+        SCOPED_TRACE(size);
+        const std::map<std::string, std::string> first = generatedFiles(size, 1234);
+        const std::map<std::string, std::string> again = generatedFiles(size, 1234);
+        const std::map<std::string, std::string> other = generatedFiles(size, 98765);
+        const size_t sectors = size_t(size / 128) * (size / 128);
+        ASSERT_EQ(first.size(), sectors + 1); // the sector images and meta.sav
+        ASSERT_TRUE(first.count("meta.sav"));
+        EXPECT_TRUE(first == again);
+        EXPECT_FALSE(first == other);
+    }
 }
