@@ -58,6 +58,8 @@ public:
     // Asks the noise workers and the generator to end at their next progress step and joins
     // the noise workers. The caller joins the generation thread it started.
     void requestGenerationStop();
+    // The share of the world's tiles discovered, as "%.2f%%"; a world without tiles has 0.00%.
+    std::string getDiscoveredPercentString() const;
     // The noise seed, the time in seconds when the noise started.
     int32_t getNoiseSeed() const { return noiseSeed; }
     // Deletes all sectors; with true also the static objects.
