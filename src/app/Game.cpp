@@ -63,6 +63,7 @@ Game::~Game() {
     destroy(loaderThread);
     destroy(imagePrefetch);
     stopUpdateCheck();
+    if (world) world->requestGenerationStop();
     destroy(generationThread);
     destroy(miniGame);
     // Subsystems go in the reverse order of their construction.
@@ -337,8 +338,8 @@ void Game::reapplyPalette() { spriteManager->switchPalette(spriteManager->curren
 
 void Game::shutdown() {
     if (loaderThread) loaderThread->wait();
-    // The world generator writes into the scratch folder: it finishes before that is emptied.
-    if (generationThread) generationThread->wait();
+    // The world generator writes into the scratch folder: it stops before that is emptied.
+    stopWorldGeneration();
     saveSettings();
     clearExtractedSaves();
 }

@@ -142,6 +142,9 @@ public:
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
     void startNewGame(uint8_t newDifficulty, bool quick);
     void resetWorldGeneration();
+    // Asks the noise workers and the world generator to stop at their next progress step and
+    // joins them: a load, a new request, the main menu and exit never wait for a whole world.
+    void stopWorldGeneration();
     void generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,
                        float amplitude, float threshold);
     void showCharacterCreation();

@@ -100,15 +100,15 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
         setState(STATE_STORY);
         storybit->setup();
         // The threshold keeps the value of the previous world.
-        GenerationParameters& parameters = world->generation;
-        parameters.width = 4096;
-        parameters.height = 4096;
-        parameters.octaves = 26;
-        parameters.frequency = 10.0f;
-        parameters.amplitude = 20.0f;
-        parameters.temples = 500;
-        parameters.villages = 1500;
-        parameters.mode = 0;
+        GenerationArguments& arguments = world->generationArguments;
+        arguments.width = 4096;
+        arguments.height = 4096;
+        arguments.numberOfTemples = 500;
+        arguments.numberOfVillages = 1500;
+        arguments.perlinOctaves = 26;
+        arguments.perlinFrequency = 10.0f;
+        arguments.perlinAmplitude = 20.0f;
+        arguments.scripted = 0;
         resetWorldGeneration();
         gui->cursorVisible = true;
         if (MusicStream* menuMusic = soundManager->getMusic(MUSIC_MENU)) menuMusic->stop();
@@ -146,14 +146,19 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
     returnToOverworld({entry});
 }
 
-void Game::resetWorldGeneration() {
-    // The generator of an earlier world still works on the world object and its files: it
-    // finishes before a new world begins.
+void Game::stopWorldGeneration() {
+    world->requestGenerationStop();
     if (generationThread) {
         generationThread->wait();
         delete generationThread;
         generationThread = nullptr;
     }
+}
+
+void Game::resetWorldGeneration() {
+    // The generator of an earlier world still works on the world object and its files: it
+    // finishes before a new world begins.
+    stopWorldGeneration();
     generationStarted = false;
     generationPhaseSeen = false;
     generationDoneSeen = false;
@@ -162,16 +167,16 @@ void Game::resetWorldGeneration() {
 
 void Game::generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,
                          float amplitude, float threshold) {
-    GenerationParameters& parameters = world->generation;
-    parameters.width = static_cast<uint16_t>(width);
-    parameters.height = static_cast<uint16_t>(height);
-    parameters.temples = static_cast<uint16_t>(temples);
-    parameters.villages = static_cast<uint16_t>(villages);
-    parameters.octaves = octaves;
-    parameters.frequency = frequency;
-    parameters.amplitude = amplitude;
-    parameters.threshold = threshold;
-    parameters.mode = 1;
+    GenerationArguments& arguments = world->generationArguments;
+    arguments.width = static_cast<uint16_t>(width);
+    arguments.height = static_cast<uint16_t>(height);
+    arguments.numberOfTemples = static_cast<uint16_t>(temples);
+    arguments.numberOfVillages = static_cast<uint16_t>(villages);
+    arguments.perlinOctaves = octaves;
+    arguments.perlinFrequency = frequency;
+    arguments.perlinAmplitude = amplitude;
+    arguments.perlinThreshold = threshold;
+    arguments.scripted = 1;
     resetWorldGeneration();
     setState(STATE_WORLD_GENERATION);
 }

@@ -255,8 +255,8 @@ bool Game::loadGame(std::string& name) {
                              kSaveMessageDelay);
         return false;
     }
-    // The world generator writes into the scratch folder: it finishes before that is replaced.
-    if (generationThread) generationThread->wait();
+    // The world generator writes into the scratch folder: it stops before that is replaced.
+    stopWorldGeneration();
     if (!replaceScratchFolder(incoming)) {
         std::printf("ERROR: Could not move save game %s into place\n", name.c_str());
         gui->showInfoMessage(kUnreadableSaveMessage, kSaveMessageDelay);

@@ -130,6 +130,7 @@ void Game::resetForMainMenu() {
     symbols->clear();
     weather->restart();
     weather->reset();
+    stopWorldGeneration();
     world->clear(true);
     world->clearPOIs();
     overworld->clear(true);

@@ -30,6 +30,9 @@ public:
 
     virtual void update() {}
     virtual void draw() {}
+    // The covered screen of a finished world generation (transition 11) starts the quick game
+    // on the new world; every other event is passed on.
+    bool onEventGUI(const gui::Event& event) override;
     // Drops the per-map state: hover window, active objects, looping sounds...
     virtual void reset() {}
     // Begins a new turn; 1 after entering a local map.

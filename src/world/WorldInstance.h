@@ -2,9 +2,13 @@
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
 #include <cstdint>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/SectionSeam.h"
+#include "world/generation/GenerationArguments.h"
+#include "world/generation/WorldGeneration.h"
 
 namespace game {
 
@@ -26,40 +30,38 @@ enum ViewCounter {
     VIEW_TREES = 2,
 };
 
-// What the game asks of the next world it generates.
-struct GenerationParameters {
-    uint16_t width = 0;  // tiles
-    uint16_t height = 0; // tiles
-    uint16_t temples = 0;
-    uint16_t villages = 0;
-    int32_t octaves = 0;
-    float frequency = 0.0f;
-    float amplitude = 0.0f;
-    float threshold = 0.0f;
-    uint8_t mode = 0; // 0 the world of a new game, 1 a world a script asked for
-};
-
 class WorldInstance : public PassEventsOn, public TagOnlySection<SERIALIZE_WORLD> {
 public:
-    explicit WorldInstance(Game* game) : game(game) {}
-    virtual ~WorldInstance() = default;
+    explicit WorldInstance(Game* game);
+    // Stops and joins any noise worker still running; the generation thread is the game's.
+    virtual ~WorldInstance();
 
     virtual void draw() {}
-    // Starts the noise of a new world; the world takes its size from the parameters. The seam
-    // computes no noise.
-    virtual void generateNoise(int kind) {
-        width = generation.width;
-        height = generation.height;
-    }
-    // All four noise quarters are finished.
-    virtual bool isNoiseDone() { return false; }
-    // Noise pixels computed so far.
-    virtual unsigned getNoiseProgress() { return 0; }
-    // Body of the generation thread.
-    virtual void generateWorld() {}
-    // The generation's first phase, and the whole generation, have finished.
-    virtual bool isFirstPhaseDone() { return false; }
-    virtual bool isGenerationComplete() { return false; }
+    // Sets the world size the generator and the tile lookups read.
+    void setWorldSize(uint16_t newWidth, uint16_t newHeight);
+    // Main thread: starts the four noise workers of a new world from generationArguments.
+    // The kind is unused; a request always starts the same way.
+    virtual void generateNoise(int kind);
+    // The body of noise worker `part` (0-3): its contiguous slice of the noise buffer.
+    void noiseWorker(int part);
+    // Main thread, polled every frame: true once every launched worker has finished (they are
+    // then joined), and from then on. False while no generation has been requested.
+    virtual bool isNoiseDone();
+    // Work units done so far: the noise and each of the five passes add about width·height.
+    virtual unsigned getNoiseProgress();
+    // Body of the generation thread: one WorldGeneration run from a copy of the arguments,
+    // whose results are published under the progress mutex once it has completed.
+    virtual void generateWorld();
+    // The height passes, and the whole generation, have finished.
+    virtual bool isFirstPhaseDone();
+    virtual bool isGenerationComplete();
+    // Asks the noise workers and the generator to end at their next progress step and joins
+    // the noise workers. The caller joins the generation thread it started.
+    void requestGenerationStop();
+    // The share of the world's tiles discovered, as "%.2f%%"; a world without tiles has 0.00%.
+    std::string getDiscoveredPercentString() const;
+    // The noise seed, the time in seconds when the noise started.
+    int32_t getNoiseSeed() const { return noiseSeed; }
     // Deletes all sectors; with true also the static objects.
     virtual void clear(bool withStatics) {}
     virtual void clearPOIs() {}
@@ -84,12 +86,36 @@ public:
     int32_t viewCounters[16] = {};
     std::vector<SMapTile*> visibleTiles; // not owned
     std::vector<MapObject*> drawCalls;   // not owned
-    GenerationParameters generation;
+    GenerationArguments generationArguments;
+    // Where the generator reads its images ("data/..." under it) and writes its files.
+    std::string resourceFolder;
+    std::string scratchFolder; // ends with '/'
+    // Results of the last completed generation, published under the progress mutex.
+    uint16_t townX[8] = {};
+    uint16_t townY[8] = {};
+    uint8_t numberOfTowns = 0;
+    std::vector<TilePoint> discoveryPoints;
+    std::vector<TilePoint> settlementSites;
+    int32_t tilesDiscovered = 0;
     MapDrawDelegate* mapDrawDelegate = nullptr;
     // Stand-ins until the world's sectors land and own their objects: whoever makes a static
     // object lists it here; the world neither owns nor saves them yet.
     std::vector<MapObject*> staticObjects;        // not owned
     std::vector<MapObject*> visibleStaticObjects; // not owned
+
+    // Shared with the workers: progress, the phase flags and the stop request.
+    GenerationProgress generationProgress;
+
+private:
+    void joinNoiseWorkers();
+
+    std::vector<float> noiseBuffer; // width·height, row-major; freed after the height passes
+    int32_t noiseSeed = 0;
+    std::thread noiseThreads[4];
+    std::mutex noiseMutex;
+    uint32_t noiseDoneBits = 0;     // under noiseMutex
+    uint32_t noiseLaunchedBits = 0; // main thread only
+    int64_t noiseStartMs = 0;       // steady clock, when the noise started
 };
 
 } // namespace game

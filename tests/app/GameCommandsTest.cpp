@@ -225,8 +225,8 @@ TEST_F(GameCommands, FullNewGameStartsTheStoryWithFreshTablesAndWorldParameters)
         g.party->reputation = 30.0;
         g.party->addMember(1);
         g.varStore->setInt("seen", 3);
-        g.world->generation.threshold = 0.3f;
-        g.world->generation.mode = 1;
+        g.world->generationArguments.perlinThreshold = 0.3f;
+        g.world->generationArguments.scripted = 1;
         gui->cursorVisible = false;
 
         const std::string out = captureOutput([&] { g.startNewGame(c.difficulty, false); });
@@ -251,16 +251,16 @@ TEST_F(GameCommands, FullNewGameStartsTheStoryWithFreshTablesAndWorldParameters)
         EXPECT_FALSE(g.generationStarted || g.generationPhaseSeen || g.generationDoneSeen);
         EXPECT_NE(g.overworld->seed, 0u);
 
-        const game::GenerationParameters& p = g.world->generation;
+        const game::GenerationArguments& p = g.world->generationArguments;
         EXPECT_EQ(p.width, 4096);
         EXPECT_EQ(p.height, 4096);
-        EXPECT_EQ(p.octaves, 26);
-        EXPECT_EQ(p.frequency, 10.0f);
-        EXPECT_EQ(p.amplitude, 20.0f);
-        EXPECT_EQ(p.temples, 500);
-        EXPECT_EQ(p.villages, 1500);
-        EXPECT_EQ(p.mode, 0);
-        EXPECT_EQ(p.threshold, 0.3f);
+        EXPECT_EQ(p.perlinOctaves, 26);
+        EXPECT_EQ(p.perlinFrequency, 10.0f);
+        EXPECT_EQ(p.perlinAmplitude, 20.0f);
+        EXPECT_EQ(p.numberOfTemples, 500);
+        EXPECT_EQ(p.numberOfVillages, 1500);
+        EXPECT_EQ(p.scripted, 0);
+        EXPECT_EQ(p.perlinThreshold, 0.3f);
         EXPECT_EQ(only({"weather.reset", "particles.clear", "storybit.setup", "world.generateNoise(0)",
                         "overworld.clearGrid", "quests.clear"}),
                   (CallLog{"weather.reset", "particles.clear", "storybit.setup", "world.generateNoise(0)",
@@ -329,16 +329,16 @@ TEST_F(GameCommands, ScriptedWorldStoresItsParametersAndShowsTheProgressScreen) 
     g.generationStarted = g.generationPhaseSeen = g.generationDoneSeen = true;
     g.generateWorld(512, 256, 7, 9, 4, 1.5f, 2.5f, 0.25f);
 
-    const game::GenerationParameters& p = g.world->generation;
+    const game::GenerationArguments& p = g.world->generationArguments;
     EXPECT_EQ(p.width, 512);
     EXPECT_EQ(p.height, 256);
-    EXPECT_EQ(p.temples, 7);
-    EXPECT_EQ(p.villages, 9);
-    EXPECT_EQ(p.octaves, 4);
-    EXPECT_EQ(p.frequency, 1.5f);
-    EXPECT_EQ(p.amplitude, 2.5f);
-    EXPECT_EQ(p.threshold, 0.25f);
-    EXPECT_EQ(p.mode, 1);
+    EXPECT_EQ(p.numberOfTemples, 7);
+    EXPECT_EQ(p.numberOfVillages, 9);
+    EXPECT_EQ(p.perlinOctaves, 4);
+    EXPECT_EQ(p.perlinFrequency, 1.5f);
+    EXPECT_EQ(p.perlinAmplitude, 2.5f);
+    EXPECT_EQ(p.perlinThreshold, 0.25f);
+    EXPECT_EQ(p.scripted, 1);
     EXPECT_FALSE(g.generationStarted || g.generationPhaseSeen || g.generationDoneSeen);
     EXPECT_TRUE(logged("world.generateNoise(0)"));
     EXPECT_EQ(g.world->width, 512);
@@ -349,16 +349,16 @@ TEST_F(GameCommands, ScriptGenerateWorldReadsItsTableAndKeepsTheSeasonASeason) {
     ASSERT_EQ(runScript("LuaGame(gGame).generateWorld{width = 512, height = 300, numberOfTemples = 3, "
                         "perlinOctaves = 5, perlinFrequency = 1.5, perlinThreshold = 0.75, season = 3}"),
               "");
-    const game::GenerationParameters& p = g.world->generation;
+    const game::GenerationArguments& p = g.world->generationArguments;
     EXPECT_EQ(p.width, 512);
     EXPECT_EQ(p.height, 300);
-    EXPECT_EQ(p.temples, 3);
-    EXPECT_EQ(p.villages, 0); // absent keys give 0
-    EXPECT_EQ(p.octaves, 5);
-    EXPECT_EQ(p.frequency, 1.5f);
-    EXPECT_EQ(p.amplitude, 0.0f);
-    EXPECT_EQ(p.threshold, 0.75f);
-    EXPECT_EQ(p.mode, 1);
+    EXPECT_EQ(p.numberOfTemples, 3);
+    EXPECT_EQ(p.numberOfVillages, 0); // absent keys give 0
+    EXPECT_EQ(p.perlinOctaves, 5);
+    EXPECT_EQ(p.perlinFrequency, 1.5f);
+    EXPECT_EQ(p.perlinAmplitude, 0.0f);
+    EXPECT_EQ(p.perlinThreshold, 0.75f);
+    EXPECT_EQ(p.scripted, 1);
     EXPECT_EQ(g.state, game::STATE_WORLD_GENERATION);
     EXPECT_EQ(g.season, 3);
 
@@ -386,8 +386,8 @@ TEST_F(GameCommands, ScriptGenerateWorldWithoutATableAsksForAnEmptyWorld) {
     g.season = 2;
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld()"), "");
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld(5)"), "");
-    EXPECT_EQ(g.world->generation.width, 0);
-    EXPECT_EQ(g.world->generation.mode, 1);
+    EXPECT_EQ(g.world->generationArguments.width, 0);
+    EXPECT_EQ(g.world->generationArguments.scripted, 1);
     EXPECT_EQ(g.season, 2);
 }
 

@@ -4,7 +4,7 @@
 # the game; "New game" with a difficulty starts the story; a quick game generates a world.
 # A first run without conf.dat starts from the defaults and keeps what the options change.
 #   run_menu.sh CASE GAME XCLOSE DATA
-#   CASE: title | options | missing_config | new_game | quick_game | huge_layout
+#   CASE: title | options | missing_config | new_game | quick_game | quick_game_world | huge_layout
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -210,6 +210,42 @@ quick_game)
     # The world is being generated: the title screen's windows are gone from the screen.
     shot generating "$nx" "$ny" 312 232
     [ "$(share_of generating "$cream")" -lt 40 ] || fail "still on the title screen after Start"
+    close_window
+    ;;
+quick_game_world)
+    # A small quick game to its end: the generator's steps are logged in order, the finished
+    # world fires its transition and the party sets sail; the scratch folder then holds the
+    # world's files. (A small world is made in about a second, too quickly to sample its bar.)
+    open_game_type
+    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
+    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
+    click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
+    for _ in $(seq 1 120); do
+        grep -q "NEW_GAME_NOISE_GENERATED" "$work/out.txt" && break
+        sleep 1
+    done
+    prev=0
+    for line in "iter 0 done!" "iter 1 done!" "iter 2 done!" "iter 3 done!" "iter 4 done!" \
+                "World generation completed!" "FIRE TRANSITION..." "NEW_GAME_NOISE_GENERATED"; do
+        at=$(grep -n -F -m1 "$line" "$work/out.txt" | cut -d: -f1)
+        [ -n "$at" ] && [ "$at" -gt "$prev" ] || fail "\"$line\" missing or out of order"
+        prev=$at
+    done
+    # The quick game starts on the new world and the game keeps running at sea.
+    sleep 2
+    tail -n +"$prev" "$work/out.txt" | grep -q "startNewGame" || fail "no quick game after the transition"
+    kill -0 "$pid" 2>/dev/null || fail "the game ended after the transition"
+    current="$work/data/savegames/current"
+    [ -f "$current/meta.sav" ] || fail "no meta.sav"
+    for y in 0 1 2 3 4 5 6 7; do
+        for x in 0 1 2 3 4 5 6 7; do
+            f="$current/m_${x}_${y}.png"
+            [ -f "$f" ] || fail "no m_${x}_${y}.png"
+            size=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$f")
+            [ "$size" = "192 128" ] || fail "m_${x}_${y}.png is $size"
+        done
+    done
+    [ ! -f "$current/m_8_0.png" ] || fail "a sector image past the small world"
     close_window
     ;;
 huge_layout)

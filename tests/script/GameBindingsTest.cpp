@@ -72,7 +72,7 @@ TEST_F(GameBindings, EveryMethodReadsOrDrivesTheGame) {
     game.difficulty = 2;
     game.season = 3;
     game.state = game::STATE_EXPLORATION;
-    game.world->generation.mode = 1;
+    game.world->generationArguments.scripted = 1;
     game.statistics.var2[4] = 77;
 
     runCases({

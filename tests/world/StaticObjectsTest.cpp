@@ -27,3 +27,24 @@ TEST(WorldStaticObjects, LookupByIdSearchesTheVisibleOrAllObjects) {
     for (const Case& c : cases)
         EXPECT_EQ(world.staticObjectForID(c.id, c.visibleOnly), c.found) << c.id << " visibleOnly " << c.visibleOnly;
 }
+
+TEST(WorldDiscoveredShare, TwoDecimalsAndAPercentSign) {
+    struct Case {
+        uint16_t width;
+        uint16_t height;
+        int32_t discovered;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100, 100, 1, "0.01%"}, {100, 100, 10000, "100.00%"}, {64, 32, 1024, "50.00%"},
+        {0, 0, 0, "0.00%"},     {0, 100, 5, "0.00%"}, // no tiles: nothing to divide by
+        {4096, 4096, 1, "0.00%"},
+    };
+    Game game;
+    WorldInstance world(&game);
+    for (const Case& c : cases) {
+        world.setWorldSize(c.width, c.height);
+        world.tilesDiscovered = c.discovered;
+        EXPECT_EQ(world.getDiscoveredPercentString(), c.text) << c.width << "x" << c.height << " " << c.discovered;
+    }
+}

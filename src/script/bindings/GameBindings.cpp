@@ -195,7 +195,7 @@ int LuaGame::showCharacterCreation(lua_State* L) {
 }
 
 // game.getMode() -> 0 for the world of a new game, 1 for a world a script asked for
-int LuaGame::getMode(lua_State* L) { return luaPushInt(L, object->world ? object->world->generation.mode : 0); }
+int LuaGame::getMode(lua_State* L) { return luaPushInt(L, object->world ? object->world->generationArguments.scripted : 0); }
 // game.isMouseButtonPressed(button) -> boolean; 0 left, 1 right, 2 middle
 int LuaGame::isMouseButtonPressed(lua_State* L) {
     const int button = argumentInt(L, 1);

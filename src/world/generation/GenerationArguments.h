@@ -25,4 +25,12 @@ static_assert(offsetof(GenerationArguments, perlinOctaves) == 8);
 static_assert(offsetof(GenerationArguments, scripted) == 20);
 static_assert(offsetof(GenerationArguments, perlinThreshold) == 21);
 
+struct SaveStream;
+
+// The 25 bytes of the record, field by field in their order, little-endian.
+void writeGenerationArguments(SaveStream& stream, const GenerationArguments& arguments);
+// Reads the 25 bytes into `arguments`; false (and `arguments` unchanged) when they are not
+// all there.
+bool readGenerationArguments(SaveStream& stream, GenerationArguments& arguments);
+
 } // namespace game

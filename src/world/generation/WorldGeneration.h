@@ -71,8 +71,9 @@ public:
     void setContour(int x, int y, bool on) { contour[size_t(y) * width + size_t(x)] = on ? 255 : 0; }
     float noiseAt(int x, int y) const { return noise[size_t(y) * width + size_t(x)]; }
 
-    // The whole run, steps 2-11 of the generation thread; false when it was stopped.
-    bool run();
+    // The whole run, steps 2-11 of the generation thread; false when it was stopped. The
+    // noise's owner, when given, is emptied as soon as the height passes no longer need it.
+    bool run(std::vector<float>* noiseOwner = nullptr);
 
     // ---- terrain: classification, height passes, cliffs ----------------------------------
     void classifyTile(int x, int y);           // pass 0, one tile

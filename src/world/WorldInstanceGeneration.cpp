@@ -1,0 +1,137 @@
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/core/ThreadRandom.h"
+#include "world/WorldInstance.h"
+#include "world/generation/NoiseSlices.h"
+#include "world/generation/PerlinNoise.h"
+
+namespace game {
+
+namespace {
+
+int64_t generationNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+void WorldInstance::setWorldSize(uint16_t newWidth, uint16_t newHeight) {
+    width = newWidth;
+    height = newHeight;
+}
+
+void WorldInstance::generateNoise(int /*kind*/) {
+    // A request while an earlier world is still being made: its workers end first, so the
+    // buffer and the flags are never reset under them.
+    requestGenerationStop();
+    std::printf("Generating noise ... ");
+    noiseStartMs = generationNowMs();
+    setWorldSize(generationArguments.width, generationArguments.height);
+    {
+        std::lock_guard<std::mutex> lock(generationProgress.mutex);
+        generationProgress.noiseDone = false;
+        generationProgress.firstPhaseDone = false;
+        generationProgress.generationComplete = false;
+        generationProgress.progress = 0;
+    }
+    generationProgress.stop.store(false);
+    noiseBuffer.assign(size_t(width) * size_t(height), 0.0f);
+    noiseStartMs = generationNowMs();
+    noiseSeed = int32_t(timeSeed());
+    {
+        std::lock_guard<std::mutex> lock(noiseMutex);
+        noiseDoneBits = 0;
+    }
+    noiseLaunchedBits = 0;
+    for (int part = 0; part < kNoiseWorkers; ++part) {
+        noiseThreads[part] = std::thread(&WorldInstance::noiseWorker, this, part);
+        noiseLaunchedBits |= 1u << part;
+    }
+}
+
+void WorldInstance::noiseWorker(int part) {
+    {
+        PerlinNoise noise;
+        noise.setParameters(generationArguments.perlinOctaves, generationArguments.perlinFrequency,
+                            generationArguments.perlinAmplitude, noiseSeed);
+        fillNoiseSlice(noise, noiseBuffer.data(), width, noiseSlice(noiseBuffer.size(), part), [this] {
+            generationProgress.add(kProgressStep);
+            return !generationProgress.stop.load(std::memory_order_relaxed);
+        });
+    }
+    std::lock_guard<std::mutex> lock(noiseMutex);
+    noiseDoneBits |= 1u << part;
+}
+
+bool WorldInstance::isNoiseDone() {
+    {
+        std::lock_guard<std::mutex> lock(generationProgress.mutex);
+        if (generationProgress.noiseDone) return true;
+    }
+    // Nothing requested, or a request that was stopped: no noise to wait for.
+    if (noiseLaunchedBits == 0) return false;
+    {
+        std::lock_guard<std::mutex> lock(noiseMutex);
+        if (noiseDoneBits != noiseLaunchedBits) return false;
+    }
+    joinNoiseWorkers();
+    std::printf("done! (%d ms)\n", int(generationNowMs() - noiseStartMs));
+    std::lock_guard<std::mutex> lock(generationProgress.mutex);
+    generationProgress.noiseDone = true;
+    return true;
+}
+
+void WorldInstance::joinNoiseWorkers() {
+    for (std::thread& worker : noiseThreads) {
+        if (!worker.joinable()) break;
+        worker.join();
+    }
+}
+
+unsigned WorldInstance::getNoiseProgress() {
+    std::lock_guard<std::mutex> lock(generationProgress.mutex);
+    return unsigned(generationProgress.progress);
+}
+
+bool WorldInstance::isFirstPhaseDone() {
+    std::lock_guard<std::mutex> lock(generationProgress.mutex);
+    return generationProgress.firstPhaseDone;
+}
+
+bool WorldInstance::isGenerationComplete() {
+    std::lock_guard<std::mutex> lock(generationProgress.mutex);
+    return generationProgress.generationComplete;
+}
+
+void WorldInstance::requestGenerationStop() {
+    generationProgress.stop.store(true);
+    joinNoiseWorkers();
+    noiseLaunchedBits = 0;
+}
+
+void WorldInstance::generateWorld() {
+    // The run works on a copy of the arguments and owns its images; the world sees only the
+    // published results, so the tutorial's setWorldSize or a save never race it.
+    WorldGeneration generation(generationArguments, noiseBuffer.data(), resourceFolder, scratchFolder,
+                               &generationProgress);
+    if (!generation.run(&noiseBuffer)) {
+        std::printf("World generation stopped\n");
+        return;
+    }
+    std::lock_guard<std::mutex> lock(generationProgress.mutex);
+    std::copy(std::begin(generation.townX), std::end(generation.townX), std::begin(townX));
+    std::copy(std::begin(generation.townY), std::end(generation.townY), std::begin(townY));
+    numberOfTowns = generation.numberOfTowns;
+    generationArguments.numberOfTemples = generation.arguments.numberOfTemples;
+    generationArguments.numberOfVillages = generation.arguments.numberOfVillages;
+    discoveryPoints = generation.discoveryPoints;
+    settlementSites.clear();
+    tilesDiscovered = generation.tilesDiscovered;
+    generationProgress.generationComplete = true;
+}
+
+} // namespace game

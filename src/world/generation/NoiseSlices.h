@@ -1,0 +1,42 @@
+#pragma once
+// How the noise map of a world is shared among the four noise workers: four contiguous slices
+// of the row-major tile indices, the last one also taking the remainder, so every index is
+// written by exactly one worker and no two workers touch the same cache line twice.
+#include <cstddef>
+#include <cstdint>
+
+namespace game {
+
+constexpr int kNoiseWorkers = 4;
+// Progress is published once per this many tiles, never per tile.
+constexpr int32_t kProgressStep = 2048;
+
+struct NoiseSlice {
+    size_t begin = 0;
+    size_t end = 0; // one past the last index
+};
+
+inline NoiseSlice noiseSlice(size_t tileCount, int part) {
+    const size_t quarter = tileCount / kNoiseWorkers;
+    NoiseSlice slice;
+    slice.begin = size_t(part) * quarter;
+    slice.end = part == kNoiseWorkers - 1 ? tileCount : slice.begin + quarter;
+    return slice;
+}
+
+// Fills buffer[i] for every i of the slice with the noise at ((i mod width) / width,
+// (i div width) / width): both coordinates are scaled by the width, so a world that is not
+// square keeps the noise's proportions. After every index that is a multiple of the progress
+// step, `step()` is called; when it returns false the fill ends there.
+template <class Noise, class Step>
+void fillNoiseSlice(Noise& noise, float* buffer, int width, NoiseSlice slice, Step&& step) {
+    const float w = float(width);
+    for (size_t i = slice.begin; i < slice.end; ++i) {
+        const size_t x = i % size_t(width);
+        const size_t y = i / size_t(width);
+        buffer[i] = noise.get(float(x) / w, float(y) / w);
+        if (i % size_t(kProgressStep) == 0 && !step()) return;
+    }
+}
+
+} // namespace game

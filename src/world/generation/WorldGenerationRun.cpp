@@ -1,0 +1,105 @@
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "world/generation/NoiseSlices.h"
+#include "world/generation/WorldGeneration.h"
+
+namespace game {
+
+namespace {
+
+int64_t runElapsedMs(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
+}
+
+// A new world inherits no sector images or tile records of an earlier one: a stale record
+// would be applied on top of the new world's tiles when its sector loads.
+void runRemoveOldSectorFiles(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return;
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        const std::string ext = entry.path().extension().string();
+        if (name.rfind("m_", 0) != 0 || (ext != ".png" && ext != ".dat")) continue;
+        std::error_code removeError;
+        if (!std::filesystem::remove(entry.path(), removeError) && removeError)
+            std::printf("Could not remove the old sector file %s\n", entry.path().string().c_str());
+    }
+}
+
+} // namespace
+
+bool WorldGeneration::run(std::vector<float>* noiseOwner) {
+    std::printf("World generation started ...\n");
+    discoveryPoints.clear();
+    settlementSites.clear();
+    tilesDiscovered = 0;
+    numberOfTowns = 0;
+    loadWaterStamps();
+
+    auto passStart = std::chrono::steady_clock::now();
+    for (int pass = 0; pass <= 4; ++pass) {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (pass == 0)
+                    classifyTile(x, y);
+                else
+                    raiseTile(x, y, pass);
+                const size_t index = size_t(y) * width + size_t(x);
+                if (index % size_t(kProgressStep) == 0) {
+                    addProgress(kProgressStep);
+                    if (stopRequested()) return false;
+                }
+            }
+        }
+        if (pass == 0) {
+            addWater();
+            if (stopRequested()) return false;
+            if (arguments.scripted == 1)
+                pasteStartArea();
+            else
+                pasteTownMap();
+        }
+        std::printf("iter %d done!\n", pass);
+        std::printf("\t%d ms\n", int(runElapsedMs(passStart)));
+        passStart = std::chrono::steady_clock::now();
+        if (stopRequested()) return false;
+    }
+    if (shared) {
+        std::lock_guard<std::mutex> lock(shared->mutex);
+        shared->firstPhaseDone = true;
+    }
+
+    // The height passes were the noise's last readers.
+    noise = nullptr;
+    if (noiseOwner) std::vector<float>().swap(*noiseOwner);
+
+    populateAnimals();
+    populateVillages();
+    populateTemples();
+    createDiscoveryPoints();
+    if (stopRequested()) return false;
+
+    widenContours();
+    applyCliffs();
+    std::vector<uint8_t>().swap(contour);
+    if (stopRequested()) return false;
+
+    runRemoveOldSectorFiles(scratchFolder);
+    writeMeta();
+    if (stopRequested()) return false;
+    writeSectorImages();
+
+    settlementSites.clear();
+    std::printf("World generation completed!\n");
+    std::vector<sf::Color>().swap(world);
+    std::vector<TilePoint>().swap(riverSources);
+    for (sf::Image& stamp : waterStamps) stamp = sf::Image();
+    return !stopRequested();
+}
+
+} // namespace game
