@@ -167,7 +167,7 @@ void Game::restoreLoadedState(int previousState) {
         }
         fitViewportToLocalMap();
         world->setMapDrawDelegate(logic);
-        party->selectMember(party->selectedMember, true);
+        party->selectMember(party->selected, true);
         gui->createTutorialDialog();
         break;
     }
