@@ -9,6 +9,8 @@
 
 #include "ScriptFixture.h"
 #include "app/core/GameStateId.h"
+#include "exploration/Logic.h"
+#include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
@@ -22,7 +24,9 @@ constexpr int kWood = 35;
 class PartyBindings : public testsupport::ScriptFixture {
 protected:
     void SetUp() override {
-        // The game makes its party while it starts up; gParty is set from it.
+        // The game makes its controller and party while it starts up; gParty is set from the
+        // party, and new members and ships take their ids from the controller.
+        game.logic = new game::Logic(&game);
         game.party = new game::Party(&game);
         ScriptFixture::SetUp();
         game.state = game::STATE_EXPLORATION;
@@ -66,7 +70,7 @@ TEST_F(PartyBindings, MembersAndVesselsByIndex) {
     setPointer("first", first);
     setPointer("second", second);
     setPointer("ship", ship);
-    party().selectedMember = 1;
+    party().selected = 1;
 
     runCases({
         {"member count", "n = party.getMemberCount()", "n == 2"},
@@ -159,11 +163,98 @@ TEST_F(PartyBindings, CreatedShipsJoinTheVesselsWithTheirFlagsTypeAndName) {
         EXPECT_NE(party().vessels[i]->id, party().vessels[i - 1]->id);
 }
 
-TEST_F(PartyBindings, ClearingLeavesNoMemberForScripts) {
+TEST_F(PartyBindings, GoodsAreCountedByTypeAndSubtypeAcrossMembersAndCargo) {
+    game::Player* first = addMember("Ada Morrow");
+    game::Player* second = addMember("Bram Teller");
+    game::Ship* ship = addShip();
+    give(*first->inventory, kHerbs, 0, 4.0);  // herbs of any kind
+    give(*second->inventory, kHerbs, 2, 5.0); // herbs of kind 2
+    give(*first->inventory, kWood, 0, 2.0);
+    give(ship->inventory, kWood, 0, 3.0);
+    runCases({
+        {"a type alone", "n = party.countResource(42)", "n == 4"},
+        {"a subtype of 0 is the same query", "n = party.countResource(42, 0)", "n == 4"},
+        {"a subtype", "n = party.countResource(42, 2)", "n == 9"},
+        {"members and cargo", "n = party.countResource(35)", "n == 5"},
+        {"nothing of that", "n = party.countResource(36)", "n == 0"},
+    });
+}
+
+TEST_F(PartyBindings, RemovingGoodsTakesFromMembersBeforeCargo) {
+    game::Player* member = addMember("Ada Morrow");
+    game::Ship* ship = addShip();
+    give(*member->inventory, kWood, 0, 2.0);
+    give(ship->inventory, kWood, 0, 3.0);
+    give(ship->inventory, kHerbs, 2, 6.0);
+
+    EXPECT_EQ(quietly("party.removeResource({primary = 35})"), "");
+    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(kWood), 2.0) << "no amount removes nothing";
+    EXPECT_EQ(quietly("party.removeResource({primary = 35, amount = 4})"), "");
+    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(kWood), 0.0);
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(kWood), 1.0);
+    EXPECT_EQ(quietly("party.removeResource({primary = 42, secondary = 2, amount = 2.5})"), "");
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(game::itemCode(kHerbs, 2)), 3.5);
+    EXPECT_EQ(quietly("party.removeResource()"), "") << "no table removes nothing";
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(kWood), 1.0);
+}
+
+TEST_F(PartyBindings, DismissingAndClearingLeaveNoMemberForScripts) {
     addMember("Ada Morrow");
+    game::Player* second = addMember("Bram Teller");
+    addMember("Cato Wren");
     addShip();
-    ASSERT_EQ(run("kept = LuaPlayer(party.getPlayer(0))"), "");
+    party().selected = 2;
+    ASSERT_EQ(run("kept = LuaPlayer(party.getPlayer(1))"), "");
+
+    for (const char* outside : {"party.dismissMember(3)", "party.dismissMember(-1)"}) {
+        EXPECT_EQ(quietly(outside), "") << outside;
+        EXPECT_EQ(party().members.size(), 3u) << outside;
+    }
+    // The index is the topmost argument.
+    EXPECT_EQ(quietly("party.dismissMember(0, 1)"), "");
+    ASSERT_EQ(party().members.size(), 2u);
+    EXPECT_EQ(std::count(party().members.begin(), party().members.end(), second), 0);
+    EXPECT_TRUE(check("party.getSelectedPlayer() == party.getPlayer(1)")) << "the selection stays on the members";
+    EXPECT_NE(run("kept.isOnShip()").find("no longer exists"), std::string::npos);
+
     EXPECT_EQ(quietly("party.clear()"), "");
     EXPECT_TRUE(check("party.getMemberCount() == 0 and party.getVesselCount() == 0"));
-    EXPECT_NE(run("kept.isOnShip()").find("no longer exists"), std::string::npos);
+}
+
+namespace {
+
+// A controller that knows one campsite and counts how often the actions were rebuilt.
+class CampLogic : public game::Logic {
+public:
+    using Logic::Logic;
+    game::MapObject* findObjectById(int32_t id) override { return id == camp.id ? &camp : nullptr; }
+    void refreshAvailableActions(bool) override { ++refreshes; }
+    game::Camp camp;
+    int refreshes = 0;
+};
+
+} // namespace
+
+TEST_F(PartyBindings, TheCampfireIsTheSelectedMembersCampsites) {
+    auto* logic = new CampLogic(&game);
+    delete game.logic;
+    game.logic = logic;
+    logic->camp.id = 9;
+    game::Player* member = addMember("Ada Morrow");
+
+    EXPECT_EQ(run("party.enableCampfire(true)"), "");
+    EXPECT_EQ(logic->camp.stateWords[game::stateword::kCampFire], 0) << "a member in no camp lights nothing";
+    EXPECT_EQ(logic->refreshes, 0);
+
+    member->params->campID = 9;
+    struct Case {
+        const char* code;
+        int fire;
+    };
+    for (const Case& c : {Case{"party.enableCampfire(true)", 1}, Case{"party.enableCampfire(true, false)", 0},
+                          Case{"party.enableCampfire(false, 1)", 1}, Case{"party.enableCampfire()", 0}}) {
+        EXPECT_EQ(run(c.code), "") << c.code;
+        EXPECT_EQ(logic->camp.stateWords[game::stateword::kCampFire], c.fire) << c.code;
+    }
+    EXPECT_EQ(logic->refreshes, 4);
 }

@@ -57,6 +57,19 @@ int LuaParty::getVessel(lua_State* L) {
     }
     return game::luaPushPointer(L, object->vessels[size_t(index)]);
 }
+// party.countResource(type [, subtype]) -> the amount the party holds of that item
+int LuaParty::countResource(lua_State* L) {
+    const int subtype = lua_gettop(L) >= 2 ? game::intArgument(L, 2) : 0;
+    return game::luaPushDouble(L, object->countResource(game::itemCode(game::intArgument(L, 1), subtype)));
+}
+// party.removeResource({primary = type, secondary = subtype, amount = n})
+int LuaParty::removeResource(lua_State* L) {
+    const int table = game::luaTable::parameters(L);
+    const int32_t code = game::itemCode(game::luaTable::get<int32_t>(L, table, "primary", 0),
+                                        game::luaTable::get<int32_t>(L, table, "secondary", 0));
+    object->removeResource(code, game::luaTable::get(L, table, "amount", 0.0));
+    return 0;
+}
 int LuaParty::getTreasure(lua_State* L) { return game::luaPushDouble(L, object->treasure); }
 int LuaParty::getReputation(lua_State* L) { return game::luaPushDouble(L, object->reputation); }
 // party.increaseTreasure(gold) and the three like it; the treasure may go below zero.
@@ -81,6 +94,16 @@ int LuaParty::clear(lua_State* L) {
     object->clear();
     return 0;
 }
+// party.dismissMember(index), the index topmost; nothing outside the members
+int LuaParty::dismissMember(lua_State* L) {
+    if (lua_gettop(L) > 0) object->dismissMember(game::intArgument(L, -1));
+    return 0;
+}
+// party.enableCampfire(lit), the flag topmost: the fire of the selected member's camp
+int LuaParty::enableCampfire(lua_State* L) {
+    object->enableCampfire(lua_gettop(L) > 0 && lua_toboolean(L, -1));
+    return 0;
+}
 
 const LuaMethod<LuaParty> LuaParty::methods[] = {
     {"getVesselCount", &LuaParty::getVesselCount},
@@ -89,8 +112,8 @@ const LuaMethod<LuaParty> LuaParty::methods[] = {
     {"getPlayer", &LuaParty::getPlayer},
     {"createShip", &LuaParty::createShip},
     {"getVessel", &LuaParty::getVessel},
-    {"countResource"},
-    {"removeResource"},
+    {"countResource", &LuaParty::countResource},
+    {"removeResource", &LuaParty::removeResource},
     {"getTreasure", &LuaParty::getTreasure},
     {"getReputation", &LuaParty::getReputation},
     {"increaseTreasure", &LuaParty::increaseTreasure},
@@ -98,8 +121,8 @@ const LuaMethod<LuaParty> LuaParty::methods[] = {
     {"increaseReputation", &LuaParty::increaseReputation},
     {"decreaseReputation", &LuaParty::decreaseReputation},
     {"clear", &LuaParty::clear},
-    {"dismissMember"},
-    {"enableCampfire"},
+    {"dismissMember", &LuaParty::dismissMember},
+    {"enableCampfire", &LuaParty::enableCampfire},
     {nullptr, nullptr},
 };
 
