@@ -10,11 +10,21 @@ out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
 
 
-def game_sav(state=16, turn=3, season=1, tutorial=False):
+# An empty party: its tag, selection 0, no gold, no reputation, the reserved values and no
+# members or vessels.
+EMPTY_PARTY = struct.pack("<iidd", 0x1000D, 0, 0.0, 0.0) + bytes(64) + struct.pack("<ii", 0, 0)
+
+# A party the game wrote: two members (one walking a path, with equipment and goods) and a
+# ship with one of them aboard and cargo.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "party_seeds", "two_members_and_ship"), "rb") as f:
+    SAVED_PARTY = f.read()
+
+
+def game_sav(state=16, turn=3, season=1, tutorial=False, party=EMPTY_PARTY):
     data = struct.pack("<iiiii", 12, 0xFFFF, state, turn, 1500) + bytes([season, 0, 0, 0])
     data += bytes(640) + struct.pack("<i", 0) + bytes([1])
-    tags = [0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E] + ([0x1001A] if tutorial else [])
-    return data + b"".join(struct.pack("<i", t) for t in tags)
+    tags = [0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E] + ([0x1001A] if tutorial else [])
+    return data + party + b"".join(struct.pack("<i", t) for t in tags)
 
 
 def archive(files, method):
@@ -40,6 +50,8 @@ seeds = {
     "gamesav": b"\x01" + game_sav(),
     "gamesav_exploration": b"\x01" + game_sav(1),
     "gamesav_tutorial": b"\x01" + game_sav(5, tutorial=True),
+    "gamesav_party": b"\x01" + game_sav(1, party=SAVED_PARTY),
+    "archive_party": b"\x00" + archive(dict(files, **{"game.sav": game_sav(1, party=SAVED_PARTY)}), zipfile.ZIP_DEFLATED),
 }
 for name, data in seeds.items():
     with open(os.path.join(out, name), "wb") as f:

@@ -9,6 +9,9 @@
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
 #include "app/core/ZipArchive.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
 
 using namespace game;
 using testsupport::CallLog;
@@ -109,8 +112,9 @@ protected:
         std::string s = int32Bytes(version) + int32Bytes(tag) + int32Bytes(state) + int32Bytes(turn) +
                         int32Bytes(1500) + std::string(1, static_cast<char>(season)) + std::string(3, '\0') +
                         std::string(640, '\0') + int32Bytes(0) + std::string(1, '\0');
-        for (int32_t t : {SERIALIZE_PARTY, SERIALIZE_TOWN, SERIALIZE_GAME_LOGIC, SERIALIZE_QUESTS, SERIALIZE_WORLD,
-                          SERIALIZE_WEATHER})
+        // An empty party: its fields are zeros.
+        s += int32Bytes(SERIALIZE_PARTY) + std::string(Party::kRecordSize, '\0');
+        for (int32_t t : {SERIALIZE_TOWN, SERIALIZE_GAME_LOGIC, SERIALIZE_QUESTS, SERIALIZE_WORLD, SERIALIZE_WEATHER})
             s += int32Bytes(t);
         return s;
     }
@@ -149,7 +153,9 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     fillGame();
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
-    ASSERT_EQ(bytes.size(), 669u + 6 * 4);
+    // The party's section holds its fields after its tag; every other section is a tag today.
+    constexpr size_t kPartyFields = Party::kRecordSize;
+    ASSERT_EQ(bytes.size(), 669u + kPartyFields + 6 * 4);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -171,23 +177,91 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(int32At(bytes, 664), 0x1108);
     EXPECT_EQ(bytes[668], 2);
     const int32_t sections[] = {0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(int32At(bytes, 669 + 4 * i), sections[i]) << i;
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0)), sections[i]) << i;
 
     EXPECT_EQ(int32At(readFile(scratch("overworld.sav")), 0), 0x10013);
     // No variables: the tag and four zero counts.
     EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
-    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_VARSTORE\nGame saved!\n");
+    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\nWriting: "
+                      "SERIALIZE_VARSTORE\nGame saved!\n");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
+}
+
+TEST_F(SaveGameTest, APartyOfTwoMembersAndAShipComesBackWhole) {
+    fillGame();
+    Player* a = nullptr;
+    Player* b = nullptr;
+    captureOutput([&] {
+        a = party->addMember(0);
+        b = party->addMember(ADD_MEMBER_RANDOM | ADD_MEMBER_KEEP_SELECTION);
+    });
+    a->params->setName("Ida Marsh");
+    a->setPosition(80.0f, 112.0f);
+    a->stepTo(3, 3, 2);
+    a->stepTo(4, 3, 1);
+    a->equipment[0] = a->inventory->addItem(createInventoryItem(1, 0, 0, 0.0, 80.0));
+    a->quickSlots[4] = a->inventory->addItem(createInventoryItem(26, 0, 0, 6.0, 100.0));
+    a->inventory->addItem(createInventoryItem(35, 0, 0, 14.0, 100.0));
+    for (const sf::Vector2i tile : {sf::Vector2i(1, 1), sf::Vector2i(40, 2), sf::Vector2i(5, 70)})
+        a->mapMemory->set(tile.x, tile.y, 2);
+    a->params->learnSkill(SKILL_FISHING);
+    a->params->skillLevels[SKILL_FISHING] = 3;
+    a->params->skillProgress[SKILL_HIKING] = 42.5;
+    Ship* ship = party->createShip();
+    party->vessels.push_back(ship);
+    ship->setName("Long Reach");
+    ship->setPosition(256.0f, 64.0f);
+    ship->embark(b);
+    ship->inventory.addItem(createInventoryItem(24, 0, 0, 90.0, 100.0));
+    party->selected = 1;
+    party->treasure = 640.0;
+    party->reputation = 12.0;
+    const std::string nameB = b->params->getName();
+    const std::vector<int32_t> ids = {a->id, b->id, ship->id};
+
+    ASSERT_TRUE(save("band"));
+    party->Party::clear();
+    ASSERT_TRUE(load("band.sav")) << output;
+
+    ASSERT_EQ(party->members.size(), 2u);
+    ASSERT_EQ(party->vessels.size(), 1u);
+    EXPECT_EQ(party->selected, 1);
+    EXPECT_EQ(party->treasure, 640.0);
+    EXPECT_EQ(party->reputation, 12.0);
+    a = party->members[0];
+    b = party->members[1];
+    ship = party->vessels[0];
+    EXPECT_EQ((std::vector<int32_t>{a->id, b->id, ship->id}), ids);
+    EXPECT_EQ(a->params->getName(), "Ida Marsh");
+    EXPECT_EQ(b->params->getName(), nameB);
+    EXPECT_EQ(a->path, (std::vector<sf::Vector2i>{{3, 3}, {4, 3}}));
+    ASSERT_NE(a->equipment[0], nullptr);
+    EXPECT_EQ(a->equipment[0]->type, 1);
+    EXPECT_EQ(a->equipment[0]->condition, 80.0f);
+    ASSERT_NE(a->quickSlots[4], nullptr);
+    EXPECT_EQ(a->quickSlots[4]->type, 26);
+    EXPECT_EQ(a->inventory->countItemOfType(35), 14.0);
+    EXPECT_EQ(a->mapMemory->chunks.size(), 3u);
+    EXPECT_EQ(a->mapMemory->get(40, 2), 2);
+    EXPECT_TRUE(a->params->hasSkill(SKILL_FISHING));
+    EXPECT_EQ(a->params->skillLevels[SKILL_FISHING], 3);
+    EXPECT_EQ(a->params->skillProgress[SKILL_HIKING], 42.5);
+    EXPECT_EQ(std::string(ship->state.name), "Long Reach");
+    EXPECT_EQ(ship->x, 256.0f);
+    EXPECT_EQ(ship->aboard, (std::vector<int32_t>{b->id}));
+    EXPECT_EQ(b->params->vesselID, ship->id);
+    EXPECT_EQ(ship->inventory.countItemOfType(24), 90.0);
+    EXPECT_EQ(party->getSelectedPlayer(), b);
 }
 
 TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
-    ASSERT_EQ(bytes.size(), 669u + 7 * 4);
-    EXPECT_EQ(int32At(bytes, 669 + 20), 0x1001E);
-    EXPECT_EQ(int32At(bytes, 669 + 24), 0x1001A);
+    ASSERT_EQ(bytes.size(), 669u + Party::kRecordSize + 7 * 4);
+    EXPECT_EQ(int32At(bytes, 669 + Party::kRecordSize + 20), 0x1001E);
+    EXPECT_EQ(int32At(bytes, 669 + Party::kRecordSize + 24), 0x1001A);
 
     ASSERT_TRUE(load("tut.sav"));
     EXPECT_EQ(tutorial->reads, 1);
@@ -242,6 +316,9 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
         "Save file version: 12 Current: 12\n"
         "1) expected header 65535, got 65535\n"
         "(Party) expected header 65549, got 65549\n"
+        "\tTreasure: 0.00\n"
+        "\tMembers: 0\n"
+        "\tVessels: 0\n"
         "(Town) expected header 65548, got 65548\n"
         "(Logic) expected header 65536, got 65536\n"
         "(Quests) expected header 65553, got 65553\n"

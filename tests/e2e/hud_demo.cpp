@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     // The test party: a leader aboard a ship and a scout ashore, the leader selected.
     game::Player* leader = addMember(*g.party, "Ann Ashdown", {5, 4, 3, 2, 3});
     addMember(*g.party, "Bo Brook", {3, 3, 5, 3, 3});
+    g.party->selected = 0; // a new member is selected as it joins
     leader->params->profession = 2;
     leader->params->health = 62;
     leader->params->energy = 18;

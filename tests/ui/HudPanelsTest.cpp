@@ -380,6 +380,7 @@ TEST_F(PlayerPanelUpdateTest, OutsideTheLocalMapOnlyTheExperienceBarFollows) {
 
 TEST_F(PlayerPanelUpdateTest, TheTabButtonsAndMemberButtonsRefreshThePanel) {
     addMember("Bo Brook");
+    g.party->selected = 0; // back to the first member, which the click must show
     gui::Button* stats = inPanel<gui::Button>(panel, 46);
     stats->click();
     EXPECT_EQ(gui->selectedPlayerTab, 2);
