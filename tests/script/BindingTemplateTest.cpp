@@ -113,18 +113,19 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
 }
 
 TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) {
-    // The party is a game object of a later part of the game; p stands in for it.
-    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Party);
+    // The town is a game object of a later part of the game; p stands in for it.
+    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Town);
     std::string error;
-    std::string out = captureStdout([&] { error = run("results = select('#', LuaParty(p, 1).getVesselCount())"); });
+    std::string out =
+        captureStdout([&] { error = run("results = select('#', LuaTownState(p).countSupplyTypeTotal())"); });
     EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaParty) getVesselCount: not available yet\n");
+    EXPECT_EQ(out, "(LuaTownState) countSupplyTypeTotal: not available yet\n");
     EXPECT_EQ(globalInt("results"), 0);
 }
 
 TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
     // p is registered as nothing: the liveness check comes before the "not available" line.
-    for (const char* code : {"LuaInventory(p).countItems()", "LuaParty(p, 1).getVesselCount()", "LuaWidget(p).getX()"}) {
+    for (const char* code : {"LuaInventory(p).countItems()", "LuaTownState(p).countSupplyTypeTotal()", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
         EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;

@@ -1,5 +1,4 @@
-// The party, its members and their parameters. The party is not built yet: its methods report
-// themselves unavailable (stand-in until the party lands).
+// The party, its members and their parameters.
 #include "script/bindings/PartyBindings.h"
 
 #include <lua.hpp>
@@ -7,8 +6,12 @@
 #include <cstring>
 #include <string>
 
+#include "app/core/GameUtils.h"
+#include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
+#include "map/Ship.h"
+#include "script/LuaTables.h"
 #include "script/LuaValues.h"
 
 // LuaParty(party [, ...]): takes argument 1 only when the last argument is not nil.
@@ -16,24 +19,110 @@ LuaParty::LuaParty(lua_State* L) : ObjectBinding(L) {
     if (lua_gettop(L) == 0 || lua_isnil(L, -1)) object = nullptr;
 }
 
+int LuaParty::getVesselCount(lua_State* L) { return game::luaPushInt(L, int32_t(object->vessels.size())); }
+int LuaParty::getMemberCount(lua_State* L) { return game::luaPushInt(L, int32_t(object->members.size())); }
+// party.getSelectedPlayer() -> the selected member; a null reference for an empty party
+int LuaParty::getSelectedPlayer(lua_State* L) { return game::luaPushPointer(L, object->getSelectedPlayer()); }
+// party.getPlayer(index) -> member index (0 = first); a null reference outside the members
+int LuaParty::getPlayer(lua_State* L) {
+    const int index = game::intArgument(L, 1);
+    const bool inside = index >= 0 && size_t(index) < object->members.size();
+    return game::luaPushPointer(L, inside ? object->members[size_t(index)] : nullptr);
+}
+// party.createShip({type = 0, chartered = true, name = "..."}) -> the new ship, now the last
+// vessel. A missing or empty name gives a random one.
+int LuaParty::createShip(lua_State* L) {
+    const int table = game::luaTable::parameters(L);
+    int32_t type = -1;
+    const bool typed = game::luaTable::check(L, table, "type", type) != game::luaTable::Field::Missing;
+    const bool chartered = game::luaTable::get(L, table, "chartered", false);
+    const std::string name = game::luaTable::get(L, table, "name", std::string());
+
+    game::Ship* ship = object->createShip();
+    if (typed) {
+        ship->vesselType = type;
+        if (type == 0) ship->setupGraphics();
+    }
+    if (chartered) ship->state.flags |= game::SHIP_CHARTERED;
+    ship->setName(name.empty() ? game::randomShipName().c_str() : name.c_str());
+    object->vessels.push_back(ship);
+    return game::luaPushPointer(L, ship);
+}
+// party.getVessel(index) -> vessel index; nil outside the vessels. The index must be a number.
+int LuaParty::getVessel(lua_State* L) {
+    const int index = static_cast<int>(luaL_checknumber(L, 1));
+    if (index < 0 || size_t(index) >= object->vessels.size()) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return game::luaPushPointer(L, object->vessels[size_t(index)]);
+}
+// party.countResource(type [, subtype]) -> the amount the party holds of that item
+int LuaParty::countResource(lua_State* L) {
+    const int subtype = lua_gettop(L) >= 2 ? game::intArgument(L, 2) : 0;
+    return game::luaPushDouble(L, object->countResource(game::itemCode(game::intArgument(L, 1), subtype)));
+}
+// party.removeResource({primary = type, secondary = subtype, amount = n})
+int LuaParty::removeResource(lua_State* L) {
+    const int table = game::luaTable::parameters(L);
+    const int32_t code = game::itemCode(game::luaTable::get<int32_t>(L, table, "primary", 0),
+                                        game::luaTable::get<int32_t>(L, table, "secondary", 0));
+    object->removeResource(code, game::luaTable::get(L, table, "amount", 0.0));
+    return 0;
+}
+int LuaParty::getTreasure(lua_State* L) { return game::luaPushDouble(L, object->treasure); }
+int LuaParty::getReputation(lua_State* L) { return game::luaPushDouble(L, object->reputation); }
+// party.increaseTreasure(gold) and the three like it; the treasure may go below zero.
+int LuaParty::increaseTreasure(lua_State* L) {
+    object->treasure += game::intArgument(L, 1);
+    return 0;
+}
+int LuaParty::decreaseTreasure(lua_State* L) {
+    object->treasure -= game::intArgument(L, 1);
+    return 0;
+}
+int LuaParty::increaseReputation(lua_State* L) {
+    object->reputation += game::intArgument(L, 1);
+    return 0;
+}
+int LuaParty::decreaseReputation(lua_State* L) {
+    object->reputation -= game::intArgument(L, 1);
+    return 0;
+}
+// party.clear(): every member and vessel goes
+int LuaParty::clear(lua_State* L) {
+    object->clear();
+    return 0;
+}
+// party.dismissMember(index), the index topmost; nothing outside the members
+int LuaParty::dismissMember(lua_State* L) {
+    if (lua_gettop(L) > 0) object->dismissMember(game::intArgument(L, -1));
+    return 0;
+}
+// party.enableCampfire(lit), the flag topmost: the fire of the selected member's camp
+int LuaParty::enableCampfire(lua_State* L) {
+    object->enableCampfire(lua_gettop(L) > 0 && lua_toboolean(L, -1));
+    return 0;
+}
+
 const LuaMethod<LuaParty> LuaParty::methods[] = {
-    {"getVesselCount"},
-    {"getMemberCount"},
-    {"getSelectedPlayer"},
-    {"getPlayer"},
-    {"createShip"},
-    {"getVessel"},
-    {"countResource"},
-    {"removeResource"},
-    {"getTreasure"},
-    {"getReputation"},
-    {"increaseTreasure"},
-    {"decreaseTreasure"},
-    {"increaseReputation"},
-    {"decreaseReputation"},
-    {"clear"},
-    {"dismissMember"},
-    {"enableCampfire"},
+    {"getVesselCount", &LuaParty::getVesselCount},
+    {"getMemberCount", &LuaParty::getMemberCount},
+    {"getSelectedPlayer", &LuaParty::getSelectedPlayer},
+    {"getPlayer", &LuaParty::getPlayer},
+    {"createShip", &LuaParty::createShip},
+    {"getVessel", &LuaParty::getVessel},
+    {"countResource", &LuaParty::countResource},
+    {"removeResource", &LuaParty::removeResource},
+    {"getTreasure", &LuaParty::getTreasure},
+    {"getReputation", &LuaParty::getReputation},
+    {"increaseTreasure", &LuaParty::increaseTreasure},
+    {"decreaseTreasure", &LuaParty::decreaseTreasure},
+    {"increaseReputation", &LuaParty::increaseReputation},
+    {"decreaseReputation", &LuaParty::decreaseReputation},
+    {"clear", &LuaParty::clear},
+    {"dismissMember", &LuaParty::dismissMember},
+    {"enableCampfire", &LuaParty::enableCampfire},
     {nullptr, nullptr},
 };
 

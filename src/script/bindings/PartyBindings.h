@@ -15,6 +15,23 @@ public:
 
     explicit LuaParty(lua_State* L);
 
+    int getVesselCount(lua_State* L);
+    int getMemberCount(lua_State* L);
+    int getSelectedPlayer(lua_State* L);
+    int getPlayer(lua_State* L);
+    int createShip(lua_State* L);
+    int getVessel(lua_State* L);
+    int countResource(lua_State* L);
+    int removeResource(lua_State* L);
+    int getTreasure(lua_State* L);
+    int getReputation(lua_State* L);
+    int increaseTreasure(lua_State* L);
+    int decreaseTreasure(lua_State* L);
+    int increaseReputation(lua_State* L);
+    int decreaseReputation(lua_State* L);
+    int clear(lua_State* L);
+    int dismissMember(lua_State* L);
+    int enableCampfire(lua_State* L);
 };
 
 class LuaPlayer : public ObjectBinding<game::Player, game::ScriptObjectKind::Player> {

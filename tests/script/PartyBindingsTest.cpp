@@ -1,0 +1,260 @@
+// The party as scripts reach it through gParty and the game's own script host: its members and
+// vessels, new ships, the goods it holds across members and cargo, gold and reputation, and
+// dismissing or clearing.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <string>
+
+#include "ScriptFixture.h"
+#include "app/core/GameStateId.h"
+#include "exploration/Logic.h"
+#include "map/Camp.h"
+#include "map/Inventory.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
+
+namespace {
+
+constexpr int kHerbs = 42;
+constexpr int kWood = 35;
+
+class PartyBindings : public testsupport::ScriptFixture {
+protected:
+    void SetUp() override {
+        // The game makes its controller and party while it starts up; gParty is set from the
+        // party, and new members and ships take their ids from the controller.
+        game.logic = new game::Logic(&game);
+        game.party = new game::Party(&game);
+        ScriptFixture::SetUp();
+        game.state = game::STATE_EXPLORATION;
+        ASSERT_EQ(run("party = LuaParty(gParty)"), "");
+    }
+
+    game::Party& party() { return *game.party; }
+
+    // A member built directly, so the test decides everything it holds.
+    game::Player* addMember(const char* name) {
+        game::Player* member = nullptr;
+        testsupport::captureStdout([&] { member = new game::Player; });
+        member->game = &game;
+        member->params->setName(name);
+        party().members.push_back(member);
+        return member;
+    }
+    game::Ship* addShip() {
+        game::Ship* ship = party().createShip();
+        party().vessels.push_back(ship);
+        return ship;
+    }
+    static void give(game::Inventory& inventory, int type, int subtype, double amount) {
+        inventory.addItem(game::createInventoryItem(type, subtype, 0, amount, 100.0));
+    }
+
+    // Runs a chunk whose party calls may print their own lines.
+    std::string quietly(const std::string& code) {
+        std::string error;
+        testsupport::captureStdout([&] { error = runThroughHost(code); });
+        return error;
+    }
+};
+
+} // namespace
+
+TEST_F(PartyBindings, MembersAndVesselsByIndex) {
+    game::Player* first = addMember("Ada Morrow");
+    game::Player* second = addMember("Bram Teller");
+    game::Ship* ship = addShip();
+    setPointer("first", first);
+    setPointer("second", second);
+    setPointer("ship", ship);
+    party().selected = 1;
+
+    runCases({
+        {"member count", "n = party.getMemberCount()", "n == 2"},
+        {"vessel count", "n = party.getVesselCount()", "n == 1"},
+        {"the selected member", "m = party.getSelectedPlayer()", "m == second"},
+        {"the first member", "m = party.getPlayer(0)", "m == first"},
+        {"a fractional index is truncated", "m = party.getPlayer(1.7)", "m == second"},
+        {"the vessel", "v = party.getVessel(0)", "v == ship"},
+        {"a vessel past the end", "v = party.getVessel(1)", "v == nil"},
+        {"a negative vessel index", "v = party.getVessel(-1)", "v == nil"},
+    });
+    // Outside the members the answer is a null reference, not nil: a script wraps it and finds
+    // no member in it.
+    for (const char* index : {"2", "-1"}) {
+        ASSERT_EQ(run(std::string("m = party.getPlayer(") + index + ")"), "") << index;
+        EXPECT_TRUE(check("type(m) == 'userdata' and LuaPlayer(m).instance() == nil")) << index;
+    }
+}
+
+TEST_F(PartyBindings, AnEmptyPartyHasANullSelectedMember) {
+    ASSERT_EQ(run("m = party.getSelectedPlayer()"), "");
+    EXPECT_TRUE(check("type(m) == 'userdata' and LuaPlayer(m).instance() == nil"));
+    EXPECT_TRUE(check("party.getMemberCount() == 0 and party.getVesselCount() == 0"));
+}
+
+TEST_F(PartyBindings, AVesselIndexMustBeANumber) {
+    addShip();
+    const std::string error = run("party.getVessel('first')");
+    EXPECT_NE(error.find("number expected"), std::string::npos) << error;
+    EXPECT_NE(run("party.getVessel()").find("number expected"), std::string::npos);
+    EXPECT_EQ(run("v = party.getVessel('0')"), "") << "a text that reads as a number is a number";
+    EXPECT_TRUE(check("v ~= nil"));
+}
+
+TEST_F(PartyBindings, TreasureAndReputationChangeByWholeAmounts) {
+    party().treasure = 25.5;
+    party().reputation = 3.0;
+    runCases({
+        {"treasure", "t = party.getTreasure()", "t == 25.5"},
+        {"reputation", "r = party.getReputation()", "r == 3"},
+        {"increase", "party.increaseTreasure(10)", "party.getTreasure() == 35.5"},
+        {"an amount is truncated", "party.increaseTreasure(2.9)", "party.getTreasure() == 37.5"},
+        {"below zero", "party.decreaseTreasure(40)", "party.getTreasure() == -2.5"},
+        {"a non-number is 0", "party.decreaseTreasure('many')", "party.getTreasure() == -2.5"},
+        {"reputation up", "party.increaseReputation(4)", "party.getReputation() == 7"},
+        {"reputation down", "party.decreaseReputation(9)", "party.getReputation() == -2"},
+    });
+}
+
+TEST_F(PartyBindings, CreatedShipsJoinTheVesselsWithTheirFlagsTypeAndName) {
+    struct Case {
+        const char* what;
+        const char* table;
+        bool chartered;
+        int vesselType;
+        const char* name; // null: a random name
+    };
+    const std::string seventy(70, 'k');
+    const std::string longTable = "{name = '" + seventy + "'}";
+    const Case cases[] = {
+        {"chartered without a name", "{chartered = true}", true, -1, nullptr},
+        {"an empty name", "{name = ''}", false, -1, nullptr},
+        {"the one vessel type", "{type = 0, name = 'Gull'}", false, 0, "Gull"},
+        {"a false flag", "{chartered = false, name = 'Tern'}", false, -1, "Tern"},
+        {"a name that is not text", "{name = {}}", false, -1, nullptr},
+        {"no table", "", false, -1, nullptr},
+        {"a long name", longTable.c_str(), false, -1, nullptr},
+    };
+    const std::string cut = seventy.substr(0, 63);
+    size_t count = 0;
+    for (const Case& c : cases) {
+        ASSERT_EQ(quietly(std::string("s = party.createShip(") + c.table + ")"), "") << c.what;
+        ASSERT_EQ(party().vessels.size(), ++count) << c.what;
+        game::Ship* ship = party().vessels.back();
+        lua_getglobal(L, "s");
+        EXPECT_EQ(lua_touserdata(L, -1), ship) << c.what;
+        lua_pop(L, 1);
+        EXPECT_TRUE(check("party.getVesselCount() == " + std::to_string(count) + " and party.getVessel(" +
+                          std::to_string(count - 1) + ") == s"))
+            << c.what;
+        EXPECT_EQ((ship->state.flags & game::SHIP_CHARTERED) != 0, c.chartered) << c.what;
+        EXPECT_EQ(ship->vesselType, c.vesselType) << c.what;
+        const std::string name = ship->state.name;
+        if (c.table == longTable) EXPECT_EQ(name, cut);
+        else if (c.name) EXPECT_EQ(name, c.name) << c.what;
+        else EXPECT_FALSE(name.empty()) << c.what << ": a random name";
+    }
+    // Every new ship has an id of its own.
+    for (size_t i = 1; i < party().vessels.size(); ++i)
+        EXPECT_NE(party().vessels[i]->id, party().vessels[i - 1]->id);
+}
+
+TEST_F(PartyBindings, GoodsAreCountedByTypeAndSubtypeAcrossMembersAndCargo) {
+    game::Player* first = addMember("Ada Morrow");
+    game::Player* second = addMember("Bram Teller");
+    game::Ship* ship = addShip();
+    give(*first->inventory, kHerbs, 0, 4.0);  // herbs of any kind
+    give(*second->inventory, kHerbs, 2, 5.0); // herbs of kind 2
+    give(*first->inventory, kWood, 0, 2.0);
+    give(ship->inventory, kWood, 0, 3.0);
+    runCases({
+        {"a type alone", "n = party.countResource(42)", "n == 4"},
+        {"a subtype of 0 is the same query", "n = party.countResource(42, 0)", "n == 4"},
+        {"a subtype", "n = party.countResource(42, 2)", "n == 9"},
+        {"members and cargo", "n = party.countResource(35)", "n == 5"},
+        {"nothing of that", "n = party.countResource(36)", "n == 0"},
+    });
+}
+
+TEST_F(PartyBindings, RemovingGoodsTakesFromMembersBeforeCargo) {
+    game::Player* member = addMember("Ada Morrow");
+    game::Ship* ship = addShip();
+    give(*member->inventory, kWood, 0, 2.0);
+    give(ship->inventory, kWood, 0, 3.0);
+    give(ship->inventory, kHerbs, 2, 6.0);
+
+    EXPECT_EQ(quietly("party.removeResource({primary = 35})"), "");
+    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(kWood), 2.0) << "no amount removes nothing";
+    EXPECT_EQ(quietly("party.removeResource({primary = 35, amount = 4})"), "");
+    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(kWood), 0.0);
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(kWood), 1.0);
+    EXPECT_EQ(quietly("party.removeResource({primary = 42, secondary = 2, amount = 2.5})"), "");
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(game::itemCode(kHerbs, 2)), 3.5);
+    EXPECT_EQ(quietly("party.removeResource()"), "") << "no table removes nothing";
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(kWood), 1.0);
+}
+
+TEST_F(PartyBindings, DismissingAndClearingLeaveNoMemberForScripts) {
+    addMember("Ada Morrow");
+    game::Player* second = addMember("Bram Teller");
+    addMember("Cato Wren");
+    addShip();
+    party().selected = 2;
+    ASSERT_EQ(run("kept = LuaPlayer(party.getPlayer(1))"), "");
+
+    for (const char* outside : {"party.dismissMember(3)", "party.dismissMember(-1)"}) {
+        EXPECT_EQ(quietly(outside), "") << outside;
+        EXPECT_EQ(party().members.size(), 3u) << outside;
+    }
+    // The index is the topmost argument.
+    EXPECT_EQ(quietly("party.dismissMember(0, 1)"), "");
+    ASSERT_EQ(party().members.size(), 2u);
+    EXPECT_EQ(std::count(party().members.begin(), party().members.end(), second), 0);
+    EXPECT_TRUE(check("party.getSelectedPlayer() == party.getPlayer(1)")) << "the selection stays on the members";
+    EXPECT_NE(run("kept.isOnShip()").find("no longer exists"), std::string::npos);
+
+    EXPECT_EQ(quietly("party.clear()"), "");
+    EXPECT_TRUE(check("party.getMemberCount() == 0 and party.getVesselCount() == 0"));
+}
+
+namespace {
+
+// A controller that knows one campsite and counts how often the actions were rebuilt.
+class CampLogic : public game::Logic {
+public:
+    using Logic::Logic;
+    game::MapObject* findObjectById(int32_t id) override { return id == camp.id ? &camp : nullptr; }
+    void refreshAvailableActions(bool) override { ++refreshes; }
+    game::Camp camp;
+    int refreshes = 0;
+};
+
+} // namespace
+
+TEST_F(PartyBindings, TheCampfireIsTheSelectedMembersCampsites) {
+    auto* logic = new CampLogic(&game);
+    delete game.logic;
+    game.logic = logic;
+    logic->camp.id = 9;
+    game::Player* member = addMember("Ada Morrow");
+
+    EXPECT_EQ(run("party.enableCampfire(true)"), "");
+    EXPECT_EQ(logic->camp.stateWords[game::stateword::kCampFire], 0) << "a member in no camp lights nothing";
+    EXPECT_EQ(logic->refreshes, 0);
+
+    member->params->campID = 9;
+    struct Case {
+        const char* code;
+        int fire;
+    };
+    for (const Case& c : {Case{"party.enableCampfire(true)", 1}, Case{"party.enableCampfire(true, false)", 0},
+                          Case{"party.enableCampfire(false, 1)", 1}, Case{"party.enableCampfire()", 0}}) {
+        EXPECT_EQ(run(c.code), "") << c.code;
+        EXPECT_EQ(logic->camp.stateWords[game::stateword::kCampFire], c.fire) << c.code;
+    }
+    EXPECT_EQ(logic->refreshes, 4);
+}
