@@ -249,120 +249,199 @@ void makeShips(Output& out) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Animals: one row of eight facings, and the dead animal at (0, frame height).
+// Animals: one row of eight facings, and the dead animal at (0, frame height). Drawn pixel by
+// pixel, since at these sizes only a hand-set silhouette reads: the bear a black mass with the
+// hump over its shoulders, a low head with small round ears and a pale short muzzle, thick
+// legs; the wolf a grey body with a black saddle, pointed upright ears, a long muzzle, a pale
+// deep chest, long legs and a bushy tail held low. The dark grey of the wolf keeps it apart
+// from the light ground of every season. The side view has two leg phases, a stride and the
+// legs passing each other, so the animal changes its gait as it turns.
+//
+// Letters as for Canvas::stamp; rows are set on the bottom of their frame.
 
-struct Beast {
-    int fw, fh;
-    Grey body, back, light;
+struct Pose {
+    const char* const* rows;
+    int count;
 };
 
-// Side view facing right within a frame at (ox, oy).
-void beastSide(Canvas& c, int ox, int oy, const Beast& b, bool bear, bool dead) {
-    Canvas s(static_cast<unsigned>(b.fw), static_cast<unsigned>(b.fh));
-    if (bear) {
-        if (dead) {
-            fillEllipse(s, 11, 16, 9, 4, b.body);
-            fillEllipse(s, 20, 16, 3, 3, b.body);
-            for (int i = 0; i < 2; ++i) s.fillRect(6 + i * 7, 10, 3, 3, b.body);
-            s.line(19, 15, 21, 17, WHITE); s.line(21, 15, 19, 17, WHITE);
-            for (int x = 4; x < 18; ++x) s.set(x, 19, b.back);
-        } else {
-            fillEllipse(s, 11, 13, 8, 5, b.body);
-            fillEllipse(s, 9, 10, 6, 3, b.body);
-            for (int x = 5; x < 17; ++x) if (dither(x, 9, 10)) s.set(x, 9, b.back);
-            for (int x = 4; x < 18; ++x) { s.set(x, 9 + (x < 8 ? 1 : 0), b.back); if (dither(x, 10, 6)) s.set(x, 10 + (x < 8 ? 1 : 0), b.back); }
-            fillEllipse(s, 18, 12, 5, 4, b.body);      // head
-            s.fillRect(21, 12, 3, 3, b.light);          // snout
-            s.set(23, 12, BLACK);
-            s.fillRect(16, 7, 2, 2, b.body);            // ear
-            s.set(16, 7, b.back);
-            s.set(19, 11, WHITE);                       // eye
-            s.fillRect(5, 17, 3, 5, b.body);
-            s.fillRect(9, 17, 3, 4, b.back);
-            s.fillRect(13, 17, 3, 5, b.body);
-            s.fillRect(16, 16, 3, 5, b.back);
-        }
-    } else {
-        if (dead) {
-            fillEllipse(s, 11, 7, 7, 2, b.body);
-            fillEllipse(s, 19, 7, 2, 2, b.body);
-            s.line(3, 6, 0, 8, b.body);
-            s.line(6, 4, 7, 3, b.body); s.line(12, 4, 13, 3, b.body);
-            s.set(19, 6, BLACK);
-        } else {
-            fillEllipse(s, 11, 4, 7, 2, b.body);
-            for (int x = 6; x < 16; ++x) s.set(x, 2, b.back);
-            fillEllipse(s, 19, 3, 2, 2, b.body);
-            s.fillRect(20, 3, 3, 1, b.body);
-            s.set(22, 3, BLACK);
-            s.set(18, 0, b.back); s.set(19, 0, b.back); // ears
-            s.set(19, 2, BLACK);
-            s.line(4, 3, 0, 5, b.back);                // tail
-            s.fillRect(6, 6, 1, 3, b.body); s.fillRect(8, 6, 1, 3, b.back);
-            s.fillRect(14, 6, 1, 3, b.body); s.fillRect(16, 6, 1, 3, b.back);
-        }
-    }
-    outline(s, BLACK);
-    blit(c, s, ox, oy);
+template <size_t N>
+Pose pose(const char* const (&rows)[N]) {
+    return {rows, static_cast<int>(N)};
 }
 
-// Seen from the front (toward) or from behind (away).
-void beastEnd(Canvas& c, int ox, int oy, const Beast& b, bool bear, bool front) {
-    Canvas s(static_cast<unsigned>(b.fw), static_cast<unsigned>(b.fh));
-    int cx = b.fw / 2;
-    if (bear) {
-        fillEllipse(s, cx, 12, 7, 7, b.body);
-        for (int x = cx - 5; x <= cx + 5; ++x) if (dither(x, 7, 10)) s.set(x, front ? 8 : 14, b.back);
-        s.fillRect(cx - 6, 17, 3, 5, b.body);
-        s.fillRect(cx + 3, 17, 3, 5, b.body);
-        if (front) {
-            fillEllipse(s, cx, 15, 4, 4, b.body);
-            s.fillRect(cx - 1, 16, 3, 2, b.light);
-            s.set(cx, 16, BLACK);
-            s.set(cx - 2, 14, WHITE); s.set(cx + 2, 14, WHITE);
-            s.set(cx - 4, 11, b.body); s.set(cx + 4, 11, b.body);
-        } else {
-            fillEllipse(s, cx, 5, 3, 3, b.body);
-            s.set(cx - 3, 2, b.body); s.set(cx + 3, 2, b.body);
-            s.set(cx, 19, b.back);
-        }
-    } else {
-        fillEllipse(s, cx, 5, 3, 3, b.body);
-        s.fillRect(cx - 3, 7, 1, 3, b.body);
-        s.fillRect(cx + 3, 7, 1, 3, b.body);
-        if (front) {
-            fillEllipse(s, cx, 5, 2, 2, b.body);
-            s.set(cx - 1, 4, BLACK); s.set(cx + 1, 4, BLACK);
-            s.set(cx, 7, BLACK);
-            s.set(cx - 2, 1, b.back); s.set(cx + 2, 1, b.back);
-        } else {
-            s.line(cx, 8, cx + 1, 9, b.back); // tail
-            s.set(cx, 2, b.back);
-        }
-    }
-    outline(s, BLACK);
-    blit(c, s, ox, oy);
+const char* const BEAR_SIDE[] = {
+    "..........ddddd.........",
+    "........ddbbbbbd........",
+    "......ddbbbbbbbbd..db...",
+    "....ddbbbbbbbbbbbd.dbbd.",
+    "..ddbbbbbbbbbbbbbbdbbbbd",
+    ".dbbbbbbbbbbbbbbbbbbdbbd",
+    ".bbbbbbbbbbbbbbbbbbbbwwb",
+    "bbbbbbbbbbbbbbbbbbbbwwww",
+    "bbbbbbbbbbbbbbbbbbbbbbb.",
+    "bbbbbbbbbbbbbbbbbbbb....",
+    ".bbbbbbbbbbbbbbbbbb.....",
+    ".bbbbbbbbbbbbbbbbbb.....",
+};
+const char* const BEAR_LEGS_STRIDE[] = {
+    ".bbbb.ddd...ddbbbb......",
+    "bbbb..ddd...ddd.bbbb....",
+    "bbb...ddd...ddd..bbbb...",
+    "bbb..dddd..dddd..bbbbb..",
+};
+const char* const BEAR_LEGS_PASS[] = {
+    ".ddbbbb....bbbbddd......",
+    ".ddd.bbbb..bbbb.ddd.....",
+    "ddd...bbbb.bbbb..ddd....",
+    "ddd..bbbbb.bbbbb.dddd...",
+};
+const char* const BEAR_FRONT[] = {
+    "......bb........bb......",
+    ".....bdbb.dddd.bbdb.....",
+    ".....bbbbbbbbbbbbbb.....",
+    "...ddbbbbbbbbbbbbbbdd...",
+    "..dbbdbbbbbbbbbbbbdbbd..",
+    "..bbbdbbwbbbbbbwbbdbbb..",
+    "..bbbdbbbbbbbbbbbbdbbb..",
+    "..bbbbdbbbwwwwbbbdbbbb..",
+    "..bbbbbdbbwbbwbbdbbbbb..",
+    "..bbbbbbddwwwwddbbbbbb..",
+    "..bbbbbbbbddddbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbb..bbbbbb..bbbbb..",
+    "..bbbbb..........bbbbb..",
+    "..bbbbb..........bbbbb..",
+    ".bbbbbb..........bbbbbb.",
+};
+const char* const BEAR_BACK[] = {
+    "......bb........bb......",
+    ".....bbbb.dddd.bbbb.....",
+    ".....bbbbbbbbbbbbbb.....",
+    "...ddbbbbbbbbbbbbbbdd...",
+    "..dbbbbbbbbbbbbbbbbbbd..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbddbbbbbbbbb..",
+    "..bbbbbbbbbddbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbb..bbbbbb..bbbbb..",
+    "..bbbbb..........bbbbb..",
+    "..bbbbb..........bbbbb..",
+    "..bbbbb..........bbbbb..",
+};
+const char* const BEAR_DEAD[] = {
+    "........................",
+    "..bbb..bbb..............",
+    "..bbbb.bbbb.............",
+    "...bbbddbbbdddd.........",
+    "...dbbbbbbbbbbbdd.......",
+    "..dbbbbbbbbbbbbbbd...db.",
+    ".dbbbbbbbbbbbbbbbbd.dbbd",
+    ".bbbbbbbbbbbbbbbbbbbbddb",
+    "bbbbbbbbbbbbbbbbbbbbbwww",
+    ".bbbbbbbbbbbbbbbbbbbbbb.",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "........................",
+    "........................",
+    "........................",
+};
+const char* const WOLF_SIDE[] = {
+    "..................b.b...",
+    ".................bdbdb..",
+    "....bbbbbbbbbbbbbdddddb.",
+    "..bbddddddddddddddbddbbb",
+    ".bddddddddddddddddddwwwb",
+    "bddbdddddddddddddwwbbbb.",
+    "bddb.bddb....bddwwb.....",
+};
+const char* const WOLF_LEGS_STRIDE[] = {
+    "bwb..bd.bd...bd..bd.....",
+    ".b..bd...bd.bd....bd....",
+    "....bb....bbbb.....bb...",
+};
+const char* const WOLF_LEGS_PASS[] = {
+    "bwb...bdbd....bdbd......",
+    ".b....bdbd....bdbd......",
+    "......bbbb....bbbb......",
+};
+const char* const WOLF_FRONT[] = {
+    ".......b........b.......",
+    ".......bdb....bdb.......",
+    ".......bddbbbbddb.......",
+    ".......bddbddbddb.......",
+    "........bddwwddb........",
+    ".........bdwwdb.........",
+    ".......bdb.bb.bdb.......",
+    ".......bdbbwwbbdb.......",
+    ".......bdb.bb.bdb.......",
+    ".......bbb....bbb.......",
+};
+const char* const WOLF_BACK[] = {
+    "........b......b........",
+    ".......bdb....bdb.......",
+    ".......bddbbbbddb.......",
+    "........bddddddb........",
+    ".......bbbbbbbbbb.......",
+    ".......bddddddddb.......",
+    ".......bddbddbddb.......",
+    ".......bdbbddbbdb.......",
+    ".......bdbbwwbbdb.......",
+    ".......bbb.bb.bbb.......",
+};
+const char* const WOLF_DEAD[] = {
+    "........................",
+    "........................",
+    "......b...b.............",
+    ".....bdb.bdb.......b.b..",
+    "..bbbbbbbbbbbbbbbbbbdbb.",
+    "bbddddddddddddddddddbdbb",
+    "bddbdddddwwwwwwdddddwwwb",
+    "bwbbbbbbbbbbbbbbbbbbbbb.",
+    ".b......................",
+    "........................",
+};
+
+
+struct AnimalArt {
+    int fw, fh;
+    Pose side, stride, pass, front, back, dead; // side: the body seen from the right, legs apart
+};
+
+// A pose on the bottom of the frame at (ox, oy), standing on legs when given, mirrored for the
+// facings to the left.
+void animalPose(Canvas& c, int ox, int oy, const AnimalArt& a, const Pose& pose, bool mirror, const Pose* legs = nullptr) {
+    Canvas s(static_cast<unsigned>(a.fw), static_cast<unsigned>(a.fh));
+    int legRows = legs ? legs->count : 0;
+    s.stamp(0, a.fh - legRows - pose.count, pose.rows, pose.count);
+    if (legs) s.stamp(0, a.fh - legRows, legs->rows, legs->count);
+    blit(c, s, ox, oy, mirror);
 }
 
-void animalSheet(Output& out, const std::string& path, const Beast& b, bool bear) {
-    Canvas c(static_cast<unsigned>(b.fw * 8), static_cast<unsigned>(b.fh * 2));
-    beastEnd(c, 0, 0, b, bear, true);    // 0 down
-    beastEnd(c, b.fw, 0, b, bear, false); // 1 up
-    Canvas right(static_cast<unsigned>(b.fw), static_cast<unsigned>(b.fh));
-    beastSide(right, 0, 0, b, bear, false);
-    blit(c, right, 2 * b.fw, 0);        // 2 right
-    blit(c, right, 3 * b.fw, 0, true);  // 3 left
-    blit(c, right, 4 * b.fw, 0);        // 4 up-right
-    blit(c, right, 5 * b.fw, 0, true);  // 5 up-left
-    blit(c, right, 6 * b.fw, 0);        // 6 down-right
-    blit(c, right, 7 * b.fw, 0, true);  // 7 down-left
-    beastSide(c, 0, b.fh, b, bear, true);
+void animalSheet(Output& out, const std::string& path, const AnimalArt& a) {
+    Canvas c(static_cast<unsigned>(a.fw * 8), static_cast<unsigned>(a.fh * 2));
+    animalPose(c, 0, 0, a, a.front, false);          // 0 down
+    animalPose(c, a.fw, 0, a, a.back, false);        // 1 up
+    animalPose(c, 2 * a.fw, 0, a, a.side, false, &a.stride); // 2 right
+    animalPose(c, 3 * a.fw, 0, a, a.side, true, &a.stride);  // 3 left
+    animalPose(c, 4 * a.fw, 0, a, a.side, false, &a.pass);   // 4 up-right
+    animalPose(c, 5 * a.fw, 0, a, a.side, true, &a.pass);    // 5 up-left
+    animalPose(c, 6 * a.fw, 0, a, a.side, false, &a.pass);   // 6 down-right
+    animalPose(c, 7 * a.fw, 0, a, a.side, true, &a.pass);    // 7 down-left
+    animalPose(c, 0, a.fh, a, a.dead, false);        // lying on its side
     out.write(c, path, "objects");
 }
 
 void makeAnimals(Output& out) {
-    animalSheet(out, "animals/bear/bear.png", {24, 24, BLACK, DARK, WHITE}, true);
-    animalSheet(out, "animals/wolf/wolf.png", {24, 10, WHITE, DARK, WHITE}, false);
+    animalSheet(out, "animals/bear/bear.png",
+                {24, 24, pose(BEAR_SIDE), pose(BEAR_LEGS_STRIDE), pose(BEAR_LEGS_PASS), pose(BEAR_FRONT), pose(BEAR_BACK),
+                 pose(BEAR_DEAD)});
+    animalSheet(out, "animals/wolf/wolf.png",
+                {24, 10, pose(WOLF_SIDE), pose(WOLF_LEGS_STRIDE), pose(WOLF_LEGS_PASS), pose(WOLF_FRONT), pose(WOLF_BACK),
+                 pose(WOLF_DEAD)});
 }
 
 // ---------------------------------------------------------------------------------------------
