@@ -50,9 +50,308 @@ const char* const SWIM[16] = {
     "................",
 };
 
+struct Pose {
+    const char* const* rows;
+    int count;
+};
+
+template <size_t N>
+Pose pose(const char* const (&rows)[N]) {
+    return {rows, static_cast<int>(N)};
+}
+
 struct Outfit {
     Grey h, s, c, a, p, f, k;
-    const char* extra; // a letter drawn over the head: 'x' feather, 'r' hat brim, 'm' helmet crest
+};
+
+// What each trade carries, seen from the front, from behind and from the right side, drawn over
+// the body in fixed greys so that the silhouettes differ, not only the colours: the scout's
+// broad hat and big pack with a bedroll, the soldier's helmet and crossbow, the scholar's flat
+// cap, book and long robe, the hunter's pointed hood, bow and quiver, the craftsman's cap,
+// apron and hammer, the vuriri's feathers and spear. Letters as for Canvas::stamp.
+const char* const SCOUT_FRONT[] = {
+    ".....bbbbbb.....",
+    ".....bddddb.....",
+    "..bbbbddddbbbb..",
+    ".bddddddddddddb.",
+    ".bbbb......bbbb.",
+    ".bb..........bb.",
+    "bwwb........bwwb",
+    ".bb..........bb.",
+};
+const char* const SCOUT_BACK[] = {
+    ".....bbbbbb.....",
+    ".....bddddb.....",
+    "..bbbbddddbbbb..",
+    ".bddddddddddddb.",
+    ".bbbbbbbbbbbbbb.",
+    "................",
+    ".bwwwwwwwwwwwwb.",
+    "..bbbbbbbbbbbb..",
+    "...bddddddddb...",
+    "...bdddwwdddb...",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "...bbbbbbbbbb...",
+};
+const char* const SCOUT_SIDE[] = {
+    ".....bbbbbb.....",
+    ".....bddddb.....",
+    ".bbbbbddddbbbb..",
+    "bddddddddddddb..",
+    "bbbbb......bbb..",
+    "bwwwb...........",
+    "bdddb...........",
+    "bdddb...........",
+    "bdwdb...........",
+    "bdddb...........",
+    "bdddb...........",
+    "bdddb...........",
+    "bbbbb...........",
+};
+const char* const SOLDIER_FRONT[] = {
+    ".......bb.......",
+    "......bwwb......",
+    ".....bwwddb.....",
+    "...bbbbbbbbbb...",
+    "..bddddddddddb..",
+    "...bb......bb...",
+    "................",
+    "................",
+    ".bb..........bb.",
+    "..bbbbbbbbbbbb..",
+    ".......bb.......",
+    ".......bb.......",
+};
+const char* const SOLDIER_BACK[] = {
+    ".......bb.......",
+    "......bddb......",
+    ".....bwwddb.....",
+    "...bbbbbbbbbb...",
+    "..bddddddddddb..",
+    "...bb......bb...",
+    ".......bb.......",
+    ".bbbbbbbbbbbbbb.",
+    ".b.....bb.....b.",
+    ".......bb.......",
+    ".......bb.......",
+    ".......bb.......",
+};
+const char* const SOLDIER_SIDE[] = {
+    "......bb........",
+    ".....bwwb.......",
+    "....bwwddb......",
+    "..bbbbbbbbbb....",
+    ".bddddddddddb...",
+    "..bb.....bb.....",
+    "..............b.",
+    "..............b.",
+    "..............b.",
+    ".......bbbbbbbb.",
+    "..............b.",
+    "..............b.",
+    "..............b.",
+};
+const char* const SCHOLAR_FRONT[] = {
+    "................",
+    "..bbbbbbbbbbbb..",
+    "...bbbddddbbb.b.",
+    ".....bddddb...w.",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "....bbbbbbbbb...",
+    "....bwwwbwwwb...",
+    "....bbbbbbbbb...",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "..bddddddddddb..",
+    "..bbbbbbbbbbbb..",
+};
+const char* const SCHOLAR_BACK[] = {
+    "................",
+    "..bbbbbbbbbbbb..",
+    ".b.bbbddddbbb...",
+    ".w...bddddb.....",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "..bddddddddddb..",
+    "..bbbbbbbbbbbb..",
+};
+const char* const SCHOLAR_SIDE[] = {
+    "................",
+    ".bbbbbbbbbbbb...",
+    "..bbbddddbbb....",
+    "b..bddddb.......",
+    "w...............",
+    "................",
+    "................",
+    "................",
+    ".........bbbb...",
+    ".........bwwbb..",
+    ".........bwwwb..",
+    "....bddddbbbbb..",
+    "...bdddddb......",
+    "...bddddddb.....",
+    "..bdddddddb.....",
+    "..bbbbbbbbb.....",
+};
+const char* const HUNTER_FRONT[] = {
+    ".......b........",
+    "......blbb......",
+    ".....blllb......",
+    "....bllllllb....",
+    "...blb....blb...",
+    ".bbblb....blb...",
+    "bdbb.bl..lb.....",
+    "bwb.............",
+    "bwb.............",
+    "bwb.............",
+    "bwb.............",
+    "bwb.............",
+    "bdb.............",
+    ".bb.............",
+};
+const char* const HUNTER_BACK[] = {
+    ".......b........",
+    "......blbb......",
+    ".....bllllb.....",
+    "....bllllllb....",
+    "...bllllllllb...",
+    ".bbbllllllllb...",
+    "bdb.blllllbwbw..",
+    "bwb........bdb..",
+    "bwb........bdb..",
+    "bwb........bdb..",
+    "bwb........bdb..",
+    "bwb.............",
+    "bdb.............",
+    ".bb.............",
+};
+const char* const HUNTER_SIDE[] = {
+    ".....bb.........",
+    "...bbllb........",
+    "..bllllb........",
+    ".blllllllb......",
+    ".bllllll.b......",
+    "..blllb..b..bb..",
+    "..bwwb......bdb.",
+    "..bdbb.......bdb",
+    "..bdb.......bwdb",
+    "..bdb.......bwdb",
+    "..bdb.......bwdb",
+    "..bbb.......bwdb",
+    ".............bdb",
+    "............bdb.",
+    "............bb..",
+};
+const char* const CRAFTSMAN_FRONT[] = {
+    "...........bbbbb",
+    ".....bbbbbbbwwwb",
+    "....bddddddbbdbb",
+    "...bbbbbbbbbbdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    ".....bwwwwb.bdb.",
+    ".....bwwwwb.bdb.",
+    ".....bwwwwb.....",
+    ".....bwwwwb.....",
+};
+const char* const CRAFTSMAN_BACK[] = {
+    "bbbbb...........",
+    "bwwwbbbbbbb.....",
+    "bbdbbddddddb....",
+    ".bdbbbbbbbbbb...",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+};
+const char* const CRAFTSMAN_SIDE[] = {
+    "................",
+    "....bbbbbb......",
+    "...bddddddb.....",
+    "..bbbbbbbbbbbb..",
+    "bbbb............",
+    "bwwb............",
+    "bwwbb...........",
+    "bbbbdb..........",
+    ".....bdb........",
+    "......bdb.......",
+    ".......bdb......",
+    "........bb......",
+};
+const char* const VURIRI_FRONT[] = {
+    "......b..b...b..",
+    ".....bwbbwb.bwb.",
+    ".....bwbbwb.bwb.",
+    "....bddddddbbdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bbb.",
+};
+const char* const VURIRI_BACK[] = {
+    ".b....b..b......",
+    "bwb..bwbbwb.....",
+    "bwb..bwbbwb.....",
+    "bdbbbddddddb....",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bbb.............",
+};
+const char* const VURIRI_SIDE[] = {
+    "..b.........b...",
+    ".bwbb......bwb..",
+    ".bwbwb.....bwb..",
+    "..bddbb....bdb..",
+    "...b.......bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bbb..",
+};
+
+struct Gear {
+    Pose front, back, side; // rows below the last given are clear
 };
 
 void stampMember(Canvas& c, int ox, const char* const* rows, const Outfit& o, bool mirror, int shiftHead = 0) {
@@ -77,24 +376,20 @@ void stampMember(Canvas& c, int ox, const char* const* rows, const Outfit& o, bo
         }
 }
 
-void headExtra(Canvas& c, int ox, const Outfit& o, int headCx, bool side, bool mirror) {
-    std::string e = o.extra;
-    if (e == "feather") {
-        int x = ox + headCx + (side ? (mirror ? 2 : -2) : 2);
-        c.set(x, 0, WHITE);
-        c.set(x, 1, WHITE);
-        c.set(x + (mirror ? 1 : -1), 0, BLACK);
-    } else if (e == "brim") {
-        for (int i = -6; i <= 5; ++i) c.set(ox + headCx + i, 3, i == -6 || i == 5 ? BLACK : o.h);
-    } else if (e == "crest") {
-        c.set(ox + headCx, 0, BLACK);
-        c.set(ox + headCx - 1, 0, BLACK);
-        c.set(ox + headCx, 1, WHITE);
-        c.set(ox + headCx - 1, 1, WHITE);
+// The gear over a frame at x = ox: mirrored for the facings to the left, the head rows shifted
+// with the head, and only rows 0 .. lastRow drawn, dy lower (the swimmer shows its head alone).
+void stampGear(Canvas& c, int ox, const Pose& gear, bool mirror, int shiftHead = 0, int lastRow = 15, int dy = 0) {
+    Canvas g(16, 16);
+    for (int y = 0; y <= lastRow && y < gear.count; ++y) {
+        std::string row(gear.rows[y]);
+        if (mirror) row.assign(row.rbegin(), row.rend());
+        const char* line = row.c_str();
+        g.stamp(y <= 6 ? shiftHead : 0, y + dy, &line, 1);
     }
+    blit(c, g, ox, 0);
 }
 
-void memberSheet(Output& out, const std::string& path, const Outfit& o) {
+void memberSheet(Output& out, const std::string& path, const Outfit& o, const Gear& gear) {
     Canvas c(144, 16);
     stampMember(c, 0, FRONT, o, false);           // 0 down
     stampMember(c, 16, BACK, o, false);           // 1 up
@@ -105,20 +400,32 @@ void memberSheet(Output& out, const std::string& path, const Outfit& o) {
     stampMember(c, 96, FRONT_DIAG, o, false);     // 6 down-right
     stampMember(c, 112, FRONT_DIAG, o, true);     // 7 down-left
     stampMember(c, 128, SWIM, o, false);          // swimming
-    const int headCx[9] = {8, 8, 7, 8, 9, 7, 8, 8, 8};
-    for (int f = 0; f < 8; ++f) headExtra(c, f * 16, o, headCx[f], f == 2 || f == 3, f == 3 || f == 7);
-    // the swimmer's head sits four rows lower; put its hat or feather there too
-    if (std::string(o.extra) == "feather") { c.set(138, 4, WHITE); c.set(138, 3, WHITE); }
+    stampGear(c, 0, gear.front, false);
+    stampGear(c, 16, gear.back, false);
+    stampGear(c, 32, gear.side, false);
+    stampGear(c, 48, gear.side, true);
+    stampGear(c, 64, gear.back, false, 1);
+    stampGear(c, 80, gear.back, false, -1);
+    stampGear(c, 96, gear.front, false);
+    stampGear(c, 112, gear.front, true);
+    // the swimmer's head sits three rows lower than the walker's: its headgear goes there too
+    stampGear(c, 128, gear.front, false, 0, 5, 3);
     out.write(c, path, "objects");
 }
 
 void makeMembers(Output& out) {
-    memberSheet(out, "characters/scout.png", {DARK, WHITE, LIGHT, DARK, DARK, BLACK, WHITE, "none"});
-    memberSheet(out, "characters/soldier.png", {DARK, WHITE, WHITE, DARK, DARK, BLACK, DARK, "crest"});
-    memberSheet(out, "characters/scholar.png", {WHITE, WHITE, DARK, WHITE, DARK, BLACK, WHITE, "none"});
-    memberSheet(out, "characters/hunter.png", {LIGHT, WHITE, DARK, LIGHT, LIGHT, BLACK, LIGHT, "none"});
-    memberSheet(out, "characters/craftsman.png", {DARK, WHITE, LIGHT, WHITE, DARK, BLACK, DARK, "none"});
-    memberSheet(out, "characters/vuriri.png", {BLACK, WHITE, WHITE, DARK, LIGHT, BLACK, LIGHT, "feather"});
+    memberSheet(out, "characters/scout.png", {DARK, WHITE, LIGHT, DARK, DARK, BLACK, WHITE},
+                {pose(SCOUT_FRONT), pose(SCOUT_BACK), pose(SCOUT_SIDE)});
+    memberSheet(out, "characters/soldier.png", {DARK, WHITE, WHITE, DARK, DARK, BLACK, DARK},
+                {pose(SOLDIER_FRONT), pose(SOLDIER_BACK), pose(SOLDIER_SIDE)});
+    memberSheet(out, "characters/scholar.png", {WHITE, WHITE, DARK, WHITE, DARK, BLACK, WHITE},
+                {pose(SCHOLAR_FRONT), pose(SCHOLAR_BACK), pose(SCHOLAR_SIDE)});
+    memberSheet(out, "characters/hunter.png", {LIGHT, WHITE, DARK, LIGHT, LIGHT, BLACK, LIGHT},
+                {pose(HUNTER_FRONT), pose(HUNTER_BACK), pose(HUNTER_SIDE)});
+    memberSheet(out, "characters/craftsman.png", {DARK, WHITE, LIGHT, WHITE, DARK, BLACK, DARK},
+                {pose(CRAFTSMAN_FRONT), pose(CRAFTSMAN_BACK), pose(CRAFTSMAN_SIDE)});
+    memberSheet(out, "characters/vuriri.png", {BLACK, WHITE, WHITE, DARK, LIGHT, BLACK, LIGHT},
+                {pose(VURIRI_FRONT), pose(VURIRI_BACK), pose(VURIRI_SIDE)});
 
     // The dead member's marker: a wooden cross on a mound.
     Canvas g(16, 16);
@@ -258,16 +565,6 @@ void makeShips(Output& out) {
 // legs passing each other, so the animal changes its gait as it turns.
 //
 // Letters as for Canvas::stamp; rows are set on the bottom of their frame.
-
-struct Pose {
-    const char* const* rows;
-    int count;
-};
-
-template <size_t N>
-Pose pose(const char* const (&rows)[N]) {
-    return {rows, static_cast<int>(N)};
-}
 
 const char* const BEAR_SIDE[] = {
     "..........ddddd.........",
