@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -159,6 +160,30 @@ TEST(WorldSources, LakeStampsAreSmallBlobsOfWater) {
         EXPECT_LE(stamp.getSize().x, 32u);
         EXPECT_LE(stamp.getSize().y, 32u);
         EXPECT_TRUE(hasOpaquePixel(stamp, 0, 0, 32, 32)) << path;
+    }
+}
+
+// The six settlers' trades show in their outlines, not only in their colours, so that a player
+// tells them apart under any palette: any two sheets differ in shape in every frame, the
+// swimmer's head included, and every walker still stands on the bottom row of its frame.
+TEST(SettlerSheets, TradesDifferInOutlineAndStandOnTheFrameBottom) {
+    const char* trades[] = {"scout", "soldier", "scholar", "hunter", "craftsman", "vuriri"};
+    std::vector<sf::Image> sheets(std::size(trades));
+    for (size_t i = 0; i < sheets.size(); ++i)
+        ASSERT_TRUE(load(sheets[i], std::string("characters/") + trades[i] + ".png")) << trades[i];
+    auto solid = [](const sf::Image& image, unsigned x, unsigned y) { return image.getPixel(x, y).a == 255; };
+    for (unsigned frame = 0; frame < 9; ++frame) {
+        for (size_t i = 0; i < sheets.size(); ++i)
+            for (size_t j = i + 1; j < sheets.size(); ++j) {
+                int differing = 0;
+                for (unsigned y = 0; y < 16; ++y)
+                    for (unsigned x = frame * 16; x < frame * 16 + 16; ++x)
+                        differing += solid(sheets[i], x, y) != solid(sheets[j], x, y);
+                EXPECT_GE(differing, 6) << trades[i] << " and " << trades[j] << " share an outline in frame " << frame;
+            }
+        if (frame == 8) continue; // the swimmer floats
+        for (size_t i = 0; i < sheets.size(); ++i)
+            EXPECT_TRUE(hasOpaquePixel(sheets[i], static_cast<int>(frame * 16), 15, 16, 1)) << trades[i] << " frame " << frame;
     }
 }
 

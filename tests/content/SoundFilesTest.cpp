@@ -16,7 +16,7 @@
 
 namespace {
 
-enum class Kind { Effect, Ambience, Jingle, Music, Lament };
+enum class Kind { Effect, Silent, Ambience, Jingle, Music, Lament };
 
 struct SoundFile {
     std::string path; // as the sound manager names it, "data/..."
@@ -35,7 +35,8 @@ std::vector<SoundFile> allSoundFiles() {
         for (const SoundFileEntry& e : soundBankFiles(bank)) {
             std::string path = e.file;
             bool jingle = path.rfind("data/music/", 0) == 0;
-            add(path, jingle ? Kind::Jingle : bank == SOUND_BANK_AMBIENCE ? Kind::Ambience : Kind::Effect);
+            if (path == "data/sfx/empty.wav") add(path, Kind::Silent);
+            else add(path, jingle ? Kind::Jingle : bank == SOUND_BANK_AMBIENCE ? Kind::Ambience : Kind::Effect);
         }
     // The death tune is a short lament; every other stream is a piece of at least a minute.
     for (const SoundFileEntry& e : musicFiles())
@@ -93,9 +94,15 @@ TEST_P(SoundFileTest, DecodesWithSaneLengthAndSound) {
     Decoded d = decode(f.path);
     ASSERT_TRUE(d.ok) << f.path << " is missing or does not decode";
     EXPECT_GE(d.rate, 22050u) << f.path;
+    if (f.kind == Kind::Silent) {
+        // The stand-in for bank slots that must make no sound: short, and nothing but zeros.
+        EXPECT_LE(d.seconds(), 0.02) << f.path;
+        EXPECT_EQ(peak(d.mono), 0.f) << f.path;
+        return;
+    }
     double minSeconds = 0.02, maxSeconds = 10.0;
     switch (f.kind) {
-    case Kind::Effect: break;
+    case Kind::Effect: case Kind::Silent: break;
     case Kind::Ambience: minSeconds = 1.0; break;
     case Kind::Jingle: minSeconds = 1.0; break;
     case Kind::Music: minSeconds = 60.0; maxSeconds = 600.0; break;

@@ -486,7 +486,7 @@ void makeTrees(Output& out) {
     treeSheet(out, "map/mixedtrees5.png", 48, 56, [](Canvas& c, int, TreeLook l) {
         grove(c, 48, 56, {{8, -4, 8, 0}, {-9, -2, 34, 1}, {2, 0, 6, 0}}, l, 15);
     });
-    treeSheet(out, "map/pinetree_1.png", 24, 48, [](Canvas& c, int, TreeLook l) { grove(c, 24, 48, {{0, 0, 38, 1}}, l, 16); });
+    treeSheet(out, "map/pinetree_1.png", 24, 48, [](Canvas& c, int, TreeLook l) { grove(c, 24, 48, {{0, 0, 40, 2}}, l, 16); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -50,9 +50,308 @@ const char* const SWIM[16] = {
     "................",
 };
 
+struct Pose {
+    const char* const* rows;
+    int count;
+};
+
+template <size_t N>
+Pose pose(const char* const (&rows)[N]) {
+    return {rows, static_cast<int>(N)};
+}
+
 struct Outfit {
     Grey h, s, c, a, p, f, k;
-    const char* extra; // a letter drawn over the head: 'x' feather, 'r' hat brim, 'm' helmet crest
+};
+
+// What each trade carries, seen from the front, from behind and from the right side, drawn over
+// the body in fixed greys so that the silhouettes differ, not only the colours: the scout's
+// broad hat and big pack with a bedroll, the soldier's helmet and crossbow, the scholar's flat
+// cap, book and long robe, the hunter's pointed hood, bow and quiver, the craftsman's cap,
+// apron and hammer, the vuriri's feathers and spear. Letters as for Canvas::stamp.
+const char* const SCOUT_FRONT[] = {
+    ".....bbbbbb.....",
+    ".....bddddb.....",
+    "..bbbbddddbbbb..",
+    ".bddddddddddddb.",
+    ".bbbb......bbbb.",
+    ".bb..........bb.",
+    "bwwb........bwwb",
+    ".bb..........bb.",
+};
+const char* const SCOUT_BACK[] = {
+    ".....bbbbbb.....",
+    ".....bddddb.....",
+    "..bbbbddddbbbb..",
+    ".bddddddddddddb.",
+    ".bbbbbbbbbbbbbb.",
+    "................",
+    ".bwwwwwwwwwwwwb.",
+    "..bbbbbbbbbbbb..",
+    "...bddddddddb...",
+    "...bdddwwdddb...",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "...bbbbbbbbbb...",
+};
+const char* const SCOUT_SIDE[] = {
+    ".....bbbbbb.....",
+    ".....bddddb.....",
+    ".bbbbbddddbbbb..",
+    "bddddddddddddb..",
+    "bbbbb......bbb..",
+    "bwwwb...........",
+    "bdddb...........",
+    "bdddb...........",
+    "bdwdb...........",
+    "bdddb...........",
+    "bdddb...........",
+    "bdddb...........",
+    "bbbbb...........",
+};
+const char* const SOLDIER_FRONT[] = {
+    ".......bb.......",
+    "......bwwb......",
+    ".....bwwddb.....",
+    "...bbbbbbbbbb...",
+    "..bddddddddddb..",
+    "...bb......bb...",
+    "................",
+    "................",
+    ".bb..........bb.",
+    "..bbbbbbbbbbbb..",
+    ".......bb.......",
+    ".......bb.......",
+};
+const char* const SOLDIER_BACK[] = {
+    ".......bb.......",
+    "......bddb......",
+    ".....bwwddb.....",
+    "...bbbbbbbbbb...",
+    "..bddddddddddb..",
+    "...bb......bb...",
+    ".......bb.......",
+    ".bbbbbbbbbbbbbb.",
+    ".b.....bb.....b.",
+    ".......bb.......",
+    ".......bb.......",
+    ".......bb.......",
+};
+const char* const SOLDIER_SIDE[] = {
+    "......bb........",
+    ".....bwwb.......",
+    "....bwwddb......",
+    "..bbbbbbbbbb....",
+    ".bddddddddddb...",
+    "..bb.....bb.....",
+    "..............b.",
+    "..............b.",
+    "..............b.",
+    ".......bbbbbbbb.",
+    "..............b.",
+    "..............b.",
+    "..............b.",
+};
+const char* const SCHOLAR_FRONT[] = {
+    "................",
+    "..bbbbbbbbbbbb..",
+    "...bbbddddbbb.b.",
+    ".....bddddb...w.",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "....bbbbbbbbb...",
+    "....bwwwbwwwb...",
+    "....bbbbbbbbb...",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "..bddddddddddb..",
+    "..bbbbbbbbbbbb..",
+};
+const char* const SCHOLAR_BACK[] = {
+    "................",
+    "..bbbbbbbbbbbb..",
+    ".b.bbbddddbbb...",
+    ".w...bddddb.....",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "................",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "...bddddddddb...",
+    "..bddddddddddb..",
+    "..bbbbbbbbbbbb..",
+};
+const char* const SCHOLAR_SIDE[] = {
+    "................",
+    ".bbbbbbbbbbbb...",
+    "..bbbddddbbb....",
+    "b..bddddb.......",
+    "w...............",
+    "................",
+    "................",
+    "................",
+    ".........bbbb...",
+    ".........bwwbb..",
+    ".........bwwwb..",
+    "....bddddbbbbb..",
+    "...bdddddb......",
+    "...bddddddb.....",
+    "..bdddddddb.....",
+    "..bbbbbbbbb.....",
+};
+const char* const HUNTER_FRONT[] = {
+    ".......b........",
+    "......blbb......",
+    ".....blllb......",
+    "....bllllllb....",
+    "...blb....blb...",
+    ".bbblb....blb...",
+    "bdbb.bl..lb.....",
+    "bwb.............",
+    "bwb.............",
+    "bwb.............",
+    "bwb.............",
+    "bwb.............",
+    "bdb.............",
+    ".bb.............",
+};
+const char* const HUNTER_BACK[] = {
+    ".......b........",
+    "......blbb......",
+    ".....bllllb.....",
+    "....bllllllb....",
+    "...bllllllllb...",
+    ".bbbllllllllb...",
+    "bdb.blllllbwbw..",
+    "bwb........bdb..",
+    "bwb........bdb..",
+    "bwb........bdb..",
+    "bwb........bdb..",
+    "bwb.............",
+    "bdb.............",
+    ".bb.............",
+};
+const char* const HUNTER_SIDE[] = {
+    ".....bb.........",
+    "...bbllb........",
+    "..bllllb........",
+    ".blllllllb......",
+    ".bllllll.b......",
+    "..blllb..b..bb..",
+    "..bwwb......bdb.",
+    "..bdbb.......bdb",
+    "..bdb.......bwdb",
+    "..bdb.......bwdb",
+    "..bdb.......bwdb",
+    "..bbb.......bwdb",
+    ".............bdb",
+    "............bdb.",
+    "............bb..",
+};
+const char* const CRAFTSMAN_FRONT[] = {
+    "...........bbbbb",
+    ".....bbbbbbbwwwb",
+    "....bddddddbbdbb",
+    "...bbbbbbbbbbdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    ".....bwwwwb.bdb.",
+    ".....bwwwwb.bdb.",
+    ".....bwwwwb.....",
+    ".....bwwwwb.....",
+};
+const char* const CRAFTSMAN_BACK[] = {
+    "bbbbb...........",
+    "bwwwbbbbbbb.....",
+    "bbdbbddddddb....",
+    ".bdbbbbbbbbbb...",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+    ".bdb............",
+};
+const char* const CRAFTSMAN_SIDE[] = {
+    "................",
+    "....bbbbbb......",
+    "...bddddddb.....",
+    "..bbbbbbbbbbbb..",
+    "bbbb............",
+    "bwwb............",
+    "bwwbb...........",
+    "bbbbdb..........",
+    ".....bdb........",
+    "......bdb.......",
+    ".......bdb......",
+    "........bb......",
+};
+const char* const VURIRI_FRONT[] = {
+    "......b..b...b..",
+    ".....bwbbwb.bwb.",
+    ".....bwbbwb.bwb.",
+    "....bddddddbbdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bdb.",
+    "............bbb.",
+};
+const char* const VURIRI_BACK[] = {
+    ".b....b..b......",
+    "bwb..bwbbwb.....",
+    "bwb..bwbbwb.....",
+    "bdbbbddddddb....",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bdb.............",
+    "bbb.............",
+};
+const char* const VURIRI_SIDE[] = {
+    "..b.........b...",
+    ".bwbb......bwb..",
+    ".bwbwb.....bwb..",
+    "..bddbb....bdb..",
+    "...b.......bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bdb..",
+    "...........bbb..",
+};
+
+struct Gear {
+    Pose front, back, side; // rows below the last given are clear
 };
 
 void stampMember(Canvas& c, int ox, const char* const* rows, const Outfit& o, bool mirror, int shiftHead = 0) {
@@ -77,24 +376,20 @@ void stampMember(Canvas& c, int ox, const char* const* rows, const Outfit& o, bo
         }
 }
 
-void headExtra(Canvas& c, int ox, const Outfit& o, int headCx, bool side, bool mirror) {
-    std::string e = o.extra;
-    if (e == "feather") {
-        int x = ox + headCx + (side ? (mirror ? 2 : -2) : 2);
-        c.set(x, 0, WHITE);
-        c.set(x, 1, WHITE);
-        c.set(x + (mirror ? 1 : -1), 0, BLACK);
-    } else if (e == "brim") {
-        for (int i = -6; i <= 5; ++i) c.set(ox + headCx + i, 3, i == -6 || i == 5 ? BLACK : o.h);
-    } else if (e == "crest") {
-        c.set(ox + headCx, 0, BLACK);
-        c.set(ox + headCx - 1, 0, BLACK);
-        c.set(ox + headCx, 1, WHITE);
-        c.set(ox + headCx - 1, 1, WHITE);
+// The gear over a frame at x = ox: mirrored for the facings to the left, the head rows shifted
+// with the head, and only rows 0 .. lastRow drawn, dy lower (the swimmer shows its head alone).
+void stampGear(Canvas& c, int ox, const Pose& gear, bool mirror, int shiftHead = 0, int lastRow = 15, int dy = 0) {
+    Canvas g(16, 16);
+    for (int y = 0; y <= lastRow && y < gear.count; ++y) {
+        std::string row(gear.rows[y]);
+        if (mirror) row.assign(row.rbegin(), row.rend());
+        const char* line = row.c_str();
+        g.stamp(y <= 6 ? shiftHead : 0, y + dy, &line, 1);
     }
+    blit(c, g, ox, 0);
 }
 
-void memberSheet(Output& out, const std::string& path, const Outfit& o) {
+void memberSheet(Output& out, const std::string& path, const Outfit& o, const Gear& gear) {
     Canvas c(144, 16);
     stampMember(c, 0, FRONT, o, false);           // 0 down
     stampMember(c, 16, BACK, o, false);           // 1 up
@@ -105,20 +400,32 @@ void memberSheet(Output& out, const std::string& path, const Outfit& o) {
     stampMember(c, 96, FRONT_DIAG, o, false);     // 6 down-right
     stampMember(c, 112, FRONT_DIAG, o, true);     // 7 down-left
     stampMember(c, 128, SWIM, o, false);          // swimming
-    const int headCx[9] = {8, 8, 7, 8, 9, 7, 8, 8, 8};
-    for (int f = 0; f < 8; ++f) headExtra(c, f * 16, o, headCx[f], f == 2 || f == 3, f == 3 || f == 7);
-    // the swimmer's head sits four rows lower; put its hat or feather there too
-    if (std::string(o.extra) == "feather") { c.set(138, 4, WHITE); c.set(138, 3, WHITE); }
+    stampGear(c, 0, gear.front, false);
+    stampGear(c, 16, gear.back, false);
+    stampGear(c, 32, gear.side, false);
+    stampGear(c, 48, gear.side, true);
+    stampGear(c, 64, gear.back, false, 1);
+    stampGear(c, 80, gear.back, false, -1);
+    stampGear(c, 96, gear.front, false);
+    stampGear(c, 112, gear.front, true);
+    // the swimmer's head sits three rows lower than the walker's: its headgear goes there too
+    stampGear(c, 128, gear.front, false, 0, 5, 3);
     out.write(c, path, "objects");
 }
 
 void makeMembers(Output& out) {
-    memberSheet(out, "characters/scout.png", {DARK, WHITE, LIGHT, DARK, DARK, BLACK, WHITE, "none"});
-    memberSheet(out, "characters/soldier.png", {DARK, WHITE, WHITE, DARK, DARK, BLACK, DARK, "crest"});
-    memberSheet(out, "characters/scholar.png", {WHITE, WHITE, DARK, WHITE, DARK, BLACK, WHITE, "none"});
-    memberSheet(out, "characters/hunter.png", {LIGHT, WHITE, DARK, LIGHT, LIGHT, BLACK, LIGHT, "none"});
-    memberSheet(out, "characters/craftsman.png", {DARK, WHITE, LIGHT, WHITE, DARK, BLACK, DARK, "none"});
-    memberSheet(out, "characters/vuriri.png", {BLACK, WHITE, WHITE, DARK, LIGHT, BLACK, LIGHT, "feather"});
+    memberSheet(out, "characters/scout.png", {DARK, WHITE, LIGHT, DARK, DARK, BLACK, WHITE},
+                {pose(SCOUT_FRONT), pose(SCOUT_BACK), pose(SCOUT_SIDE)});
+    memberSheet(out, "characters/soldier.png", {DARK, WHITE, WHITE, DARK, DARK, BLACK, DARK},
+                {pose(SOLDIER_FRONT), pose(SOLDIER_BACK), pose(SOLDIER_SIDE)});
+    memberSheet(out, "characters/scholar.png", {WHITE, WHITE, DARK, WHITE, DARK, BLACK, WHITE},
+                {pose(SCHOLAR_FRONT), pose(SCHOLAR_BACK), pose(SCHOLAR_SIDE)});
+    memberSheet(out, "characters/hunter.png", {LIGHT, WHITE, DARK, LIGHT, LIGHT, BLACK, LIGHT},
+                {pose(HUNTER_FRONT), pose(HUNTER_BACK), pose(HUNTER_SIDE)});
+    memberSheet(out, "characters/craftsman.png", {DARK, WHITE, LIGHT, WHITE, DARK, BLACK, DARK},
+                {pose(CRAFTSMAN_FRONT), pose(CRAFTSMAN_BACK), pose(CRAFTSMAN_SIDE)});
+    memberSheet(out, "characters/vuriri.png", {BLACK, WHITE, WHITE, DARK, LIGHT, BLACK, LIGHT},
+                {pose(VURIRI_FRONT), pose(VURIRI_BACK), pose(VURIRI_SIDE)});
 
     // The dead member's marker: a wooden cross on a mound.
     Canvas g(16, 16);
@@ -249,120 +556,189 @@ void makeShips(Output& out) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Animals: one row of eight facings, and the dead animal at (0, frame height).
+// Animals: one row of eight facings, and the dead animal at (0, frame height). Drawn pixel by
+// pixel, since at these sizes only a hand-set silhouette reads: the bear a black mass with the
+// hump over its shoulders, a low head with small round ears and a pale short muzzle, thick
+// legs; the wolf a grey body with a black saddle, pointed upright ears, a long muzzle, a pale
+// deep chest, long legs and a bushy tail held low. The dark grey of the wolf keeps it apart
+// from the light ground of every season. The side view has two leg phases, a stride and the
+// legs passing each other, so the animal changes its gait as it turns.
+//
+// Letters as for Canvas::stamp; rows are set on the bottom of their frame.
 
-struct Beast {
-    int fw, fh;
-    Grey body, back, light;
+const char* const BEAR_SIDE[] = {
+    "..........ddddd.........",
+    "........ddbbbbbd........",
+    "......ddbbbbbbbbd..db...",
+    "....ddbbbbbbbbbbbd.dbbd.",
+    "..ddbbbbbbbbbbbbbbdbbbbd",
+    ".dbbbbbbbbbbbbbbbbbbdbbd",
+    ".bbbbbbbbbbbbbbbbbbbbwwb",
+    "bbbbbbbbbbbbbbbbbbbbwwww",
+    "bbbbbbbbbbbbbbbbbbbbbbb.",
+    "bbbbbbbbbbbbbbbbbbbb....",
+    ".bbbbbbbbbbbbbbbbbb.....",
+    ".bbbbbbbbbbbbbbbbbb.....",
+};
+const char* const BEAR_LEGS_STRIDE[] = {
+    ".bbbb.ddd...ddbbbb......",
+    "bbbb..ddd...ddd.bbbb....",
+    "bbb...ddd...ddd..bbbb...",
+    "bbb..dddd..dddd..bbbbb..",
+};
+const char* const BEAR_LEGS_PASS[] = {
+    ".ddbbbb....bbbbddd......",
+    ".ddd.bbbb..bbbb.ddd.....",
+    "ddd...bbbb.bbbb..ddd....",
+    "ddd..bbbbb.bbbbb.dddd...",
+};
+const char* const BEAR_FRONT[] = {
+    "......bb........bb......",
+    ".....bdbb.dddd.bbdb.....",
+    ".....bbbbbbbbbbbbbb.....",
+    "...ddbbbbbbbbbbbbbbdd...",
+    "..dbbdbbbbbbbbbbbbdbbd..",
+    "..bbbdbbwbbbbbbwbbdbbb..",
+    "..bbbdbbbbbbbbbbbbdbbb..",
+    "..bbbbdbbbwwwwbbbdbbbb..",
+    "..bbbbbdbbwbbwbbdbbbbb..",
+    "..bbbbbbddwwwwddbbbbbb..",
+    "..bbbbbbbbddddbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbb..bbbbbb..bbbbb..",
+    "..bbbbb..........bbbbb..",
+    "..bbbbb..........bbbbb..",
+    ".bbbbbb..........bbbbbb.",
+};
+const char* const BEAR_BACK[] = {
+    "......bb........bb......",
+    ".....bbbb.dddd.bbbb.....",
+    ".....bbbbbbbbbbbbbb.....",
+    "...ddbbbbbbbbbbbbbbdd...",
+    "..dbbbbbbbbbbbbbbbbbbd..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbddbbbbbbbbb..",
+    "..bbbbbbbbbddbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "..bbbbb..bbbbbb..bbbbb..",
+    "..bbbbb..........bbbbb..",
+    "..bbbbb..........bbbbb..",
+    "..bbbbb..........bbbbb..",
+};
+const char* const BEAR_DEAD[] = {
+    "........................",
+    "..bbb..bbb..............",
+    "..bbbb.bbbb.............",
+    "...bbbddbbbdddd.........",
+    "...dbbbbbbbbbbbdd.......",
+    "..dbbbbbbbbbbbbbbd...db.",
+    ".dbbbbbbbbbbbbbbbbd.dbbd",
+    ".bbbbbbbbbbbbbbbbbbbbddb",
+    "bbbbbbbbbbbbbbbbbbbbbwww",
+    ".bbbbbbbbbbbbbbbbbbbbbb.",
+    "..bbbbbbbbbbbbbbbbbbbb..",
+    "........................",
+    "........................",
+    "........................",
+};
+const char* const WOLF_SIDE[] = {
+    "..................b.b...",
+    ".................bdbdb..",
+    "....bbbbbbbbbbbbbdddddb.",
+    "..bbddddddddddddddbddbbb",
+    ".bddddddddddddddddddwwwb",
+    "bddbdddddddddddddwwbbbb.",
+    "bddb.bddb....bddwwb.....",
+};
+const char* const WOLF_LEGS_STRIDE[] = {
+    "bwb..bd.bd...bd..bd.....",
+    ".b..bd...bd.bd....bd....",
+    "....bb....bbbb.....bb...",
+};
+const char* const WOLF_LEGS_PASS[] = {
+    "bwb...bdbd....bdbd......",
+    ".b....bdbd....bdbd......",
+    "......bbbb....bbbb......",
+};
+const char* const WOLF_FRONT[] = {
+    ".......b........b.......",
+    ".......bdb....bdb.......",
+    ".......bddbbbbddb.......",
+    ".......bddbddbddb.......",
+    "........bddwwddb........",
+    ".........bdwwdb.........",
+    ".......bdb.bb.bdb.......",
+    ".......bdbbwwbbdb.......",
+    ".......bdb.bb.bdb.......",
+    ".......bbb....bbb.......",
+};
+const char* const WOLF_BACK[] = {
+    "........b......b........",
+    ".......bdb....bdb.......",
+    ".......bddbbbbddb.......",
+    "........bddddddb........",
+    ".......bbbbbbbbbb.......",
+    ".......bddddddddb.......",
+    ".......bddbddbddb.......",
+    ".......bdbbddbbdb.......",
+    ".......bdbbwwbbdb.......",
+    ".......bbb.bb.bbb.......",
+};
+const char* const WOLF_DEAD[] = {
+    "........................",
+    "........................",
+    "......b...b.............",
+    ".....bdb.bdb.......b.b..",
+    "..bbbbbbbbbbbbbbbbbbdbb.",
+    "bbddddddddddddddddddbdbb",
+    "bddbdddddwwwwwwdddddwwwb",
+    "bwbbbbbbbbbbbbbbbbbbbbb.",
+    ".b......................",
+    "........................",
 };
 
-// Side view facing right within a frame at (ox, oy).
-void beastSide(Canvas& c, int ox, int oy, const Beast& b, bool bear, bool dead) {
-    Canvas s(static_cast<unsigned>(b.fw), static_cast<unsigned>(b.fh));
-    if (bear) {
-        if (dead) {
-            fillEllipse(s, 11, 16, 9, 4, b.body);
-            fillEllipse(s, 20, 16, 3, 3, b.body);
-            for (int i = 0; i < 2; ++i) s.fillRect(6 + i * 7, 10, 3, 3, b.body);
-            s.line(19, 15, 21, 17, WHITE); s.line(21, 15, 19, 17, WHITE);
-            for (int x = 4; x < 18; ++x) s.set(x, 19, b.back);
-        } else {
-            fillEllipse(s, 11, 13, 8, 5, b.body);
-            fillEllipse(s, 9, 10, 6, 3, b.body);
-            for (int x = 5; x < 17; ++x) if (dither(x, 9, 10)) s.set(x, 9, b.back);
-            for (int x = 4; x < 18; ++x) { s.set(x, 9 + (x < 8 ? 1 : 0), b.back); if (dither(x, 10, 6)) s.set(x, 10 + (x < 8 ? 1 : 0), b.back); }
-            fillEllipse(s, 18, 12, 5, 4, b.body);      // head
-            s.fillRect(21, 12, 3, 3, b.light);          // snout
-            s.set(23, 12, BLACK);
-            s.fillRect(16, 7, 2, 2, b.body);            // ear
-            s.set(16, 7, b.back);
-            s.set(19, 11, WHITE);                       // eye
-            s.fillRect(5, 17, 3, 5, b.body);
-            s.fillRect(9, 17, 3, 4, b.back);
-            s.fillRect(13, 17, 3, 5, b.body);
-            s.fillRect(16, 16, 3, 5, b.back);
-        }
-    } else {
-        if (dead) {
-            fillEllipse(s, 11, 7, 7, 2, b.body);
-            fillEllipse(s, 19, 7, 2, 2, b.body);
-            s.line(3, 6, 0, 8, b.body);
-            s.line(6, 4, 7, 3, b.body); s.line(12, 4, 13, 3, b.body);
-            s.set(19, 6, BLACK);
-        } else {
-            fillEllipse(s, 11, 4, 7, 2, b.body);
-            for (int x = 6; x < 16; ++x) s.set(x, 2, b.back);
-            fillEllipse(s, 19, 3, 2, 2, b.body);
-            s.fillRect(20, 3, 3, 1, b.body);
-            s.set(22, 3, BLACK);
-            s.set(18, 0, b.back); s.set(19, 0, b.back); // ears
-            s.set(19, 2, BLACK);
-            s.line(4, 3, 0, 5, b.back);                // tail
-            s.fillRect(6, 6, 1, 3, b.body); s.fillRect(8, 6, 1, 3, b.back);
-            s.fillRect(14, 6, 1, 3, b.body); s.fillRect(16, 6, 1, 3, b.back);
-        }
-    }
-    outline(s, BLACK);
-    blit(c, s, ox, oy);
+
+struct AnimalArt {
+    int fw, fh;
+    Pose side, stride, pass, front, back, dead; // side: the body seen from the right, legs apart
+};
+
+// A pose on the bottom of the frame at (ox, oy), standing on legs when given, mirrored for the
+// facings to the left.
+void animalPose(Canvas& c, int ox, int oy, const AnimalArt& a, const Pose& pose, bool mirror, const Pose* legs = nullptr) {
+    Canvas s(static_cast<unsigned>(a.fw), static_cast<unsigned>(a.fh));
+    int legRows = legs ? legs->count : 0;
+    s.stamp(0, a.fh - legRows - pose.count, pose.rows, pose.count);
+    if (legs) s.stamp(0, a.fh - legRows, legs->rows, legs->count);
+    blit(c, s, ox, oy, mirror);
 }
 
-// Seen from the front (toward) or from behind (away).
-void beastEnd(Canvas& c, int ox, int oy, const Beast& b, bool bear, bool front) {
-    Canvas s(static_cast<unsigned>(b.fw), static_cast<unsigned>(b.fh));
-    int cx = b.fw / 2;
-    if (bear) {
-        fillEllipse(s, cx, 12, 7, 7, b.body);
-        for (int x = cx - 5; x <= cx + 5; ++x) if (dither(x, 7, 10)) s.set(x, front ? 8 : 14, b.back);
-        s.fillRect(cx - 6, 17, 3, 5, b.body);
-        s.fillRect(cx + 3, 17, 3, 5, b.body);
-        if (front) {
-            fillEllipse(s, cx, 15, 4, 4, b.body);
-            s.fillRect(cx - 1, 16, 3, 2, b.light);
-            s.set(cx, 16, BLACK);
-            s.set(cx - 2, 14, WHITE); s.set(cx + 2, 14, WHITE);
-            s.set(cx - 4, 11, b.body); s.set(cx + 4, 11, b.body);
-        } else {
-            fillEllipse(s, cx, 5, 3, 3, b.body);
-            s.set(cx - 3, 2, b.body); s.set(cx + 3, 2, b.body);
-            s.set(cx, 19, b.back);
-        }
-    } else {
-        fillEllipse(s, cx, 5, 3, 3, b.body);
-        s.fillRect(cx - 3, 7, 1, 3, b.body);
-        s.fillRect(cx + 3, 7, 1, 3, b.body);
-        if (front) {
-            fillEllipse(s, cx, 5, 2, 2, b.body);
-            s.set(cx - 1, 4, BLACK); s.set(cx + 1, 4, BLACK);
-            s.set(cx, 7, BLACK);
-            s.set(cx - 2, 1, b.back); s.set(cx + 2, 1, b.back);
-        } else {
-            s.line(cx, 8, cx + 1, 9, b.back); // tail
-            s.set(cx, 2, b.back);
-        }
-    }
-    outline(s, BLACK);
-    blit(c, s, ox, oy);
-}
-
-void animalSheet(Output& out, const std::string& path, const Beast& b, bool bear) {
-    Canvas c(static_cast<unsigned>(b.fw * 8), static_cast<unsigned>(b.fh * 2));
-    beastEnd(c, 0, 0, b, bear, true);    // 0 down
-    beastEnd(c, b.fw, 0, b, bear, false); // 1 up
-    Canvas right(static_cast<unsigned>(b.fw), static_cast<unsigned>(b.fh));
-    beastSide(right, 0, 0, b, bear, false);
-    blit(c, right, 2 * b.fw, 0);        // 2 right
-    blit(c, right, 3 * b.fw, 0, true);  // 3 left
-    blit(c, right, 4 * b.fw, 0);        // 4 up-right
-    blit(c, right, 5 * b.fw, 0, true);  // 5 up-left
-    blit(c, right, 6 * b.fw, 0);        // 6 down-right
-    blit(c, right, 7 * b.fw, 0, true);  // 7 down-left
-    beastSide(c, 0, b.fh, b, bear, true);
+void animalSheet(Output& out, const std::string& path, const AnimalArt& a) {
+    Canvas c(static_cast<unsigned>(a.fw * 8), static_cast<unsigned>(a.fh * 2));
+    animalPose(c, 0, 0, a, a.front, false);          // 0 down
+    animalPose(c, a.fw, 0, a, a.back, false);        // 1 up
+    animalPose(c, 2 * a.fw, 0, a, a.side, false, &a.stride); // 2 right
+    animalPose(c, 3 * a.fw, 0, a, a.side, true, &a.stride);  // 3 left
+    animalPose(c, 4 * a.fw, 0, a, a.side, false, &a.pass);   // 4 up-right
+    animalPose(c, 5 * a.fw, 0, a, a.side, true, &a.pass);    // 5 up-left
+    animalPose(c, 6 * a.fw, 0, a, a.side, false, &a.pass);   // 6 down-right
+    animalPose(c, 7 * a.fw, 0, a, a.side, true, &a.pass);    // 7 down-left
+    animalPose(c, 0, a.fh, a, a.dead, false);        // lying on its side
     out.write(c, path, "objects");
 }
 
 void makeAnimals(Output& out) {
-    animalSheet(out, "animals/bear/bear.png", {24, 24, BLACK, DARK, WHITE}, true);
-    animalSheet(out, "animals/wolf/wolf.png", {24, 10, WHITE, DARK, WHITE}, false);
+    animalSheet(out, "animals/bear/bear.png",
+                {24, 24, pose(BEAR_SIDE), pose(BEAR_LEGS_STRIDE), pose(BEAR_LEGS_PASS), pose(BEAR_FRONT), pose(BEAR_BACK),
+                 pose(BEAR_DEAD)});
+    animalSheet(out, "animals/wolf/wolf.png",
+                {24, 10, pose(WOLF_SIDE), pose(WOLF_LEGS_STRIDE), pose(WOLF_LEGS_PASS), pose(WOLF_FRONT), pose(WOLF_BACK),
+                 pose(WOLF_DEAD)});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -213,6 +213,31 @@ void leafTree(Canvas& c, int x, int groundY, int r, int seed, TreeLook look) {
     });
 }
 
+namespace {
+
+// A flat pad of pine needles centred on (cx, cy), rx to each side: a low dome on top, tufts
+// hanging from a ragged lower edge, lit on the upper left and shaded below and to the right.
+void needlePad(Canvas& s, int cx, int cy, int rx, int seed, Grey lit, Grey shade, Grey cap) {
+    for (int dx = -rx; dx <= rx; ++dx) {
+        double u = static_cast<double>(dx) / (rx + 1);
+        bool inner = std::abs(dx) < rx - 1;
+        int up = static_cast<int>(std::lround(2.0 * std::sqrt(1.0 - u * u))) + (inner && noise(dx, seed, 6) < 0.3 ? 1 : 0);
+        int down = 1 + (noise(dx, seed, 5) < 0.5 ? 1 : 0) + (dx % 2 == 0 && inner ? 1 : 0);
+        for (int y = cy - up; y <= cy + down; ++y) {
+            Grey g = lit;
+            if (y >= cy + 1 || (dx > rx / 3 && y >= cy)) g = shade;
+            else if (y > cy - up && dither(cx + dx + seed, y * 2, 3)) g = shade; // needle strokes
+            if (y == cy - up && dx < rx / 3 && dither(cx + dx, y, 10)) g = cap;
+            s.set(cx + dx, y, g);
+        }
+    }
+    // needles sticking out at both ends
+    s.set(cx - rx - 1, cy, lit);
+    s.set(cx + rx + 1, cy, shade);
+}
+
+} // namespace
+
 void conifer(Canvas& c, int x, int groundY, int h, int hw, int seed, TreeLook look, bool pine) {
     if (look == TreeLook::Felled) {
         stump(c, x, groundY, seed, true);
@@ -224,16 +249,34 @@ void conifer(Canvas& c, int x, int groundY, int h, int hw, int seed, TreeLook lo
         Grey cap = look == TreeLook::Bare ? LIGHT : WHITE;
         int top = groundY - h;
         if (pine) {
-            // Tall bare trunk, a rounded crown of tufts high up.
-            s.fillRect(x - 1, top + h / 3, 2, groundY - (top + h / 3), DARK);
-            s.set(x, groundY - 3, BLACK);
-            int crownH = h * 3 / 5;
-            for (int i = 0; i < 6; ++i) {
-                int ty = top + 3 + i * (crownH - 4) / 6;
-                int ox = static_cast<int>((noise(i, seed, 1) - 0.5) * hw * 0.9);
-                int r = std::max(2, hw * (3 + std::min(i, 3)) / 8);
-                if (i > 0) s.line(x, ty + 2, x + ox, ty, DARK);
-                shadedBall(s, x + ox, ty, r + 2, std::max(2, r / 2), lit, shade, cap);
+            // Tall bare trunk with a kink and a few dead branch stubs; the crown sits high up as
+            // flat, ragged pads of needles spread sideways on their branches: nothing like the
+            // fir's closed cone, nor the round clumps of a broad-leaved crown.
+            int crownH = std::max(8, h * 2 / 5);
+            int crownBottom = top + crownH;
+            int kink = noise(seed, 1, 3) < 0.5 ? -1 : 1;
+            int kinkY = crownBottom + (groundY - crownBottom) / 3;
+            for (int y = top + 2; y < groundY; ++y) {
+                int tx = x + (y < kinkY ? kink : 0);
+                s.set(tx - 1, y, DARK);
+                s.set(tx, y, DARK);
+                if (y >= groundY - 2) s.set(tx + 1, y, DARK);
+            }
+            for (int i = 0; i < 2; ++i) {
+                int by = kinkY + 2 + i * (groundY - kinkY) / 3;
+                int dir = (i + seed) % 2 ? 1 : -1;
+                s.line(x + (dir > 0 ? 0 : -1), by, x + dir * 3, by - 2, DARK);
+            }
+            int pads = std::max(3, crownH / 5);
+            for (int p = 0; p < pads; ++p) {
+                double f = static_cast<double>(p) / (pads - 1); // 0 the top pad, 1 the lowest
+                int py = top + 2 + static_cast<int>(f * (crownH - 5));
+                int side = (p + seed) % 2 ? 1 : -1;
+                int px = x + kink + (p == 0 ? 0 : side * static_cast<int>(hw * (0.25 + 0.2 * noise(p, seed, 4))));
+                int rx = std::max(3, static_cast<int>(hw * (0.45 + 0.3 * f)));
+                rx = std::max(2, std::min({rx, px - 1, width(s) - 2 - px})); // kept inside the frame
+                s.line(x + kink, py + 3, px, py + 1, DARK);
+                needlePad(s, px, py, rx, seed + p * 13, lit, shade, cap);
             }
             return;
         }

@@ -149,12 +149,8 @@ Mono randomize() {
     return x;
 }
 
-Mono emptyThunk() {
-    Mono x;
-    addThump(x, 0, 150, 0.8f, 0.03, 14);
-    addTick(x, 0, 900, 0.2f, 15);
-    return x;
-}
+// Stands in the bank slots that must make no sound: a valid file of a few milliseconds of zeros.
+Mono silence() { return Mono(samples(0.005), 0.f); }
 
 Mono endTurn() {
     Mono x;
@@ -857,7 +853,7 @@ const Effect EFFECTS[] = {
     {"sfx/cancel.wav", cancel, false},
     {"sfx/listselection.wav", listSelection, false},
     {"sfx/randomize.wav", randomize, false},
-    {"sfx/empty.wav", emptyThunk, false},
+    {"sfx/empty.wav", silence, false},
     {"sfx/endturn.wav", endTurn, false},
     {"sfx/menuselection.wav", menuSelection, false},
     {"sfx/inventoryclick.wav", inventoryClick, false},
