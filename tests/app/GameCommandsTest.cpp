@@ -252,15 +252,15 @@ TEST_F(GameCommands, FullNewGameStartsTheStoryWithFreshTablesAndWorldParameters)
         EXPECT_NE(g.overworld->seed, 0u);
 
         const game::GenerationArguments& p = g.world->generationArguments;
-        EXPECT_EQ(p.width, 4096);
-        EXPECT_EQ(p.height, 4096);
-        EXPECT_EQ(p.perlinOctaves, 26);
-        EXPECT_EQ(p.perlinFrequency, 10.0f);
-        EXPECT_EQ(p.perlinAmplitude, 20.0f);
-        EXPECT_EQ(p.numberOfTemples, 500);
-        EXPECT_EQ(p.numberOfVillages, 1500);
-        EXPECT_EQ(p.scripted, 0);
-        EXPECT_EQ(p.perlinThreshold, 0.3f);
+        EXPECT_EQ(+p.width, 4096);
+        EXPECT_EQ(+p.height, 4096);
+        EXPECT_EQ(+p.perlinOctaves, 26);
+        EXPECT_EQ(+p.perlinFrequency, 10.0f);
+        EXPECT_EQ(+p.perlinAmplitude, 20.0f);
+        EXPECT_EQ(+p.numberOfTemples, 500);
+        EXPECT_EQ(+p.numberOfVillages, 1500);
+        EXPECT_EQ(+p.scripted, 0);
+        EXPECT_EQ(+p.perlinThreshold, 0.3f);
         EXPECT_EQ(only({"weather.reset", "particles.clear", "storybit.setup", "world.generateNoise(0)",
                         "overworld.clearGrid", "quests.clear"}),
                   (CallLog{"weather.reset", "particles.clear", "storybit.setup", "world.generateNoise(0)",
@@ -330,15 +330,15 @@ TEST_F(GameCommands, ScriptedWorldStoresItsParametersAndShowsTheProgressScreen) 
     g.generateWorld(512, 256, 7, 9, 4, 1.5f, 2.5f, 0.25f);
 
     const game::GenerationArguments& p = g.world->generationArguments;
-    EXPECT_EQ(p.width, 512);
-    EXPECT_EQ(p.height, 256);
-    EXPECT_EQ(p.numberOfTemples, 7);
-    EXPECT_EQ(p.numberOfVillages, 9);
-    EXPECT_EQ(p.perlinOctaves, 4);
-    EXPECT_EQ(p.perlinFrequency, 1.5f);
-    EXPECT_EQ(p.perlinAmplitude, 2.5f);
-    EXPECT_EQ(p.perlinThreshold, 0.25f);
-    EXPECT_EQ(p.scripted, 1);
+    EXPECT_EQ(+p.width, 512);
+    EXPECT_EQ(+p.height, 256);
+    EXPECT_EQ(+p.numberOfTemples, 7);
+    EXPECT_EQ(+p.numberOfVillages, 9);
+    EXPECT_EQ(+p.perlinOctaves, 4);
+    EXPECT_EQ(+p.perlinFrequency, 1.5f);
+    EXPECT_EQ(+p.perlinAmplitude, 2.5f);
+    EXPECT_EQ(+p.perlinThreshold, 0.25f);
+    EXPECT_EQ(+p.scripted, 1);
     EXPECT_FALSE(g.generationStarted || g.generationPhaseSeen || g.generationDoneSeen);
     EXPECT_TRUE(logged("world.generateNoise(0)"));
     EXPECT_EQ(g.world->width, 512);
@@ -350,15 +350,15 @@ TEST_F(GameCommands, ScriptGenerateWorldReadsItsTableAndKeepsTheSeasonASeason) {
                         "perlinOctaves = 5, perlinFrequency = 1.5, perlinThreshold = 0.75, season = 3}"),
               "");
     const game::GenerationArguments& p = g.world->generationArguments;
-    EXPECT_EQ(p.width, 512);
-    EXPECT_EQ(p.height, 300);
-    EXPECT_EQ(p.numberOfTemples, 3);
-    EXPECT_EQ(p.numberOfVillages, 0); // absent keys give 0
-    EXPECT_EQ(p.perlinOctaves, 5);
-    EXPECT_EQ(p.perlinFrequency, 1.5f);
-    EXPECT_EQ(p.perlinAmplitude, 0.0f);
-    EXPECT_EQ(p.perlinThreshold, 0.75f);
-    EXPECT_EQ(p.scripted, 1);
+    EXPECT_EQ(+p.width, 512);
+    EXPECT_EQ(+p.height, 300);
+    EXPECT_EQ(+p.numberOfTemples, 3);
+    EXPECT_EQ(+p.numberOfVillages, 0); // absent keys give 0
+    EXPECT_EQ(+p.perlinOctaves, 5);
+    EXPECT_EQ(+p.perlinFrequency, 1.5f);
+    EXPECT_EQ(+p.perlinAmplitude, 0.0f);
+    EXPECT_EQ(+p.perlinThreshold, 0.75f);
+    EXPECT_EQ(+p.scripted, 1);
     EXPECT_EQ(g.state, game::STATE_WORLD_GENERATION);
     EXPECT_EQ(g.season, 3);
 
@@ -386,8 +386,8 @@ TEST_F(GameCommands, ScriptGenerateWorldWithoutATableAsksForAnEmptyWorld) {
     g.season = 2;
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld()"), "");
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld(5)"), "");
-    EXPECT_EQ(g.world->generationArguments.width, 0);
-    EXPECT_EQ(g.world->generationArguments.scripted, 1);
+    EXPECT_EQ(+g.world->generationArguments.width, 0);
+    EXPECT_EQ(+g.world->generationArguments.scripted, 1);
     EXPECT_EQ(g.season, 2);
 }
 

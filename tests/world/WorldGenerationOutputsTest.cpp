@@ -239,8 +239,8 @@ TEST(WorldGenerationSectorImages, CountsWhatTheImagesHoldAndWritesThemBack) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
               "Checks:\n\tvillages: " + std::to_string(villages) + "\n\ttemples:  " + std::to_string(temples) +
                   "\n\nTiles discovered: 1234\n");
-    EXPECT_EQ(generation->arguments.numberOfVillages, villages);
-    EXPECT_EQ(generation->arguments.numberOfTemples, temples);
+    EXPECT_EQ(+generation->arguments.numberOfVillages, villages);
+    EXPECT_EQ(+generation->arguments.numberOfTemples, temples);
 }
 
 TEST(WorldGenerationSectorImages, WorldWithoutWholeSectorCountsNothing) {
@@ -250,8 +250,8 @@ TEST(WorldGenerationSectorImages, WorldWithoutWholeSectorCountsNothing) {
     ::testing::internal::CaptureStdout();
     generation->writeSectorImages();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Checks:\n\tvillages: 0\n\ttemples:  0\n\nTiles discovered: 0\n");
-    EXPECT_EQ(generation->arguments.numberOfVillages, 0);
-    EXPECT_EQ(generation->arguments.numberOfTemples, 0);
+    EXPECT_EQ(+generation->arguments.numberOfVillages, 0);
+    EXPECT_EQ(+generation->arguments.numberOfTemples, 0);
     EXPECT_TRUE(outputsFiles(scratch).empty());
 }
 

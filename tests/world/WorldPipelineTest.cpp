@@ -208,8 +208,8 @@ TEST(GenerationArgumentsRecord, AShortRecordLeavesTheArgumentsAsTheyWere) {
     stream.seek(0);
     GenerationArguments arguments = pipelineArguments(64, 64);
     EXPECT_FALSE(readGenerationArguments(stream, arguments));
-    EXPECT_EQ(arguments.width, 64);
-    EXPECT_EQ(arguments.perlinOctaves, 2);
+    EXPECT_EQ(+arguments.width, 64);
+    EXPECT_EQ(+arguments.perlinOctaves, 2);
 }
 
 // --- Noise workers ------------------------------------------------------------------------
