@@ -15,8 +15,11 @@
 struct lua_State;
 struct SpriteRecord;
 
+struct InventoryItem;
+
 namespace game {
 class Game;
+class Inventory;
 }
 
 namespace gui {
@@ -129,6 +132,10 @@ public:
     CustomDrawer* customDrawer = nullptr;
     int32_t userInts[4] = {0, 0, 0, 0};
     double userDoubles[4] = {0.0, 0.0, 0.0, 0.0};
+    // An item and the inventory holding it, for windows that act on one item. The toolkit
+    // never dereferences them: they are the owner's, like the numbers above.
+    InventoryItem* userItem = nullptr;
+    game::Inventory* userInventory = nullptr;
     lua_State* luaState = nullptr;
     int32_t luaRefs[kLuaRefCount] = {-1, -1, -1, -1, -1, -1, -1, -1};
 

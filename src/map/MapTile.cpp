@@ -157,4 +157,38 @@ void SMapTile::refreshRemovalFlag() {
     flags = uint16_t(waiting ? (flags | TILE_REMOVE_OBJECT) : (flags & ~TILE_REMOVE_OBJECT));
 }
 
+bool rampBit(const SMapTile* tile, int direction) {
+    if (!tile) return false;
+    switch (direction) {
+    case RAMP_NORTH: return (tile->features & FEATURE_RAMP_NORTH) != 0;
+    case RAMP_SOUTH: return (tile->features & FEATURE_RAMP_SOUTH) != 0;
+    case RAMP_WEST: return (tile->features & FEATURE_RAMP_WEST) != 0;
+    case RAMP_EAST: return (tile->features & FEATURE_RAMP_EAST) != 0;
+    default: return false;
+    }
+}
+
+bool rampLeadsToward(const SMapTile* tile, const SMapTile* neighbour, int direction) {
+    if (!tile || direction < RAMP_NORTH || direction > RAMP_EAST) return false;
+    static constexpr uint32_t kOpenSide[4] = {TRANSITION_OPEN_NORTH, TRANSITION_OPEN_SOUTH,
+                                              TRANSITION_OPEN_WEST, TRANSITION_OPEN_EAST};
+    if (tile->transitions & kOpenSide[direction - 1]) return true;
+    if (!neighbour || neighbour->height >= tile->height || tile->height <= 1) return false;
+    return rampBit(tile, direction);
+}
+
+bool trailJoins(const SMapTile* a, const SMapTile* b, int dx, int dy) {
+    // (dx, dy) -> the link bit, and whether it is stored on b (the northern/western end).
+    static constexpr struct { int dx, dy; uint8_t bit; bool onB; } kTrailLinks[] = {
+        {1, 0, 0x2, false}, {-1, 0, 0x2, true},  {0, 1, 0x1, false}, {0, -1, 0x1, true},
+        {1, 1, 0x8, false}, {-1, -1, 0x8, true}, {-1, 1, 0x4, false}, {1, -1, 0x4, true},
+    };
+    for (const auto& link : kTrailLinks) {
+        if (link.dx != dx || link.dy != dy) continue;
+        const SMapTile* holder = link.onB ? b : a;
+        return holder && (holder->paths[0] & link.bit) != 0;
+    }
+    return false;
+}
+
 } // namespace game

@@ -105,4 +105,22 @@ private:
     MapObject* pendingRemoval[2] = {};
 };
 
+// Ramp and trail directions: 1 north, 2 south, 3 west, 4 east.
+enum RampDirection : int {
+    RAMP_NORTH = 1,
+    RAMP_SOUTH = 2,
+    RAMP_WEST = 3,
+    RAMP_EAST = 4,
+};
+
+// The tile's ramp feature bit for a direction 1-4; false for a null tile or another direction.
+bool rampBit(const SMapTile* tile, int direction);
+// Whether `tile` may be left toward its neighbour in `direction` although the neighbour lies
+// lower: an open transition on that side always allows it; otherwise the ramp bit counts when
+// the neighbour exists, lies lower, and the tile's height class is above 1.
+bool rampLeadsToward(const SMapTile* tile, const SMapTile* neighbour, int direction);
+// Whether a trodden trail joins tile a and its neighbour b at (dx, dy) from it. A link is
+// stored only on the tile at the northern or western end, so half the cases read b.
+bool trailJoins(const SMapTile* a, const SMapTile* b, int dx, int dy);
+
 } // namespace game

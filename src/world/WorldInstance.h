@@ -73,6 +73,15 @@ public:
     virtual void addVisibleTile(SMapTile* tile) { visibleTiles.push_back(tile); }
     virtual void addToDrawList(MapObject* object) { drawCalls.push_back(object); }
 
+    // The tile at world tile (x, y); null when no loaded sector holds it. Seam until the
+    // sectors land: no sector is ever loaded, so there is no tile.
+    virtual SMapTile* getTile(int x, int y) const;
+    // Whether a trodden trail joins tile (x1, y1) and its neighbour (x2, y2).
+    bool hasPathBetween(int x1, int y1, int x2, int y2) const;
+    // Whether the tile may be left toward its neighbour in `direction` (1 north, 2 south,
+    // 3 west, 4 east) although the neighbour lies lower.
+    bool hasRampToward(const SMapTile* tile, int direction) const;
+
     // The static object with this map-object id among the visible static objects (those of
     // loaded sectors) or among all of them; null when none has it.
     MapObject* staticObjectForID(int32_t id, bool visibleOnly) const;

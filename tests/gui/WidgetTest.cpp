@@ -363,3 +363,16 @@ TEST(WidgetScriptReach, EveryWidgetIsLiveForScriptsWithItsTypeUntilItGoes) {
     EXPECT_FALSE(game::isScriptObjectLive(window, game::ScriptObjectKind::Widget));
     EXPECT_FALSE(game::isScriptObjectLive(titleBar, game::ScriptObjectKind::Widget));
 }
+
+TEST(WidgetUserData, StartsClearedForItsOwner) {
+    gui::Widget plain(nullptr, 0, 0, 10, 10);
+    gui::Window window(nullptr, 0, 0, 100, 80);
+    for (gui::Widget* widget : {&plain, static_cast<gui::Widget*>(&window)}) {
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(widget->userInts[i], 0);
+            EXPECT_EQ(widget->userDoubles[i], 0.0);
+        }
+        EXPECT_EQ(widget->userItem, nullptr);
+        EXPECT_EQ(widget->userInventory, nullptr);
+    }
+}
