@@ -113,6 +113,15 @@ void expectSameTile(const SMapTile* a, const SMapTile* b, int index) {
     }
 }
 
+// Herbs of a kind, ready to gather, in an amount from least to most.
+void expectHerbYield(const ResourceYield& yield, uint16_t kind, float least, float most) {
+    EXPECT_EQ(yield.itemType, 41);
+    EXPECT_EQ(yield.parameter, kind);
+    EXPECT_EQ(yield.available, 1);
+    EXPECT_GE(yield.amount, least);
+    EXPECT_LE(yield.amount, most);
+}
+
 // Land, water, cliffs, caves and every object code, spread over the sector in a fixed pattern.
 sf::Image mixedImage() {
     const sf::Color codes[] = {
@@ -342,21 +351,11 @@ TEST(SectorTileBuilderGround, RocksAndBushesKeepApartAndHerbsHaveTheirYields) {
             }
             if (tile->features & FEATURE_HEALING_HERBS) {
                 ++herbs;
-                const ResourceYield& yield = tile->yields[0];
-                EXPECT_EQ(yield.itemType, 41);
-                EXPECT_EQ(yield.parameter, 2);
-                EXPECT_EQ(yield.available, 1);
-                EXPECT_GE(yield.amount, 4.0f);
-                EXPECT_LE(yield.amount, 6.0f);
+                expectHerbYield(tile->yields[0], 2, 4, 6);
             }
             if (tile->features & FEATURE_SPICES) {
                 ++spices;
-                const ResourceYield& yield = tile->yields[0];
-                EXPECT_EQ(yield.itemType, 41);
-                EXPECT_EQ(yield.parameter, 1);
-                EXPECT_EQ(yield.available, 1);
-                EXPECT_GE(yield.amount, 5.0f);
-                EXPECT_LE(yield.amount, 8.0f);
+                expectHerbYield(tile->yields[0], 1, 5, 8);
             }
             if (tile->features & (FEATURE_DECORATION_A | FEATURE_DECORATION_B)) ++decorations;
             EXPECT_FALSE((tile->features & FEATURE_HEALING_HERBS) && (tile->features & FEATURE_SPICES));
