@@ -2,6 +2,8 @@
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +14,7 @@
 
 namespace game {
 
+class Animal;
 class Game;
 class MapDrawDelegate;
 class MapObject;
@@ -30,13 +33,32 @@ enum ViewCounter {
     VIEW_TREES = 2,
 };
 
-class WorldInstance : public PassEventsOn, public TagOnlySection<SERIALIZE_WORLD> {
+class WorldInstance : public PassEventsOn, public Serializable {
 public:
+    // Bytes of the world section after its tag, before its points of interest.
+    static constexpr int kSectionFieldBytes = 71;
+    // Bytes of one saved point of interest, with its tag.
+    static constexpr int kSavedPoiBytes = 77;
+
     explicit WorldInstance(Game* game);
     // Stops and joins any noise worker still running; the generation thread is the game's.
+    // Deletes the animals still listed.
     virtual ~WorldInstance();
 
     virtual void draw() {}
+
+    // The world section: size, towns, discovery count, the static-object and point-of-interest
+    // counts, the level and the generation arguments, field by field.
+    void registerFields(bool saving, int version) override;
+    // Tag, the fields (the counts taken from the lists), then the points of interest.
+    void serialize(SaveStream& stream, int version) override;
+    // Entered after the tag. A short section, more than eight towns or an unknown level keeps
+    // the world as it was, with one line; the saved points of interest are skipped until the
+    // world keeps them.
+    void deserialize(SaveStream& stream, int version) override;
+    // Whether the scratch folder holds what a finished generation of this size writes:
+    // meta.sav and every sector image.
+    bool hasGeneratedFiles() const;
     // Sets the world size the generator and the tile lookups read.
     void setWorldSize(uint16_t newWidth, uint16_t newHeight);
     // Main thread: starts the four noise workers of a new world from generationArguments.
@@ -62,8 +84,11 @@ public:
     std::string getDiscoveredPercentString() const;
     // The noise seed, the time in seconds when the noise started.
     int32_t getNoiseSeed() const { return noiseSeed; }
-    // Deletes all sectors; with true also the static objects.
-    virtual void clear(bool withStatics) {}
+    // Drops the world's contents. With alsoObjects, in this order: deletes every static
+    // object, deletes every animal under the animal mutex, then empties the visible static
+    // objects and the draw list. Without it the objects and animals stay (entering a local
+    // map keeps them). Sectors and pinned widgets join this once they exist.
+    virtual void clear(bool alsoObjects);
     virtual void clearPOIs() {}
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
 
@@ -85,6 +110,42 @@ public:
     // The static object with this map-object id among the visible static objects (those of
     // loaded sectors) or among all of them; null when none has it.
     MapObject* staticObjectForID(int32_t id, bool visibleOnly) const;
+    // Lists the object among the visible static objects when its tile lies in a loaded
+    // sector; otherwise does nothing.
+    void addVisibleStaticObject(MapObject* object);
+    // Empties the visible static objects and offers every static object again.
+    void rebuildVisibleStaticObjects();
+    // Takes the entry at index out of the static objects without deleting the object, then
+    // rebuilds the visible ones. An index outside the list changes nothing.
+    void removeStaticObjectAt(size_t index);
+
+    // A new animal of a species (0 bear, 1 wolf) with the game, the exploration controller
+    // as its path delegate and a fresh id from the controller's counter (none and 0 without
+    // a controller). Bears and wolves show their sheet of the objects group. In winter no
+    // bear is made: null. Sector loaders call it on their threads.
+    Animal* createAnimal(int type);
+    // Appends an animal to the list the world owns; a null animal is not listed. Any thread.
+    void queueAnimal(Animal* animal);
+    int getAnimalCount();
+    // The animal at index, or null outside the list.
+    Animal* getAnimal(int index);
+
+    // The season's effect on the loaded world: a thaw in spring (season 0) clears every
+    // loaded tile's obstacles, trails and paths; in every season, surface static objects
+    // whose tile is water leave the static objects and their tile loses its camp bit.
+    void onSeasonChanged(int season);
+    // The tile's x + y * width.
+    int32_t tileIndex(const SMapTile& tile) const;
+
+    // The tile at world tile (x, y), or null when no loaded sector holds it. Seam until
+    // sectors land: no sector is ever loaded.
+    virtual SMapTile* getTile(int x, int y) { return nullptr; }
+    // Whether a loaded sector holds the tile. Seam until sector streaming lands: every tile
+    // counts as loaded, so every static object is visible.
+    virtual bool isTileInLoadedSector(int x, int y) const { return true; }
+    // Calls `visit` for every tile of every loaded sector. Seam until sectors land: there are
+    // none to visit.
+    virtual void forEachLoadedTile(const std::function<void(SMapTile&)>& visit) {}
 
     Game* game;
     uint16_t width = 0;  // tiles
@@ -106,10 +167,13 @@ public:
     std::vector<TilePoint> discoveryPoints;
     std::vector<TilePoint> settlementSites;
     int32_t tilesDiscovered = 0;
+    // Filled just before saving.
+    uint16_t staticObjectCount = 0;
+    uint16_t poiCount = 0;
     MapDrawDelegate* mapDrawDelegate = nullptr;
-    // Stand-ins until the world's sectors land and own their objects: whoever makes a static
-    // object lists it here; the world neither owns nor saves them yet.
-    std::vector<MapObject*> staticObjects;        // not owned
+    // Objects placed in play that belong to no sector's tiles: campsites and plain objects.
+    // Owned: clear(true) deletes them. Main thread only; not saved yet.
+    std::vector<MapObject*> staticObjects;
     std::vector<MapObject*> visibleStaticObjects; // not owned
 
     // Shared with the workers: progress, the phase flags and the stop request.
@@ -117,6 +181,9 @@ public:
 
 private:
     void joinNoiseWorkers();
+
+    std::vector<Animal*> animals; // owned; under animalMutex
+    std::mutex animalMutex;
 
     std::vector<float> noiseBuffer; // width·height, row-major; freed after the height passes
     int32_t noiseSeed = 0;
