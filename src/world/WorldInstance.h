@@ -137,9 +137,6 @@ public:
     // The tile's x + y * width.
     int32_t tileIndex(const SMapTile& tile) const;
 
-    // The tile at world tile (x, y), or null when no loaded sector holds it. Seam until
-    // sectors land: no sector is ever loaded.
-    virtual SMapTile* getTile(int x, int y) { return nullptr; }
     // Whether a loaded sector holds the tile. Seam until sector streaming lands: every tile
     // counts as loaded, so every static object is visible.
     virtual bool isTileInLoadedSector(int x, int y) const { return true; }

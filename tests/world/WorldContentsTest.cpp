@@ -42,7 +42,7 @@ public:
         tile->land = land;
         return tile;
     }
-    SMapTile* getTile(int x, int y) override {
+    SMapTile* getTile(int x, int y) const override {
         auto found = tiles.find({x, y});
         return found == tiles.end() ? nullptr : found->second;
     }
