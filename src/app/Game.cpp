@@ -170,7 +170,7 @@ void Game::init() {
     // manager is then given, so that their voices are its own kind.
     std::unique_ptr<AudioDevice> audio = createSfmlAudioDevice();
     imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")), SoundManager::bankLoadFiles(),
-                         audio.get());
+                         audio.get(), true);
 
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     desktopWidth = desktop.width;

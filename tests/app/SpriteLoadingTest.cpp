@@ -108,6 +108,43 @@ TEST_F(FirstLoad, ImagesDecodedAheadAreTakenAndNotReadAgain) {
     EXPECT_TRUE(ahead.take().empty());
 }
 
+TEST_F(FirstLoad, TexturesMadeAheadServeOneRecordEachAndGetTheirPixels) {
+    const std::vector<std::string> files = SpriteManager::firstLoadFiles("en");
+    game::ImagePrefetch ahead;
+    ahead.start(files, {}, nullptr, true);
+    std::vector<game::ImagePrefetch::Decoded> decoded = ahead.take();
+    ASSERT_EQ(decoded.size(), files.size());
+    std::map<const sf::Texture*, std::string> madeAhead;
+    for (const game::ImagePrefetch::Decoded& entry : decoded) {
+        ASSERT_TRUE(entry.loaded) << entry.path;
+        ASSERT_NE(entry.texture, nullptr) << entry.path;
+        EXPECT_EQ(entry.texture->getSize(), entry.image->getSize()) << entry.path;
+        madeAhead[entry.texture.get()] = entry.path;
+    }
+
+    SpriteManager sprites(&game);
+    sprites.applyPaletteSetting(1);
+    sprites.adoptImages(std::move(decoded));
+    sprites.loadAll(false);
+    expectEveryRecordFromItsFile(sprites);
+
+    // Every texture made ahead went to a record of its own file, no texture serves two
+    // records, and each holds the pixels of its file in the palette in force.
+    std::set<const sf::Texture*> seen;
+    size_t taken = 0;
+    for (int group = 0; group < kSpriteGroupCount; ++group)
+        for (size_t i = 0; i < sprites.groupSprites(group).size(); ++i) {
+            const sf::Texture* texture = sprites.groupSprites(group)[i]->texture;
+            EXPECT_TRUE(seen.insert(texture).second) << group << "/" << i;
+            if (auto found = madeAhead.find(texture); found != madeAhead.end()) {
+                ++taken;
+                EXPECT_EQ(found->second, spriteGroupFiles(group)[i].file) << group << "/" << i;
+            }
+            EXPECT_EQ(texture->copyToImage().getPixel(0, 0), sprites.paletteColor(1)) << group << "/" << i;
+        }
+    EXPECT_EQ(taken, madeAhead.size());
+}
+
 TEST(EveryCore, EachIndexRunsExactlyOnce) {
     for (size_t count : {size_t(0), size_t(1), size_t(3), size_t(1000)}) {
         std::vector<int> runs(count, 0);

@@ -2,8 +2,11 @@
 // Decodes the image and sound files of the first load on every core, on a thread of its own,
 // so that its starter can go on with other work (opening the window) meanwhile. Images and
 // sounds share one job list, the sounds (the longest jobs) first, so that no core idles while
-// another still has a queue. Only pixels and sound buffers are made here, never a texture.
+// another still has a queue. When asked, the same thread then makes each decoded image a
+// texture of its size, pixels not yet given: allocating texture storage is the slow part of
+// making a texture, and here it overlaps the window's opening instead of following it.
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <memory>
 #include <string>
@@ -20,6 +23,8 @@ public:
         std::string path;
         std::unique_ptr<sf::Image> image;
         bool loaded = false;
+        // Storage of the image's size, made ahead when asked; its pixels are not yet given.
+        std::unique_ptr<sf::Texture> texture;
     };
 
     ImagePrefetch() = default;
@@ -29,10 +34,11 @@ public:
     ~ImagePrefetch();
 
     // Starts decoding the image files (paths below the resource path, each once, in this
-    // order) and, through `device`, the sound files (each entry its own voice, in this order).
-    // A second start while one runs waits for the first, whose results are dropped.
+    // order) and, through `device`, the sound files (each entry its own voice, in this order);
+    // with `withTextures`, then a texture for each image that decoded. A second start while
+    // one runs waits for the first, whose results are dropped.
     void start(std::vector<std::string> paths, std::vector<std::string> soundPaths = {},
-               AudioDevice* device = nullptr);
+               AudioDevice* device = nullptr, bool withTextures = false);
     // Waits until every file is decoded and hands the images over in the order given; an
     // image whose file could not be read is empty and not loaded. Empty when nothing was started.
     std::vector<Decoded> take();

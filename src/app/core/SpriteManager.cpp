@@ -129,6 +129,7 @@ SpriteManager::SpriteManager(game::ServiceHost* host) : host(host) {
 
 SpriteManager::~SpriteManager() {
     game::TextureLock lock;
+    spareTextures.clear();
     freeTextures();
     for (auto& group : groups) {
         for (SpriteRecord* record : group) deleteRecord(record);
@@ -203,9 +204,9 @@ void SpriteManager::recolour(sf::Image& image, int from, int to) const {
 
 sf::Texture* SpriteManager::createRecolouredTexture(sf::Image* image, int index) {
     recolourCached(image, index);
-    auto* texture = new sf::Texture();
+    sf::Texture* texture = newTextureFor(image);
     const sf::Vector2u size = image->getSize();
-    if (size.x > 0 && size.y > 0 && texture->create(size.x, size.y)) texture->update(*image);
+    if (size.x > 0 && size.y > 0 && texture->getSize() == size) texture->update(*image);
     return texture;
 }
 
@@ -232,13 +233,29 @@ void SpriteManager::decodeImages(const std::vector<std::string>& paths) {
 }
 
 void SpriteManager::adoptImages(std::vector<game::ImagePrefetch::Decoded> decoded) {
+    game::TextureLock lock; // textures of entries not taken go with the list
     for (game::ImagePrefetch::Decoded& entry : decoded) {
         if (!entry.image || imageCache.count(entry.path)) continue;
         // The same line, once per file, as when the file is read on its own.
         if (!entry.loaded) std::printf("(SpriteManager) cannot load image %s\n", entry.path.c_str());
         imagePalette[entry.image.get()] = kSourcePalette;
+        if (entry.texture && entry.texture->getSize() == entry.image->getSize())
+            spareTextures[entry.image.get()] = std::move(entry.texture);
         imageCache[entry.path] = std::move(entry.image);
     }
+}
+
+sf::Texture* SpriteManager::newTextureFor(const sf::Image* image) {
+    const sf::Vector2u size = image->getSize();
+    auto spare = spareTextures.find(image);
+    if (spare != spareTextures.end()) {
+        std::unique_ptr<sf::Texture> texture = std::move(spare->second);
+        spareTextures.erase(spare);
+        if (texture->getSize() == size) return texture.release();
+    }
+    auto* texture = new sf::Texture();
+    if (size.x > 0 && size.y > 0) texture->create(size.x, size.y);
+    return texture;
 }
 
 std::vector<std::string> SpriteManager::firstLoadFiles(const std::string& language) {
@@ -266,9 +283,9 @@ std::string SpriteManager::localizedPath(const std::string& path) const {
 
 sf::Texture* SpriteManager::makeTexture(sf::Image* image, bool noRecolour) {
     if (recolouringOn && !noRecolour) return createRecolouredTexture(image, currentPaletteIndex);
-    auto* texture = new sf::Texture();
+    sf::Texture* texture = newTextureFor(image);
     const sf::Vector2u size = image->getSize();
-    if (size.x > 0 && size.y > 0) texture->loadFromImage(*image);
+    if (size.x > 0 && size.y > 0 && texture->getSize() == size) texture->update(*image);
     return texture;
 }
 

@@ -106,7 +106,8 @@ public:
     void loadAll(bool reload);
     // The image files a first load reads for a language, each once, in the order it reads them.
     static std::vector<std::string> firstLoadFiles(const std::string& language);
-    // Takes images decoded elsewhere into the cache; a path already cached keeps its image.
+    // Takes images decoded elsewhere into the cache; a path already cached keeps its image. A
+    // texture made ahead with an image serves the first record made from it.
     void adoptImages(std::vector<game::ImagePrefetch::Decoded> decoded);
     void freeTextures();
     void rescaleSprites();
@@ -135,6 +136,9 @@ private:
     // "sprites" folder wins over the path itself.
     std::string localizedPath(const std::string& path) const;
     sf::Texture* makeTexture(sf::Image* image, bool noRecolour);
+    // A texture of the image's size for a new record: the one made ahead for the image if it
+    // is still unused, else a new one. Its pixels are not yet given.
+    sf::Texture* newTextureFor(const sf::Image* image);
     static std::string localizedPathFor(const std::string& language, const std::string& path);
     // Reads the image files of the paths not yet cached into the cache, on every core: each
     // worker decodes images of its own, and the cache is filled in path order afterwards.
@@ -168,6 +172,8 @@ private:
     std::map<const sf::Image*, int> imagePalette;
     // The cached image each sprite made from a file shows.
     std::map<const SpriteRecord*, sf::Image*> shownImages;
+    // Textures made ahead with decoded images (see adoptImages), by image, until a record takes them.
+    std::map<const sf::Image*, std::unique_ptr<sf::Texture>> spareTextures;
     // Images handed to addSprite, owned here, by their record.
     std::map<SpriteRecord*, std::unique_ptr<sf::Image>> addedImages;
 };
