@@ -11,7 +11,11 @@ namespace game {
 WorldInstance::WorldInstance(Game* game)
     : game(game), resourceFolder(resourcePath()), scratchFolder(getScratchDir() + "/") {}
 
-WorldInstance::~WorldInstance() { requestGenerationStop(); }
+WorldInstance::~WorldInstance() {
+    requestGenerationStop();
+    // No loader may outlive the world it reports to.
+    clearSectors();
+}
 
 std::string WorldInstance::getDiscoveredPercentString() const {
     const double tiles = double(width) * double(height);

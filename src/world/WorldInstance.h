@@ -1,7 +1,9 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,9 +15,12 @@
 namespace game {
 
 class Game;
+class Map;
 class MapDrawDelegate;
 class MapObject;
 struct SMapTile;
+struct SSector;
+struct SectorAnimalSpawn;
 
 // The world's levels: the surface, or the caves beneath it.
 enum WorldLevel : uint8_t {
@@ -63,7 +68,7 @@ public:
     // The noise seed, the time in seconds when the noise started.
     int32_t getNoiseSeed() const { return noiseSeed; }
     // Deletes all sectors; with true also the static objects.
-    virtual void clear(bool withStatics) {}
+    virtual void clear(bool withStatics) { clearSectors(); }
     virtual void clearPOIs() {}
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
 
@@ -76,6 +81,68 @@ public:
     // The static object with this map-object id among the visible static objects (those of
     // loaded sectors) or among all of them; null when none has it.
     MapObject* staticObjectForID(int32_t id, bool visibleOnly) const;
+
+    // --- Sectors and streaming (WorldInstanceSectors.cpp). Only the main thread changes the
+    // sector list, always under sectorListMutex; lock order: the list's mutex, then a sector's.
+
+    // The listed sector with these coordinates, or the one whose square holds the tile; null
+    // when none. Both under the list mutex.
+    SSector* getSector(int32_t sx, int32_t sy);
+    SSector* getSectorAtTile(int32_t x, int32_t y);
+    // The tile at world (x, y) of a SECTOR_LOADED sector, else null. Any thread.
+    SMapTile* getTile(int32_t x, int32_t y);
+    // Empties the slot of the tile under the object that holds it and clears that layer's
+    // obstacle flag. The object is not deleted.
+    void removeObjectFromTile(MapObject* object);
+    // Puts the sector before the first listed one with a larger sy.
+    void insertSector(SSector* sector);
+    // Lists a new sector and starts its loader thread; loadSectorNow loads it on this thread.
+    SSector* loadPiece(int32_t sx, int32_t sy);
+    SSector* loadSectorNow(int32_t sx, int32_t sy);
+    // False for a sector outside the world (negative coordinates included) or already listed.
+    bool requestSector(int32_t sx, int32_t sy);
+    bool requestSectorAtTile(int32_t x, int32_t y);
+    // The streaming entry point, in tiles: unloads what lies far from the rectangle and
+    // requests every sector it touches, its right and bottom edges included.
+    void updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight, bool force);
+    // Saves and unloads the sectors outside the rectangle grown by one tile (true when any
+    // went). On the local map it waits until every sector has loaded; an image-only sector is
+    // unloaded as soon as its loader has finished.
+    bool unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
+    // Whether every listed sector is SECTOR_LOADED; cached until the next request. Completes
+    // a batch of finished loads on the calling (main) thread.
+    bool allSectorsLoaded();
+    // Takes the pending cave wall objects without support north of them off their tiles.
+    void removeUnsupportedObjects();
+    // Rebuilds the visible static objects and hands the listed, loaded grids to the path finder.
+    void rebuildPathGraphFromSectors();
+    // Takes every sector out of the list, then deletes them (joining their loaders).
+    void clearSectors();
+    // A sector's files (image, changed tiles). Saved by another part of the world; until then
+    // this writes nothing and reports success.
+    virtual bool saveSector(SSector* sector, bool force);
+    // Applies the selected member's map memory to the loaded sectors (with `all`, also to
+    // those that carry SECTOR_MEMORY_APPLIED). Part of discovery; nothing until it lands.
+    virtual void applyMapMemory(bool all) {}
+    // Creates and places an animal a sector build asked for, on the main thread. Nothing
+    // until the animals land.
+    virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn) {}
+    // Deletes the animals whose tile lies outside the rectangle; nothing until they land.
+    virtual void removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {}
+    // The path finder's graph over the grids; nothing until the finder lands.
+    virtual void buildPathFinderGraph(const std::vector<Map*>& grids) {}
+
+    // The main thread's work after a batch of loads: the builds' animals, the path graph, the
+    // map memory.
+    void completeLoadBatch();
+
+    std::vector<SSector*> sectors; // ordered by sy; owned
+    std::mutex sectorListMutex;
+    uint8_t allLoaded = 0; // cached answer of allSectorsLoaded
+    // Loads finished since the last batch completion; loaders count up, the main thread down.
+    std::atomic<uint32_t> finishedLoads{0};
+    int32_t lastVisibleArea[4] = {0, 0, 0, 0}; // x, y, width, height in tiles
+    std::vector<Map*> pathGraphGrids;          // the grids last handed to the path finder; not owned
 
     Game* game;
     uint16_t width = 0;  // tiles
