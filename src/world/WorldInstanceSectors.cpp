@@ -151,11 +151,17 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
     for (auto it = sectors.rbegin(); it != sectors.rend(); ++it) {
         SSector* sector = *it;
         if (sector->intersects(gx, gy, gw, gh)) continue;
-        const uint32_t flags = sector->readFlags();
+        uint32_t flags;
+        bool imageOnlyDone;
+        {
+            std::lock_guard<std::mutex> lock(sector->mutex);
+            flags = sector->flags;
+            imageOnlyDone = sector->finished && !sector->map;
+        }
         if (flags & SECTOR_EDITING) continue;
         if (flags & SECTOR_LOADED) {
             if (!everyLoaded || (exploring && memberStandsIn(game, *sector))) continue;
-        } else if (sector->map || !sector->loaderFinished()) {
+        } else if (!imageOnlyDone) {
             // A sector still loading stays. An image-only sector (at sea) whose loader has
             // finished may go: otherwise sailing would keep every sector ever passed.
             continue;
