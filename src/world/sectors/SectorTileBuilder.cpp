@@ -1,25 +1,296 @@
 #include "world/sectors/SectorTileBuilder.h"
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "app/core/Sfmt19937.h"
+#include "app/core/ThreadRandom.h"
 #include "map/Map.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/objects/Temple.h"
+#include "map/objects/Village.h"
 
 namespace game {
 
-SectorBuildResult buildSectorTiles(const sf::Image& image, const SectorBuildParams& params, Map& map) {
-    (void)image;
-    (void)params;
-    (void)map;
-    return {};
+namespace {
+
+constexpr int kTiles = Map::kSectorTiles;
+
+// Item types of the yields the builder fills.
+constexpr uint16_t kItemHerbs = 41;
+constexpr uint16_t kItemGlowMushroom = 42;
+constexpr uint16_t kHerbHealing = 2;
+constexpr uint16_t kHerbSpices = 1;
+
+// Pixel codes of the green channel.
+constexpr int kGreenTreeLast = 16;
+constexpr int kGreenAnimalFirst = 200;
+constexpr int kGreenAnimalLast = 204;
+constexpr int kGreenLightShaft = 230;
+constexpr int kGreenTempleFirst = 240;
+constexpr int kGreenTempleLast = 253;
+constexpr int kGreenVillageFirst = 254;
+constexpr int kBlueEyeFirst = 128;
+constexpr int kBlueEyeLast = 131;
+
+constexpr int kSpeciesBear = 0;
+
+// An unbiased integer in 0 ... n - 1: values at or above the largest multiple of
+// floor(2^32 / n) are drawn again, so every result is equally likely.
+uint32_t drawUniform(Sfmt19937& generator, uint32_t n) {
+    const uint32_t step = static_cast<uint32_t>((uint64_t{1} << 32) / n);
+    const uint64_t bound = uint64_t{n} * step;
+    for (;;) {
+        const uint32_t value = generator.next();
+        if (value < bound) return value / step;
+    }
 }
 
-bool readSectorImage(const std::string& path, bool tutorial, sf::Image& image) {
-    (void)path;
-    fillOpenWater(image, tutorial);
-    return false;
+uint32_t drawTopTwoBits(Sfmt19937& generator) { return generator.next() >> 30; }
+
+void placeAtCentre(MapObject* object, int x, int y) {
+    object->setPosition(static_cast<float>(x * 32 + 16), static_cast<float>(y * 32 + 16));
+}
+
+void setYield(SMapTile& tile, uint16_t itemType, uint16_t parameter, float amount, uint8_t flags) {
+    ResourceYield& yield = tile.yields[0];
+    yield.itemType = itemType;
+    yield.parameter = parameter;
+    yield.amount = amount;
+    yield.flags = flags;
+    yield.available = 1;
+}
+
+// Rocks, bushes, decoration and herbs of a plain land tile. (lx, ly) is the tile's place in
+// the sector: the radius searches look at this sector's tiles built so far. Returns the rock
+// or bush to stand on the tile, or null.
+MapObject* buildGroundDetail(SMapTile& tile, Map& map, int lx, int ly, bool tutorial) {
+    Sfmt19937 generator(static_cast<uint32_t>(tile.x) * static_cast<uint32_t>(tile.y));
+    const uint32_t a = drawUniform(generator, 11);
+    if (a != 7) {
+        const uint32_t b = drawUniform(generator, 25);
+        const float cornerX = static_cast<float>(lx * 32);
+        const float cornerY = static_cast<float>(ly * 32);
+        if (!tutorial) {
+            if (b == 13 && !map.findObjectInRadius(cornerX, cornerY, OBJECT_ROCK, 3))
+                return map.createObject(OBJECT_ROCK, LAYER_SURFACE);
+            if ((b == 9 || b == 10) && !map.findObjectInRadius(cornerX, cornerY, OBJECT_BUSH, 4))
+                return map.createObject(OBJECT_BUSH, LAYER_SURFACE);
+        }
+        const uint32_t c = drawUniform(generator, 19);
+        if (c == 6) tile.features |= FEATURE_DECORATION_A;
+        if (c == 13) tile.features |= FEATURE_DECORATION_B;
+        return nullptr;
+    }
+    const uint32_t d = drawUniform(generator, 23);
+    if (d >= 10) {
+        tile.features |= FEATURE_HEALING_HERBS;
+        setYield(tile, kItemHerbs, kHerbHealing, static_cast<float>(drawUniform(generator, 3) + 4), 0);
+    } else if (!tutorial) {
+        tile.features |= FEATURE_SPICES;
+        setYield(tile, kItemHerbs, kHerbSpices, static_cast<float>(drawTopTwoBits(generator) + 5), 0);
+    }
+    return nullptr;
+}
+
+// Puddles, glow mushrooms, light shafts, stalagmites and mossy rocks beneath a cave-floor tile.
+void buildCaveLevel(SMapTile& tile, Map& map, SectorBuildResult& result) {
+    Sfmt19937 generator(static_cast<uint32_t>(tile.x) * static_cast<uint32_t>(tile.y));
+    const uint32_t e = drawUniform(generator, 11);
+    const uint32_t f = drawUniform(generator, 15);
+    if (e > 4 && f == 5) {
+        tile.features |= FEATURE_CAVE_WATER;
+    } else if (e % 2 == 0 && f == 10) {
+        // The amount is not part of what makes a sector repeat.
+        setYield(tile, kItemGlowMushroom, 0, static_cast<float>(threadRand() % 3 + 1), 0x01);
+    }
+
+    MapObject* object = nullptr;
+    if (tile.flags & TILE_LIGHT_SHAFT)
+        object = map.createObject(OBJECT_LIGHT_SHAFT, LAYER_CAVE);
+    else if (tile.flags & TILE_SMALL_LIGHT_SHAFT)
+        object = map.createObject(OBJECT_SMALL_LIGHT_SHAFT, LAYER_CAVE);
+    if (!object && (e == 3 || e == 10)) {
+        object = map.createObject(OBJECT_STALAGMITE, LAYER_CAVE);
+        tile.flags |= TILE_CAVE_OBSTACLE;
+    }
+    if (object) {
+        placeAtCentre(object, tile.x, tile.y);
+        tile.setObject(LAYER_CAVE, object);
+        return;
+    }
+    if (e <= 4) {
+        // Hangs from the northern wall, so it sits in the upper half of the tile.
+        object = map.createObject(OBJECT_MOSSY_ROCK, LAYER_CAVE);
+        object->setPosition(static_cast<float>(tile.x * 32 + 16), static_cast<float>(tile.y * 32 + 8));
+        tile.setObject(LAYER_CAVE, object);
+        result.pendingObjects.push_back(object);
+    }
+}
+
+// The land part of one tile: height, cave flags, ramp, and the object or detail its green
+// channel calls for.
+void buildLand(SMapTile& tile, Map& map, int lx, int ly, const uint8_t* pixel, uint32_t r14, uint32_t r11,
+               const SectorBuildParams& params, SectorBuildResult& result) {
+    const int r = pixel[0];
+    const int g = pixel[1];
+    const int b = pixel[2];
+    if (r < 128) {
+        tile.height = static_cast<uint8_t>(r / 4);
+    } else {
+        tile.height = static_cast<uint8_t>((r - 128) / 4);
+        if (g == kGreenLightShaft && b == 0)
+            tile.flags = TILE_CAVE_FLOOR | TILE_LIGHT_SHAFT;
+        else if (r14 == 9)
+            tile.flags = TILE_CAVE_FLOOR | TILE_SMALL_LIGHT_SHAFT;
+        else
+            tile.flags = TILE_CAVE_FLOOR;
+    }
+
+    switch (r11) {
+    case 1: tile.features |= FEATURE_RAMP_EAST; break;
+    case 4: tile.features |= FEATURE_RAMP_WEST; break;
+    case 8: tile.features |= FEATURE_RAMP_SOUTH; break;
+    case 10: tile.features |= FEATURE_RAMP_NORTH; break;
+    default: break;
+    }
+
+    MapObject* object = nullptr;
+    if (g >= 1 && g <= kGreenTreeLast) {
+        const int size = params.tutorial ? threadRand() % 15 + 1 : g;
+        object = map.createTree(size);
+        tile.flags |= TILE_OBSTACLE;
+    } else if (g >= kGreenTempleFirst && g <= kGreenTempleLast && b == 0) {
+        object = map.createTemple(g - kGreenTempleFirst);
+        tile.flags |= TILE_OBSTACLE;
+    } else if (g == kGreenTempleFirst && b >= kBlueEyeFirst && b <= kBlueEyeLast) {
+        object = map.createObject(OBJECT_GUARDIAN_EYE, LAYER_SURFACE);
+        object->stateWords[stateword::kEyeDirection] = b - kBlueEyeFirst;
+    } else if (g >= kGreenTempleFirst && g <= kGreenTempleLast) {
+        // A temple code with a blue value of no meaning: nothing stands here.
+    } else if (g >= kGreenVillageFirst) {
+        object = map.createVillage(g - kGreenVillageFirst);
+        tile.flags |= TILE_OBSTACLE;
+    } else if (g >= kGreenAnimalFirst && g <= kGreenAnimalLast) {
+        const int species = g - kGreenAnimalFirst;
+        if (!(species == kSpeciesBear && params.season == kSeasonWinter))
+            result.animals.push_back({species, tile.x, tile.y});
+    } else if (!(tile.flags & (TILE_LIGHT_SHAFT | TILE_SMALL_LIGHT_SHAFT))) {
+        object = buildGroundDetail(tile, map, lx, ly, params.tutorial);
+    }
+    if (object) {
+        placeAtCentre(object, tile.x, tile.y);
+        tile.setObject(LAYER_SURFACE, object);
+    }
+}
+
+bool buildableImage(const sf::Image& image) {
+    const sf::Vector2u size = image.getSize();
+    return (size.x == kSectorImageWidth || size.x == kTutorialImageWidth) && size.y >= kSectorImageHeight;
+}
+
+uint32_t readBigEndian32(const std::vector<char>& bytes, size_t offset) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+// Whether the bytes begin with a PNG signature and an image header of the given size.
+bool pngHeaderHasSize(const std::vector<char>& bytes, uint32_t width, uint32_t height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24) return false;
+    for (size_t i = 0; i < 8; ++i)
+        if (static_cast<uint8_t>(bytes[i]) != kSignature[i]) return false;
+    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
+    return readBigEndian32(bytes, 16) == width && readBigEndian32(bytes, 20) == height;
+}
+
+} // namespace
+
+SectorBuildResult buildSectorTiles(const sf::Image& image, const SectorBuildParams& params, Map& map) {
+    SectorBuildResult result;
+    sf::Image water;
+    const sf::Image* source = &image;
+    if (!buildableImage(image)) {
+        std::printf("(Sector) image of sector (%d, %d) is %ux%u; building open water\n", params.sectorX,
+                    params.sectorY, image.getSize().x, image.getSize().y);
+        fillOpenWater(water, false);
+        source = &water;
+    }
+    const uint8_t* pixels = source->getPixelsPtr();
+    const size_t rowBytes = static_cast<size_t>(source->getSize().x) * 4;
+
+    for (SMapTile* tile : map.tiles) delete tile;
+    map.tiles.clear();
+    map.tiles.reserve(static_cast<size_t>(kTiles) * kTiles);
+    map.width = kTiles;
+    map.height = kTiles;
+    map.sectorX = params.sectorX;
+    map.sectorY = params.sectorY;
+
+    // The world index of the sector's first tile; wrapping past 2^32 is part of the seed.
+    const uint32_t seed = (params.worldWidth * static_cast<uint32_t>(params.sectorY) +
+                           static_cast<uint32_t>(params.sectorX)) * static_cast<uint32_t>(kTiles);
+    Sfmt19937 sectorGenerator(seed);
+
+    for (int py = 0; py < kTiles; ++py) {
+        for (int px = 0; px < kTiles; ++px) {
+            const uint8_t* pixel = pixels + static_cast<size_t>(py) * rowBytes + static_cast<size_t>(px) * 4;
+            // Drawn for every pixel, a skipped one too, so the tiles after it do not change.
+            const uint32_t r14 = drawUniform(sectorGenerator, 14);
+            const uint32_t r11 = drawUniform(sectorGenerator, 11);
+            const int r = pixel[0];
+            if (r & 1) {
+                map.tiles.push_back(nullptr);
+                continue;
+            }
+            const int g = pixel[1];
+            const int b = pixel[2];
+            const bool water = r == 0 || (r == 128 && g == b && (g == 0 || g == 128));
+
+            SMapTile* tile = new SMapTile();
+            tile->land = water ? 0 : 1;
+            tile->x = static_cast<uint16_t>(params.sectorX * kTiles + px);
+            tile->y = static_cast<uint16_t>(params.sectorY * kTiles + py);
+            if (water) {
+                if (r >= 128) tile->flags = TILE_CAVE_FLOOR;
+            } else {
+                buildLand(*tile, map, px, py, pixel, r14, r11, params, result);
+            }
+            if (tile->flags & TILE_CAVE_FLOOR) buildCaveLevel(*tile, map, result);
+            map.tiles.push_back(tile);
+        }
+    }
+    return result;
 }
 
 void fillOpenWater(sf::Image& image, bool tutorial) {
-    image.create(tutorial ? kTutorialImageWidth : kSectorImageWidth, kSectorImageHeight,
-                 sf::Color(0, 0, 0, 128));
+    image.create(tutorial ? kTutorialImageWidth : kSectorImageWidth, kSectorImageHeight, sf::Color(0, 0, 0, 128));
+}
+
+bool readSectorImage(const std::string& path, bool tutorial, sf::Image& image) {
+    const uint32_t width = tutorial ? kTutorialImageWidth : kSectorImageWidth;
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::printf("(Sector) no image %s; building open water\n", path.c_str());
+        fillOpenWater(image, tutorial);
+        return false;
+    }
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (!pngHeaderHasSize(bytes, width, kSectorImageHeight)) {
+        std::printf("(Sector) image %s is not a %ux%d PNG; building open water\n", path.c_str(), width,
+                    kSectorImageHeight);
+        fillOpenWater(image, tutorial);
+        return false;
+    }
+    if (!image.loadFromMemory(bytes.data(), bytes.size()) || image.getSize() != sf::Vector2u(width, kSectorImageHeight)) {
+        std::printf("(Sector) image %s could not be decoded; building open water\n", path.c_str());
+        fillOpenWater(image, tutorial);
+        return false;
+    }
+    return true;
 }
 
 } // namespace game
