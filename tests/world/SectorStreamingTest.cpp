@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "TestSupport.h"
+
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "map/Map.h"
@@ -306,7 +308,8 @@ TEST(SectorBatch, CompletionRunsOnceOnTheMainThreadAfterTheLastLoad) {
     EXPECT_EQ(world.pathGraphGrids, world.lastGraph);
     for (SSector* sector : world.sectors) {
         EXPECT_EQ(sector->readFlags() & (SECTOR_LOADED | SECTOR_LOADING), SECTOR_LOADED);
-        EXPECT_NE(sector->map, nullptr);
+        ASSERT_NE(sector->map, nullptr);
+        EXPECT_EQ(sector->map->tiles.size(), size_t(kSectorSize * kSectorSize));
     }
     // Cached: further frames complete nothing more.
     EXPECT_TRUE(world.allSectorsLoaded());
@@ -334,6 +337,46 @@ TEST(SectorBatch, AnImageOnlySectorGetsNoGridAndNeverCountsAsLoaded) {
     EXPECT_FALSE(world.allSectorsLoaded());
     std::lock_guard<std::mutex> lock(sector->mutex);
     EXPECT_GT(sector->image.getSize().x, 0u); // open water stands in for the missing file
+}
+
+TEST(SectorLoader, ReadsItsOwnImageFileAndBuildsAGridOnTheLocalMapOnly) {
+    struct Case {
+        int state;
+        const char* file;
+        unsigned imageWidth;
+        bool grid;
+    };
+    const Case cases[] = {
+        {STATE_EXPLORATION, "m_1_0.png", 192, true},
+        {STATE_OVERWORLD, "m_1_0.png", 192, false},
+        {STATE_TUTORIAL, "tut_1_0.png", 128, false},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir folder;
+        sf::Image image;
+        image.create(c.imageWidth, 128, sf::Color(0, 0, 0, 128));
+        image.setPixel(3, 4, sf::Color(8, 0, 0, 255)); // land of height 2, discovered
+        ASSERT_TRUE(image.saveToFile(folder.file(c.file)));
+
+        Game game;
+        game.state = c.state;
+        WorldInstance world(&game);
+        world.setWorldSize(512, 512);
+        world.scratchFolder = folder.path().string() + "/";
+        SSector* sector = world.loadSectorNow(1, 0);
+        ASSERT_EQ(sector, world.getSector(1, 0)) << c.file;
+        EXPECT_EQ(sector->loader, nullptr);
+        EXPECT_EQ(sector->image.getSize().x, c.imageWidth) << c.file;
+        EXPECT_EQ(sector->image.getPixel(3, 4), sf::Color(8, 0, 0, 255)) << c.file;
+        EXPECT_EQ(sector->map != nullptr, c.grid) << c.file;
+        EXPECT_EQ(bool(sector->flags & SECTOR_LOADED), c.grid) << c.file;
+        if (!c.grid) continue;
+        const SMapTile* land = world.getTile(128 + 3, 4);
+        ASSERT_NE(land, nullptr);
+        EXPECT_EQ(land->land, 1);
+        EXPECT_EQ(land->height, 2);
+        EXPECT_EQ(world.getTile(128 + 4, 4)->land, 0);
+    }
 }
 
 TEST(UnsupportedObjects, AMossyRockWithoutRockNorthOfItIsTakenOff) {
