@@ -145,6 +145,13 @@ bool Game::readGameObject(SaveStream& stream, int version) {
     if (state == STATE_TUTORIAL) {
         tutorial->buildTutorialMap(1);
         generationStarted = true;
+        // A tutorial saved before its world was finished brings no world along: the world is
+        // made again from the saved arguments while the tutorial goes on.
+        const GenerationArguments& arguments = world->generationArguments;
+        if (arguments.width > 0 && arguments.height > 0 && !world->hasGeneratedFiles()) {
+            std::printf("The saved world is incomplete: generating it again\n");
+            resetWorldGeneration();
+        }
     }
     setPalette(world->level == 0 ? season : kCavePalette);
     restoreLoadedState(previousState);

@@ -1,12 +1,42 @@
 #include "world/WorldInstance.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
+#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "map/Map.h"
 #include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/objects/Animal.h"
 
 namespace game {
+
+namespace {
+
+constexpr int kWinter = 3;
+constexpr int kSpring = 0;
+// The animal sheets in the objects group, by species.
+constexpr int kAnimalSprites[] = {OBJECT_IMAGE_BEAR, OBJECT_IMAGE_WOLF};
+
+// The spring thaw of one tile: frozen water stops being an obstacle, and trails and paths
+// trodden into the snow are gone.
+void thawTile(SMapTile& tile) {
+    if (tile.flags & TILE_OBSTACLE) {
+        tile.flags &= uint16_t(~TILE_OBSTACLE);
+        tile.extraFlags &= uint8_t(~TILE_EXTRA_ALTERED);
+    }
+    std::memset(tile.paths, 0, sizeof tile.paths);
+    tile.extraFlags &= uint8_t(~TILE_EXTRA_TRAIL);
+}
+
+} // namespace
 
 WorldInstance::WorldInstance(Game* game)
     : game(game), resourceFolder(resourcePath()), scratchFolder(getScratchDir() + "/") {}
@@ -15,6 +45,21 @@ WorldInstance::~WorldInstance() {
     requestGenerationStop();
     // No loader may outlive the world it reports to.
     clearSectors();
+    for (Animal* animal : animals) delete animal;
+}
+
+void WorldInstance::clear(bool alsoObjects) {
+    clearSectors();
+    if (!alsoObjects) return;
+    for (MapObject* object : staticObjects) delete object;
+    staticObjects.clear();
+    {
+        std::lock_guard<std::mutex> lock(animalMutex);
+        for (Animal* animal : animals) delete animal;
+        animals.clear();
+    }
+    visibleStaticObjects.clear();
+    drawCalls.clear();
 }
 
 std::string WorldInstance::getDiscoveredPercentString() const {
@@ -29,6 +74,148 @@ MapObject* WorldInstance::staticObjectForID(int32_t id, bool visibleOnly) const 
     for (MapObject* object : visibleOnly ? visibleStaticObjects : staticObjects)
         if (object && object->id == id) return object;
     return nullptr;
+}
+
+void WorldInstance::addVisibleStaticObject(MapObject* object) {
+    if (!object) return;
+    const sf::Vector2i tile = tileOfObject(*object);
+    if (isTileInLoadedSector(tile.x, tile.y)) visibleStaticObjects.push_back(object);
+}
+
+void WorldInstance::rebuildVisibleStaticObjects() {
+    visibleStaticObjects.clear();
+    for (MapObject* object : staticObjects) addVisibleStaticObject(object);
+}
+
+void WorldInstance::removeStaticObjectAt(size_t index) {
+    if (index >= staticObjects.size()) return;
+    staticObjects.erase(staticObjects.begin() + std::ptrdiff_t(index));
+    rebuildVisibleStaticObjects();
+}
+
+Animal* WorldInstance::createAnimal(int type) {
+    if (type == ANIMAL_BEAR && game && game->season == kWinter) return nullptr;
+    Animal* animal = new Animal(uint8_t(type));
+    animal->game = game;
+    Logic* logic = game ? game->logic : nullptr;
+    animal->pathDelegate = logic;
+    animal->id = logic ? logic->nextObjectId() : 0;
+    if ((type == ANIMAL_BEAR || type == ANIMAL_WOLF) && game && game->spriteManager)
+        animal->sprites[0] = game->spriteManager->getSprite(kAnimalSprites[type], SPRITES_OBJECTS);
+    return animal;
+}
+
+void WorldInstance::queueAnimal(Animal* animal) {
+    if (!animal) return;
+    std::lock_guard<std::mutex> lock(animalMutex);
+    animals.push_back(animal);
+}
+
+int WorldInstance::getAnimalCount() {
+    std::lock_guard<std::mutex> lock(animalMutex);
+    return int(animals.size());
+}
+
+Animal* WorldInstance::getAnimal(int index) {
+    std::lock_guard<std::mutex> lock(animalMutex);
+    return index >= 0 && size_t(index) < animals.size() ? animals[size_t(index)] : nullptr;
+}
+
+void WorldInstance::onSeasonChanged(int season) {
+    if (season == kSpring) forEachLoadedTile(thawTile);
+    // From the last to the first, so that a removal never skips the entry behind it.
+    for (size_t i = staticObjects.size(); i-- > 0;) {
+        MapObject* object = staticObjects[i];
+        if (!object || object->layer == LAYER_CAVE) continue;
+        const sf::Vector2i at = tileOfObject(*object);
+        SMapTile* tile = getTile(at.x, at.y);
+        if (!tile || tile->land != 0) continue;
+        removeStaticObjectAt(i);
+        tile->extraFlags &= uint8_t(~TILE_EXTRA_CAMP);
+    }
+}
+
+void WorldInstance::registerFields(bool saving, int version) {
+    fieldList.clear();
+    addField(&width, 2);
+    addField(&height, 2);
+    addField(townX, sizeof townX);
+    addField(townY, sizeof townY);
+    addField(&numberOfTowns, 1);
+    addField(&tilesDiscovered, 4);
+    addField(&staticObjectCount, 2);
+    addField(&poiCount, 2);
+    addField(&level, 1);
+}
+
+void WorldInstance::serialize(SaveStream& stream, int version) {
+    staticObjectCount = uint16_t(std::min<size_t>(staticObjects.size(), UINT16_MAX));
+    poiCount = 0; // the world keeps no points of interest yet
+    stream.writeInt32(SERIALIZE_WORLD);
+    registerFields(true, version);
+    writeFields(stream);
+    writeGenerationArguments(stream, generationArguments);
+    std::printf("worldWidth = %d\n", width);
+    std::printf("worldHeight = %d\n", height);
+    std::printf("numberOfTowns = %d\n", numberOfTowns);
+}
+
+void WorldInstance::deserialize(SaveStream& stream, int version) {
+    // The fields land in place; a section that cannot be a world puts the old ones back.
+    const uint16_t keptWidth = width, keptHeight = height;
+    uint16_t keptTownX[8], keptTownY[8];
+    std::memcpy(keptTownX, townX, sizeof townX);
+    std::memcpy(keptTownY, townY, sizeof townY);
+    const uint8_t keptTowns = numberOfTowns, keptLevel = level;
+    const int32_t keptDiscovered = tilesDiscovered;
+    const uint16_t keptStatics = staticObjectCount, keptPois = poiCount;
+
+    registerFields(false, version);
+    readFields(stream);
+    GenerationArguments arguments = generationArguments;
+    if (stream.good()) readGenerationArguments(stream, arguments);
+    const int poiBytes = int(poiCount) * kSavedPoiBytes;
+    const bool poisFit = stream.good() && poiBytes <= stream.remaining();
+    if (!stream.good() || numberOfTowns > 8 || level > LEVEL_CAVE || !poisFit) {
+        std::printf("(World) refusing the section (towns %d, level %d, points of interest %d)\n", numberOfTowns,
+                    level, poiCount);
+        width = keptWidth;
+        height = keptHeight;
+        std::memcpy(townX, keptTownX, sizeof townX);
+        std::memcpy(townY, keptTownY, sizeof townY);
+        numberOfTowns = keptTowns;
+        level = keptLevel;
+        tilesDiscovered = keptDiscovered;
+        staticObjectCount = keptStatics;
+        poiCount = keptPois;
+        // Values no world has: the section ends here, and the sections after it are still
+        // read when its points of interest can be stepped over.
+        if (poisFit) stream.skip(poiBytes);
+        else if (stream.good()) stream.fail();
+        return;
+    }
+    generationArguments = arguments;
+    stream.skip(poiBytes);
+    setWorldSize(width, height);
+}
+
+bool WorldInstance::hasGeneratedFiles() const {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (!fs::is_regular_file(scratchFolder + "meta.sav", error)) return false;
+    const int sectorsX = generationArguments.width / Map::kSectorTiles;
+    const int sectorsY = generationArguments.height / Map::kSectorTiles;
+    for (int sy = 0; sy < sectorsY; ++sy)
+        for (int sx = 0; sx < sectorsX; ++sx) {
+            char name[32];
+            std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
+            if (!fs::is_regular_file(scratchFolder + name, error)) return false;
+        }
+    return true;
+}
+
+int32_t WorldInstance::tileIndex(const SMapTile& tile) const {
+    return int32_t(tile.x) + int32_t(tile.y) * int32_t(width);
 }
 
 } // namespace game

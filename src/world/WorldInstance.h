@@ -3,6 +3,7 @@
 // the world subsystem replaces it with generation, sectors and discovery.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 
 namespace game {
 
+class Animal;
 class Game;
 class Map;
 class MapDrawDelegate;
@@ -35,13 +37,32 @@ enum ViewCounter {
     VIEW_TREES = 2,
 };
 
-class WorldInstance : public PassEventsOn, public TagOnlySection<SERIALIZE_WORLD> {
+class WorldInstance : public PassEventsOn, public Serializable {
 public:
+    // Bytes of the world section after its tag, before its points of interest.
+    static constexpr int kSectionFieldBytes = 71;
+    // Bytes of one saved point of interest, with its tag.
+    static constexpr int kSavedPoiBytes = 77;
+
     explicit WorldInstance(Game* game);
     // Stops and joins any noise worker still running; the generation thread is the game's.
+    // Deletes the animals still listed.
     virtual ~WorldInstance();
 
     virtual void draw() {}
+
+    // The world section: size, towns, discovery count, the static-object and point-of-interest
+    // counts, the level and the generation arguments, field by field.
+    void registerFields(bool saving, int version) override;
+    // Tag, the fields (the counts taken from the lists), then the points of interest.
+    void serialize(SaveStream& stream, int version) override;
+    // Entered after the tag. A short section, more than eight towns or an unknown level keeps
+    // the world as it was, with one line; the saved points of interest are skipped until the
+    // world keeps them.
+    void deserialize(SaveStream& stream, int version) override;
+    // Whether the scratch folder holds what a finished generation of this size writes:
+    // meta.sav and every sector image.
+    bool hasGeneratedFiles() const;
     // Sets the world size the generator and the tile lookups read.
     void setWorldSize(uint16_t newWidth, uint16_t newHeight);
     // Main thread: starts the four noise workers of a new world from generationArguments.
@@ -67,8 +88,12 @@ public:
     std::string getDiscoveredPercentString() const;
     // The noise seed, the time in seconds when the noise started.
     int32_t getNoiseSeed() const { return noiseSeed; }
-    // Deletes all sectors; with true also the static objects.
-    virtual void clear(bool withStatics) { clearSectors(); }
+    // Drops the world's contents: first every sector (taken out of the list, then deleted
+    // with their loaders joined) and the path-graph grids. With alsoObjects, in this order:
+    // deletes every static object, deletes every animal under the animal mutex, then empties
+    // the visible static objects and the draw list. Without it the objects and animals stay
+    // (entering a local map keeps them).
+    virtual void clear(bool alsoObjects);
     virtual void clearPOIs() {}
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
 
@@ -81,6 +106,37 @@ public:
     // The static object with this map-object id among the visible static objects (those of
     // loaded sectors) or among all of them; null when none has it.
     MapObject* staticObjectForID(int32_t id, bool visibleOnly) const;
+    // Lists the object among the visible static objects when its tile lies in a loaded
+    // sector; otherwise does nothing.
+    void addVisibleStaticObject(MapObject* object);
+    // Empties the visible static objects and offers every static object again.
+    void rebuildVisibleStaticObjects();
+    // Takes the entry at index out of the static objects without deleting the object, then
+    // rebuilds the visible ones. An index outside the list changes nothing.
+    void removeStaticObjectAt(size_t index);
+
+    // A new animal of a species (0 bear, 1 wolf) with the game, the exploration controller
+    // as its path delegate and a fresh id from the controller's counter (none and 0 without
+    // a controller). Bears and wolves show their sheet of the objects group. In winter no
+    // bear is made: null. Sector loaders call it on their threads.
+    Animal* createAnimal(int type);
+    // Appends an animal to the list the world owns; a null animal is not listed. Any thread.
+    void queueAnimal(Animal* animal);
+    int getAnimalCount();
+    // The animal at index, or null outside the list.
+    Animal* getAnimal(int index);
+
+    // The season's effect on the loaded world: a thaw in spring (season 0) clears every
+    // loaded tile's obstacles, trails and paths; in every season, surface static objects
+    // whose tile is water leave the static objects and their tile loses its camp bit.
+    void onSeasonChanged(int season);
+    // The tile's x + y * width.
+    int32_t tileIndex(const SMapTile& tile) const;
+
+    // Whether a listed sector holds the tile (main thread).
+    virtual bool isTileInLoadedSector(int x, int y) const;
+    // Calls `visit` for every tile of every SECTOR_LOADED sector (main thread).
+    virtual void forEachLoadedTile(const std::function<void(SMapTile&)>& visit);
 
     // --- Sectors and streaming (WorldInstanceSectors.cpp). Only the main thread changes the
     // sector list, always under sectorListMutex; lock order: the list's mutex, then a sector's.
@@ -90,7 +146,7 @@ public:
     SSector* getSector(int32_t sx, int32_t sy);
     SSector* getSectorAtTile(int32_t x, int32_t y);
     // The tile at world (x, y) of a SECTOR_LOADED sector, else null. Any thread.
-    SMapTile* getTile(int32_t x, int32_t y);
+    virtual SMapTile* getTile(int x, int y);
     // Empties the slot of the tile under the object that holds it and clears that layer's
     // obstacle flag. The object is not deleted.
     void removeObjectFromTile(MapObject* object);
@@ -124,11 +180,11 @@ public:
     // Applies the selected member's map memory to the loaded sectors (with `all`, also to
     // those that carry SECTOR_MEMORY_APPLIED). Part of discovery; nothing until it lands.
     virtual void applyMapMemory(bool all) {}
-    // Creates and places an animal a sector build asked for, on the main thread. Nothing
-    // until the animals land.
-    virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn) {}
-    // Deletes the animals whose tile lies outside the rectangle; nothing until they land.
-    virtual void removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {}
+    // Creates an animal a sector build asked for and lists it, on the main thread. It stands
+    // at the tile's centre until the exploration controller's free-spot search lands.
+    virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
+    // Under the animal mutex, deletes the animals whose tile lies outside the rectangle.
+    void removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
     // The path finder's graph over the grids; nothing until the finder lands.
     virtual void buildPathFinderGraph(const std::vector<Map*>& grids) {}
 
@@ -164,10 +220,13 @@ public:
     std::vector<TilePoint> discoveryPoints;
     std::vector<TilePoint> settlementSites;
     int32_t tilesDiscovered = 0;
+    // Filled just before saving.
+    uint16_t staticObjectCount = 0;
+    uint16_t poiCount = 0;
     MapDrawDelegate* mapDrawDelegate = nullptr;
-    // Stand-ins until the world's sectors land and own their objects: whoever makes a static
-    // object lists it here; the world neither owns nor saves them yet.
-    std::vector<MapObject*> staticObjects;        // not owned
+    // Objects placed in play that belong to no sector's tiles: campsites and plain objects.
+    // Owned: clear(true) deletes them. Main thread only; not saved yet.
+    std::vector<MapObject*> staticObjects;
     std::vector<MapObject*> visibleStaticObjects; // not owned
 
     // Shared with the workers: progress, the phase flags and the stop request.
@@ -175,6 +234,9 @@ public:
 
 private:
     void joinNoiseWorkers();
+
+    std::vector<Animal*> animals; // owned; under animalMutex
+    std::mutex animalMutex;
 
     std::vector<float> noiseBuffer; // width·height, row-major; freed after the height passes
     int32_t noiseSeed = 0;

@@ -11,6 +11,7 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "map/objects/Animal.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -235,6 +236,7 @@ void WorldInstance::removeUnsupportedObjects() {
 }
 
 void WorldInstance::rebuildPathGraphFromSectors() {
+    rebuildVisibleStaticObjects();
     std::vector<Map*> grids;
     for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
         if ((*it)->map && ((*it)->readFlags() & SECTOR_LOADED)) grids.push_back((*it)->map);
@@ -256,5 +258,41 @@ void WorldInstance::clearSectors() {
 }
 
 bool WorldInstance::saveSector(SSector*, bool) { return true; }
+
+bool WorldInstance::isTileInLoadedSector(int x, int y) const {
+    // Main thread: it alone changes the list, so it reads it without the mutex.
+    for (const SSector* sector : sectors)
+        if (sector->containsTile(x, y)) return true;
+    return false;
+}
+
+void WorldInstance::forEachLoadedTile(const std::function<void(SMapTile&)>& visit) {
+    for (SSector* sector : sectors) {
+        if (!(sector->readFlags() & SECTOR_LOADED) || !sector->map) continue;
+        for (SMapTile* tile : sector->map->tiles)
+            if (tile) visit(*tile);
+    }
+}
+
+void WorldInstance::spawnSectorAnimal(const SectorAnimalSpawn& spawn) {
+    Animal* animal = createAnimal(spawn.species);
+    if (!animal) return;
+    animal->setPosition(float(spawn.tileX * 32 + 16), float(spawn.tileY * 32 + 16));
+    queueAnimal(animal);
+}
+
+void WorldInstance::removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
+    std::lock_guard<std::mutex> lock(animalMutex);
+    auto outside = [&](const Animal* animal) {
+        const int64_t tx = int64_t(animal->x) / 32, ty = int64_t(animal->y) / 32;
+        return tx < x || ty < y || tx >= int64_t(x) + areaWidth || ty >= int64_t(y) + areaHeight;
+    };
+    for (Animal*& animal : animals)
+        if (outside(animal)) {
+            delete animal;
+            animal = nullptr;
+        }
+    animals.erase(std::remove(animals.begin(), animals.end(), nullptr), animals.end());
+}
 
 } // namespace game

@@ -109,6 +109,8 @@ TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
         SPRITE(SPRITES_MAP, MAP_IMAGE_LIGHT_SHAFT, "data/map/caves/lightshaft.png"),
         SPRITE(SPRITES_MAP, MAP_IMAGE_SMALL_LIGHT_SHAFT, "data/map/caves/lightshaftsmall.png"),
         SPRITE(SPRITES_MAP, MAP_IMAGE_MOSS_ROCK, "data/map/caves/mossrock.png"),
+        SPRITE(SPRITES_OBJECTS, OBJECT_IMAGE_BEAR, "data/animals/bear/bear.png"),
+        SPRITE(SPRITES_OBJECTS, OBJECT_IMAGE_WOLF, "data/animals/wolf/wolf.png"),
         SPRITE(SPRITES_OBJECTS, OBJECT_IMAGE_VILLAGE_FIRST, "data/objects/village1.png"),
         SPRITE(SPRITES_OBJECTS, OBJECT_IMAGE_VILLAGE_FIRST + 1, "data/objects/village2.png"),
         SPRITE(SPRITES_OBJECTS, OBJECT_IMAGE_TEMPLE_FIRST, "data/temples/stonetemple.png"),

@@ -12,6 +12,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
+#include "world/WorldInstance.h"
 
 using namespace game;
 using testsupport::CallLog;
@@ -49,6 +50,14 @@ public:
     void deserialize(SaveStream& stream, int version) override { ++reads; }
     void buildTutorialMap(int kind) override { ++builds; }
     int reads = 0, builds = 0;
+};
+
+// A world that notes each request for new noise instead of starting the workers.
+class NoiseRequestWorld : public WorldInstance {
+public:
+    using WorldInstance::WorldInstance;
+    void generateNoise(int kind) override { requested.push_back(generationArguments); }
+    std::vector<GenerationArguments> requested;
 };
 
 int32_t int32At(const std::string& bytes, size_t offset) {
@@ -114,8 +123,10 @@ protected:
                         std::string(640, '\0') + int32Bytes(0) + std::string(1, '\0');
         // An empty party: its fields are zeros.
         s += int32Bytes(SERIALIZE_PARTY) + std::string(Party::kRecordSize, '\0');
-        for (int32_t t : {SERIALIZE_TOWN, SERIALIZE_GAME_LOGIC, SERIALIZE_QUESTS, SERIALIZE_WORLD, SERIALIZE_WEATHER})
-            s += int32Bytes(t);
+        for (int32_t t : {SERIALIZE_TOWN, SERIALIZE_GAME_LOGIC, SERIALIZE_QUESTS}) s += int32Bytes(t);
+        // A world of no size, no towns and no generation arguments.
+        s += int32Bytes(SERIALIZE_WORLD) + std::string(WorldInstance::kSectionFieldBytes, '\0');
+        s += int32Bytes(SERIALIZE_WEATHER);
         return s;
     }
 
@@ -153,9 +164,11 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     fillGame();
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
-    // The party's section holds its fields after its tag; every other section is a tag today.
+    // The party's and the world's sections hold their fields after their tags; every other
+    // section is a tag today.
     constexpr size_t kPartyFields = Party::kRecordSize;
-    ASSERT_EQ(bytes.size(), 669u + kPartyFields + 6 * 4);
+    constexpr size_t kWorldFields = WorldInstance::kSectionFieldBytes;
+    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kWorldFields + 6 * 4);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -177,14 +190,16 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(int32At(bytes, 664), 0x1108);
     EXPECT_EQ(bytes[668], 2);
     const int32_t sections[] = {0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E};
-    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0)), sections[i]) << i;
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0) + (i > 4 ? kWorldFields : 0)), sections[i])
+            << i;
 
     EXPECT_EQ(int32At(readFile(scratch("overworld.sav")), 0), 0x10013);
     // No variables: the tag and four zero counts.
     EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
-    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\nWriting: "
-                      "SERIALIZE_VARSTORE\nGame saved!\n");
+    EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\n"
+                      "worldWidth = 0\nworldHeight = 0\nnumberOfTowns = 0\nWriting: SERIALIZE_VARSTORE\nGame saved!\n");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
 }
 
@@ -259,15 +274,62 @@ TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
-    ASSERT_EQ(bytes.size(), 669u + Party::kRecordSize + 7 * 4);
-    EXPECT_EQ(int32At(bytes, 669 + Party::kRecordSize + 20), 0x1001E);
-    EXPECT_EQ(int32At(bytes, 669 + Party::kRecordSize + 24), 0x1001A);
+    constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + WorldInstance::kSectionFieldBytes;
+    ASSERT_EQ(bytes.size(), kBeforeWeather + 7 * 4);
+    EXPECT_EQ(int32At(bytes, kBeforeWeather + 20), 0x1001E);
+    EXPECT_EQ(int32At(bytes, kBeforeWeather + 24), 0x1001A);
 
     ASSERT_TRUE(load("tut.sav"));
     EXPECT_EQ(tutorial->reads, 1);
     EXPECT_EQ(tutorial->builds, 1);
     EXPECT_TRUE(g.generationStarted);
     EXPECT_NE(output.find("2) expected header 65562, got 65562\n"), std::string::npos);
+}
+
+TEST_F(SaveGameTest, ATutorialSavedBeforeItsWorldWasFinishedMakesTheWorldAgain) {
+    struct Case {
+        const char* name;
+        uint16_t width, height;
+        std::vector<std::string> files;
+        bool again;
+    };
+    const std::vector<std::string> all = {"meta.sav", "m_0_0.png", "m_1_0.png", "m_0_1.png", "m_1_1.png"};
+    const Case cases[] = {
+        {"nothing written yet", 256, 256, {}, true},
+        {"no meta.sav", 256, 256, {"m_0_0.png", "m_1_0.png", "m_0_1.png", "m_1_1.png"}, true},
+        {"a sector image missing", 256, 256, {"meta.sav", "m_0_0.png", "m_1_0.png", "m_0_1.png"}, true},
+        {"the whole world", 256, 256, all, false},
+        {"a world wider than tall", 256, 128, {"meta.sav", "m_0_0.png", "m_1_0.png"}, false},
+        {"no arguments saved", 0, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(getScratchDir());
+        createSaveFolders();
+        auto* world = headless.replace(g.world, new NoiseRequestWorld(&g));
+        GenerationArguments& arguments = world->generationArguments;
+        arguments.width = c.width;
+        arguments.height = c.height;
+        arguments.numberOfTemples = 32;
+        arguments.perlinOctaves = 26;
+        arguments.perlinThreshold = 0.45f;
+        for (const std::string& file : c.files) dir.write(scratch(file), "x");
+        g.state = STATE_TUTORIAL;
+        ASSERT_TRUE(save("tut")) << c.name;
+
+        // What the game asks of its next world has changed since: the save's arguments count.
+        arguments.width = 4096;
+        arguments.perlinOctaves = 3;
+        g.generationStarted = false;
+        ASSERT_TRUE(load("tut.sav")) << c.name;
+        ASSERT_EQ(world->requested.size(), c.again ? 1u : 0u) << c.name;
+        EXPECT_EQ(g.generationStarted, !c.again) << c.name;
+        EXPECT_EQ(g.state, STATE_TUTORIAL) << c.name;
+        if (!c.again) continue;
+        EXPECT_EQ(world->requested[0].width, c.width) << c.name;
+        EXPECT_EQ(world->requested[0].perlinOctaves, 26) << c.name;
+        EXPECT_EQ(world->requested[0].perlinThreshold, 0.45f) << c.name;
+        EXPECT_NE(output.find("The saved world is incomplete: generating it again\n"), std::string::npos) << c.name;
+    }
 }
 
 TEST_F(SaveGameTest, RoundTripThroughTheArchive) {

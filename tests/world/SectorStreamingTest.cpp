@@ -17,6 +17,7 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "map/objects/Animal.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -244,6 +245,32 @@ TEST(SectorUnloading, OnlySectorsOutsideTheGrownRectangleGo) {
         EXPECT_EQ(world.saved.size(), 4 - c.kept.size()) << c.what;
         for (bool wasListed : world.savedWhileListed) EXPECT_TRUE(wasListed) << c.what << ": saved before removal";
     }
+}
+
+TEST(SectorUnloading, AnimalsOutsideTheGrownRectangleAreDeleted) {
+    Game game;
+    game.state = STATE_EXPLORATION;
+    StreamingWorld world(&game, 512, 512);
+    loadedSectorByHand(world, 0, 0);
+    struct Case {
+        int32_t tileX, tileY;
+        bool kept;
+    };
+    // The view is tiles 10 ... 29; grown by one it keeps 9 ... 30.
+    const Case cases[] = {{10, 10, true}, {9, 30, true}, {8, 20, false}, {20, 31, false}, {300, 300, false}};
+    for (const Case& c : cases) {
+        auto* animal = new Animal(ANIMAL_WOLF);
+        animal->x = float(c.tileX * 32 + 31);
+        animal->y = float(c.tileY * 32);
+        world.queueAnimal(animal);
+    }
+    world.unloadDistantSectors(10, 10, 20, 20);
+    std::vector<Coords> kept, expected;
+    for (int i = 0; i < world.getAnimalCount(); ++i)
+        kept.push_back({int32_t(world.getAnimal(i)->x) / 32, int32_t(world.getAnimal(i)->y) / 32});
+    for (const Case& c : cases)
+        if (c.kept) expected.push_back({c.tileX, c.tileY});
+    EXPECT_EQ(kept, expected);
 }
 
 TEST(SectorUnloading, AMembersSectorStaysOnTheLocalMapOnly) {

@@ -96,6 +96,8 @@ enum MapImage {
 
 // Positions in SPRITES_OBJECTS.
 enum ObjectImage {
+    OBJECT_IMAGE_BEAR = 7,           // data/animals/bear/bear.png
+    OBJECT_IMAGE_WOLF = 8,           // data/animals/wolf/wolf.png
     OBJECT_IMAGE_VILLAGE_FIRST = 10, // data/objects/village1.png, village2.png
     OBJECT_IMAGE_TEMPLE_FIRST = 19,  // data/temples/stonetemple.png, owltemple.png
 };

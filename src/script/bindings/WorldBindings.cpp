@@ -4,7 +4,12 @@
 
 #include <lua.hpp>
 
+#include "app/core/LiveObjects.h"
+#include "map/MapObject.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
 #include "map/Viewport.h"
+#include "world/WorldInstance.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 
@@ -39,11 +44,50 @@ int LuaViewport::animateMoveTo(lua_State* L) {
     return 0;
 }
 
+namespace {
+
+// An object for scripts, or nil when there is none: a null light pointer would test true.
+int pushObjectOrNil(lua_State* L, const void* object) {
+    if (!object) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return luaPushPointer(L, object);
+}
+
+} // namespace
+
+// world.staticObjectForID(id) -> the static object with that map-object id, or nil
+int LuaWorldInstance::staticObjectForID(lua_State* L) {
+    return pushObjectOrNil(L, object->staticObjectForID(intArgument(L, 1), false));
+}
+// world.getGenerationArguments() -> {temples, villages}
+int LuaWorldInstance::getGenerationArguments(lua_State* L) {
+    lua_createtable(L, 0, 2);
+    luaSetFieldInt(L, "temples", object->generationArguments.numberOfTemples);
+    luaSetFieldInt(L, "villages", object->generationArguments.numberOfVillages);
+    return 1;
+}
+// world.getDiscoveredPercentString() -> "12.34%"
+int LuaWorldInstance::getDiscoveredPercentString(lua_State* L) {
+    return luaPushString(L, object->getDiscoveredPercentString());
+}
+// world.getPlayerCampsite(member) -> the campsite the member rests in, or nil
+int LuaWorldInstance::getPlayerCampsite(lua_State* L) {
+    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr;
+    if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Player))
+        return luaL_error(L, "LuaWorldInstance.getPlayerCampsite: the member %p no longer exists or is not a member",
+                          pointer);
+    const Player* member = static_cast<Player*>(pointer);
+    const int32_t campId = member->params ? member->params->campID : -1;
+    return pushObjectOrNil(L, campId == -1 ? nullptr : object->staticObjectForID(campId, false));
+}
+
 const LuaMethod<LuaWorldInstance> LuaWorldInstance::methods[] = {
     {"pinWidgetToPosition"},
     {"clearPinnedWidgets"},
-    {"staticObjectForID"},
-    {"getGenerationArguments"},
+    {"staticObjectForID", &LuaWorldInstance::staticObjectForID},
+    {"getGenerationArguments", &LuaWorldInstance::getGenerationArguments},
     {"addPOI"},
     {"deletePOI"},
     {"getPOI"},
@@ -52,8 +96,8 @@ const LuaMethod<LuaWorldInstance> LuaWorldInstance::methods[] = {
     {"endEditing"},
     {"clearTile"},
     {"placeObject"},
-    {"getDiscoveredPercentString"},
-    {"getPlayerCampsite"},
+    {"getDiscoveredPercentString", &LuaWorldInstance::getDiscoveredPercentString},
+    {"getPlayerCampsite", &LuaWorldInstance::getPlayerCampsite},
     {nullptr, nullptr},
 };
 

@@ -16,6 +16,10 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int staticObjectForID(lua_State* L);
+    int getGenerationArguments(lua_State* L);
+    int getDiscoveredPercentString(lua_State* L);
+    int getPlayerCampsite(lua_State* L);
 };
 
 class LuaViewport : public ObjectBinding<game::Viewport, game::ScriptObjectKind::Viewport> {
