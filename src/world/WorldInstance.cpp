@@ -43,10 +43,13 @@ WorldInstance::WorldInstance(Game* game)
 
 WorldInstance::~WorldInstance() {
     requestGenerationStop();
+    // No loader may outlive the world it reports to.
+    clearSectors();
     for (Animal* animal : animals) delete animal;
 }
 
 void WorldInstance::clear(bool alsoObjects) {
+    clearSectors();
     if (!alsoObjects) return;
     for (MapObject* object : staticObjects) delete object;
     staticObjects.clear();

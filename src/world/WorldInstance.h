@@ -1,6 +1,7 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -16,9 +17,12 @@ namespace game {
 
 class Animal;
 class Game;
+class Map;
 class MapDrawDelegate;
 class MapObject;
 struct SMapTile;
+struct SSector;
+struct SectorAnimalSpawn;
 
 // The world's levels: the surface, or the caves beneath it.
 enum WorldLevel : uint8_t {
@@ -84,10 +88,11 @@ public:
     std::string getDiscoveredPercentString() const;
     // The noise seed, the time in seconds when the noise started.
     int32_t getNoiseSeed() const { return noiseSeed; }
-    // Drops the world's contents. With alsoObjects, in this order: deletes every static
-    // object, deletes every animal under the animal mutex, then empties the visible static
-    // objects and the draw list. Without it the objects and animals stay (entering a local
-    // map keeps them). Sectors and pinned widgets join this once they exist.
+    // Drops the world's contents: first every sector (taken out of the list, then deleted
+    // with their loaders joined) and the path-graph grids. With alsoObjects, in this order:
+    // deletes every static object, deletes every animal under the animal mutex, then empties
+    // the visible static objects and the draw list. Without it the objects and animals stay
+    // (entering a local map keeps them).
     virtual void clear(bool alsoObjects);
     virtual void clearPOIs() {}
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
@@ -98,9 +103,6 @@ public:
     virtual void addVisibleTile(SMapTile* tile) { visibleTiles.push_back(tile); }
     virtual void addToDrawList(MapObject* object) { drawCalls.push_back(object); }
 
-    // The tile at world tile (x, y); null when no loaded sector holds it. Seam until the
-    // sectors land: no sector is ever loaded, so there is no tile.
-    virtual SMapTile* getTile(int x, int y) const;
     // Whether a trodden trail joins tile (x1, y1) and its neighbour (x2, y2).
     bool hasPathBetween(int x1, int y1, int x2, int y2) const;
     // Whether the tile may be left toward its neighbour in `direction` (1 north, 2 south,
@@ -137,12 +139,72 @@ public:
     // The tile's x + y * width.
     int32_t tileIndex(const SMapTile& tile) const;
 
-    // Whether a loaded sector holds the tile. Seam until sector streaming lands: every tile
-    // counts as loaded, so every static object is visible.
-    virtual bool isTileInLoadedSector(int x, int y) const { return true; }
-    // Calls `visit` for every tile of every loaded sector. Seam until sectors land: there are
-    // none to visit.
-    virtual void forEachLoadedTile(const std::function<void(SMapTile&)>& visit) {}
+    // Whether a listed sector holds the tile (main thread).
+    virtual bool isTileInLoadedSector(int x, int y) const;
+    // Calls `visit` for every tile of every SECTOR_LOADED sector (main thread).
+    virtual void forEachLoadedTile(const std::function<void(SMapTile&)>& visit);
+
+    // --- Sectors and streaming (WorldInstanceSectors.cpp). Only the main thread changes the
+    // sector list, always under sectorListMutex; lock order: the list's mutex, then a sector's.
+
+    // The listed sector with these coordinates, or the one whose square holds the tile; null
+    // when none. Both under the list mutex.
+    SSector* getSector(int32_t sx, int32_t sy);
+    SSector* getSectorAtTile(int32_t x, int32_t y);
+    // The tile at world (x, y) of a SECTOR_LOADED sector, else null. Any thread.
+    virtual SMapTile* getTile(int x, int y) const;
+    // Empties the slot of the tile under the object that holds it and clears that layer's
+    // obstacle flag. The object is not deleted.
+    void removeObjectFromTile(MapObject* object);
+    // Puts the sector before the first listed one with a larger sy.
+    void insertSector(SSector* sector);
+    // Lists a new sector and starts its loader thread; loadSectorNow loads it on this thread.
+    SSector* loadPiece(int32_t sx, int32_t sy);
+    SSector* loadSectorNow(int32_t sx, int32_t sy);
+    // False for a sector outside the world (negative coordinates included) or already listed.
+    bool requestSector(int32_t sx, int32_t sy);
+    bool requestSectorAtTile(int32_t x, int32_t y);
+    // The streaming entry point, in tiles: unloads what lies far from the rectangle and
+    // requests every sector it touches, its right and bottom edges included.
+    void updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight, bool force);
+    // Saves and unloads the sectors outside the rectangle grown by one tile (true when any
+    // went). On the local map it waits until every sector has loaded; an image-only sector is
+    // unloaded as soon as its loader has finished.
+    bool unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
+    // Whether every listed sector is SECTOR_LOADED; cached until the next request. Completes
+    // a batch of finished loads on the calling (main) thread.
+    bool allSectorsLoaded();
+    // Takes the pending cave wall objects without support north of them off their tiles.
+    void removeUnsupportedObjects();
+    // Rebuilds the visible static objects and hands the listed, loaded grids to the path finder.
+    void rebuildPathGraphFromSectors();
+    // Takes every sector out of the list, then deletes them (joining their loaders).
+    void clearSectors();
+    // A sector's files (image, changed tiles). Saved by another part of the world; until then
+    // this writes nothing and reports success.
+    virtual bool saveSector(SSector* sector, bool force);
+    // Applies the selected member's map memory to the loaded sectors (with `all`, also to
+    // those that carry SECTOR_MEMORY_APPLIED). Part of discovery; nothing until it lands.
+    virtual void applyMapMemory(bool all) {}
+    // Creates an animal a sector build asked for and lists it, on the main thread. It stands
+    // at the tile's centre until the exploration controller's free-spot search lands.
+    virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
+    // Under the animal mutex, deletes the animals whose tile lies outside the rectangle.
+    void removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
+    // Hands the grids to the game's path finder (none in a game without one).
+    virtual void buildPathFinderGraph(const std::vector<Map*>& grids);
+
+    // The main thread's work after a batch of loads: the builds' animals, the path graph, the
+    // map memory.
+    void completeLoadBatch();
+
+    std::vector<SSector*> sectors; // ordered by sy; owned
+    mutable std::mutex sectorListMutex;
+    uint8_t allLoaded = 0; // cached answer of allSectorsLoaded
+    // Loads finished since the last batch completion; loaders count up, the main thread down.
+    std::atomic<uint32_t> finishedLoads{0};
+    int32_t lastVisibleArea[4] = {0, 0, 0, 0}; // x, y, width, height in tiles
+    std::vector<Map*> pathGraphGrids;          // the grids last handed to the path finder; not owned
 
     Game* game;
     uint16_t width = 0;  // tiles

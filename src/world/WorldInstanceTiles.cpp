@@ -4,12 +4,6 @@
 
 namespace game {
 
-SMapTile* WorldInstance::getTile(int x, int y) const {
-    (void)x;
-    (void)y;
-    return nullptr;
-}
-
 bool WorldInstance::hasPathBetween(int x1, int y1, int x2, int y2) const {
     const int dx = x2 - x1;
     const int dy = y2 - y1;

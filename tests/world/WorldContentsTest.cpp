@@ -21,6 +21,7 @@
 #include "map/MapTile.h"
 #include "map/objects/Animal.h"
 #include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
 
 using namespace game;
 
@@ -99,13 +100,14 @@ TEST(WorldVisibleStaticObjects, OnlyObjectsInLoadedSectorsAreVisible) {
     world.staticObjects.clear();
 }
 
-TEST(WorldVisibleStaticObjects, UntilSectorsStreamEveryStaticObjectIsVisible) {
+TEST(WorldVisibleStaticObjects, TheStreamedWorldShowsObjectsOfListedSectorsOnly) {
     Game game;
     WorldInstance world(&game);
-    TrackedObject a(1, 5, 5), b(2, 4000, 4000);
-    world.staticObjects = {&a, &b};
+    world.insertSector(new SSector(&game, 0, 0));
+    TrackedObject a(1, 5, 5), b(2, 4000, 4000), edge(3, 127, 127), past(4, 128, 5);
+    world.staticObjects = {&a, &b, &edge, &past};
     world.rebuildVisibleStaticObjects();
-    EXPECT_EQ(world.visibleStaticObjects, (std::vector<MapObject*>{&a, &b}));
+    EXPECT_EQ(world.visibleStaticObjects, (std::vector<MapObject*>{&a, &edge}));
     world.staticObjects.clear();
 }
 
@@ -225,6 +227,7 @@ TEST(WorldClear, KeepsObjectsWithoutTheFlagAndDeletesThemInOrderWithIt) {
     std::vector<std::string> destroyed;
     Game game;
     auto world = std::make_unique<WorldInstance>(&game);
+    world->insertSector(new SSector(&game, 0, 0)); // the objects' tiles are in a listed sector
     world->staticObjects = {new TrackedObject(1, 1, 1, &destroyed), new TrackedObject(2, 2, 2, &destroyed)};
     world->rebuildVisibleStaticObjects();
     world->queueAnimal(new TrackedAnimal(7, &destroyed));

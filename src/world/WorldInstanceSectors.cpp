@@ -1,0 +1,303 @@
+// The world's sector list: requesting, loading, unloading and the completion of a batch of
+// loads. Only the main thread changes the list, always under sectorListMutex, and never joins
+// a loader while holding it (a loader may be waiting for it in getTile).
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "map/Map.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/Party.h"
+#include "map/PathFinder.h"
+#include "map/Player.h"
+#include "map/objects/Animal.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kMossyRockKind = 19;
+
+// Floor division, so that tiles left of or above the world map to sector -1.
+int32_t sectorOfTile(int32_t tile) { return tile >= 0 ? tile / kSectorSize : -((-int64_t(tile) + kSectorSize - 1) / kSectorSize); }
+
+// A party member's tile lies in the sector's square.
+bool memberStandsIn(const Game* game, const SSector& sector) {
+    if (!game || !game->party) return false;
+    for (const Player* member : game->party->members)
+        if (member && sector.containsTile(int32_t(member->x) / 32, int32_t(member->y) / 32)) return true;
+    return false;
+}
+
+} // namespace
+
+SSector* WorldInstance::getSector(int32_t sx, int32_t sy) {
+    std::lock_guard<std::mutex> lock(sectorListMutex);
+    for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
+        if ((*it)->sx == sx && (*it)->sy == sy) return *it;
+    return nullptr;
+}
+
+SSector* WorldInstance::getSectorAtTile(int32_t x, int32_t y) {
+    std::lock_guard<std::mutex> lock(sectorListMutex);
+    for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
+        if ((*it)->containsTile(x, y)) return *it;
+    return nullptr;
+}
+
+void WorldInstance::buildPathFinderGraph(const std::vector<Map*>& grids) {
+    if (game && game->pathFinder) game->pathFinder->build(grids);
+}
+
+SMapTile* WorldInstance::getTile(int32_t x, int32_t y) const {
+    // Both locks are held until the tile pointer is read, so the sector cannot leave the list
+    // in between; list before sector, as everywhere.
+    std::lock_guard<std::mutex> listLock(sectorListMutex);
+    for (auto it = sectors.rbegin(); it != sectors.rend(); ++it) {
+        SSector* sector = *it;
+        if (!sector->containsTile(x, y)) continue;
+        std::lock_guard<std::mutex> sectorLock(sector->mutex);
+        if (!(sector->flags & SECTOR_LOADED) || !sector->map) return nullptr;
+        return sector->map->getTile(x - sector->sx * kSectorSize, y - sector->sy * kSectorSize);
+    }
+    return nullptr;
+}
+
+void WorldInstance::removeObjectFromTile(MapObject* object) {
+    if (!object) return;
+    SMapTile* tile = getTile(int32_t(object->x) / 32, int32_t(object->y) / 32);
+    if (!tile) return;
+    if (tile->objects[0] == object) {
+        tile->objects[0] = nullptr;
+        tile->flags &= ~TILE_OBSTACLE;
+    } else if (tile->objects[1] == object) {
+        tile->objects[1] = nullptr;
+        tile->flags &= ~TILE_CAVE_OBSTACLE;
+    }
+}
+
+void WorldInstance::insertSector(SSector* sector) {
+    std::lock_guard<std::mutex> lock(sectorListMutex);
+    auto place = std::find_if(sectors.begin(), sectors.end(), [&](const SSector* s) { return s->sy > sector->sy; });
+    sectors.insert(place, sector);
+}
+
+namespace {
+
+SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
+    auto* sector = new SSector(world.game, sx, sy);
+    SectorLoadContext& context = sector->context;
+    if (world.game) {
+        context.state = world.game->state;
+        context.season = world.game->season;
+        context.saveVersion = world.game->saveVersion;
+    }
+    context.worldWidth = world.width;
+    context.folder = world.scratchFolder;
+    context.finishedLoads = &world.finishedLoads;
+    return sector;
+}
+
+} // namespace
+
+SSector* WorldInstance::loadPiece(int32_t sx, int32_t sy) {
+    std::printf("loadPiece (%d, %d)\n", sx, sy);
+    SSector* sector = makeSector(*this, sx, sy);
+    insertSector(sector);
+    sector->startLoader();
+    return sector;
+}
+
+SSector* WorldInstance::loadSectorNow(int32_t sx, int32_t sy) {
+    SSector* sector = makeSector(*this, sx, sy);
+    insertSector(sector);
+    sector->load();
+    return sector;
+}
+
+bool WorldInstance::requestSector(int32_t sx, int32_t sy) {
+    if (uint32_t(sx) >= uint32_t(width / kSectorSize) || uint32_t(sy) >= uint32_t(height / kSectorSize)) return false;
+    // The main thread alone changes the list, so it reads it here without the mutex.
+    for (const SSector* sector : sectors)
+        if (sector->sx == sx && sector->sy == sy) return false;
+    allLoaded = 0;
+    loadPiece(sx, sy);
+    return true;
+}
+
+bool WorldInstance::requestSectorAtTile(int32_t x, int32_t y) {
+    return requestSector(int32_t(uint32_t(x) / kSectorSize), int32_t(uint32_t(y) / kSectorSize));
+}
+
+void WorldInstance::updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight, bool force) {
+    const int32_t area[4] = {x, y, areaWidth, areaHeight};
+    if (!force && std::equal(area, area + 4, lastVisibleArea)) return;
+    std::copy(area, area + 4, lastVisibleArea);
+
+    bool changed = unloadDistantSectors(x, y, areaWidth, areaHeight);
+    const int32_t right = int32_t(std::clamp<int64_t>(int64_t(x) + areaWidth, INT32_MIN, INT32_MAX));
+    const int32_t bottom = int32_t(std::clamp<int64_t>(int64_t(y) + areaHeight, INT32_MIN, INT32_MAX));
+    for (int32_t sy = sectorOfTile(y); sy <= sectorOfTile(bottom); ++sy)
+        for (int32_t sx = sectorOfTile(x); sx <= sectorOfTile(right); ++sx)
+            if (requestSector(sx, sy)) changed = true;
+
+    if ((changed || force) && allSectorsLoaded()) applyMapMemory(false);
+}
+
+bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
+    const bool everyLoaded = allSectorsLoaded();
+    const int32_t gx = x - 1, gy = y - 1, gw = areaWidth + 2, gh = areaHeight + 2;
+    const bool exploring = game && game->state == STATE_EXPLORATION;
+
+    std::vector<SSector*> leaving;
+    for (auto it = sectors.rbegin(); it != sectors.rend(); ++it) {
+        SSector* sector = *it;
+        if (sector->intersects(gx, gy, gw, gh)) continue;
+        uint32_t flags;
+        bool imageOnlyDone;
+        {
+            std::lock_guard<std::mutex> lock(sector->mutex);
+            flags = sector->flags;
+            imageOnlyDone = sector->finished && !sector->map;
+        }
+        if (flags & SECTOR_EDITING) continue;
+        if (flags & SECTOR_LOADED) {
+            if (!everyLoaded || (exploring && memberStandsIn(game, *sector))) continue;
+        } else if (!imageOnlyDone) {
+            // A sector still loading stays. An image-only sector (at sea) whose loader has
+            // finished may go: otherwise sailing would keep every sector ever passed.
+            continue;
+        }
+        leaving.push_back(sector);
+    }
+
+    for (SSector* sector : leaving) saveSector(sector, false);
+    if (!leaving.empty()) {
+        std::lock_guard<std::mutex> lock(sectorListMutex);
+        for (SSector* sector : leaving) {
+            sectors.erase(std::find(sectors.begin(), sectors.end(), sector));
+            if (sector->map)
+                pathGraphGrids.erase(std::remove(pathGraphGrids.begin(), pathGraphGrids.end(), sector->map),
+                                     pathGraphGrids.end());
+        }
+    }
+    // Joined and deleted with the list mutex released.
+    for (SSector* sector : leaving) delete sector;
+
+    if (everyLoaded) removeAnimalsOutside(gx, gy, gw, gh);
+    return !leaving.empty();
+}
+
+bool WorldInstance::allSectorsLoaded() {
+    if (!allLoaded) {
+        std::lock_guard<std::mutex> lock(sectorListMutex);
+        for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
+            if (!((*it)->readFlags() & SECTOR_LOADED)) return false;
+    }
+    if (!allLoaded) {
+        allLoaded = 1;
+        removeUnsupportedObjects();
+    }
+    if (finishedLoads.load(std::memory_order_acquire) != 0) {
+        finishedLoads.store(0, std::memory_order_relaxed);
+        completeLoadBatch();
+    }
+    return true;
+}
+
+void WorldInstance::completeLoadBatch() {
+    // Animals need the free-spot search, which reads neighbouring sectors: placed here.
+    for (SSector* sector : sectors) {
+        std::vector<SectorAnimalSpawn> spawns;
+        {
+            std::lock_guard<std::mutex> lock(sector->mutex);
+            spawns.swap(sector->animalSpawns);
+        }
+        for (const SectorAnimalSpawn& spawn : spawns) spawnSectorAnimal(spawn);
+    }
+    if (game && game->state == STATE_TUTORIAL) return;
+    rebuildPathGraphFromSectors();
+    applyMapMemory(true);
+}
+
+void WorldInstance::removeUnsupportedObjects() {
+    for (SSector* sector : sectors) {
+        for (MapObject* object : sector->pendingObjects) {
+            if (!object || object->kind != kMossyRockKind) continue;
+            const SMapTile* north = getTile(int32_t(object->x) / 32, int32_t(object->y) / 32 - 1);
+            if (north && !(north->flags & TILE_CAVE_FLOOR)) continue;
+            SMapTile* own = getTile(int32_t(object->x) / 32, int32_t(object->y) / 32);
+            if (!own || (own->objects[0] != object && own->objects[1] != object)) continue;
+            removeObjectFromTile(object);
+            // The tile owned it, and nothing else refers to an object the builder just made.
+            delete object;
+        }
+        sector->pendingObjects.clear();
+    }
+}
+
+void WorldInstance::rebuildPathGraphFromSectors() {
+    rebuildVisibleStaticObjects();
+    std::vector<Map*> grids;
+    for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
+        if ((*it)->map && ((*it)->readFlags() & SECTOR_LOADED)) grids.push_back((*it)->map);
+    buildPathFinderGraph(grids);
+    pathGraphGrids = std::move(grids);
+}
+
+void WorldInstance::clearSectors() {
+    std::vector<SSector*> leaving;
+    {
+        std::lock_guard<std::mutex> lock(sectorListMutex);
+        leaving.swap(sectors);
+        pathGraphGrids.clear();
+    }
+    for (SSector* sector : leaving) delete sector;
+    // Every loader has been joined: nothing of theirs is left to complete.
+    finishedLoads.store(0);
+    allLoaded = 0;
+}
+
+bool WorldInstance::saveSector(SSector*, bool) { return true; }
+
+bool WorldInstance::isTileInLoadedSector(int x, int y) const {
+    // Main thread: it alone changes the list, so it reads it without the mutex.
+    for (const SSector* sector : sectors)
+        if (sector->containsTile(x, y)) return true;
+    return false;
+}
+
+void WorldInstance::forEachLoadedTile(const std::function<void(SMapTile&)>& visit) {
+    for (SSector* sector : sectors) {
+        if (!(sector->readFlags() & SECTOR_LOADED) || !sector->map) continue;
+        for (SMapTile* tile : sector->map->tiles)
+            if (tile) visit(*tile);
+    }
+}
+
+void WorldInstance::spawnSectorAnimal(const SectorAnimalSpawn& spawn) {
+    Animal* animal = createAnimal(spawn.species);
+    if (!animal) return;
+    animal->setPosition(float(spawn.tileX * 32 + 16), float(spawn.tileY * 32 + 16));
+    queueAnimal(animal);
+}
+
+void WorldInstance::removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
+    std::lock_guard<std::mutex> lock(animalMutex);
+    auto outside = [&](const Animal* animal) {
+        const int64_t tx = int64_t(animal->x) / 32, ty = int64_t(animal->y) / 32;
+        return tx < x || ty < y || tx >= int64_t(x) + areaWidth || ty >= int64_t(y) + areaHeight;
+    };
+    for (Animal*& animal : animals)
+        if (outside(animal)) {
+            delete animal;
+            animal = nullptr;
+        }
+    animals.erase(std::remove(animals.begin(), animals.end(), nullptr), animals.end());
+}
+
+} // namespace game

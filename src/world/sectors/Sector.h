@@ -1,0 +1,88 @@
+#pragma once
+// One streamed 128 x 128-tile piece of the world: its image (the tile pixels and the zoom
+// levels beside them), on the local map its tile grid, and the flags that carry it from
+// requested to loaded. A loader thread per sector reads the image file and builds the grid
+// into buffers of its own and only then moves them in under the sector's mutex, so the main
+// thread never waits on file or PNG work when it takes that mutex.
+#include <SFML/Graphics/Image.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "world/sectors/SectorTileBuilder.h"
+
+namespace game {
+
+class Game;
+class Map;
+class MapObject;
+
+enum SectorFlags : uint32_t {
+    SECTOR_LOADING = 0x01,        // the tile grid is being built
+    SECTOR_LOADED = 0x02,         // grid and stored records ready; never cleared
+    SECTOR_IMAGE_CHANGED = 0x04,  // discovery or editing changed the image since it was saved
+    SECTOR_MEMORY_APPLIED = 0x08, // the selected member's map memory has been applied
+    SECTOR_EDITING = 0x10,        // loaded without a thread for scripted editing
+};
+
+// Tiles per sector side.
+constexpr int kSectorSize = 128;
+
+// What a loader is given when its sector is requested; it reads nothing else of the game,
+// which may change state while the loader runs.
+struct SectorLoadContext {
+    int state = 0;           // the game state at the request
+    uint8_t season = 0;
+    int saveVersion = 0;
+    uint16_t worldWidth = 0; // tiles
+    std::string folder;      // the scratch folder, ending with '/'
+    // Counted up once the load has finished; the main thread completes the batch.
+    std::atomic<uint32_t>* finishedLoads = nullptr;
+};
+
+struct SSector {
+    SSector(Game* game, int32_t sx, int32_t sy);
+    // Joins the loader if there is one, then deletes the grid with its tiles and objects.
+    ~SSector();
+    SSector(const SSector&) = delete;
+    SSector& operator=(const SSector&) = delete;
+
+    // The loader's body; loadSectorNow runs it on the calling thread.
+    void load();
+    // Starts the loader thread on load().
+    void startLoader();
+    // Joins and deletes the loader thread; no-op without one.
+    void joinLoader();
+
+    // The flags read under the sector's mutex.
+    uint32_t readFlags();
+    // The loader has moved its results in (also for image-only sectors, which never become
+    // SECTOR_LOADED). Read under the sector's mutex.
+    bool loaderFinished();
+    // Whether the sector's square has a tile in the rectangle (tiles, width and height > 0).
+    bool intersects(int32_t x, int32_t y, int32_t width, int32_t height) const;
+    bool containsTile(int32_t x, int32_t y) const;
+    // The image's file name without folder and extension: "tut_%d_%d" or "m_%d_%d".
+    std::string imageName() const;
+
+    int32_t sx;
+    int32_t sy;
+    sf::Image image;        // under mutex once the loader has started
+    uint32_t flags = 0;     // under mutex
+    Map* map = nullptr;     // owned; set under mutex when the loader finishes
+    Game* game;
+    std::vector<MapObject*> pendingObjects; // kind-19 cave objects not yet tested; not owned
+    std::thread* loader = nullptr;          // owned; null for sectors loaded synchronously
+    std::mutex mutex;
+
+    SectorLoadContext context;
+    // Animals the build asks for, taken by the main thread at batch completion (under mutex).
+    std::vector<SectorAnimalSpawn> animalSpawns;
+    bool finished = false; // under mutex; see loaderFinished()
+};
+
+} // namespace game
