@@ -4,7 +4,8 @@
 # the game; "New game" with a difficulty starts the story; a quick game generates a world.
 # A first run without conf.dat starts from the defaults and keeps what the options change.
 #   run_menu.sh CASE GAME XCLOSE DATA
-#   CASE: title | options | missing_config | new_game | quick_game | quick_game_world | huge_layout
+#   CASE: title | options | missing_config | new_game | quick_game | quick_game_world |
+#         quick_game_bar | huge_layout
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -210,6 +211,46 @@ quick_game)
     # The world is being generated: the title screen's windows are gone from the screen.
     shot generating "$nx" "$ny" 312 232
     [ "$(share_of generating "$cream")" -lt 40 ] || fail "still on the title screen after Start"
+    close_window
+    ;;
+quick_game_bar)
+    # A large quick game, whose work takes a few seconds: the bar under "Generating world"
+    # grows from one screenshot to the next while the window takes mouse moves, and a close
+    # request ends the game at once (the workers are stopped and joined).
+    open_game_type
+    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
+    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
+    # The third size of the list ("large"), then Start.
+    click_and_wait $((qx + 12 * s + 40)) $((qy + 35 * s + 2 * 13 * s + 13))
+    click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
+    for _ in $(seq 1 100); do
+        grep -q "Generating noise" "$work/out.txt" && break
+        sleep 0.1
+    done
+    grep -q "Generating noise" "$work/out.txt" || fail "no world generation after Start"
+    # The bar: 283 * s pixels wide when full, 2 * s high, 22 * s above the bottom, filled
+    # from its left end in one colour.
+    bx=$((w / 2 + 6 * s - 283 * s / 2)); by=$((h - 22 * s + 1))
+    filled() { # NAME: "LENGTH COLOUR" of the bar's filled part
+        xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
+        python3 "$here/xwdstats.py" "$work/$1.xwd" "$bx" "$by" $((283 * s)) 1 --run | sed -n 2p | cut -d' ' -f2-
+    }
+    # Two screenshots in a row whose bars share their colour, the later one longer (an earlier
+    # one may still show the title screen's bottom row).
+    read -r first colour < <(filled bar1)
+    grown=0
+    for _ in $(seq 1 40); do
+        # The window goes on taking input between the screenshots.
+        xdotool mousemove --window "$win" $((w / 2 + RANDOM % 50)) $((h / 2))
+        sleep 0.05
+        read -r second colour2 < <(filled bar2)
+        if [ "$colour2" = "$colour" ] && [ "$first" -lt "$second" ] && [ "$first" -lt $((283 * s)) ]; then
+            grown=1
+            break
+        fi
+        first=$second colour=$colour2
+    done
+    [ "$grown" = 1 ] || fail "the bar did not grow: last $first ($colour) then $second ($colour2) pixels"
     close_window
     ;;
 quick_game_world)
