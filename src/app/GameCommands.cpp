@@ -99,7 +99,9 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
         particles->clear();
         setState(STATE_STORY);
         storybit->setup();
-        // The threshold keeps the value of the previous world.
+        // An earlier run publishes its counts into the arguments: it stops first. The threshold
+        // keeps the value of the previous world.
+        stopWorldGeneration();
         GenerationArguments& arguments = world->generationArguments;
         arguments.width = 4096;
         arguments.height = 4096;
@@ -167,6 +169,8 @@ void Game::resetWorldGeneration() {
 
 void Game::generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,
                          float amplitude, float threshold) {
+    // An earlier run publishes its counts into the arguments: it stops first.
+    stopWorldGeneration();
     GenerationArguments& arguments = world->generationArguments;
     arguments.width = static_cast<uint16_t>(width);
     arguments.height = static_cast<uint16_t>(height);

@@ -262,8 +262,10 @@ bool Game::loadGame(std::string& name) {
                              kSaveMessageDelay);
         return false;
     }
-    // The world generator writes into the scratch folder: it stops before that is replaced.
+    // The world generator writes into the scratch folder and sector loaders read from it: both
+    // stop before it is replaced.
     stopWorldGeneration();
+    world->clearSectors();
     if (!replaceScratchFolder(incoming)) {
         std::printf("ERROR: Could not move save game %s into place\n", name.c_str());
         gui->showInfoMessage(kUnreadableSaveMessage, kSaveMessageDelay);

@@ -13,6 +13,7 @@
 #include "app/core/Random.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
+#include "app/core/ThreadRandom.h"
 #include "exploration/Logic.h"
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"
@@ -44,9 +45,7 @@ constexpr float kSelectionGlideDelay = 0.01f;
 // The smallest record a member or vessel in a party record can have: its tag.
 constexpr int kMinimumEntryBytes = 4;
 
-uint32_t seedOrClock(int seed) {
-    return seed != 0 ? static_cast<uint32_t>(seed) : static_cast<uint32_t>(std::time(nullptr));
-}
+uint32_t seedOrClock(int seed) { return seed != 0 ? static_cast<uint32_t>(seed) : timeSeed(); }
 
 int sumOfAttributes(const SPlayerParameters& params) {
     int sum = 0;
@@ -197,8 +196,7 @@ MapObject* Party::getContainerOf(Player* member) {
     if (!member) return nullptr;
     const int32_t vesselId = member->params->vesselID;
     if (vesselId != -1) {
-        for (Ship* ship : vessels)
-            if (ship->id == vesselId) return ship;
+        if (Ship* ship = findVesselById(vesselId)) return ship;
     }
     const int32_t campId = member->params->campID;
     if (campId != -1 && game && game->logic) return game->logic->findObjectById(campId);
@@ -215,6 +213,12 @@ sf::Vector2f Party::getSelectedPosition(Player* member) {
 Player* Party::findMemberById(int32_t id) const {
     for (Player* member : members)
         if (member->id == id) return member;
+    return nullptr;
+}
+
+Ship* Party::findVesselById(int32_t id) const {
+    for (Ship* ship : vessels)
+        if (ship->id == id) return ship;
     return nullptr;
 }
 
@@ -353,15 +357,8 @@ void Party::removeVessel(int index) {
 }
 
 void Party::clear() {
-    while (!members.empty()) {
-        delete members.back();
-        members.pop_back();
-    }
-    while (!vessels.empty()) {
-        dropVesselEmitter(game, vessels.back());
-        delete vessels.back();
-        vessels.pop_back();
-    }
+    while (!members.empty()) dismissMember(int(members.size()) - 1);
+    while (!vessels.empty()) removeVessel(int(vessels.size()) - 1);
     selected = 0;
 }
 
@@ -369,15 +366,12 @@ void Party::afterVoyage() {
     for (int i = int(members.size()) - 1; i >= 0; --i) {
         Player* member = members[size_t(i)];
         SPlayerParameters& params = *member->params;
-        Ship* vessel = nullptr;
-        for (Ship* ship : vessels)
-            if (params.vesselID != -1 && ship->id == params.vesselID) vessel = ship;
         if (params.vesselID == -1) {
             dismissMember(i);
             continue;
         }
         if (!(params.flags & MEMBER_ACTIVE)) continue;
-        if (vessel) {
+        if (Ship* vessel = findVesselById(params.vesselID)) {
             member->inventory->transferAll(&vessel->inventory);
             // The slots pointed into the inventory just emptied.
             member->validateEquipment();
@@ -543,8 +537,6 @@ void Party::deserialize(SaveStream& stream, int version) {
         Ship* ship = createShip();
         ship->deserialize(stream, version);
         ship->setupGraphics();
-        ship->pathDelegate = game ? game->logic : nullptr;
-        ship->game = game;
         vessels.push_back(ship);
     }
 }

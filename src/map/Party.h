@@ -67,6 +67,7 @@ public:
     // The vessel the member is aboard, else the campsite it is in, else null.
     MapObject* getContainerOf(Player* member);
     Player* findMemberById(int32_t id) const;
+    Ship* findVesselById(int32_t id) const;
     int countAboard(const Ship* ship) const;
     // The members aboard the ship, in reverse member order.
     std::vector<Player*> getMembersAboard(const Ship* ship) const;

@@ -43,9 +43,8 @@ WorldInstance::WorldInstance(Game* game)
 
 WorldInstance::~WorldInstance() {
     requestGenerationStop();
-    // No loader may outlive the world it reports to.
-    clearSectors();
-    for (Animal* animal : animals) delete animal;
+    // No loader may outlive the world it reports to; the world owns its objects and animals.
+    clear(true);
 }
 
 void WorldInstance::clear(bool alsoObjects) {
@@ -63,8 +62,14 @@ void WorldInstance::clear(bool alsoObjects) {
 }
 
 std::string WorldInstance::getDiscoveredPercentString() const {
+    int32_t discovered = 0;
+    {
+        // A finishing generation publishes its count under this lock.
+        std::lock_guard<std::mutex> lock(generationProgress.mutex);
+        discovered = tilesDiscovered;
+    }
     const double tiles = double(width) * double(height);
-    const double percent = tiles > 0.0 ? double(tilesDiscovered) / tiles * 100.0 : 0.0;
+    const double percent = tiles > 0.0 ? double(discovered) / tiles * 100.0 : 0.0;
     char text[32];
     std::snprintf(text, sizeof text, "%.2f%%", percent);
     return text;
@@ -152,9 +157,13 @@ void WorldInstance::serialize(SaveStream& stream, int version) {
     staticObjectCount = uint16_t(std::min<size_t>(staticObjects.size(), UINT16_MAX));
     poiCount = 0; // the world keeps no points of interest yet
     stream.writeInt32(SERIALIZE_WORLD);
-    registerFields(true, version);
-    writeFields(stream);
-    writeGenerationArguments(stream, generationArguments);
+    {
+        // A save during the tutorial may meet a generation publishing its results.
+        std::lock_guard<std::mutex> lock(generationProgress.mutex);
+        registerFields(true, version);
+        writeFields(stream);
+        writeGenerationArguments(stream, generationArguments);
+    }
     std::printf("worldWidth = %d\n", width);
     std::printf("worldHeight = %d\n", height);
     std::printf("numberOfTowns = %d\n", numberOfTowns);

@@ -289,6 +289,11 @@ TEST_F(MemberTest, WinterColdDependsOnDifficultyShelterFireAndCave) {
     };
     Camp camp;
     camp.id = 500;
+    // The world owns its static objects: this camp lives on the stack and leaves its list first.
+    struct Unlist {
+        WorldInstance* world;
+        ~Unlist() { world->staticObjects.clear(); }
+    } unlist{g.world};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         g.season = 3;
@@ -318,6 +323,11 @@ TEST_F(MemberTest, WinterColdDependsOnDifficultyShelterFireAndCave) {
 TEST_F(MemberTest, ATurnRunsItsStepsInOrder) {
     Camp camp;
     camp.id = 500;
+    // The world owns its static objects: this camp lives on the stack and leaves its list first.
+    struct Unlist {
+        WorldInstance* world;
+        ~Unlist() { world->staticObjects.clear(); }
+    } unlist{g.world};
     camp.stateWords[stateword::kCampHousing] = 2;
     g.world->staticObjects.push_back(&camp);
     g.season = 3;
@@ -373,6 +383,11 @@ TEST_F(MemberTest, RestingGoesOnUntilItsCounterOrFullEnergyEndsIt) {
     };
     Camp camp;
     camp.id = 500;
+    // The world owns its static objects: this camp lives on the stack and leaves its list first.
+    struct Unlist {
+        WorldInstance* world;
+        ~Unlist() { world->staticObjects.clear(); }
+    } unlist{g.world};
     g.world->staticObjects.push_back(&camp);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,11 @@ TEST(WorldStaticObjects, LookupByIdSearchesTheVisibleOrAllObjects) {
     twin.id = 5; // a second object with a taken id is never found: the first match wins
     world.staticObjects = {&near, &far, &twin};
     world.visibleStaticObjects = {&near};
+    // The world owns its static objects: these live on the stack and leave its lists first.
+    struct Unlist {
+        WorldInstance& world;
+        ~Unlist() { world.staticObjects.clear(), world.visibleStaticObjects.clear(); }
+    } unlist{world};
 
     struct Case {
         int32_t id;

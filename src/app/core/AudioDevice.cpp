@@ -57,7 +57,7 @@ private:
 class SfmlMusicStream : public SfmlSource<MusicStream, sf::Music> {
 public:
     bool open(const std::string& path) override {
-        opened = source.openFromFile(path);
+        opened = openThroughAudioLibrary([&] { return source.openFromFile(path); });
         return opened;
     }
     bool isOpen() const override { return opened; }

@@ -20,18 +20,8 @@ uint32_t readLe32(const unsigned char* p) {
 
 uint16_t readLe16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// The audio library fills its table of file readers on the first file it opens, unguarded:
-// that first open runs alone, every later one may run beside others.
 std::mutex firstLibraryOpen;
 std::atomic<bool> libraryReadersReady{false};
-
-bool libraryLoad(sf::SoundBuffer& buffer, const std::string& path) {
-    if (libraryReadersReady.load(std::memory_order_acquire)) return buffer.loadFromFile(path);
-    std::lock_guard<std::mutex> lock(firstLibraryOpen);
-    const bool loaded = buffer.loadFromFile(path);
-    libraryReadersReady.store(true, std::memory_order_release);
-    return loaded;
-}
 
 // Reads a file whole into 16-bit words (the last one padded with a zero byte), so that the
 // samples of a WAV file can be handed on where they lie; empty when it cannot be read.
@@ -89,8 +79,16 @@ bool loadSoundBuffer(sf::SoundBuffer& buffer, const std::string& path) {
     WavSamples wav;
     if (size == 0 || !findWavSamples(reinterpret_cast<const unsigned char*>(words.data()), size, wav) ||
         wav.offset % 2 != 0)
-        return libraryLoad(buffer, path);
+        return openThroughAudioLibrary([&] { return buffer.loadFromFile(path); });
     return buffer.loadFromSamples(words.data() + wav.offset / 2, wav.count, wav.channels, wav.sampleRate);
+}
+
+bool openThroughAudioLibrary(const std::function<bool()>& open) {
+    if (libraryReadersReady.load(std::memory_order_acquire)) return open();
+    std::lock_guard<std::mutex> lock(firstLibraryOpen);
+    const bool opened = open();
+    libraryReadersReady.store(true, std::memory_order_release);
+    return opened;
 }
 
 } // namespace game

@@ -6,6 +6,7 @@
 // files to the library, which decodes them as it always did.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace sf {
@@ -33,5 +34,10 @@ namespace game {
 // the library's reader would give), every other file and one that cannot be read through the
 // library. Safe to call from several threads at once, each with its own buffer.
 bool loadSoundBuffer(sf::SoundBuffer& buffer, const std::string& path);
+
+// Runs `open` (anything that opens a file through the audio library's readers, a sound buffer or
+// a music stream) so that the first such open of the process runs alone: the library fills its
+// table of file readers on that first open, unguarded. Later opens may run beside each other.
+bool openThroughAudioLibrary(const std::function<bool()>& open);
 
 } // namespace game

@@ -28,7 +28,7 @@ struct TilePoint {
 
 // What the main thread and the generator workers share, each field under its mutex.
 struct GenerationProgress {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     int32_t progress = 0;          // work units done: about width·height for the noise and each pass
     bool noiseDone = false;
     bool firstPhaseDone = false;   // pass 4 has ended (the progress screen's first phase)
