@@ -325,9 +325,9 @@ TEST_F(SaveGameTest, ATutorialSavedBeforeItsWorldWasFinishedMakesTheWorldAgain) 
         EXPECT_EQ(g.generationStarted, !c.again) << c.name;
         EXPECT_EQ(g.state, STATE_TUTORIAL) << c.name;
         if (!c.again) continue;
-        EXPECT_EQ(world->requested[0].width, c.width) << c.name;
-        EXPECT_EQ(world->requested[0].perlinOctaves, 26) << c.name;
-        EXPECT_EQ(world->requested[0].perlinThreshold, 0.45f) << c.name;
+        EXPECT_EQ(+world->requested[0].width, c.width) << c.name;
+        EXPECT_EQ(+world->requested[0].perlinOctaves, 26) << c.name;
+        EXPECT_EQ(+world->requested[0].perlinThreshold, 0.45f) << c.name;
         EXPECT_NE(output.find("The saved world is incomplete: generating it again\n"), std::string::npos) << c.name;
     }
 }

@@ -156,8 +156,8 @@ TEST_F(WorldSection, ASectionThatCannotBeAWorldLeavesTheWorldAsItWas) {
         EXPECT_EQ(world.townX[0], 9) << c.name;
         EXPECT_EQ(world.tilesDiscovered, 4) << c.name;
         EXPECT_EQ(world.level, LEVEL_SURFACE) << c.name;
-        EXPECT_EQ(world.generationArguments.width, 64) << c.name;
-        EXPECT_EQ(world.generationArguments.perlinOctaves, 3) << c.name;
+        EXPECT_EQ(+world.generationArguments.width, 64) << c.name;
+        EXPECT_EQ(+world.generationArguments.perlinOctaves, 3) << c.name;
         EXPECT_EQ(printed.rfind("(World) refusing the section", 0), 0u) << c.name << ": " << printed;
     }
 
