@@ -115,11 +115,11 @@ void expectSameTile(const SMapTile* a, const SMapTile* b, int index) {
 
 // Herbs of a kind, ready to gather, in an amount from least to most.
 void expectHerbYield(const ResourceYield& yield, uint16_t kind, float least, float most) {
-    EXPECT_EQ(yield.itemType, 41);
-    EXPECT_EQ(yield.parameter, kind);
-    EXPECT_EQ(yield.available, 1);
-    EXPECT_GE(yield.amount, least);
-    EXPECT_LE(yield.amount, most);
+    EXPECT_EQ(+yield.itemType, 41);
+    EXPECT_EQ(+yield.parameter, kind);
+    EXPECT_EQ(+yield.available, 1);
+    EXPECT_GE(+yield.amount, least);
+    EXPECT_LE(+yield.amount, most);
 }
 
 // Land, water, cliffs, caves and every object code, spread over the sector in a fixed pattern.
@@ -287,7 +287,7 @@ TEST(SectorTileBuilderCodes, PixelCodesGiveTheirTileFieldsAndObjects) {
         EXPECT_EQ(tile->flags & ~(TILE_SMALL_LIGHT_SHAFT | TILE_CAVE_OBSTACLE), c.flags) << label;
         if (!c.groundDetail) {
             EXPECT_EQ(tile->features & 0x0F, 0u) << label;
-            EXPECT_NE(tile->yields[0].itemType, 41) << label;
+            EXPECT_NE(+tile->yields[0].itemType, 41) << label;
         }
         if (c.land == 0) EXPECT_EQ(tile->features & kRampBits, 0u) << label;
         if (c.surfaceKind >= 0 || !c.groundDetail) {
@@ -416,10 +416,10 @@ TEST(SectorTileBuilderCave, CaveObjectsAndThePendingMossyRocks) {
         if (tile->features & FEATURE_CAVE_WATER) ++puddles;
         if (tile->yields[0].itemType == 42) {
             ++mushrooms;
-            EXPECT_EQ(tile->yields[0].flags & 0x01, 0x01);
-            EXPECT_EQ(tile->yields[0].available, 1);
-            EXPECT_GE(tile->yields[0].amount, 1.0f);
-            EXPECT_LE(tile->yields[0].amount, 3.0f);
+            EXPECT_EQ(+tile->yields[0].flags & 0x01, 0x01);
+            EXPECT_EQ(+tile->yields[0].available, 1);
+            EXPECT_GE(+tile->yields[0].amount, 1.0f);
+            EXPECT_LE(+tile->yields[0].amount, 3.0f);
             EXPECT_EQ(tile->features & FEATURE_CAVE_WATER, 0u);
         }
     }
