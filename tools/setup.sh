@@ -68,10 +68,10 @@ test)
     build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only"
     phase "sanitizer tests"
-    # A suite that fails is run once more: LeakSanitizer's own tracer now and then crashes at a
-    # program's exit ("Tracer caught signal 11"), and the end-to-end flows run several times
-    # slower here. A sanitizer report or a failing check repeats and still fails the step.
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE long --repeat until-pass:2
+    # The leak checker does not follow the thread-local storage of libraries loaded at run time
+    # (intercept_tls_get_addr=0): the graphics and audio drivers load and unload theirs, and a
+    # stale entry made its own tracer crash at a program's exit ("Tracer caught signal 11").
+    ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE long
     # The tests whose code starts threads (the loader with its decoding workers and sound
     # thread, the update check, the world-generation start, the workers' own rand(), sector
     # maps built on loader threads, the world's noise workers and generator, sector streaming),
