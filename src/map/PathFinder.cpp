@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/Game.h"
+#include "app/core/GameUtils.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
 #include "map/MapObject.h"
@@ -40,8 +41,9 @@ const SMapTile* localTile(const Map* map, int x, int y) {
 
 } // namespace
 
-PathFinder::PathFinder(game::Game* owner) : owner(owner), nodes(new PathNode[kMaxNodes]) {
+PathFinder::PathFinder(game::Game* owner) : owner(owner) {
     openList.reserve(static_cast<size_t>(kClosedLimit) * 8 + 1);
+    touched.reserve(static_cast<size_t>(kClosedLimit) * 8 + 1);
     chain.reserve(static_cast<size_t>(kClosedLimit) + 1);
 }
 
@@ -63,6 +65,9 @@ void PathFinder::build(const std::vector<Map*>& maps) {
         width = height = originX = originY = 0;
         return;
     }
+    // The nodes are made on the first build, once: a game that never reaches the local map
+    // does not pay for them at start.
+    if (!nodes) nodes.reset(new PathNode[kMaxNodes]);
     originX = Map::kSectorTiles * minX;
     originY = Map::kSectorTiles * minY;
     width = Map::kSectorTiles * (maxX - minX + 1);
@@ -146,9 +151,8 @@ void PathFinder::linkTiles(const SMapTile* tileA, const SMapTile* tileB) {
     for (int d = 0; d < 8; ++d) {
         if (kPathStep[d][0] != dx || kPathStep[d][1] != dy) continue;
         // The opposite of a direction is its partner in the pairs N/S, W/E, NW/SE, NE/SW.
-        static constexpr int kOpposite[8] = {1, 0, 3, 2, 7, 6, 5, 4};
         nodeA.links[d][MOVE_WALK] = &nodeB;
-        nodeB.links[kOpposite[d]][MOVE_WALK] = &nodeA;
+        nodeB.links[oppositeDirection(d)][MOVE_WALK] = &nodeA;
         return;
     }
 }
@@ -178,15 +182,17 @@ int PathFinder::findPath(int32_t* steps, int fromX, int fromY, int toX, int toY,
     PathNode* target = &nodes[static_cast<size_t>(targetIndex)];
     if ((start->flags & NODE_NONE) || (target->flags & NODE_NONE)) return 0;
 
-    for (int i = 0; i < width * height; ++i) {
-        PathNode& n = nodes[static_cast<size_t>(i)];
-        n.f = n.g = n.h = 0.0;
-        n.parent = nullptr;
-        n.listState = 0;
+    // Only the nodes the last search listed carry its bookkeeping.
+    for (PathNode* n : touched) {
+        n->f = n->g = n->h = 0.0;
+        n->parent = nullptr;
+        n->listState = 0;
     }
+    touched.clear();
     openList.clear();
     closedCount = 0;
     openList.push_back(start);
+    touched.push_back(start);
     start->listState = 1;
 
     while (!openList.empty()) {
@@ -225,6 +231,7 @@ int PathFinder::findPath(int32_t* steps, int fromX, int fromY, int toX, int toY,
                 neighbour->f = neighbour->g + neighbour->h;
                 neighbour->listState = 1;
                 openList.push_back(neighbour);
+                touched.push_back(neighbour);
             } else if (neighbour->g > current->g) {
                 neighbour->g = current->g;
                 neighbour->parent = current;

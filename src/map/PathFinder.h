@@ -102,6 +102,7 @@ private:
     std::unique_ptr<PathNode[]> nodes;
     // Reused by every search; their capacity is reserved once.
     std::vector<PathNode*> openList;
+    std::vector<PathNode*> touched; // every node the last search listed
     std::vector<PathNode*> chain;
     int closedCount = 0;
 };
