@@ -20,16 +20,17 @@ namespace game {
 
 namespace {
 
-constexpr int kMossyRockKind = 19;
-
 // Floor division, so that tiles left of or above the world map to sector -1.
 int32_t sectorOfTile(int32_t tile) { return tile >= 0 ? tile / kSectorSize : -((-int64_t(tile) + kSectorSize - 1) / kSectorSize); }
 
 // A party member's tile lies in the sector's square.
 bool memberStandsIn(const Game* game, const SSector& sector) {
     if (!game || !game->party) return false;
-    for (const Player* member : game->party->members)
-        if (member && sector.containsTile(int32_t(member->x) / 32, int32_t(member->y) / 32)) return true;
+    for (const Player* member : game->party->members) {
+        if (!member) continue;
+        const sf::Vector2i at = tileOfObject(*member);
+        if (sector.containsTile(at.x, at.y)) return true;
+    }
     return false;
 }
 
@@ -69,7 +70,8 @@ SMapTile* WorldInstance::getTile(int32_t x, int32_t y) const {
 
 void WorldInstance::removeObjectFromTile(MapObject* object) {
     if (!object) return;
-    SMapTile* tile = getTile(int32_t(object->x) / 32, int32_t(object->y) / 32);
+    const sf::Vector2i at = tileOfObject(*object);
+    SMapTile* tile = getTile(at.x, at.y);
     if (!tile) return;
     if (tile->objects[0] == object) {
         tile->objects[0] = nullptr;
@@ -227,10 +229,11 @@ void WorldInstance::completeLoadBatch() {
 void WorldInstance::removeUnsupportedObjects() {
     for (SSector* sector : sectors) {
         for (MapObject* object : sector->pendingObjects) {
-            if (!object || object->kind != kMossyRockKind) continue;
-            const SMapTile* north = getTile(int32_t(object->x) / 32, int32_t(object->y) / 32 - 1);
+            if (!object || object->kind != OBJECT_MOSSY_ROCK) continue;
+            const sf::Vector2i at = tileOfObject(*object);
+            const SMapTile* north = getTile(at.x, at.y - 1);
             if (north && !(north->flags & TILE_CAVE_FLOOR)) continue;
-            SMapTile* own = getTile(int32_t(object->x) / 32, int32_t(object->y) / 32);
+            SMapTile* own = getTile(at.x, at.y);
             if (!own || (own->objects[0] != object && own->objects[1] != object)) continue;
             removeObjectFromTile(object);
             // The tile owned it, and nothing else refers to an object the builder just made.
