@@ -21,6 +21,7 @@
 #include <cassert>
 
 #include "app/core/LiveObjects.h"
+#include "script/LuaValues.h"
 
 // The diagnostic of a binding method whose game object has not been built yet.
 int luaMethodNotAvailable(const char* className, const char* method);
@@ -58,11 +59,7 @@ public:
 
     // obj.instance() -> the wrapped pointer, or nil. It never touches the object, so it also
     // answers for a stale pointer (its table entry says so).
-    int instance(lua_State* L) {
-        if (!object) lua_pushnil(L);
-        else lua_pushlightuserdata(L, const_cast<void*>(static_cast<const void*>(object)));
-        return 1;
-    }
+    int instance(lua_State* L) { return game::luaPushPointerOrNil(L, object); }
 
     T* object;
 };

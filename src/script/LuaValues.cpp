@@ -61,6 +61,14 @@ int luaPushPointer(lua_State* L, const void* pointer) {
     return 1;
 }
 
+int luaPushPointerOrNil(lua_State* L, const void* pointer) {
+    if (!pointer) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return luaPushPointer(L, pointer);
+}
+
 namespace {
 
 // The type of the value on top; none when the call has no arguments at all (index -1 would then

@@ -21,6 +21,8 @@ int luaPushDouble(lua_State* L, double value);
 int luaPushFloat(lua_State* L, float value);
 int luaPushBool(lua_State* L, bool value);
 int luaPushPointer(lua_State* L, const void* pointer);
+// A game object for scripts, or nil when there is none (a null light pointer would test true).
+int luaPushPointerOrNil(lua_State* L, const void* pointer);
 
 // Each reads the value on top of the stack into the field and leaves the value where it is.
 // A value that is neither a string nor a number gives an empty text.

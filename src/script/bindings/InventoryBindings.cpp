@@ -49,10 +49,7 @@ int LuaInventory::addItem(lua_State* L) {
 int LuaInventory::countItemOfType(lua_State* L) { return luaPushDouble(L, object->countItemOfType(queryCode(L))); }
 // inventory.getItemOfType({primary, secondary}) -> the last matching item, or nil
 int LuaInventory::getItemOfType(lua_State* L) {
-    InventoryItem* item = object->getItemOfType(queryCode(L));
-    if (!item) lua_pushnil(L);
-    else lua_pushlightuserdata(L, item);
-    return 1;
+    return luaPushPointerOrNil(L, object->getItemOfType(queryCode(L)));
 }
 // inventory.getItemsWithCategory(mask[, exclude]) -> {item, ...}, the last item first
 int LuaInventory::getItemsWithCategory(lua_State* L) {
@@ -75,9 +72,8 @@ int LuaInventory::countItems(lua_State* L) { return luaPushInt(L, static_cast<in
 // inventory.getItemAtIndex(i) -> item i (0 = first), nil outside the list
 int LuaInventory::getItemAtIndex(lua_State* L) {
     const int index = intArgument(L, 1);
-    if (index < 0 || static_cast<size_t>(index) >= object->items.size()) lua_pushnil(L);
-    else lua_pushlightuserdata(L, object->items[static_cast<size_t>(index)]);
-    return 1;
+    const bool inside = index >= 0 && static_cast<size_t>(index) < object->items.size();
+    return luaPushPointerOrNil(L, inside ? object->items[static_cast<size_t>(index)] : nullptr);
 }
 
 const LuaMethod<LuaInventory> LuaInventory::methods[] = {

@@ -51,11 +51,8 @@ int LuaParty::createShip(lua_State* L) {
 // party.getVessel(index) -> vessel index; nil outside the vessels. The index must be a number.
 int LuaParty::getVessel(lua_State* L) {
     const int index = static_cast<int>(luaL_checknumber(L, 1));
-    if (index < 0 || size_t(index) >= object->vessels.size()) {
-        lua_pushnil(L);
-        return 1;
-    }
-    return game::luaPushPointer(L, object->vessels[size_t(index)]);
+    const bool inside = index >= 0 && size_t(index) < object->vessels.size();
+    return game::luaPushPointerOrNil(L, inside ? object->vessels[size_t(index)] : nullptr);
 }
 // party.countResource(type [, subtype]) -> the amount the party holds of that item
 int LuaParty::countResource(lua_State* L) {

@@ -57,9 +57,7 @@ int widgetScaledArgument(lua_State* L, int index) {
 int widgetUnscaled(int pixels) { return pixels / scaleFactor(); }
 
 int luaPushWidget(lua_State* L, gui::Widget* widget) {
-    if (!widget) lua_pushnil(L);
-    else lua_pushlightuserdata(L, widget);
-    return 1;
+    return luaPushPointerOrNil(L, widget);
 }
 
 gui::Widget* luaChildWidgetArgument(lua_State* L, gui::Widget* parent) {

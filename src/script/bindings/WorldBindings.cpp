@@ -44,22 +44,9 @@ int LuaViewport::animateMoveTo(lua_State* L) {
     return 0;
 }
 
-namespace {
-
-// An object for scripts, or nil when there is none: a null light pointer would test true.
-int pushObjectOrNil(lua_State* L, const void* object) {
-    if (!object) {
-        lua_pushnil(L);
-        return 1;
-    }
-    return luaPushPointer(L, object);
-}
-
-} // namespace
-
 // world.staticObjectForID(id) -> the static object with that map-object id, or nil
 int LuaWorldInstance::staticObjectForID(lua_State* L) {
-    return pushObjectOrNil(L, object->staticObjectForID(intArgument(L, 1), false));
+    return luaPushPointerOrNil(L, object->staticObjectForID(intArgument(L, 1), false));
 }
 // world.getGenerationArguments() -> {temples, villages}
 int LuaWorldInstance::getGenerationArguments(lua_State* L) {
@@ -80,7 +67,7 @@ int LuaWorldInstance::getPlayerCampsite(lua_State* L) {
                           pointer);
     const Player* member = static_cast<Player*>(pointer);
     const int32_t campId = member->params ? member->params->campID : -1;
-    return pushObjectOrNil(L, campId == -1 ? nullptr : object->staticObjectForID(campId, false));
+    return luaPushPointerOrNil(L, campId == -1 ? nullptr : object->staticObjectForID(campId, false));
 }
 
 const LuaMethod<LuaWorldInstance> LuaWorldInstance::methods[] = {
