@@ -150,7 +150,7 @@ TEST_F(ArchiveTest, ArchivesBeyondWhatASaveHoldsAreRefusedWithNothingLeft) {
         fs::create_directory(dir.path() / "out");
         ASSERT_TRUE(writeRawArchive(dir.file("a.sav"), c.entries, c.method));
         UnpackResult r;
-        std::string said = testsupport::captureOutput([&] { r = unpackArchive(dir.file("a.sav"), dir.file("out")); });
+        std::string said = testsupport::captureStdout([&] { r = unpackArchive(dir.file("a.sav"), dir.file("out")); });
         EXPECT_TRUE(r.opened);
         EXPECT_FALSE(r.complete);
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
@@ -222,7 +222,7 @@ TEST_F(ArchiveTest, AnEntryRunningPastTheEndOfTheFileFailsAndLeavesNoFile) {
         fs::remove_all(dir.path() / "out");
         fs::create_directory(dir.path() / "out");
         UnpackResult r;
-        testsupport::captureOutput([&] { r = unpackArchive(dir.file("a.sav"), dir.file("out")); });
+        testsupport::captureStdout([&] { r = unpackArchive(dir.file("a.sav"), dir.file("out")); });
         EXPECT_TRUE(r.opened);
         EXPECT_FALSE(r.complete);
         EXPECT_TRUE(fs::is_empty(dir.path() / "out"));

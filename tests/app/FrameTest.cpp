@@ -8,7 +8,7 @@
 
 using namespace game;
 using testsupport::CallLog;
-using testsupport::captureOutput;
+using testsupport::captureStdout;
 using testsupport::HeadlessGame;
 
 namespace {
@@ -112,7 +112,7 @@ protected:
     }
 
     void enter(int state) {
-        captureOutput([&] { g.setState(state); });
+        captureStdout([&] { g.setState(state); });
         log.clear();
     }
     static sf::Event eventOf(sf::Event::EventType type) {
@@ -155,7 +155,7 @@ TEST_F(FrameTest, TimeStepIsWholeMillisecondsAndLongStepsKeepThePreviousOne) {
 TEST_F(FrameTest, FocusEventsPauseResumeAndEndThePolling) {
     enter(STATE_DEBUG);
     events = {eventOf(sf::Event::LostFocus), eventOf(sf::Event::KeyPressed), eventOf(sf::Event::KeyPressed)};
-    std::string out = captureOutput([&] { g.runFrame(); });
+    std::string out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(out, "Window focus lost\n");
     EXPECT_TRUE(g.paused);
     EXPECT_EQ(std::count(log.begin(), log.end(), "scripts"), 0);
@@ -166,7 +166,7 @@ TEST_F(FrameTest, FocusEventsPauseResumeAndEndThePolling) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "scripts"), 2);
 
     events = {eventOf(sf::Event::GainedFocus), eventOf(sf::Event::KeyPressed)};
-    out = captureOutput([&] { g.runFrame(); });
+    out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(out, "Window focus gained\n");
     EXPECT_FALSE(g.paused);
     EXPECT_EQ(sleeps.size(), 2u); // the frame that resumed does not sleep
@@ -224,11 +224,11 @@ TEST_F(FrameTest, DeferredRequestsRunAtTheEndOfTheFrame) {
     testsupport::WorkingDirectory cwd(dir.path());
     enter(STATE_EXPLORATION);
     g.miniGame = new Overlay(&g, &log);
-    captureOutput([&] { g.setState(STATE_EXPLORATION); });
+    captureStdout([&] { g.setState(STATE_EXPLORATION); });
     g.relayoutRequested = true;
     g.endMiniGameRequested = true;
     g.pendingState = STATE_MAIN_MENU;
-    std::string out = captureOutput([&] { g.runFrame(); });
+    std::string out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(log, (CallLog{"logic.update", "screens.update", "world.draw", "logic.draw", "overlay.update",
                             "overlay.draw", "gui.updateAndDraw(1)", "gui.closeAllWindows", "overlay.clear",
                             "overlay.deleted", "gui.reset"}));
@@ -246,7 +246,7 @@ TEST_F(FrameTest, DeferredRequestsRunAtTheEndOfTheFrame) {
 TEST_F(FrameTest, PendingGlobalStateIsRefusedAndCleared) {
     enter(STATE_DEBUG);
     g.pendingState = STATE_GLOBAL;
-    std::string out = captureOutput([&] { g.runFrame(); });
+    std::string out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(out, "STATE_GLOBAL is a special state, not to be set directly.\n");
     EXPECT_EQ(g.state, STATE_DEBUG);
     EXPECT_EQ(g.pendingState, STATE_NONE);
@@ -254,7 +254,7 @@ TEST_F(FrameTest, PendingGlobalStateIsRefusedAndCleared) {
 
 TEST_F(FrameTest, UnknownStateIsReportedAndTheGuiStillRuns) {
     enter(14);
-    std::string out = captureOutput([&] { g.runFrame(); });
+    std::string out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(out, "Unknown state: 14\n");
     EXPECT_EQ(log, (CallLog{"gui.updateAndDraw(14)"}));
 }
@@ -269,7 +269,7 @@ TEST_F(FrameTest, LoadingScreenSkipsTheRestOfItsLastFrame) {
 
     log.clear();
     g.loadingDone = true;
-    std::string out = captureOutput([&] { g.runFrame(); });
+    std::string out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(g.state, STATE_MAIN_MENU);
     EXPECT_EQ(out, kMenuWithoutLayouts);
     // Nothing of the frame after the loading screen: no GUI, no menu drawing.
@@ -313,7 +313,7 @@ TEST_F(FrameTest, GenerationScreenStartsTheThreadAndFiresItsTransitionOnce) {
     g.runFrame(); // only notes the first phase
     EXPECT_TRUE(g.generationPhaseSeen);
     EXPECT_EQ(transitions(), 0);
-    std::string out = captureOutput([&] {
+    std::string out = captureStdout([&] {
         g.runFrame();
         g.runFrame();
     });

@@ -19,7 +19,7 @@
 namespace {
 
 using testsupport::CallLog;
-using testsupport::captureOutput;
+using testsupport::captureStdout;
 
 class CommandGUI : public game::GUI {
 public:
@@ -229,7 +229,7 @@ TEST_F(GameCommands, FullNewGameStartsTheStoryWithFreshTablesAndWorldParameters)
         g.world->generationArguments.scripted = 1;
         gui->cursorVisible = false;
 
-        const std::string out = captureOutput([&] { g.startNewGame(c.difficulty, false); });
+        const std::string out = captureStdout([&] { g.startNewGame(c.difficulty, false); });
 
         EXPECT_NE(out.find("###\n\nstartNewGame\n\n###\n"), std::string::npos);
         EXPECT_EQ(g.difficulty, c.difficulty);
@@ -430,13 +430,13 @@ TEST_F(GameCommands, CharacterCreationTipStaysWhereTheGuiPutItWithoutTheWindow) 
 
 TEST_F(GameCommands, PaletteInUseIsNeitherAnnouncedNorReloaded) {
     sf::Texture* before = g.loadingSprite->texture;
-    std::string out = captureOutput([&] { g.setPalette(1); });
+    std::string out = captureStdout([&] { g.setPalette(1); });
     EXPECT_EQ(out, "Palette 1 already set!\n");
     EXPECT_EQ(g.loadingSprite->texture, before);
 
     // A switch recolours the texture the sprite already shows.
     const unsigned handle = before->getNativeHandle();
-    out = captureOutput([&] { g.setPalette(3); });
+    out = captureStdout([&] { g.setPalette(3); });
     EXPECT_EQ(out, "Changing to pal 3\n");
     EXPECT_EQ(g.spriteManager->currentPalette(), 3);
     EXPECT_EQ(g.loadingSprite->texture, before);
@@ -458,20 +458,20 @@ TEST_F(GameCommands, PaletteRequestsOutsideTheTableNeverSelectOne) {
         g.config->setValue("pal", pal);
         for (int index : {21, 13, 17, -1, 400}) {
             g.setPalette(2);
-            captureOutput([&] { g.setPalette(index); });
+            captureStdout([&] { g.setPalette(index); });
             EXPECT_EQ(g.spriteManager->currentPalette(), 2);
             EXPECT_EQ(g.loadingSprite->texture->copyToImage().getPixel(0, 0), sf::Color(121, 119, 69));
         }
     }
     g.config->setValue("pal", "3");
-    captureOutput([&] { g.setPalette(21); });
+    captureStdout([&] { g.setPalette(21); });
     EXPECT_EQ(g.spriteManager->currentPalette(), 9);
 }
 
 // --- Display changes (real windows) -----------------------------------------------------------
 
 TEST_F(GameCommands, ResolutionHasAMinimumAndTheSameScaleNeedsNoSoftReset) {
-    const std::string out = captureOutput([&] { g.setResolution(600, 400, 2); });
+    const std::string out = captureStdout([&] { g.setResolution(600, 400, 2); });
     ASSERT_NE(g.window, nullptr);
     EXPECT_TRUE(g.window->isOpen());
     EXPECT_EQ(g.window->getSize(), sf::Vector2u(640, 480));
@@ -489,7 +489,7 @@ TEST_F(GameCommands, ResolutionHasAMinimumAndTheSameScaleNeedsNoSoftReset) {
 }
 
 TEST_F(GameCommands, ResolutionWithANewScaleRescalesAndSoftResets) {
-    const std::string out = captureOutput([&] { g.setResolution(800, 600, 3); });
+    const std::string out = captureStdout([&] { g.setResolution(800, 600, 3); });
     EXPECT_EQ(g.window->getSize(), sf::Vector2u(800, 600));
     EXPECT_EQ(g.config->getValue("scale"), "3");
     EXPECT_EQ(game::scaleFactor(), 3);
@@ -593,7 +593,7 @@ TEST_F(GameCommands, EnteringTheLocalMapPlacesVesselsByTheirEntriesOnly) {
     game::Ship* ship = g.party->createShip();
     g.party->vessels.push_back(ship);
 
-    const std::string out = captureOutput([&] { g.goIntoExplorationMode({{3, 4, 5}, {60, 70, 1}}); });
+    const std::string out = captureStdout([&] { g.goIntoExplorationMode({{3, 4, 5}, {60, 70, 1}}); });
 
     EXPECT_EQ(ship->x, 3 * 32 + 16);
     EXPECT_EQ(ship->y, 4 * 32 + 16);

@@ -22,7 +22,7 @@
 #include "map/Ship.h"
 
 using namespace game;
-using testsupport::captureOutput;
+using testsupport::captureStdout;
 namespace fs = std::filesystem;
 
 namespace {
@@ -65,7 +65,7 @@ protected:
         sf::Image image;
         image.create(4, 2, sf::Color(128, 128, 128));
         ASSERT_TRUE(testsupport::writeSpriteFiles(dir.path(), image));
-        captureOutput([&] { g.spriteManager->loadAll(false); });
+        captureStdout([&] { g.spriteManager->loadAll(false); });
         headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
         createSaveFolders();
         g.world->width = 100;
@@ -126,12 +126,12 @@ protected:
 
     bool save(const std::string& name) {
         bool ok = false;
-        output = captureOutput([&] { ok = g.saveGame(name); });
+        output = captureStdout([&] { ok = g.saveGame(name); });
         return ok;
     }
     bool load(std::string name) {
         bool ok = false;
-        output = captureOutput([&] { ok = g.loadGame(name); });
+        output = captureStdout([&] { ok = g.loadGame(name); });
         return ok;
     }
     std::string savedGame() { return dir.read("data/savegames/current/game.sav"); }
@@ -150,7 +150,7 @@ TEST_F(PartySaveTest, TwoMembersAndAShipComeBackWhole) {
     Player* walker = nullptr;
     Player* sailor = nullptr;
     Ship* ship = nullptr;
-    captureOutput([&] {
+    captureStdout([&] {
         walker = party().addMember(1);
         sailor = party().addMember(1 | 2);
         ship = party().createShip();
@@ -170,7 +170,7 @@ TEST_F(PartySaveTest, TwoMembersAndAShipComeBackWhole) {
     ship->embark(sailor);
     give(ship->inventory, kWood, 0, 12.0);
     give(ship->inventory, kBread, 0, 8.0);
-    captureOutput([&] { party().selectMember(1, false); });
+    captureStdout([&] { party().selectMember(1, false); });
     party().treasure = 321.5;
     party().reputation = -4.0;
 
@@ -184,7 +184,7 @@ TEST_F(PartySaveTest, TwoMembersAndAShipComeBackWhole) {
     const std::string first = savedGame();
 
     // Another party in its place, so nothing found afterwards is a leftover.
-    captureOutput([&] {
+    captureStdout([&] {
         party().clear();
         party().addMember(1);
     });

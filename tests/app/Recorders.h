@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include "HeadlessGame.h"
+#include "TestSupport.h"
 
 namespace testsupport {
 
@@ -80,15 +81,5 @@ public:
     CallLog* log;
     std::vector<std::string> messages;
 };
-
-// Runs a block and returns what it printed on standard output.
-template <typename Body>
-std::string captureOutput(Body body) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
 
 } // namespace testsupport

@@ -16,7 +16,7 @@
 
 using namespace game;
 using testsupport::CallLog;
-using testsupport::captureOutput;
+using testsupport::captureStdout;
 namespace fs = std::filesystem;
 
 namespace {
@@ -98,12 +98,12 @@ protected:
 
     bool save(const std::string& name) {
         bool ok = false;
-        output = captureOutput([&] { ok = g.saveGame(name); });
+        output = captureStdout([&] { ok = g.saveGame(name); });
         return ok;
     }
     bool load(std::string name) {
         bool ok = false;
-        output = captureOutput([&] { ok = g.loadGame(name); });
+        output = captureStdout([&] { ok = g.loadGame(name); });
         loadedName = name;
         return ok;
     }
@@ -207,7 +207,7 @@ TEST_F(SaveGameTest, APartyOfTwoMembersAndAShipComesBackWhole) {
     fillGame();
     Player* a = nullptr;
     Player* b = nullptr;
-    captureOutput([&] {
+    captureStdout([&] {
         a = party->addMember(0);
         b = party->addMember(ADD_MEMBER_RANDOM | ADD_MEMBER_KEEP_SELECTION);
     });
@@ -502,7 +502,7 @@ TEST_F(SaveGameTest, WrongFirstTagStillReadsTheOtherThreeFiles) {
     dir.write(scratch("overworld.sav"), int32Bytes(SERIALIZE_OVERWORLD));
     dir.write(scratch("vars.sav"), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     dir.write(scratch("symbols.sav"), int32Bytes(SERIALIZE_SYMBOLS));
-    output = captureOutput([&] { g.restoreSaveSections("x"); });
+    output = captureStdout([&] { g.restoreSaveSections("x"); });
     EXPECT_EQ(g.turn, 42);
     EXPECT_EQ(party->reads, 0);
     EXPECT_EQ(overworld->reads, 1);
@@ -514,7 +514,7 @@ TEST_F(SaveGameTest, WrongFirstTagStillReadsTheOtherThreeFiles) {
 TEST_F(SaveGameTest, MissingOrForeignSectionFilesEmptyTheStores) {
     dir.write(scratch("game.sav"), gameSav(12, 0xFFFF, STATE_DEBUG, 3, 0));
     dir.write(scratch("vars.sav"), int32Bytes(SERIALIZE_SYMBOLS));
-    output = captureOutput([&] { g.restoreSaveSections("x"); });
+    output = captureStdout([&] { g.restoreSaveSections("x"); });
     EXPECT_EQ(vars->clears, 1);
     EXPECT_EQ(symbols->clears, 2);
     EXPECT_NE(output.find("SECTION SERIALIZE_OVERWORLD NOT FOUND!\n"

@@ -4,7 +4,7 @@
 
 using namespace game;
 using testsupport::CallLog;
-using testsupport::captureOutput;
+using testsupport::captureStdout;
 using testsupport::HeadlessGame;
 using testsupport::LoggingReceiver;
 
@@ -46,7 +46,7 @@ TEST_F(StateMachineTest, EachStateGetsItsReceiversAfterTheCommonOnes) {
         {-3, {}, {}},
     };
     for (const Case& c : cases) {
-        captureOutput([&] { g.setState(c.state); });
+        captureStdout([&] { g.setState(c.state); });
         std::vector<SystemEventReceiver*> system = systemList({g.globalState, g.journal, g.gui});
         system.insert(system.end(), c.system.begin(), c.system.end());
         std::vector<gui::EventReceiver*> guiReceivers = guiList({g.globalState, g.journal});
@@ -68,7 +68,7 @@ TEST_F(StateMachineTest, GlobalStateIsRefusedAndChangesNothing) {
     g.setState(STATE_TOWN);
     auto system = g.systemReceivers;
     auto guiReceivers = g.guiReceivers;
-    std::string out = captureOutput([&] { g.setState(STATE_GLOBAL); });
+    std::string out = captureStdout([&] { g.setState(STATE_GLOBAL); });
     EXPECT_EQ(out, "STATE_GLOBAL is a special state, not to be set directly.\n");
     EXPECT_EQ(g.state, STATE_TOWN);
     EXPECT_EQ(g.systemReceivers, system);
@@ -98,7 +98,7 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
     headless.replace(g.travelScreen, new Trip(&g, &log));
     headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
 
-    std::string out = captureOutput([&] {
+    std::string out = captureStdout([&] {
         g.setState(STATE_MAIN_MENU);
         g.setState(STATE_MAIN_MENU);
         g.setState(STATE_WORLD_MAP);
@@ -124,7 +124,7 @@ protected:
         world = headless.replace(g.world, new LoggingReceiver<WorldInstance>(&g, "world", &log));
         screens = headless.replace(g.screens, new LoggingReceiver<Screens>(&g, "screens", &log));
         logic = headless.replace(g.logic, new LoggingReceiver<Logic>(&g, "logic", &log));
-        captureOutput([&] { g.setState(STATE_MAIN_MENU); });
+        captureStdout([&] { g.setState(STATE_MAIN_MENU); });
         log.clear();
     }
 
@@ -177,7 +177,7 @@ TEST_F(DispatchTest, StateSwitchDuringDeliveryGoesOnOverTheNewList) {
 }
 
 TEST_F(DispatchTest, SwitchToAShorterListEndsTheDelivery) {
-    captureOutput([&] { g.setState(STATE_EXPLORATION); });
+    captureStdout([&] { g.setState(STATE_EXPLORATION); });
     screens->onSystem = [&] {
         g.setState(STATE_LOADING);
         return true;

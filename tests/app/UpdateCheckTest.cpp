@@ -268,7 +268,7 @@ TEST(UpdateCheck, FrameAppliesTheAnswer) {
         game.paused = c.pausedBefore;
         game.focusPausing = c.focusPausingBefore;
         bool collected = false;
-        const std::string printed = testsupport::captureOutput([&] {
+        const std::string printed = testsupport::captureStdout([&] {
             game.startUpdateCheck();
             collected = collectUpdateCheck(game);
         });
@@ -294,7 +294,7 @@ TEST(UpdateCheck, UnreachableServerLeavesTheGameAsItWas) {
     game.updateCheck.server = localServer(closedPort());
     game.paused = true;
     bool collected = false;
-    EXPECT_EQ(testsupport::captureOutput([&] {
+    EXPECT_EQ(testsupport::captureStdout([&] {
                   game.startUpdateCheck();
                   collected = collectUpdateCheck(game);
               }),
@@ -319,11 +319,11 @@ TEST(UpdateCheck, EndOfLoadingStartsItAndTheFrameAppliesTheAnswer) {
     g.frameInput.restartClock = [] { return 16; };
     g.frameInput.pollEvent = [](sf::Event&) { return false; };
     g.frameInput.sleepMilliseconds = [](int) {};
-    testsupport::captureOutput([&] { g.setState(game::STATE_LOADING); });
+    testsupport::captureStdout([&] { g.setState(game::STATE_LOADING); });
     g.paused = true; // the window has no focus
 
     g.loadingDone = true;
-    testsupport::captureOutput([&] { g.runFrame(); });
+    testsupport::captureStdout([&] { g.runFrame(); });
     ASSERT_EQ(g.state, game::STATE_MAIN_MENU);
     ASSERT_NE(g.updateThread, nullptr);
     ASSERT_TRUE(server.waitForRequest());

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "TestSupport.h"
 #include "app/Game.h"
 #include "script/ScriptHost.h"
 
@@ -103,15 +104,5 @@ protected:
 
     game::Game game;
 };
-
-// Captured standard output of a block of code.
-template <class F>
-std::string captureStdout(F body) {
-    std::fflush(stdout);
-    ::testing::internal::CaptureStdout();
-    body();
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
-}
 
 } // namespace testsupport

@@ -1,5 +1,8 @@
 #pragma once
 // Small shared fixtures for the tests.
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -39,5 +42,15 @@ int linesContaining(const std::string& output, const std::string& text);
 
 // Bytes that are not text, the same on every run: a broken data file.
 std::string noiseBytes(size_t count);
+
+// Runs a block and returns what it printed on standard output.
+template <class F>
+std::string captureStdout(F body) {
+    std::fflush(stdout);
+    ::testing::internal::CaptureStdout();
+    body();
+    std::fflush(stdout);
+    return ::testing::internal::GetCapturedStdout();
+}
 
 } // namespace testsupport

@@ -48,15 +48,6 @@ GenerationArguments pipelineArguments(uint16_t width, uint16_t height) {
     return arguments;
 }
 
-template <class Body>
-std::string pipelineCapture(Body body) {
-    std::fflush(stdout);
-    testing::internal::CaptureStdout();
-    body();
-    std::fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-}
-
 // Polls like the main loop does, with a generous bound so a hang fails instead of blocking.
 bool pollNoise(WorldInstance& world) {
     for (int i = 0; i < 60000; ++i) {
@@ -217,7 +208,7 @@ TEST(GenerationArgumentsRecord, AShortRecordLeavesTheArgumentsAsTheyWere) {
 TEST(WorldPipelineThreads, NoiseIsDoneOnceEveryWorkerHasFinishedAndStaysDone) {
     PipelineWorld w(pipelineArguments(64, 33)); // 2112 tiles: steps at 0 and 2048
     EXPECT_FALSE(w.world.isNoiseDone());         // nothing asked for yet
-    const std::string said = pipelineCapture([&] {
+    const std::string said = testsupport::captureStdout([&] {
         w.world.generateNoise(0);
         ASSERT_TRUE(pollNoise(w.world));
     });
@@ -231,7 +222,7 @@ TEST(WorldPipelineThreads, NoiseIsDoneOnceEveryWorkerHasFinishedAndStaysDone) {
 TEST(WorldPipelineThreads, AStopDuringTheNoiseJoinsTheWorkersPromptly) {
     PipelineWorld w(pipelineArguments(2048, 2048));
     w.world.generationArguments.perlinOctaves = 26;
-    pipelineCapture([&] {
+    testsupport::captureStdout([&] {
         w.world.generateNoise(0);
         w.world.requestGenerationStop();
     });
@@ -239,7 +230,7 @@ TEST(WorldPipelineThreads, AStopDuringTheNoiseJoinsTheWorkersPromptly) {
     EXPECT_LT(w.world.getNoiseProgress(), 2048u * 2048);
     // A new request after the stop runs to its end.
     w.world.generationArguments = pipelineArguments(64, 64);
-    pipelineCapture([&] {
+    testsupport::captureStdout([&] {
         w.world.generateNoise(0);
         EXPECT_TRUE(pollNoise(w.world));
     });
@@ -261,7 +252,7 @@ TEST(WorldPipelineThreads, SmallAndAllWaterWorldsComplete) {
         GenerationArguments arguments = pipelineArguments(c.width, c.height);
         arguments.perlinAmplitude = c.amplitude;
         PipelineWorld w(arguments);
-        const std::string said = pipelineCapture([&] {
+        const std::string said = testsupport::captureStdout([&] {
             w.world.generateNoise(0);
             ASSERT_TRUE(pollNoise(w.world));
             std::thread generator(&WorldInstance::generateWorld, &w.world);
@@ -285,7 +276,7 @@ TEST(WorldPipelineThreads, SmallAndAllWaterWorldsComplete) {
 TEST(WorldPipelineThreads, AStopDuringThePassesJoinsPromptlyAndWritesNothing) {
     PipelineWorld w(pipelineArguments(1024, 1024));
     const uint32_t noiseUnits = 1024 * 1024;
-    pipelineCapture([&] {
+    testsupport::captureStdout([&] {
         w.world.generateNoise(0);
         ASSERT_TRUE(pollNoise(w.world));
         std::thread generator(&WorldInstance::generateWorld, &w.world);
@@ -302,7 +293,7 @@ TEST(WorldPipelineThreads, ANewWorldLeavesNoSectorFileOfTheOldOne) {
     PipelineWorld w(pipelineArguments(64, 64));
     for (const char* name : {"m_7_7.dat", "m_3_0.dat", "m_9_9.png", "objs.sav", "game.sav", "tut_0_0.png"})
         w.scratch.write(name, "old");
-    pipelineCapture([&] {
+    testsupport::captureStdout([&] {
         w.world.generateNoise(0);
         ASSERT_TRUE(pollNoise(w.world));
         std::thread generator(&WorldInstance::generateWorld, &w.world);
@@ -326,7 +317,7 @@ std::map<std::string, std::string> generatedFiles(uint16_t size, uint32_t seed) 
     w.world.generationArguments.numberOfTemples = 4;
     w.world.generationArguments.numberOfVillages = 12;
     fixTimeSeed(seed);
-    pipelineCapture([&] {
+    testsupport::captureStdout([&] {
         w.world.generateNoise(0);
         ASSERT_TRUE(pollNoise(w.world));
         std::thread generator(&WorldInstance::generateWorld, &w.world);
