@@ -74,6 +74,12 @@ public:
     virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY) {
         return {static_cast<float>(tileX * 32 + 16), static_cast<float>(tileY * 32 + 16)};
     }
+    // Makes an object of a kind (1, 2) at tile (x, y) a static object of the world with a
+    // fresh id, and returns it. Stand-in until the object registry lands: makes nothing.
+    virtual MapObject* spawnObject(int kind, int x, int y) { return nullptr; }
+    // The world is about to delete the object: every reference the controller keeps to it
+    // goes (target, hover, active lists). Stand-in until the controller keeps any.
+    virtual void forgetObject(MapObject* object) {}
     // Ends the battle music once no living member fights. Stand-in until combat lands.
     virtual void checkCombatEnd() {}
     // Rebuilds the selected member's actions and the action bar. Stand-in until the action

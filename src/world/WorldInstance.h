@@ -1,6 +1,8 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
+#include <SFML/System/Vector2.hpp>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -18,11 +20,44 @@ namespace game {
 class Animal;
 class Game;
 class Map;
+class MapMemory;
 class MapDrawDelegate;
 class MapObject;
 struct SMapTile;
 struct SSector;
 struct SectorAnimalSpawn;
+
+} // namespace game
+namespace gui {
+class Widget;
+}
+namespace game {
+
+// A named world position that scripts keep; saved with the world, 77 bytes with its tag.
+struct SPOI : public Serializable {
+    char id[64] = {}; // NUL-terminated, at most 63 characters
+    int32_t x = 0;
+    int32_t y = 0;
+    uint8_t flag = 0;  // saved, never set
+    uint8_t spare = 0; // not saved
+
+    void registerFields(bool saving, int version) override;
+    // The tag, then the fields.
+    void serialize(SaveStream& stream, int version) override;
+    // The fields only; the world reads the tag.
+    void deserialize(SaveStream& stream, int version) override;
+};
+
+// A widget attached to a world position on the local map; it moves with the view.
+struct PinnedWidget {
+    gui::Widget* widget = nullptr; // owned by the GUI
+    int32_t x = 0;                 // world pixels, unscaled
+    int32_t y = 0;
+    int32_t origin = 0; // 7: bottom centre at the position; otherwise the top-left corner
+    MapObject* subjectObject = nullptr; // not owned
+    SMapTile* subjectTile = nullptr;    // not owned
+    int32_t id = 0;
+};
 
 // The world's levels: the surface, or the caves beneath it.
 enum WorldLevel : uint8_t {
@@ -94,7 +129,57 @@ public:
     // the visible static objects and the draw list. Without it the objects and animals stay
     // (entering a local map keeps them).
     virtual void clear(bool alsoObjects);
-    virtual void clearPOIs() {}
+
+    // --- World files and the world section (WorldInstanceFiles.cpp). Main thread.
+
+    // Saves every listed sector (not forced).
+    void saveAllSectors();
+    // Saves every listed sector's image (no tile records) and clears SECTOR_IMAGE_CHANGED.
+    // False when any write failed.
+    bool saveSectorImages();
+    // Writes objs.sav: the static campsites and plain objects in list order. False on failure.
+    bool writeStaticObjects();
+    // Reads objs.sav into the static objects; reads meta.sav into the discovery points.
+    void readStaticObjects();
+    void readMeta();
+
+    // --- Tiles and discovery (WorldInstanceTiles.cpp).
+
+    // The object of the current level on the tile, or null.
+    MapObject* getObjectOnTile(int x, int y) const;
+    // The tile's ramp bit for a direction 1 north, 2 south, 3 west, 4 east.
+    static bool rampBit(const SMapTile* tile, int direction);
+    // The existing neighbours: N, W, E, S, then (unless fourOnly) NW, NE, SW, SE.
+    std::vector<SMapTile*> neighbourTiles(const SMapTile* tile, bool fourOnly) const;
+    bool isNeighbourTile(const SMapTile* tile, const SMapTile* other, bool fourOnly) const;
+    // The integer points from (x0, y0) toward (x1, y1), one per unit of length.
+    static std::vector<sf::Vector2i> pointsOnLine(int x0, int y0, int x1, int y1);
+    // Discovery around a tile: 77 rays, shortened over land unless throughLand.
+    void revealArea(int x, int y, int radius, bool throughLand);
+    // Copies the member's map memory into TILE_EXPLORED of the listed sectors (with onlyNew,
+    // only those without SECTOR_MEMORY_APPLIED).
+    virtual void applyMapMemory(MapMemory* memory, bool onlyNew);
+    // The per-turn trail fading.
+    void updatePathCounters();
+
+    // --- Points of interest and pinned widgets (WorldInstancePins.cpp). Main thread.
+
+    SPOI* addPOI(const std::string& id, int32_t x, int32_t y);
+    void deletePOI(const std::string& id);
+    virtual void clearPOIs();
+    PinnedWidget* pinWidgetToPosition(gui::Widget* widget, int32_t x, int32_t y, int32_t origin,
+                                      MapObject* subjectObject, SMapTile* subjectTile);
+    PinnedWidget* pinnedWidgetForID(int32_t id) const;
+    void unpinWidget(gui::Widget* widget);
+    void clearPinnedWidgets();
+
+    // --- Scripted editing (WorldInstanceEditing.cpp). Main thread.
+
+    void beginEditing();
+    void placeObject(int kind, int x, int y);
+    void clearTile(int x, int y);
+    void endEditing();
+
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
 
     // A sector grid's visible-tile pass hands over every tile in view, and the object of the
@@ -183,9 +268,6 @@ public:
     // A sector's files (image, changed tiles). Saved by another part of the world; until then
     // this writes nothing and reports success.
     virtual bool saveSector(SSector* sector, bool force);
-    // Applies the selected member's map memory to the loaded sectors (with `all`, also to
-    // those that carry SECTOR_MEMORY_APPLIED). Part of discovery; nothing until it lands.
-    virtual void applyMapMemory(bool all) {}
     // Creates an animal a sector build asked for and lists it, on the main thread. It stands
     // at the tile's centre until the exploration controller's free-spot search lands.
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
@@ -230,6 +312,10 @@ public:
     uint16_t staticObjectCount = 0;
     uint16_t poiCount = 0;
     MapDrawDelegate* mapDrawDelegate = nullptr;
+    std::vector<SPOI*> pois;                   // owned
+    std::vector<PinnedWidget*> pinnedWidgets;  // owned records; the widgets are the GUI's
+    int32_t nextPinId = 1;                     // only grows
+    uint8_t editing = 0;                       // an editing run is open
     // Objects placed in play that belong to no sector's tiles: campsites and plain objects.
     // Owned: clear(true) deletes them. Main thread only; not saved yet.
     std::vector<MapObject*> staticObjects;

@@ -20,6 +20,12 @@ namespace game {
 
 namespace {
 
+// The selected member's map memory, which the loaded tiles' explored flags follow.
+MapMemory* selectedMemberMemory(Game* game) {
+    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
+    return member ? member->mapMemory : nullptr;
+}
+
 // Floor division, so that tiles left of or above the world map to sector -1.
 int32_t sectorOfTile(int32_t tile) { return tile >= 0 ? tile / kSectorSize : -((-int64_t(tile) + kSectorSize - 1) / kSectorSize); }
 
@@ -147,7 +153,7 @@ void WorldInstance::updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, i
         for (int32_t sx = sectorOfTile(x); sx <= sectorOfTile(right); ++sx)
             if (requestSector(sx, sy)) changed = true;
 
-    if ((changed || force) && allSectorsLoaded()) applyMapMemory(false);
+    if ((changed || force) && allSectorsLoaded()) applyMapMemory(selectedMemberMemory(game), true);
 }
 
 bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
@@ -223,7 +229,7 @@ void WorldInstance::completeLoadBatch() {
     }
     if (game && game->state == STATE_TUTORIAL) return;
     rebuildPathGraphFromSectors();
-    applyMapMemory(true);
+    applyMapMemory(selectedMemberMemory(game), false);
 }
 
 void WorldInstance::removeUnsupportedObjects() {

@@ -20,4 +20,6 @@ bool WorldInstance::hasRampToward(const SMapTile* tile, int direction) const {
     return rampLeadsToward(tile, neighbour, direction);
 }
 
+void WorldInstance::applyMapMemory(MapMemory*, bool) {}
+
 } // namespace game

@@ -40,7 +40,7 @@ struct StreamingWorld : WorldInstance {
         savedWhileListed.push_back(std::find(sectors.begin(), sectors.end(), sector) != sectors.end());
         return true;
     }
-    void applyMapMemory(bool all) override { ++(all ? memoryForAll : memoryForNew); }
+    void applyMapMemory(MapMemory*, bool onlyNew) override { ++(onlyNew ? memoryForNew : memoryForAll); }
     void buildPathFinderGraph(const std::vector<Map*>& grids) override {
         ++graphBuilds;
         lastGraph = grids;
