@@ -8,4 +8,9 @@ void WorldInstance::clearPOIs() {
     pois.clear();
 }
 
+void WorldInstance::clearPinnedWidgets() {
+    for (PinnedWidget* pin : pinnedWidgets) delete pin;
+    pinnedWidgets.clear();
+}
+
 } // namespace game
