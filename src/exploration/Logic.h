@@ -103,6 +103,8 @@ public:
     // A new game, or a load about to read its objects, counts from 1 again.
     void resetObjectIds() { objectIdCounter.store(1); }
 
+    // --- Movement rules and orders (LogicMovement.cpp).
+
     Game* game;
 
 private:
