@@ -103,6 +103,8 @@ SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
         context.state = world.game->state;
         context.season = world.game->season;
         context.saveVersion = world.game->saveVersion;
+        context.sprites = world.game->spriteManager;
+        context.sounds = world.game->soundManager;
     }
     context.worldWidth = world.width;
     context.folder = world.scratchFolder;
@@ -270,8 +272,6 @@ void WorldInstance::clearSectors() {
     finishedLoads.store(0);
     allLoaded = 0;
 }
-
-bool WorldInstance::saveSector(SSector*, bool) { return true; }
 
 bool WorldInstance::isTileInLoadedSector(int x, int y) const {
     // Main thread: it alone changes the list, so it reads it without the mutex.
