@@ -1,6 +1,8 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with rain, snow and thunder.
+#include <cstdint>
+
 #include "app/SectionSeam.h"
 
 namespace game {
@@ -24,6 +26,9 @@ public:
     virtual void clearParticles() {}
 
     Game* game;
+    // Turns: negative while the sky is clear (counting up to the next shower), positive while
+    // a shower falls. Trails fade faster during a shower.
+    int32_t timer = 0;
 };
 
 } // namespace game

@@ -157,10 +157,11 @@ public:
     bool isNeighbourTile(const SMapTile* tile, const SMapTile* other, bool fourOnly) const;
     // The integer points from (x0, y0) toward (x1, y1), one per unit of length.
     static std::vector<sf::Vector2i> pointsOnLine(int x0, int y0, int x1, int y1);
-    // Discovery around a tile: 77 rays, shortened over land unless throughLand.
+    // Discovery around a tile: 77 rays, shortened over land unless throughLand. A ray ends at
+    // a sector that is not listed or whose loader has not yet moved its image in.
     void revealArea(int x, int y, int radius, bool throughLand);
     // Copies the member's map memory into TILE_EXPLORED of the listed sectors (with onlyNew,
-    // only those without SECTOR_MEMORY_APPLIED).
+    // only those without SECTOR_MEMORY_APPLIED). A null memory changes nothing.
     virtual void applyMapMemory(MapMemory* memory, bool onlyNew);
     // The per-turn trail fading.
     void updatePathCounters();
