@@ -37,6 +37,7 @@
 #include "story/Journal.h"
 #include "ui/FontManager.h"
 #include "ui/LayoutLoader.h"
+#include "world/WorldInstance.h"
 #include "world/WorldMap.h"
 
 namespace game {
@@ -229,6 +230,8 @@ void GUI::forgetWidgetsInside(gui::Widget* doomed) {
     for (auto& notification : notifications) forget(notification->container);
     for (gui::Widget*& hud : hudWidgets) forget(hud);
     std::erase(hudWidgets, nullptr);
+    // A pinned widget closed by other hands than the world's loses its record.
+    if (game && game->world) game->world->forgetPinnedWidgetsInside(doomed);
 }
 
 void GUI::forgetAllTreeWidgets() {

@@ -45,10 +45,13 @@ WorldInstance::~WorldInstance() {
     requestGenerationStop();
     // No loader may outlive the world it reports to; the world owns its objects and animals.
     clear(true);
+    clearPOIs();
 }
 
 void WorldInstance::clear(bool alsoObjects) {
     clearSectors();
+    // A record without its widget closed would leave the widget stranded on screen.
+    clearPinnedWidgets();
     if (!alsoObjects) return;
     for (MapObject* object : staticObjects) delete object;
     staticObjects.clear();

@@ -176,6 +176,18 @@ public:
     PinnedWidget* pinnedWidgetForID(int32_t id) const;
     void unpinWidget(gui::Widget* widget);
     void clearPinnedWidgets();
+    // Moves the pinned widget to its place on screen for the UI scale and the view's top-left
+    // world pixel: (s·x − vx, s·y − vy − 16·s), its bottom centre there for origin 7.
+    static void placePinnedWidget(const PinnedWidget& pin, int scale, int viewX, int viewY);
+    // Pinned widgets take mouse presses and releases before the map; a right release closes
+    // them all. False consumes the event.
+    bool onEventSystem(const sf::Event& event) override;
+    // The GUI's deletion pass: records whose widget lies inside the doomed one (or has gone by
+    // other means) are dropped without closing anything more.
+    void forgetPinnedWidgetsInside(const gui::Widget* doomed);
+    // Closes the pinned widgets about the object, or about a tile of the sector's grid.
+    void unpinAboutObject(const MapObject* object);
+    void unpinAboutSectorTiles(const SSector& sector);
 
     // --- Scripted editing (WorldInstanceEditing.cpp). Main thread.
 
@@ -280,8 +292,12 @@ public:
     // Creates an animal a sector build asked for and lists it, on the main thread. It stands
     // at the tile's centre until the exploration controller's free-spot search lands.
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
-    // Under the animal mutex, deletes the animals whose tile lies outside the rectangle.
+    // Takes the animals whose tile lies outside the rectangle out of the list (under the
+    // animal mutex), then discards each with the mutex released.
     void removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
+    // The one way an animal leaves the world: the controller forgets it, the widgets pinned
+    // about it close, then it is deleted. Main thread, animal mutex not held.
+    void discardAnimal(Animal* animal);
     // Hands the grids to the game's path finder (none in a game without one).
     virtual void buildPathFinderGraph(const std::vector<Map*>& grids);
 

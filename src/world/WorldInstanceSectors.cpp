@@ -196,7 +196,10 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
         }
     }
     // Joined and deleted with the list mutex released.
-    for (SSector* sector : leaving) delete sector;
+    for (SSector* sector : leaving) {
+        unpinAboutSectorTiles(*sector);
+        delete sector;
+    }
 
     if (everyLoaded) removeAnimalsOutside(gx, gy, gw, gh);
     return !leaving.empty();
@@ -267,7 +270,10 @@ void WorldInstance::clearSectors() {
         leaving.swap(sectors);
         pathGraphGrids.clear();
     }
-    for (SSector* sector : leaving) delete sector;
+    for (SSector* sector : leaving) {
+        unpinAboutSectorTiles(*sector);
+        delete sector;
+    }
     // Every loader has been joined: nothing of theirs is left to complete.
     finishedLoads.store(0);
     allLoaded = 0;
@@ -296,17 +302,20 @@ void WorldInstance::spawnSectorAnimal(const SectorAnimalSpawn& spawn) {
 }
 
 void WorldInstance::removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
-    std::lock_guard<std::mutex> lock(animalMutex);
     auto outside = [&](const Animal* animal) {
         const int64_t tx = int64_t(animal->x) / 32, ty = int64_t(animal->y) / 32;
         return tx < x || ty < y || tx >= int64_t(x) + areaWidth || ty >= int64_t(y) + areaHeight;
     };
-    for (Animal*& animal : animals)
-        if (outside(animal)) {
-            delete animal;
-            animal = nullptr;
-        }
-    animals.erase(std::remove(animals.begin(), animals.end(), nullptr), animals.end());
+    std::vector<Animal*> leaving;
+    {
+        std::lock_guard<std::mutex> lock(animalMutex);
+        auto firstLeaving = std::stable_partition(animals.begin(), animals.end(),
+                                                  [&](const Animal* animal) { return !outside(animal); });
+        leaving.assign(firstLeaving, animals.end());
+        animals.erase(firstLeaving, animals.end());
+    }
+    // The controller and the pins let go of each before it is deleted, outside the mutex.
+    for (Animal* animal : leaving) discardAnimal(animal);
 }
 
 } // namespace game

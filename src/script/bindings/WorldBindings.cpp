@@ -4,6 +4,9 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
+#include <string>
+
 #include "app/core/LiveObjects.h"
 #include "map/MapObject.h"
 #include "map/Player.h"
@@ -44,6 +47,22 @@ int LuaViewport::animateMoveTo(lua_State* L) {
     return 0;
 }
 
+// world.pinWidgetToPosition({x, y, widget, origin}) pins a live widget to a world position
+int LuaWorldInstance::pinWidgetToPosition(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    void* widget = luaTable::get<void*>(L, table, "widget", nullptr);
+    if (!widget || !isScriptObjectLive(widget, ScriptObjectKind::Widget))
+        return luaL_error(L, "LuaWorldInstance.pinWidgetToPosition: %p is no live widget", widget);
+    object->pinWidgetToPosition(static_cast<gui::Widget*>(widget), luaTable::get<int32_t>(L, table, "x", 0),
+                                luaTable::get<int32_t>(L, table, "y", 0), luaTable::get<int32_t>(L, table, "origin", 0),
+                                nullptr, nullptr);
+    return 0;
+}
+// world.clearPinnedWidgets()
+int LuaWorldInstance::clearPinnedWidgets(lua_State*) {
+    object->clearPinnedWidgets();
+    return 0;
+}
 // world.staticObjectForID(id) -> the static object with that map-object id, or nil
 int LuaWorldInstance::staticObjectForID(lua_State* L) {
     return luaPushPointerOrNil(L, object->staticObjectForID(intArgument(L, 1), false));
@@ -54,6 +73,53 @@ int LuaWorldInstance::getGenerationArguments(lua_State* L) {
     luaSetFieldInt(L, "temples", object->generationArguments.numberOfTemples);
     luaSetFieldInt(L, "villages", object->generationArguments.numberOfVillages);
     return 1;
+}
+// world.addPOI({x, y, id})
+int LuaWorldInstance::addPOI(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    const int32_t x = luaTable::get<int32_t>(L, table, "x", 0);
+    const int32_t y = luaTable::get<int32_t>(L, table, "y", 0);
+    std::printf("position = (%d, %d)\n", x, y);
+    object->addPOI(luaTable::get<std::string>(L, table, "id", std::string()), x, y);
+    return 0;
+}
+// world.deletePOI(id) deletes the first point of interest with that id
+int LuaWorldInstance::deletePOI(lua_State* L) {
+    size_t length = 0;
+    const char* id = luaL_checklstring(L, 1, &length);
+    object->deletePOI(std::string(id, length));
+    return 0;
+}
+// world.getPOI(index) -> the point of interest at index (0 = first), or nil outside the list
+int LuaWorldInstance::getPOI(lua_State* L) {
+    const int index = intArgument(L, 1);
+    const bool inside = index >= 0 && size_t(index) < object->pois.size();
+    return luaPushPointerOrNil(L, inside ? object->pois[size_t(index)] : nullptr);
+}
+// world.getPOICount() -> the number of points of interest
+int LuaWorldInstance::getPOICount(lua_State* L) { return luaPushInt(L, int32_t(object->pois.size())); }
+// world.beginEditing()
+int LuaWorldInstance::beginEditing(lua_State*) {
+    object->beginEditing();
+    return 0;
+}
+// world.endEditing() writes back and drops the sectors loaded for the edit
+int LuaWorldInstance::endEditing(lua_State*) {
+    object->endEditing();
+    return 0;
+}
+// world.clearTile({x, y}) empties a tile of the world image; only inside an editing run
+int LuaWorldInstance::clearTile(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    object->clearTile(luaTable::get<int>(L, table, "x", 0), luaTable::get<int>(L, table, "y", 0));
+    return 0;
+}
+// world.placeObject({x, y, type})
+int LuaWorldInstance::placeObject(lua_State* L) {
+    const int table = luaTable::parameters(L);
+    object->placeObject(luaTable::get<int>(L, table, "type", 0), luaTable::get<int>(L, table, "x", 0),
+                        luaTable::get<int>(L, table, "y", 0));
+    return 0;
 }
 // world.getDiscoveredPercentString() -> "12.34%"
 int LuaWorldInstance::getDiscoveredPercentString(lua_State* L) {
@@ -71,18 +137,18 @@ int LuaWorldInstance::getPlayerCampsite(lua_State* L) {
 }
 
 const LuaMethod<LuaWorldInstance> LuaWorldInstance::methods[] = {
-    {"pinWidgetToPosition"},
-    {"clearPinnedWidgets"},
+    {"pinWidgetToPosition", &LuaWorldInstance::pinWidgetToPosition},
+    {"clearPinnedWidgets", &LuaWorldInstance::clearPinnedWidgets},
     {"staticObjectForID", &LuaWorldInstance::staticObjectForID},
     {"getGenerationArguments", &LuaWorldInstance::getGenerationArguments},
-    {"addPOI"},
-    {"deletePOI"},
-    {"getPOI"},
-    {"getPOICount"},
-    {"beginEditing"},
-    {"endEditing"},
-    {"clearTile"},
-    {"placeObject"},
+    {"addPOI", &LuaWorldInstance::addPOI},
+    {"deletePOI", &LuaWorldInstance::deletePOI},
+    {"getPOI", &LuaWorldInstance::getPOI},
+    {"getPOICount", &LuaWorldInstance::getPOICount},
+    {"beginEditing", &LuaWorldInstance::beginEditing},
+    {"endEditing", &LuaWorldInstance::endEditing},
+    {"clearTile", &LuaWorldInstance::clearTile},
+    {"placeObject", &LuaWorldInstance::placeObject},
     {"getDiscoveredPercentString", &LuaWorldInstance::getDiscoveredPercentString},
     {"getPlayerCampsite", &LuaWorldInstance::getPlayerCampsite},
     {nullptr, nullptr},

@@ -16,8 +16,18 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int pinWidgetToPosition(lua_State* L);
+    int clearPinnedWidgets(lua_State* L);
     int staticObjectForID(lua_State* L);
     int getGenerationArguments(lua_State* L);
+    int addPOI(lua_State* L);
+    int deletePOI(lua_State* L);
+    int getPOI(lua_State* L);
+    int getPOICount(lua_State* L);
+    int beginEditing(lua_State* L);
+    int endEditing(lua_State* L);
+    int clearTile(lua_State* L);
+    int placeObject(lua_State* L);
     int getDiscoveredPercentString(lua_State* L);
     int getPlayerCampsite(lua_State* L);
 };
