@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "SectorFixtures.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -27,32 +28,6 @@
 using namespace game;
 
 namespace {
-
-const sf::Color kUnseenWater(0, 0, 0, 128);
-const sf::Color kUnseenLand(4, 0, 0, 128);
-
-// A sector listed by hand as its loader leaves it: an image of one colour and, on the local
-// map, a grid of tiles.
-SSector* listSectorWithImage(WorldInstance& world, int32_t sx, int32_t sy, sf::Color fill, bool withGrid = true) {
-    auto* sector = new SSector(world.game, sx, sy);
-    sector->image.create(192, kSectorSize, fill);
-    if (withGrid) {
-        sector->map = new Map(world.game);
-        sector->map->width = sector->map->height = kSectorSize;
-        for (int y = 0; y < kSectorSize; ++y)
-            for (int x = 0; x < kSectorSize; ++x) {
-                auto* tile = new SMapTile();
-                tile->land = fill.r != 0;
-                tile->x = uint16_t(sx * kSectorSize + x);
-                tile->y = uint16_t(sy * kSectorSize + y);
-                sector->map->tiles.push_back(tile);
-            }
-        sector->flags = SECTOR_LOADED;
-    }
-    sector->finished = true;
-    world.insertSector(sector);
-    return sector;
-}
 
 // The discovered tile pixels of a sector (its zoom levels right of them are never touched).
 std::vector<sf::Vector2i> discoveredIn(SSector& sector) {
@@ -111,7 +86,7 @@ TEST(WorldDiscovery, WaterLetsARayRunItsRadiusLandStopsItAfterThreeTiles) {
     Game game;
     for (const auto& c : cases) {
         DiscoveryWorld world(&game);
-        SSector* sector = listSectorWithImage(world, 0, 0, c.ground);
+        SSector* sector = loadedSectorByHand(world, 0, 0, c.ground);
         world.revealArea(64, 64, 10, c.throughLand);
 
         const std::vector<sf::Vector2i> found = discoveredIn(*sector);
@@ -140,7 +115,7 @@ TEST(WorldDiscovery, WaterLetsARayRunItsRadiusLandStopsItAfterThreeTiles) {
 TEST(WorldDiscovery, RevealingTheSameAreaAgainCountsNothing) {
     Game game;
     DiscoveryWorld world(&game, 256);
-    SSector* sector = listSectorWithImage(world, 0, 0, kUnseenWater);
+    SSector* sector = loadedSectorByHand(world, 0, 0, kUnseenWater);
     world.revealArea(40, 40, 8, false);
     const int first = world.tilesDiscovered;
     ASSERT_GT(first, 0);
@@ -178,10 +153,10 @@ TEST(WorldDiscovery, ARayEndsAtASectorWhoseImageIsNotThere) {
     Game game;
     for (const auto& c : cases) {
         DiscoveryWorld world(&game);
-        SSector* own = listSectorWithImage(world, 0, 0, kUnseenWater);
+        SSector* own = loadedSectorByHand(world, 0, 0, kUnseenWater);
         SSector* east = nullptr;
         if (c.neighbour != NotListed) {
-            east = listSectorWithImage(world, 1, 0, kUnseenWater, c.neighbour == Loaded);
+            east = loadedSectorByHand(world, 1, 0, kUnseenWater, c.neighbour == Loaded);
             // A loader that has not finished will replace this image with the one it reads.
             if (c.neighbour == StillLoading) east->finished = false;
         }
@@ -205,7 +180,7 @@ TEST(WorldDiscovery, ARayEndsAtASectorWhoseImageIsNotThere) {
     // Rays running off the world's top-left corner end there.
     Game other;
     DiscoveryWorld world(&other);
-    SSector* corner = listSectorWithImage(world, 0, 0, kUnseenWater);
+    SSector* corner = loadedSectorByHand(world, 0, 0, kUnseenWater);
     world.revealArea(2, 2, 10, false);
     EXPECT_EQ(world.tilesDiscovered, int(discoveredIn(*corner).size()));
     EXPECT_TRUE(isDiscovered(world, 2, 12));
@@ -214,8 +189,8 @@ TEST(WorldDiscovery, ARayEndsAtASectorWhoseImageIsNotThere) {
 TEST(WorldMapMemory, ExploredFollowsTheMemoryOfEachWorldTile) {
     Game game;
     DiscoveryWorld world(&game);
-    SSector* west = listSectorWithImage(world, 0, 0, kUnseenLand);
-    SSector* east = listSectorWithImage(world, 1, 0, kUnseenLand);
+    SSector* west = loadedSectorByHand(world, 0, 0, kUnseenLand);
+    SSector* east = loadedSectorByHand(world, 1, 0, kUnseenLand);
     // A tile a stored record will replace is missing from the grid.
     SMapTile*& missing = west->map->tiles[size_t(10 * kSectorSize + 10)];
     delete missing;
@@ -265,7 +240,7 @@ struct TrailFixture {
     TrailFixture() : world(&game) {
         game.state = STATE_EXPLORATION;
         game.weather = new Weather(&game); // the game deletes it
-        sector = listSectorWithImage(world, 0, 0, kUnseenLand);
+        sector = loadedSectorByHand(world, 0, 0, kUnseenLand);
     }
     SMapTile& trail(int x, int y, uint8_t links, std::array<uint8_t, 4> stages, uint8_t counter) {
         SMapTile& tile = *sector->map->getTile(x, y);
@@ -350,7 +325,7 @@ TEST(WorldTrails, FadingRunsOnlyOnTheLocalMapWithEverySectorLoaded) {
         TrailFixture f;
         f.game.state = c.state;
         SMapTile& tile = f.trail(3, 4, 0x2, {1, 1, 1, 1}, 0);
-        listSectorWithImage(f.world, 1, 0, kUnseenLand);
+        loadedSectorByHand(f.world, 1, 0, kUnseenLand);
         if (c.loading) {
             auto* loading = new SSector(&f.game, 0, 1);
             loading->flags = SECTOR_LOADING;
@@ -367,19 +342,6 @@ TEST(WorldTrails, FadingRunsOnlyOnTheLocalMapWithEverySectorLoaded) {
         EXPECT_EQ(testsupport::linesContaining(out, ""), c.fades ? 2 : 0) << c.name << out;
     }
 }
-
-namespace {
-
-bool waitForEverySector(WorldInstance& world) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!world.allSectorsLoaded()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
-
-} // namespace
 
 // The main thread walks a view across sector borders while loaders run, revealing around a
 // moving point and reading tiles every frame; the count only grows, and at the end it matches
@@ -402,9 +364,9 @@ TEST(DiscoveryThreads, AViewCrossingBordersWhileLoadersRun) {
             world.getDiscoveredPercentString();
         }
     }
-    ASSERT_TRUE(waitForEverySector(world));
+    ASSERT_TRUE(waitUntilAllLoaded(world));
     world.updateVisibleArea(300, 300, 128, 128, true);
-    ASSERT_TRUE(waitForEverySector(world));
+    ASSERT_TRUE(waitUntilAllLoaded(world));
     const int before = discoveredInAll(world);
     const int32_t countBefore = world.tilesDiscovered;
     world.revealArea(383, 383, 20, false); // on the corner of four sectors
