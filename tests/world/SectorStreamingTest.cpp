@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "SectorsByHand.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -81,26 +82,9 @@ void waitForLoaders(WorldInstance& world) {
         while (!sector->loaderFinished()) std::this_thread::yield();
 }
 
-// A sector listed by hand with a grid of plain land tiles, as if its loader had finished.
-SSector* loadedSectorByHand(WorldInstance& world, int32_t sx, int32_t sy) {
-    auto* sector = new SSector(world.game, sx, sy);
-    sector->map = new Map(world.game);
-    sector->map->width = sector->map->height = kSectorSize;
-    for (int y = 0; y < kSectorSize; ++y)
-        for (int x = 0; x < kSectorSize; ++x) {
-            auto* tile = new SMapTile();
-            tile->land = 1;
-            tile->x = uint16_t(sx * kSectorSize + x);
-            tile->y = uint16_t(sy * kSectorSize + y);
-            sector->map->tiles.push_back(tile);
-        }
-    sector->flags = SECTOR_LOADED;
-    sector->finished = true;
-    world.insertSector(sector);
-    return sector;
-}
-
 } // namespace
+
+using worldtest::loadedSectorByHand;
 
 TEST(SectorRequests, OnlySectorsInsideTheWorldAndNotYetListed) {
     Game game;
