@@ -127,10 +127,10 @@ public:
     // The noise seed, the time in seconds when the noise started.
     int32_t getNoiseSeed() const { return noiseSeed; }
     // Drops the world's contents: first every sector (taken out of the list, then deleted
-    // with their loaders joined) and the path-graph grids. With alsoObjects, in this order:
-    // deletes every static object, deletes every animal under the animal mutex, then empties
-    // the visible static objects and the draw list. Without it the objects and animals stay
-    // (entering a local map keeps them).
+    // with their loaders joined) and the path-graph grids, then closes the pinned widgets.
+    // With alsoObjects, in this order: deletes every static object, deletes every animal under
+    // the animal mutex, then empties the visible static objects and the draw list. Without it
+    // the objects and animals stay (entering a local map keeps them).
     virtual void clear(bool alsoObjects);
 
     // --- World files and the world section (WorldInstanceFiles.cpp). Main thread.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GuiRoutingFixture.h"
+#include "SectorFixtures.h"
 #include "TestSupport.h"
 
 #include "map/Map.h"
@@ -285,33 +286,11 @@ TEST_F(PinnedWidgets, AnimalsLeavingTheAreaTakeTheirPinsAlong) {
     EXPECT_EQ(world_->getAnimal(0), near);
 }
 
-namespace {
-
-// A sector listed by hand with a grid of plain tiles, as if its loader had finished.
-SSector* listedSectorWithGrid(WorldInstance& world, int32_t sx, int32_t sy) {
-    auto* sector = new SSector(world.game, sx, sy);
-    sector->map = new Map(world.game);
-    sector->map->width = sector->map->height = kSectorSize;
-    for (int y = 0; y < kSectorSize; ++y)
-        for (int x = 0; x < kSectorSize; ++x) {
-            auto* tile = new SMapTile();
-            tile->x = uint16_t(sx * kSectorSize + x);
-            tile->y = uint16_t(sy * kSectorSize + y);
-            sector->map->tiles.push_back(tile);
-        }
-    sector->flags = SECTOR_LOADED;
-    sector->finished = true;
-    world.insertSector(sector);
-    return sector;
-}
-
-} // namespace
-
 TEST_F(PinnedWidgets, SectorsLeavingTheListTakeThePinsAboutTheirTiles) {
     g.state = STATE_OVERWORLD; // no member keeps a sector
     world_->width = world_->height = 4 * kSectorSize;
-    SSector* kept = listedSectorWithGrid(*world_, 0, 0);
-    SSector* leaving = listedSectorWithGrid(*world_, 3, 3);
+    SSector* kept = loadedSectorByHand(*world_, 0, 0);
+    SSector* leaving = loadedSectorByHand(*world_, 3, 3);
     PinProbe* aboutKept = probe({0, 0, 10, 10});
     PinProbe* aboutLeaving = probe({0, 0, 10, 10});
     PinProbe* aboutNothing = probe({0, 0, 10, 10});

@@ -74,6 +74,7 @@ void waitForLoaders(WorldInstance& world) {
 
 } // namespace
 
+
 TEST(SectorRequests, OnlySectorsInsideTheWorldAndNotYetListed) {
     Game game;
     game.state = STATE_OVERWORLD;
