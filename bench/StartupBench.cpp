@@ -237,8 +237,8 @@ int main(int argc, char** argv) {
     const double floorMs = decodeMs + windowMs;
 
     std::printf("\n");
-    std::printf("files: %zu images, %zu sounds, %zu music files opened, %zu failed; %u cores\n", count.images,
-                count.sounds, count.music, count.failed, std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("files: %zu images, %zu sounds, %zu music files opened, %zu failed; %zu cores\n", count.images,
+                count.sounds, count.music, count.failed, game::availableCores());
     std::printf("process start to the game's construction: %.1f ms (left out of the warm-up)\n", offset);
     std::printf("init %.1f ms, loading screen %d frames\n", initMs, frames);
     std::printf("startup_to_title_frame_ms (from process start): %.1f\n", offset + titleMs);

@@ -53,3 +53,35 @@ TEST(Translate, WithoutLocalizationGivesEmptyText) {
     EXPECT_EQ(translate("item_axe"), "");
     EXPECT_EQ(resourcePath(), "");
 }
+
+TEST(PngSize, ReadFromTheHeaderOfAPngFileOnly) {
+    // The header of a 640 x 480 image as written by an encoder, and damaged variants of it.
+    const std::string good("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x01\xe0\x08\x06\0\0\0", 33);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool ok;
+    };
+    std::string badSignature = good;
+    badSignature[1] = 'J';
+    std::string notHeader = good;
+    notHeader[12] = 'i';
+    const Case cases[] = {
+        {"whole header", good, true},
+        {"the first 24 bytes", good.substr(0, 24), true},
+        {"cut before the height ends", good.substr(0, 23), false},
+        {"another signature", badSignature, false},
+        {"another first chunk", notHeader, false},
+    };
+    for (const Case& c : cases) {
+        uint32_t width = 7, height = 7;
+        EXPECT_EQ(game::readPngSize(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), width,
+                                    height),
+                  c.ok)
+            << c.what;
+        if (c.ok) {
+            EXPECT_EQ(width, 640u) << c.what;
+            EXPECT_EQ(height, 480u) << c.what;
+        }
+    }
+}

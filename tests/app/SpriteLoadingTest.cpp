@@ -145,10 +145,37 @@ TEST_F(FirstLoad, TexturesMadeAheadServeOneRecordEachAndGetTheirPixels) {
     EXPECT_EQ(taken, madeAhead.size());
 }
 
+TEST_F(FirstLoad, TexturesAheadSkipFilesThatDoNotDecodeAndStillFinish) {
+    // A missing file and one that is no picture, among good ones: those two get no texture,
+    // and taking the results does not wait for textures that will never come.
+    std::vector<std::string> files = SpriteManager::firstLoadFiles("en");
+    files.insert(files.begin() + 1, "data/missing.png");
+    dir.write("data/notapicture.png", "text, not a picture");
+    files.push_back("data/notapicture.png");
+    game::ImagePrefetch ahead;
+    ahead.start(files, {}, nullptr, true);
+    const std::vector<game::ImagePrefetch::Decoded> decoded = ahead.take();
+    ASSERT_EQ(decoded.size(), files.size());
+    for (size_t i = 0; i < files.size(); ++i) {
+        const bool bad = files[i] == "data/missing.png" || files[i] == "data/notapicture.png";
+        EXPECT_EQ(decoded[i].path, files[i]);
+        EXPECT_EQ(decoded[i].loaded, !bad) << files[i];
+        EXPECT_EQ(decoded[i].texture != nullptr, !bad) << files[i];
+        if (!bad) EXPECT_EQ(decoded[i].texture->getSize(), decoded[i].image->getSize()) << files[i];
+    }
+}
+
 TEST(EveryCore, EachIndexRunsExactlyOnce) {
+    EXPECT_GE(game::availableCores(), 1u);
     for (size_t count : {size_t(0), size_t(1), size_t(3), size_t(1000)}) {
         std::vector<int> runs(count, 0);
         game::forEachOnEveryCore(count, [&](size_t i) { ++runs[i]; });
         EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), static_cast<long>(count)) << count;
+    }
+    // A given number of threads, fewer or more than the jobs, the calling thread counted.
+    for (size_t threads : {size_t(0), size_t(1), size_t(2), size_t(64)}) {
+        std::vector<int> runs(100, 0);
+        game::forEachOnThreads(runs.size(), threads, [&](size_t i) { ++runs[i]; });
+        EXPECT_EQ(std::count(runs.begin(), runs.end(), 1), 100) << threads;
     }
 }

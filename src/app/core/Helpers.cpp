@@ -1,6 +1,7 @@
 #include "app/core/Helpers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -94,6 +95,19 @@ std::vector<std::string> splitQuoted(const std::string& line, char delimiter) {
         std::replace(token.begin(), token.end(), '#', ' ');
     }
     return tokens;
+}
+
+bool readPngSize(const unsigned char* bytes, size_t size, uint32_t& width, uint32_t& height) {
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 24 || std::memcmp(bytes, kSignature, 8) != 0 || std::memcmp(bytes + 12, "IHDR", 4) != 0)
+        return false;
+    auto bigEndian = [&](size_t at) {
+        return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) | (uint32_t(bytes[at + 2]) << 8) |
+               uint32_t(bytes[at + 3]);
+    };
+    width = bigEndian(16);
+    height = bigEndian(20);
+    return true;
 }
 
 } // namespace game

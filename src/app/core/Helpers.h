@@ -1,6 +1,7 @@
 #pragma once
 // Free functions every subsystem calls: the global context, text keys, the string hash,
 // the UI scale, the data path prefix, a few file-system calls and the text-format tokenizer.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ bool makeDirectory(const std::string& path);
 // Entries of a folder whose name contains "." + extension, sorted by name; ".", ".." and
 // ".DS_Store" are skipped. A folder that cannot be opened gives an empty list.
 std::vector<std::string> listDirectory(const std::string& folder, const std::string& extension);
+
+// The width and height in the header of a PNG file's first bytes (24 of them at least); false
+// when the bytes begin no PNG file.
+bool readPngSize(const unsigned char* bytes, size_t size, uint32_t& width, uint32_t& height);
 
 // Tokenizer of the font-description and layout files: blanks between the first and the last
 // double quote stay inside their token, the quotes go.

@@ -2,9 +2,10 @@
 // Decodes the image and sound files of the first load on every core, on a thread of its own,
 // so that its starter can go on with other work (opening the window) meanwhile. Images and
 // sounds share one job list, the sounds (the longest jobs) first, so that no core idles while
-// another still has a queue. When asked, the same thread then makes each decoded image a
-// texture of its size, pixels not yet given: allocating texture storage is the slow part of
-// making a texture, and here it overlaps the window's opening instead of following it.
+// another still has a queue. When asked, a further thread makes each image a texture of its
+// size, pixels not yet given, as soon as the image is decoded: allocating texture storage is the
+// slow part of making a texture, and here it overlaps the decoding and the window's opening
+// instead of following them. The decoders then leave one core to the starter.
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 

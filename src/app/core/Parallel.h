@@ -7,6 +7,11 @@
 
 namespace game {
 
+// The cores this process may run on (its affinity mask), at least 1.
+size_t availableCores();
+
 void forEachOnEveryCore(size_t count, const std::function<void(size_t)>& job);
+// The same on `threads` threads in all, the calling one included (at least that one).
+void forEachOnThreads(size_t count, size_t threads, const std::function<void(size_t)>& job);
 
 } // namespace game

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/core/Helpers.h"
 #include "app/core/Sfmt19937.h"
 #include "app/core/ThreadRandom.h"
 #include "map/Map.h"
@@ -191,20 +192,11 @@ bool buildableImage(const sf::Image& image) {
     return (size.x == kSectorImageWidth || size.x == kTutorialImageWidth) && size.y >= kSectorImageHeight;
 }
 
-uint32_t readBigEndian32(const std::vector<char>& bytes, size_t offset) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
-    return value;
-}
-
 // Whether the bytes begin with a PNG signature and an image header of the given size.
 bool pngHeaderHasSize(const std::vector<char>& bytes, uint32_t width, uint32_t height) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24) return false;
-    for (size_t i = 0; i < 8; ++i)
-        if (static_cast<uint8_t>(bytes[i]) != kSignature[i]) return false;
-    if (bytes[12] != 'I' || bytes[13] != 'H' || bytes[14] != 'D' || bytes[15] != 'R') return false;
-    return readBigEndian32(bytes, 16) == width && readBigEndian32(bytes, 20) == height;
+    uint32_t w = 0, h = 0;
+    return game::readPngSize(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), w, h) &&
+           w == width && h == height;
 }
 
 } // namespace
