@@ -11,6 +11,7 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
+#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
@@ -564,6 +565,53 @@ TEST_F(FrameOverlays, MarginsOutsideTheViewTakeTheBackgroundColour) {
     EXPECT_EQ(shot.getPixel(100, 200), margin) << "below the view";
     EXPECT_EQ(shot.getPixel(100, 50), sf::Color::Red) << "inside the view";
     game.spriteManager = nullptr;
+}
+
+// ---- A frame with the game's own images ----
+
+TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
+    setScaleFactor(2);
+    {
+        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
+        game.config = new ConfigStore();
+        game.spriteManager = new SpriteManager(&game);
+        testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
+    }
+    SpriteRecord* sheet = game.spriteManager->getSprite(1, SPRITES_MAP); // data/map/mergedtiles.png
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->texture, nullptr);
+    const sf::Image sheetPixels = sheet->texture->copyToImage();
+
+    loadedSector(0, 0);
+    world->forEachLoadedTile([](SMapTile& tile) {
+        tile.land = 0;
+        tile.flags = TILE_EXPLORED;
+    });
+    // Tile (2, 1): an even column where (x + 128 y) mod 3 is not 0, so no ground detail.
+    world->getTile(2, 1)->land = 1;
+    game.viewport->view = sf::IntRect(0, 0, 320, 240);
+    world->update();
+    // Nobody lights the tiles in this test: the covers of tiles out of sight stay off.
+    for (SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~TILE_HIDDEN);
+    canvas.clear(sf::Color::Red);
+    world->draw();
+    canvas.display();
+    const sf::Image shot = canvas.getTexture().copyToImage();
+
+    int matching = 0, differentOnWater = 0, compared = 0;
+    for (int j = 0; j < 32; j += 3)
+        for (int i = 0; i < 32; i += 3) {
+            const sf::Color texel = sheetPixels.getPixel(unsigned(i), unsigned(96 + j));
+            if (texel.a != 255) continue;
+            ++compared;
+            // Land tile at screen (128, 64); the water tile beside it at (192, 64).
+            matching += shot.getPixel(unsigned(128 + 2 * i), unsigned(64 + 2 * j)) == texel ? 1 : 0;
+            differentOnWater += shot.getPixel(unsigned(192 + 2 * i), unsigned(64 + 2 * j)) == texel ? 0 : 1;
+        }
+    ASSERT_GT(compared, 50);
+    EXPECT_EQ(matching, compared) << "the land base piece (0, 96, 32, 32) at the tile's corner";
+    EXPECT_GT(differentOnWater, compared / 4) << "the water beside it shows the sea";
+    EXPECT_NE(shot.getPixel(300, 20), sf::Color::Red) << "the sea fills the view";
 }
 
 } // namespace
