@@ -359,6 +359,8 @@ public:
     // passes from the last sector to the first, the transition bits, the visible static
     // objects' updates.
     void update();
+    // The visible-tile passes of the grids, in this order, with the tiles kept in index order.
+    void collectVisibleTiles(const std::vector<Map*>& grids);
     // The auto-tile transition bits of the visible tiles. The terrain rules fill it in.
     virtual void computeTileTransitions() {}
     // What draw() does, for callers that need the map drawn at once.
@@ -396,6 +398,7 @@ public:
     float targetIndicatorPhase = 0.0f; // degrees
     uint8_t targetIndicatorShown = 1;
     sf::RenderTarget* drawTarget = nullptr; // not owned; tests draw into a texture
+    bool appendingVisibleTiles = false;     // collectVisibleTiles sorts the tiles once at the end
 
     // Shared with the workers: progress, the phase flags and the stop request.
     GenerationProgress generationProgress;

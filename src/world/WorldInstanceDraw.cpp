@@ -2,6 +2,7 @@
 // resource indicators) and the frame's layers drawn over the sea.
 #include <SFML/Graphics.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -167,15 +168,13 @@ void WorldInstance::update() {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         listed = sectors;
     }
+    std::vector<Map*> grids;
     for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
         SSector* sector = *it;
-        Map* grid = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(sector->mutex);
-            if ((sector->flags & SECTOR_LOADED) && sector->map) grid = sector->map;
-        }
-        if (grid) grid->updateVisibleTiles();
+        std::lock_guard<std::mutex> lock(sector->mutex);
+        if ((sector->flags & SECTOR_LOADED) && sector->map) grids.push_back(sector->map);
     }
+    collectVisibleTiles(grids);
 
     computeTileTransitions();
 
@@ -185,11 +184,25 @@ void WorldInstance::update() {
         if (MapObject* object = visibleStaticObjects[i]) object->update(dt);
 }
 
+void WorldInstance::collectVisibleTiles(const std::vector<Map*>& grids) {
+    // The grids hand their tiles over row by row, and the rows of sectors side by side
+    // interleave: the tiles are collected first and put in order once, stably, which gives
+    // the same list as inserting each in turn.
+    appendingVisibleTiles = true;
+    for (Map* grid : grids)
+        if (grid) grid->updateVisibleTiles();
+    appendingVisibleTiles = false;
+    const int64_t worldWidth = width;
+    std::stable_sort(visibleTiles.begin(), visibleTiles.end(), [worldWidth](const SMapTile* a, const SMapTile* b) {
+        return int64_t(a->y) * worldWidth + a->x < int64_t(b->y) * worldWidth + b->x;
+    });
+}
+
 void WorldInstance::addVisibleTile(SMapTile* tile) {
     if (!tile) return;
     const int64_t key = int64_t(tile->y) * width + tile->x;
     size_t place = visibleTiles.size();
-    while (place > 0) {
+    while (!appendingVisibleTiles && place > 0) {
         const SMapTile* before = visibleTiles[place - 1];
         if (int64_t(before->y) * width + before->x <= key) break;
         --place;
