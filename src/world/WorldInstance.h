@@ -398,6 +398,7 @@ public:
     float targetIndicatorPhase = 0.0f; // degrees
     uint8_t targetIndicatorShown = 1;
     sf::RenderTarget* drawTarget = nullptr; // not owned; tests draw into a texture
+    uint32_t frameDrawCalls = 0;            // draw calls of the last draw(), sprites batched by texture
     bool appendingVisibleTiles = false;     // collectVisibleTiles sorts the tiles once at the end
 
     // Shared with the workers: progress, the phase flags and the stop request.

@@ -18,6 +18,7 @@
 #include "map/Viewport.h"
 #include "ui/GUI.h"
 #include "world/MapDrawDelegate.h"
+#include "world/QuadBatch.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -76,24 +77,43 @@ SpriteRecord* viewSprite(const Game* game, int group, int index) {
     return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
 }
 
-void drawViewSprite(sf::RenderTarget& target, SpriteRecord* record, float x, float y) {
+void drawViewSprite(sf::RenderTarget& target, SpriteRecord* record, float x, float y, uint32_t& calls) {
     if (!record) return;
     record->sprite->setPosition(x, y);
     target.draw(*record->sprite);
+    ++calls;
 }
 
-void drawSheetPiece(sf::RenderTarget& target, SpriteRecord* sheet, const sf::IntRect& piece, int x, int y) {
+void batchSheetPiece(QuadBatch& batch, SpriteRecord* sheet, const sf::IntRect& piece, int x, int y) {
     if (!sheet) return;
     sheet->sprite->setTextureRect(piece);
-    drawViewSprite(target, sheet, float(x), float(y));
+    sheet->sprite->setPosition(float(x), float(y));
+    batch.add(*sheet->sprite);
 }
 
-void fillViewRect(sf::RenderTarget& target, float x, float y, float w, float h, const sf::Color& color) {
+void fillViewRect(sf::RenderTarget& target, float x, float y, float w, float h, const sf::Color& color,
+                  uint32_t& calls) {
     sf::RectangleShape shape(sf::Vector2f(w, h));
     shape.setPosition(x, y);
     shape.setFillColor(color);
     shape.setOutlineThickness(0.0f);
     target.draw(shape);
+    ++calls;
+}
+
+// One cover image centred on every visible tile with or without a flag, in one batch.
+void drawTileCovers(sf::RenderTarget& target, SpriteRecord* cover, const std::vector<SMapTile*>& tiles,
+                    uint16_t flag, bool withFlag, const ViewFrame& view, uint32_t& calls) {
+    if (!cover) return;
+    QuadBatch batch;
+    batch.begin(cover->sprite->getTexture());
+    const int s = view.s;
+    for (const SMapTile* tile : tiles) {
+        if (((tile->flags & flag) != 0) != withFlag) continue;
+        cover->sprite->setPosition(float(32 * s * tile->x - view.vx + 16 * s), float(32 * s * tile->y - view.vy + 16 * s));
+        batch.add(*cover->sprite);
+    }
+    batch.draw(target, &calls);
 }
 
 sf::Color viewPaletteColor(const Game* game, int index) {
@@ -116,7 +136,7 @@ bool targetIndicatorAllowed(const Game* game) { return game && game->viewport &&
 
 // Pass 2 of the surface: the land base of one tile with its west and east edges and its
 // ground detail. Sea-level edges have a winter copy 128 pixels right and down.
-void drawLandBase(sf::RenderTarget& target, SpriteRecord* sheet, const SMapTile& tile, const ViewFrame& view,
+void batchLandBase(QuadBatch& batch, SpriteRecord* sheet, const SMapTile& tile, const ViewFrame& view,
                   bool winter) {
     if (tile.land != 1) return;
     const int s = view.s;
@@ -124,19 +144,19 @@ void drawLandBase(sf::RenderTarget& target, SpriteRecord* sheet, const SMapTile&
     const int py = 32 * s * tile.y - view.vy;
     const int W = winter ? 128 : 0;
     const bool seaLevel = tile.height == 1;
-    drawSheetPiece(target, sheet, {0, 96, 32, 32}, px, py);
+    batchSheetPiece(batch, sheet, {0, 96, 32, 32}, px, py);
     if (tile.transitions & 0x1) {
-        if (seaLevel) drawSheetPiece(target, sheet, {208, 96, 16, 32}, px - 12 * s, py + 4 * s);
-        drawSheetPiece(target, sheet, seaLevel ? sf::IntRect(W + 64, W, 16, 32) : sf::IntRect(64, 128, 16, 32), px,
+        if (seaLevel) batchSheetPiece(batch, sheet, {208, 96, 16, 32}, px - 12 * s, py + 4 * s);
+        batchSheetPiece(batch, sheet, seaLevel ? sf::IntRect(W + 64, W, 16, 32) : sf::IntRect(64, 128, 16, 32), px,
                        py);
     }
     if (tile.transitions & 0x4) {
-        if (seaLevel) drawSheetPiece(target, sheet, {192, 96, 16, 32}, px + 28 * s, py + 4 * s);
-        drawSheetPiece(target, sheet, seaLevel ? sf::IntRect(W + 96, W, 17, 32) : sf::IntRect(96, 128, 17, 32),
+        if (seaLevel) batchSheetPiece(batch, sheet, {192, 96, 16, 32}, px + 28 * s, py + 4 * s);
+        batchSheetPiece(batch, sheet, seaLevel ? sf::IntRect(W + 96, W, 17, 32) : sf::IntRect(96, 128, 17, 32),
                        px + 16 * s, py);
     }
     const int v = int(tile.x) + 128 * int(tile.y);
-    if ((tile.x % 2) == 1 || v % 3 == 0) drawSheetPiece(target, sheet, {32, 96, 32, 32}, px, py);
+    if ((tile.x % 2) == 1 || v % 3 == 0) batchSheetPiece(batch, sheet, {32, 96, 32, 32}, px, py);
 }
 
 } // namespace
@@ -247,6 +267,7 @@ void WorldInstance::addToDrawList(MapObject* object) {
 
 void WorldInstance::draw() {
     if (!renderTarget()) return;
+    frameDrawCalls = 0;
     if (game && game->state != STATE_TOWN && level == LEVEL_SURFACE) drawSea();
     drawWorld();
 }
@@ -279,8 +300,12 @@ void WorldInstance::drawSurface() {
     for (int pass = 1; pass <= 4; ++pass) {
         // Passes 1, 3 and 4 (discovery, edges and plants, trails) belong to the terrain's own
         // drawing; the land base shows the island meanwhile.
-        if (pass == 2)
-            for (const SMapTile* tile : visibleTiles) drawLandBase(*target, sheet, *tile, view, winter);
+        if (pass == 2 && sheet) {
+            QuadBatch batch;
+            batch.begin(sheet->sprite->getTexture());
+            for (const SMapTile* tile : visibleTiles) batchLandBase(batch, sheet, *tile, view, winter);
+            batch.draw(*target, &frameDrawCalls);
+        }
         if (mapDrawDelegate) mapDrawDelegate->drawMapLayer(pass);
     }
 }
@@ -338,6 +363,7 @@ void WorldInstance::drawObjects() {
             if (!object || object->layer != level) continue;
             if (!prepareObjectSprite(*object)) continue;
             object->draw(*target, float(view.s), view.vx, view.vy);
+            ++frameDrawCalls;
         }
 }
 
@@ -345,45 +371,29 @@ void WorldInstance::drawSurfaceOverlay() {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
     const ViewFrame view = currentViewFrame(game);
-    const int s = view.s;
-    auto coverTiles = [&](int image, auto wanted) {
-        SpriteRecord* cover = viewSprite(game, SPRITES_MAP, image);
-        if (!cover) return;
-        for (const SMapTile* tile : visibleTiles)
-            if (wanted(*tile))
-                drawViewSprite(*target, cover, float(32 * s * tile->x - view.vx + 16 * s),
-                               float(32 * s * tile->y - view.vy + 16 * s));
-    };
-    coverTiles(kUnexploredCover, [](const SMapTile& tile) { return !(tile.flags & TILE_EXPLORED); });
-    coverTiles(kDistantCover, [](const SMapTile& tile) { return (tile.flags & TILE_HIDDEN) != 0; });
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kUnexploredCover), visibleTiles, TILE_EXPLORED, false, view,
+                   frameDrawCalls);
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kDistantCover), visibleTiles, TILE_HIDDEN, true, view,
+                   frameDrawCalls);
 
     const sf::Vector2u screen = game && game->gui ? game->gui->getScreenSize() : target->getSize();
     const float W = float(screen.x);
     const float H = float(screen.y);
     const sf::Color margin = viewPaletteColor(game, 3);
-    if (W - float(view.vw) > 0) fillViewRect(*target, float(view.vw), 0, W - float(view.vw), H, margin);
-    if (H - float(view.vh) > 0) fillViewRect(*target, 0, float(view.vh), W, H - float(view.vh), margin);
-    if (view.vx < 0) fillViewRect(*target, 0, 0, float(-view.vx), H, margin);
-    if (view.vy < 0) fillViewRect(*target, 0, 0, W, float(-view.vy), margin);
+    if (W - float(view.vw) > 0) fillViewRect(*target, float(view.vw), 0, W - float(view.vw), H, margin, frameDrawCalls);
+    if (H - float(view.vh) > 0) fillViewRect(*target, 0, float(view.vh), W, H - float(view.vh), margin, frameDrawCalls);
+    if (view.vx < 0) fillViewRect(*target, 0, 0, float(-view.vx), H, margin, frameDrawCalls);
+    if (view.vy < 0) fillViewRect(*target, 0, 0, W, float(-view.vy), margin, frameDrawCalls);
 }
 
 void WorldInstance::drawCaveOverlay() {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
     const ViewFrame view = currentViewFrame(game);
-    const int s = view.s;
-    const struct {
-        int image;
-        uint16_t flag;
-    } covers[] = {{kUnexploredCover, TILE_HIDDEN}, {kDistantCover, TILE_LIGHT_RIM}};
-    for (const auto& cover : covers) {
-        SpriteRecord* record = viewSprite(game, SPRITES_MAP, cover.image);
-        if (!record) continue;
-        for (const SMapTile* tile : visibleTiles)
-            if (tile->flags & cover.flag)
-                drawViewSprite(*target, record, float(32 * s * tile->x - view.vx + 16 * s),
-                               float(32 * s * tile->y - view.vy + 16 * s));
-    }
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kUnexploredCover), visibleTiles, TILE_HIDDEN, true, view,
+                   frameDrawCalls);
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kDistantCover), visibleTiles, TILE_LIGHT_RIM, true, view,
+                   frameDrawCalls);
 }
 
 void WorldInstance::drawTargetIndicator() {
@@ -395,7 +405,8 @@ void WorldInstance::drawTargetIndicator() {
     const float s = float(view.s);
     drawViewSprite(*target, viewSprite(game, SPRITES_GUI, kTargetArrow), s * float(targetIndicatorX) - float(view.vx),
                    s * float(targetIndicatorY) - float(view.vy) +
-                       kTargetBobPixels * s * std::sin(targetIndicatorPhase * kDegreesToRadians));
+                       kTargetBobPixels * s * std::sin(targetIndicatorPhase * kDegreesToRadians),
+                   frameDrawCalls);
 }
 
 sf::Vector2i WorldInstance::pinnedWidgetPosition(const PinnedWidget& pin, int w, int h, float scale, int viewX,
@@ -419,6 +430,7 @@ void WorldInstance::drawPinnedWidgets() {
         widget->setX(at.x, false);
         widget->setY(at.y, false);
         widget->draw(*target, dt);
+        ++frameDrawCalls;
     }
 }
 
@@ -439,11 +451,11 @@ void WorldInstance::drawResourceIndicators() {
         if (!tile || (tile->flags & TILE_HIDDEN)) continue;
         const int cx = (32 * record.tileX + 16) * s - view.vx;
         const int cy = (32 * record.tileY + 16) * s - view.vy;
-        drawViewSprite(*target, background, float(cx), float(cy));
+        drawViewSprite(*target, background, float(cx), float(cy), frameDrawCalls);
         const int count = int(record.entries.size());
         const int shown = ((indicatorStep % count) + count) % count;
         drawViewSprite(*target, viewSprite(game, SPRITES_INVENTORY, record.entries[size_t(shown)]->itemType),
-                       float(cx - 8 * s), float(cy - 8 * s));
+                       float(cx - 8 * s), float(cy - 8 * s), frameDrawCalls);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
 #include "map/Viewport.h"
+#include "world/QuadBatch.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -76,15 +77,27 @@ void WorldInstance::drawSea() {
     sf::RectangleShape water(sf::Vector2f(float(view.width), float(view.height)));
     water.setFillColor(game->spriteManager ? game->spriteManager->paletteColor(winter ? 1 : 2) : sf::Color::Black);
     target->draw(water);
+    ++frameDrawCalls;
 
+    // One batch per image. The pieces of two grid cells never overlap (cells lie three or four
+    // tiles apart and the images are smaller), so drawing every shadow before every highlight
+    // looks the same as drawing them cell by cell.
     const std::vector<SpriteRecord*>* sprites =
         game->spriteManager ? &game->spriteManager->groupSprites(SPRITES_MAP) : nullptr;
-    for (const SeaPiece& piece : seaPieces(view, s, winter, seaAngles, seaFactors)) {
-        SpriteRecord* record = sprites && size_t(piece.image) < sprites->size() ? (*sprites)[size_t(piece.image)] : nullptr;
+    const std::vector<SeaPiece> pieces = seaPieces(view, s, winter, seaAngles, seaFactors);
+    const int images[] = {kWavesShadow, kWavesHighlight, kIceFirst, kIceFirst + 1, kIceFirst + 2};
+    for (int image : images) {
+        SpriteRecord* record = sprites && size_t(image) < sprites->size() ? (*sprites)[size_t(image)] : nullptr;
         if (!record || !record->sprite || !record->sprite->getTexture()) continue;
-        if (piece.image == kWavesHighlight) record->sprite->setScale(piece.mirrored ? float(-s) : float(s), float(s));
-        record->sprite->setPosition(float(piece.x), float(piece.y));
-        target->draw(*record->sprite);
+        QuadBatch batch;
+        batch.begin(record->sprite->getTexture());
+        for (const SeaPiece& piece : pieces) {
+            if (piece.image != image) continue;
+            if (image == kWavesHighlight) record->sprite->setScale(piece.mirrored ? float(-s) : float(s), float(s));
+            record->sprite->setPosition(float(piece.x), float(piece.y));
+            batch.add(*record->sprite);
+        }
+        batch.draw(*target, &frameDrawCalls);
     }
 
     const float dt = game->getFrameTime();

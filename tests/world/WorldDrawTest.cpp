@@ -45,6 +45,19 @@ public:
     std::vector<std::string>* log;
 };
 
+// A sprite record over a blank texture of a given size, for the frames objects choose.
+struct BlankSheet {
+    BlankSheet(unsigned w, unsigned h) {
+        created = texture.create(w, h);
+        sprite.setTexture(texture, true);
+        record.sprite = &sprite;
+    }
+    bool created = false;
+    sf::Texture texture;
+    sf::Sprite sprite;
+    SpriteRecord record;
+};
+
 class WorldDrawFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -391,11 +404,10 @@ TEST_F(SeaAngles, AdvanceOnlyOnFramesThatDrawTheSea) {
 using ObjectSetUp = WorldDrawFixture;
 
 TEST_F(ObjectSetUp, TreeFramesByStockAndSeason) {
-    sf::Texture texture;
-    ASSERT_TRUE(texture.create(96, 40));
-    sf::Sprite sprite(texture);
-    SpriteRecord record;
-    record.sprite = &sprite;
+    BlankSheet sheet(96, 40);
+    ASSERT_TRUE(sheet.created);
+    sf::Sprite& sprite = sheet.sprite;
+    SpriteRecord& record = sheet.record;
     MapObject tree(&record, OBJECT_TREE);
     const struct {
         int32_t stock;
@@ -414,11 +426,10 @@ TEST_F(ObjectSetUp, TreeFramesByStockAndSeason) {
 }
 
 TEST_F(ObjectSetUp, StalagmiteFrameByTileParityAndMossByAmount) {
-    sf::Texture texture;
-    ASSERT_TRUE(texture.create(64, 32));
-    sf::Sprite sprite(texture);
-    SpriteRecord record;
-    record.sprite = &sprite;
+    BlankSheet sheet(64, 32);
+    ASSERT_TRUE(sheet.created);
+    sf::Sprite& sprite = sheet.sprite;
+    SpriteRecord& record = sheet.record;
     MapObject stalagmite(&record, OBJECT_STALAGMITE);
     const struct {
         int tileX, tileY, left;
