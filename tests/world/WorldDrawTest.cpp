@@ -623,6 +623,12 @@ TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
     EXPECT_EQ(matching, compared) << "the land base piece (0, 96, 32, 32) at the tile's corner";
     EXPECT_GT(differentOnWater, compared / 4) << "the water beside it shows the sea";
     EXPECT_NE(shot.getPixel(300, 20), sf::Color::Red) << "the sea fills the view";
+    // Sprites of one image go out together: the sea's fill, its shadows, its highlights, the
+    // land base and the target arrow, whatever the number of tiles in view.
+    EXPECT_EQ(world->frameDrawCalls, 5u);
+    world->forEachLoadedTile([](SMapTile& tile) { tile.land = 1; });
+    world->draw();
+    EXPECT_EQ(world->frameDrawCalls, 5u);
 }
 
 } // namespace
