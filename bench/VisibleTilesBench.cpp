@@ -23,7 +23,8 @@ namespace {
 // What the world does with the pass's output at the start of each frame.
 void restartFrame(game::WorldInstance& world) {
     world.visibleTiles.clear();
-    world.drawCalls.clear();
+    for (auto& list : world.drawLists) list.clear();
+    world.resourceIndicators.clear();
     for (int32_t& counter : world.viewCounters) counter = 0;
 }
 
@@ -38,9 +39,10 @@ struct Sectors {
         game::setScaleFactor(1);
         game.viewport = new game::Viewport(&game, viewX, viewY, 1920, 1080, 1);
         world = new game::WorldInstance(&game);
+        world->setWorldSize(static_cast<uint16_t>(128 * (x0 + n)), static_cast<uint16_t>(128 * (y0 + n)));
         game.world = world;
         world->visibleTiles.reserve(8192);
-        world->drawCalls.reserve(8192);
+        world->drawLists[1].reserve(8192);
         std::mt19937 random(7);
         for (int sy = y0; sy < y0 + n; ++sy)
             for (int sx = x0; sx < x0 + n; ++sx) {
@@ -65,7 +67,9 @@ struct Sectors {
 
     void pass() {
         restartFrame(*world);
-        for (auto& map : maps) map->updateVisibleTiles();
+        std::vector<game::Map*> grids;
+        for (auto& map : maps) grids.push_back(map.get());
+        world->collectVisibleTiles(grids);
     }
 };
 
@@ -113,7 +117,7 @@ struct PlainLoop {
                             object->drawList = object->stateWords[0] >= 0 ? 1 : 0;
                             ++world.viewCounters[game::VIEW_TREES];
                         }
-                        world.drawCalls.push_back(object);
+                        world.drawLists[1].push_back(object);
                     }
                 }
     }

@@ -61,7 +61,7 @@ void WorldInstance::clear(bool alsoObjects) {
         animals.clear();
     }
     visibleStaticObjects.clear();
-    drawCalls.clear();
+    for (std::vector<MapObject*>& list : drawLists) list.clear();
 }
 
 std::string WorldInstance::getDiscoveredPercentString() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <atomic>
@@ -23,6 +24,7 @@ class Map;
 class MapMemory;
 class MapDrawDelegate;
 class MapObject;
+struct ResourceYield;
 struct SMapTile;
 struct SSector;
 struct SectorAnimalSpawn;
@@ -30,6 +32,9 @@ struct SectorAnimalSpawn;
 } // namespace game
 namespace gui {
 class Widget;
+}
+namespace sf {
+class RenderTarget;
 }
 namespace game {
 
@@ -59,6 +64,14 @@ struct PinnedWidget {
     int32_t id = 0;
 };
 
+// What can be picked up on one tile: the tile's own yields or those of the object on it.
+// Lists only entries that are available and hold an amount above 0, in slot order.
+struct ResourceIndicator {
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    std::vector<const ResourceYield*> entries; // not owned
+};
+
 // The world's levels: the surface, or the caves beneath it.
 enum WorldLevel : uint8_t {
     LEVEL_SURFACE = 0,
@@ -84,7 +97,8 @@ public:
     // Deletes the animals still listed.
     virtual ~WorldInstance();
 
-    virtual void draw() {}
+    // The frame's drawing of the local map: the sea, then drawWorld (WorldInstanceDraw.cpp).
+    virtual void draw();
 
     // The world section: size, towns, discovery count, the static-object and point-of-interest
     // counts, the level and the generation arguments, field by field.
@@ -198,11 +212,14 @@ public:
 
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
 
-    // A sector grid's visible-tile pass hands over every tile in view, and the object of the
-    // current level on it. Stand-ins until the world's drawing lands: they keep the calls in
-    // their order, without sorting, resource indicators or the draw lists' keys.
-    virtual void addVisibleTile(SMapTile* tile) { visibleTiles.push_back(tile); }
-    virtual void addToDrawList(MapObject* object) { drawCalls.push_back(object); }
+    // A sector grid's visible-tile pass hands over every tile in view: it is inserted in
+    // ascending y * width + x order, and two resource-indicator records follow it (the tile's
+    // yields, then those of the object of the current level), also when they list none.
+    virtual void addVisibleTile(SMapTile* tile);
+    // Lists an object in the draw list its drawList byte names, after every object with a key
+    // (sortOffsetY + y + drawOffsetY, truncated) not above its own. Null objects and objects
+    // already on screen this frame are left out.
+    virtual void addToDrawList(MapObject* object);
 
     // Whether a trodden trail joins tile (x1, y1) and its neighbour (x2, y2).
     bool hasPathBetween(int x1, int y1, int x2, int y2) const;
@@ -320,8 +337,7 @@ public:
     // What lies in the current view plus a three-tile margin, indexed by ViewCounter: water
     // tiles, land tiles and trees on the current level. The sector grids count them.
     int32_t viewCounters[16] = {};
-    std::vector<SMapTile*> visibleTiles; // not owned
-    std::vector<MapObject*> drawCalls;   // not owned
+    std::vector<SMapTile*> visibleTiles; // not owned; sorted by y * width + x
     GenerationArguments generationArguments;
     // Where the generator reads its images ("data/..." under it) and writes its files.
     std::string resourceFolder;
@@ -345,6 +361,70 @@ public:
     // Owned: clear(true) deletes them. Main thread only; not saved yet.
     std::vector<MapObject*> staticObjects;
     std::vector<MapObject*> visibleStaticObjects; // not owned
+
+    // --- Drawing the local map (WorldInstanceDraw.cpp, WorldSea.cpp). Main thread.
+
+    // A sea or ice piece of the background: the map-group image, its screen point (the
+    // image's centre) and whether it is mirrored.
+    struct SeaPiece {
+        int image = 0;
+        int x = 0;
+        int y = 0;
+        bool mirrored = false;
+        bool operator==(const SeaPiece&) const = default;
+    };
+    // The background's pieces for a view (screen pixels), scale and season, row by row.
+    static std::vector<SeaPiece> seaPieces(const sf::IntRect& view, int scale, bool winter, const float angles[2],
+                                           const float factors[2]);
+    // Where a pinned widget of size (w, h) goes on screen.
+    static sf::Vector2i pinnedWidgetPosition(const PinnedWidget& pin, int w, int h, float scale, int viewX,
+                                             int viewY);
+
+    // The per-frame rebuild of the view: lists emptied, the loaded sector grids' visible-tile
+    // passes from the last sector to the first, the transition bits, the visible static
+    // objects' updates.
+    void update();
+    // The visible-tile passes of the grids, in this order, with the tiles kept in index order.
+    void collectVisibleTiles(const std::vector<Map*>& grids);
+    // The auto-tile transition bits of the visible tiles. The terrain rules fill it in.
+    virtual void computeTileTransitions() {}
+    // What draw() does, for callers that need the map drawn at once.
+    void drawNow() { draw(); }
+    void drawWorld();
+    // The terrain of each level, layer by layer; the surface's four passes tell the draw
+    // delegate after each.
+    virtual void drawSurface();
+    virtual void drawCaveLevel() {}
+    void drawSea();
+    void drawObjects();
+    void drawSurfaceOverlay();
+    void drawCaveOverlay();
+    void drawTargetIndicator();
+    void drawResourceIndicators();
+    void drawPinnedWidgets();
+    // Sets up the sprite of kinds that show a frame of their image by their state (trees,
+    // stalagmites, mossy rocks); false for an object that is not drawn this frame.
+    bool prepareObjectSprite(MapObject& object);
+    // Shows or hides the resource indicators; hiding starts their cycle again from the first
+    // entry.
+    void setIndicatorsShown(bool shown);
+    // Where the world draws: the test's target when set, else the game window (may be null).
+    sf::RenderTarget* renderTarget() const;
+
+    std::vector<MapObject*> drawLists[3]; // 0 on the ground, 1 standing, 2 above all; not owned
+    std::vector<ResourceIndicator> resourceIndicators;
+    uint8_t indicatorsShown = 0;
+    int32_t indicatorStep = 0;
+    float indicatorTimer = 0.0f;
+    float seaAngles[2] = {0.0f, 0.0f}; // degrees
+    float seaFactors[2] = {2.7f, 1.5f};
+    int32_t targetIndicatorX = 0; // world pixels
+    int32_t targetIndicatorY = 0;
+    float targetIndicatorPhase = 0.0f; // degrees
+    uint8_t targetIndicatorShown = 1;
+    sf::RenderTarget* drawTarget = nullptr; // not owned; tests draw into a texture
+    uint32_t frameDrawCalls = 0;            // draw calls of the last draw(), sprites batched by texture
+    bool appendingVisibleTiles = false;     // collectVisibleTiles sorts the tiles once at the end
 
     // Shared with the workers: progress, the phase flags and the stop request.
     GenerationProgress generationProgress;

@@ -65,6 +65,7 @@ protected:
         setScaleFactor(1);
         game.viewport = new Viewport(&game, 0, 0, 703, 600, 1);
         world = new WorldInstance(&game);
+        world->setWorldSize(512, 512); // the visible tiles are kept in world index order
         game.world = world;
         weather = new CountingWeather(&game);
         game.weather = weather;
@@ -194,15 +195,15 @@ TEST_F(VisibleTiles, MarksTilesAndCountsWaterLandAndTrees) {
     EXPECT_EQ(world->viewCounters[VIEW_WATER_TILES], 2);
     EXPECT_EQ(world->viewCounters[VIEW_LAND_TILES], 13 * 13 - 2);
     EXPECT_EQ(world->viewCounters[VIEW_TREES], 1);
-    EXPECT_EQ(world->drawCalls, (std::vector<MapObject*>{map->getTile(4, 4)->objects[LAYER_SURFACE],
+    EXPECT_EQ(world->drawLists[1], (std::vector<MapObject*>{map->getTile(4, 4)->objects[LAYER_SURFACE],
                                                      map->getTile(5, 4)->objects[LAYER_SURFACE]}));
 
     // In the caves the other layer is drawn.
-    world->drawCalls.clear();
+    world->drawLists[1].clear();
     world->level = LEVEL_CAVE;
     world->viewCounters[VIEW_TREES] = 0;
     map->updateVisibleTiles();
-    EXPECT_EQ(world->drawCalls, (std::vector<MapObject*>{map->getTile(6, 4)->objects[LAYER_CAVE]}));
+    EXPECT_EQ(world->drawLists[1], (std::vector<MapObject*>{map->getTile(6, 4)->objects[LAYER_CAVE]}));
     EXPECT_EQ(world->viewCounters[VIEW_TREES], 1);
     EXPECT_EQ(destroyed, 0);
 }
@@ -230,7 +231,10 @@ TEST_F(VisibleTiles, TreeDrawListFollowsItsStockAndOnScreenIsCleared) {
     map->updateVisibleTiles();
     for (size_t i = 0; i < objects.size(); ++i) {
         EXPECT_EQ(objects[i]->drawList, cases[i].drawListAfter) << "case " << i;
-        EXPECT_EQ(objects[i]->onScreen, 0) << "case " << i;
+        // Cleared before the hand-over, so the world lists it again and marks it on screen.
+        const auto& list = world->drawLists[cases[i].drawListAfter];
+        EXPECT_NE(std::find(list.begin(), list.end(), objects[i]), list.end()) << "case " << i;
+        EXPECT_EQ(objects[i]->onScreen, 1) << "case " << i;
     }
 }
 
@@ -251,11 +255,11 @@ TEST_F(VisibleTiles, RemovalFlagDestroysTheFlaggedObjectOnlyWhenInViewOnItsLevel
     ASSERT_NE(tile->objects[LAYER_SURFACE], nullptr);
 
     world->level = LEVEL_SURFACE;
-    world->drawCalls.clear();
+    world->drawLists[1].clear();
     map->updateVisibleTiles();
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(tile->objects[LAYER_SURFACE], nullptr);
-    EXPECT_TRUE(world->drawCalls.empty());
+    EXPECT_TRUE(world->drawLists[1].empty());
 
     // An object placed there afterwards stays and is drawn.
     MapObject* later = new CountedGridObject(OBJECT_ROCK, &destroyed);
@@ -263,7 +267,7 @@ TEST_F(VisibleTiles, RemovalFlagDestroysTheFlaggedObjectOnlyWhenInViewOnItsLevel
     map->updateVisibleTiles();
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(tile->objects[LAYER_SURFACE], later);
-    EXPECT_EQ(world->drawCalls, std::vector<MapObject*>{later});
+    EXPECT_EQ(world->drawLists[1], std::vector<MapObject*>{later});
 }
 
 // ---- Radius searches ----

@@ -243,7 +243,7 @@ TEST(WorldClear, KeepsObjectsWithoutTheFlagAndDeletesThemInOrderWithIt) {
     EXPECT_EQ(destroyed, (std::vector<std::string>{"object 1", "object 2", "animal 7"}));
     EXPECT_TRUE(world->staticObjects.empty());
     EXPECT_TRUE(world->visibleStaticObjects.empty());
-    EXPECT_TRUE(world->drawCalls.empty());
+    for (const auto& list : world->drawLists) EXPECT_TRUE(list.empty());
     EXPECT_EQ(world->getAnimalCount(), 0);
 
     // The world owns what is left in its animal list when it goes.

@@ -1,0 +1,128 @@
+// One exploration frame of the local map (the world's update and draw) at scale 2 over 2 x 2
+// sectors of land, water and trees with the game's own images, against a baseline measured in
+// the same run: one vertex array holding as many quads as the frame's tiles and trees, drawn
+// with one call. Reported: both times, their ratio, and the frame's draw calls, which should
+// stay flat between a 1280 x 720 and a 2560 x 1440 view. Aim: a frame within 4 ms.
+// Run under a display (xvfb-run): the frame is drawn into a render texture.
+#include <benchmark/benchmark.h>
+
+#include <SFML/Graphics.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "BenchTiming.h"
+#include "app/Game.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
+#include "map/Map.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/Viewport.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
+
+namespace {
+
+struct Island {
+    game::Game game;
+    game::WorldInstance* world = nullptr;
+    sf::RenderTexture canvas;
+    sf::VertexArray baseline{sf::Triangles};
+    const sf::Texture* baselineTexture = nullptr;
+
+    Island(int width, int height) {
+        game::setScaleFactor(2);
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(DERORARIV_SOURCE_FOLDER);
+        game.config = new ConfigStore();
+        game.spriteManager = new SpriteManager(&game);
+        game.spriteManager->loadAll(false);
+        std::filesystem::current_path(previous);
+
+        game.state = game::STATE_EXPLORATION;
+        // The view's centre on the corner the four sectors share.
+        game.viewport = new game::Viewport(&game, 0, 0, width, height, 2);
+        game.viewport->view = sf::IntRect(2 * 128 * 32 - width / 2, 2 * 128 * 32 - height / 2, width, height);
+        world = new game::WorldInstance(&game);
+        world->setWorldSize(256, 256);
+        game.world = world;
+        canvas.create(unsigned(width), unsigned(height));
+        world->drawTarget = &canvas;
+        game.frameTime = 0.016f;
+
+        std::mt19937 random(11);
+        for (int sy = 0; sy < 2; ++sy)
+            for (int sx = 0; sx < 2; ++sx) {
+                auto* sector = new game::SSector(&game, sx, sy);
+                auto* map = new game::Map(&game);
+                map->width = map->height = game::Map::kSectorTiles;
+                map->sectorX = sx;
+                map->sectorY = sy;
+                for (int y = 0; y < game::Map::kSectorTiles; ++y)
+                    for (int x = 0; x < game::Map::kSectorTiles; ++x) {
+                        auto* tile = new game::SMapTile();
+                        tile->x = uint16_t(128 * sx + x);
+                        tile->y = uint16_t(128 * sy + y);
+                        tile->land = random() % 4 ? 1 : 0;
+                        tile->height = 1;
+                        tile->flags = game::TILE_EXPLORED;
+                        if (tile->land && random() % 4 == 0) {
+                            game::MapObject* tree = map->createTree(int(random() % 16 + 1));
+                            tree->setPosition(float(tile->x * 32 + 16), float(tile->y * 32 + 24));
+                            tile->objects[game::LAYER_SURFACE] = tree;
+                        }
+                        map->tiles.push_back(tile);
+                    }
+                sector->map = map;
+                sector->flags = game::SECTOR_LOADED;
+                world->insertSector(sector);
+            }
+
+        world->update();
+        const size_t quads = world->visibleTiles.size() + world->drawLists[0].size() + world->drawLists[1].size();
+        const SpriteRecord* sheet = game.spriteManager->getSprite(1, SPRITES_MAP);
+        baselineTexture = sheet ? sheet->texture : nullptr;
+        for (size_t i = 0; i < quads; ++i) {
+            const float x = float((i * 64) % unsigned(width)), y = float((i * 64) / unsigned(width) * 64 % unsigned(height));
+            const sf::Vertex corners[4] = {{{x, y}, {0, 96}}, {{x + 64, y}, {32, 96}}, {{x + 64, y + 64}, {32, 128}},
+                                           {{x, y + 64}, {0, 128}}};
+            for (int c : {0, 1, 2, 0, 2, 3}) baseline.append(corners[c]);
+        }
+    }
+
+    void frame() {
+        world->update();
+        // Nobody lights the tiles here: what the party sees stays uncovered.
+        for (game::SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~game::TILE_HIDDEN);
+        canvas.clear();
+        world->draw();
+        canvas.display();
+    }
+
+    void baselineFrame() {
+        canvas.clear();
+        sf::RenderStates states;
+        states.texture = baselineTexture;
+        canvas.draw(baseline, states);
+        canvas.display();
+    }
+};
+
+void BM_ExplorationFrame(benchmark::State& state) {
+    Island island(int(state.range(0)), int(state.range(1)));
+    benchtiming::timeBoth(state, [&] { island.frame(); }, [&] { island.baselineFrame(); }, "frame_us",
+                          "ratio_to_one_vertex_array");
+    state.counters["draw_calls"] = double(island.world->frameDrawCalls);
+    state.counters["tiles"] = double(island.world->visibleTiles.size());
+    state.counters["objects"] = double(island.world->drawLists[0].size() + island.world->drawLists[1].size());
+}
+BENCHMARK(BM_ExplorationFrame)->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

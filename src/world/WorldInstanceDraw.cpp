@@ -1,0 +1,462 @@
+// The local map's view: the per-frame rebuild of what is in view (visible tiles, draw lists,
+// resource indicators) and the frame's layers drawn over the sea.
+#include <SFML/Graphics.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "gui/Widget.h"
+#include "map/Map.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/Viewport.h"
+#include "ui/GUI.h"
+#include "world/MapDrawDelegate.h"
+#include "world/QuadBatch.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kViewSeasonAutumn = 2;
+constexpr int kViewSeasonWinter = 3;
+constexpr int kDrawListCount = 3;
+constexpr int kDefaultDrawList = 1;
+
+// Positions in SPRITES_MAP.
+constexpr int kMergedTilesSheet = 1;  // data/map/mergedtiles.png
+constexpr int kUnexploredCover = 25;  // data/map/unexplored-area.png
+constexpr int kDistantCover = 38;     // data/map/distant-area.png
+// Positions in SPRITES_GUI.
+constexpr int kTargetArrow = 12;        // data/gui/location_arrow.png
+constexpr int kPickupBackground = 145; // data/map/overlay/pickup_indicator_bg.png
+
+constexpr float kIndicatorStepSeconds = 0.95f;
+constexpr float kTargetPhasePerSecond = 230.0f;
+constexpr float kTargetBobPixels = 2.5f;
+constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+
+// The view in screen pixels and the UI scale, as every layer of the frame reads them.
+struct ViewFrame {
+    int s = 1;
+    int vx = 0;
+    int vy = 0;
+    int vw = 0;
+    int vh = 0;
+};
+
+ViewFrame currentViewFrame(const Game* game) {
+    ViewFrame frame;
+    frame.s = std::max(1, scaleFactor());
+    if (game && game->viewport) {
+        const sf::IntRect& view = game->viewport->view;
+        frame.vx = view.left;
+        frame.vy = view.top;
+        frame.vw = view.width;
+        frame.vh = view.height;
+    }
+    return frame;
+}
+
+// A sprite of a group that can be drawn, or null; no line is printed, since a missing sprite
+// would repeat it every frame.
+SpriteRecord* viewSprite(const Game* game, int group, int index) {
+    if (!game || !game->spriteManager || index < 0) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+    if (size_t(index) >= sprites.size()) return nullptr;
+    SpriteRecord* record = sprites[size_t(index)];
+    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
+}
+
+void drawViewSprite(sf::RenderTarget& target, SpriteRecord* record, float x, float y, uint32_t& calls) {
+    if (!record) return;
+    record->sprite->setPosition(x, y);
+    target.draw(*record->sprite);
+    ++calls;
+}
+
+void batchSheetPiece(QuadBatch& batch, SpriteRecord* sheet, const sf::IntRect& piece, int x, int y) {
+    if (!sheet) return;
+    sheet->sprite->setTextureRect(piece);
+    sheet->sprite->setPosition(float(x), float(y));
+    batch.add(*sheet->sprite);
+}
+
+void fillViewRect(sf::RenderTarget& target, float x, float y, float w, float h, const sf::Color& color,
+                  uint32_t& calls) {
+    sf::RectangleShape shape(sf::Vector2f(w, h));
+    shape.setPosition(x, y);
+    shape.setFillColor(color);
+    shape.setOutlineThickness(0.0f);
+    target.draw(shape);
+    ++calls;
+}
+
+// One cover image centred on every visible tile with or without a flag, in one batch.
+void drawTileCovers(sf::RenderTarget& target, SpriteRecord* cover, const std::vector<SMapTile*>& tiles,
+                    uint16_t flag, bool withFlag, const ViewFrame& view, uint32_t& calls) {
+    if (!cover) return;
+    QuadBatch batch;
+    batch.begin(cover->sprite->getTexture());
+    const int s = view.s;
+    for (const SMapTile* tile : tiles) {
+        if (((tile->flags & flag) != 0) != withFlag) continue;
+        cover->sprite->setPosition(float(32 * s * tile->x - view.vx + 16 * s), float(32 * s * tile->y - view.vy + 16 * s));
+        batch.add(*cover->sprite);
+    }
+    batch.draw(target, &calls);
+}
+
+sf::Color viewPaletteColor(const Game* game, int index) {
+    return game && game->spriteManager ? game->spriteManager->paletteColor(index) : sf::Color::Black;
+}
+
+// Yields that can be picked up now, in slot order.
+void listPickableYields(ResourceIndicator& record, const ResourceYield* yields, int count) {
+    for (int i = 0; i < count; ++i)
+        if (yields[i].available != 0 && yields[i].amount > 0.0f) record.entries.push_back(&yields[i]);
+}
+
+int drawKeyOf(const MapObject& object) {
+    return int(float(object.sortOffsetY) + object.y + float(object.drawOffsetY));
+}
+
+// The bobbing arrow follows the player's own moves only: while the camera is driven by a
+// scene or an animation nobody is steering.
+bool targetIndicatorAllowed(const Game* game) { return game && game->viewport && game->viewport->userControllable; }
+
+// Pass 2 of the surface: the land base of one tile with its west and east edges and its
+// ground detail. Sea-level edges have a winter copy 128 pixels right and down.
+void batchLandBase(QuadBatch& batch, SpriteRecord* sheet, const SMapTile& tile, const ViewFrame& view,
+                  bool winter) {
+    if (tile.land != 1) return;
+    const int s = view.s;
+    const int px = 32 * s * tile.x - view.vx;
+    const int py = 32 * s * tile.y - view.vy;
+    const int W = winter ? 128 : 0;
+    const bool seaLevel = tile.height == 1;
+    batchSheetPiece(batch, sheet, {0, 96, 32, 32}, px, py);
+    if (tile.transitions & 0x1) {
+        if (seaLevel) batchSheetPiece(batch, sheet, {208, 96, 16, 32}, px - 12 * s, py + 4 * s);
+        batchSheetPiece(batch, sheet, seaLevel ? sf::IntRect(W + 64, W, 16, 32) : sf::IntRect(64, 128, 16, 32), px,
+                       py);
+    }
+    if (tile.transitions & 0x4) {
+        if (seaLevel) batchSheetPiece(batch, sheet, {192, 96, 16, 32}, px + 28 * s, py + 4 * s);
+        batchSheetPiece(batch, sheet, seaLevel ? sf::IntRect(W + 96, W, 17, 32) : sf::IntRect(96, 128, 17, 32),
+                       px + 16 * s, py);
+    }
+    const int v = int(tile.x) + 128 * int(tile.y);
+    if ((tile.x % 2) == 1 || v % 3 == 0) batchSheetPiece(batch, sheet, {32, 96, 32, 32}, px, py);
+}
+
+} // namespace
+
+sf::RenderTarget* WorldInstance::renderTarget() const {
+    if (drawTarget) return drawTarget;
+    return game ? game->window : nullptr;
+}
+
+void WorldInstance::setIndicatorsShown(bool shown) {
+    indicatorsShown = shown ? 1 : 0;
+    if (shown) return;
+    indicatorStep = 0;
+    indicatorTimer = 0.0f;
+}
+
+// ---- The view of this frame ----
+
+void WorldInstance::update() {
+    visibleTiles.clear();
+    for (std::vector<MapObject*>& list : drawLists) list.clear();
+    std::memset(viewCounters, 0, sizeof viewCounters);
+    resourceIndicators.clear();
+
+    // Only the main thread changes the list, so a copy stays valid; the grids' passes run
+    // without the list's lock, which the tile look-ups they may reach take themselves.
+    std::vector<SSector*> listed;
+    {
+        std::lock_guard<std::mutex> lock(sectorListMutex);
+        listed = sectors;
+    }
+    std::vector<Map*> grids;
+    for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+        SSector* sector = *it;
+        std::lock_guard<std::mutex> lock(sector->mutex);
+        if ((sector->flags & SECTOR_LOADED) && sector->map) grids.push_back(sector->map);
+    }
+    collectVisibleTiles(grids);
+
+    computeTileTransitions();
+
+    const float dt = game ? game->getFrameTime() : 0.0f;
+    // By index: an update may take an object out of the list.
+    for (size_t i = 0; i < visibleStaticObjects.size(); ++i)
+        if (MapObject* object = visibleStaticObjects[i]) object->update(dt);
+}
+
+void WorldInstance::collectVisibleTiles(const std::vector<Map*>& grids) {
+    // The grids hand their tiles over row by row, and the rows of sectors side by side
+    // interleave: the tiles are collected first and put in order once, stably, which gives
+    // the same list as inserting each in turn.
+    appendingVisibleTiles = true;
+    for (Map* grid : grids)
+        if (grid) grid->updateVisibleTiles();
+    appendingVisibleTiles = false;
+    const int64_t worldWidth = width;
+    std::stable_sort(visibleTiles.begin(), visibleTiles.end(), [worldWidth](const SMapTile* a, const SMapTile* b) {
+        return int64_t(a->y) * worldWidth + a->x < int64_t(b->y) * worldWidth + b->x;
+    });
+}
+
+void WorldInstance::addVisibleTile(SMapTile* tile) {
+    if (!tile) return;
+    const int64_t key = int64_t(tile->y) * width + tile->x;
+    size_t place = visibleTiles.size();
+    while (!appendingVisibleTiles && place > 0) {
+        const SMapTile* before = visibleTiles[place - 1];
+        if (int64_t(before->y) * width + before->x <= key) break;
+        --place;
+    }
+    visibleTiles.insert(visibleTiles.begin() + std::ptrdiff_t(place), tile);
+
+    ResourceIndicator ground;
+    ground.tileX = tile->x;
+    ground.tileY = tile->y;
+    listPickableYields(ground, tile->yields, SMapTile::kYields);
+    resourceIndicators.push_back(std::move(ground));
+
+    const int layer = level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
+    if (MapObject* object = tile->objects[layer]) {
+        ResourceIndicator onObject;
+        onObject.tileX = tile->x;
+        onObject.tileY = tile->y;
+        // An object waiting for removal is destroyed right after this call; its yields must
+        // not be listed.
+        if (!tile->isFlaggedForRemoval(layer)) listPickableYields(onObject, object->yields, MapObject::kMaxYields);
+        resourceIndicators.push_back(std::move(onObject));
+    }
+}
+
+void WorldInstance::addToDrawList(MapObject* object) {
+    if (!object || object->onScreen) return;
+    object->onScreen = 1;
+    const int key = drawKeyOf(*object);
+    // A byte read from a file may name no list: such an object stands with the others.
+    const int index = object->drawList < kDrawListCount ? object->drawList : kDefaultDrawList;
+    std::vector<MapObject*>& list = drawLists[index];
+    size_t place = list.size();
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] == object) continue;
+        if (drawKeyOf(*list[i]) <= key) break;
+        place = i;
+    }
+    list.insert(list.begin() + std::ptrdiff_t(place), object);
+}
+
+// ---- The frame ----
+
+void WorldInstance::draw() {
+    if (!renderTarget()) return;
+    frameDrawCalls = 0;
+    if (game && game->state != STATE_TOWN && level == LEVEL_SURFACE) drawSea();
+    drawWorld();
+}
+
+void WorldInstance::drawWorld() {
+    if (!renderTarget()) return;
+    if (level == LEVEL_SURFACE)
+        drawSurface();
+    else
+        drawCaveLevel();
+    drawObjects();
+    if (mapDrawDelegate) mapDrawDelegate->drawMapLayer(100);
+    if (game && game->weather) game->weather->update();
+    drawResourceIndicators();
+    if (level == LEVEL_SURFACE)
+        drawSurfaceOverlay();
+    else
+        drawCaveOverlay();
+    drawTargetIndicator();
+    drawPinnedWidgets();
+    if (mapDrawDelegate) mapDrawDelegate->onMapDrawn();
+}
+
+void WorldInstance::drawSurface() {
+    sf::RenderTarget* target = renderTarget();
+    if (!target) return;
+    const ViewFrame view = currentViewFrame(game);
+    const bool winter = game && game->season == kViewSeasonWinter;
+    SpriteRecord* sheet = viewSprite(game, SPRITES_MAP, kMergedTilesSheet);
+    for (int pass = 1; pass <= 4; ++pass) {
+        // Passes 1, 3 and 4 (discovery, edges and plants, trails) belong to the terrain's own
+        // drawing; the land base shows the island meanwhile.
+        if (pass == 2 && sheet) {
+            QuadBatch batch;
+            batch.begin(sheet->sprite->getTexture());
+            for (const SMapTile* tile : visibleTiles) batchLandBase(batch, sheet, *tile, view, winter);
+            batch.draw(*target, &frameDrawCalls);
+        }
+        if (mapDrawDelegate) mapDrawDelegate->drawMapLayer(pass);
+    }
+}
+
+bool WorldInstance::prepareObjectSprite(MapObject& object) {
+    SpriteRecord* record = object.sprites[0];
+    sf::Sprite* sprite = record ? record->sprite : nullptr;
+    switch (object.kind) {
+    case OBJECT_TREE: {
+        if (!sprite || !sprite->getTexture()) return true;
+        const sf::Vector2u size = sprite->getTexture()->getSize();
+        const int w = int(size.x);
+        const int h = int(size.y);
+        sprite->setOrigin(float(w / 6), float(h - 5));
+        const int season = game ? game->season : 0;
+        int frame = 0;
+        if (object.stateWords[stateword::kTreeStock] < 0)
+            frame = 1;
+        else if (season == kViewSeasonAutumn || season == kViewSeasonWinter)
+            frame = 2;
+        sprite->setTextureRect({frame * (w / 3), 0, w / 3, h});
+        return true;
+    }
+    case OBJECT_STALAGMITE: {
+        if (!sprite) return true;
+        sprite->setOrigin(16.0f, 16.0f);
+        const int column = int(object.x / 32.0f);
+        const int row = int(object.y / 32.0f);
+        const bool sameParity = (column % 2 == 0) == (row % 2 == 0);
+        sprite->setTextureRect({sameParity ? 32 : 0, 0, 32, 32});
+        return true;
+    }
+    case OBJECT_MOSSY_ROCK:
+        if (!sprite) return true;
+        sprite->setOrigin(12.0f, 12.0f);
+        sprite->setTextureRect({object.yields[0].amount >= 2.0f ? 0 : 24, 0, 24, 24});
+        return true;
+    case OBJECT_SMALL_LIGHT_SHAFT: {
+        // The opening is covered while a standing tree grows over it.
+        const sf::Vector2i at = tileOfObject(object);
+        const SMapTile* tile = getTile(at.x, at.y);
+        const MapObject* above = tile ? tile->objects[LAYER_SURFACE] : nullptr;
+        return !(above && above->kind == OBJECT_TREE && above->stateWords[stateword::kTreeStock] >= 0);
+    }
+    default: return true;
+    }
+}
+
+void WorldInstance::drawObjects() {
+    sf::RenderTarget* target = renderTarget();
+    if (!target) return;
+    const ViewFrame view = currentViewFrame(game);
+    for (const std::vector<MapObject*>& list : drawLists)
+        for (MapObject* object : list) {
+            if (!object || object->layer != level) continue;
+            if (!prepareObjectSprite(*object)) continue;
+            object->draw(*target, float(view.s), view.vx, view.vy);
+            ++frameDrawCalls;
+        }
+}
+
+void WorldInstance::drawSurfaceOverlay() {
+    sf::RenderTarget* target = renderTarget();
+    if (!target) return;
+    const ViewFrame view = currentViewFrame(game);
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kUnexploredCover), visibleTiles, TILE_EXPLORED, false, view,
+                   frameDrawCalls);
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kDistantCover), visibleTiles, TILE_HIDDEN, true, view,
+                   frameDrawCalls);
+
+    const sf::Vector2u screen = game && game->gui ? game->gui->getScreenSize() : target->getSize();
+    const float W = float(screen.x);
+    const float H = float(screen.y);
+    const sf::Color margin = viewPaletteColor(game, 3);
+    if (W - float(view.vw) > 0) fillViewRect(*target, float(view.vw), 0, W - float(view.vw), H, margin, frameDrawCalls);
+    if (H - float(view.vh) > 0) fillViewRect(*target, 0, float(view.vh), W, H - float(view.vh), margin, frameDrawCalls);
+    if (view.vx < 0) fillViewRect(*target, 0, 0, float(-view.vx), H, margin, frameDrawCalls);
+    if (view.vy < 0) fillViewRect(*target, 0, 0, W, float(-view.vy), margin, frameDrawCalls);
+}
+
+void WorldInstance::drawCaveOverlay() {
+    sf::RenderTarget* target = renderTarget();
+    if (!target) return;
+    const ViewFrame view = currentViewFrame(game);
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kUnexploredCover), visibleTiles, TILE_HIDDEN, true, view,
+                   frameDrawCalls);
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kDistantCover), visibleTiles, TILE_LIGHT_RIM, true, view,
+                   frameDrawCalls);
+}
+
+void WorldInstance::drawTargetIndicator() {
+    sf::RenderTarget* target = renderTarget();
+    if (!target || !targetIndicatorShown || !targetIndicatorAllowed(game)) return;
+    targetIndicatorPhase += kTargetPhasePerSecond * (game ? game->getFrameTime() : 0.0f);
+    if (targetIndicatorPhase > 360.0f) targetIndicatorPhase -= 360.0f;
+    const ViewFrame view = currentViewFrame(game);
+    const float s = float(view.s);
+    drawViewSprite(*target, viewSprite(game, SPRITES_GUI, kTargetArrow), s * float(targetIndicatorX) - float(view.vx),
+                   s * float(targetIndicatorY) - float(view.vy) +
+                       kTargetBobPixels * s * std::sin(targetIndicatorPhase * kDegreesToRadians),
+                   frameDrawCalls);
+}
+
+sf::Vector2i WorldInstance::pinnedWidgetPosition(const PinnedWidget& pin, int w, int h, float scale, int viewX,
+                                                 int viewY) {
+    const bool bottomCentre = pin.origin == 7;
+    const int x = int(scale * float(pin.x) - float(viewX)) - (bottomCentre ? w / 2 : 0);
+    const int y = int(scale * float(pin.y) - float(viewY) - 16.0f * scale) - (bottomCentre ? h : 0);
+    return {x, y};
+}
+
+void WorldInstance::drawPinnedWidgets() {
+    sf::RenderTarget* target = renderTarget();
+    if (!target) return;
+    const ViewFrame view = currentViewFrame(game);
+    const float dt = game ? game->getFrameTime() : 0.0f;
+    for (const PinnedWidget* pin : pinnedWidgets) {
+        if (!pin || !pin->widget) continue;
+        gui::Widget* widget = pin->widget;
+        const sf::Vector2i at =
+            pinnedWidgetPosition(*pin, widget->getWidth(), widget->getHeight(), float(view.s), view.vx, view.vy);
+        widget->setX(at.x, false);
+        widget->setY(at.y, false);
+        widget->draw(*target, dt);
+        ++frameDrawCalls;
+    }
+}
+
+void WorldInstance::drawResourceIndicators() {
+    sf::RenderTarget* target = renderTarget();
+    if (!target || !indicatorsShown) return;
+    indicatorTimer += game ? game->getFrameTime() : 0.0f;
+    if (indicatorTimer >= kIndicatorStepSeconds) {
+        ++indicatorStep;
+        indicatorTimer = 0.0f;
+    }
+    const ViewFrame view = currentViewFrame(game);
+    const int s = view.s;
+    SpriteRecord* background = viewSprite(game, SPRITES_GUI, kPickupBackground);
+    for (const ResourceIndicator& record : resourceIndicators) {
+        if (record.entries.empty()) continue;
+        const SMapTile* tile = getTile(record.tileX, record.tileY);
+        if (!tile || (tile->flags & TILE_HIDDEN)) continue;
+        const int cx = (32 * record.tileX + 16) * s - view.vx;
+        const int cy = (32 * record.tileY + 16) * s - view.vy;
+        drawViewSprite(*target, background, float(cx), float(cy), frameDrawCalls);
+        const int count = int(record.entries.size());
+        const int shown = ((indicatorStep % count) + count) % count;
+        drawViewSprite(*target, viewSprite(game, SPRITES_INVENTORY, record.entries[size_t(shown)]->itemType),
+                       float(cx - 8 * s), float(cy - 8 * s), frameDrawCalls);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,634 @@
+// The local map's view and frame: visible tiles and resource indicators, the draw lists and
+// their order, the sea grid, the per-kind sprite set-up, the overlays and the layer order.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TestSupport.h"
+
+#include "app/Game.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteManager.h"
+#include "map/Map.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/Viewport.h"
+#include "world/MapDrawDelegate.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
+
+using namespace game;
+
+namespace {
+
+// Writes its name into a shared log when drawn.
+class LoggingObject : public MapObject {
+public:
+    LoggingObject(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
+    void draw(sf::RenderTarget&, float, int, int) override { log->push_back(name); }
+    void update(float dt) override { log->push_back(name + " update " + std::to_string(dt)); }
+    std::string name;
+    std::vector<std::string>* log;
+};
+
+class LoggingDelegate : public MapDrawDelegate {
+public:
+    explicit LoggingDelegate(std::vector<std::string>* log) : log(log) {}
+    void drawMapLayer(int pass) override { log->push_back("layer " + std::to_string(pass)); }
+    void onMapDrawn() override { log->push_back("drawn"); }
+    std::vector<std::string>* log;
+};
+
+// A sprite record over a blank texture of a given size, for the frames objects choose.
+struct BlankSheet {
+    BlankSheet(unsigned w, unsigned h) {
+        created = texture.create(w, h);
+        sprite.setTexture(texture, true);
+        record.sprite = &sprite;
+    }
+    bool created = false;
+    sf::Texture texture;
+    sf::Sprite sprite;
+    SpriteRecord record;
+};
+
+class WorldDrawFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setScaleFactor(1);
+        game.viewport = new Viewport(&game, 0, 0, 320, 192, 1);
+        world = new WorldInstance(&game);
+        world->setWorldSize(256, 256);
+        game.world = world;
+        game.state = STATE_EXPLORATION;
+        ASSERT_TRUE(canvas.create(320, 240));
+        world->drawTarget = &canvas;
+    }
+    void TearDown() override { setScaleFactor(2); }
+
+    // A loaded 128 x 128 sector of land tiles at a sector position.
+    SSector* loadedSector(int sx, int sy, bool loaded = true) {
+        auto* sector = new SSector(&game, sx, sy);
+        Map* map = new Map(&game);
+        map->width = map->height = Map::kSectorTiles;
+        map->sectorX = sx;
+        map->sectorY = sy;
+        for (int y = 0; y < Map::kSectorTiles; ++y)
+            for (int x = 0; x < Map::kSectorTiles; ++x) {
+                SMapTile* tile = new SMapTile();
+                tile->land = 1;
+                tile->x = uint16_t(Map::kSectorTiles * sx + x);
+                tile->y = uint16_t(Map::kSectorTiles * sy + y);
+                map->tiles.push_back(tile);
+            }
+        sector->map = map;
+        if (loaded) sector->flags = SECTOR_LOADED;
+        world->insertSector(sector);
+        return sector;
+    }
+
+    static MapObject* objectAt(float y, int sortOffset = 0, int drawOffset = 0, uint8_t list = 1) {
+        auto* object = new MapObject(nullptr, OBJECT_ROCK);
+        object->y = y;
+        object->sortOffsetY = int8_t(sortOffset);
+        object->drawOffsetY = int8_t(drawOffset);
+        object->drawList = list;
+        return object;
+    }
+
+    Game game;
+    WorldInstance* world = nullptr;
+    sf::RenderTexture canvas;
+};
+
+// ---- Draw lists ----
+
+using DrawLists = WorldDrawFixture;
+
+TEST_F(DrawLists, LowerKeysFirstAndEqualKeysInTheOrderAdded) {
+    // Keys: y + sortOffsetY + drawOffsetY, truncated toward zero.
+    const struct {
+        const char* name;
+        float y;
+        int sortOffset, drawOffset;
+    } objects[] = {
+        {"a 40", 40.0f, 0, 0},  {"b 10", 12.0f, -2, 0}, {"c 10.9", 10.9f, 0, 0}, {"d 50", 20.0f, 20, 10},
+        {"e 0", 0.0f, 0, 0},    {"f 0", -0.5f, 0, 0},    {"g 40", 41.0f, 0, -1}, {"h -1", -1.5f, 0, 0},
+    };
+    std::vector<std::unique_ptr<MapObject>> owned;
+    std::vector<std::string> names;
+    for (const auto& o : objects) {
+        owned.emplace_back(objectAt(o.y, o.sortOffset, o.drawOffset));
+        names.push_back(o.name);
+        world->addToDrawList(owned.back().get());
+    }
+    std::vector<std::string> order;
+    for (MapObject* object : world->drawLists[1])
+        for (size_t i = 0; i < owned.size(); ++i)
+            if (owned[i].get() == object) order.push_back(names[i]);
+    // -0.5 truncates to 0, so "f" ties with "e" and goes after it; -1.5 gives -1.
+    EXPECT_EQ(order, (std::vector<std::string>{"h -1", "e 0", "f 0", "b 10", "c 10.9", "a 40", "g 40", "d 50"}));
+}
+
+TEST_F(DrawLists, SecondAddNullAndChosenList) {
+    std::unique_ptr<MapObject> ground(objectAt(5.0f, 0, 0, 0)), standing(objectAt(5.0f)),
+        above(objectAt(1.0f, 0, 0, 2)), unknownList(objectAt(9.0f, 0, 0, 7));
+    world->addToDrawList(nullptr);
+    for (MapObject* object : {ground.get(), standing.get(), above.get(), unknownList.get()})
+        world->addToDrawList(object);
+    // A second add in the same frame, even after the object moved, changes nothing.
+    standing->y = -100.0f;
+    world->addToDrawList(standing.get());
+    world->addToDrawList(ground.get());
+
+    EXPECT_EQ(world->drawLists[0], std::vector<MapObject*>{ground.get()});
+    EXPECT_EQ(world->drawLists[1], (std::vector<MapObject*>{standing.get(), unknownList.get()}));
+    EXPECT_EQ(world->drawLists[2], std::vector<MapObject*>{above.get()});
+    EXPECT_EQ(standing->onScreen, 1);
+}
+
+TEST_F(DrawLists, DrawnListByListSkippingTheOtherLevel) {
+    std::vector<std::string> log;
+    LoggingObject ground("ground", &log), standing("standing", &log), bird("bird", &log), cave("cave", &log);
+    ground.drawList = 0;
+    bird.drawList = 2;
+    bird.y = -50.0f; // a low key, still after the lists before it
+    cave.layer = LAYER_CAVE;
+    cave.drawList = 0;
+    standing.y = 10.0f;
+    for (MapObject* object : {static_cast<MapObject*>(&bird), static_cast<MapObject*>(&standing),
+                              static_cast<MapObject*>(&cave), static_cast<MapObject*>(&ground)})
+        world->addToDrawList(object);
+
+    world->drawObjects();
+    EXPECT_EQ(log, (std::vector<std::string>{"ground", "standing", "bird"}));
+
+    log.clear();
+    world->level = LEVEL_CAVE;
+    world->drawObjects();
+    EXPECT_EQ(log, std::vector<std::string>{"cave"});
+}
+
+// ---- Visible tiles and resource indicators ----
+
+using VisibleTileList = WorldDrawFixture;
+
+TEST_F(VisibleTileList, SortedByWorldIndexWhateverTheOrderHandedOver) {
+    std::vector<std::unique_ptr<SMapTile>> tiles;
+    // As two sector grids hand them over: the right-hand sector's rows first.
+    const int coordinates[][2] = {{128, 0}, {129, 0}, {128, 1}, {0, 1}, {1, 0}, {0, 0}, {127, 1}, {1, 0}};
+    for (const auto& c : coordinates) {
+        tiles.push_back(std::make_unique<SMapTile>());
+        tiles.back()->x = uint16_t(c[0]);
+        tiles.back()->y = uint16_t(c[1]);
+        world->addVisibleTile(tiles.back().get());
+    }
+    world->addVisibleTile(nullptr);
+    std::vector<int> keys;
+    for (const SMapTile* tile : world->visibleTiles) keys.push_back(tile->y * 256 + tile->x);
+    EXPECT_EQ(keys, (std::vector<int>{0, 1, 1, 128, 129, 256, 383, 384}));
+    // Equal keys keep the order handed over.
+    EXPECT_EQ(world->visibleTiles[1], tiles[4].get());
+    EXPECT_EQ(world->visibleTiles[2], tiles[7].get());
+}
+
+TEST_F(VisibleTileList, TwoRecordsPerTileWithTheQualifyingYieldsInSlotOrder) {
+    SMapTile bare, herbs, rocky, flagged, cave;
+    bare.x = 1;
+    herbs.x = 2;
+    rocky.x = 3;
+    flagged.x = 4;
+    cave.x = 5;
+    herbs.yields[0] = {7, 0.0f, 0, 0, 1};  // nothing left
+    herbs.yields[1] = {8, 2.0f, 0, 0, 0};  // not available yet
+    herbs.yields[2] = {9, 1.0f, 0, 0, 1};
+    herbs.yields[3] = {10, 0.5f, 0, 0, 1};
+    auto* rock = new MapObject(nullptr, OBJECT_ROCK);
+    rock->yields[0] = {20, 3.0f, 0, 0, 1};
+    rock->yields[5] = {21, 1.0f, 0, 0, 1};
+    rocky.objects[LAYER_SURFACE] = rock;
+    auto* doomed = new MapObject(nullptr, OBJECT_ROCK);
+    doomed->yields[0] = {22, 3.0f, 0, 0, 1};
+    flagged.objects[LAYER_SURFACE] = doomed;
+    flagged.removeObject(LAYER_SURFACE, false);
+    auto* moss = new MapObject(nullptr, OBJECT_MOSSY_ROCK);
+    moss->yields[0] = {23, 2.0f, 0, 0, 1};
+    cave.objects[LAYER_CAVE] = moss;
+
+    for (SMapTile* tile : {&bare, &herbs, &rocky, &flagged, &cave}) world->addVisibleTile(tile);
+
+    auto summary = [&] {
+        std::vector<std::string> lines;
+        for (const ResourceIndicator& r : world->resourceIndicators) {
+            std::string line = std::to_string(r.tileX) + ":";
+            for (const ResourceYield* entry : r.entries) line += " " + std::to_string(entry->itemType);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    // The object that waits for removal goes right after the tile is handed over, so its
+    // yields are never listed; the record still follows.
+    EXPECT_EQ(summary(), (std::vector<std::string>{"1:", "2: 9 10", "3:", "3: 20 21", "4:", "4:", "5:"}));
+    EXPECT_EQ(world->resourceIndicators[3].entries[0], &rock->yields[0]);
+
+    world->resourceIndicators.clear();
+    world->level = LEVEL_CAVE;
+    world->addVisibleTile(&cave);
+    EXPECT_EQ(summary(), (std::vector<std::string>{"5:", "5: 23"}));
+}
+
+TEST_F(VisibleTileList, UpdateRebuildsFromLoadedSectorsOnly) {
+    std::vector<std::string> log;
+    loadedSector(0, 0);
+    SSector* loading = loadedSector(1, 0, false);
+    game.viewport->view = sf::IntRect(3968, 0, 320, 192); // columns 123 to 136 with the margin
+    auto* statue = new LoggingObject("statue", &log);
+    world->staticObjects.push_back(statue);
+    world->visibleStaticObjects.push_back(statue);
+    game.frameTime = 0.5f;
+    world->viewCounters[5] = 3;
+    world->resourceIndicators.push_back({});
+
+    world->update();
+    ASSERT_FALSE(world->visibleTiles.empty());
+    for (const SMapTile* tile : world->visibleTiles) EXPECT_LT(tile->x, 128) << "a sector still loading is not drawn";
+    EXPECT_EQ(world->visibleTiles.front()->x, 123);
+    EXPECT_EQ(world->resourceIndicators.size(), world->visibleTiles.size());
+    EXPECT_EQ(world->viewCounters[VIEW_LAND_TILES], int(world->visibleTiles.size()));
+    EXPECT_EQ(world->viewCounters[5], 0);
+    EXPECT_EQ(log, std::vector<std::string>{"statue update 0.500000"});
+
+    // Once loaded, the second sector's tiles join in index order.
+    {
+        std::lock_guard<std::mutex> lock(loading->mutex);
+        loading->flags = SECTOR_LOADED;
+    }
+    world->update();
+    for (size_t i = 1; i < world->visibleTiles.size(); ++i)
+        EXPECT_LT(world->tileIndex(*world->visibleTiles[i - 1]), world->tileIndex(*world->visibleTiles[i]));
+    EXPECT_EQ(world->visibleTiles.back()->x, 135);
+}
+
+TEST_F(VisibleTileList, NoSectorLeavesEverythingEmptyButTheFrameStillRuns) {
+    std::vector<std::string> log;
+    LoggingDelegate delegate(&log);
+    world->setMapDrawDelegate(&delegate);
+    MapObject stale;
+    world->drawLists[1].push_back(&stale);
+    world->update();
+    EXPECT_TRUE(world->visibleTiles.empty());
+    for (const auto& list : world->drawLists) EXPECT_TRUE(list.empty());
+    EXPECT_TRUE(world->resourceIndicators.empty());
+
+    world->draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"layer 1", "layer 2", "layer 3", "layer 4", "layer 100", "drawn"}));
+    log.clear();
+    world->level = LEVEL_CAVE;
+    world->draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"layer 100", "drawn"}));
+}
+
+// ---- The sea ----
+
+TEST(SeaGrid, StepsPhaseAndWaveOffsets) {
+    const float still[2] = {0.0f, 0.0f};
+    const float factors[2] = {2.7f, 1.5f};
+    using Piece = WorldInstance::SeaPiece;
+    const struct {
+        const char* name;
+        sf::IntRect view;
+        int scale;
+        bool winter;
+        size_t count;
+        std::vector<std::pair<size_t, Piece>> pieces; // index in the list, piece
+    } cases[] = {
+        // Summer: columns 0..12 and rows 0..9 by 3, a shadow and a highlight each.
+        {"summer",
+         {0, 0, 320, 192},
+         1,
+         false,
+         5 * 4 * 2,
+         {{0, {26, 19, 17, false}},
+          {1, {15, 16, 16, true}},     // the grid's columns are multiples of 3: even rows mirror
+          {3, {15, 112, 16, true}},    // column 3
+          {9, {15, 400, 16, true}},    // column 12
+          {11, {15, 16, 114, false}}}}, // row 3 (odd): 2.7 * sin 75 = 2.6
+        // Winter: every fourth tile, ice only; the first column of eight shows ice1 lower.
+        {"winter",
+         {0, 0, 320, 192},
+         1,
+         true,
+         4 * 3,
+         {{0, {46, 16, 48, false}},
+          {1, {47, 144, 16, false}},
+          {4, {46, 16, 176, false}},
+          {5, {48, 144, 144, false}},
+          {6, {46, 272, 176, false}},
+          {9, {47, 144, 272, false}}}},
+        // Left of and above the world: the remainder keeps the sign, so the grid starts at
+        // column -3 and row -3, and the odd negative row uses the plain first angle.
+        {"negative view",
+         {-130, -100, 320, 192},
+         1,
+         false,
+         5 * 4 * 2,
+         {{0, {26, 34 + 3 + 16, 4 + 1 + 16, false}}, {1, {15, 34 + 16, 4 + 16, false}}, {11, {15, 34 + 16, 100 + 16, true}}}},
+        {"scaled",
+         {200, 64, 1280, 720},
+         2,
+         false,
+         8 * 5 * 2,
+         // Offsets truncate toward zero: -8 + 3.28 gives -4, -64 + 1.23 gives -62.
+         {{0, {26, -4 + 32, -62 + 32, false}}, {1, {15, -8 + 32, -64 + 32, true}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Piece> pieces = WorldInstance::seaPieces(c.view, c.scale, c.winter, still, factors);
+        ASSERT_EQ(pieces.size(), c.count);
+        for (const auto& [index, expected] : c.pieces) {
+            ASSERT_LT(index, pieces.size());
+            EXPECT_EQ(pieces[index].image, expected.image) << index;
+            EXPECT_EQ(pieces[index].x, expected.x) << index;
+            EXPECT_EQ(pieces[index].y, expected.y) << index;
+            EXPECT_EQ(pieces[index].mirrored, expected.mirrored) << index;
+        }
+    }
+}
+
+TEST(SeaGrid, AnglesMoveTheWaves) {
+    const float factors[2] = {2.7f, 1.5f};
+    const float angles[2] = {90.0f, 90.0f};
+    const auto pieces = WorldInstance::seaPieces({0, 0, 64, 64}, 1, false, angles, factors);
+    // shadow: 4 sin 215 = -2.29, 1.5 sin 145 = 0.86; highlight: 1.8 sin 90 = 1.8, 2.7 sin 90 = 2.7.
+    EXPECT_EQ(pieces[0], (WorldInstance::SeaPiece{26, -2 + 16, 0 + 16, false}));
+    EXPECT_EQ(pieces[1], (WorldInstance::SeaPiece{15, 1 + 16, 2 + 16, true}));
+}
+
+using SeaAngles = WorldDrawFixture;
+
+TEST_F(SeaAngles, AdvanceOnlyOnFramesThatDrawTheSea) {
+    const struct {
+        const char* name;
+        int state;
+        uint8_t level;
+        float before0, before1, dt;
+        float after0, after1;
+    } cases[] = {
+        {"exploration", STATE_EXPLORATION, LEVEL_SURFACE, 10.0f, 20.0f, 0.1f, 20.0f, 25.0f},
+        {"tutorial", STATE_TUTORIAL, LEVEL_SURFACE, 0.0f, 0.0f, 0.02f, 2.0f, 1.0f},
+        {"past a full turn", STATE_EXPLORATION, LEVEL_SURFACE, 359.0f, 359.5f, 0.02f, 1.0f, 0.5f},
+        {"town", STATE_TOWN, LEVEL_SURFACE, 10.0f, 20.0f, 0.1f, 10.0f, 20.0f},
+        {"cave", STATE_EXPLORATION, LEVEL_CAVE, 10.0f, 20.0f, 0.1f, 10.0f, 20.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.state = c.state;
+        world->level = c.level;
+        game.frameTime = c.dt;
+        world->seaAngles[0] = c.before0;
+        world->seaAngles[1] = c.before1;
+        world->draw();
+        EXPECT_NEAR(world->seaAngles[0], c.after0, 1e-3);
+        EXPECT_NEAR(world->seaAngles[1], c.after1, 1e-3);
+    }
+}
+
+// ---- Per-kind sprite set-up ----
+
+using ObjectSetUp = WorldDrawFixture;
+
+TEST_F(ObjectSetUp, TreeFramesByStockAndSeason) {
+    BlankSheet sheet(96, 40);
+    ASSERT_TRUE(sheet.created);
+    sf::Sprite& sprite = sheet.sprite;
+    SpriteRecord& record = sheet.record;
+    MapObject tree(&record, OBJECT_TREE);
+    const struct {
+        int32_t stock;
+        uint8_t season;
+        int left;
+    } cases[] = {
+        {-1, 0, 32}, {-1, 2, 32}, {-1, 3, 32}, {5, 0, 0}, {0, 1, 0}, {5, 2, 64}, {0, 3, 64},
+    };
+    for (const auto& c : cases) {
+        tree.stateWords[stateword::kTreeStock] = c.stock;
+        game.season = c.season;
+        EXPECT_TRUE(world->prepareObjectSprite(tree));
+        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(c.left, 0, 32, 40)) << c.stock << " " << int(c.season);
+        EXPECT_EQ(sprite.getOrigin(), sf::Vector2f(16.0f, 35.0f));
+    }
+}
+
+TEST_F(ObjectSetUp, StalagmiteFrameByTileParityAndMossByAmount) {
+    BlankSheet sheet(64, 32);
+    ASSERT_TRUE(sheet.created);
+    sf::Sprite& sprite = sheet.sprite;
+    SpriteRecord& record = sheet.record;
+    MapObject stalagmite(&record, OBJECT_STALAGMITE);
+    const struct {
+        int tileX, tileY, left;
+    } tiles[] = {{3, 5, 32}, {3, 4, 0}, {4, 4, 32}, {0, 1, 0}};
+    for (const auto& t : tiles) {
+        stalagmite.setPosition(float(t.tileX * 32 + 16), float(t.tileY * 32 + 31));
+        EXPECT_TRUE(world->prepareObjectSprite(stalagmite));
+        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(t.left, 0, 32, 32)) << t.tileX << "," << t.tileY;
+        EXPECT_EQ(sprite.getOrigin(), sf::Vector2f(16.0f, 16.0f));
+    }
+
+    MapObject moss(&record, OBJECT_MOSSY_ROCK);
+    const struct {
+        float amount;
+        int left;
+    } amounts[] = {{3.0f, 0}, {2.0f, 0}, {1.9f, 24}, {0.0f, 24}};
+    for (const auto& a : amounts) {
+        moss.yields[0].amount = a.amount;
+        EXPECT_TRUE(world->prepareObjectSprite(moss));
+        EXPECT_EQ(sprite.getTextureRect(), sf::IntRect(a.left, 0, 24, 24)) << a.amount;
+        EXPECT_EQ(sprite.getOrigin(), sf::Vector2f(12.0f, 12.0f));
+    }
+}
+
+TEST_F(ObjectSetUp, SmallShaftHiddenUnderAStandingTree) {
+    loadedSector(0, 0);
+    MapObject shaft(nullptr, OBJECT_SMALL_LIGHT_SHAFT);
+    shaft.layer = LAYER_CAVE;
+    shaft.setPosition(5 * 32 + 16, 6 * 32 + 16);
+    SMapTile* tile = world->getTile(5, 6);
+    ASSERT_NE(tile, nullptr);
+    const struct {
+        const char* name;
+        uint8_t kind;
+        int32_t stock;
+        bool drawn;
+    } cases[] = {
+        {"standing tree", OBJECT_TREE, 4, false},
+        {"tree with nothing left", OBJECT_TREE, 0, false},
+        {"felled tree", OBJECT_TREE, -1, true},
+        {"rock", OBJECT_ROCK, 4, true},
+    };
+    EXPECT_TRUE(world->prepareObjectSprite(shaft)) << "open sky";
+    for (const auto& c : cases) {
+        auto* above = new MapObject(nullptr, c.kind);
+        above->stateWords[stateword::kTreeStock] = c.stock;
+        tile->setObject(LAYER_SURFACE, above);
+        EXPECT_EQ(world->prepareObjectSprite(shaft), c.drawn) << c.name;
+    }
+}
+
+// ---- Indicators, target arrow, pins, margins ----
+
+using FrameOverlays = WorldDrawFixture;
+
+TEST_F(FrameOverlays, ResourceIconsTakeTurnsWhileShown) {
+    SpriteManager sprites(nullptr);
+    game.spriteManager = &sprites;
+    // Inventory icons 0-3, each a 4 x 4 square of its own grey.
+    const sf::Color greys[] = {sf::Color::Black, sf::Color::White, {128, 128, 128}, {64, 64, 64}};
+    for (const sf::Color& grey : greys) {
+        sf::Image icon;
+        icon.create(4, 4, grey);
+        ASSERT_NE(sprites.addSprite(icon, SPRITES_INVENTORY), nullptr);
+    }
+    loadedSector(0, 0);
+    SMapTile* tile = world->getTile(2, 2);
+    for (int i = 0; i < 3; ++i) tile->yields[i] = {uint16_t(i + 1), 1.0f, 0, 0, 1};
+    world->addVisibleTile(tile);
+
+    auto iconShown = [&] {
+        canvas.clear(sf::Color::Red);
+        world->drawResourceIndicators();
+        canvas.display();
+        return canvas.getTexture().copyToImage().getPixel(2 * 32 + 16 - 8 + 1, 2 * 32 + 16 - 8 + 1);
+    };
+    EXPECT_EQ(iconShown(), sf::Color::Red) << "hidden until a Control key is held";
+    world->setIndicatorsShown(true);
+    game.frameTime = 0.5f;
+    const sf::Color expected[] = {greys[1], greys[2], greys[2], greys[3], greys[3], greys[1]};
+    for (const sf::Color& colour : expected) EXPECT_EQ(iconShown(), colour);
+    // Releasing the key starts again from the first item.
+    world->setIndicatorsShown(false);
+    EXPECT_EQ(world->indicatorStep, 0);
+    EXPECT_EQ(world->indicatorTimer, 0.0f);
+    world->setIndicatorsShown(true);
+    EXPECT_EQ(iconShown(), greys[1]);
+
+    // A hidden tile shows none.
+    tile->flags |= TILE_HIDDEN;
+    EXPECT_EQ(iconShown(), sf::Color::Red);
+    game.spriteManager = nullptr;
+}
+
+TEST_F(FrameOverlays, TargetArrowBobsOnlyWhileShownAndSteerable) {
+    game.frameTime = 0.5f;
+    world->targetIndicatorPhase = 300.0f;
+    world->drawTargetIndicator();
+    EXPECT_NEAR(world->targetIndicatorPhase, 55.0f, 1e-3);
+
+    world->targetIndicatorShown = 0;
+    world->drawTargetIndicator();
+    EXPECT_NEAR(world->targetIndicatorPhase, 55.0f, 1e-3);
+
+    world->targetIndicatorShown = 1;
+    game.viewport->userControllable = false;
+    world->drawTargetIndicator();
+    EXPECT_NEAR(world->targetIndicatorPhase, 55.0f, 1e-3);
+}
+
+TEST(PinnedWidgetPlacement, OriginSevenHangsTheWidgetAboveThePoint) {
+    const struct {
+        int origin, scale, viewX, viewY;
+        sf::Vector2i expected;
+    } cases[] = {
+        {7, 1, 10, 20, {100 - 10 - 25, 200 - 20 - 16 - 30}},
+        {0, 1, 10, 20, {100 - 10, 200 - 20 - 16}},
+        {7, 2, -30, 40, {200 + 30 - 25, 400 - 40 - 32 - 30}},
+        {3, 2, 0, 0, {200, 400 - 32}},
+    };
+    for (const auto& c : cases) {
+        PinnedWidget pin;
+        pin.x = 100;
+        pin.y = 200;
+        pin.origin = c.origin;
+        EXPECT_EQ(WorldInstance::pinnedWidgetPosition(pin, 51, 30, float(c.scale), c.viewX, c.viewY), c.expected)
+            << c.origin << " " << c.scale;
+    }
+}
+
+TEST_F(FrameOverlays, MarginsOutsideTheViewTakeTheBackgroundColour) {
+    SpriteManager sprites(nullptr);
+    game.spriteManager = &sprites;
+    // The view starts left of the world and ends before the window's right and bottom edges.
+    game.viewport->view = sf::IntRect(-20, 0, 200, 150);
+    canvas.clear(sf::Color::Red);
+    world->drawSurfaceOverlay();
+    canvas.display();
+    const sf::Image shot = canvas.getTexture().copyToImage();
+    const sf::Color margin = sprites.paletteColor(3);
+    ASSERT_NE(margin, sf::Color::Red);
+    EXPECT_EQ(shot.getPixel(5, 50), margin) << "left of the world";
+    EXPECT_EQ(shot.getPixel(250, 50), margin) << "right of the view";
+    EXPECT_EQ(shot.getPixel(100, 200), margin) << "below the view";
+    EXPECT_EQ(shot.getPixel(100, 50), sf::Color::Red) << "inside the view";
+    game.spriteManager = nullptr;
+}
+
+// ---- A frame with the game's own images ----
+
+TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
+    setScaleFactor(2);
+    {
+        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
+        game.config = new ConfigStore();
+        game.spriteManager = new SpriteManager(&game);
+        testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
+    }
+    SpriteRecord* sheet = game.spriteManager->getSprite(1, SPRITES_MAP); // data/map/mergedtiles.png
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->texture, nullptr);
+    const sf::Image sheetPixels = sheet->texture->copyToImage();
+
+    loadedSector(0, 0);
+    world->forEachLoadedTile([](SMapTile& tile) {
+        tile.land = 0;
+        tile.flags = TILE_EXPLORED;
+    });
+    // Tile (2, 1): an even column where (x + 128 y) mod 3 is not 0, so no ground detail.
+    world->getTile(2, 1)->land = 1;
+    game.viewport->view = sf::IntRect(0, 0, 320, 240);
+    world->update();
+    // Nobody lights the tiles in this test: the covers of tiles out of sight stay off.
+    for (SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~TILE_HIDDEN);
+    canvas.clear(sf::Color::Red);
+    world->draw();
+    canvas.display();
+    const sf::Image shot = canvas.getTexture().copyToImage();
+
+    int matching = 0, differentOnWater = 0, compared = 0;
+    for (int j = 0; j < 32; j += 3)
+        for (int i = 0; i < 32; i += 3) {
+            const sf::Color texel = sheetPixels.getPixel(unsigned(i), unsigned(96 + j));
+            if (texel.a != 255) continue;
+            ++compared;
+            // Land tile at screen (128, 64); the water tile beside it at (192, 64).
+            matching += shot.getPixel(unsigned(128 + 2 * i), unsigned(64 + 2 * j)) == texel ? 1 : 0;
+            differentOnWater += shot.getPixel(unsigned(192 + 2 * i), unsigned(64 + 2 * j)) == texel ? 0 : 1;
+        }
+    ASSERT_GT(compared, 50);
+    EXPECT_EQ(matching, compared) << "the land base piece (0, 96, 32, 32) at the tile's corner";
+    EXPECT_GT(differentOnWater, compared / 4) << "the water beside it shows the sea";
+    EXPECT_NE(shot.getPixel(300, 20), sf::Color::Red) << "the sea fills the view";
+    // Sprites of one image go out together: the sea's fill, its shadows, its highlights, the
+    // land base and the target arrow, whatever the number of tiles in view.
+    EXPECT_EQ(world->frameDrawCalls, 5u);
+    world->forEachLoadedTile([](SMapTile& tile) { tile.land = 1; });
+    world->draw();
+    EXPECT_EQ(world->frameDrawCalls, 5u);
+}
+
+} // namespace
