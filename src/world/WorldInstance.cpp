@@ -45,6 +45,11 @@ WorldInstance::~WorldInstance() {
     requestGenerationStop();
     // No loader may outlive the world it reports to; the world owns its objects and animals.
     clear(true);
+    // The records are the world's; the pinned widgets themselves are the GUI's.
+    for (SPOI* poi : pois) delete poi;
+    pois.clear();
+    for (PinnedWidget* pin : pinnedWidgets) delete pin;
+    pinnedWidgets.clear();
 }
 
 void WorldInstance::clear(bool alsoObjects) {

@@ -81,7 +81,7 @@ public:
 
     explicit WorldInstance(Game* game);
     // Stops and joins any noise worker still running; the generation thread is the game's.
-    // Deletes the animals still listed.
+    // Deletes the animals still listed, the points of interest and the pin records.
     virtual ~WorldInstance();
 
     virtual void draw() {}
