@@ -94,7 +94,7 @@ public:
 
     explicit WorldInstance(Game* game);
     // Stops and joins any noise worker still running; the generation thread is the game's.
-    // Deletes the animals still listed.
+    // Deletes the animals still listed, the points of interest and the pin records.
     virtual ~WorldInstance();
 
     // The frame's drawing of the local map: the sea, then drawWorld (WorldInstanceDraw.cpp).

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -436,6 +437,36 @@ TEST_F(WorldFiles, ARecordForATileTheBuilderMadeReplacesIt) {
     EXPECT_EQ(+grid->tiles[6]->extraFlags, +TILE_EXTRA_CHANGED);
     EXPECT_EQ(grid->tiles[6]->objects[LAYER_SURFACE], nullptr);
     delete grid;
+}
+
+TEST_F(WorldFiles, AMossyRockOnAReplacedTileIsNoLongerPending) {
+    // A cave floor everywhere: the builder scatters mossy rocks and lists them as pending.
+    sf::Image image;
+    image.create(192, 128, sf::Color(128, 0, 0, 128));
+    ASSERT_TRUE(image.saveToFile(folder + "m_1_1.png"));
+    auto loadSector = [&] {
+        auto sector = std::make_unique<SSector>(&game, 1, 1);
+        sector->context.state = STATE_EXPLORATION;
+        sector->context.folder = folder;
+        sector->context.worldWidth = world.width;
+        testsupport::captureStdout([&] { sector->load(); });
+        return sector;
+    };
+    const std::unique_ptr<SSector> plain = loadSector();
+    ASSERT_FALSE(plain->pendingObjects.empty());
+    const sf::Vector2i rock = tileOfObject(*plain->pendingObjects.front());
+    const uint8_t localX = uint8_t(rock.x - kSectorSize), localY = uint8_t(rock.y - kSectorSize);
+    dir.write("m_1_1.dat", filesLe(int32_t(0x1000E)) + std::string(4, '\0') + filesByte(TILE_EXTRA_CHANGED) +
+                               filesByte(localX) + filesByte(localY));
+
+    const std::unique_ptr<SSector> replaced = loadSector();
+    EXPECT_EQ(replaced->pendingObjects.size(), plain->pendingObjects.size() - 1);
+    EXPECT_EQ(replaced->map->getTile(localX, localY)->objects[LAYER_CAVE], nullptr);
+    // Every object still pending stands on a tile of the grid.
+    for (const MapObject* object : replaced->pendingObjects) {
+        const sf::Vector2i at = tileOfObject(*object);
+        EXPECT_EQ(replaced->map->getTile(at.x - kSectorSize, at.y - kSectorSize)->objects[LAYER_CAVE], object);
+    }
 }
 
 TEST_F(WorldFiles, TheTutorialMarksItsMapLoadedOnlyWhenItsFileWasRead) {

@@ -1,5 +1,6 @@
 #include "world/sectors/Sector.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -56,8 +57,13 @@ void SSector::load() {
         params.season = context.season;
         params.tutorial = tutorial;
         result = buildSectorTiles(decoded, params, *built);
-        // The tiles changed in play replace the built ones before anyone sees the grid.
-        loadTileRecords(*built);
+        // The tiles changed in play replace the built ones before anyone sees the grid. A
+        // mossy rock on a replaced tile went with it and is no longer pending.
+        std::vector<const MapObject*> replaced;
+        loadTileRecords(*built, &replaced);
+        std::erase_if(result.pendingObjects, [&](const MapObject* object) {
+            return std::find(replaced.begin(), replaced.end(), object) != replaced.end();
+        });
     }
 
     {
@@ -75,7 +81,7 @@ void SSector::load() {
     if (context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
 }
 
-bool SSector::loadTileRecords(Map& grid) const {
+bool SSector::loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects) const {
     const std::string name = imageName();
     std::fstream file(context.folder + name + ".dat", std::ios::in | std::ios::binary);
     if (!file.is_open()) return false;
@@ -109,6 +115,9 @@ bool SSector::loadTileRecords(Map& grid) const {
         // The builder leaves the slot empty when the pixel announces a record; a record whose
         // pixel did not (an older image) replaces the built tile, which goes with its objects.
         SMapTile*& slot = grid.tiles[size_t(local[0]) + size_t(local[1]) * kSectorSize];
+        if (slot && replacedObjects)
+            for (const MapObject* object : slot->objects)
+                if (object) replacedObjects->push_back(object);
         delete slot;
         slot = tile.release();
         ++records;

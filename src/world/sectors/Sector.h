@@ -69,8 +69,9 @@ struct SSector {
     // position, deleting one the builder made there. Reading ends at the end of the file, at
     // a record tag other than SERIALIZE_MAP_TILE ("BAD HEADER AT %d (%s)"), or at a
     // truncated record or a local coordinate outside the sector (one line each); the records
-    // before stay. Returns whether the file opened.
-    bool loadTileRecords(Map& grid) const;
+    // before stay. The objects of replaced tiles are listed in `replacedObjects` (addresses
+    // only: they are gone). Returns whether the file opened.
+    bool loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects = nullptr) const;
     // The same on the sector's own grid, then marks it loaded under the mutex. On the main
     // thread only (the tutorial's map, which is built there): in STATE_TUTORIAL the flags are
     // set only when the file was read, and no batch completion is asked for.
