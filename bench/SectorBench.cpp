@@ -9,8 +9,9 @@
 //     call the main thread makes is timed and sorted by what it did: a request, an unload
 //     (with the leaving sectors' save), a batch completion (animals, path graph, map memory).
 //     Reported per kind: the longest call and the 99th percentile, in milliseconds, against
-//     the 2 ms a frame can spare. save_max_ms and graph_max_ms are the longest save and path
-//     graph build inside those calls.
+//     the 2 ms a frame can spare, as wall time and as the main thread's CPU time (on a shared
+//     machine the wall time also holds waiting for a core). save_max_ms and graph_max_ms are
+//     the longest save and path graph request inside those calls.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -234,8 +235,9 @@ void BM_StreamingStalls(benchmark::State& state) {
             const bool requested = std::any_of(world.sectors.begin(), world.sectors.end(), [&](game::SSector* s) {
                 return std::find(before.begin(), before.end(), s) == before.end();
             });
-            // With nothing to load, the call may complete the batch itself.
-            const char* kind = world.graphBuilds != builds ? "batch" : unloaded ? "unload" : requested ? "request" : "idle";
+            // With nothing to load, the call may complete the batch itself: an unload counts
+            // as such, a batch completion without one as a batch.
+            const char* kind = unloaded ? "unload" : world.graphBuilds != builds ? "batch" : requested ? "request" : "idle";
             log.add(kind, updateMs, updateCpuMs);
             mostListed = std::max(mostListed, world.sectors.size());
 
