@@ -153,61 +153,6 @@ void WorldInstance::registerFields(bool saving, int version) {
     addField(&level, 1);
 }
 
-void WorldInstance::serialize(SaveStream& stream, int version) {
-    staticObjectCount = uint16_t(std::min<size_t>(staticObjects.size(), UINT16_MAX));
-    poiCount = 0; // the world keeps no points of interest yet
-    stream.writeInt32(SERIALIZE_WORLD);
-    {
-        // A save during the tutorial may meet a generation publishing its results.
-        std::lock_guard<std::mutex> lock(generationProgress.mutex);
-        registerFields(true, version);
-        writeFields(stream);
-        writeGenerationArguments(stream, generationArguments);
-    }
-    std::printf("worldWidth = %d\n", width);
-    std::printf("worldHeight = %d\n", height);
-    std::printf("numberOfTowns = %d\n", numberOfTowns);
-}
-
-void WorldInstance::deserialize(SaveStream& stream, int version) {
-    // The fields land in place; a section that cannot be a world puts the old ones back.
-    const uint16_t keptWidth = width, keptHeight = height;
-    uint16_t keptTownX[8], keptTownY[8];
-    std::memcpy(keptTownX, townX, sizeof townX);
-    std::memcpy(keptTownY, townY, sizeof townY);
-    const uint8_t keptTowns = numberOfTowns, keptLevel = level;
-    const int32_t keptDiscovered = tilesDiscovered;
-    const uint16_t keptStatics = staticObjectCount, keptPois = poiCount;
-
-    registerFields(false, version);
-    readFields(stream);
-    GenerationArguments arguments = generationArguments;
-    if (stream.good()) readGenerationArguments(stream, arguments);
-    const int poiBytes = int(poiCount) * kSavedPoiBytes;
-    const bool poisFit = stream.good() && poiBytes <= stream.remaining();
-    if (!stream.good() || numberOfTowns > 8 || level > LEVEL_CAVE || !poisFit) {
-        std::printf("(World) refusing the section (towns %d, level %d, points of interest %d)\n", numberOfTowns,
-                    level, poiCount);
-        width = keptWidth;
-        height = keptHeight;
-        std::memcpy(townX, keptTownX, sizeof townX);
-        std::memcpy(townY, keptTownY, sizeof townY);
-        numberOfTowns = keptTowns;
-        level = keptLevel;
-        tilesDiscovered = keptDiscovered;
-        staticObjectCount = keptStatics;
-        poiCount = keptPois;
-        // Values no world has: the section ends here, and the sections after it are still
-        // read when its points of interest can be stepped over.
-        if (poisFit) stream.skip(poiBytes);
-        else if (stream.good()) stream.fail();
-        return;
-    }
-    generationArguments = arguments;
-    stream.skip(poiBytes);
-    setWorldSize(width, height);
-}
-
 bool WorldInstance::hasGeneratedFiles() const {
     namespace fs = std::filesystem;
     std::error_code error;

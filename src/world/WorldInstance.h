@@ -89,11 +89,14 @@ public:
     // The world section: size, towns, discovery count, the static-object and point-of-interest
     // counts, the level and the generation arguments, field by field.
     void registerFields(bool saving, int version) override;
-    // Tag, the fields (the counts taken from the lists), then the points of interest.
+    // Tag, the fields (the counts taken from the lists), then the points of interest; then
+    // saves every listed sector and writes objs.sav (WorldInstanceFiles.cpp). A failed file
+    // write fails the stream, so the game's save reports it.
     void serialize(SaveStream& stream, int version) override;
-    // Entered after the tag. A short section, more than eight towns or an unknown level keeps
-    // the world as it was, with one line; the saved points of interest are skipped until the
-    // world keeps them.
+    // Entered after the tag. A short section, more than eight towns, an unknown level or more
+    // points of interest than bytes left keeps the world as it was, with one line. Otherwise
+    // the world is cleared (sectors, objects, animals, points of interest, pins), the points of
+    // interest are read, then objs.sav and meta.sav.
     void deserialize(SaveStream& stream, int version) override;
     // Whether the scratch folder holds what a finished generation of this size writes:
     // meta.sav and every sector image.
@@ -132,10 +135,10 @@ public:
 
     // --- World files and the world section (WorldInstanceFiles.cpp). Main thread.
 
-    // Saves every listed sector (not forced).
-    void saveAllSectors();
+    // Saves every listed sector (not forced). False when any write failed.
+    bool saveAllSectors();
     // Saves every listed sector's image (no tile records) and clears SECTOR_IMAGE_CHANGED.
-    // False when any write failed.
+    // False when any write failed; an image its loader has not read yet is not written.
     bool saveSectorImages();
     // Writes objs.sav: the static campsites and plain objects in list order. False on failure.
     bool writeStaticObjects();
@@ -265,8 +268,13 @@ public:
     void rebuildPathGraphFromSectors();
     // Takes every sector out of the list, then deletes them (joining their loaders).
     void clearSectors();
-    // A sector's files (image, changed tiles). Saved by another part of the world; until then
-    // this writes nothing and reports success.
+    // A sector's files (WorldInstanceFiles.cpp). With a loaded grid, every tile whose extra
+    // flags are set is saved to the ".dat" file in row order and its pixel gets R bit 0; an
+    // unchanged tile's pixel loses it (the height class stays). The image is written when a
+    // tile was saved, a pixel changed, SECTOR_IMAGE_CHANGED is set or `force`; a sector without
+    // a loaded grid writes its image only when forced or SECTOR_IMAGE_CHANGED is set (at sea,
+    // discovery changes the image of sectors without a grid). A ".dat" left with no changed tile is
+    // removed. False when a write failed; the failed image keeps SECTOR_IMAGE_CHANGED.
     virtual bool saveSector(SSector* sector, bool force);
     // Creates an animal a sector build asked for and lists it, on the main thread. It stands
     // at the tile's centre until the exploration controller's free-spot search lands.

@@ -105,6 +105,8 @@ SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
         context.state = world.game->state;
         context.season = world.game->season;
         context.saveVersion = world.game->saveVersion;
+        context.sprites = world.game->spriteManager;
+        context.sounds = world.game->soundManager;
     }
     context.worldWidth = world.width;
     context.folder = world.scratchFolder;
@@ -275,8 +277,6 @@ void WorldInstance::clearSectors() {
     finishedLoads.store(0);
     allLoaded = 0;
 }
-
-bool WorldInstance::saveSector(SSector*, bool) { return true; }
 
 bool WorldInstance::isTileInLoadedSector(int x, int y) const {
     // Main thread: it alone changes the list, so it reads it without the mutex.

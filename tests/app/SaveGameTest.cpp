@@ -199,7 +199,8 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
     EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\n"
-                      "worldWidth = 0\nworldHeight = 0\nnumberOfTowns = 0\nWriting: SERIALIZE_VARSTORE\nGame saved!\n");
+                      "worldWidth = 0\nworldHeight = 0\nnumberOfTowns = 0\nwriteStaticObjects 0\n"
+                      "Writing: SERIALIZE_VARSTORE\nGame saved!\n");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
 }
 
@@ -373,7 +374,8 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
     EXPECT_EQ(vars->getInt("quest_stage"), 3);
     EXPECT_EQ(vars->getString("captain"), "Reuben");
     EXPECT_EQ(vars->bools().count("played_after_saving"), 0u);
-    EXPECT_EQ(output.substr(0, 23), "unzipping 5 files took ");
+    // game.sav, the three other sections, the world's objs.sav and the sector image.
+    EXPECT_EQ(output.substr(0, 23), "unzipping 6 files took ");
     const std::string expectedTail =
         "Save file version: 12 Current: 12\n"
         "1) expected header 65535, got 65535\n"

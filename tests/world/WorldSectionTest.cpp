@@ -46,6 +46,8 @@ class WorldSection : public ::testing::Test {
 protected:
     // The section as the world writes it, tag included.
     std::string written(WorldInstance& world) {
+        // The section also saves the world's files: into this test's folder.
+        world.scratchFolder = dir.path().string() + "/";
         {
             std::fstream file(dir.file("w.bin"), std::ios::out | std::ios::binary | std::ios::trunc);
             SaveStream stream = SaveStream::create(file);
@@ -58,6 +60,7 @@ protected:
     // Reads the bytes after the tag into the world, followed by a marker; whether the marker
     // can still be read after the section.
     bool readBack(WorldInstance& world, const std::string& bytes) {
+        world.scratchFolder = dir.path().string() + "/";
         dir.write("r.bin", bytes.substr(4) + rawBytes(int32_t(0x1001E)));
         std::fstream file(dir.file("r.bin"), std::ios::in | std::ios::binary);
         SaveStream stream = SaveStream::create(file);
@@ -99,7 +102,7 @@ TEST_F(WorldSection, LayoutAndRoundTrip) {
     EXPECT_EQ(bytes.substr(58, 4), rawBytes(int32_t(26)));
     EXPECT_EQ(bytes[70], 1);
     EXPECT_EQ(bytes.substr(71, 4), rawBytes(0.45f));
-    EXPECT_EQ(printed, "worldWidth = 1024\nworldHeight = 512\nnumberOfTowns = 5\n");
+    EXPECT_EQ(printed, "worldWidth = 1024\nworldHeight = 512\nnumberOfTowns = 5\nwriteStaticObjects 2\n");
 
     WorldInstance back(&game);
     ASSERT_TRUE(readBack(back, bytes));
@@ -161,8 +164,10 @@ TEST_F(WorldSection, ASectionThatCannotBeAWorldLeavesTheWorldAsItWas) {
         EXPECT_EQ(printed.rfind("(World) refusing the section", 0), 0u) << c.name << ": " << printed;
     }
 
-    // Saved points of interest are stepped over until the world keeps them.
+    // Points of interest whose ids fill all 64 bytes are read, their ids cut to 63 characters.
     WorldInstance world(&game);
     EXPECT_TRUE(readBack(world, patched(47, rawBytes(uint16_t(2))) + poi + poi));
     EXPECT_EQ(world.width, 1024);
+    ASSERT_EQ(world.pois.size(), 2u);
+    EXPECT_EQ(std::string(world.pois[1]->id), std::string(63, 'p'));
 }

@@ -1,12 +1,15 @@
 #include "world/sectors/Sector.h"
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 
 #include "app/core/GameStateId.h"
+#include "app/core/Serializable.h"
 #include "map/Map.h"
+#include "map/MapTile.h"
 
 namespace game {
-
 
 SSector::SSector(Game* game, int32_t sx, int32_t sy) : sx(sx), sy(sy), game(game) {}
 
@@ -53,8 +56,8 @@ void SSector::load() {
         params.season = context.season;
         params.tutorial = tutorial;
         result = buildSectorTiles(decoded, params, *built);
-        // The tiles changed in play are read by the tile-record reader, which lands with the
-        // world's files.
+        // The tiles changed in play replace the built ones before anyone sees the grid.
+        loadTileRecords(*built);
     }
 
     {
@@ -70,6 +73,62 @@ void SSector::load() {
         finished = true;
     }
     if (context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
+}
+
+bool SSector::loadTileRecords(Map& grid) const {
+    const std::string name = imageName();
+    std::fstream file(context.folder + name + ".dat", std::ios::in | std::ios::binary);
+    if (!file.is_open()) return false;
+    SaveStream stream = SaveStream::create(file);
+    stream.seek(0);
+    if (stream.remaining() == 0) return true;
+
+    const size_t gridTiles = size_t(kSectorSize) * kSectorSize;
+    int records = 0;
+    int32_t tag = stream.readInt32(0);
+    while (tag == SERIALIZE_MAP_TILE) {
+        auto tile = std::make_unique<SMapTile>();
+        tile->deserialize(stream, context.saveVersion);
+        uint8_t local[2] = {0, 0};
+        if (stream.good()) stream.read(local, 2);
+        if (!stream.good()) {
+            // A record that ran past the end; one the tile refused has said so itself.
+            if (stream.position > stream.size)
+                std::printf("(Sector) tile record %d of %s is cut short\n", records, name.c_str());
+            return true;
+        }
+        if (local[0] >= kSectorSize || local[1] >= kSectorSize || grid.tiles.size() != gridTiles) {
+            std::printf("(Sector) tile record %d of %s lies outside the sector (%u, %u)\n", records, name.c_str(),
+                        unsigned(local[0]), unsigned(local[1]));
+            return true;
+        }
+        tile->x = uint16_t(sx * kSectorSize + local[0]);
+        tile->y = uint16_t(sy * kSectorSize + local[1]);
+        for (MapObject* object : tile->objects)
+            if (object) object->relinkSprites(context.sprites, context.sounds);
+        // The builder leaves the slot empty when the pixel announces a record; a record whose
+        // pixel did not (an older image) replaces the built tile, which goes with its objects.
+        SMapTile*& slot = grid.tiles[size_t(local[0]) + size_t(local[1]) * kSectorSize];
+        delete slot;
+        slot = tile.release();
+        ++records;
+        if (stream.remaining() == 0) return true;
+        tag = stream.readInt32(0);
+    }
+    std::printf("BAD HEADER AT %d (%s)\n", records, name.c_str());
+    return true;
+}
+
+bool SSector::loadTileRecords() {
+    if (!map) return false;
+    const bool read = loadTileRecords(*map);
+    const bool tutorial = context.state == STATE_TUTORIAL;
+    if (!tutorial || read) {
+        std::lock_guard<std::mutex> lock(mutex);
+        flags = (flags & ~SECTOR_LOADING) | SECTOR_LOADED;
+    }
+    if (!tutorial && context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
+    return read;
 }
 
 uint32_t SSector::readFlags() {

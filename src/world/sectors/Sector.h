@@ -15,6 +15,9 @@
 
 #include "world/sectors/SectorTileBuilder.h"
 
+class SpriteManager;
+class SoundManager;
+
 namespace game {
 
 class Game;
@@ -40,6 +43,9 @@ struct SectorLoadContext {
     int saveVersion = 0;
     uint16_t worldWidth = 0; // tiles
     std::string folder;      // the scratch folder, ending with '/'
+    // The managers the stored tiles' objects find their sprites and sounds in; may be null.
+    SpriteManager* sprites = nullptr;
+    SoundManager* sounds = nullptr;
     // Counted up once the load has finished; the main thread completes the batch.
     std::atomic<uint32_t>* finishedLoads = nullptr;
 };
@@ -57,6 +63,18 @@ struct SSector {
     void startLoader();
     // Joins and deletes the loader thread; no-op without one.
     void joinLoader();
+
+    // Puts the tiles stored in the sector's ".dat" file into `grid` (a freshly built 128 x 128
+    // grid not yet shown to any other thread): each record replaces the tile at its local
+    // position, deleting one the builder made there. Reading ends at the end of the file, at
+    // a record tag other than SERIALIZE_MAP_TILE ("BAD HEADER AT %d (%s)"), or at a
+    // truncated record or a local coordinate outside the sector (one line each); the records
+    // before stay. Returns whether the file opened.
+    bool loadTileRecords(Map& grid) const;
+    // The same on the sector's own grid, then marks it loaded under the mutex. On the main
+    // thread only (the tutorial's map, which is built there): in STATE_TUTORIAL the flags are
+    // set only when the file was read, and no batch completion is asked for.
+    bool loadTileRecords();
 
     // The flags read under the sector's mutex.
     uint32_t readFlags();

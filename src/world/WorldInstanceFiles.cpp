@@ -1,0 +1,363 @@
+// The world's files in the scratch folder and its section of game.sav: the sector images and
+// their changed-tile files, the static objects (objs.sav), the discovery points (meta.sav) and
+// the points of interest. Everything here runs on the main thread.
+//
+// Every file is written under a temporary name beside it and renamed into place, so a failed
+// write leaves the last good file, and a failure reaches the caller (and through the world's
+// section, the game's save).
+#include <SFML/Graphics/Image.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "app/Game.h"
+#include "map/Camp.h"
+#include "map/Map.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
+
+namespace game {
+
+static_assert(4 + sizeof(SPOI::id) + sizeof(SPOI::x) + sizeof(SPOI::y) + sizeof(SPOI::flag) ==
+                  WorldInstance::kSavedPoiBytes,
+              "a point of interest is a 77-byte record with its tag");
+static_assert(2 + 2 + 16 + 16 + 1 + 4 + 2 + 2 + 1 + sizeof(GenerationArguments) == WorldInstance::kSectionFieldBytes,
+              "the world section is 75 bytes with its tag, before its points of interest");
+
+namespace {
+
+// Moves a finished temporary file over its final name; a failed one is removed.
+bool filesPublish(bool written, const std::string& temporary, const std::string& path) {
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+// Writes folder + name through a save stream, under a temporary name first.
+bool filesWriteStream(const std::string& folder, const std::string& name, const std::function<void(SaveStream&)>& write) {
+    const std::string temporary = folder + "tmp_" + name;
+    bool written = false;
+    {
+        std::fstream file(temporary, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+        if (file.is_open()) {
+            SaveStream stream = SaveStream::create(file);
+            stream.seek(0);
+            write(stream);
+            file.flush();
+            written = stream.good() && bool(file);
+        }
+    }
+    if (!filesPublish(written, temporary, folder + name)) {
+        std::printf("Couldn't write %s ...\n", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Saves the sector's image to its ".png" with the progress messages; SECTOR_IMAGE_CHANGED is
+// cleared only once the file is in place. An image its loader has not read yet is never
+// written: the file on disk is still the sector's, so nothing is lost (true).
+bool filesSaveSectorImage(SSector& sector, const std::string& folder) {
+    sf::Image image;
+    {
+        std::lock_guard<std::mutex> lock(sector.mutex);
+        image = sector.image;
+    }
+    std::printf("\tSaving image ... ");
+    if (image.getSize().x == 0 || image.getSize().y == 0) {
+        std::printf("failed..\n");
+        return true;
+    }
+    // The temporary name keeps the extension, which picks the encoder.
+    const std::string name = sector.imageName() + ".png";
+    const std::string temporary = folder + "tmp_" + name;
+    const bool saved = filesPublish(image.saveToFile(temporary), temporary, folder + name);
+    std::printf(saved ? "ok!\n" : "failed..\n");
+    if (saved) {
+        std::lock_guard<std::mutex> lock(sector.mutex);
+        sector.flags &= ~SECTOR_IMAGE_CHANGED;
+    }
+    return saved;
+}
+
+// A changed tile and its place in the sector.
+struct ChangedTile {
+    SMapTile* tile;
+    uint8_t localX;
+    uint8_t localY;
+};
+
+// Step one of saving a loaded sector, under its mutex: lists the tiles with extra flags in
+// row order and sets R bit 0 of their pixels, clearing it on the others. The rest of R (the
+// height class and the cliff value 128) stays. A missing tile keeps its pixel. Returns
+// whether any pixel changed.
+bool filesMarkChangedTiles(SSector& sector, std::vector<ChangedTile>& changed) {
+    const Map& grid = *sector.map;
+    const size_t tiles = size_t(kSectorSize) * kSectorSize;
+    const bool pixelsThere = sector.image.getSize().x >= unsigned(kSectorSize) &&
+                             sector.image.getSize().y >= unsigned(kSectorSize);
+    bool pixelsChanged = false;
+    for (size_t index = 0; index < tiles && index < grid.tiles.size(); ++index) {
+        SMapTile* tile = grid.tiles[index];
+        if (!tile) continue;
+        const unsigned px = unsigned(index % kSectorSize), py = unsigned(index / kSectorSize);
+        const bool isChanged = tile->extraFlags != 0;
+        if (isChanged) changed.push_back({tile, uint8_t(px), uint8_t(py)});
+        if (!pixelsThere) continue;
+        sf::Color pixel = sector.image.getPixel(px, py);
+        const uint8_t r = isChanged ? uint8_t(pixel.r | 1) : uint8_t(pixel.r & ~1);
+        if (r == pixel.r) continue;
+        pixel.r = r;
+        sector.image.setPixel(px, py, pixel);
+        pixelsChanged = true;
+    }
+    return pixelsChanged;
+}
+
+} // namespace
+
+// --- Points of interest.
+
+void SPOI::registerFields(bool saving, int version) {
+    fieldList.clear();
+    addField(id, sizeof id);
+    addField(&x, 4);
+    addField(&y, 4);
+    addField(&flag, 1);
+}
+
+void SPOI::serialize(SaveStream& stream, int version) {
+    // The id is padded with zeros on disk, whatever the buffer held after its end.
+    id[sizeof id - 1] = '\0';
+    const size_t length = std::strlen(id);
+    std::memset(id + length, 0, sizeof id - length);
+    stream.writeInt32(SERIALIZE_POI);
+    registerFields(true, version);
+    writeFields(stream);
+}
+
+void SPOI::deserialize(SaveStream& stream, int version) {
+    registerFields(false, version);
+    readFields(stream);
+    // A shared save may hold 64 characters without a terminator.
+    id[sizeof id - 1] = '\0';
+}
+
+// --- Writers.
+
+bool WorldInstance::saveSector(SSector* sector, bool force) {
+    if (!sector) return true;
+    std::vector<ChangedTile> changed;
+    bool hasGrid = false;
+    bool pixelsChanged = false;
+    bool imageChanged = false;
+    {
+        std::lock_guard<std::mutex> lock(sector->mutex);
+        // A loader still at work has not published its grid: that counts as none.
+        hasGrid = sector->map && (sector->flags & SECTOR_LOADED);
+        imageChanged = (sector->flags & SECTOR_IMAGE_CHANGED) != 0;
+        if (hasGrid) pixelsChanged = filesMarkChangedTiles(*sector, changed);
+    }
+    // At sea discovery changes the image of a sector without a grid; that change is kept.
+    if (!hasGrid && !force && !imageChanged) return true;
+
+    bool saved = true;
+    // A pixel whose bit 0 was cleared must reach the disk too: otherwise the next load would
+    // wait for a record that the removed ".dat" no longer holds.
+    if (!changed.empty() || pixelsChanged || imageChanged || force) saved = filesSaveSectorImage(*sector, scratchFolder);
+    if (!hasGrid) return saved;
+
+    const std::string datName = sector->imageName() + ".dat";
+    if (!changed.empty()) {
+        saved &= filesWriteStream(scratchFolder, datName, [&](SaveStream& stream) {
+            for (const ChangedTile& entry : changed) {
+                entry.tile->serialize(stream, SAVE_VERSION);
+                stream.write(&entry.localX, 1);
+                stream.write(&entry.localY, 1);
+            }
+        });
+    } else {
+        // No pixel announces a record any more: a file left behind would bring back tiles
+        // that play has since restored.
+        std::error_code error;
+        std::filesystem::remove(scratchFolder + datName, error);
+    }
+    return saved;
+}
+
+bool WorldInstance::saveAllSectors() {
+    bool saved = true;
+    for (SSector* sector : sectors) saved &= saveSector(sector, false);
+    return saved;
+}
+
+bool WorldInstance::saveSectorImages() {
+    bool saved = true;
+    for (SSector* sector : sectors) saved &= filesSaveSectorImage(*sector, scratchFolder);
+    return saved;
+}
+
+bool WorldInstance::writeStaticObjects() {
+    std::printf("writeStaticObjects %d\n", int(staticObjects.size()));
+    return filesWriteStream(scratchFolder, "objs.sav", [this](SaveStream& stream) {
+        for (MapObject* object : staticObjects)
+            if (object && (object->kind == OBJECT_CAMP || object->kind == OBJECT_PLAIN))
+                object->serialize(stream, SAVE_VERSION);
+    });
+}
+
+// --- Readers.
+
+void WorldInstance::readStaticObjects() {
+    std::fstream file(scratchFolder + "objs.sav", std::ios::in | std::ios::binary);
+    if (!file.is_open()) return;
+    SaveStream stream = SaveStream::create(file);
+    stream.seek(0);
+    const int version = game ? game->saveVersion : SAVE_VERSION;
+    SpriteManager* sprites = game ? game->spriteManager : nullptr;
+    SoundManager* sounds = game ? game->soundManager : nullptr;
+    int read = 0;
+    while (stream.remaining() > 0) {
+        const int32_t tag = stream.readInt32(0);
+        if (!stream.good()) break;
+        MapObject* object = nullptr;
+        Camp* camp = nullptr;
+        if (tag == SERIALIZE_OBJECT_CAMP) {
+            object = camp = new Camp();
+        } else if (tag == SERIALIZE_MAP_OBJECT) {
+            object = new MapObject();
+        } else {
+            std::printf("(World) objs.sav: unknown object record 0x%X after %d objects\n", unsigned(tag), read);
+            break;
+        }
+        object->deserialize(stream, version);
+        if (!stream.good()) {
+            // A record the object refused has said so itself.
+            if (stream.position > stream.size)
+                std::printf("(World) objs.sav: object record %d is cut short\n", read);
+            delete object;
+            break;
+        }
+        object->game = game;
+        if (camp) camp->setupGraphics();
+        object->relinkSprites(sprites, sounds);
+        staticObjects.push_back(object);
+        ++read;
+    }
+}
+
+void WorldInstance::readMeta() {
+    std::vector<TilePoint> points;
+    std::fstream file(scratchFolder + "meta.sav", std::ios::in | std::ios::binary);
+    if (file.is_open()) {
+        SaveStream stream = SaveStream::create(file);
+        stream.seek(0);
+        const int32_t count = stream.readInt32(-1);
+        if (!stream.good() || count < 0 || int64_t(count) * 4 > stream.remaining()) {
+            std::printf("(World) meta.sav: %d discovery points do not fit its %d bytes\n", count, stream.size);
+        } else {
+            std::printf("Read %d discovery points ...\n", count);
+            points.reserve(size_t(count));
+            for (int32_t i = 0; i < count; ++i) {
+                uint16_t xy[2] = {0, 0};
+                stream.read(xy, 4);
+                points.push_back({int32_t(xy[0]), int32_t(xy[1])});
+            }
+        }
+    }
+    // A finishing generation publishes its points under this lock.
+    std::lock_guard<std::mutex> lock(generationProgress.mutex);
+    discoveryPoints = std::move(points);
+}
+
+// --- The world section.
+
+void WorldInstance::serialize(SaveStream& stream, int version) {
+    staticObjectCount = uint16_t(std::min<size_t>(staticObjects.size(), UINT16_MAX));
+    const size_t savedPois = std::min<size_t>(pois.size(), UINT16_MAX);
+    poiCount = uint16_t(savedPois);
+    stream.writeInt32(SERIALIZE_WORLD);
+    {
+        // A save during the tutorial may meet a generation publishing its results.
+        std::lock_guard<std::mutex> lock(generationProgress.mutex);
+        registerFields(true, version);
+        writeFields(stream);
+        writeGenerationArguments(stream, generationArguments);
+    }
+    std::printf("worldWidth = %d\n", width);
+    std::printf("worldHeight = %d\n", height);
+    std::printf("numberOfTowns = %d\n", numberOfTowns);
+    for (size_t i = 0; i < savedPois; ++i) pois[i]->serialize(stream, version);
+
+    bool filesWritten = saveAllSectors();
+    filesWritten &= writeStaticObjects();
+    if (!filesWritten) {
+        // The section itself is complete, but the save would not bring the world back.
+        std::printf("(World) the world's files could not be written\n");
+        stream.fail();
+    }
+}
+
+void WorldInstance::deserialize(SaveStream& stream, int version) {
+    // The fields land in place; a section that cannot be a world puts the old ones back.
+    const uint16_t keptWidth = width, keptHeight = height;
+    uint16_t keptTownX[8], keptTownY[8];
+    std::memcpy(keptTownX, townX, sizeof townX);
+    std::memcpy(keptTownY, townY, sizeof townY);
+    const uint8_t keptTowns = numberOfTowns, keptLevel = level;
+    const int32_t keptDiscovered = tilesDiscovered;
+    const uint16_t keptStatics = staticObjectCount, keptPois = poiCount;
+
+    registerFields(false, version);
+    readFields(stream);
+    GenerationArguments arguments = generationArguments;
+    if (stream.good()) readGenerationArguments(stream, arguments);
+    const int poiBytes = int(poiCount) * kSavedPoiBytes;
+    const bool poisFit = stream.good() && poiBytes <= stream.remaining();
+    if (!stream.good() || numberOfTowns > 8 || level > LEVEL_CAVE || !poisFit) {
+        std::printf("(World) refusing the section (towns %d, level %d, points of interest %d)\n", numberOfTowns,
+                    level, poiCount);
+        width = keptWidth;
+        height = keptHeight;
+        std::memcpy(townX, keptTownX, sizeof townX);
+        std::memcpy(townY, keptTownY, sizeof townY);
+        numberOfTowns = keptTowns;
+        level = keptLevel;
+        tilesDiscovered = keptDiscovered;
+        staticObjectCount = keptStatics;
+        poiCount = keptPois;
+        // Values no world has: the section ends here, and the sections after it are still
+        // read when its points of interest can be stepped over.
+        if (poisFit) stream.skip(poiBytes);
+        else if (stream.good()) stream.fail();
+        return;
+    }
+    generationArguments = arguments;
+
+    // The section describes a world: the one before goes, with everything placed in it.
+    clear(true);
+    clearPOIs();
+    clearPinnedWidgets();
+    std::fill(std::begin(lastVisibleArea), std::end(lastVisibleArea), 0);
+    for (int i = 0; i < poiCount; ++i) {
+        stream.readInt32(0); // the record's tag, not compared
+        auto* poi = new SPOI();
+        poi->deserialize(stream, version);
+        pois.push_back(poi);
+    }
+    setWorldSize(width, height);
+    readStaticObjects();
+    readMeta();
+}
+
+} // namespace game
