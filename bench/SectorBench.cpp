@@ -247,6 +247,12 @@ void BM_StreamingStalls(benchmark::State& state) {
                 const auto [pollMs, pollCpuMs] = timeCall([&] { world.allSectorsLoaded(); });
                 log.add(world.graphBuilds != builds ? "batch" : "poll", pollMs, pollCpuMs);
             }
+            // Discovery changes the image of every sector the view passes, so each leaving
+            // sector is saved: its image, and on the local map its changed tiles.
+            for (game::SSector* sector : world.sectors) {
+                std::lock_guard<std::mutex> lock(sector->mutex);
+                if (sector->finished) sector->flags |= game::SECTOR_IMAGE_CHANGED;
+            }
             std::this_thread::sleep_until(frame + kFramePeriod);
         }
         saveMs = std::max(saveMs, world.saveMs);

@@ -58,7 +58,7 @@ PathFinder::~PathFinder() {
     if (worker.joinable()) worker.join();
 }
 
-PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) const {
+PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
     Terrain terrain;
     terrain.winter = owner && owner->season == kWinter;
     int minX = kUnsetSector, maxX = 0, minY = kUnsetSector, maxY = 0;
@@ -72,7 +72,9 @@ PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) const
     terrain.originY = Map::kSectorTiles * minY;
     terrain.width = Map::kSectorTiles * (maxX - minX + 1);
     terrain.height = Map::kSectorTiles * (maxY - minY + 1);
-    terrain.cells.resize(static_cast<size_t>(terrain.width) * static_cast<size_t>(terrain.height));
+    // The buffer of an earlier build is reused: fresh pages cost a fault each on first touch.
+    terrain.cells.swap(recycledCells);
+    terrain.cells.assign(static_cast<size_t>(terrain.width) * static_cast<size_t>(terrain.height), PathCell());
 
     // Sector by sector, the first map of a sector giving its cells, tile by tile in memory
     // order: this runs on the main thread, so it only copies what the linking reads.
@@ -179,7 +181,7 @@ void PathFinder::build(const std::vector<Map*>& maps) {
     waiting.reset();
     linksWhileBuilding.clear();
 
-    const Terrain terrain = takeTerrain(maps);
+    Terrain terrain = takeTerrain(maps);
     if (terrain.cells.empty()) {
         width = height = originX = originY = 0;
         touched.clear();
@@ -190,6 +192,7 @@ void PathFinder::build(const std::vector<Map*>& maps) {
     if (!nodes) nodes.reset(new PathNode[kMaxNodes]);
     linkNodes(terrain, nodes.get());
     useGrid(terrain);
+    recycledCells.swap(terrain.cells);
 }
 
 void PathFinder::buildInBackground(const std::vector<Map*>& maps) {
@@ -207,10 +210,12 @@ void PathFinder::startWaitingBuild() {
         workerDone.store(true, std::memory_order_release);
         return;
     }
-    if (!spareNodes) spareNodes.reset(new PathNode[kMaxNodes]);
     workerDone.store(false, std::memory_order_relaxed);
-    worker = std::thread([this, terrain = building.get(), grid = spareNodes.get()] {
-        linkNodes(*terrain, grid);
+    // The worker makes the second node array itself the first time: writing 15 MB of fresh
+    // pages is no work for the main thread.
+    worker = std::thread([this, terrain = building.get()] {
+        if (!spareNodes) spareNodes.reset(new PathNode[kMaxNodes]);
+        linkNodes(*terrain, spareNodes.get());
         workerDone.store(true, std::memory_order_release);
     });
 }
@@ -224,6 +229,7 @@ bool PathFinder::adoptBuiltGraph() {
     } else {
         std::swap(nodes, spareNodes);
         useGrid(*building);
+        recycledCells.swap(building->cells);
     }
     building.reset();
     std::vector<std::array<int, 4>> links;

@@ -137,7 +137,7 @@ private:
         bool winter = false;
     };
 
-    Terrain takeTerrain(const std::vector<game::Map*>& maps) const;
+    Terrain takeTerrain(const std::vector<game::Map*>& maps);
     static bool cellRampLeadsToward(const PathCell& cell, const PathCell& neighbour, int direction);
     // Resets and links the first width x height nodes of `out`; touches nothing else.
     static void linkNodes(const Terrain& terrain, PathNode* out);
@@ -150,12 +150,13 @@ private:
     std::unique_ptr<PathNode[]> nodes;
     // The background build: the worker links `building` into spareNodes; the main thread
     // touches neither until workerDone is set.
-    std::unique_ptr<PathNode[]> spareNodes;
+    std::unique_ptr<PathNode[]> spareNodes; // made by the worker on its first build
     std::unique_ptr<Terrain> building;
     std::unique_ptr<Terrain> waiting;
     std::thread worker;
     std::atomic<bool> workerDone{false};
     std::vector<std::array<int, 4>> linksWhileBuilding; // tile pairs, world coordinates
+    std::vector<PathCell> recycledCells; // the cells of the last build, kept for the next
     // Reused by every search; their capacity is reserved once.
     std::vector<PathNode*> openList;
     std::vector<PathNode*> touched; // every node the last search listed
