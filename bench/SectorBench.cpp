@@ -170,21 +170,24 @@ struct StallLog {
         cpu[kind].push_back(cpuMs);
     }
 
-    static double percentile99(std::vector<double>& times) {
+    static double percentile(std::vector<double>& times, double share) {
         std::sort(times.begin(), times.end());
-        return times[std::min(times.size() - 1, size_t(std::ceil(0.99 * double(times.size()))) - 1)];
+        return times[std::min(times.size() - 1, size_t(std::ceil(share * double(times.size()))) - 1)];
     }
 
     void report(benchmark::State& state) {
         double longest = 0.0, longestCpu = 0.0;
         for (auto& [kind, times] : wall) {
             state.counters[kind + "_n"] = double(times.size());
-            state.counters[kind + "_p99_ms"] = percentile99(times);
+            state.counters[kind + "_p99_ms"] = percentile(times, 0.99);
             state.counters[kind + "_max_ms"] = times.back();
             longest = std::max(longest, times.back());
         }
         for (auto& [kind, times] : cpu) {
-            state.counters[kind + "_cpu_p99_ms"] = percentile99(times);
+            // With a dozen calls of a kind the 99th percentile is the longest: the median
+            // tells the first, cold call from the usual one.
+            state.counters[kind + "_cpu_p50_ms"] = percentile(times, 0.5);
+            state.counters[kind + "_cpu_p99_ms"] = percentile(times, 0.99);
             state.counters[kind + "_cpu_max_ms"] = times.back();
             longestCpu = std::max(longestCpu, times.back());
         }

@@ -291,7 +291,6 @@ bool PathFinder::skipNeighbour(const PathNode* neighbour, MapObject* object, int
 int PathFinder::findPath(int32_t* steps, int fromX, int fromY, int toX, int toY, MapObject* object,
                          int kind, int flags) {
     if (kind < MOVE_SAIL || kind > MOVE_CAVE) return 0;
-    adoptBuiltGraph();
     const int startIndex = gridIndex(fromX, fromY);
     const int targetIndex = gridIndex(toX, toY);
     if (startIndex < 0 || targetIndex < 0) return 0;

@@ -83,12 +83,13 @@ public:
     void build(const std::vector<game::Map*>& maps);
 
     // The same build with the linking on a worker: the maps' terrain is copied now, and the
-    // new grid is used from the first adoptBuiltGraph (or findPath) after the worker is done.
-    // A request while a worker runs waits for it; only the newest waiting request is kept.
+    // new grid is used from the first adoptBuiltGraph after the worker is done. A request
+    // while a worker runs waits for it; only the newest waiting request is kept.
     void buildInBackground(const std::vector<game::Map*>& maps);
     // Once the worker is done: joins it, switches to its grid, adds the links linkTiles made
     // meanwhile, starts the waiting request, and returns true. Otherwise returns false at
-    // once. findPath calls it first.
+    // once. The grid changes only here and in build: grid indices from findPath stay valid
+    // until then (the streaming world calls it once a frame, before its batch completion).
     bool adoptBuiltGraph();
     // Waits for every running or waiting background build and adopts it.
     void finishBackgroundBuilds();
