@@ -54,48 +54,79 @@ int PathFinder::gridIndex(int x, int y) const {
     return column + row * width;
 }
 
-void PathFinder::build(const std::vector<Map*>& maps) {
+PathFinder::~PathFinder() {
+    if (worker.joinable()) worker.join();
+}
+
+PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
+    Terrain terrain;
+    terrain.winter = owner && owner->season == kWinter;
     int minX = kUnsetSector, maxX = 0, minY = kUnsetSector, maxY = 0;
     for (const Map* map : maps) {
         if (!map) continue;
         widenSectorRange(map->sectorX, minX, maxX);
         widenSectorRange(map->sectorY, minY, maxY);
     }
-    if (minX == kUnsetSector || minY == kUnsetSector) {
-        width = height = originX = originY = 0;
-        return;
-    }
-    // The nodes are made on the first build, once: a game that never reaches the local map
-    // does not pay for them at start.
-    if (!nodes) nodes.reset(new PathNode[kMaxNodes]);
-    originX = Map::kSectorTiles * minX;
-    originY = Map::kSectorTiles * minY;
-    width = Map::kSectorTiles * (maxX - minX + 1);
-    height = Map::kSectorTiles * (maxY - minY + 1);
-    const bool winter = owner && owner->season == kWinter;
+    if (minX == kUnsetSector || minY == kUnsetSector) return terrain;
+    terrain.originX = Map::kSectorTiles * minX;
+    terrain.originY = Map::kSectorTiles * minY;
+    terrain.width = Map::kSectorTiles * (maxX - minX + 1);
+    terrain.height = Map::kSectorTiles * (maxY - minY + 1);
+    // The buffer of an earlier build is reused: fresh pages cost a fault each on first touch.
+    terrain.cells.swap(recycledCells);
+    terrain.cells.assign(static_cast<size_t>(terrain.width) * static_cast<size_t>(terrain.height), PathCell());
 
-    // The tiles of the cells, kept only while building.
-    std::vector<const SMapTile*> cells(static_cast<size_t>(width) * static_cast<size_t>(height), nullptr);
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) {
-            const int sx = minX + i / Map::kSectorTiles;
-            const int sy = minY + j / Map::kSectorTiles;
-            for (const Map* map : maps)
-                if (map && map->sectorX == sx && map->sectorY == sy) {
-                    cells[static_cast<size_t>(i + j * width)] =
-                        localTile(map, i % Map::kSectorTiles, j % Map::kSectorTiles);
-                    break;
+    // Sector by sector, the first map of a sector giving its cells, tile by tile in memory
+    // order: this runs on the main thread, so it only copies what the linking reads.
+    bool taken[2][2] = {};
+    for (const Map* map : maps) {
+        if (!map) continue;
+        const int bx = map->sectorX - minX, by = map->sectorY - minY;
+        if (bx < 0 || by < 0 || bx > 1 || by > 1 || taken[by][bx]) continue;
+        taken[by][bx] = true;
+        for (int y = 0; y < Map::kSectorTiles; ++y)
+            for (int x = 0; x < Map::kSectorTiles; ++x) {
+                const SMapTile* tile = localTile(map, x, y);
+                if (!tile) continue;
+                PathCell& cell = terrain.cells[static_cast<size_t>(bx * Map::kSectorTiles + x) +
+                                               static_cast<size_t>(by * Map::kSectorTiles + y) * terrain.width];
+                cell.present = 1;
+                cell.land = tile->land;
+                cell.height = tile->height;
+                cell.flags = tile->flags;
+                for (int direction = RAMP_NORTH; direction <= RAMP_EAST; ++direction) {
+                    // Without a neighbour only an open transition leads that way.
+                    if (rampLeadsToward(tile, nullptr, direction)) cell.openSides |= uint8_t(1u << (direction - 1));
+                    if (rampBit(tile, direction)) cell.rampSides |= uint8_t(1u << (direction - 1));
                 }
-        }
+            }
+    }
+    return terrain;
+}
+
+bool PathFinder::cellRampLeadsToward(const PathCell& cell, const PathCell& neighbour, int direction) {
+    const uint8_t side = uint8_t(1u << (direction - 1));
+    if (cell.openSides & side) return true;
+    return neighbour.height < cell.height && cell.height > 1 && (cell.rampSides & side);
+}
+
+void PathFinder::linkNodes(const Terrain& terrain, PathNode* out) {
+    const int width = terrain.width, height = terrain.height;
+    const bool winter = terrain.winter;
+    auto cellAt = [&](int i, int j) -> const PathCell* {
+        if (i < 0 || j < 0 || i >= width || j >= height) return nullptr;
+        const PathCell& cell = terrain.cells[static_cast<size_t>(i + j * width)];
+        return cell.present ? &cell : nullptr;
+    };
 
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
-            PathNode& n = nodes[static_cast<size_t>(i + j * width)];
+            PathNode& n = out[static_cast<size_t>(i + j * width)];
             n = PathNode();
-            const SMapTile* tile = cells[static_cast<size_t>(i + j * width)];
+            const PathCell* tile = cellAt(i, j);
             if (!tile) continue; // NODE_NONE
-            n.x = static_cast<int16_t>(originX + i);
-            n.y = static_cast<int16_t>(originY + j);
+            n.x = static_cast<int16_t>(terrain.originX + i);
+            n.y = static_cast<int16_t>(terrain.originY + j);
             n.height = tile->height;
             n.flags = 0;
             if (tile->land || winter) n.flags |= NODE_FOOTING;
@@ -103,31 +134,27 @@ void PathFinder::build(const std::vector<Map*>& maps) {
             if (tile->flags & TILE_CAVE_OBSTACLE) n.flags |= NODE_CAVE_BLOCKED;
         }
 
-    auto cellAt = [&](int i, int j) -> const SMapTile* {
-        if (i < 0 || j < 0 || i >= width || j >= height) return nullptr;
-        return cells[static_cast<size_t>(i + j * width)];
-    };
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
-            const SMapTile* tile = cellAt(i, j);
+            const PathCell* tile = cellAt(i, j);
             if (!tile) continue;
-            PathNode& n = nodes[static_cast<size_t>(i + j * width)];
+            PathNode& n = out[static_cast<size_t>(i + j * width)];
             for (int d = 0; d < 8; ++d) {
                 const int ni = i + kPathStep[d][0];
                 const int nj = j + kPathStep[d][1];
-                const SMapTile* other = cellAt(ni, nj);
+                const PathCell* other = cellAt(ni, nj);
                 if (!other) continue;
-                PathNode* target = &nodes[static_cast<size_t>(ni + nj * width)];
+                PathNode* target = &out[static_cast<size_t>(ni + nj * width)];
                 const bool sameHeight = tile->height == other->height;
                 bool sail, walk;
                 if (d < 4) {
                     sail = true;
-                    walk = sameHeight || rampLeadsToward(other, tile, kRampOpposite[d]) ||
-                           rampLeadsToward(tile, other, kRampOf[d]) || (winter && other->height < 2);
+                    walk = sameHeight || cellRampLeadsToward(*other, *tile, kRampOpposite[d]) ||
+                           cellRampLeadsToward(*tile, *other, kRampOf[d]) || (winter && other->height < 2);
                 } else {
                     // A ship may not cut a corner past land.
-                    const SMapTile* besideX = cellAt(ni, j);
-                    const SMapTile* besideY = cellAt(i, nj);
+                    const PathCell* besideX = cellAt(ni, j);
+                    const PathCell* besideY = cellAt(i, nj);
                     sail = besideX && besideY && !besideX->land && !besideY->land;
                     walk = sameHeight;
                 }
@@ -138,16 +165,105 @@ void PathFinder::build(const std::vector<Map*>& maps) {
         }
 }
 
+void PathFinder::useGrid(const Terrain& terrain) {
+    originX = terrain.originX;
+    originY = terrain.originY;
+    width = terrain.width;
+    height = terrain.height;
+    // The last search's bookkeeping lies in the grid being left.
+    touched.clear();
+}
+
+void PathFinder::build(const std::vector<Map*>& maps) {
+    // A build in the background is older than this one: its grid is dropped.
+    if (worker.joinable()) worker.join();
+    building.reset();
+    waiting.reset();
+    linksWhileBuilding.clear();
+
+    Terrain terrain = takeTerrain(maps);
+    if (terrain.cells.empty()) {
+        width = height = originX = originY = 0;
+        touched.clear();
+        return;
+    }
+    // The nodes are made on the first build, once: a game that never reaches the local map
+    // does not pay for them at start.
+    if (!nodes) nodes.reset(new PathNode[kMaxNodes]);
+    linkNodes(terrain, nodes.get());
+    useGrid(terrain);
+    recycledCells.swap(terrain.cells);
+}
+
+void PathFinder::buildInBackground(const std::vector<Map*>& maps) {
+    waiting = std::make_unique<Terrain>(takeTerrain(maps));
+    // Links added from now on are carried into the new grid.
+    linksWhileBuilding.clear();
+    startWaitingBuild();
+}
+
+void PathFinder::startWaitingBuild() {
+    if (building || !waiting) return;
+    building = std::move(waiting);
+    if (building->cells.empty()) {
+        // Nothing to link: no worker needed.
+        workerDone.store(true, std::memory_order_release);
+        return;
+    }
+    workerDone.store(false, std::memory_order_relaxed);
+    // The worker makes the second node array itself the first time: writing 15 MB of fresh
+    // pages is no work for the main thread.
+    worker = std::thread([this, terrain = building.get()] {
+        if (!spareNodes) spareNodes.reset(new PathNode[kMaxNodes]);
+        linkNodes(*terrain, spareNodes.get());
+        workerDone.store(true, std::memory_order_release);
+    });
+}
+
+bool PathFinder::adoptBuiltGraph() {
+    if (!building || !workerDone.load(std::memory_order_acquire)) return false;
+    if (worker.joinable()) worker.join();
+    if (building->cells.empty()) {
+        width = height = originX = originY = 0;
+        touched.clear();
+    } else {
+        std::swap(nodes, spareNodes);
+        useGrid(*building);
+        recycledCells.swap(building->cells);
+    }
+    building.reset();
+    std::vector<std::array<int, 4>> links;
+    links.swap(linksWhileBuilding);
+    for (const auto& link : links) linkCells(link[0], link[1], link[2], link[3]);
+    startWaitingBuild();
+    return true;
+}
+
+void PathFinder::finishBackgroundBuilds() {
+    while (building) {
+        if (worker.joinable()) worker.join();
+        adoptBuiltGraph();
+    }
+}
+
+bool PathFinder::isBuildPending() const { return building != nullptr; }
+
 void PathFinder::linkTiles(const SMapTile* tileA, const SMapTile* tileB) {
     if (!tileA || !tileB) return;
-    const int a = gridIndex(tileA->x, tileA->y);
-    const int b = gridIndex(tileB->x, tileB->y);
+    // A grid being built from older terrain gets the link too once it is taken in.
+    if (building || waiting) linksWhileBuilding.push_back({tileA->x, tileA->y, tileB->x, tileB->y});
+    linkCells(tileA->x, tileA->y, tileB->x, tileB->y);
+}
+
+void PathFinder::linkCells(int ax, int ay, int bx, int by) {
+    const int a = gridIndex(ax, ay);
+    const int b = gridIndex(bx, by);
     if (a < 0 || b < 0) return;
     PathNode& nodeA = nodes[static_cast<size_t>(a)];
     PathNode& nodeB = nodes[static_cast<size_t>(b)];
     if ((nodeA.flags & NODE_NONE) || (nodeB.flags & NODE_NONE)) return;
-    const int dx = int(tileB->x) - int(tileA->x);
-    const int dy = int(tileB->y) - int(tileA->y);
+    const int dx = bx - ax;
+    const int dy = by - ay;
     for (int d = 0; d < 8; ++d) {
         if (kPathStep[d][0] != dx || kPathStep[d][1] != dy) continue;
         // The opposite of a direction is its partner in the pairs N/S, W/E, NW/SE, NE/SW.

@@ -4,8 +4,16 @@
 // a query is a greedy best-first search that gives up after closing 96 nodes, so its cost is
 // bounded whatever the distance. The finder keeps no pointer to the maps it was built from:
 // a sector may leave memory before the next build.
+//
+// Linking a 256 x 256 grid takes longer than a frame can spare, so the streaming world builds
+// in the background: the main thread copies the tiles' terrain, a worker links it into a
+// second node array, and the main thread switches to that array once the worker is done.
+// Routes meanwhile use the grid before. Only the main thread calls the finder.
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace game {
@@ -63,14 +71,29 @@ public:
 
     // An empty grid; the node array is allocated here, once.
     explicit PathFinder(game::Game* owner);
-    virtual ~PathFinder() = default;
+    // Joins a background build.
+    virtual ~PathFinder();
     PathFinder(const PathFinder&) = delete;
     PathFinder& operator=(const PathFinder&) = delete;
 
     // Rebuilds the grid over the maps of loaded sectors. The first map fixes one sector; later
     // ones widen the block to at most 2 x 2 adjacent sectors, and maps outside it are left out.
     // Only the tiles' terrain is copied: no map or tile pointer is kept.
+    // A background build still running or waiting is dropped.
     void build(const std::vector<game::Map*>& maps);
+
+    // The same build with the linking on a worker: the maps' terrain is copied now, and the
+    // new grid is used from the first adoptBuiltGraph after the worker is done. A request
+    // while a worker runs waits for it; only the newest waiting request is kept.
+    void buildInBackground(const std::vector<game::Map*>& maps);
+    // Once the worker is done: joins it, switches to its grid, adds the links linkTiles made
+    // meanwhile, starts the waiting request, and returns true. Otherwise returns false at
+    // once. The grid changes only here and in build: grid indices from findPath stay valid
+    // until then (the streaming world calls it once a frame, before its batch completion).
+    bool adoptBuiltGraph();
+    // Waits for every running or waiting background build and adopts it.
+    void finishBackgroundBuilds();
+    bool isBuildPending() const;
 
     // Writes up to 64 grid indices of the route into `steps` (may be null), from the target
     // back toward the start (the start itself is not written), and returns how many. A route
@@ -96,10 +119,45 @@ public:
     int32_t originY = 0;
 
 private:
+    // What the linking reads of a tile.
+    struct PathCell {
+        uint8_t present = 0;
+        uint8_t land = 0;
+        uint8_t height = 0;
+        uint8_t openSides = 0; // bit (ramp direction - 1): an open transition leads that way
+        uint8_t rampSides = 0; // bit (ramp direction - 1): the tile's ramp bit for that way
+        uint16_t flags = 0;
+    };
+    // A grid's cells, row by row, and where it lies.
+    struct Terrain {
+        std::vector<PathCell> cells; // empty: no grid
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t originX = 0;
+        int32_t originY = 0;
+        bool winter = false;
+    };
+
+    Terrain takeTerrain(const std::vector<game::Map*>& maps);
+    static bool cellRampLeadsToward(const PathCell& cell, const PathCell& neighbour, int direction);
+    // Resets and links the first width x height nodes of `out`; touches nothing else.
+    static void linkNodes(const Terrain& terrain, PathNode* out);
+    void useGrid(const Terrain& terrain);
+    void startWaitingBuild();
+    void linkCells(int ax, int ay, int bx, int by);
     bool skipNeighbour(const PathNode* neighbour, game::MapObject* object, int kind, int flags) const;
     bool trailJoinsTarget(const PathNode* neighbour, int toX, int toY) const;
 
     std::unique_ptr<PathNode[]> nodes;
+    // The background build: the worker links `building` into spareNodes; the main thread
+    // touches neither until workerDone is set.
+    std::unique_ptr<PathNode[]> spareNodes; // made by the worker on its first build
+    std::unique_ptr<Terrain> building;
+    std::unique_ptr<Terrain> waiting;
+    std::thread worker;
+    std::atomic<bool> workerDone{false};
+    std::vector<std::array<int, 4>> linksWhileBuilding; // tile pairs, world coordinates
+    std::vector<PathCell> recycledCells; // the cells of the last build, kept for the next
     // Reused by every search; their capacity is reserved once.
     std::vector<PathNode*> openList;
     std::vector<PathNode*> touched; // every node the last search listed

@@ -57,7 +57,9 @@ SSector* WorldInstance::getSectorAtTile(int32_t x, int32_t y) {
 }
 
 void WorldInstance::buildPathFinderGraph(const std::vector<Map*>& grids) {
-    if (game && game->pathFinder) game->pathFinder->build(grids);
+    // Linking the grid takes longer than a frame can spare: a worker does it, and the finder
+    // switches to the new grid on a later frame (see allSectorsLoaded).
+    if (game && game->pathFinder) game->pathFinder->buildInBackground(grids);
 }
 
 SMapTile* WorldInstance::getTile(int32_t x, int32_t y) const {
@@ -206,6 +208,9 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
 }
 
 bool WorldInstance::allSectorsLoaded() {
+    // Called every frame on the local map: the path graph built in the background is taken
+    // in as soon as it is ready.
+    if (game && game->pathFinder) game->pathFinder->adoptBuiltGraph();
     if (!allLoaded) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)

@@ -410,4 +410,113 @@ TEST_F(PathSearch, TheGridOutlivesTheMapsItWasBuiltFrom) {
     EXPECT_EQ(finder->findPath(nullptr, 10, 10, 14, 10, nullptr, MOVE_WALK, 0), 4);
 }
 
+// The same grid built at once and on a worker, as node flags, heights and links by grid
+// index; `make` fills the fixture's maps between the two builds.
+using PathBackgroundBuild = PathFinderFixture;
+
+// A grid's nodes as comparable values: links become grid indices (-1 for none).
+std::vector<std::vector<int>> gridShape(const PathFinder& finder) {
+    std::vector<std::vector<int>> shape;
+    for (int index = 0; index < finder.width * finder.height; ++index) {
+        const PathNode& n = finder.node(index);
+        std::vector<int> values{n.flags, n.height, n.x, n.y};
+        for (const auto& direction : n.links)
+            for (const PathNode* link : direction)
+                values.push_back(link ? finder.gridIndex(link->x, link->y) : -1);
+        shape.push_back(std::move(values));
+    }
+    return shape;
+}
+
+TEST_F(PathBackgroundBuild, TheWorkersGridEqualsTheOneBuiltAtOnce) {
+    // Four sectors of mixed terrain: heights 0-3, every ramp and open side, land and water,
+    // obstacles, cave floor, and a hole without tiles.
+    for (auto [sx, sy] : {std::pair{4, 7}, {5, 7}, {4, 8}, {5, 8}}) addSector(sx, sy);
+    uint32_t state = 7;
+    auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return state >> 8;
+    };
+    for (auto& map : maps)
+        for (SMapTile*& tile : map->tiles) {
+            tile->land = uint8_t(next() % 4 != 0);
+            tile->height = uint8_t(next() % 4);
+            tile->features = next() % 3 == 0 ? (FEATURE_RAMP_NORTH | FEATURE_RAMP_EAST) >> (next() % 4) : 0;
+            tile->transitions = next() % 5 == 0 ? TRANSITION_OPEN_NORTH << (next() % 4) : 0;
+            tile->flags = uint16_t((next() % 4 == 0 ? TILE_OBSTACLE : 0) | (next() % 3 == 0 ? TILE_CAVE_FLOOR : 0) |
+                                   (next() % 6 == 0 ? TILE_CAVE_OBSTACLE : 0));
+        }
+    for (int y = 40; y < 50; ++y)
+        for (int x = 60; x < 70; ++x) {
+            delete maps[3]->tiles[size_t(y * 128 + x)];
+            maps[3]->tiles[size_t(y * 128 + x)] = nullptr;
+        }
+    std::vector<Map*> list;
+    for (auto& map : maps) list.push_back(map.get());
+    for (uint8_t season : {uint8_t(1), uint8_t(3)}) {
+        game.season = season;
+        finder->build(list);
+        const auto atOnce = gridShape(*finder);
+        PathFinder background(&game);
+        background.buildInBackground(list);
+        background.finishBackgroundBuilds();
+        EXPECT_EQ(background.originX, 512);
+        EXPECT_EQ(background.originY, 896);
+        ASSERT_EQ(background.width * background.height, 256 * 256);
+        EXPECT_TRUE(gridShape(background) == atOnce) << "season " << int(season);
+    }
+}
+
+TEST_F(PathBackgroundBuild, RoutesKeepTheOldGridUntilTheNewOneIsTakenIn) {
+    addSector(0, 0);
+    build();
+    addSector(3, 3);
+    finder->buildInBackground({maps[1].get()});
+    // The maps may leave memory as soon as the request returns: the worker reads a copy.
+    world->maps.clear();
+    maps.clear();
+    EXPECT_TRUE(finder->isBuildPending());
+    EXPECT_EQ(finder->originX, 0); // nothing switches before the main thread takes it in
+    finder->finishBackgroundBuilds();
+    EXPECT_FALSE(finder->isBuildPending());
+    EXPECT_EQ(finder->originX, 384);
+    EXPECT_EQ(finder->findPath(nullptr, 400, 400, 404, 400, nullptr, MOVE_WALK, 0), 4);
+    EXPECT_EQ(finder->findPath(nullptr, 10, 10, 14, 10, nullptr, MOVE_WALK, 0), 0);
+}
+
+TEST_F(PathBackgroundBuild, TheNewestRequestWinsAndALinkMadeMeanwhileStays) {
+    addSector(0, 0);
+    addSector(2, 0);
+    for (int y = 0; y < 128; ++y) tile(11, y)->height = 1; // a cliff column in sector (0, 0)
+    const struct {
+        const char* name;
+        bool laterAtOnce; // the later request is a build at once
+        int originX;
+    } cases[] = {
+        {"a waiting request replaced by a newer one", false, 256},
+        {"a build at once drops the background one", true, 256},
+    };
+    for (const auto& c : cases) {
+        finder->buildInBackground({maps[0].get()});
+        finder->buildInBackground({maps[0].get()});
+        if (c.laterAtOnce)
+            finder->build({maps[1].get()});
+        else
+            finder->buildInBackground({maps[1].get()});
+        finder->finishBackgroundBuilds();
+        EXPECT_EQ(finder->originX, c.originX) << c.name;
+    }
+
+    // A rope lowered while the grid is being rebuilt still holds in the new grid.
+    finder->build({maps[0].get()});
+    finder->buildInBackground({maps[0].get()});
+    finder->linkTiles(tile(10, 10), tile(11, 11));
+    finder->finishBackgroundBuilds();
+    EXPECT_EQ(route(10, 10, 11, 11), (Route{{11, 11}}));
+    // The next request starts from the tiles again, as a build at once does.
+    finder->buildInBackground({maps[0].get()});
+    finder->finishBackgroundBuilds();
+    EXPECT_EQ(route(10, 10, 11, 11), Route{});
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
+#include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
 #include "world/WorldInstance.h"
@@ -468,3 +469,32 @@ TEST(SectorStreamingThreads, SailingKeepsOnlyTheSectorsNearTheShip) {
     EXPECT_EQ(sorted(listed(world)),
               sorted({{4, 4}, {5, 4}, {6, 4}, {4, 5}, {5, 5}, {6, 5}, {4, 6}, {5, 6}, {6, 6}}));
 }
+
+// The path graph is linked on a worker while the main thread keeps streaming and asking for
+// routes; once the view rests, the finder holds the grid of the sectors around it.
+TEST(SectorStreamingThreads, ThePathGraphFollowsTheViewFromAWorker) {
+    Game game;
+    game.state = STATE_EXPLORATION;
+    game.pathFinder = new PathFinder(&game);
+    WorldInstance world(&game);
+    world.setWorldSize(512, 512);
+    world.scratchFolder = "/nonexistent-derorariv-scratch/"; // open water everywhere
+    for (int32_t x = 64; x <= 448; x += 16) {
+        world.updateVisibleArea(x - 64, 100, 128, 128, false);
+        for (int i = 0; i < 20; ++i) {
+            world.allSectorsLoaded();
+            game.pathFinder->findPath(nullptr, x, 160, x + 3, 160, nullptr, MOVE_SAIL, 0);
+        }
+    }
+    ASSERT_TRUE(waitUntilAllLoaded(world));
+    // A jump to tiles 10 ... 110 across and 300 ... 400 down: sectors (0, 2) and (0, 3) only.
+    world.updateVisibleArea(10, 300, 100, 100, false);
+    ASSERT_TRUE(waitUntilAllLoaded(world));
+    game.pathFinder->finishBackgroundBuilds();
+    EXPECT_EQ(game.pathFinder->originX, 0);
+    EXPECT_EQ(game.pathFinder->originY, 256);
+    EXPECT_EQ(game.pathFinder->width, 128);
+    EXPECT_EQ(game.pathFinder->height, 256);
+    EXPECT_EQ(game.pathFinder->findPath(nullptr, 20, 350, 24, 350, nullptr, MOVE_SAIL, 0), 4);
+}
+
