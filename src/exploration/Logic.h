@@ -1,119 +1,270 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the exploration subsystem replaces it with turns, actions and input.
+// The controller of exploration mode: turns input into orders for the party on the local map,
+// runs the frame, keeps the object registry (ids, lookups, the removal queue) and its save
+// section. One object serves every island, the tutorial map and the town's local view; it is
+// reset whenever a map is entered or left.
 #include <SFML/System/Vector2.hpp>
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "app/SectionSeam.h"
+#include "app/SystemEventReceiver.h"
+#include "app/core/Serializable.h"
+#include "gui/Event.h"
 #include "map/MapDelegates.h"
 #include "world/MapDrawDelegate.h"
 
+struct InventoryItem;
+struct PathNode;
+class PathFinder;
+
+namespace gui {
+class Widget;
+}
+
 namespace game {
 
+class Camp;
+class DynamicMapObject;
 class Game;
 class MapObject;
+class Party;
 class Player;
+class Viewport;
+class WorldInstance;
 
-class Logic : public PassEventsOn,
-              public TagOnlySection<SERIALIZE_GAME_LOGIC>,
-              public MapDrawDelegate,
-              public CharacterDelegate,
+class Logic : public SystemEventReceiver,
               public PathMovementDelegate,
-              public ProjectileDelegate,
+              public gui::EventReceiver,
               public gui::MenuPopulator,
-              public gui::TextSource {
+              public gui::TextSource,
+              public CharacterDelegate,
+              public MapDrawDelegate,
+              public Serializable,
+              public ProjectileDelegate {
 public:
-    explicit Logic(Game* game) : game(game) {}
-    virtual ~Logic() = default;
+    static constexpr int32_t kTag = SERIALIZE_GAME_LOGIC;
+    // Seconds between two left releases on the map that make a double click.
+    static constexpr float kDoubleClickSeconds = 0.24f;
+    // How fast the destination flag sinks back to the ground, pixels per second.
+    static constexpr float kMoveTargetDropSpeed = 240.0f;
+    // Delay of the information messages the controller shows.
+    static constexpr float kMessageDelay = 0.16f;
 
-    virtual void update() {}
+    explicit Logic(Game* game);
+    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUpQueue` point to
+    // belongs to others.
+    ~Logic() override;
+    Logic(const Logic&) = delete;
+    Logic& operator=(const Logic&) = delete;
+
+    // --- The controller's virtual operations, in their fixed order.
+
+    // Keyboard and mouse on the local map: a left release that no widget took orders the
+    // selected member (or its vessel) to the tile under the mouse.
+    bool onEventSystem(const sf::Event& event) override;
+    // Once a frame in exploration and the tutorial while the game runs.
+    virtual void update();
     virtual void draw() {}
     // The covered screen of a finished world generation (transition 11) starts the quick game
     // on the new world; every other event is passed on.
     bool onEventGUI(const gui::Event& event) override;
-    // Drops the per-map state: hover window, active objects, looping sounds...
-    virtual void reset() {}
+    // Fills a HUD menu by its id with the entries valid now; none yet, so the menu hides
+    // itself when it would open.
+    void populateMenu(gui::Menu* menu) override {}
+    // Writes a HUD text by its id each time it is drawn: calendar, activity, experience.
+    void updateText(gui::Text* text) override {}
+    // A moving object reached a waypoint (pixels): trails, sight, cave checks.
+    void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override;
+    void pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) override {}
+    void objectMoved(DynamicMapObject* object, float dx, float dy) override {}
+    // The HUD of the selected member is rebuilt at the next update.
+    void characterChanged(Character* character) override;
+    // Rebuilds the available actions.
+    void characterActionEnded(Character* character) override;
+    void characterDied(Character* character) override {}
+    void drawMapLayer(int pass) override {}
+    // selectedActionIndex, nextObjectId and the view block, in this order.
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    // Entered after the tag: resets the per-map state, reads the fields, lists the party's
+    // vessels again in exploration, restores the view and closes the object screen.
+    void deserialize(SaveStream& stream, int version) override;
+    void projectileArrived(Projectile* projectile) override {}
+
+    // --- Further operations other code calls (filled in by the parts that own them).
+
+    // Drops the per-map state: active objects, cave spiders, looping sounds, the destination
+    // flag's height, and makes a fresh ambient bird.
+    virtual void reset();
     // Begins a new turn; 1 after entering a local map.
     virtual void nextTurn(int kind) {}
     // Leaves the local map (for the sea with true): closes all windows, builds the HUD of the
     // overworld and enters it.
     virtual void exitExplorationMode(bool toSea) {}
     // The GUI reports every mouse release it sees, before it decides whether it consumes it.
-    virtual void clearLeftMouseDown() {}
-    virtual void clearRightMouseDown() {}
+    virtual void clearLeftMouseDown();
+    // The item popup survives the right release that opened it; the next one closes it.
+    virtual void clearRightMouseDown();
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
     virtual void showJukeboxWindow(bool refreshOnly) {}
-
     // Puts the member into the skill-training action state for the skill; each turn tells
     // whether the training is complete.
     virtual void startSkillTraining(Player* member, int skillId) {}
-
-    // Fills a HUD menu by its id with the entries valid now; the seam has none, so the menu
-    // hides itself when it would open.
-    void populateMenu(gui::Menu* menu) override {}
-    // Writes a HUD text by its id each time it is drawn: calendar, activity, experience.
-    void updateText(gui::Text* text) override {}
-
-    // The map object with this id, or null. Stand-in until the object registry lands: it
-    // knows no objects yet.
-    virtual MapObject* findObjectById(int32_t id) { return nullptr; }
-
-    // Stand-ins until the exploration controller lands: the controller hears the characters,
-    // paths, map drawing and projectiles and does nothing with them yet.
-    void characterChanged(Character* character) override {}
-    void characterActionEnded(Character* character) override {}
-    void characterDied(Character* character) override {}
-
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}
+    // Ends the battle music once no living member fights. Stand-in until combat lands.
+    virtual void checkCombatEnd() {}
+    // Rebuilds the selected member's actions and the action bar. Stand-in until the action
+    // bar lands.
+    virtual void refreshAvailableActions(bool select) {}
+    // The party selected another member. Nothing to update yet.
+    virtual void onMemberSelected(Player* member) {}
+    // The character's finished action becomes its previous one and it goes idle; the actions,
+    // the inventory and the HUD are refreshed.
+    virtual void endCharacterAction(Character* character);
+
+    // Accessors of the game's services (null when the game has none).
+    PathFinder* getPathFinder() const;
+    WorldInstance* getWorld() const;
+    Party* getParty() const;
+    Viewport* getViewport() const;
+
+    // --- Object registry (LogicRegistry.cpp).
+
+    // A fresh map-object id; ids only grow and are never reused within a game. One atomic
+    // step, since sector loader threads take ids for their animals.
+    int32_t nextObjectId() { return objectIdCounter.fetch_add(1); }
+    // Every loaded map object reports its id, so that ids taken after a load never repeat
+    // one of the save, even when the saved counter lags behind them.
+    void noteLoadedObjectId(int32_t id);
+    // A new game, or a load about to read its objects, counts from 1 again.
+    void resetObjectIds() { objectIdCounter.store(1); }
+    // The first object with the id among the world's animals, the party's members, its
+    // vessels, the active objects and the world's static objects; null when none.
+    virtual MapObject* findObjectById(int32_t id);
+    // The active object (a vessel on this map) with the id, or null.
+    MapObject* findActiveObjectById(int32_t id);
+    // The objects under a screen point (window pixels): active objects, animals and visible
+    // static objects in that tile on the current level, then the tile's own object.
+    std::vector<MapObject*> getObjectsAt(int screenX, int screenY);
+    // Makes an object of a kind (1 flag marker, 2 camp) at the centre of tile (x, y) a static
+    // object of the world with a fresh id, and returns it; any other kind makes nothing.
+    virtual MapObject* spawnObject(int kind, int x, int y);
+    // The selected member's flag action: one marker per tile, while it has markers left.
+    void placeFlagMarker();
+    // The first visible camp on the member's tile, on any layer; null when none.
+    Camp* findCampAt(Player* member);
+    // The camp of the tile on the member's layer (null: the selected member), built when
+    // there is none; the member's tent moves into it.
+    Camp* getOrCreateCampAt(int tileX, int tileY, Player* member);
+    // Deletes the object at the start of the next update; queuing it twice changes nothing.
+    void queueObjectRemoval(MapObject* object);
+    // Takes every queued object off its tile and out of every list, then deletes it.
+    void processRemovalQueue();
+    // The active objects become the party's vessels; the selected member is selected again.
+    void rebuildActiveObjects();
+    // The world is about to delete the object: every reference the controller keeps to it
+    // goes (active objects, removal queue, spiders, targets, the pending order).
+    virtual void forgetObject(MapObject* object);
+
+    // --- Frame (Logic.cpp).
+
+    // Members and vessels updated and listed for drawing, sight, light, the target indicator
+    // and the sinking destination flag.
+    void updateObjects(float dt);
+    // The left release on the map that no widget took: a move order to the tile under the
+    // mouse, or a double click when it follows the last one closely.
+    void handleMapLeftRelease(int screenX, int screenY);
+
+    // --- Movement rules and orders (LogicMovement.cpp).
 
     // The pixel point inside the tile where an object stops. Stand-in until the movement
     // rules land: always the tile's centre. Loader threads call it too, so it reads nothing.
     virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY) {
         return {static_cast<float>(tileX * 32 + 16), static_cast<float>(tileY * 32 + 16)};
     }
-    // Makes an object of a kind (1, 2) at tile (x, y) a static object of the world with a
-    // fresh id, and returns it. Stand-in until the object registry lands: makes nothing.
-    virtual MapObject* spawnObject(int kind, int x, int y) { return nullptr; }
-    // The world is about to delete the object: every reference the controller keeps to it
-    // goes (target, hover, active lists). Stand-in until the controller keeps any.
-    virtual void forgetObject(MapObject* object) {}
-    // Ends the battle music once no living member fights. Stand-in until combat lands.
-    virtual void checkCombatEnd() {}
-    // Rebuilds the selected member's actions and the action bar. Stand-in until the action
-    // bar lands.
-    virtual void refreshAvailableActions(bool select) {}
-    // The party selected another member. Stand-in until the exploration controller's input
-    // lands: nothing to update yet.
-    virtual void onMemberSelected(Player* member) {}
 
-    // A fresh map-object id; ids only grow and are never reused within a game. One atomic
-    // step, since sector loader threads take ids for their animals.
-    int32_t nextObjectId() { return objectIdCounter.fetch_add(1); }
-    // Every loaded map object reports its id, so that ids taken after a load never repeat
-    // one of the save. Stand-in until the controller saves its counter.
-    void noteLoadedObjectId(int32_t id) {
-        const int32_t above = id < INT32_MAX ? id + 1 : INT32_MAX;
-        int32_t next = objectIdCounter.load();
-        while (above > next && !objectIdCounter.compare_exchange_weak(next, above)) {
-        }
-    }
-    // A new game, or a load about to read its objects, counts from 1 again.
-    void resetObjectIds() { objectIdCounter.store(1); }
-
-    // --- Movement rules and orders (LogicMovement.cpp).
+    // --- Members, in their fixed order.
 
     Game* game;
+    float edgeScrollTimer = 0.0f;
+    float clickClock = 0.0f;
+    float moveTargetDrop = 0.0f;
+    float lastMouseMoveTime = 0.0f;
 
 private:
+    // Saved as the section's nextObjectId; atomic because loader threads take ids.
     std::atomic<int32_t> objectIdCounter{1};
+
+public:
+    int32_t selectedActionIndex = -1;
+    std::string useHelpText;
+    gui::Widget* itemPopupWindow = nullptr; // owned by the GUI
+    uint8_t leftMouseDown = 0;
+    uint8_t rightMouseDown = 0;
+    uint8_t itemPopupFirstRelease = 0;
+    int32_t lastClickTileX = -1;
+    int32_t lastClickTileY = -1;
+    uint8_t vesselMoving = 0;
+    uint8_t inventoryDirty = 0;
+    uint8_t hudDirty = 0;
+    std::vector<MapObject*> activeObjects; // the party's vessels; not owned
+    std::vector<MapObject*> removalQueue;  // deleted at the next update
+    std::vector<int32_t> availableActions;
+    uint8_t itemInUse = 0;
+    MapObject* ambientBird = nullptr; // owned
+    float birdRotation = 0.0f;
+    uint8_t birdFlying = 0;
+    float birdTimer = 0.0f;
+    uint8_t birdCried = 0;
+    int16_t birdTurning = 0;
+    int32_t binocularsAngle = 0;
+    float binocularsTimer = 0.0f;
+    uint8_t binocularsActive = 0;
+    float actionSoundTimer = 0.0f;
+    float combatTimer = -1.0f;
+    InventoryItem* pickUpItem = nullptr;
+    std::vector<MapObject*> caveSpiders; // owned
+    std::vector<Player*> levelUpQueue;   // not owned
+    int32_t pendingActionId = 0;
+    struct LevelUpState {
+        Player* member = nullptr;
+        uint8_t points[6] = {};
+    } levelUpState;
+    float approachTimer = 0.0f;
+    MapObject* approachTarget = nullptr;
+    // The view block of the save section: 0, view x, view y, 0.
+    int32_t savedView[4] = {};
+    // A move order waiting for its delay.
+    struct PendingMove {
+        DynamicMapObject* object = nullptr;
+        float delay = 0.0f;
+        int32_t fromX = 0, fromY = 0, toX = 0, toY = 0; // tiles
+        PathNode* nodes = nullptr;                      // not owned
+        int32_t nodeCount = 0;
+        int32_t kind = 0; // movement kind
+    } pendingMove;
+    // The open context menu's rows and subject.
+    std::vector<int32_t> ctxEntryIds;
+    std::vector<MapObject*> ctxObjects; // not owned
+    int32_t ctxTileX = -1;
+    int32_t ctxTileY = -1;
+    int32_t ctxTool = 0;
+    gui::Widget* ctxWindow = nullptr; // owned by the GUI
+
+private:
+    // Staging copy of the id counter while the section is written or read.
+    int32_t savedNextObjectId = 1;
 };
 
+// Experience needed to complete level n: 0 for level 0, else n (ln n (1.333 n + 60) + 100)
+// truncated and rounded down to a multiple of 10 (100, 280, 510, 760, 1030 for 1-5).
+int32_t xpForLevel(int level);
 // Experience at which the member's current level begins (lower) and ends (upper); a null
-// output is skipped. The seam knows no experience curve yet and writes nothing, so callers
-// start the outputs from a range of their own.
-inline void getLevelXpBounds(Player* member, double* lower, double* upper) {}
+// output is skipped.
+void getLevelXpBounds(Player* member, double* lower, double* upper);
 
 } // namespace game
