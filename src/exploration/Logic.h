@@ -5,16 +5,22 @@
 
 #include <atomic>
 #include <cstdint>
+#include <thread>
+#include <vector>
 
 #include "app/SectionSeam.h"
 #include "map/MapDelegates.h"
 #include "world/MapDrawDelegate.h"
 
+struct InventoryItem;
+
 namespace game {
 
+class DynamicMapObject;
 class Game;
 class MapObject;
 class Player;
+struct SMapTile;
 
 class Logic : public PassEventsOn,
               public TagOnlySection<SERIALIZE_GAME_LOGIC>,
@@ -69,11 +75,6 @@ public:
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}
 
-    // The pixel point inside the tile where an object stops. Stand-in until the movement
-    // rules land: always the tile's centre. Loader threads call it too, so it reads nothing.
-    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY) {
-        return {static_cast<float>(tileX * 32 + 16), static_cast<float>(tileY * 32 + 16)};
-    }
     // Makes an object of a kind (1, 2) at tile (x, y) a static object of the world with a
     // fresh id, and returns it. Stand-in until the object registry lands: makes nothing.
     virtual MapObject* spawnObject(int kind, int x, int y) { return nullptr; }
@@ -104,6 +105,74 @@ public:
     void resetObjectIds() { objectIdCounter.store(1); }
 
     // --- Movement rules and orders (LogicMovement.cpp).
+
+    // Move points of the step between two tiles: 2 when their transitions meet across one of
+    // the corner pairs (0x20 with 0x40, 0x10 with 0x80), else 1, also beside an unloaded tile.
+    int stepCost(int fromX, int fromY, int toX, int toY) const;
+    // Appends the tile of a path-finder node as a waypoint, costed from the object's last
+    // waypoint (its own tile on an empty path). A node outside the grid adds nothing.
+    void addPathStep(DynamicMapObject* object, int node);
+    // Finds and sets a path for any mover. Flags: MOVE_ONTO_TARGET goes onto the tile itself,
+    // otherwise next to it (MOVE_ORTHOGONAL_ONLY: only its four side neighbours);
+    // MOVE_ANY_TILES lets a member route over tiles it does not remember.
+    void moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags);
+    // moveObjectTo for the selected member toward the object's tile.
+    void moveSelectedTo(MapObject* object, int flags);
+    // How many steps the path finder finds, without keeping them; 0 for none.
+    int getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag);
+    // The player's move order for the selected member or, with controlVessel, for the vessel
+    // it is aboard; `nodes` (path-finder indices, target first) may give the path. A refused
+    // order leaves no pending order and changes nothing.
+    void orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count);
+    // Each frame: runs the pending move order once its delay has passed.
+    void executePendingMove();
+    // One keypad step (directions 0-8 for keys 1-9) of the selected member or its vessel.
+    void stepSelected(int direction);
+    // Whether the selected member may walk onto the tile.
+    bool isTileWalkable(const SMapTile* tile) const;
+    // Whether the tiles are neighbours and, with checkHeights, one can step from a to b: a
+    // change of height only orthogonally, through the open side of the higher tile.
+    bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const;
+    // The pixel point inside the tile where an object stops: the centre, or one of four spots
+    // around it when the centre is taken. Main thread only: it reads the party, the animals
+    // and the spiders; on any other thread it answers the centre and reads nothing.
+    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY);
+    // Moves the object to a free spot of its own tile.
+    void placeInFreeSpot(MapObject* object);
+    // The member's last waypoint costs nothing, and it counts as standing on the tile before.
+    void makeLastStepFree(Player* member);
+    // Records a step between two neighbouring tiles as a trail of the stage (1 fresh to 5)
+    // on the tile at its northern or western end.
+    void markTrail(int fromX, int fromY, int toX, int toY, int stage);
+    // Whether the selected member may use the inventory item now.
+    bool canUseItem(const InventoryItem* item) const;
+
+    // Bits of moveObjectTo's flags.
+    static constexpr int MOVE_ONTO_TARGET = 0x1;
+    static constexpr int MOVE_ORTHOGONAL_ONLY = 0x2;
+    static constexpr int MOVE_ANY_TILES = 0x4;
+    // Seconds a move order waits before it runs, and the height the destination flag drops from.
+    static constexpr float kMoveOrderDelay = 0.0015f;
+    static constexpr float kMoveTargetDropStart = 12.0f;
+
+    // The pending move order (object null: none).
+    DynamicMapObject* pendingMoveObject = nullptr;
+    float pendingMoveDelay = 0.0f;
+    int32_t pendingMoveFromX = 0;
+    int32_t pendingMoveFromY = 0;
+    int32_t pendingMoveToX = 0;
+    int32_t pendingMoveToY = 0;
+    std::vector<int32_t> pendingMoveNodes; // as the caller gave them, target first
+    int32_t pendingMoveNodeCount = 0;
+    int32_t pendingMoveKind = 0;
+    // Height of the destination flag above the ground; 12 when an order is placed.
+    float moveTargetDrop = 0.0f;
+    // The party's vessels on the current map.
+    std::vector<MapObject*> activeObjects;
+    // The spiders of the cave level.
+    std::vector<MapObject*> caveSpiders;
+    // The thread that made the controller: the only one findFreeSpotInTile searches on.
+    std::thread::id movementThread = std::this_thread::get_id();
 
     Game* game;
 
