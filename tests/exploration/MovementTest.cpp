@@ -233,6 +233,12 @@ TEST_F(MoveObjectTo, NoPathLeavesTheMoverAsItWasUnlessItWasToGoOntoTheTarget) {
 TEST_F(MoveObjectTo, TheKindFollowsTheMover) {
     // A strip of cave floor under the land from (5, 40) to (12, 40).
     for (int x = 5; x <= 12; ++x) tile(x, 40)->flags |= TILE_CAVE_FLOOR;
+    auto memberWith = [&](int x, int y, uint16_t flags, uint8_t swimming) {
+        Player* m = addMember(x, y);
+        m->params->flags |= flags;
+        m->swimming = swimming;
+        return m;
+    };
     const struct {
         const char* name;
         std::function<DynamicMapObject*()> make;
@@ -241,31 +247,13 @@ TEST_F(MoveObjectTo, TheKindFollowsTheMover) {
     } cases[] = {
         {"a ship sails", [&] { return addShip(40, 10, 7); }, {40, 10}, {45, 10}, true},
         {"a ship does not go ashore", [&] { return addShip(40, 12, 8); }, {40, 12}, {20, 12}, false},
-        {"a swimming member swims",
-         [&] {
-             Player* m = addMember(40, 14);
-             m->swimming = 1;
-             return m;
-         },
-         {40, 14}, {45, 14}, true},
-        {"a walking member does not",
-         [&] { return addMember(40, 16); }, {40, 16}, {45, 16}, false},
+        {"a swimming member swims", [&] { return memberWith(40, 14, 0, 1); }, {40, 14}, {45, 14}, true},
+        {"a walking member does not", [&] { return memberWith(40, 16, 0, 0); }, {40, 16}, {45, 16}, false},
         {"an animal walks on land", [&] { return new Animal(ANIMAL_WOLF); }, {3, 3}, {8, 3}, true},
         {"and not on water", [&] { return new Animal(ANIMAL_BEAR); }, {40, 18}, {45, 18}, false},
-        {"a member in the cave keeps to its floor",
-         [&] {
-             Player* m = addMember(5, 40);
-             m->params->flags |= MEMBER_IN_CAVE;
-             return m;
-         },
-         {5, 40}, {12, 40}, true},
-        {"and nowhere else",
-         [&] {
-             Player* m = addMember(5, 40);
-             m->params->flags |= MEMBER_IN_CAVE;
-             return m;
-         },
-         {5, 40}, {12, 42}, false},
+        {"a member in the cave keeps to its floor", [&] { return memberWith(5, 40, MEMBER_IN_CAVE, 0); }, {5, 40},
+         {12, 40}, true},
+        {"and nowhere else", [&] { return memberWith(5, 40, MEMBER_IN_CAVE, 0); }, {5, 40}, {12, 42}, false},
     };
     buildGraph();
     for (const auto& c : cases) {
