@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
@@ -34,6 +35,7 @@ class Party;
 class Player;
 class Viewport;
 class WorldInstance;
+struct SMapTile;
 
 class Logic : public SystemEventReceiver,
               public PathMovementDelegate,
@@ -178,14 +180,66 @@ public:
     // The left release on the map that no widget took: a move order to the tile under the
     // mouse, or a double click when it follows the last one closely.
     void handleMapLeftRelease(int screenX, int screenY);
+    // The trail a step leaves on the surface: 2 for a bear and 3 for a wolf in every season,
+    // else 5 in winter, 1 for a member and 0 (no trail) for anything else.
+    static int trailStage(const MapObject& object, int season);
+    // The action type of the selected entry of availableActions; 0 while the index (a saved
+    // one included) does not index the list.
+    int32_t selectedAction() const;
 
     // --- Movement rules and orders (LogicMovement.cpp).
 
-    // The pixel point inside the tile where an object stops. Stand-in until the movement
-    // rules land: always the tile's centre. Loader threads call it too, so it reads nothing.
-    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY) {
-        return {static_cast<float>(tileX * 32 + 16), static_cast<float>(tileY * 32 + 16)};
-    }
+    // Move points of the step between two tiles: 2 when their transitions meet across one of
+    // the corner pairs (0x20 with 0x40, 0x10 with 0x80), else 1, also beside an unloaded tile.
+    int stepCost(int fromX, int fromY, int toX, int toY) const;
+    // Appends the tile of a path-finder node as a waypoint, costed from the object's last
+    // waypoint (its own tile on an empty path). A node outside the grid adds nothing.
+    void addPathStep(DynamicMapObject* object, int node);
+    // Finds and sets a path for any mover. Flags: MOVE_ONTO_TARGET goes onto the tile itself,
+    // otherwise next to it (MOVE_ORTHOGONAL_ONLY: only its four side neighbours);
+    // MOVE_ANY_TILES lets a member route over tiles it does not remember.
+    void moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags);
+    // moveObjectTo for the selected member toward the object's tile.
+    void moveSelectedTo(MapObject* object, int flags);
+    // How many steps the path finder finds, without keeping them; 0 for none.
+    int getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag);
+    // The player's move order for the selected member or, with controlVessel, for the vessel
+    // it is aboard; `nodes` (path-finder indices, target first) may give the path. A refused
+    // order leaves no pending order and changes nothing.
+    void orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count);
+    // Each frame: runs the pending move order once its delay has passed.
+    void executePendingMove();
+    // One keypad step (directions 0-8 for keys 1-9) of the selected member or its vessel.
+    void stepSelected(int direction);
+    // Whether the selected member may walk onto the tile.
+    bool isTileWalkable(const SMapTile* tile) const;
+    // Whether the tiles are neighbours and, with checkHeights, one can step from a to b: a
+    // change of height only orthogonally, through the open side of the higher tile.
+    bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const;
+    // The pixel point inside the tile where an object stops: the centre, or one of four spots
+    // around it when the centre is taken. Main thread only: it reads the party, the animals
+    // and the spiders; on any other thread it answers the centre and reads nothing.
+    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY);
+    // Moves the object to a free spot of its own tile.
+    void placeInFreeSpot(MapObject* object);
+    // The member's last waypoint costs nothing, and it counts as standing on the tile before.
+    void makeLastStepFree(Player* member);
+    // Records a step between two neighbouring tiles as a trail of the stage (1 fresh to 5)
+    // on the tile at its northern or western end.
+    void markTrail(int fromX, int fromY, int toX, int toY, int stage);
+    // Whether the selected member may use the inventory item now.
+    bool canUseItem(const InventoryItem* item) const;
+
+    // Bits of moveObjectTo's flags.
+    static constexpr int MOVE_ONTO_TARGET = 0x1;
+    static constexpr int MOVE_ORTHOGONAL_ONLY = 0x2;
+    static constexpr int MOVE_ANY_TILES = 0x4;
+    // Seconds a move order waits before it runs, and the height the destination flag drops from.
+    static constexpr float kMoveOrderDelay = 0.0015f;
+    static constexpr float kMoveTargetDropStart = 12.0f;
+
+    // The thread that made the controller: the only one findFreeSpotInTile searches on.
+    std::thread::id movementThread = std::this_thread::get_id();
 
     // --- Members, in their fixed order.
 
@@ -238,15 +292,16 @@ public:
     MapObject* approachTarget = nullptr;
     // The view block of the save section: 0, view x, view y, 0.
     int32_t savedView[4] = {};
-    // A move order waiting for its delay.
-    struct PendingMove {
-        DynamicMapObject* object = nullptr;
-        float delay = 0.0f;
-        int32_t fromX = 0, fromY = 0, toX = 0, toY = 0; // tiles
-        PathNode* nodes = nullptr;                      // not owned
-        int32_t nodeCount = 0;
-        int32_t kind = 0; // movement kind
-    } pendingMove;
+    // The pending move order (object null: none).
+    DynamicMapObject* pendingMoveObject = nullptr;
+    float pendingMoveDelay = 0.0f;
+    int32_t pendingMoveFromX = 0;
+    int32_t pendingMoveFromY = 0;
+    int32_t pendingMoveToX = 0;
+    int32_t pendingMoveToY = 0;
+    std::vector<int32_t> pendingMoveNodes; // as the caller gave them, target first
+    int32_t pendingMoveNodeCount = 0;
+    int32_t pendingMoveKind = 0;
     // The open context menu's rows and subject.
     std::vector<int32_t> ctxEntryIds;
     std::vector<MapObject*> ctxObjects; // not owned
@@ -256,6 +311,31 @@ public:
     gui::Widget* ctxWindow = nullptr; // owned by the GUI
 
 private:
+    // Steps of the frame and of a path step whose subsystems are still to come; each does
+    // nothing until its owner fills it in.
+    void keyboardScroll() {}
+    void mouseEdgeScroll() {}
+    void updateWorldFrame() {}
+    void updateAmbience() {}
+    void updateBird() {}
+    void updateCombatTurns(Character* character) {}
+    void refreshInventoryWindow() {}
+    void binocularsSweep() {}
+    void revealAround(Player* member, int tileX, int tileY, int radius) {}
+    // The world's revealArea (through land) around a member's new tile.
+    void revealAreaAround(int tileX, int tileY, int radius) {}
+    void lightAround(Player* member) {}
+    void updateCaveLighting() {}
+    void setTargetIndicator(float x, float y) {}
+    void queueVisibleMembers() {}
+    void checkFallIntoCave(int tileX, int tileY, Player* member) {}
+    void spawnCaveSpidersAround(int tileX, int tileY) {}
+    void refreshResourceWindows() {}
+    // Tells the scripts' party-moved handlers of a step between two tiles.
+    void notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY);
+    // Takes an object out of the removal queue before it is deleted elsewhere.
+    void dropQueuedRemoval(MapObject* object);
+
     // Staging copy of the id counter while the section is written or read.
     int32_t savedNextObjectId = 1;
 };

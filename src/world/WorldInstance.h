@@ -216,6 +216,8 @@ public:
     int getAnimalCount();
     // The animal at index, or null outside the list.
     Animal* getAnimal(int index);
+    // Takes the animal out of the list without deleting it; false when it is not listed.
+    bool releaseAnimal(const MapObject* animal);
 
     // The season's effect on the loaded world: a thaw in spring (season 0) clears every
     // loaded tile's obstacles, trails and paths; in every season, surface static objects
@@ -268,8 +270,8 @@ public:
     // A sector's files (image, changed tiles). Saved by another part of the world; until then
     // this writes nothing and reports success.
     virtual bool saveSector(SSector* sector, bool force);
-    // Creates an animal a sector build asked for and lists it, on the main thread. It stands
-    // at the tile's centre until the exploration controller's free-spot search lands.
+    // Creates an animal a sector build asked for and lists it, on the main thread, at a free
+    // spot of its tile (the tile's centre without an exploration controller).
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
     // Under the animal mutex, deletes the animals whose tile lies outside the rectangle.
     void removeAnimalsOutside(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
