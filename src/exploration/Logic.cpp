@@ -294,9 +294,11 @@ void Logic::reset() {
     // 3. Looping map sounds and the combat music.
     if (game && game->soundManager) {
         SoundManager* sounds = game->soundManager;
-        for (int number = 0; number <= 14; ++number)
+        // Only sounds that were loaded can be playing; asking for others would report them.
+        for (int number = 0; number <= 14 && number < sounds->getLoadedCount(1); ++number)
             if (SoundSlot* slot = sounds->getSound(number, 1); slot && slot->sound) slot->sound->stop();
-        if (SoundSlot* slot = sounds->getSound(38, 3); slot && slot->sound) slot->sound->stop();
+        if (38 < sounds->getLoadedCount(3))
+            if (SoundSlot* slot = sounds->getSound(38, 3); slot && slot->sound) slot->sound->stop();
         if (MusicStream* combat = sounds->getMusic(MUSIC_COMBAT)) combat->stop();
     }
     // 4.
@@ -309,8 +311,9 @@ void Logic::reset() {
     ctxObjects.clear();
     // 5. A fresh ambient bird, resting until its first flight.
     delete ambientBird;
-    SpriteRecord* sprite =
-        game && game->spriteManager ? game->spriteManager->getSprite(kBirdSprite, kBirdSpriteGroup) : nullptr;
+    SpriteRecord* sprite = nullptr;
+    if (game && game->spriteManager && int(game->spriteManager->groupSprites(kBirdSpriteGroup).size()) > kBirdSprite)
+        sprite = game->spriteManager->getSprite(kBirdSprite, kBirdSpriteGroup);
     ambientBird = new MapObject(sprite, OBJECT_PLAIN);
     ambientBird->game = game;
     ambientBird->drawList = kBirdDrawList;
