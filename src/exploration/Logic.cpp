@@ -259,12 +259,9 @@ void Logic::deserialize(SaveStream& stream, int version) {
     readFields(stream);
     if (!stream.good()) selectedActionIndex = keptActionIndex;
     if (selectedActionIndex < -1) selectedActionIndex = -1;
-    // A damaged counter below 1 would hand out ids the game never uses (0) or repeats;
-    // objects already read may have raised the counter, and it never goes below them.
-    const int32_t saved = std::max<int32_t>(savedNextObjectId, 1);
-    int32_t current = objectIdCounter.load();
-    while (saved > current && !objectIdCounter.compare_exchange_weak(current, saved)) {
-    }
+    // The saved counter holds exactly (ids taken while the party was read are thrown away
+    // with it); a damaged one below 1 would hand out 0 or repeat ids.
+    objectIdCounter.store(std::max<int32_t>(savedNextObjectId, 1));
     if (game && game->state == STATE_EXPLORATION && game->party)
         for (Ship* vessel : game->party->vessels) activeObjects.push_back(vessel);
     if (Viewport* viewport = getViewport()) viewport->setPosition(float(savedView[1]), float(savedView[2]));

@@ -131,12 +131,12 @@ TEST_F(ControllerSection, TheIdCounterSurvivesSaveAndLoadAndNeverReadsBelowOne) 
         EXPECT_EQ(logic->nextObjectId(), c.next) << c.saved;
         EXPECT_EQ(logic->nextObjectId(), c.next + 1) << c.saved;
     }
-    // Objects read before the section may hold higher ids: the counter never drops below them.
+    // Ids taken while earlier sections were read do not move the saved counter.
     delete game.logic;
     game.logic = logic = new ActionCountingLogic(&game);
     logic->noteLoadedObjectId(80);
     ASSERT_TRUE(file.load(*logic, SERIALIZE_GAME_LOGIC, int32s({0x10000, -1, 57, 0, 0, 0, 0})));
-    EXPECT_EQ(logic->nextObjectId(), 81);
+    EXPECT_EQ(logic->nextObjectId(), 57);
 }
 
 TEST_F(ControllerSection, ASavedActionIndexCountsOnlyWhileItIndexesTheActions) {
