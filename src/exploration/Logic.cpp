@@ -1,11 +1,69 @@
 #include "exploration/Logic.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Game.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "exploration/ScreenTile.h"
+#include "map/Character.h"
+#include "map/MapObject.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Screens.h"
+#include "map/Ship.h"
+#include "map/Viewport.h"
+#include "map/objects/Animal.h"
+#include "script/ScriptHost.h"
 #include "ui/GUI.h"
+#include "world/WorldInstance.h"
 
 namespace game {
+
+namespace {
+
+constexpr int kWinterSeason = 3;
+// The ambient bird: sprite 4 of the third sprite group, drawn above the other objects.
+constexpr int kBirdSprite = 4;
+constexpr int kBirdSpriteGroup = 3;
+constexpr uint8_t kBirdDrawList = 2;
+// Seconds between two steps of a running binoculars sweep.
+constexpr float kBinocularsStep = 0.016f;
+// The click clock restarts low before it could lose its precision.
+constexpr float kClickClockLimit = 9999.0f;
+
+} // namespace
+
+Logic::Logic(Game* game) : game(game) {}
+
+Logic::~Logic() {
+    reset();
+    delete ambientBird;
+    ambientBird = nullptr;
+    activeObjects.clear();
+    removalQueue.clear();
+    levelUpQueue.clear();
+}
+
+bool Logic::onEventSystem(const sf::Event& event) {
+    if (event.type == sf::Event::MouseButtonPressed) {
+        if (event.mouseButton.button == sf::Mouse::Left) leftMouseDown = 1;
+        if (event.mouseButton.button == sf::Mouse::Right) rightMouseDown = 1;
+        return true;
+    }
+    // The GUI passes a release on only when no widget took it: this one is on the map.
+    if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left) {
+        leftMouseDown = 0;
+        if (game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL))
+            handleMapLeftRelease(event.mouseButton.x, event.mouseButton.y);
+    }
+    return true;
+}
 
 bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_WORLD_GENERATED && game) {
@@ -13,6 +71,287 @@ bool Logic::onEventGUI(const gui::Event& event) {
         game->startNewGame(1, true);
     }
     return true;
+}
+
+void Logic::handleMapLeftRelease(int screenX, int screenY) {
+    WorldInstance* world = getWorld();
+    Viewport* viewport = getViewport();
+    if (!world || !viewport) return;
+    if (!world->pinnedWidgets.empty()) {
+        world->clearPinnedWidgets();
+        return;
+    }
+    // The second release of a double click only restarts the clock: the first one already
+    // placed the order.
+    const bool doubleClick = lastClickTileX >= 0 && clickClock <= kDoubleClickSeconds;
+    clickClock = 0.0f;
+    if (doubleClick) return;
+
+    const sf::Vector2i tile = tileAtScreenPoint(*viewport, screenX, screenY);
+    lastClickTileX = tile.x;
+    lastClickTileY = tile.y;
+    Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
+    const bool aboard = member && member->params && member->params->vesselID != -1;
+    orderMove(tile.x, tile.y, aboard, nullptr, 0);
+}
+
+void Logic::update() {
+    if (!game) return;
+    const float dt = game->getFrameTime();
+    processRemovalQueue();
+    keyboardScroll();
+    mouseEdgeScroll();
+    clickClock += dt;
+    if (clickClock > kClickClockLimit) clickClock = 1.0f;
+    updateWorldFrame();
+    updateObjects(dt);
+    updateAmbience();
+    updateBird();
+    executePendingMove();
+    if (approachTarget) {
+        approachTimer -= dt;
+        if (approachTimer <= 0.0f) {
+            MapObject* target = approachTarget;
+            approachTarget = nullptr;
+            moveSelectedTo(target, MOVE_ONTO_TARGET);
+        }
+    }
+    if (combatTimer >= 0.0f) {
+        combatTimer -= dt;
+        if (combatTimer <= 0.0f) {
+            combatTimer = -1.0f;
+            updateCombatTurns(nullptr);
+        }
+    }
+    Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
+    if (inventoryDirty) {
+        if (member) {
+            member->validateEquipment();
+            if (game->gui) game->gui->updateInventorySpace(member->inventory);
+        }
+        refreshInventoryWindow();
+        inventoryDirty = 0;
+    }
+    if (hudDirty) {
+        if (member && game->gui) game->gui->updatePlayerPanel(member);
+        hudDirty = 0;
+    }
+    if (binocularsActive) {
+        binocularsTimer += dt;
+        if (binocularsTimer >= kBinocularsStep) {
+            binocularsTimer = 0.0f;
+            binocularsSweep();
+        }
+    }
+}
+
+void Logic::updateObjects(float dt) {
+    Party* party = getParty();
+    WorldInstance* world = getWorld();
+    if (!party) return;
+    for (Player* member : party->members) {
+        member->update(dt);
+        if (world) world->addToDrawList(member);
+    }
+    for (Ship* vessel : party->vessels) {
+        vessel->update(dt);
+        if (world) world->addToDrawList(vessel);
+    }
+    for (Player* member : party->members) {
+        // Aboard, the member looks out from its vessel, one tile further.
+        const MapObject* from = member;
+        int radius = member->getSightRadius();
+        if (member->params && member->params->vesselID != -1) {
+            if (Ship* vessel = party->findVesselById(member->params->vesselID)) {
+                from = vessel;
+                radius += 1;
+            }
+        }
+        const sf::Vector2i tile = tileOfObject(*from);
+        revealAround(member, tile.x, tile.y, radius);
+        lightAround(member);
+    }
+    updateCaveLighting();
+    if (Player* selected = party->getSelectedPlayer()) {
+        const sf::Vector2f at = party->getSelectedPosition(selected);
+        setTargetIndicator(at.x, at.y - 32.0f);
+    }
+    moveTargetDrop = std::max(0.0f, moveTargetDrop - kMoveTargetDropSpeed * dt);
+    queueVisibleMembers();
+}
+
+int Logic::trailStage(const MapObject& object, int season) {
+    if (object.kind == OBJECT_ANIMAL) {
+        const auto& animal = static_cast<const Animal&>(object);
+        if (animal.species == ANIMAL_BEAR) return 2;
+        if (animal.species == ANIMAL_WOLF) return 3;
+    }
+    if (season == kWinterSeason) return 5;
+    return object.kind == OBJECT_PLAYER ? 1 : 0;
+}
+
+void Logic::pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
+    if (!object || !game) return;
+    const int fromTileX = fromX / 32, fromTileY = fromY / 32;
+    const int tileX = toX / 32, tileY = toY / 32;
+    notifyPathStepScripts(object, fromTileX, fromTileY, tileX, tileY);
+    const bool member = object->kind == OBJECT_PLAYER;
+    if ((member || object->kind == OBJECT_ANIMAL) && object->layer == LAYER_SURFACE) {
+        // Stage 0 leaves no trail: the tile keeps whatever it holds.
+        const int stage = trailStage(*object, game->season);
+        if (stage != 0) markTrail(fromTileX, fromTileY, tileX, tileY, stage);
+    }
+    if (!member) return;
+    auto* player = static_cast<Player*>(object);
+    if (object->layer != LAYER_CAVE) {
+        const int perception = player->params ? player->params->attributes[ATTRIBUTE_PERCEPTION] : 0;
+        revealAreaAround(tileX, tileY, int(0.65 * perception));
+        lightAround(player);
+    }
+    checkFallIntoCave(tileX, tileY, nullptr);
+    if (object->layer == LAYER_CAVE) spawnCaveSpidersAround(tileX, tileY);
+    refreshResourceWindows();
+}
+
+void Logic::notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
+    if (game && game->luaHandler) game->luaHandler->dispatchPartyMoved(fromX, fromY, toX, toY);
+}
+
+void Logic::characterChanged(Character* character) { hudDirty = 1; }
+
+void Logic::characterActionEnded(Character* character) { refreshAvailableActions(false); }
+
+void Logic::endCharacterAction(Character* character) {
+    if (!character) return;
+    character->action.previousActionState = character->action.actionState;
+    character->action.actionState = ACTION_IDLE;
+    characterActionEnded(character);
+    inventoryDirty = 1;
+    hudDirty = 1;
+}
+
+void Logic::registerFields(bool saving, int version) {
+    fieldList.clear();
+    addField(&selectedActionIndex, 4);
+    addField(&savedNextObjectId, 4);
+    addField(savedView, sizeof savedView);
+}
+
+void Logic::serialize(SaveStream& stream, int version) {
+    std::printf("Writing: SERIALIZE_GAME_LOGIC\n");
+    stream.writeInt32(kTag);
+    const Viewport* viewport = getViewport();
+    savedView[0] = 0;
+    savedView[1] = viewport ? viewport->view.left : 0;
+    savedView[2] = viewport ? viewport->view.top : 0;
+    savedView[3] = 0;
+    savedNextObjectId = objectIdCounter.load();
+    registerFields(true, version);
+    writeFields(stream);
+}
+
+void Logic::deserialize(SaveStream& stream, int version) {
+    reset();
+    savedNextObjectId = 1;
+    std::fill(std::begin(savedView), std::end(savedView), 0);
+    const int32_t keptActionIndex = selectedActionIndex;
+    registerFields(false, version);
+    readFields(stream);
+    if (!stream.good()) selectedActionIndex = keptActionIndex;
+    if (selectedActionIndex < -1) selectedActionIndex = -1;
+    // The saved counter holds exactly (ids taken while the party was read are thrown away
+    // with it); a damaged one below 1 would hand out 0 or repeat ids.
+    objectIdCounter.store(std::max<int32_t>(savedNextObjectId, 1));
+    if (game && game->state == STATE_EXPLORATION && game->party)
+        for (Ship* vessel : game->party->vessels) activeObjects.push_back(vessel);
+    if (Viewport* viewport = getViewport()) viewport->setPosition(float(savedView[1]), float(savedView[2]));
+    if (game && game->screens) game->screens->showScreen(0);
+}
+
+int32_t Logic::selectedAction() const {
+    if (selectedActionIndex < 0 || size_t(selectedActionIndex) >= availableActions.size()) return 0;
+    return availableActions[size_t(selectedActionIndex)];
+}
+
+void Logic::reset() {
+    // 1. Vessels belong to the party; anything else listed here is the controller's.
+    for (MapObject* object : activeObjects)
+        if (object && object->kind != OBJECT_SHIP) {
+            dropQueuedRemoval(object);
+            delete object;
+        }
+    activeObjects.clear();
+    // 2. The spiders of the cave level, last first.
+    while (!caveSpiders.empty()) {
+        MapObject* spider = caveSpiders.back();
+        caveSpiders.pop_back();
+        dropQueuedRemoval(spider);
+        delete spider;
+    }
+    // 3. Looping map sounds and the combat music.
+    if (game && game->soundManager) {
+        SoundManager* sounds = game->soundManager;
+        // Only sounds that were loaded can be playing; asking for others would report them.
+        for (int number = 0; number <= 14 && number < sounds->getLoadedCount(1); ++number)
+            if (SoundSlot* slot = sounds->getSound(number, 1); slot && slot->sound) slot->sound->stop();
+        if (38 < sounds->getLoadedCount(3))
+            if (SoundSlot* slot = sounds->getSound(38, 3); slot && slot->sound) slot->sound->stop();
+        if (MusicStream* combat = sounds->getMusic(MUSIC_COMBAT)) combat->stop();
+    }
+    // 4.
+    moveTargetDrop = 0.0f;
+    // Orders and targets point into the map being dropped.
+    pendingMoveObject = nullptr;
+    pendingMoveNodes.clear();
+    pendingMoveNodeCount = 0;
+    approachTarget = nullptr;
+    ctxObjects.clear();
+    // 5. A fresh ambient bird, resting until its first flight.
+    delete ambientBird;
+    SpriteRecord* sprite = nullptr;
+    if (game && game->spriteManager && int(game->spriteManager->groupSprites(kBirdSpriteGroup).size()) > kBirdSprite)
+        sprite = game->spriteManager->getSprite(kBirdSprite, kBirdSpriteGroup);
+    ambientBird = new MapObject(sprite, OBJECT_PLAIN);
+    ambientBird->game = game;
+    ambientBird->drawList = kBirdDrawList;
+    birdFlying = 0;
+    birdTimer = float(std::rand() % 540) / 10.0f + 90.0f;
+}
+
+void Logic::clearLeftMouseDown() { leftMouseDown = 0; }
+
+void Logic::clearRightMouseDown() {
+    rightMouseDown = 0;
+    if (!itemPopupWindow) return;
+    // The release that opened the popup passes; the next one closes it.
+    if (!itemPopupFirstRelease) {
+        itemPopupFirstRelease = 1;
+        return;
+    }
+    if (game && game->gui) game->gui->scheduleForDeletion(itemPopupWindow);
+    itemPopupWindow = nullptr;
+    itemPopupFirstRelease = 0;
+}
+
+PathFinder* Logic::getPathFinder() const { return game ? game->pathFinder : nullptr; }
+WorldInstance* Logic::getWorld() const { return game ? game->world : nullptr; }
+Party* Logic::getParty() const { return game ? game->party : nullptr; }
+Viewport* Logic::getViewport() const { return game ? game->viewport : nullptr; }
+
+int32_t xpForLevel(int level) {
+    if (level <= 0) return 0;
+    const double n = level;
+    const double xp = n * (std::log(n) * (1.333 * n + 60.0) + 100.0);
+    if (!(xp < 2147483647.0)) return 2147483640;
+    const auto whole = static_cast<int32_t>(xp);
+    return whole - whole % 10;
+}
+
+void getLevelXpBounds(Player* member, double* lower, double* upper) {
+    if (!member || !member->params) return;
+    const int level = member->params->level;
+    if (lower) *lower = xpForLevel(level - 1);
+    if (upper) *upper = xpForLevel(level);
 }
 
 } // namespace game

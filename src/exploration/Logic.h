@@ -1,119 +1,350 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the exploration subsystem replaces it with turns, actions and input.
+// The controller of exploration mode: turns input into orders for the party on the local map,
+// runs the frame, keeps the object registry (ids, lookups, the removal queue) and its save
+// section. One object serves every island, the tutorial map and the town's local view; it is
+// reset whenever a map is entered or left.
 #include <SFML/System/Vector2.hpp>
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
 
-#include "app/SectionSeam.h"
+#include "app/SystemEventReceiver.h"
+#include "app/core/Serializable.h"
+#include "gui/Event.h"
 #include "map/MapDelegates.h"
 #include "world/MapDrawDelegate.h"
 
+struct InventoryItem;
+struct PathNode;
+class PathFinder;
+
+namespace gui {
+class Widget;
+}
+
 namespace game {
 
+class Camp;
+class DynamicMapObject;
 class Game;
 class MapObject;
+class Party;
 class Player;
+class Viewport;
+class WorldInstance;
+struct SMapTile;
 
-class Logic : public PassEventsOn,
-              public TagOnlySection<SERIALIZE_GAME_LOGIC>,
-              public MapDrawDelegate,
-              public CharacterDelegate,
+class Logic : public SystemEventReceiver,
               public PathMovementDelegate,
-              public ProjectileDelegate,
+              public gui::EventReceiver,
               public gui::MenuPopulator,
-              public gui::TextSource {
+              public gui::TextSource,
+              public CharacterDelegate,
+              public MapDrawDelegate,
+              public Serializable,
+              public ProjectileDelegate {
 public:
-    explicit Logic(Game* game) : game(game) {}
-    virtual ~Logic() = default;
+    static constexpr int32_t kTag = SERIALIZE_GAME_LOGIC;
+    // Seconds between two left releases on the map that make a double click.
+    static constexpr float kDoubleClickSeconds = 0.24f;
+    // How fast the destination flag sinks back to the ground, pixels per second.
+    static constexpr float kMoveTargetDropSpeed = 240.0f;
+    // Delay of the information messages the controller shows.
+    static constexpr float kMessageDelay = 0.16f;
 
-    virtual void update() {}
+    explicit Logic(Game* game);
+    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUpQueue` point to
+    // belongs to others.
+    ~Logic() override;
+    Logic(const Logic&) = delete;
+    Logic& operator=(const Logic&) = delete;
+
+    // --- The controller's virtual operations, in their fixed order.
+
+    // Keyboard and mouse on the local map: a left release that no widget took orders the
+    // selected member (or its vessel) to the tile under the mouse.
+    bool onEventSystem(const sf::Event& event) override;
+    // Once a frame in exploration and the tutorial while the game runs.
+    virtual void update();
     virtual void draw() {}
     // The covered screen of a finished world generation (transition 11) starts the quick game
     // on the new world; every other event is passed on.
     bool onEventGUI(const gui::Event& event) override;
-    // Drops the per-map state: hover window, active objects, looping sounds...
-    virtual void reset() {}
+    // Fills a HUD menu by its id with the entries valid now; none yet, so the menu hides
+    // itself when it would open.
+    void populateMenu(gui::Menu* menu) override {}
+    // Writes a HUD text by its id each time it is drawn: calendar, activity, experience.
+    void updateText(gui::Text* text) override {}
+    // A moving object reached a waypoint (pixels): trails, sight, cave checks.
+    void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override;
+    void pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) override {}
+    void objectMoved(DynamicMapObject* object, float dx, float dy) override {}
+    // The HUD of the selected member is rebuilt at the next update.
+    void characterChanged(Character* character) override;
+    // Rebuilds the available actions.
+    void characterActionEnded(Character* character) override;
+    void characterDied(Character* character) override {}
+    void drawMapLayer(int pass) override {}
+    // selectedActionIndex, nextObjectId and the view block, in this order.
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    // Entered after the tag: resets the per-map state, reads the fields, lists the party's
+    // vessels again in exploration, restores the view and closes the object screen.
+    void deserialize(SaveStream& stream, int version) override;
+    void projectileArrived(Projectile* projectile) override {}
+
+    // --- Further operations other code calls (filled in by the parts that own them).
+
+    // Drops the per-map state: active objects, cave spiders, looping sounds, the destination
+    // flag's height, and makes a fresh ambient bird.
+    virtual void reset();
     // Begins a new turn; 1 after entering a local map.
     virtual void nextTurn(int kind) {}
     // Leaves the local map (for the sea with true): closes all windows, builds the HUD of the
     // overworld and enters it.
     virtual void exitExplorationMode(bool toSea) {}
     // The GUI reports every mouse release it sees, before it decides whether it consumes it.
-    virtual void clearLeftMouseDown() {}
-    virtual void clearRightMouseDown() {}
+    virtual void clearLeftMouseDown();
+    // The item popup survives the right release that opened it; the next one closes it.
+    virtual void clearRightMouseDown();
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
     virtual void showJukeboxWindow(bool refreshOnly) {}
-
     // Puts the member into the skill-training action state for the skill; each turn tells
     // whether the training is complete.
     virtual void startSkillTraining(Player* member, int skillId) {}
-
-    // Fills a HUD menu by its id with the entries valid now; the seam has none, so the menu
-    // hides itself when it would open.
-    void populateMenu(gui::Menu* menu) override {}
-    // Writes a HUD text by its id each time it is drawn: calendar, activity, experience.
-    void updateText(gui::Text* text) override {}
-
-    // The map object with this id, or null. Stand-in until the object registry lands: it
-    // knows no objects yet.
-    virtual MapObject* findObjectById(int32_t id) { return nullptr; }
-
-    // Stand-ins until the exploration controller lands: the controller hears the characters,
-    // paths, map drawing and projectiles and does nothing with them yet.
-    void characterChanged(Character* character) override {}
-    void characterActionEnded(Character* character) override {}
-    void characterDied(Character* character) override {}
-
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}
-
-    // The pixel point inside the tile where an object stops. Stand-in until the movement
-    // rules land: always the tile's centre. Loader threads call it too, so it reads nothing.
-    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY) {
-        return {static_cast<float>(tileX * 32 + 16), static_cast<float>(tileY * 32 + 16)};
-    }
-    // Makes an object of a kind (1, 2) at tile (x, y) a static object of the world with a
-    // fresh id, and returns it. Stand-in until the object registry lands: makes nothing.
-    virtual MapObject* spawnObject(int kind, int x, int y) { return nullptr; }
-    // The world is about to delete the object: every reference the controller keeps to it
-    // goes (target, hover, active lists). Stand-in until the controller keeps any.
-    virtual void forgetObject(MapObject* object) {}
     // Ends the battle music once no living member fights. Stand-in until combat lands.
     virtual void checkCombatEnd() {}
     // Rebuilds the selected member's actions and the action bar. Stand-in until the action
     // bar lands.
     virtual void refreshAvailableActions(bool select) {}
-    // The party selected another member. Stand-in until the exploration controller's input
-    // lands: nothing to update yet.
+    // The party selected another member. Nothing to update yet.
     virtual void onMemberSelected(Player* member) {}
+    // The character's finished action becomes its previous one and it goes idle; the actions,
+    // the inventory and the HUD are refreshed.
+    virtual void endCharacterAction(Character* character);
+
+    // Accessors of the game's services (null when the game has none).
+    PathFinder* getPathFinder() const;
+    WorldInstance* getWorld() const;
+    Party* getParty() const;
+    Viewport* getViewport() const;
+
+    // --- Object registry (LogicRegistry.cpp).
 
     // A fresh map-object id; ids only grow and are never reused within a game. One atomic
     // step, since sector loader threads take ids for their animals.
     int32_t nextObjectId() { return objectIdCounter.fetch_add(1); }
     // Every loaded map object reports its id, so that ids taken after a load never repeat
-    // one of the save. Stand-in until the controller saves its counter.
-    void noteLoadedObjectId(int32_t id) {
-        const int32_t above = id < INT32_MAX ? id + 1 : INT32_MAX;
-        int32_t next = objectIdCounter.load();
-        while (above > next && !objectIdCounter.compare_exchange_weak(next, above)) {
-        }
-    }
+    // one of the save, even when the saved counter lags behind them.
+    void noteLoadedObjectId(int32_t id);
     // A new game, or a load about to read its objects, counts from 1 again.
     void resetObjectIds() { objectIdCounter.store(1); }
+    // The first object with the id among the world's animals, the party's members, its
+    // vessels, the active objects and the world's static objects; null when none.
+    virtual MapObject* findObjectById(int32_t id);
+    // The active object (a vessel on this map) with the id, or null.
+    MapObject* findActiveObjectById(int32_t id);
+    // The objects under a screen point (window pixels): active objects, animals and visible
+    // static objects in that tile on the current level, then the tile's own object.
+    std::vector<MapObject*> getObjectsAt(int screenX, int screenY);
+    // Makes an object of a kind (1 flag marker, 2 camp) at the centre of tile (x, y) a static
+    // object of the world with a fresh id, and returns it; any other kind makes nothing.
+    virtual MapObject* spawnObject(int kind, int x, int y);
+    // The selected member's flag action: one marker per tile, while it has markers left.
+    void placeFlagMarker();
+    // The first visible camp on the member's tile, on any layer; null when none.
+    Camp* findCampAt(Player* member);
+    // The camp of the tile on the member's layer (null: the selected member), built when
+    // there is none; the member's tent moves into it.
+    Camp* getOrCreateCampAt(int tileX, int tileY, Player* member);
+    // Deletes the object at the start of the next update; queuing it twice changes nothing.
+    void queueObjectRemoval(MapObject* object);
+    // Takes every queued object off its tile and out of every list, then deletes it.
+    void processRemovalQueue();
+    // The active objects become the party's vessels; the selected member is selected again.
+    void rebuildActiveObjects();
+    // The world is about to delete the object: every reference the controller keeps to it
+    // goes (active objects, removal queue, spiders, targets, the pending order).
+    virtual void forgetObject(MapObject* object);
+
+    // --- Frame (Logic.cpp).
+
+    // Members and vessels updated and listed for drawing, sight, light, the target indicator
+    // and the sinking destination flag.
+    void updateObjects(float dt);
+    // The left release on the map that no widget took: a move order to the tile under the
+    // mouse, or a double click when it follows the last one closely.
+    void handleMapLeftRelease(int screenX, int screenY);
+    // The trail a step leaves on the surface: 2 for a bear and 3 for a wolf in every season,
+    // else 5 in winter, 1 for a member and 0 (no trail) for anything else.
+    static int trailStage(const MapObject& object, int season);
+    // The action type of the selected entry of availableActions; 0 while the index (a saved
+    // one included) does not index the list.
+    int32_t selectedAction() const;
 
     // --- Movement rules and orders (LogicMovement.cpp).
 
+    // Move points of the step between two tiles: 2 when their transitions meet across one of
+    // the corner pairs (0x20 with 0x40, 0x10 with 0x80), else 1, also beside an unloaded tile.
+    int stepCost(int fromX, int fromY, int toX, int toY) const;
+    // Appends the tile of a path-finder node as a waypoint, costed from the object's last
+    // waypoint (its own tile on an empty path). A node outside the grid adds nothing.
+    void addPathStep(DynamicMapObject* object, int node);
+    // Finds and sets a path for any mover. Flags: MOVE_ONTO_TARGET goes onto the tile itself,
+    // otherwise next to it (MOVE_ORTHOGONAL_ONLY: only its four side neighbours);
+    // MOVE_ANY_TILES lets a member route over tiles it does not remember.
+    void moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags);
+    // moveObjectTo for the selected member toward the object's tile.
+    void moveSelectedTo(MapObject* object, int flags);
+    // How many steps the path finder finds, without keeping them; 0 for none.
+    int getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag);
+    // The player's move order for the selected member or, with controlVessel, for the vessel
+    // it is aboard; `nodes` (path-finder indices, target first) may give the path. A refused
+    // order leaves no pending order and changes nothing.
+    void orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count);
+    // Each frame: runs the pending move order once its delay has passed.
+    void executePendingMove();
+    // One keypad step (directions 0-8 for keys 1-9) of the selected member or its vessel.
+    void stepSelected(int direction);
+    // Whether the selected member may walk onto the tile.
+    bool isTileWalkable(const SMapTile* tile) const;
+    // Whether the tiles are neighbours and, with checkHeights, one can step from a to b: a
+    // change of height only orthogonally, through the open side of the higher tile.
+    bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const;
+    // The pixel point inside the tile where an object stops: the centre, or one of four spots
+    // around it when the centre is taken. Main thread only: it reads the party, the animals
+    // and the spiders; on any other thread it answers the centre and reads nothing.
+    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY);
+    // Moves the object to a free spot of its own tile.
+    void placeInFreeSpot(MapObject* object);
+    // The member's last waypoint costs nothing, and it counts as standing on the tile before.
+    void makeLastStepFree(Player* member);
+    // Records a step between two neighbouring tiles as a trail of the stage (1 fresh to 5)
+    // on the tile at its northern or western end.
+    void markTrail(int fromX, int fromY, int toX, int toY, int stage);
+    // Whether the selected member may use the inventory item now.
+    bool canUseItem(const InventoryItem* item) const;
+
+    // Bits of moveObjectTo's flags.
+    static constexpr int MOVE_ONTO_TARGET = 0x1;
+    static constexpr int MOVE_ORTHOGONAL_ONLY = 0x2;
+    static constexpr int MOVE_ANY_TILES = 0x4;
+    // Seconds a move order waits before it runs, and the height the destination flag drops from.
+    static constexpr float kMoveOrderDelay = 0.0015f;
+    static constexpr float kMoveTargetDropStart = 12.0f;
+
+    // The thread that made the controller: the only one findFreeSpotInTile searches on.
+    std::thread::id movementThread = std::this_thread::get_id();
+
+    // --- Members, in their fixed order.
+
     Game* game;
+    float edgeScrollTimer = 0.0f;
+    float clickClock = 0.0f;
+    float moveTargetDrop = 0.0f;
+    float lastMouseMoveTime = 0.0f;
 
 private:
+    // Saved as the section's nextObjectId; atomic because loader threads take ids.
     std::atomic<int32_t> objectIdCounter{1};
+
+public:
+    int32_t selectedActionIndex = -1;
+    std::string useHelpText;
+    gui::Widget* itemPopupWindow = nullptr; // owned by the GUI
+    uint8_t leftMouseDown = 0;
+    uint8_t rightMouseDown = 0;
+    uint8_t itemPopupFirstRelease = 0;
+    int32_t lastClickTileX = -1;
+    int32_t lastClickTileY = -1;
+    uint8_t vesselMoving = 0;
+    uint8_t inventoryDirty = 0;
+    uint8_t hudDirty = 0;
+    std::vector<MapObject*> activeObjects; // the party's vessels; not owned
+    std::vector<MapObject*> removalQueue;  // deleted at the next update
+    std::vector<int32_t> availableActions;
+    uint8_t itemInUse = 0;
+    MapObject* ambientBird = nullptr; // owned
+    float birdRotation = 0.0f;
+    uint8_t birdFlying = 0;
+    float birdTimer = 0.0f;
+    uint8_t birdCried = 0;
+    int16_t birdTurning = 0;
+    int32_t binocularsAngle = 0;
+    float binocularsTimer = 0.0f;
+    uint8_t binocularsActive = 0;
+    float actionSoundTimer = 0.0f;
+    float combatTimer = -1.0f;
+    InventoryItem* pickUpItem = nullptr;
+    std::vector<MapObject*> caveSpiders; // owned
+    std::vector<Player*> levelUpQueue;   // not owned
+    int32_t pendingActionId = 0;
+    struct LevelUpState {
+        Player* member = nullptr;
+        uint8_t points[6] = {};
+    } levelUpState;
+    float approachTimer = 0.0f;
+    MapObject* approachTarget = nullptr;
+    // The view block of the save section: 0, view x, view y, 0.
+    int32_t savedView[4] = {};
+    // The pending move order (object null: none).
+    DynamicMapObject* pendingMoveObject = nullptr;
+    float pendingMoveDelay = 0.0f;
+    int32_t pendingMoveFromX = 0;
+    int32_t pendingMoveFromY = 0;
+    int32_t pendingMoveToX = 0;
+    int32_t pendingMoveToY = 0;
+    std::vector<int32_t> pendingMoveNodes; // as the caller gave them, target first
+    int32_t pendingMoveNodeCount = 0;
+    int32_t pendingMoveKind = 0;
+    // The open context menu's rows and subject.
+    std::vector<int32_t> ctxEntryIds;
+    std::vector<MapObject*> ctxObjects; // not owned
+    int32_t ctxTileX = -1;
+    int32_t ctxTileY = -1;
+    int32_t ctxTool = 0;
+    gui::Widget* ctxWindow = nullptr; // owned by the GUI
+
+private:
+    // Steps of the frame and of a path step whose subsystems are still to come; each does
+    // nothing until its owner fills it in.
+    void keyboardScroll() {}
+    void mouseEdgeScroll() {}
+    void updateWorldFrame() {}
+    void updateAmbience() {}
+    void updateBird() {}
+    void updateCombatTurns(Character* character) {}
+    void refreshInventoryWindow() {}
+    void binocularsSweep() {}
+    void revealAround(Player* member, int tileX, int tileY, int radius) {}
+    // The world's revealArea (through land) around a member's new tile.
+    void revealAreaAround(int tileX, int tileY, int radius) {}
+    void lightAround(Player* member) {}
+    void updateCaveLighting() {}
+    void setTargetIndicator(float x, float y) {}
+    void queueVisibleMembers() {}
+    void checkFallIntoCave(int tileX, int tileY, Player* member) {}
+    void spawnCaveSpidersAround(int tileX, int tileY) {}
+    void refreshResourceWindows() {}
+    // Tells the scripts' party-moved handlers of a step between two tiles.
+    void notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY);
+    // Takes an object out of the removal queue before it is deleted elsewhere.
+    void dropQueuedRemoval(MapObject* object);
+
+    // Staging copy of the id counter while the section is written or read.
+    int32_t savedNextObjectId = 1;
 };
 
+// Experience needed to complete level n: 0 for level 0, else n (ln n (1.333 n + 60) + 100)
+// truncated and rounded down to a multiple of 10 (100, 280, 510, 760, 1030 for 1-5).
+int32_t xpForLevel(int level);
 // Experience at which the member's current level begins (lower) and ends (upper); a null
-// output is skipped. The seam knows no experience curve yet and writes nothing, so callers
-// start the outputs from a range of their own.
-inline void getLevelXpBounds(Player* member, double* lower, double* upper) {}
+// output is skipped.
+void getLevelXpBounds(Player* member, double* lower, double* upper);
 
 } // namespace game

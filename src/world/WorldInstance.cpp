@@ -129,6 +129,14 @@ Animal* WorldInstance::getAnimal(int index) {
     return index >= 0 && size_t(index) < animals.size() ? animals[size_t(index)] : nullptr;
 }
 
+bool WorldInstance::releaseAnimal(const MapObject* animal) {
+    std::lock_guard<std::mutex> lock(animalMutex);
+    const auto at = std::find(animals.begin(), animals.end(), animal);
+    if (at == animals.end()) return false;
+    animals.erase(at);
+    return true;
+}
+
 void WorldInstance::onSeasonChanged(int season) {
     if (season == kSpring) forEachLoadedTile(thawTile);
     // From the last to the first, so that a removal never skips the entry behind it.

@@ -249,6 +249,8 @@ public:
     int getAnimalCount();
     // The animal at index, or null outside the list.
     Animal* getAnimal(int index);
+    // Takes the animal out of the list without deleting it; false when it is not listed.
+    bool releaseAnimal(const MapObject* animal);
 
     // The season's effect on the loaded world: a thaw in spring (season 0) clears every
     // loaded tile's obstacles, trails and paths; in every season, surface static objects
@@ -306,8 +308,8 @@ public:
     // discovery changes the image of sectors without a grid). A ".dat" left with no changed tile is
     // removed. False when a write failed; the failed image keeps SECTOR_IMAGE_CHANGED.
     virtual bool saveSector(SSector* sector, bool force);
-    // Creates an animal a sector build asked for and lists it, on the main thread. It stands
-    // at the tile's centre until the exploration controller's free-spot search lands.
+    // Creates an animal a sector build asked for and lists it, on the main thread, at a free
+    // spot of its tile (the tile's centre without an exploration controller).
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
     // Takes the animals whose tile lies outside the rectangle out of the list (under the
     // animal mutex), then discards each with the mutex released.

@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
+#include "exploration/Logic.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -302,7 +303,13 @@ void WorldInstance::forEachLoadedTile(const std::function<void(SMapTile&)>& visi
 void WorldInstance::spawnSectorAnimal(const SectorAnimalSpawn& spawn) {
     Animal* animal = createAnimal(spawn.species);
     if (!animal) return;
-    animal->setPosition(float(spawn.tileX * 32 + 16), float(spawn.tileY * 32 + 16));
+    // Main thread: the free-spot search reads the party's and the spiders' lists.
+    if (game && game->logic) {
+        const sf::Vector2f spot = game->logic->findFreeSpotInTile(spawn.tileX, spawn.tileY);
+        animal->setPosition(spot.x, spot.y);
+    } else {
+        animal->setPosition(float(spawn.tileX * 32 + 16), float(spawn.tileY * 32 + 16));
+    }
     queueAnimal(animal);
 }
 

@@ -164,11 +164,12 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     fillGame();
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
-    // The party's and the world's sections hold their fields after their tags; every other
-    // section is a tag today.
+    // The party's, the controller's and the world's sections hold their fields after their
+    // tags; every other section is a tag today.
     constexpr size_t kPartyFields = Party::kRecordSize;
+    constexpr size_t kLogicFields = 24;
     constexpr size_t kWorldFields = WorldInstance::kSectionFieldBytes;
-    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kWorldFields + 6 * 4);
+    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kLogicFields + kWorldFields + 6 * 4);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -191,7 +192,9 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(bytes[668], 2);
     const int32_t sections[] = {0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E};
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0) + (i > 4 ? kWorldFields : 0)), sections[i])
+        EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0) + (i > 2 ? kLogicFields : 0) +
+                                     (i > 4 ? kWorldFields : 0)),
+                  sections[i])
             << i;
 
     EXPECT_EQ(int32At(readFile(scratch("overworld.sav")), 0), 0x10013);
@@ -199,8 +202,15 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
     EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\n"
-                      "worldWidth = 0\nworldHeight = 0\nnumberOfTowns = 0\nwriteStaticObjects 0\n"
-                      "Writing: SERIALIZE_VARSTORE\nGame saved!\n");
+                      "Writing: SERIALIZE_GAME_LOGIC
+worldWidth = 0
+worldHeight = 0
+numberOfTowns = 0
+"
+                      "writeStaticObjects 0
+Writing: SERIALIZE_VARSTORE
+Game saved!
+");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
 }
 
@@ -275,7 +285,7 @@ TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
-    constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + WorldInstance::kSectionFieldBytes;
+    constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + 24 + WorldInstance::kSectionFieldBytes;
     ASSERT_EQ(bytes.size(), kBeforeWeather + 7 * 4);
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 20), 0x1001E);
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 24), 0x1001A);

@@ -258,10 +258,11 @@ TEST_F(HudTest, TheExperienceBarKeepsTheValueInsideTheLevel) {
         gui->updateExperienceBar(member);
         EXPECT_EQ(gui->xpBar->currentValue, c.shown) << c.xp;
     }
-    gui->xpBar->minValue = 300.0;
-    gui->xpBar->maxValue = 600.0;
+    member->params->level = 3; // the bar spans the level: 280 to 510
     gui->updateExperienceBar(member);
-    EXPECT_EQ(gui->xpBar->currentValue, 300.0);
+    EXPECT_EQ(gui->xpBar->minValue, 280.0);
+    EXPECT_EQ(gui->xpBar->maxValue, 510.0);
+    EXPECT_EQ(gui->xpBar->currentValue, 280.0);
 }
 
 class PlayerPanelUpdateTest : public HudTest {

@@ -96,9 +96,12 @@ enum MapImage {
 
 // Positions in SPRITES_OBJECTS.
 enum ObjectImage {
+    OBJECT_IMAGE_TENT = 4,           // data/objects/camp/tent.png
+    OBJECT_IMAGE_CAMP_BASE = 6,      // data/objects/camp/base.png
     OBJECT_IMAGE_BEAR = 7,           // data/animals/bear/bear.png
     OBJECT_IMAGE_WOLF = 8,           // data/animals/wolf/wolf.png
     OBJECT_IMAGE_VILLAGE_FIRST = 10, // data/objects/village1.png, village2.png
+    OBJECT_IMAGE_MARKER = 12,        // data/objects/marker.png
     OBJECT_IMAGE_TEMPLE_FIRST = 19,  // data/temples/stonetemple.png, owltemple.png
 };
 
