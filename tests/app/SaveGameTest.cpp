@@ -202,15 +202,8 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
     EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\n"
-                      "Writing: SERIALIZE_GAME_LOGIC
-worldWidth = 0
-worldHeight = 0
-numberOfTowns = 0
-"
-                      "writeStaticObjects 0
-Writing: SERIALIZE_VARSTORE
-Game saved!
-");
+                      "Writing: SERIALIZE_GAME_LOGIC\nworldWidth = 0\nworldHeight = 0\nnumberOfTowns = 0\n"
+                      "writeStaticObjects 0\nWriting: SERIALIZE_VARSTORE\nGame saved!\n");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
 }
 
