@@ -258,6 +258,10 @@ public:
 
     FrameInput frameInput;
 
+    // The local map's camera: scroll bounds over the whole world, and a view of the window
+    // beside the HUD's side column.
+    void fitViewportToLocalMap();
+
 private:
     void openWindow(unsigned width, unsigned height, bool fullscreen);
     // The desktop size and, when asked, the display's full-screen modes.
@@ -265,9 +269,6 @@ private:
     // Opens the game window (a window of the default size when this one will not open) with
     // the frame limit, the hidden cursor and the icon; returns the size it opened with.
     sf::Vector2u openGameWindow(unsigned width, unsigned height, bool fullscreen);
-    // The local map's camera: scroll bounds over the whole world, and a view of the window
-    // beside the HUD's side column.
-    void fitViewportToLocalMap();
     // Puts vessel i on the centre of entry i's tile with its heading; entries without a vessel
     // are ignored.
     void placeVessels(const std::vector<EntryPoint>& entries, bool report);

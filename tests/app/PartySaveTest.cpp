@@ -170,7 +170,12 @@ TEST_F(PartySaveTest, TwoMembersAndAShipComeBackWhole) {
     ship->embark(sailor);
     give(ship->inventory, kWood, 0, 12.0);
     give(ship->inventory, kBread, 0, 8.0);
-    captureStdout([&] { party().selectMember(1, false); });
+    // Selected with the view centred on it, as loading leaves the view; a view scrolled
+    // elsewhere is saved, then replaced by that centring when the game is loaded.
+    captureStdout([&] {
+        g.fitViewportToLocalMap();
+        party().selectMember(1, true);
+    });
     party().treasure = 321.5;
     party().reputation = -4.0;
 
