@@ -95,6 +95,12 @@ void Logic::handleMapLeftRelease(int screenX, int screenY) {
     orderMove(tile.x, tile.y, aboard, nullptr, 0);
 }
 
+void Logic::setTargetIndicator(float x, float y) {
+    if (!game || !game->world) return;
+    game->world->targetIndicatorX = int32_t(x);
+    game->world->targetIndicatorY = int32_t(y);
+}
+
 void Logic::update() {
     if (!game) return;
     const float dt = game->getFrameTime();
@@ -103,7 +109,7 @@ void Logic::update() {
     mouseEdgeScroll();
     clickClock += dt;
     if (clickClock > kClickClockLimit) clickClock = 1.0f;
-    updateWorldFrame();
+    if (game->world) game->world->update();
     updateObjects(dt);
     updateAmbience();
     updateBird();
@@ -205,7 +211,7 @@ void Logic::pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, in
     auto* player = static_cast<Player*>(object);
     if (object->layer != LAYER_CAVE) {
         const int perception = player->params ? player->params->attributes[ATTRIBUTE_PERCEPTION] : 0;
-        revealAreaAround(tileX, tileY, int(0.65 * perception));
+        if (game->world) game->world->revealArea(tileX, tileY, int(0.65 * perception), true);
         lightAround(player);
     }
     checkFallIntoCave(tileX, tileY, nullptr);

@@ -315,18 +315,16 @@ private:
     // nothing until its owner fills it in.
     void keyboardScroll() {}
     void mouseEdgeScroll() {}
-    void updateWorldFrame() {}
     void updateAmbience() {}
     void updateBird() {}
     void updateCombatTurns(Character* character) {}
     void refreshInventoryWindow() {}
     void binocularsSweep() {}
     void revealAround(Player* member, int tileX, int tileY, int radius) {}
-    // The world's revealArea (through land) around a member's new tile.
-    void revealAreaAround(int tileX, int tileY, int radius) {}
     void lightAround(Player* member) {}
     void updateCaveLighting() {}
-    void setTargetIndicator(float x, float y) {}
+    // Where the world draws the target indicator (world pixels).
+    void setTargetIndicator(float x, float y);
     void queueVisibleMembers() {}
     void checkFallIntoCave(int tileX, int tileY, Player* member) {}
     void spawnCaveSpidersAround(int tileX, int tileY) {}
