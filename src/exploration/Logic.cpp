@@ -155,12 +155,16 @@ void Logic::updateObjects(float dt) {
     Party* party = getParty();
     WorldInstance* world = getWorld();
     if (!party) return;
+    // The world's draw lists are rebuilt every frame; tile objects are offered again by their
+    // grids, the party here.
     for (Player* member : party->members) {
         member->update(dt);
+        member->onScreen = 0;
         if (world) world->addToDrawList(member);
     }
     for (Ship* vessel : party->vessels) {
         vessel->update(dt);
+        vessel->onScreen = 0;
         if (world) world->addToDrawList(vessel);
     }
     for (Player* member : party->members) {
@@ -282,18 +286,15 @@ int32_t Logic::selectedAction() const {
 void Logic::reset() {
     // 1. Vessels belong to the party; anything else listed here is the controller's.
     for (MapObject* object : activeObjects)
-        if (object && object->kind != OBJECT_SHIP) {
-            dropQueuedRemoval(object);
-            delete object;
-        }
+        if (object && object->kind != OBJECT_SHIP) delete object;
     activeObjects.clear();
     // 2. The spiders of the cave level, last first.
     while (!caveSpiders.empty()) {
-        MapObject* spider = caveSpiders.back();
+        delete caveSpiders.back();
         caveSpiders.pop_back();
-        dropQueuedRemoval(spider);
-        delete spider;
     }
+    // Whatever waits for removal belongs to the map being dropped; its owners free it.
+    removalQueue.clear();
     // 3. Looping map sounds and the combat music.
     if (game && game->soundManager) {
         SoundManager* sounds = game->soundManager;

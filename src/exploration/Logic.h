@@ -331,8 +331,6 @@ private:
     void refreshResourceWindows() {}
     // Tells the scripts' party-moved handlers of a step between two tiles.
     void notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY);
-    // Takes an object out of the removal queue before it is deleted elsewhere.
-    void dropQueuedRemoval(MapObject* object);
 
     // Staging copy of the id counter while the section is written or read.
     int32_t savedNextObjectId = 1;

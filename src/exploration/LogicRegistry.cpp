@@ -151,7 +151,7 @@ void Logic::placeFlagMarker() {
     MapObject* marker = makeMarker(game, nextObjectId(), spot.x, spot.y);
     marker->layer = member->layer;
     world->staticObjects.push_back(marker);
-    world->visibleStaticObjects.push_back(marker);
+    world->addVisibleStaticObject(marker);
     if (game->viewport) game->viewport->shake(kMarkerShake);
     if (game->soundManager) game->soundManager->playSound(0, 3);
 }
@@ -180,7 +180,7 @@ Camp* Logic::getOrCreateCampAt(int tileX, int tileY, Player* member) {
         camp = makeCamp(game, nextObjectId(), tileX, tileY);
         camp->layer = layer;
         world->staticObjects.push_back(camp);
-        world->visibleStaticObjects.push_back(camp);
+        world->addVisibleStaticObject(camp);
         if (SMapTile* tile = world->getTile(tileX, tileY)) {
             tile->extraFlags |= TILE_EXTRA_CAMP;
             // The camp stands on the tile's herbs.
@@ -213,38 +213,21 @@ void Logic::processRemovalQueue() {
     std::vector<MapObject*> queued;
     queued.swap(removalQueue);
     WorldInstance* world = getWorld();
-    Party* party = getParty();
     for (MapObject* object : queued) {
         if (world) {
             world->removeObjectFromTile(object);
             const auto at = std::find(world->staticObjects.begin(), world->staticObjects.end(), object);
             if (at != world->staticObjects.end())
                 world->removeStaticObjectAt(size_t(at - world->staticObjects.begin()));
-            eraseAll(world->visibleStaticObjects, object);
+            else
+                eraseAll(world->visibleStaticObjects, object);
             world->releaseAnimal(object);
+            world->unpinAboutObject(object);
         }
-        // Whoever fought it forgets it.
-        auto unlink = [object](MapObject* other) {
-            if (!other) return;
-            if (other->target == object) other->target = nullptr;
-            if (other->previousTarget == object) other->previousTarget = nullptr;
-            eraseAll(other->opponents, object);
-        };
-        if (party) {
-            for (Player* member : party->members) unlink(member);
-            for (Ship* vessel : party->vessels) unlink(vessel);
-        }
-        if (world) {
-            const int count = world->getAnimalCount();
-            for (int i = 0; i < count; ++i) unlink(world->getAnimal(i));
-        }
-        eraseAll(caveSpiders, object);
         forgetObject(object);
         delete object;
     }
 }
-
-void Logic::dropQueuedRemoval(MapObject* object) { eraseAll(removalQueue, object); }
 
 void Logic::rebuildActiveObjects() {
     activeObjects.clear();
@@ -256,6 +239,19 @@ void Logic::rebuildActiveObjects() {
 
 void Logic::forgetObject(MapObject* object) {
     if (!object) return;
+    // Whoever fought it forgets it.
+    auto unlink = [object](MapObject* other) {
+        if (!other) return;
+        if (other->target == object) other->target = nullptr;
+        if (other->previousTarget == object) other->previousTarget = nullptr;
+        eraseAll(other->opponents, object);
+    };
+    if (Party* party = getParty()) {
+        for (Player* member : party->members) unlink(member);
+        for (Ship* vessel : party->vessels) unlink(vessel);
+    }
+    if (WorldInstance* world = getWorld())
+        for (int i = 0, count = world->getAnimalCount(); i < count; ++i) unlink(world->getAnimal(i));
     eraseAll(activeObjects, object);
     eraseAll(removalQueue, object);
     eraseAll(caveSpiders, object);

@@ -330,6 +330,8 @@ void Party::payWages() {
 
 void Party::dismissMember(int index) {
     if (index < 0 || size_t(index) >= members.size()) return;
+    // The controller's orders, targets and lists let go of it first.
+    if (game && game->logic) game->logic->forgetObject(members[size_t(index)]);
     delete members[size_t(index)];
     members.erase(members.begin() + index);
     if (selected >= int(members.size())) selected = int(members.size()) - 1;
@@ -352,6 +354,7 @@ void dropVesselEmitter(Game* game, Ship* ship) {
 void Party::removeVessel(int index) {
     if (index < 0 || size_t(index) >= vessels.size()) return;
     dropVesselEmitter(game, vessels[size_t(index)]);
+    if (game && game->logic) game->logic->forgetObject(vessels[size_t(index)]);
     delete vessels[size_t(index)];
     vessels.erase(vessels.begin() + index);
 }

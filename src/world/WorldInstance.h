@@ -378,9 +378,6 @@ public:
     // The background's pieces for a view (screen pixels), scale and season, row by row.
     static std::vector<SeaPiece> seaPieces(const sf::IntRect& view, int scale, bool winter, const float angles[2],
                                            const float factors[2]);
-    // Where a pinned widget of size (w, h) goes on screen.
-    static sf::Vector2i pinnedWidgetPosition(const PinnedWidget& pin, int w, int h, float scale, int viewX,
-                                             int viewY);
 
     // The per-frame rebuild of the view: lists emptied, the loaded sector grids' visible-tile
     // passes from the last sector to the first, the transition bits, the visible static

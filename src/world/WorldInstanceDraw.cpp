@@ -409,14 +409,6 @@ void WorldInstance::drawTargetIndicator() {
                    frameDrawCalls);
 }
 
-sf::Vector2i WorldInstance::pinnedWidgetPosition(const PinnedWidget& pin, int w, int h, float scale, int viewX,
-                                                 int viewY) {
-    const bool bottomCentre = pin.origin == 7;
-    const int x = int(scale * float(pin.x) - float(viewX)) - (bottomCentre ? w / 2 : 0);
-    const int y = int(scale * float(pin.y) - float(viewY) - 16.0f * scale) - (bottomCentre ? h : 0);
-    return {x, y};
-}
-
 void WorldInstance::drawPinnedWidgets() {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
@@ -424,12 +416,8 @@ void WorldInstance::drawPinnedWidgets() {
     const float dt = game ? game->getFrameTime() : 0.0f;
     for (const PinnedWidget* pin : pinnedWidgets) {
         if (!pin || !pin->widget) continue;
-        gui::Widget* widget = pin->widget;
-        const sf::Vector2i at =
-            pinnedWidgetPosition(*pin, widget->getWidth(), widget->getHeight(), float(view.s), view.vx, view.vy);
-        widget->setX(at.x, false);
-        widget->setY(at.y, false);
-        widget->draw(*target, dt);
+        placePinnedWidget(*pin, view.s, view.vx, view.vy);
+        pin->widget->draw(*target, dt);
         ++frameDrawCalls;
     }
 }

@@ -27,9 +27,6 @@ MapMemory* selectedMemberMemory(Game* game) {
     return member ? member->mapMemory : nullptr;
 }
 
-// Floor division, so that tiles left of or above the world map to sector -1.
-int32_t sectorOfTile(int32_t tile) { return tile >= 0 ? tile / kSectorSize : -((-int64_t(tile) + kSectorSize - 1) / kSectorSize); }
-
 // A party member's tile lies in the sector's square.
 bool memberStandsIn(const Game* game, const SSector& sector) {
     if (!game || !game->party) return false;
@@ -221,10 +218,8 @@ bool WorldInstance::allSectorsLoaded() {
         allLoaded = 1;
         removeUnsupportedObjects();
     }
-    if (finishedLoads.load(std::memory_order_acquire) != 0) {
-        finishedLoads.store(0, std::memory_order_relaxed);
-        completeLoadBatch();
-    }
+    // A load counted after this exchange starts the next batch instead of being lost.
+    if (finishedLoads.exchange(0, std::memory_order_acq_rel) != 0) completeLoadBatch();
     return true;
 }
 

@@ -22,12 +22,6 @@ namespace {
 // Neighbour offsets in the order the neighbour list gives them: the four sides first.
 constexpr int kNeighbourSteps[8][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-// Floor division by the sector size, so that tiles left of or above the world fall in
-// sector -1, which is never listed.
-int32_t sectorIndexOfTile(int32_t tile) {
-    return int32_t(tile >= 0 ? tile / kSectorSize : -((-int64_t(tile) + kSectorSize - 1) / kSectorSize));
-}
-
 // The discovery rays' angles in degrees: dense near the first ray, every 5 degrees after it.
 int nextRayAngle(int angle) { return angle + (angle <= 15 ? 2 : 5); }
 
@@ -121,7 +115,7 @@ void WorldInstance::revealArea(int x, int y, int radius, bool throughLand) {
             const int tx = int(x + i * s);
             const int ty = int(y + i * c);
             // Only this thread changes the list, so the sector stays valid after the lookup.
-            SSector* sector = getSector(sectorIndexOfTile(tx), sectorIndexOfTile(ty));
+            SSector* sector = getSector(sectorOfTile(tx), sectorOfTile(ty));
             if (!sector) break;
             const unsigned lx = unsigned(tx - sector->sx * kSectorSize);
             const unsigned ly = unsigned(ty - sector->sy * kSectorSize);

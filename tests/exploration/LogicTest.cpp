@@ -2,6 +2,8 @@
 // curve, the input flags the GUI clears, finished actions and the trail a step leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -253,6 +255,25 @@ TEST_F(ControllerInput, TheDestinationFlagSinksAt240PerSecondToTheGround) {
     logic->update();
     logic->update();
     EXPECT_EQ(logic->moveTargetDrop, 0.0f);
+}
+
+TEST_F(ControllerInput, TheMembersAndVesselsAreListedForDrawingEveryFrame) {
+    auto* member = new Player();
+    member->game = &game;
+    member->setPosition(100.0f, 100.0f);
+    game.party->members.push_back(member);
+    Ship* ship = addShip(3);
+    ship->setPosition(200.0f, 100.0f);
+    auto listed = [&](const MapObject* object) {
+        for (const std::vector<MapObject*>& list : world->drawLists)
+            if (std::count(list.begin(), list.end(), object) == 1) return true;
+        return false;
+    };
+    for (int frame = 0; frame < 3; ++frame) {
+        logic->update();
+        EXPECT_TRUE(listed(member)) << "frame " << frame;
+        EXPECT_TRUE(listed(ship)) << "frame " << frame;
+    }
 }
 
 TEST_F(ControllerInput, ASecondReleaseWithinTheDoubleClickTimeOrdersNothingNew) {

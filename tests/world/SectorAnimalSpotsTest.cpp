@@ -40,6 +40,8 @@ TEST(SectorStreamingThreads, LoaderAnimalsTakeAFreeSpotBesideTheParty) {
     world.scratchFolder = folder.path().string() + "/";
 
     const float centreX = 9 * 32 + 16, centreY = 4 * 32 + 16;
+    // Already there when the loader starts: a load may finish before the first poll.
+    member->setPosition(centreX, centreY);
     world.updateVisibleArea(0, 0, 100, 100, false);
     // The member paces about the tile's centre while the loader runs.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

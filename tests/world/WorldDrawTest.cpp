@@ -540,26 +540,6 @@ TEST_F(FrameOverlays, TargetArrowBobsOnlyWhileShownAndSteerable) {
     EXPECT_NEAR(world->targetIndicatorPhase, 55.0f, 1e-3);
 }
 
-TEST(PinnedWidgetPlacement, OriginSevenHangsTheWidgetAboveThePoint) {
-    const struct {
-        int origin, scale, viewX, viewY;
-        sf::Vector2i expected;
-    } cases[] = {
-        {7, 1, 10, 20, {100 - 10 - 25, 200 - 20 - 16 - 30}},
-        {0, 1, 10, 20, {100 - 10, 200 - 20 - 16}},
-        {7, 2, -30, 40, {200 + 30 - 25, 400 - 40 - 32 - 30}},
-        {3, 2, 0, 0, {200, 400 - 32}},
-    };
-    for (const auto& c : cases) {
-        PinnedWidget pin;
-        pin.x = 100;
-        pin.y = 200;
-        pin.origin = c.origin;
-        EXPECT_EQ(WorldInstance::pinnedWidgetPosition(pin, 51, 30, float(c.scale), c.viewX, c.viewY), c.expected)
-            << c.origin << " " << c.scale;
-    }
-}
-
 TEST_F(FrameOverlays, MarginsOutsideTheViewTakeTheBackgroundColour) {
     SpriteManager sprites(nullptr);
     game.spriteManager = &sprites;

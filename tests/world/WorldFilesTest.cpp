@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "SectorFixtures.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -47,23 +48,10 @@ protected:
 
     // A sector listed as its loader leaves it: 128 x 128 water tiles, an image of `fill`.
     SSector* listLoadedSector(int32_t sx, int32_t sy, sf::Color fill = sf::Color(0, 0, 0, 255)) {
-        auto* sector = new SSector(&game, sx, sy);
+        SSector* sector = loadedSectorByHand(world, sx, sy, fill);
         sector->context.state = STATE_EXPLORATION;
         sector->context.folder = folder;
         sector->context.worldWidth = world.width;
-        sector->image.create(192, 128, fill);
-        sector->map = new Map(&game);
-        sector->map->width = sector->map->height = kSectorSize;
-        for (int y = 0; y < kSectorSize; ++y)
-            for (int x = 0; x < kSectorSize; ++x) {
-                auto* tile = new SMapTile();
-                tile->x = uint16_t(sx * kSectorSize + x);
-                tile->y = uint16_t(sy * kSectorSize + y);
-                sector->map->tiles.push_back(tile);
-            }
-        sector->flags = SECTOR_LOADED;
-        sector->finished = true;
-        world.insertSector(sector);
         return sector;
     }
 

@@ -77,8 +77,10 @@ void SSector::load() {
             flags = (flags & ~SECTOR_LOADING) | SECTOR_LOADED;
         }
         finished = true;
+        // Counted under the same lock as the flags: whoever sees the sector loaded also sees
+        // its load counted, so the batch that takes its animals is never skipped.
+        if (context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
     }
-    if (context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
 }
 
 bool SSector::loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects) const {
@@ -135,8 +137,8 @@ bool SSector::loadTileRecords() {
     if (!tutorial || read) {
         std::lock_guard<std::mutex> lock(mutex);
         flags = (flags & ~SECTOR_LOADING) | SECTOR_LOADED;
+        if (!tutorial && context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
     }
-    if (!tutorial && context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
     return read;
 }
 

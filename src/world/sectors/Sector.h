@@ -35,6 +35,12 @@ enum SectorFlags : uint32_t {
 // Tiles per sector side.
 constexpr int kSectorSize = 128;
 
+// The sector holding a tile coordinate: floor division, so that tiles left of or above the
+// world fall in sector -1, which is never listed.
+constexpr int32_t sectorOfTile(int32_t tile) {
+    return int32_t(tile >= 0 ? tile / kSectorSize : -((-int64_t(tile) + kSectorSize - 1) / kSectorSize));
+}
+
 // What a loader is given when its sector is requested; it reads nothing else of the game,
 // which may change state while the loader runs.
 struct SectorLoadContext {
