@@ -350,6 +350,9 @@ TEST(DiscoveryThreads, AViewCrossingBordersWhileLoadersRun) {
     Game game;
     game.state = STATE_EXPLORATION;
     DiscoveryWorld world(&game);
+    // Saves land here; a sector loaded again reads what was saved of it.
+    testsupport::TempDir scratch;
+    world.scratchFolder = scratch.path().string() + "/";
     int frame = 0;
     int32_t lastCount = 0;
     for (int32_t x = 0; x <= 384; x += 24, ++frame) {
@@ -362,6 +365,7 @@ TEST(DiscoveryThreads, AViewCrossingBordersWhileLoadersRun) {
             EXPECT_GE(world.tilesDiscovered, lastCount);
             lastCount = world.tilesDiscovered;
             world.getDiscoveredPercentString();
+            if (i % 5 == 0) world.saveAllSectors();
         }
     }
     ASSERT_TRUE(waitUntilAllLoaded(world));
