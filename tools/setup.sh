@@ -84,7 +84,7 @@ test)
     phase "thread sanitizer tests"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
         run_tests build-tsan \
-        -R '^(app[.](GameResources|FirstLoad|EveryCore|SoundTest|UpdateCheck|FrameTest|ThreadRandom)|map[.]MapFactories|world[.](PerlinNoiseThreads|WorldPipelineThreads|SectorStreamingThreads|DiscoveryThreads))$'
+        -R '^(app[.](GameResources|FirstLoad|EveryCore|SoundTest|UpdateCheck|FrameTest|ThreadRandom)|map[.](MapFactories|PathBackgroundBuild)|world[.](PerlinNoiseThreads|WorldPipelineThreads|SectorStreamingThreads|DiscoveryThreads))$'
     # The fuzzers (clang, libFuzzer) for a short fixed time each. The save-game fuzzer works in
     # its own temporary folder, so the corpus and artifact paths are absolute.
     phase "fuzz build"
