@@ -56,7 +56,7 @@ TEST(Translate, WithoutLocalizationGivesEmptyText) {
 
 TEST(PngSize, ReadFromTheHeaderOfAPngFileOnly) {
     // The header of a 640 x 480 image as written by an encoder, and damaged variants of it.
-    const std::string good("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x01\xe0\x08\x06\0\0\0", 33);
+    const std::string good("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\x80\0\0\x01\xe0\x08\x06\0\0\0\0\0\0\0", 33);
     struct Case {
         const char* what;
         std::string bytes;

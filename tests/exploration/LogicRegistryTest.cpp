@@ -74,7 +74,9 @@ protected:
 
     MapObject* addStatic(MapObject* object, int x, int y) {
         object->setPosition(centre(x, y).x, centre(x, y).y);
-        world->staticObjects.push_back(object);
+        // spawnObject lists what it makes already; the world deletes each entry once.
+        if (std::find(world->staticObjects.begin(), world->staticObjects.end(), object) == world->staticObjects.end())
+            world->staticObjects.push_back(object);
         world->visibleStaticObjects.push_back(object);
         return object;
     }
@@ -180,7 +182,6 @@ TEST_F(Registry, FlagMarkersOnePerTileWhileTheMemberHasAny) {
     };
     for (const auto& c : cases) {
         TearDown();
-        world->staticObjects.clear(); // the previous case's objects go with the world below
         delete game.world;
         game.world = world = new RegistryWorld(&game);
         gui->messages.clear();
@@ -235,7 +236,7 @@ TEST_F(Registry, ANewCampMarksItsTileClearsTheHerbsAndTakesTheTent) {
     EXPECT_EQ(tile->extraFlags, TILE_EXTRA_CAMP | TILE_EXTRA_YIELDS_CHANGED);
     EXPECT_EQ(tile->features, uint32_t(FEATURE_RAMP_EAST));
     EXPECT_EQ(tile->yields[0], ResourceYield{});
-    EXPECT_EQ(tile->yields[1].itemType, 30);
+    EXPECT_EQ(+tile->yields[1].itemType, 30);
     EXPECT_EQ(member->inventory->indexOf(tent), -1);
     EXPECT_NE(camp->inventory.indexOf(tent), -1);
     EXPECT_EQ(tent->ownerId, 500);
