@@ -98,18 +98,23 @@ TEST_F(IslandSave, TheSectorsUnderTheViewLoadIntoSeaShoreAndTrees) {
     ASSERT_TRUE(load()) << output;
     ASSERT_TRUE(loadSectorsAroundView());
 
-    // The members' tiles are bare land.
+    // The members' tiles are bare land, known from the selected member's memory, as is the
+    // shore; the open sea far out is not.
     for (const island::Spot& spot : island::kMembers) {
         const SMapTile* tile = g.world->getTile(spot.x, spot.y);
         ASSERT_NE(tile, nullptr) << spot.x << "," << spot.y;
         EXPECT_TRUE(tile->land) << spot.x << "," << spot.y;
         EXPECT_FALSE(tile->flags & TILE_OBSTACLE) << spot.x << "," << spot.y;
+        EXPECT_TRUE(tile->flags & TILE_EXPLORED) << spot.x << "," << spot.y;
     }
+    const SMapTile* shore = g.world->getTile(island::kCentre + island::kRadius + 2, island::kCentre);
+    ASSERT_NE(shore, nullptr);
+    EXPECT_TRUE(shore->flags & TILE_EXPLORED);
 
     // A row across the island from sea to sea, through all four sectors' images: each tile is
     // what the island's shape says, and a tree stands exactly where its pattern puts one.
     int land = 0, trees = 0;
-    for (int y : {island::kCentre - 20, island::kCentre + 20})
+    for (int y : {island::kCentre - 4, island::kCentre + 5})
         for (int x = island::kCentre - island::kRadius - 3; x <= island::kCentre + island::kRadius + 3; ++x) {
             const SMapTile* tile = g.world->getTile(x, y);
             ASSERT_NE(tile, nullptr) << x << "," << y;
@@ -127,4 +132,5 @@ TEST_F(IslandSave, TheSectorsUnderTheViewLoadIntoSeaShoreAndTrees) {
     const SMapTile* corner = g.world->getTile(5, 5);
     ASSERT_NE(corner, nullptr);
     EXPECT_FALSE(corner->land);
+    EXPECT_FALSE(corner->flags & TILE_EXPLORED);
 }
