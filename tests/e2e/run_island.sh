@@ -69,12 +69,21 @@ click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 12))
 click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$'
 grep -q '^Save file version: 12 Current: 12$' "$work/out.txt" || fail "the save was not read"
 park_mouse
-sleep 2
 
 # The local map's HUD: the side panel in its colours, and the sea in the view.
-shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
+for _ in $(seq 1 50); do
+    shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
+    [ "$(share_of hud "$cream")" -ge 3 ] && break
+    sleep 0.1
+done
 [ "$(share_of hud "$cream")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
-shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
+# In the walk the island's land must have come in too.
+want_green=0; [ "$case_name" = walk ] && want_green=10
+for _ in $(seq 1 50); do
+    shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
+    [ "$(share_of map "$blue")" -ge 5 ] && [ "$(share_of map "$green")" -ge "$want_green" ] && break
+    sleep 0.1
+done
 [ "$(share_of map "$blue")" -ge 5 ] || fail "no sea in the view: $(head -n 5 "$work/map.txt")"
 
 if [ "$case_name" = walk ]; then
@@ -98,19 +107,32 @@ if [ "$case_name" = walk ]; then
         sleep 0.05
     done
     [ -n "$left" ] || fail "the member did not leave its tile"
-    sleep 4
-    shot after
-    [ "$(changed before after $(member_rect "$tx" "$ty"))" -gt 200 ] || fail "the member did not arrive"
+    arrived=""
+    for _ in $(seq 1 100); do
+        shot after
+        [ "$(changed before after $(member_rect "$tx" "$ty"))" -gt 200 ] && { arrived=yes; break; }
+        sleep 0.1
+    done
+    [ -n "$arrived" ] || fail "the member did not arrive"
+    # Standing: two screenshots in a row agree about the target tile.
+    for _ in $(seq 1 50); do
+        cp "$work/after.xwd" "$work/previous.xwd"
+        sleep 0.2
+        shot after
+        [ "$(changed previous after $(member_rect "$tx" "$ty"))" -lt 50 ] && break
+    done
     [ "$(changed during after $(member_rect "$tx" "$ty"))" -gt 200 ] || fail "the member arrived at once, not step by step"
 
     # The sea seven tiles west of the member: refused, no path is searched and nobody moves.
+    # Orders are carried out in turn, so the land click after it proves the sea's was dropped:
+    # its path is the only new one.
     paths=$(grep -c 'Path consists of' "$work/out.txt")
     click_and_wait $((mx - 7 * tile)) "$my"
     park_mouse
-    sleep 1.5
     shot water
-    [ "$(grep -c 'Path consists of' "$work/out.txt")" = "$paths" ] || fail "a click on the sea started a move"
     [ "$(changed after water $(member_rect "$tx" "$ty"))" -lt 50 ] || fail "the member moved after a click on the sea"
+    click_and_wait "$mx" "$my" 'Path consists of'
+    [ "$(grep -c 'Path consists of' "$work/out.txt")" = $((paths + 1)) ] || fail "a click on the sea started a move"
 fi
 
 close_window
