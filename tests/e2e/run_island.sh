@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Opens the fixture island's save from the title screen's "Load game" as a player would, at
+# 1280 x 720 and scale 2, and plays on the local map.
+#   run_island.sh CASE GAME XCLOSE DATA ISLAND_SAVE
+#   CASE load: the save opens onto the local map: the HUD with the selected member's panel
+#              and the sea in the view.
+#   CASE walk: also the island itself (sea, shore, land and trees around the members), a
+#              click on land three tiles south of the selected member walks it there step by
+#              step along a found path, and a click on the sea is refused: no path, no move.
+set -euo pipefail
+case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/window_steps.sh"
+begin_run "island $case_name" '^(SpriteManager)\|^(SoundManager)'
+
+cp -r "$data" "$work/data"
+rm -rf "$work/data/savegames"
+mkdir -p "$work/data/savegames"
+cp "$island" "$work/data/savegames/island.sav"
+printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=no sfx=no \
+    notifications=yes welcomeshown=yes viewfollow=yes mousemapscroll=no mouseinvscroll=yes \
+    scrollspeed=8 warmcolors=no pal=0 > "$work/data/conf.dat"
+w=1280; h=720; s=2
+# The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
+cream="232,221,194"; blue="74,101,134"; green="92,155,70"
+# The view: the window less the HUD's side panel (97 unscaled pixels).
+view_w=$((w - 97 * s))
+# The view is centred on the selected member's tile; the members stand at tiles (126, 127) and
+# (128, 127), the island's middle at (128, 128), its shore 7 tiles out.
+tile=$((32 * s))
+mx=$((view_w / 2)); my=$((h / 2))
+
+shot() { # NAME [X Y W H]: colour counts of the window or of a rectangle of it
+    xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
+    python3 "$here/xwdstats.py" "$work/$1.xwd" "${@:2}" > "$work/$1.txt"
+}
+share_of() { # NAME R,G,B
+    awk -v c="$2" 'NR == 1 {next} {total += $2} $1 == c {n = $2} END {print total ? int(100 * n / total) : 0}' "$work/$1.txt"
+}
+# Pixels of the rectangle that differ between two screenshots.
+changed() { # A B X Y W H
+    python3 "$here/xwddiff.py" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"
+}
+# The tile whose centre is (X, Y) on screen, with the member's sprite standing on its centre.
+member_rect() { echo "$(($1 - tile / 2)) $(($2 - tile)) $tile $tile"; }
+# The mouse rests over the HUD, away from the map, before a screenshot of the map.
+park_mouse() { xdotool mousemove --window "$win" $((w - 40)) $((h / 2)); sleep 0.3; }
+
+start_program "$game"
+wait_for_window "Derorariv" "^Mainmenu init$"
+xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
+
+# The title menu after the curtain: its window in the light colour.
+nx=$((w / 2 - 156)); ny=$((h * 8 / 10 - 232 + 10))
+for _ in $(seq 1 60); do
+    shot menu "$nx" "$ny" 312 232
+    [ "$(share_of menu "$cream")" -ge 40 ] && break
+    sleep 0.25
+done
+[ "$(share_of menu "$cream")" -ge 40 ] || fail "no title menu"
+
+# "Load game" opens the load window with the one save; its row, then its load button.
+click_and_wait $((w / 2)) $((ny + 35 * s + 19))
+lx=$(((w - 240 * s) / 2)); ly=$(((h - 196 * s) / 2))
+sleep 0.5
+shot loadwnd "$lx" "$ly" $((240 * s)) $((196 * s))
+[ "$(share_of loadwnd "$cream")" -ge 30 ] || fail "the load window did not open"
+click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 12))
+click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$'
+grep -q '^Save file version: 12 Current: 12$' "$work/out.txt" || fail "the save was not read"
+park_mouse
+
+# The local map's HUD: the side panel in its colours, and the sea in the view.
+for _ in $(seq 1 50); do
+    shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
+    [ "$(share_of hud "$cream")" -ge 3 ] && break
+    sleep 0.1
+done
+[ "$(share_of hud "$cream")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
+# In the walk the island's land must have come in too.
+want_green=0; [ "$case_name" = walk ] && want_green=10
+for _ in $(seq 1 50); do
+    shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
+    [ "$(share_of map "$blue")" -ge 5 ] && [ "$(share_of map "$green")" -ge "$want_green" ] && break
+    sleep 0.1
+done
+[ "$(share_of map "$blue")" -ge 5 ] || fail "no sea in the view: $(head -n 5 "$work/map.txt")"
+
+if [ "$case_name" = walk ]; then
+    # The island around the members: sea and land both fill a good share of the view, and the
+    # trees draw their dark outlines over the land.
+    [ "$(share_of map "$green")" -ge 10 ] || fail "no land in the view: $(head -n 5 "$work/map.txt")"
+    [ "$(share_of map "$blue")" -ge 10 ] || fail "too little sea in the view: $(head -n 5 "$work/map.txt")"
+    grep -q '^loadPiece (1, 1)$' "$work/out.txt" || fail "the sectors of the view were not loaded"
+
+    # Three tiles south: a free tile of the clearing around the landing.
+    tx=$mx; ty=$((my + 3 * tile))
+    cp "$work/map.xwd" "$work/before.xwd"
+    click_and_wait "$tx" "$ty" 'Path consists of'
+    grep -q $'^\tPath consists of 3 nodes$' "$work/out.txt" || fail "not a three-step path"
+    park_mouse
+    # On the way: the member has left its tile and not yet reached the target.
+    left=""
+    for _ in $(seq 1 50); do
+        shot during
+        [ "$(changed before during $(member_rect "$mx" "$my"))" -gt 200 ] && { left=yes; break; }
+        sleep 0.05
+    done
+    [ -n "$left" ] || fail "the member did not leave its tile"
+    arrived=""
+    for _ in $(seq 1 100); do
+        shot after
+        [ "$(changed before after $(member_rect "$tx" "$ty"))" -gt 200 ] && { arrived=yes; break; }
+        sleep 0.1
+    done
+    [ -n "$arrived" ] || fail "the member did not arrive"
+    # Standing: two screenshots in a row agree about the target tile.
+    for _ in $(seq 1 50); do
+        cp "$work/after.xwd" "$work/previous.xwd"
+        sleep 0.2
+        shot after
+        [ "$(changed previous after $(member_rect "$tx" "$ty"))" -lt 50 ] && break
+    done
+    [ "$(changed during after $(member_rect "$tx" "$ty"))" -gt 200 ] || fail "the member arrived at once, not step by step"
+
+    # The sea seven tiles west of the member: refused, no path is searched and nobody moves.
+    # Orders are carried out in turn, so the land click after it proves the sea's was dropped:
+    # its path is the only new one.
+    paths=$(grep -c 'Path consists of' "$work/out.txt")
+    click_and_wait $((mx - 7 * tile)) "$my"
+    park_mouse
+    shot water
+    [ "$(changed after water $(member_rect "$tx" "$ty"))" -lt 50 ] || fail "the member moved after a click on the sea"
+    click_and_wait "$mx" "$my" 'Path consists of'
+    [ "$(grep -c 'Path consists of' "$work/out.txt")" = $((paths + 1)) ] || fail "a click on the sea started a move"
+fi
+
+close_window
+echo "island $case_name: ok"

@@ -1,0 +1,136 @@
+// The fixture island's save (written by make_island through the game's own world files,
+// goIntoExplorationMode and saveGame) loaded back through loadGame as the title screen's
+// "Load game" does: the game is on the local map with its members standing on land, and the
+// sectors around the view load from the saved images into sea, shore and trees.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <iterator>
+#include <thread>
+#include <string>
+
+#include "HeadlessGame.h"
+#include "IslandFixture.h"
+#include "TestSupport.h"
+#include "app/core/SaveGames.h"
+#include "map/MapTile.h"
+#include "map/Player.h"
+#include "world/sectors/Sector.h"
+
+using namespace game;
+using testsupport::captureStdout;
+namespace fs = std::filesystem;
+namespace island = testsupport::island;
+
+namespace {
+
+class IslandSave : public ::testing::Test {
+protected:
+    IslandSave() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
+
+    void SetUp() override {
+        createSaveFolders();
+        std::error_code error;
+        fs::copy_file(DERORARIV_ISLAND_SAVE, dir.path() / "data/savegames/island.sav", error);
+        ASSERT_FALSE(error) << DERORARIV_ISLAND_SAVE;
+        g.world->resourceFolder = testsupport::sourceDir() + "/";
+        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+    }
+
+    bool load() {
+        bool loaded = false;
+        std::string name = island::kSaveName;
+        output = captureStdout([&] { loaded = g.loadGame(name); });
+        return loaded;
+    }
+
+    // Asks for the 128 x 128 tiles around the view's centre, as the controller's streaming of
+    // the view does, and waits for the loaders.
+    bool loadSectorsAroundView() {
+        const int s = std::max(1, g.viewport->scale);
+        const int cx = (g.viewport->view.left + g.viewport->view.width / 2) / s / 32;
+        const int cy = (g.viewport->view.top + g.viewport->view.height / 2) / s / 32;
+        captureStdout([&] {
+            g.world->updateVisibleArea(cx - 64, cy - 64, 128, 128, true);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!g.world->allSectorsLoaded() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        });
+        return g.world->allSectorsLoaded();
+    }
+
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd;
+    testsupport::HeadlessGame headless;
+    Game& g = headless.game;
+    std::string output;
+};
+
+} // namespace
+
+TEST_F(IslandSave, LoadsOntoTheLocalMapWithTheMembersAshore) {
+    ASSERT_TRUE(load()) << output;
+    EXPECT_EQ(g.state, STATE_EXPLORATION);
+    EXPECT_EQ(g.world->width, island::kWorldTiles);
+    EXPECT_EQ(g.world->height, island::kWorldTiles);
+    EXPECT_EQ(g.world->mapDrawDelegate, static_cast<MapDrawDelegate*>(g.logic));
+
+    ASSERT_EQ(g.party->members.size(), std::size(island::kMembers));
+    EXPECT_EQ(g.party->selected, 0);
+    for (size_t i = 0; i < g.party->members.size(); ++i) {
+        const Player& member = *g.party->members[i];
+        EXPECT_EQ(int(member.x) / 32, island::kMembers[i].x) << i;
+        EXPECT_EQ(int(member.y) / 32, island::kMembers[i].y) << i;
+        EXPECT_TRUE(island::isLand(int(member.x) / 32, int(member.y) / 32)) << i;
+    }
+
+    // The view is on the selected member: the island's middle is in sight.
+    const int s = std::max(1, g.viewport->scale);
+    const sf::IntRect& view = g.viewport->view;
+    const int memberX = int(g.party->members[0]->x) * s, memberY = int(g.party->members[0]->y) * s;
+    EXPECT_TRUE(view.contains(memberX, memberY)) << view.left << "," << view.top << " " << view.width << "x"
+                                                  << view.height;
+}
+
+TEST_F(IslandSave, TheSectorsUnderTheViewLoadIntoSeaShoreAndTrees) {
+    ASSERT_TRUE(load()) << output;
+    ASSERT_TRUE(loadSectorsAroundView());
+
+    // The members' tiles are bare land, known from the selected member's memory, as is the
+    // shore; the open sea far out is not.
+    for (const island::Spot& spot : island::kMembers) {
+        const SMapTile* tile = g.world->getTile(spot.x, spot.y);
+        ASSERT_NE(tile, nullptr) << spot.x << "," << spot.y;
+        EXPECT_TRUE(tile->land) << spot.x << "," << spot.y;
+        EXPECT_FALSE(tile->flags & TILE_OBSTACLE) << spot.x << "," << spot.y;
+        EXPECT_TRUE(tile->flags & TILE_EXPLORED) << spot.x << "," << spot.y;
+    }
+    const SMapTile* shore = g.world->getTile(island::kCentre + island::kRadius + 2, island::kCentre);
+    ASSERT_NE(shore, nullptr);
+    EXPECT_TRUE(shore->flags & TILE_EXPLORED);
+
+    // A row across the island from sea to sea, through all four sectors' images: each tile is
+    // what the island's shape says, and a tree stands exactly where its pattern puts one.
+    int land = 0, trees = 0;
+    for (int y : {island::kCentre - 4, island::kCentre + 5})
+        for (int x = island::kCentre - island::kRadius - 3; x <= island::kCentre + island::kRadius + 3; ++x) {
+            const SMapTile* tile = g.world->getTile(x, y);
+            ASSERT_NE(tile, nullptr) << x << "," << y;
+            EXPECT_EQ(bool(tile->land), island::isLand(x, y)) << x << "," << y;
+            const bool tree = island::treeSize(x, y) > 0;
+            EXPECT_EQ(bool(tile->flags & TILE_OBSTACLE) && tile->objects[LAYER_SURFACE] != nullptr && tree, tree)
+                << x << "," << y;
+            land += tile->land;
+            trees += tree;
+        }
+    EXPECT_GT(land, 0);
+    EXPECT_GT(trees, 0);
+
+    // Open sea at the world's corners.
+    const SMapTile* corner = g.world->getTile(5, 5);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_FALSE(corner->land);
+    EXPECT_FALSE(corner->flags & TILE_EXPLORED);
+}
