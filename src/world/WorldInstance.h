@@ -298,6 +298,10 @@ public:
     void removeUnsupportedObjects();
     // Rebuilds the visible static objects and hands the listed, loaded grids to the path finder.
     void rebuildPathGraphFromSectors();
+    // Saves the sectors (with force, even without changes), takes them and their path-graph
+    // grids out of the list, then closes the pins about their tiles and deletes them outside
+    // the list mutex.
+    void unloadSectors(const std::vector<SSector*>& leaving, bool force);
     // Takes every sector out of the list, then deletes them (joining their loaders).
     void clearSectors();
     // A sector's files (WorldInstanceFiles.cpp). With a loaded grid, every tile whose extra

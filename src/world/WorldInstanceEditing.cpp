@@ -64,21 +64,7 @@ void WorldInstance::endEditing() {
         std::printf("Piece at (%d, %d) is loaded for editing. Unloading ..\n", sector->sx, sector->sy);
         leaving.push_back(sector);
     }
-    if (leaving.empty()) return;
-
-    for (SSector* sector : leaving) saveSector(sector, true);
-    {
-        std::lock_guard<std::mutex> lock(sectorListMutex);
-        for (SSector* sector : leaving) {
-            sectors.erase(std::find(sectors.begin(), sectors.end(), sector));
-            if (sector->map) std::erase(pathGraphGrids, sector->map);
-        }
-    }
-    // Deleted with the list mutex released: a destructor joins whatever loader is left.
-    for (SSector* sector : leaving) {
-        unpinAboutSectorTiles(*sector);
-        delete sector;
-    }
+    unloadSectors(leaving, true);
 }
 
 } // namespace game

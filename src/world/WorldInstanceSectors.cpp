@@ -185,14 +185,19 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
         leaving.push_back(sector);
     }
 
-    for (SSector* sector : leaving) saveSector(sector, false);
+    unloadSectors(leaving, false);
+
+    if (everyLoaded) removeAnimalsOutside(gx, gy, gw, gh);
+    return !leaving.empty();
+}
+
+void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool force) {
+    for (SSector* sector : leaving) saveSector(sector, force);
     if (!leaving.empty()) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         for (SSector* sector : leaving) {
             sectors.erase(std::find(sectors.begin(), sectors.end(), sector));
-            if (sector->map)
-                pathGraphGrids.erase(std::remove(pathGraphGrids.begin(), pathGraphGrids.end(), sector->map),
-                                     pathGraphGrids.end());
+            if (sector->map) std::erase(pathGraphGrids, sector->map);
         }
     }
     // Joined and deleted with the list mutex released.
@@ -200,9 +205,6 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
         unpinAboutSectorTiles(*sector);
         delete sector;
     }
-
-    if (everyLoaded) removeAnimalsOutside(gx, gy, gw, gh);
-    return !leaving.empty();
 }
 
 bool WorldInstance::allSectorsLoaded() {
