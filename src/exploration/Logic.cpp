@@ -34,8 +34,6 @@ constexpr int kBirdSpriteGroup = 3;
 constexpr uint8_t kBirdDrawList = 2;
 // Seconds between two steps of a running binoculars sweep.
 constexpr float kBinocularsStep = 0.016f;
-// The click clock restarts low before it could lose its precision.
-constexpr float kClickClockLimit = 9999.0f;
 
 } // namespace
 
@@ -107,9 +105,12 @@ void Logic::update() {
     processRemovalQueue();
     keyboardScroll();
     mouseEdgeScroll();
-    clickClock += dt;
-    if (clickClock > kClickClockLimit) clickClock = 1.0f;
-    if (game->world) game->world->update();
+    if (game->world) {
+        // Finished sector loads are completed here (their animals, the path graph, the map
+        // memory), once per frame whoever else asks.
+        game->world->allSectorsLoaded();
+        game->world->update();
+    }
     updateObjects(dt);
     updateAmbience();
     updateBird();
@@ -177,11 +178,10 @@ void Logic::updateObjects(float dt) {
                 radius += 1;
             }
         }
-        const sf::Vector2i tile = tileOfObject(*from);
-        revealAround(member, tile.x, tile.y, radius);
+        revealAround(int(from->x), int(from->y), radius, member);
         lightAround(member);
     }
-    updateCaveLighting();
+    if (world) world->updateCaveLighting();
     if (Player* selected = party->getSelectedPlayer()) {
         const sf::Vector2f at = party->getSelectedPosition(selected);
         setTargetIndicator(at.x, at.y - 32.0f);
@@ -218,7 +218,7 @@ void Logic::pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, in
         if (game->world) game->world->revealArea(tileX, tileY, int(0.65 * perception), true);
         lightAround(player);
     }
-    checkFallIntoCave(tileX, tileY, nullptr);
+    checkFallIntoCave(game->world ? game->world->getTile(tileX, tileY) : nullptr, nullptr);
     if (object->layer == LAYER_CAVE) spawnCaveSpidersAround(tileX, tileY);
     refreshResourceWindows();
 }

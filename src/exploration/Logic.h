@@ -81,13 +81,16 @@ public:
     // A moving object reached a waypoint (pixels): trails, sight, cave checks.
     void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override;
     void pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) override {}
-    void objectMoved(DynamicMapObject* object, float dx, float dy) override {}
+    // The camera follows the selected member (idle) or its vessel while "viewfollow" is on.
+    void objectMoved(DynamicMapObject* object, float dx, float dy) override;
     // The HUD of the selected member is rebuilt at the next update.
     void characterChanged(Character* character) override;
     // Rebuilds the available actions.
     void characterActionEnded(Character* character) override;
     void characterDied(Character* character) override {}
-    void drawMapLayer(int pass) override {}
+    // Between the terrain passes: particle layers (1, 4), and after the map objects (100) the
+    // projectiles, the binoculars sweep and the overlays of members at work with their sounds.
+    void drawMapLayer(int pass) override;
     // selectedActionIndex, nextObjectId and the view block, in this order.
     void registerFields(bool saving, int version) override;
     void serialize(SaveStream& stream, int version) override;
@@ -122,8 +125,9 @@ public:
     // Rebuilds the selected member's actions and the action bar. Stand-in until the action
     // bar lands.
     virtual void refreshAvailableActions(bool select) {}
-    // The party selected another member. Nothing to update yet.
-    virtual void onMemberSelected(Player* member) {}
+    // The party selected another member: the loaded region follows, pinned widgets and the
+    // item popup close.
+    virtual void onMemberSelected(Player* member);
     // The character's finished action becomes its previous one and it goes idle; the actions,
     // the inventory and the HUD are refreshed.
     virtual void endCharacterAction(Character* character);
@@ -133,6 +137,56 @@ public:
     WorldInstance* getWorld() const;
     Party* getParty() const;
     Viewport* getViewport() const;
+
+    // --- Climbing, sight and caves (LogicSight.cpp).
+
+    // The tile of the selected member, or of the vessel or camp it is in; null when none.
+    SMapTile* tileUnderSelected();
+    // Whether the selected member may climb from its tile to this neighbouring one.
+    bool canClimb(const SMapTile* target);
+    // One member's sight from the world pixel (x, y) with a base radius in tiles: 180 rays,
+    // longer from high ground, stopped by trees and higher land; remembers, explores and
+    // discovers what it sees.
+    void revealAround(int x, int y, int radius, Player* member);
+    // At the end of a turn every member forgets a little (fadeMemory for each).
+    void fadeMemories();
+    void fadeMemory(Player* member);
+    // The level change at the covered point of the cave transition.
+    void enterCave(Player* member);
+    void exitCave(Player* member);
+    // Now and then a spider appears on a dim cave tile next to a member.
+    void spawnCaveSpider(SMapTile* tile);
+    // A new cave spider of this game with its graphics set up; null while there is no kind
+    // of spider to make.
+    virtual MapObject* createCaveSpider();
+    // A member may fall through a hole in the ground (member null: the selected one).
+    void checkFallIntoCave(SMapTile* tile, Player* member);
+    // The path step of a member on the cave layer: spawnCaveSpider for each tile around it
+    // that is cave floor on the rim of the light and not hidden.
+    void spawnCaveSpidersAround(int tileX, int tileY);
+    // The world lights the area around the member (its vessel or camp when in one) with the
+    // member's sight less 1.
+    void lightAround(Player* member);
+    // Newly seen land tiles per flag marker, by difficulty (easy, normal, hard).
+    static constexpr int kDiscoveryThresholds[3] = {50, 64, 80};
+    static constexpr int kMaxMarkers = 10;
+
+    // --- Camera, scrolling and map overlays (LogicCamera.cpp).
+
+    // Every frame, keyboard first: the scroll keys and Control's resource indicators, then
+    // the mouse resting on a screen edge.
+    void keyboardScroll();
+    void mouseEdgeScroll();
+    // Asks the world to load the 128 x 128 tiles around the view's centre.
+    void updateVisibleRegion(bool force);
+    // Lists the members on foot that are in view (and in sight) for drawing.
+    void queueVisibleMembers();
+    // The ambient eagle: a flight starts from 900 pixels away toward the party; never in
+    // winter.
+    void startBirdFlight();
+    void updateBird();
+    // After the season-change transition: a new eagle flight, then the party pays wages.
+    void applySeasonToObjects();
 
     // --- Object registry (LogicRegistry.cpp).
 
@@ -313,21 +367,12 @@ public:
 private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does
     // nothing until its owner fills it in.
-    void keyboardScroll() {}
-    void mouseEdgeScroll() {}
     void updateAmbience() {}
-    void updateBird() {}
     void updateCombatTurns(Character* character) {}
     void refreshInventoryWindow() {}
     void binocularsSweep() {}
-    void revealAround(Player* member, int tileX, int tileY, int radius) {}
-    void lightAround(Player* member) {}
-    void updateCaveLighting() {}
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
-    void queueVisibleMembers() {}
-    void checkFallIntoCave(int tileX, int tileY, Player* member) {}
-    void spawnCaveSpidersAround(int tileX, int tileY) {}
     void refreshResourceWindows() {}
     // Tells the scripts' party-moved handlers of a step between two tiles.
     void notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY);

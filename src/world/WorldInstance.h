@@ -28,6 +28,7 @@ struct ResourceYield;
 struct SMapTile;
 struct SSector;
 struct SectorAnimalSpawn;
+struct TerrainPiece;
 
 } // namespace game
 namespace gui {
@@ -389,15 +390,28 @@ public:
     void update();
     // The visible-tile passes of the grids, in this order, with the tiles kept in index order.
     void collectVisibleTiles(const std::vector<Map*>& grids);
-    // The auto-tile transition bits of the visible tiles. The terrain rules fill it in.
-    virtual void computeTileTransitions() {}
+    // The auto-tile transition bits of every visible tile from its neighbours in the visible
+    // list (WorldTransitions.cpp): edges, corners and ramps on the surface, walls in the cave.
+    virtual void computeTileTransitions();
+    // Lights the area around a world pixel (x, y) with a radius in tiles: radius 2 lays the
+    // fixed diamond, other radii cast rays every 2 degrees, a negative one lights only the
+    // centre tile. Only tiles still hidden this frame change (WorldLighting.cpp).
+    void lightArea(int x, int y, int radius);
+    // On the cave level, the visible light sources (shafts, glow mushrooms) whose own tile is
+    // lit light their surroundings, in list order.
+    void updateCaveLighting();
     // What draw() does, for callers that need the map drawn at once.
     void drawNow() { draw(); }
     void drawWorld();
     // The terrain of each level, layer by layer; the surface's four passes tell the draw
     // delegate after each.
     virtual void drawSurface();
-    virtual void drawCaveLevel() {}
+    virtual void drawCaveLevel();
+    // The surface's first pass: villages and temples that come into sight are discovered, the
+    // spice plant's message is shown once (WorldTerrainDiscovery.cpp). Draws nothing.
+    void discoveryPass();
+    // Draws terrain pieces in their order, consecutive pieces of one image in one call.
+    void drawTerrainPieces(const std::vector<TerrainPiece>& pieces);
     void drawSea();
     void drawObjects();
     void drawSurfaceOverlay();

@@ -19,6 +19,7 @@
 #include "ui/GUI.h"
 #include "world/MapDrawDelegate.h"
 #include "world/QuadBatch.h"
+#include "world/ViewDrawing.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -44,52 +45,6 @@ constexpr float kIndicatorStepSeconds = 0.95f;
 constexpr float kTargetPhasePerSecond = 230.0f;
 constexpr float kTargetBobPixels = 2.5f;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
-
-// The view in screen pixels and the UI scale, as every layer of the frame reads them.
-struct ViewFrame {
-    int s = 1;
-    int vx = 0;
-    int vy = 0;
-    int vw = 0;
-    int vh = 0;
-};
-
-ViewFrame currentViewFrame(const Game* game) {
-    ViewFrame frame;
-    frame.s = std::max(1, scaleFactor());
-    if (game && game->viewport) {
-        const sf::IntRect& view = game->viewport->view;
-        frame.vx = view.left;
-        frame.vy = view.top;
-        frame.vw = view.width;
-        frame.vh = view.height;
-    }
-    return frame;
-}
-
-// A sprite of a group that can be drawn, or null; no line is printed, since a missing sprite
-// would repeat it every frame.
-SpriteRecord* viewSprite(const Game* game, int group, int index) {
-    if (!game || !game->spriteManager || index < 0) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
-    if (size_t(index) >= sprites.size()) return nullptr;
-    SpriteRecord* record = sprites[size_t(index)];
-    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
-}
-
-void drawViewSprite(sf::RenderTarget& target, SpriteRecord* record, float x, float y, uint32_t& calls) {
-    if (!record) return;
-    record->sprite->setPosition(x, y);
-    target.draw(*record->sprite);
-    ++calls;
-}
-
-void batchSheetPiece(QuadBatch& batch, SpriteRecord* sheet, const sf::IntRect& piece, int x, int y) {
-    if (!sheet) return;
-    sheet->sprite->setTextureRect(piece);
-    sheet->sprite->setPosition(float(x), float(y));
-    batch.add(*sheet->sprite);
-}
 
 void fillViewRect(sf::RenderTarget& target, float x, float y, float w, float h, const sf::Color& color,
                   uint32_t& calls) {
@@ -133,31 +88,6 @@ int drawKeyOf(const MapObject& object) {
 // The bobbing arrow follows the player's own moves only: while the camera is driven by a
 // scene or an animation nobody is steering.
 bool targetIndicatorAllowed(const Game* game) { return game && game->viewport && game->viewport->userControllable; }
-
-// Pass 2 of the surface: the land base of one tile with its west and east edges and its
-// ground detail. Sea-level edges have a winter copy 128 pixels right and down.
-void batchLandBase(QuadBatch& batch, SpriteRecord* sheet, const SMapTile& tile, const ViewFrame& view,
-                  bool winter) {
-    if (tile.land != 1) return;
-    const int s = view.s;
-    const int px = 32 * s * tile.x - view.vx;
-    const int py = 32 * s * tile.y - view.vy;
-    const int W = winter ? 128 : 0;
-    const bool seaLevel = tile.height == 1;
-    batchSheetPiece(batch, sheet, {0, 96, 32, 32}, px, py);
-    if (tile.transitions & 0x1) {
-        if (seaLevel) batchSheetPiece(batch, sheet, {208, 96, 16, 32}, px - 12 * s, py + 4 * s);
-        batchSheetPiece(batch, sheet, seaLevel ? sf::IntRect(W + 64, W, 16, 32) : sf::IntRect(64, 128, 16, 32), px,
-                       py);
-    }
-    if (tile.transitions & 0x4) {
-        if (seaLevel) batchSheetPiece(batch, sheet, {192, 96, 16, 32}, px + 28 * s, py + 4 * s);
-        batchSheetPiece(batch, sheet, seaLevel ? sf::IntRect(W + 96, W, 17, 32) : sf::IntRect(96, 128, 17, 32),
-                       px + 16 * s, py);
-    }
-    const int v = int(tile.x) + 128 * int(tile.y);
-    if ((tile.x % 2) == 1 || v % 3 == 0) batchSheetPiece(batch, sheet, {32, 96, 32, 32}, px, py);
-}
 
 } // namespace
 
@@ -289,25 +219,6 @@ void WorldInstance::drawWorld() {
     drawTargetIndicator();
     drawPinnedWidgets();
     if (mapDrawDelegate) mapDrawDelegate->onMapDrawn();
-}
-
-void WorldInstance::drawSurface() {
-    sf::RenderTarget* target = renderTarget();
-    if (!target) return;
-    const ViewFrame view = currentViewFrame(game);
-    const bool winter = game && game->season == kViewSeasonWinter;
-    SpriteRecord* sheet = viewSprite(game, SPRITES_MAP, kMergedTilesSheet);
-    for (int pass = 1; pass <= 4; ++pass) {
-        // Passes 1, 3 and 4 (discovery, edges and plants, trails) belong to the terrain's own
-        // drawing; the land base shows the island meanwhile.
-        if (pass == 2 && sheet) {
-            QuadBatch batch;
-            batch.begin(sheet->sprite->getTexture());
-            for (const SMapTile* tile : visibleTiles) batchLandBase(batch, sheet, *tile, view, winter);
-            batch.draw(*target, &frameDrawCalls);
-        }
-        if (mapDrawDelegate) mapDrawDelegate->drawMapLayer(pass);
-    }
 }
 
 bool WorldInstance::prepareObjectSprite(MapObject& object) {
