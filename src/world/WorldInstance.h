@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/SectionSeam.h"
+#include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/WorldGeneration.h"
 
@@ -28,7 +29,6 @@ struct ResourceYield;
 struct SMapTile;
 struct SSector;
 struct SectorAnimalSpawn;
-struct TerrainPiece;
 
 } // namespace game
 namespace gui {
@@ -441,6 +441,7 @@ public:
     uint8_t targetIndicatorShown = 1;
     sf::RenderTarget* drawTarget = nullptr; // not owned; tests draw into a texture
     uint32_t frameDrawCalls = 0;            // draw calls of the last draw(), sprites batched by texture
+    std::vector<TerrainPiece> surfacePieces; // the surface pass being drawn; kept to reuse its storage
     bool appendingVisibleTiles = false;     // collectVisibleTiles sorts the tiles once at the end
 
     // Shared with the workers: progress, the phase flags and the stop request.

@@ -1,5 +1,6 @@
 // The surface terrain: four passes over the visible tiles (discovery, land base, edges and
 // plants, trails), the draw delegate told after each.
+#include <cstdint>
 #include <vector>
 
 #include "app/Game.h"
@@ -47,9 +48,131 @@ void landPieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Ter
     if ((tile.x % 2) == 1 || v % 3 == 0) addPiece(out, kTerrainMergedSheet, {32, 96, 32, 32}, px, py);
 }
 
-void edgePieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<TerrainPiece>& out) {}
+namespace {
 
-void trailPieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<TerrainPiece>& out) {}
+// An edge or corner of the ten-row table: where it goes (texture pixels from the tile's corner)
+// and its piece on sea-level ground (before the winter shift) and on raised ground.
+struct EdgeRow {
+    uint32_t bit;
+    int dx, dy;
+    sf::IntRect seaLevel;
+    sf::IntRect raised;
+};
+
+// Drawn in this order: the northern pieces, then the southern ones over the tile below.
+const EdgeRow kEdgeRows[] = {
+    {0x2, 0, -2, {32, 0, 32, 16}, {32, 128, 32, 16}},     // north edge
+    {0x10, 0, -2, {64, 64, 16, 16}, {64, 192, 16, 16}},   // north-west outer corner
+    {0x20, 16, -2, {0, 64, 17, 17}, {0, 192, 18, 18}},    // north-east outer corner
+    {0x100, 0, -2, {96, 64, 16, 16}, {96, 192, 16, 16}},  // north-west inner corner
+    {0x200, 16, -2, {32, 64, 16, 16}, {32, 192, 16, 16}}, // north-east inner corner
+    {0x8, 0, 26, {0, 0, 32, 16}, {0, 128, 32, 16}},       // south edge
+    {0x40, 0, 26, {64, 32, 16, 16}, {64, 160, 17, 15}},   // south-west outer corner
+    {0x80, 16, 26, {0, 32, 16, 16}, {0, 160, 17, 15}},    // south-east outer corner
+    {0x400, 0, 26, {96, 32, 16, 16}, {96, 160, 16, 16}},  // south-west inner corner
+    {0x800, 16, 26, {32, 32, 16, 16}, {32, 160, 16, 16}}, // south-east inner corner
+};
+
+// Ramps cut into a cliff; the same steps in every season.
+struct RampRow {
+    uint32_t bit;
+    int dx, dy;
+    sf::IntRect piece;
+};
+
+const RampRow kRampRows[] = {
+    {TRANSITION_OPEN_NORTH, 8, -8, {96, 224, 16, 16}},
+    {TRANSITION_OPEN_EAST, 24, 6, {32, 224, 16, 16}},
+    {TRANSITION_OPEN_SOUTH, 8, 28, {0, 224, 16, 16}},
+    {TRANSITION_OPEN_WEST, -8, 6, {64, 224, 16, 16}},
+};
+
+// A trail's cells: the link bit, the byte holding its fade stage, the sheet's column and the
+// origin that puts the cell's end on the tile's centre.
+struct TrailRow {
+    uint8_t link;
+    int stageByte;
+    int column;
+    sf::Vector2f origin;
+};
+
+const TrailRow kTrailRows[] = {
+    {0x2, 1, 0, {0.0f, 16.0f}},   // east
+    {0x1, 2, 32, {16.0f, 0.0f}},  // south
+    {0x4, 3, 64, {32.0f, 0.0f}},  // south-west
+    {0x8, 4, 96, {0.0f, 0.0f}},   // south-east
+};
+
+// The trail sheet has one row per fade stage.
+constexpr int kTrailStages = 5;
+
+} // namespace
+
+void edgePieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<TerrainPiece>& out) {
+    const int s = f.s, px = f.px, py = f.py;
+    const uint32_t bits = tile.transitions;
+    const bool seaLevel = tile.height == 1;
+    if (bits != 0) {
+        const int W = f.winter ? 128 : 0;
+        for (const EdgeRow& row : kEdgeRows) {
+            if (!(bits & row.bit)) continue;
+            sf::IntRect piece = row.raised;
+            if (seaLevel) piece = {row.seaLevel.left + W, row.seaLevel.top + W, row.seaLevel.width, row.seaLevel.height};
+            addPiece(out, kTerrainMergedSheet, piece, px + row.dx * s, py + row.dy * s);
+        }
+        // The beach below a sea-level south edge, reaching under the corners it has.
+        if (seaLevel && (bits & 0x8)) {
+            const bool southWest = bits & 0x40, southEast = bits & 0x80;
+            const int width = 29 + (southWest ? 10 : 0) + (southEast ? 9 : 0);
+            addPiece(out, kTerrainMergedSheet, {southWest ? 192 : 204, 64, width, 16}, px + (southWest ? -8 * s : 0),
+                     py + 32 * s);
+        }
+        for (const RampRow& row : kRampRows)
+            if (bits & row.bit) addPiece(out, kTerrainMergedSheet, row.piece, px + row.dx * s, py + row.dy * s);
+    }
+
+    if (tile.flags & TILE_CAVE_FLOOR) {
+        if (tile.flags & TILE_LIGHT_SHAFT)
+            addPiece(out, kTerrainMergedSheet, {192, 0, 32, 32}, px, py);
+        else if (tile.flags & TILE_SMALL_LIGHT_SHAFT)
+            addPiece(out, kTerrainMergedSheet, {192, 32, 32, 32}, px, py);
+    }
+
+    if (tile.features == 0 || !(tile.flags & TILE_EXPLORED)) return;
+    if (tile.features & (FEATURE_DECORATION_A | FEATURE_DECORATION_B))
+        addPiece(out, kTerrainMergedSheet,
+                 (tile.features & FEATURE_DECORATION_A) ? sf::IntRect(64, 96, 32, 32) : sf::IntRect(96, 96, 32, 32), px,
+                 py);
+    // A plant whose yield is used up shows its picked stalks.
+    const int picked = tile.yields[0].amount > 0.0f ? 0 : 32;
+    if (tile.features & FEATURE_HEALING_HERBS)
+        addPiece(out, kTerrainMergedSheet, {128 + picked, 0, 32, 32}, px, py);
+    else if (tile.features & FEATURE_SPICES)
+        addPiece(out, kTerrainMergedSheet, {128 + picked, 32, 32, 32}, px, py);
+}
+
+void trailPieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<TerrainPiece>& out) {
+    const int s = f.s, px = f.px, py = f.py;
+    const uint8_t links = tile.paths[0];
+    if (links != 0) {
+        for (const TrailRow& row : kTrailRows) {
+            if (!(links & row.link)) continue;
+            // A stage outside the sheet's rows (old saves hold links with stage 0) draws
+            // nothing rather than a cell from outside the sheet.
+            const int stage = tile.paths[row.stageByte];
+            if (stage < 1 || stage > kTrailStages) continue;
+            TerrainPiece piece;
+            piece.image = kTerrainPathsSheet;
+            piece.rect = {row.column, (stage - 1) * 32, 32, 32};
+            piece.x = px + 16 * s;
+            piece.y = py + 16 * s;
+            piece.origin = row.origin;
+            out.push_back(piece);
+        }
+    }
+    // A hole cut into the winter ice.
+    if (tile.land == 0 && (tile.flags & TILE_OBSTACLE)) addPiece(out, kTerrainMergedSheet, {224, 0, 32, 32}, px, py);
+}
 
 void WorldInstance::drawTerrainPieces(const std::vector<TerrainPiece>& pieces) {
     sf::RenderTarget* target = renderTarget();
@@ -84,7 +207,8 @@ void WorldInstance::drawSurface() {
     TerrainTileFrame frame;
     frame.s = view.s;
     frame.winter = game && game->season == kTerrainWinterSeason;
-    std::vector<TerrainPiece> pieces;
+    // One buffer for every pass and frame: once warm, drawing the terrain allocates nothing.
+    std::vector<TerrainPiece>& pieces = surfacePieces;
     for (int pass = 1; pass <= 4; ++pass) {
         if (!visibleTiles.empty()) {
             if (pass == 1) {
