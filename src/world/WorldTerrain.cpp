@@ -52,7 +52,7 @@ namespace {
 
 // An edge or corner of the ten-row table: where it goes (texture pixels from the tile's corner)
 // and its piece on sea-level ground (before the winter shift) and on raised ground.
-struct EdgeRow {
+struct SurfaceEdgeRow {
     uint32_t bit;
     int dx, dy;
     sf::IntRect seaLevel;
@@ -60,7 +60,7 @@ struct EdgeRow {
 };
 
 // Drawn in this order: the northern pieces, then the southern ones over the tile below.
-const EdgeRow kEdgeRows[] = {
+const SurfaceEdgeRow kSurfaceEdgeRows[] = {
     {0x2, 0, -2, {32, 0, 32, 16}, {32, 128, 32, 16}},     // north edge
     {0x10, 0, -2, {64, 64, 16, 16}, {64, 192, 16, 16}},   // north-west outer corner
     {0x20, 16, -2, {0, 64, 17, 17}, {0, 192, 18, 18}},    // north-east outer corner
@@ -74,13 +74,13 @@ const EdgeRow kEdgeRows[] = {
 };
 
 // Ramps cut into a cliff; the same steps in every season.
-struct RampRow {
+struct SurfaceRampRow {
     uint32_t bit;
     int dx, dy;
     sf::IntRect piece;
 };
 
-const RampRow kRampRows[] = {
+const SurfaceRampRow kSurfaceRampRows[] = {
     {TRANSITION_OPEN_NORTH, 8, -8, {96, 224, 16, 16}},
     {TRANSITION_OPEN_EAST, 24, 6, {32, 224, 16, 16}},
     {TRANSITION_OPEN_SOUTH, 8, 28, {0, 224, 16, 16}},
@@ -89,14 +89,14 @@ const RampRow kRampRows[] = {
 
 // A trail's cells: the link bit, the byte holding its fade stage, the sheet's column and the
 // origin that puts the cell's end on the tile's centre.
-struct TrailRow {
+struct TrailCellRow {
     uint8_t link;
     int stageByte;
     int column;
     sf::Vector2f origin;
 };
 
-const TrailRow kTrailRows[] = {
+const TrailCellRow kTrailCellRows[] = {
     {0x2, 1, 0, {0.0f, 16.0f}},   // east
     {0x1, 2, 32, {16.0f, 0.0f}},  // south
     {0x4, 3, 64, {32.0f, 0.0f}},  // south-west
@@ -104,7 +104,7 @@ const TrailRow kTrailRows[] = {
 };
 
 // The trail sheet has one row per fade stage.
-constexpr int kTrailStages = 5;
+constexpr int kTrailSheetStages = 5;
 
 } // namespace
 
@@ -114,10 +114,14 @@ void edgePieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Ter
     const bool seaLevel = tile.height == 1;
     if (bits != 0) {
         const int W = f.winter ? 128 : 0;
-        for (const EdgeRow& row : kEdgeRows) {
+        for (const SurfaceEdgeRow& row : kSurfaceEdgeRows) {
             if (!(bits & row.bit)) continue;
             sf::IntRect piece = row.raised;
-            if (seaLevel) piece = {row.seaLevel.left + W, row.seaLevel.top + W, row.seaLevel.width, row.seaLevel.height};
+            if (seaLevel) {
+                piece = row.seaLevel;
+                piece.left += W;
+                piece.top += W;
+            }
             addPiece(out, kTerrainMergedSheet, piece, px + row.dx * s, py + row.dy * s);
         }
         // The beach below a sea-level south edge, reaching under the corners it has.
@@ -127,7 +131,7 @@ void edgePieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Ter
             addPiece(out, kTerrainMergedSheet, {southWest ? 192 : 204, 64, width, 16}, px + (southWest ? -8 * s : 0),
                      py + 32 * s);
         }
-        for (const RampRow& row : kRampRows)
+        for (const SurfaceRampRow& row : kSurfaceRampRows)
             if (bits & row.bit) addPiece(out, kTerrainMergedSheet, row.piece, px + row.dx * s, py + row.dy * s);
     }
 
@@ -155,12 +159,12 @@ void trailPieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Te
     const int s = f.s, px = f.px, py = f.py;
     const uint8_t links = tile.paths[0];
     if (links != 0) {
-        for (const TrailRow& row : kTrailRows) {
+        for (const TrailCellRow& row : kTrailCellRows) {
             if (!(links & row.link)) continue;
             // A stage outside the sheet's rows (old saves hold links with stage 0) draws
             // nothing rather than a cell from outside the sheet.
             const int stage = tile.paths[row.stageByte];
-            if (stage < 1 || stage > kTrailStages) continue;
+            if (stage < 1 || stage > kTrailSheetStages) continue;
             TerrainPiece piece;
             piece.image = kTerrainPathsSheet;
             piece.rect = {row.column, (stage - 1) * 32, 32, 32};

@@ -157,6 +157,12 @@ TEST(EdgePieces, TenRowTableInOrderOnEachHeightAndSeason) {
     SMapTile tile;
     tile.land = 1;
     tile.transitions = 0x2 | 0x10 | 0x20 | 0x100 | 0x200 | 0x8 | 0x40 | 0x80 | 0x400 | 0x800;
+    // Raised ground looks the same in every season.
+    const std::vector<Expected> cliff = {
+        merged({32, 128, 32, 16}, 100, 198), merged({64, 192, 16, 16}, 100, 198), merged({0, 192, 18, 18}, 116, 198),
+        merged({96, 192, 16, 16}, 100, 198), merged({32, 192, 16, 16}, 116, 198), merged({0, 128, 32, 16}, 100, 226),
+        merged({64, 160, 17, 15}, 100, 226), merged({0, 160, 17, 15}, 116, 226), merged({96, 160, 16, 16}, 100, 226),
+        merged({32, 160, 16, 16}, 116, 226)};
     struct Case {
         const char* name;
         uint8_t height;
@@ -164,14 +170,8 @@ TEST(EdgePieces, TenRowTableInOrderOnEachHeightAndSeason) {
         std::vector<Expected> pieces; // without the beach, which has its own test
     };
     const Case cases[] = {
-        {"cliff",
-         2,
-         false,
-         {merged({32, 128, 32, 16}, 100, 198), merged({64, 192, 16, 16}, 100, 198), merged({0, 192, 18, 18}, 116, 198),
-          merged({96, 192, 16, 16}, 100, 198), merged({32, 192, 16, 16}, 116, 198), merged({0, 128, 32, 16}, 100, 226),
-          merged({64, 160, 17, 15}, 100, 226), merged({0, 160, 17, 15}, 116, 226), merged({96, 160, 16, 16}, 100, 226),
-          merged({32, 160, 16, 16}, 116, 226)}},
-        {"cliff in winter", 5, true, {}}, // filled below: the same as summer
+        {"cliff", 2, false, cliff},
+        {"higher cliff in winter", 5, true, cliff},
         {"sea level",
          1,
          false,
@@ -192,13 +192,14 @@ TEST(EdgePieces, TenRowTableInOrderOnEachHeightAndSeason) {
         SCOPED_TRACE(c.name);
         tile.height = c.height;
         std::vector<TerrainPiece> got = run(edgePieces, tile, frameAt(1, c.winter));
-        if (c.height == 1) got.erase(got.begin() + 10, got.end()); // the beach follows
-        expectPieces(got, c.pieces.empty() ? cases[0].pieces : c.pieces);
+        ASSERT_GE(got.size(), c.pieces.size());
+        if (c.height == 1) got.resize(c.pieces.size()); // the beach follows
+        expectPieces(got, c.pieces);
     }
 }
 
 TEST(EdgePieces, SingleEdgesAtScaleTwo) {
-    // The spec's winter pair: a sea-level north edge from the winter copy, a cliff's as in summer.
+    // In winter a sea-level north edge comes from the winter copy, a cliff's as in summer.
     const struct {
         const char* name;
         uint8_t height;
@@ -259,7 +260,8 @@ TEST(EdgePieces, RampsInOrderAfterEdgesAndBeachUnchangedInWinter) {
     SMapTile tile;
     tile.land = 1;
     tile.height = 1;
-    tile.transitions = 0x8 | TRANSITION_OPEN_NORTH | TRANSITION_OPEN_SOUTH | TRANSITION_OPEN_WEST | TRANSITION_OPEN_EAST;
+    tile.transitions =
+        0x8 | TRANSITION_OPEN_NORTH | TRANSITION_OPEN_SOUTH | TRANSITION_OPEN_WEST | TRANSITION_OPEN_EAST;
     for (bool winter : {false, true}) {
         SCOPED_TRACE(winter ? "winter" : "summer");
         const int W = winter ? 128 : 0;
@@ -337,9 +339,10 @@ TEST(EdgePieces, WholeTileOrder) {
     tile.features = FEATURE_DECORATION_A | FEATURE_HEALING_HERBS;
     tile.yields[0].amount = 1.0f;
     expectPieces(run(edgePieces, tile, frameAt()),
-                 {merged({32, 0, 32, 16}, 100, 198), merged({0, 0, 32, 16}, 100, 226), merged({204, 64, 29, 16}, 100, 232),
-                  merged({64, 224, 16, 16}, 92, 206), merged({192, 32, 32, 32}, 100, 200),
-                  merged({64, 96, 32, 32}, 100, 200), merged({128, 0, 32, 32}, 100, 200)});
+                 {merged({32, 0, 32, 16}, 100, 198), merged({0, 0, 32, 16}, 100, 226),
+                  merged({204, 64, 29, 16}, 100, 232), merged({64, 224, 16, 16}, 92, 206),
+                  merged({192, 32, 32, 32}, 100, 200), merged({64, 96, 32, 32}, 100, 200),
+                  merged({128, 0, 32, 32}, 100, 200)});
 }
 
 // ---- Pass 4: trails and ice holes ----
