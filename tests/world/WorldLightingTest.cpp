@@ -86,29 +86,11 @@ TEST(WorldLighting, RaysOfALongerRadiusLightInsideAndRimTheirEnds) {
     Game game;
     DarkWorld world(&game);
     world.lightArea(centreOf(10), centreOf(10), 3);
-    const Picture seen = world.picture(6, 6, 9);
-    // The four straight rays end three tiles out, as rim; the tiles before them are lit.
-    EXPECT_EQ(seen[4].substr(1, 7), "rooooor");
-    EXPECT_EQ(seen[1][4], 'r');
-    EXPECT_EQ(seen[7][4], 'r');
-    EXPECT_EQ(seen[2][4], 'o');
-    EXPECT_EQ(seen[6][4], 'o');
-    // The area is symmetric about both axes through the light and reaches no further.
-    for (int row = 0; row < 9; ++row)
-        for (int column = 0; column < 9; ++column) {
-            EXPECT_EQ(seen[size_t(row)][size_t(column)], seen[size_t(row)][size_t(8 - column)]) << row << "," << column;
-            EXPECT_EQ(seen[size_t(row)][size_t(column)], seen[size_t(8 - row)][size_t(column)]) << row << "," << column;
-        }
-    EXPECT_EQ(seen[0], ".........");
-    for (const std::string& row : seen) EXPECT_EQ(row[0], '.');
-    // Every lit tile is surrounded by tiles the light reached: the rim closes the area.
-    for (int row = 1; row < 8; ++row)
-        for (int column = 1; column < 8; ++column) {
-            if (seen[size_t(row)][size_t(column)] != 'o') continue;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    EXPECT_NE(seen[size_t(row + dy)][size_t(column + dx)], '.') << row << "," << column;
-        }
+    // A disc: the straight rays end three tiles out as rim, a tile first reached short of a
+    // ray's end is lit, and nothing beyond the rays' ends changes.
+    EXPECT_EQ(world.picture(6, 6, 9), (Picture{".........", "..rrrrr..", ".rrooorr.", ".rooooor.", ".rooooor.",
+                                               ".rooooor.", ".rrooorr.", "..rrrrr..", "........."}));
+    EXPECT_EQ(world.changedTiles(), 45);
 }
 
 TEST(WorldLighting, OnlyTilesStillHiddenChange) {
