@@ -582,8 +582,13 @@ TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
     world->getTile(2, 1)->land = 1;
     game.viewport->view = sf::IntRect(0, 0, 320, 240);
     world->update();
-    // Nobody lights the tiles in this test: the covers of tiles out of sight stay off.
-    for (SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~TILE_HIDDEN);
+    // Nobody lights the tiles in this test: the covers of tiles out of sight stay off. The
+    // shore pieces the lone tile's transition bits ask for would cover parts of the base
+    // piece: this frame looks at the base alone.
+    for (SMapTile* tile : world->visibleTiles) {
+        tile->flags &= uint16_t(~TILE_HIDDEN);
+        tile->transitions = 0;
+    }
     canvas.clear(sf::Color::Red);
     world->draw();
     canvas.display();
