@@ -243,24 +243,29 @@ TEST_F(Sight, AnotherMembersForgettingLeavesTheExploredFlags) {
     EXPECT_TRUE(tile(kX, kY)->flags & TILE_EXPLORED);
 }
 
-TEST_F(Sight, EndTurnFadesOnceEveryMemberOnLandIsDone) {
-    captureStdout([&] { g.gui->buildHUD(); });
-    ASSERT_NE(g.gui->endTurnButton, nullptr);
+TEST_F(Sight, EndTurnButtonFadesOnceEveryMemberOnLandIsDone) {
+    captureStdout([&] {
+        g.setState(STATE_EXPLORATION);
+        g.gui->buildHUD();
+    });
+    gui::Button* button = g.gui->endTurnButton;
+    ASSERT_NE(button, nullptr);
     member->mapMemory->set(kX, kY, 5);
-    gui::Event click;
-    click.type = gui::EVENT_BUTTON_CLICKED;
-    click.source = g.gui->endTurnButton;
 
     // The first member is done; the turn goes on with the other one.
-    g.logic->onEventGUI(click);
+    captureStdout([&] { button->click(); });
     EXPECT_EQ(member->mapMemory->get(kX, kY), 5);
     EXPECT_EQ(g.party->getSelectedPlayer(), other);
 
-    g.logic->onEventGUI(click);
+    captureStdout([&] { button->click(); });
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
 
-    // A disabled button ends nothing.
-    g.gui->endTurnButton->setIsEnabled(false);
+    // Not while a turn is being ended, nor with the button disabled.
+    g.turnInProgress = 1;
+    captureStdout([&] { button->click(); });
+    EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
+    g.turnInProgress = 0;
+    button->setIsEnabled(false);
     g.logic->endTurn();
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
 }
