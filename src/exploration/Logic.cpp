@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include "app/Game.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/ScreenTile.h"
+#include "gui/Button.h"
 #include "map/Character.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
@@ -34,6 +37,8 @@ constexpr int kBirdSpriteGroup = 3;
 constexpr uint8_t kBirdDrawList = 2;
 // Seconds between two steps of a running binoculars sweep.
 constexpr float kBinocularsStep = 0.016f;
+// The HUD's end-turn button.
+constexpr int32_t kEndTurnButtonId = 99;
 
 } // namespace
 
@@ -64,11 +69,50 @@ bool Logic::onEventSystem(const sf::Event& event) {
 }
 
 bool Logic::onEventGUI(const gui::Event& event) {
-    if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_WORLD_GENERATED && game) {
+    if (!game) return true;
+    if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_WORLD_GENERATED) {
         std::printf("NEW_GAME_NOISE_GENERATED\n");
         game->startNewGame(1, true);
     }
+    if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_CAVE && game->party) {
+        // The covered screen of the cave transition: the selected member goes down or up.
+        if (Player* member = game->party->getSelectedPlayer(); member && member->params) {
+            const bool inCave = member->layer == LAYER_CAVE || (member->params->flags & MEMBER_IN_CAVE);
+            if (inCave) exitCave(member);
+            else enterCave(member);
+        }
+    }
+    if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
+        game->turnInProgress == 0)
+        endTurn();
     return true;
+}
+
+void Logic::endTurn() {
+    GUI* gui = game ? game->gui : nullptr;
+    Party* party = getParty();
+    if (!gui || !gui->endTurnButton || !gui->endTurnButton->isEnabled() || !party) return;
+    if (Player* selected = party->getSelectedPlayer(); selected && selected->params)
+        selected->params->flags |= MEMBER_TURN_FINISHED;
+    const bool shift = sf::Keyboard::isKeyPressed(sf::Keyboard::LShift) || sf::Keyboard::isKeyPressed(sf::Keyboard::RShift);
+    if (!shift) {
+        // Members aboard a vessel do not count.
+        auto unfinishedOnLand = [](const Player* member) {
+            return member->params && member->params->vesselID == -1 && !(member->params->flags & MEMBER_TURN_FINISHED);
+        };
+        if (std::any_of(party->members.begin(), party->members.end(), unfinishedOnLand)) {
+            for (size_t i = 0; i < party->members.size(); ++i) {
+                party->selectNextMember();
+                const Player* next = party->getSelectedPlayer();
+                if (next && next->params && !(next->params->flags & MEMBER_TURN_FINISHED)) return;
+            }
+        }
+    }
+    // The turn ends.
+    updateCombatTurns(nullptr);
+    updateAI();
+    fadeMemories();
+    nextTurn(0);
 }
 
 void Logic::handleMapLeftRelease(int screenX, int screenY) {

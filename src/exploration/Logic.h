@@ -106,6 +106,10 @@ public:
     virtual void reset();
     // Begins a new turn; 1 after entering a local map.
     virtual void nextTurn(int kind) {}
+    // The end-turn button: only while it exists and is enabled. The selected member is done
+    // for this turn; the turn ends when every member on land is done (at once with Shift
+    // held), otherwise the next member not yet done is selected.
+    void endTurn();
     // Leaves the local map (for the sea with true): closes all windows, builds the HUD of the
     // overworld and enters it.
     virtual void exitExplorationMode(bool toSea) {}
@@ -374,6 +378,10 @@ private:
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
     void refreshResourceWindows() {}
+    // The animals plan their moves for the turn.
+    void updateAI() {}
+    // One newly seen land tile of the member counts toward its next flag marker.
+    void discoverTile(Player* member);
     // Tells the scripts' party-moved handlers of a step between two tiles.
     void notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY);
 

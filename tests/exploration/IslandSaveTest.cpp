@@ -15,6 +15,7 @@
 #include "IslandFixture.h"
 #include "TestSupport.h"
 #include "app/core/SaveGames.h"
+#include "app/core/SpriteManager.h"
 #include "map/MapTile.h"
 #include "map/Player.h"
 #include "world/sectors/Sector.h"
@@ -39,9 +40,9 @@ protected:
         g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
     }
 
-    bool load() {
+    bool load(const char* saveName = island::kSaveName) {
         bool loaded = false;
-        std::string name = island::kSaveName;
+        std::string name = saveName;
         output = captureStdout([&] { loaded = g.loadGame(name); });
         return loaded;
     }
@@ -133,4 +134,32 @@ TEST_F(IslandSave, TheSectorsUnderTheViewLoadIntoSeaShoreAndTrees) {
     ASSERT_NE(corner, nullptr);
     EXPECT_FALSE(corner->land);
     EXPECT_FALSE(corner->flags & TILE_EXPLORED);
+}
+
+// The second save of the fixture tool: the first member stands in the cave beneath the
+// clearing. Loading it puts the world on the cave level with the cave palette, and the
+// sectors bring their cave floor along.
+TEST_F(IslandSave, TheCaveSaveLoadsIntoTheCave) {
+    std::error_code error;
+    fs::copy_file(DERORARIV_ISLAND_CAVE_SAVE, dir.path() / "data/savegames/island_cave.sav", error);
+    ASSERT_FALSE(error) << DERORARIV_ISLAND_CAVE_SAVE;
+    ASSERT_TRUE(load(island::kCaveSaveName)) << output;
+    EXPECT_EQ(g.state, STATE_EXPLORATION);
+    EXPECT_EQ(g.world->level, LEVEL_CAVE);
+    EXPECT_EQ(g.spriteManager->currentPalette(), 6);
+    ASSERT_EQ(g.party->members.size(), std::size(island::kMembers));
+    const Player& below = *g.party->members[0];
+    EXPECT_EQ(g.party->getSelectedPlayer(), &below);
+    EXPECT_EQ(below.layer, LAYER_CAVE);
+    EXPECT_TRUE(below.params->flags & MEMBER_IN_CAVE);
+    EXPECT_EQ(g.party->members[1]->layer, LAYER_SURFACE);
+
+    ASSERT_TRUE(loadSectorsAroundView());
+    const SMapTile* floor = g.world->getTile(int(below.x) / 32, int(below.y) / 32);
+    ASSERT_NE(floor, nullptr);
+    EXPECT_TRUE(floor->flags & TILE_CAVE_FLOOR);
+    EXPECT_TRUE(floor->land);
+    const SMapTile* outside = g.world->getTile(island::kCentre + island::kClearing + 2, island::kCentre);
+    ASSERT_NE(outside, nullptr);
+    EXPECT_FALSE(outside->flags & TILE_CAVE_FLOOR);
 }
