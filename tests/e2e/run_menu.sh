@@ -278,14 +278,26 @@ quick_game_world)
     kill -0 "$pid" 2>/dev/null || fail "the game ended after the transition"
     current="$work/data/savegames/current"
     [ -f "$current/meta.sav" ] || fail "no meta.sav"
-    for y in 0 1 2 3 4 5 6 7; do
-        for x in 0 1 2 3 4 5 6 7; do
-            f="$current/m_${x}_${y}.png"
-            [ -f "$f" ] || fail "no m_${x}_${y}.png"
-            size=$(python3 -c "import struct,sys; d=open(sys.argv[1],'rb').read(24); print(*struct.unpack('>II', d[16:24]))" "$f")
-            [ "$size" = "192 128" ] || fail "m_${x}_${y}.png is $size"
-        done
-    done
+    # Every sector image of the 8 x 8 small world, 192 x 128 by its PNG header; one
+    # interpreter for all of them (starting one per file cost more than the game's run).
+    problem=$(python3 - "$current" <<'PY'
+import os, struct, sys
+for y in range(8):
+    for x in range(8):
+        name = f"m_{x}_{y}.png"
+        path = os.path.join(sys.argv[1], name)
+        if not os.path.isfile(path):
+            print(f"no {name}")
+            sys.exit()
+        with open(path, "rb") as f:
+            head = f.read(24)
+        size = struct.unpack(">II", head[16:24]) if len(head) == 24 else None
+        if size != (192, 128):
+            print(f"{name} is {size}")
+            sys.exit()
+PY
+)
+    [ -z "$problem" ] || fail "$problem"
     [ ! -f "$current/m_8_0.png" ] || fail "a sector image past the small world"
     close_window
     ;;
