@@ -27,13 +27,7 @@ constexpr uint16_t kItemGlowMushroom = 42;
 // A cave image at a screen point with the anchor it was loaded with; a zero-width rectangle
 // keeps the whole image.
 void addCavePiece(std::vector<TerrainPiece>& out, int image, int x, int y, const sf::IntRect& rect = {}) {
-    TerrainPiece piece;
-    piece.image = image;
-    piece.rect = rect;
-    piece.x = x;
-    piece.y = y;
-    piece.imageOrigin = true;
-    out.push_back(piece);
+    out.push_back({.image = image, .rect = rect, .x = x, .y = y, .origin = {}, .imageOrigin = true});
 }
 
 } // namespace
@@ -55,13 +49,12 @@ void cavePieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Ter
     if (walls & kCaveCornerBottomLeft) addCavePiece(out, CAVE_IMAGE_BOTTOM_LEFT_CORNER, px - 10 * s, py + 7 * s);
 
     if (tile.features & FEATURE_CAVE_WATER) {
-        TerrainPiece puddle;
-        puddle.image = CAVE_IMAGE_PUDDLES;
-        puddle.rect = {(tile.x + tile.y) % 2 == 0 ? 32 : 0, 0, 32, 32};
-        puddle.x = px + 16 * s;
-        puddle.y = py + 16 * s;
-        puddle.origin = {16.0f, 16.0f};
-        out.push_back(puddle);
+        out.push_back({.image = CAVE_IMAGE_PUDDLES,
+                       .rect = {(tile.x + tile.y) % 2 == 0 ? 32 : 0, 0, 32, 32},
+                       .x = px + 16 * s,
+                       .y = py + 16 * s,
+                       .origin = {16.0f, 16.0f},
+                       .imageOrigin = false});
         // Water running down the north wall into the puddle.
         if (walls & kCaveWallNorth) addCavePiece(out, CAVE_IMAGE_WATERFALL, px + 16 * s, py + s);
     }

@@ -34,23 +34,16 @@ struct CaveTile {
 // A piece as the test writes it: image, rectangle, screen point, and either the image's own
 // anchor or an explicit origin.
 TerrainPiece anchored(int image, int x, int y, sf::IntRect rect = {}) {
-    TerrainPiece piece;
-    piece.image = image;
-    piece.rect = rect;
-    piece.x = x;
-    piece.y = y;
-    piece.imageOrigin = true;
-    return piece;
+    return {.image = image, .rect = rect, .x = x, .y = y, .origin = {}, .imageOrigin = true};
 }
 
 TerrainPiece puddleAt(int x, int y, int left) {
-    TerrainPiece piece;
-    piece.image = CAVE_IMAGE_PUDDLES;
-    piece.rect = {left, 0, 32, 32};
-    piece.x = x;
-    piece.y = y;
-    piece.origin = {16.0f, 16.0f};
-    return piece;
+    return {.image = CAVE_IMAGE_PUDDLES,
+            .rect = {left, 0, 32, 32},
+            .x = x,
+            .y = y,
+            .origin = {16.0f, 16.0f},
+            .imageOrigin = false};
 }
 
 std::string describe(const std::vector<TerrainPiece>& pieces) {
