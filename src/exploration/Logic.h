@@ -151,7 +151,7 @@ public:
     // One member's sight from the world pixel (x, y) with a base radius in tiles: 180 rays,
     // longer from high ground, stopped by trees and higher land; remembers, explores and
     // discovers what it sees.
-    void revealAround(int x, int y, int radius, Player* member);
+    virtual void revealAround(int x, int y, int radius, Player* member);
     // At the end of a turn every member forgets a little (fadeMemory for each).
     void fadeMemories();
     void fadeMemory(Player* member);

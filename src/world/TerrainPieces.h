@@ -40,6 +40,22 @@ constexpr int kTerrainMergedSheet = 1; // data/map/mergedtiles.png
 void landPieces(const SMapTile& tile, const TerrainTileFrame& frame, std::vector<TerrainPiece>& out);  // pass 2
 void edgePieces(const SMapTile& tile, const TerrainTileFrame& frame, std::vector<TerrainPiece>& out);  // pass 3
 void trailPieces(const SMapTile& tile, const TerrainTileFrame& frame, std::vector<TerrainPiece>& out); // pass 4
+// Map sprite positions of the cave level's images (data/map/caves/).
+enum CaveImage {
+    CAVE_IMAGE_FLOOR = 50,               // floor.png
+    CAVE_IMAGE_TOP = 51,                 // top.png: two 32 x 32 cells, odd columns take the right one
+    CAVE_IMAGE_BOTTOM = 52,              // bottom.png
+    CAVE_IMAGE_LEFT = 53,                // left.png
+    CAVE_IMAGE_RIGHT = 54,               // right.png
+    CAVE_IMAGE_TOP_RIGHT_CORNER = 57,    // top_right_corner.png, anchored top-right
+    CAVE_IMAGE_TOP_LEFT_CORNER = 58,     // top_left_corner.png
+    CAVE_IMAGE_PUDDLES = 60,             // puddles.png: two 32 x 32 cells
+    CAVE_IMAGE_BOTTOM_RIGHT_CORNER = 63, // bottom_right_corner.png
+    CAVE_IMAGE_BOTTOM_LEFT_CORNER = 64,  // bottom_left_corner.png
+    CAVE_IMAGE_WATERFALL = 65,           // waterfall.png, anchored at its centre
+    CAVE_IMAGE_GLOW_MUSHROOM = 67,       // glowmushroom.png: three 16 x 16 frames by amount
+};
+
 // The cave level's pieces for one tile; none for a tile without cave floor.
 void cavePieces(const SMapTile& tile, const TerrainTileFrame& frame, std::vector<TerrainPiece>& out);
 

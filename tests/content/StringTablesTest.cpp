@@ -28,6 +28,10 @@ const KeyKinds kPartyTexts[] = {
     {"low_energy_msg_tutorial", ""},
     {"raw_food_is_bad", ""},
     {"title_level_up", ""},
+    // Sights and spice plants found on the local map.
+    {"new_village_discovered", ""},
+    {"new_temple_discovered", ""},
+    {"spices_found_msg", ""},
 };
 
 } // namespace

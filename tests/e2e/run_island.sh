@@ -7,6 +7,9 @@
 #   CASE walk: also the island itself (sea, shore, land and trees around the members), a
 #              click on land three tiles south of the selected member walks it there step by
 #              step along a found path, and a click on the sea is refused: no path, no move.
+#   CASE village: the village on the island's west side is out of the members' sight at first;
+#              a walk toward it brings it into sight, and its discovery is announced once,
+#              also when the member walks away and back.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -78,7 +81,7 @@ for _ in $(seq 1 50); do
 done
 [ "$(share_of hud "$cream")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
 # In the walk the island's land must have come in too.
-want_green=0; [ "$case_name" = walk ] && want_green=10
+want_green=0; [ "$case_name" != load ] && want_green=10
 for _ in $(seq 1 50); do
     shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
     [ "$(share_of map "$blue")" -ge 5 ] && [ "$(share_of map "$green")" -ge "$want_green" ] && break
@@ -133,6 +136,44 @@ if [ "$case_name" = walk ]; then
     [ "$(changed after water $(member_rect "$tx" "$ty"))" -lt 50 ] || fail "the member moved after a click on the sea"
     click_and_wait "$mx" "$my" 'Path consists of'
     [ "$(grep -c 'Path consists of' "$work/out.txt")" = $((paths + 1)) ] || fail "a click on the sea started a move"
+fi
+
+if [ "$case_name" = village ]; then
+    # Walks the selected member to the tile centred at screen (X, Y) and waits until it stands
+    # there. The view follows the member, so it ends in the middle of the view again: the
+    # picture there changes while the view scrolls, then holds still.
+    walk_to() { # X Y
+        park_mouse
+        shot before_walk
+        click_and_wait "$1" "$2" 'Path consists of'
+        park_mouse
+        local moved=""
+        for _ in $(seq 1 100); do
+            shot walked
+            [ "$(changed before_walk walked $(member_rect "$mx" "$my"))" -gt 200 ] && { moved=yes; break; }
+            sleep 0.1
+        done
+        [ -n "$moved" ] || fail "the member did not set off toward ($1, $2)"
+        for _ in $(seq 1 100); do
+            cp "$work/walked.xwd" "$work/previous.xwd"
+            sleep 0.2
+            shot walked
+            [ "$(changed previous walked $(member_rect "$mx" "$my"))" -lt 50 ] && return 0
+        done
+        fail "the member did not stop after walking toward ($1, $2)"
+    }
+    # The village at tile (121, 128), five tiles west and one south of the selected member.
+    found='^Discovered a village at tile (121, 128)$'
+    grep -q "$found" "$work/out.txt" && fail "the village was announced before anyone came near it"
+    # Next to it: tile (122, 128); the walk goes around the tree at (122, 127).
+    walk_to $((mx - 4 * tile)) $((my + tile))
+    wait_for_line "$found" "the village did not come into sight on the walk"
+    # Two tiles east and back beside it: it stays announced once. Each walk starts
+    # from the middle of the view, where the member stands.
+    walk_to $((mx + 2 * tile)) "$my"
+    walk_to $((mx - 2 * tile)) "$my"
+    [ "$(grep -c "$found" "$work/out.txt")" = 1 ] || fail "the village was announced more than once"
+    [ "$(grep -c '^Discovered a ' "$work/out.txt")" = 1 ] || fail "another sight was announced"
 fi
 
 close_window

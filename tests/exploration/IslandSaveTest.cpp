@@ -14,10 +14,14 @@
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
 #include "TestSupport.h"
+#include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
 #include "app/core/SpriteManager.h"
+#include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Player.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
 using namespace game;
@@ -93,6 +97,35 @@ TEST_F(IslandSave, LoadsOntoTheLocalMapWithTheMembersAshore) {
     const int memberX = int(g.party->members[0]->x) * s, memberY = int(g.party->members[0]->y) * s;
     EXPECT_TRUE(view.contains(memberX, memberY)) << view.left << "," << view.top << " " << view.width << "x"
                                                   << view.height;
+}
+
+TEST_F(IslandSave, TheVillageInViewIsAnnouncedOnceWhenItsTileIsLit) {
+    ASSERT_TRUE(load()) << output;
+    ASSERT_TRUE(loadSectorsAroundView());
+    // The frame reads the UI scale the view was laid out with.
+    setScaleFactor(std::max(1, g.viewport->scale));
+    captureStdout([&] { g.world->update(); });
+    setScaleFactor(2);
+    SMapTile* tile = g.world->getTile(island::kVillage.x, island::kVillage.y);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_NE(tile->objects[LAYER_SURFACE], nullptr);
+    EXPECT_EQ(+tile->objects[LAYER_SURFACE]->kind, +OBJECT_VILLAGE);
+    EXPECT_EQ(tile->objects[LAYER_SURFACE]->stateWords[stateword::kSightState] & SIGHT_DISCOVERED, 0);
+    EXPECT_TRUE(tile->flags & TILE_EXPLORED);
+    EXPECT_NE(std::find(g.world->visibleTiles.begin(), g.world->visibleTiles.end(), tile), g.world->visibleTiles.end())
+        << "the village lies in the first view";
+
+    // Out of sight: the frame's pass hides every tile in view until someone lights it.
+    std::string frames = captureStdout([&] { g.world->drawSurface(); });
+    EXPECT_EQ(testsupport::linesContaining(frames, "Discovered a "), 0);
+    // Lit: announced on this frame and on no later one.
+    for (int frame = 0; frame < 3; ++frame) {
+        tile->flags &= uint16_t(~TILE_HIDDEN);
+        frames += captureStdout([&] { g.world->drawSurface(); });
+    }
+    EXPECT_EQ(testsupport::linesContaining(frames, "Discovered a village at tile (121, 128)"), 1) << frames;
+    EXPECT_EQ(g.statistics.var1[0], 1);
+    EXPECT_EQ(g.gui->notifications.size(), 1u);
 }
 
 TEST_F(IslandSave, TheSectorsUnderTheViewLoadIntoSeaShoreAndTrees) {
