@@ -15,6 +15,7 @@
 #include "app/SectionSeam.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/WorldGeneration.h"
+#include "world/sectors/SectorSaver.h"
 
 namespace game {
 
@@ -312,7 +313,15 @@ public:
     // a loaded grid writes its image only when forced or SECTOR_IMAGE_CHANGED is set (at sea,
     // discovery changes the image of sectors without a grid). A ".dat" left with no changed tile is
     // removed. False when a write failed; the failed image keeps SECTOR_IMAGE_CHANGED.
+    // Called by unloadSectors for leaving sectors, it only gathers the files (leavingSaves)
+    // and the sector saver writes them.
     virtual bool saveSector(SSector* sector, bool force);
+    // What saving the sector writes, gathered on the main thread: marks the changed tiles'
+    // pixels and copies the image under the sector's mutex, serialises the changed tiles.
+    // False when there is nothing to write.
+    bool prepareSectorSave(SSector& sector, bool force, SectorSaveJob& job);
+    // Writes the job's files now; clears SECTOR_IMAGE_CHANGED once the image is in place.
+    bool finishSectorSave(SSector& sector, const SectorSaveJob& job);
     // Creates an animal a sector build asked for and lists it, on the main thread, at a free
     // spot of its tile (the tile's centre without an exploration controller).
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
@@ -336,6 +345,11 @@ public:
     std::atomic<uint32_t> finishedLoads{0};
     int32_t lastVisibleArea[4] = {0, 0, 0, 0}; // x, y, width, height in tiles
     std::vector<Map*> pathGraphGrids;          // the grids last handed to the path finder; not owned
+    // Writes the files of leaving sectors and deletes their tiles off the main thread. Loaders
+    // wait for their sector's files; the game's save and clearSectors wait for all of them.
+    SectorSaver sectorSaver;
+    bool savingLeavingSectors = false;      // inside unloadSectors' saves
+    std::vector<SectorSaveJob> leavingSaves; // what those saves gathered
 
     Game* game;
     uint16_t width = 0;  // tiles

@@ -1,6 +1,7 @@
 // The world's files in the scratch folder and its section of game.sav: the sector images and
 // their changed-tile files, the static objects (objs.sav), the discovery points (meta.sav) and
-// the points of interest. Everything here runs on the main thread.
+// the points of interest. Everything here runs on the main thread; the files of a sector that
+// leaves the world are written by the sector saver from what is gathered here.
 //
 // Every file is written under a temporary name beside it and renamed into place, so a failed
 // write leaves the last good file, and a failure reaches the caller (and through the world's
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app/Game.h"
 #include "map/Camp.h"
@@ -21,6 +23,7 @@
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
+#include "world/sectors/SectorSaver.h"
 
 namespace game {
 
@@ -31,17 +34,6 @@ static_assert(2 + 2 + 16 + 16 + 1 + 4 + 2 + 2 + 1 + sizeof(GenerationArguments) 
               "the world section is 75 bytes with its tag, before its points of interest");
 
 namespace {
-
-// Moves a finished temporary file over its final name; a failed one is removed.
-bool filesPublish(bool written, const std::string& temporary, const std::string& path) {
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
 
 // Writes folder + name through a save stream, under a temporary name first.
 bool filesWriteStream(const std::string& folder, const std::string& name, const std::function<void(SaveStream&)>& write) {
@@ -57,37 +49,26 @@ bool filesWriteStream(const std::string& folder, const std::string& name, const 
             written = stream.good() && bool(file);
         }
     }
-    if (!filesPublish(written, temporary, folder + name)) {
+    if (!publishTemporaryFile(written, temporary, folder + name)) {
         std::printf("Couldn't write %s ...\n", name.c_str());
         return false;
     }
     return true;
 }
 
-// Saves the sector's image to its ".png" with the progress messages; SECTOR_IMAGE_CHANGED is
-// cleared only once the file is in place. An image its loader has not read yet is never
-// written: the file on disk is still the sector's, so nothing is lost (true).
-bool filesSaveSectorImage(SSector& sector, const std::string& folder) {
-    sf::Image image;
-    {
-        std::lock_guard<std::mutex> lock(sector.mutex);
-        image = sector.image;
-    }
-    std::printf("\tSaving image ... ");
-    if (image.getSize().x == 0 || image.getSize().y == 0) {
-        std::printf("failed..\n");
-        return true;
-    }
-    // The temporary name keeps the extension, which picks the encoder.
-    const std::string name = sector.imageName() + ".png";
-    const std::string temporary = folder + "tmp_" + name;
-    const bool saved = filesPublish(image.saveToFile(temporary), temporary, folder + name);
-    std::printf(saved ? "ok!\n" : "failed..\n");
-    if (saved) {
-        std::lock_guard<std::mutex> lock(sector.mutex);
-        sector.flags &= ~SECTOR_IMAGE_CHANGED;
-    }
-    return saved;
+// The bytes a save stream writes, kept in memory: a sector's records are serialised on the
+// main thread, which owns the tiles, and written to disk later by the sector saver.
+bool filesSerializeToBytes(std::string& bytes, const std::function<void(SaveStream&)>& write) {
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file;
+    // The stream never opens a file: every read and write goes to the buffer.
+    static_cast<std::iostream&>(file).rdbuf(&buffer);
+    SaveStream stream = SaveStream::create(file);
+    stream.seek(0);
+    write(stream);
+    const bool good = stream.good() && bool(file);
+    bytes = buffer.str();
+    return good;
 }
 
 // A changed tile and its place in the sector.
@@ -155,55 +136,87 @@ void SPOI::deserialize(SaveStream& stream, int version) {
 
 // --- Writers.
 
-bool WorldInstance::saveSector(SSector* sector, bool force) {
-    if (!sector) return true;
+bool WorldInstance::prepareSectorSave(SSector& sector, bool force, SectorSaveJob& job) {
     std::vector<ChangedTile> changed;
     bool hasGrid = false;
     bool pixelsChanged = false;
     bool imageChanged = false;
     {
-        std::lock_guard<std::mutex> lock(sector->mutex);
+        std::lock_guard<std::mutex> lock(sector.mutex);
         // A loader still at work has not published its grid: that counts as none.
-        hasGrid = sector->map && (sector->flags & SECTOR_LOADED);
-        imageChanged = (sector->flags & SECTOR_IMAGE_CHANGED) != 0;
-        if (hasGrid) pixelsChanged = filesMarkChangedTiles(*sector, changed);
+        hasGrid = sector.map && (sector.flags & SECTOR_LOADED);
+        imageChanged = (sector.flags & SECTOR_IMAGE_CHANGED) != 0;
+        if (hasGrid) pixelsChanged = filesMarkChangedTiles(sector, changed);
+        // At sea discovery changes the image of a sector without a grid; that change is kept.
+        if (!hasGrid && !force && !imageChanged) return false;
+        // A pixel whose bit 0 was cleared must reach the disk too: otherwise the next load
+        // would wait for a record that the removed ".dat" no longer holds.
+        job.writeImage = !changed.empty() || pixelsChanged || imageChanged || force;
+        if (job.writeImage) job.image = sector.image;
     }
-    // At sea discovery changes the image of a sector without a grid; that change is kept.
-    if (!hasGrid && !force && !imageChanged) return true;
-
-    bool saved = true;
-    // A pixel whose bit 0 was cleared must reach the disk too: otherwise the next load would
-    // wait for a record that the removed ".dat" no longer holds.
-    if (!changed.empty() || pixelsChanged || imageChanged || force) saved = filesSaveSectorImage(*sector, scratchFolder);
-    if (!hasGrid) return saved;
-
-    const std::string datName = sector->imageName() + ".dat";
-    if (!changed.empty()) {
-        saved &= filesWriteStream(scratchFolder, datName, [&](SaveStream& stream) {
-            for (const ChangedTile& entry : changed) {
-                entry.tile->serialize(stream, SAVE_VERSION);
-                stream.write(&entry.localX, 1);
-                stream.write(&entry.localY, 1);
-            }
-        });
-    } else {
+    job.folder = scratchFolder;
+    job.name = sector.imageName();
+    if (!hasGrid) return true;
+    if (changed.empty()) {
         // No pixel announces a record any more: a file left behind would bring back tiles
         // that play has since restored.
-        std::error_code error;
-        std::filesystem::remove(scratchFolder + datName, error);
+        job.records = SectorRecordsAction::Remove;
+        return true;
     }
-    return saved;
+    job.records = SectorRecordsAction::Write;
+    filesSerializeToBytes(job.recordBytes, [&](SaveStream& stream) {
+        for (const ChangedTile& entry : changed) {
+            entry.tile->serialize(stream, SAVE_VERSION);
+            stream.write(&entry.localX, 1);
+            stream.write(&entry.localY, 1);
+        }
+    });
+    return true;
+}
+
+bool WorldInstance::saveSector(SSector* sector, bool force) {
+    if (!sector) return true;
+    SectorSaveJob job;
+    if (!prepareSectorSave(*sector, force, job)) return true;
+    if (savingLeavingSectors) {
+        // The sector is leaving the world: the saver writes its files (see unloadSectors).
+        leavingSaves.push_back(std::move(job));
+        return true;
+    }
+    return finishSectorSave(*sector, job);
+}
+
+bool WorldInstance::finishSectorSave(SSector& sector, const SectorSaveJob& job) {
+    const SectorSaveResult result = writeSectorFiles(job);
+    // A failed image keeps the flag, so that the next save writes it again.
+    if (result.imageWritten) {
+        std::lock_guard<std::mutex> lock(sector.mutex);
+        sector.flags &= ~SECTOR_IMAGE_CHANGED;
+    }
+    return result.ok;
 }
 
 bool WorldInstance::saveAllSectors() {
-    bool saved = true;
+    // The files of sectors that have left are written first; a failed one fails this save,
+    // which would otherwise pack the sector's older files.
+    bool saved = sectorSaver.finishAndTakeResult();
     for (SSector* sector : sectors) saved &= saveSector(sector, false);
     return saved;
 }
 
 bool WorldInstance::saveSectorImages() {
-    bool saved = true;
-    for (SSector* sector : sectors) saved &= filesSaveSectorImage(*sector, scratchFolder);
+    bool saved = sectorSaver.finishAndTakeResult();
+    for (SSector* sector : sectors) {
+        SectorSaveJob job;
+        job.folder = scratchFolder;
+        job.name = sector->imageName();
+        job.writeImage = true;
+        {
+            std::lock_guard<std::mutex> lock(sector->mutex);
+            job.image = sector->image;
+        }
+        saved &= finishSectorSave(*sector, job);
+    }
     return saved;
 }
 
@@ -346,6 +359,8 @@ void WorldInstance::deserialize(SaveStream& stream, int version) {
 
     // The section describes a world: the one before goes, with everything placed in it.
     clear(true);
+    // A write that failed before belongs to the world that is gone.
+    sectorSaver.forgetFailures();
     clearPOIs();
     clearPinnedWidgets();
     std::fill(std::begin(lastVisibleArea), std::end(lastVisibleArea), 0);

@@ -3,6 +3,7 @@
 // a loader while holding it (a loader may be waiting for it in getTile).
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -36,6 +37,27 @@ bool memberStandsIn(const Game* game, const SSector& sector) {
         if (sector.containsTile(at.x, at.y)) return true;
     }
     return false;
+}
+
+// Takes the tiles of a sector that has left the list out of its grid, for the saver to
+// delete. Nothing reaches them any more: the list and the path finder's grids have let go,
+// and the pins about them are closed. A tile holding an object of a derived kind stays and
+// goes with the grid here: villages and temples own goods that scripts reach through the
+// live-object registry until they are deleted, so they are deleted on this thread. A plain
+// object's destructor frees only its own animations. The grid itself is deleted here too,
+// since clearing it touches the weather.
+void sectorsHandOverTiles(SSector& sector, std::vector<SMapTile*>& out) {
+    sector.joinLoader();
+    if (!sector.map) return;
+    for (SMapTile*& tile : sector.map->tiles) {
+        if (!tile) continue;
+        const bool plain = std::all_of(std::begin(tile->objects), std::end(tile->objects), [](const MapObject* object) {
+            return !object || typeid(*object) == typeid(MapObject);
+        });
+        if (!plain) continue;
+        out.push_back(tile);
+        tile = nullptr;
+    }
 }
 
 } // namespace
@@ -109,6 +131,7 @@ SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
     context.worldWidth = world.width;
     context.folder = world.scratchFolder;
     context.finishedLoads = &world.finishedLoads;
+    context.saver = &world.sectorSaver;
     return sector;
 }
 
@@ -192,7 +215,12 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
 }
 
 void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool force) {
+    // The saves only gather what the files need; the saver encodes and writes them.
+    savingLeavingSectors = true;
     for (SSector* sector : leaving) saveSector(sector, force);
+    savingLeavingSectors = false;
+    std::vector<SectorSaveJob> saves;
+    saves.swap(leavingSaves);
     if (!leaving.empty()) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         for (SSector* sector : leaving) {
@@ -200,11 +228,18 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
             if (sector->map) std::erase(pathGraphGrids, sector->map);
         }
     }
-    // Joined and deleted with the list mutex released.
+    // Joined and deleted with the list mutex released; most tiles go to the saver.
+    SectorSaveJob deletion;
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);
+        sectorsHandOverTiles(*sector, deletion.garbage);
         delete sector;
     }
+    if (!deletion.garbage.empty()) {
+        if (saves.empty()) saves.push_back(std::move(deletion));
+        else saves.back().garbage = std::move(deletion.garbage);
+    }
+    for (SectorSaveJob& job : saves) sectorSaver.submit(std::move(job));
 }
 
 bool WorldInstance::allSectorsLoaded() {
@@ -277,9 +312,11 @@ void WorldInstance::clearSectors() {
         unpinAboutSectorTiles(*sector);
         delete sector;
     }
-    // Every loader has been joined: nothing of theirs is left to complete.
+    // Every loader has been joined: nothing of theirs is left to complete. The files of
+    // sectors that left earlier are in place before the folder is read or replaced.
     finishedLoads.store(0);
     allLoaded = 0;
+    sectorSaver.waitAll();
 }
 
 bool WorldInstance::isTileInLoadedSector(int x, int y) const {
