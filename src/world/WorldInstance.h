@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -322,6 +323,15 @@ public:
     bool prepareSectorSave(SSector& sector, bool force, SectorSaveJob& job);
     // Writes the job's files now; clears SECTOR_IMAGE_CHANGED once the image is in place.
     bool finishSectorSave(SSector& sector, const SectorSaveJob& job);
+    // Gathers the next rows of a leaving sector: marks the changed tiles' pixels and hands the
+    // tiles that may go off the main thread to its job. True once the last row is done, with
+    // the job complete (image, records).
+    bool gatherLeavingRows(LeavingSector& leaving, int rows);
+    // Gathers up to about `tileBudget` tiles of the leaving sectors, oldest first; a finished
+    // sector is deleted and its job goes to the saver. Called by every unload and poll.
+    void gatherLeavingSectors(int tileBudget);
+    // Gathers every leaving sector to the end (before its files are read or the folder goes).
+    void finishLeavingSectors();
     // Creates an animal a sector build asked for and lists it, on the main thread, at a free
     // spot of its tile (the tile's centre without an exploration controller).
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
@@ -348,8 +358,11 @@ public:
     // Writes the files of leaving sectors and deletes their tiles off the main thread. Loaders
     // wait for their sector's files; the game's save and clearSectors wait for all of them.
     SectorSaver sectorSaver;
-    bool savingLeavingSectors = false;      // inside unloadSectors' saves
-    std::vector<SectorSaveJob> leavingSaves; // what those saves gathered
+    bool savingLeavingSectors = false;        // inside unloadSectors' saves
+    std::vector<LeavingSector> leavingSaves;  // the sectors those saves were asked for
+    std::deque<LeavingSector> leavingSectors; // out of the list, their files still being gathered
+    // Tiles of leaving sectors gathered per call on the main thread: a few hundred microseconds.
+    static constexpr int kLeavingTilesPerCall = 16 * 128;
 
     Game* game;
     uint16_t width = 0;  // tiles

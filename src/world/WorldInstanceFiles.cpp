@@ -71,29 +71,28 @@ bool filesSerializeToBytes(std::string& bytes, const std::function<void(SaveStre
     return good;
 }
 
-// A changed tile and its place in the sector.
-struct ChangedTile {
-    SMapTile* tile;
-    uint8_t localX;
-    uint8_t localY;
-};
-
-// Step one of saving a loaded sector, under its mutex: lists the tiles with extra flags in
-// row order and sets R bit 0 of their pixels, clearing it on the others. The rest of R (the
-// height class and the cliff value 128) stays. A missing tile keeps its pixel. Returns
-// whether any pixel changed.
-bool filesMarkChangedTiles(SSector& sector, std::vector<ChangedTile>& changed) {
-    const Map& grid = *sector.map;
-    const size_t tiles = size_t(kSectorSize) * kSectorSize;
+// Part of step one of saving a loaded sector, for rows [fromRow, toRow), under its mutex while
+// it is listed: lists the tiles with extra flags in row order and sets R bit 0 of their pixels,
+// clearing it on the others. The rest of R (the height class and the cliff value 128) stays. A
+// missing tile keeps its pixel. Returns whether any pixel changed. With `handOver`, the tiles
+// that may be deleted off the main thread are moved there from the grid.
+bool filesMarkChangedTiles(SSector& sector, std::vector<SectorChangedTile>& changed, int fromRow, int toRow,
+                           std::vector<SMapTile*>* handOver = nullptr) {
+    Map& grid = *sector.map;
     const bool pixelsThere = sector.image.getSize().x >= unsigned(kSectorSize) &&
                              sector.image.getSize().y >= unsigned(kSectorSize);
     bool pixelsChanged = false;
-    for (size_t index = 0; index < tiles && index < grid.tiles.size(); ++index) {
+    const size_t end = std::min(size_t(toRow) * kSectorSize, grid.tiles.size());
+    for (size_t index = size_t(fromRow) * kSectorSize; index < end; ++index) {
         SMapTile* tile = grid.tiles[index];
         if (!tile) continue;
         const unsigned px = unsigned(index % kSectorSize), py = unsigned(index / kSectorSize);
         const bool isChanged = tile->extraFlags != 0;
         if (isChanged) changed.push_back({tile, uint8_t(px), uint8_t(py)});
+        if (handOver && tileDeletableOffMainThread(*tile)) {
+            handOver->push_back(tile);
+            grid.tiles[index] = nullptr;
+        }
         if (!pixelsThere) continue;
         sf::Color pixel = sector.image.getPixel(px, py);
         const uint8_t r = isChanged ? uint8_t(pixel.r | 1) : uint8_t(pixel.r & ~1);
@@ -103,6 +102,24 @@ bool filesMarkChangedTiles(SSector& sector, std::vector<ChangedTile>& changed) {
         pixelsChanged = true;
     }
     return pixelsChanged;
+}
+
+// The changed tiles' records, in the ".dat" layout: tile record, local x, local y.
+void filesSerializeChangedTiles(const std::vector<SectorChangedTile>& changed, SectorSaveJob& job) {
+    if (changed.empty()) {
+        // No pixel announces a record any more: a file left behind would bring back tiles
+        // that play has since restored.
+        job.records = SectorRecordsAction::Remove;
+        return;
+    }
+    job.records = SectorRecordsAction::Write;
+    filesSerializeToBytes(job.recordBytes, [&](SaveStream& stream) {
+        for (const SectorChangedTile& entry : changed) {
+            entry.tile->serialize(stream, SAVE_VERSION);
+            stream.write(&entry.localX, 1);
+            stream.write(&entry.localY, 1);
+        }
+    });
 }
 
 } // namespace
@@ -137,7 +154,7 @@ void SPOI::deserialize(SaveStream& stream, int version) {
 // --- Writers.
 
 bool WorldInstance::prepareSectorSave(SSector& sector, bool force, SectorSaveJob& job) {
-    std::vector<ChangedTile> changed;
+    std::vector<SectorChangedTile> changed;
     bool hasGrid = false;
     bool pixelsChanged = false;
     bool imageChanged = false;
@@ -146,7 +163,7 @@ bool WorldInstance::prepareSectorSave(SSector& sector, bool force, SectorSaveJob
         // A loader still at work has not published its grid: that counts as none.
         hasGrid = sector.map && (sector.flags & SECTOR_LOADED);
         imageChanged = (sector.flags & SECTOR_IMAGE_CHANGED) != 0;
-        if (hasGrid) pixelsChanged = filesMarkChangedTiles(sector, changed);
+        if (hasGrid) pixelsChanged = filesMarkChangedTiles(sector, changed, 0, kSectorSize);
         // At sea discovery changes the image of a sector without a grid; that change is kept.
         if (!hasGrid && !force && !imageChanged) return false;
         // A pixel whose bit 0 was cleared must reach the disk too: otherwise the next load
@@ -156,34 +173,41 @@ bool WorldInstance::prepareSectorSave(SSector& sector, bool force, SectorSaveJob
     }
     job.folder = scratchFolder;
     job.name = sector.imageName();
-    if (!hasGrid) return true;
-    if (changed.empty()) {
-        // No pixel announces a record any more: a file left behind would bring back tiles
-        // that play has since restored.
-        job.records = SectorRecordsAction::Remove;
-        return true;
-    }
-    job.records = SectorRecordsAction::Write;
-    filesSerializeToBytes(job.recordBytes, [&](SaveStream& stream) {
-        for (const ChangedTile& entry : changed) {
-            entry.tile->serialize(stream, SAVE_VERSION);
-            stream.write(&entry.localX, 1);
-            stream.write(&entry.localY, 1);
-        }
-    });
+    if (hasGrid) filesSerializeChangedTiles(changed, job);
     return true;
 }
 
 bool WorldInstance::saveSector(SSector* sector, bool force) {
     if (!sector) return true;
-    SectorSaveJob job;
-    if (!prepareSectorSave(*sector, force, job)) return true;
     if (savingLeavingSectors) {
-        // The sector is leaving the world: the saver writes its files (see unloadSectors).
-        leavingSaves.push_back(std::move(job));
+        // The sector is about to leave the list: its files are gathered once nothing else
+        // reaches it, and written by the saver (see unloadSectors).
+        LeavingSector leaving;
+        leaving.sector = sector;
+        leaving.force = force;
+        leaving.job.folder = scratchFolder;
+        leaving.job.name = sector->imageName();
+        leavingSaves.push_back(std::move(leaving));
         return true;
     }
+    SectorSaveJob job;
+    if (!prepareSectorSave(*sector, force, job)) return true;
     return finishSectorSave(*sector, job);
+}
+
+bool WorldInstance::gatherLeavingRows(LeavingSector& leaving, int rows) {
+    SSector& sector = *leaving.sector;
+    const int toRow = std::min(kSectorSize, leaving.nextRow + rows);
+    leaving.pixelsChanged |=
+        filesMarkChangedTiles(sector, leaving.changed, leaving.nextRow, toRow, &leaving.job.garbage);
+    leaving.nextRow = toRow;
+    if (toRow < kSectorSize) return false;
+    SectorSaveJob& job = leaving.job;
+    job.writeImage = !leaving.changed.empty() || leaving.pixelsChanged || leaving.imageChanged || leaving.force;
+    if (job.writeImage) job.image = std::move(sector.image);
+    // Serialised before the sector goes: the tiles kept in its grid go with it.
+    filesSerializeChangedTiles(leaving.changed, job);
+    return true;
 }
 
 bool WorldInstance::finishSectorSave(SSector& sector, const SectorSaveJob& job) {
@@ -199,12 +223,14 @@ bool WorldInstance::finishSectorSave(SSector& sector, const SectorSaveJob& job) 
 bool WorldInstance::saveAllSectors() {
     // The files of sectors that have left are written first; a failed one fails this save,
     // which would otherwise pack the sector's older files.
+    finishLeavingSectors();
     bool saved = sectorSaver.finishAndTakeResult();
     for (SSector* sector : sectors) saved &= saveSector(sector, false);
     return saved;
 }
 
 bool WorldInstance::saveSectorImages() {
+    finishLeavingSectors();
     bool saved = sectorSaver.finishAndTakeResult();
     for (SSector* sector : sectors) {
         SectorSaveJob job;

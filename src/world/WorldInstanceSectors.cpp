@@ -3,7 +3,6 @@
 // a loader while holding it (a loader may be waiting for it in getTile).
 #include <algorithm>
 #include <cstdio>
-#include <typeinfo>
 
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -15,6 +14,7 @@
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
+#include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -37,27 +37,6 @@ bool memberStandsIn(const Game* game, const SSector& sector) {
         if (sector.containsTile(at.x, at.y)) return true;
     }
     return false;
-}
-
-// Takes the tiles of a sector that has left the list out of its grid, for the saver to
-// delete. Nothing reaches them any more: the list and the path finder's grids have let go,
-// and the pins about them are closed. A tile holding an object of a derived kind stays and
-// goes with the grid here: villages and temples own goods that scripts reach through the
-// live-object registry until they are deleted, so they are deleted on this thread. A plain
-// object's destructor frees only its own animations. The grid itself is deleted here too,
-// since clearing it touches the weather.
-void sectorsHandOverTiles(SSector& sector, std::vector<SMapTile*>& out) {
-    sector.joinLoader();
-    if (!sector.map) return;
-    for (SMapTile*& tile : sector.map->tiles) {
-        if (!tile) continue;
-        const bool plain = std::all_of(std::begin(tile->objects), std::end(tile->objects), [](const MapObject* object) {
-            return !object || typeid(*object) == typeid(MapObject);
-        });
-        if (!plain) continue;
-        out.push_back(tile);
-        tile = nullptr;
-    }
 }
 
 } // namespace
@@ -119,6 +98,13 @@ void WorldInstance::insertSector(SSector* sector) {
 namespace {
 
 SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
+    // A sector coming back whose files are still being gathered: its loader waits for the
+    // saver, which gets them now.
+    for (const LeavingSector& leaving : world.leavingSectors)
+        if (leaving.sector->sx == sx && leaving.sector->sy == sy) {
+            world.finishLeavingSectors();
+            break;
+        }
     auto* sector = new SSector(world.game, sx, sy);
     SectorLoadContext& context = sector->context;
     if (world.game) {
@@ -215,11 +201,12 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
 }
 
 void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool force) {
-    // The saves only gather what the files need; the saver encodes and writes them.
+    // The saves only note what to write; the files are gathered below and over the next
+    // frames, and the sector saver writes them.
     savingLeavingSectors = true;
     for (SSector* sector : leaving) saveSector(sector, force);
     savingLeavingSectors = false;
-    std::vector<SectorSaveJob> saves;
+    std::vector<LeavingSector> saves;
     saves.swap(leavingSaves);
     if (!leaving.empty()) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
@@ -228,24 +215,60 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
             if (sector->map) std::erase(pathGraphGrids, sector->map);
         }
     }
-    // Joined and deleted with the list mutex released; most tiles go to the saver.
-    SectorSaveJob deletion;
+    // Joined with the list mutex released.
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);
-        sectorsHandOverTiles(*sector, deletion.garbage);
-        delete sector;
+        sector->joinLoader();
+        auto save = std::find_if(saves.begin(), saves.end(), [&](const LeavingSector& s) { return s.sector == sector; });
+        if (save == saves.end()) {
+            delete sector;
+            continue;
+        }
+        LeavingSector entry = std::move(*save);
+        saves.erase(save);
+        const bool hasGrid = sector->map && (sector->flags & SECTOR_LOADED);
+        if (!hasGrid) {
+            // An image-only sector: its image is all there is to gather.
+            SectorSaveJob job;
+            if (prepareSectorSave(*sector, entry.force, job)) {
+                job.folder = entry.job.folder;
+                sectorSaver.submit(std::move(job));
+            }
+            delete sector;
+            continue;
+        }
+        entry.imageChanged = (sector->flags & SECTOR_IMAGE_CHANGED) != 0;
+        // Deleting the grid clears the weather's particles: that happens now, as the sector
+        // leaves, not when its tiles are gathered.
+        if (game && game->weather) game->weather->clearParticles();
+        sector->map->game = nullptr;
+        leavingSectors.push_back(std::move(entry));
     }
-    if (!deletion.garbage.empty()) {
-        if (saves.empty()) saves.push_back(std::move(deletion));
-        else saves.back().garbage = std::move(deletion.garbage);
+    gatherLeavingSectors(kLeavingTilesPerCall);
+}
+
+void WorldInstance::gatherLeavingSectors(int tileBudget) {
+    while (!leavingSectors.empty() && tileBudget > 0) {
+        LeavingSector& leaving = leavingSectors.front();
+        const int rows = std::max(1, tileBudget / kSectorSize);
+        tileBudget -= rows * kSectorSize;
+        if (!gatherLeavingRows(leaving, rows)) continue;
+        // The tiles still in the grid (villages, temples) go with the sector, here.
+        delete leaving.sector;
+        sectorSaver.submit(std::move(leaving.job));
+        leavingSectors.pop_front();
     }
-    for (SectorSaveJob& job : saves) sectorSaver.submit(std::move(job));
+}
+
+void WorldInstance::finishLeavingSectors() {
+    while (!leavingSectors.empty()) gatherLeavingSectors(kSectorSize * kSectorSize);
 }
 
 bool WorldInstance::allSectorsLoaded() {
     // Called every frame on the local map: the path graph built in the background is taken
     // in as soon as it is ready.
     if (game && game->pathFinder) game->pathFinder->adoptBuiltGraph();
+    gatherLeavingSectors(kLeavingTilesPerCall);
     if (!allLoaded) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
@@ -302,6 +325,8 @@ void WorldInstance::rebuildPathGraphFromSectors() {
 }
 
 void WorldInstance::clearSectors() {
+    // Sectors that left before are saved: they left the world in play.
+    finishLeavingSectors();
     std::vector<SSector*> leaving;
     {
         std::lock_guard<std::mutex> lock(sectorListMutex);

@@ -104,6 +104,10 @@ TEST(SectorStreamingThreads, LeavingSectorsWriteWhatAMainThreadSaveWrites) {
         testsupport::captureStdout([&] {
             EXPECT_TRUE(direct.world.saveSector(sectors[0], c.force)) << c.name;
             background.world.unloadSectors({sectors[1]}, c.force);
+            // The frames' polls gather the rest of the sector, a few rows each.
+            for (int frame = 0; frame < 1000 && !background.world.leavingSectors.empty(); ++frame)
+                background.world.allSectorsLoaded();
+            EXPECT_TRUE(background.world.leavingSectors.empty()) << c.name;
             background.world.sectorSaver.waitAll();
         });
         EXPECT_TRUE(background.world.sectors.empty()) << c.name;
@@ -118,9 +122,9 @@ TEST(SectorStreamingThreads, LeavingSectorsWriteWhatAMainThreadSaveWrites) {
     }
 }
 
-// A village owns goods that scripts reach through the live-object registry: it is gone from
-// the registry as soon as its sector has left, not later on the saver's thread.
-TEST(SectorStreamingThreads, AVillageOnALeavingSectorGoesBeforeTheUnloadReturns) {
+// A village owns goods that scripts reach through the live-object registry: it is deleted on
+// the main thread once its sector's files are gathered, not later on the saver's thread.
+TEST(SectorStreamingThreads, AVillageOnALeavingSectorGoesOnTheMainThread) {
     SavingWorld saving(STATE_EXPLORATION);
     SSector* sector = saving.playedSector(0, 1);
     auto* village = new Village();
@@ -130,7 +134,11 @@ TEST(SectorStreamingThreads, AVillageOnALeavingSectorGoesBeforeTheUnloadReturns)
     tile.extraFlags = TILE_EXTRA_CHANGED;
     ASSERT_TRUE(isScriptObjectLive(goods, ScriptObjectKind::Inventory));
 
-    testsupport::captureStdout([&] { saving.world.unloadSectors({sector}, false); });
+    testsupport::captureStdout([&] {
+        saving.world.unloadSectors({sector}, false);
+        saving.world.finishLeavingSectors();
+    });
+    EXPECT_TRUE(saving.world.leavingSectors.empty());
     EXPECT_FALSE(isScriptObjectLive(goods, ScriptObjectKind::Inventory));
     testsupport::captureStdout([&] { EXPECT_TRUE(saving.world.saveAllSectors()); });
     EXPECT_TRUE(saving.exists("m_0_1.dat"));

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <typeinfo>
 
+#include "map/MapObject.h"
 #include "map/MapTile.h"
 
 namespace game {
@@ -15,6 +17,12 @@ bool publishTemporaryFile(bool written, const std::string& temporary, const std:
         std::filesystem::remove(temporary, error);
         return false;
     }
+    return true;
+}
+
+bool tileDeletableOffMainThread(const SMapTile& tile) {
+    for (const MapObject* object : tile.objects)
+        if (object && typeid(*object) != typeid(MapObject)) return false;
     return true;
 }
 

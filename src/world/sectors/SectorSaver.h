@@ -19,6 +19,7 @@
 namespace game {
 
 struct SMapTile;
+struct SSector;
 
 // What to do with a sector's changed-tile file.
 enum class SectorRecordsAction : uint8_t {
@@ -40,11 +41,36 @@ struct SectorSaveJob {
     std::vector<SMapTile*> garbage;
 };
 
+// A changed tile and its place in the sector.
+struct SectorChangedTile {
+    SMapTile* tile;
+    uint8_t localX;
+    uint8_t localY;
+};
+
+// A loaded sector that has left the world's list, its save gathered on the main thread a few
+// rows at a time: nothing else reaches its tiles any more, so they stay as they were when it left.
+struct LeavingSector {
+    SSector* sector = nullptr; // owned from the moment it left the list
+    bool force = false;
+    bool imageChanged = false;
+    bool pixelsChanged = false;
+    int nextRow = 0;
+    std::vector<SectorChangedTile> changed;
+    SectorSaveJob job; // folder and name as they were at the unload; the tiles handed over so far
+};
+
 // The outcome of writing a job's files.
 struct SectorSaveResult {
     bool imageWritten = false; // the image file is in place (false also when none was asked)
     bool ok = true;            // every file asked for is in place
 };
+
+// Whether the tile and its objects may be deleted on the saver's thread once their sector has
+// left the world: a plain object's destructor frees only its own animations. Villages and
+// temples own goods that scripts reach through the live-object registry until they are
+// deleted, and a camp is registered itself: those go on the main thread.
+bool tileDeletableOffMainThread(const SMapTile& tile);
 
 // Moves a finished temporary file over its final name; a failed one is removed. False when
 // the file is not in place.
