@@ -100,11 +100,7 @@ namespace {
 SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
     // A sector coming back whose files are still being gathered: its loader waits for the
     // saver, which gets them now.
-    for (const LeavingSector& leaving : world.leavingSectors)
-        if (leaving.sector->sx == sx && leaving.sector->sy == sy) {
-            world.finishLeavingSectors();
-            break;
-        }
+    world.finishLeavingSector(sx, sy);
     auto* sector = new SSector(world.game, sx, sy);
     SectorLoadContext& context = sector->context;
     if (world.game) {
@@ -258,6 +254,18 @@ void WorldInstance::gatherLeavingSectors(int tileBudget) {
         sectorSaver.submit(std::move(leaving.job));
         leavingSectors.pop_front();
     }
+}
+
+void WorldInstance::finishLeavingSector(int32_t sx, int32_t sy) {
+    auto it = std::find_if(leavingSectors.begin(), leavingSectors.end(), [&](const LeavingSector& leaving) {
+        return leaving.sector->sx == sx && leaving.sector->sy == sy;
+    });
+    if (it == leavingSectors.end()) return;
+    LeavingSector leaving = std::move(*it);
+    leavingSectors.erase(it);
+    gatherLeavingRows(leaving, kSectorSize);
+    delete leaving.sector;
+    sectorSaver.submit(std::move(leaving.job));
 }
 
 void WorldInstance::finishLeavingSectors() {
