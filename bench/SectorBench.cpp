@@ -8,10 +8,13 @@
 //     controller's 128-tile square walking, the overworld's 180-tile square sailing). Every
 //     call the main thread makes is timed and sorted by what it did: a request, an unload
 //     (with the leaving sectors' save), a batch completion (animals, path graph, map memory).
-//     Reported per kind: the longest call and the 99th percentile, in milliseconds, against
-//     the 2 ms a frame can spare, as wall time and as the main thread's CPU time (on a shared
-//     machine the wall time also holds waiting for a core). save_max_ms and graph_max_ms are
-//     the longest save and path graph request inside those calls.
+//     A leaving sector's files are gathered a few rows per unload or poll on the main thread
+//     and written by the world's saver thread, so those calls hold the gathering and "poll"
+//     and "idle" are watched too. Reported per kind: the longest call and the 99th
+//     percentile, in milliseconds, against the 2 ms a frame can spare, as wall time and as the
+//     main thread's CPU time (on a shared machine the wall time also holds waiting for a
+//     core). save_max_ms and graph_max_ms are the longest save request (now only noting the
+//     sector) and path graph request inside those calls.
 #include <benchmark/benchmark.h>
 #include <time.h>
 

@@ -1,5 +1,6 @@
 #include "map/PathFinder.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,11 +33,13 @@ void widenSectorRange(int s, int& minS, int& maxS) {
     if (s > maxS && std::abs(s - minS) <= 1) maxS = s;
 }
 
-// The tile of a map at local (x, y); null when the map holds none there.
-const SMapTile* localTile(const Map* map, int x, int y) {
-    if (x >= map->width || y >= map->height) return nullptr;
-    const size_t index = static_cast<size_t>(y) * map->width + static_cast<size_t>(x);
-    return index < map->tiles.size() ? map->tiles[index] : nullptr;
+// How many tiles ahead the terrain copy asks for a tile's memory.
+constexpr int kPrefetchAhead = 8;
+
+// A ramp direction's bit (direction - 1) for each of four masks, in ramp direction order.
+uint8_t rampSideBits(uint32_t value, const uint32_t (&masks)[4]) {
+    return uint8_t(((value & masks[0]) ? 1u : 0u) | ((value & masks[1]) ? 2u : 0u) | ((value & masks[2]) ? 4u : 0u) |
+                   ((value & masks[3]) ? 8u : 0u));
 }
 
 } // namespace
@@ -77,31 +80,50 @@ PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
     terrain.cells.assign(static_cast<size_t>(terrain.width) * static_cast<size_t>(terrain.height), PathCell());
 
     // Sector by sector, the first map of a sector giving its cells, tile by tile in memory
-    // order: this runs on the main thread, so it only copies what the linking reads.
+    // order: this runs on the main thread, so it only copies what the linking reads, in one
+    // pass that asks for the tiles a few places ahead before it needs them.
     bool taken[2][2] = {};
     for (const Map* map : maps) {
         if (!map) continue;
         const int bx = map->sectorX - minX, by = map->sectorY - minY;
         if (bx < 0 || by < 0 || bx > 1 || by > 1 || taken[by][bx]) continue;
         taken[by][bx] = true;
-        for (int y = 0; y < Map::kSectorTiles; ++y)
-            for (int x = 0; x < Map::kSectorTiles; ++x) {
-                const SMapTile* tile = localTile(map, x, y);
-                if (!tile) continue;
-                PathCell& cell = terrain.cells[static_cast<size_t>(bx * Map::kSectorTiles + x) +
-                                               static_cast<size_t>(by * Map::kSectorTiles + y) * terrain.width];
-                cell.present = 1;
-                cell.land = tile->land;
-                cell.height = tile->height;
-                cell.flags = tile->flags;
-                for (int direction = RAMP_NORTH; direction <= RAMP_EAST; ++direction) {
-                    // Without a neighbour only an open transition leads that way.
-                    if (rampLeadsToward(tile, nullptr, direction)) cell.openSides |= uint8_t(1u << (direction - 1));
-                    if (rampBit(tile, direction)) cell.rampSides |= uint8_t(1u << (direction - 1));
-                }
+        const int columns = std::min<int>(map->width, Map::kSectorTiles);
+        const int rows = std::min<int>(map->height, Map::kSectorTiles);
+        const size_t count = map->tiles.size();
+        for (int y = 0; y < rows; ++y) {
+            const size_t rowStart = static_cast<size_t>(y) * map->width;
+            if (rowStart >= count) break;
+            const int rowColumns = static_cast<int>(std::min<size_t>(static_cast<size_t>(columns), count - rowStart));
+            SMapTile* const* source = map->tiles.data() + rowStart;
+            PathCell* out = &terrain.cells[static_cast<size_t>(bx * Map::kSectorTiles) +
+                                           static_cast<size_t>(by * Map::kSectorTiles + y) * terrain.width];
+            for (int x = 0; x < rowColumns; ++x) {
+                if (x + kPrefetchAhead < rowColumns && source[x + kPrefetchAhead])
+                    __builtin_prefetch(&source[x + kPrefetchAhead]->land);
+                const SMapTile* tile = source[x];
+                if (tile) out[x] = cellOfTile(*tile);
             }
+        }
     }
     return terrain;
+}
+
+PathFinder::PathCell PathFinder::cellOfTile(const SMapTile& tile) {
+    // Without a neighbour only an open transition leads a way (rampLeadsToward); the ramp
+    // bits are weighed against the neighbour's height while linking.
+    static constexpr uint32_t kOpenSide[4] = {TRANSITION_OPEN_NORTH, TRANSITION_OPEN_SOUTH, TRANSITION_OPEN_WEST,
+                                              TRANSITION_OPEN_EAST};
+    static constexpr uint32_t kRampFeature[4] = {FEATURE_RAMP_NORTH, FEATURE_RAMP_SOUTH, FEATURE_RAMP_WEST,
+                                                 FEATURE_RAMP_EAST};
+    PathCell cell;
+    cell.present = 1;
+    cell.land = tile.land;
+    cell.height = tile.height;
+    cell.flags = tile.flags;
+    cell.openSides = rampSideBits(tile.transitions, kOpenSide);
+    cell.rampSides = rampSideBits(tile.features, kRampFeature);
+    return cell;
 }
 
 bool PathFinder::cellRampLeadsToward(const PathCell& cell, const PathCell& neighbour, int direction) {

@@ -139,6 +139,7 @@ private:
     };
 
     Terrain takeTerrain(const std::vector<game::Map*>& maps);
+    static PathCell cellOfTile(const game::SMapTile& tile);
     static bool cellRampLeadsToward(const PathCell& cell, const PathCell& neighbour, int direction);
     // Resets and links the first width x height nodes of `out`; touches nothing else.
     static void linkNodes(const Terrain& terrain, PathNode* out);

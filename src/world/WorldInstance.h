@@ -5,6 +5,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <atomic>
+#include <deque>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -16,6 +17,7 @@
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/WorldGeneration.h"
+#include "world/sectors/SectorSaver.h"
 
 namespace game {
 
@@ -312,7 +314,26 @@ public:
     // a loaded grid writes its image only when forced or SECTOR_IMAGE_CHANGED is set (at sea,
     // discovery changes the image of sectors without a grid). A ".dat" left with no changed tile is
     // removed. False when a write failed; the failed image keeps SECTOR_IMAGE_CHANGED.
+    // Called by unloadSectors for leaving sectors, it only gathers the files (leavingSaves)
+    // and the sector saver writes them.
     virtual bool saveSector(SSector* sector, bool force);
+    // What saving the sector writes, gathered on the main thread: marks the changed tiles'
+    // pixels and copies the image under the sector's mutex, serialises the changed tiles.
+    // False when there is nothing to write.
+    bool prepareSectorSave(SSector& sector, bool force, SectorSaveJob& job);
+    // Writes the job's files now; clears SECTOR_IMAGE_CHANGED once the image is in place.
+    bool finishSectorSave(SSector& sector, const SectorSaveJob& job);
+    // Gathers the next rows of a leaving sector: marks the changed tiles' pixels and hands the
+    // tiles that may go off the main thread to its job. True once the last row is done, with
+    // the job complete (image, records).
+    bool gatherLeavingRows(LeavingSector& leaving, int rows);
+    // Gathers up to about `tileBudget` tiles of the leaving sectors, oldest first; a finished
+    // sector is deleted and its job goes to the saver. Called by every unload and poll.
+    void gatherLeavingSectors(int tileBudget);
+    // Gathers every leaving sector to the end (before its files are read or the folder goes).
+    void finishLeavingSectors();
+    // The same for the leaving sector (sx, sy) alone, if it is one (it is requested again).
+    void finishLeavingSector(int32_t sx, int32_t sy);
     // Creates an animal a sector build asked for and lists it, on the main thread, at a free
     // spot of its tile (the tile's centre without an exploration controller).
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);
@@ -336,6 +357,14 @@ public:
     std::atomic<uint32_t> finishedLoads{0};
     int32_t lastVisibleArea[4] = {0, 0, 0, 0}; // x, y, width, height in tiles
     std::vector<Map*> pathGraphGrids;          // the grids last handed to the path finder; not owned
+    // Writes the files of leaving sectors and deletes their tiles off the main thread. Loaders
+    // wait for their sector's files; the game's save and clearSectors wait for all of them.
+    SectorSaver sectorSaver;
+    bool savingLeavingSectors = false;        // inside unloadSectors' saves
+    std::vector<LeavingSector> leavingSaves;  // the sectors those saves were asked for
+    std::deque<LeavingSector> leavingSectors; // out of the list, their files still being gathered
+    // Tiles of leaving sectors gathered per call on the main thread: a few hundred microseconds.
+    static constexpr int kLeavingTilesPerCall = 16 * 128;
 
     Game* game;
     uint16_t width = 0;  // tiles

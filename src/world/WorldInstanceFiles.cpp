@@ -1,6 +1,7 @@
 // The world's files in the scratch folder and its section of game.sav: the sector images and
 // their changed-tile files, the static objects (objs.sav), the discovery points (meta.sav) and
-// the points of interest. Everything here runs on the main thread.
+// the points of interest. Everything here runs on the main thread; the files of a sector that
+// leaves the world are written by the sector saver from what is gathered here.
 //
 // Every file is written under a temporary name beside it and renamed into place, so a failed
 // write leaves the last good file, and a failure reaches the caller (and through the world's
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app/Game.h"
 #include "map/Camp.h"
@@ -21,6 +23,7 @@
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
+#include "world/sectors/SectorSaver.h"
 
 namespace game {
 
@@ -31,17 +34,6 @@ static_assert(2 + 2 + 16 + 16 + 1 + 4 + 2 + 2 + 1 + sizeof(GenerationArguments) 
               "the world section is 75 bytes with its tag, before its points of interest");
 
 namespace {
-
-// Moves a finished temporary file over its final name; a failed one is removed.
-bool filesPublish(bool written, const std::string& temporary, const std::string& path) {
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
 
 // Writes folder + name through a save stream, under a temporary name first.
 bool filesWriteStream(const std::string& folder, const std::string& name, const std::function<void(SaveStream&)>& write) {
@@ -57,62 +49,50 @@ bool filesWriteStream(const std::string& folder, const std::string& name, const 
             written = stream.good() && bool(file);
         }
     }
-    if (!filesPublish(written, temporary, folder + name)) {
+    if (!publishTemporaryFile(written, temporary, folder + name)) {
         std::printf("Couldn't write %s ...\n", name.c_str());
         return false;
     }
     return true;
 }
 
-// Saves the sector's image to its ".png" with the progress messages; SECTOR_IMAGE_CHANGED is
-// cleared only once the file is in place. An image its loader has not read yet is never
-// written: the file on disk is still the sector's, so nothing is lost (true).
-bool filesSaveSectorImage(SSector& sector, const std::string& folder) {
-    sf::Image image;
-    {
-        std::lock_guard<std::mutex> lock(sector.mutex);
-        image = sector.image;
-    }
-    std::printf("\tSaving image ... ");
-    if (image.getSize().x == 0 || image.getSize().y == 0) {
-        std::printf("failed..\n");
-        return true;
-    }
-    // The temporary name keeps the extension, which picks the encoder.
-    const std::string name = sector.imageName() + ".png";
-    const std::string temporary = folder + "tmp_" + name;
-    const bool saved = filesPublish(image.saveToFile(temporary), temporary, folder + name);
-    std::printf(saved ? "ok!\n" : "failed..\n");
-    if (saved) {
-        std::lock_guard<std::mutex> lock(sector.mutex);
-        sector.flags &= ~SECTOR_IMAGE_CHANGED;
-    }
-    return saved;
+// The bytes a save stream writes, kept in memory: a sector's records are serialised on the
+// main thread, which owns the tiles, and written to disk later by the sector saver.
+bool filesSerializeToBytes(std::string& bytes, const std::function<void(SaveStream&)>& write) {
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file;
+    // The stream never opens a file: every read and write goes to the buffer.
+    static_cast<std::iostream&>(file).rdbuf(&buffer);
+    SaveStream stream = SaveStream::create(file);
+    stream.seek(0);
+    write(stream);
+    const bool good = stream.good() && bool(file);
+    bytes = buffer.str();
+    return good;
 }
 
-// A changed tile and its place in the sector.
-struct ChangedTile {
-    SMapTile* tile;
-    uint8_t localX;
-    uint8_t localY;
-};
-
-// Step one of saving a loaded sector, under its mutex: lists the tiles with extra flags in
-// row order and sets R bit 0 of their pixels, clearing it on the others. The rest of R (the
-// height class and the cliff value 128) stays. A missing tile keeps its pixel. Returns
-// whether any pixel changed.
-bool filesMarkChangedTiles(SSector& sector, std::vector<ChangedTile>& changed) {
-    const Map& grid = *sector.map;
-    const size_t tiles = size_t(kSectorSize) * kSectorSize;
+// Part of step one of saving a loaded sector, for rows [fromRow, toRow), under its mutex while
+// it is listed: lists the tiles with extra flags in row order and sets R bit 0 of their pixels,
+// clearing it on the others. The rest of R (the height class and the cliff value 128) stays. A
+// missing tile keeps its pixel. Returns whether any pixel changed. With `handOver`, the tiles
+// that may be deleted off the main thread are moved there from the grid.
+bool filesMarkChangedTiles(SSector& sector, std::vector<SectorChangedTile>& changed, int fromRow, int toRow,
+                           std::vector<SMapTile*>* handOver = nullptr) {
+    Map& grid = *sector.map;
     const bool pixelsThere = sector.image.getSize().x >= unsigned(kSectorSize) &&
                              sector.image.getSize().y >= unsigned(kSectorSize);
     bool pixelsChanged = false;
-    for (size_t index = 0; index < tiles && index < grid.tiles.size(); ++index) {
+    const size_t end = std::min(size_t(toRow) * kSectorSize, grid.tiles.size());
+    for (size_t index = size_t(fromRow) * kSectorSize; index < end; ++index) {
         SMapTile* tile = grid.tiles[index];
         if (!tile) continue;
         const unsigned px = unsigned(index % kSectorSize), py = unsigned(index / kSectorSize);
         const bool isChanged = tile->extraFlags != 0;
         if (isChanged) changed.push_back({tile, uint8_t(px), uint8_t(py)});
+        if (handOver && tileDeletableOffMainThread(*tile)) {
+            handOver->push_back(tile);
+            grid.tiles[index] = nullptr;
+        }
         if (!pixelsThere) continue;
         sf::Color pixel = sector.image.getPixel(px, py);
         const uint8_t r = isChanged ? uint8_t(pixel.r | 1) : uint8_t(pixel.r & ~1);
@@ -122,6 +102,24 @@ bool filesMarkChangedTiles(SSector& sector, std::vector<ChangedTile>& changed) {
         pixelsChanged = true;
     }
     return pixelsChanged;
+}
+
+// The changed tiles' records, in the ".dat" layout: tile record, local x, local y.
+void filesSerializeChangedTiles(const std::vector<SectorChangedTile>& changed, SectorSaveJob& job) {
+    if (changed.empty()) {
+        // No pixel announces a record any more: a file left behind would bring back tiles
+        // that play has since restored.
+        job.records = SectorRecordsAction::Remove;
+        return;
+    }
+    job.records = SectorRecordsAction::Write;
+    filesSerializeToBytes(job.recordBytes, [&](SaveStream& stream) {
+        for (const SectorChangedTile& entry : changed) {
+            entry.tile->serialize(stream, SAVE_VERSION);
+            stream.write(&entry.localX, 1);
+            stream.write(&entry.localY, 1);
+        }
+    });
 }
 
 } // namespace
@@ -155,55 +153,96 @@ void SPOI::deserialize(SaveStream& stream, int version) {
 
 // --- Writers.
 
-bool WorldInstance::saveSector(SSector* sector, bool force) {
-    if (!sector) return true;
-    std::vector<ChangedTile> changed;
+bool WorldInstance::prepareSectorSave(SSector& sector, bool force, SectorSaveJob& job) {
+    std::vector<SectorChangedTile> changed;
     bool hasGrid = false;
     bool pixelsChanged = false;
     bool imageChanged = false;
     {
-        std::lock_guard<std::mutex> lock(sector->mutex);
+        std::lock_guard<std::mutex> lock(sector.mutex);
         // A loader still at work has not published its grid: that counts as none.
-        hasGrid = sector->map && (sector->flags & SECTOR_LOADED);
-        imageChanged = (sector->flags & SECTOR_IMAGE_CHANGED) != 0;
-        if (hasGrid) pixelsChanged = filesMarkChangedTiles(*sector, changed);
+        hasGrid = sector.map && (sector.flags & SECTOR_LOADED);
+        imageChanged = (sector.flags & SECTOR_IMAGE_CHANGED) != 0;
+        if (hasGrid) pixelsChanged = filesMarkChangedTiles(sector, changed, 0, kSectorSize);
+        // At sea discovery changes the image of a sector without a grid; that change is kept.
+        if (!hasGrid && !force && !imageChanged) return false;
+        // A pixel whose bit 0 was cleared must reach the disk too: otherwise the next load
+        // would wait for a record that the removed ".dat" no longer holds.
+        job.writeImage = !changed.empty() || pixelsChanged || imageChanged || force;
+        if (job.writeImage) job.image = sector.image;
     }
-    // At sea discovery changes the image of a sector without a grid; that change is kept.
-    if (!hasGrid && !force && !imageChanged) return true;
+    job.folder = scratchFolder;
+    job.name = sector.imageName();
+    if (hasGrid) filesSerializeChangedTiles(changed, job);
+    return true;
+}
 
-    bool saved = true;
-    // A pixel whose bit 0 was cleared must reach the disk too: otherwise the next load would
-    // wait for a record that the removed ".dat" no longer holds.
-    if (!changed.empty() || pixelsChanged || imageChanged || force) saved = filesSaveSectorImage(*sector, scratchFolder);
-    if (!hasGrid) return saved;
-
-    const std::string datName = sector->imageName() + ".dat";
-    if (!changed.empty()) {
-        saved &= filesWriteStream(scratchFolder, datName, [&](SaveStream& stream) {
-            for (const ChangedTile& entry : changed) {
-                entry.tile->serialize(stream, SAVE_VERSION);
-                stream.write(&entry.localX, 1);
-                stream.write(&entry.localY, 1);
-            }
-        });
-    } else {
-        // No pixel announces a record any more: a file left behind would bring back tiles
-        // that play has since restored.
-        std::error_code error;
-        std::filesystem::remove(scratchFolder + datName, error);
+bool WorldInstance::saveSector(SSector* sector, bool force) {
+    if (!sector) return true;
+    if (savingLeavingSectors) {
+        // The sector is about to leave the list: its files are gathered once nothing else
+        // reaches it, and written by the saver (see unloadSectors).
+        LeavingSector leaving;
+        leaving.sector = sector;
+        leaving.force = force;
+        leaving.job.folder = scratchFolder;
+        leaving.job.name = sector->imageName();
+        leavingSaves.push_back(std::move(leaving));
+        return true;
     }
-    return saved;
+    SectorSaveJob job;
+    if (!prepareSectorSave(*sector, force, job)) return true;
+    return finishSectorSave(*sector, job);
+}
+
+bool WorldInstance::gatherLeavingRows(LeavingSector& leaving, int rows) {
+    SSector& sector = *leaving.sector;
+    const int toRow = std::min(kSectorSize, leaving.nextRow + rows);
+    leaving.pixelsChanged |=
+        filesMarkChangedTiles(sector, leaving.changed, leaving.nextRow, toRow, &leaving.job.garbage);
+    leaving.nextRow = toRow;
+    if (toRow < kSectorSize) return false;
+    SectorSaveJob& job = leaving.job;
+    job.writeImage = !leaving.changed.empty() || leaving.pixelsChanged || leaving.imageChanged || leaving.force;
+    if (job.writeImage) job.image = std::move(sector.image);
+    // Serialised before the sector goes: the tiles kept in its grid go with it.
+    filesSerializeChangedTiles(leaving.changed, job);
+    return true;
+}
+
+bool WorldInstance::finishSectorSave(SSector& sector, const SectorSaveJob& job) {
+    const SectorSaveResult result = writeSectorFiles(job);
+    // A failed image keeps the flag, so that the next save writes it again.
+    if (result.imageWritten) {
+        std::lock_guard<std::mutex> lock(sector.mutex);
+        sector.flags &= ~SECTOR_IMAGE_CHANGED;
+    }
+    return result.ok;
 }
 
 bool WorldInstance::saveAllSectors() {
-    bool saved = true;
+    // The files of sectors that have left are written first; a failed one fails this save,
+    // which would otherwise pack the sector's older files.
+    finishLeavingSectors();
+    bool saved = sectorSaver.finishAndTakeResult();
     for (SSector* sector : sectors) saved &= saveSector(sector, false);
     return saved;
 }
 
 bool WorldInstance::saveSectorImages() {
-    bool saved = true;
-    for (SSector* sector : sectors) saved &= filesSaveSectorImage(*sector, scratchFolder);
+    finishLeavingSectors();
+    bool saved = sectorSaver.finishAndTakeResult();
+    for (SSector* sector : sectors) {
+        SectorSaveJob job;
+        job.folder = scratchFolder;
+        job.name = sector->imageName();
+        job.writeImage = true;
+        {
+            std::lock_guard<std::mutex> lock(sector->mutex);
+            job.image = sector->image;
+        }
+        saved &= finishSectorSave(*sector, job);
+    }
     return saved;
 }
 
@@ -346,6 +385,8 @@ void WorldInstance::deserialize(SaveStream& stream, int version) {
 
     // The section describes a world: the one before goes, with everything placed in it.
     clear(true);
+    // A write that failed before belongs to the world that is gone.
+    sectorSaver.forgetFailures();
     clearPOIs();
     clearPinnedWidgets();
     std::fill(std::begin(lastVisibleArea), std::end(lastVisibleArea), 0);

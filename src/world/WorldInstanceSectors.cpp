@@ -14,6 +14,7 @@
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
+#include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -97,6 +98,9 @@ void WorldInstance::insertSector(SSector* sector) {
 namespace {
 
 SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
+    // A sector coming back whose files are still being gathered: its loader waits for the
+    // saver, which gets them now.
+    world.finishLeavingSector(sx, sy);
     auto* sector = new SSector(world.game, sx, sy);
     SectorLoadContext& context = sector->context;
     if (world.game) {
@@ -109,6 +113,7 @@ SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
     context.worldWidth = world.width;
     context.folder = world.scratchFolder;
     context.finishedLoads = &world.finishedLoads;
+    context.saver = &world.sectorSaver;
     return sector;
 }
 
@@ -192,7 +197,13 @@ bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth
 }
 
 void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool force) {
+    // The saves only note what to write; the files are gathered below and over the next
+    // frames, and the sector saver writes them.
+    savingLeavingSectors = true;
     for (SSector* sector : leaving) saveSector(sector, force);
+    savingLeavingSectors = false;
+    std::vector<LeavingSector> saves;
+    saves.swap(leavingSaves);
     if (!leaving.empty()) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         for (SSector* sector : leaving) {
@@ -200,17 +211,72 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
             if (sector->map) std::erase(pathGraphGrids, sector->map);
         }
     }
-    // Joined and deleted with the list mutex released.
+    // Joined with the list mutex released.
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);
-        delete sector;
+        sector->joinLoader();
+        auto save = std::find_if(saves.begin(), saves.end(), [&](const LeavingSector& s) { return s.sector == sector; });
+        if (save == saves.end()) {
+            delete sector;
+            continue;
+        }
+        LeavingSector entry = std::move(*save);
+        saves.erase(save);
+        const bool hasGrid = sector->map && (sector->flags & SECTOR_LOADED);
+        if (!hasGrid) {
+            // An image-only sector: its image is all there is to gather.
+            SectorSaveJob job;
+            if (prepareSectorSave(*sector, entry.force, job)) {
+                job.folder = entry.job.folder;
+                sectorSaver.submit(std::move(job));
+            }
+            delete sector;
+            continue;
+        }
+        entry.imageChanged = (sector->flags & SECTOR_IMAGE_CHANGED) != 0;
+        // Deleting the grid clears the weather's particles: that happens now, as the sector
+        // leaves, not when its tiles are gathered.
+        if (game && game->weather) game->weather->clearParticles();
+        sector->map->game = nullptr;
+        leavingSectors.push_back(std::move(entry));
     }
+    gatherLeavingSectors(kLeavingTilesPerCall);
+}
+
+void WorldInstance::gatherLeavingSectors(int tileBudget) {
+    while (!leavingSectors.empty() && tileBudget > 0) {
+        LeavingSector& leaving = leavingSectors.front();
+        const int rows = std::max(1, tileBudget / kSectorSize);
+        tileBudget -= rows * kSectorSize;
+        if (!gatherLeavingRows(leaving, rows)) continue;
+        // The tiles still in the grid (villages, temples) go with the sector, here.
+        delete leaving.sector;
+        sectorSaver.submit(std::move(leaving.job));
+        leavingSectors.pop_front();
+    }
+}
+
+void WorldInstance::finishLeavingSector(int32_t sx, int32_t sy) {
+    auto it = std::find_if(leavingSectors.begin(), leavingSectors.end(), [&](const LeavingSector& leaving) {
+        return leaving.sector->sx == sx && leaving.sector->sy == sy;
+    });
+    if (it == leavingSectors.end()) return;
+    LeavingSector leaving = std::move(*it);
+    leavingSectors.erase(it);
+    gatherLeavingRows(leaving, kSectorSize);
+    delete leaving.sector;
+    sectorSaver.submit(std::move(leaving.job));
+}
+
+void WorldInstance::finishLeavingSectors() {
+    while (!leavingSectors.empty()) gatherLeavingSectors(kSectorSize * kSectorSize);
 }
 
 bool WorldInstance::allSectorsLoaded() {
     // Called every frame on the local map: the path graph built in the background is taken
     // in as soon as it is ready.
     if (game && game->pathFinder) game->pathFinder->adoptBuiltGraph();
+    gatherLeavingSectors(kLeavingTilesPerCall);
     if (!allLoaded) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)
@@ -267,6 +333,8 @@ void WorldInstance::rebuildPathGraphFromSectors() {
 }
 
 void WorldInstance::clearSectors() {
+    // Sectors that left before are saved: they left the world in play.
+    finishLeavingSectors();
     std::vector<SSector*> leaving;
     {
         std::lock_guard<std::mutex> lock(sectorListMutex);
@@ -277,9 +345,11 @@ void WorldInstance::clearSectors() {
         unpinAboutSectorTiles(*sector);
         delete sector;
     }
-    // Every loader has been joined: nothing of theirs is left to complete.
+    // Every loader has been joined: nothing of theirs is left to complete. The files of
+    // sectors that left earlier are in place before the folder is read or replaced.
     finishedLoads.store(0);
     allLoaded = 0;
+    sectorSaver.waitAll();
 }
 
 bool WorldInstance::isTileInLoadedSector(int x, int y) const {

@@ -205,6 +205,46 @@ TEST_F(PathLinks, WalkingLinksNeedEqualHeightARampOrWinter) {
     }
 }
 
+// The grid keeps each tile's ramp and open-side bits per direction: every way a tile's own
+// rules let a walker step down or up, the grid links, and no other.
+TEST_F(PathLinks, RampsAndOpenSidesLinkTowardTheirOwnDirectionOnly) {
+    struct Way {
+        const char* name;
+        int direction; // PathDirection from A to B
+        int ramp;      // the same way as a RampDirection
+        int back;      // the way from B to A
+        int dx, dy;
+    };
+    const Way ways[] = {
+        {"north", PATH_NORTH, RAMP_NORTH, RAMP_SOUTH, 0, -1},
+        {"south", PATH_SOUTH, RAMP_SOUTH, RAMP_NORTH, 0, 1},
+        {"west", PATH_WEST, RAMP_WEST, RAMP_EAST, -1, 0},
+        {"east", PATH_EAST, RAMP_EAST, RAMP_WEST, 1, 0},
+    };
+    const uint32_t rampFeatures[] = {FEATURE_RAMP_NORTH, FEATURE_RAMP_SOUTH, FEATURE_RAMP_WEST, FEATURE_RAMP_EAST};
+    const uint32_t openSides[] = {TRANSITION_OPEN_NORTH, TRANSITION_OPEN_SOUTH, TRANSITION_OPEN_WEST,
+                                  TRANSITION_OPEN_EAST};
+    addSector(0, 0);
+    for (const Way& way : ways)
+        for (int bit = 0; bit < 4; ++bit)
+            for (const bool open : {false, true}) {
+                SMapTile* a = tile(10, 10);
+                SMapTile* b = tile(10 + way.dx, 10 + way.dy);
+                a->height = 3;
+                b->height = 2;
+                a->features = open ? 0 : rampFeatures[bit];
+                a->transitions = open ? openSides[bit] : 0;
+                build();
+                const bool expected = rampLeadsToward(a, b, way.ramp) || rampLeadsToward(b, a, way.back);
+                EXPECT_EQ(expected, bit == way.ramp - 1) << way.name << " bit " << bit << (open ? " open" : " ramp");
+                EXPECT_EQ(linked(10, 10, way.direction, MOVE_WALK), expected)
+                    << way.name << " bit " << bit << (open ? " open" : " ramp");
+                a->features = 0;
+                a->transitions = 0;
+                a->height = b->height = 0;
+            }
+}
+
 TEST_F(PathLinks, DiagonalsNeedEqualHeightOrOpenWaterBesideTheCorner) {
     // From (10, 10) south-east to (11, 11); the corner tiles are (11, 10) and (10, 11).
     const struct {

@@ -9,6 +9,7 @@
 #include "app/core/Serializable.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
+#include "world/sectors/SectorSaver.h"
 
 namespace game {
 
@@ -37,6 +38,9 @@ std::string SSector::imageName() const {
 void SSector::load() {
     // Everything slow happens on buffers of this call's own; the sector's fields are touched
     // only in the short locked sections.
+    // A sector requested again while its files from the last unload are being written reads
+    // the new files.
+    if (context.saver) context.saver->waitFor(context.folder, imageName());
     const bool tutorial = context.state == STATE_TUTORIAL;
     sf::Image decoded;
     readSectorImage(context.folder + imageName() + ".png", tutorial, decoded);

@@ -22,6 +22,7 @@ namespace game {
 
 class Game;
 class Map;
+class SectorSaver;
 class MapObject;
 
 enum SectorFlags : uint32_t {
@@ -54,6 +55,8 @@ struct SectorLoadContext {
     SoundManager* sounds = nullptr;
     // Counted up once the load has finished; the main thread completes the batch.
     std::atomic<uint32_t>* finishedLoads = nullptr;
+    // The world's saver: the loader first waits for the sector's files still being written.
+    SectorSaver* saver = nullptr;
 };
 
 struct SSector {

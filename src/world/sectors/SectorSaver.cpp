@@ -1,0 +1,147 @@
+#include "world/sectors/SectorSaver.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <typeinfo>
+
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+
+namespace game {
+
+bool publishTemporaryFile(bool written, const std::string& temporary, const std::string& path) {
+    std::error_code error;
+    if (written) std::filesystem::rename(temporary, path, error);
+    if (!written || error) {
+        std::filesystem::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+bool tileDeletableOffMainThread(const SMapTile& tile) {
+    for (const MapObject* object : tile.objects)
+        if (object && typeid(*object) != typeid(MapObject)) return false;
+    return true;
+}
+
+SectorSaveResult writeSectorFiles(const SectorSaveJob& job) {
+    SectorSaveResult result;
+    if (job.name.empty()) return result;
+    if (job.writeImage) {
+        if (job.image.getSize().x == 0 || job.image.getSize().y == 0) {
+            // Its loader never read it: the file on disk is still the sector's.
+            std::printf("\tSaving image ... failed..\n");
+        } else {
+            // The temporary name keeps the extension, which picks the encoder.
+            const std::string name = job.name + ".png";
+            const std::string temporary = job.folder + "tmp_" + name;
+            result.imageWritten = publishTemporaryFile(job.image.saveToFile(temporary), temporary, job.folder + name);
+            result.ok = result.imageWritten;
+            // One line, so that it stays whole beside the main thread's output.
+            std::printf(result.imageWritten ? "\tSaving image ... ok!\n" : "\tSaving image ... failed..\n");
+        }
+    }
+    const std::string datName = job.name + ".dat";
+    if (job.records == SectorRecordsAction::Write) {
+        const std::string temporary = job.folder + "tmp_" + datName;
+        bool written = false;
+        {
+            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+            if (file.is_open()) {
+                file.write(job.recordBytes.data(), std::streamsize(job.recordBytes.size()));
+                file.flush();
+                written = bool(file);
+            }
+        }
+        if (!publishTemporaryFile(written, temporary, job.folder + datName)) {
+            std::printf("Couldn't write %s ...\n", datName.c_str());
+            result.ok = false;
+        }
+    } else if (job.records == SectorRecordsAction::Remove) {
+        std::error_code error;
+        std::filesystem::remove(job.folder + datName, error);
+    }
+    return result;
+}
+
+SectorSaver::~SectorSaver() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    // The worker empties the queue before it ends: no file is left half-saved.
+    if (worker.joinable()) worker.join();
+}
+
+void SectorSaver::submit(SectorSaveJob job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        queue.push_back(std::move(job));
+        if (!worker.joinable()) worker = std::thread([this] { run(); });
+    }
+    wake.notify_one();
+}
+
+bool SectorSaver::holds(const std::string& key) const {
+    if (running && runningKey == key) return true;
+    for (const SectorSaveJob& job : queue)
+        if (!job.name.empty() && job.folder + job.name == key) return true;
+    return false;
+}
+
+void SectorSaver::waitFor(const std::string& folder, const std::string& name) {
+    const std::string key = folder + name;
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return !holds(key); });
+}
+
+void SectorSaver::waitAll() {
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return queue.empty() && !running; });
+}
+
+bool SectorSaver::finishAndTakeResult() {
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return queue.empty() && !running; });
+    const bool ok = !failed;
+    failed = false;
+    return ok;
+}
+
+void SectorSaver::forgetFailures() {
+    std::lock_guard<std::mutex> lock(mutex);
+    failed = false;
+}
+
+bool SectorSaver::busy() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return running || !queue.empty();
+}
+
+void SectorSaver::run() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        wake.wait(lock, [&] { return stopping || !queue.empty(); });
+        if (queue.empty()) return; // stopping, nothing left
+        SectorSaveJob job = std::move(queue.front());
+        queue.pop_front();
+        running = true;
+        runningKey = job.name.empty() ? std::string() : job.folder + job.name;
+        lock.unlock();
+
+        const bool ok = writeSectorFiles(job).ok;
+        for (SMapTile* tile : job.garbage) delete tile;
+        job.garbage.clear();
+
+        lock.lock();
+        if (!ok) failed = true;
+        running = false;
+        runningKey.clear();
+        done.notify_all();
+    }
+}
+
+} // namespace game
