@@ -340,6 +340,11 @@ void Game::shutdown() {
     if (loaderThread) loaderThread->wait();
     // The world generator writes into the scratch folder: it stops before that is emptied.
     stopWorldGeneration();
+    // Sectors that left the view are still being written there: they finish first.
+    if (world) {
+        world->finishLeavingSectors();
+        world->sectorSaver.waitAll();
+    }
     saveSettings();
     clearExtractedSaves();
 }
