@@ -29,7 +29,7 @@ std::unique_ptr<sf::Texture> patterned(unsigned w, unsigned h, int seed) {
 
 TEST(TextureAtlasPages, CopiesExactApartAndSurroundedByTransparency) {
     TextureAtlas atlas;
-    const sf::Vector2u sizes[] = {{96, 40}, {30, 30}, {512, 20}, {1, 1}, {200, 512}, {64, 64}, {511, 33}, {17, 300}};
+    const sf::Vector2u sizes[] = {{96, 40}, {30, 30}, {254, 20}, {1, 1}, {100, 254}, {64, 64}, {253, 33}, {17, 200}};
     std::vector<std::unique_ptr<sf::Texture>> textures;
     std::vector<AtlasPlace> places;
     for (size_t i = 0; i < std::size(sizes); ++i) {
@@ -66,20 +66,22 @@ TEST(TextureAtlasPages, CopiesExactApartAndSurroundedByTransparency) {
 
 TEST(TextureAtlasPages, AFullPageStartsAnotherAndForgetEmptiesAll) {
     TextureAtlas atlas;
-    // With their gaps, three 512-wide copies fit across a page and three rows fit down it: the
-    // tenth starts a second page.
+    // Copies of the largest size, with their gaps, go two across a page and two down it: the
+    // fifth starts a second page.
+    const unsigned side = TextureAtlas::kMaxImageSide;
+    ASSERT_EQ(2 * (side + TextureAtlas::kGap), TextureAtlas::kPageSide);
     std::vector<std::unique_ptr<sf::Texture>> textures;
     std::vector<AtlasPlace> places;
-    for (int i = 0; i < 10; ++i) {
-        textures.push_back(patterned(512, 512, i));
+    for (int i = 0; i < 5; ++i) {
+        textures.push_back(patterned(side, side, i));
         places.push_back(atlas.place(*textures.back()));
         ASSERT_NE(places.back().page, nullptr) << i;
     }
-    ASSERT_GE(sf::Texture::getMaximumSize(), TextureAtlas::kPageSide);
-    EXPECT_EQ(places[8].page, places[0].page);
-    EXPECT_NE(places[9].page, places[0].page);
+    EXPECT_EQ(places[3].page, places[0].page);
+    EXPECT_EQ(places[3].offset, sf::Vector2i(int(side + TextureAtlas::kGap), int(side + TextureAtlas::kGap)));
+    EXPECT_NE(places[4].page, places[0].page);
     EXPECT_EQ(atlas.pageCount(), 2u);
-    EXPECT_EQ(places[9].offset, sf::Vector2i(0, 0));
+    EXPECT_EQ(places[4].offset, sf::Vector2i(0, 0));
 
     atlas.forget();
     EXPECT_EQ(atlas.pageCount(), 0u);

@@ -19,10 +19,12 @@ struct AtlasPlace {
 
 class TextureAtlas {
 public:
-    // Largest side of a texture taken onto a page, and the side of a page.
-    static constexpr unsigned kMaxImageSide = 512;
-    static constexpr unsigned kPageSide = 2048;
+    // The side of a page, and the largest side of a texture taken onto one: two copies with
+    // their gaps fit across a page and down it. Pages stay small because the software
+    // rasterizer's cost of a draw call grows with the size of its texture.
+    static constexpr unsigned kPageSide = 512;
     static constexpr unsigned kGap = 2;
+    static constexpr unsigned kMaxImageSide = kPageSide / 2 - kGap;
     static constexpr size_t kMaxPages = 4;
 
     // Where `texture` lies, copying it onto a page the first time. Textures that are smooth,
