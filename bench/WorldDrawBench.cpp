@@ -3,10 +3,16 @@
 // the same run: one vertex array holding as many quads as the frame's tiles and trees, drawn
 // with one call. Reported: both times, their ratio, and the frame's draw calls, which should
 // stay flat between a 1280 x 720 and a 2560 x 1440 view. Aim: a frame within 4 ms.
+// A second benchmark times the frame's parts one at a time (the update; the sea, the terrain,
+// the objects, the covers and margins, the rest), each finished by the graphics driver before
+// its clock stops, so that the parts' times add up to the whole.
 // Run under a display (xvfb-run): the frame is drawn into a render texture.
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>
+#include <SFML/OpenGL.hpp>
+
+#include <chrono>
 
 #include <filesystem>
 #include <memory>
@@ -122,6 +128,54 @@ void BM_ExplorationFrame(benchmark::State& state) {
     state.counters["objects"] = double(island.world->drawLists[0].size() + island.world->drawLists[1].size());
 }
 BENCHMARK(BM_ExplorationFrame)->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+
+enum FramePart { PART_UPDATE, PART_SEA, PART_TERRAIN, PART_OBJECTS, PART_COVERS, PART_REST, PART_COUNT };
+const char* const kFramePartNames[PART_COUNT] = {"update", "sea", "terrain", "objects", "covers", "rest"};
+
+// The whole frame every iteration, in the order draw() keeps; only the chosen part is timed.
+void BM_FramePart(benchmark::State& state) {
+    Island island(int(state.range(0)), int(state.range(1)));
+    const int part = int(state.range(2));
+    state.SetLabel(kFramePartNames[part]);
+    game::WorldInstance& world = *island.world;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        double seconds = 0.0;
+        auto timed = [&](int which, auto&& work) {
+            if (which != part) {
+                work();
+                return;
+            }
+            glFinish();
+            const Clock::time_point start = Clock::now();
+            work();
+            glFinish();
+            seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        timed(PART_UPDATE, [&] {
+            world.update();
+            for (game::SMapTile* tile : world.visibleTiles) tile->flags &= uint16_t(~game::TILE_HIDDEN);
+        });
+        island.canvas.clear();
+        timed(PART_SEA, [&] { world.drawSea(); });
+        timed(PART_TERRAIN, [&] { world.drawSurface(); });
+        timed(PART_OBJECTS, [&] { world.drawObjects(); });
+        timed(PART_REST, [&] { world.drawResourceIndicators(); });
+        timed(PART_COVERS, [&] { world.drawSurfaceOverlay(); });
+        timed(PART_REST, [&] {
+            world.drawTargetIndicator();
+            world.drawPinnedWidgets();
+        });
+        island.canvas.display();
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_FramePart)
+    ->ArgsProduct({{1280}, {720}, benchmark::CreateDenseRange(0, PART_COUNT - 1, 1)})
+    ->Args({2560, 1440, PART_OBJECTS})
+    ->UseManualTime()
+    ->Iterations(40)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

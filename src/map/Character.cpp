@@ -8,6 +8,7 @@
 #include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
+#include "world/ObjectBatch.h"
 
 namespace game {
 
@@ -44,19 +45,19 @@ void Character::deserialize(SaveStream& stream, int version) {
     if (stream.readInt32() == SERIALIZE_DYNAMIC_OBJECT) DynamicMapObject::deserialize(stream, version);
 }
 
-void Character::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
-    SpriteRecord* record = sprites[0];
-    if (!record || !record->sprite) return;
-    sf::Sprite& sprite = *record->sprite;
-    sprite.setOrigin(float(kFrameSize / 2), float(kFrameSize));
-
-    float pointX = scale * x - float(viewX);
-    float pointY = scale * y - float(viewY) + float(drawOffsetY);
+sf::Vector2f Character::screenPoint(float scale, int viewX, int viewY) const {
+    sf::Vector2f point(scale * x - float(viewX), scale * y - float(viewY) + float(drawOffsetY));
     if (swimming) {
         const float s = float(scaleFactor());
-        pointY += s * 0.5f * float(std::sin(swimPhase * kRadiansPerDegree));
-        pointX += s * float(std::sin(1.5 * swimPhase * kRadiansPerDegree));
-        if (animations[0]) animations[0]->draw(target, pointX - 8.0f * s, pointY - 8.0f * s);
+        point.y += s * 0.5f * float(std::sin(swimPhase * kRadiansPerDegree));
+        point.x += s * float(std::sin(1.5 * swimPhase * kRadiansPerDegree));
+    }
+    return point;
+}
+
+void Character::pose(sf::Sprite& sprite, sf::Vector2f point) const {
+    sprite.setOrigin(float(kFrameSize / 2), float(kFrameSize));
+    if (swimming) {
         sprite.setTextureRect({kSwimFrameX, 0, kFrameSize, kFrameSize});
     } else if (facing >= FACING_DOWN && facing <= FACING_DOWN_LEFT) {
         sprite.setTextureRect({kFrameSize * facing, 0, kFrameSize, kFrameSize});
@@ -65,8 +66,28 @@ void Character::draw(sf::RenderTarget& target, float scale, int viewX, int viewY
         // member's frame: the dead-member sprite is shown whole.
         sprite.setTextureRect({0, 0, int(texture->getSize().x), int(texture->getSize().y)});
     }
-    sprite.setPosition(pointX, pointY);
-    target.draw(sprite);
+    sprite.setPosition(point);
+}
+
+void Character::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    SpriteRecord* record = sprites[0];
+    if (!record || !record->sprite) return;
+    const sf::Vector2f point = screenPoint(scale, viewX, viewY);
+    if (swimming && animations[0]) {
+        const float s = float(scaleFactor());
+        animations[0]->draw(target, point.x - 8.0f * s, point.y - 8.0f * s);
+    }
+    pose(*record->sprite, point);
+    target.draw(*record->sprite);
+}
+
+bool Character::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    SpriteRecord* record = sprites[0];
+    if (!record || !record->sprite) return true;
+    if (swimming && animations[0]) return false;
+    pose(*record->sprite, screenPoint(scale, viewX, viewY));
+    batch.add(*record->sprite);
+    return true;
 }
 
 void Character::update(float dt) {

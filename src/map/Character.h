@@ -2,6 +2,8 @@
 // A moving map object that acts: it carries the block of what it is busy with over several
 // turns, reports its changes to a character delegate, and draws itself from a sheet of eight
 // facings with a swimming pose that bobs above a ripple.
+#include <SFML/Graphics/Sprite.hpp>
+
 #include <cstdint>
 
 #include "map/DynamicMapObject.h"
@@ -67,6 +69,8 @@ public:
     // Sprite slot 0 from its bottom middle: the frame of the facing, or the swimming pose
     // bobbing above the ripple. Any other facing (a dead member's) draws the whole sprite.
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
+    // A swimmer's ripple is an animation of its own: a swimming character with one draws itself.
+    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
     // Path following, then the ripple, then the swimming bob.
     void update(float dt) override;
 
@@ -79,6 +83,12 @@ public:
     CharacterDelegate* characterDelegate = nullptr; // not owned
     float swimPhase = 0.0f; // degrees, 0-360
     CharacterAction action;
+
+private:
+    // The bottom middle of the body on screen, bobbing while swimming.
+    sf::Vector2f screenPoint(float scale, int viewX, int viewY) const;
+    // The frame of the pose, placed at the point.
+    void pose(sf::Sprite& sprite, sf::Vector2f point) const;
 };
 
 } // namespace game

@@ -11,6 +11,7 @@
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "world/ObjectBatch.h"
 
 namespace game {
 
@@ -128,6 +129,18 @@ void MapObject::deserialize(SaveStream& stream, int version) {
 
 void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     drawFirstSprite(target, scale * x - float(viewX) + float(drawOffsetX), scale * y - float(viewY) + float(drawOffsetY));
+}
+
+bool MapObject::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    addFirstSprite(batch, scale * x - float(viewX) + float(drawOffsetX), scale * y - float(viewY) + float(drawOffsetY));
+    return true;
+}
+
+void MapObject::addFirstSprite(ObjectBatch& batch, float screenX, float screenY) {
+    SpriteRecord* record = sprites[0];
+    if (!record || !record->sprite) return;
+    record->sprite->setPosition(screenX, screenY);
+    batch.add(*record->sprite);
 }
 
 void MapObject::drawFirstSprite(sf::RenderTarget& target, float screenX, float screenY) {

@@ -25,6 +25,7 @@ namespace game {
 
 class AnimatingSprite;
 class Game;
+class ObjectBatch;
 class ParticleEmitter;
 
 // The kind byte of a map object (saved).
@@ -149,6 +150,10 @@ public:
 
     // Sprite slot 0 at (scale * x - viewX + drawOffsetX, scale * y - viewY + drawOffsetY).
     virtual void draw(sf::RenderTarget& target, float scale, int viewX, int viewY);
+    // Adds to the batch exactly what draw() would draw and answers true; false when the object
+    // draws more than sprites with default render states can show, and must draw itself. A
+    // kind that overrides draw() overrides this too.
+    virtual bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY);
     virtual void update(float dt) {}
     virtual void setPosition(float newX, float newY) {
         x = newX;
@@ -210,6 +215,7 @@ public:
 protected:
     // Sprite slot 0, when set, at a screen point with default render states.
     void drawFirstSprite(sf::RenderTarget& target, float screenX, float screenY);
+    void addFirstSprite(ObjectBatch& batch, float screenX, float screenY);
 };
 
 // The tile an object stands on.

@@ -121,8 +121,8 @@ void Player::deserialize(SaveStream& stream, int version) {
     if (stream.readInt32() == SERIALIZE_OBJECT_CHARACTER) Character::deserialize(stream, version);
 }
 
-void Player::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
-    if (params->vesselID != -1 || params->campID != -1) return;
+bool Player::takeLook() {
+    if (params->vesselID != -1 || params->campID != -1) return false;
     Game* g = currentGame();
     if (g && g->spriteManager) {
         int entry = -1;
@@ -132,7 +132,15 @@ void Player::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
         if (entry >= 0)
             if (SpriteRecord* look = g->spriteManager->getSprite(entry, kSpriteGroup)) sprites[0] = look;
     }
-    Character::draw(target, scale, viewX, viewY);
+    return true;
+}
+
+void Player::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    if (takeLook()) Character::draw(target, scale, viewX, viewY);
+}
+
+bool Player::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    return !takeLook() || Character::addToBatch(batch, scale, viewX, viewY);
 }
 
 void Player::update(float dt) {

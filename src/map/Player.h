@@ -48,6 +48,7 @@ public:
     // Nothing aboard a vessel or inside a campsite; otherwise the look of the appearance (a
     // dead member's sprite once dead) in sprite slot 0, drawn by the character.
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
+    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
     // Nothing once dead; half speed while swimming.
     void update(float dt) override;
     // The end of a turn: moves, cold, food and water, rest, recovery and exhaustion.
@@ -98,6 +99,9 @@ public:
 private:
     // The member's game, or the global one when the party has not set it.
     Game* currentGame() const;
+    // False aboard a vessel or inside a campsite, where the member is not drawn; otherwise
+    // puts the look of the appearance into sprite slot 0.
+    bool takeLook();
     // A notice throttled by the turn within the season: it shows when more than `gap` turns
     // have passed since `lastTurn`, or when `lastTurn` lies ahead (an earlier season's turn).
     bool noticeDue(int32_t& lastTurn, int gap) const;

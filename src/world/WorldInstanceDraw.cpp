@@ -18,6 +18,7 @@
 #include "map/Viewport.h"
 #include "ui/GUI.h"
 #include "world/MapDrawDelegate.h"
+#include "world/ObjectBatch.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/Weather.h"
@@ -269,13 +270,19 @@ void WorldInstance::drawObjects() {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
     const ViewFrame view = currentViewFrame(game);
+    // Runs of sprites that share a texture (or a page of the atlas) go out in one call; an
+    // object that draws more than plain sprites ends the run and draws itself in its turn.
+    ObjectBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
     for (const std::vector<MapObject*>& list : drawLists)
         for (MapObject* object : list) {
             if (!object || object->layer != level) continue;
             if (!prepareObjectSprite(*object)) continue;
+            if (object->addToBatch(batch, float(view.s), view.vx, view.vy)) continue;
+            batch.flush();
             object->draw(*target, float(view.s), view.vx, view.vy);
             ++frameDrawCalls;
         }
+    batch.flush();
 }
 
 void WorldInstance::drawSurfaceOverlay() {

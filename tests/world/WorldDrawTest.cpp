@@ -27,11 +27,12 @@ using namespace game;
 
 namespace {
 
-// Writes its name into a shared log when drawn.
+// Writes its name into a shared log when drawn; it draws itself, outside the runs of sprites.
 class LoggingObject : public MapObject {
 public:
     LoggingObject(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
     void draw(sf::RenderTarget&, float, int, int) override { log->push_back(name); }
+    bool addToBatch(ObjectBatch&, float, int, int) override { return false; }
     void update(float dt) override { log->push_back(name + " update " + std::to_string(dt)); }
     std::string name;
     std::vector<std::string>* log;

@@ -140,6 +140,7 @@ SpriteManager::~SpriteManager() {
 }
 
 void SpriteManager::deleteRecord(SpriteRecord* record) {
+    atlas.forget();
     delete record->sprite;
     delete record->texture;
     delete record;
@@ -203,6 +204,7 @@ void SpriteManager::recolour(sf::Image& image, int from, int to) const {
 }
 
 sf::Texture* SpriteManager::createRecolouredTexture(sf::Image* image, int index) {
+    atlas.forget();
     recolourCached(image, index);
     sf::Texture* texture = newTextureFor(image);
     const sf::Vector2u size = image->getSize();
@@ -282,6 +284,7 @@ std::string SpriteManager::localizedPath(const std::string& path) const {
 }
 
 sf::Texture* SpriteManager::makeTexture(sf::Image* image, bool noRecolour) {
+    atlas.forget();
     if (recolouringOn && !noRecolour) return createRecolouredTexture(image, currentPaletteIndex);
     sf::Texture* texture = newTextureFor(image);
     const sf::Vector2u size = image->getSize();
@@ -455,6 +458,7 @@ void SpriteManager::refreshTexture(SpriteRecord* record, sf::Image* image, bool 
 }
 
 void SpriteManager::uploadTexture(SpriteRecord* record, sf::Image* image) {
+    atlas.forget();
     // A texture freed by freeTextures() is made anew; otherwise the record keeps its own. Same
     // size: the pixels are replaced in place. Another size (a record handed another picture)
     // re-specifies the storage of the same texture object and name.
@@ -467,6 +471,7 @@ void SpriteManager::uploadTexture(SpriteRecord* record, sf::Image* image) {
 }
 
 void SpriteManager::freeTextures() {
+    atlas.forget();
     for (auto& group : groups)
         for (SpriteRecord* record : group) {
             delete record->texture;
@@ -524,6 +529,27 @@ SpriteRecord* SpriteManager::addSprite(const sf::Image& image, int group) {
     groups[group].push_back(record);
     addedImages[record] = std::move(copy);
     return record;
+}
+
+bool SpriteManager::ownsTexture(const sf::Texture* texture) const {
+    for (const auto& group : groups)
+        for (const SpriteRecord* record : group)
+            if (record->texture == texture) return true;
+    for (const auto& [path, record] : namedSprites)
+        if (record->texture == texture) return true;
+    return false;
+}
+
+game::AtlasPlace SpriteManager::atlasPlace(const sf::Texture* texture) {
+    if (!texture) return {};
+    game::TextureLock lock;
+    if (const game::AtlasPlace* known = atlas.find(texture)) return *known;
+    // Asked once per texture until the next change, so the search through the records is rare.
+    if (!ownsTexture(texture)) {
+        atlas.refuse(texture);
+        return {};
+    }
+    return atlas.place(*texture);
 }
 
 bool SpriteManager::isPowerOfTwo(unsigned n) { return n > 0 && (n & (n - 1)) == 0; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/core/ImagePrefetch.h"
+#include "app/core/TextureAtlas.h"
 
 namespace game {
 class ServiceHost;
@@ -122,6 +123,11 @@ public:
     // objects and texture rectangles stay.
     void switchPalette(int index);
 
+    // Where the copy of one of this manager's textures lies on the shared pages, made the
+    // first time it is asked for. Null page for a texture this manager does not own or that
+    // cannot be copied. Every change to a texture of this manager drops all copies.
+    game::AtlasPlace atlasPlace(const sf::Texture* texture);
+
     // Sprite index of a group, or null (with one diagnostic line) when there is none.
     SpriteRecord* getSprite(int index, int group) const;
     const std::vector<SpriteRecord*>& groupSprites(int group) const;
@@ -157,6 +163,9 @@ private:
     sf::Image* shownImage(const SpriteRecord* record) const;
     void deleteRecord(SpriteRecord* record);
 
+    bool ownsTexture(const sf::Texture* texture) const;
+
+    game::TextureAtlas atlas;
     std::map<std::string, SpriteRecord*> namedSprites;
     std::map<std::string, std::unique_ptr<sf::Image>> imageCache;
     std::vector<SpriteRecord*> groups[kSpriteGroupCount];

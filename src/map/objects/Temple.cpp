@@ -41,6 +41,11 @@ void Temple::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     drawFirstSprite(target, scale * x - float(viewX), scale * y - float(viewY) + float(drawOffsetY));
 }
 
+bool Temple::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    addFirstSprite(batch, scale * x - float(viewX), scale * y - float(viewY) + float(drawOffsetY));
+    return true;
+}
+
 bool readSightRecordParts(SaveStream& stream, int version, Inventory& goods, MapObject& self, const char* owner) {
     if (!readSightPartTag(stream, SERIALIZE_INVENTORY, "goods", owner)) return false;
     goods.deserialize(stream, version);

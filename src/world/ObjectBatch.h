@@ -1,0 +1,36 @@
+#pragma once
+// The map objects of one frame gathered into vertex arrays. Sprites are added in drawing order;
+// consecutive sprites that show the same texture, or textures copied onto the same page of the
+// sprite manager's atlas, go out in one draw call. A sprite is added exactly as drawing it with
+// default render states would show it, so the frame's pixels do not change.
+#include <SFML/Graphics.hpp>
+
+#include <cstdint>
+
+class SpriteManager;
+
+namespace game {
+
+class ObjectBatch {
+public:
+    // `sprites` may be null: each texture then stands on its own. `drawCalls`, when set,
+    // counts every call the batch makes.
+    ObjectBatch(sf::RenderTarget& target, SpriteManager* sprites, uint32_t* drawCalls);
+    ~ObjectBatch() { flush(); }
+    ObjectBatch(const ObjectBatch&) = delete;
+    ObjectBatch& operator=(const ObjectBatch&) = delete;
+
+    // As target.draw(sprite) would draw it now; a sprite without a texture draws nothing.
+    void add(const sf::Sprite& sprite);
+    // Draws what was added; call it before anything is drawn past the batch.
+    void flush();
+
+private:
+    sf::RenderTarget& target;
+    SpriteManager* sprites;
+    uint32_t* drawCalls;
+    const sf::Texture* texture = nullptr;
+    sf::VertexArray vertices;
+};
+
+} // namespace game
