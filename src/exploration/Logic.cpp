@@ -32,8 +32,8 @@ namespace {
 
 constexpr int kWinterSeason = 3;
 // The ambient bird: sprite 4 of the third sprite group, drawn above the other objects.
-constexpr int kBirdSprite = 4;
-constexpr int kBirdSpriteGroup = 3;
+constexpr int kBirdSprite = EFFECT_IMAGE_EAGLE;
+constexpr int kBirdSpriteGroup = SPRITES_EFFECTS;
 constexpr uint8_t kBirdDrawList = 2;
 // Seconds between two steps of a running binoculars sweep.
 constexpr float kBinocularsStep = 0.016f;
@@ -85,6 +85,8 @@ bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
         game->turnInProgress == 0)
         endTurn();
+    if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
+        applySeasonToObjects();
     return true;
 }
 
@@ -201,12 +203,8 @@ void Logic::updateObjects(float dt) {
     WorldInstance* world = getWorld();
     if (!party) return;
     // The world's draw lists are rebuilt every frame; tile objects are offered again by their
-    // grids, the party here.
-    for (Player* member : party->members) {
-        member->update(dt);
-        member->onScreen = 0;
-        if (world) world->addToDrawList(member);
-    }
+    // grids, the vessels here and the members in view by queueVisibleMembers.
+    for (Player* member : party->members) member->update(dt);
     for (Ship* vessel : party->vessels) {
         vessel->update(dt);
         vessel->onScreen = 0;

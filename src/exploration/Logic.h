@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,7 +72,8 @@ public:
     virtual void update();
     virtual void draw() {}
     // The covered screen of a finished world generation (transition 11) starts the quick game
-    // on the new world; every other event is passed on.
+    // on the new world; the end of the season-change transition applies the season to the
+    // map's objects; every event is passed on.
     bool onEventGUI(const gui::Event& event) override;
     // Fills a HUD menu by its id with the entries valid now; none yet, so the menu hides
     // itself when it would open.
@@ -191,6 +193,10 @@ public:
     void updateBird();
     // After the season-change transition: a new eagle flight, then the party pays wages.
     void applySeasonToObjects();
+    // Whether a keyboard key (an sf::Keyboard::Key code) is held. Tests put their own source
+    // in; without one the real keyboard is read, and only while the game has a window.
+    std::function<bool(int key)> keyHeldSource;
+    bool isKeyHeld(int key) const;
 
     // --- Object registry (LogicRegistry.cpp).
 

@@ -1,12 +1,30 @@
 // The camera on the local map (following, edge and key scrolling, the loaded region around
 // the view) and what the controller draws between the map's layers: particles, the binoculars
 // sweep, members at work, the ambient eagle.
+#include <SFML/Window/Keyboard.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 #include "app/Game.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "gui/Widget.h"
+#include "map/Character.h"
 #include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Screens.h"
 #include "map/Viewport.h"
+#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -16,30 +34,323 @@ namespace {
 // The click clock restarts low before it could lose its precision.
 constexpr float kClickClockLimit = 9999.0f;
 
+// Mouse edge scrolling: the zone along each window edge, and how long the mouse rests there
+// before the view moves.
+constexpr int kEdgeZone = 2;
+constexpr float kEdgeScrollDelay = 0.115f;
+
+// The loaded region: a square of tiles centred on the view.
+constexpr int kRegionTiles = 128;
+constexpr int kRegionTilePixels = 32;
+
+// The window an open member view lives in; it closes when another member is selected.
+constexpr int32_t kMemberViewWindowId = 116;
+
+// At most one work sound every this many seconds, however many members work.
+constexpr float kWorkSoundInterval = 1.95f;
+
+// The ambient eagle.
+constexpr int kEagleSeasonAway = 3; // winter
+constexpr float kEagleStartDistance = 900.0f;
+constexpr float kEagleSpeed = 100.0f;        // pixels per second
+constexpr float kEagleTurnStart = 9.0f;      // seconds into the flight
+constexpr float kEagleTurnSpeed = 10.0f;     // degrees per second
+constexpr float kEagleCryTime = 8.0f;
+constexpr float kEagleFlightLength = 16.0f;
+constexpr int kEagleCrySound = 12;           // bank 1
+
+constexpr float kDegrees = 3.14159265358979f / 180.0f;
+
+// The binoculars' sweep area turns with the sweep; its image points this far off the angle.
+constexpr float kBinocularsImageAngle = 225.0f;
+
+// What a member at work shows over its sprite, and the sound and shake of the work.
+struct WorkOverlay {
+    int32_t actionState;
+    int sprite;         // EffectImage; the pickaxe rows use fistSprite without a tool
+    int fistSprite;     // -1: the same sprite with or without a tool
+    int raise;          // unscaled pixels above the member's position
+    bool whileStill;    // drawn only once the member stands with no waypoints left
+    int firstSound;     // bank 3; -1: silent
+    int soundChoices;   // the sound is firstSound + rand mod soundChoices
+    float shake;        // 0: none
+};
+
+constexpr WorkOverlay kWorkOverlays[] = {
+    {ACTION_CUTTING_FOREST, EFFECT_IMAGE_CUTTING, -1, 6, true, 8, 4, 0.15f},
+    {ACTION_CLIMBING, EFFECT_IMAGE_CLIMBING, -1, 0, false, -1, 1, 0.0f},
+    {ACTION_LOWERING_ROPE, EFFECT_IMAGE_CLIMBING, -1, 0, false, -1, 1, 0.0f},
+    {ACTION_FISHING, EFFECT_IMAGE_FISHING, -1, 0, false, -1, 1, 0.0f},
+    {ACTION_REMOVING_STUMP, EFFECT_IMAGE_DIGGING, -1, 0, false, 36, 2, 0.0f},
+    {ACTION_EXPANDING_CAVE_OPENING, EFFECT_IMAGE_DIGGING, -1, 0, false, 36, 2, 0.0f},
+    {ACTION_BREAKING_ICE, EFFECT_IMAGE_PICKAXING, EFFECT_IMAGE_FISTING, 0, false, 30, 3, 0.15f},
+    {ACTION_EXCAVATING_WALL, EFFECT_IMAGE_PICKAXING, EFFECT_IMAGE_FISTING, 0, false, 30, 3, 0.15f},
+    {ACTION_CLEARING_CAVE_WAY, EFFECT_IMAGE_PICKAXING, EFFECT_IMAGE_FISTING, 0, false, 30, 3, 0.15f},
+};
+
+const WorkOverlay* workOverlayFor(int32_t actionState) {
+    for (const WorkOverlay& overlay : kWorkOverlays)
+        if (overlay.actionState == actionState) return &overlay;
+    return nullptr;
+}
+
+// A sprite of a group that can be drawn, or null; nothing is printed, since a missing sprite
+// would repeat its line every frame.
+sf::Sprite* drawableSprite(const Game* game, int group, int index) {
+    if (!game || !game->spriteManager) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+    if (index < 0 || size_t(index) >= sprites.size() || !sprites[size_t(index)]) return nullptr;
+    sf::Sprite* sprite = sprites[size_t(index)]->sprite;
+    return sprite && sprite->getTexture() ? sprite : nullptr;
+}
+
+// The sprite drawn at a screen point with a rotation; shared sprites are left unrotated.
+void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, float x, float y, float rotation) {
+    if (!sprite) return;
+    sprite->setPosition(x, y);
+    sprite->setRotation(rotation);
+    target.draw(*sprite);
+    sprite->setRotation(0.0f);
+}
+
+bool hasNoWaypointsLeft(const DynamicMapObject& object) {
+    return object.pathIndex < 0 || size_t(object.pathIndex) >= object.path.size();
+}
+
+bool settingIsYes(const Game* game, const char* key) { return game && game->config && game->config->isValue(key, "yes"); }
+
 } // namespace
 
-void Logic::objectMoved(DynamicMapObject* object, float dx, float dy) {}
+bool Logic::isKeyHeld(int key) const {
+    if (keyHeldSource) return keyHeldSource(key);
+    // The keyboard is read through the display; without a window there is nothing to read.
+    if (!game || !game->window) return false;
+    return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
+}
 
-void Logic::keyboardScroll() {}
+void Logic::objectMoved(DynamicMapObject* object, float dx, float dy) {
+    if (!object || !settingIsYes(game, "viewfollow")) return;
+    Viewport* viewport = getViewport();
+    Party* party = getParty();
+    if (!viewport || !party) return;
+    Player* selected = party->getSelectedPlayer();
+    if (!selected) return;
+    if (object->kind == OBJECT_PLAYER) {
+        if (object != selected || selected->action.actionState != ACTION_IDLE) return;
+    } else if (object->kind == OBJECT_SHIP) {
+        if (!selected->params || selected->params->vesselID == -1 || object->id != selected->params->vesselID) return;
+    } else {
+        return;
+    }
+    const float scale = float(std::max(1, viewport->scale));
+    viewport->setPosition(viewport->position.x + dx * scale, viewport->position.y + dy * scale);
+}
+
+void Logic::keyboardScroll() {
+    Viewport* viewport = getViewport();
+    if (!game || !viewport) return;
+    if (game->screens && game->screens->currentView != 0) return;
+    int flags = 0;
+    if (isKeyHeld(sf::Keyboard::Up) || isKeyHeld(sf::Keyboard::W))
+        flags = SCROLL_UP;
+    else if (isKeyHeld(sf::Keyboard::Down) || isKeyHeld(sf::Keyboard::S))
+        flags = SCROLL_DOWN;
+    if (isKeyHeld(sf::Keyboard::Left) || isKeyHeld(sf::Keyboard::A))
+        flags |= SCROLL_LEFT;
+    else if (isKeyHeld(sf::Keyboard::Right) || isKeyHeld(sf::Keyboard::D))
+        flags |= SCROLL_RIGHT;
+    viewport->scrollDirections = flags;
+    if (flags != 0) updateVisibleRegion(false);
+    if (WorldInstance* world = getWorld())
+        world->setIndicatorsShown(isKeyHeld(sf::Keyboard::LControl) || isKeyHeld(sf::Keyboard::RControl));
+}
 
 void Logic::mouseEdgeScroll() {
     if (!game || game->paused) return;
-    clickClock += game->getFrameTime();
+    const float dt = game->getFrameTime();
+    clickClock += dt;
     if (clickClock > kClickClockLimit) clickClock = 1.0f;
+    if (game->screens && game->screens->currentView != 0) return;
+    if (!settingIsYes(game, "mousemapscroll")) return;
+    Viewport* viewport = getViewport();
+    if (!viewport || !game->gui) return;
+
+    const sf::Vector2i mouse = gui::currentMousePosition(game);
+    const sf::Vector2u window = game->gui->getScreenSize();
+    const int height = int(window.y), width = int(window.x);
+    const bool ready = edgeScrollTimer >= kEdgeScrollDelay;
+    int flags = viewport->scrollDirections;
+    bool inZone = false;
+    if (mouse.y <= kEdgeZone - 1) {
+        inZone = true;
+        if (ready) flags |= SCROLL_UP;
+    } else if (mouse.y >= height - 1) {
+        inZone = true;
+        if (ready) flags |= SCROLL_DOWN;
+    }
+    if (mouse.x <= kEdgeZone - 1) {
+        inZone = true;
+        if (ready) flags |= SCROLL_LEFT;
+    } else if (mouse.x >= width - 1) {
+        inZone = true;
+        if (ready) flags |= SCROLL_RIGHT;
+    }
+    if (inZone) {
+        edgeScrollTimer += dt;
+    } else {
+        edgeScrollTimer = 0.0f;
+        const int keys[] = {sf::Keyboard::Up, sf::Keyboard::W, sf::Keyboard::Down,  sf::Keyboard::S,
+                            sf::Keyboard::Left, sf::Keyboard::A, sf::Keyboard::Right, sf::Keyboard::D};
+        bool scrollKeyHeld = false;
+        for (int key : keys) scrollKeyHeld = scrollKeyHeld || isKeyHeld(key);
+        if (!scrollKeyHeld) flags = 0;
+    }
+    viewport->scrollDirections = flags;
 }
 
-void Logic::updateVisibleRegion(bool force) {}
+void Logic::updateVisibleRegion(bool force) {
+    Viewport* viewport = getViewport();
+    WorldInstance* world = getWorld();
+    if (!viewport || !world) return;
+    const int scale = std::max(1, viewport->scale);
+    const int cx = ((viewport->view.left + viewport->view.width / 2) / scale) / kRegionTilePixels;
+    const int cy = ((viewport->view.top + viewport->view.height / 2) / scale) / kRegionTilePixels;
+    world->beforeVisibleAreaUpdate();
+    world->updateVisibleArea(cx - kRegionTiles / 2, cy - kRegionTiles / 2, kRegionTiles, kRegionTiles, force);
+}
 
-void Logic::onMemberSelected(Player* member) {}
+void Logic::onMemberSelected(Player* member) {
+    updateVisibleRegion(false);
+    if (WorldInstance* world = getWorld()) {
+        // Last first; each call takes one record off the list.
+        while (!world->pinnedWidgets.empty()) {
+            const size_t before = world->pinnedWidgets.size();
+            world->unpinWidget(world->pinnedWidgets.back()->widget);
+            if (world->pinnedWidgets.size() >= before) break;
+        }
+    }
+    GUI* gui = game ? game->gui : nullptr;
+    if (!gui) return;
+    gui::Widget* root = gui->getRootWidget(game->state);
+    if (itemPopupWindow && !(root && root->getWidgetWithID(hash("invWnd"), false))) {
+        gui->scheduleForDeletion(itemPopupWindow);
+        itemPopupWindow = nullptr;
+        itemPopupFirstRelease = 0;
+    }
+    if (root)
+        if (gui::Widget* view = root->getWidgetWithID(kMemberViewWindowId, false)) gui->scheduleForDeletion(view);
+}
 
-void Logic::queueVisibleMembers() {}
+void Logic::queueVisibleMembers() {
+    Party* party = getParty();
+    Viewport* viewport = getViewport();
+    WorldInstance* world = getWorld();
+    if (!party || !viewport || !world) return;
+    const float scale = float(std::max(1, viewport->scale));
+    for (Player* member : party->members) {
+        if (member->params && (member->params->vesselID != -1 || member->params->campID != -1)) continue;
+        member->onScreen = 0;
+        if (!viewport->isVisible(member->x * scale, member->y * scale)) continue;
+        if (member->layer == LAYER_CAVE && world->level == LEVEL_CAVE) {
+            world->addToDrawList(member);
+            continue;
+        }
+        const SMapTile* tile = world->getTile(int(member->x) / kRegionTilePixels, int(member->y) / kRegionTilePixels);
+        if (tile && (tile->flags & TILE_EXPLORED) && !(tile->flags & TILE_HIDDEN)) world->addToDrawList(member);
+    }
+}
 
-void Logic::drawMapLayer(int pass) {}
+void Logic::drawMapLayer(int pass) {
+    if (!game) return;
+    WorldInstance* world = getWorld();
+    sf::RenderTarget* target = world ? world->renderTarget() : nullptr;
+    if (pass == 1 || pass == 4) {
+        if (target && game->particles) game->particles->drawLayer(*target, pass == 1 ? 0 : 1);
+        return;
+    }
+    if (pass != 100) return;
+    if (target && game->particles) game->particles->drawLayer(*target, 2);
+    actionSoundTimer += game->getFrameTime();
 
-void Logic::startBirdFlight() {}
+    Party* party = getParty();
+    Viewport* viewport = getViewport();
+    if (!party || !viewport) return;
+    const float scale = float(std::max(1, viewport->scale));
+    const float viewX = float(viewport->view.left), viewY = float(viewport->view.top);
 
-void Logic::updateBird() {}
+    if (binocularsActive && target) {
+        if (Player* selected = party->getSelectedPlayer()) {
+            const sf::Vector2f at = party->getSelectedPosition(selected);
+            drawSpriteAt(*target, drawableSprite(game, SPRITES_GUI, IMAGE_BINOCULARS_AREA), at.x * scale - viewX,
+                         at.y * scale - viewY, float(binocularsAngle) + kBinocularsImageAngle);
+        }
+    }
 
-void Logic::applySeasonToObjects() {}
+    for (Player* member : party->members) {
+        const WorkOverlay* overlay = workOverlayFor(member->action.actionState);
+        if (!overlay) continue;
+        if (overlay->whileStill && (member->stepping || !hasNoWaypointsLeft(*member))) continue;
+        const bool withTool = member->action.actionWord5 != 0;
+        const int sprite = overlay->fistSprite >= 0 && !withTool ? overlay->fistSprite : overlay->sprite;
+        if (target)
+            drawSpriteAt(*target, drawableSprite(game, SPRITES_EFFECTS, sprite), member->x * scale - viewX,
+                         (member->y - float(overlay->raise)) * scale - viewY, 0.0f);
+        if (overlay->firstSound < 0 || actionSoundTimer <= kWorkSoundInterval || !member->onScreen) continue;
+        actionSoundTimer = 0.0f;
+        const int sound = overlay->firstSound + std::rand() % overlay->soundChoices;
+        if (game->soundManager) game->soundManager->playSound(sound, SOUND_BANK_EFFECTS);
+        if (overlay->shake > 0.0f) viewport->shake(overlay->shake);
+    }
+}
+
+void Logic::startBirdFlight() {
+    if (!ambientBird) return;
+    Party* party = getParty();
+    const sf::Vector2f from = party ? party->getSelectedPosition(nullptr) : sf::Vector2f(0.0f, 0.0f);
+    const float angle = float(std::rand() % 360);
+    ambientBird->setPosition(from.x + kEagleStartDistance * std::sin(angle * kDegrees),
+                             from.y - kEagleStartDistance * std::cos(angle * kDegrees));
+    birdRotation = angle + 180.0f;
+    birdTurning = int16_t(std::rand() % 2);
+    birdFlying = 1;
+    birdCried = 0;
+    birdTimer = 0.0f;
+}
+
+void Logic::updateBird() {
+    if (!game || !ambientBird || game->season == kEagleSeasonAway) return;
+    const float dt = game->getFrameTime();
+    if (!birdFlying) {
+        birdTimer -= dt;
+        if (birdTimer <= 0.0f) startBirdFlight();
+        return;
+    }
+    birdTimer += dt;
+    if (birdTimer >= kEagleCryTime && !birdCried) {
+        birdCried = 1;
+        if (game->soundManager) game->soundManager->playSound(kEagleCrySound, SOUND_BANK_AMBIENCE);
+    }
+    const bool landing = birdTimer >= kEagleFlightLength;
+
+    const float heading = birdRotation * kDegrees;
+    ambientBird->setPosition(ambientBird->x + kEagleSpeed * dt * std::sin(heading),
+                             ambientBird->y - kEagleSpeed * dt * std::cos(heading));
+    if (birdTimer >= kEagleTurnStart) birdRotation += (birdTurning == 1 ? -kEagleTurnSpeed : kEagleTurnSpeed) * dt;
+    if (SpriteRecord* record = ambientBird->sprites[0]; record && record->sprite)
+        record->sprite->setRotation(birdRotation);
+    ambientBird->onScreen = 0;
+    if (WorldInstance* world = getWorld()) world->addToDrawList(ambientBird);
+
+    if (landing) {
+        birdFlying = 0;
+        birdTimer = float(std::rand() % 500) / 10.0f + 80.0f;
+    }
+}
+
+void Logic::applySeasonToObjects() {
+    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
+    startBirdFlight();
+    if (Party* party = getParty()) party->payWages();
+}
 
 } // namespace game

@@ -83,6 +83,10 @@ public:
     }
     // Deletes every emitter the system holds.
     virtual void clear() { emitters.clear(); }
+    // Draws one of the local map's layers (0 under the land, 1 above the trails, 2 above the
+    // objects, with the projectiles in flight). The system holds no map layers or projectiles
+    // yet, so nothing is drawn.
+    virtual void drawLayer(sf::RenderTarget& target, int layer) {}
     // The emitters of a preset effect at (x, y), unscaled pixels, already running. Entered
     // (true) they belong to the system, which updates them; otherwise the caller owns them and
     // updates and draws them itself. An unknown kind gives none.

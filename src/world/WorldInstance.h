@@ -287,6 +287,9 @@ public:
     // False for a sector outside the world (negative coordinates included) or already listed.
     bool requestSector(int32_t sx, int32_t sy);
     bool requestSectorAtTile(int32_t x, int32_t y);
+    // Told just before the controller moves the loaded region with updateVisibleArea;
+    // nothing needs the notice yet.
+    virtual void beforeVisibleAreaUpdate() {}
     // The streaming entry point, in tiles: unloads what lies far from the rectangle and
     // requests every sector it touches, its right and bottom edges included.
     void updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight, bool force);

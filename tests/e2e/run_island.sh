@@ -7,6 +7,9 @@
 #   CASE walk: also the island itself (sea, shore, land and trees around the members), a
 #              click on land three tiles south of the selected member walks it there step by
 #              step along a found path, and a click on the sea is refused: no path, no move.
+#              The view stays where it is ("viewfollow" off).
+#   CASE camera: the view follows the member walking three tiles south, holding W scrolls it
+#              up and the mouse resting on the window's left edge scrolls it left.
 #   CASE village: the village on the island's west side is out of the members' sight at first;
 #              a walk toward it brings it into sight, and its discovery is announced once,
 #              also when the member walks away and back.
@@ -20,9 +23,12 @@ cp -r "$data" "$work/data"
 rm -rf "$work/data/savegames"
 mkdir -p "$work/data/savegames"
 cp "$island" "$work/data/savegames/island.sav"
+follow=yes; edge=no
+[ "$case_name" = walk ] && follow=no
+[ "$case_name" = camera ] && edge=yes
 printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=no sfx=no \
-    notifications=yes welcomeshown=yes viewfollow=yes mousemapscroll=no mouseinvscroll=yes \
-    scrollspeed=8 warmcolors=no pal=0 > "$work/data/conf.dat"
+    notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
+    scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
 w=1280; h=720; s=2
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 cream="232,221,194"; blue="74,101,134"; green="92,155,70"
@@ -37,12 +43,19 @@ shot() { # NAME [X Y W H]: colour counts of the window or of a rectangle of it
     xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
     python3 "$here/xwdstats.py" "$work/$1.xwd" "${@:2}" > "$work/$1.txt"
 }
+grab() { # NAME: the window's screenshot only
+    xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
+}
 share_of() { # NAME R,G,B
     awk -v c="$2" 'NR == 1 {next} {total += $2} $1 == c {n = $2} END {print total ? int(100 * n / total) : 0}' "$work/$1.txt"
 }
 # Pixels of the rectangle that differ between two screenshots.
 changed() { # A B X Y W H
     python3 "$here/xwddiff.py" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"
+}
+# How far the land moved on screen between two screenshots of the map: "DX DY".
+moved() { # A B
+    python3 "$here/xwdshift.py" "$work/$1.xwd" "$work/$2.xwd" 0 $((16 * s)) "$view_w" $((h - 16 * s))
 }
 # The tile whose centre is (X, Y) on screen, with the member's sprite standing on its centre.
 member_rect() { echo "$(($1 - tile / 2)) $(($2 - tile)) $tile $tile"; }
@@ -105,14 +118,14 @@ if [ "$case_name" = walk ]; then
     # On the way: the member has left its tile and not yet reached the target.
     left=""
     for _ in $(seq 1 50); do
-        shot during
+        grab during
         [ "$(changed before during $(member_rect "$mx" "$my"))" -gt 200 ] && { left=yes; break; }
         sleep 0.05
     done
     [ -n "$left" ] || fail "the member did not leave its tile"
     arrived=""
     for _ in $(seq 1 100); do
-        shot after
+        grab after
         [ "$(changed before after $(member_rect "$tx" "$ty"))" -gt 200 ] && { arrived=yes; break; }
         sleep 0.1
     done
@@ -121,7 +134,7 @@ if [ "$case_name" = walk ]; then
     for _ in $(seq 1 50); do
         cp "$work/after.xwd" "$work/previous.xwd"
         sleep 0.2
-        shot after
+        grab after
         [ "$(changed previous after $(member_rect "$tx" "$ty"))" -lt 50 ] && break
     done
     [ "$(changed during after $(member_rect "$tx" "$ty"))" -gt 200 ] || fail "the member arrived at once, not step by step"
@@ -132,7 +145,7 @@ if [ "$case_name" = walk ]; then
     paths=$(grep -c 'Path consists of' "$work/out.txt")
     click_and_wait $((mx - 7 * tile)) "$my"
     park_mouse
-    shot water
+    grab water
     [ "$(changed after water $(member_rect "$tx" "$ty"))" -lt 50 ] || fail "the member moved after a click on the sea"
     click_and_wait "$mx" "$my" 'Path consists of'
     [ "$(grep -c 'Path consists of' "$work/out.txt")" = $((paths + 1)) ] || fail "a click on the sea started a move"
@@ -174,6 +187,50 @@ if [ "$case_name" = village ]; then
     walk_to $((mx - 2 * tile)) "$my"
     [ "$(grep -c "$found" "$work/out.txt")" = 1 ] || fail "the village was announced more than once"
     [ "$(grep -c '^Discovered a ' "$work/out.txt")" = 1 ] || fail "another sight was announced"
+fi
+
+if [ "$case_name" = camera ]; then
+    [ "$(share_of map "$green")" -ge 10 ] || fail "no land in the view: $(head -n 5 "$work/map.txt")"
+    map_rect="0 $((16 * s)) $view_w $((h - 16 * s))"
+    # Waits until the view rests: two screenshots in a row show the map in the same place.
+    # Leaves the last one in NAME.
+    settle() { # NAME
+        python3 "$here/xwdshift.py" --settle "$win" "$work/$1.xwd" $map_rect || fail "the view never came to rest"
+    }
+    # Waits until the map has moved against the screenshot BEFORE.
+    wait_for_motion() { # BEFORE WHAT
+        python3 "$here/xwdshift.py" --until-moved "$win" "$work/$1.xwd" $map_rect > /dev/null || fail "$2"
+    }
+
+    # The view follows the member three tiles south: the land moves up by three tiles. The
+    # walk reports its steps' movement but for the snap onto each tile's centre, under half a
+    # pixel a step, and the view's position is truncated, so it may end up to three pixels short.
+    settle rest
+    click_and_wait "$mx" $((my + 3 * tile)) 'Path consists of'
+    park_mouse
+    followed=""
+    for _ in $(seq 1 50); do
+        settle walked
+        read -r dx dy <<< "$(moved rest walked)"
+        [ "$dx" = 0 ] && [ $((dy + 3 * tile)) -ge -3 ] && [ $((dy + 3 * tile)) -le 3 ] && { followed=yes; break; }
+    done
+    [ -n "$followed" ] || fail "the view did not follow the member: the land moved by $dx $dy"
+
+    # Holding W scrolls the view up: the land moves down, not sideways.
+    xdotool keydown w
+    wait_for_motion walked "holding W did not scroll the view"
+    xdotool keyup w
+    settle keyed
+    read -r dx dy <<< "$(moved walked keyed)"
+    [ "$dx" = 0 ] && [ "$dy" -gt 0 ] || fail "holding W moved the land by $dx $dy"
+
+    # The mouse resting on the left edge scrolls the view left: the land moves right.
+    xdotool mousemove --window "$win" 0 $((h / 2))
+    wait_for_motion keyed "the mouse on the left edge did not scroll the view"
+    park_mouse
+    settle edged
+    read -r dx dy <<< "$(moved keyed edged)"
+    [ "$dx" -gt 0 ] && [ "$dy" = 0 ] || fail "the mouse on the left edge moved the land by $dx $dy"
 fi
 
 close_window

@@ -261,6 +261,7 @@ TEST_F(ControllerInput, TheMembersAndVesselsAreListedForDrawingEveryFrame) {
     auto* member = new Player();
     member->game = &game;
     member->setPosition(100.0f, 100.0f);
+    world->add(3, 3)->flags |= TILE_EXPLORED; // members are drawn where the party has seen
     game.party->members.push_back(member);
     Ship* ship = addShip(3);
     ship->setPosition(200.0f, 100.0f);

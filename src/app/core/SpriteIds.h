@@ -32,6 +32,7 @@ enum GuiImage {
     IMAGE_INFO_TAB_INACTIVE = 64,    // data/gui/invinfo_tab_inactive.png
     IMAGE_PANEL_CORNER_2 = 65,       // data/gui/panel_corner_2.png
     IMAGE_WOODGRAIN_FIRST = 66,      // data/gui/woodgrain1.png .. woodgrain3.png
+    IMAGE_BINOCULARS_AREA = 69,      // data/gui/binoculars_area.png
     IMAGE_BIG_PANEL = 73,            // data/gui/bigpanel.png
     IMAGE_SMALL_PANEL_B = 76,        // data/gui/smallpanel_b.png
     IMAGE_ARROW_UP = 79,             // data/gui/arrow_up.png
@@ -103,6 +104,17 @@ enum ObjectImage {
     OBJECT_IMAGE_VILLAGE_FIRST = 10, // data/objects/village1.png, village2.png
     OBJECT_IMAGE_MARKER = 12,        // data/objects/marker.png
     OBJECT_IMAGE_TEMPLE_FIRST = 19,  // data/temples/stonetemple.png, owltemple.png
+};
+
+// Positions in SPRITES_EFFECTS: the ambient eagle and the overlays of members at work.
+enum EffectImage {
+    EFFECT_IMAGE_EAGLE = 4,      // data/map/eagle.png
+    EFFECT_IMAGE_CUTTING = 12,   // data/characters/states/cutting.png
+    EFFECT_IMAGE_CLIMBING = 13,  // data/characters/states/climbing.png
+    EFFECT_IMAGE_FISHING = 14,   // data/characters/states/fishing.png
+    EFFECT_IMAGE_DIGGING = 19,   // data/characters/states/digging.png
+    EFFECT_IMAGE_PICKAXING = 20, // data/characters/states/pickaxing.png
+    EFFECT_IMAGE_FISTING = 23,   // data/characters/states/fisting.png
 };
 
 // Positions in SPRITES_TOWN.
