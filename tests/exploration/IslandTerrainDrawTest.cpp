@@ -110,6 +110,14 @@ protected:
         std::string name = island::kSaveName;
         const std::string output = captureStdout([&] { loaded = g.loadGame(name); });
         ASSERT_TRUE(loaded) << output;
+        // Selecting the member on load asks for the sectors around it; their loaders read the
+        // save's images by relative paths, so they finish before the working folder changes.
+        captureStdout([&] {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!g.world->allSectorsLoaded() && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::yield();
+        });
+        ASSERT_TRUE(g.world->allSectorsLoaded());
         {
             testsupport::WorkingDirectory source(testsupport::sourceDir());
             captureStdout([&] { g.spriteManager->loadAll(false); });
