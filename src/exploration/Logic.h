@@ -235,6 +235,9 @@ public:
     // The world is about to delete the object: every reference the controller keeps to it
     // goes (active objects, removal queue, spiders, targets, the pending order).
     virtual void forgetObject(MapObject* object);
+    // forgetObject for every object the controller or a fighter holds that `doomed` picks (the
+    // objects of tiles about to be deleted).
+    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed);
 
     // --- Frame (Logic.cpp).
 

@@ -237,6 +237,30 @@ void Logic::rebuildActiveObjects() {
     party->selectMember(party->selected, true);
 }
 
+void Logic::forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) {
+    std::vector<MapObject*> held;
+    auto note = [&](MapObject* object) {
+        if (object && std::find(held.begin(), held.end(), object) == held.end() && doomed(object))
+            held.push_back(object);
+    };
+    auto noteLinks = [&](MapObject* other) {
+        if (!other) return;
+        note(other->target);
+        note(other->previousTarget);
+        for (MapObject* opponent : other->opponents) note(opponent);
+    };
+    for (MapObject* object : removalQueue) note(object);
+    for (MapObject* object : ctxObjects) note(object);
+    note(approachTarget);
+    if (Party* party = getParty()) {
+        for (Player* member : party->members) noteLinks(member);
+        for (Ship* vessel : party->vessels) noteLinks(vessel);
+    }
+    if (WorldInstance* world = getWorld())
+        for (int i = 0, count = world->getAnimalCount(); i < count; ++i) noteLinks(world->getAnimal(i));
+    for (MapObject* object : held) forgetObject(object);
+}
+
 void Logic::forgetObject(MapObject* object) {
     if (!object) return;
     // Whoever fought it forgets it.

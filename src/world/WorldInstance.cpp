@@ -53,6 +53,9 @@ void WorldInstance::clear(bool alsoObjects) {
     // A record without its widget closed would leave the widget stranded on screen.
     clearPinnedWidgets();
     if (!alsoObjects) return;
+    // A write that failed before belongs to the world that is gone (its sectors waited for
+    // their writes above).
+    sectorSaver.forgetFailures();
     for (MapObject* object : staticObjects) delete object;
     staticObjects.clear();
     {

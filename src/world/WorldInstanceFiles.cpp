@@ -113,13 +113,18 @@ void filesSerializeChangedTiles(const std::vector<SectorChangedTile>& changed, S
         return;
     }
     job.records = SectorRecordsAction::Write;
-    filesSerializeToBytes(job.recordBytes, [&](SaveStream& stream) {
+    const bool serialized = filesSerializeToBytes(job.recordBytes, [&](SaveStream& stream) {
         for (const SectorChangedTile& entry : changed) {
             entry.tile->serialize(stream, SAVE_VERSION);
             stream.write(&entry.localX, 1);
             stream.write(&entry.localY, 1);
         }
     });
+    if (!serialized) {
+        // Half a record list must not replace the file on disk.
+        job.records = SectorRecordsAction::Keep;
+        job.recordsFailed = true;
+    }
 }
 
 } // namespace
@@ -385,8 +390,6 @@ void WorldInstance::deserialize(SaveStream& stream, int version) {
 
     // The section describes a world: the one before goes, with everything placed in it.
     clear(true);
-    // A write that failed before belongs to the world that is gone.
-    sectorSaver.forgetFailures();
     clearPOIs();
     clearPinnedWidgets();
     std::fill(std::begin(lastVisibleArea), std::end(lastVisibleArea), 0);

@@ -237,6 +237,17 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
         // Deleting the grid clears the weather's particles: that happens now, as the sector
         // leaves, not when its tiles are gathered.
         if (game && game->weather) game->weather->clearParticles();
+        // The controller may still hold objects of these tiles (a queued removal, a context
+        // menu, a target): it lets go of them before they are deleted off this thread.
+        if (game && game->logic) {
+            const Map* grid = sector->map;
+            game->logic->forgetObjectsWhere([&](const MapObject* object) {
+                const sf::Vector2i at = tileOfObject(*object);
+                if (!sector->containsTile(at.x, at.y)) return false;
+                const SMapTile* tile = grid->getTile(at.x - sector->sx * kSectorSize, at.y - sector->sy * kSectorSize);
+                return tile && (tile->objects[0] == object || tile->objects[1] == object);
+            });
+        }
         sector->map->game = nullptr;
         leavingSectors.push_back(std::move(entry));
     }

@@ -314,6 +314,26 @@ TEST_F(Registry, ForgottenObjectsLeaveTheControllersReferences) {
     EXPECT_TRUE(logic->ctxObjects.empty());
 }
 
+TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighterHoldsThem) {
+    // Tile objects about to be deleted with their sector, and one that stays.
+    MapObject queued, inMenu, approached, fought, kept;
+    logic->queueObjectRemoval(&queued);
+    logic->queueObjectRemoval(&kept);
+    logic->ctxObjects = {&inMenu, &kept};
+    logic->approachTarget = &approached;
+    member->target = &fought;
+    member->opponents = {&fought, &kept};
+    const std::vector<const MapObject*> doomed = {&queued, &inMenu, &approached, &fought};
+    logic->forgetObjectsWhere([&](const MapObject* object) {
+        return std::find(doomed.begin(), doomed.end(), object) != doomed.end();
+    });
+    EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{&kept});
+    EXPECT_EQ(logic->ctxObjects, std::vector<MapObject*>{&kept});
+    EXPECT_EQ(logic->approachTarget, nullptr);
+    EXPECT_EQ(member->target, nullptr);
+    EXPECT_EQ(member->opponents, std::vector<MapObject*>{&kept});
+}
+
 TEST_F(Registry, ActiveObjectsAreRebuiltFromTheVessels) {
     MapObject stray;
     logic->activeObjects = {&stray};

@@ -43,6 +43,10 @@ SectorSaveResult writeSectorFiles(const SectorSaveJob& job) {
             std::printf(result.imageWritten ? "\tSaving image ... ok!\n" : "\tSaving image ... failed..\n");
         }
     }
+    if (job.recordsFailed) {
+        std::printf("Couldn't write %s.dat ...\n", job.name.c_str());
+        result.ok = false;
+    }
     const std::string datName = job.name + ".dat";
     if (job.records == SectorRecordsAction::Write) {
         const std::string temporary = job.folder + "tmp_" + datName;

@@ -35,6 +35,9 @@ struct SectorSaveJob {
     sf::Image image;
     SectorRecordsAction records = SectorRecordsAction::Keep;
     std::string recordBytes;
+    // The changed tiles could not be serialised: the ".dat" on disk is left alone and the
+    // save fails.
+    bool recordsFailed = false;
     // Tiles of a sector that has left the world, deleted with their objects after the files.
     // Only tiles nobody else can reach and whose objects have no destructor of their own are
     // handed over here.
