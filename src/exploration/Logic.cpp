@@ -111,10 +111,9 @@ void Logic::endTurn() {
         }
     }
     // The turn ends.
-    updateCombatTurns(nullptr);
     updateAI();
     fadeMemories();
-    nextTurn(0);
+    updateCombatTurns(nullptr);
 }
 
 void Logic::handleMapLeftRelease(int screenX, int screenY) {

@@ -72,7 +72,8 @@ void WorldInstance::drawCaveLevel() {
     const ViewFrame view = currentViewFrame(game);
     TerrainTileFrame frame;
     frame.s = view.s;
-    std::vector<TerrainPiece> pieces;
+    std::vector<TerrainPiece>& pieces = surfacePieces;
+    pieces.clear();
     for (const SMapTile* tile : visibleTiles) {
         frame.px = 32 * view.s * tile->x - view.vx;
         frame.py = 32 * view.s * tile->y - view.vy;

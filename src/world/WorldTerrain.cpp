@@ -7,6 +7,7 @@
 #include "app/core/SpriteIds.h"
 #include "map/MapTile.h"
 #include "world/MapDrawDelegate.h"
+#include "world/ObjectBatch.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
@@ -181,15 +182,15 @@ void trailPieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Te
 void WorldInstance::drawTerrainPieces(const std::vector<TerrainPiece>& pieces) {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
-    QuadBatch batch;
+    // Consecutive pieces of one image, or of images that share a page of the sprite atlas (the
+    // cave's many small images), go out in one call.
+    ObjectBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
     SpriteRecord* record = nullptr;
-    int batchImage = -1;
+    int recordImage = -1;
     for (const TerrainPiece& piece : pieces) {
-        if (piece.image != batchImage) {
-            batch.draw(*target, &frameDrawCalls);
-            batchImage = piece.image;
+        if (piece.image != recordImage) {
+            recordImage = piece.image;
             record = viewSprite(game, SPRITES_MAP, piece.image);
-            batch.begin(record ? record->sprite->getTexture() : nullptr);
         }
         if (!record) continue;
         sf::Sprite& sprite = *record->sprite;
@@ -203,7 +204,6 @@ void WorldInstance::drawTerrainPieces(const std::vector<TerrainPiece>& pieces) {
         sprite.setTextureRect(ownRect);
         sprite.setOrigin(ownOrigin);
     }
-    batch.draw(*target, &frameDrawCalls);
 }
 
 void WorldInstance::drawSurface() {
