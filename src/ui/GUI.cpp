@@ -117,6 +117,12 @@ GUI::GUI(Game* owner) : game(owner) {
 GUI::~GUI() {
     releaseMessageWidgets();
     dropDeletionQueue();
+    // Banners still waiting for their turn never reached the tree, so no root frees them.
+    for (auto& notification : notifications) {
+        gui::Widget* container = notification->container;
+        if (container && isLiveWidget(container) && !container->parent) delete container;
+    }
+    notifications.clear();
     for (gui::Widget*& root : roots) {
         delete root;
         root = nullptr;

@@ -503,6 +503,7 @@ TEST_F(WorkOverlays, OneWorkSoundEvery1Point95SecondsHoweverManyWork) {
     for (int workers : {1, 3}) {
         for (auto& entry : voices[SOUND_BANK_EFFECTS]) entry->plays = 0;
         logic->actionSoundTimer = 0.0f;
+        for (Player* member : game.party->members) delete member;
         game.party->members.clear();
         for (int i = 0; i < workers; ++i) {
             Player* member = addMember(100.0f + 40 * i, 100.0f);

@@ -26,6 +26,7 @@
 #include "map/PlayerParameters.h"
 #include "map/objects/Temple.h"
 #include "map/objects/Village.h"
+#include "gui/Widget.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -154,6 +155,9 @@ TEST_F(SightDiscovery, EachKindIsMarkedCountedAnnouncedWithTheJingleAndLookedAro
     ASSERT_NE(jingle, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        // Banners not yet shown are the queue's to free.
+        for (const auto& record : g.gui->notifications)
+            if (!record->container->parent) delete record->container;
         g.gui->notifications.clear();
         logic->calls.clear();
         g.statistics = {};
