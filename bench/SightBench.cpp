@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "BenchSectors.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
@@ -58,39 +59,23 @@ struct SightWorld {
         game.party = new game::Party(&game);
 
         std::mt19937 random(23);
-        for (int sy = 0; sy < 2; ++sy)
-            for (int sx = 0; sx < 2; ++sx) {
-                auto* sector = new game::SSector(&game, sx, sy);
-                auto* map = new game::Map(&game);
-                map->width = map->height = game::Map::kSectorTiles;
-                map->sectorX = sx;
-                map->sectorY = sy;
-                for (int y = 0; y < game::Map::kSectorTiles; ++y)
-                    for (int x = 0; x < game::Map::kSectorTiles; ++x) {
-                        auto* tile = new game::SMapTile();
-                        tile->x = uint16_t(128 * sx + x);
-                        tile->y = uint16_t(128 * sy + y);
-                        tile->land = random() % 5 ? 1 : 0;
-                        tile->height = uint8_t(tile->land ? 1 + random() % 4 : 0);
-                        tile->features = random() % 3 == 0 ? (0x10u << (random() % 4)) : 0u;
-                        if (random() % 3) tile->flags |= game::TILE_CAVE_FLOOR;
-                        if (random() % 150 == 0) tile->flags |= game::TILE_LIGHT_SHAFT;
-                        if (random() % 40 == 0) {
-                            tile->yields[0].itemType = 42;
-                            tile->yields[0].amount = 2.0f;
-                            tile->yields[0].available = 1;
-                        }
-                        if (tile->land && random() % 6 == 0) {
-                            game::MapObject* tree = map->createTree(int(random() % 16 + 1));
-                            tree->setPosition(float(tile->x * 32 + 16), float(tile->y * 32 + 24));
-                            tile->objects[game::LAYER_SURFACE] = tree;
-                        }
-                        map->tiles.push_back(tile);
-                    }
-                sector->map = map;
-                sector->flags = game::SECTOR_LOADED;
-                world->insertSector(sector);
+        benchsectors::addLoadedSectors(game, *world, [&](game::Map& map, game::SMapTile& tile) {
+            tile.land = random() % 5 ? 1 : 0;
+            tile.height = uint8_t(tile.land ? 1 + random() % 4 : 0);
+            tile.features = random() % 3 == 0 ? (0x10u << (random() % 4)) : 0u;
+            if (random() % 3) tile.flags |= game::TILE_CAVE_FLOOR;
+            if (random() % 150 == 0) tile.flags |= game::TILE_LIGHT_SHAFT;
+            if (random() % 40 == 0) {
+                tile.yields[0].itemType = 42;
+                tile.yields[0].amount = 2.0f;
+                tile.yields[0].available = 1;
             }
+            if (tile.land && random() % 6 == 0) {
+                game::MapObject* tree = map.createTree(int(random() % 16 + 1));
+                tree->setPosition(float(tile.x * 32 + 16), float(tile.y * 32 + 24));
+                tile.objects[game::LAYER_SURFACE] = tree;
+            }
+        });
 
         // Four members around the corner, each on ground of the viewer's height.
         const int spots[4][2] = {{126, 126}, {129, 127}, {127, 130}, {131, 131}};

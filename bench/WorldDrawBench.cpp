@@ -19,6 +19,7 @@
 #include <random>
 #include <vector>
 
+#include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
@@ -62,32 +63,16 @@ struct Island {
         game.frameTime = 0.016f;
 
         std::mt19937 random(11);
-        for (int sy = 0; sy < 2; ++sy)
-            for (int sx = 0; sx < 2; ++sx) {
-                auto* sector = new game::SSector(&game, sx, sy);
-                auto* map = new game::Map(&game);
-                map->width = map->height = game::Map::kSectorTiles;
-                map->sectorX = sx;
-                map->sectorY = sy;
-                for (int y = 0; y < game::Map::kSectorTiles; ++y)
-                    for (int x = 0; x < game::Map::kSectorTiles; ++x) {
-                        auto* tile = new game::SMapTile();
-                        tile->x = uint16_t(128 * sx + x);
-                        tile->y = uint16_t(128 * sy + y);
-                        tile->land = random() % 4 ? 1 : 0;
-                        tile->height = 1;
-                        tile->flags = game::TILE_EXPLORED;
-                        if (tile->land && random() % 4 == 0) {
-                            game::MapObject* tree = map->createTree(int(random() % 16 + 1));
-                            tree->setPosition(float(tile->x * 32 + 16), float(tile->y * 32 + 24));
-                            tile->objects[game::LAYER_SURFACE] = tree;
-                        }
-                        map->tiles.push_back(tile);
-                    }
-                sector->map = map;
-                sector->flags = game::SECTOR_LOADED;
-                world->insertSector(sector);
+        benchsectors::addLoadedSectors(game, *world, [&](game::Map& map, game::SMapTile& tile) {
+            tile.land = random() % 4 ? 1 : 0;
+            tile.height = 1;
+            tile.flags = game::TILE_EXPLORED;
+            if (tile.land && random() % 4 == 0) {
+                game::MapObject* tree = map.createTree(int(random() % 16 + 1));
+                tree->setPosition(float(tile.x * 32 + 16), float(tile.y * 32 + 24));
+                tile.objects[game::LAYER_SURFACE] = tree;
             }
+        });
 
         world->update();
         const size_t quads = world->visibleTiles.size() + world->drawLists[0].size() + world->drawLists[1].size();
