@@ -25,6 +25,7 @@
 #include "map/Screens.h"
 #include "map/Viewport.h"
 #include "ui/GUI.h"
+#include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -94,14 +95,10 @@ const WorkOverlay* workOverlayFor(int32_t actionState) {
     return nullptr;
 }
 
-// A sprite of a group that can be drawn, or null; nothing is printed, since a missing sprite
-// would repeat its line every frame.
+// The sprite of a group that can be drawn, or null.
 sf::Sprite* drawableSprite(const Game* game, int group, int index) {
-    if (!game || !game->spriteManager) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
-    if (index < 0 || size_t(index) >= sprites.size() || !sprites[size_t(index)]) return nullptr;
-    sf::Sprite* sprite = sprites[size_t(index)]->sprite;
-    return sprite && sprite->getTexture() ? sprite : nullptr;
+    SpriteRecord* record = viewSprite(game, group, index);
+    return record ? record->sprite : nullptr;
 }
 
 // The sprite drawn at a screen point with a rotation; shared sprites are left unrotated.
