@@ -23,6 +23,7 @@ struct PathNode;
 class PathFinder;
 
 namespace gui {
+class List;
 class Widget;
 }
 
@@ -82,7 +83,9 @@ public:
     void updateText(gui::Text* text) override {}
     // A moving object reached a waypoint (pixels): trails, sight, cave checks.
     void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override;
-    void pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) override {}
+    // A mover's path ended: its stored arrival action is carried out (an attack on arrival
+    // now; the others with the turn and action logic).
+    void pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) override;
     // The camera follows the selected member (idle) or its vessel while "viewfollow" is on.
     void objectMoved(DynamicMapObject* object, float dx, float dy) override;
     // The HUD of the selected member is rebuilt at the next update.
@@ -99,7 +102,8 @@ public:
     // Entered after the tag: resets the per-map state, reads the fields, lists the party's
     // vessels again in exploration, restores the view and closes the object screen.
     void deserialize(SaveStream& stream, int version) override;
-    void projectileArrived(Projectile* projectile) override {}
+    // A missile landed: a member's shot is resolved (LogicCombat.cpp).
+    void projectileArrived(Projectile* projectile) override;
 
     // --- Further operations other code calls (filled in by the parts that own them).
 
@@ -112,9 +116,10 @@ public:
     // for this turn; the turn ends when every member on land is done (at once with Shift
     // held), otherwise the next member not yet done is selected.
     void endTurn();
-    // Leaves the local map (for the sea with true): closes all windows, builds the HUD of the
-    // overworld and enters it.
-    virtual void exitExplorationMode(bool toSea) {}
+    // Leaves the local map (for the sea with true): saves the sectors, ends every fight, leaves
+    // members in camps behind, closes all windows, builds the HUD of the overworld and enters
+    // it (LogicActions.cpp).
+    virtual void exitExplorationMode(bool toSea);
     // The GUI reports every mouse release it sees, before it decides whether it consumes it.
     virtual void clearLeftMouseDown();
     // The item popup survives the right release that opened it; the next one closes it.
@@ -126,11 +131,10 @@ public:
     virtual void startSkillTraining(Player* member, int skillId) {}
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     virtual void queueLevelUp(Player* member) {}
-    // Ends the battle music once no living member fights. Stand-in until combat lands.
-    virtual void checkCombatEnd() {}
-    // Rebuilds the selected member's actions and the action bar. Stand-in until the action
-    // bar lands.
-    virtual void refreshAvailableActions(bool select) {}
+    // Ends the battle music once no living member fights (LogicCombat.cpp).
+    virtual void checkCombatEnd();
+    // Rebuilds the selected member's actions and the action bar (LogicActions.cpp).
+    virtual void refreshAvailableActions(bool select);
     // The party selected another member: the loaded region follows, pinned widgets and the
     // item popup close.
     virtual void onMemberSelected(Player* member);
@@ -308,6 +312,81 @@ public:
     // The thread that made the controller: the only one findFreeSpotInTile searches on.
     std::thread::id movementThread = std::this_thread::get_id();
 
+    // --- Context action menu (LogicContextMenu.cpp).
+
+    // The release of the right button over the map: with widgets pinned it only clears them;
+    // otherwise, while the player may act, it cancels an item in use or opens the menu.
+    bool handleRightClick(const sf::Event& event);
+    // Builds the menu of what the selected member can do with the tile under the mouse and
+    // its objects, and shows it beside the pointer; shows nothing when nothing applies.
+    void populateContextSensitiveActionMenu();
+    // Carries out the chosen row, then unpins the menu. Always true.
+    bool handleContextAction(unsigned rowIndex);
+    // Where the menu hands over to windows and orders of later parts; each does nothing
+    // until its owner fills it in.
+    virtual void goToObject(MapObject* object) {}
+    virtual void leaveVesselTo(int tileX, int tileY) {}
+    virtual void leaveCampTo(int tileX, int tileY) {}
+    virtual void showObjectInfo(MapObject* object, SMapTile* tile) {}
+    virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {}
+    virtual void examineObject(MapObject* object) {}
+    // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
+    // here, the axe and the fishing rod with the action logic.
+    virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
+    // Selects the action among availableActions (the action bar's row follows); false when
+    // it is not offered.
+    bool triggerActionById(int action);
+
+    // --- Action bar, tools and taking items (LogicActions.cpp).
+
+    // Rebuilds the rows of the action bar (list 52 of the current state's root) from
+    // availableActions; nothing without the list.
+    void refreshActionBar();
+    // One row: the translated key of the action, the action as the first integer value.
+    void addActionRow(gui::List* list, int action);
+    // Moves an amount of an offered item into the selected member's inventory (fresh water
+    // into its flask).
+    void takeItem(InventoryItem* item, int amount);
+    // One 5-degree step of the binoculars sweep.
+    void binocularsSweep();
+    void clearByHand(int tileX, int tileY);
+    void handlePickaxeUsage(int tileX, int tileY);
+    void useShovel(int tileX, int tileY, const std::vector<MapObject*>& objects);
+    void sailOut();
+    void openCookingWindow();
+    bool isInventoryWindowOpen();
+    // Sets (never clears) the flags for the selected member's equipped one- and two-handed
+    // weapons.
+    void handsInUse(bool* oneHanded, bool* twoHanded);
+
+    // --- Animal behaviour (LogicAnimals.cpp).
+
+    // One turn of every animal: wander, notice members next to it and attack them.
+    void updateAI();
+    // A random walk of up to `steps` tiles from the animal's tile, given to it as its path.
+    void buildRandomWalk(DynamicMapObject* animal, int steps);
+    // Every frame: the world's animals move, count down their attacks and are listed for
+    // drawing when in view.
+    void updateAnimals(float dt);
+
+    // --- Combat (LogicCombat.cpp).
+
+    // The attacker engages the target (null: its nearest opponent): walks there, strikes on
+    // the same tile or shoots.
+    void engageTarget(MapObject* attacker, MapObject* target);
+    // One attack of the attacker on its target: damage, experience, floating text, shake.
+    void resolveAttack(MapObject* attacker);
+    // The animals' combat turns (filter null: all; else only those fighting the filter).
+    void updateCombatTurns(MapObject* filter);
+    // Ends the fight between a and b.
+    void disengage(MapObject* a, MapObject* b);
+    // The object leaves every fight: disengaged from every member and animal that fights it,
+    // dropped from the missiles in flight, the removal queue, the open context menu and the
+    // approach target (an animal about to be unloaded).
+    void withdrawFromCombat(MapObject* object);
+    // Fades the playlist out and loops the battle music unless it already plays.
+    void startBattleMusic();
+
     // --- Members, in their fixed order.
 
     Game* game;
@@ -376,19 +455,19 @@ public:
     int32_t ctxTileY = -1;
     int32_t ctxTool = 0;
     gui::Widget* ctxWindow = nullptr; // owned by the GUI
+    gui::List* ctxList = nullptr;     // inside ctxWindow
+    SMapTile* ctxTile = nullptr;      // the clicked tile; null when none
+    int32_t ctxPath[64] = {};         // path-finder nodes to the clicked tile
+    int32_t ctxPathLength = 0;
 
 private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does
     // nothing until its owner fills it in.
     void updateAmbience() {}
-    void updateCombatTurns(Character* character) {}
     void refreshInventoryWindow() {}
-    void binocularsSweep() {}
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
     void refreshResourceWindows() {}
-    // The animals plan their moves for the turn.
-    void updateAI() {}
     // One newly seen land tile of the member counts toward its next flag marker.
     void discoverTile(Player* member);
     // Tells the scripts' party-moved handlers of a step between two tiles.

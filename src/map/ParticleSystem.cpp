@@ -115,4 +115,23 @@ std::vector<ParticleEmitter*> ParticleSystem::createPreset(int kind, float x, fl
     return made;
 }
 
+void ParticleSystem::addProjectile(int kind, float fromX, float fromY, float toX, float toY, float arcHeight,
+                                   MapObject* source, ProjectileDelegate* delegate) {
+    auto projectile = std::make_unique<Projectile>();
+    projectile->kind = kind;
+    projectile->fromX = fromX;
+    projectile->fromY = fromY;
+    projectile->toX = toX;
+    projectile->toY = toY;
+    projectile->arcHeight = arcHeight;
+    projectile->source = source;
+    projectile->delegate = delegate;
+    projectiles.push_back(std::move(projectile));
+}
+
+void ParticleSystem::forgetSource(const MapObject* source) {
+    for (auto& projectile : projectiles)
+        if (projectile->source == source) projectile->source = nullptr;
+}
+
 } // namespace game

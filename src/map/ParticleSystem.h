@@ -68,6 +68,19 @@ private:
     float between(float low, float high);
 };
 
+class MapObject;
+class ProjectileDelegate;
+
+// One missile in flight (kind 0: arrows, bolts and bullets look alike); map pixels.
+struct Projectile {
+    int32_t kind = 0;
+    float fromX = 0.0f, fromY = 0.0f, toX = 0.0f, toY = 0.0f;
+    float progress = 0.0f; // 0 at launch, 1 on arrival
+    float arcHeight = 0.0f;
+    MapObject* source = nullptr;             // not owned
+    ProjectileDelegate* delegate = nullptr;  // not owned; told of the arrival once
+};
+
 // The kinds of createPreset.
 enum ParticlePreset {
     PARTICLES_SMOKE_PLUME = 0, // two emitters: light swelling puffs and darker shading low down
@@ -92,8 +105,15 @@ public:
     // updates and draws them itself. An unknown kind gives none.
     std::vector<ParticleEmitter*> createPreset(int kind, float x, float y, bool enter);
 
+    // Launches a missile; layer 2's drawing moves it and reports its arrival.
+    void addProjectile(int kind, float fromX, float fromY, float toX, float toY, float arcHeight, MapObject* source,
+                       ProjectileDelegate* delegate);
+    // Missiles from the object fly on without a source.
+    void forgetSource(const MapObject* source);
+
     Game* game;
     std::vector<std::unique_ptr<ParticleEmitter>> emitters;
+    std::vector<std::unique_ptr<Projectile>> projectiles;
     // Each emitter gets its own sequence, so neighbouring chimneys do not puff in step.
     uint32_t nextSeed = 1;
 };
