@@ -333,10 +333,6 @@ public:
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // here, the axe and the fishing rod with the action logic.
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
-    // Selects the action among availableActions (the action bar's row follows); false when
-    // it is not offered.
-    bool triggerActionById(int action);
-
     // --- Action bar, tools and taking items (LogicActions.cpp).
 
     // Rebuilds the rows of the action bar (list 52 of the current state's root) from
@@ -358,6 +354,9 @@ public:
     // Sets (never clears) the flags for the selected member's equipped one- and two-handed
     // weapons.
     void handsInUse(bool* oneHanded, bool* twoHanded);
+    // Selects the action among availableActions (the action bar's row follows); false when
+    // it is not offered.
+    bool triggerActionById(int action);
 
     // --- Animal behaviour (LogicAnimals.cpp).
 

@@ -4,6 +4,7 @@
 namespace game {
 
 void Logic::refreshAvailableActions(bool select) {}
+bool Logic::triggerActionById(int action) { return false; }
 void Logic::refreshActionBar() {}
 void Logic::addActionRow(gui::List* list, int action) {}
 void Logic::takeItem(InventoryItem* item, int amount) {}

@@ -7,6 +7,5 @@ namespace game {
 bool Logic::handleRightClick(const sf::Event& event) { return true; }
 void Logic::populateContextSensitiveActionMenu() {}
 bool Logic::handleContextAction(unsigned rowIndex) { return true; }
-bool Logic::triggerActionById(int action) { return false; }
 
 } // namespace game
