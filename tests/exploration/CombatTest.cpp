@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "FakeAudio.h"
-#include "LooseTileWorld.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/AudioDevice.h"
@@ -21,9 +20,12 @@
 #include "exploration/Logic.h"
 #include "gui/Widget.h"
 #include "map/Inventory.h"
+#include "map/Map.h"
+#include "map/MapTile.h"
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
+#include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
@@ -63,6 +65,17 @@ public:
     int actionRefreshes = 0;
 };
 
+// A world whose tiles are those of one all-land sector, once a test builds it.
+class FightIslandWorld : public WorldInstance {
+public:
+    using WorldInstance::WorldInstance;
+    SMapTile* getTile(int x, int y) const override {
+        if (!map || x < 0 || y < 0 || x >= Map::kSectorTiles || y >= Map::kSectorTiles) return nullptr;
+        return map->getTile(x, y);
+    }
+    Map* map = nullptr;
+};
+
 sf::Vector2f fightTileCentre(int x, int y) { return {float(x * 32 + 16), float(y * 32 + 16)}; }
 
 int32_t& fightWord(MapObject* object) { return object->stateWords[stateword::kCombat]; }
@@ -82,11 +95,32 @@ protected:
         game.gui = gui = new MessageRecordingGUI(&game);
         game.viewport = new Viewport(&game, 0.0f, 0.0f, 640, 480, 1);
         game.particles = new ParticleSystem(&game);
-        game.world = world = new testsupport::LooseTileWorld(&game);
+        game.world = world = new FightIslandWorld(&game);
+        world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
         game.party = new Party(&game);
         game.logic = logic = new FightLogic(&game);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
+    void TearDown() override {
+        world->map = nullptr;
+        setGlobalContext(nullptr);
+    }
+    // Land everywhere, with the path finder's graph over it.
+    void buildIsland() {
+        island = std::make_unique<Map>(&game);
+        island->width = island->height = Map::kSectorTiles;
+        for (int y = 0; y < Map::kSectorTiles; ++y)
+            for (int x = 0; x < Map::kSectorTiles; ++x) {
+                auto* t = new SMapTile();
+                t->land = 1;
+                t->height = 1;
+                t->x = uint16_t(x);
+                t->y = uint16_t(y);
+                island->tiles.push_back(t);
+            }
+        world->map = island.get();
+        game.pathFinder = new PathFinder(&game);
+        game.pathFinder->build({island.get()});
+    }
 
     Player* addMember(int x, int y, int strength = 5, int level = 1) {
         auto* m = new Player();
@@ -138,8 +172,9 @@ protected:
 
     Game game;
     MessageRecordingGUI* gui = nullptr;
-    testsupport::LooseTileWorld* world = nullptr;
+    FightIslandWorld* world = nullptr;
     FightLogic* logic = nullptr;
+    std::unique_ptr<Map> island;
 };
 
 // --- The damage of one attack.
@@ -496,6 +531,35 @@ TEST_F(Combat, AMeleeEngagementOnTheSameTileStrikesAtOnceAndLinksBothSides) {
     EXPECT_EQ(m->previousTarget, bear);
     EXPECT_EQ(battle()->status, AudioStatus::Playing);
     EXPECT_TRUE(battle()->loop);
+}
+
+TEST_F(Combat, AMeleeAttackerOffTheTileWalksThereAndStrikesOnArrival) {
+    buildIsland();
+    Player* m = addMember(8, 5);
+    Animal* bear = addAnimal(5, 5);
+    testing::internal::CaptureStdout();
+    logic->engageTarget(bear, m);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("GOT HERE...\n"), std::string::npos);
+    ASSERT_FALSE(bear->path.empty());
+    EXPECT_EQ(bear->path.back(), sf::Vector2i(8, 5));
+    EXPECT_EQ(bear->arrivalAction, ARRIVE_ATTACK);
+    EXPECT_EQ(bear->arrivalTargetId, -1);
+    EXPECT_EQ(bear->target, m);
+    EXPECT_EQ(m->params->health, 100.0) << "not struck before it arrives";
+    EXPECT_EQ(battle()->status, AudioStatus::Playing) << "the member is fought";
+
+    bear->setPosition(m->x, m->y);
+    logic->pathEnded(bear, ARRIVE_ATTACK, -1);
+    EXPECT_NEAR(m->params->health, 76.0, 1e-6);
+
+    // A member that remembers no way there lets go at once.
+    Player* stranger = addMember(20, 20);
+    Animal* wolf = addAnimal(24, 20, ANIMAL_WOLF);
+    logic->engageTarget(stranger, wolf);
+    EXPECT_TRUE(stranger->path.empty());
+    EXPECT_EQ(stranger->target, nullptr);
+    EXPECT_TRUE(wolf->opponents.empty());
+    EXPECT_EQ(fightWord(wolf), 0);
 }
 
 // --- Turns, disengaging and the end of a fight.
