@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "SectorWorld.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/AudioDevice.h"
@@ -65,17 +66,6 @@ public:
     int actionRefreshes = 0;
 };
 
-// A world whose tiles are those of one all-land sector, once a test builds it.
-class FightIslandWorld : public WorldInstance {
-public:
-    using WorldInstance::WorldInstance;
-    SMapTile* getTile(int x, int y) const override {
-        if (!map || x < 0 || y < 0 || x >= Map::kSectorTiles || y >= Map::kSectorTiles) return nullptr;
-        return map->getTile(x, y);
-    }
-    Map* map = nullptr;
-};
-
 sf::Vector2f fightTileCentre(int x, int y) { return {float(x * 32 + 16), float(y * 32 + 16)}; }
 
 int32_t& fightWord(MapObject* object) { return object->stateWords[stateword::kCombat]; }
@@ -95,7 +85,7 @@ protected:
         game.gui = gui = new MessageRecordingGUI(&game);
         game.viewport = new Viewport(&game, 0.0f, 0.0f, 640, 480, 1);
         game.particles = new ParticleSystem(&game);
-        game.world = world = new FightIslandWorld(&game);
+        game.world = world = new testsupport::SectorWorld(&game);
         world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
         game.party = new Party(&game);
         game.logic = logic = new FightLogic(&game);
@@ -172,7 +162,7 @@ protected:
 
     Game game;
     MessageRecordingGUI* gui = nullptr;
-    FightIslandWorld* world = nullptr;
+    testsupport::SectorWorld* world = nullptr;
     FightLogic* logic = nullptr;
     std::unique_ptr<Map> island;
 };
