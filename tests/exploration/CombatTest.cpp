@@ -612,6 +612,16 @@ TEST_F(Combat, AnAnimalThatActedGivesUpBelowTenSecondsOfChase) {
         }
         EXPECT_EQ(m->params->health < 100.0, c.struck);
     }
+    // Without a target or a previous one it turns on the nearest of those that attack it.
+    Player* attacker = addMember(15, 15);
+    Animal* lone = addAnimal(15, 15);
+    lone->chaseTimer = 50.0f;
+    lone->opponents = {attacker};
+    fightWord(lone) = COMBAT_ENGAGED | COMBAT_ACTED;
+    logic->updateCombatTurns(nullptr);
+    EXPECT_NEAR(attacker->params->health, 76.0, 1e-6);
+    EXPECT_EQ(lone->previousTarget, attacker);
+
     // The filter leaves out animals fighting someone else.
     Player* bystander = addMember(9, 9);
     Animal* wolf = addAnimal(9, 9, ANIMAL_WOLF);
