@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "SectorIsland.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"
 #include "map/Map.h"
@@ -30,16 +31,11 @@ namespace {
 
 using Tile = std::pair<int, int>;
 
-// A world whose tiles are those of one sector, all loaded.
-class WildIsland : public WorldInstance {
+// Every tile of the sector counts as loaded.
+class WildIsland : public testsupport::SectorIslandWorld {
 public:
-    using WorldInstance::WorldInstance;
-    SMapTile* getTile(int x, int y) const override {
-        if (!map || x < 0 || y < 0 || x >= Map::kSectorTiles || y >= Map::kSectorTiles) return nullptr;
-        return map->getTile(x, y);
-    }
+    using SectorIslandWorld::SectorIslandWorld;
     bool isTileInLoadedSector(int x, int y) const override { return getTile(x, y) != nullptr; }
-    Map* map = nullptr;
 };
 
 // Records what the animals ask of combat, and the order in which the controller lets go of one.
@@ -64,22 +60,8 @@ protected:
 
     void SetUp() override {
         world = new WildIsland(&game);
-        world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
-        game.world = world;
-        game.season = 1;
-        game.logic = logic = new AnimalCombatRecorder(&game);
-        game.party = new Party(&game);
-        game.pathFinder = new PathFinder(&game);
-        map = std::make_unique<Map>(&game);
-        map->width = map->height = Map::kSectorTiles;
-        for (int y = 0; y < Map::kSectorTiles; ++y)
-            for (int x = 0; x < Map::kSectorTiles; ++x) {
-                auto* t = new SMapTile();
-                t->x = uint16_t(x);
-                t->y = uint16_t(y);
-                map->tiles.push_back(t);
-            }
-        world->map = map.get();
+        logic = new AnimalCombatRecorder(&game);
+        map = testsupport::buildSectorIsland(game, world, logic, [](SMapTile&) {});
     }
     void TearDown() override { world->map = nullptr; }
     // A fresh island, party and controller for the next case of a table.
