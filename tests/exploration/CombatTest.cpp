@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "FakeAudio.h"
-#include "SectorWorld.h"
+#include "SectorIsland.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/AudioDevice.h"
@@ -85,7 +85,7 @@ protected:
         game.gui = gui = new MessageRecordingGUI(&game);
         game.viewport = new Viewport(&game, 0.0f, 0.0f, 640, 480, 1);
         game.particles = new ParticleSystem(&game);
-        game.world = world = new testsupport::SectorWorld(&game);
+        game.world = world = new testsupport::SectorIslandWorld(&game);
         world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
         game.party = new Party(&game);
         game.logic = logic = new FightLogic(&game);
@@ -162,7 +162,7 @@ protected:
 
     Game game;
     MessageRecordingGUI* gui = nullptr;
-    testsupport::SectorWorld* world = nullptr;
+    testsupport::SectorIslandWorld* world = nullptr;
     FightLogic* logic = nullptr;
     std::unique_ptr<Map> island;
 };
