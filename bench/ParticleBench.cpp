@@ -2,13 +2,15 @@
 // state) at scale 2: the particle system's update and the drawing of its layer, against a
 // baseline measured in the same run: one vertex array holding as many quads of the same sizes,
 // drawn with one call. Each frame is finished by the graphics driver before its clock stops.
-// Reported: both times, their ratio and the particle count. Aim: a frame within 1 ms.
+// Reported: both times, their ratio, the update's share and the particle count. Aim: a frame
+// within 1 ms.
 // Run under a display (xvfb-run): the frame is drawn into a render texture.
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
 
+#include <chrono>
 #include <cstdlib>
 #include <vector>
 
@@ -32,6 +34,7 @@ struct Town {
     sf::VertexArray baseline{sf::Quads};
     const sf::Texture* baselineTexture = nullptr;
     size_t particleCount = 0;
+    double updateSeconds = 0.0;
 
     Town() {
         std::srand(3);
@@ -73,7 +76,9 @@ struct Town {
     }
 
     void frame() {
+        const auto start = std::chrono::steady_clock::now();
         host.particles->update(kFrame);
+        updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         canvas.clear();
         host.particles->drawLayer(canvas, 0);
         canvas.display();
@@ -95,6 +100,7 @@ void BM_ChimneySmokeFrame(benchmark::State& state) {
     benchtiming::timeBoth(state, [&] { town.frame(); }, [&] { town.baselineFrame(); }, "frame_us",
                           "ratio_to_one_vertex_array");
     state.counters["particles"] = double(town.particleCount);
+    state.counters["update_us"] = town.updateSeconds / double(state.iterations()) * 1e6;
 }
 BENCHMARK(BM_ChimneySmokeFrame)->Unit(benchmark::kMicrosecond);
 
