@@ -356,7 +356,7 @@ public:
     void handsInUse(bool* oneHanded, bool* twoHanded);
     // Selects the action among availableActions (the action bar's row follows); false when
     // it is not offered.
-    bool triggerActionById(int action);
+    virtual bool triggerActionById(int action);
 
     // --- Animal behaviour (LogicAnimals.cpp).
 
@@ -372,7 +372,7 @@ public:
 
     // The attacker engages the target (null: its nearest opponent): walks there, strikes on
     // the same tile or shoots.
-    void engageTarget(MapObject* attacker, MapObject* target);
+    virtual void engageTarget(MapObject* attacker, MapObject* target);
     // One attack of the attacker on its target: damage, experience, floating text, shake.
     void resolveAttack(MapObject* attacker);
     // The animals' combat turns (filter null: all; else only those fighting the filter).
