@@ -363,7 +363,13 @@ void Logic::reset() {
     pendingMoveNodes.clear();
     pendingMoveNodeCount = 0;
     approachTarget = nullptr;
+    // The context menu's window went with the map's pinned widgets; its tile goes with the map.
     ctxObjects.clear();
+    ctxEntryIds.clear();
+    ctxWindow = nullptr;
+    ctxList = nullptr;
+    ctxTile = nullptr;
+    ctxPathLength = 0;
     // 5. A fresh ambient bird, resting until its first flight.
     delete ambientBird;
     SpriteRecord* sprite = nullptr;

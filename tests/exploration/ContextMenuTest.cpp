@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "MessageGui.h"
+#include "SectorWorld.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -49,16 +51,7 @@ namespace contextmenutest {
 constexpr int kAxe = 1, kFishingRod = 4, kShovel = 6, kPickaxe = 7, kFlask = 22;
 const std::string kMenuSound = "(SoundManager) no sound 2 in bank 0";
 
-// A world whose tiles are those of the test's one sector.
-class MenuWorld : public WorldInstance {
-public:
-    using WorldInstance::WorldInstance;
-    SMapTile* getTile(int x, int y) const override {
-        if (!map || x < 0 || y < 0 || x >= Map::kSectorTiles || y >= Map::kSectorTiles) return nullptr;
-        return map->getTile(x, y);
-    }
-    Map* map = nullptr;
-};
+using MenuWorld = testsupport::SectorWorld;
 
 std::string nameOf(const MapObject* object) { return object ? "#" + std::to_string(object->id) : "null"; }
 
@@ -99,16 +92,7 @@ private:
     }
 };
 
-// Keeps the information messages instead of building their windows.
-class MessageGUI : public GUI {
-public:
-    using GUI::GUI;
-    gui::Window* showInfoMessage(const std::string& text, float delay) override {
-        messages.emplace_back(text, delay);
-        return nullptr;
-    }
-    std::vector<std::pair<std::string, float>> messages;
-};
+using MessageGUI = testsupport::MessageGui;
 
 // One row as the player sees it: its text, entry id, integer value and accessory.
 struct Row {

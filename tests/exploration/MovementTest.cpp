@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "SectorWorld.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -37,16 +38,7 @@ namespace {
 
 constexpr uint8_t kWinterSeason = 3;
 
-// A world whose tiles are those of the test's one sector.
-class IslandWorld : public WorldInstance {
-public:
-    using WorldInstance::WorldInstance;
-    SMapTile* getTile(int x, int y) const override {
-        if (!map || x < 0 || y < 0 || x >= Map::kSectorTiles || y >= Map::kSectorTiles) return nullptr;
-        return map->getTile(x, y);
-    }
-    Map* map = nullptr;
-};
+using IslandWorld = testsupport::SectorWorld;
 
 using Tile = std::pair<int, int>;
 using Tiles = std::vector<Tile>;
