@@ -41,6 +41,7 @@
 using namespace game;
 
 namespace {
+namespace actionbar {
 
 constexpr int kFlask = 22;
 constexpr int kFreshWater = 24;
@@ -423,7 +424,7 @@ public:
 
 // One sector: a cave corridor three tiles wide along rows 9-11 from x = 4 to 20 under land; the
 // member stands in it at (8, 10). A stalagmite blocks (12, 10).
-class Tools : public ::testing::Test {
+class ToolWork : public ::testing::Test {
 protected:
     static constexpr int kRow = 10;
     static constexpr int kStalagmiteX = 12;
@@ -489,7 +490,7 @@ protected:
     Player* member = nullptr;
 };
 
-TEST_F(Tools, ClearingAStalagmiteByHandNeedsStrengthSix) {
+TEST_F(ToolWork, ClearingAStalagmiteByHandNeedsStrengthSix) {
     member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
     logic->useToolOnTile(0, kStalagmiteX, kRow, {});
     EXPECT_EQ(gui->messages, std::vector<std::string>{"You are not strong enough for that."});
@@ -513,7 +514,7 @@ TEST_F(Tools, ClearingAStalagmiteByHandNeedsStrengthSix) {
     EXPECT_TRUE(nodeFlags(kStalagmiteX, kRow) & NODE_CAVE_BLOCKED);
 }
 
-TEST_F(Tools, ThePickaxeClearsAStalagmiteForAWeakMemberAndDigsIntoRock) {
+TEST_F(ToolWork, ThePickaxeClearsAStalagmiteForAWeakMemberAndDigsIntoRock) {
     member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
     testing::internal::CaptureStdout();
     logic->useToolOnTile(7, kStalagmiteX, kRow, {});
@@ -553,7 +554,7 @@ TEST_F(Tools, ThePickaxeClearsAStalagmiteForAWeakMemberAndDigsIntoRock) {
     EXPECT_TRUE(logic->arrivals.empty());
 }
 
-TEST_F(Tools, ThePickaxeBreaksIceInWinter) {
+TEST_F(ToolWork, ThePickaxeBreaksIceInWinter) {
     world->level = LEVEL_SURFACE;
     member->layer = LAYER_SURFACE;
     member->params->flags &= ~MEMBER_IN_CAVE;
@@ -574,7 +575,7 @@ TEST_F(Tools, ThePickaxeBreaksIceInWinter) {
     EXPECT_EQ(logic->arrivals, (std::vector<std::pair<int, int>>{{ARRIVE_START_ACTION_STATE, ACTION_BREAKING_ICE}}));
 }
 
-TEST_F(Tools, TheShovelDigsStumpsBushesAndCaveOpenings) {
+TEST_F(ToolWork, TheShovelDigsStumpsBushesAndCaveOpenings) {
     world->level = LEVEL_SURFACE;
     member->layer = LAYER_SURFACE;
     member->params->flags &= ~MEMBER_IN_CAVE;
@@ -720,4 +721,5 @@ TEST(LeavingTheMap, SailingOutAsksThePilotOrStartsTheDeparture) {
     EXPECT_FLOAT_EQ(g.gui->transitionFocusY, 0.5f);
 }
 
+} // namespace actionbar
 } // namespace
