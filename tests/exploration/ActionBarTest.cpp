@@ -12,6 +12,7 @@
 
 #include "HeadlessGame.h"
 #include "LooseTileWorld.h"
+#include "OneSectorWorld.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -412,16 +413,6 @@ public:
     std::vector<float> delays;
 };
 
-class MapOfTiles : public WorldInstance {
-public:
-    using WorldInstance::WorldInstance;
-    SMapTile* getTile(int x, int y) const override {
-        if (!map || x < 0 || y < 0 || x >= Map::kSectorTiles || y >= Map::kSectorTiles) return nullptr;
-        return map->getTile(x, y);
-    }
-    Map* map = nullptr;
-};
-
 // One sector: a cave corridor three tiles wide along rows 9-11 from x = 4 to 20 under land; the
 // member stands in it at (8, 10). A stalagmite blocks (12, 10).
 class ToolWork : public ::testing::Test {
@@ -433,7 +424,7 @@ protected:
         game.localization = new Localization(&game);
         ASSERT_TRUE(game.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
         setGlobalContext(&game);
-        world = new MapOfTiles(&game);
+        world = new testsupport::OneSectorWorld(&game);
         world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
         world->level = LEVEL_CAVE;
         game.world = world;
@@ -442,18 +433,11 @@ protected:
         game.gui = gui = new MessageGUI(&game);
         game.party = new Party(&game);
         game.pathFinder = new PathFinder(&game);
-        map = std::make_unique<Map>(&game);
-        map->width = map->height = Map::kSectorTiles;
-        for (int y = 0; y < Map::kSectorTiles; ++y)
-            for (int x = 0; x < Map::kSectorTiles; ++x) {
-                auto* t = new SMapTile();
-                t->land = x < 40 ? 1 : 0;
-                t->height = x < 40 ? 1 : 0;
-                t->x = uint16_t(x);
-                t->y = uint16_t(y);
-                if (y >= kRow - 1 && y <= kRow + 1 && x >= 4 && x <= 20) t->flags |= TILE_CAVE_FLOOR;
-                map->tiles.push_back(t);
-            }
+        map = testsupport::makeSectorMap(game, [](SMapTile& t) {
+            t.land = t.x < 40 ? 1 : 0;
+            t.height = t.x < 40 ? 1 : 0;
+            if (t.y >= kRow - 1 && t.y <= kRow + 1 && t.x >= 4 && t.x <= 20) t.flags |= TILE_CAVE_FLOOR;
+        });
         world->map = map.get();
         SMapTile* blocked = map->getTile(kStalagmiteX, kRow);
         blocked->flags |= TILE_CAVE_OBSTACLE;
@@ -483,7 +467,7 @@ protected:
     uint8_t nodeFlags(int x, int y) const { return game.pathFinder->node(game.pathFinder->gridIndex(x, y)).flags; }
 
     Game game;
-    MapOfTiles* world = nullptr;
+    testsupport::OneSectorWorld* world = nullptr;
     ToolLogic* logic = nullptr;
     MessageGUI* gui = nullptr;
     std::unique_ptr<Map> map;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "GuiScriptFixture.h"
@@ -137,17 +138,16 @@ TEST_F(ScriptedInterfaceTest, TheScriptMethodCreatesOnlyWithExactlyTwoArguments)
     EXPECT_EQ(text("type(b)"), "userdata");
 }
 
-// The quick-game window of the game's data: it asks the game for a world with the chosen size
-// and season.
-class QuickGameTest : public ScriptedInterfaceTest {
+// Interfaces of the game's own data, with its English texts.
+class GameDataInterfaceTest : public ScriptedInterfaceTest {
 protected:
-    void SetUp() override {
-        ScriptedInterfaceTest::SetUp();
+    void installGameData(std::initializer_list<const char*> scripts) {
         namespace fs = std::filesystem;
         const fs::path data = world.dir.path() / "data";
         fs::create_directories(data / "interfaces" / "scripts");
-        fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces" / "scripts" / "quickgame.lua",
-                      data / "interfaces" / "scripts" / "quickgame.lua");
+        for (const char* name : scripts)
+            fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces" / "scripts" / name,
+                          data / "interfaces" / "scripts" / name);
         fs::create_directories(data / "localization" / "en");
         for (const char* name : {"strings.dat", "meta.dat"})
             fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "localization" / "en" / name,
@@ -155,16 +155,26 @@ protected:
         g.localization = new Localization(&g);
         g.localization->setLanguage("en");
         setGlobalContext(&g);
-        // The world request is caught on its way to the game.
-        ASSERT_EQ(run("requests = {}\n"
-                      "LuaGame = function() return {generateWorld = function(t) requests[#requests + 1] = t end} end\n"),
-                  "");
     }
     void TearDown() override {
         ScriptedInterfaceTest::TearDown();
         setGlobalContext(nullptr);
         delete g.localization;
         g.localization = nullptr;
+    }
+};
+
+// The quick-game window of the game's data: it asks the game for a world with the chosen size
+// and season.
+class QuickGameTest : public GameDataInterfaceTest {
+protected:
+    void SetUp() override {
+        ScriptedInterfaceTest::SetUp();
+        installGameData({"quickgame.lua"});
+        // The world request is caught on its way to the game.
+        ASSERT_EQ(run("requests = {}\n"
+                      "LuaGame = function() return {generateWorld = function(t) requests[#requests + 1] = t end} end\n"),
+                  "");
     }
     template <class T>
     T* find(const char* name) {
@@ -221,29 +231,11 @@ TEST_F(QuickGameTest, CancelClosesTheWindowWithoutAWorld) {
 
 // The game's own windows the controller opens from the local map: cooking at a campsite and
 // the pilot's question before sailing out.
-class ControllerWindowsTest : public ScriptedInterfaceTest {
+class ControllerWindowsTest : public GameDataInterfaceTest {
 protected:
     void SetUp() override {
         ScriptedInterfaceTest::SetUp();
-        namespace fs = std::filesystem;
-        const fs::path data = world.dir.path() / "data";
-        fs::create_directories(data / "interfaces" / "scripts");
-        for (const char* name : {"cooking.lua", "sailout.lua"})
-            fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces" / "scripts" / name,
-                          data / "interfaces" / "scripts" / name);
-        fs::create_directories(data / "localization" / "en");
-        for (const char* name : {"strings.dat", "meta.dat"})
-            fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "localization" / "en" / name,
-                          data / "localization" / "en" / name);
-        g.localization = new Localization(&g);
-        g.localization->setLanguage("en");
-        setGlobalContext(&g);
-    }
-    void TearDown() override {
-        ScriptedInterfaceTest::TearDown();
-        setGlobalContext(nullptr);
-        delete g.localization;
-        g.localization = nullptr;
+        installGameData({"cooking.lua", "sailout.lua"});
     }
     Player* addMember(const char* name, int32_t campID) {
         auto* member = new Player();
