@@ -256,6 +256,8 @@ void Logic::updateObjects(float dt) {
         lightAround(member);
     }
     if (world) world->updateCaveLighting();
+    // After the light: an animal shows only on tiles the party sees this frame.
+    updateAnimals(dt);
     if (Player* selected = party->getSelectedPlayer()) {
         const sf::Vector2f at = party->getSelectedPosition(selected);
         setTargetIndicator(at.x, at.y - 32.0f);
