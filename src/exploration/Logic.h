@@ -237,8 +237,9 @@ public:
     void processRemovalQueue();
     // The active objects become the party's vessels; the selected member is selected again.
     void rebuildActiveObjects();
-    // The world is about to delete the object: every reference the controller keeps to it
-    // goes (active objects, removal queue, spiders, targets, the pending order).
+    // The world or the party is about to delete the object: it leaves every fight (see
+    // withdrawFromCombat) and every reference the controller keeps to it goes (active
+    // objects, spiders, the pending order).
     virtual void forgetObject(MapObject* object);
     // forgetObject for every object the controller or a fighter holds that `doomed` picks (the
     // objects of tiles about to be deleted).
@@ -323,6 +324,9 @@ public:
     void populateContextSensitiveActionMenu();
     // Carries out the chosen row, then unpins the menu. Always true.
     bool handleContextAction(unsigned rowIndex);
+    // Unpins an open menu and forgets its rows, objects, tile and route: its rows point into
+    // ctxObjects by index, so the menu cannot outlive a change of that list.
+    void closeContextMenu();
     // Where the menu hands over to windows and orders of later parts; each does nothing
     // until its owner fills it in.
     virtual void goToObject(MapObject* object) {}
@@ -459,6 +463,9 @@ public:
     SMapTile* ctxTile = nullptr;      // the clicked tile; null when none
     int32_t ctxPath[64] = {};         // path-finder nodes to the clicked tile
     int32_t ctxPathLength = 0;
+    // Where the path finder's grid lay when ctxPath was found: a grid adopted since then
+    // numbers its nodes differently, and the route is searched again.
+    sf::Vector2i ctxPathOrigin{0, 0};
 
 private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does

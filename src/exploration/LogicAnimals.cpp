@@ -171,7 +171,10 @@ void Logic::updateAnimals(float dt) {
     Viewport* viewport = getViewport();
     const float scale = viewport ? float(std::max(1, viewport->scale)) : 1.0f;
     const uint8_t shownLayer = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
-    for (Animal* animal : listedAnimals(*world)) {
+    // Loaders only append and nothing here takes an animal out: no copy of the list needed.
+    for (int i = 0, count = world->getAnimalCount(); i < count; ++i) {
+        Animal* animal = world->getAnimal(i);
+        if (!animal) continue;
         animal->update(dt);
         // A body strikes no more.
         if (!animal->isDead()) animal->updateAttack(dt);

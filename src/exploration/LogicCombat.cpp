@@ -18,6 +18,7 @@
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
+#include "map/Ship.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
@@ -435,9 +436,12 @@ void Logic::withdrawFromCombat(MapObject* object) {
     if (!object) return;
     // Everyone who fights it or is fought by it lets go of it.
     std::vector<MapObject*> fighters;
-    if (Party* party = getParty())
+    if (Party* party = getParty()) {
         for (Player* member : party->members)
             if (member) fighters.push_back(member);
+        for (Ship* vessel : party->vessels)
+            if (vessel) fighters.push_back(vessel);
+    }
     if (WorldInstance* world = getWorld())
         for (int i = 0; i < world->getAnimalCount(); ++i)
             if (Animal* animal = world->getAnimal(i)) fighters.push_back(animal);
@@ -455,16 +459,8 @@ void Logic::withdrawFromCombat(MapObject* object) {
     combat::combatWord(object) = 0;
 
     removalQueue.erase(std::remove(removalQueue.begin(), removalQueue.end(), object), removalQueue.end());
-    if (combat::listHolds(ctxObjects, object)) {
-        // The open menu's rows point into ctxObjects by index: the menu closes with it.
-        if (ctxWindow) {
-            if (WorldInstance* world = getWorld()) world->unpinWidget(ctxWindow);
-            ctxWindow = nullptr;
-            ctxList = nullptr;
-        }
-        ctxObjects.clear();
-        ctxEntryIds.clear();
-    }
+    // The open menu's rows point into ctxObjects by index: the menu closes with it.
+    if (combat::listHolds(ctxObjects, object)) closeContextMenu();
     if (approachTarget == object) approachTarget = nullptr;
     if (game && game->particles) game->particles->forgetSource(object);
     checkCombatEnd();

@@ -288,6 +288,7 @@ void Logic::populateContextSensitiveActionMenu() {
         if (blocked) finder.node(node).flags &= uint8_t(~NODE_BLOCKED);
         ctxPathLength = finder.findPath(ctxPath, f.mtx, f.mty, ctxTile->x, ctxTile->y, member, kind, 1);
         if (blocked) finder.node(node).flags |= NODE_BLOCKED;
+        ctxPathOrigin = {finder.originX, finder.originY};
     }
     f.reachable = ctxPathLength >= 1 || f.sameTile;
 
@@ -476,7 +477,8 @@ void Logic::populateContextSensitiveActionMenu() {
     const int k = viewport->scale > 0 ? viewport->scale : 1;
     const int px = int(double(vx) / k + s + mouse.x / k);
     const int py = int(double(vy) / k + 6 * s + mouse.y / k);
-    world->pinWidgetToPosition(window, px, py, kPinOrigin, nullptr, nullptr);
+    // Pinned about the clicked tile: the menu closes when the tile's sector leaves the world.
+    world->pinWidgetToPosition(window, px, py, kPinOrigin, nullptr, ctxTile);
 }
 
 bool Logic::handleContextAction(unsigned rowIndex) {
@@ -505,7 +507,13 @@ bool Logic::handleContextAction(unsigned rowIndex) {
 
         switch (id) {
         case kMove:
-        case kSail: orderMove(x, y, id == kSail, ctxPath, ctxPathLength); break;
+        case kSail: {
+            // A grid adopted since the menu opened numbers its nodes anew: search again.
+            const PathFinder* finder = game->pathFinder;
+            const bool fresh = finder && sf::Vector2i(finder->originX, finder->originY) == ctxPathOrigin;
+            orderMove(x, y, id == kSail, fresh ? ctxPath : nullptr, fresh ? ctxPathLength : 0);
+            break;
+        }
         case kEmbark:
         case kEnter:
             if (object) goToObject(object);
@@ -585,12 +593,19 @@ bool Logic::handleContextAction(unsigned rowIndex) {
         }
     }
 
-    if (ctxWindow) {
-        if (world) world->unpinWidget(ctxWindow);
-        ctxWindow = nullptr;
-        ctxList = nullptr;
-    }
+    closeContextMenu();
     return true;
+}
+
+void Logic::closeContextMenu() {
+    if (ctxWindow)
+        if (WorldInstance* world = getWorld()) world->unpinWidget(ctxWindow);
+    ctxWindow = nullptr;
+    ctxList = nullptr;
+    ctxTile = nullptr;
+    ctxObjects.clear();
+    ctxEntryIds.clear();
+    ctxPathLength = 0;
 }
 
 } // namespace game

@@ -263,24 +263,10 @@ void Logic::forgetObjectsWhere(const std::function<bool(const MapObject*)>& doom
 
 void Logic::forgetObject(MapObject* object) {
     if (!object) return;
-    // Whoever fought it forgets it.
-    auto unlink = [object](MapObject* other) {
-        if (!other) return;
-        if (other->target == object) other->target = nullptr;
-        if (other->previousTarget == object) other->previousTarget = nullptr;
-        eraseAll(other->opponents, object);
-    };
-    if (Party* party = getParty()) {
-        for (Player* member : party->members) unlink(member);
-        for (Ship* vessel : party->vessels) unlink(vessel);
-    }
-    if (WorldInstance* world = getWorld())
-        for (int i = 0, count = world->getAnimalCount(); i < count; ++i) unlink(world->getAnimal(i));
+    // Fights, the removal queue, the open menu, the approach and the missiles let go of it.
+    withdrawFromCombat(object);
     eraseAll(activeObjects, object);
-    eraseAll(removalQueue, object);
     eraseAll(caveSpiders, object);
-    eraseAll(ctxObjects, object);
-    if (approachTarget == object) approachTarget = nullptr;
     if (pendingMoveObject == object) {
         pendingMoveObject = nullptr;
         pendingMoveNodes.clear();

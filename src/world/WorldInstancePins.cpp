@@ -193,8 +193,7 @@ void WorldInstance::unpinAboutSectorTiles(const SSector& sector) {
 void WorldInstance::discardAnimal(Animal* animal) {
     if (!animal) return;
     if (game && game->logic) {
-        // Out of every fight first: no member, animal or missile may still point at it.
-        game->logic->withdrawFromCombat(animal);
+        // Out of every fight and list: no member, animal or missile may still point at it.
         game->logic->forgetObject(animal);
     }
     unpinAboutObject(animal);

@@ -43,7 +43,10 @@ class AnimalCombatRecorder : public Logic {
 public:
     using Logic::Logic;
     void engageTarget(MapObject* attacker, MapObject* target) override { engaged.emplace_back(attacker, target); }
-    void withdrawFromCombat(MapObject* object) override { released.emplace_back("withdraw", object); }
+    void withdrawFromCombat(MapObject* object) override {
+        released.emplace_back("withdraw", object);
+        Logic::withdrawFromCombat(object);
+    }
     void forgetObject(MapObject* object) override {
         released.emplace_back("forget", object);
         Logic::forgetObject(object);
@@ -475,7 +478,8 @@ TEST_F(Unloading, AnAnimalLeavingTheLoadedAreaIsReleasedBeforeItGoes) {
     world->removeAnimalsOutside(0, 0, 32, 32);
     ASSERT_EQ(world->getAnimalCount(), 1);
     EXPECT_EQ(world->getAnimal(0), near);
-    const std::vector<std::pair<std::string, MapObject*>> expected{{"withdraw", far}, {"forget", far}};
+    // Forgetting it takes it out of every fight first.
+    const std::vector<std::pair<std::string, MapObject*>> expected{{"forget", far}, {"withdraw", far}};
     EXPECT_EQ(logic->released, expected);
     EXPECT_TRUE(member->opponents.empty());
     EXPECT_EQ(member->target, nullptr);

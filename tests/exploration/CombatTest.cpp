@@ -750,4 +750,27 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     EXPECT_NE(battle()->status, AudioStatus::Playing);
 }
 
+// A member the party lets go of mid-fight: its missile flies on without it, and the animal
+// it fought is free to wander again rather than stay engaged with nobody.
+TEST_F(Combat, AForgottenMemberLeavesItsFightsAndItsMissilesBehind) {
+    Player* m = addMember(3, 3);
+    Animal* bear = addAnimal(4, 3);
+    bear->target = m;
+    fightWord(bear) = COMBAT_ENGAGED;
+    m->addOpponent(bear);
+    m->target = bear;
+    bear->addOpponent(m);
+    game.particles->addProjectile(0, 0, 0, 10, 10, 18, m, logic);
+    battle()->play();
+
+    logic->forgetObject(m);
+
+    EXPECT_EQ(game.particles->projectiles[0]->source, nullptr);
+    EXPECT_EQ(bear->target, nullptr);
+    EXPECT_TRUE(bear->opponents.empty());
+    EXPECT_EQ(std::count(m->opponents.begin(), m->opponents.end(), bear), 0);
+    EXPECT_EQ(fightWord(bear) & COMBAT_ENGAGED, 0) << "nobody left to fight";
+    logic->projectileArrived(game.particles->projectiles[0].get()); // nothing to resolve
+}
+
 } // namespace

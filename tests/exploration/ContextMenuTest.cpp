@@ -714,7 +714,9 @@ TEST_F(ContextMenu, AShownMenuIsSizedAndPinnedBesideThePointer) {
         EXPECT_EQ(pin.x, 64 + s + mx / s) << s;
         EXPECT_EQ(pin.y, 32 + 6 * s + my / s) << s;
         EXPECT_EQ(pin.subjectObject, nullptr);
-        EXPECT_EQ(pin.subjectTile, nullptr);
+        // Pinned about the clicked tile, so the menu goes when the tile's sector leaves.
+        EXPECT_EQ(pin.subjectTile, logic->ctxTile);
+        EXPECT_NE(pin.subjectTile, nullptr);
         EXPECT_EQ(testsupport::linesContaining(printed, "populateContextSensitiveActionMenu"), 1);
         EXPECT_EQ(testsupport::linesContaining(printed, kMenuSound), 1);
     }

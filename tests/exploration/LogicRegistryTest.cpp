@@ -321,7 +321,8 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
         return std::find(doomed.begin(), doomed.end(), object) != doomed.end();
     });
     EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{&kept});
-    EXPECT_EQ(logic->ctxObjects, std::vector<MapObject*>{&kept});
+    // The menu's rows point into its object list by index: it closes rather than shift them.
+    EXPECT_TRUE(logic->ctxObjects.empty());
     EXPECT_EQ(logic->approachTarget, nullptr);
     EXPECT_EQ(member->target, nullptr);
     EXPECT_EQ(member->opponents, std::vector<MapObject*>{&kept});
