@@ -357,7 +357,7 @@ TEST_F(Binoculars, ARaySeesTenPointsAndStopsAtTreesAndUnloadedLand) {
     // A tree is seen; what lies behind it is not. A felled one hides as much.
     for (const int32_t stock : {5, -1}) {
         SCOPED_TRACE(stock);
-        world->tiles.clear();
+        world->clearTiles();
         landEastward();
         auto* tree = new MapObject(nullptr, OBJECT_TREE);
         tree->stateWords[stateword::kTreeStock] = stock;
@@ -368,7 +368,7 @@ TEST_F(Binoculars, ARaySeesTenPointsAndStopsAtTreesAndUnloadedLand) {
     }
 
     // A tile that is not loaded ends the ray before it.
-    world->tiles.clear();
+    world->clearTiles();
     landEastward();
     delete world->tiles[{12, 10}];
     world->tiles.erase({12, 10});

@@ -70,7 +70,7 @@ TEST(AnimalSpecies, OtherSpeciesCanLiveDieAndBeButchered) {
         EXPECT_GT(animal.frameHeight, 0);
         EXPECT_GT(animal.health, 0.0f);
         EXPECT_EQ(animal.yields[0].itemType, Animal::kMeatItem);
-        EXPECT_GT(animal.yields[0].amount, 0.0f);
+        EXPECT_GT(float(animal.yields[0].amount), 0.0f); // copied out: the record is packed
         animal.health = 0.0f;
         animal.checkDeath();
         EXPECT_TRUE(animal.isDead());
