@@ -41,8 +41,6 @@ constexpr uint8_t kBirdDrawList = 2;
 constexpr float kBinocularsStep = 0.016f;
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
-// The list of the context action menu.
-constexpr int32_t kContextListId = 21;
 // Effect 5 of the interface bank greets each new turn.
 constexpr int kNextTurnSound = 5;
 constexpr int kNextTurnSoundBank = 0;

@@ -316,6 +316,9 @@ public:
 
     // --- Context action menu (LogicContextMenu.cpp).
 
+    // The menu's list: the GUI reports its selections under this id.
+    static constexpr int32_t kContextListId = 21;
+
     // The release of the right button over the map: with widgets pinned it only clears them;
     // otherwise, while the player may act, it cancels an item in use or opens the menu.
     bool handleRightClick(const sf::Event& event);

@@ -37,14 +37,8 @@ constexpr int32_t kActionBarListId = 52;
 constexpr int kTileSize = 32;
 constexpr int kWinterSeason = 3;
 
-// Item types the tools and the flask rules name.
-constexpr int kFlaskItem = 22;
-constexpr int kFreshWaterItem = 24;
+// What a flask holds at most.
 constexpr float kFlaskCapacity = 24.0f;
-constexpr int kShovelItem = 6;
-constexpr int kPickaxeItem = 7;
-constexpr int kAxeItem = 1;
-constexpr int kFishingRodItem = 4;
 
 // Below this strength a stalagmite will not come away by hand.
 constexpr int kClearByHandStrength = 6;
@@ -187,8 +181,8 @@ void Logic::takeItem(InventoryItem* item, int amount) {
     if (!item || !member || !member->inventory || amount <= 0) return;
     Inventory& inventory = *member->inventory;
     float taken = 0.0f;
-    if (item->type == actions::kFreshWaterItem) {
-        InventoryItem* flask = inventory.findItemOfType(actions::kFlaskItem);
+    if (item->type == ITEM_TYPE_FRESH_WATER) {
+        InventoryItem* flask = inventory.findItemOfType(ITEM_TYPE_FLASK);
         if (!flask) return;
         taken = std::clamp(actions::kFlaskCapacity - flask->param3, 0.0f, float(amount));
         flask->param3 += taken;
@@ -262,10 +256,10 @@ void arriveToWork(Logic& logic, Player* member, int actionState) {
 void Logic::useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects) {
     switch (tool) {
     case 0: clearByHand(tileX, tileY); break;
-    case actions::kPickaxeItem: handlePickaxeUsage(tileX, tileY); break;
-    case actions::kShovelItem: useShovel(tileX, tileY, objects); break;
-    case actions::kAxeItem:
-    case actions::kFishingRodItem:
+    case ITEM_TYPE_PICKAXE: handlePickaxeUsage(tileX, tileY); break;
+    case ITEM_TYPE_SHOVEL: useShovel(tileX, tileY, objects); break;
+    case ITEM_TYPE_AXE:
+    case ITEM_TYPE_FISHING_ROD:
         // Felling and fishing are action states of the turn logic; they start there.
         break;
     default: break;
@@ -301,7 +295,7 @@ void Logic::handlePickaxeUsage(int tileX, int tileY) {
     if (game->season == actions::kWinterSeason && !tile->land && !(tile->flags & TILE_OBSTACLE)) {
         actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
         member->action.actionTarget = target;
-        member->action.actionWord5 = actions::kPickaxeItem;
+        member->action.actionWord5 = ITEM_TYPE_PICKAXE;
         actions::arriveToWork(*this, member, ACTION_BREAKING_ICE);
         return;
     }
@@ -321,7 +315,7 @@ void Logic::handlePickaxeUsage(int tileX, int tileY) {
         return;
     }
     member->action.actionTarget = target;
-    member->action.actionWord5 = actions::kPickaxeItem;
+    member->action.actionWord5 = ITEM_TYPE_PICKAXE;
     member->setArrivalAction(ARRIVE_START_ACTION_STATE, actionState, true);
 }
 
@@ -345,7 +339,7 @@ void Logic::useShovel(int tileX, int tileY, const std::vector<MapObject*>& objec
     }
     actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
     member->action.actionTarget = target;
-    member->action.actionWord5 = actions::kShovelItem;
+    member->action.actionWord5 = ITEM_TYPE_SHOVEL;
     actions::arriveToWork(*this, member, actionState);
 }
 

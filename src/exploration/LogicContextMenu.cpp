@@ -36,8 +36,6 @@ namespace game {
 namespace {
 namespace contextmenu {
 
-// The list of the menu: the GUI reports its selections under this id.
-constexpr int32_t kListId = 21;
 constexpr int kListWidth = 280;
 constexpr int kListVisibleRows = 6;
 constexpr int kListStyle = 1;
@@ -69,12 +67,6 @@ constexpr int32_t kSwim = 17;
 constexpr int32_t kExamine = 18;
 constexpr int32_t kVillageTitle = 9999;
 
-// Item types the rows ask about.
-constexpr int kAxe = 1;
-constexpr int kFishingRod = 4;
-constexpr int kShovel = 6;
-constexpr int kPickaxe = 7;
-constexpr int kFlask = 22;
 
 // The step flags of the tutorial that open the menu, unlock leaving a campsite by it, and
 // let the member leave the first campsite.
@@ -239,7 +231,7 @@ void Logic::populateContextSensitiveActionMenu() {
     list->textColor = kListTextColor;
     list->rowHeight = 13 - s;
     list->setHeight(s * (13 - s) * kListVisibleRows + 2 * s, true);
-    list->id = kListId;
+    list->id = kContextListId;
     list->setWidth(60 * s, true);
     list->sounds = false;
     window->addWidget(list);
@@ -267,7 +259,7 @@ void Logic::populateContextSensitiveActionMenu() {
         if (object && object->kind == OBJECT_CAMP) f.campHere = true;
     if (member->inventory) {
         f.tool = member->inventory->getSelectedItemType();
-        f.hasFlask = member->inventory->hasItemOfType(kFlask);
+        f.hasFlask = member->inventory->hasItemOfType(ITEM_TYPE_FLASK);
     }
     f.leaveAllowed = !f.tutorial || hasTutorialFlag(*game, kTutorialLeave);
     f.idle = member->action.actionState == 0;
@@ -298,15 +290,15 @@ void Logic::populateContextSensitiveActionMenu() {
         if (f.free()) {
             const uint16_t flags = ctxTile->flags;
             if ((flags & TILE_CAVE_FLOOR) && (flags & TILE_LIGHT_SHAFT)) rows.action("ctx_action_exit_cave", hash("exitCave"));
-            if (f.tool == kPickaxe && !(flags & TILE_CAVE_FLOOR)) {
+            if (f.tool == ITEM_TYPE_PICKAXE && !(flags & TILE_CAVE_FLOOR)) {
                 rows.action("ctx_action_excavate_wall", hash("digOut"));
-                ctxTool = kPickaxe;
+                ctxTool = ITEM_TYPE_PICKAXE;
             }
             const MapObject* caveObject = ctxTile->objects[LAYER_CAVE];
             if ((flags & TILE_CAVE_FLOOR) && caveObject && caveObject->kind == OBJECT_STALAGMITE) {
-                if (f.tool == kPickaxe) {
+                if (f.tool == ITEM_TYPE_PICKAXE) {
                     rows.action("ctx_action_clear_way", hash("digOut"));
-                    ctxTool = kPickaxe;
+                    ctxTool = ITEM_TYPE_PICKAXE;
                 } else {
                     rows.action("ctx_action_clear_way", hash("lemmeSmash"));
                     ctxTool = 0;
@@ -369,12 +361,12 @@ void Logic::populateContextSensitiveActionMenu() {
             if (object->kind == OBJECT_TREE) {
                 rows.title("ctx_tile_forest", index, kTitle);
                 if (f.reachable && f.free()) {
-                    if (!f.stump && f.tool == kAxe) {
+                    if (!f.stump && f.tool == ITEM_TYPE_AXE) {
                         rows.action("ctx_action_cut_down", index, kUseTool);
-                        ctxTool = kAxe;
-                    } else if (f.stump && f.tool == kShovel) {
+                        ctxTool = ITEM_TYPE_AXE;
+                    } else if (f.stump && f.tool == ITEM_TYPE_SHOVEL) {
                         rows.action("ctx_action_remove_stump", index, kUseTool);
-                        ctxTool = kShovel;
+                        ctxTool = ITEM_TYPE_SHOVEL;
                     }
                 }
                 continue;
@@ -399,9 +391,9 @@ void Logic::populateContextSensitiveActionMenu() {
                 break;
             case OBJECT_BUSH:
                 rows.title("ctx_object_bush", index, kTitle);
-                if (f.tool == kShovel && f.free()) {
+                if (f.tool == ITEM_TYPE_SHOVEL && f.free()) {
                     rows.action("ctx_action_dig_out", index, kUseTool);
-                    ctxTool = kShovel;
+                    ctxTool = ITEM_TYPE_SHOVEL;
                 }
                 break;
             case OBJECT_ANIMAL: {
@@ -433,15 +425,15 @@ void Logic::populateContextSensitiveActionMenu() {
                         if (!f.tutorial) rows.action("action_swim", kSwim);
                         if (f.hasFlask) rows.action("action_fill_up_flask", kFillFlask);
                         rows.action("action_drink", kDrink);
-                        if (f.tool == kFishingRod) {
+                        if (f.tool == ITEM_TYPE_FISHING_ROD) {
                             rows.action(f.winter ? "ctx_action_ice_fish" : "ctx_action_fish", 0, kUseTool);
-                            ctxTool = kFishingRod;
+                            ctxTool = ITEM_TYPE_FISHING_ROD;
                         }
                     }
                     done = true;
-                } else if (f.tool == kPickaxe && !f.swimming) {
+                } else if (f.tool == ITEM_TYPE_PICKAXE && !f.swimming) {
                     rows.action("ctx_action_break_ice", 0, kUseTool);
-                    ctxTool = kPickaxe;
+                    ctxTool = ITEM_TYPE_PICKAXE;
                 }
             }
             if (!done && f.swimming) {
@@ -449,9 +441,9 @@ void Logic::populateContextSensitiveActionMenu() {
             } else if (!done && f.land && (ctxTile->flags & TILE_CAVE_FLOOR)) {
                 if (ctxTile->flags & TILE_LIGHT_SHAFT) {
                     rows.action("ctx_action_enter_cave", 0, hash("enterCave"));
-                } else if ((ctxTile->flags & TILE_SMALL_LIGHT_SHAFT) && f.tool == kShovel) {
+                } else if ((ctxTile->flags & TILE_SMALL_LIGHT_SHAFT) && f.tool == ITEM_TYPE_SHOVEL) {
                     rows.action("ctx_expand_cave_entrance", 0, hash("expandCaveEnt"));
-                    ctxTool = kShovel;
+                    ctxTool = ITEM_TYPE_SHOVEL;
                 }
             }
         }

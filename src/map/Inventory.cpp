@@ -14,7 +14,6 @@ namespace game {
 namespace {
 
 constexpr uint16_t kStackingCategories = ITEM_FLAG_FOOD | ITEM_FLAG_DRINK;
-constexpr int kFlaskType = 22;
 constexpr double kWaterWeightPerUnit = 0.065;
 constexpr int kLastItemType = static_cast<int>(ITEM_TYPE_COUNT) - 1;
 
@@ -299,7 +298,7 @@ double Inventory::getTotalWeight() const {
     double total = 0.0;
     for (const InventoryItem* item : items) {
         const double weight = itemDefinition(item->type).weight;
-        if (item->type == kFlaskType) total += weight + kWaterWeightPerUnit * item->param3;
+        if (item->type == ITEM_TYPE_FLASK) total += weight + kWaterWeightPerUnit * item->param3;
         else total += weight * (item->param3 > 0.0f ? item->param3 : 1.0);
     }
     return total;

@@ -33,6 +33,16 @@ struct InventoryItem {
 
 namespace game {
 
+// Item types the map's rules name: the tools a member works with and what a flask holds.
+enum ItemTypeId : int {
+    ITEM_TYPE_AXE = 1,
+    ITEM_TYPE_FISHING_ROD = 4,
+    ITEM_TYPE_SHOVEL = 6,
+    ITEM_TYPE_PICKAXE = 7,
+    ITEM_TYPE_FLASK = 22,
+    ITEM_TYPE_FRESH_WATER = 24,
+};
+
 // The code the inventory matches items by: the type in the low byte, the subtype above it.
 // An item matches when its type is the low byte and its param1 is the high byte or 0.
 bool itemMatchesCode(const InventoryItem& item, int32_t code);

@@ -24,7 +24,6 @@ namespace game {
 namespace {
 
 constexpr int kWinter = 3;
-constexpr int kFlaskItemType = 22;
 constexpr int kTentType = 23;
 constexpr int kHerbsType = 41;
 constexpr int kHerbSpices = 1;
@@ -346,7 +345,7 @@ void Player::drink(InventoryItem* item, double amount) {
     if (!item) return;
     item->param3 = float(item->param3 - amount);
     Game* g = currentGame();
-    if (item->type != kFlaskItemType || item->param3 > 6.0f || !g || g->state != STATE_EXPLORATION) return;
+    if (item->type != ITEM_TYPE_FLASK || item->param3 > 6.0f || !g || g->state != STATE_EXPLORATION) return;
     if (g->tipFlags & kHintFlask) {
         if (noticeDue(lastFlaskTurn, kFlaskNoticeGap)) notify("notification_flask_running_empty");
     } else {
