@@ -202,7 +202,8 @@ void Logic::updateObjects(float dt) {
     WorldInstance* world = getWorld();
     if (!party) return;
     // The world's draw lists are rebuilt every frame; tile objects are offered again by their
-    // grids, the vessels here and the members in view by queueVisibleMembers.
+    // grids, the vessels here, the animals by updateAnimals and the members in view by
+    // queueVisibleMembers.
     for (Player* member : party->members) member->update(dt);
     for (Ship* vessel : party->vessels) {
         vessel->update(dt);
@@ -228,6 +229,8 @@ void Logic::updateObjects(float dt) {
         setTargetIndicator(at.x, at.y - 32.0f);
     }
     moveTargetDrop = std::max(0.0f, moveTargetDrop - kMoveTargetDropSpeed * dt);
+    // After sight and light, so that animals show only in what the party sees this frame.
+    updateAnimals(dt);
     queueVisibleMembers();
 }
 

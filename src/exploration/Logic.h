@@ -372,7 +372,7 @@ public:
 
     // The attacker engages the target (null: its nearest opponent): walks there, strikes on
     // the same tile or shoots.
-    void engageTarget(MapObject* attacker, MapObject* target);
+    virtual void engageTarget(MapObject* attacker, MapObject* target);
     // One attack of the attacker on its target: damage, experience, floating text, shake.
     void resolveAttack(MapObject* attacker);
     // The animals' combat turns (filter null: all; else only those fighting the filter).
@@ -382,7 +382,7 @@ public:
     // The object leaves every fight: disengaged from every member and animal that fights it,
     // dropped from the missiles in flight, the removal queue, the open context menu and the
     // approach target (an animal about to be unloaded).
-    void withdrawFromCombat(MapObject* object);
+    virtual void withdrawFromCombat(MapObject* object);
     // Fades the playlist out and loops the battle music unless it already plays.
     void startBattleMusic();
 

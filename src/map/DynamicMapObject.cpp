@@ -46,6 +46,9 @@ DynamicMapObject::DynamicMapObject() { drawList = 1; }
 DynamicMapObject::~DynamicMapObject() {
     delete destinationFlag;
     destinationFlag = nullptr;
+    // A wake the particle system holds for this object goes with it.
+    if (emitter && game && game->particles) game->particles->removeEmitter(emitter);
+    emitter = nullptr;
 }
 
 void DynamicMapObject::registerFields(bool saving, int version) {
@@ -232,7 +235,7 @@ bool DynamicMapObject::haltIfDone(bool arrived) {
     if (!(atEnd && arrived) && pathIndex >= 0 && !stepCosts.empty() && !short_of_moves) return false;
     if (stopped) return true;
 
-    if (emitter) emitter->paused = true;
+    if (emitter) emitter->paused = 1;
     stopped = 1;
     if (atEnd && !pathEndHandled) {
         pathEndHandled = 1;
@@ -260,8 +263,14 @@ void DynamicMapObject::steerEmitter() {
     if (f < 0 || f > 7) return;
     const float sign = facing == FACING_LEFT ? 2.0f : -2.0f;
     emitter->setPosition(emitterOffset[f].x + x + float(drawOffsetX) * sign, emitterOffset[f].y + y);
-    emitter->setSpeedBounds(emitterVelocityA[f] * emitterScale[f], emitterVelocityB[f] * emitterScale[f]);
-    emitter->paused = false;
+    // The first pair bounds the speeds from above, the second from below.
+    const sf::Vector2f upper = emitterVelocityA[f] * emitterScale[f];
+    const sf::Vector2f lower = emitterVelocityB[f] * emitterScale[f];
+    emitter->maxSpeedX = upper.x;
+    emitter->maxSpeedY = upper.y;
+    emitter->minSpeedX = lower.x;
+    emitter->minSpeedY = lower.y;
+    emitter->paused = 0;
 }
 
 void DynamicMapObject::turnTowardTarget() {

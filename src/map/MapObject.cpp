@@ -124,6 +124,9 @@ void MapObject::deserialize(SaveStream& stream, int version) {
     MapObject::registerFields(false, version);
     readFields(stream);
     if (!stream.good()) return;
+    // Only the three combat bits mean anything; a save with others set (damaged, or written by
+    // a faulty build) must not leave "has acted" stuck and the object unable to walk.
+    stateWords[stateword::kCombat] &= int32_t(COMBAT_ENGAGED | COMBAT_ACTED | COMBAT_TARGETED);
     if (Game* owner = contextGame(); owner && owner->logic) owner->logic->noteLoadedObjectId(id);
 }
 

@@ -158,21 +158,13 @@ void SMapTile::refreshRemovalFlag() {
 }
 
 bool rampBit(const SMapTile* tile, int direction) {
-    if (!tile) return false;
-    switch (direction) {
-    case RAMP_NORTH: return (tile->features & FEATURE_RAMP_NORTH) != 0;
-    case RAMP_SOUTH: return (tile->features & FEATURE_RAMP_SOUTH) != 0;
-    case RAMP_WEST: return (tile->features & FEATURE_RAMP_WEST) != 0;
-    case RAMP_EAST: return (tile->features & FEATURE_RAMP_EAST) != 0;
-    default: return false;
-    }
+    if (!tile || direction < RAMP_NORTH || direction > RAMP_EAST) return false;
+    return (tile->features & kRampFeature[direction - 1]) != 0;
 }
 
 bool rampLeadsToward(const SMapTile* tile, const SMapTile* neighbour, int direction) {
     if (!tile || direction < RAMP_NORTH || direction > RAMP_EAST) return false;
-    static constexpr uint32_t kOpenSide[4] = {TRANSITION_OPEN_NORTH, TRANSITION_OPEN_SOUTH,
-                                              TRANSITION_OPEN_WEST, TRANSITION_OPEN_EAST};
-    if (tile->transitions & kOpenSide[direction - 1]) return true;
+    if (tile->transitions & kRampOpenSide[direction - 1]) return true;
     if (!neighbour || neighbour->height >= tile->height || tile->height <= 1) return false;
     return rampBit(tile, direction);
 }

@@ -113,6 +113,13 @@ enum RampDirection : int {
     RAMP_EAST = 4,
 };
 
+// Per ramp direction (index direction - 1): the transition bit of an open side that way and
+// the tile's ramp feature bit for it.
+inline constexpr uint32_t kRampOpenSide[4] = {TRANSITION_OPEN_NORTH, TRANSITION_OPEN_SOUTH, TRANSITION_OPEN_WEST,
+                                              TRANSITION_OPEN_EAST};
+inline constexpr uint32_t kRampFeature[4] = {FEATURE_RAMP_NORTH, FEATURE_RAMP_SOUTH, FEATURE_RAMP_WEST,
+                                             FEATURE_RAMP_EAST};
+
 // The tile's ramp feature bit for a direction 1-4; false for a null tile or another direction.
 bool rampBit(const SMapTile* tile, int direction);
 // Whether `tile` may be left toward its neighbour in `direction` although the neighbour lies

@@ -1,117 +1,262 @@
 #include "map/ParticleSystem.h"
 
-#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "app/Game.h"
+#include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
+#include "map/MapDelegates.h"
+#include "map/Viewport.h"
 
 namespace game {
 
 namespace {
 
-// A chimney's smoke: light puffs that swell as they climb and drift off with the wind, and
-// a few smaller, darker ones low down that shade the column.
-constexpr ParticleEmitter::Style kLightSmoke{.interval = 0.2f, .lifeMin = 5.0f, .lifeMax = 7.0f,
-                                             .riseMin = 10.0f, .riseMax = 14.0f, .driftMin = 4.0f,
-                                             .driftMax = 7.0f, .spread = 1.0f, .wobble = 2.5f,
-                                             .sizeStart = 2.0f, .sizeEnd = 8.0f, .colorIndex = 0};
-constexpr ParticleEmitter::Style kSmokeShade{.interval = 0.3f, .lifeMin = 1.6f, .lifeMax = 2.4f,
-                                             .riseMin = 7.0f, .riseMax = 10.0f, .driftMin = 2.0f,
-                                             .driftMax = 4.0f, .spread = 1.5f, .wobble = 1.0f,
-                                             .sizeStart = 2.0f, .sizeEnd = 5.0f, .colorIndex = 2};
+constexpr float kProjectileSpeed = 0.85f; // flight progress per second
+constexpr float kPi = 3.14159265358979f;
 
-void fillRect(sf::RenderTarget& target, float x, float y, float w, float h, const sf::Color& color) {
-    sf::RectangleShape shape(sf::Vector2f(w, h));
-    shape.setPosition(x, y);
-    shape.setFillColor(color);
-    target.draw(shape);
+// A speed drawn between two bounds in thousandths. Bounds that meet or cross after the
+// truncation leave no range to draw from: the lower bound is the speed.
+float speedBetween(float low, float high) {
+    const int a = static_cast<int>(1000.0f * low);
+    const int b = static_cast<int>(1000.0f * high);
+    if (b <= a) return static_cast<float>(a) / 1000.0f;
+    return static_cast<float>(a + std::rand() % (b - a)) / 1000.0f;
 }
+
+// Entry `index` of the effects group, or null when the manager does not hold it (quietly:
+// missiles ask every frame).
+SpriteRecord* effectSprite(const Game* game, int index) {
+    if (!game || !game->spriteManager) return nullptr;
+    const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_EFFECTS);
+    if (index < 0 || static_cast<size_t>(index) >= group.size()) return nullptr;
+    return group[static_cast<size_t>(index)];
+}
+
+void drawScaledSprite(sf::RenderTarget& target, const SpriteRecord* record, float x, float y, float scale) {
+    if (!record || !record->sprite) return;
+    sf::Sprite sprite(*record->sprite);
+    sprite.setScale(scale, scale);
+    sprite.setPosition(x, y);
+    target.draw(sprite);
+}
+
+struct PresetEmitter {
+    int sprite;
+    float interval;
+    int perSpawn;
+    float minSpeedX, maxSpeedX, minSpeedY, maxSpeedY;
+    int growth;
+    float particleLife;
+    float lifetime; // negative: endless
+    int directionFlags;
+};
+
+constexpr PresetEmitter kPresets[4][2] = {
+    {{PARTICLE_SPRITE_BLUE, 0.8f, 4, 0.0f, 0.54f, 0.6f, 1.9f, 120, 7.5f, -1.0f, 13},
+     {PARTICLE_SPRITE_BLACK, 0.5f, 3, 0.0f, 0.65f, 0.8f, 3.6f, 140, 7.5f, -1.0f, 13}},
+    {{PARTICLE_SPRITE_BLUE, 1.0f, 4, 0.0f, 0.44f, 0.6f, 1.4f, 118, 7.5f, -1.0f, 13},
+     {PARTICLE_SPRITE_BLACK, 0.9f, 4, 0.0f, 0.5f, 0.6f, 2.4f, 154, 7.5f, -1.0f, 13}},
+    {{PARTICLE_SPRITE_BLUE, 0.9f, 1, 0.0f, 3.0f, 3.6f, 13.9f, 50, 16.0f, -1.0f, 13},
+     {PARTICLE_SPRITE_BLACK, 0.7f, 3, 0.0f, 2.1f, 4.8f, 14.6f, 75, 18.0f, -1.0f, 13}},
+    {{PARTICLE_SPRITE_BLACK, 0.0f, 3, 0.4f, 25.0f, 0.0f, 10.0f, 170, 0.45f, 0.2f, 15},
+     {PARTICLE_SPRITE_WHITE, 0.08f, 1, 0.0f, 22.0f, 0.0f, 9.0f, 130, 0.3f, 0.2f, 15}},
+};
 
 } // namespace
 
-ParticleEmitter::ParticleEmitter(Game* game, const Style& style, uint32_t seed)
-    : game(game), style(style), random(seed == 0 ? 1u : seed) {}
+// ---- emitter ----
 
-float ParticleEmitter::between(float low, float high) {
-    // Wake speeds scaled by a negative factor arrive with their bounds swapped.
-    if (high < low) std::swap(low, high);
-    std::uniform_real_distribution<float> pick(low, high);
-    return pick(random);
-}
+ParticleEmitter::ParticleEmitter() : MapObject(nullptr, OBJECT_PLAIN) {}
+
+ParticleEmitter::~ParticleEmitter() = default;
 
 void ParticleEmitter::update(float dt) {
-    if (dt <= 0.0f) return;
-    for (Particle& p : particles) {
-        p.age += dt;
-        p.x += p.vx * dt;
-        p.y -= p.vy * dt;
+    if (!paused) {
+        spawnTimer += dt;
+        if (spawnTimer >= spawnInterval && !finished) {
+            spawnTimer = 0.0f;
+            spawnParticles();
+        }
+        if (lifetime >= 0.0f) {
+            age += dt;
+            if (age >= lifetime) finished = 1;
+        }
     }
-    particles.erase(std::remove_if(particles.begin(), particles.end(),
-                                   [](const Particle& p) { return p.age >= p.life; }),
-                    particles.end());
-    if (paused) return;
-    untilNext -= dt;
-    while (untilNext <= 0.0f) {
-        untilNext += std::max(style.interval, 0.01f);
+    std::erase_if(particles, [](const Particle& p) { return p.life <= 0.0f; });
+    const float growthPerSpeed = static_cast<float>(growth) / 1000.0f * 0.25f * static_cast<float>(scaleFactor());
+    for (auto p = particles.rbegin(); p != particles.rend(); ++p) {
+        p->life -= dt;
+        p->size += dt * growthPerSpeed * std::fabs(p->vx + p->vy);
+        p->x += dt * p->vx;
+        p->y += dt * p->vy;
+    }
+}
+
+void ParticleEmitter::spawnParticles() {
+    for (int i = 0; i < particlesPerSpawn; ++i) {
         Particle p;
-        p.x = sourceX + between(-style.spread, style.spread);
-        p.y = sourceY + between(-style.spread, style.spread) * 0.5f;
-        p.vx = between(style.driftMin, style.driftMax);
-        p.vy = between(style.riseMin, style.riseMax);
-        p.life = between(style.lifeMin, style.lifeMax);
-        p.phase = between(0.0f, 6.2832f);
-        // A particle born late in the step has already travelled part of it.
-        p.age = std::min(-untilNext, dt);
-        if (p.age < 0.0f) p.age = 0.0f;
-        p.x += p.vx * p.age;
-        p.y -= p.vy * p.age;
+        p.life = particleLifetime;
+        p.size = static_cast<float>(scaleFactor());
+        p.x = x;
+        p.y = y + static_cast<float>(drawOffsetY);
+        p.vx = speedBetween(minSpeedX, maxSpeedX);
+        const float v = speedBetween(minSpeedY, maxSpeedY);
+        p.vy = -v;
+        if ((directionFlags & 0x4) && std::rand() % 2 == 0) p.vx = -p.vx;
+        if ((directionFlags & 0x2) && std::rand() % 2 == 0) p.vy = v;
         particles.push_back(p);
     }
 }
 
-float ParticleEmitter::sizeAt(const Particle& particle) const {
-    if (particle.life <= 0.0f || particle.age >= particle.life) return 0.0f;
-    const float t = particle.age / particle.life;
-    float size = style.sizeStart + (style.sizeEnd - style.sizeStart) * t;
-    // The last quarter of its life a puff thins out to nothing.
-    if (t > 0.75f) size *= (1.0f - t) / 0.25f;
-    return size;
+void ParticleEmitter::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    const SpriteRecord* record = sprites[0];
+    if (!record || !record->sprite || particles.empty()) return;
+    // The sprite placed and scaled once per particle, gathered into one batch of quads: the
+    // same pixels as drawing the sprite per particle, in the same order (last particle first).
+    const sf::Sprite& sprite = *record->sprite;
+    const sf::IntRect rect = sprite.getTextureRect();
+    const sf::Vector2f origin = sprite.getOrigin();
+    const sf::Color color = sprite.getColor();
+    const float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
+    const float width = static_cast<float>(rect.width), height = static_cast<float>(rect.height);
+    quads.clear();
+    quads.reserve(particles.size() * 4);
+    for (auto p = particles.rbegin(); p != particles.rend(); ++p) {
+        const float k = p->size;
+        const float x0 = p->x * scale - static_cast<float>(viewX) - origin.x * k;
+        const float y0 = p->y * scale - static_cast<float>(viewY) - origin.y * k;
+        const float x1 = x0 + width * k, y1 = y0 + height * k;
+        quads.emplace_back(sf::Vector2f(x0, y0), color, sf::Vector2f(left, top));
+        quads.emplace_back(sf::Vector2f(x1, y0), color, sf::Vector2f(left + width, top));
+        quads.emplace_back(sf::Vector2f(x1, y1), color, sf::Vector2f(left + width, top + height));
+        quads.emplace_back(sf::Vector2f(x0, y1), color, sf::Vector2f(left, top + height));
+    }
+    sf::RenderStates states;
+    states.texture = sprite.getTexture();
+    target.draw(quads.data(), quads.size(), sf::Quads, states);
 }
 
-void ParticleEmitter::draw(sf::RenderTarget& target, int scale, float offsetX, float offsetY) const {
-    const sf::Color color =
-        game && game->spriteManager ? game->spriteManager->paletteColor(style.colorIndex) : sf::Color::White;
-    const float s = static_cast<float>(scale);
-    for (const Particle& p : particles) {
-        const int d = static_cast<int>(std::lround(sizeAt(p)));
-        if (d <= 0) continue;
-        const float sway = style.wobble * std::sin(p.phase + p.age * 2.2f);
-        // Whole unscaled pixels, so the smoke keeps the pixel grid of the pictures around it.
-        const float left = std::floor(p.x + sway - d * 0.5f) * s + offsetX;
-        const float top = std::floor(p.y - d * 0.5f) * s + offsetY;
-        if (d < 3) {
-            fillRect(target, left, top, d * s, d * s, color);
+// ---- system ----
+
+ParticleSystem::~ParticleSystem() = default;
+
+void ParticleSystem::init(Game* owner) {
+    game = owner;
+    for (auto& layer : layers) layer.clear();
+    projectiles.clear();
+}
+
+void ParticleSystem::update(float dt) {
+    for (auto& layer : layers)
+        for (auto& emitter : layer)
+            if (emitter->active) emitter->update(dt);
+}
+
+void ParticleSystem::drawLayer(sf::RenderTarget& target, int layer) {
+    if (layer < 0 || layer >= kLayers) return;
+    const float scale = static_cast<float>(scaleFactor());
+    const Viewport* viewport = game ? game->viewport : nullptr;
+    const int viewX = viewport ? viewport->view.left : 0;
+    const int viewY = viewport ? viewport->view.top : 0;
+    auto& list = layers[layer];
+    for (auto& emitter : list)
+        if (emitter->active) emitter->draw(target, scale, viewX, viewY);
+    for (size_t i = list.size(); i-- > 0;) {
+        const ParticleEmitter& emitter = *list[i];
+        if (emitter.finished && emitter.particles.empty() && !emitter.held) list.erase(list.begin() + i);
+    }
+    if (layer == 2) drawProjectiles(target, scale, static_cast<float>(viewX), static_cast<float>(viewY));
+}
+
+void ParticleSystem::drawProjectiles(sf::RenderTarget& target, float scale, float viewX, float viewY) {
+    const float dt = game ? game->getFrameTime() : 0.0f;
+    const SpriteRecord* shadow = effectSprite(game, PARTICLE_SPRITE_BLUE);
+    const SpriteRecord* missile = effectSprite(game, PARTICLE_SPRITE_BLACK);
+    for (size_t i = projectiles.size(); i-- > 0;) {
+        // A delegate may launch the next missile or clear the list while it is told.
+        if (i >= projectiles.size()) {
+            if (projectiles.empty()) break;
+            i = projectiles.size() - 1;
+        }
+        Projectile& flight = *projectiles[i];
+        if (flight.progress >= 1.0f) {
+            // Out of the list before the report, kept alive through it.
+            std::unique_ptr<Projectile> arrived = std::move(projectiles[i]);
+            projectiles.erase(projectiles.begin() + static_cast<std::ptrdiff_t>(i));
+            if (arrived->delegate) arrived->delegate->projectileArrived(arrived.get());
             continue;
         }
-        // A square with its corners cut reads as a round puff.
-        fillRect(target, left, top + s, d * s, (d - 2) * s, color);
-        fillRect(target, left + s, top, (d - 2) * s, d * s, color);
+        const float arc = 2.0f * std::sin(flight.progress * kPi) * flight.arcHeight;
+        const float groundX = (flight.fromX + flight.progress * (flight.toX - flight.fromX)) * scale - viewX;
+        const float groundY = (flight.fromY + flight.progress * (flight.toY - flight.fromY)) * scale - viewY;
+        drawScaledSprite(target, shadow, groundX, groundY, scale);
+        drawScaledSprite(target, missile, groundX, groundY - arc * scale, scale);
+        flight.progress += dt * kProjectileSpeed;
     }
 }
 
-std::vector<ParticleEmitter*> ParticleSystem::createPreset(int kind, float x, float y, bool enter) {
+void ParticleSystem::clear() {
+    for (auto& layer : layers) std::erase_if(layer, [](const auto& emitter) { return !emitter->held; });
+    projectiles.clear();
+}
+
+ParticleEmitter* ParticleSystem::createEmitter(int layer, bool addToLayer, int spriteIndex) {
+    auto* emitter = new ParticleEmitter();
+    emitter->game = game;
+    emitter->sprites[0] = effectSprite(game, spriteIndex);
+    emitter->directionFlags = 15;
+    if (addToLayer && layer >= 0 && layer < kLayers) layers[layer].emplace_back(emitter);
+    return emitter;
+}
+
+void ParticleSystem::removeEmitter(ParticleEmitter* emitter) {
+    if (!emitter) return;
+    for (auto& layer : layers) {
+        const auto found =
+            std::find_if(layer.begin(), layer.end(), [emitter](const auto& listed) { return listed.get() == emitter; });
+        if (found == layer.end()) continue;
+        layer.erase(found);
+        return;
+    }
+}
+
+void ParticleSystem::hold(ParticleEmitter* emitter, int layer) {
+    if (!emitter) return;
+    for (const auto& list : layers)
+        for (const auto& listed : list)
+            if (listed.get() == emitter) {
+                emitter->held = 1;
+                return;
+            }
+    if (layer < 0 || layer >= kLayers) return;
+    emitter->held = 1;
+    layers[layer].emplace_back(emitter);
+}
+
+std::vector<ParticleEmitter*> ParticleSystem::createPreset(int kind, float x, float y) {
     std::vector<ParticleEmitter*> made;
-    if (kind != PARTICLES_SMOKE_PLUME) return made;
-    for (const ParticleEmitter::Style& style : {kLightSmoke, kSmokeShade}) {
-        auto* emitter = new ParticleEmitter(game, style, nextSeed++);
+    if (kind < 0 || kind >= static_cast<int>(std::size(kPresets))) return made;
+    for (const PresetEmitter& preset : kPresets[kind]) {
+        ParticleEmitter* emitter = createEmitter(0, false, preset.sprite);
         emitter->setPosition(x, y);
+        emitter->spawnInterval = preset.interval;
+        emitter->particlesPerSpawn = preset.perSpawn;
+        emitter->minSpeedX = preset.minSpeedX;
+        emitter->maxSpeedX = preset.maxSpeedX;
+        emitter->minSpeedY = preset.minSpeedY;
+        emitter->maxSpeedY = preset.maxSpeedY;
+        emitter->growth = preset.growth;
+        emitter->particleLifetime = preset.particleLife;
+        emitter->lifetime = preset.lifetime;
+        emitter->directionFlags = preset.directionFlags;
+        emitter->paused = 0;
         made.push_back(emitter);
     }
-    if (enter)
-        for (ParticleEmitter* emitter : made) emitters.emplace_back(emitter);
     return made;
 }
 

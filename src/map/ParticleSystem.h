@@ -1,75 +1,71 @@
 #pragma once
-// Seam: holds only what start-up, the frame and the title scene need today; the local-map
-// subsystem replaces it with the three emitter layers and its full set of effects.
+// Small moving effects of the local map, the town and the title scene: emitters of drifting
+// particles (smoke, wakes, dust) kept on three layers, and the missiles in flight. Nothing
+// here is saved; owners rebuild their emitters when a map, town or screen is set up.
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 
 #include <cstdint>
 #include <memory>
-#include <random>
 #include <vector>
+
+#include "map/MapObject.h"
 
 namespace game {
 
 class Game;
+class ProjectileDelegate;
 
-// One source of drifting particles. Positions and speeds are in unscaled pixels (and pixels
-// per second); the source may move, the particles already out keep their own way.
-class ParticleEmitter {
-public:
-    struct Style {
-        float interval = 0.1f;             // seconds between two particles
-        float lifeMin = 2.0f, lifeMax = 3.0f; // seconds
-        float riseMin = 8.0f, riseMax = 12.0f; // upward speed
-        float driftMin = 1.0f, driftMax = 3.0f; // sideways speed (positive: to the right)
-        float spread = 1.0f;               // how far from the source a particle starts
-        float wobble = 1.5f;               // sideways sway while it rises
-        float sizeStart = 2.0f, sizeEnd = 6.0f; // square size over its life
-        int colorIndex = 0;                // palette colour 0-3
-    };
-    struct Particle {
-        float x, y, vx, vy;
-        float age, life;
-        float phase;
-    };
-
-    ParticleEmitter(Game* game, const Style& style, uint32_t seed);
-    virtual ~ParticleEmitter() = default;
-
-    // Advances the particles by dt seconds and sends out new ones from the source.
-    void update(float dt);
-    // The live particles at a UI scale, shifted by an offset in screen pixels.
-    void draw(sf::RenderTarget& target, int scale, float offsetX, float offsetY) const;
-    void setPosition(float x, float y) {
-        sourceX = x;
-        sourceY = y;
-    }
-    // A wake's particle speeds: `upper` bounds the sideways drift and the rise from above,
-    // `lower` from below.
-    void setSpeedBounds(sf::Vector2f upper, sf::Vector2f lower) {
-        style.driftMax = upper.x;
-        style.riseMax = upper.y;
-        style.driftMin = lower.x;
-        style.riseMin = lower.y;
-    }
-    // Square size of a particle at its age, in unscaled pixels (0 once it has faded).
-    float sizeAt(const Particle& particle) const;
-
-    Game* game;
-    Style style;
-    float sourceX = 0.0f;
-    float sourceY = 0.0f;
-    float untilNext = 0.0f;
-    std::vector<Particle> particles;
-    // While set no particles are sent out; those alive still move and fade.
-    bool paused = false;
-
-private:
-    std::minstd_rand random;
-    float between(float low, float high);
+// One moving dot; map pixels (unscaled) and pixels per second.
+struct Particle {
+    float x = 0.0f;
+    float y = 0.0f;
+    float vx = 0.0f;
+    float vy = 0.0f;
+    float life = 0.0f; // seconds left
+    float size = 0.0f; // scale of the emitter's sprite for this particle
 };
 
-class MapObject;
-class ProjectileDelegate;
+// A source of particles at its map position (moved down by drawOffsetY), drawn with its
+// sprite slot 0. Never saved.
+class ParticleEmitter : public MapObject {
+public:
+    ParticleEmitter();
+    ~ParticleEmitter() override;
+
+    // Spawns (unless paused), ages the emitter, drops dead particles and moves the rest.
+    void update(float dt) override;
+    // Every particle: the sprite scaled by its size at (x * scale - viewX, y * scale - viewY).
+    void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
+    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override { return false; }
+    // Creates particlesPerSpawn particles at the source.
+    void spawnParticles();
+
+    float spawnInterval = 0.5f;
+    float spawnTimer = 0.0f;
+    float particleLifetime = 7.5f;
+    float lifetime = -1.0f; // negative: spawns for ever
+    float age = 0.0f;
+    int32_t particlesPerSpawn = 1;
+    // 0x4: horizontal speed negated on an even rand; 0x2: falls instead of rising on an even
+    // rand. createEmitter sets 15.
+    int32_t directionFlags = 0;
+    int32_t growth = 1; // size growth rate, thousandths
+    float maxSpeedX = 0.0f;
+    float maxSpeedY = 1.0f;
+    float minSpeedX = 0.0f;
+    float minSpeedY = 0.0f;
+    std::vector<Particle> particles;
+    uint8_t paused = 1;   // no spawns while set; live particles still move
+    uint8_t active = 1;   // the system updates and draws only active emitters
+    uint8_t finished = 0; // lifetime ran out: no more spawns, retired once empty
+    // Set through ParticleSystem::hold: an owner points at this emitter, so the system keeps it
+    // listed through clear() and never retires it; only removeEmitter deletes it.
+    uint8_t held = 0;
+
+private:
+    std::vector<sf::Vertex> quads; // reused by draw
+};
 
 // One missile in flight (kind 0: arrows, bolts and bullets look alike); map pixels.
 struct Projectile {
@@ -83,27 +79,52 @@ struct Projectile {
 
 // The kinds of createPreset.
 enum ParticlePreset {
-    PARTICLES_SMOKE_PLUME = 0, // two emitters: light swelling puffs and darker shading low down
+    PARTICLES_CHIMNEY_SMOKE = 0, // town chimneys and the title scene
+    PARTICLES_CAMP_SMOKE = 1,
+    PARTICLES_LARGE_FIRE = 2, // the camp screen's fireplace
+    PARTICLES_BURST = 3,      // a short puff of dust
+};
+
+// Entries of sprite group 3 the particles and missiles are drawn with.
+enum ParticleSprite {
+    PARTICLE_SPRITE_WHITE = 5,
+    PARTICLE_SPRITE_BLACK = 7, // also the missile
+    PARTICLE_SPRITE_BLUE = 8,  // also the missile's shadow
 };
 
 class ParticleSystem {
 public:
-    explicit ParticleSystem(Game* game) : game(game) {}
-    virtual ~ParticleSystem() = default;
+    static constexpr int kLayers = 3;
 
-    virtual void update(float dt) {
-        for (auto& emitter : emitters) emitter->update(dt);
-    }
-    // Deletes every emitter the system holds.
-    virtual void clear() { emitters.clear(); }
-    // Draws one of the local map's layers (0 under the land, 1 above the trails, 2 above the
-    // objects, with the projectiles in flight). The system holds no map layers or projectiles
-    // yet, so nothing is drawn.
-    virtual void drawLayer(sf::RenderTarget& target, int layer) {}
-    // The emitters of a preset effect at (x, y), unscaled pixels, already running. Entered
-    // (true) they belong to the system, which updates them; otherwise the caller owns them and
-    // updates and draws them itself. An unknown kind gives none.
-    std::vector<ParticleEmitter*> createPreset(int kind, float x, float y, bool enter);
+    explicit ParticleSystem(Game* game = nullptr) { init(game); }
+    // Deletes every listed emitter, held ones too, and the missiles.
+    virtual ~ParticleSystem();
+    ParticleSystem(const ParticleSystem&) = delete;
+    ParticleSystem& operator=(const ParticleSystem&) = delete;
+
+    // Stores the game; the layers and the missile list start empty. Start-up only.
+    void init(Game* owner);
+    // Updates every active emitter, layer 0 first, each layer in list order.
+    virtual void update(float dt);
+    // Draws the layer's active emitters with the UI scale at the viewport's position, then
+    // deletes its finished, empty emitters that nobody holds. Layer 2 also moves and draws the
+    // missiles and reports each arrival once, then deletes the missile.
+    virtual void drawLayer(sf::RenderTarget& target, int layer);
+    // Deletes every emitter nobody holds and drops the missiles in flight unreported (their
+    // sources and delegates may be gone after a state switch or a load).
+    virtual void clear();
+    // A paused emitter drawn with entry spriteIndex of sprite group 3, directionFlags 15;
+    // listed on the layer (and owned there) when addToLayer is set, else the caller's.
+    ParticleEmitter* createEmitter(int layer, bool addToLayer, int spriteIndex);
+    // Deletes the emitter where a layer lists it; an emitter listed nowhere is left alone.
+    void removeEmitter(ParticleEmitter* emitter);
+    // Lists the emitter on the layer (unless a layer lists it already) and marks it held: the
+    // system updates and draws it while it is active and keeps it through clear() and the
+    // retiring of finished emitters. The owner calls removeEmitter before it lets go of it.
+    void hold(ParticleEmitter* emitter, int layer);
+    // The two running emitters of a preset at (x, y); the caller owns them. An unknown kind
+    // gives none.
+    std::vector<ParticleEmitter*> createPreset(int kind, float x, float y);
 
     // Launches a missile; layer 2's drawing moves it and reports its arrival.
     void addProjectile(int kind, float fromX, float fromY, float toX, float toY, float arcHeight, MapObject* source,
@@ -111,11 +132,19 @@ public:
     // Missiles from the object fly on without a source.
     void forgetSource(const MapObject* source);
 
-    Game* game;
-    std::vector<std::unique_ptr<ParticleEmitter>> emitters;
+    // Deletes every element of a list of owned pointers and empties it.
+    template <typename T>
+    static void freePointerList(std::vector<T*>& list) {
+        for (T* element : list) delete element;
+        list.clear();
+    }
+
+    Game* game = nullptr;
+    std::vector<std::unique_ptr<ParticleEmitter>> layers[kLayers];
     std::vector<std::unique_ptr<Projectile>> projectiles;
-    // Each emitter gets its own sequence, so neighbouring chimneys do not puff in step.
-    uint32_t nextSeed = 1;
+
+private:
+    void drawProjectiles(sf::RenderTarget& target, float scale, float viewX, float viewY);
 };
 
 } // namespace game

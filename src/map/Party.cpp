@@ -339,13 +339,10 @@ void Party::dismissMember(int index) {
 
 namespace {
 
-// The particle system lets go of the vessel's wake before the vessel goes.
+// The particle system deletes the vessel's wake before the vessel goes.
 void dropVesselEmitter(Game* game, Ship* ship) {
     if (!ship->emitter) return;
-    if (game && game->particles) {
-        auto& emitters = game->particles->emitters;
-        std::erase_if(emitters, [ship](const auto& emitter) { return emitter.get() == ship->emitter; });
-    }
+    if (game && game->particles) game->particles->removeEmitter(ship->emitter);
     ship->emitter = nullptr;
 }
 

@@ -112,16 +112,12 @@ PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
 PathFinder::PathCell PathFinder::cellOfTile(const SMapTile& tile) {
     // Without a neighbour only an open transition leads a way (rampLeadsToward); the ramp
     // bits are weighed against the neighbour's height while linking.
-    static constexpr uint32_t kOpenSide[4] = {TRANSITION_OPEN_NORTH, TRANSITION_OPEN_SOUTH, TRANSITION_OPEN_WEST,
-                                              TRANSITION_OPEN_EAST};
-    static constexpr uint32_t kRampFeature[4] = {FEATURE_RAMP_NORTH, FEATURE_RAMP_SOUTH, FEATURE_RAMP_WEST,
-                                                 FEATURE_RAMP_EAST};
     PathCell cell;
     cell.present = 1;
     cell.land = tile.land;
     cell.height = tile.height;
     cell.flags = tile.flags;
-    cell.openSides = rampSideBits(tile.transitions, kOpenSide);
+    cell.openSides = rampSideBits(tile.transitions, kRampOpenSide);
     cell.rampSides = rampSideBits(tile.features, kRampFeature);
     return cell;
 }
@@ -205,8 +201,7 @@ void PathFinder::build(const std::vector<Map*>& maps) {
 
     Terrain terrain = takeTerrain(maps);
     if (terrain.cells.empty()) {
-        width = height = originX = originY = 0;
-        touched.clear();
+        useGrid(terrain); // no grid
         return;
     }
     // The nodes are made on the first build, once: a game that never reaches the local map
@@ -245,14 +240,9 @@ void PathFinder::startWaitingBuild() {
 bool PathFinder::adoptBuiltGraph() {
     if (!building || !workerDone.load(std::memory_order_acquire)) return false;
     if (worker.joinable()) worker.join();
-    if (building->cells.empty()) {
-        width = height = originX = originY = 0;
-        touched.clear();
-    } else {
-        std::swap(nodes, spareNodes);
-        useGrid(*building);
-        recycledCells.swap(building->cells);
-    }
+    if (!building->cells.empty()) std::swap(nodes, spareNodes);
+    useGrid(*building); // an empty terrain leaves no grid
+    recycledCells.swap(building->cells);
     building.reset();
     std::vector<std::array<int, 4>> links;
     links.swap(linksWhileBuilding);

@@ -192,7 +192,11 @@ void WorldInstance::unpinAboutSectorTiles(const SSector& sector) {
 
 void WorldInstance::discardAnimal(Animal* animal) {
     if (!animal) return;
-    if (game && game->logic) game->logic->forgetObject(animal);
+    if (game && game->logic) {
+        // Out of every fight first: no member, animal or missile may still point at it.
+        game->logic->withdrawFromCombat(animal);
+        game->logic->forgetObject(animal);
+    }
     unpinAboutObject(animal);
     delete animal;
 }

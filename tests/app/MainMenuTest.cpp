@@ -148,6 +148,9 @@ protected:
         while (g.spriteManager->groupSprites(SPRITES_TOWN).size() < TOWN_IMAGE_BACKGROUND)
             g.spriteManager->addSprite(guitest::solidImage(1, 1), SPRITES_TOWN);
         g.spriteManager->addSprite(guitest::solidImage(960, 540, sf::Color(128, 128, 128)), SPRITES_TOWN);
+        // The smoke's particles: white dots, up to the last entry the chimneys use.
+        while (g.spriteManager->groupSprites(SPRITES_EFFECTS).size() <= PARTICLE_SPRITE_BLUE)
+            g.spriteManager->addSprite(guitest::solidImage(3, 3), SPRITES_EFFECTS);
     }
     void TearDown() override { setGlobalContext(nullptr); }
 

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "SectorIsland.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -37,16 +38,7 @@ namespace {
 
 constexpr uint8_t kWinterSeason = 3;
 
-// A world whose tiles are those of the test's one sector.
-class IslandWorld : public WorldInstance {
-public:
-    using WorldInstance::WorldInstance;
-    SMapTile* getTile(int x, int y) const override {
-        if (!map || x < 0 || y < 0 || x >= Map::kSectorTiles || y >= Map::kSectorTiles) return nullptr;
-        return map->getTile(x, y);
-    }
-    Map* map = nullptr;
-};
+using IslandWorld = testsupport::SectorIslandWorld;
 
 using Tile = std::pair<int, int>;
 using Tiles = std::vector<Tile>;
@@ -59,24 +51,11 @@ protected:
     void SetUp() override {
         std::srand(1);
         world = new IslandWorld(&game);
-        world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
-        game.world = world;
-        game.season = 1;
-        game.logic = logic = new Logic(&game);
-        game.party = new Party(&game);
-        game.pathFinder = new PathFinder(&game);
-        map = std::make_unique<Map>(&game);
-        map->width = map->height = Map::kSectorTiles;
-        for (int y = 0; y < Map::kSectorTiles; ++y)
-            for (int x = 0; x < Map::kSectorTiles; ++x) {
-                auto* t = new SMapTile();
-                t->land = x < 30 ? 1 : 0;
-                t->height = x < 30 ? 1 : 0;
-                t->x = uint16_t(x);
-                t->y = uint16_t(y);
-                map->tiles.push_back(t);
-            }
-        world->map = map.get();
+        logic = new Logic(&game);
+        map = testsupport::buildSectorIsland(game, world, logic, [](SMapTile& t) {
+            t.land = t.x < 30 ? 1 : 0;
+            t.height = t.x < 30 ? 1 : 0;
+        });
         member = addMember(10, 10);
     }
     void TearDown() override { world->map = nullptr; }

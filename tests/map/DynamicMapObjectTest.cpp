@@ -266,8 +266,8 @@ TEST(WalkerOrders, TheDestinationFlagFollowsTheLayer) {
 // The wake emitter follows the facing while the object moves and pauses when it stops.
 TEST(WalkerWake, TheEmitterIsPlacedAndScaledByFacingAndPausedOnStop) {
     Game game;
-    ParticleEmitter wake(&game, ParticleEmitter::Style{}, 1);
-    wake.paused = true;
+    ParticleEmitter wake;
+    wake.paused = 1;
     DynamicMapObject ship;
     ship.kind = OBJECT_SHIP;
     ship.emitter = &wake;
@@ -295,13 +295,13 @@ TEST(WalkerWake, TheEmitterIsPlacedAndScaledByFacingAndPausedOnStop) {
         ship.facing = c.facing;
         ship.update(0.0f);
         EXPECT_FALSE(wake.paused);
-        EXPECT_FLOAT_EQ(wake.sourceX, 10.0f * float(c.table) + kStart + 4.0f * c.sideSign) << c.facing;
-        EXPECT_FLOAT_EQ(wake.sourceY, -float(c.table) + kStart) << c.facing;
+        EXPECT_FLOAT_EQ(wake.x, 10.0f * float(c.table) + kStart + 4.0f * c.sideSign) << c.facing;
+        EXPECT_FLOAT_EQ(wake.y, -float(c.table) + kStart) << c.facing;
         const float scale = float(c.table + 1);
-        EXPECT_FLOAT_EQ(wake.style.driftMax, 1.0f * scale);
-        EXPECT_FLOAT_EQ(wake.style.riseMax, 2.0f * scale);
-        EXPECT_FLOAT_EQ(wake.style.driftMin, 0.5f * scale);
-        EXPECT_FLOAT_EQ(wake.style.riseMin, 0.25f * scale);
+        EXPECT_FLOAT_EQ(wake.maxSpeedX, 1.0f * scale);
+        EXPECT_FLOAT_EQ(wake.maxSpeedY, 2.0f * scale);
+        EXPECT_FLOAT_EQ(wake.minSpeedX, 0.5f * scale);
+        EXPECT_FLOAT_EQ(wake.minSpeedY, 0.25f * scale);
     }
     runUntil(ship, [&] { return ship.path.empty(); });
     ship.update(1.0f / 60.0f);

@@ -183,6 +183,26 @@ TEST_F(MapObjectRecord, ReadsBackEveryFieldAndRelinksObjectsInSavedOrder) {
     EXPECT_EQ(loaded.previousTarget, nullptr);
 }
 
+TEST_F(MapObjectRecord, ALoadedCombatWordKeepsOnlyTheCombatBits) {
+    struct Case {
+        int32_t saved;
+        int32_t loaded;
+    };
+    // -5 has every bit but "targeted": it loads as engaged and acted, with nothing else stuck.
+    const Case cases[] = {{0, 0}, {0x7, 0x7}, {0x2, 0x2}, {-5, 0x3}, {0x12, 0x2}, {-1, 0x7}};
+    for (const Case& c : cases) {
+        MapObject source;
+        source.stateWords[stateword::kCombat] = c.saved;
+        source.stateWords[6] = -5; // the neighbouring words are not the combat word's
+        source.stateWords[8] = 0x12;
+        MapObject loaded;
+        ASSERT_TRUE(load(loaded, save(source)));
+        EXPECT_EQ(loaded.stateWords[stateword::kCombat], c.loaded) << c.saved;
+        EXPECT_EQ(loaded.stateWords[6], -5);
+        EXPECT_EQ(loaded.stateWords[8], 0x12);
+    }
+}
+
 TEST_F(MapObjectRecord, CountsPastTheirSlotsEndTheReadWithOneLine) {
     MapObject source;
     const std::string good = save(source);

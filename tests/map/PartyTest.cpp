@@ -517,20 +517,21 @@ TEST_F(PartyTest, RemovingVesselsAndClearingDropTheirWakeEmitters) {
     Ship* first = addShip();
     Ship* second = addShip();
     for (Ship* ship : {first, second}) {
-        g.particles->emitters.push_back(std::make_unique<ParticleEmitter>(&g, ParticleEmitter::Style{}, 1u));
-        ship->emitter = g.particles->emitters.back().get();
+        ship->emitter = g.particles->createEmitter(0, true, PARTICLE_SPRITE_WHITE);
+        g.particles->hold(ship->emitter, 0);
     }
-    g.particles->emitters.push_back(std::make_unique<ParticleEmitter>(&g, ParticleEmitter::Style{}, 1u)); // someone else's
+    g.particles->createEmitter(0, true, PARTICLE_SPRITE_WHITE); // someone else's
     party->removeVessel(0);
     EXPECT_EQ(party->vessels, (std::vector<Ship*>{second}));
-    EXPECT_EQ(g.particles->emitters.size(), 2u);
+    EXPECT_EQ(g.particles->layers[0].size(), 2u);
     addPlain();
     party->selected = 1;
     party->clear();
     EXPECT_TRUE(party->members.empty());
     EXPECT_TRUE(party->vessels.empty());
     EXPECT_EQ(party->selected, 0);
-    EXPECT_EQ(g.particles->emitters.size(), 1u);
+    ASSERT_EQ(g.particles->layers[0].size(), 1u);
+    EXPECT_FALSE(g.particles->layers[0][0]->held);
 }
 
 TEST_F(PartyTest, AfterAVoyageMembersAshoreLeaveAndActiveMembersAboardUnload) {

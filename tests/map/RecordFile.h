@@ -1,13 +1,13 @@
 #pragma once
-// Records written through a real save file and read back from one, and the little-endian
-// values at byte offsets of what was written.
+// Records written through a save stream and read back from one (over memory: a save stream
+// reads and writes a string stream as it does a file), and the little-endian values at byte
+// offsets of what was written.
 #include <cstdint>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 #include <functional>
 #include <string>
 
-#include "TestSupport.h"
 #include "app/core/Serializable.h"
 
 namespace testsupport {
@@ -16,15 +16,11 @@ class RecordFile {
 public:
     // The bytes `writer` puts into a fresh file through a save stream.
     std::string write(const std::function<void(game::SaveStream&)>& writer) {
-        {
-            std::fstream out(dir.file("record.dat"), std::ios::out | std::ios::binary | std::ios::trunc);
-        }
-        std::fstream file(dir.file("record.dat"), std::ios::in | std::ios::out | std::ios::binary);
-        game::SaveStream stream = game::SaveStream::create(file);
+        std::stringstream memory(std::ios::in | std::ios::out | std::ios::binary);
+        game::SaveStream stream = game::SaveStream::create(memory);
         stream.seek(0);
         writer(stream);
-        file.close();
-        return dir.read("record.dat");
+        return memory.str();
     }
 
     // The record `object` saves, its tag first.
@@ -43,16 +39,14 @@ public:
 
     // A save stream over a file holding `bytes`, at position 0; valid until the next call.
     game::SaveStream& open(const std::string& bytes) {
-        dir.write("input.dat", bytes);
-        file = std::fstream(dir.file("input.dat"), std::ios::in | std::ios::out | std::ios::binary);
+        file = std::stringstream(bytes, std::ios::in | std::ios::out | std::ios::binary);
         stream = game::SaveStream::create(file);
         stream.seek(0);
         return stream;
     }
 
 private:
-    TempDir dir;
-    std::fstream file;
+    std::stringstream file;
     game::SaveStream stream;
 };
 

@@ -8,7 +8,7 @@ namespace game {
 static_assert(std::endian::native == std::endian::little, "save files are little-endian memory images");
 static_assert(sizeof(int) == 4 && sizeof(float) == 4, "saved blocks assume 4-byte int and float");
 
-SaveStream SaveStream::create(std::fstream& file) {
+SaveStream SaveStream::create(std::iostream& file) {
     SaveStream s;
     s.stream = &file;
     file.seekg(0, std::ios::end);

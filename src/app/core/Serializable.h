@@ -3,6 +3,7 @@
 // that stand in front of every saved object.
 #include <cstdint>
 #include <fstream>
+#include <iostream>
 #include <utility>
 #include <vector>
 
@@ -49,17 +50,18 @@ enum SerializeTag : int32_t {
     SERIALIZE_SYMBOLS = 0x10027,
 };
 
-// A cursor over an open binary file: every read and write happens at `position`.
+// A cursor over an open binary file, or a string stream standing in for one: every read and
+// write happens at `position`.
 // A read past the end leaves its destination unchanged and fails the stream, so every later
 // read of the same file changes nothing either; callers that must tell a failed read from
 // data put a known value (usually 0) into the destination first.
 struct SaveStream {
     int position = 0;
     int size = 0;
-    std::fstream* stream = nullptr; // opened and owned by the caller
+    std::iostream* stream = nullptr; // opened and owned by the caller
 
     // Position 0 and the file's length; the caller then calls seek(0).
-    static SaveStream create(std::fstream& file);
+    static SaveStream create(std::iostream& file);
 
     void seek(int offset);
     void write(const void* address, int n);

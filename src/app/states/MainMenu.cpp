@@ -247,7 +247,7 @@ void MainMenu::createPlumes() {
     const sf::Vector2i origin = sceneOrigin(size.x, size.y, s);
     for (int i = 0; i < kPlumeCount; ++i) {
         if (!plumes[i].empty()) continue;
-        for (ParticleEmitter* emitter : game->particles->createPreset(PARTICLES_SMOKE_PLUME, 0.0f, 0.0f, false))
+        for (ParticleEmitter* emitter : game->particles->createPreset(PARTICLES_CHIMNEY_SMOKE, 0.0f, 0.0f))
             plumes[i].emplace_back(emitter);
         // Already smoking when the curtain opens: each plume is run for a few seconds at its
         // chimney before it is first shown.
@@ -376,7 +376,7 @@ void MainMenu::drawSceneOn(sf::RenderTarget& target) {
         for (auto& emitter : plumes[i]) {
             emitter->setPosition(static_cast<float>(origin.x) / s + kPlumeSpots[i][0],
                                  static_cast<float>(origin.y) / s + kPlumeSpots[i][1]);
-            emitter->draw(target, s, 0.0f, 0.0f);
+            emitter->draw(target, static_cast<float>(s), 0, 0);
         }
     if (game->weather) game->weather->update();
 
