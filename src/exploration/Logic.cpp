@@ -39,6 +39,8 @@ constexpr uint8_t kBirdDrawList = 2;
 constexpr float kBinocularsStep = 0.016f;
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
+// The list of the context action menu.
+constexpr int32_t kContextListId = 21;
 
 } // namespace
 
@@ -65,6 +67,10 @@ bool Logic::onEventSystem(const sf::Event& event) {
         if (game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL))
             handleMapLeftRelease(event.mouseButton.x, event.mouseButton.y);
     }
+    if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Right) {
+        rightMouseDown = 0;
+        if (game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL)) handleRightClick(event);
+    }
     return true;
 }
 
@@ -85,6 +91,10 @@ bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
         game->turnInProgress == 0)
         endTurn();
+    // A row of the open context menu was chosen.
+    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && event.source && event.source == ctxList &&
+        event.source->id == kContextListId && event.param1 >= 0)
+        handleContextAction(unsigned(event.param1));
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
         applySeasonToObjects();
     return true;
@@ -356,7 +366,13 @@ void Logic::reset() {
     pendingMoveNodes.clear();
     pendingMoveNodeCount = 0;
     approachTarget = nullptr;
+    // The context menu's window went with the map's pinned widgets; its tile goes with the map.
     ctxObjects.clear();
+    ctxEntryIds.clear();
+    ctxWindow = nullptr;
+    ctxList = nullptr;
+    ctxTile = nullptr;
+    ctxPathLength = 0;
     // 5. A fresh ambient bird, resting until its first flight.
     delete ambientBird;
     SpriteRecord* sprite = nullptr;

@@ -356,7 +356,7 @@ public:
     void handsInUse(bool* oneHanded, bool* twoHanded);
     // Selects the action among availableActions (the action bar's row follows); false when
     // it is not offered.
-    bool triggerActionById(int action);
+    virtual bool triggerActionById(int action);
 
     // --- Animal behaviour (LogicAnimals.cpp).
 

@@ -28,6 +28,7 @@
 namespace game {
 
 namespace {
+namespace combat {
 
 constexpr int kWeaponFlags = ITEM_FLAG_MARTIAL_ARMS | ITEM_FLAG_POLE_ARMS | ITEM_FLAG_HEAVY_ARMS | ITEM_FLAG_LIGHT_ARMS |
                              ITEM_FLAG_BALLISTIC;
@@ -104,7 +105,7 @@ bool listHolds(const std::vector<T*>& list, const MapObject* object) {
     return std::find(list.begin(), list.end(), object) != list.end();
 }
 
-// The damage, the sound and the energy one attack of a member costs, before the target's armour.
+// The damage of one attack of a member, before the target's armour, and the sound it makes.
 struct MemberStrike {
     double damage = 0.0;
     int sound = -1;
@@ -164,6 +165,7 @@ MemberStrike memberStrike(Player* member, MapObject* target) {
     return strike;
 }
 
+} // namespace combat
 } // namespace
 
 void Logic::pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) {
@@ -187,7 +189,7 @@ void Logic::projectileArrived(Projectile* projectile) {
 void Logic::engageTarget(MapObject* attacker, MapObject* target) {
     if (!attacker) return;
     // 1. One action per combat turn.
-    if (combatWord(attacker) & COMBAT_ACTED) {
+    if (combat::combatWord(attacker) & COMBAT_ACTED) {
         std::printf("waiting turn...\n");
         return;
     }
@@ -212,7 +214,7 @@ void Logic::engageTarget(MapObject* attacker, MapObject* target) {
     // 3. Targets that cannot be fought end the fight.
     if (auto* animal = dynamic_cast<Animal*>(target); animal && animal->isDead()) {
         disengage(attacker, target);
-        combatWord(target) = 0;
+        combat::combatWord(target) = 0;
         return;
     }
     if (auto* member = dynamic_cast<Player*>(target)) {
@@ -220,28 +222,28 @@ void Logic::engageTarget(MapObject* attacker, MapObject* target) {
             member->params->vesselID != -1 || member->swimming) {
             disengage(attacker, target);
             attacker->previousTarget = nullptr;
-            combatWord(target) = 0;
-            combatTimer = kCombatTurnSeconds;
+            combat::combatWord(target) = 0;
+            combatTimer = combat::kCombatTurnSeconds;
             return;
         }
     }
     // 4. The fight is on.
-    combatWord(attacker) |= COMBAT_ENGAGED;
+    combat::combatWord(attacker) |= COMBAT_ENGAGED;
     if (attacker->target) attacker->previousTarget = attacker->target;
     attacker->target = target;
     target->addOpponent(attacker);
-    combatWord(target) |= COMBAT_TARGETED;
+    combat::combatWord(target) |= COMBAT_TARGETED;
 
     // 5. Members with a ballistic weapon shoot; everyone else strikes in melee.
     auto* shooter = dynamic_cast<Player*>(attacker);
-    const bool ranged = shooter && wieldsBallisticWeapon(*shooter);
+    const bool ranged = shooter && combat::wieldsBallisticWeapon(*shooter);
     auto* mover = dynamic_cast<DynamicMapObject*>(attacker);
     const sf::Vector2i targetTile = tileOfObject(*target);
     if (mover) mover->faceTile(targetTile.x, targetTile.y);
 
     if (!ranged) {
         // 6. Melee: strike on the same tile, otherwise walk there and strike on arrival.
-        if (sameTile(*attacker, *target)) {
+        if (combat::sameTile(*attacker, *target)) {
             startBattleMusic();
             resolveAttack(attacker);
         } else {
@@ -255,20 +257,20 @@ void Logic::engageTarget(MapObject* attacker, MapObject* target) {
         }
     } else {
         // 7. Range: not from the target's own tile.
-        if (sameTile(*attacker, *target)) {
-            if (game && game->gui) game->gui->showInfoMessage(kCloseRangeText, kMessageDelay);
+        if (combat::sameTile(*attacker, *target)) {
+            if (game && game->gui) game->gui->showInfoMessage(combat::kCloseRangeText, kMessageDelay);
             return;
         }
         shooter->decreaseEnergy(float(1.9 - 0.035 * shooter->params->attributes[ATTRIBUTE_STAMINA]));
-        playEffect(game, kMissileLaunchSound);
-        combatWord(attacker) |= COMBAT_ACTED;
+        combat::playEffect(game, combat::kMissileLaunchSound);
+        combat::combatWord(attacker) |= COMBAT_ACTED;
         if (game && game->particles)
-            game->particles->addProjectile(0, attacker->x, attacker->y, target->x, target->y, kMissileArc, attacker, this);
+            game->particles->addProjectile(0, attacker->x, attacker->y, target->x, target->y, combat::kMissileArc, attacker, this);
     }
     // 8. The battle music plays while any member fights or is fought.
     if (Party* party = getParty())
         for (Player* member : party->members)
-            if (member && (combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED))) startBattleMusic();
+            if (member && (combat::combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED))) startBattleMusic();
 }
 
 void Logic::resolveAttack(MapObject* attacker) {
@@ -279,15 +281,15 @@ void Logic::resolveAttack(MapObject* attacker) {
     double damage = 0.0;
     int sound = -1;
     if (auto* member = dynamic_cast<Player*>(attacker)) {
-        const MemberStrike strike = memberStrike(member, target);
+        const combat::MemberStrike strike = combat::memberStrike(member, target);
         damage = strike.damage;
         sound = strike.sound;
     } else if (auto* animal = dynamic_cast<Animal*>(attacker)) {
         // An animal strikes only from its target's tile.
-        if (!sameTile(*animal, *target)) return;
+        if (!combat::sameTile(*animal, *target)) return;
         damage = animal->species == ANIMAL_BEAR ? 24.0 : 15.0;
-        animal->chaseTimer = std::min(kMaxChaseSeconds, animal->chaseTimer + float(std::rand() % 60 + 100) / 10.0f);
-        sound = kAnimalAttackSound;
+        animal->chaseTimer = std::min(combat::kMaxChaseSeconds, animal->chaseTimer + float(std::rand() % 60 + 100) / 10.0f);
+        sound = combat::kAnimalAttackSound;
     }
 
     // 2. The target takes it.
@@ -295,20 +297,20 @@ void Logic::resolveAttack(MapObject* attacker) {
     if (auto* animal = dynamic_cast<Animal*>(target)) {
         animal->health -= float(damage);
         animal->chaseTimer = float(std::rand() % 300 + 700) / 10.0f;
-        combatWord(animal) |= COMBAT_ACTED;
-        animal->setAttackTimer(kStrikeBackSeconds);
+        combat::combatWord(animal) |= COMBAT_ACTED;
+        animal->setAttackTimer(combat::kStrikeBackSeconds);
         animal->checkDeath();
         if (animal->isDead()) {
             disengage(attacker, animal);
             killed = true;
         }
         for (MapObject* opponent : animal->opponents)
-            if (opponent != attacker) combatWord(opponent) &= ~int32_t(COMBAT_ACTED);
-        combatTimer = kCombatTurnSeconds;
+            if (opponent != attacker) combat::combatWord(opponent) &= ~int32_t(COMBAT_ACTED);
+        combatTimer = combat::kCombatTurnSeconds;
     } else if (auto* member = dynamic_cast<Player*>(target)) {
         if (member->inventory)
             if (const InventoryItem* armour = member->inventory->getEquippedItemWithCategory(ITEM_FLAG_ARMOR))
-                damage *= 1.0 - 0.075 * weaponValue(armour);
+                damage *= 1.0 - 0.075 * combat::weaponValue(armour);
         member->params->health -= damage;
         member->checkHealth();
         if (member->isDead()) {
@@ -317,13 +319,13 @@ void Logic::resolveAttack(MapObject* attacker) {
         }
         if (Party* party = getParty()) {
             for (Player* other : party->members)
-                if (other && !other->target) combatWord(other) &= ~int32_t(COMBAT_ACTED);
+                if (other && !other->target) combat::combatWord(other) &= ~int32_t(COMBAT_ACTED);
             for (Player* other : party->members) {
                 if (!other || other->target != attacker) continue;
                 if (killed)
                     disengage(other, attacker);
                 else
-                    combatWord(other) &= ~int32_t(COMBAT_ACTED);
+                    combat::combatWord(other) &= ~int32_t(COMBAT_ACTED);
             }
         }
     }
@@ -344,18 +346,18 @@ void Logic::resolveAttack(MapObject* attacker) {
         const std::vector<MapObject*> opponents = target->opponents;
         for (MapObject* opponent : opponents) disengage(opponent, target);
         target->clearOpponents();
-        combatWord(target) = 0;
+        combat::combatWord(target) = 0;
         if (target->kind == OBJECT_ANIMAL) refreshAvailableActions(false);
     } else {
-        combatWord(target) &= ~int32_t(COMBAT_ACTED | COMBAT_TARGETED);
-        combatWord(attacker) |= COMBAT_ACTED;
+        combat::combatWord(target) &= ~int32_t(COMBAT_ACTED | COMBAT_TARGETED);
+        combat::combatWord(attacker) |= COMBAT_ACTED;
     }
 
     // 6.
     attacker->previousTarget = attacker->target;
     attacker->target = nullptr;
     hudDirty = 1;
-    if (sound >= 0) playEffect(game, sound);
+    if (sound >= 0) combat::playEffect(game, sound);
 }
 
 void Logic::updateCombatTurns(MapObject* filter) {
@@ -366,30 +368,30 @@ void Logic::updateCombatTurns(MapObject* filter) {
         Animal* animal = world->getAnimal(i);
         if (!animal) continue;
         if (filter && animal->target != filter && animal->previousTarget != filter) continue;
-        if (!(combatWord(animal) & COMBAT_ENGAGED)) continue;
+        if (!(combat::combatWord(animal) & COMBAT_ENGAGED)) continue;
 
-        if (combatWord(animal) & COMBAT_ACTED) {
+        if (combat::combatWord(animal) & COMBAT_ACTED) {
             std::printf("WAITING COMBAT TURN..\n");
-            if (animal->chaseTimer < kGiveUpChaseSeconds) {
-                combatWord(animal) = 0;
+            if (animal->chaseTimer < combat::kGiveUpChaseSeconds) {
+                combat::combatWord(animal) = 0;
                 if (animal->target) animal->previousTarget = animal->target;
                 animal->target = nullptr;
                 checkCombatEnd();
                 continue;
             }
-            combatWord(animal) &= ~int32_t(COMBAT_ACTED);
+            combat::combatWord(animal) &= ~int32_t(COMBAT_ACTED);
             animal->movesLeft = 1;
             MapObject* foe = animal->target ? animal->target : animal->previousTarget;
             if (!foe)
                 engageTarget(animal, nullptr);
-            else if ((combatWord(foe) & COMBAT_ACTED) || !sameTile(*animal, *foe))
+            else if ((combat::combatWord(foe) & COMBAT_ACTED) || !combat::sameTile(*animal, *foe))
                 engageTarget(animal, foe);
             continue;
         }
 
         MapObject* foe = animal->target ? animal->target : animal->previousTarget;
-        if (!foe || sameTile(*animal, *foe)) {
-            animal->setAttackTimer(kStrikeBackSeconds);
+        if (!foe || combat::sameTile(*animal, *foe)) {
+            animal->setAttackTimer(combat::kStrikeBackSeconds);
         } else {
             animal->movesLeft = 1;
             engageTarget(animal, foe);
@@ -417,12 +419,12 @@ void Logic::checkCombatEnd() {
         for (Player* member : party->members) {
             if (!member || member->isDead()) continue;
             everyoneDead = false;
-            if (combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED)) return;
+            if (combat::combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED)) return;
         }
     }
-    MusicStream* music = battleMusic(game);
+    MusicStream* music = combat::battleMusic(game);
     if (!music) return;
-    if (!everyoneDead && musicSwitchedOn(game) && music->getStatus() == AudioStatus::Playing) {
+    if (!everyoneDead && combat::musicSwitchedOn(game) && music->getStatus() == AudioStatus::Playing) {
         game->soundManager->playCurrentTrack();
         game->soundManager->fadeInMusic(2.1f);
     }
@@ -442,7 +444,7 @@ void Logic::withdrawFromCombat(MapObject* object) {
     for (MapObject* other : fighters) {
         if (other == object) continue;
         const bool linked = other->target == object || other->previousTarget == object ||
-                            listHolds(other->opponents, object) || listHolds(object->opponents, other);
+                            combat::listHolds(other->opponents, object) || combat::listHolds(object->opponents, other);
         if (!linked) continue;
         disengage(other, object);
         if (other->previousTarget == object) other->previousTarget = nullptr;
@@ -450,10 +452,10 @@ void Logic::withdrawFromCombat(MapObject* object) {
     object->target = nullptr;
     object->previousTarget = nullptr;
     object->clearOpponents();
-    combatWord(object) = 0;
+    combat::combatWord(object) = 0;
 
     removalQueue.erase(std::remove(removalQueue.begin(), removalQueue.end(), object), removalQueue.end());
-    if (listHolds(ctxObjects, object)) {
+    if (combat::listHolds(ctxObjects, object)) {
         // The open menu's rows point into ctxObjects by index: the menu closes with it.
         if (ctxWindow) {
             if (WorldInstance* world = getWorld()) world->unpinWidget(ctxWindow);
@@ -469,10 +471,10 @@ void Logic::withdrawFromCombat(MapObject* object) {
 }
 
 void Logic::startBattleMusic() {
-    MusicStream* music = battleMusic(game);
+    MusicStream* music = combat::battleMusic(game);
     if (!music || music->getStatus() == AudioStatus::Playing) return;
     // With the music switched off no battle tune plays either.
-    if (!musicSwitchedOn(game)) return;
+    if (!combat::musicSwitchedOn(game)) return;
     game->soundManager->fadeOutMusic();
     music->setLoop(true);
     music->play();

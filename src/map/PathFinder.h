@@ -111,6 +111,8 @@ public:
     // The grid index of world tile (x, y), or -1 outside the grid.
     int gridIndex(int x, int y) const;
     const PathNode& node(int index) const { return nodes[static_cast<size_t>(index)]; }
+    // Writable for a caller that lifts a node's flags for one search and restores them.
+    PathNode& node(int index) { return nodes[static_cast<size_t>(index)]; }
 
     game::Game* owner;
     int32_t width = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LooseTileWorld.h"
+#include "MessageGui.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -33,15 +34,7 @@ namespace {
 
 using RegistryWorld = testsupport::LooseTileWorld;
 
-class MessageGui : public GUI {
-public:
-    using GUI::GUI;
-    gui::Window* showInfoMessage(const std::string& text, float delay) override {
-        messages.emplace_back(text, delay);
-        return nullptr;
-    }
-    std::vector<std::pair<std::string, float>> messages;
-};
+using MessageGui = testsupport::MessageGui;
 
 // Counts the deletions of its kind.
 class CountedObject : public MapObject {

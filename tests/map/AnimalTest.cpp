@@ -305,11 +305,12 @@ TEST(AnimalRecord, ASpeciesOutsideTheTableEndsTheReadWithOneLine) {
     Animal wolf(ANIMAL_WOLF);
     RecordFile records;
     const std::string bytes = withValueAt<uint8_t>(records.save(wolf), kAnimalSpeciesAt, 9);
-    Animal copy(ANIMAL_BEAR);
+    Animal copy(ANIMAL_DEER);
     testing::internal::CaptureStdout();
     EXPECT_FALSE(records.load(copy, SERIALIZE_OBJECT_ANIMAL, bytes));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "(Animal) record names species 9, out of range\n");
-    EXPECT_EQ(copy.species, ANIMAL_BEAR);
+    EXPECT_EQ(copy.species, ANIMAL_DEER) << "the animal keeps its own species";
+    EXPECT_EQ(copy.frameHeight, 24);
 }
 
 } // namespace

@@ -265,7 +265,6 @@ TEST(WalkerOrders, TheDestinationFlagFollowsTheLayer) {
 
 // The wake emitter follows the facing while the object moves and pauses when it stops.
 TEST(WalkerWake, TheEmitterIsPlacedAndScaledByFacingAndPausedOnStop) {
-    Game game;
     ParticleEmitter wake;
     wake.paused = 1;
     DynamicMapObject ship;

@@ -79,17 +79,18 @@ void Animal::serialize(SaveStream& stream, int version) {
 }
 
 void Animal::deserialize(SaveStream& stream, int version) {
+    const uint8_t ownSpecies = species;
     Animal::registerFields(false, version);
     readFields(stream);
     if (!stream.good()) return;
-    frameWidth = savedFrameWidth;
-    frameHeight = savedFrameHeight;
     if (species >= ANIMAL_COUNT) {
         std::printf("(Animal) record names species %u, out of range\n", unsigned(species));
-        species = ANIMAL_BEAR;
+        species = ownSpecies;
         stream.fail();
         return;
     }
+    frameWidth = savedFrameWidth;
+    frameHeight = savedFrameHeight;
     if (stream.readInt32() == SERIALIZE_DYNAMIC_OBJECT) DynamicMapObject::deserialize(stream, version);
 }
 
