@@ -330,20 +330,21 @@ if [ "$case_name" = battle ]; then
     done
 
     # The air above the bear, where the damage texts rise in the palette's light colour: a
-    # narrow column over the bear, which stands in the middle of its tile. The member who
-    # joins it stands at a corner, and the marker that bobs over the selected member stays
-    # beside the column and below it.
-    above="$((bx - 4 * s)) $((by - 65 * s)) $((8 * s)) $((22 * s))"
-    # Watches the fight for SECONDS, or until the battle music stops, one screenshot after
-    # another: per screenshot a line of the light pixels in the air and the health bar's
-    # length, then "matched" once the music has stopped.
-    watch_fight() { # SECONDS
-        python3 "$here/xwdwatch.py" "$win" "$1" "$work/out.txt" '^\(SoundManager\) music battle\.ogg stops$' \
-            "$cream" $above "$green" $health_row >> "$work/fight.txt"
-    }
+    # narrow column over the bear's head, the bear standing in the middle of its tile. The
+    # member who joins it stands at a corner, so the marker that bobs over the selected
+    # member stays beside the column.
+    above="$((bx - 4 * s)) $((by - 65 * s)) $((8 * s)) $((33 * s))"
+    # Watches the fight from before the attack until the battle music stops, one screenshot
+    # after another, in the background: per screenshot a line of the light pixels in the air
+    # and the health bar's length, then "matched" once the music has stopped. The first line
+    # is the calm before the fight.
     park_mouse
-    : > "$work/fight.txt"
-    watch_fight 0
+    python3 "$here/xwdwatch.py" "$win" 500 "$work/out.txt" '^\(SoundManager\) music battle\.ogg stops$' \
+        "$cream" $above "$green" $health_row > "$work/fight.txt" &
+    for _ in $(seq 1 100); do
+        [ -s "$work/fight.txt" ] && break
+        sleep 0.1
+    done
     read -r calm hp_before < "$work/fight.txt"
     [ "$hp_before" -gt 0 ] || fail "the member's health bar is empty before the fight"
 
@@ -359,15 +360,21 @@ if [ "$case_name" = battle ]; then
 
     # The fight: the member attacks again every few seconds until one side is dead and the
     # music stops; the bear strikes back on its own.
-    : > "$work/fight.txt"
     for _ in $(seq 1 12); do
-        watch_fight 4
-        grep -q '^matched$' "$work/fight.txt" && break
+        for _ in $(seq 1 40); do
+            grep -q '^matched$' "$work/fight.txt" && break 2
+            sleep 0.1
+        done
         open_menu "$bx" "$by"
         choose_row $((menu_rows - 1)) 12
         park_mouse
     done
-    grep -q '^matched$' "$work/fight.txt" || fail "the fight did not end: the battle music still plays after 12 attacks"
+    wait_for_more "$battle_stops" 0 "the fight did not end: the battle music still plays after 12 attacks"
+    # The watcher's last screenshot and its line.
+    for _ in $(seq 1 100); do
+        grep -q '^matched$' "$work/fight.txt" && break
+        sleep 0.1
+    done
     # A damage text is a few dozen light pixels in the air; the menu, when a screenshot caught
     # it still open, thousands.
     texts=$(awk -v calm="$calm" -v s="$s" '$1 != "matched" && $1 - calm >= 6 * s && $1 - calm < 100 * s {n++}

@@ -3,7 +3,7 @@
 (xwd) one after another and prints, for each, how many pixels of each rectangle have that
 rectangle's colour, one line per screenshot: "COUNT1 COUNT2 ...". Takes one at least; stops after
 SECONDS, or as soon as a line of the file LOG matches the regular expression PATTERN, and then
-prints "matched" as its last line.
+prints "matched" as its last line; stops too when a screenshot fails (the window is gone).
     xwdwatch.py WINDOW SECONDS LOG PATTERN [R,G,B X Y W H]..."""
 import re
 import struct
@@ -57,8 +57,9 @@ def matched():
 end = time.monotonic() + seconds
 while True:
     shot = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True)
-    if shot.returncode == 0 and len(shot.stdout) > 100:
-        print(" ".join(str(n) for n in counts(shot.stdout)), flush=True)
+    if shot.returncode != 0 or len(shot.stdout) <= 100:
+        break
+    print(" ".join(str(n) for n in counts(shot.stdout)), flush=True)
     if matched():
         print("matched")
         break
