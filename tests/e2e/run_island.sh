@@ -72,6 +72,16 @@ moved() { # A B
 }
 # The tile whose centre is (X, Y) on screen, with the member's sprite standing on its centre.
 member_rect() { echo "$(($1 - tile / 2)) $(($2 - tile)) $tile $tile"; }
+# Waits until two screenshots in a row agree about the tile whose centre is (X, Y): whatever
+# moved there stands. Starts from the screenshot NAME and leaves the last one in it.
+until_still() { # NAME X Y
+    for _ in $(seq 1 50); do
+        cp "$work/$1.xwd" "$work/previous.xwd"
+        sleep 0.2
+        grab "$1"
+        [ "$(changed previous "$1" $(member_rect "$2" "$3"))" -lt 50 ] && break
+    done
+}
 # The mouse rests over the HUD, away from the map, before a screenshot of the map.
 park_mouse() { xdotool mousemove --window "$win" $((w - 40)) $((h / 2)); sleep 0.3; }
 
@@ -143,13 +153,7 @@ if [ "$case_name" = walk ]; then
         sleep 0.1
     done
     [ -n "$arrived" ] || fail "the member did not arrive"
-    # Standing: two screenshots in a row agree about the target tile.
-    for _ in $(seq 1 50); do
-        cp "$work/after.xwd" "$work/previous.xwd"
-        sleep 0.2
-        grab after
-        [ "$(changed previous after $(member_rect "$tx" "$ty"))" -lt 50 ] && break
-    done
+    until_still after "$tx" "$ty"
     [ "$(changed during after $(member_rect "$tx" "$ty"))" -gt 200 ] || fail "the member arrived at once, not step by step"
 
     # The sea seven tiles west of the member: refused, no path is searched and nobody moves.
@@ -322,12 +326,7 @@ if [ "$case_name" = battle ]; then
         sleep 0.1
     done
     [ -n "$arrived" ] || fail "the member did not walk to the tile south of it"
-    for _ in $(seq 1 50); do
-        cp "$work/walked.xwd" "$work/previous.xwd"
-        sleep 0.2
-        grab walked
-        [ "$(changed previous walked $(member_rect "$fx" "$fy"))" -lt 50 ] && break
-    done
+    until_still walked "$fx" "$fy"
 
     # The air above the bear, where the damage texts rise in the palette's light colour: a
     # narrow column over the bear's head, the bear standing in the middle of its tile. The
