@@ -316,6 +316,7 @@ void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
     placeVessels(entries, true);
 
     logic->nextTurn(1);
+    logic->refreshAvailableActions(true);
     viewport->userControllable = true;
 }
 

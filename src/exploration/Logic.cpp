@@ -14,6 +14,7 @@
 #include "exploration/ScreenTile.h"
 #include "gui/Button.h"
 #include "map/Character.h"
+#include "map/DynamicMapObject.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"
@@ -24,6 +25,7 @@
 #include "map/objects/Animal.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
+#include "world/Weather.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -41,6 +43,9 @@ constexpr float kBinocularsStep = 0.016f;
 constexpr int32_t kEndTurnButtonId = 99;
 // The list of the context action menu.
 constexpr int32_t kContextListId = 21;
+// Effect 5 of the interface bank greets each new turn.
+constexpr int kNextTurnSound = 5;
+constexpr int kNextTurnSoundBank = 0;
 
 } // namespace
 
@@ -120,10 +125,28 @@ void Logic::endTurn() {
             }
         }
     }
-    // The turn ends.
+    // The turn ends, and the next one begins: without it nobody would ever move again.
     updateAI();
     fadeMemories();
     updateCombatTurns(nullptr);
+    nextTurn(0);
+}
+
+void Logic::nextTurn(int kind) {
+    if (!game) return;
+    if (kind != 1) {
+        if (game->soundManager) game->soundManager->playSound(kNextTurnSound, kNextTurnSoundBank);
+        ++game->turn;
+    }
+    // The vessels, then the members in the party's order, get their moves back; a member
+    // halted for lack of moves walks on along the path it kept.
+    for (MapObject* object : activeObjects)
+        if (auto* mover = dynamic_cast<DynamicMapObject*>(object)) mover->newTurn();
+    if (Party* party = getParty())
+        for (Player* member : party->members)
+            if (member) member->newTurn();
+    game->turnInProgress = 0;
+    if (game->weather) game->weather->tick();
 }
 
 void Logic::handleMapLeftRelease(int screenX, int screenY) {
@@ -212,8 +235,7 @@ void Logic::updateObjects(float dt) {
     WorldInstance* world = getWorld();
     if (!party) return;
     // The world's draw lists are rebuilt every frame; tile objects are offered again by their
-    // grids, the vessels here, the animals by updateAnimals and the members in view by
-    // queueVisibleMembers.
+    // grids, the vessels here and the members in view by queueVisibleMembers.
     for (Player* member : party->members) member->update(dt);
     for (Ship* vessel : party->vessels) {
         vessel->update(dt);
@@ -234,13 +256,13 @@ void Logic::updateObjects(float dt) {
         lightAround(member);
     }
     if (world) world->updateCaveLighting();
+    // After the light: an animal shows only on tiles the party sees this frame.
+    updateAnimals(dt);
     if (Player* selected = party->getSelectedPlayer()) {
         const sf::Vector2f at = party->getSelectedPosition(selected);
         setTargetIndicator(at.x, at.y - 32.0f);
     }
     moveTargetDrop = std::max(0.0f, moveTargetDrop - kMoveTargetDropSpeed * dt);
-    // After sight and light, so that animals show only in what the party sees this frame.
-    updateAnimals(dt);
     queueVisibleMembers();
 }
 

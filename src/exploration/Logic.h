@@ -110,8 +110,9 @@ public:
     // Drops the per-map state: active objects, cave spiders, looping sounds, the destination
     // flag's height, and makes a fresh ambient bird.
     virtual void reset();
-    // Begins a new turn; 1 after entering a local map.
-    virtual void nextTurn(int kind) {}
+    // Begins a new turn; 1 after entering a local map (the turn is not counted then). Every
+    // vessel and member gets its moves back, in the party's order; then the weather ticks.
+    virtual void nextTurn(int kind);
     // The end-turn button: only while it exists and is enabled. The selected member is done
     // for this turn; the turn ends when every member on land is done (at once with Shift
     // held), otherwise the next member not yet done is selected.

@@ -200,6 +200,8 @@ void GUI::buildHUD() {
     hudWidgets.push_back(xpContainer);
     // The tutorial introduces experience later.
     if (state == STATE_TUTORIAL) xpContainer->setIsVisible(false);
+    // A fresh player panel lists the selected member's actions at once.
+    if (game->logic) game->logic->refreshActionBar();
 
     explorationHud = true;
     layoutHUD();

@@ -12,7 +12,11 @@
 #              up and the mouse resting on the window's left edge scrolls it left.
 #   CASE village: the village on the island's west side is out of the members' sight at first;
 #              a walk toward it brings it into sight, and its discovery is announced once,
-#              also when the member walks away and back.
+#              also when the member walks away and back. A member has three moves a turn, so
+#              the turn is ended after each walk.
+#   CASE cave: ISLAND_SAVE is the island's second save, the first member in the cave beneath
+#              the clearing: the cave level is drawn in the caves' palette, the floor lit in the
+#              diamond around the member and dimmed on its rim, the rock around it dark.
 #   CASE battle: with ISLAND_SAVE the bear save (a bear diagonally beside the selected member)
 #              and the music on: the member's actions are listed in the side panel; a right
 #              click on the free tile south of the member opens the context menu above the
@@ -42,6 +46,8 @@ printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en m
 w=1280; h=720; s=2
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 cream="232,221,194"; blue="74,101,134"; green="92,155,70"
+# The caves' palette: its light colour, the cave floor's, the darkest (rock and covered floor).
+cave_light="190,185,125"; cave_floor="138,83,50"; cave_dark="36,33,30"
 # The view: the window less the HUD's side panel (97 unscaled pixels).
 view_w=$((w - 97 * s))
 # The view is centred on the selected member's tile; the members stand at tiles (126, 127) and
@@ -72,18 +78,21 @@ moved() { # A B
 }
 # The tile whose centre is (X, Y) on screen, with the member's sprite standing on its centre.
 member_rect() { echo "$(($1 - tile / 2)) $(($2 - tile)) $tile $tile"; }
-# Waits until two screenshots in a row agree about the tile whose centre is (X, Y): whatever
-# moved there stands. Starts from the screenshot NAME and leaves the last one in it.
-until_still() { # NAME X Y
-    for _ in $(seq 1 50); do
-        cp "$work/$1.xwd" "$work/previous.xwd"
-        sleep 0.2
-        grab "$1"
-        [ "$(changed previous "$1" $(member_rect "$2" "$3"))" -lt 50 ] && break
-    done
-}
 # The mouse rests over the HUD, away from the map, before a screenshot of the map.
 park_mouse() { xdotool mousemove --window "$win" $((w - 40)) $((h / 2)); sleep 0.3; }
+# Waits until more than 200 pixels of the rectangle differ from the screenshot BEFORE; leaves
+# the screenshot in NAME. Status 1 when that never happens.
+wait_for_change() { # BEFORE NAME X Y W H
+    # The first screenshot at once: on a busy machine the waiting tool may start late.
+    grab "$2"
+    [ "$(changed "$1" "$2" "${@:3}")" -gt 200 ] && return 0
+    python3 "$here/xwddiff.py" --until-changed "$win" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"
+}
+# Waits until two screenshots in a row, 0.2 s apart, agree about the rectangle; leaves the
+# last in NAME. Status 1 when it never holds still.
+wait_for_rest() { # NAME X Y W H
+    python3 "$here/xwddiff.py" --settle "$win" "$work/$1.xwd" "${@:2}"
+}
 
 start_program "$game"
 wait_for_window "Derorariv" "^Mainmenu init$"
@@ -109,21 +118,51 @@ click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$
 grep -q '^Save file version: 12 Current: 12$' "$work/out.txt" || fail "the save was not read"
 park_mouse
 
-# The local map's HUD: the side panel in its colours, and the sea in the view.
+# The local map's HUD: the side panel in its colours (the cave's palette has a light colour of
+# its own), and the sea in the view.
+light=$cream; [ "$case_name" = cave ] && light=$cave_light
 for _ in $(seq 1 50); do
     shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
-    [ "$(share_of hud "$cream")" -ge 3 ] && break
+    [ "$(share_of hud "$light")" -ge 3 ] && break
     sleep 0.1
 done
-[ "$(share_of hud "$cream")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
-# In the walk the island's land must have come in too.
-want_green=0; [ "$case_name" != load ] && want_green=10
-for _ in $(seq 1 50); do
-    shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
-    [ "$(share_of map "$blue")" -ge 5 ] && [ "$(share_of map "$green")" -ge "$want_green" ] && break
-    sleep 0.1
-done
-[ "$(share_of map "$blue")" -ge 5 ] || fail "no sea in the view: $(head -n 5 "$work/map.txt")"
+[ "$(share_of hud "$light")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
+if [ "$case_name" = cave ]; then
+    # The rectangle of the tile DX, DY tiles from the selected member's, at the view's middle.
+    tile_rect() { echo "$((mx + $1 * tile - tile / 2)) $((my + $2 * tile - tile / 2)) $tile $tile"; }
+    # The cave floor east of the member, in its light, once the sectors are in.
+    for _ in $(seq 1 50); do
+        shot east $(tile_rect 1 0)
+        [ "$(share_of east "$cave_floor")" -ge 75 ] && break
+        sleep 0.1
+    done
+    # The member lights the diamond of radius 2 around its tile: the floor one step away is
+    # lit, the floor two steps away (the diamond's rim) dimmed. The second member, on the
+    # surface above, lights the floor beneath it as well, east of the first; the light of the
+    # one in the cave comes first, so the rim keeps its dimmed look.
+    for at in "1 0" "0 1"; do
+        shot lit $(tile_rect $at)
+        [ "$(share_of lit "$cave_floor")" -ge 75 ] || fail "the floor beside the member is not lit ($at): $(head -n 4 "$work/lit.txt")"
+    done
+    for at in "1 1" "0 2"; do
+        shot rim $(tile_rect $at)
+        floor_share=$(share_of rim "$cave_floor")
+        [ "$floor_share" -ge 25 ] && [ "$floor_share" -le 60 ] && [ "$(share_of rim "$cave_dark")" -ge 35 ] ||
+            fail "the rim of the lit diamond is not dimmed ($at): $(head -n 4 "$work/rim.txt")"
+    done
+    # West of the cave's floor, out of every light: dark rock only.
+    shot rock 0 $((16 * s)) $((mx - 7 * tile / 2)) $((h - 40 * s))
+    [ "$(share_of rock "$cave_dark")" -ge 90 ] || fail "the rock around the cave is not dark: $(head -n 4 "$work/rock.txt")"
+else
+    # In the walk the island's land must have come in too.
+    want_green=0; [ "$case_name" != load ] && want_green=10
+    for _ in $(seq 1 50); do
+        shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
+        [ "$(share_of map "$blue")" -ge 5 ] && [ "$(share_of map "$green")" -ge "$want_green" ] && break
+        sleep 0.1
+    done
+    [ "$(share_of map "$blue")" -ge 5 ] || fail "no sea in the view: $(head -n 5 "$work/map.txt")"
+fi
 
 if [ "$case_name" = walk ]; then
     # The island around the members: sea and land both fill a good share of the view, and the
@@ -139,21 +178,10 @@ if [ "$case_name" = walk ]; then
     grep -q $'^\tPath consists of 3 nodes$' "$work/out.txt" || fail "not a three-step path"
     park_mouse
     # On the way: the member has left its tile and not yet reached the target.
-    left=""
-    for _ in $(seq 1 50); do
-        grab during
-        [ "$(changed before during $(member_rect "$mx" "$my"))" -gt 200 ] && { left=yes; break; }
-        sleep 0.05
-    done
-    [ -n "$left" ] || fail "the member did not leave its tile"
-    arrived=""
-    for _ in $(seq 1 100); do
-        grab after
-        [ "$(changed before after $(member_rect "$tx" "$ty"))" -gt 200 ] && { arrived=yes; break; }
-        sleep 0.1
-    done
-    [ -n "$arrived" ] || fail "the member did not arrive"
-    until_still after "$tx" "$ty"
+    wait_for_change before during $(member_rect "$mx" "$my") || fail "the member did not leave its tile"
+    wait_for_change before after $(member_rect "$tx" "$ty") || fail "the member did not arrive"
+    # Standing: two screenshots in a row agree about the target tile.
+    wait_for_rest after $(member_rect "$tx" "$ty") || true
     [ "$(changed during after $(member_rect "$tx" "$ty"))" -gt 200 ] || fail "the member arrived at once, not step by step"
 
     # The sea seven tiles west of the member: refused, no path is searched and nobody moves.
@@ -169,33 +197,38 @@ if [ "$case_name" = walk ]; then
 fi
 
 if [ "$case_name" = village ]; then
-    # Walks the selected member to the tile centred at screen (X, Y) and waits until it stands
-    # there. The view follows the member, so it ends in the middle of the view again: the
-    # picture there changes while the view scrolls, then holds still.
+    # Each member has three moves a turn. Ends the turn at once (Shift held over the end-turn
+    # button, so the selected member stays selected) and waits for every member's new turn.
+    end_turn() {
+        local turns
+        turns=$(grep -c '^Energy used on this turn' "$work/out.txt" || true)
+        # Shift stays down until the turn has ended: a busy game may take the click late.
+        xdotool keydown shift
+        click_and_wait $((w - 96 * s + 77 * s / 2)) $((h - 16 * s + 15 * s / 2))
+        wait_for_more '^Energy used on this turn' $((turns + 1)) "the turn did not end"
+        xdotool keyup shift
+        park_mouse
+    }
+    # Walks the selected member to the tile centred at screen (X, Y), over as many turns as
+    # the walk needs (two at most here), and waits until it stands there. The view follows
+    # the member, so it ends in the middle of the view again: the picture there changes while
+    # the view scrolls, then holds still.
     walk_to() { # X Y
         park_mouse
-        shot before_walk
+        grab before_walk
         click_and_wait "$1" "$2" 'Path consists of'
         park_mouse
-        local moved=""
-        for _ in $(seq 1 100); do
-            shot walked
-            [ "$(changed before_walk walked $(member_rect "$mx" "$my"))" -gt 200 ] && { moved=yes; break; }
-            sleep 0.1
-        done
-        [ -n "$moved" ] || fail "the member did not set off toward ($1, $2)"
-        for _ in $(seq 1 100); do
-            cp "$work/walked.xwd" "$work/previous.xwd"
-            sleep 0.2
-            shot walked
-            [ "$(changed previous walked $(member_rect "$mx" "$my"))" -lt 50 ] && return 0
-        done
-        fail "the member did not stop after walking toward ($1, $2)"
+        wait_for_change before_walk walked $(member_rect "$mx" "$my") ||
+            fail "the member did not set off toward ($1, $2)"
+        wait_for_rest walked $(member_rect "$mx" "$my") || fail "the member did not stop walking toward ($1, $2)"
+        # Out of moves halfway, the member walks on in the next turn.
+        end_turn
+        wait_for_rest walked $(member_rect "$mx" "$my") || fail "the member did not stop walking toward ($1, $2)"
     }
     # The village at tile (121, 128), five tiles west and one south of the selected member.
     found='^Discovered a village at tile (121, 128)$'
     grep -q "$found" "$work/out.txt" && fail "the village was announced before anyone came near it"
-    # Next to it: tile (122, 128); the walk goes around the tree at (122, 127).
+    # Next to it: tile (122, 128), four steps away; the walk goes around the tree at (122, 127).
     walk_to $((mx - 4 * tile)) $((my + tile))
     wait_for_line "$found" "the village did not come into sight on the walk"
     # Two tiles east and back beside it: it stays announced once. Each walk starts
@@ -318,15 +351,9 @@ if [ "$case_name" = battle ]; then
     open_menu "$fx" "$fy"
     choose_row 1 1
     park_mouse
-    arrived=""
-    for _ in $(seq 1 100); do
-        grab walked
-        [ "$(changed before walked $(member_rect "$mx" "$my"))" -gt 200 ] &&
-            [ "$(changed before walked $(member_rect "$fx" "$fy"))" -gt 200 ] && { arrived=yes; break; }
-        sleep 0.1
-    done
-    [ -n "$arrived" ] || fail "the member did not walk to the tile south of it"
-    until_still walked "$fx" "$fy"
+    wait_for_change before left $(member_rect "$mx" "$my") || fail "the member did not leave its tile"
+    wait_for_change before walked $(member_rect "$fx" "$fy") || fail "the member did not walk to the tile south of it"
+    wait_for_rest walked $(member_rect "$fx" "$fy") || true
 
     # The air above the bear, where the damage texts rise in the palette's light colour: a
     # narrow column over the bear's head, the bear standing in the middle of its tile. The

@@ -16,10 +16,10 @@ Two modes take the screenshots themselves, so that one program start serves a wh
         against A, then prints the shift. Exit status 1 when it never moves (20 s)."""
 import array
 import struct
-import subprocess
 import sys
-import time
 from collections import Counter, defaultdict
+
+import xwdwait
 
 STRIPS = 8     # strips (and bands) across the rectangle
 THICKNESS = 24  # pixels across a strip or band
@@ -27,10 +27,6 @@ THICKNESS = 24  # pixels across a strip or band
 
 def read(path):
     return parse(open(path, "rb").read())
-
-
-def grab(window):
-    return subprocess.run(["xwd", "-silent", "-id", window], check=True, capture_output=True).stdout
 
 
 def parse(data):
@@ -107,31 +103,14 @@ def shift(a, b, rect):
     return "%d 0" % best_dx[0]
 
 
-LIMIT = 20.0  # seconds the waiting modes wait
-
 if sys.argv[1] == "--settle":
     window, out = sys.argv[2], sys.argv[3]
     rect = [int(v) for v in sys.argv[4:8]]
-    end = time.monotonic() + LIMIT
-    previous = grab(window)
-    while time.monotonic() < end:
-        time.sleep(0.2)
-        current = grab(window)
-        if shift(parse(previous), parse(current), rect) == "0 0":
-            open(out, "wb").write(current)
-            sys.exit(0)
-        previous = current
-    sys.exit(1)
+    xwdwait.settle(window, out, lambda a, b: shift(parse(a), parse(b), rect) == "0 0")
 elif sys.argv[1] == "--until-moved":
     window, before = sys.argv[2], read(sys.argv[3])
     rect = [int(v) for v in sys.argv[4:8]]
-    end = time.monotonic() + LIMIT
-    while time.monotonic() < end:
-        moved = shift(before, parse(grab(window)), rect)
-        if moved != "0 0":
-            print(moved)
-            sys.exit(0)
-        time.sleep(0.05)
-    sys.exit(1)
+    moved = xwdwait.until(window, lambda current: shift(before, parse(current), rect) != "0 0")
+    print(shift(before, parse(moved), rect))
 else:
     print(shift(read(sys.argv[1]), read(sys.argv[2]), [int(v) for v in sys.argv[3:7]]))

@@ -11,6 +11,8 @@ import subprocess
 import sys
 import time
 
+import xwdwait
+
 window, seconds, log, pattern = sys.argv[1], float(sys.argv[2]), sys.argv[3], re.compile(sys.argv[4])
 rects = []
 for i in range(5, len(sys.argv), 5):
@@ -56,10 +58,11 @@ def matched():
 
 end = time.monotonic() + seconds
 while True:
-    shot = subprocess.run(["xwd", "-silent", "-id", window], capture_output=True)
-    if shot.returncode != 0 or len(shot.stdout) <= 100:
+    try:
+        shot = xwdwait.grab(window)
+    except subprocess.CalledProcessError:
         break
-    print(" ".join(str(n) for n in counts(shot.stdout)), flush=True)
+    print(" ".join(str(n) for n in counts(shot)), flush=True)
     if matched():
         print("matched")
         break

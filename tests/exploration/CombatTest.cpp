@@ -96,17 +96,10 @@ protected:
     }
     // Land everywhere, with the path finder's graph over it.
     void buildIsland() {
-        island = std::make_unique<Map>(&game);
-        island->width = island->height = Map::kSectorTiles;
-        for (int y = 0; y < Map::kSectorTiles; ++y)
-            for (int x = 0; x < Map::kSectorTiles; ++x) {
-                auto* t = new SMapTile();
-                t->land = 1;
-                t->height = 1;
-                t->x = uint16_t(x);
-                t->y = uint16_t(y);
-                island->tiles.push_back(t);
-            }
+        island = testsupport::makeSectorMap(game, [](SMapTile& t) {
+            t.land = 1;
+            t.height = 1;
+        });
         world->map = island.get();
         game.pathFinder = new PathFinder(&game);
         game.pathFinder->build({island.get()});

@@ -134,16 +134,7 @@ protected:
         game.localization = new Localization(&game);
         ASSERT_TRUE(game.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
         setGlobalContext(&game);
-        map = std::make_unique<Map>(&game);
-        map->width = map->height = Map::kSectorTiles;
-        for (int y = 0; y < Map::kSectorTiles; ++y)
-            for (int x = 0; x < Map::kSectorTiles; ++x) {
-                auto* t = new SMapTile();
-                t->land = x < 30 ? 1 : 0;
-                t->x = uint16_t(x);
-                t->y = uint16_t(y);
-                map->tiles.push_back(t);
-            }
+        map = testsupport::makeSectorMap(game, [](SMapTile& t) { t.land = t.x < 30 ? 1 : 0; });
         world->map = map.get();
         member = new Player();
         member->game = &game;

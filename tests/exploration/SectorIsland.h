@@ -26,6 +26,21 @@ public:
     game::Map* map = nullptr;
 };
 
+// A full sector of tiles; `shape` fills in each one after its coordinates are set.
+inline std::unique_ptr<game::Map> makeSectorMap(game::Game& game, const std::function<void(game::SMapTile&)>& shape) {
+    auto map = std::make_unique<game::Map>(&game);
+    map->width = map->height = game::Map::kSectorTiles;
+    for (int y = 0; y < game::Map::kSectorTiles; ++y)
+        for (int x = 0; x < game::Map::kSectorTiles; ++x) {
+            auto* tile = new game::SMapTile();
+            tile->x = uint16_t(x);
+            tile->y = uint16_t(y);
+            shape(*tile);
+            map->tiles.push_back(tile);
+        }
+    return map;
+}
+
 // Gives the game the world, the controller, a party and a path finder, and the world a fresh
 // sector map whose tiles `terrain` shapes; the caller keeps the map while the world lives.
 inline std::unique_ptr<game::Map> buildSectorIsland(game::Game& game, SectorIslandWorld* world, game::Logic* logic,
@@ -37,16 +52,7 @@ inline std::unique_ptr<game::Map> buildSectorIsland(game::Game& game, SectorIsla
     game.logic = logic;
     game.party = new Party(&game);
     game.pathFinder = new PathFinder(&game);
-    auto map = std::make_unique<Map>(&game);
-    map->width = map->height = Map::kSectorTiles;
-    for (int y = 0; y < Map::kSectorTiles; ++y)
-        for (int x = 0; x < Map::kSectorTiles; ++x) {
-            auto* t = new SMapTile();
-            t->x = uint16_t(x);
-            t->y = uint16_t(y);
-            terrain(*t);
-            map->tiles.push_back(t);
-        }
+    auto map = makeSectorMap(game, terrain);
     world->map = map.get();
     return map;
 }

@@ -270,6 +270,42 @@ TEST_F(Sight, EndTurnButtonFadesOnceEveryMemberOnLandIsDone) {
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
 }
 
+// A member halted for lack of moves keeps its path; the end of the turn gives every member
+// its moves back, so the halted one walks on, and counts the turn.
+TEST_F(Sight, TheEndOfTheTurnGivesTheMovesBackAndAHaltedWalkGoesOn) {
+    captureStdout([&] {
+        g.setState(STATE_EXPLORATION);
+        g.gui->buildHUD();
+    });
+    gui::Button* button = g.gui->endTurnButton;
+    ASSERT_NE(button, nullptr);
+    for (Player* m : {member, other}) {
+        m->params->attributes[ATTRIBUTE_AGILITY] = 3;
+        m->params->energy = m->params->maxEnergy;
+        m->updateMovesPerTurn();
+        m->movesLeft = 0;
+    }
+    member->stepTo(kX + 1, kY, 1);
+    const float startX = member->x;
+    member->update(0.1f);
+    ASSERT_EQ(member->x, startX) << "out of moves, the member waits";
+    const int32_t turn = g.turn;
+
+    // Only the first member is done: the turn goes on, nobody's moves come back yet.
+    captureStdout([&] { button->click(); });
+    EXPECT_EQ(member->movesLeft, 0);
+    EXPECT_EQ(g.turn, turn);
+
+    captureStdout([&] { button->click(); });
+    EXPECT_EQ(g.turn, turn + 1);
+    for (Player* m : {member, other}) {
+        EXPECT_EQ(m->movesLeft, m->maxMoves);
+        EXPECT_FALSE(m->params->flags & MEMBER_TURN_FINISHED);
+    }
+    member->update(0.1f);
+    EXPECT_GT(member->x, startX) << "the walk goes on";
+}
+
 // --- Climbing.
 
 struct ClimbCase {

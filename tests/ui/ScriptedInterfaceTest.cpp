@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 #include "GuiScriptFixture.h"
@@ -13,6 +14,11 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Window.h"
+#include "app/core/VarStore.h"
+#include "exploration/Logic.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
 
 namespace {
 
@@ -132,17 +138,16 @@ TEST_F(ScriptedInterfaceTest, TheScriptMethodCreatesOnlyWithExactlyTwoArguments)
     EXPECT_EQ(text("type(b)"), "userdata");
 }
 
-// The quick-game window of the game's data: it asks the game for a world with the chosen size
-// and season.
-class QuickGameTest : public ScriptedInterfaceTest {
+// Interfaces of the game's own data, with its English texts.
+class GameDataInterfaceTest : public ScriptedInterfaceTest {
 protected:
-    void SetUp() override {
-        ScriptedInterfaceTest::SetUp();
+    void installGameData(std::initializer_list<const char*> scripts) {
         namespace fs = std::filesystem;
         const fs::path data = world.dir.path() / "data";
         fs::create_directories(data / "interfaces" / "scripts");
-        fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces" / "scripts" / "quickgame.lua",
-                      data / "interfaces" / "scripts" / "quickgame.lua");
+        for (const char* name : scripts)
+            fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "interfaces" / "scripts" / name,
+                          data / "interfaces" / "scripts" / name);
         fs::create_directories(data / "localization" / "en");
         for (const char* name : {"strings.dat", "meta.dat"})
             fs::copy_file(fs::path(DERORARIV_SOURCE_DIR) / "data" / "localization" / "en" / name,
@@ -150,16 +155,26 @@ protected:
         g.localization = new Localization(&g);
         g.localization->setLanguage("en");
         setGlobalContext(&g);
-        // The world request is caught on its way to the game.
-        ASSERT_EQ(run("requests = {}\n"
-                      "LuaGame = function() return {generateWorld = function(t) requests[#requests + 1] = t end} end\n"),
-                  "");
     }
     void TearDown() override {
         ScriptedInterfaceTest::TearDown();
         setGlobalContext(nullptr);
         delete g.localization;
         g.localization = nullptr;
+    }
+};
+
+// The quick-game window of the game's data: it asks the game for a world with the chosen size
+// and season.
+class QuickGameTest : public GameDataInterfaceTest {
+protected:
+    void SetUp() override {
+        ScriptedInterfaceTest::SetUp();
+        installGameData({"quickgame.lua"});
+        // The world request is caught on its way to the game.
+        ASSERT_EQ(run("requests = {}\n"
+                      "LuaGame = function() return {generateWorld = function(t) requests[#requests + 1] = t end} end\n"),
+                  "");
     }
     template <class T>
     T* find(const char* name) {
@@ -212,6 +227,84 @@ TEST_F(QuickGameTest, CancelClosesTheWindowWithoutAWorld) {
     cancel->click();
     EXPECT_TRUE(window->pendingRemoval);
     EXPECT_EQ(text("#requests"), "0");
+}
+
+// The game's own windows the controller opens from the local map: cooking at a campsite and
+// the pilot's question before sailing out.
+class ControllerWindowsTest : public GameDataInterfaceTest {
+protected:
+    void SetUp() override {
+        ScriptedInterfaceTest::SetUp();
+        installGameData({"cooking.lua", "sailout.lua"});
+    }
+    Player* addMember(const char* name, int32_t campID) {
+        auto* member = new Player();
+        member->game = &g;
+        member->params->setName(name);
+        member->params->campID = campID;
+        g.party->members.push_back(member);
+        return member;
+    }
+    int countWindows(const char* name) {
+        int count = 0;
+        for (gui::Widget* child : root(g.state)->children)
+            if (child->getID() == hash(name) && !child->pendingRemoval) ++count;
+        return count;
+    }
+    std::vector<std::string> rowsOf(const char* windowName) {
+        std::vector<std::string> rows;
+        gui::Widget* window = root(g.state)->getWidgetWithID(hash(windowName), false);
+        if (!window) return rows;
+        for (gui::Widget* child : window->children)
+            if (auto* list = dynamic_cast<gui::List*>(child))
+                for (const gui::ListDataItem* row : list->getDataSource()->items) rows.push_back(row->title);
+        return rows;
+    }
+};
+
+TEST_F(ControllerWindowsTest, TheCookingWindowListsWhoSitsAtACampsiteAndOpensOnce) {
+    addMember("Ada Stone", 4);
+    addMember("Bram Hill", -1);
+    addMember("Cora Reed", 9);
+    g.logic->openCookingWindow();
+    ASSERT_EQ(countWindows("cookWnd"), 1);
+    EXPECT_EQ(rowsOf("cookWnd"), (std::vector<std::string>{"Ada Stone", "Cora Reed"}));
+    // Open already: nothing more.
+    g.logic->openCookingWindow();
+    EXPECT_EQ(countWindows("cookWnd"), 1);
+    // Its button closes it.
+    auto* close = dynamic_cast<gui::Button*>(root(g.state)->getWidgetWithID(hash("cookCloseBtn"), true));
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(countWindows("cookWnd"), 0);
+}
+
+TEST_F(ControllerWindowsTest, TheCookingWindowSaysSoWhenNobodyIsAtACampsite) {
+    addMember("Bram Hill", -1);
+    g.logic->openCookingWindow();
+    EXPECT_EQ(rowsOf("cookWnd"), (std::vector<std::string>{"Nobody is at a campsite."}));
+}
+
+TEST_F(ControllerWindowsTest, WithAPilotAboardSailingOutAsksFirst) {
+    g.varStore = new VarStore(&g);
+    g.varStore->setBool("durazi_hired", true);
+    g.logic->sailOut();
+    EXPECT_EQ(countWindows("sailOutWnd"), 1);
+    EXPECT_FALSE(gui->transitionActive);
+}
+
+TEST_F(ControllerWindowsTest, TheInventoryWindowIsOpenOnlyAsAWindowOfTheRoot) {
+    EXPECT_FALSE(g.logic->isInventoryWindowOpen());
+    addWindow(g.state, hash("someWnd"));
+    addWindow(g.state, hash("invWnd"));
+    EXPECT_TRUE(g.logic->isInventoryWindowOpen());
+    root(g.state)->removeChildren();
+    // Deeper in the tree it is not the inventory window.
+    gui::Window* other = addWindow(g.state, hash("someWnd"));
+    auto* nested = new gui::Window(&g, 0, 0, 10, 10);
+    nested->id = hash("invWnd");
+    other->addWidget(nested);
+    EXPECT_FALSE(g.logic->isInventoryWindowOpen());
 }
 
 } // namespace
