@@ -17,6 +17,13 @@
 #   CASE cave: ISLAND_SAVE is the island's second save, the first member in the cave beneath
 #              the clearing: the cave level is drawn in the caves' palette, the floor lit in the
 #              diamond around the member and dimmed on its rim, the rock around it dark.
+#   CASE battle: with ISLAND_SAVE the bear save (a bear diagonally beside the selected member)
+#              and the music on: the member's actions are listed in the side panel; a right
+#              click on the free tile south of the member opens the context menu above the
+#              pointer and its first row, "Move to", walks the member there; a right click on
+#              the bear's tile and its last row, "Attack", starts the battle music; the bear
+#              strikes back (the member's health bar shrinks), damage texts float over the
+#              fighters, and attacks go on until one of them dies and the music stops.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -26,11 +33,14 @@ begin_run "island $case_name" '^(SpriteManager)\|^(SoundManager)'
 cp -r "$data" "$work/data"
 rm -rf "$work/data/savegames"
 mkdir -p "$work/data/savegames"
-cp "$island" "$work/data/savegames/island.sav"
-follow=yes; edge=no
+cp "$island" "$work/data/savegames/$(basename "$island")"
+follow=yes; edge=no; music=no
 [ "$case_name" = walk ] && follow=no
 [ "$case_name" = camera ] && edge=yes
-printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=no sfx=no \
+# The battle's music is watched through the game's lines; the view stays where it is, so the
+# member's and the bear's tiles keep their places on screen.
+[ "$case_name" = battle ] && { follow=no; music=yes; }
+printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=$music sfx=no \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
 w=1280; h=720; s=2
@@ -54,6 +64,9 @@ grab() { # NAME: the window's screenshot only
 }
 share_of() { # NAME R,G,B
     awk -v c="$2" 'NR == 1 {next} {total += $2} $1 == c {n = $2} END {print total ? int(100 * n / total) : 0}' "$work/$1.txt"
+}
+count_of() { # NAME R,G,B: how many pixels have the colour
+    awk -v c="$2" 'NR > 1 && $1 == c {n = $2} END {print n + 0}' "$work/$1.txt"
 }
 # Pixels of the rectangle that differ between two screenshots.
 changed() { # A B X Y W H
@@ -268,6 +281,133 @@ if [ "$case_name" = camera ]; then
     settle edged
     read -r dx dy <<< "$(moved keyed edged)"
     [ "$dx" -gt 0 ] && [ "$dy" = 0 ] || fail "the mouse on the left edge moved the land by $dx $dy"
+fi
+
+if [ "$case_name" = battle ]; then
+    [ "$(share_of map "$green")" -ge 10 ] || fail "no land in the view: $(head -n 5 "$work/map.txt")"
+    # The tile south of the member is free; the bear stands west of it, diagonally beside the
+    # member.
+    fx=$mx; fy=$((my + tile))
+    bx=$((mx - tile)); by=$((my + tile))
+    # The side panel (at its column, 30 unscaled pixels down): the health bar and the list of
+    # the member's actions, the actions tab being the one shown.
+    panel_x=$((w - 96 * s)); panel_y=$((30 * s))
+    health_row="$((panel_x + 9 * s)) $((panel_y + 95 * s)) $((39 * s)) 1"
+    actions_rect="$((panel_x + 2 * s)) $((panel_y + 124 * s)) $((91 * s)) $((9 * s))"
+    # The first row of the actions list holds a label: more than the panel's own colour.
+    shot actions $actions_rect
+    [ "$(($(wc -l < "$work/actions.txt") - 1))" -ge 2 ] ||
+        fail "the action bar lists nothing: $(cat "$work/actions.txt")"
+
+    # The game names every tune it starts or stops.
+    battle_starts='^(SoundManager) music battle\.ogg plays$'
+    battle_stops='^(SoundManager) music battle\.ogg stops$'
+    rows=$(( (13 - s) * s ))
+    # Opens the context menu with a right click at (X, Y) and waits for its window above the
+    # pointer, found as the wide part of the screen there that changed (the arrow under it and
+    # the bobbing marker over the member are narrow); sets menu_x, menu_y, menu_w, menu_h (the
+    # window) and menu_rows (its rows, the header counted).
+    open_menu() { # X Y
+        xdotool mousemove --window "$win" "$1" "$2"
+        sleep 0.3
+        grab menu_before
+        local asked box=none
+        asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
+        xdotool click 3
+        wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click at ($1, $2) opened no menu"
+        for _ in $(seq 1 30); do
+            sleep 0.1
+            grab menu_after
+            box=$(changed menu_before menu_after $(($1 - 200)) $(($2 - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
+            [ "$box" != none ] && break
+        done
+        [ "$box" != none ] || fail "no menu window appeared near the pointer at ($1, $2)"
+        read -r menu_x menu_y menu_w menu_h <<< "$box"
+        # Pinned by its bottom centre at the pointer: centred on it, just above it.
+        local centre=$((menu_x + menu_w / 2)) bottom=$((menu_y + menu_h))
+        [ $((centre - $1)) -ge $((-8 * s)) ] && [ $((centre - $1)) -le $((8 * s)) ] &&
+            [ $((bottom - $2)) -ge $((-16 * s)) ] && [ $((bottom - $2)) -le $((4 * s)) ] ||
+            fail "the menu ($box) is not pinned above the pointer at ($1, $2)"
+        # The window is 13 unscaled pixels taller than its list of rows.
+        menu_rows=$(( (menu_h - 13 * s) / rows ))
+        [ "$menu_rows" -ge 2 ] || fail "the menu ($box) has no room for a row under its header"
+    }
+    # Clicks row ROW (0 the header) of the open menu and checks that the game carried out the
+    # entry ID.
+    choose_row() { # ROW ID
+        local done_before
+        done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
+        click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + $1 * rows + rows / 2))
+        wait_for_more '^handleContextAction = ' "$done_before" "row $1 of the menu ($menu_rows rows) was not carried out"
+        local chosen
+        chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
+        [ "$chosen" = "handleContextAction = $2" ] || fail "row $1 carried out [$chosen], not entry $2"
+    }
+
+    # "Move to", the first row under the header, walks the member one tile south along the
+    # route the menu found.
+    park_mouse
+    grab before
+    open_menu "$fx" "$fy"
+    choose_row 1 1
+    park_mouse
+    wait_for_change before left $(member_rect "$mx" "$my") || fail "the member did not leave its tile"
+    wait_for_change before walked $(member_rect "$fx" "$fy") || fail "the member did not walk to the tile south of it"
+    wait_for_rest walked $(member_rect "$fx" "$fy") || true
+
+    # The air above the bear, where the damage texts rise in the palette's light colour: a
+    # narrow column over the bear's head, the bear standing in the middle of its tile. The
+    # member who joins it stands at a corner, so the marker that bobs over the selected
+    # member stays beside the column.
+    above="$((bx - 4 * s)) $((by - 65 * s)) $((8 * s)) $((33 * s))"
+    # Watches the fight from before the attack until the battle music stops, one screenshot
+    # after another, in the background: per screenshot a line of the light pixels in the air
+    # and the health bar's length, then "matched" once the music has stopped. The first line
+    # is the calm before the fight.
+    park_mouse
+    python3 "$here/xwdwatch.py" "$win" 500 "$work/out.txt" '^\(SoundManager\) music battle\.ogg stops$' \
+        "$cream" $above "$green" $health_row > "$work/fight.txt" &
+    for _ in $(seq 1 100); do
+        [ -s "$work/fight.txt" ] && break
+        sleep 0.1
+    done
+    read -r calm hp_before < "$work/fight.txt"
+    [ "$hp_before" -gt 0 ] || fail "the member's health bar is empty before the fight"
+
+    # "Attack", the last row of the bear's tile, starts the battle music; the member walks
+    # onto the bear's tile and strikes (and gains in its fighting skill).
+    music_on=$(grep -c "$battle_starts" "$work/out.txt" || true)
+    blows=$(grep -c '^Level up skill ' "$work/out.txt" || true)
+    open_menu "$bx" "$by"
+    choose_row $((menu_rows - 1)) 12
+    park_mouse
+    wait_for_more "$battle_starts" "$music_on" "the battle music did not start"
+    wait_for_more '^Level up skill ' "$blows" "the member did not strike the bear"
+
+    # The fight: the member attacks again every few seconds until one side is dead and the
+    # music stops; the bear strikes back on its own.
+    for _ in $(seq 1 12); do
+        for _ in $(seq 1 40); do
+            grep -q '^matched$' "$work/fight.txt" && break 2
+            sleep 0.1
+        done
+        open_menu "$bx" "$by"
+        choose_row $((menu_rows - 1)) 12
+        park_mouse
+    done
+    wait_for_more "$battle_stops" 0 "the fight did not end: the battle music still plays after 12 attacks"
+    # The watcher's last screenshot and its line.
+    for _ in $(seq 1 100); do
+        grep -q '^matched$' "$work/fight.txt" && break
+        sleep 0.1
+    done
+    # A damage text is a few dozen light pixels in the air; the menu, when a screenshot caught
+    # it still open, thousands.
+    texts=$(awk -v calm="$calm" -v s="$s" '$1 != "matched" && $1 - calm >= 6 * s && $1 - calm < 100 * s {n++}
+                                           END {print n + 0}' "$work/fight.txt")
+    hp_low=$(awk '$1 != "matched" {print $2}' "$work/fight.txt" | sort -n | head -n 1)
+    [ "$texts" -gt 0 ] || fail "no damage text floated over the fighters"
+    [ "$hp_low" -lt "$hp_before" ] || fail "the bear never struck back: the health bar stayed at $hp_before pixels"
 fi
 
 close_window

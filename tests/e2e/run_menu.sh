@@ -45,6 +45,10 @@ shot() { # NAME [X Y W H]: colour counts of the window or of a rectangle of it
     xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
     python3 "$here/xwdstats.py" "$work/$1.xwd" "${@:2}" > "$work/$1.txt"
 }
+# Pixels of the rectangle that differ between two screenshots.
+changed() { # A B X Y W H
+    python3 "$here/xwddiff.py" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"
+}
 # The most common colour of a screenshot's counts, and its share in per cent.
 top_colour() { sed -n 2p "$work/$1.txt" | cut -d' ' -f1; }
 share_of() { # NAME R,G,B
@@ -120,6 +124,15 @@ title)
         echo "note: the early screenshot came too late to see the curtain"
     fi
     wait_for_menu
+    # The chimney at the left of the town picture smokes: the air above it changes from one
+    # second to the next. At 1280 x 720 the picture starts at (-320, -196) and the chimney
+    # stands at (275, 380) of it, in unscaled pixels.
+    chimney_x=$((-320 + 275 * s)); chimney_y=$((-196 + 380 * s))
+    smoke="$((chimney_x - 30 * s)) $((chimney_y - 80 * s)) $((60 * s)) $((80 * s))"
+    shot smoke1
+    sleep 1
+    shot smoke2
+    [ "$(changed smoke1 smoke2 $smoke)" -gt 20 ] || fail "no smoke rises above the chimney"
     click_exit
     [ -s "$conf" ] || fail "the settings were not written back"
     ;;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <thread>
@@ -19,10 +20,12 @@
 #include "app/core/SpriteManager.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
+#include "map/objects/Animal.h"
 #include "map/Player.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
+#include "world/sectors/SectorTileBuilder.h"
 
 using namespace game;
 using testsupport::captureStdout;
@@ -195,4 +198,58 @@ TEST_F(IslandSave, TheCaveSaveLoadsIntoTheCave) {
     const SMapTile* outside = g.world->getTile(island::kCentre + island::kClearing + 2, island::kCentre);
     ASSERT_NE(outside, nullptr);
     EXPECT_FALSE(outside->flags & TILE_CAVE_FLOOR);
+}
+
+// Animals are not saved: the sectors spawn them from their images as they load. Only the bear
+// save brings one, and its pixel does not leak into the saves the fixture tool makes after it.
+TEST_F(IslandSave, OnlyTheBearSaveBringsAnAnimalAlong) {
+    const struct {
+        const char* name;
+        const char* archive;
+        int animals;
+    } saves[] = {{island::kSaveName, DERORARIV_ISLAND_SAVE, 0},
+                 {island::kBearSaveName, DERORARIV_ISLAND_BEAR_SAVE, 1},
+                 {island::kCaveSaveName, DERORARIV_ISLAND_CAVE_SAVE, 0}};
+    for (const auto& save : saves) {
+        std::error_code error;
+        fs::copy_file(save.archive, dir.path() / "data/savegames" / (std::string(save.name) + ".sav"),
+                      fs::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << save.archive;
+        ASSERT_TRUE(load(save.name)) << output;
+        ASSERT_TRUE(loadSectorsAroundView()) << save.name;
+        EXPECT_EQ(g.world->getAnimalCount(), save.animals) << save.name;
+    }
+}
+
+// The bear wakes on the clearing diagonally beside the selected member, on land of the
+// member's height, alive and not yet fighting; the tile south of the member, where the
+// member can step and still have the bear beside it, is free.
+TEST_F(IslandSave, TheBearSavePutsALiveBearBesideTheSelectedMember) {
+    std::error_code error;
+    fs::copy_file(DERORARIV_ISLAND_BEAR_SAVE, dir.path() / "data/savegames/island_bear.sav", error);
+    ASSERT_FALSE(error) << DERORARIV_ISLAND_BEAR_SAVE;
+    ASSERT_TRUE(load(island::kBearSaveName)) << output;
+    EXPECT_NE(g.season, kSeasonWinter);
+    ASSERT_TRUE(loadSectorsAroundView());
+    ASSERT_EQ(g.world->getAnimalCount(), 1);
+    const Animal& bear = *g.world->getAnimal(0);
+    EXPECT_EQ(bear.species, ANIMAL_BEAR);
+    EXPECT_FALSE(bear.isDead());
+    EXPECT_EQ(bear.layer, LAYER_SURFACE);
+    EXPECT_EQ(int(bear.x) / 32, island::kBear.x);
+    EXPECT_EQ(int(bear.y) / 32, island::kBear.y);
+
+    const Player& member = *g.party->getSelectedPlayer();
+    const int mx = int(member.x) / 32, my = int(member.y) / 32;
+    EXPECT_EQ(std::max(std::abs(island::kBear.x - mx), std::abs(island::kBear.y - my)), 1);
+    const SMapTile* bearTile = g.world->getTile(island::kBear.x, island::kBear.y);
+    const SMapTile* memberTile = g.world->getTile(mx, my);
+    const SMapTile* south = g.world->getTile(mx, my + 1);
+    ASSERT_TRUE(bearTile && memberTile && south);
+    EXPECT_TRUE(bearTile->land);
+    EXPECT_EQ(bearTile->height, memberTile->height);
+    EXPECT_FALSE(bearTile->flags & TILE_OBSTACLE);
+    EXPECT_TRUE(south->land);
+    EXPECT_FALSE(south->flags & TILE_OBSTACLE);
+    EXPECT_EQ(std::max(std::abs(island::kBear.x - mx), std::abs(island::kBear.y - (my + 1))), 1);
 }

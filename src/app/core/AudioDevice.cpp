@@ -2,6 +2,9 @@
 
 #include <SFML/Audio.hpp>
 
+#include <cstdio>
+#include <filesystem>
+
 #include "app/core/WavData.h"
 
 namespace game {
@@ -54,19 +57,29 @@ private:
     bool loaded = false;
 };
 
+// Starting and stopping a tune each print one line with the file's name: the running game's
+// music can be followed from its output, also where no sound can be heard.
 class SfmlMusicStream : public SfmlSource<MusicStream, sf::Music> {
 public:
     bool open(const std::string& path) override {
         opened = openThroughAudioLibrary([&] { return source.openFromFile(path); });
+        name = std::filesystem::path(path).filename().string();
         return opened;
     }
     bool isOpen() const override { return opened; }
     void play() override {
-        if (opened) source.play();
+        if (!opened) return;
+        if (source.getStatus() != sf::SoundSource::Playing) std::printf("(SoundManager) music %s plays\n", name.c_str());
+        source.play();
+    }
+    void stop() override {
+        if (source.getStatus() != sf::SoundSource::Stopped) std::printf("(SoundManager) music %s stops\n", name.c_str());
+        source.stop();
     }
 
 private:
     bool opened = false;
+    std::string name;
 };
 
 class SfmlAudioDevice : public AudioDevice {

@@ -1,0 +1,71 @@
+#!/usr/bin/env python3
+"""Watches a window for a while without starting a program per look: takes screenshots of it
+(xwd) one after another and prints, for each, how many pixels of each rectangle have that
+rectangle's colour, one line per screenshot: "COUNT1 COUNT2 ...". Takes one at least; stops after
+SECONDS, or as soon as a line of the file LOG matches the regular expression PATTERN, and then
+prints "matched" as its last line; stops too when a screenshot fails (the window is gone).
+    xwdwatch.py WINDOW SECONDS LOG PATTERN [R,G,B X Y W H]..."""
+import re
+import struct
+import subprocess
+import sys
+import time
+
+import xwdwait
+
+window, seconds, log, pattern = sys.argv[1], float(sys.argv[2]), sys.argv[3], re.compile(sys.argv[4])
+rects = []
+for i in range(5, len(sys.argv), 5):
+    colour = tuple(int(v) for v in sys.argv[i].split(","))
+    rects.append((colour, *(int(v) for v in sys.argv[i + 1:i + 5])))
+
+
+def shift(mask):
+    s = 0
+    while mask and not (mask >> s) & 1:
+        s += 1
+    return s
+
+
+def counts(data):
+    fields = struct.unpack(">25I", data[:100])
+    width, height, byte_order, bits, line = fields[4], fields[5], fields[7], fields[11], fields[12]
+    masks = fields[14:17]
+    offset = fields[0] + fields[19] * 12
+    step = bits // 8
+    order = "<" if byte_order == 0 else ">"
+    shifts = [shift(m) for m in masks]
+    found = []
+    for colour, x, y, w, h in rects:
+        n = 0
+        for row in range(max(0, y), min(height, y + h)):
+            for column in range(max(0, x), min(width, x + w)):
+                at = offset + row * line + column * step
+                pixel = int.from_bytes(data[at:at + step], "little" if order == "<" else "big")
+                if tuple((pixel & m) >> s for m, s in zip(masks, shifts)) == colour:
+                    n += 1
+        found.append(n)
+    return found
+
+
+def matched():
+    try:
+        with open(log, errors="replace") as lines:
+            return any(pattern.search(text) for text in lines)
+    except OSError:
+        return False
+
+
+end = time.monotonic() + seconds
+while True:
+    try:
+        shot = xwdwait.grab(window)
+    except subprocess.CalledProcessError:
+        break
+    print(" ".join(str(n) for n in counts(shot)), flush=True)
+    if matched():
+        print("matched")
+        break
+    if time.monotonic() >= end:
+        break
+    time.sleep(0.05)
