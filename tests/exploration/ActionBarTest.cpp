@@ -12,6 +12,7 @@
 
 #include "HeadlessGame.h"
 #include "LooseTileWorld.h"
+#include "MessageGui.h"
 #include "SectorIsland.h"
 #include "TestSupport.h"
 
@@ -401,18 +402,6 @@ public:
     std::vector<std::pair<int, int>> arrivals;
 };
 
-class MessageGUI : public GUI {
-public:
-    using GUI::GUI;
-    gui::Window* showInfoMessage(const std::string& text, float delay) override {
-        messages.push_back(text);
-        delays.push_back(delay);
-        return nullptr;
-    }
-    std::vector<std::string> messages;
-    std::vector<float> delays;
-};
-
 // One sector: a cave corridor three tiles wide along rows 9-11 from x = 4 to 20 under land; the
 // member stands in it at (8, 10). A stalagmite blocks (12, 10).
 class ToolWork : public ::testing::Test {
@@ -430,7 +419,7 @@ protected:
         game.world = world;
         game.season = 1;
         game.logic = logic = new ToolLogic(&game);
-        game.gui = gui = new MessageGUI(&game);
+        game.gui = gui = new testsupport::MessageGui(&game);
         game.party = new Party(&game);
         game.pathFinder = new PathFinder(&game);
         map = testsupport::makeSectorMap(game, [](SMapTile& t) {
@@ -469,7 +458,7 @@ protected:
     Game game;
     testsupport::SectorIslandWorld* world = nullptr;
     ToolLogic* logic = nullptr;
-    MessageGUI* gui = nullptr;
+    testsupport::MessageGui* gui = nullptr;
     std::unique_ptr<Map> map;
     Player* member = nullptr;
 };
@@ -477,8 +466,9 @@ protected:
 TEST_F(ToolWork, ClearingAStalagmiteByHandNeedsStrengthSix) {
     member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
     logic->useToolOnTile(0, kStalagmiteX, kRow, {});
-    EXPECT_EQ(gui->messages, std::vector<std::string>{"You are not strong enough for that."});
-    EXPECT_FLOAT_EQ(gui->delays.at(0), 0.16f);
+    ASSERT_EQ(gui->messages.size(), 1u);
+    EXPECT_EQ(gui->messages[0].first, "You are not strong enough for that.");
+    EXPECT_FLOAT_EQ(gui->messages[0].second, 0.16f);
     EXPECT_TRUE(member->path.empty());
     EXPECT_EQ(member->arrivalAction, 0);
 

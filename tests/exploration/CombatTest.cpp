@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "MessageGui.h"
 #include "SectorIsland.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -47,18 +48,6 @@ constexpr int kItemDagger = 19;
 constexpr int kItemKnife = 10;
 constexpr int kItemMailArmour = 33;
 
-class MessageRecordingGUI : public GUI {
-public:
-    using GUI::GUI;
-    gui::Window* showInfoMessage(const std::string& text, float delay) override {
-        messages.push_back(text);
-        delays.push_back(delay);
-        return nullptr;
-    }
-    std::vector<std::string> messages;
-    std::vector<float> delays;
-};
-
 class FightLogic : public Logic {
 public:
     using Logic::Logic;
@@ -82,7 +71,7 @@ protected:
         game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
         for (int stream = 0; stream < 20; ++stream)
             if (MusicStream* music = game.soundManager->getMusic(stream)) music->open("stream");
-        game.gui = gui = new MessageRecordingGUI(&game);
+        game.gui = gui = new testsupport::MessageGui(&game);
         game.viewport = new Viewport(&game, 0.0f, 0.0f, 640, 480, 1);
         game.particles = new ParticleSystem(&game);
         game.world = world = new testsupport::SectorIslandWorld(&game);
@@ -154,7 +143,7 @@ protected:
     const FloatingText& lastFloatingText() { return *gui->floatingTexts.back(); }
 
     Game game;
-    MessageRecordingGUI* gui = nullptr;
+    testsupport::MessageGui* gui = nullptr;
     testsupport::SectorIslandWorld* world = nullptr;
     FightLogic* logic = nullptr;
     std::unique_ptr<Map> island;
@@ -386,9 +375,9 @@ TEST_F(Combat, ABowIsRefusedOnTheTargetsTileAndResolvesOnlyOnArrivalFromFurther)
     Animal* near = addAnimal(3, 3);
     logic->engageTarget(m, near);
     ASSERT_EQ(gui->messages.size(), 1u);
-    EXPECT_EQ(gui->messages[0], "Ranged weapons are ineffective on such close range. Switch to a melee weapon or move "
+    EXPECT_EQ(gui->messages[0].first, "Ranged weapons are ineffective on such close range. Switch to a melee weapon or move "
                                 "further away from the target.");
-    EXPECT_FLOAT_EQ(gui->delays[0], 0.16f);
+    EXPECT_FLOAT_EQ(gui->messages[0].second, 0.16f);
     EXPECT_TRUE(game.particles->projectiles.empty());
     EXPECT_EQ(near->health, 100.0f);
     EXPECT_EQ(fightWord(m) & COMBAT_ACTED, 0);
