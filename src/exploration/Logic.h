@@ -300,6 +300,8 @@ public:
     // Records a step between two neighbouring tiles as a trail of the stage (1 fresh to 5)
     // on the tile at its northern or western end.
     void markTrail(int fromX, int fromY, int toX, int toY, int stage);
+    // Stores the arrival action; a mover with nothing left to walk arrives at once.
+    void arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target);
     // Whether the selected member may use the inventory item now.
     bool canUseItem(const InventoryItem* item) const;
 

@@ -78,9 +78,6 @@ const char* stopKeyFor(int actionState) {
     }
 }
 
-bool noStepsLeft(const DynamicMapObject& object) {
-    return object.pathIndex < 0 || size_t(object.pathIndex) >= object.path.size();
-}
 
 bool isStalagmiteTile(const SMapTile& tile) {
     const MapObject* object = tile.objects[LAYER_CAVE];
@@ -244,11 +241,6 @@ void walkToward(Logic& logic, Player* member, int tileX, int tileY, int flags) {
     if (lifted) *nodeFlags = uint8_t(*nodeFlags | NODE_CAVE_BLOCKED);
 }
 
-// The tool work waits for the member's arrival; a member already there begins at once.
-void arriveToWork(Logic& logic, Player* member, int actionState) {
-    member->setArrivalAction(ARRIVE_START_ACTION_STATE, actionState, false);
-    if (noStepsLeft(*member)) logic.pathEnded(member, member->arrivalAction, member->arrivalTargetId);
-}
 
 } // namespace actions
 } // namespace
@@ -296,7 +288,7 @@ void Logic::handlePickaxeUsage(int tileX, int tileY) {
         actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
         member->action.actionTarget = target;
         member->action.actionWord5 = ITEM_TYPE_PICKAXE;
-        actions::arriveToWork(*this, member, ACTION_BREAKING_ICE);
+        arriveNowOrLater(member, ARRIVE_START_ACTION_STATE, ACTION_BREAKING_ICE);
         return;
     }
     if (world->level != LEVEL_CAVE) return;
@@ -340,7 +332,7 @@ void Logic::useShovel(int tileX, int tileY, const std::vector<MapObject*>& objec
     actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
     member->action.actionTarget = target;
     member->action.actionWord5 = ITEM_TYPE_SHOVEL;
-    actions::arriveToWork(*this, member, actionState);
+    arriveNowOrLater(member, ARRIVE_START_ACTION_STATE, actionState);
 }
 
 // --- Leaving the map.

@@ -76,7 +76,7 @@ void Logic::updateAI() {
         if (animal->isDead() || (animal->stateWords[stateword::kCombat] & COMBAT_ENGAGED)) continue;
         animal->newTurn();
 
-        const bool walkDone = animal->pathIndex < 0 || size_t(animal->pathIndex) >= animal->path.size();
+        const bool walkDone = !animal->hasWaypointsLeft();
         if (walkDone) {
             animal->stopMoving(true);
             if (std::rand() % 2 == 0) {

@@ -110,9 +110,6 @@ void drawSpriteAt(sf::RenderTarget& target, sf::Sprite* sprite, float x, float y
     sprite->setRotation(0.0f);
 }
 
-bool hasNoWaypointsLeft(const DynamicMapObject& object) {
-    return object.pathIndex < 0 || size_t(object.pathIndex) >= object.path.size();
-}
 
 bool settingIsYes(const Game* game, const char* key) { return game && game->config && game->config->isValue(key, "yes"); }
 
@@ -286,7 +283,7 @@ void Logic::drawMapLayer(int pass) {
     for (Player* member : party->members) {
         const WorkOverlay* overlay = workOverlayFor(member->action.actionState);
         if (!overlay) continue;
-        if (overlay->whileStill && (member->stepping || !hasNoWaypointsLeft(*member))) continue;
+        if (overlay->whileStill && (member->stepping || member->hasWaypointsLeft())) continue;
         const bool withTool = member->action.actionWord5 != 0;
         const int sprite = overlay->fistSprite >= 0 && !withTool ? overlay->fistSprite : overlay->sprite;
         if (target)

@@ -489,10 +489,7 @@ bool Logic::handleContextAction(unsigned rowIndex) {
             if (const gui::ListDataItem* item = ctxList->getDataSource()->getItemAtIndex(int(rowIndex)))
                 if (item->iValue1 >= 0 && size_t(item->iValue1) < ctxObjects.size()) object = ctxObjects[size_t(item->iValue1)];
         // The arrival action is carried out at once when nothing is left to walk.
-        auto arrive = [&](int action, int32_t target) {
-            member->setArrivalAction(action, target, false);
-            if (member->pathIndex < 0 || size_t(member->pathIndex) >= member->path.size()) pathEnded(member, action, target);
-        };
+        auto arrive = [&](int action, int32_t target) { arriveNowOrLater(member, action, target); };
         auto message = [&](const char* key) {
             if (game->gui) game->gui->showInfoMessage(translate(key), kMessageDelay);
         };

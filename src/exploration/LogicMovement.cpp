@@ -85,10 +85,6 @@ int movementKindOf(const DynamicMapObject& object) {
     return object.swimming ? MOVE_SAIL : MOVE_WALK;
 }
 
-// Whether the object still has a waypoint ahead of it.
-bool hasWaypointsLeft(const DynamicMapObject& object) {
-    return object.pathIndex >= 0 && size_t(object.pathIndex) < object.path.size();
-}
 
 } // namespace movement
 } // namespace
@@ -196,7 +192,7 @@ void Logic::orderMove(int tileX, int tileY, bool controlVessel, const int32_t* n
     }
 
     sf::Vector2i start = tileOfObject(*object);
-    if (object->stepping && movement::hasWaypointsLeft(*object)) start = object->path[size_t(object->pathIndex)];
+    if (object->stepping && object->hasWaypointsLeft()) start = object->path[size_t(object->pathIndex)];
     if (start.x == tileX && start.y == tileY) return;
     const SMapTile* target = game->world->getTile(tileX, tileY);
     if (!target) return;
@@ -268,7 +264,7 @@ void Logic::stepSelected(int direction) {
 
     // Only between steps: with nothing left to walk, or while walking onto the start tile.
     auto mayStep = [&](const DynamicMapObject& mover) {
-        return !movement::hasWaypointsLeft(mover) || mover.path[size_t(mover.pathIndex)] == start;
+        return !mover.hasWaypointsLeft() || mover.path[size_t(mover.pathIndex)] == start;
     };
 
     DynamicMapObject* mover = nullptr;
@@ -438,6 +434,12 @@ bool Logic::canUseItem(const InventoryItem* item) const {
     default:
         return !(category & ITEM_FLAG_RESOURCE);
     }
+}
+
+void Logic::arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target) {
+    if (!mover) return;
+    mover->setArrivalAction(action, target, false);
+    if (!mover->hasWaypointsLeft()) pathEnded(mover, mover->arrivalAction, mover->arrivalTargetId);
 }
 
 } // namespace game

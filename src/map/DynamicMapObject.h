@@ -61,6 +61,8 @@ public:
     void setPosition(float newX, float newY) override;
     void layerChanged() override;
     // Refills the move points.
+    // Whether a waypoint still lies ahead on the path.
+    bool hasWaypointsLeft() const { return pathIndex >= 0 && size_t(pathIndex) < path.size(); }
     virtual void newTurn() { movesLeft = maxMoves; }
     // The last waypoint has been reached, before the arrival action is handed over.
     virtual void onPathFinished() {}
