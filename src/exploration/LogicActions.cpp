@@ -232,13 +232,9 @@ namespace actions {
 // Sends the member toward the tile. A tile whose cave layer is blocked is opened for the
 // search only, so that the path may end on it; its flag is as it was afterwards.
 void walkToward(Logic& logic, Player* member, int tileX, int tileY, int flags) {
-    PathFinder* finder = logic.getPathFinder();
-    const int index = finder ? finder->gridIndex(tileX, tileY) : -1;
-    uint8_t* nodeFlags = index >= 0 ? &finder->node(index).flags : nullptr;
-    const bool lifted = nodeFlags && (*nodeFlags & NODE_CAVE_BLOCKED);
-    if (lifted) *nodeFlags = uint8_t(*nodeFlags & ~NODE_CAVE_BLOCKED);
-    logic.moveObjectTo(member, tileX, tileY, flags);
-    if (lifted) *nodeFlags = uint8_t(*nodeFlags | NODE_CAVE_BLOCKED);
+    auto walk = [&] { logic.moveObjectTo(member, tileX, tileY, flags); };
+    if (PathFinder* finder = logic.getPathFinder()) finder->withFlagLifted(tileX, tileY, NODE_CAVE_BLOCKED, walk);
+    else walk();
 }
 
 

@@ -273,13 +273,11 @@ void Logic::populateContextSensitiveActionMenu() {
     }
     if (search && game->pathFinder) {
         PathFinder& finder = *game->pathFinder;
-        const int node = finder.gridIndex(ctxTile->x, ctxTile->y);
         // The route may end on a blocked tile (a tree, a rock, a campsite): only that flag is
         // lifted, and only for this search.
-        const bool blocked = node >= 0 && (finder.node(node).flags & NODE_BLOCKED);
-        if (blocked) finder.node(node).flags &= uint8_t(~NODE_BLOCKED);
-        ctxPathLength = finder.findPath(ctxPath, f.mtx, f.mty, ctxTile->x, ctxTile->y, member, kind, 1);
-        if (blocked) finder.node(node).flags |= NODE_BLOCKED;
+        finder.withFlagLifted(ctxTile->x, ctxTile->y, NODE_BLOCKED, [&] {
+            ctxPathLength = finder.findPath(ctxPath, f.mtx, f.mty, ctxTile->x, ctxTile->y, member, kind, 1);
+        });
         ctxPathOrigin = {finder.originX, finder.originY};
     }
     f.reachable = ctxPathLength >= 1 || f.sameTile;

@@ -57,6 +57,15 @@ int PathFinder::gridIndex(int x, int y) const {
     return column + row * width;
 }
 
+void PathFinder::withFlagLifted(int x, int y, uint8_t flag, const std::function<void()>& search) {
+    const int index = gridIndex(x, y);
+    uint8_t* flags = index >= 0 ? &nodes[static_cast<size_t>(index)].flags : nullptr;
+    const bool lifted = flags && (*flags & flag);
+    if (lifted) *flags = uint8_t(*flags & ~flag);
+    search();
+    if (lifted) *flags = uint8_t(*flags | flag);
+}
+
 PathFinder::~PathFinder() {
     if (worker.joinable()) worker.join();
 }

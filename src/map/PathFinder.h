@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -111,8 +112,9 @@ public:
     // The grid index of world tile (x, y), or -1 outside the grid.
     int gridIndex(int x, int y) const;
     const PathNode& node(int index) const { return nodes[static_cast<size_t>(index)]; }
-    // Writable for a caller that lifts a node's flags for one search and restores them.
-    PathNode& node(int index) { return nodes[static_cast<size_t>(index)]; }
+    // Runs `search` with `flag` cleared on the node of world tile (x, y), and sets it again
+    // afterwards when it was set: a route found meanwhile may end on that tile.
+    void withFlagLifted(int x, int y, uint8_t flag, const std::function<void()>& search);
 
     game::Game* owner;
     int32_t width = 0;
