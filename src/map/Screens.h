@@ -14,6 +14,8 @@ public:
 
     virtual void update(float dt) {}
     virtual void draw() {}
+    // Once per turn: an open view refreshes what it shows.
+    virtual void onNewTurn() {}
     // 0 closes the open full-screen view.
     virtual void showScreen(int view) { currentView = view; }
     // Not 0 while a full-screen object view (campsite, ship deck) is open.

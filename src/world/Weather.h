@@ -1,34 +1,88 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the world subsystem replaces it with rain, snow and thunder.
+// Showers over the picture: after a pause of some turns it rains (snows in winter) for some
+// turns, fading in and out, with particles falling across the screen, a looping rain sound
+// whose volume follows the intensity, and thunder with a flash of the screen in rain. Turns
+// are counted by tick(), seconds by update().
 #include <cstdint>
+#include <vector>
 
-#include "app/SectionSeam.h"
+#include "app/core/Serializable.h"
+
+namespace sf {
+class RenderTarget;
+}
 
 namespace game {
 
 class Game;
 
-class Weather : public TagOnlySection<SERIALIZE_WEATHER> {
-public:
-    explicit Weather(Game* game) : game(game) {}
-    virtual ~Weather() = default;
+enum WeatherState : uint8_t {
+    WEATHER_CLEAR = 0,
+    WEATHER_FADING_IN = 1,
+    WEATHER_FALLING = 2,
+    WEATHER_FADING_OUT = 3,
+};
 
-    virtual void reset() {}
-    virtual void restart() {}
-    virtual void setState(int state) {}
-    // One step of the weather: the pause between showers, a shower's start or its end.
-    virtual void tick() {}
-    // Per frame: fades the precipitation and draws it over the scene. Nothing falls yet.
-    virtual void update() {}
-    // Deletes every particle and stops the rain sound. Stand-in until the weather lands:
-    // nothing falls yet, so there is nothing to drop.
-    virtual void clearParticles() {}
+// One flake or drop; screen pixels.
+struct WeatherParticle {
+    float x = 0.0f;
+    float y = 0.0f;
+    float swayAmplitude = 0.0f;
+    float speed = 0.0f; // pixels per second
+    float swayPhase = 0.0f; // degrees
+    float size = 0.0f;
+    uint8_t variant = 0;
+};
+
+class Weather : public Serializable {
+public:
+    // A timer that restart() leaves alone (a scripted sky).
+    static constexpr int32_t kFixedTimer = 999;
+    static constexpr int32_t kInitialFlakeCount = 14;
+
+    explicit Weather(Game* game);
+    ~Weather() override;
+    Weather(const Weather&) = delete;
+    Weather& operator=(const Weather&) = delete;
+
+    void setState(int newState);
+    // A new negative timer: the turns of pause before the next shower, by season.
+    void rollPause();
+    // Deletes the particles, stops the rain sound, clears the sky and rolls a pause.
+    virtual void reset();
+    // As reset, with the pause stretched outside the local map; nothing while the timer is 999.
+    virtual void restart();
+    // One turn: trails fade, the pause counts up, a shower begins or counts down.
+    virtual void tick();
+    // One frame: fades the shower and draws the falling particles and the flash.
+    virtual void update();
+    void startSound();
+    void stopSound();
+    // Deletes every particle and stops the rain sound.
+    virtual void clearParticles();
+    // Flash, shake and a thunder roll.
+    void thunder();
+
+    void registerFields(bool saving, int version) override;
+    // Tag, timer, state, intensity: 13 bytes.
+    void serialize(SaveStream& stream, int version) override;
+    // Reads the three fields after the tag; clears the particles first and starts the sound
+    // when the timer is positive.
+    void deserialize(SaveStream& stream, int version) override;
 
     Game* game;
     // Turns: negative while the sky is clear (counting up to the next shower), positive while
     // a shower falls. Trails fade faster during a shower.
     int32_t timer = 0;
+    int32_t flakeCount = kInitialFlakeCount; // particles per burst at full intensity, before the width
+    float spawnTime = 0.0f;
+    int32_t spare = 0;
+    std::vector<WeatherParticle*> particles; // owned
+    float flash = 0.0f;
+    float thunderTime = 0.0f;
+    float snowRerollTime = 0.0f;
+    uint8_t state = WEATHER_CLEAR;
+    float intensity = 0.0f; // 0 ... 1
 };
 
 } // namespace game
