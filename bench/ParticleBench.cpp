@@ -4,7 +4,9 @@
 // drawn with one call. Each frame is finished by the graphics driver before its clock stops.
 // Reported: both times, their ratio, the update's share and the particle count. Aim: a frame
 // within 1 ms.
-// Run under a display (xvfb-run): the frame is drawn into a render texture.
+// Run under a display that outlives its clients (xvfb-run -s -noreset: SFML closes and reopens
+// its connection, and a resetting server refuses the reopening): the frame is drawn into a
+// render texture.
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>

@@ -6,7 +6,9 @@
 // A second benchmark times the frame's parts one at a time (the update; the sea, the terrain,
 // the objects, the covers and margins, the rest), each finished by the graphics driver before
 // its clock stops, so that the parts' times add up to the whole.
-// Run under a display (xvfb-run): the frame is drawn into a render texture.
+// Run under a display that outlives its clients (xvfb-run -s -noreset: SFML closes and reopens
+// its connection, and a resetting server refuses the reopening): the frame is drawn into a
+// render texture.
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>

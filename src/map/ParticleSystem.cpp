@@ -11,6 +11,7 @@
 #include "app/core/SpriteManager.h"
 #include "map/MapDelegates.h"
 #include "map/Viewport.h"
+#include "world/ObjectBatch.h"
 
 namespace game {
 
@@ -114,31 +115,26 @@ void ParticleEmitter::spawnParticles() {
 }
 
 void ParticleEmitter::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
-    const SpriteRecord* record = sprites[0];
-    if (!record || !record->sprite || particles.empty()) return;
-    // The sprite placed and scaled once per particle, gathered into one batch of quads: the
-    // same pixels as drawing the sprite per particle, in the same order (last particle first).
-    const sf::Sprite& sprite = *record->sprite;
-    const sf::IntRect rect = sprite.getTextureRect();
-    const sf::Vector2f origin = sprite.getOrigin();
-    const sf::Color color = sprite.getColor();
-    const float left = static_cast<float>(rect.left), top = static_cast<float>(rect.top);
-    const float width = static_cast<float>(rect.width), height = static_cast<float>(rect.height);
-    quads.clear();
-    quads.reserve(particles.size() * 4);
+    // The same quads as the layer's shared batch, in one call of their own.
+    ObjectBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
+    addToBatch(batch, scale, viewX, viewY);
+}
+
+bool ParticleEmitter::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    // The sprite placed and scaled once per particle, last particle first.
+    SpriteRecord* record = sprites[0];
+    if (!record || !record->sprite) return true;
+    sf::Sprite& sprite = *record->sprite;
+    const sf::Vector2f position = sprite.getPosition();
+    const sf::Vector2f spriteScale = sprite.getScale();
     for (auto p = particles.rbegin(); p != particles.rend(); ++p) {
-        const float k = p->size;
-        const float x0 = p->x * scale - static_cast<float>(viewX) - origin.x * k;
-        const float y0 = p->y * scale - static_cast<float>(viewY) - origin.y * k;
-        const float x1 = x0 + width * k, y1 = y0 + height * k;
-        quads.emplace_back(sf::Vector2f(x0, y0), color, sf::Vector2f(left, top));
-        quads.emplace_back(sf::Vector2f(x1, y0), color, sf::Vector2f(left + width, top));
-        quads.emplace_back(sf::Vector2f(x1, y1), color, sf::Vector2f(left + width, top + height));
-        quads.emplace_back(sf::Vector2f(x0, y1), color, sf::Vector2f(left, top + height));
+        sprite.setScale(p->size, p->size);
+        sprite.setPosition(p->x * scale - static_cast<float>(viewX), p->y * scale - static_cast<float>(viewY));
+        batch.add(sprite);
     }
-    sf::RenderStates states;
-    states.texture = sprite.getTexture();
-    target.draw(quads.data(), quads.size(), sf::Quads, states);
+    sprite.setScale(spriteScale);
+    sprite.setPosition(position);
+    return true;
 }
 
 // ---- system ----
@@ -164,8 +160,12 @@ void ParticleSystem::drawLayer(sf::RenderTarget& target, int layer) {
     const int viewX = viewport ? viewport->view.left : 0;
     const int viewY = viewport ? viewport->view.top : 0;
     auto& list = layers[layer];
-    for (auto& emitter : list)
-        if (emitter->active) emitter->draw(target, scale, viewX, viewY);
+    {
+        // Emitters in list order; those whose pictures share an atlas page share one call.
+        ObjectBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
+        for (auto& emitter : list)
+            if (emitter->active) emitter->addToBatch(batch, scale, viewX, viewY);
+    }
     for (size_t i = list.size(); i-- > 0;) {
         const ParticleEmitter& emitter = *list[i];
         if (emitter.finished && emitter.particles.empty() && !emitter.held) list.erase(list.begin() + i);

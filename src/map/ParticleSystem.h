@@ -37,7 +37,9 @@ public:
     void update(float dt) override;
     // Every particle: the sprite scaled by its size at (x * scale - viewX, y * scale - viewY).
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override { return false; }
+    // The particles as draw() shows them, into a batch that joins emitters whose pictures
+    // share an atlas page into one call.
+    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
     // Creates particlesPerSpawn particles at the source.
     void spawnParticles();
 
@@ -62,9 +64,6 @@ public:
     // Set through ParticleSystem::hold: an owner points at this emitter, so the system keeps it
     // listed through clear() and never retires it; only removeEmitter deletes it.
     uint8_t held = 0;
-
-private:
-    std::vector<sf::Vertex> quads; // reused by draw
 };
 
 // One missile in flight (kind 0: arrows, bolts and bullets look alike); map pixels.
