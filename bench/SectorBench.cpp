@@ -14,7 +14,9 @@
 //     percentile, in milliseconds, against the 2 ms a frame can spare, as wall time and as the
 //     main thread's CPU time (on a shared machine the wall time also holds waiting for a
 //     core). save_max_ms and graph_max_ms are the longest save request (now only noting the
-//     sector) and path graph request inside those calls.
+//     sector) and path graph request inside those calls. The calls that load the first view
+//     (the map's entry, behind a transition) are reported apart as "enter" and left out of
+//     the longest stall.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -184,7 +186,7 @@ struct StallLog {
             state.counters[kind + "_n"] = double(times.size());
             state.counters[kind + "_p99_ms"] = percentile(times, 0.99);
             state.counters[kind + "_max_ms"] = times.back();
-            longest = std::max(longest, times.back());
+            if (kind != "enter") longest = std::max(longest, times.back());
         }
         for (auto& [kind, times] : cpu) {
             // With a dozen calls of a kind the 99th percentile is the longest: the median
@@ -192,7 +194,7 @@ struct StallLog {
             state.counters[kind + "_cpu_p50_ms"] = percentile(times, 0.5);
             state.counters[kind + "_cpu_p99_ms"] = percentile(times, 0.99);
             state.counters[kind + "_cpu_max_ms"] = times.back();
-            longestCpu = std::max(longestCpu, times.back());
+            if (kind != "enter") longestCpu = std::max(longestCpu, times.back());
         }
         state.counters["longest_ms"] = longest;
         state.counters["longest_cpu_ms"] = longestCpu;
@@ -229,7 +231,23 @@ void BM_StreamingStalls(benchmark::State& state) {
         // The view centre moves two tiles a frame, faster than walking or sailing, so that a
         // run crosses many borders.
         const int side = local ? 128 : 180;
-        for (const auto& [cx, cy] : viewRoute(local ? 80 : 100, 2)) {
+        const std::vector<std::pair<int, int>> route = viewRoute(local ? 80 : 100, 2);
+        // Entering the map: its first sectors load and complete behind the transition's
+        // curtain, so those calls are kept apart from the streaming's.
+        {
+            const auto [cx, cy] = route.front();
+            const auto [ms, cpuMs] =
+                timeCall([&] { world.updateVisibleArea(cx - side / 2, cy - side / 2, side, side, false); });
+            log.add("enter", ms, cpuMs);
+            for (bool loaded = false; !loaded;) {
+                std::this_thread::sleep_for(kFramePeriod);
+                const int builds = world.graphBuilds;
+                const auto [pollMs, pollCpuMs] = timeCall([&] { loaded = world.allSectorsLoaded(); });
+                log.add("enter", pollMs, pollCpuMs);
+                if (local) loaded = loaded && world.graphBuilds != builds;
+            }
+        }
+        for (const auto& [cx, cy] : route) {
             const Clock::time_point frame = Clock::now();
             const std::vector<game::SSector*> before = world.sectors;
             int builds = world.graphBuilds;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
@@ -35,6 +36,9 @@ void widenSectorRange(int s, int& minS, int& maxS) {
 
 // How many tiles ahead the terrain copy asks for a tile's memory.
 constexpr int kPrefetchAhead = 8;
+// Tiles a background request copies per call: a quarter of a sector keeps a frame's share
+// under a millisecond even with every tile a cache miss.
+constexpr int kCopyTilesPerCall = 128 * 32;
 
 // A ramp direction's bit (direction - 1) for each of four masks, in ramp direction order.
 uint8_t rampSideBits(uint32_t value, const uint32_t (&masks)[4]) {
@@ -70,8 +74,9 @@ PathFinder::~PathFinder() {
     if (worker.joinable()) worker.join();
 }
 
-PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
-    Terrain terrain;
+PathFinder::TerrainCopy PathFinder::startTerrainCopy(const std::vector<Map*>& maps) {
+    TerrainCopy copy;
+    Terrain& terrain = copy.terrain;
     terrain.winter = owner && owner->season == kWinter;
     int minX = kUnsetSector, maxX = 0, minY = kUnsetSector, maxY = 0;
     for (const Map* map : maps) {
@@ -79,7 +84,7 @@ PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
         widenSectorRange(map->sectorX, minX, maxX);
         widenSectorRange(map->sectorY, minY, maxY);
     }
-    if (minX == kUnsetSector || minY == kUnsetSector) return terrain;
+    if (minX == kUnsetSector || minY == kUnsetSector) return copy;
     terrain.originX = Map::kSectorTiles * minX;
     terrain.originY = Map::kSectorTiles * minY;
     terrain.width = Map::kSectorTiles * (maxX - minX + 1);
@@ -87,35 +92,71 @@ PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
     // The buffer of an earlier build is reused: fresh pages cost a fault each on first touch.
     terrain.cells.swap(recycledCells);
     terrain.cells.assign(static_cast<size_t>(terrain.width) * static_cast<size_t>(terrain.height), PathCell());
-
-    // Sector by sector, the first map of a sector giving its cells, tile by tile in memory
-    // order: this runs on the main thread, so it only copies what the linking reads, in one
-    // pass that asks for the tiles a few places ahead before it needs them.
+    // The first map of a sector gives its cells.
     bool taken[2][2] = {};
     for (const Map* map : maps) {
         if (!map) continue;
         const int bx = map->sectorX - minX, by = map->sectorY - minY;
         if (bx < 0 || by < 0 || bx > 1 || by > 1 || taken[by][bx]) continue;
         taken[by][bx] = true;
+        copy.sources.push_back({map, bx, by, 0});
+    }
+    return copy;
+}
+
+bool PathFinder::continueTerrainCopy(TerrainCopy& copy, int tileBudget) {
+    Terrain& terrain = copy.terrain;
+    // Tile by tile in memory order, only what the linking reads, asking for the tiles a few
+    // places ahead before they are needed.
+    while (!copy.sources.empty()) {
+        TerrainCopy::Source& source = copy.sources.front();
+        const Map* map = source.map;
         const int columns = std::min<int>(map->width, Map::kSectorTiles);
         const int rows = std::min<int>(map->height, Map::kSectorTiles);
         const size_t count = map->tiles.size();
-        for (int y = 0; y < rows; ++y) {
+        for (; source.nextRow < rows; ++source.nextRow) {
+            if (tileBudget <= 0) return false;
+            const int y = source.nextRow;
             const size_t rowStart = static_cast<size_t>(y) * map->width;
-            if (rowStart >= count) break;
-            const int rowColumns = static_cast<int>(std::min<size_t>(static_cast<size_t>(columns), count - rowStart));
-            SMapTile* const* source = map->tiles.data() + rowStart;
-            PathCell* out = &terrain.cells[static_cast<size_t>(bx * Map::kSectorTiles) +
-                                           static_cast<size_t>(by * Map::kSectorTiles + y) * terrain.width];
-            for (int x = 0; x < rowColumns; ++x) {
-                if (x + kPrefetchAhead < rowColumns && source[x + kPrefetchAhead])
-                    __builtin_prefetch(&source[x + kPrefetchAhead]->land);
-                const SMapTile* tile = source[x];
-                if (tile) out[x] = cellOfTile(*tile);
+            if (rowStart >= count) {
+                source.nextRow = rows;
+                break;
             }
+            const int rowColumns = static_cast<int>(std::min<size_t>(static_cast<size_t>(columns), count - rowStart));
+            SMapTile* const* tiles = map->tiles.data() + rowStart;
+            PathCell* out = &terrain.cells[static_cast<size_t>(source.blockX * Map::kSectorTiles) +
+                                           static_cast<size_t>(source.blockY * Map::kSectorTiles + y) * terrain.width];
+            for (int x = 0; x < rowColumns; ++x) {
+                if (x + kPrefetchAhead < rowColumns && tiles[x + kPrefetchAhead])
+                    __builtin_prefetch(&tiles[x + kPrefetchAhead]->land);
+                if (const SMapTile* tile = tiles[x]) out[x] = cellOfTile(*tile);
+            }
+            tileBudget -= rowColumns;
         }
+        copy.sources.erase(copy.sources.begin());
     }
-    return terrain;
+    return true;
+}
+
+PathFinder::Terrain PathFinder::takeTerrain(const std::vector<Map*>& maps) {
+    TerrainCopy copy = startTerrainCopy(maps);
+    continueTerrainCopy(copy, std::numeric_limits<int>::max());
+    return std::move(copy.terrain);
+}
+
+void PathFinder::forgetMap(const Map* map) {
+    if (!copying || !map) return;
+    auto& sources = copying->sources;
+    auto source = std::find_if(sources.begin(), sources.end(), [&](const auto& s) { return s.map == map; });
+    if (source == sources.end()) return;
+    // Rows taken before it left go too: the sector has no tiles in the new grid.
+    Terrain& terrain = copying->terrain;
+    for (int y = 0; y < source->nextRow; ++y) {
+        PathCell* row = &terrain.cells[static_cast<size_t>(source->blockX * Map::kSectorTiles) +
+                                       static_cast<size_t>(source->blockY * Map::kSectorTiles + y) * terrain.width];
+        std::fill(row, row + Map::kSectorTiles, PathCell());
+    }
+    sources.erase(source);
 }
 
 PathFinder::PathCell PathFinder::cellOfTile(const SMapTile& tile) {
@@ -204,6 +245,7 @@ void PathFinder::useGrid(const Terrain& terrain) {
 void PathFinder::build(const std::vector<Map*>& maps) {
     // A build in the background is older than this one: its grid is dropped.
     if (worker.joinable()) worker.join();
+    copying.reset();
     building.reset();
     waiting.reset();
     linksWhileBuilding.clear();
@@ -222,9 +264,19 @@ void PathFinder::build(const std::vector<Map*>& maps) {
 }
 
 void PathFinder::buildInBackground(const std::vector<Map*>& maps) {
-    waiting = std::make_unique<Terrain>(takeTerrain(maps));
+    // An older request still copying is dropped; its buffer serves this one.
+    if (copying) recycledCells.swap(copying->terrain.cells);
+    copying = std::make_unique<TerrainCopy>(startTerrainCopy(maps));
     // Links added from now on are carried into the new grid.
     linksWhileBuilding.clear();
+    // The rows are copied from the next adoptBuiltGraph on: the request comes with a batch
+    // completion, which has the rest of its frame's share to spend already.
+    if (copying->sources.empty()) queueCopiedTerrain();
+}
+
+void PathFinder::queueCopiedTerrain() {
+    waiting = std::make_unique<Terrain>(std::move(copying->terrain));
+    copying.reset();
     startWaitingBuild();
 }
 
@@ -247,6 +299,7 @@ void PathFinder::startWaitingBuild() {
 }
 
 bool PathFinder::adoptBuiltGraph() {
+    if (copying && continueTerrainCopy(*copying, kCopyTilesPerCall)) queueCopiedTerrain();
     if (!building || !workerDone.load(std::memory_order_acquire)) return false;
     if (worker.joinable()) worker.join();
     if (!building->cells.empty()) std::swap(nodes, spareNodes);
@@ -261,18 +314,19 @@ bool PathFinder::adoptBuiltGraph() {
 }
 
 void PathFinder::finishBackgroundBuilds() {
+    if (copying && continueTerrainCopy(*copying, std::numeric_limits<int>::max())) queueCopiedTerrain();
     while (building) {
         if (worker.joinable()) worker.join();
         adoptBuiltGraph();
     }
 }
 
-bool PathFinder::isBuildPending() const { return building != nullptr; }
+bool PathFinder::isBuildPending() const { return copying || building; }
 
 void PathFinder::linkTiles(const SMapTile* tileA, const SMapTile* tileB) {
     if (!tileA || !tileB) return;
     // A grid being built from older terrain gets the link too once it is taken in.
-    if (building || waiting) linksWhileBuilding.push_back({tileA->x, tileA->y, tileB->x, tileB->y});
+    if (copying || building || waiting) linksWhileBuilding.push_back({tileA->x, tileA->y, tileB->x, tileB->y});
     linkCells(tileA->x, tileA->y, tileB->x, tileB->y);
 }
 

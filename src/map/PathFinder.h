@@ -83,18 +83,24 @@ public:
     // A background build still running or waiting is dropped.
     void build(const std::vector<game::Map*>& maps);
 
-    // The same build with the linking on a worker: the maps' terrain is copied now, and the
-    // new grid is used from the first adoptBuiltGraph after the worker is done. A request
-    // while a worker runs waits for it; only the newest waiting request is kept.
+    // The same build with the linking on a worker: the maps' terrain is copied a few rows per
+    // adoptBuiltGraph call (the copy reads tiles from scattered memory, too slow for one
+    // frame), then linked on the worker, and the new grid is used from the first
+    // adoptBuiltGraph after the worker is done. Each map must stay alive until the copy is
+    // done or forgetMap names it. A request while a worker runs waits for it; only the newest
+    // request is kept.
     void buildInBackground(const std::vector<game::Map*>& maps);
-    // Once the worker is done: joins it, switches to its grid, adds the links linkTiles made
-    // meanwhile, starts the waiting request, and returns true. Otherwise returns false at
-    // once. The grid changes only here and in build: grid indices from findPath stay valid
-    // until then (the streaming world calls it once a frame, before its batch completion).
+    // Copies the next rows of a requested terrain; once the worker is done: joins it,
+    // switches to its grid, adds the links linkTiles made meanwhile, starts the waiting
+    // request, and returns true. Otherwise returns false. The grid changes only here and in
+    // build: grid indices from findPath stay valid until then (the streaming world calls it
+    // once a frame, before its batch completion).
     bool adoptBuiltGraph();
-    // Waits for every running or waiting background build and adopts it.
+    // Copies what is left, waits for every running or waiting background build and adopts it.
     void finishBackgroundBuilds();
     bool isBuildPending() const;
+    // A map that leaves memory: a request still copying leaves its sector without tiles.
+    void forgetMap(const game::Map* map);
 
     // Writes up to 64 grid indices of the route into `steps` (may be null), from the target
     // back toward the start (the start itself is not written), and returns how many. A route
@@ -142,6 +148,22 @@ private:
         bool winter = false;
     };
 
+    // A requested terrain while its maps are copied.
+    struct TerrainCopy {
+        struct Source {
+            const game::Map* map;
+            int blockX, blockY; // the map's sector within the 2 x 2 block
+            int nextRow;
+        };
+        Terrain terrain;
+        std::vector<Source> sources; // a source leaves once its rows are copied
+    };
+    // The block the maps cover and its cells, none copied yet.
+    TerrainCopy startTerrainCopy(const std::vector<game::Map*>& maps);
+    // Copies whole rows, at least one and about `tileBudget` tiles; true once all are copied.
+    static bool continueTerrainCopy(TerrainCopy& copy, int tileBudget);
+    // A finished copy becomes the waiting request.
+    void queueCopiedTerrain();
     Terrain takeTerrain(const std::vector<game::Map*>& maps);
     static PathCell cellOfTile(const game::SMapTile& tile);
     static bool cellRampLeadsToward(const PathCell& cell, const PathCell& neighbour, int direction);
@@ -157,6 +179,7 @@ private:
     // The background build: the worker links `building` into spareNodes; the main thread
     // touches neither until workerDone is set.
     std::unique_ptr<PathNode[]> spareNodes; // made by the worker on its first build
+    std::unique_ptr<TerrainCopy> copying; // the newest request, its tiles still being copied
     std::unique_ptr<Terrain> building;
     std::unique_ptr<Terrain> waiting;
     std::thread worker;

@@ -211,6 +211,8 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
             if (sector->map) std::erase(pathGraphGrids, sector->map);
         }
     }
+    if (game && game->pathFinder)
+        for (SSector* sector : leaving) game->pathFinder->forgetMap(sector->map);
     // Joined with the list mutex released.
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);
@@ -354,6 +356,7 @@ void WorldInstance::clearSectors() {
     }
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);
+        if (game && game->pathFinder) game->pathFinder->forgetMap(sector->map);
         delete sector;
     }
     // Every loader has been joined: nothing of theirs is left to complete. The files of

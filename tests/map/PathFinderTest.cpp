@@ -512,9 +512,6 @@ TEST_F(PathBackgroundBuild, RoutesKeepTheOldGridUntilTheNewOneIsTakenIn) {
     build();
     addSector(3, 3);
     finder->buildInBackground({maps[1].get()});
-    // The maps may leave memory as soon as the request returns: the worker reads a copy.
-    world->maps.clear();
-    maps.clear();
     EXPECT_TRUE(finder->isBuildPending());
     EXPECT_EQ(finder->originX, 0); // nothing switches before the main thread takes it in
     finder->finishBackgroundBuilds();
@@ -522,6 +519,27 @@ TEST_F(PathBackgroundBuild, RoutesKeepTheOldGridUntilTheNewOneIsTakenIn) {
     EXPECT_EQ(finder->originX, 384);
     EXPECT_EQ(finder->findPath(nullptr, 400, 400, 404, 400, nullptr, MOVE_WALK, 0), 4);
     EXPECT_EQ(finder->findPath(nullptr, 10, 10, 14, 10, nullptr, MOVE_WALK, 0), 0);
+}
+
+TEST_F(PathBackgroundBuild, AMapForgottenWhileItsTilesAreCopiedLeavesItsSectorEmpty) {
+    for (auto [sx, sy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) addSector(sx, sy);
+    build();
+    std::vector<Map*> list;
+    for (auto& map : maps) list.push_back(map.get());
+    finder->buildInBackground(list);
+    finder->adoptBuiltGraph(); // part of the copy is done
+    // Two sectors leave memory: one possibly half copied, one not reached yet.
+    for (size_t leaving : {size_t(0), size_t(3)}) {
+        finder->forgetMap(maps[leaving].get());
+        std::erase(world->maps, maps[leaving].get());
+        maps[leaving].reset();
+    }
+    finder->finishBackgroundBuilds();
+    EXPECT_EQ(finder->width, 256);
+    EXPECT_EQ(finder->node(finder->gridIndex(5, 5)).flags, NODE_NONE);
+    EXPECT_EQ(finder->node(finder->gridIndex(200, 200)).flags, NODE_NONE);
+    EXPECT_EQ(finder->findPath(nullptr, 130, 10, 134, 10, nullptr, MOVE_WALK, 0), 4);
+    EXPECT_EQ(finder->findPath(nullptr, 10, 130, 14, 130, nullptr, MOVE_WALK, 0), 4);
 }
 
 TEST_F(PathBackgroundBuild, TheNewestRequestWinsAndALinkMadeMeanwhileStays) {
