@@ -44,9 +44,9 @@ constexpr float kFlagFrameTime = 0.25f;
 constexpr float kBobDegreesPerSecond = 200.0f;
 constexpr float kWaveDegreesPerSecond = 65.0f;
 
-// The wake: sprite 5 of the effects (the white particle), layer 0.
+// The wake: white particles on layer 0.
 constexpr int kWakeLayer = 0;
-constexpr int kWakeSprite = 5;
+constexpr int kWakeSprite = PARTICLE_SPRITE_WHITE;
 constexpr float kWakeSpawnInterval = 0.06f;
 constexpr int kWakeParticlesPerSpawn = 2;
 
