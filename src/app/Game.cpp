@@ -84,13 +84,14 @@ Game::~Game() {
     destroy(overworld);
     destroy(questsManager);
     destroy(mainMenu);
+    // The party's ships take their wakes out of the particle system as they go.
+    destroy(party);
     destroy(particles);
     destroy(fonts);
     destroy(soundManager);
     destroy(screens);
     destroy(tutorial);
     destroy(townState);
-    destroy(party);
     destroy(logic);
     destroy(gui);
     destroy(pathFinder);

@@ -140,7 +140,7 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
     if (party->vessels.empty()) {
         Ship* ship = party->createShip();
         party->vessels.push_back(ship);
-        ship->setupGraphics();
+        ship->setupGraphics(0);
         ship->setName(randomShipName().c_str());
     }
     const EntryPoint entry{world->width / 2, world->height - kQuickGameRowsFromBottom, kQuickGameDirection};

@@ -46,9 +46,6 @@ DynamicMapObject::DynamicMapObject() { drawList = 1; }
 DynamicMapObject::~DynamicMapObject() {
     delete destinationFlag;
     destinationFlag = nullptr;
-    // A wake the particle system holds for this object goes with it.
-    if (emitter && game && game->particles) game->particles->removeEmitter(emitter);
-    emitter = nullptr;
 }
 
 void DynamicMapObject::registerFields(bool saving, int version) {

@@ -337,20 +337,9 @@ void Party::dismissMember(int index) {
     if (selected >= int(members.size())) selected = int(members.size()) - 1;
 }
 
-namespace {
-
-// The particle system deletes the vessel's wake before the vessel goes.
-void dropVesselEmitter(Game* game, Ship* ship) {
-    if (!ship->emitter) return;
-    if (game && game->particles) game->particles->removeEmitter(ship->emitter);
-    ship->emitter = nullptr;
-}
-
-} // namespace
-
 void Party::removeVessel(int index) {
     if (index < 0 || size_t(index) >= vessels.size()) return;
-    dropVesselEmitter(game, vessels[size_t(index)]);
+    // The ship takes its wake out of the particle system as it goes.
     if (game && game->logic) game->logic->forgetObject(vessels[size_t(index)]);
     delete vessels[size_t(index)];
     vessels.erase(vessels.begin() + index);
@@ -536,7 +525,7 @@ void Party::deserialize(SaveStream& stream, int version) {
         }
         Ship* ship = createShip();
         ship->deserialize(stream, version);
-        ship->setupGraphics();
+        ship->setupGraphics(ship->vesselType);
         vessels.push_back(ship);
     }
 }

@@ -294,6 +294,11 @@ TEST_F(GameCommands, QuickGameKeepsTheSeasonAndSetsSailFromTheBottomEdge) {
     EXPECT_EQ(ship->x, 256 * 32 + 16);
     EXPECT_EQ(ship->y, (256 - 20) * 32 + 16);
     EXPECT_EQ(ship->direction, 4);
+    // Set up as the one vessel type, its wake held in the game's particle system.
+    EXPECT_EQ(ship->vesselType, 0);
+    EXPECT_EQ(ship->game, &g);
+    ASSERT_NE(g.particles, nullptr);
+    EXPECT_EQ(ship->wakeParticles, g.particles);
 
     EXPECT_EQ(g.state, game::STATE_OVERWORLD);
     EXPECT_EQ(g.viewport->view.width, 1280);

@@ -155,8 +155,7 @@ TEST_F(PartySaveTest, TwoMembersAndAShipComeBackWhole) {
         sailor = party().addMember(1 | 2);
         ship = party().createShip();
         party().vessels.push_back(ship);
-        ship->vesselType = 0;
-        ship->setupGraphics();
+        ship->setupGraphics(0);
     });
     ASSERT_TRUE(walker && sailor && ship);
     equipWalker(*walker);

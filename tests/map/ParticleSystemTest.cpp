@@ -16,6 +16,7 @@
 #include "map/DynamicMapObject.h"
 #include "map/MapDelegates.h"
 #include "map/ParticleSystem.h"
+#include "map/Ship.h"
 #include "map/Viewport.h"
 
 namespace {
@@ -423,10 +424,10 @@ using ParticleOwnership = ParticleFixture;
 // A ship's wake is made on layer 0 and held while the ship points at it: a state switch
 // keeps it, and the ship going takes it along.
 TEST_F(ParticleOwnership, AHeldWakeOutlivesClearAndGoesWithItsShip) {
-    auto* ship = new DynamicMapObject();
+    auto* ship = new Ship(1);
     ship->game = &g;
-    ship->emitter = particles->createEmitter(0, true, PARTICLE_SPRITE_WHITE);
-    particles->hold(ship->emitter, 0);
+    ship->setupGraphics(1); // the wake, made and held on layer 0
+    ASSERT_NE(ship->emitter, nullptr);
     particles->hold(ship->emitter, 1); // already listed: stays where it is, once
     ParticleEmitter* loose = particles->createEmitter(0, true, PARTICLE_SPRITE_WHITE);
     particles->createEmitter(2, true, PARTICLE_SPRITE_WHITE);

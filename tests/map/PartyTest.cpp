@@ -516,10 +516,7 @@ TEST_F(PartyTest, RemovingVesselsAndClearingDropTheirWakeEmitters) {
     g.particles = new ParticleSystem(&g);
     Ship* first = addShip();
     Ship* second = addShip();
-    for (Ship* ship : {first, second}) {
-        ship->emitter = g.particles->createEmitter(0, true, PARTICLE_SPRITE_WHITE);
-        g.particles->hold(ship->emitter, 0);
-    }
+    for (Ship* ship : {first, second}) ship->setupGraphics(0);
     g.particles->createEmitter(0, true, PARTICLE_SPRITE_WHITE); // someone else's
     party->removeVessel(0);
     EXPECT_EQ(party->vessels, (std::vector<Ship*>{second}));

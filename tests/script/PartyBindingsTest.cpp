@@ -153,6 +153,10 @@ TEST_F(PartyBindings, CreatedShipsJoinTheVesselsWithTheirFlagsTypeAndName) {
             << c.what;
         EXPECT_EQ((ship->state.flags & game::SHIP_CHARTERED) != 0, c.chartered) << c.what;
         EXPECT_EQ(ship->vesselType, c.vesselType) << c.what;
+        // Set up for its type, in the game whose party made it.
+        EXPECT_EQ(ship->maxMoves, 8) << c.what;
+        EXPECT_EQ(ship->game, &game) << c.what;
+        EXPECT_EQ(ship->wakeParticles, game.particles) << c.what;
         const std::string name = ship->state.name;
         if (c.table == longTable) EXPECT_EQ(name, cut);
         else if (c.name) EXPECT_EQ(name, c.name) << c.what;

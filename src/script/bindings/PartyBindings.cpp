@@ -30,19 +30,16 @@ int LuaParty::getPlayer(lua_State* L) {
     return game::luaPushPointer(L, inside ? object->members[size_t(index)] : nullptr);
 }
 // party.createShip({type = 0, chartered = true, name = "..."}) -> the new ship, now the last
-// vessel. A missing or empty name gives a random one.
+// vessel, set up for its type (a missing type is -1: no sprites, but wake and moves). A missing
+// or empty name gives a random one.
 int LuaParty::createShip(lua_State* L) {
     const int table = game::luaTable::parameters(L);
-    int32_t type = -1;
-    const bool typed = game::luaTable::check(L, table, "type", type) != game::luaTable::Field::Missing;
+    const int32_t type = game::luaTable::get<int32_t>(L, table, "type", -1);
     const bool chartered = game::luaTable::get(L, table, "chartered", false);
     const std::string name = game::luaTable::get(L, table, "name", std::string());
 
     game::Ship* ship = object->createShip();
-    if (typed) {
-        ship->vesselType = type;
-        if (type == 0) ship->setupGraphics();
-    }
+    ship->setupGraphics(type);
     if (chartered) ship->state.flags |= game::SHIP_CHARTERED;
     ship->setName(name.empty() ? game::randomShipName().c_str() : name.c_str());
     object->vessels.push_back(ship);
