@@ -167,8 +167,7 @@ public:
     void exitCave(Player* member);
     // Now and then a spider appears on a dim cave tile next to a member.
     void spawnCaveSpider(SMapTile* tile);
-    // A new cave spider of this game with its graphics set up; null while there is no kind
-    // of spider to make.
+    // A new cave spider of this game with its graphics set up.
     virtual MapObject* createCaveSpider();
     // A member may fall through a hole in the ground (member null: the selected one).
     void checkFallIntoCave(SMapTile* tile, Player* member);
@@ -375,7 +374,7 @@ public:
     // A random walk of up to `steps` tiles from the animal's tile, given to it as its path.
     void buildRandomWalk(DynamicMapObject* animal, int steps);
     // Every frame: the world's animals move, count down their attacks and are listed for
-    // drawing when in view.
+    // drawing when in view; while the cave is shown the spiders move and are listed too.
     void updateAnimals(float dt);
 
     // --- Combat (LogicCombat.cpp).

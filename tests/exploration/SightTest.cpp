@@ -21,6 +21,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
+#include "map/objects/CaveSpider.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
@@ -34,7 +35,8 @@ constexpr int kX = 64;
 constexpr int kY = 40;
 constexpr int kIntellect = 5;
 
-// A controller whose spider factory makes plain objects, as the cave spiders will be.
+// A controller whose spider factory makes plain objects, which draw nothing from the random
+// source: only the spawn's own draws place them.
 class SpiderLogic : public Logic {
 public:
     using Logic::Logic;
@@ -469,13 +471,26 @@ TEST_F(Sight, SpidersAppearOneTimeInFiveOnDimCaveFloorNearby) {
     EXPECT_GT(expected, 0u);
 }
 
-TEST_F(Sight, NoSpiderWhileThereIsNoKindToMake) {
+TEST_F(Sight, TheControllerMakesSpidersOfThisGameReadyToRun) {
     tile(kX + 1, kY)->flags = TILE_CAVE_FLOOR | TILE_LIGHT_RIM;
-    for (unsigned seed = 1; seed <= 30; ++seed) {
-        std::srand(seed);
-        g.logic->spawnCaveSpidersAround(kX, kY);
+    captureStdout([&] {
+        for (unsigned seed = 1; seed <= 30; ++seed) {
+            std::srand(seed);
+            g.logic->spawnCaveSpidersAround(kX, kY);
+        }
+    });
+    ASSERT_FALSE(g.logic->caveSpiders.empty());
+    for (const MapObject* object : g.logic->caveSpiders) {
+        const auto* spider = dynamic_cast<const CaveSpider*>(object);
+        ASSERT_NE(spider, nullptr);
+        EXPECT_EQ(spider->kind, OBJECT_CAVE_SPIDER);
+        EXPECT_EQ(spider->game, &g);
+        EXPECT_EQ(spider->layer, LAYER_CAVE);
+        EXPECT_GE(spider->speed, 18);
+        EXPECT_LE(spider->speed, 22);
+        EXPECT_EQ(spider->targetSpot, sf::Vector2f(-1.0f, -1.0f));
+        EXPECT_EQ(tileOfObject(*spider), sf::Vector2i(kX + 1, kY));
     }
-    EXPECT_TRUE(g.logic->caveSpiders.empty());
 }
 
 } // namespace
