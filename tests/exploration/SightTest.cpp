@@ -245,7 +245,7 @@ TEST_F(Sight, AnotherMembersForgettingLeavesTheExploredFlags) {
     EXPECT_TRUE(tile(kX, kY)->flags & TILE_EXPLORED);
 }
 
-TEST_F(Sight, EndTurnButtonFadesOnceEveryMemberOnLandIsDone) {
+TEST_F(Sight, EndTurnButtonFadesTheMemoriesAtOnce) {
     captureStdout([&] {
         g.setState(STATE_EXPLORATION);
         g.gui->buildHUD();
@@ -253,14 +253,13 @@ TEST_F(Sight, EndTurnButtonFadesOnceEveryMemberOnLandIsDone) {
     gui::Button* button = g.gui->endTurnButton;
     ASSERT_NE(button, nullptr);
     member->mapMemory->set(kX, kY, 5);
+    other->mapMemory->set(kX, kY, 5);
 
-    // The first member is done; the turn goes on with the other one.
-    captureStdout([&] { button->click(); });
-    EXPECT_EQ(member->mapMemory->get(kX, kY), 5);
-    EXPECT_EQ(g.party->getSelectedPlayer(), other);
-
+    // One click ends the turn for everyone, whoever is selected.
     captureStdout([&] { button->click(); });
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
+    EXPECT_EQ(other->mapMemory->get(kX, kY), 4);
+    EXPECT_EQ(g.party->getSelectedPlayer(), member);
 
     // Not while a turn is being ended, nor with the button disabled.
     g.turnInProgress = 1;
@@ -286,17 +285,13 @@ TEST_F(Sight, TheEndOfTheTurnGivesTheMovesBackAndAHaltedWalkGoesOn) {
         m->params->energy = m->params->maxEnergy;
         m->updateMovesPerTurn();
         m->movesLeft = 0;
+        m->params->flags |= MEMBER_TURN_FINISHED;
     }
     member->stepTo(kX + 1, kY, 1);
     const float startX = member->x;
     member->update(0.1f);
     ASSERT_EQ(member->x, startX) << "out of moves, the member waits";
     const int32_t turn = g.turn;
-
-    // Only the first member is done: the turn goes on, nobody's moves come back yet.
-    captureStdout([&] { button->click(); });
-    EXPECT_EQ(member->movesLeft, 0);
-    EXPECT_EQ(g.turn, turn);
 
     captureStdout([&] { button->click(); });
     EXPECT_EQ(g.turn, turn + 1);
