@@ -115,16 +115,17 @@ void Logic::nextTurn(int kind) {
     if (!game) return;
     if (kind != 1 && game->soundManager) game->soundManager->playSound(kNextTurnSound, kNextTurnSoundBank);
     Party* party = getParty();
+    // By index here and below: a hook may add to the list it is called from.
     if (party) {
         // A member halted for lack of moves walks on along the path it kept.
-        for (Player* member : party->members) {
+        for (size_t i = 0; i < party->members.size(); ++i) {
+            Player* member = party->members[i];
             if (!member) continue;
             member->newTurn();
             updateActionState(member);
             eatAndDrink(member);
         }
     }
-    // By index: a hook may add objects to the lists it is called from.
     if (WorldInstance* world = getWorld())
         for (size_t i = 0; i < world->staticObjects.size(); ++i)
             if (MapObject* object = world->staticObjects[i]) object->onNewTurn();
