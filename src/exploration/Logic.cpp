@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <SFML/Window/Keyboard.hpp>
-
 #include "app/Game.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
@@ -104,27 +102,10 @@ bool Logic::onEventGUI(const gui::Event& event) {
 }
 
 void Logic::endTurn() {
+    // A stand-in until the turn is ended in two phases (the animals walking their planned
+    // moves in between): for now the button ends the turn at once.
     GUI* gui = game ? game->gui : nullptr;
-    Party* party = getParty();
-    if (!gui || !gui->endTurnButton || !gui->endTurnButton->isEnabled() || !party) return;
-    if (Player* selected = party->getSelectedPlayer(); selected && selected->params)
-        selected->params->flags |= MEMBER_TURN_FINISHED;
-    const bool shift = sf::Keyboard::isKeyPressed(sf::Keyboard::LShift) || sf::Keyboard::isKeyPressed(sf::Keyboard::RShift);
-    if (!shift) {
-        // Members aboard a vessel do not count.
-        auto unfinishedOnLand = [](const Player* member) {
-            return member->params && member->params->vesselID == -1 && !(member->params->flags & MEMBER_TURN_FINISHED);
-        };
-        if (std::any_of(party->members.begin(), party->members.end(), unfinishedOnLand)) {
-            for (size_t i = 0; i < party->members.size(); ++i) {
-                party->selectNextMember();
-                const Player* next = party->getSelectedPlayer();
-                if (next && next->params && !(next->params->flags & MEMBER_TURN_FINISHED)) return;
-            }
-        }
-    }
-    // The turn ends, and the next one begins: without it nobody would ever move again.
-    updateAI();
+    if (!gui || !gui->endTurnButton || !gui->endTurnButton->isEnabled() || !getParty()) return;
     fadeMemories();
     updateCombatTurns(nullptr);
     nextTurn(0);
@@ -132,19 +113,38 @@ void Logic::endTurn() {
 
 void Logic::nextTurn(int kind) {
     if (!game) return;
-    if (kind != 1) {
-        if (game->soundManager) game->soundManager->playSound(kNextTurnSound, kNextTurnSoundBank);
-        ++game->turn;
+    if (kind != 1 && game->soundManager) game->soundManager->playSound(kNextTurnSound, kNextTurnSoundBank);
+    Party* party = getParty();
+    // By index here and below: a hook may add to the list it is called from.
+    if (party) {
+        // A member halted for lack of moves walks on along the path it kept.
+        for (size_t i = 0; i < party->members.size(); ++i) {
+            Player* member = party->members[i];
+            if (!member) continue;
+            member->newTurn();
+            updateActionState(member);
+            eatAndDrink(member);
+        }
     }
-    // The vessels, then the members in the party's order, get their moves back; a member
-    // halted for lack of moves walks on along the path it kept.
-    for (MapObject* object : activeObjects)
-        if (auto* mover = dynamic_cast<DynamicMapObject*>(object)) mover->newTurn();
-    if (Party* party = getParty())
-        for (Player* member : party->members)
-            if (member) member->newTurn();
+    if (WorldInstance* world = getWorld())
+        for (size_t i = 0; i < world->staticObjects.size(); ++i)
+            if (MapObject* object = world->staticObjects[i]) object->onNewTurn();
+    if (party) {
+        for (size_t i = 0; i < party->vessels.size(); ++i) {
+            Ship* vessel = party->vessels[i];
+            if (!vessel) continue;
+            vessel->newTurn();
+            vessel->onNewTurn();
+        }
+    }
+    updateAI();
+    rebuildActiveObjects();
+    updateVisibleRegion(false);
+    if (game->screens) game->screens->onNewTurn();
     game->turnInProgress = 0;
     if (game->weather) game->weather->tick();
+    // Entering a map begins a turn without counting one.
+    if (kind != 1) ++game->turn;
 }
 
 void Logic::handleMapLeftRelease(int screenX, int screenY) {

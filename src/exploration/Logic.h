@@ -110,12 +110,19 @@ public:
     // Drops the per-map state: active objects, cave spiders, looping sounds, the destination
     // flag's height, and makes a fresh ambient bird.
     virtual void reset();
-    // Begins a new turn; 1 after entering a local map (the turn is not counted then). Every
-    // vessel and member gets its moves back, in the party's order; then the weather ticks.
+    // Begins a new turn; 1 after entering a local map (no sound, and the turn is not counted
+    // then). In this order: each member in the party's order gets its newTurn, its action
+    // state's progress and its meal; the world's static objects and the vessels their
+    // onNewTurn (the vessels their moves first); the animals plan (updateAI); the active
+    // objects and the loaded region are renewed; the object screens hear of the turn; the
+    // weather ticks; the turn is counted.
     virtual void nextTurn(int kind);
-    // The end-turn button: only while it exists and is enabled. The selected member is done
-    // for this turn; the turn ends when every member on land is done (at once with Shift
-    // held), otherwise the next member not yet done is selected.
+    // Once per turn for each member, after its newTurn: the progress of its work, and its
+    // eating and drinking. Neither does anything yet.
+    virtual void updateActionState(Player* member) {}
+    virtual void eatAndDrink(Player* member) {}
+    // The end-turn button, only while it exists and is enabled: the memories fade, the
+    // combat turns advance and the next turn begins, all at once.
     void endTurn();
     // Leaves the local map (for the sea with true): saves the sectors, ends every fight, leaves
     // members in camps behind, closes all windows, builds the HUD of the overworld and enters
@@ -167,8 +174,7 @@ public:
     void exitCave(Player* member);
     // Now and then a spider appears on a dim cave tile next to a member.
     void spawnCaveSpider(SMapTile* tile);
-    // A new cave spider of this game with its graphics set up; null while there is no kind
-    // of spider to make.
+    // A new cave spider of this game with its graphics set up.
     virtual MapObject* createCaveSpider();
     // A member may fall through a hole in the ground (member null: the selected one).
     void checkFallIntoCave(SMapTile* tile, Player* member);
@@ -375,7 +381,7 @@ public:
     // A random walk of up to `steps` tiles from the animal's tile, given to it as its path.
     void buildRandomWalk(DynamicMapObject* animal, int steps);
     // Every frame: the world's animals move, count down their attacks and are listed for
-    // drawing when in view.
+    // drawing when in view; while the cave is shown the spiders move and are listed too.
     void updateAnimals(float dt);
 
     // --- Combat (LogicCombat.cpp).

@@ -1,4 +1,5 @@
-// The animals' turns: random walks and noticing party members.
+// The animals' turns: random walks and noticing party members; every frame the animals and,
+// in the cave, the spiders.
 #include "exploration/Logic.h"
 
 #include <algorithm>
@@ -189,6 +190,24 @@ void Logic::updateAnimals(float dt) {
         if (!tile || (tile->flags & TILE_HIDDEN)) continue;
         if (shownLayer == LAYER_SURFACE && !(tile->flags & TILE_EXPLORED)) continue;
         world->addToDrawList(animal);
+    }
+
+    // The cave spiders, while the cave is shown. A spider's update asks whether it was listed
+    // for drawing in the last frame (an old spider goes only once out of view), so its flag is
+    // cleared after the update, and listing it again sets it.
+    if (world->level != LEVEL_CAVE) return;
+    for (size_t i = 0; i < caveSpiders.size(); ++i) {
+        MapObject* spider = caveSpiders[i];
+        if (!spider) continue;
+        spider->update(dt);
+        spider->onScreen = 0;
+        if (!viewport) continue;
+        // A spider on the dim rim of the light stays unseen.
+        const sf::Vector2i at = tileOfObject(*spider);
+        const SMapTile* tile = world->getTile(at.x, at.y);
+        if (!tile || (tile->flags & TILE_LIGHT_RIM)) continue;
+        if (!viewport->isVisible(spider->x * scale, spider->y * scale)) continue;
+        world->addToDrawList(spider);
     }
 }
 

@@ -138,6 +138,9 @@ void Logic::objectMoved(DynamicMapObject* object, float dx, float dy) {
     }
     const float scale = float(std::max(1, viewport->scale));
     viewport->setPosition(viewport->position.x + dx * scale, viewport->position.y + dy * scale);
+    // A glide under way (a new turn selects the member again) aims at where the member stood:
+    // its aim moves along, or the glide would pull the view back off the walking member.
+    if (viewport->animating) viewport->target += sf::Vector2f(dx * scale, dy * scale);
 }
 
 void Logic::keyboardScroll() {

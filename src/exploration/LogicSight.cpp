@@ -22,6 +22,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
+#include "map/objects/CaveSpider.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -274,7 +275,12 @@ void Logic::spawnCaveSpider(SMapTile* tile) {
     caveSpiders.push_back(spider);
 }
 
-MapObject* Logic::createCaveSpider() { return nullptr; }
+MapObject* Logic::createCaveSpider() {
+    auto* spider = new CaveSpider();
+    spider->game = game;
+    spider->setupGraphics();
+    return spider;
+}
 
 void Logic::checkFallIntoCave(SMapTile* tile, Player* member) {
     WorldInstance* world = getWorld();

@@ -126,6 +126,7 @@ TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
         SPRITE(SPRITES_EFFECTS, EFFECT_IMAGE_DIGGING, "data/characters/states/digging.png"),
         SPRITE(SPRITES_EFFECTS, EFFECT_IMAGE_PICKAXING, "data/characters/states/pickaxing.png"),
         SPRITE(SPRITES_EFFECTS, EFFECT_IMAGE_FISTING, "data/characters/states/fisting.png"),
+        SPRITE(SPRITES_EFFECTS, EFFECT_IMAGE_CAVE_SPIDER, "data/map/caves/spider_anim.png"),
         SPRITE(SPRITES_TOWN, TOWN_IMAGE_BACKGROUND, "data/town/background.png"),
         SPRITE(SPRITES_INTRO, INTRO_IMAGE_SPEECH_BUBBLE, "data/intro/speechbubble.png"),
         SPRITE(SPRITES_NOTIFICATIONS, NOTIFICATION_ICON_GENERAL, "data/gui/notifications/notification_general.png"),

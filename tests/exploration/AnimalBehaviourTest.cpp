@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SectorIsland.h"
+#include "TestSupport.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"
 #include "map/Map.h"
@@ -23,6 +24,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
+#include "map/objects/CaveSpider.h"
 #include "world/WorldInstance.h"
 
 using namespace game;
@@ -459,6 +461,73 @@ TEST_F(AnimalFrames, AnimalsWalkCountDownAndShowOnlyWhereThePartySees) {
     tile(8, 5)->flags |= TILE_HIDDEN;
     logic->updateAnimals(0.1f);
     EXPECT_TRUE(world->drawLists[1].empty());
+}
+
+// In the cave each frame updates the spiders and lists those in the light and in view; an old
+// spider goes only after a frame in which it was not listed.
+TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
+    game.viewport = new Viewport(&game, 0, 0, 703, 600, 1);
+    struct Case {
+        const char* what;
+        int x, y;
+        uint16_t flags;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"in the light", 5, 5, TILE_CAVE_FLOOR, true},
+        {"on the dim rim", 8, 5, TILE_CAVE_FLOOR | TILE_LIGHT_RIM, false},
+        {"out of view", 35, 35, TILE_CAVE_FLOOR, false},
+        {"off the loaded map", 5, 200, 0, false},
+    };
+    std::vector<MapObject*> spiders;
+    for (const Case& c : cases) {
+        if (SMapTile* t = tile(c.x, c.y)) t->flags = c.flags;
+        MapObject* spider = logic->createCaveSpider();
+        spider->setPosition(float(c.x * 32 + 16), float(c.y * 32 + 16));
+        spider->layer = LAYER_CAVE;
+        logic->caveSpiders.push_back(spider);
+        spiders.push_back(spider);
+    }
+    auto* first = static_cast<CaveSpider*>(spiders[0]);
+    auto frame = [&](float dt) {
+        for (auto& list : world->drawLists) list.clear();
+        return testsupport::captureStdout([&] { logic->updateAnimals(dt); });
+    };
+
+    // On the surface the spiders wait.
+    frame(0.1f);
+    EXPECT_EQ(first->age, 0.0f);
+    for (const auto& list : world->drawLists) EXPECT_TRUE(list.empty());
+
+    world->level = LEVEL_CAVE;
+    frame(0.1f);
+    for (size_t i = 0; i < spiders.size(); ++i) {
+        EXPECT_NEAR(static_cast<CaveSpider*>(spiders[i])->age, 0.1f, 1e-6) << cases[i].what;
+        const auto& list = world->drawLists[spiders[i]->drawList];
+        EXPECT_EQ(std::count(list.begin(), list.end(), spiders[i]), cases[i].shown ? 1 : 0) << cases[i].what;
+        EXPECT_EQ(spiders[i]->onScreen, cases[i].shown ? 1 : 0) << cases[i].what;
+    }
+
+    // Old ones out of sight ask to go in their next frame; the one in view stays.
+    std::string out = frame(CaveSpider::kLifetime);
+    EXPECT_EQ(logic->removalQueue.size(), spiders.size() - 1);
+    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 0);
+    for (int i = 0; i < 3; ++i) out += frame(0.1f);
+    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 0);
+    EXPECT_EQ(first->onScreen, 1);
+
+    // Out of view: the frame that finds it unlisted from the frame before asks once.
+    game.viewport->setPosition(3000.0f, 3000.0f);
+    out = frame(0.1f);
+    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 0)
+        << "it was listed in the frame before";
+    out += frame(0.1f);
+    out += frame(0.1f);
+    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+
+    logic->processRemovalQueue();
+    EXPECT_TRUE(logic->caveSpiders.empty());
 }
 
 // --- Unloading.

@@ -191,6 +191,28 @@ TEST_F(CameraFollow, AWalkingMemberKeepsItsPlaceOnScreen) {
     EXPECT_NEAR(member->y - game.viewport->position.y, onScreen.y, 0.5f);
 }
 
+// A new turn's glide onto the selected member runs while the member walks on: the view ends
+// where following alone would have put it, not where the member stood when the turn began.
+TEST_F(CameraFollow, AGlideUnderWayFollowsTheWalkingMemberToo) {
+    Player* member = addMember(16.0f + 32.0f * 10, 16.0f + 32.0f * 10);
+    member->pathDelegate = logic;
+    const sf::Vector2f centred(member->x - kWindowW / 2, member->y - kWindowH / 2);
+    game.viewport->setPosition(centred.x - 40.0f, centred.y);
+    game.viewport->animateMoveTo(centred.x, centred.y, 1, 0.01f, 0); // slow: it lasts into the walk
+    member->maxMoves = 5;
+    member->newTurn();
+    member->stepTo(12, 10, 1);
+    for (int frame = 0; frame < 400 && (member->stepping + member->path.size() > 0 || game.viewport->animating);
+         ++frame) {
+        member->update(0.02f);
+        game.viewport->update(0.02f);
+    }
+    ASSERT_NEAR(member->x, 16.0f + 32.0f * 12, 0.01f);
+    EXPECT_FALSE(game.viewport->animating);
+    EXPECT_NEAR(member->x - game.viewport->position.x, kWindowW / 2, 1.0f);
+    EXPECT_NEAR(member->y - game.viewport->position.y, kWindowH / 2, 1.0f);
+}
+
 // --- Scrolling with the mouse on a window edge.
 
 using EdgeScroll = Camera;

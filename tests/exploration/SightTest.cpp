@@ -21,6 +21,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
+#include "map/objects/CaveSpider.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
@@ -34,7 +35,8 @@ constexpr int kX = 64;
 constexpr int kY = 40;
 constexpr int kIntellect = 5;
 
-// A controller whose spider factory makes plain objects, as the cave spiders will be.
+// A controller whose spider factory makes plain objects, which draw nothing from the random
+// source: only the spawn's own draws place them.
 class SpiderLogic : public Logic {
 public:
     using Logic::Logic;
@@ -243,7 +245,7 @@ TEST_F(Sight, AnotherMembersForgettingLeavesTheExploredFlags) {
     EXPECT_TRUE(tile(kX, kY)->flags & TILE_EXPLORED);
 }
 
-TEST_F(Sight, EndTurnButtonFadesOnceEveryMemberOnLandIsDone) {
+TEST_F(Sight, EndTurnButtonFadesTheMemoriesAtOnce) {
     captureStdout([&] {
         g.setState(STATE_EXPLORATION);
         g.gui->buildHUD();
@@ -251,14 +253,13 @@ TEST_F(Sight, EndTurnButtonFadesOnceEveryMemberOnLandIsDone) {
     gui::Button* button = g.gui->endTurnButton;
     ASSERT_NE(button, nullptr);
     member->mapMemory->set(kX, kY, 5);
+    other->mapMemory->set(kX, kY, 5);
 
-    // The first member is done; the turn goes on with the other one.
-    captureStdout([&] { button->click(); });
-    EXPECT_EQ(member->mapMemory->get(kX, kY), 5);
-    EXPECT_EQ(g.party->getSelectedPlayer(), other);
-
+    // One click ends the turn for everyone, whoever is selected.
     captureStdout([&] { button->click(); });
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
+    EXPECT_EQ(other->mapMemory->get(kX, kY), 4);
+    EXPECT_EQ(g.party->getSelectedPlayer(), member);
 
     // Not while a turn is being ended, nor with the button disabled.
     g.turnInProgress = 1;
@@ -284,17 +285,13 @@ TEST_F(Sight, TheEndOfTheTurnGivesTheMovesBackAndAHaltedWalkGoesOn) {
         m->params->energy = m->params->maxEnergy;
         m->updateMovesPerTurn();
         m->movesLeft = 0;
+        m->params->flags |= MEMBER_TURN_FINISHED;
     }
     member->stepTo(kX + 1, kY, 1);
     const float startX = member->x;
     member->update(0.1f);
     ASSERT_EQ(member->x, startX) << "out of moves, the member waits";
     const int32_t turn = g.turn;
-
-    // Only the first member is done: the turn goes on, nobody's moves come back yet.
-    captureStdout([&] { button->click(); });
-    EXPECT_EQ(member->movesLeft, 0);
-    EXPECT_EQ(g.turn, turn);
 
     captureStdout([&] { button->click(); });
     EXPECT_EQ(g.turn, turn + 1);
@@ -469,13 +466,26 @@ TEST_F(Sight, SpidersAppearOneTimeInFiveOnDimCaveFloorNearby) {
     EXPECT_GT(expected, 0u);
 }
 
-TEST_F(Sight, NoSpiderWhileThereIsNoKindToMake) {
+TEST_F(Sight, TheControllerMakesSpidersOfThisGameReadyToRun) {
     tile(kX + 1, kY)->flags = TILE_CAVE_FLOOR | TILE_LIGHT_RIM;
-    for (unsigned seed = 1; seed <= 30; ++seed) {
-        std::srand(seed);
-        g.logic->spawnCaveSpidersAround(kX, kY);
+    captureStdout([&] {
+        for (unsigned seed = 1; seed <= 30; ++seed) {
+            std::srand(seed);
+            g.logic->spawnCaveSpidersAround(kX, kY);
+        }
+    });
+    ASSERT_FALSE(g.logic->caveSpiders.empty());
+    for (const MapObject* object : g.logic->caveSpiders) {
+        const auto* spider = dynamic_cast<const CaveSpider*>(object);
+        ASSERT_NE(spider, nullptr);
+        EXPECT_EQ(spider->kind, OBJECT_CAVE_SPIDER);
+        EXPECT_EQ(spider->game, &g);
+        EXPECT_EQ(spider->layer, LAYER_CAVE);
+        EXPECT_GE(spider->speed, 18);
+        EXPECT_LE(spider->speed, 22);
+        EXPECT_EQ(spider->targetSpot, sf::Vector2f(-1.0f, -1.0f));
+        EXPECT_EQ(tileOfObject(*spider), sf::Vector2i(kX + 1, kY));
     }
-    EXPECT_TRUE(g.logic->caveSpiders.empty());
 }
 
 } // namespace

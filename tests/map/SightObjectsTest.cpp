@@ -133,6 +133,7 @@ TEST_F(SightRecord, TileWithATempleAndAStalagmiteRoundTrips) {
     tile.height = 2;
     auto* temple = new Temple();
     temple->id = 90;
+    temple->stateWords[stateword::kSightType] = Temple::kOwlTemple;
     temple->stateWords[stateword::kSightState] = SIGHT_DISCOVERED;
     temple->goods->addItem(createInventoryItem(20, 0, 0, 0.0, 100.0));
     tile.setObject(LAYER_SURFACE, temple);
@@ -152,6 +153,7 @@ TEST_F(SightRecord, TileWithATempleAndAStalagmiteRoundTrips) {
     auto* readTemple = dynamic_cast<Temple*>(loaded.objects[LAYER_SURFACE]);
     ASSERT_NE(readTemple, nullptr);
     EXPECT_EQ(readTemple->id, 90);
+    EXPECT_EQ(readTemple->stateWords[stateword::kSightType], Temple::kOwlTemple);
     EXPECT_EQ(readTemple->stateWords[stateword::kSightState], SIGHT_DISCOVERED);
     ASSERT_EQ(readTemple->goods->items.size(), 1u);
     EXPECT_EQ(readTemple->goods->items[0]->type, 20);

@@ -106,7 +106,8 @@ enum ObjectImage {
     OBJECT_IMAGE_TEMPLE_FIRST = 19,  // data/temples/stonetemple.png, owltemple.png
 };
 
-// Positions in SPRITES_EFFECTS: the ambient eagle and the overlays of members at work.
+// Positions in SPRITES_EFFECTS: the ambient eagle, the overlays of members at work and the
+// cave spider.
 enum EffectImage {
     EFFECT_IMAGE_EAGLE = 4,      // data/map/eagle.png
     EFFECT_IMAGE_CUTTING = 12,   // data/characters/states/cutting.png
@@ -114,6 +115,7 @@ enum EffectImage {
     EFFECT_IMAGE_FISHING = 14,   // data/characters/states/fishing.png
     EFFECT_IMAGE_DIGGING = 19,   // data/characters/states/digging.png
     EFFECT_IMAGE_PICKAXING = 20, // data/characters/states/pickaxing.png
+    EFFECT_IMAGE_CAVE_SPIDER = 22, // data/map/caves/spider_anim.png
     EFFECT_IMAGE_FISTING = 23,   // data/characters/states/fisting.png
 };
 

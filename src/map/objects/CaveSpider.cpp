@@ -1,0 +1,100 @@
+#include "map/objects/CaveSpider.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/core/AnimatingSprite.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "map/MapTile.h"
+#include "world/ObjectBatch.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+CaveSpider::CaveSpider() {
+    kind = OBJECT_CAVE_SPIDER;
+    drawOffsetY = 0;
+    sortOffsetY = 0;
+    game = nullptr;
+    for (ResourceYield& yield : yields) yield = ResourceYield{};
+}
+
+void CaveSpider::setupGraphics() {
+    delete animations[0];
+    animations[0] = nullptr;
+    SpriteRecord* sheet =
+        game && game->spriteManager ? game->spriteManager->getSprite(EFFECT_IMAGE_CAVE_SPIDER, SPRITES_EFFECTS) : nullptr;
+    if (sheet) animations[0] = new AnimatingSprite(sheet, kFrameSize, kFrameSize, kFrameCount, kFrameTime, true);
+    // One draw after the other, so the sequence does not hang on the order of evaluation.
+    drawOffsetY = int8_t(std::rand() % 9 - 4);
+    drawOffsetX = int8_t(std::rand() % 5 - 2);
+    const int hundredths = std::rand() % 20;
+    speed = int32_t((double(hundredths) / 100.0 + 0.85) * 22.0);
+    targetSpot = {-1.0f, -1.0f};
+}
+
+void CaveSpider::update(float dt) {
+    if (animations[0]) animations[0]->update(dt);
+    age += dt;
+
+    if (path.empty()) pickNextTile();
+
+    // onScreen still tells whether the spider was listed for drawing in the last frame: the
+    // frame clears it only after this update.
+    Logic* logic = game ? game->logic : nullptr;
+    if (age >= kLifetime && !onScreen && !removed && logic) {
+        logic->queueObjectRemoval(this);
+        removed = 1;
+        std::printf("remove spider ..\n");
+    }
+
+    DynamicMapObject::update(dt);
+}
+
+void CaveSpider::pickNextTile() {
+    WorldInstance* world = game ? game->world : nullptr;
+    if (!world) return;
+    const sf::Vector2i at = tileOfObject(*this);
+    const SMapTile* here = world->getTile(at.x, at.y);
+    if (!here) return;
+    std::vector<SMapTile*> open;
+    for (SMapTile* tile : world->neighbourTiles(here, false))
+        if ((tile->flags & TILE_CAVE_FLOOR) && !(tile->flags & TILE_CAVE_OBSTACLE)) open.push_back(tile);
+    if (open.empty()) return;
+    const SMapTile* next = open[size_t(std::rand() % int(open.size()))];
+    const int tileX = next->x;
+    const int tileY = next->y;
+    targetSpot = game->logic ? game->logic->findFreeSpotInTile(tileX, tileY)
+                             : sf::Vector2f(float(tileX * 32 + 16), float(tileY * 32 + 16));
+    stepTo(tileX, tileY, 0);
+    // The step heads for the spot chosen above rather than drawing another one.
+    stepTargetX = int32_t(targetSpot.x);
+    stepTargetY = int32_t(targetSpot.y);
+}
+
+sf::Sprite* CaveSpider::posedFrame(float scale, int viewX, int viewY) {
+    AnimatingSprite* animation = animations[0];
+    if (!animation || !animation->sprite || !animation->sprite->sprite) return nullptr;
+    sf::Sprite& sprite = *animation->sprite->sprite;
+    sprite.setTextureRect(animation->frameRect());
+    sprite.setOrigin(float(kFrameSize) / 2.0f, float(kFrameSize) / 2.0f);
+    sprite.setPosition(scale * x - float(viewX) + float(drawOffsetX), scale * y - float(viewY) + float(drawOffsetY));
+    return &sprite;
+}
+
+void CaveSpider::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    MapObject::draw(target, scale, viewX, viewY);
+    if (sf::Sprite* frame = posedFrame(scale, viewX, viewY)) target.draw(*frame);
+}
+
+bool CaveSpider::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    MapObject::addToBatch(batch, scale, viewX, viewY);
+    if (sf::Sprite* frame = posedFrame(scale, viewX, viewY)) batch.add(*frame);
+    return true;
+}
+
+} // namespace game

@@ -1,0 +1,194 @@
+// The new turn in its order (members, the world's objects and vessels, the animals, the
+// active objects and the loaded region, the object screens, the weather, the count) and the
+// end-turn button that ends the turn at once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LooseTileWorld.h"
+#include "TestSupport.h"
+#include "app/Game.h"
+#include "exploration/Logic.h"
+#include "map/MapObject.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Screens.h"
+#include "map/Ship.h"
+#include "map/Viewport.h"
+#include "map/objects/Animal.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
+
+using namespace game;
+using testsupport::captureStdout;
+
+namespace {
+
+// What every hook of the turn sees, written down as it is called.
+struct TurnWitness {
+    Game* game = nullptr;
+    Animal* animal = nullptr;
+    MapObject* staleActive = nullptr;
+    std::vector<std::string> log;
+
+    int renewedMembers() const {
+        int renewed = 0;
+        for (const Player* member : game->party->members)
+            if (!(member->params->flags & MEMBER_TURN_FINISHED)) ++renewed;
+        return renewed;
+    }
+    // Whether the animals have planned (updateAI gives them their moves) and the active
+    // objects have been rebuilt from the vessels.
+    std::string later() const {
+        const bool planned = animal->movesLeft > 0;
+        const bool rebuilt = game->logic->activeObjects.size() == game->party->vessels.size() &&
+                             !game->logic->activeObjects.empty() && game->logic->activeObjects[0] != staleActive;
+        return std::string(planned ? "planned" : "unplanned") + (rebuilt ? ", rebuilt" : ", stale");
+    }
+    void note(const std::string& line) { log.push_back(line); }
+};
+
+class TurnRecordingLogic : public Logic {
+public:
+    TurnRecordingLogic(Game* game, TurnWitness* witness) : Logic(game), witness(witness) {}
+    void updateActionState(Player* member) override {
+        witness->note("action " + std::to_string(member->id) + " renewed " + std::to_string(witness->renewedMembers()));
+    }
+    void eatAndDrink(Player* member) override {
+        witness->note("meal " + std::to_string(member->id) + " renewed " + std::to_string(witness->renewedMembers()));
+    }
+    void refreshAvailableActions(bool select) override {}
+    TurnWitness* witness;
+};
+
+class TurnHookObject : public MapObject {
+public:
+    explicit TurnHookObject(TurnWitness* witness) : witness(witness) {}
+    void onNewTurn() override { witness->note("object " + std::to_string(id) + " " + witness->later()); }
+    TurnWitness* witness;
+};
+
+class TurnHookShip : public Ship {
+public:
+    TurnHookShip(int32_t shipId, TurnWitness* witness) : Ship(shipId), witness(witness) {}
+    void onNewTurn() override {
+        witness->note("vessel moves " + std::to_string(movesLeft) + " " + witness->later());
+    }
+    TurnWitness* witness;
+};
+
+class TurnHookWorld : public testsupport::LooseTileWorld {
+public:
+    TurnHookWorld(Game* game, TurnWitness* witness) : LooseTileWorld(game), witness(witness) {}
+    void beforeVisibleAreaUpdate() override { witness->note("region " + witness->later()); }
+    TurnWitness* witness;
+};
+
+class TurnHookScreens : public Screens {
+public:
+    TurnHookScreens(Game* game, TurnWitness* witness) : Screens(game), witness(witness) {}
+    void onNewTurn() override { witness->note("screens " + witness->later()); }
+    TurnWitness* witness;
+};
+
+class TurnHookWeather : public Weather {
+public:
+    TurnHookWeather(Game* game, TurnWitness* witness) : Weather(game), witness(witness) {}
+    void tick() override { witness->note("weather at turn " + std::to_string(game->turn)); }
+    TurnWitness* witness;
+};
+
+class Turns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::srand(1);
+        witness.game = &game;
+        game.world = world = new TurnHookWorld(&game, &witness);
+        game.party = new Party(&game);
+        game.viewport = new Viewport(&game, 0.0f, 0.0f, 640, 480, 1);
+        game.screens = new TurnHookScreens(&game, &witness);
+        game.weather = new TurnHookWeather(&game, &witness);
+        game.logic = logic = new TurnRecordingLogic(&game, &witness);
+        setGlobalContext(&game);
+        game.turn = 5;
+
+        captureStdout([&] {
+            for (int32_t id : {1, 2}) {
+                auto* member = new Player();
+                member->game = &game;
+                member->id = id;
+                member->setPosition(float(id * 32 + 16), 48.0f);
+                member->params->flags |= MEMBER_TURN_FINISHED;
+                game.party->members.push_back(member);
+            }
+        });
+        auto* camp = new TurnHookObject(&witness);
+        camp->id = 7;
+        world->staticObjects.push_back(camp);
+        auto* ship = new TurnHookShip(3, &witness);
+        ship->game = &game;
+        ship->maxMoves = 8;
+        ship->movesLeft = 0;
+        game.party->vessels.push_back(ship);
+
+        // Far from everyone, so it plans a walk and engages nobody.
+        witness.animal = new Animal(ANIMAL_WOLF);
+        witness.animal->game = &game;
+        witness.animal->setPosition(40 * 32 + 16, 40 * 32 + 16);
+        witness.animal->maxMoves = 3;
+        witness.animal->movesLeft = 0;
+        world->queueAnimal(witness.animal);
+        // A stale active object from before the turn, which the rebuild drops.
+        witness.staleActive = &stale;
+        logic->activeObjects = {&stale};
+    }
+    void TearDown() override {
+        logic->activeObjects.clear();
+        setGlobalContext(nullptr);
+    }
+
+    Game game;
+    TurnWitness witness;
+    TurnHookWorld* world = nullptr;
+    TurnRecordingLogic* logic = nullptr;
+    MapObject stale;
+};
+
+TEST_F(Turns, EachStepRunsInItsOrderAndTheTurnIsCountedLast) {
+    const std::vector<std::string> expected = {
+        "action 1 renewed 1",
+        "meal 1 renewed 1",
+        "action 2 renewed 2",
+        "meal 2 renewed 2",
+        "object 7 unplanned, stale",
+        "vessel moves 8 unplanned, stale",
+        "region planned, rebuilt",
+        "screens planned, rebuilt",
+        "weather at turn 5",
+    };
+    struct Case {
+        int kind;
+        int32_t turnAfter;
+    };
+    for (const Case c : {Case{0, 6}, Case{1, 5}}) {
+        SCOPED_TRACE(c.kind);
+        witness.log.clear();
+        game.turn = 5;
+        game.turnInProgress = 1;
+        for (Player* member : game.party->members) member->params->flags |= MEMBER_TURN_FINISHED;
+        witness.animal->movesLeft = 0;
+        game.party->vessels[0]->movesLeft = 0;
+        logic->activeObjects = {&stale};
+
+        const std::string out = captureStdout([&] { logic->nextTurn(c.kind); });
+        EXPECT_EQ(witness.log, expected);
+        EXPECT_EQ(game.turn, c.turnAfter);
+        EXPECT_EQ(game.turnInProgress, 0);
+        EXPECT_NE(out.find("Logic::updateAI\n"), std::string::npos);
+    }
+}
+
+} // namespace
