@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 
 #include "BenchTiming.h"
 #include "app/Game.h"
@@ -28,6 +29,13 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRaindrop = 10, kSnowflake = 17; // positions in SPRITES_EFFECTS
 constexpr int kWinter = 3, kSummer = 1;
 
+// This thread's processor time: on a busy machine the wall clock also counts other programs.
+double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 struct Sky {
     game::Game host;
     game::Weather* weather = nullptr;
@@ -36,6 +44,7 @@ struct Sky {
     const sf::Texture* baselineTexture = nullptr;
     size_t particleCount = 0;
     double updateSeconds = 0.0;
+    double updateCpuSeconds = 0.0;
 
     explicit Sky(bool snow) {
         std::srand(5);
@@ -88,7 +97,9 @@ struct Sky {
     void frame() {
         canvas.clear();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadCpuSeconds();
         weather->update();
+        updateCpuSeconds += threadCpuSeconds() - cpuStart;
         updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         canvas.display();
         glFinish();
@@ -111,6 +122,7 @@ void runShower(benchmark::State& state, bool snow) {
     state.counters["particles"] = double(sky.particleCount);
     // The update's own time on the processor, up to handing the quads to the driver.
     state.counters["update_us"] = sky.updateSeconds / double(state.iterations()) * 1e6;
+    state.counters["update_cpu_us"] = sky.updateCpuSeconds / double(state.iterations()) * 1e6;
 }
 
 void BM_FullRainFrame(benchmark::State& state) { runShower(state, false); }

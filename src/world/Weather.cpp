@@ -14,6 +14,7 @@
 #include "map/Screens.h"
 #include "map/Viewport.h"
 #include "ui/GUI.h"
+#include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
 
@@ -68,21 +69,11 @@ struct SpriteShape {
         sine = std::sin(angle);
     }
 
-    void append(std::vector<sf::Vertex>& out, const sf::IntRect& rect, float x, float y, float scale) const {
+    void add(QuadBatch& batch, const sf::IntRect& rect, float x, float y, float scale) const {
         const float sxc = scale * cosine, syc = scale * cosine, sxs = scale * sine, sys = scale * sine;
         const float tx = -origin.x * sxc - origin.y * sys + x;
         const float ty = origin.x * sxs - origin.y * syc + y;
-        const sf::Transform transform(sxc, sys, tx, -sxs, syc, ty, 0.0f, 0.0f, 1.0f);
-        const float w = float(std::abs(rect.width)), h = float(std::abs(rect.height));
-        const float left = float(rect.left), right = float(rect.left + rect.width);
-        const float top = float(rect.top), bottom = float(rect.top + rect.height);
-        const sf::Vertex corners[4] = {
-            {transform.transformPoint(0, 0), color, {left, top}},
-            {transform.transformPoint(w, 0), color, {right, top}},
-            {transform.transformPoint(w, h), color, {right, bottom}},
-            {transform.transformPoint(0, h), color, {left, bottom}},
-        };
-        for (int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
+        batch.add(rect, sf::Transform(sxc, sys, tx, -sxs, syc, ty, 0.0f, 0.0f, 1.0f), color);
     }
 };
 
@@ -90,8 +81,8 @@ struct SpriteShape {
 
 Weather::Weather(Game* owner) : game(owner) {}
 
-// Only the particles: the game destroys the sound manager after the weather, and a sound
-// left looping stops with it.
+// Only the particles: the sound manager may be gone already, and a rain sound left looping
+// stops when its manager goes.
 Weather::~Weather() {
     for (WeatherParticle* particle : particles) delete particle;
     particles.clear();
@@ -202,7 +193,10 @@ void Weather::drawShower(bool snow, float dt) {
 
     spawnTime += dt;
     if (!snow) {
-        if (thunderTime + dt >= kThunderCheckSeconds) {
+        // Thunder belongs to a shower: a clear sky at timer 0 (a weather never reset) stays
+        // quiet.
+        if (state == WEATHER_CLEAR) {
+        } else if (thunderTime + dt >= kThunderCheckSeconds) {
             thunderTime = 0.0f;
             if (std::rand() % 4 == 2) thunder();
         } else {
@@ -216,13 +210,10 @@ void Weather::drawShower(bool snow, float dt) {
     }
 
     SpriteRecord* sprite = viewSprite(game, SPRITES_EFFECTS, snow ? kSnowflakeSprite : kRaindropSprite);
-    vertices.clear();
-    moveParticles(snow, dt, target ? sprite : nullptr, s);
-    if (target && sprite && !vertices.empty()) {
-        sf::RenderStates states;
-        states.texture = sprite->sprite->getTexture();
-        target->draw(vertices.data(), vertices.size(), sf::Triangles, states);
-    }
+    if (!target) sprite = nullptr;
+    quads.begin(sprite ? sprite->sprite->getTexture() : nullptr);
+    moveParticles(snow, dt, sprite, s);
+    if (target) quads.draw(*target, nullptr);
     const float bottom = height + kBottomMargin;
     auto gone = std::remove_if(particles.begin(), particles.end(), [bottom](WeatherParticle* particle) {
         if (particle->y < bottom) return false;
@@ -263,14 +254,13 @@ void Weather::spawnBurst(bool snow, float width, float s) {
 }
 
 void Weather::moveParticles(bool snow, float dt, const SpriteRecord* sprite, float s) {
-    if (sprite) vertices.reserve(particles.size() * 6);
     SpriteShape shape;
     if (sprite) shape = SpriteShape(*sprite->sprite);
     if (!snow) {
         const sf::IntRect rect = sprite ? sprite->sprite->getTextureRect() : sf::IntRect();
         for (WeatherParticle* particle : particles) {
             particle->y += particle->speed * dt;
-            if (sprite) shape.append(vertices, rect, particle->x, particle->y, s);
+            if (sprite) shape.add(quads, rect, particle->x, particle->y, s);
         }
         return;
     }
@@ -281,7 +271,7 @@ void Weather::moveParticles(bool snow, float dt, const SpriteRecord* sprite, flo
         if (!sprite) continue;
         const sf::IntRect rect(particle->variant == 1 ? 1 : 0, 0, 1, 1);
         const float x = particle->x + std::sin(particle->swayPhase * kDegreesToRadians) * particle->swayAmplitude;
-        shape.append(vertices, rect, x, particle->y, particle->size);
+        shape.add(quads, rect, x, particle->y, particle->size);
     }
 }
 

@@ -3,12 +3,11 @@
 // turns, fading in and out, with particles falling across the screen, a looping rain sound
 // whose volume follows the intensity, and thunder with a flash of the screen in rain. Turns
 // are counted by tick(), seconds by update().
-#include <SFML/Graphics/Vertex.hpp>
-
 #include <cstdint>
 #include <vector>
 
 #include "app/core/Serializable.h"
+#include "world/QuadBatch.h"
 
 struct SoundSlot;
 struct SpriteRecord;
@@ -102,12 +101,12 @@ private:
     // One frame of falling particles of a kind, then the flash.
     void drawShower(bool snow, float dt);
     void spawnBurst(bool snow, float width, float s);
-    // Moves every particle by dt and gathers the quads of the drawable ones into `vertices`.
+    // Moves every particle by dt and gathers their quads into `quads` when there is a sprite.
     void moveParticles(bool snow, float dt, const SpriteRecord* sprite, float s);
     void drawFlash(sf::RenderTarget* target, float dt, float width, float height);
 
     // The quads of one kind of particle, drawn with one call; kept between frames.
-    std::vector<sf::Vertex> vertices;
+    QuadBatch quads;
 };
 
 } // namespace game

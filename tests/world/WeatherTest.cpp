@@ -359,26 +359,29 @@ TEST_F(WeatherTest, ParticlesFallAndGoBelowTheScreen) {
 // ---- Thunder and the rain sound ----
 
 TEST_F(WeatherTest, ThunderIsCheckedEverySixSecondsAndRollsOnTwoOfFour) {
-    // A clear sky at timer 0 draws nothing else from the random numbers.
+    // A shower without intensity: each burst draws one number and makes no particle.
     weather->timer = 0;
-    weather->state = WEATHER_CLEAR;
-    const float dt = 0.25f; // exact: a check every 24 frames
+    weather->state = WEATHER_FALLING;
+    weather->intensity = 0.0f;
+    const float dt = 0.25f; // exact: a burst every 2 frames, a thunder check every 24
+    const int frameCount = 24 * 40;
     std::srand(77);
     std::vector<int> expected; // per frame: 0 none, else the thunder sound's number
     int rolls = 0;
-    for (int frame = 1; frame <= 24 * 40; ++frame) {
+    for (int frame = 1; frame <= frameCount; ++frame) {
         int sound = 0;
         if (frame % 24 == 0 && std::rand() % 4 == 2) {
             sound = 13 + std::rand() % 2;
             ++rolls;
         }
+        if (frame % 2 == 0) std::rand();
         expected.push_back(sound);
     }
     ASSERT_GT(rolls, 3);
     std::srand(77);
     g.frameTime = dt;
     std::vector<int> seen;
-    for (int frame = 1; frame <= 24 * 40; ++frame) {
+    for (int frame = 1; frame <= frameCount; ++frame) {
         const int before13 = voice(13, SOUND_BANK_AMBIENCE)->plays, before14 = voice(14, SOUND_BANK_AMBIENCE)->plays;
         weather->update();
         int sound = 0;
@@ -386,20 +389,32 @@ TEST_F(WeatherTest, ThunderIsCheckedEverySixSecondsAndRollsOnTwoOfFour) {
         if (voice(14, SOUND_BANK_AMBIENCE)->plays > before14) sound = 14;
         seen.push_back(sound);
     }
+    EXPECT_TRUE(weather->particles.empty());
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(g.viewport->shakeIntensity, 0.27f);
 }
 
-TEST_F(WeatherTest, SnowNeverThunders) {
-    g.season = kWinter;
-    weather->timer = 0;
-    weather->state = WEATHER_CLEAR;
-    for (unsigned seed = 1; seed < 20; ++seed) {
-        std::srand(seed);
-        frames(24, 0.25f);
+TEST_F(WeatherTest, NeitherSnowNorAClearSkyThunders) {
+    struct Case {
+        const char* what;
+        int season;
+        uint8_t state;
+    };
+    const Case cases[] = {{"snow", kWinter, WEATHER_FALLING}, {"clear sky at timer 0", kSummer, WEATHER_CLEAR}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g.season = uint8_t(c.season);
+        weather->timer = 0;
+        weather->state = c.state;
+        weather->intensity = 0.0f;
+        for (unsigned seed = 1; seed < 20; ++seed) {
+            std::srand(seed);
+            frames(24, 0.25f);
+        }
+        EXPECT_EQ(voice(13, SOUND_BANK_AMBIENCE)->plays + voice(14, SOUND_BANK_AMBIENCE)->plays, 0);
+        EXPECT_EQ(weather->flash, 0.0f);
+        EXPECT_EQ(g.viewport->shakeIntensity, 0.0f);
     }
-    EXPECT_EQ(voice(13, SOUND_BANK_AMBIENCE)->plays + voice(14, SOUND_BANK_AMBIENCE)->plays, 0);
-    EXPECT_EQ(weather->flash, 0.0f);
 }
 
 TEST_F(WeatherTest, ThunderFlashesShakesAndRolls) {
