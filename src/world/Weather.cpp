@@ -195,12 +195,13 @@ void Weather::drawShower(bool snow, float dt) {
     if (!snow) {
         // Thunder belongs to a shower: a clear sky at timer 0 (a weather never reset) stays
         // quiet.
-        if (state == WEATHER_CLEAR) {
-        } else if (thunderTime + dt >= kThunderCheckSeconds) {
-            thunderTime = 0.0f;
-            if (std::rand() % 4 == 2) thunder();
-        } else {
-            thunderTime += dt;
+        if (state != WEATHER_CLEAR) {
+            if (thunderTime + dt >= kThunderCheckSeconds) {
+                thunderTime = 0.0f;
+                if (std::rand() % 4 == 2) thunder();
+            } else {
+                thunderTime += dt;
+            }
         }
         if (SoundSlot* sound = rainSound()) sound->sound->setVolume(10.0f * intensity + 0.5f);
     }
