@@ -18,14 +18,14 @@ public:
         texture = batchTexture;
         vertices.clear();
     }
-    void add(const sf::Sprite& sprite) {
-        const sf::IntRect r = sprite.getTextureRect();
+    void add(const sf::Sprite& sprite) { add(sprite.getTextureRect(), sprite.getTransform(), sprite.getColor()); }
+    // A sprite's quad from its parts: what add(sprite) adds for a sprite with this texture
+    // rectangle, transform and colour.
+    void add(const sf::IntRect& r, const sf::Transform& transform, const sf::Color& color) {
         const float w = float(std::abs(r.width));
         const float h = float(std::abs(r.height));
         const float left = float(r.left), right = float(r.left + r.width);
         const float top = float(r.top), bottom = float(r.top + r.height);
-        const sf::Transform& transform = sprite.getTransform();
-        const sf::Color color = sprite.getColor();
         const sf::Vertex corners[4] = {
             {transform.transformPoint(0, 0), color, {left, top}},
             {transform.transformPoint(w, 0), color, {right, top}},

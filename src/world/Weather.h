@@ -7,6 +7,10 @@
 #include <vector>
 
 #include "app/core/Serializable.h"
+#include "world/QuadBatch.h"
+
+struct SoundSlot;
+struct SpriteRecord;
 
 namespace sf {
 class RenderTarget;
@@ -67,7 +71,9 @@ public:
     // Tag, timer, state, intensity: 13 bytes.
     void serialize(SaveStream& stream, int version) override;
     // Reads the three fields after the tag; clears the particles first and starts the sound
-    // when the timer is positive.
+    // when the timer is positive. A state outside 0-3, an intensity outside 0-1 (or not a
+    // number) or a short section is refused with one line and leaves the weather reset; the
+    // stream stays as good as its reads were, so the sections after it still load.
     void deserialize(SaveStream& stream, int version) override;
 
     Game* game;
@@ -83,6 +89,24 @@ public:
     float snowRerollTime = 0.0f;
     uint8_t state = WEATHER_CLEAR;
     float intensity = 0.0f; // 0 ... 1
+    // Where update() draws; null draws into the game's window. Not owned; tests and the
+    // benchmark draw into a texture.
+    sf::RenderTarget* drawTarget = nullptr;
+
+private:
+    // The looping rain sound, or null while the sounds are not loaded.
+    SoundSlot* rainSound() const;
+    // Whether the caves are on screen: the local map or an object view over the cave level.
+    bool caveShown() const;
+    // One frame of falling particles of a kind, then the flash.
+    void drawShower(bool snow, float dt);
+    void spawnBurst(bool snow, float width, float s);
+    // Moves every particle by dt and gathers their quads into `quads` when there is a sprite.
+    void moveParticles(bool snow, float dt, const SpriteRecord* sprite, float s);
+    void drawFlash(sf::RenderTarget* target, float dt, float width, float height);
+
+    // The quads of one kind of particle, drawn with one call; kept between frames.
+    QuadBatch quads;
 };
 
 } // namespace game

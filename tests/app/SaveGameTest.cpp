@@ -126,7 +126,8 @@ protected:
         for (int32_t t : {SERIALIZE_TOWN, SERIALIZE_GAME_LOGIC, SERIALIZE_QUESTS}) s += int32Bytes(t);
         // A world of no size, no towns and no generation arguments.
         s += int32Bytes(SERIALIZE_WORLD) + std::string(WorldInstance::kSectionFieldBytes, '\0');
-        s += int32Bytes(SERIALIZE_WEATHER);
+        // A clear sky: timer, state and intensity at 0.
+        s += int32Bytes(SERIALIZE_WEATHER) + std::string(9, '\0');
         return s;
     }
 
@@ -164,12 +165,13 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     fillGame();
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
-    // The party's, the controller's and the world's sections hold their fields after their
-    // tags; every other section is a tag today.
+    // The party's, the controller's, the world's and the weather's sections hold their fields
+    // after their tags; every other section is a tag today.
     constexpr size_t kPartyFields = Party::kRecordSize;
     constexpr size_t kLogicFields = 24;
     constexpr size_t kWorldFields = WorldInstance::kSectionFieldBytes;
-    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kLogicFields + kWorldFields + 6 * 4);
+    constexpr size_t kWeatherFields = 9;
+    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kLogicFields + kWorldFields + 6 * 4 + kWeatherFields);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -279,9 +281,10 @@ TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
     constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + 24 + WorldInstance::kSectionFieldBytes;
-    ASSERT_EQ(bytes.size(), kBeforeWeather + 7 * 4);
+    // Five tags before the weather, its 13 bytes, then the tutorial's tag.
+    ASSERT_EQ(bytes.size(), kBeforeWeather + 5 * 4 + 13 + 4);
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 20), 0x1001E);
-    EXPECT_EQ(int32At(bytes, kBeforeWeather + 24), 0x1001A);
+    EXPECT_EQ(int32At(bytes, kBeforeWeather + 33), 0x1001A);
 
     ASSERT_TRUE(load("tut.sav"));
     EXPECT_EQ(tutorial->reads, 1);
