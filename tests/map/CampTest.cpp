@@ -264,8 +264,8 @@ TEST_F(CampFixture, CookingStartsOnlyForAnIdleMember) {
     EXPECT_EQ(cook->action.actionState, ACTION_COOKING);
     EXPECT_EQ(cook->action.actionTarget, 12);
     EXPECT_EQ(cook->action.actionParameter, 37);
-    EXPECT_EQ(cook->action.actionProgress, 0.0);
-    EXPECT_EQ(cook->action.actionAmount, 2.5);
+    EXPECT_EQ(double(cook->action.actionProgress), 0.0);
+    EXPECT_EQ(double(cook->action.actionAmount), 2.5);
     EXPECT_EQ(logic->refreshes, 1);
     EXPECT_TRUE(gui->messages.empty());
 
@@ -273,7 +273,7 @@ TEST_F(CampFixture, CookingStartsOnlyForAnIdleMember) {
     camp->startCooking(cook, itemCode(45, 0), 1.0);
     EXPECT_EQ(gui->messages, (Messages{{"This explorer is busy with something else.", 0.16f}}));
     EXPECT_EQ(cook->action.actionParameter, 37);
-    EXPECT_EQ(cook->action.actionAmount, 2.5);
+    EXPECT_EQ(double(cook->action.actionAmount), 2.5);
     EXPECT_EQ(logic->refreshes, 1);
 }
 

@@ -200,7 +200,7 @@ TEST_F(InventoryBindings, ACampsiteGivesItsStorageAndFireAndSetsMembersToWork) {
     EXPECT_EQ(cook.action.actionState, game::ACTION_COOKING);
     EXPECT_EQ(cook.action.actionTarget, 31);
     EXPECT_EQ(cook.action.actionParameter, 37 + 256);
-    EXPECT_EQ(cook.action.actionAmount, 2.5);
+    EXPECT_EQ(double(cook.action.actionAmount), 2.5);
     EXPECT_EQ(builder.action.actionState, game::ACTION_BUILDING_HOUSING);
     EXPECT_EQ(builder.action.actionTarget, 31);
     EXPECT_EQ(camp.stateWords[game::stateword::kCampTurnsLeft], 8);
