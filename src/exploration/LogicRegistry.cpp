@@ -45,7 +45,7 @@ SpriteRecord* objectSprite(Game* game, int index) {
     return game && game->spriteManager ? game->spriteManager->getSprite(index, SPRITES_OBJECTS) : nullptr;
 }
 
-// A camp at the centre of the tile with its tent and base.
+// A camp at the centre of the tile with its tent and base, its fire and its smoke.
 Camp* makeCamp(Game* game, int32_t id, int tileX, int tileY) {
     auto* camp = new Camp();
     camp->game = game;
@@ -53,6 +53,7 @@ Camp* makeCamp(Game* game, int32_t id, int tileX, int tileY) {
     camp->sprites[0] = objectSprite(game, OBJECT_IMAGE_TENT);
     camp->sprites[1] = objectSprite(game, OBJECT_IMAGE_CAMP_BASE);
     camp->setPosition(float(tileX * 32 + 16), float(tileY * 32 + 16));
+    camp->setupGraphics();
     return camp;
 }
 

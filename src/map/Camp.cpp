@@ -3,7 +3,219 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/Game.h"
+#include "app/core/AnimatingSprite.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "map/ParticleSystem.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "ui/GUI.h"
+#include "world/ObjectBatch.h"
+#include "world/Weather.h"
+
 namespace game {
+
+namespace {
+
+constexpr float kCampMessageDelay = 0.16f;
+// Turns a housing level takes to build, levels 1 to 3.
+constexpr int kHousingTurns[Camp::kMaxHousingLevel] = {2, 8, 12};
+// Where each housing level stands from the ground's position, in units of the view scale.
+struct HousingPlacement {
+    int image;
+    float dx;
+    float dy;
+};
+constexpr HousingPlacement kHousingPlacements[Camp::kMaxHousingLevel] = {
+    {OBJECT_IMAGE_SHELTER1, -1.0f, -4.0f},
+    {OBJECT_IMAGE_HUT2, -1.0f, -9.0f},
+    {OBJECT_IMAGE_HUT1, 4.0f, -11.0f},
+};
+constexpr float kTentDx = -5.0f;
+constexpr float kTentDy = -4.0f;
+constexpr float kFireDx = 4.0f;
+constexpr float kFireDy = 2.0f;
+
+SpriteRecord* campSprite(Game* game, int index, int group) {
+    return game && game->spriteManager ? game->spriteManager->getSprite(index, group) : nullptr;
+}
+
+bool showerFalling(const Game* game) {
+    const Weather* weather = game ? game->weather : nullptr;
+    return weather && weather->timer >= 0 && weather->flakeCount != 0;
+}
+
+void refreshActionsOf(Game* game) {
+    if (game && game->logic) game->logic->refreshAvailableActions(true);
+}
+
+} // namespace
+
+Camp::Camp() {
+    kind = OBJECT_CAMP;
+    drawOffsetY = 0;
+    sortOffsetY = 0;
+}
+
+Camp::~Camp() { releaseGraphics(); }
+
+void Camp::releaseGraphics() {
+    // The particle system lists the smoke; it deletes each emitter as it unlists it.
+    if (game && game->particles)
+        for (ParticleEmitter* emitter : smoke) game->particles->removeEmitter(emitter);
+    smoke.clear();
+    delete animations[0];
+    animations[0] = nullptr;
+}
+
+void Camp::setupGraphics() {
+    releaseGraphics();
+    animations[0] = new AnimatingSprite(campSprite(game, EFFECT_IMAGE_CAMPFIRE, SPRITES_EFFECTS), kFireFrameWidth,
+                                        kFireFrameHeight, kFireFrames, kFireFrameTime, true);
+    for (int level = 0; level < kMaxHousingLevel; ++level)
+        housingSprites[level] = campSprite(game, kHousingPlacements[level].image, SPRITES_OBJECTS);
+    if (!game || !game->particles) return;
+    smoke = game->particles->createPreset(PARTICLES_CAMP_SMOKE, x + kSmokeOffsetX, y + kSmokeOffsetY);
+    for (ParticleEmitter* emitter : smoke) {
+        emitter->active = hasFire() ? 1 : 0;
+        game->particles->hold(emitter, kSmokeLayer);
+    }
+}
+
+void Camp::tell(const char* key) const {
+    if (game && game->gui) game->gui->showInfoMessage(translate(key), kCampMessageDelay);
+}
+
+void Camp::enter(Player* member) {
+    if (!member || !member->params) return;
+    if (member->params->campID != -1) {
+        std::printf("Player trying to enter camp (%d). Already there (%d)\n", id, member->params->campID);
+        return;
+    }
+    member->params->campID = id;
+    members.push_back(member->id);
+}
+
+void Camp::leave(Player* member, bool placeHere) {
+    if (!member || !member->params) return;
+    const auto last = std::find(members.rbegin(), members.rend(), member->id);
+    if (last != members.rend()) members.erase(std::next(last).base());
+    if (placeHere) member->setPosition(x, y);
+    // The owner is the member's whole id: ids grow past what 16 bits hold in a long game.
+    std::vector<InventoryItem*> own;
+    for (InventoryItem* item : inventory.items)
+        if (item->type == kTentItem && item->ownerId == member->id) own.push_back(item);
+    if (member->inventory)
+        for (InventoryItem* tent : own) {
+            tent->ownerId = 0;
+            tent->param2 = 0;
+            inventory.removeItem(tent);
+            member->inventory->addItem(tent);
+        }
+    member->params->campID = -1;
+}
+
+void Camp::startCooking(Player* member, int32_t item, double amount) {
+    if (!member) return;
+    if (member->action.actionState != ACTION_IDLE) {
+        tell("explorer_is_busy");
+        return;
+    }
+    member->action.actionState = ACTION_COOKING;
+    member->action.actionTarget = id;
+    member->action.actionParameter = item;
+    member->action.actionProgress = 0.0;
+    member->action.actionAmount = amount;
+    refreshActionsOf(game);
+}
+
+void Camp::buildHousing(Player* member, double woodCost, int level) {
+    if (!member) return;
+    int32_t& turnsLeft = stateWords[stateword::kCampTurnsLeft];
+    int32_t& building = stateWords[stateword::kCampBuilding];
+    if (level < 1 || turnsLeft > 0) {
+        std::printf("Resuming building housing level %d. Turns left: %d\n", building, turnsLeft);
+    } else if (level > kMaxHousingLevel) {
+        // A script asking for a level no camp has: nothing is taken and nobody starts work.
+        std::printf("(Camp) no housing level %d to build\n", level);
+        return;
+    } else if (level == stateWords[stateword::kCampHousing]) {
+        tell("housing_already_built");
+        return;
+    } else {
+        inventory.removeAmount(itemCode(kWoodItem, 0), woodCost);
+        turnsLeft = kHousingTurns[level - 1];
+        building = level;
+        std::printf("Building housing level %d. Will take %d turns.\n", level, turnsLeft);
+    }
+    member->action.actionState = ACTION_BUILDING_HOUSING;
+    member->action.actionTarget = id;
+    refreshActionsOf(game);
+}
+
+void Camp::onNewTurn() {
+    int32_t& turnsLeft = stateWords[stateword::kCampTurnsLeft];
+    if (turnsLeft > 0) {
+        --turnsLeft;
+        std::printf("Construction turns left: %d\n", turnsLeft);
+        if (turnsLeft == 0) {
+            std::printf("New level: %d\n", stateWords[stateword::kCampBuilding]);
+            stateWords[stateword::kCampHousing] = stateWords[stateword::kCampBuilding];
+        }
+    }
+    if (!hasFire() || (game && game->state == STATE_TUTORIAL)) return;
+    inventory.removeAmount(itemCode(kWoodItem, 0), showerFalling(game) ? kWoodPerTurnInShower : kWoodPerTurn);
+    // Nobody inside: the fire keeps burning without wood.
+    if (inventory.countItemOfTypeAndParam(kWoodItem, 0) <= 0.0 && !members.empty()) {
+        stateWords[stateword::kCampFire] = 0;
+        tell("out_of_firewood");
+    }
+}
+
+void Camp::update(float dt) {
+    const bool burning = hasFire();
+    if (burning && animations[0]) animations[0]->update(dt);
+    for (ParticleEmitter* emitter : smoke) {
+        // Emitters stand in map pixels: the view scale is applied when they are drawn.
+        if (burning) emitter->setPosition(x + kSmokeOffsetX, y + kSmokeOffsetY);
+        emitter->active = burning ? 1 : 0;
+    }
+}
+
+template <typename Sink>
+void Camp::showParts(float scale, int viewX, int viewY, Sink&& sink) {
+    const float groundX = scale * x - float(viewX);
+    const float groundY = scale * y - float(viewY) + float(drawOffsetY);
+    auto place = [&](SpriteRecord* record, float dx, float dy) {
+        if (!record || !record->sprite) return;
+        record->sprite->setPosition(groundX + dx * scale, groundY + dy * scale);
+        sink(*record->sprite);
+    };
+    place(sprites[1], 0.0f, 0.0f);
+    const int32_t housing = stateWords[stateword::kCampHousing];
+    if (housing >= 1 && housing <= kMaxHousingLevel) {
+        const HousingPlacement& at = kHousingPlacements[housing - 1];
+        place(housingSprites[housing - 1], at.dx, at.dy);
+    } else if (housing == 0 && inventory.hasItemOfType(kTentItem)) {
+        place(sprites[0], kTentDx, kTentDy);
+    }
+    AnimatingSprite* fire = animations[0];
+    if (!hasFire() || !fire || !fire->sprite || !fire->sprite->sprite) return;
+    fire->sprite->sprite->setTextureRect(fire->frameRect());
+    place(fire->sprite, kFireDx, kFireDy);
+}
+
+void Camp::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    showParts(scale, viewX, viewY, [&](const sf::Sprite& sprite) { target.draw(sprite); });
+}
+
+bool Camp::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    showParts(scale, viewX, viewY, [&](const sf::Sprite& sprite) { batch.add(sprite); });
+    return true;
+}
 
 void Camp::registerFields(bool saving, int version) {
     fieldList.clear();

@@ -32,6 +32,10 @@ const KeyKinds kPartyTexts[] = {
     {"new_village_discovered", ""},
     {"new_temple_discovered", ""},
     {"spices_found_msg", ""},
+    // Campsites: cooking, building and the fire.
+    {"explorer_is_busy", ""},
+    {"housing_already_built", ""},
+    {"out_of_firewood", ""},
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "app/core/Helpers.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
+#include "map/ParticleSystem.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -221,6 +222,7 @@ TEST_F(Registry, ANewCampMarksItsTileClearsTheHerbsAndTakesTheTent) {
     tile->yields[0] = ResourceYield{41, 3.0f, 2, 1, 1};
     tile->yields[1] = ResourceYield{30, 5.0f, 0, 0, 1};
     InventoryItem* tent = member->inventory->addItem(createInventoryItem(23, 0, 0, 0.0, 100.0));
+    game.particles = new ParticleSystem(&game);
 
     Camp* camp = logic->getOrCreateCampAt(4, 4, nullptr);
     ASSERT_NE(camp, nullptr);
@@ -235,6 +237,11 @@ TEST_F(Registry, ANewCampMarksItsTileClearsTheHerbsAndTakesTheTent) {
     EXPECT_EQ(tent->ownerId, 500);
     EXPECT_EQ(logic->inventoryDirty, 1);
     EXPECT_EQ(logic->findCampAt(member), camp);
+    // Made with its game and place, the camp has its fire and its smoke over it.
+    EXPECT_NE(camp->animations[0], nullptr);
+    ASSERT_EQ(camp->smoke.size(), 2u);
+    for (const ParticleEmitter* emitter : camp->smoke)
+        EXPECT_EQ(sf::Vector2f(emitter->x, emitter->y), sf::Vector2f(centre(4, 4).x + 3.0f, centre(4, 4).y + 2.0f));
 }
 
 TEST_F(Registry, AnExistingCampOnTheMembersLayerIsReused) {

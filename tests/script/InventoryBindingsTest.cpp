@@ -1,6 +1,7 @@
-// Inventories, items and ships as scripts handle them, through the game's own script host: making
-// items, adding them (with stacking), the query tables, the field methods, and the refusal of
-// items that are gone or already held.
+// Inventories, items, ships and campsites as scripts handle them, through the game's own script
+// host: making items, adding them (with stacking), the query tables, the field methods, the
+// refusal of items that are gone or already held, and a campsite's storage, fire, cooking and
+// building.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -9,6 +10,8 @@
 
 #include "ScriptFixture.h"
 #include "app/core/LiveObjects.h"
+#include "map/Camp.h"
+#include "map/Character.h"
 #include "map/Inventory.h"
 #include "map/Player.h"
 #include "map/Ship.h"
@@ -166,6 +169,51 @@ TEST_F(InventoryBindings, MembersBoardAShipAndScriptsReachItsCargo) {
     std::string error = runThroughHost("LuaShip(vessel).embark(vessel)");
     EXPECT_NE(error.find("not a member"), std::string::npos) << error;
     EXPECT_EQ(ship.aboard.size(), 1u);
+}
+
+TEST_F(InventoryBindings, ACampsiteGivesItsStorageAndFireAndSetsMembersToWork) {
+    game::Camp camp;
+    camp.id = 31;
+    camp.game = &game;
+    camp.inventory.addItem(game::createInventoryItem(35, 0, 0, 10.0, 100.0));
+    game::Player cook;
+    game::Player builder;
+    setPointer("site", &camp);
+    setPointer("cook", &cook);
+    setPointer("builder", &builder);
+    ASSERT_EQ(run("camp = LuaMapObjCamp(site)"), "");
+    runCases({
+        {"its storage", "storage = camp.getInventory()", "LuaInventory(storage).countItemOfType({primary = 35}) == 10"},
+        {"no fire yet", "", "camp.hasFire() == false"},
+    });
+    lua_getglobal(L, "storage");
+    EXPECT_EQ(lua_touserdata(L, -1), &camp.inventory);
+    lua_pop(L, 1);
+    camp.stateWords[game::stateword::kCampFire] = 1;
+    EXPECT_TRUE(check("camp.hasFire() == true"));
+    camp.stateWords[game::stateword::kCampFire] = 2; // only 1 is a fire
+    EXPECT_TRUE(check("camp.hasFire() == false"));
+
+    ASSERT_EQ(runThroughHost("camp.startCooking(cook, 37 + 256, 2.5)\n"
+                             "camp.buildHousing(builder, 3.5, 2)\n"),
+              "");
+    EXPECT_EQ(cook.action.actionState, game::ACTION_COOKING);
+    EXPECT_EQ(cook.action.actionTarget, 31);
+    EXPECT_EQ(cook.action.actionParameter, 37 + 256);
+    EXPECT_EQ(double(cook.action.actionAmount), 2.5);
+    EXPECT_EQ(builder.action.actionState, game::ACTION_BUILDING_HOUSING);
+    EXPECT_EQ(builder.action.actionTarget, 31);
+    EXPECT_EQ(camp.stateWords[game::stateword::kCampTurnsLeft], 8);
+    EXPECT_EQ(camp.stateWords[game::stateword::kCampBuilding], 2);
+    EXPECT_DOUBLE_EQ(camp.inventory.countItemOfTypeAndParam(35, 0), 6.5);
+
+    // Only a member that still exists can be set to work.
+    for (const char* call : {"camp.startCooking(site, 37, 1)", "camp.buildHousing(nil, 1, 1)"}) {
+        const std::string error = runThroughHost(call);
+        EXPECT_NE(error.find("LuaMapObjCamp."), std::string::npos) << call << ": " << error;
+        EXPECT_NE(error.find("not a member"), std::string::npos) << call << ": " << error;
+    }
+    EXPECT_EQ(camp.stateWords[game::stateword::kCampTurnsLeft], 8);
 }
 
 } // namespace

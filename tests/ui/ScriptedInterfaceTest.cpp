@@ -12,10 +12,15 @@
 #include "app/core/Localization.h"
 #include "gui/Button.h"
 #include "gui/List.h"
+#include "gui/Text.h"
 #include "gui/ListDataSource.h"
 #include "gui/Window.h"
 #include "app/core/VarStore.h"
 #include "exploration/Logic.h"
+#include "world/WorldInstance.h"
+#include "map/Camp.h"
+#include "map/Character.h"
+#include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -234,8 +239,22 @@ TEST_F(QuickGameTest, CancelClosesTheWindowWithoutAWorld) {
 class ControllerWindowsTest : public GameDataInterfaceTest {
 protected:
     void SetUp() override {
+        // The scripts find the world through their globals, made with the script state.
+        g.world = new WorldInstance(&g);
         ScriptedInterfaceTest::SetUp();
         installGameData({"cooking.lua", "sailout.lua"});
+    }
+    template <class T>
+    T* find(const char* name) {
+        return dynamic_cast<T*>(root(g.state)->getWidgetWithID(hash(name), true));
+    }
+    // A campsite of the world with that id.
+    Camp* addCamp(int32_t id) {
+        auto* camp = new Camp();
+        camp->id = id;
+        camp->game = &g;
+        g.world->staticObjects.push_back(camp);
+        return camp;
     }
     Player* addMember(const char* name, int32_t campID) {
         auto* member = new Player();
@@ -262,27 +281,80 @@ protected:
     }
 };
 
-TEST_F(ControllerWindowsTest, TheCookingWindowListsWhoSitsAtACampsiteAndOpensOnce) {
-    addMember("Ada Stone", 4);
+TEST_F(ControllerWindowsTest, TheCookingWindowOffersTheCampsitesRawFoodAndStartsCooking) {
+    Camp* camp = addCamp(4);
+    camp->inventory.addItem(createInventoryItem(45, 0, 0, 0.5, 100.0)); // raw fish
+    camp->inventory.addItem(createInventoryItem(26, 0, 0, 2.0, 100.0)); // bread: cooked already
+    camp->inventory.addItem(createInventoryItem(35, 0, 0, 9.0, 100.0)); // wood
+    camp->inventory.addItem(createInventoryItem(37, 0, 0, 3.5, 100.0)); // raw meat
     addMember("Bram Hill", -1);
-    addMember("Cora Reed", 9);
+    Player* cook = addMember("Ada Stone", 4);
+    g.party->selected = 1;
     g.logic->openCookingWindow();
     ASSERT_EQ(countWindows("cookWnd"), 1);
-    EXPECT_EQ(rowsOf("cookWnd"), (std::vector<std::string>{"Ada Stone", "Cora Reed"}));
+    // The last stack first, as the storage lists them.
+    EXPECT_EQ(rowsOf("cookWnd"), (std::vector<std::string>{"Raw meat (3.5)", "Raw fish (0.5)"}));
     // Open already: nothing more.
     g.logic->openCookingWindow();
     EXPECT_EQ(countWindows("cookWnd"), 1);
-    // Its button closes it.
-    auto* close = dynamic_cast<gui::Button*>(root(g.state)->getWidgetWithID(hash("cookCloseBtn"), true));
-    ASSERT_NE(close, nullptr);
-    close->click();
-    EXPECT_EQ(countWindows("cookWnd"), 0);
+
+    // Whole units up to the stack: 1, 2, 3, then the 3.5 there are, and one less.
+    auto* amount = find<gui::Text>("cookAmount");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getText(), "Amount: 1.0");
+    for (const char* step : {"cookMoreBtn", "cookMoreBtn", "cookMoreBtn", "cookMoreBtn", "cookLessBtn"})
+        find<gui::Button>(step)->click();
+    EXPECT_EQ(amount->getText(), "Amount: 2.5");
+    find<gui::Button>("cookStartBtn")->click();
+    EXPECT_EQ(cook->action.actionState, ACTION_COOKING);
+    EXPECT_EQ(cook->action.actionTarget, 4);
+    EXPECT_EQ(cook->action.actionParameter, 37);
+    EXPECT_EQ(double(cook->action.actionAmount), 2.5);
+    EXPECT_EQ(countWindows("cookWnd"), 0) << "cooking closes the window";
 }
 
-TEST_F(ControllerWindowsTest, TheCookingWindowSaysSoWhenNobodyIsAtACampsite) {
-    addMember("Bram Hill", -1);
+TEST_F(ControllerWindowsTest, TheCookingWindowChoosesAmongTheFoodsAndClosesWithItsButton) {
+    Camp* camp = addCamp(4);
+    camp->inventory.addItem(createInventoryItem(45, 0, 0, 0.5, 100.0));
+    camp->inventory.addItem(createInventoryItem(37, 0, 0, 3.0, 100.0));
+    Player* cook = addMember("Ada Stone", 4);
     g.logic->openCookingWindow();
-    EXPECT_EQ(rowsOf("cookWnd"), (std::vector<std::string>{"Nobody is at a campsite."}));
+    // Less than a unit of fish: all of it.
+    find<gui::List>("cookFoodList")->selectRow(1);
+    find<gui::Button>("cookMoreBtn")->click();
+    EXPECT_EQ(find<gui::Text>("cookAmount")->getText(), "Amount: 0.5");
+    find<gui::Button>("cookCloseBtn")->click();
+    EXPECT_EQ(countWindows("cookWnd"), 0);
+    EXPECT_EQ(cook->action.actionState, ACTION_IDLE) << "closing cooks nothing";
+}
+
+TEST_F(ControllerWindowsTest, TheCookingWindowSaysWhyThereIsNothingToCook) {
+    struct Case {
+        const char* name;
+        int32_t campID;
+        bool rawFood;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"in no campsite", -1, true, "The selected explorer is at no campsite."},
+        {"in a campsite the world does not have", 8, true, "The selected explorer is at no campsite."},
+        {"no raw food stored", 4, false, "No raw food is stored here."},
+    };
+    for (const Case& c : cases) {
+        Camp* camp = addCamp(4);
+        camp->inventory.addItem(createInventoryItem(c.rawFood ? 37 : 26, 0, 0, 2.0, 100.0));
+        Player* member = addMember("Bram Hill", c.campID);
+        g.logic->openCookingWindow();
+        EXPECT_EQ(rowsOf("cookWnd"), std::vector<std::string>{c.row}) << c.name;
+        find<gui::Button>("cookStartBtn")->click();
+        EXPECT_EQ(member->action.actionState, ACTION_IDLE) << c.name;
+        EXPECT_EQ(countWindows("cookWnd"), 1) << c.name << ": nothing to cook keeps the window";
+        find<gui::Button>("cookCloseBtn")->click();
+        frame();
+        for (Player* gone : g.party->members) delete gone;
+        g.party->members.clear();
+        g.world->clear(true);
+    }
 }
 
 TEST_F(ControllerWindowsTest, WithAPilotAboardSailingOutAsksFirst) {

@@ -20,6 +20,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/Serializable.h"
 #include "map/Camp.h"
+#include "map/ParticleSystem.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -516,6 +517,7 @@ TEST_F(WorldFiles, StaticObjectsFileHoldsCampsitesAndPlainObjectsInListOrder) {
     EXPECT_EQ(campRecord.substr(0, campHead.size()), campHead);
     EXPECT_EQ(plainRecord.substr(0, 4), filesLe(int32_t(0x10001)));
 
+    game.particles = new ParticleSystem(&game);
     WorldInstance back(&game);
     back.scratchFolder = folder;
     testsupport::captureStdout([&] { back.readStaticObjects(); });
@@ -526,6 +528,12 @@ TEST_F(WorldFiles, StaticObjectsFileHoldsCampsitesAndPlainObjectsInListOrder) {
     EXPECT_EQ(campBack->members, (std::vector<int32_t>{3, 4}));
     EXPECT_EQ(campBack->stateWords[stateword::kCampFire], 1);
     EXPECT_EQ(campBack->game, &game);
+    // Read back with its game, the campsite has its fire and its smoke over its fire.
+    EXPECT_NE(campBack->animations[0], nullptr);
+    ASSERT_EQ(campBack->smoke.size(), 2u);
+    EXPECT_EQ(game.particles->layers[2].size(), 2u);
+    for (const ParticleEmitter* emitter : campBack->smoke)
+        EXPECT_EQ(sf::Vector2f(emitter->x, emitter->y), sf::Vector2f(3.0f, 2.0f));
     EXPECT_EQ(dynamic_cast<Camp*>(back.staticObjects[1]), nullptr);
     EXPECT_EQ(back.staticObjects[1]->id, 6);
     EXPECT_EQ(back.staticObjects[1]->x, 40.0f);

@@ -104,12 +104,16 @@ enum ObjectImage {
     OBJECT_IMAGE_VILLAGE_FIRST = 10, // data/objects/village1.png, village2.png
     OBJECT_IMAGE_MARKER = 12,        // data/objects/marker.png
     OBJECT_IMAGE_TEMPLE_FIRST = 19,  // data/temples/stonetemple.png, owltemple.png
+    OBJECT_IMAGE_HUT1 = 21,          // data/objects/hut1.png
+    OBJECT_IMAGE_HUT2 = 22,          // data/objects/hut2.png
+    OBJECT_IMAGE_SHELTER1 = 23,      // data/objects/shelter1.png
 };
 
 // Positions in SPRITES_EFFECTS: the ambient eagle, the overlays of members at work and the
 // cave spider.
 enum EffectImage {
     EFFECT_IMAGE_EAGLE = 4,      // data/map/eagle.png
+    EFFECT_IMAGE_CAMPFIRE = 11,  // data/objects/camp/campfire.png
     EFFECT_IMAGE_CUTTING = 12,   // data/characters/states/cutting.png
     EFFECT_IMAGE_CLIMBING = 13,  // data/characters/states/climbing.png
     EFFECT_IMAGE_FISHING = 14,   // data/characters/states/fishing.png

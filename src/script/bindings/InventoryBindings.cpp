@@ -1,5 +1,4 @@
-// Inventories, their items, ships and camps. Camps are not built yet: their class answers
-// instance() (the object binding's own) and reports its other methods unavailable.
+// Inventories, their items, ships and camps.
 #include "script/bindings/InventoryBindings.h"
 
 #include <lua.hpp>
@@ -8,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/Player.h"
 #include "map/Ship.h"
@@ -28,6 +28,15 @@ int32_t queryCode(lua_State* L) {
         else if (std::strcmp(key, "secondary") == 0) code = (code & 0x00FF) | value << 8;
     });
     return code;
+}
+
+// The member in the first argument of a ship or camp method; a script error naming the method
+// when it is gone or no member: the vessel or camp would keep or set up someone not there.
+Player* memberArgument(lua_State* L, const char* method) {
+    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr;
+    if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Player))
+        luaL_error(L, "%s: the member %p no longer exists or is not a member", method, pointer);
+    return static_cast<Player*>(pointer);
 }
 
 } // namespace
@@ -128,13 +137,9 @@ int LuaShip::setStateFlag(lua_State* L) {
 int LuaShip::checkStateFlag(lua_State* L) {
     return luaPushBool(L, (object->state.flags & static_cast<uint32_t>(intArgument(L, 1))) != 0);
 }
-// ship.embark(member): the member goes aboard unless it is on a vessel already. A member that
-// no longer exists is refused: the ship would list the id of someone who is gone.
+// ship.embark(member): the member goes aboard unless it is on a vessel already.
 int LuaShip::embark(lua_State* L) {
-    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr;
-    if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Player))
-        return luaL_error(L, "LuaShip.embark: the member %p no longer exists or is not a member", pointer);
-    object->embark(static_cast<Player*>(pointer));
+    object->embark(memberArgument(L, "LuaShip.embark"));
     return 0;
 }
 // ship.getInventory() -> the cargo
@@ -152,12 +157,34 @@ const LuaMethod<LuaShip> LuaShip::methods[] = {
     {nullptr, nullptr},
 };
 
+// camp.getInventory() -> the storage
+int LuaMapObjCamp::getInventory(lua_State* L) {
+    lua_pushlightuserdata(L, &object->inventory);
+    return 1;
+}
+// camp.buildHousing(member, woodCost, level): starts or resumes building housing here
+int LuaMapObjCamp::buildHousing(lua_State* L) {
+    Player* member = memberArgument(L, "LuaMapObjCamp.buildHousing");
+    const double woodCost = lua_isnumber(L, 2) ? lua_tonumber(L, 2) : 0.0;
+    object->buildHousing(member, woodCost, intArgument(L, 3));
+    return 0;
+}
+// camp.startCooking(member, itemCode, amount): an idle member starts cooking here
+int LuaMapObjCamp::startCooking(lua_State* L) {
+    Player* member = memberArgument(L, "LuaMapObjCamp.startCooking");
+    const double amount = lua_isnumber(L, 3) ? lua_tonumber(L, 3) : 0.0;
+    object->startCooking(member, intArgument(L, 2), amount);
+    return 0;
+}
+// camp.hasFire() -> true while the fire burns
+int LuaMapObjCamp::hasFire(lua_State* L) { return luaPushBool(L, object->hasFire()); }
+
 const LuaMethod<LuaMapObjCamp> LuaMapObjCamp::methods[] = {
     {"instance", &LuaMapObjCamp::instance, false},
-    {"getInventory"},
-    {"buildHousing"},
-    {"startCooking"},
-    {"hasFire"},
+    {"getInventory", &LuaMapObjCamp::getInventory},
+    {"buildHousing", &LuaMapObjCamp::buildHousing},
+    {"startCooking", &LuaMapObjCamp::startCooking},
+    {"hasFire", &LuaMapObjCamp::hasFire},
     {nullptr, nullptr},
 };
 

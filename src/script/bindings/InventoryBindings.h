@@ -61,6 +61,10 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int getInventory(lua_State* L);
+    int buildHousing(lua_State* L);
+    int startCooking(lua_State* L);
+    int hasFire(lua_State* L);
 };
 
 extern template class LuaClassBinding<LuaInventory>;
