@@ -244,7 +244,11 @@ void BM_StreamingStalls(benchmark::State& state) {
                 const int builds = world.graphBuilds;
                 const auto [pollMs, pollCpuMs] = timeCall([&] { loaded = world.allSectorsLoaded(); });
                 log.add("enter", pollMs, pollCpuMs);
+                // At sea the sectors hold images only and are never loaded as grids.
                 if (local) loaded = loaded && world.graphBuilds != builds;
+                else
+                    loaded = std::all_of(world.sectors.begin(), world.sectors.end(),
+                                         [](game::SSector* sector) { return sector->loaderFinished(); });
             }
         }
         for (const auto& [cx, cy] : route) {
