@@ -151,6 +151,10 @@ void WorldInstance::onSeasonChanged(int season) {
         if (!tile || tile->land != 0) continue;
         removeStaticObjectAt(i);
         tile->extraFlags &= uint8_t(~TILE_EXTRA_CAMP);
+        // The list owned it: left alone it would leak, and a camp's smoke would go on rising
+        // over the water. The controller's removal queue lets go of every reference first.
+        if (game && game->logic) game->logic->queueObjectRemoval(object);
+        else delete object;
     }
 }
 

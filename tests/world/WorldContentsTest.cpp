@@ -306,11 +306,11 @@ TEST(WorldSeasons, SurfaceObjectsOnWaterAreWashedAway) {
         SMapTile* otherWater = world.addTile(3, 0, 0);
         water->extraFlags = TILE_EXTRA_CAMP | TILE_EXTRA_CHANGED;
         otherWater->extraFlags = TILE_EXTRA_CAMP;
-        std::vector<std::unique_ptr<TrackedObject>> objects;
+        // The world owns its static objects.
         for (const Placed& p : placed) {
-            objects.push_back(std::make_unique<TrackedObject>(p.id, p.tileX, 0, &destroyed));
-            objects.back()->layer = p.layer;
-            world.staticObjects.push_back(objects.back().get());
+            auto* object = new TrackedObject(p.id, p.tileX, 0, &destroyed);
+            object->layer = p.layer;
+            world.staticObjects.push_back(object);
             world.loadedTiles.insert({p.tileX, 0});
         }
 
@@ -323,7 +323,10 @@ TEST(WorldSeasons, SurfaceObjectsOnWaterAreWashedAway) {
         EXPECT_EQ(water->extraFlags, TILE_EXTRA_CHANGED) << "season " << season;
         EXPECT_EQ(otherWater->extraFlags, 0) << "season " << season;
         EXPECT_EQ(world.getTile(2, 0)->extraFlags, TILE_EXTRA_CAMP) << "season " << season;
-        EXPECT_TRUE(destroyed.empty()) << "season " << season;
+        // Those that left the list are gone, not lost.
+        EXPECT_EQ(destroyed, (std::vector<std::string>{"object 13", "object 10"})) << "season " << season;
+        destroyed.clear();
+        for (MapObject* object : world.staticObjects) delete object;
         world.staticObjects.clear();
     }
 }
