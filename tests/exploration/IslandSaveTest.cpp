@@ -304,6 +304,7 @@ TEST_F(IslandSave, EachAddedSaveBringsBackWhatItAddedAndNothingElse) {
             EXPECT_EQ(ship.vesselType, 0);
             EXPECT_EQ(int(ship.x) / 32, island::kShip.x);
             EXPECT_EQ(int(ship.y) / 32, island::kShip.y);
+            EXPECT_EQ(ship.movesLeft, island::kShipMoves);
             EXPECT_EQ(ship.aboard, save.aboard ? std::vector<int32_t>{selected.id} : std::vector<int32_t>{});
             EXPECT_EQ(selected.params->vesselID, save.aboard ? ship.id : -1);
         } else {
