@@ -77,8 +77,9 @@ w=1280; h=720; s=2
 cream="232,221,194"; blue="74,101,134"; green="92,155,70"; dark="44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest (rock and covered floor).
 cave_light="190,185,125"; cave_floor="138,83,50"; cave_dark="36,33,30"
-# The winter palette: its light colour (the menus', the snow's), its darkest.
-winter_light="206,207,203"; winter_dark="66,64,60"
+# The winter palette: its light colour (the menus'), the snowflakes' grey, the middle grey,
+# the darkest.
+winter_light="206,207,203"; snow="179,181,180"; ice_grey="145,148,151"; winter_dark="66,64,60"
 # The view: the window less the HUD's side panel (97 unscaled pixels).
 view_w=$((w - 97 * s))
 # The view is centred on the selected member's tile; the members stand at tiles (126, 127) and
@@ -137,27 +138,26 @@ end_turn() {
     xdotool keyup shift
     park_mouse
 }
-# Watches the view for SECONDS and checks that pixels of COLOUR fall across all of it: the view
-# cut into four bands from top to bottom, the count of such pixels in each band changes by MIN
-# or more from one screenshot to the next in two thirds of them or more. The picture without
-# them has pixels of the colour too, but they stand still (the sea's ripples change a band by a
-# few dozen).
+# Watches the view for SECONDS and checks that pixels of COLOUR fall across all of it: in four
+# bands across the view, one in the middle of each quarter from top to bottom, the count of
+# such pixels goes up and down by MIN or more over the screenshots. The picture without them
+# has pixels of the colour too, but they stand still (the sea's ripples change a band by a few
+# dozen).
 falls_across() { # WHAT COLOUR SECONDS MIN
-    local band=$(( (h - 32 * s) / 4 )) rects="" i
-    for i in 0 1 2 3; do rects="$rects $2 0 $((16 * s + i * band)) $view_w $band"; done
+    local quarter=$(( (h - 32 * s) / 4 )) band=$((24 * s)) rects="" i
+    for i in 0 1 2 3; do rects="$rects $2 0 $((16 * s + i * quarter + (quarter - band) / 2)) $view_w $band"; done
     # shellcheck disable=SC2086
     python3 "$here/xwdwatch.py" "$win" "$3" "$work/out.txt" '(?!)' $rects > "$work/fall.txt"
     awk -v min="$4" '$1 != "matched" {
             shots++
             for (i = 1; i <= 4; i++) {
-                change = $i - last[i]
-                if (shots > 1 && (change >= min || -change >= min)) moved[i]++
-                last[i] = $i
+                if (shots == 1 || $i < low[i]) low[i] = $i
+                if (shots == 1 || $i > high[i]) high[i] = $i
             }
         }
         END {
             if (shots < 4) exit 1
-            for (i = 1; i <= 4; i++) if (3 * moved[i] < 2 * (shots - 1)) exit 1
+            for (i = 1; i <= 4; i++) if (high[i] - low[i] < min) exit 1
         }' "$work/fall.txt" ||
         fail "no $1 falls across the view (per screenshot, the $2 pixels of four bands, top to bottom): $(tr '\n' '/' < "$work/fall.txt")"
 }
@@ -470,12 +470,12 @@ fi
 
 if [ "$case_name" = rain ]; then
     # The shower was read with the save: its drops fall over the whole view from the start.
-    falls_across rain "$cream" 3 $((8 * s))
-    # Its loop started with the reading; once the writer holds one loop and a second and a half
-    # more, the last second is compared with the same second one loop earlier.
+    falls_across rain "$cream" 6 $((30 * s))
+    # Its loop started with the reading; once the writer holds two loops and a second and a half
+    # more, the stretch is compared with itself one loop earlier (thunder rolls over some of it).
     frames() { python3 "$here/wavloop.py" --frames "$work/sound.wav" 2> /dev/null || echo 0; }
     loop_frames=$(python3 "$here/wavloop.py" --frames "$rain_wav")
-    needed=$(( $(frames) + loop_frames + rate * 3 / 2 ))
+    needed=$(( $(frames) + 2 * loop_frames + rate * 3 / 2 ))
     for _ in $(seq 1 300); do
         [ "$(frames)" -ge "$needed" ] && break
         kill -0 "$pid" 2> /dev/null || fail "the game ended while the rain was recorded"
@@ -484,21 +484,24 @@ if [ "$case_name" = rain ]; then
     heard=$(frames)
     [ "$heard" -ge "$needed" ] || fail "the sound writer holds $heard frames, not $needed, after 30 s"
     read -r looped control <<< "$(python3 "$here/wavloop.py" "$work/sound.wav" "$rain_wav" "$heard")"
-    awk -v a="$looped" -v b="$control" 'BEGIN {exit !(a >= 0.2 && a >= 4 * (b < 0 ? -b : b))}' ||
+    awk -v a="$looped" -v b="$control" 'BEGIN {exit !(a >= 0.5 && a >= 4 * b)}' ||
         fail "the rain's loop did not play throughout: correlation $looped one loop apart, $control off it"
 fi
 
 if [ "$case_name" = winter ]; then
-    falls_across snow "$winter_light" 3 $((4 * s))
-    # The empty ship lies in the ice seven tiles west of the selected member and one north:
-    # its sail in view, held still (a band across the sail's top edge keeps its count but
-    # for flakes crossing it), and no wave around its hull.
+    falls_across snow "$snow" 6 $((30 * s))
+    # The empty ship lies in the ice seven tiles west of the selected member and one north,
+    # the ice drawn around its hull in the middle grey, and holds still: without its wave and
+    # without bobbing, a band of rows across the top edge of its hull keeps its dark pixels
+    # (a bobbing hull would move the edge over the hatched ice by up to three rows, dozens
+    # of pixels; a flake crossing changes a few).
     sx=$((mx - 7 * tile)); sy=$((my - tile))
-    sail_band="$((sx - 20)) $((sy - 52)) 40 8"
-    python3 "$here/xwdwatch.py" "$win" 3 "$work/out.txt" '(?!)' "$winter_light" $sail_band > "$work/iced.txt"
-    awk 'NR == 1 {low = high = $1} {if ($1 < low) low = $1; if ($1 > high) high = $1}
-         END {exit !(NR >= 4 && low >= 40 && high - low < 40)}' "$work/iced.txt" ||
-        fail "the ship in the ice is not there or bobs: sail band per screenshot $(tr '\n' ' ' < "$work/iced.txt")"
+    edge="$((sx - 29)) $((sy - 55)) 28 8"
+    ice="$((sx - tile)) $((sy + 3 * tile / 8)) $((2 * tile)) $((5 * tile / 8))"
+    python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$winter_dark" $edge "$ice_grey" $ice > "$work/iced.txt"
+    awk 'NR == 1 {low = high = $1; iced = 0} {if ($1 < low) low = $1; if ($1 > high) high = $1; if ($2 >= 200) iced++}
+         END {exit !(NR >= 4 && low >= 100 && high - low <= 12 && iced == NR)}' "$work/iced.txt" ||
+        fail "the ship does not lie still in the ice: dark pixels across its hull's edge and grey of the ice per screenshot $(tr '\n' '/' < "$work/iced.txt")"
 fi
 
 if [ "$case_name" = camp ]; then
@@ -511,17 +514,18 @@ if [ "$case_name" = camp ]; then
          END {exit !(NR >= 4 && 3 * puffs >= 2 * NR && 2 * changes >= NR - 1)}' "$work/burning.txt" ||
         fail "no smoke rises over the campsite: dark pixels per screenshot $(tr '\n' '/' < "$work/burning.txt")"
     # The end of the turn burns the last firewood (more of it in a shower): the fire goes out
-    # with a note in the lower third of the screen, and the smoke thins out until none is left.
-    note="$(((w - 233 * s) / 2)) $((h * 2 / 3 - 20 * s)) $((233 * s)) $((71 * s))"
+    # with a note in a light window low in the middle of the view, and the smoke thins out
+    # until none is left.
+    note="$((mx - 100 * s)) $((h - 96 * s)) $((200 * s)) $((56 * s))"
     shot before_note $note
+    [ "$(share_of before_note "$cream")" -le 30 ] || fail "a light window is open before the turn ends"
     end_turn
     for _ in $(seq 1 50); do
         shot note $note
-        [ "$(share_of note "$cream")" -ge "$(($(share_of before_note "$cream") + 20))" ] && break
+        [ "$(share_of note "$cream")" -ge 50 ] && break
         sleep 0.1
     done
-    [ "$(share_of note "$cream")" -ge "$(($(share_of before_note "$cream") + 20))" ] ||
-        fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
+    [ "$(share_of note "$cream")" -ge 50 ] || fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
     python3 "$here/xwdwatch.py" "$win" 8 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/out_fire.txt"
     tail -n 4 "$work/out_fire.txt" | awk '$1 >= 40 {exit 1}' ||
         fail "the smoke goes on after the fire went out: dark pixels per screenshot $(tr '\n' ' ' < "$work/out_fire.txt")"

@@ -3,10 +3,11 @@
 itself sample for sample one loop length later, which the other sounds mixed in with it (each
 started at its own moment) do not. Reads the recording (a mono 16-bit wave file as the audio
 library's file writer leaves it, at the loop's sample rate) and the loop's own file, and prints
-two correlations of the recording with itself, each over one second that ends at frame END:
-one loop length apart, then one loop length and a tenth of a second apart (the control: near 0
-for every sound). A loop that played throughout gives a first value of about its share of the
-power of all that played.
+two correlations of the recording with itself over half a second, one loop length apart and
+one loop length and a tenth of a second apart (the control: near 0 for every sound): the
+highest of the first and the highest size of the second among windows every quarter second
+over the two loop lengths before frame END. A loop that played throughout gives a first value
+of about its share of the power of all that played in the quietest of those windows.
     wavloop.py RECORDING LOOP END
 With --frames, prints how many frames a wave file (also one still being written) holds:
     wavloop.py --frames FILE"""
@@ -53,14 +54,12 @@ loop, loop_rate = samples(sys.argv[2])
 if rate != loop_rate:
     sys.exit("the recording runs at %d Hz, the loop at %d Hz" % (rate, loop_rate))
 end = min(int(sys.argv[3]), len(recording))
-window = rate
+window = rate // 2
 period = len(loop)
 
 
-def correlation(lag):
-    start = end - window - lag
-    if start < 0:
-        sys.exit("the recording holds %d frames before frame %d: too short for a lag of %d" % (end, end, lag))
+def correlation(stop, lag):
+    start = stop - window - lag
     a = recording[start:start + window]
     b = recording[start + lag:start + lag + window]
     mean_a, mean_b = sum(a) / window, sum(b) / window
@@ -74,4 +73,11 @@ def correlation(lag):
     return ab / math.sqrt(aa * bb) if aa > 0 and bb > 0 else 0.0
 
 
-print("%.3f %.3f" % (correlation(period), correlation(period + rate // 10)))
+# Every quarter second back over two loop lengths: a thunder roll mixed in for a few seconds
+# lowers the windows it covers, and the best window shows the loop.
+stops = [stop for stop in range(end, end - 2 * period, -(rate // 4)) if stop - window - period - rate // 10 >= 0]
+if not stops:
+    sys.exit("the recording holds %d frames: too short for a loop of %d" % (end, period))
+looped = max(correlation(stop, period) for stop in stops)
+control = max(abs(correlation(stop, period + rate // 10)) for stop in stops)
+print("%.3f %.3f" % (looped, control))
