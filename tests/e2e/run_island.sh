@@ -595,10 +595,11 @@ if [ "$case_name" = spiders ]; then
     park_mouse
     wait_for_rest calm $lower || fail "the cave moves before anyone walks"
     # Walks three tiles east and one south and back, a turn each, until spiders scurry over
-    # the floor south of the member's row (eight walks at most).
+    # the floor south of the member's row (eight walks at most). The end of each turn brings
+    # the view back onto the member.
     met=""
     for walk in $(seq 1 8); do
-        for target in "$((mx + 3 * tile)) $((my + tile))" "$mx $my"; do
+        for target in "$((mx + 3 * tile)) $((my + tile))" "$((mx - 3 * tile)) $((my - tile))"; do
             read -r tx ty <<< "$target"
             park_mouse
             grab before_walk
