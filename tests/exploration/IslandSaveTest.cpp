@@ -343,9 +343,8 @@ TEST_F(IslandSave, EachAddedSaveBringsBackWhatItAddedAndNothingElse) {
 }
 
 // The showers of the rain, winter and camp saves come back as saved (the camp's too faint to
-// draw); the other saves keep the plain island's sky. Kept disabled until the weather writes
-// and reads its section: until then every save reads back a cleared sky.
-TEST_F(IslandSave, DISABLED_TheShowerSavesBringTheirShowerBack) {
+// draw); the other saves keep the plain island's sky.
+TEST_F(IslandSave, TheShowerSavesBringTheirShowerBack) {
     ASSERT_TRUE(load()) << output;
     const int32_t plainTimer = g.weather->timer;
     const uint8_t plainState = g.weather->state;
