@@ -108,6 +108,9 @@ changed() { # A B X Y W H
 moved() { # A B
     python3 "$here/xwdshift.py" "$work/$1.xwd" "$work/$2.xwd" 0 $((16 * s)) "$view_w" $((h - 16 * s))
 }
+# The rectangle of the tile DX, DY tiles from the one in the view's middle (the selected
+# member's, or its ship's, as the save is loaded).
+tile_rect() { echo "$((mx + $1 * tile - tile / 2)) $((my + $2 * tile - tile / 2)) $tile $tile"; }
 # The tile whose centre is (X, Y) on screen, with the member's sprite standing on its centre.
 member_rect() { echo "$(($1 - tile / 2)) $(($2 - tile)) $tile $tile"; }
 # The mouse rests over the HUD, away from the map, before a screenshot of the map.
@@ -197,8 +200,6 @@ for _ in $(seq 1 50); do
 done
 [ "$(share_of hud "$light")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
 if [ "$case_name" = cave ]; then
-    # The rectangle of the tile DX, DY tiles from the selected member's, at the view's middle.
-    tile_rect() { echo "$((mx + $1 * tile - tile / 2)) $((my + $2 * tile - tile / 2)) $tile $tile"; }
     # The cave floor east of the member, in its light, once the sectors are in.
     for _ in $(seq 1 50); do
         shot east $(tile_rect 1 0)
@@ -533,21 +534,20 @@ fi
 
 if [ "$case_name" = ship ]; then
     # The view is on the selected member's ship, seven tiles west of the island's middle
-    # and one north. The rectangle of the tile DX, DY tiles from the ship's.
-    ship_tile() { echo "$((mx + $1 * tile - tile / 2)) $((my + $2 * tile - tile / 2)) $tile $tile"; }
+    # and one north.
     # The temple four tiles east of the ship and the village two east and two south stand on
     # their tiles: their walls and roofs in the light and dark colours cover what would be land
     # (a bare tile of the island beside them is nearly all green).
     for _ in $(seq 1 50); do
-        shot bare $(ship_tile 6 2)
+        shot bare $(tile_rect 6 2)
         [ "$(share_of bare "$green")" -ge 80 ] && break
         sleep 0.1
     done
     [ "$(share_of bare "$green")" -ge 80 ] || fail "the island's land is not in view: $(head -n 4 "$work/bare.txt")"
-    shot temple $(ship_tile 4 0)
+    shot temple $(tile_rect 4 0)
     [ "$(share_of temple "$green")" -le 25 ] && [ "$(share_of temple "$cream")" -ge 15 ] ||
         fail "no temple on its tile: $(head -n 5 "$work/temple.txt")"
-    shot village $(ship_tile 2 2)
+    shot village $(tile_rect 2 2)
     [ "$(share_of village "$green")" -le 25 ] && [ "$(share_of village "$cream")" -ge 40 ] ||
         fail "no village on its tile: $(head -n 5 "$work/village.txt")"
 
