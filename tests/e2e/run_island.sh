@@ -485,7 +485,7 @@ if [ "$case_name" = rain ]; then
     heard=$(frames)
     [ "$heard" -ge "$needed" ] || fail "the sound writer holds $heard frames, not $needed, after 30 s"
     read -r looped control <<< "$(python3 "$here/wavloop.py" "$work/sound.wav" "$rain_wav" "$heard")"
-    awk -v a="$looped" -v b="$control" 'BEGIN {exit !(a >= 0.5 && a >= 4 * b)}' ||
+    awk -v a="$looped" -v b="$control" 'BEGIN {exit !(a >= 0.5 && a >= 4 * (b < 0 ? -b : b))}' ||
         fail "the rain's loop did not play throughout: correlation $looped one loop apart, $control off it"
 fi
 

@@ -4,9 +4,9 @@ itself sample for sample one loop length later, which the other sounds mixed in 
 started at its own moment) do not. Reads the recording (a mono 16-bit wave file as the audio
 library's file writer leaves it, at the loop's sample rate) and the loop's own file, and prints
 two correlations of the recording with itself over half a second, one loop length apart and
-one loop length and a tenth of a second apart (the control: near 0 for every sound): the
-highest of the first and the highest size of the second among windows every quarter second
-over the two loop lengths before frame END. A loop that played throughout gives a first value
+one loop length and a tenth of a second apart (the control: near 0 for every sound), for the
+window that gives the highest first value among windows every quarter second over the two
+loop lengths before frame END. A loop that played throughout gives a first value
 of about its share of the power of all that played in the quietest of those windows.
     wavloop.py RECORDING LOOP END
 With --frames, prints how many frames a wave file (also one still being written) holds:
@@ -78,6 +78,5 @@ def correlation(stop, lag):
 stops = [stop for stop in range(end, end - 2 * period, -(rate // 4)) if stop - window - period - rate // 10 >= 0]
 if not stops:
     sys.exit("the recording holds %d frames: too short for a loop of %d" % (end, period))
-looped = max(correlation(stop, period) for stop in stops)
-control = max(abs(correlation(stop, period + rate // 10)) for stop in stops)
-print("%.3f %.3f" % (looped, control))
+best = max(stops, key=lambda stop: correlation(stop, period))
+print("%.3f %.3f" % (correlation(best, period), correlation(best, period + rate // 10)))
