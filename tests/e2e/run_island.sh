@@ -24,6 +24,21 @@
 #              the bear's tile and its last row, "Attack", starts the battle music; the bear
 #              strikes back (the member's health bar shrinks), damage texts float over the
 #              fighters, and attacks go on until one of them dies and the music stops.
+#   CASE rain: ISLAND_SAVE holds a shower at full strength, with the sound on: drops fall across
+#              the whole view and move from one screenshot to the next, and the rain's loop
+#              plays throughout (the audio library writes what it plays to a wave file).
+#   CASE winter: ISLAND_SAVE is the island in winter with a snow shower and an empty ship of
+#              the party on the sea: flakes fall across the view, and the ship lies in the ice
+#              without its wave and without bobbing.
+#   CASE camp: ISLAND_SAVE has the selected member in a campsite with a hut, its fire lit and
+#              its last firewood, a shower under way: the fire flickers and smokes; the end of
+#              the turn burns the wood, the fire goes out with a note, and fire and smoke stop.
+#   CASE ship: ISLAND_SAVE has the selected member aboard a ship off the west shore, a temple
+#              and the village ashore nearby: temple and village stand on their tiles, the ship
+#              bobs with its flags waving, and a click on the sea sails it there with a wake.
+#   CASE spiders: ISLAND_SAVE is the cave save: the member walks the cave floor and meets
+#              spiders; once the view is scrolled away from the cave, they are removed
+#              ("remove spider ..").
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -40,14 +55,31 @@ follow=yes; edge=no; music=no
 # The battle's music is watched through the game's lines; the view stays where it is, so the
 # member's and the bear's tiles keep their places on screen.
 [ "$case_name" = battle ] && { follow=no; music=yes; }
-printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=$music sfx=no \
+# The ship's and the spiders' views stay put: the ship sails across it, the view is scrolled
+# away from the spiders by hand.
+case "$case_name" in ship | spiders) follow=no ;; esac
+sfx=no
+if [ "$case_name" = rain ]; then
+    # The rain is heard through the audio library's file writer, in one channel at the rate of
+    # the rain's own file, so that its loop comes out sample for sample.
+    sfx=yes
+    rain_wav="$work/data/sfx/rain.wav"
+    rate=$(python3 -c 'import sys, wave; print(wave.open(sys.argv[1]).getframerate())' "$rain_wav")
+    printf '%s\n' '[general]' 'drivers = wave' "frequency = $rate" 'channels = mono' 'sample-type = int16' \
+        'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
+    export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
+fi
+printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=$music sfx=$sfx \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
 w=1280; h=720; s=2
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
-cream="232,221,194"; blue="74,101,134"; green="92,155,70"
+cream="232,221,194"; blue="74,101,134"; green="92,155,70"; dark="44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest (rock and covered floor).
 cave_light="190,185,125"; cave_floor="138,83,50"; cave_dark="36,33,30"
+# The winter palette: its light colour (the menus'), the snowflakes' grey, the middle grey,
+# the darkest.
+winter_light="206,207,203"; snow="179,181,180"; ice_grey="145,148,151"; winter_dark="66,64,60"
 # The view: the window less the HUD's side panel (97 unscaled pixels).
 view_w=$((w - 97 * s))
 # The view is centred on the selected member's tile; the members stand at tiles (126, 127) and
@@ -76,6 +108,9 @@ changed() { # A B X Y W H
 moved() { # A B
     python3 "$here/xwdshift.py" "$work/$1.xwd" "$work/$2.xwd" 0 $((16 * s)) "$view_w" $((h - 16 * s))
 }
+# The rectangle of the tile DX, DY tiles from the one in the view's middle (the selected
+# member's, or its ship's, as the save is loaded).
+tile_rect() { echo "$((mx + $1 * tile - tile / 2)) $((my + $2 * tile - tile / 2)) $tile $tile"; }
 # The tile whose centre is (X, Y) on screen, with the member's sprite standing on its centre.
 member_rect() { echo "$(($1 - tile / 2)) $(($2 - tile)) $tile $tile"; }
 # The mouse rests over the HUD, away from the map, before a screenshot of the map.
@@ -92,6 +127,42 @@ wait_for_change() { # BEFORE NAME X Y W H
 # last in NAME. Status 1 when it never holds still.
 wait_for_rest() { # NAME X Y W H
     python3 "$here/xwddiff.py" --settle "$win" "$work/$1.xwd" "${@:2}"
+}
+
+# Ends the turn at once (Shift held over the end-turn button, so the selected member stays
+# selected) and waits for every member's new turn.
+end_turn() {
+    local turns
+    turns=$(grep -c '^Energy used on this turn' "$work/out.txt" || true)
+    # Shift stays down until the turn has ended: a busy game may take the click late.
+    xdotool keydown shift
+    click_and_wait $((w - 96 * s + 77 * s / 2)) $((h - 16 * s + 15 * s / 2))
+    wait_for_more '^Energy used on this turn' $((turns + 1)) "the turn did not end"
+    xdotool keyup shift
+    park_mouse
+}
+# Watches the view for SECONDS and checks that pixels of COLOUR fall across all of it: in four
+# bands across the view, one in the middle of each quarter from top to bottom, the count of
+# such pixels goes up and down by MIN or more over the screenshots. The picture without them
+# has pixels of the colour too, but they stand still (the sea's ripples change a band by a few
+# dozen).
+falls_across() { # WHAT COLOUR SECONDS MIN
+    local quarter=$(( (h - 32 * s) / 4 )) band=$((24 * s)) rects="" i
+    for i in 0 1 2 3; do rects="$rects $2 0 $((16 * s + i * quarter + (quarter - band) / 2)) $view_w $band"; done
+    # shellcheck disable=SC2086
+    python3 "$here/xwdwatch.py" "$win" "$3" "$work/out.txt" '(?!)' $rects > "$work/fall.txt"
+    awk -v min="$4" '$1 != "matched" {
+            shots++
+            for (i = 1; i <= 4; i++) {
+                if (shots == 1 || $i < low[i]) low[i] = $i
+                if (shots == 1 || $i > high[i]) high[i] = $i
+            }
+        }
+        END {
+            if (shots < 4) exit 1
+            for (i = 1; i <= 4; i++) if (high[i] - low[i] < min) exit 1
+        }' "$work/fall.txt" ||
+        fail "no $1 falls across the view (per screenshot, the $2 pixels of four bands, top to bottom): $(tr '\n' '/' < "$work/fall.txt")"
 }
 
 start_program "$game"
@@ -120,7 +191,8 @@ park_mouse
 
 # The local map's HUD: the side panel in its colours (the cave's palette has a light colour of
 # its own), and the sea in the view.
-light=$cream; [ "$case_name" = cave ] && light=$cave_light
+light=$cream
+case "$case_name" in cave | spiders) light=$cave_light ;; winter) light=$winter_light ;; esac
 for _ in $(seq 1 50); do
     shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
     [ "$(share_of hud "$light")" -ge 3 ] && break
@@ -128,8 +200,6 @@ for _ in $(seq 1 50); do
 done
 [ "$(share_of hud "$light")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
 if [ "$case_name" = cave ]; then
-    # The rectangle of the tile DX, DY tiles from the selected member's, at the view's middle.
-    tile_rect() { echo "$((mx + $1 * tile - tile / 2)) $((my + $2 * tile - tile / 2)) $tile $tile"; }
     # The cave floor east of the member, in its light, once the sectors are in.
     for _ in $(seq 1 50); do
         shot east $(tile_rect 1 0)
@@ -153,7 +223,7 @@ if [ "$case_name" = cave ]; then
     # West of the cave's floor, out of every light: dark rock only.
     shot rock 0 $((16 * s)) $((mx - 7 * tile / 2)) $((h - 40 * s))
     [ "$(share_of rock "$cave_dark")" -ge 90 ] || fail "the rock around the cave is not dark: $(head -n 4 "$work/rock.txt")"
-else
+elif [ "$case_name" != spiders ] && [ "$case_name" != winter ]; then
     # In the walk the island's land must have come in too.
     want_green=0; [ "$case_name" != load ] && want_green=10
     for _ in $(seq 1 50); do
@@ -197,18 +267,7 @@ if [ "$case_name" = walk ]; then
 fi
 
 if [ "$case_name" = village ]; then
-    # Each member has three moves a turn. Ends the turn at once (Shift held over the end-turn
-    # button, so the selected member stays selected) and waits for every member's new turn.
-    end_turn() {
-        local turns
-        turns=$(grep -c '^Energy used on this turn' "$work/out.txt" || true)
-        # Shift stays down until the turn has ended: a busy game may take the click late.
-        xdotool keydown shift
-        click_and_wait $((w - 96 * s + 77 * s / 2)) $((h - 16 * s + 15 * s / 2))
-        wait_for_more '^Energy used on this turn' $((turns + 1)) "the turn did not end"
-        xdotool keyup shift
-        park_mouse
-    }
+    # Each member has three moves a turn: the turn is ended after each walk.
     # Walks the selected member to the tile centred at screen (X, Y), over as many turns as
     # the walk needs (two at most here), and waits until it stands there. The view follows
     # the member, so it ends in the middle of the view again: the picture there changes while
@@ -408,6 +467,168 @@ if [ "$case_name" = battle ]; then
     hp_low=$(awk '$1 != "matched" {print $2}' "$work/fight.txt" | sort -n | head -n 1)
     [ "$texts" -gt 0 ] || fail "no damage text floated over the fighters"
     [ "$hp_low" -lt "$hp_before" ] || fail "the bear never struck back: the health bar stayed at $hp_before pixels"
+fi
+
+if [ "$case_name" = rain ]; then
+    # The shower was read with the save: its drops fall over the whole view from the start.
+    falls_across rain "$cream" 6 $((30 * s))
+    # Its loop started with the reading; once the writer holds two loops and a second and a half
+    # more, the stretch is compared with itself one loop earlier (thunder rolls over some of it).
+    frames() { python3 "$here/wavloop.py" --frames "$work/sound.wav" 2> /dev/null || echo 0; }
+    loop_frames=$(python3 "$here/wavloop.py" --frames "$rain_wav")
+    needed=$(( $(frames) + 2 * loop_frames + rate * 3 / 2 ))
+    for _ in $(seq 1 300); do
+        [ "$(frames)" -ge "$needed" ] && break
+        kill -0 "$pid" 2> /dev/null || fail "the game ended while the rain was recorded"
+        sleep 0.1
+    done
+    heard=$(frames)
+    [ "$heard" -ge "$needed" ] || fail "the sound writer holds $heard frames, not $needed, after 30 s"
+    read -r looped control <<< "$(python3 "$here/wavloop.py" "$work/sound.wav" "$rain_wav" "$heard")"
+    awk -v a="$looped" -v b="$control" 'BEGIN {exit !(a >= 0.5 && a >= 4 * (b < 0 ? -b : b))}' ||
+        fail "the rain's loop did not play throughout: correlation $looped one loop apart, $control off it"
+fi
+
+if [ "$case_name" = winter ]; then
+    falls_across snow "$snow" 6 $((30 * s))
+    # The empty ship lies in the ice seven tiles west of the selected member and one north,
+    # the ice drawn around its hull in the middle grey, and holds still: without its wave and
+    # without bobbing, a band of rows across the top edge of its hull keeps its dark pixels
+    # (a bobbing hull would move the edge over the hatched ice by up to three rows, dozens
+    # of pixels; a flake crossing changes a few).
+    sx=$((mx - 7 * tile)); sy=$((my - tile))
+    edge="$((sx - 29)) $((sy - 55)) 28 8"
+    ice="$((sx - tile)) $((sy + 3 * tile / 8)) $((2 * tile)) $((5 * tile / 8))"
+    python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$winter_dark" $edge "$ice_grey" $ice > "$work/iced.txt"
+    awk 'NR == 1 {low = high = $1; iced = 0} {if ($1 < low) low = $1; if ($1 > high) high = $1; if ($2 >= 200) iced++}
+         END {exit !(NR >= 4 && low >= 100 && high - low <= 12 && iced == NR)}' "$work/iced.txt" ||
+        fail "the ship does not lie still in the ice: dark pixels across its hull's edge and grey of the ice per screenshot $(tr '\n' '/' < "$work/iced.txt")"
+fi
+
+if [ "$case_name" = camp ]; then
+    # The campsite stands on the selected member's tile, in the middle of the view, the member
+    # inside. Its smoke rises in dark puffs over the fire, which change from one screenshot to
+    # the next while the fire burns.
+    smoke="$((mx - 24)) $((my - 40)) 48 48"
+    python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/burning.txt"
+    awk '{if ($1 >= 200) puffs++; if (NR > 1 && $1 != last) changes++; last = $1}
+         END {exit !(NR >= 4 && 3 * puffs >= 2 * NR && 2 * changes >= NR - 1)}' "$work/burning.txt" ||
+        fail "no smoke rises over the campsite: dark pixels per screenshot $(tr '\n' '/' < "$work/burning.txt")"
+    # The end of the turn burns the last firewood (more of it in a shower): the fire goes out
+    # with a note in a light window low in the middle of the view, and the smoke thins out
+    # until none is left.
+    note="$((mx - 100 * s)) $((h - 96 * s)) $((200 * s)) $((56 * s))"
+    shot before_note $note
+    [ "$(share_of before_note "$cream")" -le 30 ] || fail "a light window is open before the turn ends"
+    end_turn
+    for _ in $(seq 1 50); do
+        shot note $note
+        [ "$(share_of note "$cream")" -ge 50 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of note "$cream")" -ge 50 ] || fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
+    python3 "$here/xwdwatch.py" "$win" 8 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/out_fire.txt"
+    tail -n 4 "$work/out_fire.txt" | awk '$1 >= 40 {exit 1}' ||
+        fail "the smoke goes on after the fire went out: dark pixels per screenshot $(tr '\n' ' ' < "$work/out_fire.txt")"
+fi
+
+if [ "$case_name" = ship ]; then
+    # The view is on the selected member's ship, seven tiles west of the island's middle
+    # and one north.
+    # The temple four tiles east of the ship and the village two east and two south stand on
+    # their tiles: their walls and roofs in the light and dark colours cover what would be land
+    # (a bare tile of the island beside them is nearly all green).
+    for _ in $(seq 1 50); do
+        shot bare $(tile_rect 6 2)
+        [ "$(share_of bare "$green")" -ge 80 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of bare "$green")" -ge 80 ] || fail "the island's land is not in view: $(head -n 4 "$work/bare.txt")"
+    shot temple $(tile_rect 4 0)
+    [ "$(share_of temple "$green")" -le 25 ] && [ "$(share_of temple "$cream")" -ge 15 ] ||
+        fail "no temple on its tile: $(head -n 5 "$work/temple.txt")"
+    shot village $(tile_rect 2 2)
+    [ "$(share_of village "$green")" -le 25 ] && [ "$(share_of village "$cream")" -ge 40 ] ||
+        fail "no village on its tile: $(head -n 5 "$work/village.txt")"
+
+    # The ship bobs on its wave: the top edge of its sail rises and falls by up to three pixels
+    # (a band of rows across it holds more or less of the sail's colour); its flag flies at the
+    # mast in every screenshot.
+    sail_band="$((mx - 20)) $((my - 52)) 40 8"
+    flag="$((mx + 6)) $((my - 62)) $((4 * s)) $((5 * s))"
+    python3 "$here/xwdwatch.py" "$win" 2 "$work/out.txt" '(?!)' "$cream" $sail_band "$cream" $flag > "$work/afloat.txt"
+    awk '{if (NR == 1) {low = high = $1; flagless = 0}
+          if ($1 < low) low = $1; if ($1 > high) high = $1; if ($2 == 0) flagless++}
+         END {exit !(NR >= 4 && high - low >= 40 && flagless == 0)}' "$work/afloat.txt" ||
+        fail "the ship does not bob under its flag: sail band and flag per screenshot $(tr '\n' '/' < "$work/afloat.txt")"
+
+    # A click on the sea three tiles west sails the ship there, leaving a wake: white drops
+    # spread over the water south of its way while it sails, where the calm sea had none.
+    wake="$((mx - 4 * tile)) $((my + 36)) $((4 * tile + tile / 2)) 44"
+    shot calm_water $wake
+    calm=$(count_of calm_water "$cream")
+    python3 "$here/xwdwatch.py" "$win" 6 "$work/out.txt" '(?!)' "$cream" $wake > "$work/wake.txt" &
+    watcher=$!
+    click_and_wait $((mx - 3 * tile)) "$my" 'Path consists of'
+    park_mouse
+    wait "$watcher"
+    awk -v calm="$calm" '$1 - calm >= 40 {n++} END {exit !(n >= 3)}' "$work/wake.txt" ||
+        fail "the ship left no wake (white pixels south of its way, $calm on the calm sea): $(tr '\n' ' ' < "$work/wake.txt")"
+    # It lies three tiles west now.
+    wait_for_rest arrived $(member_rect $((mx - 3 * tile)) $((my + tile / 2))) || true
+    shot arrived $(member_rect $((mx - 3 * tile)) $((my + tile / 2)))
+    [ "$(share_of arrived "$cream")" -ge 20 ] || fail "the ship did not arrive three tiles west: $(head -n 4 "$work/arrived.txt")"
+fi
+
+if [ "$case_name" = spiders ]; then
+    # The member stands in the cave two tiles west and one north of the middle of its floor,
+    # which spans three tiles around the middle. Spiders come out where the member's light fades
+    # as the member walks, and show where the light is full: the floor around the member's
+    # tile and the one beneath the other member, east of it. Nothing else moves there: the
+    # rectangle from the member's feet down over the next row, clear of the marker above it.
+    lower="$((mx - 3 * tile / 2)) $my $((5 * tile)) $((3 * tile / 2))"
+    for _ in $(seq 1 50); do
+        shot floor $lower
+        [ "$(count_of floor "$cave_floor")" -gt 0 ] && break
+        sleep 0.1
+    done
+    park_mouse
+    wait_for_rest calm $lower || fail "the cave moves before anyone walks"
+    # Walks three tiles east and one south and back, a turn each, until spiders scurry over
+    # the floor south of the member's row (eight walks at most). The end of each turn brings
+    # the view back onto the member.
+    met=""
+    for walk in $(seq 1 8); do
+        for target in "$((mx + 3 * tile)) $((my + tile))" "$((mx - 3 * tile)) $((my - tile))"; do
+            read -r tx ty <<< "$target"
+            park_mouse
+            grab before_walk
+            click_and_wait "$tx" "$ty" 'Path consists of'
+            park_mouse
+            wait_for_change before_walk walking $(member_rect "$tx" "$ty") || fail "the member did not walk to ($tx, $ty)"
+            # Spiders may cross the tile: the member has stopped once the turn ends.
+            wait_for_rest walked $(member_rect "$tx" "$ty") || true
+            end_turn
+        done
+        grab still
+        if python3 "$here/xwddiff.py" --until-changed "$win" "$work/still.xwd" "$work/scurry.xwd" $lower 2> /dev/null; then
+            met=$walk
+            break
+        fi
+    done
+    [ -n "$met" ] || fail "no spider came out on eight walks through the cave"
+    # The view scrolled east until no cave floor is left in it: the spiders, out of view, go
+    # once 15 s old.
+    view="0 $((16 * s)) $view_w $((h - 32 * s))"
+    xdotool keydown d
+    for _ in $(seq 1 100); do
+        shot away $view
+        [ "$(count_of away "$cave_floor")" = 0 ] && break
+        sleep 0.1
+    done
+    xdotool keyup d
+    [ "$(count_of away "$cave_floor")" = 0 ] || fail "the cave did not leave the view: $(head -n 4 "$work/away.txt")"
+    wait_for_line '^remove spider \.\.$' "no spider was removed once out of view" 30
 fi
 
 close_window

@@ -18,11 +18,16 @@
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
 #include "app/core/SpriteManager.h"
+#include "map/Camp.h"
+#include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/objects/Animal.h"
+#include "map/Party.h"
 #include "map/Player.h"
+#include "map/Ship.h"
 #include "ui/GUI.h"
+#include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 #include "world/sectors/SectorTileBuilder.h"
@@ -252,4 +257,119 @@ TEST_F(IslandSave, TheBearSavePutsALiveBearBesideTheSelectedMember) {
     EXPECT_TRUE(south->land);
     EXPECT_FALSE(south->flags & TILE_OBSTACLE);
     EXPECT_EQ(std::max(std::abs(island::kBear.x - mx), std::abs(island::kBear.y - (my + 1))), 1);
+}
+
+namespace {
+
+// Copies a save of the fixture tool into the game's save folder.
+void copyIslandSave(const fs::path& folder, const char* name, const char* archive) {
+    std::error_code error;
+    fs::copy_file(archive, folder / "data/savegames" / (std::string(name) + ".sav"), fs::copy_options::overwrite_existing,
+                  error);
+    ASSERT_FALSE(error) << archive;
+}
+
+} // namespace
+
+// The saves of the campsite and the ships each bring their one addition back, and none of it
+// leaks into the saves written after them: the season, the party's ships and who is aboard,
+// the campsite with the member inside, the temple ashore.
+TEST_F(IslandSave, EachAddedSaveBringsBackWhatItAddedAndNothingElse) {
+    const struct {
+        const char* name;
+        const char* archive;
+        bool winter;
+        size_t vessels;
+        bool aboard;
+        bool camp;
+        bool temple;
+    } saves[] = {
+        {island::kSaveName, DERORARIV_ISLAND_SAVE, false, 0, false, false, false},
+        {island::kRainSaveName, DERORARIV_ISLAND_RAIN_SAVE, false, 0, false, false, false},
+        {island::kWinterSaveName, DERORARIV_ISLAND_WINTER_SAVE, true, 1, false, false, false},
+        {island::kCampSaveName, DERORARIV_ISLAND_CAMP_SAVE, false, 0, false, true, false},
+        {island::kShipSaveName, DERORARIV_ISLAND_SHIP_SAVE, false, 1, true, false, true},
+        {island::kCaveSaveName, DERORARIV_ISLAND_CAVE_SAVE, false, 0, false, false, false},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        copyIslandSave(dir.path(), save.name, save.archive);
+        ASSERT_TRUE(load(save.name)) << output;
+        EXPECT_EQ(g.season == kSeasonWinter, save.winter);
+
+        ASSERT_EQ(g.party->vessels.size(), save.vessels);
+        const Player& selected = *g.party->getSelectedPlayer();
+        if (save.vessels) {
+            const Ship& ship = *g.party->vessels.front();
+            EXPECT_EQ(ship.vesselType, 0);
+            EXPECT_EQ(int(ship.x) / 32, island::kShip.x);
+            EXPECT_EQ(int(ship.y) / 32, island::kShip.y);
+            EXPECT_EQ(ship.movesLeft, island::kShipMoves);
+            EXPECT_EQ(ship.aboard, save.aboard ? std::vector<int32_t>{selected.id} : std::vector<int32_t>{});
+            EXPECT_EQ(selected.params->vesselID, save.aboard ? ship.id : -1);
+        } else {
+            EXPECT_EQ(selected.params->vesselID, -1);
+        }
+
+        const Camp* camp = nullptr;
+        for (MapObject* object : g.world->staticObjects)
+            if (object->kind == OBJECT_CAMP) camp = static_cast<const Camp*>(object);
+        ASSERT_EQ(camp != nullptr, save.camp);
+        if (camp) {
+            EXPECT_EQ(int(camp->x) / 32, island::kMembers[0].x);
+            EXPECT_EQ(int(camp->y) / 32, island::kMembers[0].y);
+            EXPECT_EQ(camp->stateWords[0], 1);
+            EXPECT_EQ(camp->stateWords[3], island::kCampHousingLevel);
+            EXPECT_EQ(camp->members, std::vector<int32_t>{selected.id});
+            EXPECT_EQ(selected.params->campID, camp->id);
+            const InventoryItem* tent = camp->inventory.findItemOfType(23);
+            ASSERT_NE(tent, nullptr);
+            EXPECT_EQ(tent->ownerId, selected.id);
+            EXPECT_FLOAT_EQ(float(camp->inventory.countItemOfTypeAndParam(35, 0)), island::kCampWood);
+        } else {
+            EXPECT_EQ(selected.params->campID, -1);
+        }
+
+        ASSERT_TRUE(loadSectorsAroundView());
+        const SMapTile* templeTile = g.world->getTile(island::kTemple.x, island::kTemple.y);
+        ASSERT_NE(templeTile, nullptr);
+        const MapObject* standing = templeTile->objects[LAYER_SURFACE];
+        EXPECT_EQ(standing && standing->kind == OBJECT_TEMPLE, save.temple);
+        if (save.temple) EXPECT_EQ(standing->stateWords[0], 0);
+        const SMapTile* villageTile = g.world->getTile(island::kVillage.x, island::kVillage.y);
+        ASSERT_TRUE(villageTile && villageTile->objects[LAYER_SURFACE]);
+        EXPECT_EQ(+villageTile->objects[LAYER_SURFACE]->kind, +OBJECT_VILLAGE);
+    }
+}
+
+// The showers of the rain, winter and camp saves come back as saved (the camp's too faint to
+// draw); the other saves keep the plain island's sky.
+TEST_F(IslandSave, TheShowerSavesBringTheirShowerBack) {
+    ASSERT_TRUE(load()) << output;
+    const int32_t plainTimer = g.weather->timer;
+    const uint8_t plainState = g.weather->state;
+    const float plainIntensity = g.weather->intensity;
+    EXPECT_LE(plainTimer, 0);
+    EXPECT_EQ(plainState, WEATHER_CLEAR);
+    const struct {
+        const char* name;
+        const char* archive;
+        int32_t timer;
+        uint8_t state;
+        float intensity;
+    } saves[] = {
+        {island::kRainSaveName, DERORARIV_ISLAND_RAIN_SAVE, 5, WEATHER_FALLING, 1.0f},
+        {island::kWinterSaveName, DERORARIV_ISLAND_WINTER_SAVE, 5, WEATHER_FALLING, 1.0f},
+        {island::kCampSaveName, DERORARIV_ISLAND_CAMP_SAVE, 5, WEATHER_FALLING, 0.0f},
+        {island::kShipSaveName, DERORARIV_ISLAND_SHIP_SAVE, plainTimer, plainState, plainIntensity},
+        {island::kCaveSaveName, DERORARIV_ISLAND_CAVE_SAVE, plainTimer, plainState, plainIntensity},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.name);
+        copyIslandSave(dir.path(), save.name, save.archive);
+        ASSERT_TRUE(load(save.name)) << output;
+        EXPECT_EQ(g.weather->timer, save.timer);
+        EXPECT_EQ(g.weather->state, save.state);
+        EXPECT_EQ(g.weather->intensity, save.intensity);
+    }
 }

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Tells whether a looping sound played through a stretch of a recording: a loop repeats
+itself sample for sample one loop length later, which the other sounds mixed in with it (each
+started at its own moment) do not. Reads the recording (a mono 16-bit wave file as the audio
+library's file writer leaves it, at the loop's sample rate) and the loop's own file, and prints
+two correlations of the recording with itself over half a second, one loop length apart and
+one loop length and a tenth of a second apart (the control: near 0 for every sound), for the
+window that gives the highest first value among windows every quarter second over the two
+loop lengths before frame END. A loop that played throughout gives a first value
+of about its share of the power of all that played in the quietest of those windows.
+    wavloop.py RECORDING LOOP END
+With --frames, prints how many frames a wave file (also one still being written) holds:
+    wavloop.py --frames FILE"""
+import array
+import math
+import struct
+import sys
+
+
+def samples(path):
+    """The file's samples mixed down to one channel, and its rate. The chunks are read by hand:
+    the writer marks its format as extensible, and while it still writes, the data chunk's
+    size in the header is not yet filled in (the samples then run to the end of the file)."""
+    raw = open(path, "rb").read()
+    if raw[:4] != b"RIFF" or raw[8:12] != b"WAVE":
+        sys.exit("%s: not a wave file" % path)
+    at, channels, rate, bits, data = 12, 0, 0, 0, None
+    while at + 8 <= len(raw):
+        name, size = raw[at:at + 4], struct.unpack("<I", raw[at + 4:at + 8])[0]
+        body = raw[at + 8:at + 8 + size] if name != b"data" or 0 < size <= len(raw) - at - 8 else raw[at + 8:]
+        if name == b"fmt ":
+            _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
+        elif name == b"data":
+            data = body
+            break
+        at += 8 + size + (size & 1)
+    if data is None or bits != 16 or channels < 1:
+        sys.exit("%s: no 16-bit samples" % path)
+    values = array.array("h")
+    values.frombytes(data[:len(data) - len(data) % (2 * channels)])
+    if sys.byteorder != "little":
+        values.byteswap()
+    if channels > 1:
+        values = array.array("h", (sum(values[i:i + channels]) // channels for i in range(0, len(values), channels)))
+    return values, rate
+
+
+if len(sys.argv) == 3 and sys.argv[1] == "--frames":
+    print(len(samples(sys.argv[2])[0]))
+    sys.exit(0)
+
+recording, rate = samples(sys.argv[1])
+loop, loop_rate = samples(sys.argv[2])
+if rate != loop_rate:
+    sys.exit("the recording runs at %d Hz, the loop at %d Hz" % (rate, loop_rate))
+end = min(int(sys.argv[3]), len(recording))
+window = rate // 2
+period = len(loop)
+
+
+def correlation(stop, lag):
+    start = stop - window - lag
+    a = recording[start:start + window]
+    b = recording[start + lag:start + lag + window]
+    mean_a, mean_b = sum(a) / window, sum(b) / window
+    ab = aa = bb = 0.0
+    for x, y in zip(a, b):
+        x -= mean_a
+        y -= mean_b
+        ab += x * y
+        aa += x * x
+        bb += y * y
+    return ab / math.sqrt(aa * bb) if aa > 0 and bb > 0 else 0.0
+
+
+# Every quarter second back over two loop lengths: a thunder roll mixed in for a few seconds
+# lowers the windows it covers, and the best window shows the loop.
+stops = [stop for stop in range(end, end - 2 * period, -(rate // 4)) if stop - window - period - rate // 10 >= 0]
+if not stops:
+    sys.exit("the recording holds %d frames: too short for a loop of %d" % (end, period))
+best = max(stops, key=lambda stop: correlation(stop, period))
+print("%.3f %.3f" % (correlation(best, period), correlation(best, period + rate // 10)))
