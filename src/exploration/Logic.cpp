@@ -254,6 +254,7 @@ void Logic::updateObjects(float dt) {
         lightAround(member);
     }
     if (world) world->updateCaveLighting();
+    listVisibleStaticObjects();
     // After the light: an animal shows only on tiles the party sees this frame.
     updateAnimals(dt);
     if (Player* selected = party->getSelectedPlayer()) {
@@ -262,6 +263,22 @@ void Logic::updateObjects(float dt) {
     }
     moveTargetDrop = std::max(0.0f, moveTargetDrop - kMoveTargetDropSpeed * dt);
     queueVisibleMembers();
+}
+
+void Logic::listVisibleStaticObjects() {
+    WorldInstance* world = getWorld();
+    Viewport* viewport = getViewport();
+    if (!world || !viewport) return;
+    // Camps, markers and ropes belong to no tile's grid: they are offered for drawing here,
+    // on the level they stand on.
+    const float scale = float(std::max(1, viewport->scale));
+    const uint8_t shownLayer = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
+    for (MapObject* object : world->visibleStaticObjects) {
+        if (!object) continue;
+        object->onScreen = 0;
+        if (object->layer != shownLayer || !viewport->isVisible(object->x * scale, object->y * scale)) continue;
+        world->addToDrawList(object);
+    }
 }
 
 int Logic::trailStage(const MapObject& object, int season) {

@@ -383,6 +383,9 @@ public:
     // Every frame: the world's animals move, count down their attacks and are listed for
     // drawing when in view; while the cave is shown the spiders move and are listed too.
     void updateAnimals(float dt);
+    // Every frame: the world's visible static objects on the shown level go to the draw lists
+    // when on screen.
+    void listVisibleStaticObjects();
 
     // --- Combat (LogicCombat.cpp).
 

@@ -15,6 +15,7 @@
 #include "ui/GUI.h"
 #include "world/ObjectBatch.h"
 #include "world/Weather.h"
+#include "world/WorldInstance.h"
 
 namespace game {
 
@@ -178,10 +179,13 @@ void Camp::onNewTurn() {
 void Camp::update(float dt) {
     const bool burning = hasFire();
     if (burning && animations[0]) animations[0]->update(dt);
+    // The particle layers draw over whichever level is shown: a camp's smoke rises only on its own.
+    const bool ownLevelShown =
+        !game || !game->world || (layer == LAYER_CAVE) == (game->world->level == LEVEL_CAVE);
     for (ParticleEmitter* emitter : smoke) {
         // Emitters stand in map pixels: the view scale is applied when they are drawn.
         if (burning) emitter->setPosition(x + kSmokeOffsetX, y + kSmokeOffsetY);
-        emitter->active = burning ? 1 : 0;
+        emitter->active = burning && ownLevelShown ? 1 : 0;
     }
 }
 

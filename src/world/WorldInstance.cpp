@@ -149,12 +149,17 @@ void WorldInstance::onSeasonChanged(int season) {
         const sf::Vector2i at = tileOfObject(*object);
         SMapTile* tile = getTile(at.x, at.y);
         if (!tile || tile->land != 0) continue;
-        removeStaticObjectAt(i);
         tile->extraFlags &= uint8_t(~TILE_EXTRA_CAMP);
-        // The list owned it: left alone it would leak, and a camp's smoke would go on rising
-        // over the water. The controller's removal queue lets go of every reference first.
-        if (game && game->logic) game->logic->queueObjectRemoval(object);
-        else delete object;
+        // The list owns it: taken out and dropped, it would leak with a camp's smoke still
+        // rising over the water. The controller's removal queue takes it out of the list at
+        // its next update and lets go of every reference before deleting it; it stays listed
+        // (and owned) until then.
+        if (game && game->logic) {
+            game->logic->queueObjectRemoval(object);
+            continue;
+        }
+        removeStaticObjectAt(i);
+        delete object;
     }
 }
 

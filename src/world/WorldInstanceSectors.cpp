@@ -209,10 +209,9 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
         for (SSector* sector : leaving) {
             sectors.erase(std::find(sectors.begin(), sectors.end(), sector));
             if (sector->map) std::erase(pathGraphGrids, sector->map);
+            if (game && game->pathFinder) game->pathFinder->forgetMap(sector->map);
         }
     }
-    if (game && game->pathFinder)
-        for (SSector* sector : leaving) game->pathFinder->forgetMap(sector->map);
     // Joined with the list mutex released.
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);

@@ -530,6 +530,44 @@ TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
     EXPECT_TRUE(logic->caveSpiders.empty());
 }
 
+// Camps, markers and ropes belong to no tile: each frame lists those on the shown level that
+// are in view, so they are drawn at all.
+TEST_F(AnimalFrames, VisibleStaticObjectsOnTheShownLevelAreListedForDrawing) {
+    game.viewport = new Viewport(&game, 0, 0, 703, 600, 1);
+    struct Case {
+        const char* what;
+        int x, y;
+        uint8_t layer;
+        bool onSurface, inCave;
+    };
+    const Case cases[] = {
+        {"on the surface, in view", 5, 5, LAYER_SURFACE, true, false},
+        {"in the cave, in view", 6, 5, LAYER_CAVE, false, true},
+        {"on the surface, out of view", 35, 35, LAYER_SURFACE, false, false},
+    };
+    std::vector<std::unique_ptr<MapObject>> objects;
+    for (const Case& c : cases) {
+        objects.push_back(std::make_unique<MapObject>());
+        objects.back()->setPosition(float(c.x * 32 + 16), float(c.y * 32 + 16));
+        objects.back()->layer = c.layer;
+        world->visibleStaticObjects.push_back(objects.back().get());
+    }
+    for (int level : {LEVEL_SURFACE, LEVEL_CAVE}) {
+        world->level = uint8_t(level);
+        for (int frame = 0; frame < 2; ++frame) {
+            for (auto& list : world->drawLists) list.clear();
+            logic->listVisibleStaticObjects();
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const bool shown = level == LEVEL_CAVE ? cases[i].inCave : cases[i].onSurface;
+                const auto& list = world->drawLists[objects[i]->drawList];
+                EXPECT_EQ(std::count(list.begin(), list.end(), objects[i].get()), shown ? 1 : 0)
+                    << cases[i].what << ", level " << level << ", frame " << frame;
+            }
+        }
+    }
+    world->visibleStaticObjects.clear();
+}
+
 // --- Unloading.
 
 using Unloading = Animals;

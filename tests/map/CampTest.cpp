@@ -31,6 +31,7 @@
 #include "map/PlayerParameters.h"
 #include "world/ObjectBatch.h"
 #include "world/Weather.h"
+#include "world/WorldInstance.h"
 
 using namespace game;
 
@@ -429,6 +430,16 @@ TEST_F(CampFixture, SmokeIsListedOverTheObjectsAndRisesOnlyWhileTheFireBurns) {
     size_t live = 0;
     for (const ParticleEmitter* emitter : camp->smoke) live += emitter->particles.size();
     EXPECT_GT(live, 0u) << "a burning fire smokes";
+
+    // The particle layers draw over whichever level is shown: a surface camp's smoke waits
+    // while the cave is shown.
+    g.world = new WorldInstance(&g);
+    for (int level : {LEVEL_CAVE, LEVEL_SURFACE}) {
+        g.world->level = uint8_t(level);
+        camp->update(0.0f);
+        for (const ParticleEmitter* emitter : camp->smoke)
+            EXPECT_EQ(emitter->active, level == LEVEL_SURFACE ? 1 : 0) << "level " << level;
+    }
 
     // Out: the smoke stops and the fire stands still.
     camp->stateWords[stateword::kCampFire] = 0;

@@ -68,12 +68,10 @@ void CaveSpider::pickNextTile() {
     const SMapTile* next = open[size_t(std::rand() % int(open.size()))];
     const int tileX = next->x;
     const int tileY = next->y;
-    targetSpot = game->logic ? game->logic->findFreeSpotInTile(tileX, tileY)
-                             : sf::Vector2f(float(tileX * 32 + 16), float(tileY * 32 + 16));
+    // The step picks a free spot of the tile (the centre without a controller): that is the
+    // spider's target.
     stepTo(tileX, tileY, 0);
-    // The step heads for the spot chosen above rather than drawing another one.
-    stepTargetX = int32_t(targetSpot.x);
-    stepTargetY = int32_t(targetSpot.y);
+    targetSpot = {float(stepTargetX), float(stepTargetY)};
 }
 
 sf::Sprite* CaveSpider::posedFrame(float scale, int viewX, int viewY) {
