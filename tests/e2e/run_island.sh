@@ -516,7 +516,7 @@ if [ "$case_name" = camp ]; then
         fail "no smoke rises over the campsite: dark pixels per screenshot $(tr '\n' '/' < "$work/burning.txt")"
     # The end of the turn burns the last firewood (more of it in a shower): the fire goes out
     # with a note in a light window low in the middle of the view, and the smoke thins out
-    # until none is left.
+    # until none is left: only the hut's still pixels stay.
     note="$((mx - 100 * s)) $((h - 96 * s)) $((200 * s)) $((56 * s))"
     shot before_note $note
     [ "$(share_of before_note "$cream")" -le 30 ] || fail "a light window is open before the turn ends"
@@ -528,7 +528,7 @@ if [ "$case_name" = camp ]; then
     done
     [ "$(share_of note "$cream")" -ge 50 ] || fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
     python3 "$here/xwdwatch.py" "$win" 8 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/out_fire.txt"
-    tail -n 4 "$work/out_fire.txt" | awk '$1 >= 40 {exit 1}' ||
+    tail -n 4 "$work/out_fire.txt" | awk 'NR == 1 {first = $1} $1 != first {exit 1}' ||
         fail "the smoke goes on after the fire went out: dark pixels per screenshot $(tr '\n' ' ' < "$work/out_fire.txt")"
 fi
 
