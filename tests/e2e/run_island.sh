@@ -495,13 +495,13 @@ if [ "$case_name" = winter ]; then
     # the ice drawn around its hull in the middle grey, and holds still: without its wave and
     # without bobbing, a band of rows across the top edge of its hull keeps its dark pixels
     # (a bobbing hull would move the edge over the hatched ice by up to three rows, dozens
-    # of pixels; a flake crossing changes a few).
+    # of pixels; a flake crossing changes up to about twenty).
     sx=$((mx - 7 * tile)); sy=$((my - tile))
     edge="$((sx - 29)) $((sy - 55)) 28 8"
     ice="$((sx - tile)) $((sy + 3 * tile / 8)) $((2 * tile)) $((5 * tile / 8))"
     python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$winter_dark" $edge "$ice_grey" $ice > "$work/iced.txt"
     awk 'NR == 1 {low = high = $1; iced = 0} {if ($1 < low) low = $1; if ($1 > high) high = $1; if ($2 >= 200) iced++}
-         END {exit !(NR >= 4 && low >= 100 && high - low <= 12 && iced == NR)}' "$work/iced.txt" ||
+         END {exit !(NR >= 4 && low >= 100 && high - low <= 24 && iced == NR)}' "$work/iced.txt" ||
         fail "the ship does not lie still in the ice: dark pixels across its hull's edge and grey of the ice per screenshot $(tr '\n' '/' < "$work/iced.txt")"
 fi
 
@@ -556,7 +556,7 @@ if [ "$case_name" = ship ]; then
     # mast in every screenshot.
     sail_band="$((mx - 20)) $((my - 52)) 40 8"
     flag="$((mx + 6)) $((my - 62)) $((4 * s)) $((5 * s))"
-    python3 "$here/xwdwatch.py" "$win" 2 "$work/out.txt" '(?!)' "$cream" $sail_band "$cream" $flag > "$work/afloat.txt"
+    python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$cream" $sail_band "$cream" $flag > "$work/afloat.txt"
     awk '{if (NR == 1) {low = high = $1; flagless = 0}
           if ($1 < low) low = $1; if ($1 > high) high = $1; if ($2 == 0) flagless++}
          END {exit !(NR >= 4 && high - low >= 40 && flagless == 0)}' "$work/afloat.txt" ||
