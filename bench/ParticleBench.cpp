@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "BenchBaseline.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
@@ -88,11 +89,7 @@ struct Town {
     }
 
     void baselineFrame() {
-        canvas.clear();
-        sf::RenderStates states;
-        states.texture = baselineTexture;
-        canvas.draw(baseline, states);
-        canvas.display();
+        benchtiming::drawBaselineFrame(canvas, baseline, baselineTexture);
         glFinish();
     }
 };

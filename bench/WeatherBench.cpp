@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "BenchBaseline.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
@@ -106,11 +107,7 @@ struct Sky {
     }
 
     void baselineFrame() {
-        canvas.clear();
-        sf::RenderStates states;
-        states.texture = baselineTexture;
-        canvas.draw(baseline, states);
-        canvas.display();
+        benchtiming::drawBaselineFrame(canvas, baseline, baselineTexture);
         glFinish();
     }
 };

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchSectors.h"
+#include "BenchBaseline.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
@@ -98,11 +99,7 @@ struct Island {
     }
 
     void baselineFrame() {
-        canvas.clear();
-        sf::RenderStates states;
-        states.texture = baselineTexture;
-        canvas.draw(baseline, states);
-        canvas.display();
+        benchtiming::drawBaselineFrame(canvas, baseline, baselineTexture);
     }
 };
 
