@@ -142,27 +142,26 @@ end_turn() {
     park_mouse
 }
 # Watches the view for SECONDS and checks that pixels of COLOUR fall across all of it: in four
-# bands across the view, one in the middle of each quarter from top to bottom, the count of
-# such pixels goes up and down by MIN or more over the screenshots. The picture without them
-# has pixels of the colour too, but they stand still (the sea's ripples change a band by a few
-# dozen).
+# bands across the view, one in the middle of each quarter from top to bottom, MIN or more
+# pixels of the colour are new since the screenshot before in three screenshots at least. A
+# steady shower keeps its count level while it falls; the picture without it has pixels of the
+# colour too, but few of them move (a ship's flag and wake, the sea's ripples: up to about 40
+# per unscaled band). A thunder flash covers the view for one frame, so it may make one
+# screenshot and the next look moved.
 falls_across() { # WHAT COLOUR SECONDS MIN
     local quarter=$(( (h - 32 * s) / 4 )) band=$((24 * s)) rects="" i
     for i in 0 1 2 3; do rects="$rects $2 0 $((16 * s + i * quarter + (quarter - band) / 2)) $view_w $band"; done
     # shellcheck disable=SC2086
-    python3 "$here/xwdwatch.py" "$win" "$3" "$work/out.txt" '(?!)' $rects > "$work/fall.txt"
+    python3 "$here/xwdwatch.py" --moved "$win" "$3" "$work/out.txt" '(?!)' $rects > "$work/fall.txt"
     awk -v min="$4" '$1 != "matched" {
             shots++
-            for (i = 1; i <= 4; i++) {
-                if (shots == 1 || $i < low[i]) low[i] = $i
-                if (shots == 1 || $i > high[i]) high[i] = $i
-            }
+            if (shots > 1) for (i = 1; i <= 4; i++) if ($i >= min) fell[i]++
         }
         END {
             if (shots < 4) exit 1
-            for (i = 1; i <= 4; i++) if (high[i] - low[i] < min) exit 1
+            for (i = 1; i <= 4; i++) if (fell[i] < 3) exit 1
         }' "$work/fall.txt" ||
-        fail "no $1 falls across the view (per screenshot, the $2 pixels of four bands, top to bottom): $(tr '\n' '/' < "$work/fall.txt")"
+        fail "no $1 falls across the view (per screenshot, the $2 pixels of four bands new since the one before, top to bottom): $(tr '\n' '/' < "$work/fall.txt")"
 }
 
 start_program "$game"
@@ -471,7 +470,7 @@ fi
 
 if [ "$case_name" = rain ]; then
     # The shower was read with the save: its drops fall over the whole view from the start.
-    falls_across rain "$cream" 6 $((30 * s))
+    falls_across rain "$cream" 8 $((40 * s))
     # Its loop started with the reading; once the writer holds two loops and a second and a half
     # more, the stretch is compared with itself one loop earlier (thunder rolls over some of it).
     frames() { python3 "$here/wavloop.py" --frames "$work/sound.wav" 2> /dev/null || echo 0; }
@@ -490,7 +489,9 @@ if [ "$case_name" = rain ]; then
 fi
 
 if [ "$case_name" = winter ]; then
-    falls_across snow "$snow" 6 $((30 * s))
+    # Snow falls slower than rain: the flakes spawned once the save is read take a few seconds
+    # to reach the lowest band.
+    falls_across snow "$snow" 10 $((40 * s))
     # The empty ship lies in the ice seven tiles west of the selected member and one north,
     # the ice drawn around its hull in the middle grey, and holds still: without its wave and
     # without bobbing, a band of rows across the top edge of its hull keeps its dark pixels
@@ -527,8 +528,9 @@ if [ "$case_name" = camp ]; then
         sleep 0.1
     done
     [ "$(share_of note "$cream")" -ge 50 ] || fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
+    # A thunder flash or its shake may catch one screenshot or two: four of the last six agree.
     python3 "$here/xwdwatch.py" "$win" 8 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/out_fire.txt"
-    tail -n 4 "$work/out_fire.txt" | awk 'NR == 1 {first = $1} $1 != first {exit 1}' ||
+    tail -n 6 "$work/out_fire.txt" | awk '{n[$1]++; if (n[$1] > most) most = n[$1]} END {exit !(NR >= 4 && most >= 4)}' ||
         fail "the smoke goes on after the fire went out: dark pixels per screenshot $(tr '\n' ' ' < "$work/out_fire.txt")"
 fi
 

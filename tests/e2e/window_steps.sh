@@ -14,10 +14,15 @@ begin_run() { # LABEL [HIDE]
     start_display
 }
 
-# Ends what the run started, whatever state it stopped in.
+# Ends what the run started, whatever state it stopped in. With E2E_KEEP naming a folder, the
+# scratch folder (screenshots, the program's output, the watchers' counts) is kept there first,
+# under the run's label, to be looked at.
 end_run() {
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if [ -n "${E2E_KEEP:-}" ]; then
+        mkdir -p "$E2E_KEEP/$run_label" && cp -r "$work"/. "$E2E_KEEP/$run_label/" 2>/dev/null || true
+    fi
     rm -rf "$work"
 }
 

@@ -4,7 +4,10 @@
 rectangle's colour, one line per screenshot: "COUNT1 COUNT2 ...". Takes one at least; stops after
 SECONDS, or as soon as a line of the file LOG matches the regular expression PATTERN, and then
 prints "matched" as its last line; stops too when a screenshot fails (the window is gone).
-    xwdwatch.py WINDOW SECONDS LOG PATTERN [R,G,B X Y W H]..."""
+With --moved, each count is of the pixels that have the colour now and had not in the screenshot
+before (the first screenshot counts them all): what moved, where a plain count stays level while
+things fall through the rectangle.
+    xwdwatch.py [--moved] WINDOW SECONDS LOG PATTERN [R,G,B X Y W H]..."""
 import re
 import struct
 import subprocess
@@ -13,11 +16,16 @@ import time
 
 import xwdwait
 
-window, seconds, log, pattern = sys.argv[1], float(sys.argv[2]), sys.argv[3], re.compile(sys.argv[4])
+args = sys.argv[1:]
+moved = bool(args) and args[0] == "--moved"
+if moved:
+    args = args[1:]
+window, seconds, log, pattern = args[0], float(args[1]), args[2], re.compile(args[3])
 rects = []
-for i in range(5, len(sys.argv), 5):
-    colour = tuple(int(v) for v in sys.argv[i].split(","))
-    rects.append((colour, *(int(v) for v in sys.argv[i + 1:i + 5])))
+for i in range(4, len(args), 5):
+    colour = tuple(int(v) for v in args[i].split(","))
+    rects.append((colour, *(int(v) for v in args[i + 1:i + 5])))
+previous = [set() for _ in rects]
 
 
 def shift(mask):
@@ -36,15 +44,16 @@ def counts(data):
     order = "<" if byte_order == 0 else ">"
     shifts = [shift(m) for m in masks]
     found = []
-    for colour, x, y, w, h in rects:
-        n = 0
+    for index, (colour, x, y, w, h) in enumerate(rects):
+        have = set()
         for row in range(max(0, y), min(height, y + h)):
             for column in range(max(0, x), min(width, x + w)):
                 at = offset + row * line + column * step
                 pixel = int.from_bytes(data[at:at + step], "little" if order == "<" else "big")
                 if tuple((pixel & m) >> s for m, s in zip(masks, shifts)) == colour:
-                    n += 1
-        found.append(n)
+                    have.add(at)
+        found.append(len(have - previous[index]) if moved else len(have))
+        previous[index] = have
     return found
 
 
