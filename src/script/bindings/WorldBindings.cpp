@@ -1,5 +1,4 @@
-// The world, the viewport and the symbols. Methods without a body report themselves
-// unavailable until the world's script services land.
+// The world, the viewport and the symbols.
 #include "script/bindings/WorldBindings.h"
 
 #include <lua.hpp>
@@ -12,6 +11,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
+#include "world/Symbols.h"
 #include "world/WorldInstance.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
@@ -136,6 +136,55 @@ int LuaWorldInstance::getPlayerCampsite(lua_State* L) {
     return luaPushPointerOrNil(L, campId == -1 ? nullptr : object->staticObjectForID(campId, false));
 }
 
+// A symbol number is taken from the low 16 bits of the argument, as a signed value; numbers
+// outside 0-254 answer nil.
+namespace {
+int symbolArgument(lua_State* L) { return static_cast<int16_t>(static_cast<uint32_t>(intArgument(L, 1)) & 0xFFFFu); }
+} // namespace
+
+// symbols.spriteIndexForSymbol(number) -> {spriteIndex, discovered}; nil for no such symbol
+int LuaSymbols::spriteIndexForSymbol(lua_State* L) {
+    const int number = symbolArgument(L);
+    if (!Symbols::isValidNumber(number)) {
+        std::printf("LuaSymbols.spriteIndexForSymbol: no symbol %d\n", number);
+        lua_pushnil(L);
+        return 1;
+    }
+    bool isNew = false;
+    const int sprite = object->spriteIndexForSymbol(number, &isNew);
+    lua_createtable(L, 0, 2);
+    luaSetFieldInt(L, "spriteIndex", static_cast<int16_t>(sprite));
+    luaSetFieldBool(L, "discovered", isNew);
+    return 1;
+}
+// symbols.countDiscoveredSymbols() -> the number of discovered symbols
+int LuaSymbols::countDiscoveredSymbols(lua_State* L) { return luaPushInt(L, object->countDiscoveredSymbols()); }
+// symbols.getDiscoveredSymbol(i) -> the i-th discovered symbol (from 0), nil outside the list
+int LuaSymbols::getDiscoveredSymbol(lua_State* L) {
+    const int number = object->getDiscoveredSymbol(intArgument(L, 1));
+    if (number < 0) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return luaPushInt(L, number);
+}
+// symbols.definitionForSymbol(number) -> the definition ("" while none), nil for no such symbol
+int LuaSymbols::definitionForSymbol(lua_State* L) {
+    const int number = intArgument(L, 1);
+    if (!Symbols::isValidNumber(number)) {
+        lua_pushnil(L);
+        return 1;
+    }
+    return luaPushString(L, object->definitionForSymbol(number));
+}
+// symbols.defineSymbol(number, text); ignored for a symbol not yet discovered
+int LuaSymbols::defineSymbol(lua_State* L) {
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 2, &length);
+    object->defineSymbol(intArgument(L, 1), text ? std::string(text, length) : std::string());
+    return 0;
+}
+
 const LuaMethod<LuaWorldInstance> LuaWorldInstance::methods[] = {
     {"pinWidgetToPosition", &LuaWorldInstance::pinWidgetToPosition},
     {"clearPinnedWidgets", &LuaWorldInstance::clearPinnedWidgets},
@@ -163,11 +212,11 @@ const LuaMethod<LuaViewport> LuaViewport::methods[] = {
 };
 
 const LuaMethod<LuaSymbols> LuaSymbols::methods[] = {
-    {"spriteIndexForSymbol"},
-    {"countDiscoveredSymbols"},
-    {"getDiscoveredSymbol"},
-    {"definitionForSymbol"},
-    {"defineSymbol"},
+    {"spriteIndexForSymbol", &LuaSymbols::spriteIndexForSymbol},
+    {"countDiscoveredSymbols", &LuaSymbols::countDiscoveredSymbols},
+    {"getDiscoveredSymbol", &LuaSymbols::getDiscoveredSymbol},
+    {"definitionForSymbol", &LuaSymbols::definitionForSymbol},
+    {"defineSymbol", &LuaSymbols::defineSymbol},
     {nullptr, nullptr},
 };
 

@@ -53,6 +53,11 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int spriteIndexForSymbol(lua_State* L);
+    int countDiscoveredSymbols(lua_State* L);
+    int getDiscoveredSymbol(lua_State* L);
+    int definitionForSymbol(lua_State* L);
+    int defineSymbol(lua_State* L);
 };
 
 extern template class LuaClassBinding<LuaWorldInstance>;
