@@ -345,7 +345,10 @@ public:
     virtual void leaveCampTo(int tileX, int tileY) {}
     virtual void showObjectInfo(MapObject* object, SMapTile* tile) {}
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {}
-    virtual void examineObject(MapObject* object) {}
+    // --- Examine window (LogicExamine.cpp).
+    // Only the guardian eye has one: the glyph of the symbol that points from it toward its
+    // temple, and what the party knows that symbol to mean. The first look discovers it.
+    virtual void examineObject(MapObject* object);
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // here, the axe and the fishing rod with the action logic.
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);

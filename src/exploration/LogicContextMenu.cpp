@@ -565,7 +565,7 @@ bool Logic::handleContextAction(unsigned rowIndex) {
             break;
         }
         case kExamine:
-            if (!ctxObjects.empty() && ctxObjects.front()) examineObject(ctxObjects.front());
+            if (object) examineObject(object);
             break;
         default:
             if (id == hash("enterCave") || id == hash("exitCave")) {

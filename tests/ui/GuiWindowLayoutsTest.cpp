@@ -21,8 +21,10 @@
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
+#include "map/MapObject.h"
 #include "map/Player.h"
 #include "ui/FontManager.h"
+#include "world/Symbols.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ std::string nameOf(const gui::Widget* widget) {
     for (const char* name : {"loadWndList", "noSaves", "noSavesTxt", "loadWndLoadBtn", "loadWndCancelBtn",
                              "saveWndList", "saveWndSaveBtn", "saveWndCancelBtn", "saveWndPrompt", "saveWndInput",
                              "newSaveConfirm", "newSaveCancel", "addSkillList", "reqTitle", "desc", "addSkillBtn",
-                             "xAddSkill", "attr1", "val4"})
+                             "xAddSkill", "attr1", "val4", "symbolImage", "symbolMeaning", "xExWnd"})
         if (widget->id == hash(name)) return name;
     return "widget of type " + std::to_string(widget->type) + " id " + std::to_string(widget->id);
 }
@@ -75,7 +77,8 @@ protected:
         setGlobalContext(&g);
         g.state = STATE_TOWN;
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
-        guitest::installLayouts(world, {"load_game.gui", "save_game.gui", "save_game_new.gui", "addskill.gui"});
+        guitest::installLayouts(world, {"load_game.gui", "save_game.gui", "save_game_new.gui", "addskill.gui",
+                                        "examine_guardianeye.gui"});
         member = g.party->addMember(0);
         for (int skill = 1; skill < static_cast<int>(SKILL_KEY_COUNT); ++skill)
             member->params->learnableSkills[skill - 1] = static_cast<uint8_t>(skill);
@@ -183,13 +186,44 @@ TEST_P(GuiWindowLayoutsTest, AddSkillWindowWithEverySkillDescribed) {
     expectFits(window("addSkillWnd"));
 }
 
+// A guardian eye's window with its glyph, and with the longest definition the game's scripts
+// give a symbol.
+TEST_P(GuiWindowLayoutsTest, ExamineWindowWithGlyphAndDefinition) {
+    g.symbols = new Symbols(&g);
+    sf::Image glyph;
+    glyph.create(32, 32, sf::Color(0, 0, 0));
+    for (int i = 0; i < Symbols::kGlyphCount; ++i) g.spriteManager->addSprite(glyph, SPRITES_GLYPHS);
+    MapObject eye;
+    eye.kind = OBJECT_GUARDIAN_EYE;
+    eye.stateWords[0] = 3; // symbol 2
+    for (const char* definition : {"", "The way back to the old temple below the northern cliffs"}) {
+        SCOPED_TRACE(definition);
+        testsupport::captureStdout([&] {
+            g.symbols->spriteIndexForSymbol(2);
+            g.symbols->defineSymbol(2, definition);
+            g.logic->examineObject(&eye);
+        });
+        gui::Widget* shown = window("examineEyeWnd");
+        ASSERT_NE(shown, nullptr);
+        EXPECT_LE(shown->width, 300 * s);
+        EXPECT_LE(shown->height, 240 * s);
+        gui::Widget* image = shown->getWidgetWithID(hash("symbolImage"), false);
+        ASSERT_TRUE(image && image->visible);
+        EXPECT_EQ(image->width, 32 * s);
+        expectFits(shown);
+        gui->scheduleForDeletion(shown);
+        gui->updateAndDrawOn(nullptr, g.state);
+    }
+}
+
 // Every text the four windows show has an English text: the keys of their layout files and
 // the keys the GUI translates for them. A missing key would show as an empty text.
 TEST(WindowTexts, EveryKeyOfTheFourWindowsHasAnEnglishText) {
     std::map<std::string, std::string> table;
     ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
     std::vector<std::string> keys = {"save_list_new", "save_name_invalid", "close_button",
-                                     "add_button",    "all_slots_filled",  "skill_trained"};
+                                     "add_button",    "all_slots_filled",  "skill_trained",
+                                     "new_symbol_discovered_msg"};
     for (const char* layout : {"load_game", "save_game", "save_game_new", "addskill"}) {
         std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
         ASSERT_TRUE(in) << layout;
