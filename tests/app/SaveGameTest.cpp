@@ -12,6 +12,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
+#include "world/Symbols.h"
 #include "world/WorldInstance.h"
 
 using namespace game;
@@ -337,6 +338,34 @@ TEST_F(SaveGameTest, ATutorialSavedBeforeItsWorldWasFinishedMakesTheWorldAgain) 
         EXPECT_EQ(+world->requested[0].perlinThreshold, 0.45f) << c.name;
         EXPECT_NE(output.find("The saved world is incomplete: generating it again\n"), std::string::npos) << c.name;
     }
+}
+
+// The symbols travel in symbols.sav: the discovery order, glyphs and definitions of the save
+// come back, and what was discovered since is gone.
+TEST_F(SaveGameTest, SymbolsComeBackWithTheSave) {
+    sf::Image glyph;
+    glyph.create(32, 32, sf::Color(128, 128, 128));
+    for (int i = 0; i < Symbols::kGlyphCount; ++i) g.spriteManager->addSprite(glyph, SPRITES_GLYPHS);
+    fillGame();
+    int seven = -1, two = -1;
+    captureStdout([&] {
+        seven = symbols->spriteIndexForSymbol(7);
+        two = symbols->spriteIndexForSymbol(2);
+        symbols->defineSymbol(7, "the old well");
+    });
+    ASSERT_TRUE(save("symbols"));
+    captureStdout([&] {
+        symbols->spriteIndexForSymbol(9);
+        symbols->defineSymbol(2, "later");
+    });
+    ASSERT_TRUE(load("symbols.sav"));
+    EXPECT_EQ(symbols->discoveryOrder(), (std::vector<int32_t>{7, 2}));
+    EXPECT_EQ(symbols->record(7).sprite, seven);
+    EXPECT_EQ(symbols->record(2).sprite, two);
+    EXPECT_EQ(symbols->definitionForSymbol(7), "the old well");
+    EXPECT_EQ(symbols->definitionForSymbol(2), "");
+    EXPECT_EQ(symbols->record(9).sprite, -1);
+    EXPECT_NE(output.find("READ SYM: the old well\n"), std::string::npos);
 }
 
 TEST_F(SaveGameTest, RoundTripThroughTheArchive) {

@@ -13,6 +13,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "gui/Image.h"
+#include "gui/Widget.h"
 #include "gui/Text.h"
 #include "map/MapObject.h"
 #include "world/Symbols.h"
@@ -188,6 +189,42 @@ TEST_F(ExamineTest, NoSymbolOrNoFreeGlyphShowsNoGlyph) {
     EXPECT_EQ(g.symbols->record(3).discovered, 0);
     EXPECT_EQ(jinglePlays(), 0);
     EXPECT_EQ(infoWindow(), nullptr);
+}
+
+// The glyph is drawn where the layout puts the image: a window with it and one without differ
+// there and nowhere else inside the window.
+TEST_F(ExamineTest, TheWindowDrawsItsGlyph) {
+    auto render = [&](int direction) {
+        eye.stateWords[0] = direction;
+        examine(&eye);
+        gui::Widget* shown = window();
+        EXPECT_NE(shown, nullptr);
+        sf::RenderTexture target;
+        target.create(1280, 720);
+        target.clear(sf::Color::Magenta);
+        if (shown) shown->draw(target, 0.0f);
+        target.display();
+        if (shown) gui->scheduleForDeletion(shown);
+        frame();
+        return target.getTexture().copyToImage();
+    };
+    // White glyphs, so they stand out of the window's dark ground.
+    for (SpriteRecord* glyph : g.spriteManager->groupSprites(SPRITES_GLYPHS))
+        glyph->texture->update(guitest::solidImage(32, 32, sf::Color(255, 255, 255)));
+    const sf::Image without = render(8);
+    const sf::Image with = render(0);
+    eye.stateWords[0] = 0;
+    examine(&eye);
+    const sf::Vector2i at = image()->getAbsolutePosition();
+    int inside = 0, outside = 0;
+    for (unsigned y = 0; y < 720; ++y)
+        for (unsigned x = 0; x < 1280; ++x) {
+            if (with.getPixel(x, y) == without.getPixel(x, y)) continue;
+            const bool inImage = int(x) >= at.x && int(x) < at.x + 32 && int(y) >= at.y && int(y) < at.y + 32;
+            ++(inImage ? inside : outside);
+        }
+    EXPECT_EQ(inside, 32 * 32);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(ExamineTest, TheCloseButtonAndEscapeCloseTheWindow) {
