@@ -345,9 +345,9 @@ public:
     virtual void leaveCampTo(int tileX, int tileY) {}
     virtual void showObjectInfo(MapObject* object, SMapTile* tile) {}
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {}
-    // --- Examine window (LogicExamine.cpp).
-    // Only the guardian eye has one: the glyph of the symbol that points from it toward its
-    // temple, and what the party knows that symbol to mean. The first look discovers it.
+    // The examine window (LogicExamine.cpp); only a guardian eye has one: the glyph of the
+    // symbol of the way back to its temple and what that symbol means. The first look
+    // discovers the symbol.
     virtual void examineObject(MapObject* object);
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // here, the axe and the fishing rod with the action logic.
