@@ -84,6 +84,8 @@ void notifyMeal(Game* game, const std::string& text, int icon) {
 void Logic::eatAndDrink(Player* member) {
     if (!game || !member || !member->params || !member->inventory) return;
     if (member->action.actionState == ACTION_COOKING) return;
+    // The dead stay in the party until dismissed; they must not go on emptying its stores.
+    if (member->isDead()) return;
     SPlayerParameters& p = *member->params;
     Inventory* own = member->inventory;
 

@@ -354,16 +354,22 @@ TEST_F(Meals, DrinksBeforeEatingInOneTurn) {
     EXPECT_EQ(plays(5), 1);
 }
 
-TEST_F(Meals, ACookingMemberNeitherEatsNorDrinks) {
-    member->params->water = 0.0;
-    member->params->food = 0.0;
-    InventoryItem* flask = put(member->inventory, {ITEM_TYPE_FLASK, 0, 10.0});
-    InventoryItem* bread = put(member->inventory, {kBread, 0, 10.0});
-    member->action.actionState = ACTION_COOKING;
-    mealOf(member);
-    EXPECT_FLOAT_EQ(flask->param3, 10.0f);
-    EXPECT_FLOAT_EQ(bread->param3, 10.0f);
-    EXPECT_TRUE(notifications().empty());
+// A cook is busy at the fire; the dead stay in the party until dismissed.
+TEST_F(Meals, NeitherACookNorTheDeadEatOrDrink) {
+    for (const char* who : {"cook", "dead"}) {
+        SCOPED_TRACE(who);
+        restart();
+        member->params->water = 0.0;
+        member->params->food = 0.0;
+        InventoryItem* flask = put(member->inventory, {ITEM_TYPE_FLASK, 0, 10.0});
+        InventoryItem* bread = put(member->inventory, {kBread, 0, 10.0});
+        if (std::string(who) == "cook") member->action.actionState = ACTION_COOKING;
+        else member->params->flags |= MEMBER_DEAD;
+        mealOf(member);
+        EXPECT_FLOAT_EQ(flask->param3, 10.0f);
+        EXPECT_FLOAT_EQ(bread->param3, 10.0f);
+        EXPECT_TRUE(notifications().empty());
+    }
 }
 
 // The member eating is not the selected one, so the frame would not clear its slots: the meal
