@@ -134,9 +134,9 @@ void Logic::eatAndDrink(Player* member) {
                 // What the notification names is read now: an eaten-up item is gone after.
                 const std::string what = utf8ToLower(translate(itemDefinition(item->type).key));
                 member->eat(item, meal);
-                if (!(item->param3 > 0.0f)) {
-                    if (Inventory* holder = item->owner) holder->removeItem(item);
-                    else own->removeItem(item);
+                Inventory* holder = item->owner;
+                if (!(item->param3 > 0.0f) && holder && holder->indexOf(item) >= 0) {
+                    holder->removeItem(item);
                     delete item;
                     // The member's slots may have pointed at it; the frame only checks the
                     // selected member's, and this one may not be selected.
