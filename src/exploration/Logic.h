@@ -117,10 +117,13 @@ public:
     // objects and the loaded region are renewed; the object screens hear of the turn; the
     // weather ticks; the turn is counted.
     virtual void nextTurn(int kind);
-    // Once per turn for each member, after its newTurn: the progress of its work, and its
-    // eating and drinking. Neither does anything yet.
+    // Once per turn for each member, after its newTurn: the progress of its work (nothing
+    // yet), and its eating and drinking (LogicMeals.cpp).
     virtual void updateActionState(Player* member) {}
-    virtual void eatAndDrink(Player* member) {}
+    virtual void eatAndDrink(Player* member);
+    // Puts an item of the member's pack (null: its selected item) into the storage of the
+    // campsite or the cargo of the ship the member is in (LogicMeals.cpp).
+    virtual void dropItem(Player* member, InventoryItem* item);
     // The end-turn button, only while it exists and is enabled: the memories fade, the
     // combat turns advance and the next turn begins, all at once.
     void endTurn();

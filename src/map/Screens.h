@@ -20,6 +20,9 @@ public:
     virtual void showScreen(int view) { currentView = view; }
     // Not 0 while a full-screen object view (campsite, ship deck) is open.
     int currentView = 0;
+    // Set by whoever changed a shown container (a drop into it); the next update refreshes
+    // the view's grid.
+    bool refreshPending = false;
 
     Game* game;
 };
