@@ -6,6 +6,7 @@
 namespace game {
 
 class Game;
+class MapObject;
 
 class Screens : public PassEventsOn {
 public:
@@ -20,6 +21,8 @@ public:
     virtual void showScreen(int view) { currentView = view; }
     // Not 0 while a full-screen object view (campsite, ship deck) is open.
     int currentView = 0;
+    // The camp or ship a view shows; set before the view opens. Not owned.
+    MapObject* object = nullptr;
 
     Game* game;
 };
