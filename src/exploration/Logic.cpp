@@ -410,6 +410,9 @@ void Logic::reset() {
     ctxList = nullptr;
     ctxTile = nullptr;
     ctxPathLength = 0;
+    // A load, a new game and the main menu all come through here, and the party's members
+    // may be deleted next; the level-up window went with the old map's windows.
+    clearLevelUpQueue();
     // 5. A fresh ambient bird, resting until its first flight.
     delete ambientBird;
     SpriteRecord* sprite = nullptr;

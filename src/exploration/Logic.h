@@ -79,8 +79,10 @@ public:
     // Fills a HUD menu by its id with the entries valid now; none yet, so the menu hides
     // itself when it would open.
     void populateMenu(gui::Menu* menu) override {}
-    // Writes a HUD text by its id each time it is drawn: calendar, activity, experience.
-    void updateText(gui::Text* text) override {}
+    // Writes a HUD text by its id (and for some by its window) each time it is drawn:
+    // calendar, activity, gear values, window amounts, level-up points, experience
+    // (LogicHud.cpp). Nothing changes while sectors load.
+    void updateText(gui::Text* text) override;
     // A moving object reached a waypoint (pixels): trails, sight, cave checks.
     void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override;
     // A mover's path ended: its stored arrival action is carried out (an attack on arrival
@@ -141,7 +143,14 @@ public:
     // whether the training is complete.
     virtual void startSkillTraining(Player* member, int skillId) {}
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
-    virtual void queueLevelUp(Player* member) {}
+    // A member already waiting is not queued again (LogicHud.cpp).
+    virtual void queueLevelUp(Player* member);
+    // Opens the level-up window for the member; filled in with the window.
+    virtual void showLevelUpWindow(Player* member) {}
+    // Forgets every waiting member and the open window's points: the members may be deleted
+    // next (a load, a new game, the main menu), and a queue left waiting would never open
+    // its window again.
+    void clearLevelUpQueue();
     // Ends the battle music once no living member fights (LogicCombat.cpp).
     virtual void checkCombatEnd();
     // Rebuilds the selected member's actions and the action bar (LogicActions.cpp).
@@ -346,7 +355,9 @@ public:
     virtual void goToObject(MapObject* object) {}
     virtual void leaveVesselTo(int tileX, int tileY) {}
     virtual void leaveCampTo(int tileX, int tileY) {}
-    virtual void showObjectInfo(MapObject* object, SMapTile* tile) {}
+    // The name of an object chosen in the menu: a ship or campsite opens its object screen,
+    // a tree, bush, rock, animal or mossy rock its inspection window (LogicItems.cpp).
+    virtual void showObjectInfo(MapObject* object, SMapTile* tile);
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {}
     // The examine window (LogicExamine.cpp); only a guardian eye has one: the glyph of the
     // symbol of the way back to its temple and what that symbol means. The first look
@@ -355,6 +366,15 @@ public:
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // here, the axe and the fishing rod with the action logic.
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
+    // --- Object information and item actions (LogicItems.cpp).
+
+    // The actions (ActionType) an item type offers in a container of a kind (MapObjectKind),
+    // in the order the object screen lists them.
+    std::vector<int32_t> getItemActions(int itemType, int objectKind);
+    // Called after inventories change; the object screens and inspection windows refresh
+    // themselves, so there is nothing to do.
+    void refreshObjectInfoWindow() {}
+
     // --- Action bar, tools and taking items (LogicActions.cpp).
 
     // Rebuilds the rows of the action bar (list 52 of the current state's root) from
@@ -499,6 +519,13 @@ private:
     void discoverTile(Player* member);
     // Tells the scripts' party-moved handlers of a step between two tiles.
     void notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY);
+
+    // The action line (text 107) by the selected member's action state, and while idle by
+    // the action chosen in the action bar (LogicHud.cpp).
+    void updateActionLine(gui::Text* text, Player* member);
+    void updateIdleActionLine(gui::Text* text, Player* member);
+    // Shows the object in a full-screen view (1 campsite, 2 ship deck).
+    void openObjectScreen(MapObject* object, int view);
 
     // Staging copy of the id counter while the section is written or read.
     int32_t savedNextObjectId = 1;

@@ -6,6 +6,7 @@
 namespace game {
 
 class Game;
+class MapObject;
 
 class Screens : public PassEventsOn {
 public:
@@ -23,6 +24,9 @@ public:
     // Set by whoever changed a shown container (a drop into it); the next update refreshes
     // the view's grid.
     bool refreshPending = false;
+
+    // The camp or ship a view shows; set before the view opens. Not owned.
+    MapObject* object = nullptr;
 
     Game* game;
 };

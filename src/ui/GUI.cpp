@@ -174,6 +174,7 @@ void GUI::forgetHudWidgets() {
     playerPanel = nullptr;
     inventoryPanel = nullptr;
     seasonHeader = nullptr;
+    gearPanel = nullptr;
     actionsMenu = nullptr;
     explorersMenu = nullptr;
     itemActionsMenu = nullptr;
@@ -202,6 +203,7 @@ void GUI::forgetWidgetsInside(gui::Widget* doomed) {
     forget(playerPanel);
     forget(inventoryPanel);
     forget(seasonHeader);
+    forget(gearPanel);
     forget(actionsMenu);
     forget(explorersMenu);
     forget(itemActionsMenu);

@@ -354,6 +354,8 @@ public:
     void buildPlayerPanel();
     // Needs the player panel: it starts right under it.
     void buildInventoryPanel();
+    // The values of the weapons in hand and the worn armour, each beside its icon.
+    void buildGearPanel();
     // Builds the hidden tutorial speech bubble in the active root, replacing an earlier one.
     virtual void createTutorialDialog();
     // Screen transitions (GUIScreenTransition.cpp). A new one replaces a running one at once.
@@ -425,6 +427,7 @@ public:
     gui::Panel* playerPanel = nullptr;
     gui::Panel* inventoryPanel = nullptr;
     gui::Panel* seasonHeader = nullptr;
+    gui::Panel* gearPanel = nullptr; // under the inventory panel: hands and armour
     gui::Menu* actionsMenu = nullptr;
     gui::Menu* explorersMenu = nullptr;
     gui::Menu* itemActionsMenu = nullptr;

@@ -140,6 +140,7 @@ void GUI::buildHUD() {
     buildSeasonHeader();
     buildPlayerPanel();
     buildInventoryPanel();
+    buildGearPanel();
 
     // The bottom bar: end turn and end expedition under the side column, the status and info
     // lines over the map; the hidden party menu beside the side column.
@@ -214,7 +215,7 @@ void GUI::layoutHUD() {
     if (isLocalMap(state)) {
         const int columnX = W - (kHudSidePanelWidth - 1) * s;
         const int mapWidth = W - kHudSidePanelWidth * s;
-        for (gui::Widget* panel : {playerPanel, inventoryPanel, seasonHeader})
+        for (gui::Widget* panel : {playerPanel, inventoryPanel, gearPanel, seasonHeader})
             if (panel) panel->setX(columnX, true);
         if (endTurnButton) endTurnButton->setPosition(columnX, H - 16 * s, true);
         if (endExpeditionButton) endExpeditionButton->setPosition(W - 18 * s, H - 16 * s, true);
@@ -238,7 +239,9 @@ void GUI::layoutSidePanel() {
     }
     if (!root || !endTurnButton || !inventoryPanel) return;
     const auto [W, H, s] = hudFrame();
-    const int inventoryBottom = topOf(inventoryPanel) + inventoryPanel->height;
+    // The filler takes what the panels above the end-turn button leave.
+    const gui::Widget* lowest = gearPanel ? static_cast<gui::Widget*>(gearPanel) : inventoryPanel;
+    const int inventoryBottom = topOf(lowest) + lowest->height;
     const int gap = topOf(endTurnButton) - inventoryBottom - s;
     if (gap < 1) return;
 

@@ -50,6 +50,9 @@ enum PanelId {
     ID_PROFESSION = 56,
     ID_MEMBER_ROLE = 58,
     ID_BACKPACK = 153,
+    ID_GEAR_PANEL = 25,
+    ID_GEAR_ICON_FIRST = 91, // left hand, right hand, armour
+    ID_GEAR_VALUE_FIRST = 94,
     ID_ITEM_COUNT = 89,
     ID_FREE_SPACE = 90,
     ID_CALENDAR = 98,
@@ -270,6 +273,36 @@ void GUI::buildInventoryPanel() {
     itemActionsMenu->visible = false; // closed, and free to open in this frame
     root->addWidget(itemActionsMenu);
     hudWidgets.push_back(itemActionsMenu);
+}
+
+void GUI::buildGearPanel() {
+    gui::Widget* root = stateRoot();
+    if (!root || !inventoryPanel) return;
+    const auto [W, H, s] = hudFrame();
+    constexpr int kGearPanelHeight = 13;
+    const int top = topOf(inventoryPanel) + inventoryPanel->height + s;
+    gearPanel = createPanel(sf::IntRect(W - 96 * s, top, 95 * s, kGearPanelHeight * s), IMAGE_PANEL_CORNER);
+    gearPanel->id = ID_GEAR_PANEL;
+    root->addWidget(gearPanel);
+    hudWidgets.push_back(gearPanel);
+    gui::Panel& panel = *gearPanel;
+    // Three columns: the two hands, then the armour; an icon and its value on a badge. The
+    // controller writes the values and hides an icon while its slot is empty.
+    constexpr int kColumnLeft = 5, kColumnStride = 30, kBadgeOffset = 10, kBadgeWidth = 14, kBadgeHeight = 9;
+    constexpr int kTop = 2;
+    const int icons[3] = {IMAGE_ATTACK_ICON, IMAGE_ATTACK_ICON, IMAGE_ARMOR_ICON};
+    for (int i = 0; i < 3; ++i) {
+        const int x = (kColumnLeft + i * kColumnStride) * s;
+        gui::Image* icon = createImage(x, kTop * s, guiSprite(icons[i]));
+        icon->id = ID_GEAR_ICON_FIRST + i;
+        panel.addWidget(icon);
+        panel.addWidget(createImage(x + kBadgeOffset * s, kTop * s, guiSprite(IMAGE_EQUIPMENT_VALUE_BG)));
+        gui::Text* value = createStyledText(0, FONT_SMALL,
+                                            sf::IntRect(x + kBadgeOffset * s, kTop * s, kBadgeWidth * s, kBadgeHeight * s),
+                                            "", ID_GEAR_VALUE_FIRST + i, gui::TEXT_ALIGN_CENTER);
+        value->textSource = game ? game->logic : nullptr;
+        panel.addWidget(value);
+    }
 }
 
 // --- Tabs --------------------------------------------------------------------------------------

@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
     ship->embark(leader);
     leader->inventory->addItem(game::createInventoryItem(1, 0, 0, 0.0, 100.0));
     leader->inventory->addItem(game::createInventoryItem(21, 0, 0, 0.0, 100.0));
+    // The axe in hand: the gear panel shows its value beside the hand icon.
+    if (InventoryItem* axe = leader->inventory->findItemOfType(1)) {
+        axe->param2 |= 1;
+        leader->equipment[0] = axe;
+    }
 
     g.state = game::STATE_EXPLORATION;
     game::GUI& gui = *g.gui;
@@ -108,6 +113,7 @@ int main(int argc, char** argv) {
     printRect("seasonHeader", gui.seasonHeader);
     printRect("playerPanel", gui.playerPanel);
     printRect("inventoryPanel", gui.inventoryPanel);
+    printRect("gearPanel", gui.gearPanel);
     if (gui.sideFiller && gui.sideFiller->getChildrenCount() > 0) printRect("filler", gui.sideFiller->getChildAt(0));
     printRect("endTurnButton", gui.endTurnButton);
     printRect("endExpeditionButton", gui.endExpeditionButton);

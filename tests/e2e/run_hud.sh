@@ -42,15 +42,16 @@ expect_rect inventoryPanel $((W - 96 * s)) $((235 * s)) $((95 * s)) $((48 * s))
 expect_rect endTurnButton $((W - 96 * s)) $((H - 16 * s)) $((77 * s)) $((15 * s))
 expect_rect endExpeditionButton $((W - 18 * s)) $((H - 16 * s)) $((17 * s)) $((15 * s))
 expect_rect menuBar 0 0 $((W - 98 * s)) $((13 * s))
-gap=$((H - 16 * s - 283 * s - s))
-expect_rect filler $((W - 96 * s)) $((284 * s)) $((95 * s)) $((gap - s))
+expect_rect gearPanel $((W - 96 * s)) $((284 * s)) $((95 * s)) $((13 * s))
+gap=$((H - 16 * s - 297 * s - s))
+expect_rect filler $((W - 96 * s)) $((298 * s)) $((95 * s)) $((gap - s))
 
 shot
 [ "$(python3 "$here/xwdrects.py" "$work/shot.xwd" 0,0,0 | head -n 1)" = "${W}x${H}" ] || fail "the window is not ${W}x${H}"
 # No map shows in the side column; each panel and button is drawn with its pictures and texts;
 # the player panel shows the member in its upper half; the map area beside the column is empty.
 args=(column $((W - 97 * s)) 0 $((97 * s)) "$H")
-for part in seasonHeader playerPanel inventoryPanel filler endTurnButton endExpeditionButton menuBar; do
+for part in seasonHeader playerPanel inventoryPanel gearPanel filler endTurnButton endExpeditionButton menuBar; do
     args+=("$part" $(rect $part))
 done
 read -r x y w h < <(rect playerPanel)

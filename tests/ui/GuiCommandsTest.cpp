@@ -170,7 +170,8 @@ TEST_F(GuiCommandsTest, AResetEmptiesTheRootsAndForgetsEveryHudPart) {
                                   gui->explorersMenu, gui->itemActionsMenu,    gui->statusText,   gui->infoText,
                                   gui->menuBar,       gui->itemImage,          gui->endTurnButton,
                                   gui->endExpeditionButton, gui->xpContainer,  gui->xpBar,        gui->xpLevelText,
-                                  gui->xpValueText,   gui->sideFiller,         gui->nameOrnament, gui->gravestoneImage};
+                                  gui->xpValueText,   gui->sideFiller,         gui->nameOrnament, gui->gravestoneImage,
+                                  gui->gearPanel};
     for (const gui::Widget* part : parts) EXPECT_EQ(part, nullptr);
     EXPECT_TRUE(gui->hudWidgets.empty());
     EXPECT_TRUE(gui->bindings.empty());

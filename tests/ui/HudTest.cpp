@@ -121,7 +121,8 @@ TEST_F(HudTest, TheLocalMapHudHasItsWidgetsInTheirOrder) {
     ASSERT_NE(gui->sideFiller, nullptr);
     EXPECT_EQ(gui->hudWidgets,
               (std::vector<gui::Widget*>{gui->actionsMenu, gui->menuBar, gui->seasonHeader, gui->playerPanel,
-                                         gui->inventoryPanel, gui->itemActionsMenu, gui->endTurnButton, gui->infoText,
+                                         gui->inventoryPanel, gui->itemActionsMenu, gui->gearPanel, gui->endTurnButton,
+                                         gui->infoText,
                                          gui->statusText, gui->explorersMenu, gui->endExpeditionButton, gui->xpContainer,
                                          gui->sideFiller}));
     for (gui::Widget* widget : gui->hudWidgets) EXPECT_EQ(widget->parent, root(1));
@@ -169,6 +170,26 @@ TEST_F(HudTest, TheLocalMapHudHasItsWidgetsInTheirOrder) {
     EXPECT_FALSE(gui->xpContainer->visible);
 }
 
+TEST_F(HudTest, TheGearPanelHoldsTheHandAndArmourValuesBesideTheirIcons) {
+    build(game::STATE_EXPLORATION);
+    ASSERT_NE(gui->gearPanel, nullptr);
+    EXPECT_EQ(gui->gearPanel->id, 25);
+    EXPECT_EQ(gui->gearPanel->y, gui->inventoryPanel->y + gui->inventoryPanel->height + 1);
+    // The tutorial and the controller find them as direct children of panel 25.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        auto* icon = dynamic_cast<gui::Image*>(gui->gearPanel->getWidgetWithID(91 + i, false));
+        ASSERT_NE(icon, nullptr);
+        auto* value = dynamic_cast<gui::Text*>(gui->gearPanel->getWidgetWithID(94 + i, false));
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->textSource, static_cast<gui::TextSource*>(g.logic));
+        EXPECT_EQ(value->hAlign, gui::TEXT_ALIGN_CENTER);
+        // Each value sits to the right of its icon, inside the panel.
+        EXPECT_GT(value->x, icon->x);
+        EXPECT_LE(value->x + value->width, gui->gearPanel->width);
+    }
+}
+
 class HudLayoutTest : public HudTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(HudLayoutTest, AResizeKeepsTheSideColumnAtTheRightEdge) {
@@ -182,7 +203,7 @@ TEST_P(HudLayoutTest, AResizeKeepsTheSideColumnAtTheRightEdge) {
     gui->layoutHUD();
 
     for (gui::Widget* panel : {static_cast<gui::Widget*>(gui->playerPanel), static_cast<gui::Widget*>(gui->inventoryPanel),
-                               static_cast<gui::Widget*>(gui->seasonHeader)})
+                               static_cast<gui::Widget*>(gui->gearPanel), static_cast<gui::Widget*>(gui->seasonHeader)})
         EXPECT_EQ(panel->x, W - 96 * s);
     EXPECT_EQ(sf::Vector2i(gui->endTurnButton->x, gui->endTurnButton->y), sf::Vector2i(W - 96 * s, H - 16 * s));
     EXPECT_EQ(sf::Vector2i(gui->endExpeditionButton->x, gui->endExpeditionButton->y), sf::Vector2i(W - 18 * s, H - 16 * s));
@@ -194,12 +215,13 @@ TEST_P(HudLayoutTest, AResizeKeepsTheSideColumnAtTheRightEdge) {
     // The item actions menu stays where it was built.
     EXPECT_EQ(gui->itemActionsMenu->x, 1280 - 100 * s);
 
-    // A new filler fills the gap between the inventory panel and the end-turn button.
+    // A new filler fills the gap between the gear panel and the end-turn button.
     EXPECT_TRUE(oldFiller->pendingRemoval);
     ASSERT_NE(gui->sideFiller, oldFiller);
     ASSERT_EQ(gui->sideFiller->getChildrenCount(), 1u);
     const gui::Widget* panel = gui->sideFiller->getChildAt(0);
-    const int inventoryBottom = gui->inventoryPanel->y + gui->inventoryPanel->height;
+    EXPECT_EQ(gui->gearPanel->y, gui->inventoryPanel->y + gui->inventoryPanel->height + s);
+    const int inventoryBottom = gui->gearPanel->y + gui->gearPanel->height;
     const int gap = gui->endTurnButton->y - inventoryBottom - s;
     EXPECT_EQ(rectOf(panel), sf::IntRect(W - 96 * s, inventoryBottom + s, 95 * s, gap - s));
     EXPECT_GT(panel->getChildrenCount(), 0u);
@@ -218,13 +240,13 @@ INSTANTIATE_TEST_SUITE_P(Scales, HudLayoutTest, ::testing::Values(1, 2));
 TEST_F(HudTest, AWindowTooShortForTheColumnHasNoFiller) {
     build(game::STATE_EXPLORATION, 1280, 720);
     gui::Widget* oldFiller = gui->sideFiller;
-    // Inventory panel bottom 283; end-turn button top 284: no pixel left between them.
-    gui->screenSizeWithoutWindow = sf::Vector2u(1280, 300);
+    // Gear panel bottom 297; end-turn button top 298: no pixel left between them.
+    gui->screenSizeWithoutWindow = sf::Vector2u(1280, 314);
     gui->layoutHUD();
     EXPECT_EQ(gui->sideFiller, nullptr);
     EXPECT_TRUE(oldFiller->pendingRemoval);
     EXPECT_EQ(std::count(gui->hudWidgets.begin(), gui->hudWidgets.end(), oldFiller), 0);
-    gui->screenSizeWithoutWindow = sf::Vector2u(1280, 302);
+    gui->screenSizeWithoutWindow = sf::Vector2u(1280, 316);
     gui->layoutHUD();
     ASSERT_NE(gui->sideFiller, nullptr);
     EXPECT_EQ(gui->sideFiller->getChildAt(0)->height, 1);

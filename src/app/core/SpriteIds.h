@@ -45,6 +45,8 @@ enum GuiImage {
     IMAGE_BIG_PANEL_B = 86,          // data/gui/bigpanel_b.png
     IMAGE_REGULAR_MEMBER = 92,       // data/gui/regular_member.png
     IMAGE_LEADER_MEMBER = 93,        // data/gui/leader_member.png
+    IMAGE_ATTACK_ICON = 95,          // data/gui/attack_icon.png
+    IMAGE_ARMOR_ICON = 96,           // data/gui/armor_icon.png
     IMAGE_INFO_ICON = 101,           // data/gui/info_icon.png
     IMAGE_DISCLOSURE = 106,          // data/gui/accessory_disclosure.png
     IMAGE_CHECKMARK_DARK = 120,      // data/gui/accessory_checkmark_dark.png
@@ -53,6 +55,7 @@ enum GuiImage {
     IMAGE_XP_BAR = 128,              // data/gui/xpbar.png
     IMAGE_END_EXPEDITION = 129,      // data/gui/endexpeditionbutton.png
     IMAGE_END_EXPEDITION_OFF = 139,  // data/gui/endexpeditionbutton_disabled.png
+    IMAGE_EQUIPMENT_VALUE_BG = 144,  // data/gui/equipment_numvalue_bg.png
     IMAGE_SUBSECTION = 151,          // data/gui/subsection.png
     IMAGE_BORDER_TOP = 152,          // data/screens/border_top.png; bottom, left and right follow
     IMAGE_BORDER_BOTTOM = 153,       // data/screens/border_bottom.png
