@@ -266,8 +266,11 @@ bool Logic::handleSettingsEvent(const gui::Event& event) {
     gui::Widget* source = event.source;
     if (!source || !game) return false;
     if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && source->parent) {
+        // The chosen row comes with the event; the menu may have cleared its selection already.
         auto* list = dynamic_cast<gui::List*>(source);
-        const gui::ListDataItem* row = list ? list->getSelectedItem() : nullptr;
+        gui::ListDataSource* rows = list ? list->getDataSource() : nullptr;
+        const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
+        if (!row && list) row = list->getSelectedItem();
         if (!row) return false;
         const int menu = source->parent->id;
         if (menu == kSettingsMenuId && row->iValue1 == hash("settings_music")) {

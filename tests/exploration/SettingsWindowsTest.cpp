@@ -368,8 +368,9 @@ TEST_F(SettingsWindowsTest, ChoosingMenuRowsOpensTheWindows) {
     root()->addWidget(help);
     logic->populateMenu(settings);
     help->addItem("About", 6, 0);
+    // The menu clears its selection as it closes: the row comes with the event.
     const auto choose = [&](gui::Menu* menu, int row) {
-        menu->list->selectRow(row);
+        menu->list->selectRow(-1);
         gui::Event event;
         event.type = gui::EVENT_MENU_ITEM_CHOSEN;
         event.source = menu->list;
