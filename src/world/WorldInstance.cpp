@@ -20,7 +20,7 @@ namespace game {
 
 namespace {
 
-constexpr int kWinter = 3;
+constexpr int kWinterSeason = 3;
 constexpr int kSpring = 0;
 // The animal sheets in the objects group, by species.
 constexpr int kAnimalSprites[] = {OBJECT_IMAGE_BEAR, OBJECT_IMAGE_WOLF};
@@ -105,7 +105,7 @@ void WorldInstance::removeStaticObjectAt(size_t index) {
 }
 
 Animal* WorldInstance::createAnimal(int type) {
-    if (type == ANIMAL_BEAR && game && game->season == kWinter) return nullptr;
+    if (type == ANIMAL_BEAR && game && game->season == kWinterSeason) return nullptr;
     Animal* animal = new Animal(uint8_t(type));
     animal->game = game;
     Logic* logic = game ? game->logic : nullptr;

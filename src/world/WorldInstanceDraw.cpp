@@ -45,7 +45,7 @@ constexpr int kPickupBackground = 145; // data/map/overlay/pickup_indicator_bg.p
 constexpr float kIndicatorStepSeconds = 0.95f;
 constexpr float kTargetPhasePerSecond = 230.0f;
 constexpr float kTargetBobPixels = 2.5f;
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+constexpr float kBobDegreesToRadians = 3.14159265358979f / 180.0f;
 
 void fillViewRect(sf::RenderTarget& target, float x, float y, float w, float h, const sf::Color& color,
                   uint32_t& calls) {
@@ -323,7 +323,7 @@ void WorldInstance::drawTargetIndicator() {
     const float s = float(view.s);
     drawViewSprite(*target, viewSprite(game, SPRITES_GUI, kTargetArrow), s * float(targetIndicatorX) - float(view.vx),
                    s * float(targetIndicatorY) - float(view.vy) +
-                       kTargetBobPixels * s * std::sin(targetIndicatorPhase * kDegreesToRadians),
+                       kTargetBobPixels * s * std::sin(targetIndicatorPhase * kBobDegreesToRadians),
                    frameDrawCalls);
 }
 
