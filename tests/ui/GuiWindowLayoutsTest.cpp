@@ -44,8 +44,7 @@ std::string nameOf(const gui::Widget* widget) {
     for (const char* name : {"loadWndList", "noSaves", "noSavesTxt", "loadWndLoadBtn", "loadWndCancelBtn",
                              "saveWndList", "saveWndSaveBtn", "saveWndCancelBtn", "saveWndPrompt", "saveWndInput",
                              "newSaveConfirm", "newSaveCancel", "addSkillList", "reqTitle", "desc", "addSkillBtn",
-                             "xAddSkill", "attr1", "val4", "tunesList", "toggleMuteBtn", "playTuneBtn",
-                             "closeJukebox", "closeScrlSpd", "aboutClose", "visitWebsite", "visitTwitter"})
+                             "xAddSkill", "attr1", "val4"})
         if (widget->id == hash(name)) return name;
     return "widget of type " + std::to_string(widget->type) + " id " + std::to_string(widget->id);
 }
