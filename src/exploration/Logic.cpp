@@ -98,6 +98,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
         handleContextAction(unsigned(event.param1));
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
         applySeasonToObjects();
+    handleSettingsEvent(event);
     return true;
 }
 

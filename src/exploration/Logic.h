@@ -76,9 +76,9 @@ public:
     // on the new world; the end of the season-change transition applies the season to the
     // map's objects; every event is passed on.
     bool onEventGUI(const gui::Event& event) override;
-    // Fills a HUD menu by its id with the entries valid now; none yet, so the menu hides
-    // itself when it would open.
-    void populateMenu(gui::Menu* menu) override {}
+    // Fills a HUD menu by its id with the entries valid now; a menu left empty hides itself
+    // when it would open (LogicSettingsWindows.cpp fills the settings menu).
+    void populateMenu(gui::Menu* menu) override;
     // Writes a HUD text by its id (and for some by its window) each time it is drawn:
     // calendar, activity, gear values, window amounts, level-up points, experience
     // (LogicHud.cpp). Nothing changes while sectors load.
@@ -138,7 +138,13 @@ public:
     // The item popup survives the right release that opened it; the next one closes it.
     virtual void clearRightMouseDown();
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
-    virtual void showJukeboxWindow(bool refreshOnly) {}
+    virtual void showJukeboxWindow(bool refreshOnly);
+    // The scroll-speed window (id 119) and the about window (id 122, opened once), and the
+    // events of the settings and help menus and of the scroll-speed buttons; true when the
+    // event was one of those (LogicSettingsWindows.cpp).
+    void showScrollSpeedWindow();
+    void showAboutWindow();
+    bool handleSettingsEvent(const gui::Event& event);
     // Puts the member into the skill-training action state for the skill; each turn tells
     // whether the training is complete.
     virtual void startSkillTraining(Player* member, int skillId) {}

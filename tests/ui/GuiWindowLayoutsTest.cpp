@@ -1,10 +1,12 @@
-// The shipped layouts of the load, save, new-save and add-skill windows, opened through the GUI
+// The shipped layouts of the load, save, new-save and add-skill windows, the jukebox, the
+// scroll-speed and about windows (and the battle screen's four at scales 1 and 2), opened through the GUI
 // with the game's own fonts and English texts at every UI scale: every widget stays inside its
 // window (buttons may rest on the lower frame edge, as the game's message windows do), no text
 // is wider or taller than its place, no list row is wider than its list, and no two controls
 // overlap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +18,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
+#include "exploration/Battle.h"
 #include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -99,7 +102,8 @@ protected:
         EXPECT_LE(size.y, text->height) << "\"" << text->text << "\" is too tall";
     }
 
-    void expectFits(gui::Widget* shown) {
+    // `hanging` children are left out of the frame check: they are placed outside on purpose.
+    void expectFits(gui::Widget* shown, const std::vector<const gui::Widget*>& hanging = {}) {
         ASSERT_NE(shown, nullptr);
         const sf::IntRect frame = rectOf(shown);
         // Inside the screen, whatever the scale.
@@ -114,10 +118,12 @@ protected:
             const sf::IntRect r = rectOf(child);
             // A button may rest on the lower edge of the frame, at most 5 units below it.
             const int below = child->type == gui::WIDGET_BUTTON ? 5 * s : 0;
-            EXPECT_GE(r.left, frame.left);
-            EXPECT_GE(r.top, frame.top);
-            EXPECT_LE(r.left + r.width, frame.left + frame.width);
-            EXPECT_LE(r.top + r.height, frame.top + frame.height + below);
+            if (std::find(hanging.begin(), hanging.end(), child) == hanging.end()) {
+                EXPECT_GE(r.left, frame.left);
+                EXPECT_GE(r.top, frame.top);
+                EXPECT_LE(r.left + r.width, frame.left + frame.width);
+                EXPECT_LE(r.top + r.height, frame.top + frame.height + below);
+            }
             if (!child->visible) continue;
             if (isControl(child)) controls.push_back(child);
             if (child->type == gui::WIDGET_TEXT) expectTextFits(static_cast<gui::Text*>(child), 0);
@@ -239,6 +245,100 @@ TEST(WindowTexts, EveryKeyOfTheFourWindowsHasAnEnglishText) {
     for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
 }
 
+// The settings and help menus' windows in exploration, with their real texts and rows.
+TEST_P(GuiWindowLayoutsTest, JukeboxWithMusicOnAndOff) {
+    guitest::installLayouts(world, {"jukebox.gui"});
+    g.state = STATE_EXPLORATION;
+    g.config->loadDefaults();
+    for (const char* music : {"yes", "no"}) {
+        SCOPED_TRACE(music);
+        g.config->setValue("music", music);
+        g.logic->showJukeboxWindow(false);
+        gui::Widget* jukebox = window("jukeboxWnd");
+        ASSERT_NE(jukebox, nullptr);
+        auto* list = static_cast<gui::List*>(jukebox->getWidgetWithID(hash("tunesList"), false));
+        ASSERT_EQ(list->getDataSource()->countItems(), 15);
+        // Every tune's row fits, the playing mark included.
+        for (int row = 0; row < 15; ++row) list->getDataSource()->getItemAtIndex(row)->accessoryType = gui::ACCESSORY_CHECKMARK_DARK;
+        expectFits(jukebox);
+    }
+}
+
+TEST_P(GuiWindowLayoutsTest, ScrollSpeedWindow) {
+    g.state = STATE_EXPLORATION;
+    g.logic->showScrollSpeedWindow();
+    gui::Widget* shown = gui->getRootWidget(-1)->getWidgetWithID(119, false);
+    expectFits(shown);
+    // The value bar (the third child) stays clear of the "+" button.
+    ASSERT_GT(shown->children.size(), 2u);
+    EXPECT_LT(rectOf(shown->children[2]).left + rectOf(shown->children[2]).width,
+              rectOf(shown->getWidgetWithID(131, false)).left);
+}
+
+TEST_P(GuiWindowLayoutsTest, AboutWindowWithAndWithoutATranslator) {
+    g.state = STATE_EXPLORATION;
+    g.logic->showAboutWindow();
+    expectFits(gui->getRootWidget(-1)->getWidgetWithID(122, false));
+    gui->scheduleForDeletion(gui->getRootWidget(-1)->getWidgetWithID(122, false));
+    gui->updateAndDrawOn(nullptr, g.state);
+
+    const fs::path english = fs::path(DERORARIV_SOURCE_DIR) / "data" / "localization" / "en" / "strings.dat";
+    fs::create_directories("data/localization/xx");
+    fs::copy_file(english, "data/localization/xx/strings.dat", fs::copy_options::overwrite_existing);
+    std::ofstream("data/localization/xx/meta.dat") << "name: Test\ntranslator: Wilhelmina Marwood\n";
+    g.localization->setLanguage("xx");
+    g.logic->showAboutWindow();
+    expectFits(gui->getRootWidget(-1)->getWidgetWithID(122, false));
+}
+
+// The settings menu, the jukebox, the scroll-speed and the about window show no empty text.
+TEST(WindowTexts, EveryKeyOfTheSettingsWindowsHasAnEnglishText) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    std::vector<std::string> keys = {"scroll_speed",   "title_about",        "credits_1_a",  "credits_1_b",
+                                     "credits_2_a",    "credits_2_b",        "credits_powered_by", "credits_sfml",
+                                     "credits_translated_by", "close_button"};
+    for (const char* setting : {"scroll_speed", "music", "sfx", "follow", "map_scrolling", "inventory_scroll",
+                                "fullscreen", "notifications"})
+        keys.push_back(std::string("menu_settings_") + setting);
+    for (int track = 1; track <= 15; ++track) keys.push_back("track_" + std::to_string(track));
+    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, GuiWindowLayoutsTest, ::testing::Values(1, 2, 3, 4));
+
+// The battle screen's four windows on a 1280 x 1024 screen: inside it, apart from each other,
+// their contents inside their frames; End turn and Flee hang below the actions window, on the
+// screen and clear of every window.
+class BattleWindowLayoutsTest : public GuiWindowLayoutsTest {};
+
+TEST_P(BattleWindowLayoutsTest, FourWindowsAndTwoButtons) {
+    guitest::installLayouts(world, {"battle_player.gui", "battle_actions.gui", "battle_opponent.gui", "battle_log.gui"});
+    g.state = STATE_BATTLE;
+    Battle battle(&g);
+    battle.start({}, {});
+    const std::vector<gui::Widget*> windows = {battle.playerWindow, battle.actionsWindow, battle.opponentWindow,
+                                               battle.logWindow};
+    for (gui::Widget* shown : windows) {
+        ASSERT_NE(shown, nullptr);
+        SCOPED_TRACE(shown->id);
+        expectFits(shown, {battle.endTurnButton, battle.fleeButton});
+    }
+    for (size_t i = 0; i < windows.size(); ++i)
+        for (size_t j = i + 1; j < windows.size(); ++j)
+            EXPECT_FALSE(rectOf(windows[i]).intersects(rectOf(windows[j]))) << i << " overlaps " << j;
+    for (gui::Button* button : {battle.endTurnButton, battle.fleeButton}) {
+        ASSERT_NE(button, nullptr);
+        const sf::IntRect r = rectOf(button);
+        EXPECT_LE(r.top + r.height, 1024);
+        EXPECT_LE(r.left + r.width, 1280);
+        for (gui::Widget* shown : windows) EXPECT_FALSE(r.intersects(rectOf(shown)));
+        for (gui::Widget* part : button->children)
+            if (part->type == gui::WIDGET_TEXT) expectTextFits(static_cast<gui::Text*>(part), 3 * s);
+    }
+    EXPECT_FALSE(rectOf(battle.endTurnButton).intersects(rectOf(battle.fleeButton)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, BattleWindowLayoutsTest, ::testing::Values(1, 2));
 
 } // namespace

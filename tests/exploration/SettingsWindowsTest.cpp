@@ -1,0 +1,392 @@
+// The windows of the settings and help menus: the jukebox follows the music setting and the
+// playing tune, the scroll-speed window keeps its value within 4-40 and stores it, the about
+// window opens once and makes room for a translator, and the settings menu lists its eight
+// rows and opens the windows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GuiRoutingFixture.h"
+#include "GuiWorld.h"
+#include "TestSupport.h"
+#include "app/Game.h"
+#include "app/core/ConfigStore.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Menu.h"
+#include "gui/Text.h"
+#include "gui/ValueBar.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "script/ScriptHost.h"
+#include "ui/GUI.h"
+
+namespace {
+
+using namespace game;
+
+// The jukebox's rows in order: the tune's stream.
+const int kTuneStreams[15] = {1, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+
+class SettingsWindowsTest : public ::testing::Test {
+protected:
+    guitest::GuiWorld world{1};
+    Game& g = world.game;
+    GUI* gui = nullptr;
+    Logic* logic = nullptr;
+    const int s = 1;
+
+    void SetUp() override {
+        g.luaHandler = new ScriptHost(&g);
+        g.gui = gui = new GUI(&g);
+        g.logic = logic = new Logic(&g);
+        g.screens = new Screens(&g);
+        g.party = new Party(&g);
+        g.localization = new Localization(&g);
+        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
+        setGlobalContext(&g);
+        g.state = STATE_EXPLORATION;
+        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
+        guitest::installLayouts(world, {"jukebox.gui"});
+        // The shipped settings: music on, scroll speed 8.
+        g.config->loadDefaults();
+    }
+    void TearDown() override { setGlobalContext(nullptr); }
+
+    gui::Widget* root() { return gui->getRootWidget(g.state); }
+    std::vector<gui::Widget*> openWithId(int32_t id) {
+        std::vector<gui::Widget*> found;
+        for (gui::Widget* child : root()->children)
+            if (child->id == id && !child->pendingRemoval) found.push_back(child);
+        return found;
+    }
+    gui::Widget* jukebox() { return root()->getWidgetWithID(hash("jukeboxWnd"), false); }
+    gui::List* tunes() { return dynamic_cast<gui::List*>(jukebox()->getWidgetWithID(hash("tunesList"), true)); }
+    gui::Button* button(const char* name) {
+        return dynamic_cast<gui::Button*>(jukebox()->getWidgetWithID(hash(name), true));
+    }
+    SpriteRecord* guiSprite(int index) { return g.spriteManager->getSprite(index, SPRITES_GUI); }
+    const SpriteRecord* imageOf(gui::Button* b) { return static_cast<gui::Image*>(b->content)->getSprite(); }
+    void playStream(int stream) { g.soundManager->setPlaylistPosition(g.soundManager->indexOfTrack(stream)); }
+    std::vector<int> markedRows() {
+        std::vector<int> rows;
+        gui::ListDataSource* data = tunes()->getDataSource();
+        for (int i = 0; i < data->countItems(); ++i)
+            if (data->getItemAtIndex(i)->accessoryType != gui::ACCESSORY_NONE) rows.push_back(i);
+        return rows;
+    }
+    void frame() { gui->updateAndDrawOn(nullptr, g.state); }
+    void click(gui::Widget* source) {
+        gui::Event event;
+        event.type = gui::EVENT_BUTTON_CLICKED;
+        event.source = source;
+        logic->onEventGUI(event);
+    }
+};
+
+// --- Jukebox ---------------------------------------------------------------------------------
+
+TEST_F(SettingsWindowsTest, JukeboxListsTheFifteenTunesInOrderAndMarksThePlayingOne) {
+    playStream(13);
+    logic->showJukeboxWindow(false);
+    ASSERT_NE(jukebox(), nullptr);
+    gui::ListDataSource* rows = tunes()->getDataSource();
+    ASSERT_EQ(rows->countItems(), 15);
+    for (int i = 0; i < 15; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows->getItemAtIndex(i)->iValue1, kTuneStreams[i]);
+        EXPECT_EQ(rows->getItemAtIndex(i)->title, g.localization->translate("track_" + std::to_string(i + 1)));
+    }
+    // Stream 13 is the ninth row: selected and ticked, and no other row.
+    EXPECT_EQ(tunes()->getSelectedRow(), 8);
+    EXPECT_EQ(markedRows(), std::vector<int>{8});
+    EXPECT_EQ(rows->getItemAtIndex(8)->accessoryType, gui::ACCESSORY_CHECKMARK_DARK);
+    EXPECT_TRUE(button("playTuneBtn")->isEnabled());
+    EXPECT_EQ(imageOf(button("playTuneBtn")), guiSprite(175));
+    EXPECT_EQ(imageOf(button("toggleMuteBtn")), guiSprite(177));
+    // The close button sits on the bottom edge, centred.
+    gui::Widget* close = jukebox()->getWidgetWithID(hash("closeJukebox"), false);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->x, jukebox()->width / 2 - 40 * s);
+    EXPECT_EQ(close->y, jukebox()->height - 13 * s);
+}
+
+TEST_F(SettingsWindowsTest, JukeboxWithMusicOffShowsUnmuteAndADisabledPlayButtonAndNoMark) {
+    g.config->setValue("music", "no");
+    playStream(5);
+    logic->showJukeboxWindow(false);
+    ASSERT_NE(jukebox(), nullptr);
+    EXPECT_TRUE(markedRows().empty());
+    // The playing tune's row is still the selected one.
+    EXPECT_EQ(tunes()->getSelectedRow(), 1);
+    EXPECT_FALSE(button("playTuneBtn")->isEnabled());
+    EXPECT_EQ(imageOf(button("playTuneBtn")), guiSprite(176));
+    EXPECT_EQ(imageOf(button("toggleMuteBtn")), guiSprite(178));
+}
+
+TEST_F(SettingsWindowsTest, JukeboxOpensOnceAndARefreshFollowsTheMusicSetting) {
+    playStream(1);
+    logic->showJukeboxWindow(false);
+    logic->showJukeboxWindow(false);
+    EXPECT_EQ(openWithId(hash("jukeboxWnd")).size(), 1u);
+
+    // Music switched off: a refresh takes the mark away and disables play, and a second
+    // refresh does not cover the button twice.
+    g.config->setValue("music", "no");
+    logic->showJukeboxWindow(true);
+    logic->showJukeboxWindow(true);
+    EXPECT_TRUE(markedRows().empty());
+    EXPECT_FALSE(button("playTuneBtn")->isEnabled());
+    const size_t coveredChildren = button("playTuneBtn")->children.size();
+
+    g.config->setValue("music", "yes");
+    logic->showJukeboxWindow(true);
+    frame();
+    EXPECT_TRUE(button("playTuneBtn")->isEnabled());
+    EXPECT_EQ(button("playTuneBtn")->children.size(), coveredChildren - 1);
+    EXPECT_EQ(markedRows(), std::vector<int>{0});
+}
+
+TEST_F(SettingsWindowsTest, ARefreshAloneNeverOpensTheJukebox) {
+    logic->showJukeboxWindow(true);
+    EXPECT_EQ(jukebox(), nullptr);
+    logic->showJukeboxWindow(false);
+    gui->scheduleForDeletion(jukebox());
+    frame();
+    logic->showJukeboxWindow(true);
+    EXPECT_TRUE(openWithId(hash("jukeboxWnd")).empty());
+}
+
+TEST_F(SettingsWindowsTest, TheMuteButtonFlipsTheSettingAndTheJukeboxFollows) {
+    playStream(6);
+    logic->showJukeboxWindow(false);
+    gui->sendEvent(gui::EVENT_BUTTON_CLICKED, button("toggleMuteBtn"), 0);
+    EXPECT_TRUE(g.config->isValue("music", "no"));
+    EXPECT_EQ(imageOf(button("toggleMuteBtn")), guiSprite(178));
+    EXPECT_FALSE(button("playTuneBtn")->isEnabled());
+    EXPECT_TRUE(markedRows().empty());
+    gui->sendEvent(gui::EVENT_BUTTON_CLICKED, button("toggleMuteBtn"), 0);
+    EXPECT_TRUE(g.config->isValue("music", "yes"));
+    EXPECT_EQ(imageOf(button("toggleMuteBtn")), guiSprite(177));
+    EXPECT_EQ(markedRows(), std::vector<int>{2});
+}
+
+TEST_F(SettingsWindowsTest, AMissingJukeboxLayoutOpensNothing) {
+    std::filesystem::remove(world.dir.path() / "data" / "interfaces" / "jukebox.gui");
+    logic->showJukeboxWindow(false);
+    EXPECT_EQ(jukebox(), nullptr);
+}
+
+// --- Scroll speed ----------------------------------------------------------------------------
+
+gui::ValueBar* scrollBar(gui::Widget* window) {
+    return window && window->children.size() > 2 ? dynamic_cast<gui::ValueBar*>(window->children[2]) : nullptr;
+}
+
+TEST_F(SettingsWindowsTest, ScrollSpeedIsClampedOnOpening) {
+    const struct {
+        const char* stored;
+        double shown;
+    } cases[] = {{"8", 8}, {"17", 17}, {"100", 40}, {"40", 40}, {"1", 4}, {"-12", 4}, {"", 4}, {"fast", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        g.config->setValue("scrollspeed", c.stored);
+        logic->showScrollSpeedWindow();
+        gui::Widget* window = root()->children.back();
+        ASSERT_EQ(window->id, 119);
+        gui::ValueBar* bar = scrollBar(window);
+        ASSERT_NE(bar, nullptr) << "the value bar is the third child";
+        EXPECT_EQ(bar->currentValue, c.shown);
+        EXPECT_EQ(bar->minValue, 4);
+        EXPECT_EQ(bar->maxValue, 40);
+        EXPECT_EQ(bar->style, 1);
+        // Opening stores nothing.
+        EXPECT_EQ(g.config->getValue("scrollspeed"), c.stored);
+        gui->scheduleForDeletion(window);
+        frame();
+    }
+}
+
+TEST_F(SettingsWindowsTest, PlusAndMinusStepByFourWithinTheRangeAndStoreTheValue) {
+    const struct {
+        double start;
+        int button;
+        double after;
+    } cases[] = {{8, 131, 12},  {36, 131, 40}, {38, 131, 40}, {40, 131, 40},
+                 {12, 132, 8},  {4, 132, 4},   {6, 132, 4},   {17, 132, 13}};
+    logic->showScrollSpeedWindow();
+    gui::Widget* window = root()->children.back();
+    gui::ValueBar* bar = scrollBar(window);
+    ASSERT_NE(bar, nullptr);
+    gui::Widget* plus = window->getWidgetWithID(131, false);
+    gui::Widget* minus = window->getWidgetWithID(132, false);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_NE(minus, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.start) + (c.button == 131 ? " +" : " -"));
+        bar->currentValue = c.start;
+        click(c.button == 131 ? plus : minus);
+        EXPECT_EQ(bar->currentValue, c.after);
+        EXPECT_EQ(g.config->getValue("scrollspeed"), std::to_string(static_cast<int>(c.after)));
+    }
+}
+
+TEST_F(SettingsWindowsTest, PlusAndMinusOfAnotherWindowLeaveTheScrollSpeedAlone) {
+    gui::Window* other = gui->createWindow(sf::IntRect(0, 0, 200, 100), 1, "Other", 117);
+    gui::Button* plus = gui->createButton("+", sf::IntRect(10, 10, 20, 18), 131, 3);
+    other->addWidget(plus);
+    root()->addWidget(other);
+    click(plus);
+    EXPECT_EQ(g.config->getValue("scrollspeed"), "8");
+}
+
+// --- About -----------------------------------------------------------------------------------
+
+std::vector<const gui::Text*> textsOf(const gui::Widget* window) {
+    std::vector<const gui::Text*> texts;
+    for (const gui::Widget* child : window->children)
+        if (const auto* text = dynamic_cast<const gui::Text*>(child)) texts.push_back(text);
+    return texts;
+}
+
+TEST_F(SettingsWindowsTest, AboutOpensOnceWithCreditsVersionAndLinks) {
+    logic->showAboutWindow();
+    logic->showAboutWindow();
+    ASSERT_EQ(openWithId(122).size(), 1u);
+    gui::Widget* about = openWithId(122)[0];
+    EXPECT_EQ(about->height, 220 * s);
+    EXPECT_EQ(about->width, 200 * s);
+    std::vector<std::pair<int, std::string>> lines;
+    for (const gui::Text* text : textsOf(about)) lines.emplace_back(text->y, text->text);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], std::make_pair(50 * s, g.localization->translate("credits_1_a")));
+    EXPECT_EQ(lines[3], std::make_pair(94 * s, g.localization->translate("credits_2_b")));
+    EXPECT_EQ(lines[4].first, 120 * s);
+    EXPECT_EQ(lines[4].second.rfind("Linux Dev Build 7 (", 0), 0u) << lines[4].second;
+    EXPECT_EQ(lines[6], std::make_pair(149 * s, g.localization->translate("credits_sfml")));
+    gui::Widget* site = about->getWidgetWithID(hash("visitWebsite"), false);
+    gui::Widget* social = about->getWidgetWithID(hash("visitTwitter"), false);
+    ASSERT_NE(site, nullptr);
+    ASSERT_NE(social, nullptr);
+    EXPECT_EQ(site->y, 172 * s);
+    EXPECT_EQ(social->x - site->x, 37 * s);
+
+    // Closed, it opens again.
+    gui->scheduleForDeletion(about);
+    frame();
+    logic->showAboutWindow();
+    EXPECT_EQ(openWithId(122).size(), 1u);
+}
+
+TEST_F(SettingsWindowsTest, AboutMakesRoomForTheTranslatorOfTheLanguage) {
+    world.dir.write("data/localization/xx/strings.dat", "credits_translated_by: Put into words by\n");
+    world.dir.write("data/localization/xx/meta.dat", "name: Test\ntranslator: Ada Quill\n");
+    g.localization->setLanguage("xx");
+    ASSERT_NE(g.localization->getMeta(), nullptr);
+    logic->showAboutWindow();
+    ASSERT_EQ(openWithId(122).size(), 1u);
+    gui::Widget* about = openWithId(122)[0];
+    EXPECT_EQ(about->height, 250 * s);
+    std::vector<std::pair<int, std::string>> lines;
+    for (const gui::Text* text : textsOf(about)) lines.emplace_back(text->y, text->text);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[4], std::make_pair(114 * s, std::string("Put into words by")));
+    EXPECT_EQ(lines[5], std::make_pair(126 * s, std::string("Ada Quill")));
+    EXPECT_EQ(lines[6].first, 150 * s);
+    EXPECT_EQ(about->getWidgetWithID(hash("visitWebsite"), false)->y, 202 * s);
+}
+
+// --- The settings and help menus -------------------------------------------------------------
+
+TEST_F(SettingsWindowsTest, SettingsMenuListsItsEightRowsWithTheirTicks) {
+    g.config->setValue("sfx", "yes");
+    g.config->setValue("viewfollow", "no");
+    g.config->setValue("mousemapscroll", "yes");
+    g.config->setValue("mouseinvscroll", "Yes");
+    g.config->setValue("fullscreen", "no");
+    g.config->setValue("notifications", "yes");
+    gui::Menu* menu = gui->createMenu("Settings", 14);
+    logic->populateMenu(menu);
+    // Filled twice (each opening fills it), it still holds eight rows.
+    logic->populateMenu(menu);
+    ASSERT_EQ(menu->countItems(), 8);
+    const struct {
+        const char* key;
+        const char* code;
+        int accessory;
+    } rows[] = {{"menu_settings_scroll_speed", "settings_scroll_spd", 2},
+                {"menu_settings_music", "settings_music", 2},
+                {"menu_settings_sfx", "settings_sfx", 1},
+                {"menu_settings_follow", "settings_view_follow", 0},
+                {"menu_settings_map_scrolling", "settings_map_scroll", 1},
+                {"menu_settings_inventory_scroll", "settings_inv_scroll", 0},
+                {"menu_settings_fullscreen", "settings_fullscreen", 0},
+                {"menu_settings_notifications", "settings_notifications", 1}};
+    gui::ListDataSource* data = menu->list->getDataSource();
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(rows[i].key);
+        const gui::ListDataItem* item = data->getItemAtIndex(i);
+        EXPECT_EQ(item->title, g.localization->translate(rows[i].key));
+        EXPECT_FALSE(item->title.empty());
+        EXPECT_EQ(item->iValue1, hash(rows[i].code));
+        EXPECT_EQ(item->accessoryType, rows[i].accessory);
+        EXPECT_TRUE(item->enabled);
+    }
+    // Another menu is left as it is.
+    gui::Menu* other = gui->createMenu("Party", 20);
+    logic->populateMenu(other);
+    EXPECT_EQ(other->countItems(), 0);
+    delete menu;
+    delete other;
+}
+
+TEST_F(SettingsWindowsTest, OffTheLocalMapTheMapRowsOfTheSettingsMenuAreDisabled) {
+    g.state = STATE_TOWN;
+    gui::Menu* menu = gui->createMenu("Settings", 14);
+    logic->populateMenu(menu);
+    ASSERT_EQ(menu->countItems(), 8);
+    std::vector<bool> enabled;
+    for (int i = 0; i < 8; ++i) enabled.push_back(menu->list->getDataSource()->getItemAtIndex(i)->enabled);
+    EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false, false, false, true, true}));
+    delete menu;
+}
+
+TEST_F(SettingsWindowsTest, ChoosingMenuRowsOpensTheWindows) {
+    gui::Menu* settings = gui->createMenu("Settings", 14);
+    gui::Menu* help = gui->createMenu("Help", 19);
+    root()->addWidget(settings);
+    root()->addWidget(help);
+    logic->populateMenu(settings);
+    help->addItem("About", 6, 0);
+    // The menu clears its selection as it closes: the row comes with the event.
+    const auto choose = [&](gui::Menu* menu, int row) {
+        menu->list->selectRow(-1);
+        gui::Event event;
+        event.type = gui::EVENT_MENU_ITEM_CHOSEN;
+        event.source = menu->list;
+        event.param1 = row;
+        logic->onEventGUI(event);
+    };
+    choose(settings, 1);
+    EXPECT_EQ(openWithId(hash("jukeboxWnd")).size(), 1u);
+    choose(settings, 0);
+    EXPECT_EQ(openWithId(119).size(), 1u);
+    choose(help, 0);
+    EXPECT_EQ(openWithId(122).size(), 1u);
+    // The other rows open nothing.
+    const size_t before = root()->children.size();
+    choose(settings, 2);
+    EXPECT_EQ(root()->children.size(), before);
+}
+
+} // namespace
