@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
+#include "app/core/Helpers.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
@@ -211,7 +212,8 @@ void WorldMap::buildSectorImages() {
             grid->sectorX = sx;
             grid->sectorY = sy;
             sf::Image image;
-            const bool loaded = image.loadFromFile(path);
+            // A missing file is only this one line; the image library reports a broken one itself.
+            const bool loaded = fileExists(path) && image.loadFromFile(path);
             if (!fillWorldMapGrid(*grid, loaded ? &image : nullptr, zoom))
                 std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", path.c_str());
             grids.push_back(grid);
