@@ -3,7 +3,8 @@
 // lowland and highland codes), with the game's own images, against a baseline measured in the
 // same run: one vertex array holding as many quads as the frame drew, drawn with one call.
 // Each frame is finished by the graphics driver before its clock stops.
-// Reported: both times (frame_us, baseline_us), their ratio, the cells and the draw calls.
+// Reported: both times (frame_us, baseline_us), their ratio, the cells, the draw calls and the
+// two calls' own processor time (draw_cpu_us).
 // Aim: a frame within 4 ms.
 // Run under a display that outlives its clients (xvfb-run -a -s '-screen 0 1920x1080x24 -noreset').
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
 
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -30,6 +32,14 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
+// This thread's processor time: the frame's own work, apart from the driver's threads and
+// other programs on a busy machine.
+double mapThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 struct Chart {
     game::Game game;
     game::WorldMap* map = nullptr;
@@ -37,6 +47,7 @@ struct Chart {
     sf::VertexArray baseline{sf::Triangles};
     const sf::Texture* baselineTexture = nullptr;
     size_t cells = 0;
+    double drawCpuSeconds = 0.0;
 
     Chart() {
         game::setScaleFactor(1);
@@ -67,14 +78,15 @@ struct Chart {
         // Every sector around the view as discovered land: lowland with coasts, highland with
         // contours, the odd lake.
         std::mt19937 random(7);
-        const uint8_t codes[] = {0x01, 0x11, 0x02, 0x02, 0x03, 0x23, 0x04, 0x00};
+        const uint8_t codes[] = {0x01, 0x11, 0x02, 0x02, 0x03, 0x23, 0x04, 0x01,
+                                 0x11, 0x02, 0x02, 0x03, 0x23, 0x04, 0x02, 0x00};
         for (int sy = 6; sy <= 9; ++sy)
             for (int sx = 5; sx <= 9; ++sx) {
                 auto* grid = new game::WorldMapGrid();
                 grid->sectorX = sx;
                 grid->sectorY = sy;
                 for (auto& row : grid->cells)
-                    for (uint8_t& cell : row) cell = codes[random() % 8];
+                    for (uint8_t& cell : row) cell = codes[random() % 16];
                 map->grids.push_back(grid);
             }
 
@@ -105,8 +117,10 @@ struct Chart {
 
     void frame() {
         canvas.clear();
+        const double start = mapThreadCpuSeconds();
         map->drawTerrain();
         map->drawIcons();
+        drawCpuSeconds += mapThreadCpuSeconds() - start;
         canvas.display();
         glFinish();
     }
@@ -123,6 +137,8 @@ void BM_WorldMapFrame(benchmark::State& state) {
                           "ratio_to_one_vertex_array");
     state.counters["cells"] = double(chart.cells);
     state.counters["draw_calls"] = double(chart.map->terrainDrawCalls);
+    // The two calls' own time on the processor, up to handing the quads to the driver.
+    state.counters["draw_cpu_us"] = chart.drawCpuSeconds / double(state.iterations()) * 1e6;
 }
 BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond);
 

@@ -246,6 +246,8 @@ void WorldMap::drawTerrain() {
     // passes stay in order, so later passes lie on top of earlier ones.
     QuadBatch* batches = terrainBatches;
     const float s = float(scaleFactor());
+    const float cell = 8.0f * s, half = 4.0f * s;
+    const float left = centreX - float(cellsW / 2), top = centreY - float(cellsH / 2);
     for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass) {
         const SpriteRecord* images[6] = {};
         for (int k = 0; k < 6; ++k) {
@@ -260,7 +262,9 @@ void WorldMap::drawTerrain() {
             while (k < 6 && kMapPassImages[size_t(pass)][size_t(k)] != piece.image) ++k;
             if (k == 6 || !images[k]) continue;
             const sf::Sprite& sprite = *images[k]->sprite;
-            const sf::Vector2f centre = cellCentre(record.column, record.row);
+            // The cell's centre on screen, as cellCentre gives it.
+            const sf::Vector2f centre(float(int((float(record.column) - left) * cell + half)),
+                                      float(int((float(record.row) - top) * cell + half)));
             sf::Transform transform;
             transform.translate(centre);
             if (piece.rotation % 360 != 0) transform.rotate(float(piece.rotation % 360));
