@@ -195,8 +195,16 @@ void WorldMap::setZoom(int z) {
     centreY = centreY * float(zoom) / float(z);
     zoom = uint16_t(z);
     clearGrids();
+    buildAndClamp();
+}
+
+void WorldMap::buildAndClamp() {
     buildSectorImages();
+    const float x = centreX, y = centreY;
     clampView();
+    // The grids were built around the unclamped view; where clamping moved it, the sectors
+    // that came into view are built now rather than at the next move.
+    if (centreX != x || centreY != y) buildSectorImages();
 }
 
 void WorldMap::clampView() {
@@ -231,8 +239,7 @@ bool WorldMap::onEventSystem(const sf::Event& event) {
             if (std::abs(dx) > kMapDragThreshold || std::abs(dy) > kMapDragThreshold) {
                 centreX = dragCentreX + float(dx) / kMapDragPixelsPerCell;
                 centreY = dragCentreY + float(dy) / kMapDragPixelsPerCell;
-                buildSectorImages();
-                clampView();
+                buildAndClamp();
             }
         }
         break;
@@ -260,8 +267,7 @@ void WorldMap::scrollByKeyboard() {
     else if (right) centreX += d;
     if (up) centreY -= d;
     else if (down) centreY += d;
-    buildSectorImages();
-    clampView();
+    buildAndClamp();
 }
 
 void WorldMap::draw() {

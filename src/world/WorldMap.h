@@ -149,6 +149,8 @@ private:
     SpriteRecord* mapSprite(int index) const;
     void startClosing();
     void clearGrids();
+    // Builds the grids near the view, then clamps it; sectors a clamped view reveals are built too.
+    void buildAndClamp();
     void clearLabels();
     void buildButtons();
     void drawIcon(sf::RenderTarget& target, int frame, int column, int row);

@@ -439,6 +439,22 @@ TEST_F(WorldMapTest, GridsAreBuiltOncePerSectorInColumnOrderAndUnusableImagesSay
     EXPECT_EQ(captureStdout([&] { map->buildSectorImages(); }), "");
 }
 
+TEST_F(WorldMapTest, ZoomingOutAtTheEdgeBuildsEverySectorTheClampedViewShows) {
+    setScreen(1280, 720, 2); // 80 x 45 cells
+    setWorld(1024);
+    map->centerOn(0, 0);
+    captureStdout([&] {
+        map->buildSectorImages();
+        map->setZoom(4);
+    });
+    EXPECT_FLOAT_EQ(map->centreX, 40);
+    EXPECT_FLOAT_EQ(map->centreY, 22);
+    // The clamped view shows the cells 0-79 and rows 0-44: sector columns 0-2, rows 0-1.
+    for (int sx = 0; sx < 3; ++sx)
+        for (int sy = 0; sy < 2; ++sy) EXPECT_NE(map->findCachedSector(sx, sy), nullptr) << sx << "," << sy;
+    EXPECT_EQ(map->findCachedSector(3, 0), nullptr);
+}
+
 TEST_F(WorldMapTest, GridsFarFromTheViewAreDroppedAndNoSectorOutsideTheWorldIsRead) {
     setScreen(1280, 720, 1);
     setWorld(4096);
