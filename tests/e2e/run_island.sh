@@ -29,8 +29,8 @@
 #              plays throughout (the audio library writes what it plays to a wave file).
 #   CASE worldmap: M opens the world map centred on the selected member: the map's paper and
 #              the island read from the sector images ("Sector (x, y)" lines) in the map's
-#              own palette; key 3 zooms out and the picture changes; Escape returns to the
-#              local map with its sea and palette.
+#              own palette; holding D and a drag move it, key 3 zooms out; Escape returns to
+#              the local map with its sea and palette.
 #   CASE winter: ISLAND_SAVE is the island in winter with a snow shower and an empty ship of
 #              the party on the sea: flakes fall across the view, and the ship lies in the ice
 #              without its wave and without bobbing.
@@ -488,10 +488,29 @@ if [ "$case_name" = worldmap ]; then
     [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
     [ "$(count_of wmap "$lowland")" -gt 0 ] || [ "$(count_of wmap "$shade")" -gt 0 ] ||
         fail "no land on the world map: $(head -n 5 "$work/wmap.txt")"
+    # D held scrolls the map east.
+    xdotool keydown d
+    sleep 0.6
+    xdotool keyup d
+    # shellcheck disable=SC2086
+    wait_for_change wmap scrolled $chart || fail "holding D did not scroll the world map"
+    # A drag to the left moves it further; the pointer comes back to where it rested, so only
+    # the map differs between the screenshots.
+    px=$((w - 40)); py=$((h / 2))
+    xdotool mousemove --window "$win" "$px" "$py"
+    sleep 0.3
+    grab before_drag
+    xdotool mousedown 1
+    xdotool mousemove --window "$win" $((px - 200)) "$py"
+    sleep 0.3
+    xdotool mouseup 1
+    xdotool mousemove --window "$win" "$px" "$py"
+    # shellcheck disable=SC2086
+    wait_for_change before_drag dragged $chart || fail "a drag did not move the world map"
     # Key 3: a cell stands for 4 x 4 tiles, the island shrinks.
     xdotool key 3
     # shellcheck disable=SC2086
-    wait_for_change wmap zoomed $chart || fail "key 3 did not change the world map"
+    wait_for_change dragged zoomed $chart || fail "key 3 did not change the world map"
     # Escape: back to the local map, its palette and its sea.
     xdotool key Escape
     for _ in $(seq 1 80); do
