@@ -25,6 +25,7 @@
 #include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
+#include "world/WorldMap.h"
 
 namespace game {
 
@@ -57,6 +58,16 @@ Logic::~Logic() {
 }
 
 bool Logic::onEventSystem(const sf::Event& event) {
+    // M opens the world map centred on the selected member (not in the tutorial).
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::M && game &&
+        game->state == STATE_EXPLORATION && game->worldMap) {
+        if (Party* party = getParty()) {
+            const sf::Vector2f position = party->getSelectedPosition(party->getSelectedPlayer());
+            game->worldMap->centerOn(int(position.x / 32.0f), int(position.y / 32.0f));
+        }
+        game->worldMap->open();
+        return true;
+    }
     if (event.type == sf::Event::MouseButtonPressed) {
         if (event.mouseButton.button == sf::Mouse::Left) leftMouseDown = 1;
         if (event.mouseButton.button == sf::Mouse::Right) rightMouseDown = 1;

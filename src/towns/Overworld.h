@@ -4,10 +4,17 @@
 // updates and handles events in its own code; only onInit and onClear go to the script table
 // "Overworld".
 #include <cstdint>
+#include <vector>
 
 #include "app/states/GameState.h"
 
 namespace game {
+
+// A ship of the sailing map; its position in quarter tiles.
+struct SShipRepresentation {
+    float x = 0.0f;
+    float y = 0.0f;
+};
 
 class Overworld : public GameState {
 public:
@@ -30,6 +37,9 @@ public:
 
     // Set from the clock at a new game.
     uint32_t seed = 0;
+    // The fleet on the sailing map, which the world map shows when opened at sea; empty until
+    // sailing fills it.
+    std::vector<SShipRepresentation> ships;
 
     void registerFields(bool saving, int version) override { fieldList.clear(); }
     void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_OVERWORLD); }

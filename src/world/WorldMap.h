@@ -1,28 +1,168 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the world subsystem replaces it with the world map screen.
-#include "app/SectionSeam.h"
+// The full-screen map of the discovered island (STATE_WORLD_MAP). It opens from the local map
+// (view menu or key M), from a town and from the sailing map, and returns to the state it
+// came from. One map cell stands for 1, 2 or 4 world tiles; the cells come from the saved
+// sector images, one cached grid of cell codes per sector near the view (WorldMapImages.cpp).
+// Towns, the party (or the fleet at sea) and labels are drawn over the land, then a compass
+// and the borders.
+#include <SFML/Graphics.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/SystemEventReceiver.h"
+#include "gui/Event.h"
+#include "world/QuadBatch.h"
+
+struct SpriteRecord;
+
+namespace gui {
+class BitmapFont;
+}
 
 namespace game {
 
 class Game;
 
-class WorldMap : public PassEventsOn {
-public:
-    explicit WorldMap(Game* game) : game(game) {}
-    virtual ~WorldMap() = default;
+// The cell codes of a world map grid.
+constexpr uint8_t kMapCellUndiscovered = 0x81;
+constexpr uint8_t kMapCellClassMask = 0x0F;
+constexpr uint8_t kMapCellCoast = 0x10;   // class 1 beside lower ground
+constexpr uint8_t kMapCellContour = 0x20; // class 3 beside lower ground
 
-    virtual void scrollByKeyboard() {}
-    virtual void draw() {}
-    // Run by the state switch after entering the world-map state.
-    virtual void buildSectorImages() {}
-    // Builds the world-map window and starts the opening transition (callback id 9).
-    virtual void open() {}
-    // Restores the season palette and the state the map was opened from.
-    virtual void close() {}
-    virtual void centerOn(int tileX, int tileY) {}
+// One sector's cell codes by [row][column]; at zoom z only the first 128 / z rows and columns
+// are used.
+struct WorldMapGrid {
+    uint8_t cells[128][128] = {};
+    int32_t sectorX = 0;
+    int32_t sectorY = 0;
+};
+
+// A text placed on the map at a world tile.
+struct WorldMapLabel {
+    int32_t tileX = 0;
+    int32_t tileY = 0;
+    std::string text;
+};
+
+// The sector image's area holding the copy for a zoom: (0, 0) for the tiles themselves.
+sf::Vector2i mipLevelOffset(int zoom);
+// Whether pixel (x, y) of the zoom's area has R = 4·heightClass and a neighbour inside the
+// area with a lower R. False for a pixel outside the image.
+bool isContourPixel(const sf::Image& image, int x, int y, int heightClass, int zoom);
+// Fills a grid's used cells from a sector image. An image without the 192 x 128 pixels of a
+// sector (or none) leaves every cell undiscovered and answers false.
+bool fillWorldMapGrid(WorldMapGrid& grid, const sf::Image* image, int zoom);
+
+// The view centre along one axis kept inside a world of `worldCells` cells with `half` cells
+// on either side; a world narrower than the view keeps the centre at the half.
+float clampWorldMapCentre(float centre, int half, int worldCells);
+
+// What one terrain pass draws for a cell: a position in the world map's sprite group (-1
+// nothing) and the rotation in degrees.
+struct WorldMapPiece {
+    int image = -1;
+    int rotation = 0;
+};
+constexpr int kWorldMapTerrainPasses = 5;
+WorldMapPiece worldMapPiece(int pass, uint8_t code, int localX, int localY, int column, int row, int sectorCells);
+// The scattered land detail of the last pass, by the cell's own column and row.
+bool worldMapHasDetail(int column, int row, int sectorCells);
+
+// The grid lines: the cell columns and rows that carry a line, and the latitude written at a row.
+std::vector<int> worldMapLineColumns(int x0, int cellsW);
+std::vector<int> worldMapLineRows(int y0, int cellsH);
+int worldMapLatitude(int zoom, int row);
+
+class WorldMap : public SystemEventReceiver, public gui::EventReceiver {
+public:
+    static constexpr int kIconTown = 0;
+    static constexpr int kIconMember = 1;
+    static constexpr int kIconVessel = 2;
+
+    explicit WorldMap(Game* game);
+    virtual ~WorldMap();
+    WorldMap(const WorldMap&) = delete;
+    WorldMap& operator=(const WorldMap&) = delete;
+
+    // The state's update: the held arrow keys and W, A, S, D move the view.
+    virtual void scrollByKeyboard();
+    virtual void draw();
+    // Drops the grids far from the view and builds the missing ones near it.
+    virtual void buildSectorImages();
+    // Saves the discoveries, rebuilds the labels and buttons and starts the opening transition.
+    virtual void open();
+    // Restores the palette and the state the map was opened from.
+    virtual void close();
+    virtual void centerOn(int tileX, int tileY);
+    void setZoom(int z);
+    void clampView();
+
+    bool onEventSystem(const sf::Event& event) override;
+    bool onEventGUI(const gui::Event& event) override;
+
+    void drawTerrain();
+    void drawIcons();
+
+    WorldMapGrid* findCachedSector(int sectorX, int sectorY) const;
+    int sectorPixelSize() const;
+
+    // Geometry of the current screen: cells in view and the first visible column and row.
+    sf::Vector2u screenSize() const;
+    int cellsWide() const;
+    int cellsHigh() const;
+    int firstColumn() const;
+    int firstRow() const;
+    // The screen centre of a cell.
+    sf::Vector2f cellCentre(int column, int row) const;
+    // Whether a cell lies inside the rectangle in which icons and labels are drawn.
+    bool insideIconArea(int column, int row) const;
 
     Game* game;
+    int32_t savedPalette = 0;
+    uint16_t zoom = 1;
+    int32_t savedState = 0;
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    std::vector<WorldMapGrid*> grids;   // owned
+    std::vector<WorldMapLabel*> labels; // owned
+    uint8_t dragging = 0;
+    int32_t dragStartX = 0;
+    int32_t dragStartY = 0;
+    float dragCentreX = 0.0f;
+    float dragCentreY = 0.0f;
+
+    // Where the sector images are read; the save folder's scratch folder unless a test says otherwise.
+    std::string imageFolder;
+    // Not owned; tests draw into a texture. Null draws into the game's window.
+    sf::RenderTarget* drawTarget = nullptr;
+    // Whether a key is held; tests replace it.
+    std::function<bool(sf::Keyboard::Key)> keyHeld;
+    // Draw calls of the last terrain drawing.
+    uint32_t terrainDrawCalls = 0;
+
+private:
+    sf::RenderTarget* target() const;
+    // A picture of the world map's sprite group with its sprite, or null.
+    SpriteRecord* mapSprite(int index) const;
+    void startClosing();
+    void clearGrids();
+    // Builds the grids near the view, then clamps it; sectors a clamped view reveals are built too.
+    void buildAndClamp();
+    void clearLabels();
+    void buildButtons();
+    void drawIcon(sf::RenderTarget& target, int frame, int column, int row);
+    void drawOutlinedLabel(sf::RenderTarget& target, gui::BitmapFont* font, const std::string& text, int column,
+                           int row);
+    void drawGridLines(sf::RenderTarget& target);
+    uint16_t worldWidth() const;
+    uint16_t worldHeight() const;
+
+    // The terrain's batches, one per image a pass draws, kept between frames.
+    static constexpr int kPieceBatches = 6;
+    QuadBatch terrainBatches[kPieceBatches];
 };
 
 } // namespace game

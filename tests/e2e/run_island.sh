@@ -27,6 +27,10 @@
 #   CASE rain: ISLAND_SAVE holds a shower at full strength, with the sound on: drops fall across
 #              the whole view and move from one screenshot to the next, and the rain's loop
 #              plays throughout (the audio library writes what it plays to a wave file).
+#   CASE worldmap: M opens the world map centred on the selected member: the map's paper and
+#              the island read from the sector images ("Sector (x, y)" lines) in the map's
+#              own palette; holding D and a drag move it, key 3 zooms out; Escape returns to
+#              the local map with its sea and palette.
 #   CASE winter: ISLAND_SAVE is the island in winter with a snow shower and an empty ship of
 #              the party on the sea: flakes fall across the view, and the ship lies in the ice
 #              without its wave and without bobbing.
@@ -466,6 +470,55 @@ if [ "$case_name" = battle ]; then
     hp_low=$(awk '$1 != "matched" {print $2}' "$work/fight.txt" | sort -n | head -n 1)
     [ "$texts" -gt 0 ] || fail "no damage text floated over the fighters"
     [ "$hp_low" -lt "$hp_before" ] || fail "the bear never struck back: the health bar stayed at $hp_before pixels"
+fi
+
+if [ "$case_name" = worldmap ]; then
+    # The world map's palette: its paper (colour 0), the lowland's and the edges' greys.
+    paper="234,224,200"; lowland="172,169,152"; shade="158,155,136"
+    sectors=$(grep -c '^Sector (' "$work/out.txt" || true)
+    xdotool key m
+    wait_for_more '^Sector (' "$sectors" "the world map read no sector images"
+    chart="0 $((40 * s)) $w $((h - 80 * s))"
+    for _ in $(seq 1 50); do
+        # shellcheck disable=SC2086
+        shot wmap $chart
+        [ "$(share_of wmap "$paper")" -ge 20 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
+    [ "$(count_of wmap "$lowland")" -gt 0 ] || [ "$(count_of wmap "$shade")" -gt 0 ] ||
+        fail "no land on the world map: $(head -n 5 "$work/wmap.txt")"
+    # D held scrolls the map east.
+    xdotool keydown d
+    sleep 0.6
+    xdotool keyup d
+    # shellcheck disable=SC2086
+    wait_for_change wmap scrolled $chart || fail "holding D did not scroll the world map"
+    # A drag to the left moves it further; the pointer comes back to where it rested, so only
+    # the map differs between the screenshots.
+    px=$((w - 40)); py=$((h / 2))
+    xdotool mousemove --window "$win" "$px" "$py"
+    sleep 0.3
+    grab before_drag
+    xdotool mousedown 1
+    xdotool mousemove --window "$win" $((px - 200)) "$py"
+    sleep 0.3
+    xdotool mouseup 1
+    xdotool mousemove --window "$win" "$px" "$py"
+    # shellcheck disable=SC2086
+    wait_for_change before_drag dragged $chart || fail "a drag did not move the world map"
+    # Key 3: a cell stands for 4 x 4 tiles, the island shrinks.
+    xdotool key 3
+    # shellcheck disable=SC2086
+    wait_for_change dragged zoomed $chart || fail "key 3 did not change the world map"
+    # Escape: back to the local map, its palette and its sea.
+    xdotool key Escape
+    for _ in $(seq 1 80); do
+        shot back 0 $((16 * s)) "$view_w" $((h - 16 * s))
+        [ "$(share_of back "$blue")" -ge 5 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of back "$blue")" -ge 5 ] || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
 fi
 
 if [ "$case_name" = rain ]; then

@@ -5,7 +5,9 @@
 # A first run without conf.dat starts from the defaults and keeps what the options change.
 #   run_menu.sh CASE GAME XCLOSE DATA
 #   CASE: title | options | missing_config | new_game | quick_game | quick_game_world |
-#         quick_game_bar | huge_layout
+#         quick_game_map | quick_game_bar | huge_layout
+#   (quick_game_map: the quick game's world at sea, then View -> World map, key 3 and Escape
+#   back to the sea's palette.)
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -266,7 +268,7 @@ quick_game_bar)
     [ "$grown" = 1 ] || fail "the bar did not grow: last $first ($colour) then $second ($colour2) pixels"
     close_window
     ;;
-quick_game_world)
+quick_game_world | quick_game_map)
     # A small quick game to its end: the generator's steps are logged in order, the finished
     # world fires its transition and the party sets sail; the scratch folder then holds the
     # world's files. (A small world is made in about a second, too quickly to sample its bar.)
@@ -312,6 +314,59 @@ PY
 )
     [ -z "$problem" ] || fail "$problem"
     [ ! -f "$current/m_8_0.png" ] || fail "a sector image past the small world"
+    if [ "$case_name" = quick_game_map ]; then
+        # At sea the View menu opens the world map: its title is the third of the menu bar's
+        # titles, found on screen as the third run of text along the bar.
+        sleep 1
+        xwd -silent -id "$win" > "$work/bar.xwd" || fail "screenshot failed"
+        view_x=$(python3 - "$work/bar.xwd" "$s" <<'PY'
+import struct, sys
+from collections import Counter
+data = open(sys.argv[1], "rb").read(); s = int(sys.argv[2])
+f = struct.unpack(">25I", data[:100])
+width, bpp, bpl, order = f[4], f[11], f[12], f[7]
+off = f[0] + f[19] * 12; step = bpp // 8
+def px(x, y):
+    b = data[off + y * bpl + x * step: off + y * bpl + x * step + step]
+    return int.from_bytes(b, "little" if order == 0 else "big") & 0xFFFFFF
+rows = range(2 * s, 10 * s)
+ground = Counter(px(x, y) for y in rows for x in range(width)).most_common(1)[0][0]
+inked = [any(px(x, y) != ground for y in rows) for x in range(width)]
+runs, start, gap = [], None, 0
+for x, ink in enumerate(inked + [False] * (4 * s + 1)):
+    if ink:
+        if start is None: start = x
+        gap = 0; last = x
+    elif start is not None:
+        gap += 1
+        if gap > 4 * s: runs.append((start, last)); start = None
+print((runs[2][0] + runs[2][1]) // 2 if len(runs) >= 4 else -1)
+PY
+)
+        [ "$view_x" -ge 0 ] || fail "the menu bar's View title was not found"
+        before=$(grep -c '^Sector (' "$work/out.txt" || true)
+        palettes=$(grep -c '^Changing to pal' "$work/out.txt" || true)
+        opened=no
+        # Its first row, "World map", just below the bar.
+        for row in 7 9 5 11; do
+            click_and_wait "$view_x" 6
+            click_and_wait "$view_x" $(((14 + row) * s))
+            if [ "$(grep -c '^Sector (' "$work/out.txt" || true)" -gt "$before" ]; then opened=yes; break; fi
+        done
+        [ "$opened" = yes ] || fail "the View menu did not open the world map"
+        # The small world's sectors stay undiscovered at sea: the map is their hatching.
+        sectors=$(grep -c '^Sector (' "$work/out.txt" || true)
+        xdotool key 3
+        wait_for_more '^Sector (' "$sectors" "key 3 read no sectors"
+        xdotool key Escape
+        wait_for_more '^Changing to pal' $((palettes + 1)) "Escape did not leave the world map"
+        sleep 1
+        # The map's own palette is 4; closing switches back to the one of the sea.
+        last=$(grep '^Changing to pal' "$work/out.txt" | tail -n 1 || true)
+        [ -n "$last" ] && [ "$last" != "Changing to pal 4" ] ||
+            fail "the sea's palette did not come back: $(grep '^Changing to pal' "$work/out.txt" | tail -n 3 | tr '\n' '/' || true)"
+        kill -0 "$pid" 2>/dev/null || fail "the game ended after the world map"
+    fi
     close_window
     ;;
 huge_layout)

@@ -143,3 +143,25 @@ enum NotificationIcon {
     NOTIFICATION_ICON_DRINK = 2,   // data/gui/notifications/notification_drink.png
     NOTIFICATION_ICON_MUSIC = 3,   // data/gui/notifications/notification_music.png
 };
+
+// Positions in SPRITES_WORLDMAP: the world map's land cells, lines, icons and frame.
+enum WorldMapImage {
+    WORLDMAP_IMAGE_LINE_H = 0,            // data/worldmap/line_h.png
+    WORLDMAP_IMAGE_LINE_V = 1,            // data/worldmap/line_v.png
+    WORLDMAP_IMAGE_EDGE1_LIGHT = 3,       // data/worldmap/edge1_light.png
+    WORLDMAP_IMAGE_EDGE1 = 4,             // data/worldmap/edge1.png
+    WORLDMAP_IMAGE_EDGE2 = 5,             // data/worldmap/edge2.png
+    WORLDMAP_IMAGE_CLEAR = 6,             // data/worldmap/clear1.png
+    WORLDMAP_IMAGE_EDGE3 = 7,             // data/worldmap/edge3.png
+    WORLDMAP_IMAGE_UNDISCOVERED = 8,      // data/worldmap/undiscovered.png
+    WORLDMAP_IMAGE_EDGE2_LIGHT = 13,      // data/worldmap/edge2_light.png
+    WORLDMAP_IMAGE_EDGE3_LIGHT = 16,      // data/worldmap/edge3_light.png
+    WORLDMAP_IMAGE_EDGE4_LIGHT = 17,      // data/worldmap/edge4_light.png
+    WORLDMAP_IMAGE_EDGE5_LIGHT = 18,      // data/worldmap/edge5_light.png
+    WORLDMAP_IMAGE_CLOSE = 20,            // data/worldmap/close.png
+    WORLDMAP_IMAGE_ICONS = 21,            // data/worldmap/town.png
+    WORLDMAP_IMAGE_EDGE4 = 22,            // data/worldmap/edge4.png
+    WORLDMAP_IMAGE_EDGE5 = 23,            // data/worldmap/edge5.png
+    WORLDMAP_IMAGE_LAND_DETAIL = 24,      // data/worldmap/land_detail.png
+    WORLDMAP_IMAGE_COMPASS = 25,          // data/worldmap/compass.png
+};

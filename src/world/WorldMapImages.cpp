@@ -1,0 +1,328 @@
+// The land of the world map: one grid of cell codes per sector near the view, read from the
+// sector's saved image, and the terrain drawn from the cached grids in five passes, with the
+// grid lines and latitudes on top.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "gui/BitmapFont.h"
+#include "ui/FontManager.h"
+#include "world/QuadBatch.h"
+#include "world/WorldInstance.h"
+#include "world/WorldMap.h"
+
+namespace game {
+
+namespace {
+
+// A sector image: the 128 x 128 tile pixels and, right of them, the zoomed copies.
+constexpr unsigned kMapSectorImageWidth = 192;
+constexpr unsigned kMapSectorImageHeight = 128;
+constexpr int kMapSectorTiles = 128;
+// Grids are kept while they stay this many cells around the view.
+constexpr int kMapKeepMargin = 30;
+// Alpha of a tile pixel at or below which the tile is undiscovered.
+constexpr uint8_t kMapUndiscoveredAlpha = 128;
+// Font slot and palette colour of the latitudes.
+constexpr int kMapLatitudeFont = 4;
+constexpr int kMapLatitudeColour = 2;
+
+bool isWorldMapZoom(int zoom) { return zoom == 1 || zoom == 2 || zoom == 4 || zoom == 8; }
+
+// Cells per side of a sector's zoom area.
+int mapZoomAreaSize(int zoom) { return isWorldMapZoom(zoom) ? kMapSectorTiles / zoom : kMapSectorTiles; }
+
+int clampMapInt(int v, int low, int high) { return std::max(low, std::min(v, high)); }
+
+// An edge piece by its position in the sector: the sector's borders get straight pieces, the
+// inside a piece turned by the cell's fixed rotation.
+WorldMapPiece mapEdgePiece(bool light, int localX, int localY) {
+    const int rotation = 90 * (localX + (128 * localY) / 90);
+    if (localX == 0) return {light ? WORLDMAP_IMAGE_EDGE2_LIGHT : WORLDMAP_IMAGE_EDGE2, 0};
+    if (localY == 0) return {light ? WORLDMAP_IMAGE_EDGE5_LIGHT : WORLDMAP_IMAGE_EDGE5, 0};
+    if (localX == 127) return {light ? WORLDMAP_IMAGE_EDGE3_LIGHT : WORLDMAP_IMAGE_EDGE3, 0};
+    if (localY == 127) return {light ? WORLDMAP_IMAGE_EDGE4_LIGHT : WORLDMAP_IMAGE_EDGE4, 0};
+    return {light ? WORLDMAP_IMAGE_EDGE1_LIGHT : WORLDMAP_IMAGE_EDGE1, rotation};
+}
+
+// The images each pass may draw, in the order their batches are drawn.
+constexpr std::array<std::array<int, 6>, kWorldMapTerrainPasses> kMapPassImages = {{
+    {WORLDMAP_IMAGE_UNDISCOVERED, WORLDMAP_IMAGE_EDGE1, WORLDMAP_IMAGE_EDGE2, WORLDMAP_IMAGE_EDGE3,
+     WORLDMAP_IMAGE_EDGE4, WORLDMAP_IMAGE_EDGE5},
+    {WORLDMAP_IMAGE_CLEAR, -1, -1, -1, -1, -1},
+    {WORLDMAP_IMAGE_EDGE1_LIGHT, WORLDMAP_IMAGE_EDGE2_LIGHT, WORLDMAP_IMAGE_EDGE3_LIGHT, WORLDMAP_IMAGE_EDGE4_LIGHT,
+     WORLDMAP_IMAGE_EDGE5_LIGHT, -1},
+    {WORLDMAP_IMAGE_CLEAR, -1, -1, -1, -1, -1},
+    {WORLDMAP_IMAGE_LAND_DETAIL, -1, -1, -1, -1, -1},
+}};
+
+struct MapCellRecord {
+    int column;
+    int row;
+    int localX;
+    int localY;
+    uint8_t code;
+};
+
+} // namespace
+
+sf::Vector2i mipLevelOffset(int zoom) {
+    switch (zoom) {
+    case 2: return {128, 0};
+    case 4: return {128, 64};
+    case 8: return {128, 96};
+    default: return {0, 0};
+    }
+}
+
+bool isContourPixel(const sf::Image& image, int x, int y, int heightClass, int zoom) {
+    const int last = mapZoomAreaSize(zoom) - 1;
+    const sf::Vector2i origin = mipLevelOffset(zoom);
+    const sf::Vector2u size = image.getSize();
+    auto red = [&](int px, int py) -> int {
+        const int ix = origin.x + px, iy = origin.y + py;
+        if (ix < 0 || iy < 0 || unsigned(ix) >= size.x || unsigned(iy) >= size.y) return -1;
+        return image.getPixel(unsigned(ix), unsigned(iy)).r;
+    };
+    if (x < 0 || y < 0 || x > last || y > last) return false;
+    const int level = 4 * heightClass;
+    if (red(x, y) != level) return false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx > last || ny > last) continue;
+            const int r = red(nx, ny);
+            if (r >= 0 && r < level) return true;
+        }
+    return false;
+}
+
+bool fillWorldMapGrid(WorldMapGrid& grid, const sf::Image* image, int zoom) {
+    for (auto& row : grid.cells) std::fill(std::begin(row), std::end(row), kMapCellUndiscovered);
+    if (!image || !isWorldMapZoom(zoom)) return false;
+    const sf::Vector2u size = image->getSize();
+    if (size.x < kMapSectorImageWidth || size.y < kMapSectorImageHeight) return false;
+    const int m = kMapSectorTiles / zoom;
+    const sf::Vector2i origin = mipLevelOffset(zoom);
+    for (int y = 0; y < m; ++y)
+        for (int x = 0; x < m; ++x) {
+            if (image->getPixel(unsigned(zoom * x), unsigned(zoom * y)).a <= kMapUndiscoveredAlpha) continue;
+            const int c = image->getPixel(unsigned(origin.x + x), unsigned(origin.y + y)).r / 4;
+            int e = isContourPixel(*image, x, y, 1, zoom) ? 1 : 0;
+            if (isContourPixel(*image, x, y, 3, zoom)) e += 2;
+            grid.cells[y][x] = uint8_t(e * 16 + (c % 16));
+        }
+    return true;
+}
+
+bool worldMapHasDetail(int column, int row, int sectorCells) {
+    const long long b = (long long)sectorCells * row + column;
+    const long long factor = (long long)(row % 6) + 5;
+    return (b + (b % 23) * factor) % 105 == 9;
+}
+
+WorldMapPiece worldMapPiece(int pass, uint8_t code, int localX, int localY, int column, int row, int sectorCells) {
+    const bool undiscovered = code == kMapCellUndiscovered;
+    const int heightClass = code & kMapCellClassMask;
+    const int rotation = 90 * (localX + (128 * localY) / 90);
+    switch (pass) {
+    case 0:
+        if (undiscovered) return {WORLDMAP_IMAGE_UNDISCOVERED, 0};
+        if (code & kMapCellCoast) return mapEdgePiece(false, localX, localY);
+        return {};
+    case 1:
+        if (!undiscovered && !(code & kMapCellCoast) && (heightClass == 1 || heightClass == 2))
+            return {WORLDMAP_IMAGE_CLEAR, rotation};
+        return {};
+    case 2:
+        if (!undiscovered && (code & kMapCellContour)) return mapEdgePiece(true, localX, localY);
+        return {};
+    case 3:
+        if (!undiscovered && !(code & kMapCellContour) && heightClass >= 3) return {WORLDMAP_IMAGE_CLEAR, rotation};
+        return {};
+    case 4:
+        if (!undiscovered && heightClass >= 1 && worldMapHasDetail(column, row, sectorCells))
+            return {WORLDMAP_IMAGE_LAND_DETAIL, 0};
+        return {};
+    default: return {};
+    }
+}
+
+std::vector<int> worldMapLineColumns(int x0, int cellsW) {
+    std::vector<int> columns;
+    const int start = x0 - (x0 % 32);
+    const int end = start + (cellsW - cellsW % 32) + 64;
+    for (int g = start; g < end; g += 32) columns.push_back(g);
+    return columns;
+}
+
+std::vector<int> worldMapLineRows(int y0, int cellsH) {
+    std::vector<int> rows;
+    const int start = y0 - (y0 % 90);
+    const int end = start + (cellsH / 90) * 90 + 180;
+    for (int g = start; g < end; g += 45) rows.push_back(g);
+    return rows;
+}
+
+int worldMapLatitude(int zoom, int row) { return 90 - (zoom * row) / 45; }
+
+WorldMapGrid* WorldMap::findCachedSector(int sectorX, int sectorY) const {
+    for (WorldMapGrid* grid : grids)
+        if (grid->sectorX == sectorX && grid->sectorY == sectorY) return grid;
+    return nullptr;
+}
+
+int WorldMap::sectorPixelSize() const { return mapZoomAreaSize(zoom); }
+
+void WorldMap::buildSectorImages() {
+    const int n = sectorPixelSize();
+    const int cellsW = cellsWide(), cellsH = cellsHigh();
+    const int x0 = firstColumn(), y0 = firstRow();
+    const int x1 = x0 + cellsW, y1 = y0 + cellsH;
+    const sf::IntRect keep(x0 - kMapKeepMargin, y0 - kMapKeepMargin, cellsW + 2 * kMapKeepMargin, cellsH + 2 * kMapKeepMargin);
+    for (size_t i = grids.size(); i-- > 0;) {
+        WorldMapGrid* grid = grids[i];
+        const sf::IntRect cells(n * grid->sectorX, n * grid->sectorY, n, n);
+        if (cells.intersects(keep)) continue;
+        delete grid;
+        grids.erase(grids.begin() + long(i));
+    }
+
+    const int worldW = worldWidth(), worldH = worldHeight();
+    const int firstI = std::max(x0, 0), endI = std::min(x1, worldW);
+    const int firstJ = std::max(y0, 0), endJ = std::min(y1, worldH);
+    if (firstI >= endI || firstJ >= endJ) return;
+    // Column by column, as the cells come: the sectors of a column of sectors top to bottom.
+    for (int sx = firstI / n; sx <= (endI - 1) / n; ++sx) {
+        if (sx >= worldW / kMapSectorTiles) break;
+        for (int sy = firstJ / n; sy <= (endJ - 1) / n; ++sy) {
+            if (sy >= worldH / kMapSectorTiles) break;
+            if (findCachedSector(sx, sy)) continue;
+            std::printf("Sector (%d, %d)\n", sx, sy);
+            char name[48];
+            std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
+            const std::string path = imageFolder + name;
+            auto* grid = new WorldMapGrid();
+            grid->sectorX = sx;
+            grid->sectorY = sy;
+            sf::Image image;
+            // A missing file is only this one line; the image library reports a broken one itself.
+            const bool loaded = fileExists(path) && image.loadFromFile(path);
+            if (!fillWorldMapGrid(*grid, loaded ? &image : nullptr, zoom))
+                std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", path.c_str());
+            grids.push_back(grid);
+        }
+    }
+}
+
+void WorldMap::drawTerrain() {
+    terrainDrawCalls = 0;
+    sf::RenderTarget* canvas = target();
+    if (!canvas || !game || !game->spriteManager) return;
+    const int n = sectorPixelSize();
+    const int cellsW = cellsWide(), cellsH = cellsHigh();
+    const int x0 = firstColumn(), y0 = firstRow();
+    const int x1 = x0 + cellsW, y1 = y0 + cellsH;
+
+    std::vector<MapCellRecord> records;
+    for (const WorldMapGrid* grid : grids) {
+        const int gx = n * grid->sectorX, gy = n * grid->sectorY;
+        const int firstX = clampMapInt(x0 - gx - 2, 0, n), endX = clampMapInt(x1 - gx + 4, 0, n);
+        const int firstY = clampMapInt(y0 - gy - 2, 0, n), endY = clampMapInt(y1 - gy + 4, 0, n);
+        for (int y = firstY; y < endY; ++y)
+            for (int x = firstX; x < endX; ++x) {
+                const uint8_t code = grid->cells[y][x];
+                if (code & kMapCellClassMask) records.push_back({gx + x, gy + y, x, y, code});
+            }
+    }
+
+    // Each pass gathers its pieces into one batch per image, drawn in a fixed order; the
+    // passes stay in order, so later passes lie on top of earlier ones.
+    QuadBatch* batches = terrainBatches;
+    const float s = float(scaleFactor());
+    const float cell = 8.0f * s, half = 4.0f * s;
+    const float left = centreX - float(cellsW / 2), top = centreY - float(cellsH / 2);
+    for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass) {
+        const SpriteRecord* images[6] = {};
+        for (int k = 0; k < 6; ++k) {
+            images[k] = mapSprite(kMapPassImages[size_t(pass)][size_t(k)]);
+            batches[k].begin(images[k] ? images[k]->texture : nullptr);
+        }
+        for (const MapCellRecord& record : records) {
+            const WorldMapPiece piece =
+                worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
+            if (piece.image < 0) continue;
+            int k = 0;
+            while (k < 6 && kMapPassImages[size_t(pass)][size_t(k)] != piece.image) ++k;
+            if (k == 6 || !images[k]) continue;
+            const sf::Sprite& sprite = *images[k]->sprite;
+            // The cell's centre on screen, as cellCentre gives it.
+            const sf::Vector2f centre(float(int((float(record.column) - left) * cell + half)),
+                                      float(int((float(record.row) - top) * cell + half)));
+            sf::Transform transform;
+            transform.translate(centre);
+            if (piece.rotation % 360 != 0) transform.rotate(float(piece.rotation % 360));
+            transform.scale(s, s);
+            transform.translate(-sprite.getOrigin());
+            batches[k].add(sprite.getTextureRect(), transform, sprite.getColor());
+        }
+        for (int k = 0; k < kPieceBatches; ++k) batches[k].draw(*canvas, &terrainDrawCalls);
+    }
+    drawGridLines(*canvas);
+}
+
+void WorldMap::drawGridLines(sf::RenderTarget& canvas) {
+    const int s = scaleFactor();
+    const sf::Vector2u size = screenSize();
+    const int W = int(size.x), H = int(size.y);
+    const int cellsW = cellsWide(), cellsH = cellsHigh();
+    const std::vector<int> columns = worldMapLineColumns(firstColumn(), cellsW);
+    const std::vector<int> rows = worldMapLineRows(firstRow(), cellsH);
+    auto lineX = [&](int g) { return int((float(g) - (centreX - float(cellsW / 2))) * 8.0f * float(s)); };
+    auto lineY = [&](int g) { return int((float(g) - (centreY - float(cellsH / 2))) * 8.0f * float(s)); };
+
+    gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kMapLatitudeFont) : nullptr;
+    if (font) font->setColor(game->spriteManager->paletteColor(kMapLatitudeColour));
+
+    const SpriteRecord* lineV = mapSprite(WORLDMAP_IMAGE_LINE_V);
+    const SpriteRecord* lineH = mapSprite(WORLDMAP_IMAGE_LINE_H);
+    const int step = 256 * s;
+    const int firstRowY = rows.empty() ? 0 : lineY(rows.front());
+    const int firstColumnX = columns.empty() ? 0 : lineX(columns.front());
+    if (lineV && lineV->sprite) {
+        QuadBatch batch;
+        batch.begin(lineV->texture);
+        sf::Sprite sprite = *lineV->sprite;
+        for (int g : columns)
+            for (int k = 0; k * step < H + 2 * step; ++k) {
+                sprite.setPosition(float(lineX(g)), float(firstRowY + k * step));
+                batch.add(sprite);
+            }
+        batch.draw(canvas, &terrainDrawCalls);
+    }
+    if (lineH && lineH->sprite) {
+        QuadBatch batch;
+        batch.begin(lineH->texture);
+        sf::Sprite sprite = *lineH->sprite;
+        for (int g : rows)
+            for (int k = 0; k * step < W + step; ++k) {
+                sprite.setPosition(float(firstColumnX + k * step), float(lineY(g)));
+                batch.add(sprite);
+            }
+        batch.draw(canvas, &terrainDrawCalls);
+    }
+    if (!font) return;
+    for (int g : rows) {
+        char text[24];
+        std::snprintf(text, sizeof text, "%d'N", worldMapLatitude(zoom, g));
+        font->drawText(text, sf::IntRect(17 * s, lineY(g) - 18 * s, 60 * s, 12 * s), canvas);
+    }
+}
+
+} // namespace game

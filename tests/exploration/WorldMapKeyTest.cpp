@@ -1,0 +1,66 @@
+// Key M on the local map opens the world map centred on the selected member's tile, but not
+// in the tutorial nor on the other screens the controller hears.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "exploration/Logic.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "world/WorldMap.h"
+
+using namespace game;
+
+namespace {
+
+struct RecordingMap : WorldMap {
+    using WorldMap::WorldMap;
+    void centerOn(int tileX, int tileY) override { calls.push_back("centre " + std::to_string(tileX) + "," + std::to_string(tileY)); }
+    void open() override { calls.push_back("open"); }
+    std::vector<std::string> calls;
+};
+
+TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOnlyOnTheLocalMap) {
+    Game game;
+    game.party = new Party(&game);
+    game.logic = new Logic(&game);
+    auto* map = new RecordingMap(&game);
+    game.worldMap = map;
+    for (float x : {40.0f, 330.0f}) {
+        auto* member = new Player();
+        member->game = &game;
+        member->x = x;
+        member->y = 1000.0f; // tile 31
+        game.party->members.push_back(member);
+    }
+    game.party->selected = 1;
+
+    sf::Event m{};
+    m.type = sf::Event::KeyPressed;
+    m.key.code = sf::Keyboard::M;
+    sf::Event other = m;
+    other.key.code = sf::Keyboard::N;
+
+    struct Case {
+        int state;
+        const sf::Event* event;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {STATE_EXPLORATION, &m, {"centre 10,31", "open"}},
+        {STATE_EXPLORATION, &other, {}},
+        {STATE_TUTORIAL, &m, {}},
+        {STATE_TOWN, &m, {}},
+        {STATE_OVERWORLD, &m, {}},
+    };
+    for (const Case& c : cases) {
+        map->calls.clear();
+        game.state = c.state;
+        EXPECT_TRUE(game.logic->onEventSystem(*c.event));
+        EXPECT_EQ(map->calls, c.want) << c.state;
+    }
+}
+
+} // namespace
