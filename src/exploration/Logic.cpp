@@ -266,6 +266,8 @@ void Logic::updateObjects(float dt) {
         lightAround(member);
     }
     if (world) world->updateCaveLighting();
+    for (const sf::Vector2i& tile : spiderSpawnTiles) spawnCaveSpidersAround(tile.x, tile.y);
+    spiderSpawnTiles.clear();
     listVisibleStaticObjects();
     // After the light: an animal shows only on tiles the party sees this frame.
     updateAnimals(dt);
@@ -322,7 +324,9 @@ void Logic::pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, in
         lightAround(player);
     }
     checkFallIntoCave(game->world ? game->world->getTile(tileX, tileY) : nullptr, nullptr);
-    if (object->layer == LAYER_CAVE) spawnCaveSpidersAround(tileX, tileY);
+    // The view's pass of this frame has hidden every tile in view again and the light comes
+    // after the members' steps: the dim floor around the tile is known only then.
+    if (object->layer == LAYER_CAVE) spiderSpawnTiles.push_back({tileX, tileY});
     refreshResourceWindows();
 }
 
@@ -396,6 +400,7 @@ void Logic::reset() {
         delete caveSpiders.back();
         caveSpiders.pop_back();
     }
+    spiderSpawnTiles.clear();
     // Whatever waits for removal belongs to the map being dropped; its owners free it.
     removalQueue.clear();
     // 3. Looping map sounds and the combat music.

@@ -196,8 +196,9 @@ public:
     virtual MapObject* createCaveSpider();
     // A member may fall through a hole in the ground (member null: the selected one).
     void checkFallIntoCave(SMapTile* tile, Player* member);
-    // The path step of a member on the cave layer: spawnCaveSpider for each tile around it
-    // that is cave floor on the rim of the light and not hidden.
+    // After the frame's light, for each tile a member stepped onto on the cave layer:
+    // spawnCaveSpider for each tile around it that is cave floor on the rim of the light and
+    // not hidden.
     void spawnCaveSpidersAround(int tileX, int tileY);
     // The world lights the area around the member (its vessel or camp when in one) with the
     // member's sight less 1.
@@ -478,6 +479,9 @@ public:
     float combatTimer = -1.0f;
     InventoryItem* pickUpItem = nullptr;
     std::vector<MapObject*> caveSpiders; // owned
+    // Tiles members stepped onto in the cave since the last light: the spiders come out
+    // around them once the frame's light is in.
+    std::vector<sf::Vector2i> spiderSpawnTiles;
     std::vector<Player*> levelUpQueue;   // not owned
     int32_t pendingActionId = 0;
     struct LevelUpState {

@@ -40,9 +40,9 @@
 #   CASE ship: ISLAND_SAVE has the selected member aboard a ship off the west shore, a temple
 #              and the village ashore nearby: temple and village stand on their tiles, the ship
 #              bobs with its flags waving, and a click on the sea sails it there with a wake.
-#   CASE spiders: ISLAND_SAVE is the cave save: the member walks the cave floor and meets
-#              spiders; once the view is scrolled away from the cave, they are removed
-#              ("remove spider ..").
+#   CASE spiders: ISLAND_SAVE is the cave save: the member walks the cave floor, the view
+#              following it, and meets spiders; once the view is scrolled away from the cave,
+#              they are removed ("remove spider ..").
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -59,9 +59,9 @@ follow=yes; edge=no; music=no
 # The battle's music is watched through the game's lines; the view stays where it is, so the
 # member's and the bear's tiles keep their places on screen.
 [ "$case_name" = battle ] && { follow=no; music=yes; }
-# The ship's and the spiders' views stay put: the ship sails across it, the view is scrolled
-# away from the spiders by hand.
-case "$case_name" in ship | spiders) follow=no ;; esac
+# The ship's view stays put: the ship sails across it. The spiders' view follows the walking
+# member, so each walk starts from the view's middle; it is scrolled away from them by hand.
+[ "$case_name" = ship ] && follow=no
 sfx=no
 if [ "$case_name" = rain ]; then
     # The rain is heard through the audio library's file writer, in one channel at the rate of
@@ -642,6 +642,10 @@ if [ "$case_name" = spiders ]; then
     # tile and the one beneath the other member, east of it. Nothing else moves there: the
     # rectangle from the member's feet down over the next row, clear of the marker above it.
     lower="$((mx - 3 * tile / 2)) $my $((5 * tile)) $((3 * tile / 2))"
+    # The map without the HUD's bars and the side panel's edge, for telling whether the view
+    # moves: a spider changes a few rows of it, the view following the member shifts all of it.
+    # The HUD would hold still while the view moves, and little else in the dark cave does.
+    map_rect="0 $((16 * s)) $((view_w - 16 * s)) $((h - 40 * s))"
     for _ in $(seq 1 50); do
         shot floor $lower
         [ "$(count_of floor "$cave_floor")" -gt 0 ] && break
@@ -649,22 +653,35 @@ if [ "$case_name" = spiders ]; then
     done
     park_mouse
     wait_for_rest calm $lower || fail "the cave moves before anyone walks"
+    # Walks the member to the tile DX, DY tiles from its own and ends the turn. The view follows
+    # the member, so the member stands in the view's middle before and after the walk, whatever
+    # spot of its tile it took; the three steps fit in one turn's moves. The walk has ended once
+    # the view has moved and then rests twice in a row (a busy game may miss a frame or two).
+    walk_by() { # DX DY
+        local tx=$((mx + $1 * tile)) ty=$((my + $2 * tile)) paths
+        park_mouse
+        grab before_walk
+        paths=$(grep -c $'^\tPath consists of 3 nodes$' "$work/out.txt" || true)
+        click_and_wait "$tx" "$ty" 'Path consists of'
+        [ "$(grep -c $'^\tPath consists of 3 nodes$' "$work/out.txt" || true)" -gt "$paths" ] ||
+            fail "no three-step path to ($tx, $ty): $(grep 'Path consists of' "$work/out.txt" | tail -n 1)"
+        park_mouse
+        # shellcheck disable=SC2086
+        python3 "$here/xwdshift.py" --until-moved "$win" "$work/before_walk.xwd" $map_rect > /dev/null ||
+            fail "the view did not follow the member toward ($tx, $ty)"
+        for _ in 1 2; do
+            # shellcheck disable=SC2086
+            python3 "$here/xwdshift.py" --settle "$win" "$work/walked.xwd" $map_rect ||
+                fail "the member did not stop walking toward ($tx, $ty)"
+        done
+        end_turn
+    }
     # Walks three tiles east and one south and back, a turn each, until spiders scurry over
-    # the floor south of the member's row (eight walks at most). The end of each turn brings
-    # the view back onto the member.
+    # the floor south of the member's row (eight walks at most).
     met=""
     for walk in $(seq 1 8); do
-        for target in "$((mx + 3 * tile)) $((my + tile))" "$((mx - 3 * tile)) $((my - tile))"; do
-            read -r tx ty <<< "$target"
-            park_mouse
-            grab before_walk
-            click_and_wait "$tx" "$ty" 'Path consists of'
-            park_mouse
-            wait_for_change before_walk walking $(member_rect "$tx" "$ty") || fail "the member did not walk to ($tx, $ty)"
-            # Spiders may cross the tile: the member has stopped once the turn ends.
-            wait_for_rest walked $(member_rect "$tx" "$ty") || true
-            end_turn
-        done
+        walk_by 3 1
+        walk_by -3 -1
         grab still
         if python3 "$here/xwddiff.py" --until-changed "$win" "$work/still.xwd" "$work/scurry.xwd" $lower 2> /dev/null; then
             met=$walk
@@ -673,8 +690,10 @@ if [ "$case_name" = spiders ]; then
     done
     [ -n "$met" ] || fail "no spider came out on eight walks through the cave"
     # The view scrolled east until no cave floor is left in it: the spiders, out of view, go
-    # once 15 s old.
-    view="0 $((16 * s)) $view_w $((h - 32 * s))"
+    # once 15 s old. Those that went earlier, out of the light, are not counted.
+    removed=$(grep -c '^remove spider \.\.$' "$work/out.txt" || true)
+    # The side panel's edge, drawn over the view's right end, holds the floor's colour.
+    view="0 $((16 * s)) $((view_w - 16 * s)) $((h - 32 * s))"
     xdotool keydown d
     for _ in $(seq 1 100); do
         shot away $view
@@ -683,7 +702,13 @@ if [ "$case_name" = spiders ]; then
     done
     xdotool keyup d
     [ "$(count_of away "$cave_floor")" = 0 ] || fail "the cave did not leave the view: $(head -n 4 "$work/away.txt")"
-    wait_for_line '^remove spider \.\.$' "no spider was removed once out of view" 30
+    for _ in $(seq 1 300); do
+        [ "$(grep -c '^remove spider \.\.$' "$work/out.txt" || true)" -gt "$removed" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "the game ended while the spiders were out of view"
+        sleep 0.1
+    done
+    [ "$(grep -c '^remove spider \.\.$' "$work/out.txt" || true)" -gt "$removed" ] ||
+        fail "no spider was removed within 30 s of the view leaving the cave"
 fi
 
 close_window

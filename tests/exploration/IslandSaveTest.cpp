@@ -18,14 +18,17 @@
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
 #include "app/core/SpriteManager.h"
+#include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/objects/Animal.h"
 #include "map/Party.h"
+#include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/Ship.h"
+#include "map/Viewport.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
@@ -203,6 +206,47 @@ TEST_F(IslandSave, TheCaveSaveLoadsIntoTheCave) {
     const SMapTile* outside = g.world->getTile(island::kCentre + island::kClearing + 2, island::kCentre);
     ASSERT_NE(outside, nullptr);
     EXPECT_FALSE(outside->flags & TILE_CAVE_FLOOR);
+}
+
+// The member in the cave walks its floor frame by frame, as the game runs it: every frame the
+// view's pass hides the tiles in view before the members move, and lights them again after.
+// Each step offers the dim floor around the member's new tile to the spiders, so a few walks
+// back and forth bring some out.
+TEST_F(IslandSave, AMemberWalkingTheCaveFloorMeetsSpiders) {
+    std::error_code error;
+    fs::copy_file(DERORARIV_ISLAND_CAVE_SAVE, dir.path() / "data/savegames/island_cave.sav", error);
+    ASSERT_FALSE(error) << DERORARIV_ISLAND_CAVE_SAVE;
+    // The view's pass reads the UI scale: the view is laid out at the same one.
+    g.viewport->scale = scaleFactor();
+    ASSERT_TRUE(load(island::kCaveSaveName)) << output;
+    ASSERT_TRUE(loadSectorsAroundView());
+    ASSERT_NE(g.pathFinder, nullptr);
+    g.pathFinder->finishBackgroundBuilds();
+    Player& member = *g.party->getSelectedPlayer();
+    const sf::Vector2i start = tileOfObject(member);
+    g.frameTime = 1.0f / 30.0f;
+    std::srand(7);
+    int steps = 0;
+    output = captureStdout([&] {
+        for (int walk = 0; walk < 6; ++walk) {
+            const sf::Vector2i to = walk % 2 == 0 ? start + sf::Vector2i(3, 1) : start;
+            member.movesLeft = member.maxMoves;
+            g.logic->orderMove(to.x, to.y, false, nullptr, 0);
+            for (int frame = 0; frame < 900; ++frame) {
+                g.logic->update();
+                if (!g.logic->pendingMoveObject && member.path.empty() && !member.stepping) break;
+            }
+            if (tileOfObject(member) == to) steps += 3;
+        }
+    });
+    ASSERT_EQ(steps, 18) << "the member did not walk the cave floor: " << output;
+    EXPECT_FALSE(g.logic->caveSpiders.empty());
+    for (const MapObject* spider : g.logic->caveSpiders) {
+        const SMapTile* under = g.world->getTile(int(spider->x) / 32, int(spider->y) / 32);
+        ASSERT_NE(under, nullptr);
+        EXPECT_TRUE(under->flags & TILE_CAVE_FLOOR);
+        EXPECT_EQ(spider->layer, LAYER_CAVE);
+    }
 }
 
 // Animals are not saved: the sectors spawn them from their images as they load. Only the bear
