@@ -22,7 +22,7 @@ namespace game {
 
 namespace {
 
-constexpr int kWinter = 3;
+constexpr int kWeatherWinter = 3;
 constexpr int kSummer = 1;
 constexpr int kRainSound = 13; // in SOUND_BANK_EFFECTS: data/sfx/rain.wav
 constexpr int kFirstThunder = 13; // in SOUND_BANK_AMBIENCE: thunder1.wav, thunder2.wav
@@ -42,7 +42,7 @@ constexpr float kFlashTop = 26.0f;
 // A particle this far below the bottom edge is gone.
 constexpr float kBottomMargin = 10.0f;
 constexpr float kSwayDegreesPerSecond = 70.0f;
-constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
+constexpr float kWeatherDegreesToRadians = 3.14159265358979f / 180.0f;
 
 int rollBetween(int base, int spread) { return base + std::rand() % spread; }
 
@@ -50,7 +50,7 @@ int rollBetween(int base, int spread) { return base + std::rand() % spread; }
 float pauseStretch(int state, int season) {
     if (state == STATE_MAIN_MENU) return 1.6f;
     if (state == STATE_EXPLORATION) return 1.0f;
-    return season == kWinter ? 4.5f : 5.1f;
+    return season == kWeatherWinter ? 4.5f : 5.1f;
 }
 
 // The corners of a sprite's quad as the sprite itself would place them with its origin and
@@ -64,7 +64,7 @@ struct SpriteShape {
 
     SpriteShape() = default;
     explicit SpriteShape(const sf::Sprite& sprite) : origin(sprite.getOrigin()), color(sprite.getColor()) {
-        const float angle = -sprite.getRotation() * kDegreesToRadians;
+        const float angle = -sprite.getRotation() * kWeatherDegreesToRadians;
         cosine = std::cos(angle);
         sine = std::sin(angle);
     }
@@ -124,7 +124,7 @@ void Weather::tick() {
         const int season = game ? int(game->season) : -1;
         if (season == kSummer)
             timer = rollBetween(3, 3);
-        else if (season == kWinter)
+        else if (season == kWeatherWinter)
             timer = rollBetween(10, 6);
         else
             timer = rollBetween(7, 8);
@@ -166,7 +166,7 @@ void Weather::update() {
             restart();
         }
     }
-    const bool snow = game->season == kWinter;
+    const bool snow = game->season == kWeatherWinter;
     if (snow) {
         snowRerollTime -= dt;
         if (snowRerollTime <= 0.0f) {
@@ -271,7 +271,7 @@ void Weather::moveParticles(bool snow, float dt, const SpriteRecord* sprite, flo
         particle->y += particle->speed * dt;
         if (!sprite) continue;
         const sf::IntRect rect(particle->variant == 1 ? 1 : 0, 0, 1, 1);
-        const float x = particle->x + std::sin(particle->swayPhase * kDegreesToRadians) * particle->swayAmplitude;
+        const float x = particle->x + std::sin(particle->swayPhase * kWeatherDegreesToRadians) * particle->swayAmplitude;
         shape.add(quads, rect, x, particle->y, particle->size);
     }
 }
@@ -300,7 +300,7 @@ SoundSlot* Weather::rainSound() const {
 }
 
 void Weather::startSound() {
-    if (!game || game->season == kWinter) return;
+    if (!game || game->season == kWeatherWinter) return;
     SoundSlot* slot = rainSound();
     if (!slot || slot->sound->getStatus() == AudioStatus::Playing) return;
     slot->sound->setLoop(true);
