@@ -138,8 +138,13 @@ Screens::~Screens() {
 
 void Screens::showScreen(int view) {
     if (view == currentView) return;
+    // The caller stored the object of the next view before: closing the open one keeps it.
+    MapObject* next = object;
     if (currentView != SCREEN_NONE) close();
-    if (view == SCREEN_CAMPSITE || view == SCREEN_SHIP_DECK) open(view);
+    if (view == SCREEN_CAMPSITE || view == SCREEN_SHIP_DECK) {
+        object = next;
+        open(view);
+    }
 }
 
 void Screens::open(int view) {
@@ -379,7 +384,10 @@ void Screens::updateSelectionDetail() {
 void Screens::selectedMemberChanged(Player* member) { updateSelectionDetail(); }
 
 void Screens::onNewTurn() {
-    if (currentView != SCREEN_NONE && objectStillThere()) refreshInventory();
+    if (currentView == SCREEN_NONE || !objectStillThere()) return;
+    refreshInventory();
+    // The turn's meals may have taken the selected item or those behind it.
+    clampSelection();
 }
 
 void Screens::clampSelection() {
