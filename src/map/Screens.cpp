@@ -153,6 +153,7 @@ void Screens::open(int view) {
     if (view == SCREEN_CAMPSITE && !dynamic_cast<Camp*>(object)) return;
     if (view == SCREEN_SHIP_DECK && !dynamic_cast<Ship*>(object)) return;
     currentView = view;
+    noteShownObject();
     const int s = scaleFactor();
     const sf::Vector2u size = gui ? gui->getScreenSize() : sf::Vector2u(0, 0);
     const int W = int(size.x), H = int(size.y);
@@ -213,6 +214,8 @@ void Screens::close() {
     gridButtons.clear();
     gridItems.clear();
     object = nullptr;
+    shownObject = nullptr;
+    shownKey = nullptr;
     selection = -1;
     refreshPending = false;
     currentView = SCREEN_NONE;
@@ -234,12 +237,19 @@ void Screens::forgetGoneWidgets() {
     if (!screensWidgetLive(closeButton)) closeButton = nullptr;
 }
 
+void Screens::noteShownObject() {
+    shownObject = object;
+    shownKey = nullptr;
+    if (currentView == SCREEN_CAMPSITE) shownKey = dynamic_cast<Camp*>(object);
+    if (currentView == SCREEN_SHIP_DECK) shownKey = dynamic_cast<Ship*>(object);
+}
+
 bool Screens::objectStillThere() {
     if (currentView == SCREEN_NONE) return false;
-    bool live = false;
-    if (currentView == SCREEN_CAMPSITE) live = isScriptObjectLive(static_cast<Camp*>(object), ScriptObjectKind::Camp);
-    else live = isScriptObjectLive(static_cast<Ship*>(object), ScriptObjectKind::Ship);
-    if (live) return true;
+    // A caller may hand the open view another object of its kind; it is alive as it is given.
+    if (object != shownObject) noteShownObject();
+    const ScriptObjectKind kind = currentView == SCREEN_CAMPSITE ? ScriptObjectKind::Camp : ScriptObjectKind::Ship;
+    if (shownKey && isScriptObjectLive(shownKey, kind)) return true;
     std::printf("Screens: the shown object is gone, the view closes\n");
     object = nullptr;
     showScreen(SCREEN_NONE);
@@ -249,15 +259,11 @@ bool Screens::objectStillThere() {
 // --- The shown inventory ----------------------------------------------------------------------
 
 Inventory* Screens::getObjectInventory() const {
-    if (!object) return nullptr;
-    if (currentView == SCREEN_CAMPSITE) {
-        Camp* camp = static_cast<Camp*>(object);
-        return isScriptObjectLive(camp, ScriptObjectKind::Camp) ? &camp->inventory : nullptr;
-    }
-    if (currentView == SCREEN_SHIP_DECK) {
-        Ship* ship = static_cast<Ship*>(object);
-        return isScriptObjectLive(ship, ScriptObjectKind::Ship) ? &ship->inventory : nullptr;
-    }
+    if (!object || object != shownObject || !shownKey) return nullptr;
+    if (currentView == SCREEN_CAMPSITE && isScriptObjectLive(shownKey, ScriptObjectKind::Camp))
+        return &static_cast<Camp*>(object)->inventory;
+    if (currentView == SCREEN_SHIP_DECK && isScriptObjectLive(shownKey, ScriptObjectKind::Ship))
+        return &static_cast<Ship*>(object)->inventory;
     return nullptr;
 }
 
@@ -270,7 +276,7 @@ InventoryItem* Screens::itemAt(int index) const {
 bool Screens::isSelectedMemberInside() const {
     if (currentView == SCREEN_NONE) return true;
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
-    if (!member || !member->params || !object) return false;
+    if (!member || !member->params || !getObjectInventory()) return false;
     if (currentView == SCREEN_CAMPSITE) return member->params->campID == object->id;
     return member->params->vesselID == object->id;
 }

@@ -121,6 +121,12 @@ public:
     std::vector<int32_t> gridItems;
 
 private:
+    // What the object was when it was last looked at, and the address its class registered as
+    // a live object: a camp or ship deleted under the view is noticed without touching it.
+    void noteShownObject();
+    MapObject* shownObject = nullptr;
+    const void* shownKey = nullptr;
+
     void open(int view);
     void close();
     // Drops every widget pointer whose widget went (closed with its window, or by a reset).
