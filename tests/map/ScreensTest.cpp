@@ -19,6 +19,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteManager.h"
 #include "app/core/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
@@ -581,6 +582,130 @@ TEST_F(ScreensView, TheAreasBesideTheViewAreCoveredInTheBackgroundColour) {
     EXPECT_TRUE(guitest::colorNear(canvas.at(300, 60), background)) << "above the view, top at 133";
     EXPECT_TRUE(guitest::colorNear(canvas.at(300, 300), guitest::kBackground)) << "the view itself";
     EXPECT_TRUE(guitest::colorNear(canvas.at(750, 300), guitest::kBackground)) << "the side panel";
+}
+
+// --- The pictures: stand-ins in the grey levels, anchored as the game anchors them.
+
+class ScreensPictures : public ScreensView {
+protected:
+    // Grey levels the palette turns into four different colours.
+    static constexpr int kWhite = 255, kGrey = 128, kDark = 64, kBlack = 0, kNone = -1;
+
+    void addPictures() {
+        struct Picture {
+            unsigned w, h;
+            int grey, rightGrey; // the right half may differ
+        };
+        const Picture pictures[] = {
+            {600, 350, kWhite, kWhite}, // campsite
+            {600, 350, kGrey, kGrey},   // campsite in a shower
+            {600, 20, kNone, kNone},    // foreground
+            {20, 10, kBlack, kBlack},   // tent
+            {44, 18, kNone, kNone},     // fireplace
+            {600, 350, kWhite, kWhite}, // deck
+            {600, 350, kGrey, kGrey},   // deck in a shower
+            {600, 10, kNone, kNone},    // railing
+            {600, 20, kDark, kBlack},   // rain on the water
+            {600, 350, kDark, kDark},   // campsite in winter
+            {240, 128, kNone, kNone},   // fire animation
+            {600, 350, kBlack, kBlack}, // campsite in the cave
+        };
+        const std::vector<SpriteFileEntry>& files = spriteGroupFiles(SPRITES_SCREENS);
+        ASSERT_EQ(files.size(), std::size(pictures));
+        for (size_t i = 0; i < std::size(pictures); ++i) {
+            const Picture& p = pictures[i];
+            sf::Image image;
+            image.create(p.w, p.h, sf::Color::Transparent);
+            for (unsigned x = 0; x < p.w; ++x) {
+                const int grey = x < p.w / 2 ? p.grey : p.rightGrey;
+                if (grey == kNone) continue;
+                for (unsigned y = 0; y < p.h; ++y) image.setPixel(x, y, sf::Color(grey, grey, grey));
+            }
+            SpriteRecord* record = game->spriteManager->addSprite(image, SPRITES_SCREENS);
+            ASSERT_EQ(record->index, int(i));
+            SpriteManager::setSpriteOrigin(record->sprite, files[i].anchor);
+        }
+        // The four grey levels show four different colours, so every check below tells them apart.
+        const sf::Color shown[] = {colourOf(0, 0, 0), colourOf(1, 0, 0), colourOf(9, 0, 0), colourOf(11, 0, 0)};
+        for (int a = 0; a < 4; ++a)
+            for (int b = a + 1; b < 4; ++b) ASSERT_FALSE(guitest::colorNear(shown[a], shown[b])) << a << " " << b;
+    }
+    // The colour a picture shows at one of its own pixels.
+    sf::Color colourOf(int index, int x, int y) {
+        guitest::Canvas canvas(600, 350);
+        sf::Sprite sprite(*game->spriteManager->getSprite(index, SPRITES_SCREENS)->sprite);
+        sprite.setOrigin(0, 0);
+        sprite.setScale(1, 1);
+        canvas.target().draw(sprite);
+        return canvas.at(x, y);
+    }
+    sf::Color drawnAt(int x, int y) {
+        guitest::Canvas canvas{unsigned(W), unsigned(H)};
+        screens->draw(canvas.target());
+        return canvas.at(x, y);
+    }
+};
+
+TEST_F(ScreensPictures, TheCampsiteBackgroundFollowsWinterTheCaveAndTheWeather) {
+    struct Case {
+        const char* name;
+        int season;
+        int layer;
+        int weatherTimer;
+        int picture;
+    };
+    const Case cases[] = {
+        {"a clear summer day", 1, LAYER_SURFACE, -3, 0},
+        {"a summer shower", 1, LAYER_SURFACE, 2, 1},
+        {"winter, even in a shower and in the cave", 3, LAYER_CAVE, 2, 9},
+        {"the cave, even in a shower", 1, LAYER_CAVE, 2, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(1);
+        addPictures();
+        game->season = c.season;
+        camp->layer = uint8_t(c.layer);
+        game->weather->timer = c.weatherTimer;
+        openCamp();
+        const ScreenPlacement at = screenPlacement(W, H, s);
+        EXPECT_TRUE(guitest::colorNear(drawnAt(at.left + 300, at.top + 100), colourOf(c.picture, 300, 100)));
+    }
+}
+
+TEST_F(ScreensPictures, TheTentStandsBeforeTheCampOnlyWhileTheStorageHoldsOne) {
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        start(scale);
+        addPictures();
+        openCamp();
+        const ScreenPlacement at = screenPlacement(W, H, s);
+        // Anchored at the middle of its lower edge.
+        const int x = at.left + 75 * s, y = at.top + 274 * s - 2 * s;
+        EXPECT_TRUE(guitest::colorNear(drawnAt(x, y), colourOf(0, 0, 0)));
+        store(kTent, 0.0);
+        EXPECT_TRUE(guitest::colorNear(drawnAt(x, y), colourOf(3, 0, 0)));
+        EXPECT_TRUE(guitest::colorNear(drawnAt(x, at.top + 274 * s + s), colourOf(0, 0, 0))) << "below the tent";
+    }
+}
+
+TEST_F(ScreensPictures, TheDeckShowsRainOnTheWaterInAShowerMirroredEveryOtherQuarterSecond) {
+    start(1);
+    addPictures();
+    Ship* ship = game->party->createShip();
+    screens->object = ship;
+    screens->showScreen(SCREEN_SHIP_DECK);
+    const ScreenPlacement at = screenPlacement(W, H, s);
+    const int x = at.left + 10, y = at.top + 345;
+    EXPECT_TRUE(guitest::colorNear(drawnAt(x, y), colourOf(5, 0, 0))) << "no rain on a clear day";
+    game->weather->timer = 2;
+    EXPECT_TRUE(guitest::colorNear(drawnAt(x, y), colourOf(8, 10, 10))) << "the left half on the left";
+    EXPECT_TRUE(guitest::colorNear(drawnAt(at.left + 100, at.top + 100), colourOf(6, 0, 0))) << "the foggy deck";
+    screens->update(0.3f);
+    ASSERT_TRUE(screens->mirror);
+    EXPECT_TRUE(guitest::colorNear(drawnAt(x, y), colourOf(8, 590, 10))) << "the right half on the left";
+    screens->showScreen(0);
+    delete ship;
 }
 
 // --- Leaving the local map.
