@@ -277,6 +277,8 @@ bool Screens::isSelectedMemberInside() const {
     if (currentView == SCREEN_NONE) return true;
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
     if (!member || !member->params || !getObjectInventory()) return false;
+    // -1 is the member's "in none": an object without an id holds nobody.
+    if (object->id == -1) return false;
     if (currentView == SCREEN_CAMPSITE) return member->params->campID == object->id;
     return member->params->vesselID == object->id;
 }

@@ -251,6 +251,31 @@ TEST_F(ScreensView, TheDeckViewTitlesItsWindowAndAKindAlreadyOpenChangesNothing)
     delete ship;
 }
 
+TEST_F(ScreensView, OnlyAMemberAboardTakesFromTheCargo) {
+    start(1);
+    member->params->campID = -1;
+    Ship* ship = game->party->createShip();
+    ship->inventory.addItem(createInventoryItem(kKnife, 0, 0, 0.0, 100.0));
+    struct Case {
+        const char* name;
+        int32_t shipId, vesselId;
+        bool takeable;
+    };
+    for (const Case& c : {Case{"aboard", 91, 91, true}, Case{"aboard another ship", 91, 92, false},
+                          Case{"on no ship, the ship without an id", -1, -1, false}}) {
+        SCOPED_TRACE(c.name);
+        ship->id = c.shipId;
+        member->params->vesselID = c.vesselId;
+        screens->object = ship;
+        screens->showScreen(SCREEN_SHIP_DECK);
+        EXPECT_EQ(takeButton()->enabled, c.takeable);
+        click(gridButtons()[0], gui::EVENT_BUTTON_RIGHT_CLICKED);
+        EXPECT_EQ(screens->actionsPopup != nullptr, c.takeable);
+        screens->showScreen(0);
+    }
+    delete ship;
+}
+
 TEST_F(ScreensView, TheGridShowsEveryItemThatHoldsSomethingAndClosesUpBehindAnEmptyStack) {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
