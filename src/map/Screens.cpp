@@ -181,7 +181,11 @@ void Screens::open(int view) {
     if (view == SCREEN_CAMPSITE) {
         fireAnimation = new AnimatingSprite(screensSprite(game, SCREEN_IMAGE_FIRE_ANIMATION, SPRITES_SCREENS),
                                             kScreensFireFrameWidth, kScreensFireFrameHeight, kScreensFireFrames, kScreensFireFrameSeconds, true);
-        if (game && game->particles) smoke = game->particles->createPreset(PARTICLES_LARGE_FIRE, 0.0f, 0.0f);
+        // The smoke rises from the fireplace from its first puff on.
+        const float fs = float(s);
+        const float smokeX = float(at.left) + 398.0f * fs + 5.0f * fs;
+        const float smokeY = float(at.top) + 277.0f * fs - 30.0f * fs;
+        if (game && game->particles) smoke = game->particles->createPreset(PARTICLES_LARGE_FIRE, smokeX, smokeY);
         if (game && game->soundManager && game->soundManager->getLoadedCount(kCracklingBank) > kCracklingSound)
             if (SoundSlot* slot = game->soundManager->getSound(kCracklingSound, kCracklingBank))
                 if (slot->sound) slot->sound->setLoop(true);

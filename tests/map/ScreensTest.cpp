@@ -552,13 +552,17 @@ TEST_F(ScreensView, TheSmokeBelongsToTheViewRisesFromTheFireplaceAndGoesWithIt) 
         camp->stateWords[stateword::kCampFire] = 1;
         openCamp();
         ASSERT_EQ(screens->smoke.size(), 2u);
+        const ScreenPlacement at = screenPlacement(1280, 720, s);
+        for (ParticleEmitter* emitter : screens->smoke)
+            EXPECT_EQ(sf::Vector2f(emitter->x, emitter->y),
+                      sf::Vector2f(float(at.left + 398 * s + 5 * s), float(at.top + 277 * s - 30 * s)))
+                << "placed before the first frame is drawn";
         for (auto& layer : game->particles->layers)
             for (auto& listed : layer)
                 for (ParticleEmitter* emitter : screens->smoke) EXPECT_NE(listed.get(), emitter);
         for (int i = 0; i < 40; ++i) screens->update(0.1f);
         guitest::Canvas canvas(1280, 720);
         screens->draw(canvas.target());
-        const ScreenPlacement at = screenPlacement(1280, 720, s);
         for (ParticleEmitter* emitter : screens->smoke) {
             EXPECT_FLOAT_EQ(emitter->x, float(at.left + 398 * s + 5 * s));
             EXPECT_FLOAT_EQ(emitter->y, float(at.top + 277 * s - 30 * s));
