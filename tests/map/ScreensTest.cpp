@@ -478,6 +478,20 @@ TEST_F(ScreensView, TakingTheLastItemMovesTheSelectionToTheLastRemainingOne) {
     EXPECT_EQ(text("title"), "BERRIES");
 }
 
+TEST_F(ScreensView, TheTakeButtonPicksUpATentEvenWhereItsActionIsPackingUp) {
+    start(1);
+    store(kTent, 0.0);
+    store(kBerries, 1.0);
+    openCamp();
+    EXPECT_TRUE(takeButton()->enabled);
+    click(takeButton());
+    ASSERT_EQ(logic->calls.size(), 1u);
+    EXPECT_EQ(logic->calls[0].action, ACTION_PICK_UP);
+    EXPECT_TRUE(member->inventory->hasItemOfType(kTent));
+    EXPECT_EQ(screens->currentView, SCREEN_CAMPSITE) << "picking up is not packing up: the view stays";
+    EXPECT_EQ(member->params->campID, camp->id);
+}
+
 TEST_F(ScreensView, ItemsTakenUnderAnOpenViewLeaveNoStaleSelectionOrPopup) {
     start(1);
     store(kBerries, 2.0);
