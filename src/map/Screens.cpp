@@ -180,7 +180,8 @@ void Screens::open(int view) {
     }
     if (view == SCREEN_CAMPSITE) {
         fireAnimation = new AnimatingSprite(screensSprite(game, SCREEN_IMAGE_FIRE_ANIMATION, SPRITES_SCREENS),
-                                            kScreensFireFrameWidth, kScreensFireFrameHeight, kScreensFireFrames, kScreensFireFrameSeconds, true);
+                                            kScreensFireFrameWidth, kScreensFireFrameHeight, kScreensFireFrames,
+                                            kScreensFireFrameSeconds, true);
         // The smoke rises from the fireplace from its first puff on.
         const float fs = float(s);
         const float smokeX = float(at.left) + 398.0f * fs + 5.0f * fs;
@@ -429,7 +430,8 @@ void Screens::openPopup(gui::Widget* button) {
     gui::Window* popup = gui->createWindow(sf::IntRect(0, 0, 40 * s, 50 * s), 0, "", -1);
     gui::Image* arrow = gui->createImage(0, -3 * s, screensSprite(game, kScreenPopupArrowImage, SPRITES_GUI));
     popup->addWidget(arrow);
-    gui::List* list = gui->createList(4 * s, 6 * s, kScreensPopupListWidth, kScreensPopupListRows, nullptr, kScreensPopupListStyle);
+    gui::List* list = gui->createList(4 * s, 6 * s, kScreensPopupListWidth, kScreensPopupListRows, nullptr,
+                                      kScreensPopupListStyle);
     list->showSelection = false;
     list->separators = false;
     list->textColor = kScreensPopupTextColor;
@@ -465,7 +467,8 @@ void Screens::openPopup(gui::Widget* button) {
 }
 
 void Screens::runAction(int32_t index, int action) {
-    if (game && game->logic && itemAt(index)) game->logic->performItemAction(getObjectInventory(), index, action, object);
+    if (game && game->logic && itemAt(index))
+        game->logic->performItemAction(getObjectInventory(), index, action, object);
     // The action may have closed the view (the last tent packed up).
     if (currentView == SCREEN_NONE) return;
     refreshInventory();

@@ -180,8 +180,8 @@ protected:
         screens->onEventGUI(event);
     }
     gui::List* popupList() {
-        return screens->actionsPopup ? dynamic_cast<gui::List*>(screens->actionsPopup->getWidgetWithID(hash("scrActs"), false))
-                                     : nullptr;
+        gui::Widget* popup = screens->actionsPopup;
+        return popup ? dynamic_cast<gui::List*>(popup->getWidgetWithID(hash("scrActs"), false)) : nullptr;
     }
     testsupport::FakeVoice& crackling() { return world->voice(Screens::kCracklingSound, Screens::kCracklingBank); }
 
