@@ -12,6 +12,7 @@
 #include "app/core/VarStore.h"
 #include "exploration/Logic.h"
 #include "map/Party.h"
+#include "map/Screens.h"
 #include "map/Viewport.h"
 #include "story/Quests.h"
 #include "story/Tutorial.h"
@@ -262,6 +263,8 @@ bool Game::loadGame(std::string& name) {
                              kSaveMessageDelay);
         return false;
     }
+    // An open object view shows a camp or ship that the load is about to replace.
+    if (screens) screens->showScreen(0);
     // The world generator writes into the scratch folder and sector loaders read from it: both
     // stop before it is replaced.
     stopWorldGeneration();

@@ -48,6 +48,10 @@ void Game::setState(int newState) {
         std::printf("STATE_GLOBAL is a special state, not to be set directly.\n");
         return;
     }
+    // An object view shows a camp or ship of the local map: it closes before the map is left,
+    // while the state's root still holds its widgets.
+    if (newState != STATE_EXPLORATION && newState != STATE_TUTORIAL && screens && screens->currentView != 0)
+        screens->showScreen(0);
     state = newState;
     systemReceivers.clear();
     guiReceivers.clear();

@@ -32,6 +32,7 @@ namespace game {
 class Camp;
 class DynamicMapObject;
 class Game;
+class Inventory;
 class MapObject;
 class Party;
 class Player;
@@ -406,6 +407,22 @@ public:
     // Selects the action among availableActions (the action bar's row follows); false when
     // it is not offered.
     virtual bool triggerActionById(int action);
+
+    // --- Items of a campsite's storage or a ship's cargo (LogicContainers.cpp).
+
+    // Carries out an item action of the selected member on the container's item at the
+    // index: eat or drink (the consume window), pack up the tent, fill the flask, pick up. An
+    // index outside the container does nothing. False after a direct move or fill.
+    virtual bool performItemAction(Inventory* container, int index, int action, MapObject* containerObject);
+    // The last tent of the campsite's storage goes to the selected member; a storage left
+    // empty sends the member out of the camp and closes an open campsite view.
+    void packUpTent(MapObject* campsite);
+    // The selected member steps out of its campsite (mode 1) or off its ship (mode 2) toward
+    // the tile; for now a campsite is left onto its own tile and a ship is not left.
+    virtual void leaveContainerTo(int tileX, int tileY, int mode);
+    // Windows of later parts; each does nothing until its owner fills it in.
+    virtual void showConsumeWindow(InventoryItem* item, Inventory* container) {}
+    virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container) {}
 
     // --- Animal behaviour (LogicAnimals.cpp).
 

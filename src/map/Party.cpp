@@ -18,6 +18,7 @@
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
+#include "map/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "towns/Town.h"
@@ -278,6 +279,7 @@ void Party::selectMember(int index, bool animate) {
         game->gui->updateInventorySpace(member->inventory);
     }
     if (game->logic) game->logic->onMemberSelected(member);
+    if (game->screens) game->screens->selectedMemberChanged(member);
     if (!sameLayer) {
         if (game->spriteManager) game->setPalette(member->layer == LAYER_CAVE ? kCavePalette : game->season);
         game->world->level = member->layer;

@@ -19,6 +19,8 @@
 #include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
 #include "exploration/Battle.h"
+
+#include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -303,6 +305,47 @@ TEST(WindowTexts, EveryKeyOfTheSettingsWindowsHasAnEnglishText) {
         keys.push_back(std::string("menu_settings_") + setting);
     for (int track = 1; track <= 15; ++track) keys.push_back("track_" + std::to_string(track));
     for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+
+// The window beside a campsite or ship-deck view, with the longest item title the game makes
+// (any item's name in capitals, herbs with their kind) and the widest amounts.
+TEST_P(GuiWindowLayoutsTest, ObjectScreenWindowWithEveryItemTitle) {
+    guitest::installLayouts(world, {"object_screen_inv.gui"});
+    gui->loadInterface("object_screen_inv");
+    gui::Widget* shown = window("objScrInvWnd");
+    ASSERT_NE(shown, nullptr);
+    auto* title = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("title"), false));
+    auto* amount = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("amount"), false));
+    gui::Widget* grid = shown->getWidgetWithID(hash("scrInvBg"), false);
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_NE(shown->getWidgetWithID(hash("getBtn"), false), nullptr);
+    ASSERT_NE(grid->getWidgetWithID(hash("itemSelector"), false), nullptr);
+    ASSERT_NE(shown->getWidgetWithID(hash("objInvDrop"), false), nullptr);
+    // Six 17-pixel columns and their 4-pixel margin fit the grid's width.
+    EXPECT_GE(grid->width, 17 * s * 5 + 4 + 16 * s);
+    std::vector<std::string> titles;
+    for (int type = 1; type < static_cast<int>(ITEM_TYPE_COUNT); ++type)
+        titles.push_back(utf8ToUpper(translate(itemDefinition(type).key)));
+    for (size_t herb = 1; herb < HERB_KEY_COUNT; ++herb)
+        titles.push_back(utf8ToUpper(translate("item_herbs") + translate(HerbKeys[herb])));
+    for (const std::string& text : titles) {
+        SCOPED_TRACE(text);
+        title->setText(text, 0);
+        expectFits(shown);
+    }
+    for (const std::string& text : {std::string("999.9 UNITS"), "1 " + translate("format_suffix_piece")}) {
+        SCOPED_TRACE(text);
+        amount->setText(text, 0);
+        expectFits(shown);
+    }
+}
+
+TEST(WindowTexts, TheObjectScreenTextsHaveEnglishTexts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* key : {"screen_campsite", "screen_chatellin", "format_suffix_piece", "dismiss_button"})
+        EXPECT_FALSE(table[key].empty()) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GuiWindowLayoutsTest, ::testing::Values(1, 2, 3, 4));

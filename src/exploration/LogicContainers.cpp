@@ -1,0 +1,134 @@
+// The selected member's work with the items of a campsite's storage or a ship's cargo: what
+// an item offers there, and carrying out the chosen action (eat, drink, pack up the tent, fill
+// the flask, pick up).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/SoundManager.h"
+#include "exploration/ActionType.h"
+#include "exploration/Logic.h"
+#include "map/Camp.h"
+#include "map/Inventory.h"
+#include "map/MapObject.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Screens.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+
+// A flask holds at most this much water.
+constexpr double kContainerFlaskCapacity = 24.0;
+// Taking or filling something plays the effects bank's pick-up sound.
+constexpr int kContainerTakeSound = 6;
+constexpr int kContainerTakeBank = 3;
+constexpr int kContainerTentType = 23;
+
+// An amount read from a save or left by a script may be anything: what is not a finite
+// number counts as nothing.
+double finiteAmount(double amount) { return std::isfinite(amount) ? amount : 0.0; }
+
+void playContainerTakeSound(Game* game) {
+    if (game && game->soundManager) game->soundManager->playSound(kContainerTakeSound, kContainerTakeBank);
+}
+
+} // namespace
+
+bool Logic::performItemAction(Inventory* container, int index, int action, MapObject* containerObject) {
+    if (!container || index < 0 || size_t(index) >= container->items.size()) return true;
+    InventoryItem* item = container->items[size_t(index)];
+    Party* party = getParty();
+    Player* member = party ? party->getSelectedPlayer() : nullptr;
+    if (!item || !member || !member->inventory || !member->params) return true;
+    Inventory& pack = *member->inventory;
+    const double waterWeight = itemDefinition(ITEM_TYPE_FRESH_WATER).weight;
+    const double capacity = carryCapacity(member->params->attributes[ATTRIBUTE_STRENGTH]);
+
+    switch (action) {
+    case ACTION_EAT:
+    case ACTION_DRINK:
+        showConsumeWindow(item, container);
+        return true;
+    case ACTION_PACK_UP:
+        packUpTent(containerObject);
+        return true;
+    case ACTION_FILL_UP_FLASK: {
+        InventoryItem* flask = pack.findItemOfType(ITEM_TYPE_FLASK);
+        if (!flask) {
+            std::printf("LOGIC: Yo dawg u aint be havin' no flask'n'shiet to put them water in u know\n");
+            return true;
+        }
+        double amount = std::min(finiteAmount(item->param3), kContainerFlaskCapacity - finiteAmount(flask->param3));
+        const double free = capacity - pack.getTotalWeight();
+        // No more than the member can still carry: exactly the free weight is used.
+        if (amount * waterWeight > free) amount = amount * free / (amount * waterWeight);
+        amount = std::max(0.0, finiteAmount(amount));
+        flask->param3 = float(finiteAmount(flask->param3) + amount);
+        item->param3 = float(finiteAmount(item->param3) - amount);
+        inventoryDirty = 1;
+        playContainerTakeSound(game);
+        return false;
+    }
+    case ACTION_PICK_UP: {
+        const bool flask = item->type == ITEM_TYPE_FLASK;
+        if (finiteAmount(item->param3) != 0.0 && !flask) {
+            showItemPickUpWindow(item, container);
+            return true;
+        }
+        double weight = itemDefinition(item->type).weight;
+        if (flask) weight += finiteAmount(item->param3) * waterWeight;
+        if (pack.getTotalWeight() + weight > capacity) {
+            if (game && game->gui) game->gui->showInfoMessage(translate("not_enough_space"), kMessageDelay);
+            return false;
+        }
+        container->moveItem(item, &pack, true);
+        item->ownerId = 0;
+        playContainerTakeSound(game);
+        inventoryDirty = 1;
+        return false;
+    }
+    default: return true;
+    }
+}
+
+void Logic::packUpTent(MapObject* campsite) {
+    auto* camp = dynamic_cast<Camp*>(campsite);
+    Party* party = getParty();
+    Player* member = party ? party->getSelectedPlayer() : nullptr;
+    if (!camp || !member || !member->inventory) return;
+    if (InventoryItem* tent = camp->inventory.findItemOfType(kContainerTentType)) {
+        camp->inventory.moveItem(tent, member->inventory, true);
+        tent->ownerId = 0;
+        tent->param2 = 0;
+    }
+    if (!camp->inventory.items.empty()) return;
+    // The storage is empty: the member goes, the camp stays where it is.
+    if (member->params && member->params->campID == camp->id) {
+        const sf::Vector2f at = party->getSelectedPosition(member);
+        leaveContainerTo(int(at.x) / 32, int(at.y) / 32, 1);
+    }
+    if (game && game->screens && game->screens->currentView == SCREEN_CAMPSITE) game->screens->showScreen(0);
+}
+
+void Logic::leaveContainerTo(int tileX, int tileY, int mode) {
+    Party* party = getParty();
+    Player* member = party ? party->getSelectedPlayer() : nullptr;
+    WorldInstance* world = getWorld();
+    if (!member || !member->params || mode != 1 || !world) return;
+    auto* camp = dynamic_cast<Camp*>(world->staticObjectForID(member->params->campID, false));
+    if (!camp) return;
+    camp->leave(member, true);
+    refreshAvailableActions(true);
+    inventoryDirty = 1;
+}
+
+} // namespace game

@@ -1,0 +1,237 @@
+// The selected member's actions on the items of a campsite's storage: eating and drinking open
+// the consume window; picking up moves a piece or a flask whole when the member can carry it
+// and asks for the amount of a stack; filling the flask takes what fits, no more than the
+// member can carry; packing up the tent sends the member out of an emptied camp, which stays;
+// an index outside the storage does nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GuiWorld.h"
+#include "HeadlessGame.h"
+#include "MessageGui.h"
+#include "TestSupport.h"
+#include "app/core/Helpers.h"
+#include "app/core/Localization.h"
+#include "exploration/ActionType.h"
+#include "exploration/Logic.h"
+#include "map/Camp.h"
+#include "map/Inventory.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Screens.h"
+#include "world/WorldInstance.h"
+
+namespace {
+
+using namespace game;
+
+constexpr int kKnife = 10;
+constexpr int kFlask = 22;
+constexpr int kTent = 23;
+constexpr int kWater = 24;
+constexpr int kWood = 35;
+constexpr int kStone = 36;
+constexpr int kBerries = 40;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+struct WindowLogic : Logic {
+    using Logic::Logic;
+    int consumeWindows = 0;
+    int pickUpWindows = 0;
+    InventoryItem* offered = nullptr;
+    void showConsumeWindow(InventoryItem* item, Inventory*) override {
+        ++consumeWindows;
+        offered = item;
+    }
+    void showItemPickUpWindow(InventoryItem* item, Inventory*) override {
+        ++pickUpWindows;
+        offered = item;
+    }
+};
+
+struct Goods {
+    int type;
+    double amount;
+};
+
+class ContainerActions : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Game& g = world.game;
+        g.gui = gui = new testsupport::MessageGui(&g);
+        g.logic = logic = new WindowLogic(&g);
+        testsupport::addMissingSubsystems(g);
+        g.config->loadDefaults();
+        g.config->setValue("sfx", "yes");
+        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
+        setGlobalContext(&g);
+        g.state = STATE_EXPLORATION;
+        member = g.party->addMember(0);
+        member->inventory->clear();
+        // Strength 5 carries 21.95.
+        member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
+        camp = new Camp();
+        camp->game = &g;
+        camp->id = 77;
+        g.world->staticObjects.push_back(camp);
+        camp->enter(member);
+    }
+    void TearDown() override {
+        world.game.screens->showScreen(0);
+        setGlobalContext(nullptr);
+    }
+
+    void fill(Inventory& inventory, const std::vector<Goods>& goods) {
+        for (const Goods& g : goods) inventory.addItem(createInventoryItem(g.type, 0, 0, g.amount, 100.0));
+    }
+    int takeSounds() { return world.voice(6, 3).plays; }
+
+    guitest::GuiWorld world{1};
+    testsupport::MessageGui* gui = nullptr;
+    WindowLogic* logic = nullptr;
+    Player* member = nullptr;
+    Camp* camp = nullptr;
+};
+
+TEST_F(ContainerActions, EachActionOnAStoredItem) {
+    struct Case {
+        const char* name;
+        std::vector<Goods> storage;
+        std::vector<Goods> pack;
+        int index;
+        int action;
+        bool result;
+        int consumeWindows, pickUpWindows;
+        bool refused; // "not_enough_space"
+        int sounds;
+        size_t storageLeft, packHolds;
+        double storedAmount; // of item 0 of the storage afterwards (when left)
+        double flaskAmount;  // of the pack's flask afterwards; -1 without one
+    };
+    const Case cases[] = {
+        {"an index past the end", {{kKnife, 0}}, {}, 1, ACTION_PICK_UP, true, 0, 0, false, 0, 1, 0, 0, -1},
+        {"a negative index", {{kKnife, 0}}, {}, -1, ACTION_PICK_UP, true, 0, 0, false, 0, 1, 0, 0, -1},
+        {"eat", {{kBerries, 2}}, {}, 0, ACTION_EAT, true, 1, 0, false, 0, 1, 0, 2, -1},
+        {"drink", {{kWater, 5}}, {}, 0, ACTION_DRINK, true, 1, 0, false, 0, 1, 0, 5, -1},
+        {"pick up a piece", {{kKnife, 0}}, {}, 0, ACTION_PICK_UP, false, 0, 0, false, 1, 0, 1, 0, -1},
+        {"pick up a stack", {{kBerries, 2}}, {}, 0, ACTION_PICK_UP, true, 0, 1, false, 0, 1, 0, 2, -1},
+        {"pick up an empty flask", {{kFlask, 0}}, {}, 0, ACTION_PICK_UP, false, 0, 0, false, 1, 0, 1, 0, 0},
+        // 21 of stone and a flask of 0.1 + 24 x 0.065 is more than 21.95.
+        {"a full flask too heavy", {{kFlask, 24}}, {{kStone, 60}}, 0, ACTION_PICK_UP, false, 0, 0, true, 0, 1, 1, 24,
+         -1},
+        {"fill without a flask", {{kWater, 5}}, {}, 0, ACTION_FILL_UP_FLASK, true, 0, 0, false, 0, 1, 0, 5, -1},
+        {"fill up to 24", {{kWater, 10}}, {{kFlask, 20}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false, 1, 1, 1, 6, 24},
+        // 21.1 carried: 0.85 free is 13.08 units of water.
+        {"fill as much as can be carried", {{kWater, 30}}, {{kFlask, 0}, {kStone, 60}}, 0, ACTION_FILL_UP_FLASK, false,
+         0, 0, false, 1, 1, 2, 30 - 0.85 / 0.065, 0.85 / 0.065},
+        {"fill from water of no amount", {{kWater, kNaN}}, {{kFlask, 20}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false,
+         1, 1, 1, 0, 20},
+        {"fill an over-full flask", {{kWater, 10}}, {{kFlask, 30}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false, 1, 1,
+         1, 10, 30},
+        {"an action of the map", {{kKnife, 0}}, {}, 0, ACTION_DISEMBARK, true, 0, 0, false, 0, 1, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camp->inventory.clear();
+        member->inventory->clear();
+        fill(camp->inventory, c.storage);
+        fill(*member->inventory, c.pack);
+        logic->consumeWindows = logic->pickUpWindows = 0;
+        logic->inventoryDirty = 0;
+        gui->messages.clear();
+        const int soundsBefore = takeSounds();
+
+        EXPECT_EQ(logic->performItemAction(&camp->inventory, c.index, c.action, camp), c.result);
+        EXPECT_EQ(logic->consumeWindows, c.consumeWindows);
+        EXPECT_EQ(logic->pickUpWindows, c.pickUpWindows);
+        EXPECT_EQ(gui->messages.size(), c.refused ? 1u : 0u);
+        if (c.refused && !gui->messages.empty()) {
+            EXPECT_EQ(gui->messages[0].first, translate("not_enough_space"));
+            EXPECT_FLOAT_EQ(gui->messages[0].second, 0.16f);
+        }
+        EXPECT_EQ(takeSounds() - soundsBefore, c.sounds);
+        EXPECT_EQ(logic->inventoryDirty != 0, c.sounds != 0);
+        ASSERT_EQ(camp->inventory.items.size(), c.storageLeft);
+        EXPECT_EQ(member->inventory->items.size(), c.packHolds);
+        if (c.storageLeft > 0) EXPECT_NEAR(camp->inventory.items[0]->param3, c.storedAmount, 1e-3);
+        const InventoryItem* flask = member->inventory->findItemOfType(kFlask);
+        if (c.flaskAmount < 0) EXPECT_EQ(flask, nullptr);
+        else if (flask) EXPECT_NEAR(flask->param3, c.flaskAmount, 1e-3);
+        else ADD_FAILURE() << "no flask in the pack";
+    }
+}
+
+TEST_F(ContainerActions, APieceTakenBecomesTheMembersSelectedItem) {
+    fill(*member->inventory, {{kStone, 1}, {kWood, 2}});
+    fill(camp->inventory, {{kKnife, 0}});
+    InventoryItem* knife = camp->inventory.items[0];
+    logic->performItemAction(&camp->inventory, 0, ACTION_PICK_UP, camp);
+    EXPECT_EQ(member->inventory->getSelectedItem(), knife);
+}
+
+TEST_F(ContainerActions, PackingUpTheOnlyTentLeavesTheCampWhichStays) {
+    fill(camp->inventory, {{kTent, 0}});
+    world.game.screens->object = camp;
+    world.game.screens->showScreen(SCREEN_CAMPSITE);
+    EXPECT_TRUE(logic->performItemAction(&camp->inventory, 0, ACTION_PACK_UP, camp));
+    EXPECT_TRUE(member->inventory->hasItemOfType(kTent));
+    EXPECT_EQ(member->inventory->getSelectedItemType(), kTent);
+    EXPECT_TRUE(camp->inventory.items.empty());
+    EXPECT_EQ(member->params->campID, -1);
+    EXPECT_TRUE(camp->members.empty());
+    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(camp->x, camp->y));
+    EXPECT_EQ(world.game.screens->currentView, SCREEN_NONE);
+    EXPECT_EQ(world.game.world->staticObjectForID(77, false), camp);
+}
+
+TEST_F(ContainerActions, PackingUpWithOtherGoodsStoredMovesOnlyTheTent) {
+    fill(camp->inventory, {{kWood, 3}, {kTent, 0}, {kTent, 0}});
+    InventoryItem* lastTent = camp->inventory.items[2];
+    world.game.screens->object = camp;
+    world.game.screens->showScreen(SCREEN_CAMPSITE);
+    logic->performItemAction(&camp->inventory, 0, ACTION_PACK_UP, camp);
+    EXPECT_EQ(member->inventory->items.size(), 1u);
+    EXPECT_EQ(member->inventory->items[0], lastTent);
+    EXPECT_EQ(camp->inventory.items.size(), 2u);
+    EXPECT_EQ(member->params->campID, camp->id);
+    EXPECT_EQ(world.game.screens->currentView, SCREEN_CAMPSITE);
+}
+
+TEST(ItemActionsInAContainer, ByItemTypeAndContainerKind) {
+    guitest::GuiWorld world{1};
+    Game& g = world.game;
+    testsupport::addMissingSubsystems(g);
+    Player* member = g.party->addMember(0);
+    member->inventory->clear();
+    struct Case {
+        int type;
+        int kind;
+        bool flask;
+        std::vector<int32_t> actions;
+    };
+    const Case cases[] = {
+        {kFlask, OBJECT_CAMP, false, {ACTION_DRINK, ACTION_PICK_UP}},
+        {kTent, OBJECT_CAMP, false, {ACTION_PACK_UP}},
+        {kTent, OBJECT_SHIP, false, {ACTION_PICK_UP}},
+        {kWater, OBJECT_SHIP, false, {ACTION_DRINK}},
+        {kWater, OBJECT_SHIP, true, {ACTION_FILL_UP_FLASK, ACTION_DRINK}},
+        {kBerries, OBJECT_CAMP, false, {ACTION_PICK_UP, ACTION_EAT}},
+        {48, OBJECT_SHIP, false, {ACTION_PICK_UP, ACTION_EAT}},
+        {kWood, OBJECT_CAMP, false, {ACTION_PICK_UP}},
+        {kKnife, OBJECT_SHIP, false, {ACTION_PICK_UP}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + " in kind " + std::to_string(c.kind));
+        member->inventory->clear();
+        if (c.flask) member->inventory->addItem(createInventoryItem(kFlask, 0, 0, 0.0, 100.0));
+        EXPECT_EQ(g.logic->getItemActions(c.type, c.kind), c.actions);
+    }
+}
+
+} // namespace

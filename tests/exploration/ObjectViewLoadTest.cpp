@@ -1,0 +1,100 @@
+// An object view open over a camp or ship of the fixture island closes when another save is
+// loaded, before the load replaces the world and the party that own what it shows; the frame
+// after the load touches nothing of the old objects.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "HeadlessGame.h"
+#include "IslandFixture.h"
+#include "TestSupport.h"
+#include "app/core/SaveGames.h"
+#include "map/Camp.h"
+#include "map/MapObject.h"
+#include "map/Party.h"
+#include "map/Screens.h"
+#include "map/Ship.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+using namespace game;
+using testsupport::captureStdout;
+namespace fs = std::filesystem;
+namespace island = testsupport::island;
+
+namespace {
+
+class ObjectViewLoad : public ::testing::Test {
+protected:
+    ObjectViewLoad() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
+
+    void SetUp() override {
+        createSaveFolders();
+        copy(island::kCampSaveName, DERORARIV_ISLAND_CAMP_SAVE);
+        copy(island::kShipSaveName, DERORARIV_ISLAND_SHIP_SAVE);
+        g.world->resourceFolder = testsupport::sourceDir() + "/";
+        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+    }
+    void copy(const char* name, const char* archive) {
+        std::error_code error;
+        fs::copy_file(archive, dir.path() / "data/savegames" / (std::string(name) + ".sav"),
+                      fs::copy_options::overwrite_existing, error);
+        ASSERT_FALSE(error) << archive;
+    }
+    bool load(const char* saveName) {
+        bool loaded = false;
+        std::string name = saveName;
+        captureStdout([&] { loaded = g.loadGame(name); });
+        return loaded;
+    }
+    Camp* loadedCamp() {
+        for (MapObject* object : g.world->staticObjects)
+            if (object && object->kind == OBJECT_CAMP) return static_cast<Camp*>(object);
+        return nullptr;
+    }
+    // A frame and a turn of the view after the load.
+    void runTheView() {
+        g.screens->update(0.1f);
+        g.screens->onNewTurn();
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(32, 32));
+        g.screens->draw(canvas);
+    }
+
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd;
+    testsupport::HeadlessGame headless;
+    Game& g = headless.game;
+};
+
+} // namespace
+
+TEST_F(ObjectViewLoad, ALoadClosesTheCampsiteViewAndTheShipDeck) {
+    struct Case {
+        const char* first;
+        const char* second;
+        int view;
+    };
+    const Case cases[] = {
+        {island::kCampSaveName, island::kShipSaveName, SCREEN_CAMPSITE},
+        {island::kShipSaveName, island::kCampSaveName, SCREEN_SHIP_DECK},
+        // The same save again: the camp read back is a new object.
+        {island::kCampSaveName, island::kCampSaveName, SCREEN_CAMPSITE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+        ASSERT_TRUE(load(c.first));
+        MapObject* shown = c.view == SCREEN_CAMPSITE ? static_cast<MapObject*>(loadedCamp())
+                                                     : (g.party->vessels.empty() ? nullptr : g.party->vessels.front());
+        ASSERT_NE(shown, nullptr);
+        g.screens->object = shown;
+        g.screens->showScreen(c.view);
+        ASSERT_EQ(g.screens->currentView, c.view);
+        ASSERT_TRUE(load(c.second));
+        EXPECT_EQ(g.screens->currentView, SCREEN_NONE);
+        EXPECT_EQ(g.screens->object, nullptr);
+        EXPECT_TRUE(g.screens->smoke.empty());
+        runTheView();
+    }
+}
