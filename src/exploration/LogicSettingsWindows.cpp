@@ -17,6 +17,7 @@
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
+#include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
