@@ -305,6 +305,7 @@ TEST(WindowTexts, EveryKeyOfTheSettingsWindowsHasAnEnglishText) {
         keys.push_back(std::string("menu_settings_") + setting);
     for (int track = 1; track <= 15; ++track) keys.push_back("track_" + std::to_string(track));
     for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+}
 
 // The window beside a campsite or ship-deck view, with the longest item title the game makes
 // (any item's name in capitals, herbs with their kind) and the widest amounts.
