@@ -149,11 +149,16 @@ void Screens::showScreen(int view) {
 
 void Screens::open(int view) {
     GUI* gui = game ? game->gui : nullptr;
-    // The shown object must be what the view expects; anything else opens nothing.
-    if (view == SCREEN_CAMPSITE && !dynamic_cast<Camp*>(object)) return;
-    if (view == SCREEN_SHIP_DECK && !dynamic_cast<Ship*>(object)) return;
+    // Without an object there is nothing to show. An object that is no camp (ship) opens an
+    // empty view, which closes at its first frame.
+    if (!object) return;
     currentView = view;
     noteShownObject();
+    // What an earlier view left (a caller may have reset the kind by hand) goes first.
+    delete fireAnimation;
+    fireAnimation = nullptr;
+    for (ParticleEmitter* emitter : smoke) delete emitter;
+    smoke.clear();
     const int s = scaleFactor();
     const sf::Vector2u size = gui ? gui->getScreenSize() : sf::Vector2u(0, 0);
     const int W = int(size.x), H = int(size.y);

@@ -771,6 +771,28 @@ TEST_F(ScreensView, AReturnToTheTitleClosesTheViewBeforeTheCampGoes) {
     screens->draw(canvas.target());
 }
 
+TEST_F(ScreensView, NoObjectOpensNothingAndAnObjectThatIsNoCampClosesAtItsFirstFrame) {
+    start(1);
+    screens->object = nullptr;
+    screens->showScreen(SCREEN_CAMPSITE);
+    EXPECT_EQ(screens->currentView, SCREEN_NONE);
+
+    MapObject plain(nullptr, OBJECT_CAMP);
+    screens->object = &plain;
+    screens->showScreen(SCREEN_CAMPSITE);
+    EXPECT_EQ(screens->currentView, SCREEN_CAMPSITE);
+    EXPECT_EQ(screens->getObjectInventory(), nullptr);
+    EXPECT_TRUE(gridButtons().empty());
+    EXPECT_FALSE(screens->isSelectedMemberInside());
+    // A kind set back by hand and the view opened again: what the first opening made goes.
+    screens->currentView = SCREEN_NONE;
+    screens->showScreen(SCREEN_CAMPSITE);
+    EXPECT_EQ(screens->smoke.size(), 2u);
+    screens->update(0.1f);
+    EXPECT_EQ(screens->currentView, SCREEN_NONE);
+    EXPECT_TRUE(screens->smoke.empty());
+}
+
 TEST_F(ScreensView, AViewWhoseCampWentClosesItself) {
     start(1);
     openCamp();
