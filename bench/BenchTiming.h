@@ -5,9 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <string>
 
 namespace benchtiming {
+
+// The calling thread's processor time in seconds: on a shared machine the wall time of a call
+// also holds the time the thread waited for a core, and the graphics driver's own threads
+// are left out.
+inline double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 template <typename A, typename B>
 void timeBoth(benchmark::State& state, A first, B second, const std::string& firstName, const std::string& ratioName) {

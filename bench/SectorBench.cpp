@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "map/PathFinder.h"
@@ -51,13 +52,8 @@ double sectorBenchMs(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
-// The calling thread's CPU time in milliseconds: on a shared machine the wall time of a call
-// also holds the time the thread waited for a core.
-double threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
-}
+// The calling thread's CPU time in milliseconds.
+double threadCpuMs() { return benchtiming::threadCpuSeconds() * 1e3; }
 
 std::filesystem::path scratchPath() { return std::filesystem::temp_directory_path() / "derorariv-sector-bench"; }
 

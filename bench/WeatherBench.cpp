@@ -30,13 +30,6 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kRaindrop = 10, kSnowflake = 17; // positions in SPRITES_EFFECTS
 constexpr int kWinter = 3, kSummer = 1;
 
-// This thread's processor time: on a busy machine the wall clock also counts other programs.
-double threadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 struct Sky {
     game::Game host;
     game::Weather* weather = nullptr;
@@ -98,9 +91,9 @@ struct Sky {
     void frame() {
         canvas.clear();
         const auto start = std::chrono::steady_clock::now();
-        const double cpuStart = threadCpuSeconds();
+        const double cpuStart = benchtiming::threadCpuSeconds();
         weather->update();
-        updateCpuSeconds += threadCpuSeconds() - cpuStart;
+        updateCpuSeconds += benchtiming::threadCpuSeconds() - cpuStart;
         updateSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         canvas.display();
         glFinish();

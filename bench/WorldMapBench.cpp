@@ -32,14 +32,6 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
-// This thread's processor time: the frame's own work, apart from the driver's threads and
-// other programs on a busy machine.
-double mapThreadCpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
 struct Chart {
     game::Game game;
     game::WorldMap* map = nullptr;
@@ -117,10 +109,10 @@ struct Chart {
 
     void frame() {
         canvas.clear();
-        const double start = mapThreadCpuSeconds();
+        const double start = benchtiming::threadCpuSeconds();
         map->drawTerrain();
         map->drawIcons();
-        drawCpuSeconds += mapThreadCpuSeconds() - start;
+        drawCpuSeconds += benchtiming::threadCpuSeconds() - start;
         canvas.display();
         glFinish();
     }
