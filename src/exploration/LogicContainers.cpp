@@ -33,9 +33,6 @@ constexpr int kContainerTakeSound = 6;
 constexpr int kContainerTakeBank = 3;
 constexpr int kContainerTentType = 23;
 
-// An amount read from a save or left by a script may be anything: what is not a finite
-// number counts as nothing.
-double finiteAmount(double amount) { return std::isfinite(amount) ? amount : 0.0; }
 
 void playContainerTakeSound(Game* game) {
     if (game && game->soundManager) game->soundManager->playSound(kContainerTakeSound, kContainerTakeBank);
@@ -67,25 +64,25 @@ bool Logic::performItemAction(Inventory* container, int index, int action, MapOb
             std::printf("LOGIC: Yo dawg u aint be havin' no flask'n'shiet to put them water in u know\n");
             return true;
         }
-        double amount = std::min(finiteAmount(item->param3), kContainerFlaskCapacity - finiteAmount(flask->param3));
+        double amount = std::min(item->usableAmount(), kContainerFlaskCapacity - flask->usableAmount());
         const double free = capacity - pack.getTotalWeight();
         // No more than the member can still carry: exactly the free weight is used.
         if (amount * waterWeight > free) amount = amount * free / (amount * waterWeight);
-        amount = std::max(0.0, finiteAmount(amount));
-        flask->param3 = float(finiteAmount(flask->param3) + amount);
-        item->param3 = float(finiteAmount(item->param3) - amount);
+        amount = std::max(0.0, std::isfinite(amount) ? amount : 0.0);
+        flask->param3 = float(flask->usableAmount() + amount);
+        item->param3 = float(item->usableAmount() - amount);
         inventoryDirty = 1;
         playContainerTakeSound(game);
         return false;
     }
     case ACTION_PICK_UP: {
         const bool flask = item->type == ITEM_TYPE_FLASK;
-        if (finiteAmount(item->param3) != 0.0 && !flask) {
+        if (item->usableAmount() != 0.0 && !flask) {
             showItemPickUpWindow(item, container);
             return true;
         }
         double weight = itemDefinition(item->type).weight;
-        if (flask) weight += finiteAmount(item->param3) * waterWeight;
+        if (flask) weight += item->usableAmount() * waterWeight;
         if (pack.getTotalWeight() + weight > capacity) {
             if (game && game->gui) game->gui->showInfoMessage(translate("not_enough_space"), kMessageDelay);
             return false;

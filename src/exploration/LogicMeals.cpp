@@ -55,13 +55,6 @@ constexpr int kSpicesKind = 1;
 // The tutorial's lessons need the axe, the flask and the biscuits in the pack.
 constexpr int kBiscuitsType = 27;
 
-// An item's amount as the meals count it: a stored amount that is not a number (a damaged
-// save, a script) counts as nothing rather than as a bottomless supply.
-double usableAmount(const InventoryItem* item) {
-    const double amount = item ? double(item->param3) : 0.0;
-    return std::isfinite(amount) ? amount : 0.0;
-}
-
 Camp* campWithId(WorldInstance* world, int32_t id) {
     return world ? dynamic_cast<Camp*>(world->staticObjectForID(id, false)) : nullptr;
 }
@@ -109,7 +102,7 @@ void Logic::eatAndDrink(Player* member) {
         InventoryItem* water = source->findItemOfType(ITEM_TYPE_FRESH_WATER);
         if (!water) water = source->findItemOfType(ITEM_TYPE_FLASK);
         if (!water) water = own->findItemOfType(ITEM_TYPE_FLASK);
-        if (water && usableAmount(water) >= rule.draught) {
+        if (water && water->usableAmount() >= rule.draught) {
             notifyMeal(game, formatTranslated("notification_drink", "sf", name.c_str(), rule.draught),
                        NOTIFICATION_ICON_DRINK);
             member->drink(water, rule.draught);
@@ -129,7 +122,7 @@ void Logic::eatAndDrink(Player* member) {
                    food.end());
         if (!food.empty()) {
             InventoryItem* item = food[size_t(std::rand()) % food.size()];
-            const double meal = std::min(rule.largestMeal, usableAmount(item));
+            const double meal = std::min(rule.largestMeal, item->usableAmount());
             if (meal > 0.0) {
                 // What the notification names is read now: an eaten-up item is gone after.
                 const std::string what = utf8ToLower(translate(itemDefinition(item->type).key));
@@ -192,7 +185,7 @@ void Logic::dropItem(Player* member, InventoryItem* item) {
     // A flask keeps its own identity (its water belongs to it); other goods of a kind already
     // stored join that stack.
     InventoryItem* stack = destination->getItemOfTypeAndParam(item->type, item->param1);
-    const double amount = usableAmount(item);
+    const double amount = item->usableAmount();
     // An amount that is no number would spread to whatever stack the goods join.
     if (!std::isfinite(item->param3)) item->param3 = 0.0f;
     if (stack && amount > 0.0 && item->type != ITEM_TYPE_FLASK) {

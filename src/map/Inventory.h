@@ -3,6 +3,7 @@
 // of temples and villages, the town supplies. An ordered list of items with a selection,
 // look-ups by item code and category, stackable food and drink, moving goods between two
 // containers, and a fixed-size save record of 128 item slots.
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct InventoryItem {
     uint8_t param1 = 0;        // subtype (herb kind, 1 for wolf fur); 0 matches every subtype
     int16_t param2 = 0;        // bit 0: equipped; cleared when transfer moves the item
     float param3 = 0.0f;       // amount of a stackable item; 0 for a single piece
+    // The amount as the rules count it: a stored amount that is not a number (a damaged
+    // save, a script) counts as nothing rather than as a bottomless supply.
+    double usableAmount() const { return std::isfinite(param3) ? double(param3) : 0.0; }
     float param4 = 0.0f;       // free parameter; not saved
     // Member id of the owner of a tent stored in a campsite; 0 for none. Kept apart from
     // param2, whose 16 bits would cut the id and whose bit 0 would mark the tent equipped.

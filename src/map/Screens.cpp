@@ -390,7 +390,7 @@ void Screens::updateSelectionDetail() {
     if (title) title->setText(itemTitle(*item), 0);
     if (amount) {
         char text[64];
-        const double units = std::isfinite(item->param3) ? double(item->param3) : 0.0;
+        const double units = item->usableAmount();
         if (units != 0.0 || item->type == kScreensFlaskType)
             std::snprintf(text, sizeof text, "%.1f UNITS", units);
         else
