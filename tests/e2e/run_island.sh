@@ -49,8 +49,7 @@
 #              town's icon and name and the member's and the ship's icons; the context menu's
 #              Examine row on the eye opens its window with a glyph and "?", the first time with
 #              the new-symbol jingle (found in what the audio library's file writer recorded)
-#              and its message, the second time without either; saved through File -> Save
-#              game and loaded again through File -> Load game, the eye shows the same glyph.
+#              and its message, the second time the same glyph without either.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
