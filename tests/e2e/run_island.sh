@@ -727,36 +727,51 @@ if [ "$case_name" = examine ]; then
         sleep 0.1
     done
     [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
-    grab wmap_full
     # The member's icon on its cell, the second member's two cells east, the town's six east
     # and three south (132, 130), the ship's six west and one south (120, 128); the town's
-    # name above its icon; the island's coast around the members' cells.
+    # name above its icon; the island's coast around the members' cells. The map may come in
+    # over a few frames: screenshots until all of it is there.
     wmap_rect() { # NAME X Y W H
         python3 "$here/xwdstats.py" "$work/wmap_full.xwd" "${@:2}" > "$work/$1.txt"
     }
-    # shellcheck disable=SC2046
-    wmap_rect wm_member $(icon_rect 0 0)
-    # shellcheck disable=SC2046
-    wmap_rect wm_town $(icon_rect 6 3)
-    # shellcheck disable=SC2046
-    wmap_rect wm_ship $(icon_rect -6 1)
-    read -r tcx tcy <<< "$(cell_at 6 3)"
-    # shellcheck disable=SC2046
-    wmap_rect wm_sea $(icon_rect -20 0)
     dark_in() { count_of "$1" "$dark"; }
-    for what in "member wm_member" "town wm_town" "ship wm_ship"; do
-        read -r name file <<< "$what"
-        [ "$(dark_in "$file")" -ge $((25 * s * s)) ] || fail "no $name icon on its cell of the world map: $(head -n 5 "$work/$file.txt")"
+    read -r tcx tcy <<< "$(cell_at 6 3)"
+    # Status 0 when the screenshot shows it all; else prints what is missing.
+    world_map_complete() {
+        local what name file
+        grab wmap_full
+        # shellcheck disable=SC2046
+        wmap_rect wm_member $(icon_rect 0 0)
+        # shellcheck disable=SC2046
+        wmap_rect wm_town $(icon_rect 6 3)
+        # shellcheck disable=SC2046
+        wmap_rect wm_ship $(icon_rect -6 1)
+        # shellcheck disable=SC2046
+        wmap_rect wm_sea $(icon_rect -20 0)
+        # The coast: the land's grey between the members' cells and the sea, four cells west.
+        # shellcheck disable=SC2046
+        wmap_rect wm_land $(icon_rect -4 0)
+        # The town's name, in outlined letters, stands above its icon; its right half is clear
+        # of the members' icons.
+        wmap_rect wm_name "$tcx" $((tcy - 22 * s)) $((40 * s)) $((10 * s))
+        for what in "member wm_member" "town wm_town" "ship wm_ship"; do
+            read -r name file <<< "$what"
+            [ "$(dark_in "$file")" -ge $((25 * s * s)) ] ||
+                { echo "no $name icon on its cell of the world map: $(head -n 5 "$work/$file.txt")"; return 1; }
+        done
+        [ "$(share_of wm_sea "$paper")" = 100 ] ||
+            { echo "the sea west of the island is not blank paper: $(head -n 5 "$work/wm_sea.txt")"; return 1; }
+        [ "$(share_of wm_land "$paper")" -le 10 ] ||
+            { echo "no land west of the members on the world map: $(head -n 5 "$work/wm_land.txt")"; return 1; }
+        [ "$(dark_in wm_name)" -ge $((25 * s * s)) ] && [ "$(count_of wm_name "$paper")" -ge $((10 * s * s)) ] ||
+            { echo "no town name above the town's icon: $(head -n 5 "$work/wm_name.txt")"; return 1; }
+    }
+    missing=""
+    for _ in $(seq 1 50); do
+        missing=$(world_map_complete) && break
+        sleep 0.1
     done
-    [ "$(share_of wm_sea "$paper")" = 100 ] || fail "the sea west of the island is not blank paper: $(head -n 5 "$work/wm_sea.txt")"
-    # The coast: the land's grey between the members' cells and the sea, four cells west.
-    wmap_rect wm_land $(icon_rect -4 0)
-    [ "$(share_of wm_land "$paper")" -le 10 ] || fail "no land west of the members on the world map: $(head -n 5 "$work/wm_land.txt")"
-    # The town's name, in outlined letters, stands above its icon; its right half is clear of
-    # the members' icons.
-    wmap_rect wm_name "$tcx" $((tcy - 22 * s)) $((40 * s)) $((10 * s))
-    [ "$(dark_in wm_name)" -ge $((25 * s * s)) ] && [ "$(count_of wm_name "$paper")" -ge $((10 * s * s)) ] ||
-        fail "no town name above the town's icon: $(head -n 5 "$work/wm_name.txt")"
+    [ -z "$missing" ] || fail "$missing"
     xdotool key Escape
     for _ in $(seq 1 80); do
         shot back 0 $((16 * s)) "$view_w" $((h - 16 * s))
