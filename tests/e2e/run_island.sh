@@ -804,6 +804,8 @@ if [ "$case_name" = examine ]; then
         local last=$(( (mh - 13 * s) / rows - 1 ))
         [ "$last" -ge 1 ] || fail "the eye's menu ($box) holds no row"
         chosen=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
+        # What the sound writer holds when the row is clicked: a jingle comes after it.
+        examined_at=$(frames)
         click_and_wait $((mx0 + mw / 2)) $((my0 + 6 * s + last * rows + rows / 2))
         wait_for_more '^handleContextAction = ' "$chosen" "the eye's menu row was not carried out"
         [ "$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)" = "handleContextAction = 18" ] ||
@@ -867,7 +869,6 @@ if [ "$case_name" = examine ]; then
     shot no_note $note
     [ "$(share_of no_note "$cream")" -lt 50 ] || fail "a light window is open before the eye is examined"
     fades=$(grep -c '^CURRENT VOL' "$work/out.txt" || true)
-    before=$(frames)
     examine_eye
     shows_glyph first
     for _ in $(seq 1 100); do
@@ -880,8 +881,8 @@ if [ "$case_name" = examine ]; then
     # The jingle starts within ten seconds of the click (a busy machine writes late); its first
     # second and a half must be in the recording.
     search=$((10 * rate))
-    recorded $((before + search + 2 * rate)) "the jingle"
-    read -r match onset <<< "$(python3 "$here/wavfind.py" "$work/sound.wav" "$jingle" "$before" 10)"
+    recorded $((examined_at + search + 2 * rate)) "the jingle"
+    read -r match onset <<< "$(python3 "$here/wavfind.py" "$work/sound.wav" "$jingle" "$examined_at" 10)"
     awk -v m="$match" 'BEGIN {exit !(m >= 0.6)}' || fail "the jingle is not in the recording (best match $match at frame $onset)"
     close_examine
     # The message's okay button, in the middle of its lower edge.
@@ -896,15 +897,14 @@ if [ "$case_name" = examine ]; then
 
     # The second look, once the jingle has played out: the same glyph, no jingle, no message.
     recorded $((onset + jingle_frames)) "the jingle's end"
-    before=$(frames)
     examine_eye
     shows_glyph second
     [ "$(changed first second $glyph)" = 0 ] || fail "the second look shows another glyph"
-    recorded $((before + search + 2 * rate)) "the second look"
+    recorded $((examined_at + search + 2 * rate)) "the second look"
     shot second_note $note
     [ "$(share_of second_note "$cream")" -lt 50 ] || fail "the message came again on the second look"
     [ "$(grep -c '^CURRENT VOL' "$work/out.txt" || true)" = $((fades + 1)) ] || fail "the music stepped back again"
-    read -r match onset <<< "$(python3 "$here/wavfind.py" "$work/sound.wav" "$jingle" "$before" 10)"
+    read -r match onset <<< "$(python3 "$here/wavfind.py" "$work/sound.wav" "$jingle" "$examined_at" 10)"
     awk -v m="$match" 'BEGIN {exit !(m < 0.3)}' || fail "the jingle played again (match $match at frame $onset)"
     close_examine
 fi
