@@ -43,8 +43,15 @@
 #   CASE spiders: ISLAND_SAVE is the cave save: the member walks the cave floor, the view
 #              following it, and meets spiders; once the view is scrolled away from the cave,
 #              they are removed ("remove spider ..").
+#   CASE examine: ISLAND_SAVE is the eye save (a guardian eye south of the selected member, a
+#              town and a beached ship), with the sound on, and DECODER (sound_to_wav) as the
+#              sixth argument: M shows the world map centred on the member with the coast, the
+#              town's icon and name and the member's and the ship's icons; the context menu's
+#              Examine row on the eye opens its window with a glyph and "?", the first time with
+#              the new-symbol jingle (found in what the audio library's file writer recorded)
+#              and its message, the second time the same glyph without either.
 set -euo pipefail
-case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"
+case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/window_steps.sh"
 begin_run "island $case_name" '^(SpriteManager)\|^(SoundManager)'
@@ -59,9 +66,10 @@ follow=yes; edge=no; music=no
 # The battle's music is watched through the game's lines; the view stays where it is, so the
 # member's and the bear's tiles keep their places on screen.
 [ "$case_name" = battle ] && { follow=no; music=yes; }
-# The ship's view stays put: the ship sails across it. The spiders' view follows the walking
-# member, so each walk starts from the view's middle; it is scrolled away from them by hand.
-[ "$case_name" = ship ] && follow=no
+# The ship's and the eye's views stay put: the ship sails across it, the world map and the
+# examine window are found at computed places. The spiders' view follows the walking member,
+# so each walk starts from the view's middle; it is scrolled away from them by hand.
+case "$case_name" in ship | examine) follow=no ;; esac
 sfx=no
 if [ "$case_name" = rain ]; then
     # The rain is heard through the audio library's file writer, in one channel at the rate of
@@ -69,6 +77,17 @@ if [ "$case_name" = rain ]; then
     sfx=yes
     rain_wav="$work/data/sfx/rain.wav"
     rate=$(python3 -c 'import sys, wave; print(wave.open(sys.argv[1]).getframerate())' "$rain_wav")
+    printf '%s\n' '[general]' 'drivers = wave' "frequency = $rate" 'channels = mono' 'sample-type = int16' \
+        'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
+    export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
+fi
+if [ "$case_name" = examine ]; then
+    # The jingle is heard through the audio library's file writer, in one channel at the rate
+    # of the jingle's own file, so that its samples come out as they are.
+    sfx=yes
+    jingle="$work/jingle.wav"
+    read -r rate _ jingle_frames <<< "$("$decoder" "$work/data/music/newsymbol.ogg" "$jingle")" ||
+        fail "the jingle could not be decoded"
     printf '%s\n' '[general]' 'drivers = wave' "frequency = $rate" 'channels = mono' 'sample-type = int16' \
         'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
     export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
@@ -709,6 +728,211 @@ if [ "$case_name" = spiders ]; then
     done
     [ "$(grep -c '^remove spider \.\.$' "$work/out.txt" || true)" -gt "$removed" ] ||
         fail "no spider was removed within 30 s of the view leaving the cave"
+fi
+
+if [ "$case_name" = examine ]; then
+    # --- M: the world map, centred on the selected member's tile (126, 127). A cell is 8
+    # unscaled pixels at zoom 1; the member's cell lies half the map's cells right and down of
+    # the first one drawn, an icon (15 x 15 unscaled) centred on its cell.
+    cell=$((8 * s))
+    cell_at() { # DX DY: the screen centre of the cell DX, DY tiles from the member's
+        echo "$(( (w / cell / 2 + $1) * cell + 4 * s )) $(( (h / cell / 2 + $2) * cell + 4 * s ))"
+    }
+    icon_rect() { # DX DY
+        local cx cy
+        read -r cx cy <<< "$(cell_at "$1" "$2")"
+        echo "$((cx - 7 * s)) $((cy - 7 * s)) $((15 * s)) $((15 * s))"
+    }
+    paper="234,224,200"
+    sectors=$(grep -c '^Sector (' "$work/out.txt" || true)
+    xdotool key m
+    wait_for_more '^Sector (' "$sectors" "the world map read no sector images"
+    for _ in $(seq 1 50); do
+        shot wmap 0 $((40 * s)) "$w" $((h - 80 * s))
+        [ "$(share_of wmap "$paper")" -ge 20 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
+    # The member's icon on its cell, the second member's two cells east, the town's six east
+    # and three south (132, 130), the ship's six west and one south (120, 128); the town's
+    # name above its icon; the island's coast around the members' cells. The map may come in
+    # over a few frames: screenshots until all of it is there.
+    wmap_rect() { # NAME X Y W H
+        python3 "$here/xwdstats.py" "$work/wmap_full.xwd" "${@:2}" > "$work/$1.txt"
+    }
+    dark_in() { count_of "$1" "$dark"; }
+    read -r tcx tcy <<< "$(cell_at 6 3)"
+    # Status 0 when the screenshot shows it all; else prints what is missing.
+    world_map_complete() {
+        local what name file
+        grab wmap_full
+        # shellcheck disable=SC2046
+        wmap_rect wm_member $(icon_rect 0 0)
+        # shellcheck disable=SC2046
+        wmap_rect wm_town $(icon_rect 6 3)
+        # shellcheck disable=SC2046
+        wmap_rect wm_ship $(icon_rect -6 1)
+        # shellcheck disable=SC2046
+        wmap_rect wm_sea $(icon_rect -20 0)
+        # The coast: the land's grey between the members' cells and the sea, four cells west.
+        # shellcheck disable=SC2046
+        wmap_rect wm_land $(icon_rect -4 0)
+        # The town's name, in outlined letters, stands above its icon; its right half is clear
+        # of the members' icons.
+        wmap_rect wm_name "$tcx" $((tcy - 22 * s)) $((40 * s)) $((10 * s))
+        for what in "member wm_member" "town wm_town" "ship wm_ship"; do
+            read -r name file <<< "$what"
+            [ "$(dark_in "$file")" -ge $((25 * s * s)) ] ||
+                { echo "no $name icon on its cell of the world map: $(head -n 5 "$work/$file.txt")"; return 1; }
+        done
+        [ "$(share_of wm_sea "$paper")" = 100 ] ||
+            { echo "the sea west of the island is not blank paper: $(head -n 5 "$work/wm_sea.txt")"; return 1; }
+        [ "$(share_of wm_land "$paper")" -le 10 ] ||
+            { echo "no land west of the members on the world map: $(head -n 5 "$work/wm_land.txt")"; return 1; }
+        [ "$(dark_in wm_name)" -ge $((25 * s * s)) ] && [ "$(count_of wm_name "$paper")" -ge $((10 * s * s)) ] ||
+            { echo "no town name above the town's icon: $(head -n 5 "$work/wm_name.txt")"; return 1; }
+    }
+    missing=""
+    for _ in $(seq 1 50); do
+        missing=$(world_map_complete) && break
+        sleep 0.1
+    done
+    [ -z "$missing" ] || fail "$missing"
+    xdotool key Escape
+    for _ in $(seq 1 80); do
+        shot back 0 $((16 * s)) "$view_w" $((h - 16 * s))
+        [ "$(share_of back "$blue")" -ge 5 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of back "$blue")" -ge 5 ] || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
+
+    # --- Examine. The eye stands on the tile south of the member.
+    eye_x=$mx; eye_y=$((my + tile))
+    rows=$(( (13 - s) * s ))
+    # Opens the context menu on the eye, finds its window above the pointer (the wide part of
+    # the screen there that changed) and clicks its last row, Examine (entry 18).
+    examine_eye() {
+        local asked chosen box=none mx0 my0 mw mh
+        xdotool mousemove --window "$win" "$eye_x" "$eye_y"
+        sleep 0.3
+        grab ctx_before
+        asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
+        xdotool click 3
+        wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click on the eye opened no menu"
+        for _ in $(seq 1 30); do
+            sleep 0.1
+            grab ctx_after
+            box=$(changed ctx_before ctx_after $((eye_x - 200)) $((eye_y - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
+            [ "$box" != none ] && break
+        done
+        [ "$box" != none ] || fail "no menu window appeared over the eye"
+        read -r mx0 my0 mw mh <<< "$box"
+        local last=$(( (mh - 13 * s) / rows - 1 ))
+        [ "$last" -ge 1 ] || fail "the eye's menu ($box) holds no row"
+        chosen=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
+        # What the sound writer holds when the row is clicked: a jingle comes after it.
+        examined_at=$(frames)
+        click_and_wait $((mx0 + mw / 2)) $((my0 + 6 * s + last * rows + rows / 2))
+        wait_for_more '^handleContextAction = ' "$chosen" "the eye's menu row was not carried out"
+        [ "$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)" = "handleContextAction = 18" ] ||
+            fail "the eye's last menu row is not Examine: $(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)"
+        park_mouse
+    }
+    # The examine window (168 x 124 unscaled) in the middle of the view; the glyph at (68, 12)
+    # within it, the meaning's text below from (10, 52), 148 wide.
+    ew=$((168 * s)); eh=$((124 * s))
+    ex=$(((view_w - ew) / 2 / 2 * 2)); ey=$(((h / 6 + h / 3 - eh / 2) / 2 * 2))
+    glyph="$((ex + 60 * s)) $((ey + 10 * s)) $((48 * s)) $((40 * s))"
+    # Waits for the window and checks glyph and "?": the glyph's ink in its place, the meaning a
+    # lone mark in the middle of its line; leaves the window's screenshot in NAME.
+    shows_glyph() { # NAME
+        for _ in $(seq 1 50); do
+            shot "$1" "$ex" "$ey" "$ew" "$eh"
+            [ "$(share_of "$1" "$cream")" -ge 50 ] && break
+            sleep 0.1
+        done
+        [ "$(share_of "$1" "$cream")" -ge 50 ] || fail "the examine window did not open: $(head -n 4 "$work/$1.txt")"
+        python3 "$here/xwdstats.py" "$work/$1.xwd" $glyph > "$work/$1_glyph.txt"
+        local ink total
+        total=$(awk 'NR > 1 {n += $2} END {print n}' "$work/$1_glyph.txt")
+        ink=$((total - $(count_of "$1_glyph" "$cream")))
+        [ "$ink" -ge $((20 * s * s)) ] || fail "no glyph in the examine window: $(head -n 4 "$work/$1_glyph.txt")"
+        local part sides=0 mid
+        for part in "10 60" "70 28" "98 60"; do
+            read -r px pw <<< "$part"
+            python3 "$here/xwdstats.py" "$work/$1.xwd" $((ex + px * s)) $((ey + 52 * s)) $((pw * s)) $((16 * s)) > "$work/$1_text.txt"
+            total=$(awk 'NR > 1 {n += $2} END {print n}' "$work/$1_text.txt")
+            ink=$((total - $(count_of "$1_text" "$cream")))
+            if [ "$px" = 70 ]; then mid=$ink; else sides=$((sides + ink)); fi
+        done
+        [ "$mid" -ge $((6 * s * s)) ] && [ "$sides" = 0 ] ||
+            fail "the meaning is not a lone \"?\": ink $mid in the middle, $sides beside it"
+    }
+    close_examine() {
+        click_and_wait $((ex + ew / 2)) $((ey + eh - 13 * s + 9 * s))
+        park_mouse
+        for _ in $(seq 1 50); do
+            shot closed "$ex" "$ey" "$ew" "$eh"
+            [ "$(share_of closed "$cream")" -lt 50 ] && return 0
+            sleep 0.1
+        done
+        fail "the examine window did not close"
+    }
+    # The message window, low in the middle of the screen.
+    note="$((w / 2 - 100 * s)) $((h - 80 * s)) $((200 * s)) $((40 * s))"
+    frames() { python3 "$here/wavloop.py" --frames "$work/sound.wav" 2> /dev/null || echo 0; }
+    # Waits until the recording holds FRAMES frames.
+    recorded() { # FRAMES WHAT
+        for _ in $(seq 1 400); do
+            [ "$(frames)" -ge "$1" ] && return 0
+            kill -0 "$pid" 2> /dev/null || fail "the game ended while $2 was recorded"
+            sleep 0.1
+        done
+        fail "the sound writer holds $(frames) frames, not $1, after 40 s ($2)"
+    }
+
+    # The first look: window, glyph and "?", the jingle and, a moment later, the message.
+    shot no_note $note
+    [ "$(share_of no_note "$cream")" -lt 50 ] || fail "a light window is open before the eye is examined"
+    fades=$(grep -c '^CURRENT VOL' "$work/out.txt" || true)
+    examine_eye
+    shows_glyph first
+    for _ in $(seq 1 100); do
+        shot first_note $note
+        [ "$(share_of first_note "$cream")" -ge 50 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of first_note "$cream")" -ge 50 ] || fail "no message about the new symbol: $(head -n 4 "$work/first_note.txt")"
+    [ "$(grep -c '^CURRENT VOL' "$work/out.txt" || true)" = $((fades + 1)) ] || fail "the music did not step back for the jingle"
+    # The jingle starts within ten seconds of the click (a busy machine writes late); its first
+    # second and a half must be in the recording.
+    search=$((10 * rate))
+    recorded $((examined_at + search + 2 * rate)) "the jingle"
+    read -r match onset <<< "$(python3 "$here/wavfind.py" "$work/sound.wav" "$jingle" "$examined_at" 10)"
+    awk -v m="$match" 'BEGIN {exit !(m >= 0.6)}' || fail "the jingle is not in the recording (best match $match at frame $onset)"
+    close_examine
+    # The message's okay button, in the middle of its lower edge.
+    click_and_wait $((w / 2)) $((h - 30 * s - 3 * s))
+    park_mouse
+    for _ in $(seq 1 50); do
+        shot gone_note $note
+        [ "$(share_of gone_note "$cream")" -lt 50 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of gone_note "$cream")" -lt 50 ] || fail "the message did not go: $(head -n 4 "$work/gone_note.txt")"
+
+    # The second look, once the jingle has played out: the same glyph, no jingle, no message.
+    recorded $((onset + jingle_frames)) "the jingle's end"
+    examine_eye
+    shows_glyph second
+    [ "$(changed first second $glyph)" = 0 ] || fail "the second look shows another glyph"
+    recorded $((examined_at + search + 2 * rate)) "the second look"
+    shot second_note $note
+    [ "$(share_of second_note "$cream")" -lt 50 ] || fail "the message came again on the second look"
+    [ "$(grep -c '^CURRENT VOL' "$work/out.txt" || true)" = $((fades + 1)) ] || fail "the music stepped back again"
+    read -r match onset <<< "$(python3 "$here/wavfind.py" "$work/sound.wav" "$jingle" "$examined_at" 10)"
+    awk -v m="$match" 'BEGIN {exit !(m < 0.3)}' || fail "the jingle played again (match $match at frame $onset)"
+    close_examine
 fi
 
 close_window

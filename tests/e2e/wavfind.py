@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Looks for a sound in a recording (mono 16-bit wave files as the audio library's file writer
+and sound_to_wav leave them, at one sample rate) and prints where it starts best and how well
+it matches there: "CORRELATION FRAME". The search covers starts from frame FROM for SECONDS;
+only the sound's first second and a half needs to be in the recording. A coarse pass
+correlates loudness per block of 256 frames, then a fine pass correlates the samples of the
+sound's loudest stretch of 4096 frames at every frame around the best block. Other sounds
+mixed in lower the value; a sound that played gives well above 0.5, none about 0.
+    wavfind.py RECORDING SOUND FROM SECONDS"""
+import array
+import math
+import struct
+import sys
+
+
+BLOCK = 256
+FINE = 4096
+
+
+def samples(path):
+    """The file's samples mixed down to one channel, and its rate. The chunks are read by hand:
+    the writer marks its format as extensible, and while it still writes, the data chunk's
+    size in the header is not yet filled in (the samples then run to the end of the file)."""
+    raw = open(path, "rb").read()
+    if raw[:4] != b"RIFF" or raw[8:12] != b"WAVE":
+        sys.exit("%s: not a wave file" % path)
+    at, channels, rate, bits, data = 12, 0, 0, 0, None
+    while at + 8 <= len(raw):
+        name, size = raw[at:at + 4], struct.unpack("<I", raw[at + 4:at + 8])[0]
+        body = raw[at + 8:at + 8 + size] if name != b"data" or 0 < size <= len(raw) - at - 8 else raw[at + 8:]
+        if name == b"fmt ":
+            _, channels, rate, _, _, bits = struct.unpack("<HHIIHH", body[:16])
+        elif name == b"data":
+            data = body
+            break
+        at += 8 + size + (size & 1)
+    if data is None or bits != 16 or channels < 1:
+        sys.exit("%s: no 16-bit samples" % path)
+    values = array.array("h")
+    values.frombytes(data[:len(data) - len(data) % (2 * channels)])
+    if sys.byteorder != "little":
+        values.byteswap()
+    if channels > 1:
+        values = array.array("h", (sum(values[i:i + channels]) // channels for i in range(0, len(values), channels)))
+    return values, rate
+
+
+recording, rate = samples(sys.argv[1])
+sound, sound_rate = samples(sys.argv[2])
+if rate != sound_rate:
+    sys.exit("the recording runs at %d Hz, the sound at %d Hz" % (rate, sound_rate))
+start, span = max(0, int(sys.argv[3])), int(float(sys.argv[4]) * rate)
+head = min(len(sound), rate * 3 // 2) // BLOCK
+
+
+def loudness(values, first, blocks):
+    return [sum(abs(v) for v in values[first + i * BLOCK:first + (i + 1) * BLOCK]) for i in range(blocks)]
+
+
+def pearson(a, b):
+    n = len(a)
+    if n == 0 or len(b) != n:
+        return 0.0
+    mean_a, mean_b = sum(a) / n, sum(b) / n
+    ab = aa = bb = 0.0
+    for x, y in zip(a, b):
+        x -= mean_a
+        y -= mean_b
+        ab += x * y
+        aa += x * x
+        bb += y * y
+    return ab / math.sqrt(aa * bb) if aa > 0 and bb > 0 else 0.0
+
+
+sound_blocks = loudness(sound, 0, head)
+lags = (min(span, len(recording) - start - head * BLOCK)) // BLOCK
+if lags <= 0 or head == 0:
+    print("0 -1")
+    sys.exit(0)
+recording_blocks = loudness(recording, start, lags + head)
+best, best_lag = -2.0, 0
+for lag in range(lags):
+    value = pearson(recording_blocks[lag:lag + head], sound_blocks)
+    if value > best:
+        best, best_lag = value, lag
+
+# The sound's loudest stretch within its head, then every frame around the best block.
+loudest = max(range(max(1, (head * BLOCK - FINE) // BLOCK)), key=lambda i: sum(sound_blocks[i:i + FINE // BLOCK]))
+piece = sound[loudest * BLOCK:loudest * BLOCK + FINE]
+best, best_frame = -2.0, -1
+centre = start + best_lag * BLOCK
+for frame in range(max(0, centre - BLOCK), centre + BLOCK):
+    at = frame + loudest * BLOCK
+    if at + FINE > len(recording):
+        break
+    value = pearson(recording[at:at + FINE], piece)
+    if value > best:
+        best, best_frame = value, frame
+print("%.3f %d" % (max(best, 0.0), best_frame))
