@@ -137,7 +137,17 @@ Screens::~Screens() {
 // --- Opening and closing --------------------------------------------------------------------
 
 void Screens::showScreen(int view) {
-    if (view == currentView) return;
+    if (view == currentView) {
+        // The open view handed another camp or ship of its kind shows that one's goods from
+        // the start: a grid or popup of the old one would act on the new storage by position.
+        if (view != SCREEN_NONE && object != shownObject && objectStillThere()) {
+            closePopup();
+            selection = 0;
+            refreshInventory();
+            clampSelection();
+        }
+        return;
+    }
     // The caller stored the object of the next view before: closing the open one keeps it.
     MapObject* next = object;
     if (currentView != SCREEN_NONE) close();
@@ -399,10 +409,16 @@ void Screens::updateSelectionDetail() {
     }
 }
 
-void Screens::selectedMemberChanged(Player* member) { updateSelectionDetail(); }
+void Screens::selectedMemberChanged(Player* member) {
+    // The popup's rows were offered to the member who opened it.
+    closePopup();
+    updateSelectionDetail();
+}
 
 void Screens::onNewTurn() {
     if (currentView == SCREEN_NONE || !objectStillThere()) return;
+    // The popup names its item by position: the turn's meals may have moved the goods.
+    closePopup();
     refreshInventory();
     // The turn's meals may have taken the selected item or those behind it.
     clampSelection();
@@ -472,6 +488,8 @@ void Screens::openPopup(gui::Widget* button) {
 }
 
 void Screens::runAction(int32_t index, int action) {
+    // Only a member inside takes from the storage (another may have been selected since).
+    if (!isSelectedMemberInside()) return;
     if (game && game->logic && itemAt(index))
         game->logic->performItemAction(getObjectInventory(), index, action, object);
     // The action may have closed the view (the last tent packed up).
@@ -528,6 +546,7 @@ void Screens::update(float dt) {
     }
     if (refreshPending) {
         refreshPending = false;
+        closePopup();
         refreshInventory();
     }
     if (fireAnimation) {

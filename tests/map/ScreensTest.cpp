@@ -514,6 +514,74 @@ TEST_F(ScreensView, ItemsTakenUnderAnOpenViewLeaveNoStaleSelectionOrPopup) {
     EXPECT_EQ(text("title"), "BERRIES");
 }
 
+// The popup names its item by its place in the storage: whatever may move the goods or
+// change who takes them closes it first.
+TEST_F(ScreensView, ATurnARefreshOrAnotherMemberClosesThePopup) {
+    enum Change { NEW_TURN_AFTER_A_MEAL, DROP_INTO_THE_STORAGE, ANOTHER_MEMBER };
+    struct Case {
+        const char* name;
+        Change change;
+    };
+    const Case cases[] = {{"a new turn after a meal", NEW_TURN_AFTER_A_MEAL},
+                          {"a drop into the storage", DROP_INTO_THE_STORAGE},
+                          {"another member selected", ANOTHER_MEMBER}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(1);
+        store(kBerries, 2.0);
+        store(kWater, 5.0);
+        store(kKnife, 0.0);
+        openCamp();
+        click(gridButtons()[2], gui::EVENT_BUTTON_RIGHT_CLICKED);
+        ASSERT_NE(screens->actionsPopup, nullptr);
+        switch (c.change) {
+        case NEW_TURN_AFTER_A_MEAL:
+            camp->inventory.removeItemOfType(kBerries);
+            screens->onNewTurn();
+            break;
+        case DROP_INTO_THE_STORAGE:
+            screens->refreshPending = true;
+            screens->update(0.01f);
+            break;
+        case ANOTHER_MEMBER: screens->selectedMemberChanged(member); break;
+        }
+        EXPECT_EQ(screens->actionsPopup, nullptr);
+        EXPECT_TRUE(logic->calls.empty());
+    }
+}
+
+TEST_F(ScreensView, AMemberWhoLeftTheCampTakesNothingThroughAnOpenView) {
+    start(1);
+    store(kKnife, 0.0);
+    openCamp();
+    click(gridButtons()[0]);
+    member->params->campID = -1;
+    click(takeButton());
+    EXPECT_TRUE(logic->calls.empty());
+    EXPECT_EQ(camp->inventory.items.size(), 1u);
+    EXPECT_EQ(member->inventory->items.size(), 0u);
+}
+
+TEST_F(ScreensView, AnotherCampHandedToTheOpenViewShowsItsOwnGoods) {
+    start(1);
+    store(kKnife, 0.0);
+    store(kWater, 5.0);
+    openCamp();
+    click(gridButtons()[1]);
+    click(gridButtons()[1], gui::EVENT_BUTTON_RIGHT_CLICKED);
+    auto* other = new Camp();
+    other->game = game;
+    other->id = 78;
+    game->world->staticObjects.push_back(other);
+    other->inventory.addItem(createInventoryItem(kBerries, 0, 0, 2.0, 100.0));
+    screens->object = other;
+    screens->showScreen(SCREEN_CAMPSITE);
+    EXPECT_EQ(screens->actionsPopup, nullptr);
+    EXPECT_EQ(gridButtons().size(), 1u);
+    EXPECT_EQ(screens->selection, 0);
+    EXPECT_EQ(text("title"), "BERRIES");
+}
+
 TEST_F(ScreensView, ANewTurnKeepsTheSelectionOnAnItemThatIsStillThere) {
     start(1);
     store(kBerries, 2.0);
