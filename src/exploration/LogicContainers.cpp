@@ -87,8 +87,9 @@ bool Logic::performItemAction(Inventory* container, int index, int action, MapOb
             if (game && game->gui) game->gui->showInfoMessage(translate("not_enough_space"), kMessageDelay);
             return false;
         }
-        container->moveItem(item, &pack, true);
+        // The move may merge the item into a stack of the pack and delete it.
         item->ownerId = 0;
+        container->moveItem(item, &pack, true);
         playContainerTakeSound(game);
         inventoryDirty = 1;
         return false;

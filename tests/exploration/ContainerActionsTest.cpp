@@ -175,6 +175,17 @@ TEST_F(ContainerActions, APieceTakenBecomesTheMembersSelectedItem) {
     EXPECT_EQ(member->inventory->getSelectedItem(), knife);
 }
 
+// An emptied stack (a save may hold two of a kind) is taken as a piece and joins the pack's
+// stack of its kind, which deletes it: nothing may touch it after the move.
+TEST_F(ContainerActions, AnEmptyStackTakenJoinsThePacksStackOfItsKind) {
+    fill(*member->inventory, {{kBerries, 1.0}});
+    fill(camp->inventory, {{kBerries, 0.0}});
+    logic->performItemAction(&camp->inventory, 0, ACTION_PICK_UP, camp);
+    EXPECT_TRUE(camp->inventory.items.empty());
+    ASSERT_EQ(member->inventory->items.size(), 1u);
+    EXPECT_DOUBLE_EQ(member->inventory->items[0]->param3, 1.0);
+}
+
 TEST_F(ContainerActions, PackingUpTheOnlyTentLeavesTheCampWhichStays) {
     fill(camp->inventory, {{kTent, 0}});
     world.game.screens->object = camp;
