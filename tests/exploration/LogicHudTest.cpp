@@ -415,6 +415,21 @@ TEST_F(HudTexts, AnEmptiedQueueOpensTheWindowAgain) {
     EXPECT_EQ(logic->opened, (std::vector<Player*>{member, member}));
 }
 
+TEST_F(HudTexts, AForgottenMemberLeavesTheQueue) {
+    auto* second = new Player();
+    second->game = game;
+    game->party->members.push_back(second);
+    logic->queueLevelUp(member);
+    logic->queueLevelUp(second);
+    logic->levelUpState.member = member;
+    logic->levelUpState.points[0] = 1;
+    // Dismissing a member forgets it before it is deleted.
+    logic->forgetObject(member);
+    EXPECT_EQ(logic->levelUpQueue, (std::vector<Player*>{second}));
+    EXPECT_EQ(logic->levelUpState.member, nullptr);
+    EXPECT_EQ(logic->levelUpState.points[0], 0);
+}
+
 // A real load deletes the members the queue held; the queue forgets them, and the first
 // member to level up afterwards gets its window at once.
 class LevelUpQueueLoad : public ::testing::Test {
