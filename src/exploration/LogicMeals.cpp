@@ -59,6 +59,13 @@ Camp* campWithId(WorldInstance* world, int32_t id) {
     return world ? dynamic_cast<Camp*>(world->staticObjectForID(id, false)) : nullptr;
 }
 
+// The ship a member is aboard: among the active objects, or, on the first turn after
+// landing (before they are gathered), among the party's vessels.
+Ship* shipWithId(Logic& logic, Party* party, int32_t id) {
+    if (auto* ship = dynamic_cast<Ship*>(logic.findActiveObjectById(id))) return ship;
+    return party ? party->findVesselById(id) : nullptr;
+}
+
 void playMealSound(Game* game, int number, float volume) {
     SoundManager* sound = game ? game->soundManager : nullptr;
     if (!sound) return;
@@ -90,7 +97,7 @@ void Logic::eatAndDrink(Player* member) {
         if (Camp* camp = campWithId(getWorld(), p.campID)) source = &camp->inventory;
         sheltered = true;
     } else if (p.vesselID != -1) {
-        if (Ship* ship = dynamic_cast<Ship*>(findActiveObjectById(p.vesselID))) source = &ship->inventory;
+        if (Ship* ship = shipWithId(*this, getParty(), p.vesselID)) source = &ship->inventory;
         sheltered = true;
     }
     const MealRule& rule = sheltered ? kMealSheltered : kMealInTheOpen;
@@ -155,7 +162,7 @@ void Logic::dropItem(Player* member, InventoryItem* item) {
     if (p.campID != -1) {
         if (Camp* camp = campWithId(getWorld(), p.campID)) destination = &camp->inventory;
     } else if (p.vesselID != -1) {
-        if (Ship* ship = dynamic_cast<Ship*>(findActiveObjectById(p.vesselID))) destination = &ship->inventory;
+        if (Ship* ship = shipWithId(*this, getParty(), p.vesselID)) destination = &ship->inventory;
     }
     if (!destination) {
         std::printf("LOGIC: Can't drop item here\n");

@@ -52,13 +52,15 @@ constexpr int32_t kCampId = 7, kShipId = 8;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Where the member spends the turn.
-enum class Place { Open, Camp, Ship, LostCamp, LostShip };
+// A ship just landed from is the party's before the turn gathers the active objects.
+enum class Place { Open, Camp, Ship, ShipJustLanded, LostCamp, LostShip };
 
 const char* placeName(Place place) {
     switch (place) {
     case Place::Open: return "open";
     case Place::Camp: return "camp";
     case Place::Ship: return "ship";
+    case Place::ShipJustLanded: return "ship just landed";
     case Place::LostCamp: return "lost camp";
     case Place::LostShip: return "lost ship";
     }
@@ -129,11 +131,12 @@ protected:
             member->params->campID = kCampId;
             return &camp->inventory;
         }
-        case Place::Ship: {
+        case Place::Ship:
+        case Place::ShipJustLanded: {
             auto* ship = new Ship(kShipId);
             ship->game = game;
             game->party->vessels.push_back(ship);
-            logic->activeObjects.push_back(ship);
+            if (place == Place::Ship) logic->activeObjects.push_back(ship);
             member->params->vesselID = kShipId;
             return &ship->inventory;
         }
@@ -192,6 +195,7 @@ TEST_F(Meals, DrinksTheDraughtOfItsPlaceFromTheFirstWaterFound) {
         {"camp without water or flask: the own flask", Place::Camp, 40.0, {10.0}, -1, -1, "own flask", 2.5},
         {"camp, not thirsty yet", Place::Camp, 40.1, {10.0}, 5.0, -1, "", 0.0},
         {"ship: its water", Place::Ship, 40.0, {10.0}, 10.0, -1, "source water", 2.5},
+        {"the first turn after landing: the ship's water", Place::ShipJustLanded, 40.0, {10.0}, 10.0, -1, "source water", 2.5},
         {"camp gone: sheltered, from the own flask", Place::LostCamp, 40.0, {10.0}, -1, -1, "own flask", 2.5},
         {"ship gone: sheltered, from the own flask", Place::LostShip, 40.0, {10.0}, -1, -1, "own flask", 2.5},
         {"a flask holding no number", Place::Open, 5.0, {kNaN}, -1, -1, "", 0.0},
