@@ -61,6 +61,9 @@ bool Logic::onEventSystem(const sf::Event& event) {
     // M opens the world map centred on the selected member (not in the tutorial).
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::M && game &&
         game->state == STATE_EXPLORATION && game->worldMap) {
+        // A running transition (a fall into the cave, a load, sailing out) ends first: the
+        // map's own would replace it and its covered step would never come.
+        if (game->gui && game->gui->transitionActive) return true;
         if (Party* party = getParty()) {
             const sf::Vector2f position = party->getSelectedPosition(party->getSelectedPlayer());
             game->worldMap->centerOn(int(position.x / 32.0f), int(position.y / 32.0f));

@@ -1023,7 +1023,8 @@ void GUI::handleViewMenuChoice(int value) {
         triggerButtonClickEvent(GUI_ID_TOWN_WORLD_MAP);
         return;
     }
-    if (!game->worldMap) return;
+    // A running transition ends first: the map's own would replace it and drop its covered step.
+    if (!game->worldMap || transitionActive) return;
     if (game->state == STATE_EXPLORATION && game->party) {
         const sf::Vector2f position = game->party->getSelectedPosition(selectedMember());
         // Map pixels to tiles: a tile is 32 pixels.

@@ -68,7 +68,8 @@ float clampWorldMapCentre(float centre, int half, int worldCells) {
 
 WorldMap::WorldMap(Game* game)
     : game(game), imageFolder(getScratchDir() + "/"),
-      keyHeld([](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); }) {}
+      keyHeld([](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); }),
+      leftButtonHeld([] { return sf::Mouse::isButtonPressed(sf::Mouse::Left); }) {}
 
 WorldMap::~WorldMap() {
     clearGrids();
@@ -233,6 +234,7 @@ bool WorldMap::onEventSystem(const sf::Event& event) {
         if (event.mouseButton.button == sf::Mouse::Left) dragging = 0;
         break;
     case sf::Event::MouseMoved:
+        if (dragging && leftButtonHeld && !leftButtonHeld()) dragging = 0;
         if (dragging) {
             const int dx = dragStartX - event.mouseMove.x;
             const int dy = dragStartY - event.mouseMove.y;

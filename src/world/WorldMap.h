@@ -140,6 +140,9 @@ public:
     sf::RenderTarget* drawTarget = nullptr;
     // Whether a key is held; tests replace it.
     std::function<bool(sf::Keyboard::Key)> keyHeld;
+    // Whether the left mouse button is held; tests replace it. A release over one of the
+    // map's buttons goes to the button, so a drag also ends at the first move without it.
+    std::function<bool()> leftButtonHeld;
     // Draw calls of the last terrain drawing.
     uint32_t terrainDrawCalls = 0;
 

@@ -9,6 +9,7 @@
 #include "exploration/Logic.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "ui/GUI.h"
 #include "world/WorldMap.h"
 
 using namespace game;
@@ -61,6 +62,14 @@ TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOnlyOnTheLocalMap) {
         EXPECT_TRUE(game.logic->onEventSystem(*c.event));
         EXPECT_EQ(map->calls, c.want) << c.state;
     }
+
+    // While a transition runs (a fall into the cave, a load, sailing out), M waits for it.
+    game.gui = new GUI(&game);
+    game.gui->transitionActive = true;
+    map->calls.clear();
+    game.state = STATE_EXPLORATION;
+    EXPECT_TRUE(game.logic->onEventSystem(m));
+    EXPECT_TRUE(map->calls.empty());
 }
 
 } // namespace

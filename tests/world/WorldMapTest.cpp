@@ -34,6 +34,7 @@ protected:
         map = g.worldMap;
         map->imageFolder = folder.path().string() + "/";
         map->keyHeld = [this](sf::Keyboard::Key key) { return held.count(key) > 0; };
+        map->leftButtonHeld = [this] { return buttonHeld; };
     }
     void TearDown() override { setScaleFactor(1); }
 
@@ -66,8 +67,10 @@ protected:
     }
     // A drag from (x, y) by (dx, dy), through the mouse events.
     void drag(int x, int y, int dx, int dy) {
+        buttonHeld = true;
         map->onEventSystem(mouse(sf::Event::MouseButtonPressed, x, y));
         map->onEventSystem(mouse(sf::Event::MouseMoved, x + dx, y + dy));
+        buttonHeld = false;
         map->onEventSystem(mouse(sf::Event::MouseButtonReleased, x + dx, y + dy));
     }
 
@@ -76,6 +79,7 @@ protected:
     WorldMap* map = nullptr;
     testsupport::TempDir folder;
     std::set<sf::Keyboard::Key> held;
+    bool buttonHeld = false;
 };
 
 // A sector image: every tile discovered (alpha 255) and of one class in every zoom area.
@@ -188,6 +192,25 @@ TEST_F(WorldMapTest, ADragMovesACellPerTenPixelsOnlyBeyondTwoPixels) {
         EXPECT_FLOAT_EQ(map->centreX, 497);
     });
     EXPECT_EQ(map->dragging, 0);
+}
+
+// The map's buttons take a release over them: the drag ends at the next move without the
+// button instead of following the pointer.
+TEST_F(WorldMapTest, ADragReleasedOverAButtonEndsAtTheNextMove) {
+    setScreen(1280, 720, 1);
+    setWorld(4096);
+    map->centerOn(500, 300);
+    captureStdout([&] {
+        buttonHeld = true;
+        map->onEventSystem(mouse(sf::Event::MouseButtonPressed, 600, 400));
+        map->onEventSystem(mouse(sf::Event::MouseMoved, 570, 400));
+        EXPECT_FLOAT_EQ(map->centreX, 503);
+        buttonHeld = false; // released where the map never hears it
+        map->onEventSystem(mouse(sf::Event::MouseMoved, 30, 25));
+    });
+    EXPECT_EQ(map->dragging, 0);
+    EXPECT_FLOAT_EQ(map->centreX, 503);
+    EXPECT_FLOAT_EQ(map->centreY, 300);
 }
 
 TEST_F(WorldMapTest, HeldKeysScrollByFrameTimeAndLeftAndUpWin) {
