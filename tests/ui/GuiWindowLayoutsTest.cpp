@@ -307,6 +307,15 @@ TEST(WindowTexts, EveryKeyOfTheSettingsWindowsHasAnEnglishText) {
     for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
 }
 
+// The battle screen's window titles and texts are translated.
+TEST(WindowTexts, EveryKeyOfTheBattleWindowsHasAnEnglishText) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* key : {"battle_actions_title", "battle_actions_hint", "battle_log_title", "battle_log_start",
+                            "battle_opponents_title", "battle_party_title"})
+        EXPECT_FALSE(table[key].empty()) << key;
+}
+
 // The window beside a campsite or ship-deck view, with the longest item title the game makes
 // (any item's name in capitals, herbs with their kind) and the widest amounts.
 TEST_P(GuiWindowLayoutsTest, ObjectScreenWindowWithEveryItemTitle) {
