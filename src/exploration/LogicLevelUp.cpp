@@ -217,7 +217,9 @@ bool Logic::handleLevelUpEvent(const gui::Event& event) {
     }
     if (member->params)
         for (int i = 1; i <= kAttributeCount; ++i)
-            member->params->attributes[i - 1] = uint8_t(member->params->attributes[i - 1] + levelUpState.points[i]);
+            // A value read from a save may already stand at the byte's top; it stays there.
+            member->params->attributes[i - 1] =
+                uint8_t(std::min(255, member->params->attributes[i - 1] + levelUpState.points[i]));
     member->updateMovesPerTurn();
     inventoryDirty = 1;
     if (gui) gui->scheduleForDeletion(window);

@@ -200,14 +200,22 @@ TEST_F(LevelUpWindows, DoneAppliesThePointsAndRecomputesTheMoves) {
     press("XLvlUpWnd");
     frame();
     EXPECT_TRUE(messages->messages.empty());
+    EXPECT_EQ(first->params->attributes[0], 10);
     EXPECT_EQ(first->params->attributes[ATTRIBUTE_AGILITY], 10);
     EXPECT_EQ(first->params->attributes[4], 15);
-    EXPECT_EQ(first->params->attributes[0], 10);
     EXPECT_GT(first->maxMoves, movesBefore);
     EXPECT_EQ(logic->inventoryDirty, 1);
     EXPECT_EQ(live("lvlUpWnd"), nullptr);
     EXPECT_TRUE(logic->levelUpQueue.empty());
     EXPECT_EQ(logic->levelUpState.member, nullptr);
+
+    // A value at the byte's top stays there.
+    first->params->attributes[0] = 254;
+    testsupport::captureStdout([&] { logic->queueLevelUp(first); });
+    press("inc1");
+    press("inc1");
+    press("XLvlUpWnd");
+    EXPECT_EQ(first->params->attributes[0], 255);
 }
 
 // --- The queue ----------------------------------------------------------------------------------
