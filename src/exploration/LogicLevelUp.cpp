@@ -146,7 +146,7 @@ void Logic::showLevelUpWindow(Player*) {
     // The level is a byte; the last one stays the last.
     if (params.level < 255) ++params.level;
     const int level = params.level;
-    params.skillSlots = uint8_t(skillSlotsAfterLevel(level, params.skillSlots));
+    params.skillSlots = uint8_t(std::min(255, skillSlotsAfterLevel(level, params.skillSlots)));
 
     levelUpState = LevelUpState{};
     levelUpState.member = member;

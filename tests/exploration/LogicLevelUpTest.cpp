@@ -111,6 +111,7 @@ TEST_F(LevelUpWindows, ANewLevelBringsItsSlotsAndPoints) {
     const Case cases[] = {
         {1, 3, 3, 2},   {2, 3, 4, 2},   {3, 4, 4, 1},   {4, 4, 5, 1},  {5, 5, 5, 1},  {7, 5, 6, 1},
         {9, 6, 7, 1},   {10, 7, 8, 1},  {10, 9, 10, 1}, {11, 10, 10, 1}, {14, 4, 5, 1}, {254, 10, 10, 1},
+        {2, 255, 255, 2}, // a count read from a save at the byte's top stays there
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.levelBefore) + ", slots " + std::to_string(c.slotsBefore));
