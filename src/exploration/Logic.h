@@ -146,18 +146,36 @@ public:
     void showScrollSpeedWindow();
     void showAboutWindow();
     bool handleSettingsEvent(const gui::Event& event);
-    // Puts the member into the skill-training action state for the skill; each turn tells
-    // whether the training is complete.
-    virtual void startSkillTraining(Player* member, int skillId) {}
+    // Puts the member into the skill-training action state for the skill, for 10 turns, and
+    // refreshes the actions (LogicLevelUp.cpp).
+    virtual void startSkillTraining(Player* member, int skillId);
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
     virtual void queueLevelUp(Player* member);
-    // Opens the level-up window for the member; filled in with the window.
-    virtual void showLevelUpWindow(Player* member) {}
+    // Raises the level of the member at the front of the queue (the member passed in) and
+    // opens its level-up window (LogicLevelUp.cpp).
+    virtual void showLevelUpWindow(Player* member);
     // Forgets every waiting member and the open window's points: the members may be deleted
     // next (a load, a new game, the main menu), and a queue left waiting would never open
     // its window again.
     void clearLevelUpQueue();
+    // --- Add-skill and level-up windows, the View menu (LogicLevelUp.cpp).
+
+    // The add-skill window left of the side panel; a member with every slot used gets a
+    // message instead, and a second call while it is open does nothing.
+    virtual void showTrainSkillWindow(Player* member);
+    // The level-up window's +, - and Done buttons; true when the event was one of them.
+    bool handleLevelUpEvent(const gui::Event& event);
+    // Fills the View menu (15); false for any other menu.
+    bool populateViewMenu(gui::Menu* menu);
+    // The skill slots after reaching a level: one more at 3, 5, 8 and 10, and at every level
+    // above 10 while there are at most 9.
+    static int skillSlotsAfterLevel(int level, int slots);
+    // Attribute points a new level brings: 2 up to level 3, then 1.
+    static int attributePointsForLevel(int level);
+    // The open window's points less its five allocations (negative when overspent).
+    int levelUpPointsLeft() const;
+
     // Ends the battle music once no living member fights (LogicCombat.cpp).
     virtual void checkCombatEnd();
     // Rebuilds the selected member's actions and the action bar (LogicActions.cpp).
@@ -503,7 +521,7 @@ public:
     int32_t pendingActionId = 0;
     struct LevelUpState {
         Player* member = nullptr;
-        uint8_t points[6] = {};
+        uint8_t points[6] = {}; // the points to give, then allocations 1-5
     } levelUpState;
     float approachTimer = 0.0f;
     MapObject* approachTarget = nullptr;

@@ -251,6 +251,7 @@ void Logic::showAboutWindow() {
 // --- Menus and events ------------------------------------------------------------------------
 
 void Logic::populateMenu(gui::Menu* menu) {
+    if (populateViewMenu(menu)) return;
     if (!menu || menu->id != kSettingsMenuId) return;
     menu->removeAllItems();
     const bool localMap = game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL);

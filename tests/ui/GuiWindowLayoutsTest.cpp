@@ -394,4 +394,67 @@ TEST_P(BattleWindowLayoutsTest, FourWindowsAndTwoButtons) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, BattleWindowLayoutsTest, ::testing::Values(1, 2));
 
+// The add-skill window of the local map, left of the side panel, with every skill described;
+// and the level-up window with the longest name a member holds and the widest numbers.
+TEST_P(GuiWindowLayoutsTest, TrainSkillWindowBesideTheSidePanel) {
+    guitest::installLayouts(world, {"train_on_expd.gui"});
+    g.state = STATE_EXPLORATION;
+    g.logic->showTrainSkillWindow(member);
+    gui::Widget* shown = window("addSkillWnd");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LE(shown->width, 206 * s);
+    EXPECT_LE(shown->height, 240 * s);
+    EXPECT_EQ(shown->x + shown->width, 1280 - 97 * s - 17 * s);
+    auto* list = static_cast<gui::List*>(shown->getWidgetWithID(hash("addSkillList"), false));
+    for (int row = 0; row < list->getDataSource()->countItems(); ++row) {
+        SCOPED_TRACE(list->getDataSource()->getItemAtIndex(row)->title);
+        list->selectRow(row);
+        gui->updateAddSkillWindow(member);
+        expectFits(shown);
+    }
+}
+
+TEST_P(GuiWindowLayoutsTest, LevelUpWindowWithTheLongestName) {
+    guitest::installLayouts(world, {"levelup.gui"});
+    g.state = STATE_EXPLORATION;
+    const std::string longest = "Wenceslas Wolmar Whitmoreleigh";
+    ASSERT_LT(longest.size(), sizeof member->params->name);
+    std::copy(longest.begin(), longest.end(), member->params->name);
+    member->params->level = 254;
+    for (uint8_t& value : member->params->attributes) value = 255;
+    testsupport::captureStdout([&] { g.logic->queueLevelUp(member); });
+    gui::Widget* shown = window("lvlUpWnd");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LE(shown->width, 300 * s);
+    EXPECT_LE(shown->height, 240 * s);
+    g.logic->levelUpState.points[0] = 2;
+    for (int i = 1; i <= 5; ++i) g.logic->levelUpState.points[i] = 2;
+    for (gui::Widget* child : shown->children)
+        if (auto* text = dynamic_cast<gui::Text*>(child); text && text->textSource) text->textSource->updateText(text);
+    auto* added = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("addAttr5"), false));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->text, "+ 2");
+    expectFits(shown);
+}
+
+TEST(WindowTexts, TheLevelUpAndTrainSkillTextsHaveEnglishTexts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    std::vector<std::string> keys = {"no_skill_slots_available", "done_button", "add_all_attribute_points",
+                                     "close_button", "menu_view_map", "menu_view_journal", "menu_view_inventory"};
+    for (const char* layout : {"levelup", "train_on_expd"}) {
+        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
+        ASSERT_TRUE(in) << layout;
+        std::string word;
+        int found = 0;
+        while (in >> word)
+            if (word.size() > 1 && word[0] == '%') {
+                keys.push_back(word.substr(1));
+                ++found;
+            }
+        EXPECT_GT(found, 1) << layout;
+    }
+    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+}
+
 } // namespace
