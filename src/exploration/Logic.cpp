@@ -110,6 +110,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
         applySeasonToObjects();
     handleSettingsEvent(event);
+    handleConsumeAndRestEvent(event);
     return true;
 }
 
