@@ -163,7 +163,8 @@ void Logic::showConsumeWindow(InventoryItem* item, Inventory* container) {
     SpriteManager* sprites = game->spriteManager;
     window->addWidget(gui->createImage(W / 2 - 9 * s, 19 * s, sprites ? sprites->getSprite(kItemBorderImage, SPRITES_GUI) : nullptr));
     window->addWidget(gui->createImage(W / 2 - 8 * s, 20 * s, sprites ? sprites->getSprite(item->type, SPRITES_INVENTORY) : nullptr));
-    window->addWidget(gui->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(W / 2 - 20 * s, 40 * s, 40 * s, 10 * s),
+    // Wide enough for the largest amounts a stack holds ("999.9 units").
+    window->addWidget(gui->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(W / 2 - 30 * s, 40 * s, 60 * s, 10 * s),
                                             formatTranslated("format_drink_amount", "f", offer), -1,
                                             gui::TEXT_ALIGN_CENTER));
     gui::Text* label = gui->createLabel(sf::IntRect(15 * s, 56 * s, 50 * s, 9 * s),

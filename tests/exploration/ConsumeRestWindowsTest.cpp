@@ -153,9 +153,9 @@ TEST_F(ConsumeRestWindowsTest, TheWindowShowsTheOfferAndTheChoiceAndRepeatsItsBu
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->width, 288);
     EXPECT_EQ(window->height, 192);
-    EXPECT_EQ(amountText(window), "Drink 1.0 units");
+    EXPECT_EQ(amountText(window), "1.0 units");
     click(window, 132);
-    EXPECT_EQ(amountText(window), "Drink 0.5 units");
+    EXPECT_EQ(amountText(window), "0.5 units");
     for (int32_t id : {131, 132}) {
         auto* button = dynamic_cast<gui::Button*>(window->getWidgetWithID(id, false));
         ASSERT_NE(button, nullptr);
