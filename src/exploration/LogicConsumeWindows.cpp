@@ -121,8 +121,9 @@ void Logic::showConsumeWindow(InventoryItem* item, Inventory* container) {
         std::printf("Consume: the item is not in the inventory it was offered from\n");
         return;
     }
-    // Opening again replaces the window.
-    if (gui::Widget* old = root->getWidgetWithID(kConsumeWindowId, false)) gui->scheduleForDeletion(old);
+    // Opening again replaces the window; one already on its way out may still be listed first.
+    for (gui::Widget* old : root->children)
+        if (old && old->id == kConsumeWindowId && !old->pendingRemoval) gui->scheduleForDeletion(old);
 
     const int s = scaleFactor();
     const int grow = s >= 3 ? s : 2;

@@ -172,6 +172,10 @@ TEST_F(ConsumeRestWindowsTest, TheWindowShowsTheOfferAndTheChoiceAndRepeatsItsBu
     ASSERT_NE(consumeWindow(), nullptr);
     EXPECT_NE(consumeWindow()->getWidgetWithID(133, false), nullptr);
     EXPECT_EQ(consumeWindow()->getWidgetWithID(134, false), nullptr);
+    // Again within the same frame: still one window open.
+    logic->showConsumeWindow(berries, member->inventory);
+    EXPECT_EQ(openWithId(117).size(), 1u);
+    EXPECT_NE(consumeWindow()->getWidgetWithID(134, false), nullptr);
 }
 
 // --- Eating and drinking.
