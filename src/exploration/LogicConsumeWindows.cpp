@@ -106,6 +106,18 @@ gui::Button* repeatingButton(GUI* gui, const char* title, const sf::IntRect& rec
     return button;
 }
 
+// The item the window was opened for, when it still lies in the same inventory; null once it
+// was used up, moved or its inventory has gone.
+InventoryItem* consumeTarget(const gui::Widget* window) {
+    Inventory* inventory = window->userInventory;
+    InventoryItem* item = window->userItem;
+    if (!item || !inventory || !isScriptObjectLive(inventory, ScriptObjectKind::Inventory)) return nullptr;
+    // Only the inventory's own list is read until the item is known to be in it.
+    if (inventory->indexOf(item) < 0) return nullptr;
+    if (item->type != window->userInts[1] || item->param1 != window->userInts[2]) return nullptr;
+    return item;
+}
+
 } // namespace consume
 } // namespace
 
@@ -178,18 +190,6 @@ void Logic::showConsumeWindow(InventoryItem* item, Inventory* container) {
     window->addWidget(chosen);
     window->addWidget(repeatingButton(gui, "-", sf::IntRect(W - 32 * s, 56 * s, 20 * s, 18 * s), kMinusId));
     window->addWidget(repeatingButton(gui, "+", sf::IntRect(W - 56 * s, 56 * s, 20 * s, 18 * s), kPlusId));
-}
-
-// The item the window was opened for, when it still lies in the same inventory; null once it
-// was used up, moved or its inventory has gone.
-static InventoryItem* consumeTarget(const gui::Widget* window) {
-    Inventory* inventory = window->userInventory;
-    InventoryItem* item = window->userItem;
-    if (!item || !inventory || !isScriptObjectLive(inventory, ScriptObjectKind::Inventory)) return nullptr;
-    // Only the inventory's own list is read until the item is known to be in it.
-    if (inventory->indexOf(item) < 0) return nullptr;
-    if (item->type != window->userInts[1] || item->param1 != window->userInts[2]) return nullptr;
-    return item;
 }
 
 void Logic::consumeChosenAmount(gui::Widget* window, bool eat) {
