@@ -114,6 +114,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
         applySeasonToObjects();
     handleSettingsEvent(event);
     handleLevelUpEvent(event);
+    handleConsumeAndRestEvent(event);
     return true;
 }
 

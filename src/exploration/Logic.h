@@ -439,7 +439,7 @@ public:
     // the tile; for now a campsite is left onto its own tile and a ship is not left.
     virtual void leaveContainerTo(int tileX, int tileY, int mode);
     // Windows of later parts; each does nothing until its owner fills it in.
-    virtual void showConsumeWindow(InventoryItem* item, Inventory* container) {}
+    virtual void showConsumeWindow(InventoryItem* item, Inventory* container);
     virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container) {}
 
     // --- Animal behaviour (LogicAnimals.cpp).
@@ -472,6 +472,20 @@ public:
     virtual void withdrawFromCombat(MapObject* object);
     // Fades the playlist out and loops the battle music unless it already plays.
     void startBattleMusic();
+
+    // --- Consume and rest windows (LogicConsumeWindows.cpp).
+
+    // The rest window ("restWnd") for the selected member: refused without the side panel,
+    // and in the tutorial until it allows resting; opened once.
+    virtual void showRestWindow();
+    // The buttons of the consume window (117) and the rest window, and the action bar's rest
+    // row; true when the event was one of those.
+    bool handleConsumeAndRestEvent(const gui::Event& event);
+    // Eats or drinks the chosen amount of the window's item, at most what it holds; an item
+    // that has gone meanwhile closes the window and nothing is taken.
+    void consumeChosenAmount(gui::Widget* window, bool eat);
+    // The member stored in the window rests for the chosen turns; the window closes.
+    void startRestFromWindow(gui::Widget* window);
 
     // --- Members, in their fixed order.
 

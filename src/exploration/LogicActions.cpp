@@ -110,10 +110,15 @@ void Logic::refreshAvailableActions(bool select) {
     availableActions.clear();
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
     // Which situations offer which actions comes with the turn logic; until then a member on
-    // its feet may move (sail aboard its vessel) and attack.
+    // its feet may move (sail aboard its vessel) and attack, and an idle one on land may also
+    // rest and train a skill.
     if (member && member->params && !member->isDead()) {
-        availableActions.push_back(member->params->vesselID != -1 ? ACTION_SAIL : ACTION_MOVE);
+        const bool aboard = member->params->vesselID != -1;
+        availableActions.push_back(aboard ? ACTION_SAIL : ACTION_MOVE);
+        const bool idleOnLand = !aboard && !member->swimming && member->action.actionState == ACTION_IDLE;
+        if (idleOnLand) availableActions.push_back(ACTION_REST);
         availableActions.push_back(ACTION_ATTACK);
+        if (idleOnLand) availableActions.push_back(ACTION_TRAIN_SKILL);
     }
     const auto kept = std::find(availableActions.begin(), availableActions.end(), previous);
     if (availableActions.empty()) selectedActionIndex = -1;

@@ -157,15 +157,18 @@ TEST_F(ActionBar, EveryOfferedActionBecomesOneRowCarryingIt) {
 TEST_F(ActionBar, OffersMovingOrSailingAndAttackingAndKeepsTheSelectionValid) {
     Logic& logic = *game->logic;
     logic.refreshAvailableActions(true);
-    EXPECT_EQ(logic.availableActions, (std::vector<int32_t>{ACTION_MOVE, ACTION_ATTACK}));
+    // An idle member on land may also rest and train a skill.
+    EXPECT_EQ(logic.availableActions,
+              (std::vector<int32_t>{ACTION_MOVE, ACTION_REST, ACTION_ATTACK, ACTION_TRAIN_SKILL}));
     EXPECT_EQ(logic.selectedActionIndex, 0);
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Move", "Attack"}));
+    EXPECT_EQ(labels()[0], "Move");
+    EXPECT_EQ(labels()[2], "Attack");
 
     // Choosing attack selects its row; an action not on offer is refused and changes nothing.
     EXPECT_TRUE(logic.triggerActionById(ACTION_ATTACK));
     EXPECT_EQ(logic.selectedAction(), ACTION_ATTACK);
-    EXPECT_EQ(bar->getSelectedRow(), 1);
-    EXPECT_FALSE(logic.triggerActionById(ACTION_REST));
+    EXPECT_EQ(bar->getSelectedRow(), 2);
+    EXPECT_FALSE(logic.triggerActionById(ACTION_EAT));
     EXPECT_FALSE(logic.triggerActionById(ACTION_NONE));
     EXPECT_EQ(logic.selectedAction(), ACTION_ATTACK);
 

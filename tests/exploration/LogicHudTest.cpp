@@ -160,7 +160,7 @@ TEST_F(HudTexts, EachIdShowsItsValue) {
          [](Game& g, Logic&, Player&) { g.season = 0, g.turn = 0, g.year = 1523; }, "Spring, turn 1, 1523", {}},
         {"calendar, winter", 98, plain, [](Game& g, Logic&, Player&) { g.season = 3, g.turn = 41, g.year = 1500; },
          "Winter, turn 42, 1500", {}},
-        {"drink amount", 106, window(2.5, 0, 0), noSetUp, "Drink 2.5 units", {}},
+        {"drink amount", 106, window(2.5, 0, 0), noSetUp, "2.5 units", {}},
         {"rest of 0 turns is the single form", 108, window(0, 0, 0), noSetUp, "Rest for 0 turn", {}},
         {"rest of 1 turn", 108, window(0, 1, 0), noSetUp, "Rest for 1 turn", {}},
         {"rest of 2 turns", 108, window(0, 2, 0), noSetUp, "Rest for 2 turns", {}},

@@ -26,6 +26,7 @@
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
+#include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/Player.h"
 #include "ui/FontManager.h"
@@ -355,6 +356,57 @@ TEST(WindowTexts, TheObjectScreenTextsHaveEnglishTexts) {
     std::map<std::string, std::string> table;
     ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
     for (const char* key : {"screen_campsite", "screen_chatellin", "format_suffix_piece", "dismiss_button"})
+        EXPECT_FALSE(table[key].empty()) << key;
+}
+
+// The consume window for food and for water, with the largest amounts and a whole number of
+// scales: 288 x 192 at scales 1 and 2, half the scale times that above; the rest window at
+// its longest duration.
+TEST_P(GuiWindowLayoutsTest, ConsumeWindowForFoodAndDrink) {
+    g.state = STATE_EXPLORATION;
+    for (int type : {40, 24}) {
+        SCOPED_TRACE(type);
+        InventoryItem* item = createInventoryItem(type, 0, 0, 999.9, 100.0);
+        member->inventory->addItem(item);
+        g.logic->showConsumeWindow(item, member->inventory);
+        gui::Widget* shown = gui->getRootWidget(-1)->getWidgetWithID(117, false);
+        ASSERT_NE(shown, nullptr);
+        const int grow = s >= 3 ? s : 2;
+        EXPECT_EQ(shown->width, 288 * grow / 2);
+        EXPECT_EQ(shown->height, 192 * grow / 2);
+        shown->userDoubles[0] = 999.9;
+        for (gui::Widget* child : shown->children)
+            if (child->type == gui::WIDGET_TEXT && child->id == 106) g.logic->updateText(static_cast<gui::Text*>(child));
+        expectFits(shown);
+        gui->scheduleForDeletion(shown);
+        gui->updateAndDrawOn(nullptr, g.state);
+    }
+}
+
+TEST_P(GuiWindowLayoutsTest, RestWindowAtEveryDuration) {
+    guitest::installLayouts(world, {"rest.gui"});
+    g.state = STATE_EXPLORATION;
+    gui->sidePanelDrawn = true;
+    g.logic->showRestWindow();
+    gui::Widget* shown = window("restWnd");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_LE(shown->width, 300 * s);
+    EXPECT_LE(shown->height, 240 * s);
+    auto* duration = static_cast<gui::Text*>(shown->getWidgetWithID(108, false));
+    ASSERT_NE(duration, nullptr);
+    for (int turns : {1, 7}) {
+        shown->userInts[0] = turns;
+        g.logic->updateText(duration);
+        expectFits(shown);
+    }
+}
+
+TEST(WindowTexts, TheConsumeAndRestWindowsHaveEnglishTexts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* key : {"consume_drink", "consume_eat", "consume_drink_label", "consume_eat_label", "drink_button",
+                            "eat_button", "rest_button", "rest_title", "tutorial_well_rested", "cancel_button",
+                            "format_drink_amount", "format_rest_duration_single", "format_rest_duration_multiple"})
         EXPECT_FALSE(table[key].empty()) << key;
 }
 
