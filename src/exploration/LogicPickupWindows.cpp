@@ -51,8 +51,6 @@ constexpr int kWeightText = 112;
 // "+" and "-" repeat this often while held.
 constexpr float kRepeatSeconds = 0.065f;
 constexpr int kBerriesType = 40;
-// Set on a tile whose resources someone has gathered.
-constexpr uint8_t kTileExtraGathered = 0x08;
 constexpr double kExperiencePerUnit = 0.08;
 constexpr double kExperienceFactor = 0.13;
 constexpr float kBerriesTipDelay = 0.5f;
@@ -312,7 +310,7 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
         const int32_t index = window->userInts[0];
         if (index >= 0)
             if (SMapTile* tile = world->getTile(index % int32_t(world->width), index / int32_t(world->width)))
-                tile->extraFlags |= pickup::kTileExtraGathered;
+                tile->extraFlags |= TILE_EXTRA_YIELDS_CHANGED;
     }
     // The cancel button's binding closes the window.
     if (game->gui) game->gui->scheduleForDeletion(window);
