@@ -100,6 +100,14 @@ std::string titleOf(const MapObject* object, const SMapTile* tile) {
     return translate("inspect_ground");
 }
 
+// Whether the pinned window's subject object has left the map (dug out, unloaded, removed).
+// Compared by address only: nothing is read from an object before it is found again.
+bool subjectGone(Logic& logic, const PinnedWidget& pin) {
+    if (!pin.subjectObject) return false;
+    const sf::Vector2i at = pin.subjectTile ? sf::Vector2i(pin.subjectTile->x, pin.subjectTile->y) : sf::Vector2i(-1, -1);
+    return !logic.isObjectStillThere(pin.subjectObject, 0, at.x, at.y);
+}
+
 } // namespace inspection
 } // namespace
 
@@ -138,15 +146,10 @@ void Logic::refreshResourceWindows() {
         gui::Widget* grid = inspection::childNamed(window, "gridBg");
         if (!grid) continue;
         // A subject object that left the map closes its window, changing nothing.
-        if (pin->subjectObject) {
-            // Compared by address only: its own position cannot be read before it is found.
-            const sf::Vector2i at = pin->subjectTile ? sf::Vector2i(pin->subjectTile->x, pin->subjectTile->y)
-                                                     : sf::Vector2i(-1, -1);
-            if (!isObjectStillThere(pin->subjectObject, 0, at.x, at.y)) {
-                std::printf("Inspection: the inspected object is gone; its window closes\n");
-                world->unpinWidget(window);
-                continue;
-            }
+        if (inspection::subjectGone(*this, *pin)) {
+            std::printf("Inspection: the inspected object is gone; its window closes\n");
+            world->unpinWidget(window);
+            continue;
         }
         gui::Widget* take = inspection::childNamed(window, "addInvBtn");
         if (take) take->userInts[2] = pin->id;
@@ -157,7 +160,9 @@ void Logic::refreshResourceWindows() {
         ResourceYield* slots = inspection::slotsOf(*pin, count);
         int made = 0;
         for (int slot = 0; slot < count; ++slot) {
-            if (slots[slot].amount == 0.0f) continue;
+            // The same test as the details use, so icon k always shows the k-th available
+            // slot: an amount that is no number or below 0 (a damaged save) counts as empty.
+            if (!inspection::holdsSomething(slots[slot])) continue;
             const int k = made++;
             gui::Button* icon = gui->createImageButton(
                 inspection::sprite(game, slots[slot].itemType, SPRITES_INVENTORY),
@@ -191,9 +196,12 @@ void Logic::showResourceDetails(int index, PinnedWidget* record) {
     if (!record || !record->widget) return;
     gui::Widget* window = record->widget;
     const int s = scaleFactor();
-    const sf::Vector2i tile = inspection::tileOf(*record);
+    // A subject that is gone is shown as with nothing available (nothing of it is read);
+    // the next refresh closes the window.
+    const bool gone = inspection::subjectGone(*this, *record);
+    const sf::Vector2i tile = gone ? sf::Vector2i(-1, -1) : inspection::tileOf(*record);
     int count = 0;
-    ResourceYield* slots = inspection::slotsOf(*record, count);
+    ResourceYield* slots = gone ? nullptr : inspection::slotsOf(*record, count);
     std::vector<int> available;
     for (int slot = 0; slot < count; ++slot)
         if (inspection::holdsSomething(slots[slot])) available.push_back(slot);
@@ -253,7 +261,13 @@ bool Logic::handleInspectionEvent(const gui::Event& event) {
     gui::Widget* source = event.source;
     WorldInstance* world = getWorld();
     if (source->id == inspection::kIconButton) {
-        if (world) showResourceDetails(source->userInts[0], world->pinnedWidgetForID(source->userInts[1]));
+        PinnedWidget* pin = world ? world->pinnedWidgetForID(source->userInts[1]) : nullptr;
+        if (pin && inspection::subjectGone(*this, *pin)) {
+            std::printf("Inspection: the inspected object is gone; its window closes\n");
+            world->unpinWidget(pin->widget);
+            return true;
+        }
+        showResourceDetails(source->userInts[0], pin);
         return true;
     }
     if (source->id != hash("addInvBtn")) return false;
@@ -268,6 +282,11 @@ bool Logic::handleInspectionEvent(const gui::Event& event) {
     }
     PinnedWidget* pin = world ? world->pinnedWidgetForID(source->userInts[2]) : nullptr;
     if (!pin || (!pin->subjectObject && !pin->subjectTile)) return true;
+    if (inspection::subjectGone(*this, *pin)) {
+        std::printf("Inspection: the inspected object is gone; its window closes\n");
+        world->unpinWidget(pin->widget);
+        return true;
+    }
     const int slotNumber = source->userInts[1];
     int count = 0;
     const ResourceYield* slots = inspection::slotsOf(*pin, count);

@@ -375,21 +375,32 @@ TEST_F(Inspection, TakingTheLastResourceClosesTheWindowAtTheNextRefresh) {
 }
 
 TEST_F(Inspection, AWindowWhoseObjectLeftTheMapClosesAndChangesNothing) {
-    MapObject* bush = place(OBJECT_BUSH, {yieldOf(kBerries, 3.0f)});
+    enum Act { kTake, kIcon, kRefresh };
+    struct Case {
+        const char* name;
+        Act act;
+    };
+    const Case cases[] = {{"the take button", kTake}, {"an icon", kIcon}, {"the next refresh", kRefresh}};
     standOn(5, 5);
-    logic->showInspectionWindow(bush, tile);
-    PinnedWidget* pin = lastPin();
-    ASSERT_NE(pin, nullptr);
-    gui::Widget* inspected = pin->widget;
-    gui::Button* button = take(pin);
-    tile->removeObject(LAYER_SURFACE, true);
-    // The take button of the window still standing opens nothing for a gone object...
-    click(button);
-    EXPECT_EQ(gui->getRootWidget(g.state)->getWidgetWithID(hash("rpickupWnd"), false), nullptr);
-    // ...and the next refresh closes it.
-    logic->refreshResourceWindows();
-    EXPECT_FALSE(isPinned(inspected));
-    EXPECT_TRUE(member->inventory->items.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapObject* bush = place(OBJECT_BUSH, {yieldOf(kBerries, 3.0f)});
+        logic->showInspectionWindow(bush, tile);
+        PinnedWidget* pin = lastPin();
+        ASSERT_NE(pin, nullptr);
+        gui::Widget* inspected = pin->widget;
+        ASSERT_FALSE(icons(pin).empty());
+        tile->removeObject(LAYER_SURFACE, true);
+        switch (c.act) {
+        case kTake: click(take(pin)); break;
+        case kIcon: click(icons(pin).front()); break;
+        case kRefresh: logic->refreshResourceWindows(); break;
+        }
+        EXPECT_FALSE(isPinned(inspected));
+        EXPECT_EQ(gui->getRootWidget(g.state)->getWidgetWithID(hash("rpickupWnd"), false), nullptr);
+        EXPECT_TRUE(member->inventory->items.empty());
+        g.world->clearPinnedWidgets();
+    }
 }
 
 TEST_F(Inspection, TheReleaseAfterOpeningIsNoMapClick) {
