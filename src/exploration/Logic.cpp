@@ -77,9 +77,13 @@ bool Logic::onEventSystem(const sf::Event& event) {
         return true;
     }
     // The GUI passes a release on only when no widget took it: this one is on the map.
+    // The release that follows the opening of an inspection window is no map click; any
+    // release ends that.
+    const bool afterInspection = inspectionOpened;
+    if (event.type == sf::Event::MouseButtonReleased) inspectionOpened = false;
     if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left) {
         leftMouseDown = 0;
-        if (game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL))
+        if (game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL) && !afterInspection)
             handleMapLeftRelease(event.mouseButton.x, event.mouseButton.y);
     }
     if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Right) {
@@ -115,6 +119,8 @@ bool Logic::onEventGUI(const gui::Event& event) {
     handleSettingsEvent(event);
     handleLevelUpEvent(event);
     handleConsumeAndRestEvent(event);
+    handlePickupEvent(event);
+    handleInspectionEvent(event);
     return true;
 }
 

@@ -38,6 +38,8 @@ class Party;
 class Player;
 class Viewport;
 class WorldInstance;
+struct PinnedWidget;
+struct ResourceYield;
 struct SMapTile;
 
 class Logic : public SystemEventReceiver,
@@ -384,7 +386,8 @@ public:
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
     // a tree, bush, rock, animal or mossy rock its inspection window (LogicItems.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
-    virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {}
+    // The inspection window of an object or a tile (LogicInspection.cpp).
+    virtual void showInspectionWindow(MapObject* object, SMapTile* tile);
     // The examine window (LogicExamine.cpp); only a guardian eye has one: the glyph of the
     // symbol of the way back to its temple and what that symbol means. The first look
     // discovers the symbol.
@@ -410,7 +413,7 @@ public:
     void addActionRow(gui::List* list, int action);
     // Moves an amount of an offered item into the selected member's inventory (fresh water
     // into its flask).
-    void takeItem(InventoryItem* item, int amount);
+    void takeItem(InventoryItem* item, double amount);
     // One 5-degree step of the binoculars sweep.
     void binocularsSweep();
     void clearByHand(int tileX, int tileY);
@@ -440,7 +443,8 @@ public:
     virtual void leaveContainerTo(int tileX, int tileY, int mode);
     // Windows of later parts; each does nothing until its owner fills it in.
     virtual void showConsumeWindow(InventoryItem* item, Inventory* container);
-    virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container) {}
+    // The item pick-up window for an item of a container (LogicPickupWindows.cpp).
+    virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container);
 
     // --- Animal behaviour (LogicAnimals.cpp).
 
@@ -573,7 +577,6 @@ private:
     void refreshInventoryWindow() {}
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
-    void refreshResourceWindows() {}
     // One newly seen land tile of the member counts toward its next flag marker.
     void discoverTile(Player* member);
     // Tells the scripts' party-moved handlers of a step between two tiles.
@@ -588,6 +591,44 @@ private:
 
     // Staging copy of the id counter while the section is written or read.
     int32_t savedNextObjectId = 1;
+
+public:
+    // --- Pick-up windows (LogicPickupWindows.cpp) and inspection windows (LogicInspection.cpp).
+
+    // A resource slot held by where it lies, never by a pointer kept across frames: the object
+    // (compared by address only, until it is found again on its tile or by its id) or, with
+    // no object, the tile alone, and the slot's index and item type. Resolved at each use.
+    struct YieldHandle {
+        const MapObject* object = nullptr;
+        int32_t objectId = 0;
+        uint8_t objectKind = 0;
+        int32_t tileX = -1;
+        int32_t tileY = -1;
+        int32_t slot = -1;
+        uint16_t itemType = 0;
+    };
+    // The slot the handle names while its object or tile is still there and the slot still
+    // holds the same kind of goods; null otherwise.
+    ResourceYield* resolveYield(const YieldHandle& handle);
+    // Whether the object is still on the map: on its tile (tileX, tileY) or found by its id.
+    bool isObjectStillThere(const MapObject* object, int32_t objectId, int tileX, int tileY);
+    // Opens the resource pick-up window for the slot (replacing an open one); null when the
+    // slot is gone or no window could be made.
+    gui::Widget* showResourcePickupWindow(const YieldHandle& slot);
+    // The take buttons of both pick-up windows; true when the event was one of them.
+    bool handlePickupEvent(const gui::Event& event);
+    // Rebuilds the icon grid of every pinned inspection window; one whose subject is gone,
+    // or whose resources were all taken, closes.
+    void refreshResourceWindows();
+    // Shows the index-th available resource of the pinned window's subject.
+    void showResourceDetails(int index, PinnedWidget* record);
+    // The icon and take buttons of the inspection windows; true when the event was one of them.
+    bool handleInspectionEvent(const gui::Event& event);
+    // Set while an inspection window has just opened: the left release that follows is not a
+    // map click, and any release clears it.
+    bool inspectionOpened = false;
+    // The slot the open resource pick-up window takes from.
+    YieldHandle pickUpYield;
 };
 
 // Experience needed to complete level n: 0 for level 0, else n (ln n (1.333 n + 60) + 100)

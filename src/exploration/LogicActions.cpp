@@ -178,9 +178,12 @@ void Logic::addActionRow(gui::List* list, int action) {
 
 // --- Taking items.
 
-void Logic::takeItem(InventoryItem* item, int amount) {
+void Logic::takeItem(InventoryItem* item, double amount) {
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
-    if (!item || !member || !member->inventory || amount <= 0) return;
+    if (!item || !member || !member->inventory || !(amount > 0.0)) return;
+    // Never more than the offer holds: no take leaves it below 0.
+    amount = std::min(amount, item->usableAmount());
+    if (!(amount > 0.0)) return;
     Inventory& inventory = *member->inventory;
     float taken = 0.0f;
     if (item->type == ITEM_TYPE_FRESH_WATER) {
@@ -195,7 +198,7 @@ void Logic::takeItem(InventoryItem* item, int amount) {
         else
             inventory.addItem(createInventoryItem(item->type, item->param1, 0, amount, 100.0));
     }
-    item->param3 -= taken;
+    item->param3 = std::max(0.0f, item->param3 - taken);
     inventoryDirty = 1;
 }
 

@@ -21,6 +21,7 @@
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
+#include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Screens.h"

@@ -761,10 +761,14 @@ bool GUI::applyBinding(const gui::Event& event) {
             target->userDoubles[0] += 0.5;
             if (target->userDoubles[0] >= target->userDoubles[3]) target->userDoubles[0] = target->userDoubles[3];
             break;
-        case BINDING_DOUBLE_DOWN:
+        case BINDING_DOUBLE_DOWN: {
+            // The floor is 0.5, or the whole offer when less is on offer: the range never
+            // crosses, and "-" never climbs above what there is.
+            const double floor = std::clamp(target->userDoubles[3], 0.0, 0.5);
             target->userDoubles[0] -= 0.5;
-            if (target->userDoubles[0] < 0.5) target->userDoubles[0] = 0.5;
+            if (!(target->userDoubles[0] >= floor)) target->userDoubles[0] = floor;
             break;
+        }
         default:
             break;
         }

@@ -224,7 +224,12 @@ TEST_F(GuiRoutingTest, BindingKinds) {
         {"int up truncates the maximum", game::BINDING_INT_UP, 2, 0.0, 3.7, 3, 3, 0.0, true},
         {"int down stops at 1", game::BINDING_INT_DOWN, 2, 0.0, 0.0, 3, 1, 0.0, true},
         {"double up stops at the maximum", game::BINDING_DOUBLE_UP, 0, 1.0, 1.8, 2, 0, 1.8, true},
-        {"double down stops at 0.5", game::BINDING_DOUBLE_DOWN, 0, 0.8, 0.0, 1, 0, 0.5, true},
+        {"double down stops at 0.5", game::BINDING_DOUBLE_DOWN, 0, 0.8, 5.0, 1, 0, 0.5, true},
+        // Less than 0.5 on offer: the floor is the offer itself, so the range never crosses.
+        {"double down on an offer of 0.3 stops at 0.3", game::BINDING_DOUBLE_DOWN, 0, 0.3, 0.3, 2, 0, 0.3, true},
+        {"double up on an offer of 0.3 stops at 0.3", game::BINDING_DOUBLE_UP, 0, 0.0, 0.3, 2, 0, 0.3, true},
+        {"double down from 0 on an offer of 0.3 gives 0.3", game::BINDING_DOUBLE_DOWN, 0, 0.0, 0.3, 1, 0, 0.3, true},
+        {"double down on an empty offer stays at 0", game::BINDING_DOUBLE_DOWN, 0, 0.0, 0.0, 3, 0, 0.0, true},
         {"confirmation does nothing on a click", game::BINDING_CONFIRM, 4, 0.8, 5.0, 1, 4, 0.8, false},
     };
     for (const Case& c : cases) {

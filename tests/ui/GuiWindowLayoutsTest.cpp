@@ -31,6 +31,12 @@
 #include "map/Player.h"
 #include "ui/FontManager.h"
 #include "world/Symbols.h"
+#include "app/core/CheckedFormat.h"
+#include "exploration/Logic.h"
+#include "gui/Window.h"
+#include "map/Inventory.h"
+#include "map/MapTile.h"
+#include "world/WorldInstance.h"
 
 namespace {
 
@@ -508,5 +514,154 @@ TEST(WindowTexts, TheLevelUpAndTrainSkillTextsHaveEnglishTexts) {
     }
     for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
 }
+
+// The pick-up windows and the inspection window with the longest texts the game puts in
+// them: every item's name (herbs with their kind), the widest amounts, every title.
+class PickupLayoutsTest : public GuiWindowLayoutsTest {
+protected:
+    // One tile at (5, 5), with a bush on it, for the resource window's slot.
+    struct OneTileWorld : WorldInstance {
+        using WorldInstance::WorldInstance;
+        SMapTile tile;
+        SMapTile* getTile(int x, int y) const override {
+            return x == 5 && y == 5 ? const_cast<SMapTile*>(&tile) : nullptr;
+        }
+    };
+    void SetUp() override {
+        GuiWindowLayoutsTest::SetUp();
+        guitest::installLayouts(world, {"itempickupwindow.gui", "respickupwindow.gui", "inspection.gui"});
+        g.state = STATE_EXPLORATION;
+        delete g.world;
+        g.world = tiles = new OneTileWorld(&g);
+        tiles->width = 64;
+        tiles->height = 64;
+        tiles->tile.x = 5;
+        tiles->tile.y = 5;
+    }
+    std::vector<std::string> itemNames() {
+        std::vector<std::string> names;
+        for (int type = 1; type < static_cast<int>(ITEM_TYPE_COUNT); ++type)
+            names.push_back(utf8ToUpper(translate(itemDefinition(type).key)));
+        for (size_t herb = 1; herb < HERB_KEY_COUNT; ++herb) {
+            names.push_back(utf8ToUpper(translate(std::string("item_herbs") + HerbKeys[herb])));
+            names.push_back(utf8ToUpper(translate("item_herbs") + translate(HerbKeys[herb])));
+        }
+        return names;
+    }
+    void setText(gui::Widget* window, const char* name, const std::string& value) {
+        auto* text = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash(name), false));
+        ASSERT_NE(text, nullptr) << name;
+        text->setText(value, 0);
+    }
+    // Every text of the window at its longest.
+    void expectFitsWithLongestTexts(gui::Widget* shown) {
+        ASSERT_NE(shown, nullptr);
+        ASSERT_NE(shown->getWidgetWithID(hash("itemBg"), false), nullptr);
+        ASSERT_NE(shown->getWidgetWithID(hash("increase"), false), nullptr);
+        ASSERT_NE(shown->getWidgetWithID(hash("decrease"), false), nullptr);
+        setText(shown, "itemAmount", "999.9 " + translate("format_suffix_units"));
+        setText(shown, "space", "-99.9 " + translate("format_suffix_units"));
+        for (gui::Widget* live : {shown->getWidgetWithID(111, false), shown->getWidgetWithID(112, false)}) {
+            auto* text = dynamic_cast<gui::Text*>(live);
+            ASSERT_NE(text, nullptr);
+            text->textSource = nullptr;
+        }
+        static_cast<gui::Text*>(shown->getWidgetWithID(111, false))
+            ->setText(formatTranslated("format_resource_pick_up_amount", "f", 999.9), 0);
+        static_cast<gui::Text*>(shown->getWidgetWithID(112, false))
+            ->setText(formatTranslated("format_resource_pick_up_weight_amount", "f", 999.9), 0);
+        for (const std::string& name : itemNames()) {
+            SCOPED_TRACE(name);
+            setText(shown, "itemName", name);
+            expectFits(shown);
+        }
+    }
+    OneTileWorld* tiles = nullptr;
+};
+
+TEST_P(PickupLayoutsTest, ItemPickupWindow) {
+    Inventory storage;
+    InventoryItem* stack = storage.addItem(createInventoryItem(41, 2, 0, 999.9, 100.0));
+    g.logic->showItemPickUpWindow(stack, &storage);
+    expectFitsWithLongestTexts(gui->getRootWidget(g.state)->getWidgetWithID(hash("ipickupWnd"), false));
+}
+
+TEST_P(PickupLayoutsTest, ResourcePickupWindow) {
+    tiles->tile.yields[0] = {41, 999.9f, 2, 0, 1};
+    Logic::YieldHandle handle;
+    handle.tileX = 5;
+    handle.tileY = 5;
+    handle.slot = 0;
+    handle.itemType = 41;
+    gui::Widget* shown = g.logic->showResourcePickupWindow(handle);
+    ASSERT_NE(shown, nullptr);
+    expectFitsWithLongestTexts(shown);
+}
+
+TEST_P(PickupLayoutsTest, InspectionWindowWithEightIcons) {
+    auto* bush = new MapObject(nullptr, OBJECT_BUSH);
+    bush->x = 5 * 32 + 16;
+    bush->y = 5 * 32 + 16;
+    tiles->tile.setObject(LAYER_SURFACE, bush);
+    for (int slot = 0; slot < MapObject::kMaxYields; ++slot) bush->yields[slot] = {uint16_t(35 + slot % 7), 999.9f, 2, 0, 1};
+    g.logic->showInspectionWindow(bush, &tiles->tile);
+    ASSERT_FALSE(g.world->pinnedWidgets.empty());
+    gui::Widget* shown = g.world->pinnedWidgets.back()->widget;
+    WorldInstance::placePinnedWidget(*g.world->pinnedWidgets.back(), s, 0, 0);
+    gui::Widget* grid = shown->getWidgetWithID(hash("gridBg"), false);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->children.size(), 8u);
+    const sf::IntRect frame = rectOf(grid);
+    for (const gui::Widget* icon : grid->children) {
+        const sf::IntRect r = rectOf(icon);
+        EXPECT_GE(r.left, frame.left);
+        EXPECT_GE(r.top, frame.top);
+        EXPECT_LE(r.left + r.width, frame.left + frame.width);
+        EXPECT_LE(r.top + r.height, frame.top + frame.height);
+    }
+    std::vector<std::string> titles;
+    for (const char* key : {"inspect_forest", "inspect_rock", "inspect_bush", "inspect_mossy_rock", "inspect_meadow",
+                            "inspect_ground", "inspect_object"})
+        titles.push_back(translate(key));
+    for (const char* key : AnimalKeys) titles.push_back(translate(key));
+    auto* window = static_cast<gui::Window*>(shown);
+    std::vector<std::string> names = {utf8ToUpper(translate("herbs_spices")), utf8ToUpper(translate("herbs_healing"))};
+    for (int type = 1; type < static_cast<int>(ITEM_TYPE_COUNT); ++type)
+        names.push_back(utf8ToUpper(translate(itemDefinition(type).key)));
+    setText(shown, "resourceAmount", "999.9 " + translate("format_suffix_units"));
+    for (const std::string& title : titles) {
+        SCOPED_TRACE(title);
+        window->setTitle(title);
+        expectFits(shown);
+    }
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        setText(shown, "resourceTitle", name);
+        expectFits(shown);
+    }
+    // The selector framing the last icon stays inside the window.
+    for (int index = 0; index < 8; ++index) {
+        g.logic->showResourceDetails(index, g.world->pinnedWidgets.back());
+        gui::Widget* selector = shown->getWidgetWithID(hash("itemSelector"), false);
+        ASSERT_NE(selector, nullptr);
+        const sf::IntRect r = rectOf(selector);
+        EXPECT_GE(r.left, rectOf(shown).left);
+        EXPECT_LE(r.top + r.height, rectOf(shown).top + rectOf(shown).height);
+    }
+}
+
+TEST(WindowTexts, ThePickupAndInspectionTextsHaveEnglishTexts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* key : {"format_amount_units", "format_suffix_units", "take_button", "cancel_button",
+                            "unable_to_carry_weight", "not_enough_space", "tutorial_berries_tip", "inspect_forest",
+                            "inspect_rock", "inspect_bush", "inspect_mossy_rock", "inspect_meadow", "inspect_ground",
+                            "inspect_object", "not_near_enough", "need_to_extract_resources",
+                            "item_herbsherbs_spices", "item_herbsherbs_healing", "format_resource_pick_up_amount",
+                            "format_resource_pick_up_weight_amount"})
+        EXPECT_FALSE(table[key].empty()) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, PickupLayoutsTest, ::testing::Values(1, 2, 3, 4));
 
 } // namespace
