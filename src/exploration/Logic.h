@@ -455,6 +455,36 @@ public:
     // Fades the playlist out and loops the battle music unless it already plays.
     void startBattleMusic();
 
+    // --- The inventory window "invWnd" (LogicInventoryWindow.cpp).
+
+    // Opens the window (layout "master_inv") or closes an open one with its item popup.
+    virtual void toggleInventoryWindow();
+    // Rebuilds an open window from the selected member: capacity, grid, quick slots, hands,
+    // armour and the selected item. Nothing without the window.
+    void refreshInventoryWindow();
+    // The window's buttons, item popup, drops and the menu row that opens it; true when the
+    // event was one of those.
+    bool handleInventoryEvent(const gui::Event& event);
+    // The mouse wheel steps the selected item when "mouseinvscroll" is "yes"; true when it did.
+    bool handleInventoryWheel(const sf::Event& event);
+    // A drag let go over one of the window's receivers (or the object view's "objInvDrop").
+    bool handleInventoryDrop(gui::Widget* receiver, int cell);
+    // Closes the open item popup, if any.
+    void closeItemPopup();
+    // Once a frame: a window closed by any way (its close button, Escape, I) closes its item
+    // popup and, in the tutorial, sets the tutorial's step flag 0x10.
+    void noteInventoryWindowClosed();
+    // The actions the popup offers for an item of the member's own pack, and running one on
+    // the member's selected item; a result with bit 0x2 closes the window. For now: eat and
+    // drink open the consume window.
+    virtual std::vector<int32_t> getOwnItemActions(const InventoryItem& item);
+    virtual int runOwnItemAction(int action);
+    // How far left the window moves beside an object view: 65 units, but never past the
+    // screen's left edge.
+    static int inventoryShiftBesideView(const gui::Widget& window, int scale);
+    float lastInventoryWheelStep = -1.0f;
+    bool inventoryWindowWasOpen = false;
+
     // --- Members, in their fixed order.
 
     Game* game;
@@ -538,7 +568,6 @@ private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does
     // nothing until its owner fills it in.
     void updateAmbience() {}
-    void refreshInventoryWindow() {}
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
     void refreshResourceWindows() {}
