@@ -339,6 +339,17 @@ TEST_F(InventoryWindowTest, SelectedItemAmountNameAndWeight) {
     EXPECT_EQ(text("invSpace"), formatTranslated("format_amount_units", "f", carryCapacity(5) - pack->getTotalWeight()));
 }
 
+TEST_F(InventoryWindowTest, SelectingAnotherMemberShowsHisPackAtOnce) {
+    add(kFlint);
+    logic->toggleInventoryWindow();
+    Player* other = g.party->addMember(0);
+    other->params->attributes[ATTRIBUTE_STRENGTH] = 5;
+    for (int i = 0; i < 3; ++i) other->inventory->addItem(createInventoryItem(kSword, 0, 0, 0.0, 100.0));
+    g.party->selected = 1;
+    logic->onMemberSelected(other);
+    EXPECT_EQ(buttons("gridBg").size(), 3u);
+}
+
 // --- Clicks and the popup -----------------------------------------------------------------------
 
 TEST_F(InventoryWindowTest, ClicksSelectGridItemsAndEquippedItems) {
