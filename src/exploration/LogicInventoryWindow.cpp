@@ -267,7 +267,10 @@ void Logic::refreshInventoryWindow() {
         return;
     }
     gui::Widget* selector = grid ? grid->getWidgetWithID(hash("itemSelector"), false) : nullptr;
-    if (selector) selector->setIsEnabled(false);
+    if (selector) {
+        selector->setIsEnabled(false);
+        selector->setIsVisible(false);
+    }
     if (content) content->setIsVisible(true);
     if (noItems) noItems->setIsVisible(false);
     InventoryItem* selected = inventory->getSelectedItem();
@@ -282,6 +285,7 @@ void Logic::refreshInventoryWindow() {
             if (item == selected && selector) {
                 selector->setPosition(button->x + button->offsetX - 4 * s, button->y + button->offsetY - 4 * s, true);
                 selector->offsetX = selector->offsetY = 0;
+                selector->setIsVisible(true);
             }
         }
     if (selector) selector->bringToFront();

@@ -245,6 +245,7 @@ TEST_F(InventoryWindowTest, ThirtyItemsFillTheGridInOrderWithTheSelectorOnTheSel
     EXPECT_EQ(selector->x, grid[13]->x - 4 * s);
     EXPECT_EQ(selector->y, grid[13]->y - 4 * s);
     EXPECT_FALSE(selector->isEnabled());
+    EXPECT_TRUE(selector->visible);
     EXPECT_EQ(g.tipFlags & 0x1000, 0x1000);
     // A rebuild replaces the buttons instead of adding to them.
     refresh();
