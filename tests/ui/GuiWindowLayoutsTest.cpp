@@ -411,8 +411,9 @@ TEST(WindowTexts, TheInventoryWindowTextsHaveEnglishTexts) {
     std::map<std::string, std::string> table;
     ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
     for (const char* key : {"inventory_title", "inventory_empty", "inventory_usage_hint", "inventory_capacity",
-                            "inventory_markers", "inv_panel_space", "format_amount_units", "format_weight_units", "format_suffix_piece", "item_herbsherbs_spices",
-                            "item_herbsherbs_healing", "menu_view_inventory", "close_button", "dismiss_button"})
+                            "inventory_markers", "inv_panel_space", "format_amount_units", "format_weight_units",
+                            "format_suffix_piece", "item_herbsherbs_spices", "item_herbsherbs_healing",
+                            "menu_view_inventory", "close_button", "dismiss_button"})
         EXPECT_FALSE(table[key].empty()) << key;
     EXPECT_TRUE(formatMatches(table["format_amount_units"].c_str(), "f"));
     EXPECT_TRUE(formatMatches(table["format_weight_units"].c_str(), "f"));
