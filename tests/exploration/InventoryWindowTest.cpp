@@ -52,6 +52,13 @@ struct RecordingLogic : Logic {
     using Logic::Logic;
     std::vector<std::pair<int, int32_t>> ran; // action, selected index while it ran
     int result = 0;
+    std::vector<InventoryItem*> dropped;
+    std::vector<std::pair<int32_t, int>> taken; // index, action
+    void dropItem(Player* member, InventoryItem* item) override { dropped.push_back(item); }
+    bool performItemAction(Inventory* container, int index, int action, MapObject* object) override {
+        taken.push_back({index, action});
+        return true;
+    }
     int runOwnItemAction(int action) override {
         Player* member = game->party->getSelectedPlayer();
         ran.push_back({action, member->inventory->selectedIndex});
@@ -501,6 +508,32 @@ TEST_F(InventoryWindowTest, DropsWithoutADragOrWithAStaleIndexChangeNothing) {
     drop(button, "quickDrop", 0);
     EXPECT_EQ(member->equipment[0], nullptr);
     EXPECT_EQ(member->quickSlots[0], nullptr);
+}
+
+TEST_F(InventoryWindowTest, ItemsGoIntoTheCampAndComeOutOfTheObjectView) {
+    InventoryItem* bread = add(kBread, 2.0);
+    add(kFlint);
+    member->quickSlots[0] = bread;
+    logic->toggleInventoryWindow();
+    drop(gridButton(1), "objInvDrop");
+    drop(buttons("gridBgQuick").at(0), "objInvDrop");
+    ASSERT_EQ(logic->dropped.size(), 2u);
+    EXPECT_EQ(logic->dropped[0], pack->items[1]);
+    EXPECT_EQ(logic->dropped[1], bread);
+
+    // A grid button of the campsite view dragged onto the pack takes its item.
+    std::unique_ptr<gui::Button> shown(gui->createButton("", sf::IntRect(0, 0, 16, 16), hash("srcInvBtn"), 0));
+    shown->tag = hash("scrn");
+    shown->userInts[0] = 4;
+    logic->inventoryDirty = 0;
+    drop(shown.get(), "invDrop");
+    ASSERT_EQ(logic->taken.size(), 1u);
+    EXPECT_EQ(logic->taken[0], std::make_pair(int32_t(4), int(ACTION_PICK_UP)));
+    EXPECT_TRUE(g.screens->refreshPending);
+    EXPECT_EQ(logic->inventoryDirty, 1);
+    // Not onto a hand: it is no item of the pack.
+    drop(shown.get(), "dropLeft");
+    EXPECT_EQ(member->equipment[0], nullptr);
 }
 
 // --- The wheel ----------------------------------------------------------------------------------
