@@ -467,6 +467,10 @@ public:
     bool handleInventoryEvent(const gui::Event& event);
     // The mouse wheel steps the selected item when "mouseinvscroll" is "yes"; true when it did.
     bool handleInventoryWheel(const sf::Event& event);
+    // Fills the view menu (id 15) on the local map: in the tutorial only the inventory row
+    // (code 10), else the world map (8), the journal (9) and the inventory; false for
+    // another menu.
+    bool populateViewMenu(gui::Menu* menu);
     // A drag let go over one of the window's receivers (or the object view's "objInvDrop").
     bool handleInventoryDrop(gui::Widget* receiver, int cell);
     // Closes the open item popup, if any.

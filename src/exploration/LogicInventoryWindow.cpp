@@ -25,6 +25,7 @@
 #include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
+#include "gui/Menu.h"
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
@@ -47,6 +48,8 @@ constexpr int kItemButtonId = 154;
 constexpr int kMarkerCountTextId = 55;
 constexpr int kInventoryMenuId = 15;
 constexpr int kInventoryMenuRow = 10;
+constexpr int kViewMenuWorldMapRow = 8;
+constexpr int kViewMenuJournalRow = 9;
 constexpr int kGridColumns = 6;
 constexpr int kCell = 17;
 constexpr int kShownQuickSlots = 5;
@@ -316,6 +319,17 @@ void Logic::refreshInventoryWindow() {
         game->tipFlags |= kUsageHintBit;
         gui->showInfoMessage(translate("inventory_usage_hint"), kUsageHintDelay);
     }
+}
+
+bool Logic::populateViewMenu(gui::Menu* menu) {
+    if (!menu || menu->id != kInventoryMenuId) return false;
+    menu->removeAllItems();
+    if (!game || game->state != STATE_TUTORIAL) {
+        menu->addItem(translate("menu_view_map"), kViewMenuWorldMapRow, gui::ACCESSORY_NONE);
+        menu->addItem(translate("menu_view_journal"), kViewMenuJournalRow, gui::ACCESSORY_NONE);
+    }
+    menu->addItem(translate("menu_view_inventory"), kInventoryMenuRow, gui::ACCESSORY_NONE);
+    return true;
 }
 
 // --- The item popup ------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "gui/Button.h"
 #include "gui/DropReceiver.h"
 #include "gui/List.h"
+#include "gui/Menu.h"
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
@@ -167,24 +168,35 @@ TEST_F(InventoryWindowTest, KeyIButton153AndMenuRow10Toggle) {
     EXPECT_EQ(window(), nullptr);
     flush();
 
-    gui::Widget menu(&g, 0, 0, 10, 10);
-    menu.id = 15;
-    gui::List* rows = gui->createList(0, 0, 50, 4, nullptr, 0);
-    menu.addWidget(rows);
-    rows->getDataSource()->addItemIVal("x", 9, gui::ACCESSORY_NONE);
-    rows->getDataSource()->addItemIVal("y", 10, gui::ACCESSORY_NONE);
-    click(rows, gui::EVENT_MENU_ITEM_CHOSEN, 0);
-    EXPECT_EQ(window(), nullptr) << "row 9 is not the inventory";
-    click(rows, gui::EVENT_MENU_ITEM_CHOSEN, 1);
+    // The view menu: the world map (8), the journal (9), the inventory (10); filled again on
+    // each opening, it keeps three rows.
+    std::unique_ptr<gui::Menu> menu(gui->createMenu("View", 15));
+    logic->populateMenu(menu.get());
+    logic->populateMenu(menu.get());
+    gui::ListDataSource* rows = menu->list->getDataSource();
+    ASSERT_EQ(menu->countItems(), 3);
+    const std::pair<const char*, int> expected[] = {{"menu_view_map", 8}, {"menu_view_journal", 9},
+                                                    {"menu_view_inventory", 10}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows->getItemAtIndex(i)->title, translate(expected[i].first));
+        EXPECT_EQ(rows->getItemAtIndex(i)->iValue1, expected[i].second);
+    }
+    click(menu->list, gui::EVENT_MENU_ITEM_CHOSEN, 1);
+    EXPECT_EQ(window(), nullptr) << "the journal's row is not the inventory";
+    click(menu->list, gui::EVENT_MENU_ITEM_CHOSEN, 2);
     EXPECT_NE(window(), nullptr);
 }
 
 TEST_F(InventoryWindowTest, TutorialOpensOnlyWhenUnlockedAndNotesTheClose) {
     g.state = STATE_TUTORIAL;
-    g.tutorial = new Tutorial(&g);
+    if (!g.tutorial) g.tutorial = new Tutorial(&g);
     guitest::installLayouts(world, {"master_inv.gui"});
     logic->toggleInventoryWindow();
     EXPECT_EQ(window(), nullptr);
+    std::unique_ptr<gui::Menu> menu(gui->createMenu("View", 15));
+    logic->populateMenu(menu.get());
+    ASSERT_EQ(menu->countItems(), 1);
+    EXPECT_EQ(menu->list->getDataSource()->getItemAtIndex(0)->iValue1, 10);
     g.tutorial->stepFlags |= TUTORIAL_INVENTORY_UNLOCKED;
     logic->toggleInventoryWindow();
     ASSERT_NE(window(), nullptr);
