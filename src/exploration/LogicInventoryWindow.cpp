@@ -433,7 +433,8 @@ bool Logic::handleInventoryEvent(const gui::Event& event) {
             inventoryDirty = 1;
             return true;
         }
-        const std::pair<const char*, int> gear[] = {{"btnEqL", kSlotLeft}, {"btnEqR", kSlotRight}, {"btnEqAm", kSlotArmor}};
+        const std::pair<const char*, int> gear[] = {
+            {"btnEqL", kSlotLeft}, {"btnEqR", kSlotRight}, {"btnEqAm", kSlotArmor}};
         for (const auto& [name, slot] : gear) {
             if (id != hash(name)) continue;
             const int32_t index = inventory->indexOf(member->equipment[slot]);
@@ -476,7 +477,8 @@ bool Logic::handleInventoryEvent(const gui::Event& event) {
         if (result & kActionClosesWindow)
             if (gui::Widget* window = openWindow(game)) game->gui->scheduleForDeletion(window);
         // The action may have used the item up: the old selection comes back inside the list.
-        inventory->selectedIndex = std::clamp<int32_t>(previous, 0, std::max<int32_t>(0, int32_t(inventory->items.size()) - 1));
+        const int32_t last = std::max<int32_t>(0, int32_t(inventory->items.size()) - 1);
+        inventory->selectedIndex = std::clamp<int32_t>(previous, 0, last);
         inventoryDirty = 1;
         return true;
     }
@@ -551,7 +553,8 @@ bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) {
                 if (other && other != item) other->param2 &= int16_t(~1);
                 other = nullptr;
             }
-            if (member->equipment[slot] && member->equipment[slot] != item) member->equipment[slot]->param2 &= int16_t(~1);
+            InventoryItem* replaced = member->equipment[slot];
+            if (replaced && replaced != item) replaced->param2 &= int16_t(~1);
             member->equipment[slot] = item;
         }
         item->param2 |= 1;

@@ -356,7 +356,8 @@ TEST_F(InventoryWindowTest, SelectedItemAmountNameAndWeight) {
         EXPECT_EQ(name, c.name.empty() ? translate(itemDefinition(c.type).key) : c.name);
         EXPECT_EQ(text("itemWeight"), formatTranslated("format_weight_units", "f", c.weight));
     }
-    EXPECT_EQ(text("invSpace"), formatTranslated("format_amount_units", "f", carryCapacity(5) - pack->getTotalWeight()));
+    const double free = carryCapacity(5) - pack->getTotalWeight();
+    EXPECT_EQ(text("invSpace"), formatTranslated("format_amount_units", "f", free));
 }
 
 TEST_F(InventoryWindowTest, SelectingAnotherMemberShowsHisPackAtOnce) {

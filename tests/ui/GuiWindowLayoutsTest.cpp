@@ -393,7 +393,8 @@ TEST_P(GuiWindowLayoutsTest, InventoryWindowEmptyFullAndBesideAnObjectView) {
     ASSERT_NE(name, nullptr);
     ASSERT_NE(space, nullptr);
     std::vector<std::string> names;
-    for (int type = 1; type < static_cast<int>(ITEM_TYPE_COUNT); ++type) names.push_back(translate(itemDefinition(type).key));
+    for (int type = 1; type < static_cast<int>(ITEM_TYPE_COUNT); ++type)
+        names.push_back(translate(itemDefinition(type).key));
     for (size_t herb = 1; herb < HERB_KEY_COUNT; ++herb)
         names.push_back(translate(std::string("item_herbs") + HerbKeys[herb]));
     for (const std::string& text : names) {
