@@ -71,6 +71,13 @@ bool Logic::onEventSystem(const sf::Event& event) {
         game->worldMap->open();
         return true;
     }
+    // I opens or closes the inventory window; the wheel steps through the member's items.
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::I && game &&
+        (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL)) {
+        toggleInventoryWindow();
+        return true;
+    }
+    if (event.type == sf::Event::MouseWheelMoved) handleInventoryWheel(event);
     if (event.type == sf::Event::MouseButtonPressed) {
         if (event.mouseButton.button == sf::Mouse::Left) leftMouseDown = 1;
         if (event.mouseButton.button == sf::Mouse::Right) rightMouseDown = 1;
@@ -121,6 +128,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
     handleConsumeAndRestEvent(event);
     handlePickupEvent(event);
     handleInspectionEvent(event);
+    handleInventoryEvent(event);
     return true;
 }
 
@@ -238,6 +246,7 @@ void Logic::update() {
         refreshInventoryWindow();
         inventoryDirty = 0;
     }
+    noteInventoryWindowClosed();
     if (hudDirty) {
         if (member && game->gui) game->gui->updatePlayerPanel(member);
         hudDirty = 0;

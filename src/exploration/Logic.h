@@ -168,8 +168,6 @@ public:
     virtual void showTrainSkillWindow(Player* member);
     // The level-up window's +, - and Done buttons; true when the event was one of them.
     bool handleLevelUpEvent(const gui::Event& event);
-    // Fills the View menu (15); false for any other menu.
-    bool populateViewMenu(gui::Menu* menu);
     // The skill slots after reaching a level: one more at 3, 5, 8 and 10, and at every level
     // above 10 while there are at most 9.
     static int skillSlotsAfterLevel(int level, int slots);
@@ -491,6 +489,40 @@ public:
     // The member stored in the window rests for the chosen turns; the window closes.
     void startRestFromWindow(gui::Widget* window);
 
+    // --- The inventory window "invWnd" (LogicInventoryWindow.cpp).
+
+    // Opens the window (layout "master_inv") or closes an open one with its item popup.
+    virtual void toggleInventoryWindow();
+    // Rebuilds an open window from the selected member: capacity, grid, quick slots, hands,
+    // armour and the selected item. Nothing without the window.
+    void refreshInventoryWindow();
+    // The window's buttons, item popup, drops and the menu row that opens it; true when the
+    // event was one of those.
+    bool handleInventoryEvent(const gui::Event& event);
+    // The mouse wheel steps the selected item when "mouseinvscroll" is "yes"; true when it did.
+    bool handleInventoryWheel(const sf::Event& event);
+    // Fills the view menu (id 15) on the local map: in the tutorial only the inventory row
+    // (code 10), else the world map (8), the journal (9) and the inventory; false for
+    // another menu.
+    bool populateViewMenu(gui::Menu* menu);
+    // A drag let go over one of the window's receivers (or the object view's "objInvDrop").
+    bool handleInventoryDrop(gui::Widget* receiver, int cell);
+    // Closes the open item popup, if any.
+    void closeItemPopup();
+    // Once a frame: a window closed by any way (its close button, Escape, I) closes its item
+    // popup and, in the tutorial, sets the tutorial's step flag 0x10.
+    void noteInventoryWindowClosed();
+    // The actions the popup offers for an item of the member's own pack, and running one on
+    // the member's selected item; a result with bit 0x2 closes the window. For now: eat and
+    // drink open the consume window.
+    virtual std::vector<int32_t> getOwnItemActions(const InventoryItem& item);
+    virtual int runOwnItemAction(int action);
+    // How far left the window moves beside an object view: 65 units, but never past the
+    // screen's left edge.
+    static int inventoryShiftBesideView(const gui::Widget& window, int scale);
+    float lastInventoryWheelStep = -1.0f;
+    bool inventoryWindowWasOpen = false;
+
     // --- Members, in their fixed order.
 
     Game* game;
@@ -574,7 +606,6 @@ private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does
     // nothing until its owner fills it in.
     void updateAmbience() {}
-    void refreshInventoryWindow() {}
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
     // One newly seen land tile of the member counts toward its next flag marker.

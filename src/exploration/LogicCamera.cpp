@@ -218,6 +218,8 @@ void Logic::updateVisibleRegion(bool force) {
 
 void Logic::onMemberSelected(Player* member) {
     updateVisibleRegion(false);
+    // An open inventory window always shows the selected member.
+    refreshInventoryWindow();
     if (WorldInstance* world = getWorld()) {
         // Last first; each call takes one record off the list.
         while (!world->pinnedWidgets.empty()) {

@@ -27,10 +27,6 @@ namespace game {
 
 namespace levelup {
 
-constexpr int kViewMenuId = 15;
-constexpr int kViewMapRow = 8;
-constexpr int kViewJournalRow = 9;
-constexpr int kViewInventoryRow = 10;
 
 // The stats tab of the player panel, shown beside the add-skill window.
 constexpr int kStatsTabButton = 46;
@@ -226,19 +222,6 @@ bool Logic::handleLevelUpEvent(const gui::Event& event) {
     levelUpQueue.erase(levelUpQueue.begin());
     levelUpState = LevelUpState{};
     if (!levelUpQueue.empty()) showLevelUpWindow(levelUpQueue.front());
-    return true;
-}
-
-// --- View menu ------------------------------------------------------------------------------
-
-bool Logic::populateViewMenu(gui::Menu* menu) {
-    if (!menu || menu->id != levelup::kViewMenuId) return false;
-    menu->removeAllItems();
-    if (!game || game->state != STATE_TUTORIAL) {
-        menu->addItem(translate("menu_view_map"), levelup::kViewMapRow, gui::ACCESSORY_NONE);
-        menu->addItem(translate("menu_view_journal"), levelup::kViewJournalRow, gui::ACCESSORY_NONE);
-    }
-    menu->addItem(translate("menu_view_inventory"), levelup::kViewInventoryRow, gui::ACCESSORY_NONE);
     return true;
 }
 

@@ -251,7 +251,8 @@ void Logic::showAboutWindow() {
 // --- Menus and events ------------------------------------------------------------------------
 
 void Logic::populateMenu(gui::Menu* menu) {
-    if (populateViewMenu(menu)) return;
+    // The view menu's rows open the world map, the journal and the inventory window.
+    if (menu && populateViewMenu(menu)) return;
     if (!menu || menu->id != kSettingsMenuId) return;
     menu->removeAllItems();
     const bool localMap = game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL);

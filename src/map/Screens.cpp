@@ -209,7 +209,7 @@ void Screens::open(int view) {
     if (root)
         if (gui::Widget* inventory = root->getWidgetWithID(hash("invWnd"), false)) {
             inventory->bringToFront();
-            inventory->offsetX = -65 * s;
+            inventory->offsetX = -Logic::inventoryShiftBesideView(*inventory, s);
         }
     if (game && game->logic) game->logic->refreshAvailableActions(true);
 }

@@ -15,6 +15,7 @@
 
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
+#include "app/core/CheckedFormat.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
@@ -28,6 +29,7 @@
 #include "gui/TitleBar.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
+#include "map/PlayerParameters.h"
 #include "map/Player.h"
 #include "ui/FontManager.h"
 #include "world/Symbols.h"
@@ -414,6 +416,74 @@ TEST(WindowTexts, TheConsumeAndRestWindowsHaveEnglishTexts) {
                             "eat_button", "rest_button", "rest_title", "tutorial_well_rested", "cancel_button",
                             "format_drink_amount", "format_rest_duration_single", "format_rest_duration_multiple"})
         EXPECT_FALSE(table[key].empty()) << key;
+}
+
+// The inventory window empty, with 30 items (the longest names and widest numbers shown in
+// turn), and moved beside an object view: its parts stay inside it and on the screen.
+TEST_P(GuiWindowLayoutsTest, InventoryWindowEmptyFullAndBesideAnObjectView) {
+    guitest::installLayouts(world, {"master_inv.gui"});
+    member->params->attributes[ATTRIBUTE_STRENGTH] = 10;
+    auto expectInventoryFits = [&] {
+        gui::Widget* shown = window("invWnd");
+        ASSERT_NE(shown, nullptr);
+        expectFits(shown);
+        gui::Widget* content = shown->getWidgetWithID(hash("content"), false);
+        ASSERT_NE(content, nullptr);
+        expectFits(content);
+        // The grid's five rows of six cells and the quick column's five cells.
+        gui::Widget* grid = content->getWidgetWithID(hash("gridBg"), false);
+        gui::Widget* quick = content->getWidgetWithID(hash("gridBgQuick"), false);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_NE(quick, nullptr);
+        EXPECT_GE(grid->width, 17 * s * 5 + 2 * s + 16 * s);
+        EXPECT_GE(grid->height, 17 * s * 4 + 2 * s + 16 * s);
+        EXPECT_GE(quick->height, 17 * s * 4 + 2 * s + 16 * s);
+    };
+    g.logic->toggleInventoryWindow();
+    expectInventoryFits();
+    g.logic->toggleInventoryWindow();
+
+    Inventory* pack = member->inventory;
+    for (int i = 0; i < 30; ++i) pack->addItem(createInventoryItem(1 + i % 20, 0, 0, 0.0, 100.0));
+    g.screens->currentView = 1;
+    gui->updateAndDrawOn(nullptr, g.state);
+    g.logic->toggleInventoryWindow();
+    expectInventoryFits();
+    gui::Widget* shown = window("invWnd");
+    auto* amount = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("itemAmount"), true));
+    auto* weight = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("itemWeight"), true));
+    auto* name = dynamic_cast<gui::TitleBar*>(shown->getWidgetWithID(hash("itemName"), true));
+    auto* space = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("invSpace"), false));
+    ASSERT_NE(amount, nullptr);
+    ASSERT_NE(weight, nullptr);
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(space, nullptr);
+    std::vector<std::string> names;
+    for (int type = 1; type < static_cast<int>(ITEM_TYPE_COUNT); ++type)
+        names.push_back(translate(itemDefinition(type).key));
+    for (size_t herb = 1; herb < HERB_KEY_COUNT; ++herb)
+        names.push_back(translate(std::string("item_herbs") + HerbKeys[herb]));
+    for (const std::string& text : names) {
+        SCOPED_TRACE(text);
+        name->setTitle(text, false);
+        expectInventoryFits();
+    }
+    amount->setText(formatTranslated("format_amount_units", "f", 999.9), 0);
+    weight->setText(formatTranslated("format_weight_units", "f", 999.9), 0);
+    space->setText(formatTranslated("format_amount_units", "f", -99.9), 0);
+    expectInventoryFits();
+}
+
+TEST(WindowTexts, TheInventoryWindowTextsHaveEnglishTexts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* key : {"inventory_title", "inventory_empty", "inventory_usage_hint", "inventory_capacity",
+                            "inventory_markers", "inv_panel_space", "format_amount_units", "format_weight_units",
+                            "format_suffix_piece", "item_herbsherbs_spices", "item_herbsherbs_healing",
+                            "menu_view_inventory", "close_button", "dismiss_button"})
+        EXPECT_FALSE(table[key].empty()) << key;
+    EXPECT_TRUE(formatMatches(table["format_amount_units"].c_str(), "f"));
+    EXPECT_TRUE(formatMatches(table["format_weight_units"].c_str(), "f"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, GuiWindowLayoutsTest, ::testing::Values(1, 2, 3, 4));
