@@ -300,13 +300,20 @@ bool Logic::handleConsumeAndRestEvent(const gui::Event& event) {
     gui::Widget* source = event.source;
     if (!game || !source) return false;
     if (event.type == gui::EVENT_LIST_ITEM_SELECTED && source->id == kActionBarListId) {
-        // The action bar's rest row opens the rest window.
+        // The action bar's rest and train-skill rows open their windows.
         auto* list = dynamic_cast<gui::List*>(source);
         gui::ListDataSource* rows = list ? list->getDataSource() : nullptr;
         const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
-        if (!row || row->iValue1 != ACTION_REST) return false;
-        showRestWindow();
-        return true;
+        if (!row) return false;
+        if (row->iValue1 == ACTION_REST) {
+            showRestWindow();
+            return true;
+        }
+        if (row->iValue1 == ACTION_TRAIN_SKILL && game->party) {
+            showTrainSkillWindow(game->party->getSelectedPlayer());
+            return true;
+        }
+        return false;
     }
     if (event.type != gui::EVENT_BUTTON_CLICKED || !source->parent) return false;
     gui::Widget* window = source->parent;

@@ -373,6 +373,11 @@ TEST_F(ConsumeRestWindowsTest, AnIdleMemberOnLandMayRestAndTrainAndTheBarsRestRo
     event.param1 = 1;
     logic->onEventGUI(event);
     EXPECT_NE(restWindow(), nullptr);
+    // The train-skill row opens the add-skill window beside the side panel.
+    guitest::installLayouts(world, {"train_on_expd.gui"});
+    event.param1 = 3;
+    logic->onEventGUI(event);
+    EXPECT_NE(root()->getWidgetWithID(hash("addSkillWnd"), true), nullptr);
 
     // Busy, swimming or aboard: neither is offered.
     struct Case {
