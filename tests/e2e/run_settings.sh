@@ -100,8 +100,17 @@ read -r _ settings_x _ _ _ _ help_x <<< "$titles" || true
 [ "$(wc -w <<< "$titles")" = 7 ] || fail "the menu bar does not show seven titles: [$titles]"
 # A row of an open menu: the menu opens 14 units below the bar, its rows 13 units high.
 row_y() { echo $((14 * s + s + 13 * s * $1 + 6 * s)); }
+# A busy game may take a click late: the row is clicked once the menu shows below its title
+# (the title clicked again if it never does).
 choose() { # TITLE_X ROW
-    click_and_wait $(($1 + 4)) $((6 * s))
+    local rows="$1 $((14 * s)) $((60 * s)) $((13 * s * 3))" attempt
+    for attempt in 1 2 3; do
+        xwd -silent -id "$win" > "$work/premenu.xwd"
+        click_and_wait $(($1 + 4)) $((6 * s))
+        # shellcheck disable=SC2086
+        python3 "$here/xwddiff.py" --until-changed "$win" "$work/premenu.xwd" "$work/menu.xwd" $rows && break
+        [ "$attempt" = 3 ] && fail "the menu under the title at $1 did not open"
+    done
     click_and_wait $(($1 + 10)) "$(row_y "$2")"
     park_mouse
 }
