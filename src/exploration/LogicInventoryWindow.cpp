@@ -57,12 +57,6 @@ constexpr int kShiftBesideView = 65;
 // Pictures of the GUI group.
 constexpr int kGreyedCoverImage = 205; // data/gui/equip_item_bg_inv_grayed.png
 constexpr int kFistImage = 206;        // data/gui/unarmed_fist.png
-constexpr int kPopupArrowImage = 158;  // data/gui/detailed_window_arrow_up.png
-// The popup's list, drawn like the object view's.
-constexpr int kPopupListWidth = 280;
-constexpr int kPopupListRows = 6;
-constexpr int kPopupListStyle = 1;
-constexpr int kPopupTextColor = 3;
 // Equipment slots of a member.
 constexpr int kSlotLeft = 0;
 constexpr int kSlotRight = 1;
@@ -360,44 +354,14 @@ namespace invwindow {
 // The popup under an item button: the name in capitals, one row per action, an empty row and
 // the dismiss row.
 gui::Widget* buildItemPopup(Game* game, Logic& logic, gui::Widget* button, InventoryItem& item, int32_t index) {
-    GUI* gui = game->gui;
-    const int s = scaleFactor();
-    gui::Window* popup = gui->createWindow(sf::IntRect(0, 0, 40 * s, 50 * s), 0, "", -1);
-    gui::Image* arrow = gui->createImage(0, -3 * s, guiSprite(game, kPopupArrowImage));
-    popup->addWidget(arrow);
-    gui::List* list = gui->createList(4 * s, 6 * s, kPopupListWidth, kPopupListRows, nullptr, kPopupListStyle);
-    list->showSelection = false;
-    list->separators = false;
-    list->textColor = kPopupTextColor;
-    list->setWidth(50 * s, true);
-    list->rowHeight = 13 - s;
-    list->id = hash("itemActsList");
-    list->userInts[0] = index;
-    popup->userInts[0] = index;
-    popup->addWidget(list);
-    gui::ListDataSource& rows = *list->getDataSource();
     std::string title = translate(itemDefinition(item.type).key);
     if (item.type == ITEM_TYPE_HERBS && item.param1 < HERB_KEY_COUNT) title += translate(HerbKeys[item.param1]);
-    gui::ListDataItem* header = rows.addItemIVal(utf8ToUpper(title), -1, gui::ACCESSORY_NONE);
-    header->special = gui::kHeaderRow;
+    std::vector<std::pair<std::string, int32_t>> rows;
     for (int32_t action : logic.getOwnItemActions(item)) {
         const char* key = action > 0 && size_t(action) < ACTION_KEY_COUNT ? ActionKeys[action] : "";
-        rows.addItemIVal(translate(key), action, gui::ACCESSORY_NONE);
+        rows.emplace_back(translate(key), action);
     }
-    rows.addItemIVal("", 0, gui::ACCESSORY_NONE);
-    rows.addItemIVal(translate("dismiss_button"), 0, gui::ACCESSORY_NONE);
-    const int count = rows.countItems();
-    list->visibleRows = count;
-    list->setHeight(s * (13 - s) * count + 2 * s, true);
-    const sf::Vector2i fit = list->fitToContent();
-    list->setWidth(fit.x + 9 * s, true);
-    popup->setWidth(list->width + 17 * s, true);
-    popup->setHeight(list->height + 12 * s, true);
-    arrow->setX(popup->width / 2 - 11, false);
-    const sf::Vector2i at = button->getAbsolutePosition();
-    popup->setPosition(at.x + 16 - popup->width / 2, at.y + 28, true);
-    if (gui::Widget* root = gui->getRootWidget(-1)) root->addWidget(popup);
-    return popup;
+    return game->gui->createItemPopup(button, utf8ToUpper(title), rows, hash("itemActsList"), index);
 }
 
 } // namespace invwindow

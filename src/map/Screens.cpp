@@ -57,11 +57,10 @@ enum ScreenImage {
     SCREEN_IMAGE_CAMP_CAVE = 11,
 };
 
-// Pictures of the GUI group the window and its popup use.
+// Pictures of the GUI group the window uses.
 constexpr int kScreenSelectorImage = 127;     // data/gui/inv_item_selector.png
 constexpr int kScreenTakeImage = 148;         // data/gui/addtoinvbutton.png
 constexpr int kScreenTakeDisabledImage = 150; // data/gui/addtoinvbutton_disabled.png
-constexpr int kScreenPopupArrowImage = 158;   // data/gui/detailed_window_arrow_up.png
 constexpr int kScreenCloseImage = 164;        // data/gui/close_screen_button.png
 
 // The fire animation: six frames of 40 x 128 pixels.
@@ -69,12 +68,6 @@ constexpr int kScreensFireFrameWidth = 40;
 constexpr int kScreensFireFrameHeight = 128;
 constexpr int kScreensFireFrames = 6;
 constexpr float kScreensFireFrameSeconds = 0.12f;
-
-// The popup's list.
-constexpr int kScreensPopupListWidth = 280;
-constexpr int kScreensPopupListRows = 6;
-constexpr int kScreensPopupListStyle = 1;
-constexpr int kScreensPopupTextColor = 3;
 
 constexpr int kScreensWinterSeason = 3;
 constexpr int kScreensTentType = 23;
@@ -447,43 +440,13 @@ void Screens::openPopup(gui::Widget* button) {
     const int32_t index = button->userInts[0];
     InventoryItem* item = itemAt(index);
     if (!item) return;
-    const int s = scaleFactor();
-    gui::Window* popup = gui->createWindow(sf::IntRect(0, 0, 40 * s, 50 * s), 0, "", -1);
-    gui::Image* arrow = gui->createImage(0, -3 * s, screensSprite(game, kScreenPopupArrowImage, SPRITES_GUI));
-    popup->addWidget(arrow);
-    gui::List* list = gui->createList(4 * s, 6 * s, kScreensPopupListWidth, kScreensPopupListRows, nullptr,
-                                      kScreensPopupListStyle);
-    list->showSelection = false;
-    list->separators = false;
-    list->textColor = kScreensPopupTextColor;
-    list->setWidth(50 * s, true);
-    list->rowHeight = 13 - s;
-    list->id = hash("scrActs");
-    list->userInts[0] = index;
-    popup->addWidget(list);
-
-    gui::ListDataSource& rows = *list->getDataSource();
-    gui::ListDataItem* header = rows.addItemIVal(itemTitle(*item), -1, gui::ACCESSORY_NONE);
-    header->special = gui::kHeaderRow;
+    std::vector<std::pair<std::string, int32_t>> rows;
     if (game->logic)
         for (int32_t action : game->logic->getItemActions(item->type, object ? object->kind : 0)) {
             const char* key = action > 0 && size_t(action) < ACTION_KEY_COUNT ? ActionKeys[action] : "";
-            rows.addItemIVal(translate(key), action, gui::ACCESSORY_NONE);
+            rows.emplace_back(translate(key), action);
         }
-    rows.addItemIVal("", 0, gui::ACCESSORY_NONE);
-    rows.addItemIVal(translate("dismiss_button"), 0, gui::ACCESSORY_NONE);
-
-    const int count = rows.countItems();
-    list->visibleRows = count;
-    list->setHeight(s * (13 - s) * count + 2 * s, true);
-    const sf::Vector2i fit = list->fitToContent();
-    list->setWidth(fit.x + 9 * s, true);
-    popup->setWidth(list->width + 17 * s, true);
-    popup->setHeight(list->height + 12 * s, true);
-    arrow->setX(popup->width / 2 - 11, false);
-    const sf::Vector2i at = button->getAbsolutePosition();
-    popup->setPosition(at.x + 16 - popup->width / 2, at.y + 28, true);
-    if (gui::Widget* root = gui->getRootWidget(-1)) root->addWidget(popup);
+    gui::Window* popup = gui->createItemPopup(button, itemTitle(*item), rows, hash("scrActs"), index);
     actionsPopup = popup;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
@@ -270,6 +271,12 @@ public:
     gui::TitleBar* createTitleBar(int x, int y, int width, const std::string& title);
     // A null data source makes the list create its own.
     gui::List* createList(int x, int y, int width, int visibleRows, gui::ListDataSource* dataSource, int style);
+    // The small popup under an item's button: an arrow, the item's title as a header row, one
+    // row per (text, action), an empty row and the dismiss row; sized to its rows and put under
+    // the button in the top root. Its list has `listId` and the item's index in userInts[0].
+    gui::Window* createItemPopup(gui::Widget* button, const std::string& title,
+                                 const std::vector<std::pair<std::string, int32_t>>& actions, int32_t listId,
+                                 int32_t index);
     gui::MenuBar* createMenuBar(int width);
     gui::Menu* createMenu(const std::string& title, int id);
     gui::Table* createTable(int x, int y, int visibleRows, int rowHeight);

@@ -12,6 +12,7 @@
 #include "gui/DropReceiver.h"
 #include "gui/Image.h"
 #include "gui/List.h"
+#include "gui/ListDataSource.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"
@@ -233,6 +234,56 @@ gui::List* GUI::createList(int x, int y, int width, int visibleRows, gui::ListDa
     list->fontIndex = 0;
     list->build(0);
     return list;
+}
+
+namespace {
+constexpr int kItemPopupArrowImage = 158; // data/gui/detailed_window_arrow_up.png
+constexpr int kItemPopupListWidth = 280;
+constexpr int kItemPopupListRows = 6;
+constexpr int kItemPopupListStyle = 1;
+constexpr int kItemPopupTextColor = 3;
+} // namespace
+
+gui::Window* GUI::createItemPopup(gui::Widget* button, const std::string& title,
+                                  const std::vector<std::pair<std::string, int32_t>>& actions, int32_t listId,
+                                  int32_t index) {
+    if (!button) return nullptr;
+    const int s = scaleFactor();
+    gui::Window* popup = createWindow(sf::IntRect(0, 0, 40 * s, 50 * s), 0, "", -1);
+    SpriteRecord* arrowSprite =
+        game && game->spriteManager ? game->spriteManager->getSprite(kItemPopupArrowImage, SPRITES_GUI) : nullptr;
+    gui::Image* arrow = createImage(0, -3 * s, arrowSprite);
+    popup->addWidget(arrow);
+    gui::List* list = createList(4 * s, 6 * s, kItemPopupListWidth, kItemPopupListRows, nullptr, kItemPopupListStyle);
+    list->showSelection = false;
+    list->separators = false;
+    list->textColor = kItemPopupTextColor;
+    list->setWidth(50 * s, true);
+    list->rowHeight = 13 - s;
+    list->id = listId;
+    list->userInts[0] = index;
+    popup->userInts[0] = index;
+    popup->addWidget(list);
+
+    gui::ListDataSource& rows = *list->getDataSource();
+    gui::ListDataItem* header = rows.addItemIVal(title, -1, gui::ACCESSORY_NONE);
+    header->special = gui::kHeaderRow;
+    for (const auto& [text, action] : actions) rows.addItemIVal(text, action, gui::ACCESSORY_NONE);
+    rows.addItemIVal("", 0, gui::ACCESSORY_NONE);
+    rows.addItemIVal(translate("dismiss_button"), 0, gui::ACCESSORY_NONE);
+
+    const int count = rows.countItems();
+    list->visibleRows = count;
+    list->setHeight(s * (13 - s) * count + 2 * s, true);
+    const sf::Vector2i fit = list->fitToContent();
+    list->setWidth(fit.x + 9 * s, true);
+    popup->setWidth(list->width + 17 * s, true);
+    popup->setHeight(list->height + 12 * s, true);
+    arrow->setX(popup->width / 2 - 11, false);
+    const sf::Vector2i at = button->getAbsolutePosition();
+    popup->setPosition(at.x + 16 - popup->width / 2, at.y + 28, true);
+    if (gui::Widget* root = getRootWidget(-1)) root->addWidget(popup);
+    return popup;
 }
 
 gui::MenuBar* GUI::createMenuBar(int width) {
