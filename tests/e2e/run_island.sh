@@ -776,7 +776,8 @@ if [ "$case_name" = objects ]; then
     # cells, six a row, each holding a 16-pixel button 4 pixels in.
     left0=$(( (w - 600 * s) / 2 - 97 * s / 2 )); left=$((left0 - left0 % s))
     top0=$(( (h - 350 * s) / 2 + 8 * s )); top=$((top0 - top0 % s))
-    wx=$(( left > 0 ? left : 0 )); wx=$((wx + 470 * s)); [ "$wx" -gt $((w - 135 * s - 97 * s)) ] && wx=$((w - 135 * s - 97 * s))
+    wx=$(( (left > 0 ? left : 0) + 470 * s ))
+    [ "$wx" -gt $((w - 135 * s - 97 * s)) ] && wx=$((w - 135 * s - 97 * s))
     wy=$(( top > 13 * s ? top : 13 * s )); wy=$((wy + 16 * s))
     cell_x() { echo $((wx + 13 * s + 17 * s * ($1 % 6) + 4)); }
     cell_y() { echo $((wy + 58 * s + 17 * s * ($1 / 6) + 4)); }
@@ -817,24 +818,32 @@ if [ "$case_name" = objects ]; then
     shot tent_title $title_rect
     shot tent_amount $amount_rect
     [ "$(count_of tent_title "$dark")" -ge $((20 * s * s)) ] || fail "no item name over the grid"
-    # The fire flickers: its flames change from one screenshot to the next.
+    # Counts the screenshots taken over SECONDS in which MIN pixels or more of COLOUR in the
+    # rectangle are new since the one before. A thunder flash lights the view for one frame,
+    # after which everything looks new once; thunder comes six seconds apart at the most often.
+    moving() { # NAME SECONDS COLOUR MIN X Y W H
+        python3 "$here/xwdwatch.py" --moved "$win" "$2" "$work/out.txt" '(?!)' "$3" "${@:5}" > "$work/$1.txt"
+        awk -v min="$4" 'NR > 1 && $1 >= min {n++} END {print n + 0}' "$work/$1.txt"
+    }
+    # The fire flickers: the flames' light pixels change from one screenshot to another.
     fire_x=$((left + 398 * s)); fire_y=$((top + 277 * s))
     flames="$((fire_x - 16 * s)) $((fire_y - 118 * s)) $((40 * s)) $((128 * s))"
-    grab fire_before
-    wait_for_change fire_before fire_after $flames || fail "the campsite's fire does not flicker"
+    [ "$(moving flicker 3 "$cream" $((10 * s * s)) $flames)" -ge 3 ] ||
+        fail "the campsite's fire does not flicker: new light pixels of the flames per screenshot $(tr '\n' '/' < "$work/flicker.txt")"
     # Its smoke rises from the fireplace in dark puffs, which come out above the flames after
     # a few seconds and drift on.
-    above="$((fire_x - 30 * s)) $((fire_y - 180 * s)) $((70 * s)) $((62 * s))"
+    above="$((fire_x - 30 * s)) $((fire_y - 180 * s)) $((60 * s)) $((62 * s))"
     for _ in $(seq 1 150); do
         shot smoke $above
         [ "$(count_of smoke "$dark")" -ge $((25 * s * s)) ] && break
         sleep 0.2
     done
     [ "$(count_of smoke "$dark")" -ge $((25 * s * s)) ] || fail "no smoke rises over the campsite's fire: $(head -n 4 "$work/smoke.txt")"
-    wait_for_change smoke smoke_later $above || fail "the smoke over the campsite's fire stands still"
+    [ "$(moving drift 4 "$dark" $((2 * s * s)) $above)" -ge 3 ] ||
+        fail "the smoke over the campsite's fire stands still: new dark pixels per screenshot $(tr '\n' '/' < "$work/drift.txt")"
 
     # A click on the berries (the third cell) shows their name and amount in place of the
-    # tent's, and the selection frame moves there.
+    # tent's.
     click_and_wait "$(($(cell_x 2) + 8 * s))" "$(($(cell_y 2) + 8 * s))"
     park_mouse
     shot berries_title $title_rect
@@ -855,7 +864,8 @@ if [ "$case_name" = objects ]; then
         grab popup_before
         xdotool click 3
         popup_x=$((bx + 16)); popup_y=$((by + 28 + 6 * s))
-        wait_for_change popup_before popup "$((popup_x - 30 * s))" "$popup_y" $((60 * s)) $((3 * rows)) ||
+        # Inside the storage's window, which a thunder flash over the view leaves alone.
+        wait_for_change popup_before popup "$((popup_x - 20 * s))" "$popup_y" $((40 * s)) $((3 * rows)) ||
             fail "a right click on cell $1 opened no popup"
     }
     # The text of popup row ROW, clear of the popup's borders.
@@ -941,17 +951,16 @@ if [ "$case_name" = objects ]; then
     open_menu $((mx - 7 * tile)) $((my - tile))
     choose_row 1 9
     park_mouse
-    wait_for_change back deck $sky || fail "the ship's deck did not open"
+    # The cargo's window stands where the map was.
+    wait_for_colour deck "$cream" $((100 * s * 30 * s * 9 / 10)) $((wx + 10 * s)) $((wy + 95 * s)) $((100 * s)) $((30 * s)) ||
+        fail "the ship's deck did not open: $(head -n 4 "$work/deck.txt")"
     grid_holds 2 "the ship's cargo"
     # In the shower, rain falls on the sea behind the railing: a picture of light drops over
     # the water, mirrored every quarter second, so the drops jump from one screenshot to
     # another where a clear sky's sea holds still. The band watched lies between the railing's
-    # posts, below its top rail and above its bottom one however far it sways. A thunder flash
-    # lights the view for one frame, after which every light pixel looks new once: two jumps
-    # at least, since thunder comes six seconds apart at the most often.
+    # posts, below its top rail and above its bottom one however far it sways.
     band="$((12 * s)) $((top + 242 * s)) $((380 * s)) $((25 * s))"
-    python3 "$here/xwdwatch.py" --moved "$win" 5 "$work/out.txt" '(?!)' "$cream" $band > "$work/rain_band.txt"
-    awk -v s="$s" 'NR > 1 && $1 >= 25 * s * s {jumps++} END {exit !(NR >= 5 && jumps >= 2)}' "$work/rain_band.txt" ||
+    [ "$(moving rain_band 5 "$cream" $((25 * s * s)) $band)" -ge 2 ] ||
         fail "no rain on the water around the deck: new light pixels between the railing's posts per screenshot $(tr '\n' '/' < "$work/rain_band.txt")"
 fi
 
