@@ -40,6 +40,15 @@
 #   CASE ship: ISLAND_SAVE has the selected member aboard a ship off the west shore, a temple
 #              and the village ashore nearby: temple and village stand on their tiles, the ship
 #              bobs with its flags waving, and a click on the sea sails it there with a wake.
+#   CASE objects: ISLAND_SAVE has the selected member, thirsty and hungry, in a burning
+#              campsite stocked with a tent, a knife, berries, water and wood, and the party's
+#              ship with cargo nearby, in a shower: the calendar and the action line show; the
+#              campsite's title row in the context menu opens its view (the fire flickering, its
+#              smoke rising, the storage's grid); a click on an item names it and its amount;
+#              the tent's popup offers another action than the knife's, whose "Pick up" moves it
+#              into the pack; the end of the turn brings the drink and eat notifications, the
+#              next turn on the calendar, the berries eaten up and less water; Escape returns to
+#              the map; the ship's title row opens its deck, with rain on the water.
 #   CASE spiders: ISLAND_SAVE is the cave save: the member walks the cave floor, the view
 #              following it, and meets spiders; once the view is scrolled away from the cave,
 #              they are removed ("remove spider ..").
@@ -933,6 +942,250 @@ if [ "$case_name" = examine ]; then
     read -r match onset <<< "$(python3 "$here/wavfind.py" "$work/sound.wav" "$jingle" "$examined_at" 10)"
     awk -v m="$match" 'BEGIN {exit !(m < 0.3)}' || fail "the jingle played again (match $match at frame $onset)"
     close_examine
+fi
+
+if [ "$case_name" = objects ]; then
+    rows=$(( (13 - s) * s ))
+    # Opens the context menu with a right click at (X, Y): the wide part of the screen above
+    # the pointer that changed is its window; sets menu_x, menu_y, menu_w, menu_h.
+    open_menu() { # X Y
+        xdotool mousemove --window "$win" "$1" "$2"
+        sleep 0.3
+        grab menu_before
+        local asked box=none
+        asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
+        xdotool click 3
+        wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click at ($1, $2) opened no menu"
+        for _ in $(seq 1 30); do
+            sleep 0.1
+            grab menu_after
+            box=$(changed menu_before menu_after $(($1 - 200)) $(($2 - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
+            [ "$box" != none ] && break
+        done
+        [ "$box" != none ] || fail "no menu window appeared near the pointer at ($1, $2)"
+        read -r menu_x menu_y menu_w menu_h <<< "$box"
+    }
+    # Clicks row ROW (0 the header) of the open menu and checks that the game carried out the
+    # entry ID.
+    choose_row() { # ROW ID
+        local done_before chosen
+        done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
+        click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + $1 * rows + rows / 2))
+        wait_for_more '^handleContextAction = ' "$done_before" "row $1 of the menu was not carried out"
+        chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
+        [ "$chosen" = "handleContextAction = $2" ] || fail "row $1 carried out [$chosen], not entry $2"
+    }
+    # Shoots until the rectangle holds at least MIN pixels of COLOUR (a thunder flash may
+    # catch one screenshot); status 1 when it never does within 10 s.
+    wait_for_colour() { # NAME COLOUR MIN X Y W H
+        for _ in $(seq 1 50); do
+            shot "$1" "${@:4}"
+            [ "$(count_of "$1" "$2")" -ge "$3" ] && return 0
+            sleep 0.2
+        done
+        return 1
+    }
+
+    # The HUD's texts: the calendar in the season header over the side panel and the action
+    # line at the foot of the map (the selected action, Move, with the moves left), both in
+    # the light colour on dark.
+    calendar="$((w - 96 * s)) $((19 * s)) $((95 * s)) $((8 * s))"
+    action_line="$((mx - 36 * s)) $((h - 19 * s)) $((75 * s)) $((10 * s))"
+    wait_for_colour calendar "$cream" $((50 * s * s)) $calendar || fail "no calendar: $(head -n 4 "$work/calendar.txt")"
+    wait_for_colour action "$cream" $((30 * s * s)) $action_line ||
+        fail "no action line: $(head -n 4 "$work/action.txt")"
+
+    # Where the views lie at this window's size and scale: the picture's left and top edges
+    # (snapped to the scale), the storage's window beside it and, in it, the grid of 17-pixel
+    # cells, six a row, each holding a 16-pixel button 4 pixels in.
+    left0=$(( (w - 600 * s) / 2 - 97 * s / 2 )); left=$((left0 - left0 % s))
+    top0=$(( (h - 350 * s) / 2 + 8 * s )); top=$((top0 - top0 % s))
+    wx=$(( (left > 0 ? left : 0) + 470 * s ))
+    [ "$wx" -gt $((w - 135 * s - 97 * s)) ] && wx=$((w - 135 * s - 97 * s))
+    wy=$(( top > 13 * s ? top : 13 * s )); wy=$((wy + 16 * s))
+    cell_x() { echo $((wx + 13 * s + 17 * s * ($1 % 6) + 4)); }
+    cell_y() { echo $((wy + 58 * s + 17 * s * ($1 / 6) + 4)); }
+    # The middle of a cell's button, clear of the selection frame around it or its neighbour.
+    cell_rect() { echo "$(($(cell_x "$1") + 4 * s)) $(($(cell_y "$1") + 4 * s)) $((8 * s)) $((8 * s))"; }
+    title_rect="$((wx + 8 * s)) $((wy + 24 * s)) $((80 * s)) $((12 * s))"
+    amount_rect="$((wx + 8 * s)) $((wy + 38 * s)) $((78 * s)) $((12 * s))"
+    # The grid holds FILLED buttons: the cells before hold a picture (more than the window's
+    # light colour), the next one is empty.
+    grid_holds() { # FILLED WHAT
+        local n
+        for n in $(seq 0 "$1"); do
+            shot cell $(cell_rect "$n")
+            if [ "$n" -lt "$1" ]; then
+                [ "$(share_of cell "$cream")" -le 85 ] || fail "$2: cell $n of the grid is empty: $(head -n 3 "$work/cell.txt")"
+            else
+                [ "$(share_of cell "$cream")" = 100 ] || fail "$2: cell $n of the grid is not empty: $(head -n 3 "$work/cell.txt")"
+            fi
+        done
+    }
+    # The open view's picture under the top bar, left of the storage's window: the campsite's
+    # sky in the light colour, the map's island and sea in green and blue.
+    sky="$((20 * s)) $((30 * s)) $((350 * s)) $((90 * s))"
+
+    # The campsite on the member's tile, the member inside: its context menu's rows are the
+    # header, the campsite's title and "Leave the camp"; the title opens the campsite's view.
+    park_mouse
+    shot map_sky $sky
+    [ "$(share_of map_sky "$cream")" -le 20 ] || fail "the map's view is light before any view opens"
+    open_menu "$mx" "$my"
+    choose_row 1 9
+    park_mouse
+    wait_for_colour camp_sky "$cream" $((350 * s * 90 * s * 8 / 10)) $sky ||
+        fail "the campsite's view did not open: $(head -n 4 "$work/camp_sky.txt")"
+    # Its storage's window: the tent, the knife, the berries, the water and the wood, the
+    # tent selected.
+    grid_holds 5 "the campsite's storage"
+    shot tent_title $title_rect
+    shot tent_amount $amount_rect
+    [ "$(count_of tent_title "$dark")" -ge $((20 * s * s)) ] || fail "no item name over the grid"
+    # Counts the screenshots taken over SECONDS in which MIN pixels or more of COLOUR in the
+    # rectangle are new since the one before. A thunder flash lights the view for one frame,
+    # after which everything looks new once; thunder comes six seconds apart at the most often.
+    moving() { # NAME SECONDS COLOUR MIN X Y W H
+        python3 "$here/xwdwatch.py" --moved "$win" "$2" "$work/out.txt" '(?!)' "$3" "${@:5}" > "$work/$1.txt"
+        awk -v min="$4" 'NR > 1 && $1 >= min {n++} END {print n + 0}' "$work/$1.txt"
+    }
+    # The fire flickers: the flames' light pixels change from one screenshot to another.
+    fire_x=$((left + 398 * s)); fire_y=$((top + 277 * s))
+    flames="$((fire_x - 16 * s)) $((fire_y - 118 * s)) $((40 * s)) $((128 * s))"
+    [ "$(moving flicker 3 "$cream" $((10 * s * s)) $flames)" -ge 3 ] ||
+        fail "the campsite's fire does not flicker: new light pixels of the flames per screenshot $(tr '\n' '/' < "$work/flicker.txt")"
+    # Its smoke rises from the fireplace in dark puffs, which come out above the flames after
+    # a few seconds and drift on.
+    above="$((fire_x - 30 * s)) $((fire_y - 180 * s)) $((60 * s)) $((62 * s))"
+    for _ in $(seq 1 150); do
+        shot smoke $above
+        [ "$(count_of smoke "$dark")" -ge $((25 * s * s)) ] && break
+        sleep 0.2
+    done
+    [ "$(count_of smoke "$dark")" -ge $((25 * s * s)) ] || fail "no smoke rises over the campsite's fire: $(head -n 4 "$work/smoke.txt")"
+    [ "$(moving drift 4 "$dark" $((2 * s * s)) $above)" -ge 3 ] ||
+        fail "the smoke over the campsite's fire stands still: new dark pixels per screenshot $(tr '\n' '/' < "$work/drift.txt")"
+
+    # A click on the berries (the third cell) shows their name and amount in place of the
+    # tent's.
+    click_and_wait "$(($(cell_x 2) + 8 * s))" "$(($(cell_y 2) + 8 * s))"
+    park_mouse
+    shot berries_title $title_rect
+    shot berries_amount $amount_rect
+    [ "$(changed tent_title berries_title $title_rect)" -ge $((10 * s * s)) ] || fail "a click on the berries did not name them"
+    [ "$(changed tent_amount berries_amount $amount_rect)" -ge $((5 * s * s)) ] ||
+        fail "a click on the berries did not show their amount"
+    [ "$(count_of berries_amount "$dark")" -ge $((15 * s * s)) ] || fail "no amount under the berries' name"
+
+    # A right click on a button opens the popup of the item's actions under it: its name, the
+    # actions, an empty row and "Dismiss". Sets popup_x (its middle) and popup_y (its list's
+    # top). A click beside it closes it.
+    popup_of() { # CELL
+        local bx by
+        bx=$(cell_x "$1"); by=$(cell_y "$1")
+        xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
+        sleep 0.3
+        grab popup_before
+        xdotool click 3
+        popup_x=$((bx + 16)); popup_y=$((by + 28 + 6 * s))
+        # Inside the storage's window, which a thunder flash over the view leaves alone.
+        wait_for_change popup_before popup "$((popup_x - 20 * s))" "$popup_y" $((40 * s)) $((3 * rows)) ||
+            fail "a right click on cell $1 opened no popup"
+    }
+    # The text of popup row ROW, clear of the popup's borders.
+    popup_row() { echo "$((popup_x - 32 * s)) $((popup_y + $1 * rows + 2 * s)) $((42 * s)) $((rows - 4 * s))"; }
+    # The tent's popup offers "Pack up", the knife's "Pick up": the rows under the names differ
+    # by a letter, their "Dismiss" rows agree.
+    popup_of 0
+    shot tent_action $(popup_row 1)
+    shot tent_dismiss $(popup_row 3)
+    click_and_wait $((wx + 60 * s)) $((wy + 150 * s))
+    park_mouse
+    popup_of 1
+    shot knife_action $(popup_row 1)
+    shot knife_dismiss $(popup_row 3)
+    [ "$(count_of tent_action "$dark")" -ge $((10 * s * s)) ] || fail "the tent's popup offers no action"
+    [ "$(count_of knife_action "$dark")" -ge $((10 * s * s)) ] || fail "the knife's popup offers no action"
+    [ "$(count_of tent_dismiss "$dark")" = "$(count_of knife_dismiss "$dark")" ] ||
+        fail "the popups' \"Dismiss\" rows differ: $(count_of tent_dismiss "$dark") and $(count_of knife_dismiss "$dark") dark pixels"
+    [ "$(count_of tent_action "$dark")" != "$(count_of knife_action "$dark")" ] ||
+        fail "the tent's popup offers what the knife's does"
+    # "Pick up" moves the knife into the member's pack: the grid closes up to four buttons and
+    # the gear panel's count of items changes.
+    # The gear panel: the item in the pack's slot, the count of items and the free space.
+    items="$((w - 96 * s + 2 * s)) $((240 * s)) $((90 * s)) $((25 * s))"
+    grab pack_before
+    click_and_wait "$popup_x" $((popup_y + rows + rows / 2))
+    park_mouse
+    for _ in $(seq 1 50); do
+        grab pack_after
+        [ "$(changed pack_before pack_after $items)" -ge $((20 * s * s)) ] && break
+        sleep 0.1
+    done
+    [ "$(changed pack_before pack_after $items)" -ge $((20 * s * s)) ] || fail "the knife did not go into the pack"
+    grid_holds 4 "the knife picked up"
+
+    # The water, now the third cell, holds five units.
+    click_and_wait "$(($(cell_x 2) + 8 * s))" "$(($(cell_y 2) + 8 * s))"
+    park_mouse
+    shot water_title $title_rect
+    shot water_amount $amount_rect
+
+    # The end of the turn: the thirsty, hungry member drinks from the water and eats up the
+    # berries, each with a notification in the top left corner (the icon and a line of text
+    # drawn with a dark border over the view's light sky); the calendar counts the next turn.
+    shot calendar_before $calendar
+    note_rows="$((23 * s)) $((20 * s)) $((140 * s)) $((10 * s))"
+    note2_rows="$((23 * s)) $((36 * s)) $((140 * s)) $((10 * s))"
+    shot no_note $note_rows
+    shot no_note2 $note2_rows
+    [ "$(count_of no_note "$dark")" -lt $((50 * s * s)) ] && [ "$(count_of no_note2 "$dark")" -lt $((50 * s * s)) ] ||
+        fail "notifications show before the end of the turn"
+    end_turn
+    wait_for_colour note "$dark" $((150 * s * s)) $note_rows || fail "no first notification: $(head -n 4 "$work/note.txt")"
+    wait_for_colour note2 "$dark" $((150 * s * s)) $note2_rows || fail "no second notification: $(head -n 4 "$work/note2.txt")"
+    for _ in $(seq 1 50); do
+        shot calendar_after $calendar
+        [ "$(changed calendar_before calendar_after $calendar)" -ge $((4 * s * s)) ] && break
+        sleep 0.1
+    done
+    [ "$(changed calendar_before calendar_after $calendar)" -ge $((4 * s * s)) ] || fail "the calendar did not turn"
+    # The berries are gone from the grid, the water, now the second cell, holds less.
+    grid_holds 3 "the meals taken"
+    click_and_wait "$(($(cell_x 1) + 8 * s))" "$(($(cell_y 1) + 8 * s))"
+    park_mouse
+    shot water_title_after $title_rect
+    shot water_amount_after $amount_rect
+    [ "$(changed water_title water_title_after $title_rect)" = 0 ] || fail "the second cell is not the water after the meals"
+    [ "$(changed water_amount water_amount_after $amount_rect)" -gt 0 ] || fail "the water's amount did not fall"
+
+    # Escape closes the view: the map is back.
+    xdotool key Escape
+    for _ in $(seq 1 50); do
+        shot back $sky
+        [ "$(share_of back "$cream")" -le 20 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of back "$cream")" -le 20 ] || fail "Escape did not return to the map: $(head -n 4 "$work/back.txt")"
+    wait_for_colour back_sea "$blue" $((100 * s * s)) 0 $((16 * s)) "$view_w" $((h - 32 * s)) ||
+        fail "no sea on the map after Escape"
+
+    # The ship, seven tiles west and one north of the camp, anchored nearby: its title row
+    # opens the deck's view with its cargo, two goods.
+    open_menu $((mx - 7 * tile)) $((my - tile))
+    choose_row 1 9
+    park_mouse
+    # The cargo's window stands where the map was.
+    wait_for_colour deck "$cream" $((100 * s * 30 * s * 9 / 10)) $((wx + 10 * s)) $((wy + 95 * s)) $((100 * s)) $((30 * s)) ||
+        fail "the ship's deck did not open: $(head -n 4 "$work/deck.txt")"
+    grid_holds 2 "the ship's cargo"
+    # In the shower, rain falls on the sea behind the railing: a picture of light drops over
+    # the water, mirrored every quarter second, so the drops jump from one screenshot to
+    # another where a clear sky's sea holds still. The band watched lies between the railing's
+    # posts, below its top rail and above its bottom one however far it sways.
+    band="$((12 * s)) $((top + 242 * s)) $((380 * s)) $((25 * s))"
+    [ "$(moving rain_band 5 "$cream" $((25 * s * s)) $band)" -ge 2 ] ||
+        fail "no rain on the water around the deck: new light pixels between the railing's posts per screenshot $(tr '\n' '/' < "$work/rain_band.txt")"
 fi
 
 close_window
