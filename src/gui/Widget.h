@@ -127,6 +127,9 @@ public:
     // also removalLeftToParent: no queue holds such a widget, its parent must destroy it.
     bool pendingRemoval = false;
     bool removalLeftToParent = false;
+    // A widget outside every tree (a window pinned over the map, drawn by the world) that the
+    // deletion queue frees; a queued widget without a parent is otherwise only dropped.
+    bool freedOutsideTree = false;
     bool draggable = false;
     EventSender* eventSender = nullptr;
     CustomDrawer* customDrawer = nullptr;

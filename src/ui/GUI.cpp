@@ -263,7 +263,11 @@ void GUI::runDeletionQueue() {
         // Queued descendants go with this widget: they must not be freed a second time.
         for (size_t j = 0; j < i; ++j)
             if (batch[j] && isLiveWidget(batch[j]) && isWidgetInside(batch[j], widget)) batch[j] = nullptr;
-        if (!widget->parent) continue; // not in a tree: only dropped from the queue
+        if (!widget->parent) {
+            // Not in a tree: only dropped from the queue, unless nothing else owns it.
+            if (widget->freedOutsideTree) delete widget;
+            continue;
+        }
         if (droppedByParent(widget))
             delete widget;
         else
@@ -286,7 +290,7 @@ void GUI::dropDeletionQueue() {
         // Gone already, with a widget freed earlier in this loop or by other means.
         if (!isLiveWidget(widget)) continue;
         widget->pendingRemoval = false;
-        if (droppedByParent(widget)) delete widget;
+        if (droppedByParent(widget) || (!widget->parent && widget->freedOutsideTree)) delete widget;
     }
 }
 

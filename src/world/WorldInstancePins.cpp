@@ -90,7 +90,11 @@ namespace {
 // Hands the pinned widget to the GUI's deletion queue (a widget already gone is left alone)
 // and deletes the record.
 void closePin(Game* game, PinnedWidget* pin) {
-    if (game && game->gui && isLivePinWidget(pin->widget)) game->gui->scheduleForDeletion(pin->widget);
+    if (game && game->gui && isLivePinWidget(pin->widget)) {
+        // A widget taken out of its tree to live only as a pin has no other owner.
+        if (!pin->widget->parent) pin->widget->freedOutsideTree = true;
+        game->gui->scheduleForDeletion(pin->widget);
+    }
     delete pin;
 }
 

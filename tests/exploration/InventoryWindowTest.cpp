@@ -64,7 +64,11 @@ struct RecordingLogic : Logic {
         Player* member = game->party->getSelectedPlayer();
         ran.push_back({action, member->inventory->selectedIndex});
         // The action used its item up.
-        if (action == ACTION_EAT) member->inventory->removeItem(member->inventory->getSelectedItem());
+        if (action == ACTION_EAT) {
+            InventoryItem* eaten = member->inventory->getSelectedItem();
+            member->inventory->removeItem(eaten);
+            delete eaten;
+        }
         return result;
     }
 };
