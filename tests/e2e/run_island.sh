@@ -57,6 +57,7 @@
 #              a right click on the berries opens their popup, whose Eat row opens the eat
 #              window; one "-" and Eat eat half a unit and leave 0.7; I closes the window; the
 #              action bar's Rest row opens the rest window, "+" twice and Rest rest 3 turns.
+#   CASE pack_scale1: the same at scale 1.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -99,10 +100,12 @@ if [ "$case_name" = examine ]; then
         'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
     export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
 fi
-printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=$music sfx=$sfx \
+# The pack's case runs at scale 1 as well.
+s=2; [ "$case_name" = pack_scale1 ] && s=1
+printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en music=$music sfx=$sfx \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
-w=1280; h=720; s=2
+w=1280; h=720
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 cream="232,221,194"; blue="74,101,134"; green="92,155,70"; dark="44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest (rock and covered floor).
@@ -199,35 +202,36 @@ wait_for_window "Derorariv" "^Mainmenu init$"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
 # The title menu after the curtain: its window in the light colour.
-nx=$((w / 2 - 156)); ny=$((h * 8 / 10 - 232 + 10))
+nx=$((w / 2 - 78 * s)); ny=$((h * 8 / 10 - 116 * s + 5 * s))
 for _ in $(seq 1 60); do
-    shot menu "$nx" "$ny" 312 232
+    shot menu "$nx" "$ny" $((156 * s)) $((116 * s))
     [ "$(share_of menu "$cream")" -ge 40 ] && break
     sleep 0.25
 done
 [ "$(share_of menu "$cream")" -ge 40 ] || fail "no title menu"
 
 # "Load game" opens the load window with the one save; its row, then its load button.
-click_and_wait $((w / 2)) $((ny + 35 * s + 19))
+click_and_wait $((w / 2)) $((ny + 35 * s + 19 * s / 2))
 lx=$(((w - 240 * s) / 2)); ly=$(((h - 196 * s) / 2))
 sleep 0.5
 shot loadwnd "$lx" "$ly" $((240 * s)) $((196 * s))
 [ "$(share_of loadwnd "$cream")" -ge 30 ] || fail "the load window did not open"
-click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 12))
+click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 6 * s))
 click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$'
 grep -q '^Save file version: 12 Current: 12$' "$work/out.txt" || fail "the save was not read"
 park_mouse
 
 # The local map's HUD: the side panel in its colours (the cave's palette has a light colour of
 # its own), and the sea in the view.
+# At scale 1 the panel's light texts and frames take a smaller share of it.
 light=$cream
 case "$case_name" in cave | spiders) light=$cave_light ;; winter) light=$winter_light ;; esac
 for _ in $(seq 1 50); do
     shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
-    [ "$(share_of hud "$light")" -ge 3 ] && break
+    [ "$(share_of hud "$light")" -ge $((s + 1)) ] && break
     sleep 0.1
 done
-[ "$(share_of hud "$light")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
+[ "$(share_of hud "$light")" -ge $((s + 1)) ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
 if [ "$case_name" = cave ]; then
     # The cave floor east of the member, in its light, once the sectors are in.
     for _ in $(seq 1 50); do
@@ -942,7 +946,7 @@ if [ "$case_name" = examine ]; then
     close_examine
 fi
 
-if [ "$case_name" = pack ]; then
+if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     # The inventory window (232 x 186 unscaled), centred in the view's middle third.
     iw=$((232 * s)); ih=$((186 * s))
     ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
