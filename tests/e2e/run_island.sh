@@ -56,7 +56,9 @@
 #              the left hand and its greyed copy in the right, and the free and total capacity;
 #              a right click on the berries opens their popup, whose Eat row opens the eat
 #              window; one "-" and Eat eat half a unit and leave 0.7; I closes the window; the
-#              action bar's Rest row opens the rest window, "+" twice and Rest rest 3 turns.
+#              action bar's Rest row opens the rest window, "+" twice and Rest rest 3 turns;
+#              the next member's Train skill row opens the add-skill window, whose Train button
+#              starts training its first skill.
 #   CASE pack_scale1: the same at scale 1.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
@@ -1052,6 +1054,29 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     B=$((394 * rw / 1000 / s * s))
     click_and_wait $((rx + rw / 2 + 2 * s + B / 2)) $((ry + rh - 13 * s + 9 * s)) '^Rest: '
     grep -q '^Rest: member 0 rests 3 turns$' "$work/out.txt" || fail "not 3 turns of rest: $(grep '^Rest: ' "$work/out.txt")"
+
+    # The resting member offers no training: the next member (the side panel's arrow right of
+    # the portrait) does, in the action bar's fourth row. The add-skill window (206 x 206
+    # unscaled) stands left of the side panel, 30 units down, its first skill chosen; its
+    # Train button starts the training.
+    park_mouse
+    grab one_member
+    click_and_wait $((w - 97 * s + 2 + 95 * s - 9 * s)) $((30 * s + 50 * s))
+    park_mouse
+    wait_for_change one_member other_member $((w - 97 * s)) $((30 * s)) $((97 * s)) $((80 * s)) ||
+        fail "the arrow did not select the next member"
+    aw=$((206 * s)); ax=$((w - 97 * s - aw - 17 * s)); ay=$((30 * s))
+    shot no_train "$ax" "$ay" "$aw" "$aw"
+    click_and_wait $((panel_x + 2 * s + 45 * s)) $((panel_y + 124 * s + 3 * 9 * s + 9 * s / 2))
+    for _ in $(seq 1 50); do
+        shot train "$ax" "$ay" "$aw" "$aw"
+        [ "$(share_of train "$cream")" -ge 40 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of train "$cream")" -ge 40 ] || fail "the Train skill row opened no add-skill window: $(head -n 4 "$work/train.txt")"
+    click_and_wait $((ax + 164 * s)) $((ay + 202 * s)) '^Train skill: '
+    grep -q '^Train skill: member [0-9]* trains skill [0-9]* for [0-9]* turns$' "$work/out.txt" ||
+        fail "no training started: $(grep '^Train skill: ' "$work/out.txt")"
 fi
 
 close_window
