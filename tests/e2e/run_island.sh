@@ -989,9 +989,9 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     [ "$(ink_of right)" -ge $((20 * s * s)) ] || fail "no greyed copy in the right hand: $(head -n 4 "$work/right.txt")"
     cmp -s "$work/left.txt" "$work/right.txt" && fail "the right hand's copy is not greyed"
     # Both capacities written.
+    python3 "$here/xwdstats.py" "$work/inv.xwd" $free_text > "$work/free.txt"
+    python3 "$here/xwdstats.py" "$work/inv.xwd" $capa_text > "$work/capa.txt"
     for part in free capa; do
-        rect="${part}_text"
-        python3 "$here/xwdstats.py" "$work/inv.xwd" ${!rect} > "$work/$part.txt"
         [ "$(ink_of "$part")" -ge $((8 * s * s)) ] || fail "no $part capacity: $(head -n 4 "$work/$part.txt")"
     done
 
