@@ -54,6 +54,7 @@
 #              1.2 units of berries, a flask, herbs and a great sword held in the left hand): I
 #              opens the inventory window with the items in the grid's first cells, the sword in
 #              the left hand and its greyed copy in the right, and the free and total capacity;
+#              the berries dragged onto the first quick slot show there;
 #              a right click on the berries opens their popup, whose Eat row opens the eat
 #              window; one "-" and Eat eat half a unit and leave 0.7; I closes the window; the
 #              action bar's Rest row opens the rest window, "+" twice and Rest rest 3 turns;
@@ -994,6 +995,33 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     for part in free capa; do
         [ "$(ink_of "$part")" -ge $((8 * s * s)) ] || fail "no $part capacity: $(head -n 4 "$work/$part.txt")"
     done
+
+    # The berries dragged from the grid onto the first quick slot: their icon shows there (6
+    # units into the quick column at (122, 56), 2 units down).
+    quick0="$((ix + 128 * s)) $((iy + 58 * s)) $((16 * s)) $((16 * s))"
+    read -r bx by _ _ <<< "$(cell 1)"
+    grab no_quick
+    xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
+    sleep 0.2
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove --window "$win" $((bx + 8 * s + (ix + 136 * s - bx - 8 * s) * step / 8)) \
+            $((by + 8 * s + (iy + 66 * s - by - 8 * s) * step / 8))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    park_mouse
+    # An icon: a few hundred pixels at scale 2 (the empty slot shows its frame only).
+    for _ in $(seq 1 50); do
+        grab quick
+        [ "$(changed no_quick quick $quick0)" -ge $((20 * s * s)) ] && break
+        sleep 0.1
+    done
+    [ "$(changed no_quick quick $quick0)" -ge $((20 * s * s)) ] || fail "the dragged berries did not fill the first quick slot"
+    # The grid keeps the berries: a quick slot only points at a pack item.
+    grab after_drag
+    [ "$(changed inv after_drag $(cell 1))" -lt $((4 * s * s)) ] || fail "the berries left the grid"
 
     # The berries' popup: its middle under the button's left edge + 16 pixels, its rows from 28
     # + 6s pixels below the button's top, s * (13 - s) pixels each: the name, then Eat.
