@@ -210,6 +210,7 @@ void Logic::consumeChosenAmount(gui::Widget* window, bool eat) {
     Inventory* inventory = window->userInventory;
     if (eat) {
         member->eat(item, amount);
+        std::printf("Consume: %.2f eaten, %.2f left\n", amount, std::max(0.0, double(item->param3)));
         if (!(item->param3 > 0.0f)) {
             inventory->removeItem(item);
             delete item;
@@ -219,6 +220,7 @@ void Logic::consumeChosenAmount(gui::Widget* window, bool eat) {
     } else {
         member->drink(item, amount);
         if (item->param3 < 0.0f) item->param3 = 0.0f;
+        std::printf("Consume: %.2f drunk, %.2f left\n", amount, double(item->param3));
         playSoundAt(game, kDrinkSound, kDrinkVolume);
     }
     hudDirty = 1;
@@ -286,6 +288,7 @@ void Logic::startRestFromWindow(gui::Widget* window) {
         member->action.actionState = ACTION_RESTING;
         member->action.actionTarget = std::clamp(window->userInts[0], kRestShortest, kRestLongest);
         if (member->hasWaypointsLeft()) member->stopMoving(false);
+        std::printf("Rest: member %d rests %d turns\n", index, member->action.actionTarget);
     } else {
         std::printf("Rest: member %d is not in the party\n", index);
     }

@@ -121,6 +121,7 @@ void Logic::startSkillTraining(Player* member, int skillId) {
     member->action.actionState = ACTION_TRAINING_SKILL;
     member->action.actionTarget = levelup::kTrainingTurns;
     member->action.actionParameter = skillId;
+    std::printf("Train skill: member %d trains skill %d for %d turns\n", member->id, skillId, member->action.actionTarget);
     refreshAvailableActions(false);
 }
 

@@ -59,6 +59,17 @@
 #              Examine row on the eye opens its window with a glyph and "?", the first time with
 #              the new-symbol jingle (found in what the audio library's file writer recorded)
 #              and its message, the second time the same glyph without either.
+#   CASE pack: ISLAND_SAVE is the pack save (the selected member 0.1 short of a level, with
+#              1.2 units of berries, a flask, herbs and a great sword held in the left hand): I
+#              opens the inventory window with the items in the grid's first cells, the sword in
+#              the left hand and its greyed copy in the right, and the free and total capacity;
+#              the berries dragged onto the first quick slot show there;
+#              a right click on the berries opens their popup, whose Eat row opens the eat
+#              window; one "-" and Eat eat half a unit and leave 0.7; I closes the window; the
+#              action bar's Rest row opens the rest window, "+" twice and Rest rest 3 turns;
+#              the next member's Train skill row opens the add-skill window, whose Train button
+#              starts training its first skill.
+#   CASE pack_scale1: the same at scale 1.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -101,10 +112,12 @@ if [ "$case_name" = examine ]; then
         'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
     export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
 fi
-printf '%s\n' fullscreen=no width=1280 height=720 scale=2 fpslimit=yes lang=en music=$music sfx=$sfx \
+# The pack's case runs at scale 1 as well.
+s=2; [ "$case_name" = pack_scale1 ] && s=1
+printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en music=$music sfx=$sfx \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
-w=1280; h=720; s=2
+w=1280; h=720
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 cream="232,221,194"; blue="74,101,134"; green="92,155,70"; dark="44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest (rock and covered floor).
@@ -201,35 +214,36 @@ wait_for_window "Derorariv" "^Mainmenu init$"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
 # The title menu after the curtain: its window in the light colour.
-nx=$((w / 2 - 156)); ny=$((h * 8 / 10 - 232 + 10))
+nx=$((w / 2 - 78 * s)); ny=$((h * 8 / 10 - 116 * s + 5 * s))
 for _ in $(seq 1 60); do
-    shot menu "$nx" "$ny" 312 232
+    shot menu "$nx" "$ny" $((156 * s)) $((116 * s))
     [ "$(share_of menu "$cream")" -ge 40 ] && break
     sleep 0.25
 done
 [ "$(share_of menu "$cream")" -ge 40 ] || fail "no title menu"
 
 # "Load game" opens the load window with the one save; its row, then its load button.
-click_and_wait $((w / 2)) $((ny + 35 * s + 19))
+click_and_wait $((w / 2)) $((ny + 35 * s + 19 * s / 2))
 lx=$(((w - 240 * s) / 2)); ly=$(((h - 196 * s) / 2))
 sleep 0.5
 shot loadwnd "$lx" "$ly" $((240 * s)) $((196 * s))
 [ "$(share_of loadwnd "$cream")" -ge 30 ] || fail "the load window did not open"
-click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 12))
+click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 6 * s))
 click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$'
 grep -q '^Save file version: 12 Current: 12$' "$work/out.txt" || fail "the save was not read"
 park_mouse
 
 # The local map's HUD: the side panel in its colours (the cave's palette has a light colour of
 # its own), and the sea in the view.
+# At scale 1 the panel's light texts and frames take a smaller share of it.
 light=$cream
 case "$case_name" in cave | spiders) light=$cave_light ;; winter) light=$winter_light ;; esac
 for _ in $(seq 1 50); do
     shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
-    [ "$(share_of hud "$light")" -ge 3 ] && break
+    [ "$(share_of hud "$light")" -ge $((s + 1)) ] && break
     sleep 0.1
 done
-[ "$(share_of hud "$light")" -ge 3 ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
+[ "$(share_of hud "$light")" -ge $((s + 1)) ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
 if [ "$case_name" = cave ]; then
     # The cave floor east of the member, in its light, once the sectors are in.
     for _ in $(seq 1 50); do
@@ -1186,6 +1200,164 @@ if [ "$case_name" = objects ]; then
     band="$((12 * s)) $((top + 242 * s)) $((380 * s)) $((25 * s))"
     [ "$(moving rain_band 5 "$cream" $((25 * s * s)) $band)" -ge 2 ] ||
         fail "no rain on the water around the deck: new light pixels between the railing's posts per screenshot $(tr '\n' '/' < "$work/rain_band.txt")"
+fi
+
+if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
+    # The inventory window (232 x 186 unscaled), centred in the view's middle third.
+    iw=$((232 * s)); ih=$((186 * s))
+    ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
+    # A grid cell's icon (16 unscaled pixels) of item I: the grid at (8, 56) of the window,
+    # 17-unit cells six a row, each icon 2 units inside its cell.
+    cell() { echo "$((ix + 8 * s + 17 * s * ($1 % 6) + 2 * s)) $((iy + 56 * s + 17 * s * ($1 / 6) + 2 * s)) $((16 * s)) $((16 * s))"; }
+    # The hands' icons: 4 units inside the slots at (160, 56) and (196, 56).
+    left_hand="$((ix + 164 * s)) $((iy + 60 * s)) $((16 * s)) $((16 * s))"
+    right_hand="$((ix + 200 * s)) $((iy + 60 * s)) $((16 * s)) $((16 * s))"
+    # The free and the total capacity, at the window's foot.
+    free_text="$((ix + 8 * s)) $((iy + 158 * s)) $((100 * s)) $((12 * s))"
+    capa_text="$((ix + 112 * s)) $((iy + 158 * s)) $((64 * s)) $((12 * s))"
+    # Ink: the pixels of a rectangle other than its most common colour.
+    ink_of() { # NAME
+        awk 'NR == 2 {top = $2} NR > 1 {total += $2} END {print total - top}' "$work/$1.txt"
+    }
+    shot no_inv "$ix" "$iy" "$iw" "$ih"
+    [ "$(share_of no_inv "$cream")" -lt 40 ] || fail "a light window is open before I: $(head -n 4 "$work/no_inv.txt")"
+    xdotool key i
+    for _ in $(seq 1 50); do
+        shot inv "$ix" "$iy" "$iw" "$ih"
+        [ "$(share_of inv "$cream")" -ge 40 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of inv "$cream")" -ge 40 ] || fail "I opened no inventory window: $(head -n 4 "$work/inv.txt")"
+    # Sword, berries, flask and herbs in the grid's first four cells: each drawn unlike the
+    # empty fifth and sixth, which look alike (the grid's lines only).
+    for i in 0 1 2 3 4 5; do python3 "$here/xwdstats.py" "$work/inv.xwd" $(cell "$i") > "$work/cell$i.txt"; done
+    cmp -s "$work/cell4.txt" "$work/cell5.txt" || fail "grid cells 4 and 5 are not both empty"
+    for i in 0 1 2 3; do
+        cmp -s "$work/cell$i.txt" "$work/cell4.txt" && fail "no icon in grid cell $i: $(head -n 4 "$work/cell$i.txt")"
+    done
+    # The sword in the left hand; its greyed copy in the right: an icon, drawn unlike the
+    # sword's own.
+    python3 "$here/xwdstats.py" "$work/inv.xwd" $left_hand > "$work/left.txt"
+    python3 "$here/xwdstats.py" "$work/inv.xwd" $right_hand > "$work/right.txt"
+    [ "$(ink_of left)" -ge $((20 * s * s)) ] || fail "no sword in the left hand: $(head -n 4 "$work/left.txt")"
+    [ "$(ink_of right)" -ge $((20 * s * s)) ] || fail "no greyed copy in the right hand: $(head -n 4 "$work/right.txt")"
+    cmp -s "$work/left.txt" "$work/right.txt" && fail "the right hand's copy is not greyed"
+    # Both capacities written.
+    python3 "$here/xwdstats.py" "$work/inv.xwd" $free_text > "$work/free.txt"
+    python3 "$here/xwdstats.py" "$work/inv.xwd" $capa_text > "$work/capa.txt"
+    for part in free capa; do
+        [ "$(ink_of "$part")" -ge $((8 * s * s)) ] || fail "no $part capacity: $(head -n 4 "$work/$part.txt")"
+    done
+
+    # The berries dragged from the grid onto the first quick slot: their icon shows there (6
+    # units into the quick column at (122, 56), 2 units down).
+    quick0="$((ix + 128 * s)) $((iy + 58 * s)) $((16 * s)) $((16 * s))"
+    read -r bx by _ _ <<< "$(cell 1)"
+    grab no_quick
+    xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
+    sleep 0.2
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove --window "$win" $((bx + 8 * s + (ix + 136 * s - bx - 8 * s) * step / 8)) \
+            $((by + 8 * s + (iy + 66 * s - by - 8 * s) * step / 8))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    park_mouse
+    # An icon: a few hundred pixels at scale 2 (the empty slot shows its frame only).
+    for _ in $(seq 1 50); do
+        grab quick
+        [ "$(changed no_quick quick $quick0)" -ge $((20 * s * s)) ] && break
+        sleep 0.1
+    done
+    [ "$(changed no_quick quick $quick0)" -ge $((20 * s * s)) ] || fail "the dragged berries did not fill the first quick slot"
+    # The grid keeps the berries: a quick slot only points at a pack item.
+    grab after_drag
+    [ "$(changed inv after_drag $(cell 1))" -lt $((4 * s * s)) ] || fail "the berries left the grid"
+
+    # The berries' popup: its middle under the button's left edge + 16 pixels, its rows from 28
+    # + 6s pixels below the button's top, s * (13 - s) pixels each: the name, then Eat.
+    read -r bx by _ _ <<< "$(cell 1)"
+    grab no_popup
+    xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
+    sleep 0.2
+    xdotool click 3
+    row=$((s * (13 - s)))
+    popup_rect="$((bx + 16 - 20 * s)) $((by + 28)) $((40 * s)) $((6 * s + 2 * row))"
+    wait_for_change no_popup popup $popup_rect || fail "a right click on the berries opened no popup"
+    click_and_wait $((bx + 16)) $((by + 28 + 6 * s + row * 3 / 2))
+    # The eat window (288 x 192 pixels at scales 1 and 2) in the view's middle third: its
+    # buttons' row at the foot; "-" once, then Eat.
+    cw=288; ch=192
+    cx=$(((view_w - cw) / 2 / 2 * 2)); cy=$(((h / 6 + h / 3 - ch / 2) / 2 * 2))
+    eat_foot="$cx $((cy + ch - 13 * s)) $cw $((18 * s))"
+    wait_for_change no_popup eat_wnd $eat_foot || fail "the popup's Eat row opened no eat window"
+    wait_for_rest eat_wnd $eat_foot || true
+    click_and_wait $((cx + cw - 32 * s + 10 * s)) $((cy + 56 * s + 9 * s))
+    click_and_wait $((cx + cw / 2 - 2 * s + 31 * s)) $((cy + ch - 13 * s + 9 * s)) '^Consume: '
+    grep -q '^Consume: 0.50 eaten, 0.70 left$' "$work/out.txt" ||
+        fail "not half a unit eaten, 0.7 left: $(grep '^Consume: ' "$work/out.txt")"
+    park_mouse
+    xdotool key i
+    for _ in $(seq 1 50); do
+        shot inv_closed "$ix" "$iy" "$iw" "$ih"
+        [ "$(share_of inv_closed "$cream")" -lt 40 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of inv_closed "$cream")" -lt 40 ] || fail "I did not close the inventory window"
+
+    # The action bar's second row, Rest: the rest window (200 x 96 unscaled) in the view's
+    # middle third; "+" twice from one turn, then Rest.
+    panel_x=$((w - 96 * s)); panel_y=$((30 * s))
+    rw=$((200 * s)); rh=$((96 * s))
+    rx=$(((view_w - rw) / 2 / 2 * 2)); ry=$(((h / 6 + h / 3 - rh / 2) / 2 * 2))
+    click_and_wait $((panel_x + 2 * s + 45 * s)) $((panel_y + 124 * s + 9 * s + 9 * s / 2))
+    for _ in $(seq 1 50); do
+        shot rest "$rx" "$ry" "$rw" "$rh"
+        [ "$(share_of rest "$cream")" -ge 40 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of rest "$cream")" -ge 40 ] || fail "the Rest row opened no rest window: $(head -n 4 "$work/rest.txt")"
+    duration="$((rx + 12 * s)) $((ry + 32 * s)) $((120 * s)) $((12 * s))"
+    for n in 2 3; do
+        grab "before_$n"
+        click_and_wait $((rx + 176 * s)) $((ry + 38 * s))
+        # One digit changes: a few dozen pixels.
+        for _ in $(seq 1 50); do
+            grab "after_$n"
+            [ "$(changed "before_$n" "after_$n" $duration)" -ge $((4 * s * s)) ] && break
+            sleep 0.1
+        done
+        [ "$(changed "before_$n" "after_$n" $duration)" -ge $((4 * s * s)) ] ||
+            fail "\"+\" did not change the rest's length to $n"
+    done
+    B=$((394 * rw / 1000 / s * s))
+    click_and_wait $((rx + rw / 2 + 2 * s + B / 2)) $((ry + rh - 13 * s + 9 * s)) '^Rest: '
+    grep -q '^Rest: member 0 rests 3 turns$' "$work/out.txt" || fail "not 3 turns of rest: $(grep '^Rest: ' "$work/out.txt")"
+
+    # The resting member offers no training: the next member (the side panel's arrow right of
+    # the portrait) does, in the action bar's fourth row. The add-skill window (206 x 206
+    # unscaled) stands left of the side panel, 30 units down, its first skill chosen; its
+    # Train button starts the training.
+    park_mouse
+    grab one_member
+    click_and_wait $((w - 97 * s + 2 + 95 * s - 9 * s)) $((30 * s + 50 * s))
+    park_mouse
+    wait_for_change one_member other_member $((w - 97 * s)) $((30 * s)) $((97 * s)) $((80 * s)) ||
+        fail "the arrow did not select the next member"
+    aw=$((206 * s)); ax=$((w - 97 * s - aw - 17 * s)); ay=$((30 * s))
+    shot no_train "$ax" "$ay" "$aw" "$aw"
+    click_and_wait $((panel_x + 2 * s + 45 * s)) $((panel_y + 124 * s + 3 * 9 * s + 9 * s / 2))
+    for _ in $(seq 1 50); do
+        shot train "$ax" "$ay" "$aw" "$aw"
+        [ "$(share_of train "$cream")" -ge 40 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of train "$cream")" -ge 40 ] || fail "the Train skill row opened no add-skill window: $(head -n 4 "$work/train.txt")"
+    click_and_wait $((ax + 164 * s)) $((ay + 202 * s)) '^Train skill: '
+    grep -q '^Train skill: member [0-9]* trains skill [0-9]* for [0-9]* turns$' "$work/out.txt" ||
+        fail "no training started: $(grep '^Train skill: ' "$work/out.txt")"
 fi
 
 close_window
