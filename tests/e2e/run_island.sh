@@ -67,6 +67,9 @@
 #              a right click on the berries opens their popup, whose Eat row opens the eat
 #              window; one "-" and Eat eat half a unit and leave 0.7; I closes the window; the
 #              action bar's Rest row opens the rest window, "+" twice and Rest rest 3 turns;
+#              the bush south-east of the member: its context menu's title row opens the
+#              inspection window pinned over it, which moves with the map as S scrolls the
+#              view, and a right click on the map closes it;
 #              the next member's Train skill row opens the add-skill window, whose Train button
 #              starts training its first skill.
 #   CASE pack_scale1: the same at scale 1.
@@ -1335,6 +1338,84 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     B=$((394 * rw / 1000 / s * s))
     click_and_wait $((rx + rw / 2 + 2 * s + B / 2)) $((ry + rh - 13 * s + 9 * s)) '^Rest: '
     grep -q '^Rest: member 0 rests 3 turns$' "$work/out.txt" || fail "not 3 turns of rest: $(grep '^Rest: ' "$work/out.txt")"
+
+    # The bush one tile south-east of the member: a right click there opens the context menu
+    # above the pointer, whose bush title row opens the inspection window (208 x 68 unscaled)
+    # pinned by its bottom centre 16 units above the bush's middle.
+    park_mouse
+    grab no_inspect
+    bush_x=$((mx + tile)); bush_y=$((my + tile))
+    xdotool mousemove --window "$win" "$bush_x" "$bush_y"
+    sleep 0.3
+    grab no_bush_menu
+    asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
+    xdotool click 3
+    wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click on the bush opened no menu"
+    menu_box=none
+    for _ in $(seq 1 30); do
+        sleep 0.1
+        grab bush_menu
+        menu_box=$(changed no_bush_menu bush_menu $((bush_x - 200)) $((bush_y - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
+        [ "$menu_box" != none ] && break
+    done
+    [ "$menu_box" != none ] || fail "no menu window appeared over the bush"
+    read -r menu_x menu_y menu_w menu_h <<< "$menu_box"
+    # Rows of s * (13 - s) pixels from 6 units below the window's top: the header, then the
+    # bush's title row (entry 9).
+    rows=$(( (13 - s) * s ))
+    menu_rows=$(( (menu_h - 13 * s) / rows ))
+    [ "$menu_rows" -ge 2 ] || fail "the bush's menu ($menu_box) has no room for a row under its header"
+    done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
+    click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + rows + rows / 2))
+    wait_for_more '^handleContextAction = ' "$done_before" "the bush's menu row was not carried out"
+    chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
+    [ "$chosen" = "handleContextAction = 9" ] || fail "the bush's row carried out [$chosen], not its title (9)"
+    park_mouse
+    pw=$((208 * s)); ph=$((68 * s))
+    px=$((bush_x - pw / 2)); py=$((bush_y - 16 * s - ph))
+    around="$((px - 40 * s)) $((py - 40 * s)) $((pw + 80 * s)) $((ph + 80 * s))"
+    wait_for_change no_inspect inspect $around || fail "the bush's title row opened no inspection window"
+    wait_for_rest inspect $around || true
+    read -r ibx iby ibw ibh <<< "$(changed no_inspect inspect $around --box $((100 * s)))"
+    for d in "$((ibx - px))" "$((iby - py))" "$((ibw - pw))" "$((ibh - ph))"; do
+        [ "${d#-}" -le $((2 * s)) ] ||
+            fail "the inspection window ($ibx $iby $ibw $ibh) is not pinned over the bush ($px $py $pw $ph)"
+    done
+    shot inspect_wnd "$px" "$py" "$pw" "$ph"
+    [ "$(share_of inspect_wnd "$cream")" -ge 40 ] || fail "no inspection window over the bush: $(head -n 4 "$work/inspect_wnd.txt")"
+    # Holding S scrolls the view down: the land left of the window moves up, and the window
+    # with it, still over the bush. (Down the view, the inventory's hint lies over the map.)
+    land_left="0 $((16 * s)) $((px - 8 * s)) $((h - 32 * s))"
+    python3 "$here/xwdshift.py" --settle "$win" "$work/unscrolled.xwd" $land_left || fail "the view never came to rest"
+    xdotool keydown s
+    python3 "$here/xwdshift.py" --until-moved "$win" "$work/unscrolled.xwd" $land_left > /dev/null ||
+        { xdotool keyup s; fail "holding S did not scroll the view"; }
+    xdotool keyup s
+    python3 "$here/xwdshift.py" --settle "$win" "$work/scrolled.xwd" $land_left || fail "the view never came to rest"
+    read -r dx dy <<< "$(python3 "$here/xwdshift.py" "$work/unscrolled.xwd" "$work/scrolled.xwd" $land_left)"
+    # Up to about 200 pixels: the window stays below the menu bar.
+    [ "$dx" = 0 ] && [ "$dy" -le $((-4 * s)) ] && [ $((py + dy)) -ge $((16 * s)) ] ||
+        fail "holding S moved the land by $dx $dy"
+    # The window's colours, counted where it stood and where it should stand now, agree.
+    python3 "$here/xwdstats.py" "$work/unscrolled.xwd" "$px" "$py" "$pw" "$ph" > "$work/unscrolled_wnd.txt"
+    python3 "$here/xwdstats.py" "$work/scrolled.xwd" "$px" "$((py + dy))" "$pw" "$ph" > "$work/scrolled_wnd.txt"
+    cmp -s "$work/unscrolled_wnd.txt" "$work/scrolled_wnd.txt" ||
+        fail "the inspection window did not move ${dy#-} pixels up with the map: $(head -n 3 "$work/unscrolled_wnd.txt" | tr '\n' /) vs $(head -n 3 "$work/scrolled_wnd.txt" | tr '\n' /)"
+    # A right click on the map, away from the window, closes every pinned window and opens no
+    # menu.
+    asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
+    xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
+    sleep 0.2
+    xdotool click 3
+    park_mouse
+    for _ in $(seq 1 50); do
+        shot unpinned "$px" "$((py + dy))" "$pw" "$ph"
+        [ "$(share_of unpinned "$cream")" -lt 40 ] && break
+        sleep 0.1
+    done
+    [ "$(share_of unpinned "$cream")" -lt 40 ] || fail "a right click did not close the inspection window"
+    [ "$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)" = "$asked" ] ||
+        fail "the right click that closed the inspection window opened a menu"
 
     # The resting member offers no training: the next member (the side panel's arrow right of
     # the portrait) does, in the action bar's fourth row. The add-skill window (206 x 206
