@@ -45,11 +45,15 @@ start_program "$game"
 wait_for_window "Derorariv"
 [ "$case_name" = broken_data_files ] && wait_for_line '^Mainmenu: no title menu' "no line for the missing title menu"
 
-# The screenshot once a frame has drawn the background.
+# The screenshot once a frame has drawn the background, and (but with the images missing) the
+# loading picture or the title over it: the very first frame shows the background alone.
 for _ in $(seq 1 100); do
     xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
     python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
-    grep -q '^44,40,36 ' "$work/stats.txt" && break
+    if grep -q '^44,40,36 ' "$work/stats.txt"; then
+        [ "$case_name" = missing_images ] && break
+        [ "$(($(wc -l < "$work/stats.txt") - 1))" -ge 3 ] && break
+    fi
     sleep 0.1
 done
 size=$(head -n 1 "$work/stats.txt")
