@@ -212,6 +212,42 @@ falls_across() { # WHAT COLOUR SECONDS MIN
         fail "no $1 falls across the view (per screenshot, the $2 pixels of four bands new since the one before, top to bottom): $(tr '\n' '/' < "$work/fall.txt")"
 }
 
+# The context menu: a row is (13 - s) unscaled pixels high.
+rows=$(( (13 - s) * s ))
+# Opens the context menu with a right click at (X, Y) and waits for its window above the
+# pointer, found as the wide part of the screen there that changed (the arrow under it and
+# the bobbing marker over the member are narrow); sets menu_x, menu_y, menu_w, menu_h (the
+# window) and menu_rows (its rows, the header counted).
+open_menu() { # X Y
+    xdotool mousemove --window "$win" "$1" "$2"
+    sleep 0.3
+    grab menu_before
+    local asked box=none
+    asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
+    xdotool click 3
+    wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click at ($1, $2) opened no menu"
+    for _ in $(seq 1 30); do
+        sleep 0.1
+        grab menu_after
+        box=$(changed menu_before menu_after $(($1 - 200)) $(($2 - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
+        [ "$box" != none ] && break
+    done
+    [ "$box" != none ] || fail "no menu window appeared near the pointer at ($1, $2)"
+    read -r menu_x menu_y menu_w menu_h <<< "$box"
+    # The window is 13 unscaled pixels taller than its list of rows.
+    menu_rows=$(( (menu_h - 13 * s) / rows ))
+}
+# Clicks row ROW (0 the header) of the open menu and checks that the game carried out the
+# entry ID.
+choose_row() { # ROW ID
+    local done_before chosen
+    done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
+    click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + $1 * rows + rows / 2))
+    wait_for_more '^handleContextAction = ' "$done_before" "row $1 of the menu ($menu_rows rows) was not carried out"
+    chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
+    [ "$chosen" = "handleContextAction = $2" ] || fail "row $1 carried out [$chosen], not entry $2"
+}
+
 start_program "$game"
 wait_for_window "Derorariv" "^Mainmenu init$"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
@@ -409,53 +445,22 @@ if [ "$case_name" = battle ]; then
     # The game names every tune it starts or stops.
     battle_starts='^(SoundManager) music battle\.ogg plays$'
     battle_stops='^(SoundManager) music battle\.ogg stops$'
-    rows=$(( (13 - s) * s ))
-    # Opens the context menu with a right click at (X, Y) and waits for its window above the
-    # pointer, found as the wide part of the screen there that changed (the arrow under it and
-    # the bobbing marker over the member are narrow); sets menu_x, menu_y, menu_w, menu_h (the
-    # window) and menu_rows (its rows, the header counted).
-    open_menu() { # X Y
-        xdotool mousemove --window "$win" "$1" "$2"
-        sleep 0.3
-        grab menu_before
-        local asked box=none
-        asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
-        xdotool click 3
-        wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click at ($1, $2) opened no menu"
-        for _ in $(seq 1 30); do
-            sleep 0.1
-            grab menu_after
-            box=$(changed menu_before menu_after $(($1 - 200)) $(($2 - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
-            [ "$box" != none ] && break
-        done
-        [ "$box" != none ] || fail "no menu window appeared near the pointer at ($1, $2)"
-        read -r menu_x menu_y menu_w menu_h <<< "$box"
-        # Pinned by its bottom centre at the pointer: centred on it, just above it.
+    # The menu is pinned by its bottom centre at the pointer: centred on it, just above it,
+    # with room for a row under its header.
+    open_pinned_menu() { # X Y
+        open_menu "$1" "$2"
         local centre=$((menu_x + menu_w / 2)) bottom=$((menu_y + menu_h))
         [ $((centre - $1)) -ge $((-8 * s)) ] && [ $((centre - $1)) -le $((8 * s)) ] &&
             [ $((bottom - $2)) -ge $((-16 * s)) ] && [ $((bottom - $2)) -le $((4 * s)) ] ||
-            fail "the menu ($box) is not pinned above the pointer at ($1, $2)"
-        # The window is 13 unscaled pixels taller than its list of rows.
-        menu_rows=$(( (menu_h - 13 * s) / rows ))
-        [ "$menu_rows" -ge 2 ] || fail "the menu ($box) has no room for a row under its header"
-    }
-    # Clicks row ROW (0 the header) of the open menu and checks that the game carried out the
-    # entry ID.
-    choose_row() { # ROW ID
-        local done_before
-        done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
-        click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + $1 * rows + rows / 2))
-        wait_for_more '^handleContextAction = ' "$done_before" "row $1 of the menu ($menu_rows rows) was not carried out"
-        local chosen
-        chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
-        [ "$chosen" = "handleContextAction = $2" ] || fail "row $1 carried out [$chosen], not entry $2"
+            fail "the menu ($menu_x $menu_y $menu_w $menu_h) is not pinned above the pointer at ($1, $2)"
+        [ "$menu_rows" -ge 2 ] || fail "the menu ($menu_x $menu_y $menu_w $menu_h) has no room for a row under its header"
     }
 
     # "Move to", the first row under the header, walks the member one tile south along the
     # route the menu found.
     park_mouse
     grab before
-    open_menu "$fx" "$fy"
+    open_pinned_menu "$fx" "$fy"
     choose_row 1 1
     park_mouse
     wait_for_change before left $(member_rect "$mx" "$my") || fail "the member did not leave its tile"
@@ -485,7 +490,7 @@ if [ "$case_name" = battle ]; then
     # onto the bear's tile and strikes (and gains in its fighting skill).
     music_on=$(grep -c "$battle_starts" "$work/out.txt" || true)
     blows=$(grep -c '^Level up skill ' "$work/out.txt" || true)
-    open_menu "$bx" "$by"
+    open_pinned_menu "$bx" "$by"
     choose_row $((menu_rows - 1)) 12
     park_mouse
     wait_for_more "$battle_starts" "$music_on" "the battle music did not start"
@@ -498,7 +503,7 @@ if [ "$case_name" = battle ]; then
             grep -q '^matched$' "$work/fight.txt" && break 2
             sleep 0.1
         done
-        open_menu "$bx" "$by"
+        open_pinned_menu "$bx" "$by"
         choose_row $((menu_rows - 1)) 12
         park_mouse
     done
@@ -834,7 +839,6 @@ if [ "$case_name" = examine ]; then
 
     # --- Examine. The eye stands on the tile south of the member.
     eye_x=$mx; eye_y=$((my + tile))
-    rows=$(( (13 - s) * s ))
     # Opens the context menu on the eye, finds its window above the pointer (the wide part of
     # the screen there that changed) and clicks its last row, Examine (entry 18).
     examine_eye() {
@@ -962,36 +966,6 @@ if [ "$case_name" = examine ]; then
 fi
 
 if [ "$case_name" = objects ]; then
-    rows=$(( (13 - s) * s ))
-    # Opens the context menu with a right click at (X, Y): the wide part of the screen above
-    # the pointer that changed is its window; sets menu_x, menu_y, menu_w, menu_h.
-    open_menu() { # X Y
-        xdotool mousemove --window "$win" "$1" "$2"
-        sleep 0.3
-        grab menu_before
-        local asked box=none
-        asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
-        xdotool click 3
-        wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click at ($1, $2) opened no menu"
-        for _ in $(seq 1 30); do
-            sleep 0.1
-            grab menu_after
-            box=$(changed menu_before menu_after $(($1 - 200)) $(($2 - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
-            [ "$box" != none ] && break
-        done
-        [ "$box" != none ] || fail "no menu window appeared near the pointer at ($1, $2)"
-        read -r menu_x menu_y menu_w menu_h <<< "$box"
-    }
-    # Clicks row ROW (0 the header) of the open menu and checks that the game carried out the
-    # entry ID.
-    choose_row() { # ROW ID
-        local done_before chosen
-        done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
-        click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + $1 * rows + rows / 2))
-        wait_for_more '^handleContextAction = ' "$done_before" "row $1 of the menu was not carried out"
-        chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
-        [ "$chosen" = "handleContextAction = $2" ] || fail "row $1 carried out [$chosen], not entry $2"
-    }
     # Shoots until the rectangle holds at least MIN pixels of COLOUR (a thunder flash may
     # catch one screenshot); status 1 when it never does within 10 s.
     wait_for_colour() { # NAME COLOUR MIN X Y W H
@@ -1362,7 +1336,6 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     read -r menu_x menu_y menu_w menu_h <<< "$menu_box"
     # Rows of s * (13 - s) pixels from 6 units below the window's top: the header, then the
     # bush's title row (entry 9).
-    rows=$(( (13 - s) * s ))
     menu_rows=$(( (menu_h - 13 * s) / rows ))
     [ "$menu_rows" -ge 2 ] || fail "the bush's menu ($menu_box) has no room for a row under its header"
     done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
