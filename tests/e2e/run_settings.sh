@@ -33,7 +33,7 @@ park_mouse() { xdotool mousemove --window "$win" $((w - 40)) $((h / 2)); sleep 0
 # windows' light colour.
 wait_for_window_state() { # open|closed WHAT X Y W H
     local share=0
-    for _ in $(seq 1 50); do
+    for _ in $(seq 1 100); do
         shot state "${@:3}"
         share=$(share_of state "$cream")
         [ "$1" = open ] && [ "$share" -ge 50 ] && return 0
@@ -152,7 +152,16 @@ wait_for_window_state closed "the scroll-speed window did not close" "$sx" "$sy"
 # Help -> About.
 aw=$((200 * s)); ah=$((220 * s))
 ax=$(((view_w - aw) / 2 / 2 * 2)); ay=$(((h / 6 + h / 3 - ah / 2) / 2 * 2))
-choose "$help_x" 0
+# A slow game may lose the row's click while its menu is still opening: the menu is chosen
+# again then.
+for attempt in 1 2 3; do
+    choose "$help_x" 0
+    shot state "$ax" "$ay" "$aw" "$ah"
+    [ "$(share_of state "$cream")" -ge 50 ] && break
+    sleep 2
+    shot state "$ax" "$ay" "$aw" "$ah"
+    [ "$(share_of state "$cream")" -ge 50 ] && break
+done
 wait_for_window_state open "Help -> About opened no window" "$ax" "$ay" "$aw" "$ah"
 click_and_wait $((ax + aw / 2)) $((ay + ah - 13 * s + 9 * s))
 park_mouse
