@@ -218,7 +218,9 @@ bool Logic::handleLevelUpEvent(const gui::Event& event) {
             member->params->attributes[i - 1] =
                 uint8_t(std::min(255, member->params->attributes[i - 1] + levelUpState.points[i]));
     member->updateMovesPerTurn();
+    // The pack's free space follows the new strength, the side panel's stats tab the new values.
     inventoryDirty = 1;
+    hudDirty = 1;
     if (gui) gui->scheduleForDeletion(window);
     levelUpQueue.erase(levelUpQueue.begin());
     levelUpState = LevelUpState{};

@@ -15,6 +15,7 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
+#include "gui/Panel.h"
 #include "gui/Text.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -217,6 +218,33 @@ TEST_F(LevelUpWindows, DoneAppliesThePointsAndRecomputesTheMoves) {
     press("inc1");
     press("XLvlUpWnd");
     EXPECT_EQ(first->params->attributes[0], 255);
+}
+
+// The side panel's stats tab, showing the selected member's attributes, is brought up to date
+// with the points given, not left at the values before the level.
+TEST_F(LevelUpWindows, DoneShowsTheRaisedAttributesInTheSidePanel) {
+    g.state = STATE_EXPLORATION;
+    gui->buildHUD();
+    ASSERT_NE(gui->playerPanel, nullptr);
+    g.party->selectMemberObject(first, false);
+    ASSERT_EQ(g.party->getSelectedPlayer(), first);
+    gui->selectPlayerPanelTab(2);
+    gui->updatePlayerPanel(first);
+    // The attributes' values, strength first, are the panel's texts 35 to 39.
+    auto shown = [&](int attribute) {
+        auto* value = dynamic_cast<gui::Text*>(gui->playerPanel->getWidgetWithID(35 + attribute, false));
+        return value ? value->text : std::string("?");
+    };
+    ASSERT_EQ(shown(0), "10");
+    testsupport::captureStdout([&] { logic->queueLevelUp(first); });
+    press("inc1");
+    press("inc4");
+    press("XLvlUpWnd");
+    frame();
+    logic->update();
+    EXPECT_EQ(shown(0), "11");
+    EXPECT_EQ(shown(3), "14");
+    EXPECT_EQ(shown(1), "11");
 }
 
 // --- The queue ----------------------------------------------------------------------------------
