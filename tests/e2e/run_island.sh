@@ -73,6 +73,15 @@
 #              the next member's Train skill row opens the add-skill window, whose Train button
 #              starts training its first skill.
 #   CASE pack_scale1: the same at scale 1.
+#   CASE berries: ISLAND_SAVE is the pack save again: the bush's inspection window, opened from
+#              beside it, answers its take button with a message only; the menu's "Move to"
+#              walks the member onto the bush, where the window's take button opens the
+#              pick-up window and Take takes all the berries. Their experience lifts the member
+#              to level 2: the level under the view changes and the level-up window opens;
+#              Done with the points left brings a message and changes nothing, "+" twice on
+#              strength gives them, and Done closes the window with strength raised in the side
+#              panel's stats tab.
+#   CASE berries_scale1: the same at scale 1.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -93,6 +102,9 @@ follow=yes; edge=no; music=no
 # examine window are found at computed places. The spiders' view follows the walking member,
 # so each walk starts from the view's middle; it is scrolled away from them by hand.
 case "$case_name" in ship | examine) follow=no ;; esac
+# The berries' view stays put: the member walks onto the bush beside it, and the bush's
+# windows are found at computed places.
+case "$case_name" in berries | berries_scale1) follow=no ;; esac
 sfx=no
 if [ "$case_name" = rain ]; then
     # The rain is heard through the audio library's file writer, in one channel at the rate of
@@ -115,8 +127,9 @@ if [ "$case_name" = examine ]; then
         'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
     export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
 fi
-# The pack's case runs at scale 1 as well.
-s=2; [ "$case_name" = pack_scale1 ] && s=1
+# The pack's and the berries' cases run at scale 1 as well.
+s=2
+case "$case_name" in pack_scale1 | berries_scale1) s=1 ;; esac
 printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en music=$music sfx=$sfx \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
@@ -1412,6 +1425,162 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     click_and_wait $((ax + 164 * s)) $((ay + 202 * s)) '^Train skill: '
     grep -q '^Train skill: member [0-9]* trains skill [0-9]* for [0-9]* turns$' "$work/out.txt" ||
         fail "no training started: $(grep '^Train skill: ' "$work/out.txt")"
+fi
+
+if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
+    # Waits until MIN pixels or more of the rectangle differ from the screenshot BEFORE (at
+    # scale 1 a digit or a member's sprite is a few dozen); leaves the screenshot in NAME.
+    # Status 1 when that never happens.
+    wait_for_pixels() { # BEFORE NAME MIN X Y W H
+        for _ in $(seq 1 100); do
+            grab "$2"
+            [ "$(changed "$1" "$2" "${@:4}")" -ge "$3" ] && return 0
+            sleep 0.1
+        done
+        return 1
+    }
+    # Waits until the colour's share of the rectangle is at least (light) or below (none)
+    # 40 percent: a light window stands there or is gone; leaves the counts in NAME.txt.
+    # Status 1 when that never happens.
+    wait_for_light() { # NAME light|none X Y W H
+        for _ in $(seq 1 50); do
+            shot "$1" "${@:3}"
+            if [ "$2" = light ]; then [ "$(share_of "$1" "$cream")" -ge 40 ] && return 0
+            else [ "$(share_of "$1" "$cream")" -lt 40 ] && return 0; fi
+            sleep 0.1
+        done
+        return 1
+    }
+
+    # The side panel's stats tab (the second of the three sticking out left of the panel)
+    # lists the attributes, strength first, its value right-aligned at the panel's edge.
+    panel_x=$((w - 96 * s)); panel_y=$((30 * s))
+    strength="$((panel_x + 71 * s)) $((panel_y + 124 * s)) $((20 * s)) $((9 * s))"
+    click_and_wait $((panel_x - 4 * s)) $((panel_y + 136 * s + 7 * s))
+    park_mouse
+    grab stats_before
+    # Under the view: the member's moves left in the middle of the lower line, and the
+    # experience bar's holder, centred, with the level right-aligned in its text 188 units in
+    # and 8 above it.
+    moves_text="$((view_w / 2 - 36 * s)) $((h - 18 * s)) $((72 * s)) $((12 * s))"
+    xp_x=$(((w - 392 * s + 2) / 2))
+    level_text="$((xp_x + 188 * s)) $((h - 18 * s)) $((100 * s)) $((10 * s))"
+    # An information message (233 units wide) stands centred under the view's middle, its
+    # lower edge 30 units above the window's, its Okay button 12 units above that edge.
+    info_x=$(((view_w - 233 * s) / 2 / 2 * 2))
+    info_rect="$info_x $((h - 70 * s)) $((233 * s)) $((40 * s))"
+    okay_x=$((info_x + 233 * s / 2)); okay_y=$((h - 33 * s))
+    # Okay closes the message shown in the screenshot SHOWN.
+    dismiss() { # SHOWN
+        click_and_wait "$okay_x" "$okay_y"
+        park_mouse
+        wait_for_change "$1" "$1_gone" $info_rect || fail "Okay did not close the message"
+    }
+
+    # The bush one tile south-east of the member, and its inspection window (208 x 68
+    # unscaled) pinned by its bottom centre 16 units above the bush's middle; the take button
+    # at (168, 36) of it, 32 x 15.
+    bush_x=$((mx + tile)); bush_y=$((my + tile))
+    pw=$((208 * s)); ph=$((68 * s))
+    px=$((bush_x - pw / 2)); py=$((bush_y - 16 * s - ph))
+    take_x=$((px + 184 * s)); take_y=$((py + 43 * s))
+    # The resource pick-up window (180 x 116 unscaled) in the view's middle third; the band of
+    # it below the inspection window; its Take button right of the middle on its foot.
+    rw=$((180 * s)); rh=$((116 * s))
+    rx=$(((view_w - rw) / 2 / 2 * 2)); ry=$(((h / 6 + h / 3 - rh / 2) / 2 * 2))
+    below="$rx $((py + ph + 4 * s)) $rw $((ry + rh - py - ph - 4 * s))"
+
+    # The bush's title row, ROW of the bush's menu, opens its inspection window.
+    open_bush_inspection() { # ROW
+        park_mouse
+        open_menu "$bush_x" "$bush_y"
+        choose_row "$1" 9
+        park_mouse
+        wait_for_light inspect_wnd light "$px" "$py" "$pw" "$ph" ||
+            fail "the bush's title row opened no inspection window over the bush: $(head -n 4 "$work/inspect_wnd.txt")"
+    }
+
+    # From beside the bush the menu offers "Move to" under its header, then the bush; the
+    # inspection window's take button only tells the member to stand on the bush first: a
+    # message, and no pick-up window.
+    open_bush_inspection 2
+    [ "$menu_rows" -ge 3 ] || fail "the bush's menu ($menu_x $menu_y $menu_w $menu_h) has no room for Move to and the bush"
+    grab no_message
+    click_and_wait "$take_x" "$take_y"
+    park_mouse
+    wait_for_change no_message far_take $info_rect || fail "the take button beside the bush showed no message"
+    [ "$(changed no_message far_take $below)" -lt $((20 * s * s)) ] ||
+        fail "the take button beside the bush opened a window"
+    dismiss far_take
+    # A right click on the map away from the window unpins it.
+    xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
+    sleep 0.2
+    xdotool click 3
+    park_mouse
+    wait_for_light unpinned none "$px" "$py" "$pw" "$ph" || fail "a right click did not close the inspection window"
+
+    # "Move to" walks the member onto the bush's tile in one diagonal step: its sprite comes
+    # there, and the moves left drop from 3 to 2 as the step ends.
+    grab before_walk
+    open_menu "$bush_x" "$bush_y"
+    choose_row 1 1
+    park_mouse
+    wait_for_pixels before_walk walked $((20 * s * s)) $(member_rect "$bush_x" "$bush_y") ||
+        fail "the member did not walk onto the bush"
+    wait_for_pixels before_walk step_done $((4 * s * s)) $moves_text || fail "the member's step onto the bush never ended"
+
+    # On the bush the menu names the bush under its header; the take button opens the pick-up
+    # window.
+    open_bush_inspection 1
+    grab no_pickup
+    click_and_wait "$take_x" "$take_y"
+    park_mouse
+    wait_for_light pickup light $below || fail "the take button on the bush opened no pick-up window: $(head -n 4 "$work/pickup.txt")"
+
+    # Take: the berries' experience lifts the member past 100: the level shown under the view
+    # rises, and the level-up window (220 x 200 unscaled) opens in the view's middle third,
+    # over where the pick-up window stood and below it.
+    lw=$((220 * s)); lh=$((200 * s))
+    lx=$(((view_w - lw) / 2 / 2 * 2)); ly=$(((h / 6 + h / 3 - lh / 2) / 2 * 2))
+    lower_band="$lx $((ry + rh + 4 * s)) $lw $((ly + lh - ry - rh - 4 * s))"
+    grab no_levelup
+    click_and_wait $((rx + rw / 2 + 3 * s + 75 * s / 2)) $((ry + rh - 13 * s + 9 * s))
+    park_mouse
+    wait_for_pixels no_levelup level_two $((4 * s * s)) $level_text || fail "taking the berries raised no level"
+    wait_for_light levelup light $lower_band || fail "no level-up window: $(head -n 4 "$work/levelup.txt")"
+    # The pick-up window offered the whole yield: the emptied bush's inspection window closes
+    # (its right end stands out beside the level-up window).
+    wait_for_light emptied none $((lx + lw + 4 * s)) "$py" $((px + pw - lx - lw - 4 * s)) "$ph" ||
+        fail "the emptied bush's inspection window stayed open: $(head -n 4 "$work/emptied.txt")"
+    wait_for_rest levelup_still "$lx" "$ly" "$lw" "$lh" || fail "the level-up window never came to rest"
+
+    # Done with the two points still to give: a message, and the window stays as it was.
+    done_x=$((lx + lw / 2)); done_y=$((ly + lh - 13 * s + 9 * s))
+    above_done="$lx $ly $lw $((lh - 20 * s))"
+    click_and_wait "$done_x" "$done_y"
+    park_mouse
+    wait_for_change levelup_still refused $info_rect || fail "Done with points left showed no message"
+    [ "$(changed levelup_still refused $above_done)" -lt $((4 * s * s)) ] ||
+        fail "Done with points left changed the level-up window"
+    dismiss refused
+
+    # "+" on strength twice: the points left and strength's addition change each time.
+    avail="$((lx + 140 * s)) $((ly + 62 * s)) $((68 * s)) $((12 * s))"
+    added="$((lx + 122 * s)) $((ly + 83 * s)) $((32 * s)) $((12 * s))"
+    for n in 1 2; do
+        grab "before_inc$n"
+        click_and_wait $((lx + 196 * s)) $((ly + 89 * s))
+        park_mouse
+        for part in avail added; do
+            wait_for_pixels "before_inc$n" "inc$n" $((4 * s * s)) ${!part} || fail "\"+\" $n did not change the $part text"
+        done
+    done
+
+    # Done with every point given: the window closes, and the stats tab shows strength raised.
+    click_and_wait "$done_x" "$done_y"
+    park_mouse
+    wait_for_light applied none $lower_band || fail "Done with every point given did not close the level-up window"
+    wait_for_pixels stats_before stats_after $((4 * s * s)) $strength || fail "the stats tab does not show strength raised"
 fi
 
 close_window
