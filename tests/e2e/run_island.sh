@@ -1247,12 +1247,26 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
     sleep 0.2
     xdotool mousedown 1
+    # The game finds what a press hits where the pointer is when it reads the press: a busy
+    # game may read it late. So the pointer first moves only 6 pixels, still over the icon,
+    # until the icon is seen following it; then on to the slot, released once the icon is
+    # drawn over the slot.
+    xdotool mousemove --window "$win" $((bx + 8 * s + 6)) $((by + 8 * s))
+    for _ in $(seq 1 50); do
+        grab drag_begun
+        [ "$(changed no_quick drag_begun $(cell 1))" -ge $((4 * s * s)) ] && break
+        sleep 0.1
+    done
     for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove --window "$win" $((bx + 8 * s + (ix + 136 * s - bx - 8 * s) * step / 8)) \
+        xdotool mousemove --window "$win" $((bx + 8 * s + 6 + (ix + 136 * s - bx - 8 * s - 6) * step / 8)) \
             $((by + 8 * s + (iy + 66 * s - by - 8 * s) * step / 8))
         sleep 0.05
     done
-    sleep 0.2
+    for _ in $(seq 1 50); do
+        grab drag_over
+        [ "$(changed no_quick drag_over $quick0)" -ge $((20 * s * s)) ] && break
+        sleep 0.1
+    done
     xdotool mouseup 1
     park_mouse
     # An icon: a few hundred pixels at scale 2 (the empty slot shows its frame only).
