@@ -1407,12 +1407,13 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
     sleep 0.2
     xdotool click 3
-    park_mouse
+    # The pointer stays on the map until then: a busy game reads the click where it is by then.
     for _ in $(seq 1 50); do
         shot unpinned "$px" "$((py + dy))" "$pw" "$ph"
         [ "$(share_of unpinned "$cream")" -lt 40 ] && break
         sleep 0.1
     done
+    park_mouse
     [ "$(share_of unpinned "$cream")" -lt 40 ] || fail "a right click did not close the inspection window"
     [ "$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)" = "$asked" ] ||
         fail "the right click that closed the inspection window opened a menu"
@@ -1465,12 +1466,22 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
         done
         return 1
     }
+    # A left click at (X, Y). The game looks for what a click hits where the pointer is when
+    # it reads the click, which a busy game does late: the pointer stays there until the
+    # click's effect is seen, and only then is parked.
+    press() { # X Y
+        xdotool mousemove --window "$win" "$1" "$2"
+        sleep 0.2
+        xdotool click 1
+    }
 
     # The side panel's stats tab (the second of the three sticking out left of the panel)
     # lists the attributes, strength first, its value right-aligned at the panel's edge.
     panel_x=$((w - 96 * s)); panel_y=$((30 * s))
     strength="$((panel_x + 71 * s)) $((panel_y + 124 * s)) $((20 * s)) $((9 * s))"
-    click_and_wait $((panel_x - 4 * s)) $((panel_y + 136 * s + 7 * s))
+    grab actions_tab
+    press $((panel_x - 4 * s)) $((panel_y + 136 * s + 7 * s))
+    wait_for_pixels actions_tab stats_tab $((4 * s * s)) $strength || fail "the stats tab shows no strength"
     park_mouse
     grab stats_before
     # Under the view: the member's moves left in the middle of the lower line, and the
@@ -1484,11 +1495,11 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     info_x=$(((view_w - 233 * s) / 2 / 2 * 2))
     info_rect="$info_x $((h - 70 * s)) $((233 * s)) $((40 * s))"
     okay_x=$((info_x + 233 * s / 2)); okay_y=$((h - 33 * s))
-    # Okay closes the message shown in the screenshot SHOWN.
-    dismiss() { # SHOWN
-        click_and_wait "$okay_x" "$okay_y"
+    # Okay closes the message.
+    dismiss() {
+        press "$okay_x" "$okay_y"
+        wait_for_light message_gone none $info_rect || fail "Okay did not close the message"
         park_mouse
-        wait_for_change "$1" "$1_gone" $info_rect || fail "Okay did not close the message"
     }
 
     # The bush one tile south-east of the member, and its inspection window (208 x 68
@@ -1520,18 +1531,19 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     open_bush_inspection 2
     [ "$menu_rows" -ge 3 ] || fail "the bush's menu ($menu_x $menu_y $menu_w $menu_h) has no room for Move to and the bush"
     grab no_message
-    click_and_wait "$take_x" "$take_y"
+    press "$take_x" "$take_y"
+    wait_for_light far_take light $info_rect || fail "the take button beside the bush showed no message"
     park_mouse
-    wait_for_change no_message far_take $info_rect || fail "the take button beside the bush showed no message"
+    grab far_take
     [ "$(changed no_message far_take $below)" -lt $((20 * s * s)) ] ||
         fail "the take button beside the bush opened a window"
-    dismiss far_take
+    dismiss
     # A right click on the map away from the window unpins it.
     xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
     sleep 0.2
     xdotool click 3
-    park_mouse
     wait_for_light unpinned none "$px" "$py" "$pw" "$ph" || fail "a right click did not close the inspection window"
+    park_mouse
 
     # "Move to" walks the member onto the bush's tile in one diagonal step: its sprite comes
     # there, and the moves left drop from 3 to 2 as the step ends.
@@ -1546,10 +1558,9 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     # On the bush the menu names the bush under its header; the take button opens the pick-up
     # window.
     open_bush_inspection 1
-    grab no_pickup
-    click_and_wait "$take_x" "$take_y"
-    park_mouse
+    press "$take_x" "$take_y"
     wait_for_light pickup light $below || fail "the take button on the bush opened no pick-up window: $(head -n 4 "$work/pickup.txt")"
+    park_mouse
 
     # Take: the berries' experience lifts the member past 100: the level shown under the view
     # rises, and the level-up window (220 x 200 unscaled) opens in the view's middle third,
@@ -1558,9 +1569,9 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     lx=$(((view_w - lw) / 2 / 2 * 2)); ly=$(((h / 6 + h / 3 - lh / 2) / 2 * 2))
     lower_band="$lx $((ry + rh + 4 * s)) $lw $((ly + lh - ry - rh - 4 * s))"
     grab no_levelup
-    click_and_wait $((rx + rw / 2 + 3 * s + 75 * s / 2)) $((ry + rh - 13 * s + 9 * s))
-    park_mouse
+    press $((rx + rw / 2 + 3 * s + 75 * s / 2)) $((ry + rh - 13 * s + 9 * s))
     wait_for_pixels no_levelup level_two $((4 * s * s)) $level_text || fail "taking the berries raised no level"
+    park_mouse
     wait_for_light levelup light $lower_band || fail "no level-up window: $(head -n 4 "$work/levelup.txt")"
     # The pick-up window offered the whole yield: the emptied bush's inspection window closes
     # (its right end stands out beside the level-up window).
@@ -1571,29 +1582,30 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     # Done with the two points still to give: a message, and the window stays as it was.
     done_x=$((lx + lw / 2)); done_y=$((ly + lh - 13 * s + 9 * s))
     above_done="$lx $ly $lw $((lh - 20 * s))"
-    click_and_wait "$done_x" "$done_y"
+    press "$done_x" "$done_y"
+    wait_for_light refused light $info_rect || fail "Done with points left showed no message"
     park_mouse
-    wait_for_change levelup_still refused $info_rect || fail "Done with points left showed no message"
+    grab refused
     [ "$(changed levelup_still refused $above_done)" -lt $((4 * s * s)) ] ||
         fail "Done with points left changed the level-up window"
-    dismiss refused
+    dismiss
 
     # "+" on strength twice: the points left and strength's addition change each time.
     avail="$((lx + 140 * s)) $((ly + 62 * s)) $((68 * s)) $((12 * s))"
     added="$((lx + 122 * s)) $((ly + 83 * s)) $((32 * s)) $((12 * s))"
     for n in 1 2; do
         grab "before_inc$n"
-        click_and_wait $((lx + 196 * s)) $((ly + 89 * s))
-        park_mouse
+        press $((lx + 196 * s)) $((ly + 89 * s))
         for part in avail added; do
             wait_for_pixels "before_inc$n" "inc$n" $((4 * s * s)) ${!part} || fail "\"+\" $n did not change the $part text"
         done
+        park_mouse
     done
 
     # Done with every point given: the window closes, and the stats tab shows strength raised.
-    click_and_wait "$done_x" "$done_y"
-    park_mouse
+    press "$done_x" "$done_y"
     wait_for_light applied none $lower_band || fail "Done with every point given did not close the level-up window"
+    park_mouse
     wait_for_pixels stats_before stats_after $((4 * s * s)) $strength || fail "the stats tab does not show strength raised"
 fi
 
