@@ -1596,9 +1596,8 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     for n in 1 2; do
         grab "before_inc$n"
         press $((lx + 196 * s)) $((ly + 89 * s))
-        for part in avail added; do
-            wait_for_pixels "before_inc$n" "inc$n" $((4 * s * s)) ${!part} || fail "\"+\" $n did not change the $part text"
-        done
+        wait_for_pixels "before_inc$n" "inc$n" $((4 * s * s)) $avail || fail "\"+\" $n did not change the points left"
+        wait_for_pixels "before_inc$n" "inc$n" $((4 * s * s)) $added || fail "\"+\" $n did not change strength's addition"
         park_mouse
     done
 
