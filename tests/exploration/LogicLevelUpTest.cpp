@@ -228,7 +228,7 @@ TEST_F(LevelUpWindows, DoneShowsTheRaisedAttributesInTheSidePanel) {
     ASSERT_NE(gui->playerPanel, nullptr);
     g.party->selectMemberObject(first, false);
     ASSERT_EQ(g.party->getSelectedPlayer(), first);
-    gui->selectPlayerPanelTab(2);
+    gui->selectPlayerPanelTab(2); // the stats tab
     gui->updatePlayerPanel(first);
     // The attributes' values, strength first, are the panel's texts 35 to 39.
     auto shown = [&](int attribute) {
