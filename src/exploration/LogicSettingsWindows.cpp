@@ -284,6 +284,16 @@ bool Logic::handleSettingsEvent(const gui::Event& event) {
             showScrollSpeedWindow();
             return true;
         }
+        if (menu == kSettingsMenuId) {
+            for (const SettingsRow& settingsRow : kSettingsRows) {
+                if (!settingsRow.setting || row->iValue1 != hash(settingsRow.code)) continue;
+                if (!game->config) return false;
+                game->config->toggle(settingsRow.setting);
+                if (std::strcmp(settingsRow.setting, "fullscreen") == 0)
+                    game->setFullscreen(game->config->isValue("fullscreen", "yes"));
+                return true;
+            }
+        }
         if (menu == kHelpMenuId && row->iValue1 == kHelpAboutRow) {
             showAboutWindow();
             return true;

@@ -389,4 +389,34 @@ TEST_F(SettingsWindowsTest, ChoosingMenuRowsOpensTheWindows) {
     EXPECT_EQ(root()->children.size(), before);
 }
 
+// The ticked rows switch their setting; the next opening of the menu shows the new tick.
+TEST_F(SettingsWindowsTest, ChoosingATickedRowSwitchesItsSetting) {
+    gui::Menu* settings = gui->createMenu("Settings", 14);
+    root()->addWidget(settings);
+    logic->populateMenu(settings);
+    const struct {
+        int row;
+        const char* setting;
+        const char* before;
+        const char* after;
+    } cases[] = {{2, "sfx", "yes", "no"},
+                 {3, "viewfollow", "no", "yes"},
+                 {4, "mousemapscroll", "yes", "no"},
+                 {5, "mouseinvscroll", "maybe", "yes"},
+                 {7, "notifications", "yes", "no"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        g.config->setValue(c.setting, c.before);
+        gui::Event event;
+        event.type = gui::EVENT_MENU_ITEM_CHOSEN;
+        event.source = settings->list;
+        event.param1 = c.row;
+        logic->onEventGUI(event);
+        EXPECT_EQ(g.config->getValue(c.setting), c.after);
+        logic->populateMenu(settings);
+        EXPECT_EQ(settings->list->getDataSource()->getItemAtIndex(c.row)->accessoryType,
+                  std::string(c.after) == "yes" ? 1 : 0);
+    }
+}
+
 } // namespace
