@@ -308,6 +308,26 @@ TEST_F(WorldMapTest, OpeningTwiceBuildsTheButtonsAndTheIslandLabelOnce) {
     }
 }
 
+// The buttons are made once, but each opening places them for the window and scale of the day.
+TEST_F(WorldMapTest, ReopeningAfterTheWindowChangedPlacesTheSameButtonsAgain) {
+    setScreen(1280, 720, 2);
+    setWorld(256);
+    g.state = STATE_EXPLORATION;
+    captureStdout([&] { map->open(); });
+    gui::Widget* root = g.gui->getRootWidget(STATE_WORLD_MAP);
+    ASSERT_EQ(root->getChildrenCount(), 4u);
+    const gui::Widget* first = root->getChildAt(0);
+    setScreen(800, 600, 1);
+    captureStdout([&] { map->open(); });
+    ASSERT_EQ(root->getChildrenCount(), 4u);
+    EXPECT_EQ(root->getChildAt(0), first);
+    const sf::IntRect want[] = {{800 - 33, 18, 16, 18}, {16, 16, 24, 22}, {44, 16, 24, 22}, {72, 16, 24, 22}};
+    for (size_t i = 0; i < 4; ++i) {
+        gui::Widget* w = root->getChildAt(i);
+        EXPECT_EQ(sf::IntRect(w->x, w->y, w->width, w->height), want[i]) << i;
+    }
+}
+
 TEST_F(WorldMapTest, EscapeAndTheCloseButtonCloseThroughTransitionTenAndZoomButtonsZoom) {
     setScreen(1280, 720, 1);
     setWorld(4096);
