@@ -171,6 +171,25 @@ wait_for_change() { # BEFORE NAME X Y W H
     [ "$(changed "$1" "$2" "${@:3}")" -gt 200 ] && return 0
     python3 "$here/xwddiff.py" --until-changed "$win" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"
 }
+# Takes the screenshot NAME of the rectangle again and again, PAUSE seconds apart for up to
+# TRIES tries (50 and 0.1 unless given), until MEASURE of COLOUR in it (share_of: per cent of
+# its pixels; count_of: pixels) passes TEST: "N" N or more, "<N" below N. Status 1 when it never
+# does; the last screenshot stays in NAME.
+wait_for_colour_measure() { # MEASURE NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
+    local value _
+    for _ in $(seq 1 "${9:-50}"); do
+        shot "$2" "$5" "$6" "$7" "$8"
+        value=$("$1" "$2" "$3")
+        case $4 in
+        "<"*) [ "$value" -lt "${4#<}" ] && return 0 ;;
+        *) [ "$value" -ge "$4" ] && return 0 ;;
+        esac
+        sleep "${10:-0.1}"
+    done
+    return 1
+}
+wait_for_share() { wait_for_colour_measure share_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
+wait_for_count() { wait_for_colour_measure count_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
 # Waits until two screenshots in a row, 0.2 s apart, agree about the rectangle; leaves the
 # last in NAME. Status 1 when it never holds still.
 wait_for_rest() { # NAME X Y W H
@@ -254,12 +273,7 @@ xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
 # The title menu after the curtain: its window in the light colour.
 nx=$((w / 2 - 78 * s)); ny=$((h * 8 / 10 - 116 * s + 5 * s))
-for _ in $(seq 1 60); do
-    shot menu "$nx" "$ny" $((156 * s)) $((116 * s))
-    [ "$(share_of menu "$cream")" -ge 40 ] && break
-    sleep 0.25
-done
-[ "$(share_of menu "$cream")" -ge 40 ] || fail "no title menu"
+wait_for_share menu "$cream" 40 "$nx" "$ny" $((156 * s)) $((116 * s)) 60 0.25 || fail "no title menu"
 
 # "Load game" opens the load window with the one save; its row, then its load button.
 click_and_wait $((w / 2)) $((ny + 35 * s + 19 * s / 2))
@@ -277,19 +291,10 @@ park_mouse
 # At scale 1 the panel's light texts and frames take a smaller share of it.
 light=$cream
 case "$case_name" in cave | spiders) light=$cave_light ;; winter) light=$winter_light ;; esac
-for _ in $(seq 1 50); do
-    shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
-    [ "$(share_of hud "$light")" -ge $((s + 1)) ] && break
-    sleep 0.1
-done
-[ "$(share_of hud "$light")" -ge $((s + 1)) ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
+wait_for_share hud "$light" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" || fail "no side panel: $(head -n 4 "$work/hud.txt")"
 if [ "$case_name" = cave ]; then
     # The cave floor east of the member, in its light, once the sectors are in.
-    for _ in $(seq 1 50); do
-        shot east $(tile_rect 1 0)
-        [ "$(share_of east "$cave_floor")" -ge 75 ] && break
-        sleep 0.1
-    done
+    wait_for_share east "$cave_floor" 75 $(tile_rect 1 0) || true
     # The member lights the diamond of radius 2 around its tile: the floor one step away is
     # lit, the floor two steps away (the diamond's rim) dimmed. The second member, on the
     # surface above, lights the floor beneath it as well, east of the first; the light of the
@@ -529,13 +534,8 @@ if [ "$case_name" = worldmap ]; then
     xdotool key m
     wait_for_more '^Sector (' "$sectors" "the world map read no sector images"
     chart="0 $((40 * s)) $w $((h - 80 * s))"
-    for _ in $(seq 1 50); do
-        # shellcheck disable=SC2086
-        shot wmap $chart
-        [ "$(share_of wmap "$paper")" -ge 20 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
+    # shellcheck disable=SC2086
+    wait_for_share wmap "$paper" 20 $chart || fail "no world map: $(head -n 5 "$work/wmap.txt")"
     [ "$(count_of wmap "$lowland")" -gt 0 ] || [ "$(count_of wmap "$shade")" -gt 0 ] ||
         fail "no land on the world map: $(head -n 5 "$work/wmap.txt")"
     # D held scrolls the map east.
@@ -563,12 +563,7 @@ if [ "$case_name" = worldmap ]; then
     wait_for_change dragged zoomed $chart || fail "key 3 did not change the world map"
     # Escape: back to the local map, its palette and its sea.
     xdotool key Escape
-    for _ in $(seq 1 80); do
-        shot back 0 $((16 * s)) "$view_w" $((h - 16 * s))
-        [ "$(share_of back "$blue")" -ge 5 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of back "$blue")" -ge 5 ] || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
+    wait_for_share back "$blue" 5 0 $((16 * s)) "$view_w" $((h - 16 * s)) 80 0.1 || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
 fi
 
 if [ "$case_name" = rain ]; then
@@ -643,12 +638,7 @@ if [ "$case_name" = ship ]; then
     # The temple four tiles east of the ship and the village two east and two south stand on
     # their tiles: their walls and roofs in the light and dark colours cover what would be land
     # (a bare tile of the island beside them is nearly all green).
-    for _ in $(seq 1 50); do
-        shot bare $(tile_rect 6 2)
-        [ "$(share_of bare "$green")" -ge 80 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of bare "$green")" -ge 80 ] || fail "the island's land is not in view: $(head -n 4 "$work/bare.txt")"
+    wait_for_share bare "$green" 80 $(tile_rect 6 2) || fail "the island's land is not in view: $(head -n 4 "$work/bare.txt")"
     shot temple $(tile_rect 4 0)
     [ "$(share_of temple "$green")" -le 25 ] && [ "$(share_of temple "$cream")" -ge 15 ] ||
         fail "no temple on its tile: $(head -n 5 "$work/temple.txt")"
@@ -696,11 +686,7 @@ if [ "$case_name" = spiders ]; then
     # moves: a spider changes a few rows of it, the view following the member shifts all of it.
     # The HUD would hold still while the view moves, and little else in the dark cave does.
     map_rect="0 $((16 * s)) $((view_w - 16 * s)) $((h - 40 * s))"
-    for _ in $(seq 1 50); do
-        shot floor $lower
-        [ "$(count_of floor "$cave_floor")" -gt 0 ] && break
-        sleep 0.1
-    done
+    wait_for_count floor "$cave_floor" 1 $lower || true
     park_mouse
     wait_for_rest calm $lower || fail "the cave moves before anyone walks"
     # Walks the member to the tile DX, DY tiles from its own and ends the turn. The view follows
@@ -745,11 +731,7 @@ if [ "$case_name" = spiders ]; then
     # The side panel's edge, drawn over the view's right end, holds the floor's colour.
     view="0 $((16 * s)) $((view_w - 16 * s)) $((h - 32 * s))"
     xdotool keydown d
-    for _ in $(seq 1 100); do
-        shot away $view
-        [ "$(count_of away "$cave_floor")" = 0 ] && break
-        sleep 0.1
-    done
+    wait_for_count away "$cave_floor" "<1" $view 100 0.1 || true
     xdotool keyup d
     [ "$(count_of away "$cave_floor")" = 0 ] || fail "the cave did not leave the view: $(head -n 4 "$work/away.txt")"
     for _ in $(seq 1 300); do
@@ -778,12 +760,7 @@ if [ "$case_name" = examine ]; then
     sectors=$(grep -c '^Sector (' "$work/out.txt" || true)
     xdotool key m
     wait_for_more '^Sector (' "$sectors" "the world map read no sector images"
-    for _ in $(seq 1 50); do
-        shot wmap 0 $((40 * s)) "$w" $((h - 80 * s))
-        [ "$(share_of wmap "$paper")" -ge 20 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
+    wait_for_share wmap "$paper" 20 0 $((40 * s)) "$w" $((h - 80 * s)) || fail "no world map: $(head -n 5 "$work/wmap.txt")"
     # The member's icon on its cell, the second member's two cells east, the town's six east
     # and three south (132, 130), the ship's six west and one south (120, 128); the town's
     # name above its icon; the island's coast around the members' cells. The map may come in
@@ -830,12 +807,7 @@ if [ "$case_name" = examine ]; then
     done
     [ -z "$missing" ] || fail "$missing"
     xdotool key Escape
-    for _ in $(seq 1 80); do
-        shot back 0 $((16 * s)) "$view_w" $((h - 16 * s))
-        [ "$(share_of back "$blue")" -ge 5 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of back "$blue")" -ge 5 ] || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
+    wait_for_share back "$blue" 5 0 $((16 * s)) "$view_w" $((h - 16 * s)) 80 0.1 || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
 
     # --- Examine. The eye stands on the tile south of the member.
     eye_x=$mx; eye_y=$((my + tile))
@@ -876,12 +848,7 @@ if [ "$case_name" = examine ]; then
     # Waits for the window and checks glyph and "?": the glyph's ink in its place, the meaning a
     # lone mark in the middle of its line; leaves the window's screenshot in NAME.
     shows_glyph() { # NAME
-        for _ in $(seq 1 50); do
-            shot "$1" "$ex" "$ey" "$ew" "$eh"
-            [ "$(share_of "$1" "$cream")" -ge 50 ] && break
-            sleep 0.1
-        done
-        [ "$(share_of "$1" "$cream")" -ge 50 ] || fail "the examine window did not open: $(head -n 4 "$work/$1.txt")"
+        wait_for_share "$1" "$cream" 50 "$ex" "$ey" "$ew" "$eh" || fail "the examine window did not open: $(head -n 4 "$work/$1.txt")"
         python3 "$here/xwdstats.py" "$work/$1.xwd" $glyph > "$work/$1_glyph.txt"
         local ink total
         total=$(awk 'NR > 1 {n += $2} END {print n}' "$work/$1_glyph.txt")
@@ -901,11 +868,7 @@ if [ "$case_name" = examine ]; then
     close_examine() {
         click_and_wait $((ex + ew / 2)) $((ey + eh - 13 * s + 9 * s))
         park_mouse
-        for _ in $(seq 1 50); do
-            shot closed "$ex" "$ey" "$ew" "$eh"
-            [ "$(share_of closed "$cream")" -lt 50 ] && return 0
-            sleep 0.1
-        done
+        wait_for_share closed "$cream" "<50" "$ex" "$ey" "$ew" "$eh" && return 0
         fail "the examine window did not close"
     }
     # The message window, low in the middle of the screen.
@@ -927,12 +890,7 @@ if [ "$case_name" = examine ]; then
     fades=$(grep -c '^CURRENT VOL' "$work/out.txt" || true)
     examine_eye
     shows_glyph first
-    for _ in $(seq 1 100); do
-        shot first_note $note
-        [ "$(share_of first_note "$cream")" -ge 50 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of first_note "$cream")" -ge 50 ] || fail "no message about the new symbol: $(head -n 4 "$work/first_note.txt")"
+    wait_for_share first_note "$cream" 50 $note 100 0.1 || fail "no message about the new symbol: $(head -n 4 "$work/first_note.txt")"
     [ "$(grep -c '^CURRENT VOL' "$work/out.txt" || true)" = $((fades + 1)) ] || fail "the music did not step back for the jingle"
     # The jingle starts within ten seconds of the click (a busy machine writes late); its first
     # second and a half must be in the recording.
@@ -944,12 +902,7 @@ if [ "$case_name" = examine ]; then
     # The message's okay button, in the middle of its lower edge.
     click_and_wait $((w / 2)) $((h - 30 * s - 3 * s))
     park_mouse
-    for _ in $(seq 1 50); do
-        shot gone_note $note
-        [ "$(share_of gone_note "$cream")" -lt 50 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of gone_note "$cream")" -lt 50 ] || fail "the message did not go: $(head -n 4 "$work/gone_note.txt")"
+    wait_for_share gone_note "$cream" "<50" $note || fail "the message did not go: $(head -n 4 "$work/gone_note.txt")"
 
     # The second look, once the jingle has played out: the same glyph, no jingle, no message.
     recorded $((onset + jingle_frames)) "the jingle's end"
