@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExplorationWindowsFixture.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "TestSupport.h"
@@ -73,40 +74,25 @@ struct RecordingLogic : Logic {
     }
 };
 
-class InventoryWindowTest : public ::testing::Test {
+class InventoryWindowTest : public testsupport::ExplorationWindowsTest<RecordingLogic> {
 protected:
-    guitest::GuiWorld world{1};
-    Game& g = world.game;
-    GUI* gui = nullptr;
-    RecordingLogic* logic = nullptr;
+    InventoryWindowTest() : ExplorationWindowsTest({"master_inv.gui"}) {}
+
     Player* member = nullptr;
     Inventory* pack = nullptr;
-    const int s = 1;
 
     void SetUp() override {
-        g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GUI(&g);
-        g.logic = logic = new RecordingLogic(&g);
-        g.screens = new Screens(&g);
-        g.party = new Party(&g);
-        g.localization = new Localization(&g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
-        guitest::installLayouts(world, {"master_inv.gui"});
-        g.config->loadDefaults();
+        ExplorationWindowsTest::SetUp();
+        if (HasFatalFailure()) return;
         member = g.party->addMember(0);
         ASSERT_EQ(g.party->getSelectedPlayer(), member);
         member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
         pack = member->inventory;
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     InventoryItem* add(int type, double amount = 0.0, int param1 = 0) {
         return pack->addItem(createInventoryItem(type, param1, 0, amount, 100.0));
     }
-    gui::Widget* root() { return gui->getRootWidget(g.state); }
     gui::Widget* window() {
         gui::Widget* found = root()->getWidgetWithID(hash("invWnd"), false);
         return found && !found->pendingRemoval ? found : nullptr;

@@ -11,6 +11,7 @@
 
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
+#include "IslandSaveFixture.h"
 #include "LooseTileWorld.h"
 #include "TestSupport.h"
 
@@ -432,23 +433,10 @@ TEST_F(HudTexts, AForgottenMemberLeavesTheQueue) {
 
 // A real load deletes the members the queue held; the queue forgets them, and the first
 // member to level up afterwards gets its window at once.
-class LevelUpQueueLoad : public ::testing::Test {
-protected:
-    LevelUpQueueLoad() : cwd((std::filesystem::create_directory(dir.path() / "data"), dir.path())) {}
-
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
-};
+class LevelUpQueueLoad : public testsupport::IslandSaveTest {};
 
 TEST_F(LevelUpQueueLoad, ALoadEmptiesTheQueue) {
-    createSaveFolders();
-    std::error_code error;
-    std::filesystem::copy_file(DERORARIV_ISLAND_SAVE, dir.path() / "data/savegames/island.sav", error);
-    ASSERT_FALSE(error) << DERORARIV_ISLAND_SAVE;
-    g.world->resourceFolder = testsupport::sourceDir() + "/";
-    g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(copySave(testsupport::island::kSaveName, DERORARIV_ISLAND_SAVE));
     auto* logic = headless.replace(g.logic, new LevelUpWindowLogic(&g));
     auto* waiting = new Player();
     waiting->game = &g;
@@ -456,10 +444,7 @@ TEST_F(LevelUpQueueLoad, ALoadEmptiesTheQueue) {
     logic->queueLevelUp(waiting);
     ASSERT_EQ(logic->levelUpQueue.size(), 1u);
 
-    bool loaded = false;
-    std::string name = testsupport::island::kSaveName;
-    const std::string output = testsupport::captureStdout([&] { loaded = g.loadGame(name); });
-    ASSERT_TRUE(loaded) << output;
+    ASSERT_TRUE(load()) << output;
 
     EXPECT_TRUE(logic->levelUpQueue.empty());
     ASSERT_FALSE(g.party->members.empty());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ExplorationWindowsFixture.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "TestSupport.h"
@@ -38,38 +39,11 @@ using namespace game;
 // The jukebox's rows in order: the tune's stream.
 const int kTuneStreams[15] = {1, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-class SettingsWindowsTest : public ::testing::Test {
+class SettingsWindowsTest : public testsupport::ExplorationWindowsTest<> {
 protected:
-    guitest::GuiWorld world{1};
-    Game& g = world.game;
-    GUI* gui = nullptr;
-    Logic* logic = nullptr;
-    const int s = 1;
+    // With the shipped settings: music on, scroll speed 8.
+    SettingsWindowsTest() : ExplorationWindowsTest({"jukebox.gui"}) {}
 
-    void SetUp() override {
-        g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GUI(&g);
-        g.logic = logic = new Logic(&g);
-        g.screens = new Screens(&g);
-        g.party = new Party(&g);
-        g.localization = new Localization(&g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
-        guitest::installLayouts(world, {"jukebox.gui"});
-        // The shipped settings: music on, scroll speed 8.
-        g.config->loadDefaults();
-    }
-    void TearDown() override { setGlobalContext(nullptr); }
-
-    gui::Widget* root() { return gui->getRootWidget(g.state); }
-    std::vector<gui::Widget*> openWithId(int32_t id) {
-        std::vector<gui::Widget*> found;
-        for (gui::Widget* child : root()->children)
-            if (child->id == id && !child->pendingRemoval) found.push_back(child);
-        return found;
-    }
     gui::Widget* jukebox() { return root()->getWidgetWithID(hash("jukeboxWnd"), false); }
     gui::List* tunes() { return dynamic_cast<gui::List*>(jukebox()->getWidgetWithID(hash("tunesList"), true)); }
     gui::Button* button(const char* name) {

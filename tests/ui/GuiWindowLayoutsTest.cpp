@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,26 @@ std::string nameOf(const gui::Widget* widget) {
 bool isControl(const gui::Widget* widget) {
     return widget->type == gui::WIDGET_BUTTON || widget->type == gui::WIDGET_LIST ||
            widget->type == gui::WIDGET_TEXT_FIELD;
+}
+
+// Every key has an English text, and so has every key the layouts show (their words that begin
+// with %, more than one in each layout): a missing key would show as an empty text.
+void expectEnglishTexts(std::vector<std::string> keys, std::initializer_list<const char*> layouts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* layout : layouts) {
+        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
+        ASSERT_TRUE(in) << layout;
+        std::string word;
+        int found = 0;
+        while (in >> word)
+            if (word.size() > 1 && word[0] == '%') {
+                keys.push_back(word.substr(1));
+                ++found;
+            }
+        EXPECT_GT(found, 1) << layout;
+    }
+    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
 }
 
 class GuiWindowLayoutsTest : public ::testing::TestWithParam<int> {
@@ -236,24 +257,9 @@ TEST_P(GuiWindowLayoutsTest, ExamineWindowWithGlyphAndDefinition) {
 // Every text the four windows show has an English text: the keys of their layout files and
 // the keys the GUI translates for them. A missing key would show as an empty text.
 TEST(WindowTexts, EveryKeyOfTheFourWindowsHasAnEnglishText) {
-    std::map<std::string, std::string> table;
-    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
-    std::vector<std::string> keys = {"save_list_new", "save_name_invalid", "close_button",
-                                     "add_button",    "all_slots_filled",  "skill_trained",
-                                     "new_symbol_discovered_msg"};
-    for (const char* layout : {"load_game", "save_game", "save_game_new", "addskill"}) {
-        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
-        ASSERT_TRUE(in) << layout;
-        std::string word;
-        int found = 0;
-        while (in >> word)
-            if (word.size() > 1 && word[0] == '%') {
-                keys.push_back(word.substr(1));
-                ++found;
-            }
-        EXPECT_GT(found, 1) << layout;
-    }
-    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+    expectEnglishTexts({"save_list_new", "save_name_invalid", "close_button", "add_button", "all_slots_filled",
+                        "skill_trained", "new_symbol_discovered_msg"},
+                       {"load_game", "save_game", "save_game_new", "addskill"});
 }
 
 // The settings and help menus' windows in exploration, with their real texts and rows.
@@ -566,23 +572,9 @@ TEST_P(GuiWindowLayoutsTest, LevelUpWindowWithTheLongestName) {
 }
 
 TEST(WindowTexts, TheLevelUpAndTrainSkillTextsHaveEnglishTexts) {
-    std::map<std::string, std::string> table;
-    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
-    std::vector<std::string> keys = {"no_skill_slots_available", "done_button", "add_all_attribute_points",
-                                     "close_button", "menu_view_map", "menu_view_journal", "menu_view_inventory"};
-    for (const char* layout : {"levelup", "train_on_expd"}) {
-        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
-        ASSERT_TRUE(in) << layout;
-        std::string word;
-        int found = 0;
-        while (in >> word)
-            if (word.size() > 1 && word[0] == '%') {
-                keys.push_back(word.substr(1));
-                ++found;
-            }
-        EXPECT_GT(found, 1) << layout;
-    }
-    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+    expectEnglishTexts({"no_skill_slots_available", "done_button", "add_all_attribute_points", "close_button",
+                        "menu_view_map", "menu_view_journal", "menu_view_inventory"},
+                       {"levelup", "train_on_expd"});
 }
 
 // The pick-up windows and the inspection window with the longest texts the game puts in
