@@ -552,7 +552,11 @@ bool GUI::onEventSystem(const sf::Event& received) {
     // rewrite is copied back into it.
     sf::Event event = received;
     gui::Widget* root = activeRoot();
-    const sf::Vector2i mouse = gui::currentMousePosition(game);
+    // A button is hit where it was pressed or let go: a busy game takes the event late, when
+    // the pointer may have moved on (a drag already under way would lose its button).
+    sf::Vector2i mouse = gui::currentMousePosition(game);
+    if (event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased)
+        mouse = {event.mouseButton.x, event.mouseButton.y};
     gui::Widget* hit = root ? root->widgetAt(mouse.x, mouse.y, nullptr) : nullptr;
     menuDismissed = false;
     int handled = 0;

@@ -73,6 +73,15 @@
 #              the next member's Train skill row opens the add-skill window, whose Train button
 #              starts training its first skill.
 #   CASE pack_scale1: the same at scale 1.
+#   CASE fish: ISLAND_SAVE is the fish save (the selected member between a campsite west of
+#              him, nobody inside, holding raw fish and a tent, and a felled tree east of him):
+#              the tree's title row opens its inspection window over it with its wood and bark,
+#              and a right click on the map closes it; the campsite's title row opens its view,
+#              I the inventory window beside it; the fish dragged from the storage onto the
+#              empty pack opens the item pick-up window at its place, with name, amounts and
+#              buttons; "+" twice and its take button take one unit: the window closes, the fish
+#              shows in the pack's grid and the storage keeps two units.
+#   CASE fish_scale1: the same at scale 1.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -117,6 +126,7 @@ if [ "$case_name" = examine ]; then
 fi
 # The pack's case runs at scale 1 as well.
 s=2; [ "$case_name" = pack_scale1 ] && s=1
+[ "$case_name" = fish_scale1 ] && s=1
 printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en music=$music sfx=$sfx \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
@@ -1365,6 +1375,179 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     click_and_wait $((ax + 164 * s)) $((ay + 202 * s)) '^Train skill: '
     grep -q '^Train skill: member [0-9]* trains skill [0-9]* for [0-9]* turns$' "$work/out.txt" ||
         fail "no training started: $(grep '^Train skill: ' "$work/out.txt")"
+fi
+
+if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
+    # Ink: the pixels of a rectangle other than its most common colour.
+    fish_ink() { # NAME
+        awk 'NR == 2 {top = $2} NR > 1 {total += $2} END {print total - top}' "$work/$1.txt"
+    }
+    # Screenshots until fewer than MAX pixels of the rectangle differ from BEFORE (what was
+    # there before a window opened); status 1 when that never happens within 10 s.
+    fish_wait_back() { # BEFORE NAME MAX X Y W H
+        for _ in $(seq 1 50); do
+            grab "$2"
+            [ "$(changed "$1" "$2" "${@:4}")" -lt "$3" ] && return 0
+            sleep 0.2
+        done
+        return 1
+    }
+    # Finds the window that opened between BEFORE and NAME near X Y W H (where it should
+    # stand) and fails unless it stands there, give or take 2 units.
+    fish_window_at() { # BEFORE NAME WHAT X Y W H
+        local around box bx by bw bh d
+        around="$(($4 - 40 * s)) $(($5 - 40 * s)) $(($6 + 80 * s)) $(($7 + 80 * s))"
+        wait_for_change "$1" "$2" $around || fail "no $3 opened"
+        wait_for_rest "$2" $around || true
+        box=$(changed "$1" "$2" $around --box $((60 * s)))
+        [ "$box" != none ] || fail "no $3 opened"
+        read -r bx by bw bh <<< "$box"
+        for d in "$((bx - $4))" "$((by - $5))" "$((bw - $6))" "$((bh - $7))"; do
+            [ "${d#-}" -le $((2 * s)) ] || fail "the $3 ($box) is not at ($4 $5 $6 $7)"
+        done
+    }
+
+    # The felled tree east of the member: its context menu's rows are the header and the
+    # tree's title, which opens the inspection window (208 x 68 unscaled) pinned by its bottom
+    # centre 16 units above the tree's middle. It shows the tree's two resources, wood and
+    # bark: two icons in its grid (8, 22), 17-unit cells from 4 pixels in, the third cell empty.
+    park_mouse
+    grab no_tree_wnd
+    tree_x=$((mx + tile)); tree_y=$my
+    open_menu "$tree_x" "$tree_y"
+    [ "$menu_rows" = 2 ] || fail "the felled tree's menu holds $menu_rows rows, not its header and title"
+    choose_row 1 9
+    park_mouse
+    tw=$((208 * s)); th=$((68 * s))
+    tx=$((tree_x - tw / 2)); ty=$((tree_y - 16 * s - th))
+    fish_window_at no_tree_wnd tree_wnd "inspection window over the felled tree" "$tx" "$ty" "$tw" "$th"
+    resource_icon() { echo "$((tx + 8 * s + 4 + 17 * s * $1)) $((ty + 22 * s + 4)) $((16 * s)) $((16 * s))"; }
+    for k in 0 1 2 3; do python3 "$here/xwdstats.py" "$work/tree_wnd.xwd" $(resource_icon "$k") > "$work/resource$k.txt"; done
+    cmp -s "$work/resource2.txt" "$work/resource3.txt" || fail "the felled tree shows more than two resources"
+    for k in 0 1; do
+        cmp -s "$work/resource$k.txt" "$work/resource2.txt" && fail "no icon of resource $k in the felled tree's window"
+    done
+    # Its title and the chosen resource's name are written.
+    shot tree_title "$((tx + 4 * s))" "$((ty + 2 * s))" "$((tw - 8 * s))" $((14 * s))
+    shot tree_resource "$((tx + 86 * s))" "$((ty + 22 * s))" $((76 * s)) $((28 * s))
+    for part in tree_title tree_resource; do
+        [ "$(fish_ink "$part")" -ge $((8 * s * s)) ] || fail "nothing written in $part: $(head -n 4 "$work/$part.txt")"
+    done
+    # A right click on the map, away from it, closes it.
+    xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
+    sleep 0.2
+    xdotool click 3
+    park_mouse
+    fish_wait_back no_tree_wnd tree_closed $((tw * th / 20)) "$tx" "$ty" "$tw" "$th" ||
+        fail "a right click did not close the felled tree's window"
+
+    # The campsite west of the member, nobody inside: its menu's rows are the header, "Walk
+    # here", the campsite's title and "Go inside"; the title opens the campsite's view. Where
+    # the view's picture lies (its left and top edges snapped to the scale) and its storage's
+    # window beside it, with the grid of 17-pixel cells, six a row, each holding a 16-pixel
+    # button 4 pixels in: the fish, then the tent.
+    left0=$(( (w - 600 * s) / 2 - 97 * s / 2 )); left=$((left0 - left0 % s))
+    top0=$(( (h - 350 * s) / 2 + 8 * s )); top=$((top0 - top0 % s))
+    wx=$(( (left > 0 ? left : 0) + 470 * s ))
+    [ "$wx" -gt $((w - 135 * s - 97 * s)) ] && wx=$((w - 135 * s - 97 * s))
+    wy=$(( top > 13 * s ? top : 13 * s )); wy=$((wy + 16 * s))
+    store_cell() { echo "$((wx + 13 * s + 17 * s * ($1 % 6) + 4 + 4 * s)) $((wy + 58 * s + 17 * s * ($1 / 6) + 4 + 4 * s)) $((8 * s)) $((8 * s))"; }
+    store_amount="$((wx + 8 * s)) $((wy + 38 * s)) $((78 * s)) $((12 * s))"
+    grab no_camp
+    open_menu $((mx - tile)) "$my"
+    [ "$menu_rows" = 4 ] || fail "the campsite's menu holds $menu_rows rows, not 4"
+    choose_row 2 9
+    park_mouse
+    wait_for_change no_camp camp_view "$wx" "$wy" $((132 * s)) $((172 * s)) || fail "the campsite's title row opened no view"
+    wait_for_rest camp_view "$wx" "$wy" $((132 * s)) $((172 * s)) || true
+    for n in 0 1 2; do
+        shot "store$n" $(store_cell "$n")
+        if [ "$n" -lt 2 ]; then
+            [ "$(share_of "store$n" "$cream")" -le 85 ] || fail "cell $n of the campsite's storage is empty: $(head -n 3 "$work/store$n.txt")"
+        else
+            [ "$(share_of "store$n" "$cream")" = 100 ] || fail "cell $n of the campsite's storage is not empty: $(head -n 3 "$work/store$n.txt")"
+        fi
+    done
+
+    # I opens the inventory window (232 x 186 unscaled) beside the view: where it would stand
+    # in the view's middle, 65 units further left. The member's pack is empty: its grid is
+    # hidden behind the words that say so.
+    iw=$((232 * s)); ih=$((186 * s))
+    ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
+    ix=$((ix - (ix < 65 * s ? ix : 65 * s)))
+    pack_cell() { echo "$((ix + 8 * s + 17 * s * ($1 % 6) + 2 * s)) $((iy + 56 * s + 17 * s * ($1 / 6) + 2 * s)) $((16 * s)) $((16 * s))"; }
+    grab no_inv
+    xdotool key i
+    # Its close button stands out 5 units below its lower edge.
+    fish_window_at no_inv inv "inventory window beside the campsite's view" "$ix" "$iy" "$iw" $((ih + 5 * s))
+
+    # The fish dragged from the storage onto the pack's grid opens the item pick-up window
+    # (180 x 116 unscaled) in the view's middle: the fish's name and amount, "-", "+", the
+    # chosen amount from 0, and on its lower edge the cancel and take buttons (75 x 18 units,
+    # 78 units left of the middle and 3 right of it, standing out 5 units below it).
+    read -r fx fy _ _ <<< "$(store_cell 0)"
+    drop_x=$((ix + 8 * s + 53 * s)); drop_y=$((iy + 56 * s + 44 * s))
+    park_mouse
+    grab no_pickup
+    xdotool mousemove --window "$win" $((fx + 4 * s)) $((fy + 4 * s))
+    sleep 0.2
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove --window "$win" $((fx + 4 * s + (drop_x - fx - 4 * s) * step / 8)) \
+            $((fy + 4 * s + (drop_y - fy - 4 * s) * step / 8))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    park_mouse
+    pw=$((180 * s)); ph=$((116 * s))
+    px=$(((view_w - pw) / 2 / 2 * 2)); py=$(((h / 6 + h / 3 - ph / 2) / 2 * 2))
+    fish_window_at no_pickup pickup "item pick-up window" "$px" "$py" "$pw" $((ph + 5 * s))
+    [ "$(grep -c '^Pick-up: ' "$work/out.txt" || true)" = 0 ] || fail "the drop took fish without asking"
+    cancel_rect="$((px + pw / 2 - 78 * s)) $((py + ph - 13 * s)) $((75 * s)) $((18 * s))"
+    take_rect="$((px + pw / 2 + 3 * s)) $((py + ph - 13 * s)) $((75 * s)) $((18 * s))"
+    name_rect="$((px + 36 * s)) $((py + 9 * s)) $((136 * s)) $((12 * s))"
+    offer_rect="$((px + 36 * s)) $((py + 21 * s)) $((136 * s)) $((12 * s))"
+    chosen_rect="$((px + 34 * s)) $((py + 43 * s)) $((112 * s)) $((12 * s))"
+    for part in cancel take name offer chosen; do
+        rect_var="${part}_rect"
+        python3 "$here/xwdstats.py" "$work/pickup.xwd" ${!rect_var} > "$work/pickup_$part.txt"
+        [ "$(fish_ink "pickup_$part")" -ge $((8 * s * s)) ] || fail "nothing in the pick-up window's $part: $(head -n 4 "$work/pickup_$part.txt")"
+    done
+    # The two buttons carry different words.
+    cmp -s "$work/pickup_cancel.txt" "$work/pickup_take.txt" && fail "the cancel and take buttons look alike"
+
+    # "+" twice chooses one unit; take moves it into the pack: the window closes, the fish
+    # shows in the pack's first cell and the storage keeps two units.
+    for n in 1 2; do
+        grab "chosen_before$n"
+        click_and_wait $((px + 160 * s)) $((py + 49 * s))
+        for _ in $(seq 1 50); do
+            grab "chosen_after$n"
+            [ "$(changed "chosen_before$n" "chosen_after$n" $chosen_rect)" -ge $((4 * s * s)) ] && break
+            sleep 0.1
+        done
+        [ "$(changed "chosen_before$n" "chosen_after$n" $chosen_rect)" -ge $((4 * s * s)) ] || fail "\"+\" $n did not change the chosen amount"
+    done
+    read -r bx by bw bh <<< "$take_rect"
+    click_and_wait $((bx + bw / 2)) $((by + bh / 2)) '^Pick-up: '
+    grep -q '^Pick-up: 1.00 of item 45 taken, 2.00 left$' "$work/out.txt" ||
+        fail "not one unit of fish taken, two left: $(grep '^Pick-up: ' "$work/out.txt")"
+    park_mouse
+    fish_wait_back no_pickup pickup_closed $((8 * s * s)) $take_rect || fail "the pick-up window did not close after the take"
+    for _ in $(seq 1 50); do
+        grab taken
+        [ "$(changed inv taken $(pack_cell 0))" -ge $((20 * s * s)) ] && break
+        sleep 0.1
+    done
+    [ "$(changed inv taken $(pack_cell 0))" -ge $((20 * s * s)) ] || fail "the taken fish does not show in the pack's first cell"
+    # The grid now shows, the fish in its first cell, the fifth and sixth empty alike.
+    for n in 0 4 5; do python3 "$here/xwdstats.py" "$work/taken.xwd" $(pack_cell "$n") > "$work/pack$n.txt"; done
+    cmp -s "$work/pack4.txt" "$work/pack5.txt" || fail "the pack's fifth or sixth cell is not empty"
+    cmp -s "$work/pack0.txt" "$work/pack4.txt" && fail "no fish in the pack's first cell"
+    shot store_after $(store_cell 0)
+    [ "$(share_of store_after "$cream")" -le 85 ] || fail "the fish left the campsite's storage"
+    [ "$(changed camp_view taken $store_amount)" -ge $((5 * s * s)) ] || fail "the storage's amount of fish did not change"
 fi
 
 close_window

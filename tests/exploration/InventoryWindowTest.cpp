@@ -539,6 +539,42 @@ TEST_F(InventoryWindowTest, ItemsGoIntoTheCampAndComeOutOfTheObjectView) {
     EXPECT_EQ(member->equipment[0], nullptr);
 }
 
+// A view's item let go over the pack's grid reaches the grid's receiver through the window's
+// own event delivery, also while the pack is empty and its content hidden.
+TEST_F(InventoryWindowTest, AViewsItemDroppedOnThePackIsTakenAlsoIntoAnEmptyPack) {
+    g.guiReceivers.push_back(logic);
+    std::unique_ptr<gui::Button> shown(gui->createButton("", sf::IntRect(0, 0, 16, 16), hash("srcInvBtn"), 0));
+    shown->tag = hash("scrn");
+    shown->userInts[0] = 2;
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty pack" : "one item");
+        if (!empty) add(kFlint);
+        logic->toggleInventoryWindow();
+        ASSERT_NE(window(), nullptr);
+        ASSERT_EQ(part("content")->visible, !empty);
+        logic->taken.clear();
+        gui::Widget* receiver = part("invDrop");
+        const sf::Vector2i at = receiver->getAbsolutePosition() + sf::Vector2i(receiver->width / 2, receiver->height / 2);
+        gui->draggedWidget = shown.get();
+        gui->dragging = true;
+        sf::Event move{};
+        move.type = sf::Event::MouseMoved;
+        move.mouseMove = {at.x, at.y};
+        sf::Event release{};
+        release.type = sf::Event::MouseButtonReleased;
+        release.mouseButton = {sf::Mouse::Left, at.x, at.y};
+        int handled = 0;
+        window()->handleEvent(move, handled);
+        window()->handleEvent(release, handled);
+        gui->draggedWidget = nullptr;
+        gui->dragging = false;
+        ASSERT_EQ(logic->taken.size(), 1u);
+        EXPECT_EQ(logic->taken[0], std::make_pair(int32_t(2), int(ACTION_PICK_UP)));
+        logic->toggleInventoryWindow();
+        flush();
+    }
+}
+
 // --- The wheel ----------------------------------------------------------------------------------
 
 TEST_F(InventoryWindowTest, WheelStepsAndWrapsOnlyWhenAllowed) {

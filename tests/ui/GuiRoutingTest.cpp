@@ -105,6 +105,32 @@ TEST_F(GuiRoutingTest, ADragStartsAtFourPixels) {
     EXPECT_EQ(gui->draggedWidget, nullptr);
 }
 
+// A press the game takes late, with the pointer already moved on, starts the drag of the
+// widget it was pressed on; one let go late is judged where it happened too.
+TEST_F(GuiRoutingTest, APressTakenLateIsHitWhereItHappened) {
+    auto* item = new gui::Widget(&g, 100, 100, 16, 16);
+    item->draggable = true;
+    root(game::STATE_EXPLORATION)->addWidget(item);
+    struct Case {
+        sf::Vector2i pressedAt;
+        sf::Vector2i pointerNow;
+        bool drags;
+    } cases[] = {
+        {{108, 108}, {108, 108}, true},
+        {{108, 108}, {140, 140}, true},  // moved off the item before the game saw the press
+        {{140, 140}, {108, 108}, false}, // pressed beside it, moved onto it since
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pressedAt.x) + " -> " + std::to_string(c.pointerNow.x));
+        world.mouse = c.pointerNow;
+        gui->onEventSystem(mouseEvent(sf::Event::MouseButtonPressed, c.pressedAt.x, c.pressedAt.y));
+        EXPECT_EQ(gui->draggedWidget, c.drags ? item : nullptr);
+        world.mouse = c.pressedAt;
+        gui->onEventSystem(mouseEvent(sf::Event::MouseButtonReleased, c.pressedAt.x, c.pressedAt.y));
+        EXPECT_EQ(gui->draggedWidget, nullptr);
+    }
+}
+
 TEST_F(GuiRoutingTest, ReturnAndSpaceConfirmAMessageBoxOnlyAfterOneAndAHalfSeconds) {
     for (sf::Keyboard::Key confirm : {sf::Keyboard::Return, sf::Keyboard::Space}) {
         receiver.events.clear();
