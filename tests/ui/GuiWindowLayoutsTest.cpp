@@ -374,8 +374,8 @@ TEST(WindowTexts, TheObjectScreenTextsHaveEnglishTexts) {
 }
 
 // The consume window for food and for water, with the largest amounts and a whole number of
-// scales: 288 x 192 at scales 1 and 2, half the scale times that above; the rest window at
-// its longest duration.
+// scales: 288 x 192 at scales 1 and 2, half the scale times that above, with the title clear of
+// the item's icon; the rest window at its longest duration.
 TEST_P(GuiWindowLayoutsTest, ConsumeWindowForFoodAndDrink) {
     g.state = STATE_EXPLORATION;
     for (int type : {40, 24}) {
@@ -392,6 +392,22 @@ TEST_P(GuiWindowLayoutsTest, ConsumeWindowForFoodAndDrink) {
         for (gui::Widget* child : shown->children)
             if (child->type == gui::WIDGET_TEXT && child->id == 106) g.logic->updateText(static_cast<gui::Text*>(child));
         expectFits(shown);
+        // The title's lines end above the item's framed icon, which is drawn over whatever it
+        // covers.
+        const std::string titleText = translate(type == 24 ? "consume_drink" : "consume_eat");
+        const gui::Text* title = nullptr;
+        for (const gui::Widget* child : shown->children)
+            if (child->type == gui::WIDGET_TEXT && static_cast<const gui::Text*>(child)->text == titleText)
+                title = static_cast<const gui::Text*>(child);
+        ASSERT_NE(title, nullptr) << titleText;
+        int images = 0;
+        for (const gui::Widget* child : shown->children)
+            if (child->type == gui::WIDGET_IMAGE) {
+                ++images;
+                EXPECT_LE(rectOf(title).top + title->getTextSize().y, rectOf(child).top)
+                    << "the title \"" << title->text << "\" runs into the icon";
+            }
+        EXPECT_EQ(images, 2);
         gui->scheduleForDeletion(shown);
         gui->updateAndDrawOn(nullptr, g.state);
     }
