@@ -1041,7 +1041,7 @@ if [ "$case_name" = objects ]; then
         sleep 0.3
         grab popup_before
         xdotool click 3
-        popup_x=$((bx + 16)); popup_y=$((by + 28 + 6 * s))
+        popup_x=$((bx + 8 * s)); popup_y=$((by + 14 * s + 6 * s))
         # Inside the storage's window, which a thunder flash over the view leaves alone.
         wait_for_change popup_before popup "$((popup_x - 20 * s))" "$popup_y" $((40 * s)) $((3 * rows)) ||
             fail "a right click on cell $1 opened no popup"
@@ -1216,17 +1216,17 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     grab after_drag
     [ "$(changed inv after_drag $(cell 1))" -lt $((4 * s * s)) ] || fail "the berries left the grid"
 
-    # The berries' popup: its middle under the button's left edge + 16 pixels, its rows from 28
-    # + 6s pixels below the button's top, s * (13 - s) pixels each: the name, then Eat.
+    # The berries' popup: its middle under the button's middle, its rows from 14s + 6s pixels
+    # below the button's top, s * (13 - s) pixels each: the name, then Eat.
     read -r bx by _ _ <<< "$(cell 1)"
     grab no_popup
     xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
     sleep 0.2
     xdotool click 3
     row=$((s * (13 - s)))
-    popup_rect="$((bx + 16 - 20 * s)) $((by + 28)) $((40 * s)) $((6 * s + 2 * row))"
+    popup_rect="$((bx + 8 * s - 20 * s)) $((by + 14 * s)) $((40 * s)) $((6 * s + 2 * row))"
     wait_for_change no_popup popup $popup_rect || fail "a right click on the berries opened no popup"
-    click_and_wait $((bx + 16)) $((by + 28 + 6 * s + row * 3 / 2))
+    click_and_wait $((bx + 8 * s)) $((by + 14 * s + 6 * s + row * 3 / 2))
     # The eat window (288 x 192 pixels at scales 1 and 2) in the view's middle third: its
     # buttons' row at the foot; "-" once, then Eat.
     cw=288; ch=192

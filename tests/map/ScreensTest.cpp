@@ -415,7 +415,7 @@ TEST_F(ScreensView, ThePopupListsTheActionsWithItsSizePerScale) {
         EXPECT_EQ(list->width, scale == 1 ? 59 : 118);
         EXPECT_EQ(popup->width, scale == 1 ? 76 : 152);
         const sf::Vector2i at = button->getAbsolutePosition();
-        EXPECT_EQ(sf::Vector2i(popup->x, popup->y), sf::Vector2i(at.x + 16 - popup->width / 2, at.y + 28));
+        EXPECT_EQ(sf::Vector2i(popup->x, popup->y), sf::Vector2i(at.x + 8 * scale - popup->width / 2, at.y + 14 * scale));
         screens->showScreen(0);
     }
 }

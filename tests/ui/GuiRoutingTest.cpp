@@ -105,29 +105,38 @@ TEST_F(GuiRoutingTest, ADragStartsAtFourPixels) {
     EXPECT_EQ(gui->draggedWidget, nullptr);
 }
 
-// A press the game takes late, with the pointer already moved on, starts the drag of the
-// widget it was pressed on; one let go late is judged where it happened too.
-TEST_F(GuiRoutingTest, APressTakenLateIsHitWhereItHappened) {
-    auto* item = new gui::Widget(&g, 100, 100, 16, 16);
-    item->draggable = true;
-    root(game::STATE_EXPLORATION)->addWidget(item);
+TEST_F(GuiRoutingTest, APressOrReleaseActsWhereItHappenedNotWhereThePointerIsNow) {
+    // Two items side by side; on a slow frame the pointer has already moved on to the next
+    // one (or off the window) when the event is handled.
+    auto* berries = new gui::Widget(&g, 100, 100, 16, 16);
+    auto* flask = new gui::Widget(&g, 120, 100, 16, 16);
+    berries->draggable = flask->draggable = true;
+    root(game::STATE_EXPLORATION)->addWidget(berries);
+    root(game::STATE_EXPLORATION)->addWidget(flask);
     struct Case {
-        sf::Vector2i pressedAt;
-        sf::Vector2i pointerNow;
-        bool drags;
+        const char* name;
+        sf::Event::EventType type;
+        sf::Vector2i at, pointerNow;
+        gui::Widget* dragged;
+        bool passedOn;
     } cases[] = {
-        {{108, 108}, {108, 108}, true},
-        {{108, 108}, {140, 140}, true},  // moved off the item before the game saw the press
-        {{140, 140}, {108, 108}, false}, // pressed beside it, moved onto it since
+        {"press on the berries, pointer on the flask", sf::Event::MouseButtonPressed, {105, 105}, {125, 105}, berries, false},
+        {"press on the flask, pointer on the berries", sf::Event::MouseButtonPressed, {125, 105}, {105, 105}, flask, false},
+        {"press on the berries, pointer on the map", sf::Event::MouseButtonPressed, {105, 105}, {600, 600}, berries, false},
+        {"press on the map, pointer on the flask", sf::Event::MouseButtonPressed, {600, 600}, {125, 105}, nullptr, true},
+        {"release on the flask, pointer on the map", sf::Event::MouseButtonReleased, {125, 105}, {600, 600}, nullptr, false},
+        {"release on the map, pointer on the flask", sf::Event::MouseButtonReleased, {600, 600}, {125, 105}, nullptr, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.pressedAt.x) + " -> " + std::to_string(c.pointerNow.x));
+        SCOPED_TRACE(c.name);
         world.mouse = c.pointerNow;
-        gui->onEventSystem(mouseEvent(sf::Event::MouseButtonPressed, c.pressedAt.x, c.pressedAt.y));
-        EXPECT_EQ(gui->draggedWidget, c.drags ? item : nullptr);
-        world.mouse = c.pressedAt;
-        gui->onEventSystem(mouseEvent(sf::Event::MouseButtonReleased, c.pressedAt.x, c.pressedAt.y));
-        EXPECT_EQ(gui->draggedWidget, nullptr);
+        EXPECT_EQ(gui->onEventSystem(mouseEvent(c.type, c.at.x, c.at.y)), c.passedOn);
+        EXPECT_EQ(gui->draggedWidget, c.dragged);
+        if (c.type == sf::Event::MouseButtonPressed) {
+            // Let go again, where the press was, before the next case.
+            world.mouse = c.at;
+            gui->onEventSystem(mouseEvent(sf::Event::MouseButtonReleased, c.at.x, c.at.y));
+        }
     }
 }
 

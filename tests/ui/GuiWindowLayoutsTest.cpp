@@ -496,6 +496,29 @@ TEST_P(GuiWindowLayoutsTest, InventoryWindowEmptyFullAndBesideAnObjectView) {
     expectInventoryFits();
 }
 
+TEST_P(GuiWindowLayoutsTest, TheCalendarLineStaysBetweenTheSeasonHeadersFrameLines) {
+    g.state = STATE_EXPLORATION;
+    gui->buildSeasonHeader();
+    ASSERT_NE(gui->seasonHeader, nullptr);
+    auto* calendar = dynamic_cast<gui::Text*>(gui->seasonHeader->getWidgetWithID(98, false));
+    ASSERT_NE(calendar, nullptr);
+    // The line is centred in the header; the header's frame lines are two units wide.
+    const int frameLine = 2 * s;
+    for (int season = 0; season < SEASON_COUNT; ++season)
+        for (int turn : {0, 89}) {
+            g.season = static_cast<uint8_t>(season);
+            g.turn = turn;
+            g.year = 1599;
+            g.logic->updateText(calendar);
+            SCOPED_TRACE(calendar->text);
+            ASSERT_FALSE(calendar->text.empty());
+            const int width = calendar->getTextSize().x;
+            const int left = calendar->x + (calendar->width - width) / 2;
+            EXPECT_GE(left, frameLine) << "the line reaches over the left frame line";
+            EXPECT_LE(left + width, gui->seasonHeader->width - frameLine) << "the line reaches over the right one";
+        }
+}
+
 TEST(WindowTexts, TheInventoryWindowTextsHaveEnglishTexts) {
     std::map<std::string, std::string> table;
     ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
