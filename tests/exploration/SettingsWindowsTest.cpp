@@ -107,6 +107,9 @@ TEST_F(SettingsWindowsTest, JukeboxWithMusicOffShowsUnmuteAndADisabledPlayButton
     EXPECT_FALSE(button("playTuneBtn")->isEnabled());
     EXPECT_EQ(imageOf(button("playTuneBtn")), guiSprite(176));
     EXPECT_EQ(imageOf(button("toggleMuteBtn")), guiSprite(178));
+    // Its greyed picture is all that shows: nothing is laid over it, so it has the children of
+    // the mute button beside it, built the same way.
+    EXPECT_EQ(button("playTuneBtn")->children.size(), button("toggleMuteBtn")->children.size());
 }
 
 TEST_F(SettingsWindowsTest, JukeboxOpensOnceAndARefreshFollowsTheMusicSetting) {
@@ -115,20 +118,21 @@ TEST_F(SettingsWindowsTest, JukeboxOpensOnceAndARefreshFollowsTheMusicSetting) {
     logic->showJukeboxWindow(false);
     EXPECT_EQ(openWithId(hash("jukeboxWnd")).size(), 1u);
 
-    // Music switched off: a refresh takes the mark away and disables play, and a second
-    // refresh does not cover the button twice.
+    // Music switched off: a refresh takes the mark away and disables play; refreshing again
+    // and switching back on leave the button's children as they were.
+    const size_t children = button("playTuneBtn")->children.size();
     g.config->setValue("music", "no");
     logic->showJukeboxWindow(true);
     logic->showJukeboxWindow(true);
     EXPECT_TRUE(markedRows().empty());
     EXPECT_FALSE(button("playTuneBtn")->isEnabled());
-    const size_t coveredChildren = button("playTuneBtn")->children.size();
+    EXPECT_EQ(button("playTuneBtn")->children.size(), children);
 
     g.config->setValue("music", "yes");
     logic->showJukeboxWindow(true);
     frame();
     EXPECT_TRUE(button("playTuneBtn")->isEnabled());
-    EXPECT_EQ(button("playTuneBtn")->children.size(), coveredChildren - 1);
+    EXPECT_EQ(button("playTuneBtn")->children.size(), children);
     EXPECT_EQ(markedRows(), std::vector<int>{0});
 }
 
