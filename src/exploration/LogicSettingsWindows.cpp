@@ -154,10 +154,10 @@ void Logic::showJukeboxWindow(bool refreshOnly) {
     auto* play = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("playTuneBtn"), true));
     auto* mute = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("toggleMuteBtn"), true));
     if (play) {
+        // The greyed picture is the whole look of the switched-off button: no cover goes over
+        // it, since a framed cover is far larger than this small button.
         play->setImage(settingsImage(game, musicOn ? kPlayMusicImage : kPlayMusicOffImage));
-        // The dimmed cover comes and goes with the enabled state, once each way.
-        if (musicOn && !play->isEnabled()) gui->enableWidget(play);
-        if (!musicOn && play->isEnabled()) gui->disableWidget(play);
+        play->setIsEnabled(musicOn);
     }
     if (mute) mute->setImage(settingsImage(game, musicOn ? kMuteImage : kUnmuteImage));
 }

@@ -1,7 +1,7 @@
 // The windows of the settings and help menus: the jukebox follows the music setting and the
 // playing tune, the scroll-speed window keeps its value within 4-40 and stores it, the about
-// window opens once and makes room for a translator, and the settings menu lists its eight
-// rows and opens the windows.
+// window opens once and makes room for a translator, the settings menu lists its eight
+// rows and opens the windows, and every menu of the HUD closes once a row is chosen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +24,7 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
+#include "gui/MenuBar.h"
 #include "gui/Text.h"
 #include "gui/ValueBar.h"
 #include "gui/Window.h"
@@ -106,6 +107,9 @@ TEST_F(SettingsWindowsTest, JukeboxWithMusicOffShowsUnmuteAndADisabledPlayButton
     EXPECT_FALSE(button("playTuneBtn")->isEnabled());
     EXPECT_EQ(imageOf(button("playTuneBtn")), guiSprite(176));
     EXPECT_EQ(imageOf(button("toggleMuteBtn")), guiSprite(178));
+    // Its greyed picture is all that shows: nothing is laid over it, so it has the children of
+    // the mute button beside it, built the same way.
+    EXPECT_EQ(button("playTuneBtn")->children.size(), button("toggleMuteBtn")->children.size());
 }
 
 TEST_F(SettingsWindowsTest, JukeboxOpensOnceAndARefreshFollowsTheMusicSetting) {
@@ -114,20 +118,21 @@ TEST_F(SettingsWindowsTest, JukeboxOpensOnceAndARefreshFollowsTheMusicSetting) {
     logic->showJukeboxWindow(false);
     EXPECT_EQ(openWithId(hash("jukeboxWnd")).size(), 1u);
 
-    // Music switched off: a refresh takes the mark away and disables play, and a second
-    // refresh does not cover the button twice.
+    // Music switched off: a refresh takes the mark away and disables play; refreshing again
+    // and switching back on leave the button's children as they were.
+    const size_t children = button("playTuneBtn")->children.size();
     g.config->setValue("music", "no");
     logic->showJukeboxWindow(true);
     logic->showJukeboxWindow(true);
     EXPECT_TRUE(markedRows().empty());
     EXPECT_FALSE(button("playTuneBtn")->isEnabled());
-    const size_t coveredChildren = button("playTuneBtn")->children.size();
+    EXPECT_EQ(button("playTuneBtn")->children.size(), children);
 
     g.config->setValue("music", "yes");
     logic->showJukeboxWindow(true);
     frame();
     EXPECT_TRUE(button("playTuneBtn")->isEnabled());
-    EXPECT_EQ(button("playTuneBtn")->children.size(), coveredChildren - 1);
+    EXPECT_EQ(button("playTuneBtn")->children.size(), children);
     EXPECT_EQ(markedRows(), std::vector<int>{0});
 }
 
@@ -390,6 +395,64 @@ TEST_F(SettingsWindowsTest, ChoosingATickedRowSwitchesItsSetting) {
         logic->populateMenu(settings);
         EXPECT_EQ(settings->list->getDataSource()->getItemAtIndex(c.row)->accessoryType,
                   std::string(c.after) == "yes" ? 1 : 0);
+    }
+}
+
+// --- Closing a menu after a choice ----------------------------------------------------------
+
+class MenuChoiceTest : public SettingsWindowsTest {
+protected:
+    void SetUp() override {
+        SettingsWindowsTest::SetUp();
+        gui->buildHUD();
+        g.guiReceivers.push_back(logic);
+    }
+    // A drawn frame: a menu shown in it may be hidden again from the next one on.
+    void drawnFrame() { gui->updateAndDrawOn(&canvas.target(), g.state); }
+    // The row chosen as a click on it reports it: the list's selection, through the menu.
+    void choose(gui::Menu* menu, int row) {
+        menu->list->selectRow(row);
+        menu->list->eventSender->sendEvent(gui::EVENT_LIST_ITEM_SELECTED, menu->list, row);
+    }
+    guitest::Canvas canvas{1280, 1024};
+};
+
+// The reported case: "Music" opens the jukebox, and the settings menu does not stay open
+// beside it.
+TEST_F(MenuChoiceTest, ChoosingMusicOpensTheJukeboxAndClosesTheSettingsMenu) {
+    ASSERT_NE(gui->menuBar, nullptr);
+    gui::Menu* settings = gui->menuBar->menus[1];
+    ASSERT_EQ(settings->id, 14);
+    gui->menuBar->openMenu(1);
+    drawnFrame();
+    ASSERT_EQ(gui->menuBar->getOpenMenuIndex(), 1);
+    choose(settings, 1);
+    EXPECT_EQ(openWithId(hash("jukeboxWnd")).size(), 1u);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_EQ(gui->menuBar->getOpenMenuIndex(), -1);
+}
+
+// Every menu of the bar and the two pop-up menus close after a choice, also when the row
+// does nothing.
+TEST_F(MenuChoiceTest, EveryMenuClosesAfterAChoice) {
+    ASSERT_NE(gui->menuBar, nullptr);
+    std::vector<gui::Menu*> menus(gui->menuBar->menus.begin(), gui->menuBar->menus.end());
+    menus.push_back(gui->actionsMenu);
+    menus.push_back(gui->explorersMenu);
+    ASSERT_EQ(menus.size(), 9u);
+    for (gui::Menu* menu : menus) {
+        ASSERT_NE(menu, nullptr);
+        SCOPED_TRACE(menu->id);
+        menu->bringToFront();
+        menu->setIsVisible(true);
+        // A row no one answers, so that even an empty menu stays open to be chosen from.
+        menu->addItem("Nothing", 9999, 0);
+        drawnFrame();
+        ASSERT_TRUE(menu->isVisible());
+        choose(menu, menu->countItems() - 1);
+        EXPECT_FALSE(menu->isVisible());
+        drawnFrame();
+        EXPECT_FALSE(menu->isVisible());
     }
 }
 
