@@ -31,6 +31,7 @@ namespace game {
 
 namespace {
 
+constexpr int kFileMenuId = 13;
 constexpr int kSettingsMenuId = 14;
 constexpr int kHelpMenuId = 19;
 constexpr int kHelpAboutRow = 6;
@@ -292,6 +293,25 @@ bool Logic::handleSettingsEvent(const gui::Event& event) {
                 if (std::strcmp(settingsRow.setting, "fullscreen") == 0)
                     game->setFullscreen(game->config->isValue("fullscreen", "yes"));
                 return true;
+            }
+        }
+        if (menu == kFileMenuId) {
+            // Load, save, back to the title, quit.
+            switch (row->iValue1) {
+            case 0:
+                if (game->gui) game->gui->showLoadWindow();
+                return true;
+            case 1:
+                if (game->gui) game->gui->showSaveWindow();
+                return true;
+            case 2:
+                game->pendingState = STATE_MAIN_MENU;
+                return true;
+            case 3:
+                if (game->window) game->window->close();
+                return true;
+            default:
+                return false;
             }
         }
         if (menu == kHelpMenuId && row->iValue1 == kHelpAboutRow) {

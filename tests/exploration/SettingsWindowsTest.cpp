@@ -404,6 +404,7 @@ class MenuChoiceTest : public SettingsWindowsTest {
 protected:
     void SetUp() override {
         SettingsWindowsTest::SetUp();
+        guitest::installLayouts(world, {"save_game.gui", "load_game.gui"});
         gui->buildHUD();
         g.guiReceivers.push_back(logic);
     }
@@ -454,6 +455,27 @@ TEST_F(MenuChoiceTest, EveryMenuClosesAfterAChoice) {
         drawnFrame();
         EXPECT_FALSE(menu->isVisible());
     }
+}
+
+// The File menu's rows: save and load open their windows, "return" goes back to the title at
+// the end of the frame.
+TEST_F(MenuChoiceTest, TheFileMenuOpensTheSaveAndLoadWindowsAndReturnsToTheTitle) {
+    ASSERT_NE(gui->menuBar, nullptr);
+    gui::Menu* file = gui->menuBar->menus[0];
+    ASSERT_EQ(file->id, 13);
+    ASSERT_EQ(file->countItems(), 4);
+    const auto rowWithCode = [&](int code) {
+        for (int i = 0; i < file->countItems(); ++i)
+            if (file->list->getDataSource()->getItemAtIndex(i)->iValue1 == code) return i;
+        return -1;
+    };
+    choose(file, rowWithCode(1));
+    EXPECT_EQ(openWithId(hash("saveWnd")).size(), 1u);
+    choose(file, rowWithCode(0));
+    EXPECT_EQ(openWithId(hash("loadWnd")).size(), 1u);
+    EXPECT_EQ(g.pendingState, STATE_NONE);
+    choose(file, rowWithCode(2));
+    EXPECT_EQ(g.pendingState, STATE_MAIN_MENU);
 }
 
 } // namespace
