@@ -3,17 +3,21 @@
 // this machine can: every image and sound file the loader reads decoded on every core at once,
 // plus opening a window of the same size in a fresh process (process start to its first
 // frame, so that it pays the graphics start-up as the game does). Also reported: the time
-// until the title takes clicks (its curtain has opened). Process ages come from /proc, to the
-// nearest 10 ms. Opens real windows: run under xvfb-run, from the folder that holds data/ (or
-// pass it).
+// until the title takes clicks (its curtain has opened). Opens real windows: run under
+// xvfb-run, from the folder that holds data/ (or pass it).
 //
-//   StartupBench [--data=<folder holding data/>] [--rounds=<floor rounds, default 3>]
+//   StartupBench [--data=<folder holding data/>] [--rounds=<rounds, default 3>]
+//
+// The game's start-up and the window alone each run in a fresh process, once per round, and
+// the medians are compared: one start-up alone varies by tens of milliseconds with what the
+// machine does meanwhile. A child's age is measured from the moment this program starts it
+// (both pay the same shell), on the monotonic clock every process shares.
 //
 // Sounds are decoded the game's way (plain 16-bit WAV files as ready samples, the rest by the
 // audio library), which is the fastest this machine has for them.
 //
-// The files are read once untimed first, so that both measurements find them in the system's
-// cache; the time from process start leaves that warm-up out.
+// The files are read once untimed first, so that every measurement finds them in the system's
+// cache.
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
@@ -23,14 +27,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
 
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
@@ -50,28 +52,12 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Milliseconds since the process started, from its start time in /proc.
-double processAgeMilliseconds() {
-    std::ifstream stat("/proc/self/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // Field 22 (start time in clock ticks) follows the command name in parentheses.
-    const size_t close = text.rfind(')');
-    if (close == std::string::npos) return -1.0;
-    std::vector<std::string> fields;
-    size_t pos = close + 2;
-    while (pos < text.size() && fields.size() < 21) {
-        const size_t space = text.find(' ', pos);
-        fields.push_back(text.substr(pos, space - pos));
-        if (space == std::string::npos) break;
-        pos = space + 1;
-    }
-    if (fields.size() < 20) return -1.0;
-    const double startTicks = std::stod(fields[19]);
-    std::ifstream uptimeFile("/proc/uptime");
-    double uptime = 0.0;
-    uptimeFile >> uptime;
-    return (uptime - startTicks / static_cast<double>(sysconf(_SC_CLK_TCK))) * 1000.0;
+// The shared monotonic clock, in nanoseconds: a child compares it with its parent's reading.
+long long monotonicNanoseconds() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
+
+double millisecondsSinceSpawn(long long spawnedAt) { return (monotonicNanoseconds() - spawnedAt) / 1e6; }
 
 std::vector<std::string> imageFiles() {
     std::set<std::string> files;
@@ -140,54 +126,22 @@ DecodeCount decodeAll() {
     return count;
 }
 
-} // namespace
-
 // The window part of the floor, in a process of its own so that it pays the graphics start-up
 // as the game does: from process start to the first displayed frame of a window of that size.
-int openWindowOnly(unsigned width, unsigned height) {
+int openWindowOnly(unsigned width, unsigned height, long long spawnedAt) {
     sf::RenderWindow window(sf::VideoMode(width, height, 32), "floor", sf::Style::Close);
     window.clear();
     window.display();
-    std::printf("%.3f\n", processAgeMilliseconds());
+    std::printf("%.3f\n", millisecondsSinceSpawn(spawnedAt));
     return 0;
 }
 
-// Runs this program again with --window-only and reads its figure; negative on failure.
-double coldWindowMilliseconds(const char* self, unsigned width, unsigned height) {
-    const std::string command =
-        std::string("'") + self + "' --window-only=" + std::to_string(width) + "x" + std::to_string(height);
-    FILE* child = popen(command.c_str(), "r");
-    if (!child) return -1.0;
-    double ms = -1.0;
-    if (std::fscanf(child, "%lf", &ms) != 1) ms = -1.0;
-    pclose(child);
-    return ms;
-}
-
-int main(int argc, char** argv) {
-    std::string dataFolder;
-    int rounds = 3;
-    for (int i = 1; i < argc; ++i) {
-        unsigned w = 0, h = 0;
-        if (std::sscanf(argv[i], "--window-only=%ux%u", &w, &h) == 2) return openWindowOnly(w, h);
-        if (std::strncmp(argv[i], "--data=", 7) == 0) dataFolder = argv[i] + 7;
-        else if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
-        else {
-            std::fprintf(stderr, "usage: %s [--data=<folder holding data/>] [--rounds=<n>]\n", argv[0]);
-            return 1;
-        }
-    }
-    if (!dataFolder.empty()) std::filesystem::current_path(dataFolder);
-    if (!std::filesystem::is_directory("data/gui")) {
-        std::fprintf(stderr, "no data/gui here: build the content first or pass --data\n");
-        return 1;
-    }
-    const double processAgeAtMain = processAgeMilliseconds();
-    game::useThreadSafeLibraryErrors(); // the floor decodes on every core, failures included
-    decodeAll(); // untimed: both measurements then find the files in the system's cache
-
-    // Start-up, as main() runs it, up to the first frame of the title screen.
-    const auto constructed = Clock::now();
+// The game's start-up as main() runs it, in a process of its own, up to the first frame of the
+// title screen; then until the title takes clicks. Prints the window size, both ages, the time
+// spent in init and the number of frames before the title.
+int startGameOnly(long long spawnedAt) {
+    game::useThreadSafeLibraryErrors();
+    const double ageAtMain = millisecondsSinceSpawn(spawnedAt);
     double initMs = 0.0, titleMs = 0.0, clicksMs = -1.0;
     unsigned width = 0, height = 0;
     int frames = 0;
@@ -197,7 +151,7 @@ int main(int argc, char** argv) {
         game.updateCheck.server.host = "127.0.0.1";
         game.updateCheck.server.port = 1;
         game.init();
-        initMs = millisecondsSince(constructed);
+        initMs = millisecondsSinceSpawn(spawnedAt);
         width = game.window->getSize().x;
         height = game.window->getSize().y;
         while (game.state != game::STATE_MAIN_MENU && game.window->isOpen()) {
@@ -207,46 +161,130 @@ int main(int argc, char** argv) {
         // The loading screen's last frame is not shown: the title screen's first one is.
         game.runFrame();
         ++frames;
-        titleMs = millisecondsSince(constructed);
+        titleMs = millisecondsSinceSpawn(spawnedAt);
         // The title takes clicks once its curtain has opened.
         const auto limit = Clock::now() + std::chrono::seconds(30);
         while (game.mainMenu->curtainActive && game.window->isOpen() && Clock::now() < limit) game.runFrame();
-        if (!game.mainMenu->curtainActive) clicksMs = millisecondsSince(constructed);
+        if (!game.mainMenu->curtainActive) clicksMs = millisecondsSinceSpawn(spawnedAt);
         game.window->close();
     }
-    const double offset = processAgeAtMain >= 0.0 ? processAgeAtMain : 0.0;
+    // The game's own lines went to standard output before: the figures are the last line.
+    std::fflush(stdout);
+    std::printf("\nFIGURES %u %u %.3f %.3f %.3f %.3f %d\n", width, height, ageAtMain, initMs - ageAtMain, titleMs,
+                clicksMs, frames);
+    return 0;
+}
 
-    // The floor: the same files decoded on every core, plus opening a window of the same size.
-    std::vector<double> decodeTimes, windowTimes;
+// Runs this program again with `mode` and returns the last line of its output ("" on failure).
+std::string runChild(const char* self, const std::string& mode) {
+    const std::string command = std::string("'") + self + "' " + mode + " --spawned-at=" +
+                                std::to_string(monotonicNanoseconds()) + " 2>/dev/null";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child) return "";
+    std::string last, line;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, child)) {
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            if (line.size() > 1) last = line;
+            line.clear();
+        }
+    }
+    if (!line.empty()) last = line;
+    pclose(child);
+    return last;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return -1.0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string dataFolder;
+    int rounds = 3;
+    long long spawnedAt = -1;
+    unsigned windowWidth = 0, windowHeight = 0;
+    bool gameOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        unsigned w = 0, h = 0;
+        if (std::sscanf(argv[i], "--window-only=%ux%u", &w, &h) == 2) {
+            windowWidth = w;
+            windowHeight = h;
+        } else if (std::strcmp(argv[i], "--game-only") == 0) gameOnly = true;
+        else if (std::strncmp(argv[i], "--spawned-at=", 13) == 0) spawnedAt = std::atoll(argv[i] + 13);
+        else if (std::strncmp(argv[i], "--data=", 7) == 0) dataFolder = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--rounds=", 9) == 0) rounds = std::max(1, std::atoi(argv[i] + 9));
+        else {
+            std::fprintf(stderr, "usage: %s [--data=<folder holding data/>] [--rounds=<n>]\n", argv[0]);
+            return 1;
+        }
+    }
+    if (spawnedAt < 0) spawnedAt = monotonicNanoseconds();
+    if (windowWidth > 0) return openWindowOnly(windowWidth, windowHeight, spawnedAt);
+    if (!dataFolder.empty()) std::filesystem::current_path(dataFolder);
+    if (!std::filesystem::is_directory("data/gui")) {
+        std::fprintf(stderr, "no data/gui here: build the content first or pass --data\n");
+        return 1;
+    }
+    if (gameOnly) return startGameOnly(spawnedAt);
+
+    game::useThreadSafeLibraryErrors(); // the floor decodes on every core, failures included
+    decodeAll(); // untimed: every measurement then finds the files in the system's cache
+
+    std::vector<double> mains, inits, titles, clicks, frames, decodeTimes, windowTimes;
+    unsigned width = 0, height = 0;
     DecodeCount count;
     for (int i = 0; i < rounds; ++i) {
+        unsigned w = 0, h = 0;
+        double atMain = 0, init = 0, title = 0, click = 0;
+        int frameCount = 0;
+        const std::string figures = runChild(argv[0], "--game-only");
+        if (std::sscanf(figures.c_str(), "FIGURES %u %u %lf %lf %lf %lf %d", &w, &h, &atMain, &init, &title, &click,
+                        &frameCount) != 7) {
+            std::fprintf(stderr, "the game's start-up in a process of its own gave no figures\n");
+            return 1;
+        }
+        width = w;
+        height = h;
+        mains.push_back(atMain);
+        inits.push_back(init);
+        titles.push_back(title);
+        if (click >= 0.0) clicks.push_back(click);
+        frames.push_back(frameCount);
+
+        // The floor: the same files decoded on every core, plus opening a window of the same size.
         auto start = Clock::now();
         count = decodeAll();
         decodeTimes.push_back(millisecondsSince(start));
-        const double windowMs = coldWindowMilliseconds(argv[0], width, height);
-        if (windowMs >= 0.0) windowTimes.push_back(windowMs);
+        const std::string windowFigure =
+            runChild(argv[0], "--window-only=" + std::to_string(width) + "x" + std::to_string(height));
+        double windowMs = -1.0;
+        if (std::sscanf(windowFigure.c_str(), "%lf", &windowMs) == 1 && windowMs >= 0.0) windowTimes.push_back(windowMs);
     }
     if (windowTimes.empty()) {
         std::fprintf(stderr, "could not time opening a window in a process of its own\n");
         return 1;
     }
-    std::sort(decodeTimes.begin(), decodeTimes.end());
-    std::sort(windowTimes.begin(), windowTimes.end());
-    const double decodeMs = decodeTimes[decodeTimes.size() / 2];
-    const double windowMs = windowTimes[windowTimes.size() / 2];
+    const double decodeMs = median(decodeTimes);
+    const double windowMs = median(windowTimes);
     const double floorMs = decodeMs + windowMs;
+    const double titleMs = median(titles);
 
     std::printf("\n");
-    std::printf("files: %zu images, %zu sounds, %zu music files opened, %zu failed; %zu cores\n", count.images,
-                count.sounds, count.music, count.failed, game::availableCores());
-    std::printf("process start to the game's construction: %.1f ms (left out of the warm-up)\n", offset);
-    std::printf("init %.1f ms, loading screen %d frames\n", initMs, frames);
-    std::printf("startup_to_title_frame_ms (from process start): %.1f\n", offset + titleMs);
-    if (clicksMs >= 0.0) std::printf("title_takes_clicks_ms (from process start): %.1f\n", offset + clicksMs);
+    std::printf("files: %zu images, %zu sounds, %zu music files opened, %zu failed; %zu cores; %d rounds\n",
+                count.images, count.sounds, count.music, count.failed, game::availableCores(), rounds);
+    std::printf("process start to main: %.1f ms, init %.1f ms, loading screen %.0f frames (medians)\n",
+                median(mains), median(inits), median(frames));
+    std::printf("startup_to_title_frame_ms (from process start, median): %.1f\n", titleMs);
+    if (!clicks.empty())
+        std::printf("title_takes_clicks_ms (from process start, median): %.1f\n", median(clicks));
     std::printf("floor_ms: %.1f (decode on every core %.1f + process start to a window's first frame %.1f, "
                 "medians of %d)\n",
-                floorMs,
-                decodeMs, windowMs, rounds);
-    std::printf("ratio = %.2f  aim <= 1.5\n", (offset + titleMs) / floorMs);
+                floorMs, decodeMs, windowMs, rounds);
+    std::printf("ratio = %.2f  aim <= 1.5\n", titleMs / floorMs);
     return 0;
 }

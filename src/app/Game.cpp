@@ -183,7 +183,9 @@ void Game::init() {
     for (const std::string& line : choice.diagnostics) std::fputs(line.c_str(), stdout);
     setScaleFactor(choice.scale);
 
-    const sf::Vector2u size = openGameWindow(choice.width, choice.height, choice.fullscreen);
+    // The frame limit waits until the first frame is shown: a limited window's first display
+    // sleeps out a whole frame period counted from its opening.
+    const sf::Vector2u size = openGameWindow(choice.width, choice.height, choice.fullscreen, false);
     choice.width = size.x;
     choice.height = size.y;
 
@@ -191,6 +193,7 @@ void Game::init() {
     spriteManager->applyPaletteSetting(1);
     window->clear(spriteManager->paletteColor(3));
     window->display();
+    applyFrameLimit();
 
     loadingSprite = spriteManager->loadSpriteFile("data/gui/loading.png", 4, false);
     loadingSprite->sprite->setPosition(choice.width * 0.5f, choice.height * 0.8f);
@@ -252,7 +255,7 @@ VideoModeRequest Game::videoModeRequest(bool withFullscreenModes) const {
     return request;
 }
 
-sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscreen) {
+sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscreen, bool limitFrames) {
     openWindow(width, height, fullscreen);
     if (!window->isOpen()) {
         // A window that will not open falls back to a window of the default size.
@@ -263,10 +266,7 @@ sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscre
         height = fallback.height;
         openWindow(width, height, false);
     }
-    if (config->isValue("fpslimit", "yes")) {
-        window->setFramerateLimit(90);
-        window->setVerticalSyncEnabled(true);
-    }
+    if (limitFrames) applyFrameLimit();
     window->setMouseCursorVisible(false);
 
     sf::Image icon;
@@ -278,6 +278,12 @@ sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscre
     else
         window->setIcon(32, 32, icon.getPixelsPtr());
     return sf::Vector2u(width, height);
+}
+
+void Game::applyFrameLimit() {
+    if (!window || !config->isValue("fpslimit", "yes")) return;
+    window->setFramerateLimit(90);
+    window->setVerticalSyncEnabled(true);
 }
 
 void Game::createLuaState() {

@@ -267,8 +267,11 @@ private:
     // The desktop size and, when asked, the display's full-screen modes.
     VideoModeRequest videoModeRequest(bool withFullscreenModes) const;
     // Opens the game window (a window of the default size when this one will not open) with
-    // the frame limit, the hidden cursor and the icon; returns the size it opened with.
-    sf::Vector2u openGameWindow(unsigned width, unsigned height, bool fullscreen);
+    // the hidden cursor, the icon and, unless told to leave it, the frame limit; returns the
+    // size it opened with.
+    sf::Vector2u openGameWindow(unsigned width, unsigned height, bool fullscreen, bool limitFrames = true);
+    // Limits the frame rate to 90 with vertical synchronisation when "fpslimit" is "yes".
+    void applyFrameLimit();
     // Puts vessel i on the centre of entry i's tile with its heading; entries without a vessel
     // are ignored.
     void placeVessels(const std::vector<EntryPoint>& entries, bool report);

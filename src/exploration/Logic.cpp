@@ -11,6 +11,7 @@
 #include "app/core/SpriteManager.h"
 #include "exploration/ScreenTile.h"
 #include "gui/Button.h"
+#include "gui/Menu.h"
 #include "map/Character.h"
 #include "map/DynamicMapObject.h"
 #include "map/MapObject.h"
@@ -129,6 +130,9 @@ bool Logic::onEventGUI(const gui::Event& event) {
     handlePickupEvent(event);
     handleInspectionEvent(event);
     handleInventoryEvent(event);
+    // Whatever the chosen row did, its menu closes behind it.
+    if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && event.source)
+        if (auto* menu = dynamic_cast<gui::Menu*>(event.source->parent)) menu->setIsVisible(false);
     return true;
 }
 

@@ -52,8 +52,10 @@ constexpr double kAmountStep = 0.5;
 constexpr double kSmallestAmount = 0.5;
 constexpr double kFirstOffer = 1.0;
 
-// The consume window's own size and its title's place, in screen pixels at scales 1 and 2;
-// from scale 3 on they grow by half the scale so that the scaled content stays inside.
+// The consume window's own size and its title's place, in screen pixels at scale 2. From scale
+// 3 on both grow by half the scale so that the scaled content stays inside. At scale 1 the
+// window keeps its size, but the title shrinks by half like the icon below it: left at its
+// scale-2 place it would run into the icon's frame and be hidden under it.
 constexpr int kConsumeWidth = 288;
 constexpr int kConsumeHeight = 192;
 constexpr int kTitleTop = 12;
@@ -151,8 +153,9 @@ void Logic::showConsumeWindow(InventoryItem* item, Inventory* container) {
     window->userInts[2] = item->param1;
     const int W = window->width, H = window->height;
 
+    const int titleGrow = std::max(s, 1);
     window->addWidget(gui->createStyledText(kColourLabel, FONT_BOLD1_B,
-                                            sf::IntRect(0, kTitleTop * grow / 2, W, kTitleHeight * grow / 2),
+                                            sf::IntRect(0, kTitleTop * titleGrow / 2, W, kTitleHeight * titleGrow / 2),
                                             translate(drink ? "consume_drink" : "consume_eat"), -1,
                                             gui::TEXT_ALIGN_CENTER));
 

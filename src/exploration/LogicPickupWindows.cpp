@@ -277,6 +277,7 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
         }
         if (!(chosen > 0.0)) return true;
         takeItem(item, chosen);
+        std::printf("Pick-up: %.2f of item %d taken, %.2f left\n", chosen, item->type, item->usableAmount());
         refreshObjectInfoWindow();
         if (game->screens) game->screens->refreshPending = true;
         inventoryDirty = 1;

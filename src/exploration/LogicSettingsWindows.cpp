@@ -31,6 +31,7 @@ namespace game {
 
 namespace {
 
+constexpr int kFileMenuId = 13;
 constexpr int kSettingsMenuId = 14;
 constexpr int kHelpMenuId = 19;
 constexpr int kHelpAboutRow = 6;
@@ -154,10 +155,10 @@ void Logic::showJukeboxWindow(bool refreshOnly) {
     auto* play = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("playTuneBtn"), true));
     auto* mute = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("toggleMuteBtn"), true));
     if (play) {
+        // The greyed picture is the whole look of the switched-off button: no cover goes over
+        // it, since a framed cover is far larger than this small button.
         play->setImage(settingsImage(game, musicOn ? kPlayMusicImage : kPlayMusicOffImage));
-        // The dimmed cover comes and goes with the enabled state, once each way.
-        if (musicOn && !play->isEnabled()) gui->enableWidget(play);
-        if (!musicOn && play->isEnabled()) gui->disableWidget(play);
+        play->setIsEnabled(musicOn);
     }
     if (mute) mute->setImage(settingsImage(game, musicOn ? kMuteImage : kUnmuteImage));
 }
@@ -283,6 +284,35 @@ bool Logic::handleSettingsEvent(const gui::Event& event) {
         if (menu == kSettingsMenuId && row->iValue1 == hash("settings_scroll_spd")) {
             showScrollSpeedWindow();
             return true;
+        }
+        if (menu == kSettingsMenuId) {
+            for (const SettingsRow& settingsRow : kSettingsRows) {
+                if (!settingsRow.setting || row->iValue1 != hash(settingsRow.code)) continue;
+                if (!game->config) return false;
+                game->config->toggle(settingsRow.setting);
+                if (std::strcmp(settingsRow.setting, "fullscreen") == 0)
+                    game->setFullscreen(game->config->isValue("fullscreen", "yes"));
+                return true;
+            }
+        }
+        if (menu == kFileMenuId) {
+            // Load, save, back to the title, quit.
+            switch (row->iValue1) {
+            case 0:
+                if (game->gui) game->gui->showLoadWindow();
+                return true;
+            case 1:
+                if (game->gui) game->gui->showSaveWindow();
+                return true;
+            case 2:
+                game->pendingState = STATE_MAIN_MENU;
+                return true;
+            case 3:
+                if (game->window) game->window->close();
+                return true;
+            default:
+                return false;
+            }
         }
         if (menu == kHelpMenuId && row->iValue1 == kHelpAboutRow) {
             showAboutWindow();

@@ -123,8 +123,9 @@ bool Button::handleEvent(sf::Event& event, int& handled) {
     if (!enabled) return false;
     // A click's receivers may remove this button; it stays alive until delivery is over.
     TreeWalkGuard guard;
-    const sf::Vector2i mouse = currentMousePosition(game);
-    const bool inside = containsPoint(mouse.x, mouse.y);
+    if (event.type != sf::Event::MouseButtonPressed && event.type != sf::Event::MouseButtonReleased) return false;
+    // Where the press or release happened: on a slow frame the pointer has moved on by now.
+    const bool inside = containsPoint(event.mouseButton.x, event.mouseButton.y);
     if (event.type == sf::Event::MouseButtonPressed) {
         if (!inside) return false;
         if (handled != 0 || pressState != 0) return false;

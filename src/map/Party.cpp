@@ -436,7 +436,7 @@ void Party::rollAttributes(Player* member, int seed, int points) {
     if (points == 0) points = kDefaultAttributePoints;
     else c = std::max(1, std::max(0, points - kDefaultAttributePoints) / 5);
 
-    const int profession = params.profession < kProfessionCount ? params.profession : PROFESSION_SOLDIER;
+    const int profession = params.profession < kProfessionCount ? params.profession : static_cast<int>(PROFESSION_SOLDIER);
     const int32_t* b = ProfessionAttributeBonus[profession];
     // Each attribute is value mod range + base + c.
     const int range[kAttributeCount] = {
@@ -467,7 +467,7 @@ void Party::rollAttributes(Player* member, int seed, int points) {
 void Party::assignProfessionSkills(Player* member) {
     SPlayerParameters& params = *member->params;
     std::fill(std::begin(params.learnableSkills), std::end(params.learnableSkills), uint8_t(0));
-    const int profession = params.profession < kProfessionCount ? params.profession : PROFESSION_SOLDIER;
+    const int profession = params.profession < kProfessionCount ? params.profession : static_cast<int>(PROFESSION_SOLDIER);
     const ProfessionSkillList& list = ProfessionSkills[profession];
     std::copy_n(list.skills, list.count, params.learnableSkills);
 }

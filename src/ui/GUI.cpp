@@ -552,7 +552,12 @@ bool GUI::onEventSystem(const sf::Event& received) {
     // rewrite is copied back into it.
     sf::Event event = received;
     gui::Widget* root = activeRoot();
-    const sf::Vector2i mouse = gui::currentMousePosition(game);
+    // A press or release is tested where it happened: on a slow frame the pointer has moved
+    // on by the time the event is handled, and the widget under it now is not the one clicked.
+    const bool buttonEvent =
+        event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
+    const sf::Vector2i mouse = buttonEvent ? sf::Vector2i(event.mouseButton.x, event.mouseButton.y)
+                                           : gui::currentMousePosition(game);
     gui::Widget* hit = root ? root->widgetAt(mouse.x, mouse.y, nullptr) : nullptr;
     menuDismissed = false;
     int handled = 0;
@@ -564,8 +569,7 @@ bool GUI::onEventSystem(const sf::Event& received) {
 
     dragBookkeeping(event, hit);
 
-    const bool button = event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
-    if ((hit && button) || menuDismissed || handled) return false;
+    if ((hit && buttonEvent) || menuDismissed || handled) return false;
     if (event.type != sf::Event::KeyPressed) return true;
     // The state may have changed while the trees saw the event.
     handleKeyPressed(event, activeRoot());

@@ -242,6 +242,7 @@ constexpr int kItemPopupListWidth = 280;
 constexpr int kItemPopupListRows = 6;
 constexpr int kItemPopupListStyle = 1;
 constexpr int kItemPopupTextColor = 3;
+constexpr int kItemPopupArrowWidth = 11; // the arrow picture's width in image pixels
 } // namespace
 
 gui::Window* GUI::createItemPopup(gui::Widget* button, const std::string& title,
@@ -279,9 +280,11 @@ gui::Window* GUI::createItemPopup(gui::Widget* button, const std::string& title,
     list->setWidth(fit.x + 9 * s, true);
     popup->setWidth(list->width + 17 * s, true);
     popup->setHeight(list->height + 12 * s, true);
-    arrow->setX(popup->width / 2 - 11, false);
+    // The popup hangs centred under the 16-unit item button, its top over the button's lowest
+    // two units, and its arrow points up into the item: every offset follows the UI scale.
+    arrow->setX(popup->width / 2 - kItemPopupArrowWidth * s / 2, false);
     const sf::Vector2i at = button->getAbsolutePosition();
-    popup->setPosition(at.x + 16 - popup->width / 2, at.y + 28, true);
+    popup->setPosition(at.x + 8 * s - popup->width / 2, at.y + 14 * s, true);
     if (gui::Widget* root = getRootWidget(-1)) root->addWidget(popup);
     return popup;
 }

@@ -152,17 +152,29 @@ void WorldMap::open() {
 void WorldMap::buildButtons() {
     GUI* gui = game->gui;
     gui::Widget* root = gui ? gui->getRootWidget(STATE_WORLD_MAP) : nullptr;
-    if (!root || root->getChildrenCount() > 0) return;
+    if (!root) return;
     const int s = scaleFactor();
     const int W = int(screenSize().x);
-    root->addWidget(
-        gui->createImageButton(mapSprite(WORLDMAP_IMAGE_CLOSE), W - 33 * s, 18 * s, 16 * s, 18 * s, hash("wmapclose")));
+    const sf::IntRect closeRect(W - 33 * s, 18 * s, 16 * s, 18 * s);
+    const auto zoomRect = [s](int i) { return sf::IntRect((16 + 28 * i) * s, 16 * s, 24 * s, 22 * s); };
+    if (root->getChildrenCount() > 0) {
+        // Later openings reuse the buttons, placed again: the window's size or the scale may
+        // have changed since, and the close button belongs at the right edge.
+        for (size_t i = 0; i < root->getChildrenCount() && i < 4; ++i) {
+            gui::Widget* button = root->getChildAt(i);
+            const sf::IntRect rect = i == 0 ? closeRect : zoomRect(int(i) - 1);
+            button->setPosition(rect.left, rect.top, false);
+            button->setWidth(rect.width, false);
+            button->setHeight(rect.height, true);
+        }
+        return;
+    }
+    root->addWidget(gui->createImageButton(mapSprite(WORLDMAP_IMAGE_CLOSE), closeRect.left, closeRect.top,
+                                           closeRect.width, closeRect.height, hash("wmapclose")));
     const int zooms[3] = {1, 2, 4};
     const char* titles[3] = {"1x", "2x", "4x"};
     for (int i = 0; i < 3; ++i) {
-        gui::Button* button =
-            gui->createButton(titles[i], sf::IntRect((16 + 28 * i) * s, 16 * s, 24 * s, 22 * s), hash("zoomBtn"),
-                              kMapZoomButtonFont);
+        gui::Button* button = gui->createButton(titles[i], zoomRect(i), hash("zoomBtn"), kMapZoomButtonFont);
         button->userInts[0] = zooms[i];
         root->addWidget(button);
     }

@@ -299,8 +299,11 @@ void WorldMap::drawGridLines(sf::RenderTarget& canvas) {
         QuadBatch batch;
         batch.begin(lineV->texture);
         sf::Sprite sprite = *lineV->sprite;
+        // The first row line can lie up to 89 cells above the screen, more than two pieces'
+        // length; counting the pieces from that line down to the bottom edge keeps the column
+        // lines reaching the bottom wherever the view stands.
         for (int g : columns)
-            for (int k = 0; k * step < H + 2 * step; ++k) {
+            for (int k = 0; k * step < H + 2 * step || firstRowY + k * step < H; ++k) {
                 sprite.setPosition(float(lineX(g)), float(firstRowY + k * step));
                 batch.add(sprite);
             }

@@ -168,3 +168,22 @@ TEST(ShippedEnglish, HasTextsForTheKeysInUse) {
     ASSERT_TRUE(game::readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/meta.dat", meta));
     EXPECT_EQ(meta["name"], "English");
 }
+
+// A key written twice leaves one of its texts unused without a word: the table gives each key
+// once.
+TEST(ShippedEnglish, GivesEachKeyOnce) {
+    std::ifstream file(testsupport::sourceDir() + "/data/localization/en/strings.dat");
+    ASSERT_TRUE(file.good());
+    std::set<std::string> seen;
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line)) {
+        ++number;
+        if (line.rfind("//", 0) == 0) continue;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const std::string key = line.substr(0, colon);
+        EXPECT_TRUE(seen.insert(key).second) << "line " << number << ": " << key;
+    }
+    EXPECT_GT(seen.size(), 100u);
+}

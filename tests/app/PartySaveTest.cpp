@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Recorders.h"
+#include "SaveFolderFixture.h"
 #include "SpriteFiles.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
@@ -57,17 +58,14 @@ size_t firstDifference(const std::string& a, const std::string& b) {
     return i;
 }
 
-class PartySaveTest : public ::testing::Test {
+class PartySaveTest : public testsupport::SaveFolderTest {
 protected:
-    PartySaveTest() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
-
     void SetUp() override {
+        SaveFolderTest::SetUp();
         sf::Image image;
         image.create(4, 2, sf::Color(128, 128, 128));
         ASSERT_TRUE(testsupport::writeSpriteFiles(dir.path(), image));
         captureStdout([&] { g.spriteManager->loadAll(false); });
-        headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
-        createSaveFolders();
         g.world->width = 100;
         g.world->height = 50;
         g.state = STATE_EXPLORATION;
@@ -124,24 +122,7 @@ protected:
         p.markersCount = 2;
     }
 
-    bool save(const std::string& name) {
-        bool ok = false;
-        output = captureStdout([&] { ok = g.saveGame(name); });
-        return ok;
-    }
-    bool load(std::string name) {
-        bool ok = false;
-        output = captureStdout([&] { ok = g.loadGame(name); });
-        return ok;
-    }
     std::string savedGame() { return dir.read("data/savegames/current/game.sav"); }
-
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
-    testsupport::CallLog log;
-    std::string output;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "RawArchive.h"
 #include "Recorders.h"
+#include "SaveFolderFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
@@ -69,18 +70,15 @@ int32_t int32At(const std::string& bytes, size_t offset) {
 
 std::string int32Bytes(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }
 
-class SaveGameTest : public ::testing::Test {
+class SaveGameTest : public testsupport::SaveFolderTest {
 protected:
-    SaveGameTest() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
-
     void SetUp() override {
-        gui = headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
+        SaveFolderTest::SetUp();
         party = headless.replace(g.party, new CountingSection<Party>(&g));
         vars = headless.replace(g.varStore, new CountingSection<VarStore>(&g));
         symbols = headless.replace(g.symbols, new CountingSection<Symbols>(&g));
         overworld = headless.replace(g.overworld, new CountingOverworld(&g));
         tutorial = headless.replace(g.tutorial, new CountingTutorial(&g));
-        createSaveFolders();
     }
 
     void fillGame() {
@@ -97,17 +95,6 @@ protected:
         g.difficulty = 2;
     }
 
-    bool save(const std::string& name) {
-        bool ok = false;
-        output = captureStdout([&] { ok = g.saveGame(name); });
-        return ok;
-    }
-    bool load(std::string name) {
-        bool ok = false;
-        output = captureStdout([&] { ok = g.loadGame(name); });
-        loadedName = name;
-        return ok;
-    }
     std::string scratch(const std::string& file) { return "data/savegames/current/" + file; }
     std::string readFile(const std::string& path) { return dir.read(path); }
 
@@ -147,19 +134,11 @@ protected:
         ASSERT_FALSE(gui->messages.empty());
     }
 
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
-    CallLog log;
-    testsupport::LoggingGUI* gui = nullptr;
     CountingSection<Party>* party = nullptr;
     CountingSection<VarStore>* vars = nullptr;
     CountingSection<Symbols>* symbols = nullptr;
     CountingOverworld* overworld = nullptr;
     CountingTutorial* tutorial = nullptr;
-    std::string output;
-    std::string loadedName;
 };
 
 TEST_F(SaveGameTest, GameSavIsByteExact) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Recorders.h"
+#include "SaveFolderFixture.h"
 #include "TestSupport.h"
 #include "app/core/GameStateId.h"
 #include "app/core/SaveGames.h"
@@ -30,13 +31,10 @@ std::string worldSaveLe(T value) {
     return std::string(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-class WorldSaveTest : public ::testing::Test {
+class WorldSaveTest : public testsupport::SaveFolderTest {
 protected:
-    WorldSaveTest() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
-
     void SetUp() override {
-        headless.replace(g.gui, new testsupport::LoggingGUI(&g, &log));
-        createSaveFolders();
+        SaveFolderTest::SetUp();
         g.world->resourceFolder = testsupport::sourceDir() + "/";
     }
 
@@ -64,13 +62,6 @@ protected:
     }
 
     std::string scratch(const std::string& name) { return dir.read("data/savegames/current/" + name); }
-
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
-    testsupport::CallLog log;
-    std::string output;
 };
 
 } // namespace

@@ -105,6 +105,22 @@ TEST(ContentGreys, InterfacePicturesAreAllThere) {
     EXPECT_TRUE(missing.empty()) << missing.size() << " missing, first " << (missing.empty() ? "" : missing.front());
 }
 
+// A picture left fully transparent draws nothing wherever it is used (a list's tick, an
+// icon): every interface picture shows at least one opaque pixel.
+TEST(ContentGreys, EveryInterfacePictureShowsSomething) {
+    std::vector<std::string> blank;
+    for (const std::string& path : interfaceImages) {
+        sf::Image image;
+        if (!image.loadFromFile((dataDir / path).string())) continue; // reported by the test above
+        const sf::Vector2u size = image.getSize();
+        const sf::Uint8* p = image.getPixelsPtr();
+        bool shows = false;
+        for (size_t i = 0; i < size_t(size.x) * size.y && !shows; ++i) shows = p[4 * i + 3] != 0;
+        if (!shows) blank.push_back(path);
+    }
+    EXPECT_TRUE(blank.empty()) << blank.size() << " fully transparent, first " << (blank.empty() ? "" : blank.front());
+}
+
 TEST(ContentGreys, EveryPictureUsesOnlyThePaletteGreys) {
     std::error_code ec;
     int checked = 0;

@@ -194,6 +194,38 @@ TEST_P(FontFiles, GlyphsAreWhiteOnClearAndFitTheirTextRows) {
     }
 }
 
+// The texts write a quotation mark as '^' (a notification quotes the title of the tune that
+// starts playing): its glyph is two strokes side by side in the upper half of the row, never a
+// caret, whose top is a single point.
+TEST_P(FontFiles, CaretCharacterDrawsAQuotationMark) {
+    const size_t s = setOf(u'^');
+    ASSERT_LT(s, sets.size());
+    unsigned y = 0;
+    for (size_t i = 0; i < s; ++i) y += static_cast<unsigned>(sets[i].rowHeightBitmap);
+    const Rect mark = cutBand(image, y, sets[s])[sets[s].characters.find(u'^')];
+    ASSERT_TRUE(hasInk(image, mark));
+    auto ink = [&](int px, int py) {
+        return image.getPixel(static_cast<unsigned>(mark.left + px), static_cast<unsigned>(mark.top + py)).a != 0;
+    };
+    int topRow = -1, bottomRow = -1;
+    for (int py = 0; py < mark.height; ++py)
+        for (int px = 0; px < mark.width; ++px)
+            if (ink(px, py)) {
+                if (topRow < 0) topRow = py;
+                bottomRow = py;
+            }
+    EXPECT_LT(bottomRow, mark.height / 2) << "the mark sits high in the row";
+    int strokes = 0;
+    for (int px = 0; px < mark.width; ++px) strokes += ink(px, topRow) && (px == 0 || !ink(px - 1, topRow));
+    EXPECT_EQ(strokes, 2) << "two strokes begin in the mark's top row";
+    // Every row of the mark holds both strokes.
+    for (int py = topRow; py <= bottomRow; ++py) {
+        int runs = 0;
+        for (int px = 0; px < mark.width; ++px) runs += ink(px, py) && (px == 0 || !ink(px - 1, py));
+        EXPECT_EQ(runs, 2) << "row " << py;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFonts, FontFiles,
                          ::testing::Values(FontCase{"normal", 9}, FontCase{"bold1", 9}, FontCase{"large", 16},
                                            FontCase{"small", 9}),

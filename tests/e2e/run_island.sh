@@ -82,6 +82,15 @@
 #              strength gives them, and Done closes the window with strength raised in the side
 #              panel's stats tab.
 #   CASE berries_scale1: the same at scale 1.
+#   CASE fish: ISLAND_SAVE is the fish save (the selected member between a campsite west of
+#              him, nobody inside, holding raw fish and a tent, and a felled tree east of him):
+#              the tree's title row opens its inspection window over it with its wood and bark,
+#              and a right click on the map closes it; the campsite's title row opens its view,
+#              I the inventory window beside it; the fish dragged from the storage onto the
+#              empty pack opens the item pick-up window at its place, with name, amounts and
+#              buttons; "+" twice and its take button take one unit: the window closes, the fish
+#              shows in the pack's grid and the storage keeps two units.
+#   CASE fish_scale1: the same at scale 1.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -127,9 +136,9 @@ if [ "$case_name" = examine ]; then
         'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
     export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
 fi
-# The pack's and the berries' cases run at scale 1 as well.
+# The pack's, the berries' and the fish's cases run at scale 1 as well.
 s=2
-case "$case_name" in pack_scale1 | berries_scale1) s=1 ;; esac
+case "$case_name" in pack_scale1 | berries_scale1 | fish_scale1) s=1 ;; esac
 printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en music=$music sfx=$sfx \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
@@ -184,6 +193,25 @@ wait_for_change() { # BEFORE NAME X Y W H
     [ "$(changed "$1" "$2" "${@:3}")" -gt 200 ] && return 0
     python3 "$here/xwddiff.py" --until-changed "$win" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"
 }
+# Takes the screenshot NAME of the rectangle again and again, PAUSE seconds apart for up to
+# TRIES tries (50 and 0.1 unless given), until MEASURE of COLOUR in it (share_of: per cent of
+# its pixels; count_of: pixels) passes TEST: "N" N or more, "<N" below N. Status 1 when it never
+# does; the last screenshot stays in NAME.
+wait_for_colour_measure() { # MEASURE NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
+    local value _
+    for _ in $(seq 1 "${9:-50}"); do
+        shot "$2" "$5" "$6" "$7" "$8"
+        value=$("$1" "$2" "$3")
+        case $4 in
+        "<"*) [ "$value" -lt "${4#<}" ] && return 0 ;;
+        *) [ "$value" -ge "$4" ] && return 0 ;;
+        esac
+        sleep "${10:-0.1}"
+    done
+    return 1
+}
+wait_for_share() { wait_for_colour_measure share_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
+wait_for_count() { wait_for_colour_measure count_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
 # Waits until two screenshots in a row, 0.2 s apart, agree about the rectangle; leaves the
 # last in NAME. Status 1 when it never holds still.
 wait_for_rest() { # NAME X Y W H
@@ -267,12 +295,7 @@ xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
 # The title menu after the curtain: its window in the light colour.
 nx=$((w / 2 - 78 * s)); ny=$((h * 8 / 10 - 116 * s + 5 * s))
-for _ in $(seq 1 60); do
-    shot menu "$nx" "$ny" $((156 * s)) $((116 * s))
-    [ "$(share_of menu "$cream")" -ge 40 ] && break
-    sleep 0.25
-done
-[ "$(share_of menu "$cream")" -ge 40 ] || fail "no title menu"
+wait_for_share menu "$cream" 40 "$nx" "$ny" $((156 * s)) $((116 * s)) 60 0.25 || fail "no title menu"
 
 # "Load game" opens the load window with the one save; its row, then its load button.
 click_and_wait $((w / 2)) $((ny + 35 * s + 19 * s / 2))
@@ -290,19 +313,10 @@ park_mouse
 # At scale 1 the panel's light texts and frames take a smaller share of it.
 light=$cream
 case "$case_name" in cave | spiders) light=$cave_light ;; winter) light=$winter_light ;; esac
-for _ in $(seq 1 50); do
-    shot hud $((view_w + 4)) 0 $((97 * s - 4)) "$h"
-    [ "$(share_of hud "$light")" -ge $((s + 1)) ] && break
-    sleep 0.1
-done
-[ "$(share_of hud "$light")" -ge $((s + 1)) ] || fail "no side panel: $(head -n 4 "$work/hud.txt")"
+wait_for_share hud "$light" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" || fail "no side panel: $(head -n 4 "$work/hud.txt")"
 if [ "$case_name" = cave ]; then
     # The cave floor east of the member, in its light, once the sectors are in.
-    for _ in $(seq 1 50); do
-        shot east $(tile_rect 1 0)
-        [ "$(share_of east "$cave_floor")" -ge 75 ] && break
-        sleep 0.1
-    done
+    wait_for_share east "$cave_floor" 75 $(tile_rect 1 0) || true
     # The member lights the diamond of radius 2 around its tile: the floor one step away is
     # lit, the floor two steps away (the diamond's rim) dimmed. The second member, on the
     # surface above, lights the floor beneath it as well, east of the first; the light of the
@@ -542,13 +556,8 @@ if [ "$case_name" = worldmap ]; then
     xdotool key m
     wait_for_more '^Sector (' "$sectors" "the world map read no sector images"
     chart="0 $((40 * s)) $w $((h - 80 * s))"
-    for _ in $(seq 1 50); do
-        # shellcheck disable=SC2086
-        shot wmap $chart
-        [ "$(share_of wmap "$paper")" -ge 20 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
+    # shellcheck disable=SC2086
+    wait_for_share wmap "$paper" 20 $chart || fail "no world map: $(head -n 5 "$work/wmap.txt")"
     [ "$(count_of wmap "$lowland")" -gt 0 ] || [ "$(count_of wmap "$shade")" -gt 0 ] ||
         fail "no land on the world map: $(head -n 5 "$work/wmap.txt")"
     # D held scrolls the map east.
@@ -576,12 +585,7 @@ if [ "$case_name" = worldmap ]; then
     wait_for_change dragged zoomed $chart || fail "key 3 did not change the world map"
     # Escape: back to the local map, its palette and its sea.
     xdotool key Escape
-    for _ in $(seq 1 80); do
-        shot back 0 $((16 * s)) "$view_w" $((h - 16 * s))
-        [ "$(share_of back "$blue")" -ge 5 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of back "$blue")" -ge 5 ] || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
+    wait_for_share back "$blue" 5 0 $((16 * s)) "$view_w" $((h - 16 * s)) 80 0.1 || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
 fi
 
 if [ "$case_name" = rain ]; then
@@ -656,12 +660,7 @@ if [ "$case_name" = ship ]; then
     # The temple four tiles east of the ship and the village two east and two south stand on
     # their tiles: their walls and roofs in the light and dark colours cover what would be land
     # (a bare tile of the island beside them is nearly all green).
-    for _ in $(seq 1 50); do
-        shot bare $(tile_rect 6 2)
-        [ "$(share_of bare "$green")" -ge 80 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of bare "$green")" -ge 80 ] || fail "the island's land is not in view: $(head -n 4 "$work/bare.txt")"
+    wait_for_share bare "$green" 80 $(tile_rect 6 2) || fail "the island's land is not in view: $(head -n 4 "$work/bare.txt")"
     shot temple $(tile_rect 4 0)
     [ "$(share_of temple "$green")" -le 25 ] && [ "$(share_of temple "$cream")" -ge 15 ] ||
         fail "no temple on its tile: $(head -n 5 "$work/temple.txt")"
@@ -709,11 +708,7 @@ if [ "$case_name" = spiders ]; then
     # moves: a spider changes a few rows of it, the view following the member shifts all of it.
     # The HUD would hold still while the view moves, and little else in the dark cave does.
     map_rect="0 $((16 * s)) $((view_w - 16 * s)) $((h - 40 * s))"
-    for _ in $(seq 1 50); do
-        shot floor $lower
-        [ "$(count_of floor "$cave_floor")" -gt 0 ] && break
-        sleep 0.1
-    done
+    wait_for_count floor "$cave_floor" 1 $lower || true
     park_mouse
     wait_for_rest calm $lower || fail "the cave moves before anyone walks"
     # Walks the member to the tile DX, DY tiles from its own and ends the turn. The view follows
@@ -758,11 +753,7 @@ if [ "$case_name" = spiders ]; then
     # The side panel's edge, drawn over the view's right end, holds the floor's colour.
     view="0 $((16 * s)) $((view_w - 16 * s)) $((h - 32 * s))"
     xdotool keydown d
-    for _ in $(seq 1 100); do
-        shot away $view
-        [ "$(count_of away "$cave_floor")" = 0 ] && break
-        sleep 0.1
-    done
+    wait_for_count away "$cave_floor" "<1" $view 100 0.1 || true
     xdotool keyup d
     [ "$(count_of away "$cave_floor")" = 0 ] || fail "the cave did not leave the view: $(head -n 4 "$work/away.txt")"
     for _ in $(seq 1 300); do
@@ -791,12 +782,7 @@ if [ "$case_name" = examine ]; then
     sectors=$(grep -c '^Sector (' "$work/out.txt" || true)
     xdotool key m
     wait_for_more '^Sector (' "$sectors" "the world map read no sector images"
-    for _ in $(seq 1 50); do
-        shot wmap 0 $((40 * s)) "$w" $((h - 80 * s))
-        [ "$(share_of wmap "$paper")" -ge 20 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of wmap "$paper")" -ge 20 ] || fail "no world map: $(head -n 5 "$work/wmap.txt")"
+    wait_for_share wmap "$paper" 20 0 $((40 * s)) "$w" $((h - 80 * s)) || fail "no world map: $(head -n 5 "$work/wmap.txt")"
     # The member's icon on its cell, the second member's two cells east, the town's six east
     # and three south (132, 130), the ship's six west and one south (120, 128); the town's
     # name above its icon; the island's coast around the members' cells. The map may come in
@@ -843,12 +829,7 @@ if [ "$case_name" = examine ]; then
     done
     [ -z "$missing" ] || fail "$missing"
     xdotool key Escape
-    for _ in $(seq 1 80); do
-        shot back 0 $((16 * s)) "$view_w" $((h - 16 * s))
-        [ "$(share_of back "$blue")" -ge 5 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of back "$blue")" -ge 5 ] || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
+    wait_for_share back "$blue" 5 0 $((16 * s)) "$view_w" $((h - 16 * s)) 80 0.1 || fail "Escape did not return to the local map: $(head -n 5 "$work/back.txt")"
 
     # --- Examine. The eye stands on the tile south of the member.
     eye_x=$mx; eye_y=$((my + tile))
@@ -889,12 +870,7 @@ if [ "$case_name" = examine ]; then
     # Waits for the window and checks glyph and "?": the glyph's ink in its place, the meaning a
     # lone mark in the middle of its line; leaves the window's screenshot in NAME.
     shows_glyph() { # NAME
-        for _ in $(seq 1 50); do
-            shot "$1" "$ex" "$ey" "$ew" "$eh"
-            [ "$(share_of "$1" "$cream")" -ge 50 ] && break
-            sleep 0.1
-        done
-        [ "$(share_of "$1" "$cream")" -ge 50 ] || fail "the examine window did not open: $(head -n 4 "$work/$1.txt")"
+        wait_for_share "$1" "$cream" 50 "$ex" "$ey" "$ew" "$eh" || fail "the examine window did not open: $(head -n 4 "$work/$1.txt")"
         python3 "$here/xwdstats.py" "$work/$1.xwd" $glyph > "$work/$1_glyph.txt"
         local ink total
         total=$(awk 'NR > 1 {n += $2} END {print n}' "$work/$1_glyph.txt")
@@ -914,11 +890,7 @@ if [ "$case_name" = examine ]; then
     close_examine() {
         click_and_wait $((ex + ew / 2)) $((ey + eh - 13 * s + 9 * s))
         park_mouse
-        for _ in $(seq 1 50); do
-            shot closed "$ex" "$ey" "$ew" "$eh"
-            [ "$(share_of closed "$cream")" -lt 50 ] && return 0
-            sleep 0.1
-        done
+        wait_for_share closed "$cream" "<50" "$ex" "$ey" "$ew" "$eh" && return 0
         fail "the examine window did not close"
     }
     # The message window, low in the middle of the screen.
@@ -940,12 +912,7 @@ if [ "$case_name" = examine ]; then
     fades=$(grep -c '^CURRENT VOL' "$work/out.txt" || true)
     examine_eye
     shows_glyph first
-    for _ in $(seq 1 100); do
-        shot first_note $note
-        [ "$(share_of first_note "$cream")" -ge 50 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of first_note "$cream")" -ge 50 ] || fail "no message about the new symbol: $(head -n 4 "$work/first_note.txt")"
+    wait_for_share first_note "$cream" 50 $note 100 0.1 || fail "no message about the new symbol: $(head -n 4 "$work/first_note.txt")"
     [ "$(grep -c '^CURRENT VOL' "$work/out.txt" || true)" = $((fades + 1)) ] || fail "the music did not step back for the jingle"
     # The jingle starts within ten seconds of the click (a busy machine writes late); its first
     # second and a half must be in the recording.
@@ -957,12 +924,7 @@ if [ "$case_name" = examine ]; then
     # The message's okay button, in the middle of its lower edge.
     click_and_wait $((w / 2)) $((h - 30 * s - 3 * s))
     park_mouse
-    for _ in $(seq 1 50); do
-        shot gone_note $note
-        [ "$(share_of gone_note "$cream")" -lt 50 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of gone_note "$cream")" -lt 50 ] || fail "the message did not go: $(head -n 4 "$work/gone_note.txt")"
+    wait_for_share gone_note "$cream" "<50" $note || fail "the message did not go: $(head -n 4 "$work/gone_note.txt")"
 
     # The second look, once the jingle has played out: the same glyph, no jingle, no message.
     recorded $((onset + jingle_frames)) "the jingle's end"
@@ -1091,7 +1053,7 @@ if [ "$case_name" = objects ]; then
         sleep 0.3
         grab popup_before
         xdotool click 3
-        popup_x=$((bx + 16)); popup_y=$((by + 28 + 6 * s))
+        popup_x=$((bx + 8 * s)); popup_y=$((by + 14 * s + 6 * s))
         # Inside the storage's window, which a thunder flash over the view leaves alone.
         wait_for_change popup_before popup "$((popup_x - 20 * s))" "$popup_y" $((40 * s)) $((3 * rows)) ||
             fail "a right click on cell $1 opened no popup"
@@ -1280,17 +1242,17 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     grab after_drag
     [ "$(changed inv after_drag $(cell 1))" -lt $((4 * s * s)) ] || fail "the berries left the grid"
 
-    # The berries' popup: its middle under the button's left edge + 16 pixels, its rows from 28
-    # + 6s pixels below the button's top, s * (13 - s) pixels each: the name, then Eat.
+    # The berries' popup: its middle under the button's middle, its rows from 14s + 6s pixels
+    # below the button's top, s * (13 - s) pixels each: the name, then Eat.
     read -r bx by _ _ <<< "$(cell 1)"
     grab no_popup
     xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
     sleep 0.2
     xdotool click 3
     row=$((s * (13 - s)))
-    popup_rect="$((bx + 16 - 20 * s)) $((by + 28)) $((40 * s)) $((6 * s + 2 * row))"
+    popup_rect="$((bx + 8 * s - 20 * s)) $((by + 14 * s)) $((40 * s)) $((6 * s + 2 * row))"
     wait_for_change no_popup popup $popup_rect || fail "a right click on the berries opened no popup"
-    click_and_wait $((bx + 16)) $((by + 28 + 6 * s + row * 3 / 2))
+    click_and_wait $((bx + 8 * s)) $((by + 14 * s + 6 * s + row * 3 / 2))
     # The eat window (288 x 192 pixels at scales 1 and 2) in the view's middle third: its
     # buttons' row at the foot; "-" once, then Eat.
     cw=288; ch=192
@@ -1606,6 +1568,179 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     wait_for_light applied none $lower_band || fail "Done with every point given did not close the level-up window"
     park_mouse
     wait_for_pixels stats_before stats_after $((4 * s * s)) $strength || fail "the stats tab does not show strength raised"
+fi
+
+if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
+    # Ink: the pixels of a rectangle other than its most common colour.
+    fish_ink() { # NAME
+        awk 'NR == 2 {top = $2} NR > 1 {total += $2} END {print total - top}' "$work/$1.txt"
+    }
+    # Screenshots until fewer than MAX pixels of the rectangle differ from BEFORE (what was
+    # there before a window opened); status 1 when that never happens within 10 s.
+    fish_wait_back() { # BEFORE NAME MAX X Y W H
+        for _ in $(seq 1 50); do
+            grab "$2"
+            [ "$(changed "$1" "$2" "${@:4}")" -lt "$3" ] && return 0
+            sleep 0.2
+        done
+        return 1
+    }
+    # Finds the window that opened between BEFORE and NAME near X Y W H (where it should
+    # stand) and fails unless it stands there, give or take 2 units.
+    fish_window_at() { # BEFORE NAME WHAT X Y W H
+        local around box bx by bw bh d
+        around="$(($4 - 40 * s)) $(($5 - 40 * s)) $(($6 + 80 * s)) $(($7 + 80 * s))"
+        wait_for_change "$1" "$2" $around || fail "no $3 opened"
+        wait_for_rest "$2" $around || true
+        box=$(changed "$1" "$2" $around --box $((60 * s)))
+        [ "$box" != none ] || fail "no $3 opened"
+        read -r bx by bw bh <<< "$box"
+        for d in "$((bx - $4))" "$((by - $5))" "$((bw - $6))" "$((bh - $7))"; do
+            [ "${d#-}" -le $((2 * s)) ] || fail "the $3 ($box) is not at ($4 $5 $6 $7)"
+        done
+    }
+
+    # The felled tree east of the member: its context menu's rows are the header and the
+    # tree's title, which opens the inspection window (208 x 68 unscaled) pinned by its bottom
+    # centre 16 units above the tree's middle. It shows the tree's two resources, wood and
+    # bark: two icons in its grid (8, 22), 17-unit cells from 4 pixels in, the third cell empty.
+    park_mouse
+    grab no_tree_wnd
+    tree_x=$((mx + tile)); tree_y=$my
+    open_menu "$tree_x" "$tree_y"
+    [ "$menu_rows" = 2 ] || fail "the felled tree's menu holds $menu_rows rows, not its header and title"
+    choose_row 1 9
+    park_mouse
+    tw=$((208 * s)); th=$((68 * s))
+    tx=$((tree_x - tw / 2)); ty=$((tree_y - 16 * s - th))
+    fish_window_at no_tree_wnd tree_wnd "inspection window over the felled tree" "$tx" "$ty" "$tw" "$th"
+    resource_icon() { echo "$((tx + 8 * s + 4 + 17 * s * $1)) $((ty + 22 * s + 4)) $((16 * s)) $((16 * s))"; }
+    for k in 0 1 2 3; do python3 "$here/xwdstats.py" "$work/tree_wnd.xwd" $(resource_icon "$k") > "$work/resource$k.txt"; done
+    cmp -s "$work/resource2.txt" "$work/resource3.txt" || fail "the felled tree shows more than two resources"
+    for k in 0 1; do
+        cmp -s "$work/resource$k.txt" "$work/resource2.txt" && fail "no icon of resource $k in the felled tree's window"
+    done
+    # Its title and the chosen resource's name are written.
+    shot tree_title "$((tx + 4 * s))" "$((ty + 2 * s))" "$((tw - 8 * s))" $((14 * s))
+    shot tree_resource "$((tx + 86 * s))" "$((ty + 22 * s))" $((76 * s)) $((28 * s))
+    for part in tree_title tree_resource; do
+        [ "$(fish_ink "$part")" -ge $((8 * s * s)) ] || fail "nothing written in $part: $(head -n 4 "$work/$part.txt")"
+    done
+    # A right click on the map, away from it, closes it.
+    xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
+    sleep 0.2
+    xdotool click 3
+    park_mouse
+    fish_wait_back no_tree_wnd tree_closed $((tw * th / 20)) "$tx" "$ty" "$tw" "$th" ||
+        fail "a right click did not close the felled tree's window"
+
+    # The campsite west of the member, nobody inside: its menu's rows are the header, "Walk
+    # here", the campsite's title and "Go inside"; the title opens the campsite's view. Where
+    # the view's picture lies (its left and top edges snapped to the scale) and its storage's
+    # window beside it, with the grid of 17-pixel cells, six a row, each holding a 16-pixel
+    # button 4 pixels in: the fish, then the tent.
+    left0=$(( (w - 600 * s) / 2 - 97 * s / 2 )); left=$((left0 - left0 % s))
+    top0=$(( (h - 350 * s) / 2 + 8 * s )); top=$((top0 - top0 % s))
+    wx=$(( (left > 0 ? left : 0) + 470 * s ))
+    [ "$wx" -gt $((w - 135 * s - 97 * s)) ] && wx=$((w - 135 * s - 97 * s))
+    wy=$(( top > 13 * s ? top : 13 * s )); wy=$((wy + 16 * s))
+    store_cell() { echo "$((wx + 13 * s + 17 * s * ($1 % 6) + 4 + 4 * s)) $((wy + 58 * s + 17 * s * ($1 / 6) + 4 + 4 * s)) $((8 * s)) $((8 * s))"; }
+    store_amount="$((wx + 8 * s)) $((wy + 38 * s)) $((78 * s)) $((12 * s))"
+    grab no_camp
+    open_menu $((mx - tile)) "$my"
+    [ "$menu_rows" = 4 ] || fail "the campsite's menu holds $menu_rows rows, not 4"
+    choose_row 2 9
+    park_mouse
+    wait_for_change no_camp camp_view "$wx" "$wy" $((132 * s)) $((172 * s)) || fail "the campsite's title row opened no view"
+    wait_for_rest camp_view "$wx" "$wy" $((132 * s)) $((172 * s)) || true
+    for n in 0 1 2; do
+        shot "store$n" $(store_cell "$n")
+        if [ "$n" -lt 2 ]; then
+            [ "$(share_of "store$n" "$cream")" -le 85 ] || fail "cell $n of the campsite's storage is empty: $(head -n 3 "$work/store$n.txt")"
+        else
+            [ "$(share_of "store$n" "$cream")" = 100 ] || fail "cell $n of the campsite's storage is not empty: $(head -n 3 "$work/store$n.txt")"
+        fi
+    done
+
+    # I opens the inventory window (232 x 186 unscaled) beside the view: where it would stand
+    # in the view's middle, 65 units further left. The member's pack is empty: its grid is
+    # hidden behind the words that say so.
+    iw=$((232 * s)); ih=$((186 * s))
+    ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
+    ix=$((ix - (ix < 65 * s ? ix : 65 * s)))
+    pack_cell() { echo "$((ix + 8 * s + 17 * s * ($1 % 6) + 2 * s)) $((iy + 56 * s + 17 * s * ($1 / 6) + 2 * s)) $((16 * s)) $((16 * s))"; }
+    grab no_inv
+    xdotool key i
+    # Its close button stands out 5 units below its lower edge.
+    fish_window_at no_inv inv "inventory window beside the campsite's view" "$ix" "$iy" "$iw" $((ih + 5 * s))
+
+    # The fish dragged from the storage onto the pack's grid opens the item pick-up window
+    # (180 x 116 unscaled) in the view's middle: the fish's name and amount, "-", "+", the
+    # chosen amount from 0, and on its lower edge the cancel and take buttons (75 x 18 units,
+    # 78 units left of the middle and 3 right of it, standing out 5 units below it).
+    read -r fx fy _ _ <<< "$(store_cell 0)"
+    drop_x=$((ix + 8 * s + 53 * s)); drop_y=$((iy + 56 * s + 44 * s))
+    park_mouse
+    grab no_pickup
+    xdotool mousemove --window "$win" $((fx + 4 * s)) $((fy + 4 * s))
+    sleep 0.2
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove --window "$win" $((fx + 4 * s + (drop_x - fx - 4 * s) * step / 8)) \
+            $((fy + 4 * s + (drop_y - fy - 4 * s) * step / 8))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 1
+    park_mouse
+    pw=$((180 * s)); ph=$((116 * s))
+    px=$(((view_w - pw) / 2 / 2 * 2)); py=$(((h / 6 + h / 3 - ph / 2) / 2 * 2))
+    fish_window_at no_pickup pickup "item pick-up window" "$px" "$py" "$pw" $((ph + 5 * s))
+    [ "$(grep -c '^Pick-up: ' "$work/out.txt" || true)" = 0 ] || fail "the drop took fish without asking"
+    cancel_rect="$((px + pw / 2 - 78 * s)) $((py + ph - 13 * s)) $((75 * s)) $((18 * s))"
+    take_rect="$((px + pw / 2 + 3 * s)) $((py + ph - 13 * s)) $((75 * s)) $((18 * s))"
+    name_rect="$((px + 36 * s)) $((py + 9 * s)) $((136 * s)) $((12 * s))"
+    offer_rect="$((px + 36 * s)) $((py + 21 * s)) $((136 * s)) $((12 * s))"
+    chosen_rect="$((px + 34 * s)) $((py + 43 * s)) $((112 * s)) $((12 * s))"
+    for part in cancel take name offer chosen; do
+        rect_var="${part}_rect"
+        python3 "$here/xwdstats.py" "$work/pickup.xwd" ${!rect_var} > "$work/pickup_$part.txt"
+        [ "$(fish_ink "pickup_$part")" -ge $((8 * s * s)) ] || fail "nothing in the pick-up window's $part: $(head -n 4 "$work/pickup_$part.txt")"
+    done
+    # The two buttons carry different words.
+    cmp -s "$work/pickup_cancel.txt" "$work/pickup_take.txt" && fail "the cancel and take buttons look alike"
+
+    # "+" twice chooses one unit; take moves it into the pack: the window closes, the fish
+    # shows in the pack's first cell and the storage keeps two units.
+    for n in 1 2; do
+        grab "chosen_before$n"
+        click_and_wait $((px + 160 * s)) $((py + 49 * s))
+        for _ in $(seq 1 50); do
+            grab "chosen_after$n"
+            [ "$(changed "chosen_before$n" "chosen_after$n" $chosen_rect)" -ge $((4 * s * s)) ] && break
+            sleep 0.1
+        done
+        [ "$(changed "chosen_before$n" "chosen_after$n" $chosen_rect)" -ge $((4 * s * s)) ] || fail "\"+\" $n did not change the chosen amount"
+    done
+    read -r bx by bw bh <<< "$take_rect"
+    click_and_wait $((bx + bw / 2)) $((by + bh / 2)) '^Pick-up: '
+    grep -q '^Pick-up: 1.00 of item 45 taken, 2.00 left$' "$work/out.txt" ||
+        fail "not one unit of fish taken, two left: $(grep '^Pick-up: ' "$work/out.txt")"
+    park_mouse
+    fish_wait_back no_pickup pickup_closed $((8 * s * s)) $take_rect || fail "the pick-up window did not close after the take"
+    for _ in $(seq 1 50); do
+        grab taken
+        [ "$(changed inv taken $(pack_cell 0))" -ge $((20 * s * s)) ] && break
+        sleep 0.1
+    done
+    [ "$(changed inv taken $(pack_cell 0))" -ge $((20 * s * s)) ] || fail "the taken fish does not show in the pack's first cell"
+    # The grid now shows, the fish in its first cell, the fifth and sixth empty alike.
+    for n in 0 4 5; do python3 "$here/xwdstats.py" "$work/taken.xwd" $(pack_cell "$n") > "$work/pack$n.txt"; done
+    cmp -s "$work/pack4.txt" "$work/pack5.txt" || fail "the pack's fifth or sixth cell is not empty"
+    cmp -s "$work/pack0.txt" "$work/pack4.txt" && fail "no fish in the pack's first cell"
+    shot store_after $(store_cell 0)
+    [ "$(share_of store_after "$cream")" -le 85 ] || fail "the fish left the campsite's storage"
+    [ "$(changed camp_view taken $store_amount)" -ge $((5 * s * s)) ] || fail "the storage's amount of fish did not change"
 fi
 
 close_window

@@ -109,6 +109,19 @@ wait_for_menu() { # [THE WINDOWS' COLOUR]
     fail "no new-game window after the curtain: $(head -n 4 "$work/menu.txt")"
 }
 
+# Clicks "Quick game" in the game-type window and waits for the scripted quick-game window
+# (220 x 124, in the middle third); sets qx, qy (its corner). A busy machine may draw it late.
+open_quick_game() {
+    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
+    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
+    for _ in $(seq 1 50); do
+        shot quick "$((qx + 20))" "$((qy + 40))" 400 40
+        [ "$(share_of quick "$cream")" -ge 40 ] && return 0
+        sleep 0.2
+    done
+    fail "the quick-game window did not open: $(head -n 3 "$work/quick.txt")"
+}
+
 case "$case_name" in
 title)
     start_game
@@ -216,11 +229,7 @@ new_game)
     ;;
 quick_game)
     open_game_type
-    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
-    # The scripted window: 220 x 124, in the middle third.
-    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
-    shot quick "$((qx + 20))" "$((qy + 40))" 400 40
-    [ "$(share_of quick "$cream")" -ge 40 ] || fail "the quick-game window did not open: $(head -n 3 "$work/quick.txt")"
+    open_quick_game
     click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
     sleep 1
     # The world is being generated: the title screen's windows are gone from the screen.
@@ -233,12 +242,12 @@ quick_game_bar)
     # grows from one screenshot to the next while the window takes mouse moves, and a close
     # request ends the game at once (the workers are stopped and joined).
     open_game_type
-    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
-    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
-    # The third size of the list ("large"), then Start.
+    open_quick_game
+    # The third size of the list ("large"), then Start. The noise of a large world is
+    # announced once it is made, which takes a slow machine many seconds.
     click_and_wait $((qx + 12 * s + 40)) $((qy + 35 * s + 2 * 13 * s + 13))
     click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         grep -q "Generating noise" "$work/out.txt" && break
         sleep 0.1
     done
@@ -273,8 +282,7 @@ quick_game_world | quick_game_map)
     # world fires its transition and the party sets sail; the scratch folder then holds the
     # world's files. (A small world is made in about a second, too quickly to sample its bar.)
     open_game_type
-    click_and_wait $((w / 2)) $((gy + 62 * s + 19))
-    qx=$(even $(((w - 440) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 124)))
+    open_quick_game
     click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
     for _ in $(seq 1 120); do
         grep -q "NEW_GAME_NOISE_GENERATED" "$work/out.txt" && break

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ExplorationWindowsFixture.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "MessageGui.h"
@@ -44,43 +45,23 @@ constexpr int kBerries = 40;
 constexpr int kFlask = 22;
 constexpr int kWater = 24;
 
-class ConsumeRestWindowsTest : public ::testing::Test {
+class ConsumeRestWindowsTest : public testsupport::ExplorationWindowsTest<Logic, testsupport::MessageGui> {
 protected:
-    guitest::GuiWorld world{1};
-    Game& g = world.game;
-    testsupport::MessageGui* gui = nullptr;
-    Logic* logic = nullptr;
+    ConsumeRestWindowsTest() : ExplorationWindowsTest({"rest.gui"}) {}
+
     Player* member = nullptr;
 
     void SetUp() override {
-        g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new testsupport::MessageGui(&g);
-        g.logic = logic = new Logic(&g);
-        g.screens = new Screens(&g);
-        g.party = new Party(&g);
-        g.localization = new Localization(&g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        g.config->loadDefaults();
+        ExplorationWindowsTest::SetUp();
+        if (HasFatalFailure()) return;
         g.config->setValue("sfx", "yes");
-        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
         gui->sidePanelDrawn = true;
-        guitest::installLayouts(world, {"rest.gui"});
         testsupport::captureStdout([&] { member = g.party->addMember(0); });
         ASSERT_NE(member, nullptr);
         member->params->food = 50.0;
         member->params->water = 50.0;
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
-    gui::Widget* root() { return gui->getRootWidget(g.state); }
-    std::vector<gui::Widget*> openWithId(int32_t id) {
-        std::vector<gui::Widget*> found;
-        for (gui::Widget* child : root()->children)
-            if (child->id == id && !child->pendingRemoval) found.push_back(child);
-        return found;
-    }
     gui::Widget* consumeWindow() {
         const auto open = openWithId(117);
         return open.size() == 1 ? open[0] : nullptr;

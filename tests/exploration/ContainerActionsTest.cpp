@@ -13,6 +13,7 @@
 
 #include "GuiWorld.h"
 #include "HeadlessGame.h"
+#include "ItemActionsGame.h"
 #include "MessageGui.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
@@ -66,20 +67,10 @@ protected:
         Game& g = world.game;
         g.gui = gui = new testsupport::MessageGui(&g);
         g.logic = logic = new WindowLogic(&g);
-        testsupport::addMissingSubsystems(g);
-        g.config->loadDefaults();
-        g.config->setValue("sfx", "yes");
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        member = g.party->addMember(0);
-        member->inventory->clear();
+        ASSERT_TRUE(testsupport::startExploring(g));
         // Strength 5 carries 21.95.
-        member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
-        camp = new Camp();
-        camp->game = &g;
-        camp->id = 77;
-        g.world->staticObjects.push_back(camp);
+        member = testsupport::addPackMember(g);
+        camp = testsupport::addCamp(g);
         camp->enter(member);
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include "LooseTileWorld.h"
 #include "MessageGui.h"
 #include "TestSupport.h"
+#include "TileWindowsFixture.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
@@ -45,27 +46,14 @@ constexpr int kStone = 36;
 constexpr int kBerries = 40;
 constexpr int kHerbs = 41;
 
-class Inspection : public ::testing::Test {
+class Inspection : public testsupport::TileWindowsTest {
 protected:
+    Inspection() : TileWindowsTest({"inspection.gui", "respickupwindow.gui"}) {}
     void SetUp() override {
-        g.world = tiles = new testsupport::LooseTileWorld(&g);
-        tiles->width = 64;
-        tiles->height = 64;
-        g.gui = gui = new testsupport::MessageGui(&g);
-        g.logic = logic = new Logic(&g);
-        testsupport::addMissingSubsystems(g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
-        guitest::installLayouts(world, {"inspection.gui", "respickupwindow.gui"});
-        member = g.party->addMember(0);
-        member->inventory->clear();
-        member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
+        TileWindowsTest::SetUp();
+        if (HasFatalFailure()) return;
         standOn(3, 3);
-        tile = tiles->add(5, 5);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     void standOn(int x, int y) {
         member->x = float(32 * x + 16);
@@ -101,30 +89,11 @@ protected:
         auto* window = static_cast<gui::Window*>(pin->widget);
         return window->titleBar && window->titleBar->isVisible() ? window->titleBar->title : "";
     }
-    void click(gui::Widget* source) {
-        gui::Event event;
-        event.type = gui::EVENT_BUTTON_CLICKED;
-        event.source = source;
-        logic->onEventGUI(event);
-    }
-    std::vector<std::string> messages() {
-        std::vector<std::string> texts;
-        for (const auto& [text, delay] : gui->messages) texts.push_back(text);
-        return texts;
-    }
     bool isPinned(const gui::Widget* widget) {
         for (const PinnedWidget* pin : g.world->pinnedWidgets)
             if (pin->widget == widget) return true;
         return false;
     }
-
-    guitest::GuiWorld world{1};
-    Game& g = world.game;
-    testsupport::LooseTileWorld* tiles = nullptr;
-    testsupport::MessageGui* gui = nullptr;
-    Logic* logic = nullptr;
-    Player* member = nullptr;
-    SMapTile* tile = nullptr;
 };
 
 ResourceYield yieldOf(int type, float amount, uint8_t available = 1, uint16_t parameter = 0) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ExplorationWindowsFixture.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "TestSupport.h"
@@ -73,40 +74,25 @@ struct RecordingLogic : Logic {
     }
 };
 
-class InventoryWindowTest : public ::testing::Test {
+class InventoryWindowTest : public testsupport::ExplorationWindowsTest<RecordingLogic> {
 protected:
-    guitest::GuiWorld world{1};
-    Game& g = world.game;
-    GUI* gui = nullptr;
-    RecordingLogic* logic = nullptr;
+    InventoryWindowTest() : ExplorationWindowsTest({"master_inv.gui"}) {}
+
     Player* member = nullptr;
     Inventory* pack = nullptr;
-    const int s = 1;
 
     void SetUp() override {
-        g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GUI(&g);
-        g.logic = logic = new RecordingLogic(&g);
-        g.screens = new Screens(&g);
-        g.party = new Party(&g);
-        g.localization = new Localization(&g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
-        guitest::installLayouts(world, {"master_inv.gui"});
-        g.config->loadDefaults();
+        ExplorationWindowsTest::SetUp();
+        if (HasFatalFailure()) return;
         member = g.party->addMember(0);
         ASSERT_EQ(g.party->getSelectedPlayer(), member);
         member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
         pack = member->inventory;
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     InventoryItem* add(int type, double amount = 0.0, int param1 = 0) {
         return pack->addItem(createInventoryItem(type, param1, 0, amount, 100.0));
     }
-    gui::Widget* root() { return gui->getRootWidget(g.state); }
     gui::Widget* window() {
         gui::Widget* found = root()->getWidgetWithID(hash("invWnd"), false);
         return found && !found->pendingRemoval ? found : nullptr;
@@ -551,6 +537,42 @@ TEST_F(InventoryWindowTest, ItemsGoIntoTheCampAndComeOutOfTheObjectView) {
     // Not onto a hand: it is no item of the pack.
     drop(shown.get(), "dropLeft");
     EXPECT_EQ(member->equipment[0], nullptr);
+}
+
+// A view's item let go over the pack's grid reaches the grid's receiver through the window's
+// own event delivery, also while the pack is empty and its content hidden.
+TEST_F(InventoryWindowTest, AViewsItemDroppedOnThePackIsTakenAlsoIntoAnEmptyPack) {
+    g.guiReceivers.push_back(logic);
+    std::unique_ptr<gui::Button> shown(gui->createButton("", sf::IntRect(0, 0, 16, 16), hash("srcInvBtn"), 0));
+    shown->tag = hash("scrn");
+    shown->userInts[0] = 2;
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "empty pack" : "one item");
+        if (!empty) add(kFlint);
+        logic->toggleInventoryWindow();
+        ASSERT_NE(window(), nullptr);
+        ASSERT_EQ(part("content")->visible, !empty);
+        logic->taken.clear();
+        gui::Widget* receiver = part("invDrop");
+        const sf::Vector2i at = receiver->getAbsolutePosition() + sf::Vector2i(receiver->width / 2, receiver->height / 2);
+        gui->draggedWidget = shown.get();
+        gui->dragging = true;
+        sf::Event move{};
+        move.type = sf::Event::MouseMoved;
+        move.mouseMove = {at.x, at.y};
+        sf::Event release{};
+        release.type = sf::Event::MouseButtonReleased;
+        release.mouseButton = {sf::Mouse::Left, at.x, at.y};
+        int handled = 0;
+        window()->handleEvent(move, handled);
+        window()->handleEvent(release, handled);
+        gui->draggedWidget = nullptr;
+        gui->dragging = false;
+        ASSERT_EQ(logic->taken.size(), 1u);
+        EXPECT_EQ(logic->taken[0], std::make_pair(int32_t(2), int(ACTION_PICK_UP)));
+        logic->toggleInventoryWindow();
+        flush();
+    }
 }
 
 // --- The wheel ----------------------------------------------------------------------------------

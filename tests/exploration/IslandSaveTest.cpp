@@ -14,6 +14,7 @@
 
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
+#include "IslandSaveFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
@@ -42,46 +43,21 @@ namespace island = testsupport::island;
 
 namespace {
 
-class IslandSave : public ::testing::Test {
+class IslandSave : public testsupport::IslandSaveTest {
 protected:
-    IslandSave() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
-
     void SetUp() override {
-        createSaveFolders();
-        std::error_code error;
-        fs::copy_file(DERORARIV_ISLAND_SAVE, dir.path() / "data/savegames/island.sav", error);
-        ASSERT_FALSE(error) << DERORARIV_ISLAND_SAVE;
-        g.world->resourceFolder = testsupport::sourceDir() + "/";
-        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+        IslandSaveTest::SetUp();
+        copySave(island::kSaveName, DERORARIV_ISLAND_SAVE);
     }
 
-    bool load(const char* saveName = island::kSaveName) {
-        bool loaded = false;
-        std::string name = saveName;
-        output = captureStdout([&] { loaded = g.loadGame(name); });
-        return loaded;
-    }
-
-    // Asks for the 128 x 128 tiles around the view's centre, as the controller's streaming of
-    // the view does, and waits for the loaders.
+    // The sectors around the view's centre, as the controller's streaming of the view asks
+    // for them.
     bool loadSectorsAroundView() {
         const int s = std::max(1, g.viewport->scale);
         const int cx = (g.viewport->view.left + g.viewport->view.width / 2) / s / 32;
         const int cy = (g.viewport->view.top + g.viewport->view.height / 2) / s / 32;
-        captureStdout([&] {
-            g.world->updateVisibleArea(cx - 64, cy - 64, 128, 128, true);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!g.world->allSectorsLoaded() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-        });
-        return g.world->allSectorsLoaded();
+        return loadSectorsAround(cx, cy);
     }
-
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
-    std::string output;
 };
 
 } // namespace
@@ -184,9 +160,7 @@ TEST_F(IslandSave, TheSectorsUnderTheViewLoadIntoSeaShoreAndTrees) {
 // clearing. Loading it puts the world on the cave level with the cave palette, and the
 // sectors bring their cave floor along.
 TEST_F(IslandSave, TheCaveSaveLoadsIntoTheCave) {
-    std::error_code error;
-    fs::copy_file(DERORARIV_ISLAND_CAVE_SAVE, dir.path() / "data/savegames/island_cave.sav", error);
-    ASSERT_FALSE(error) << DERORARIV_ISLAND_CAVE_SAVE;
+    ASSERT_NO_FATAL_FAILURE(copySave(island::kCaveSaveName, DERORARIV_ISLAND_CAVE_SAVE));
     ASSERT_TRUE(load(island::kCaveSaveName)) << output;
     EXPECT_EQ(g.state, STATE_EXPLORATION);
     EXPECT_EQ(g.world->level, LEVEL_CAVE);
@@ -213,9 +187,7 @@ TEST_F(IslandSave, TheCaveSaveLoadsIntoTheCave) {
 // Each step offers the dim floor around the member's new tile to the spiders, so a few walks
 // back and forth bring some out.
 TEST_F(IslandSave, AMemberWalkingTheCaveFloorMeetsSpiders) {
-    std::error_code error;
-    fs::copy_file(DERORARIV_ISLAND_CAVE_SAVE, dir.path() / "data/savegames/island_cave.sav", error);
-    ASSERT_FALSE(error) << DERORARIV_ISLAND_CAVE_SAVE;
+    ASSERT_NO_FATAL_FAILURE(copySave(island::kCaveSaveName, DERORARIV_ISLAND_CAVE_SAVE));
     // The view's pass reads the UI scale: the view is laid out at the same one.
     g.viewport->scale = scaleFactor();
     ASSERT_TRUE(load(island::kCaveSaveName)) << output;
@@ -260,10 +232,7 @@ TEST_F(IslandSave, OnlyTheBearSaveBringsAnAnimalAlong) {
                  {island::kBearSaveName, DERORARIV_ISLAND_BEAR_SAVE, 1},
                  {island::kCaveSaveName, DERORARIV_ISLAND_CAVE_SAVE, 0}};
     for (const auto& save : saves) {
-        std::error_code error;
-        fs::copy_file(save.archive, dir.path() / "data/savegames" / (std::string(save.name) + ".sav"),
-                      fs::copy_options::overwrite_existing, error);
-        ASSERT_FALSE(error) << save.archive;
+        ASSERT_NO_FATAL_FAILURE(copySave(save.name, save.archive));
         ASSERT_TRUE(load(save.name)) << output;
         ASSERT_TRUE(loadSectorsAroundView()) << save.name;
         EXPECT_EQ(g.world->getAnimalCount(), save.animals) << save.name;
@@ -274,9 +243,7 @@ TEST_F(IslandSave, OnlyTheBearSaveBringsAnAnimalAlong) {
 // member's height, alive and not yet fighting; the tile south of the member, where the
 // member can step and still have the bear beside it, is free.
 TEST_F(IslandSave, TheBearSavePutsALiveBearBesideTheSelectedMember) {
-    std::error_code error;
-    fs::copy_file(DERORARIV_ISLAND_BEAR_SAVE, dir.path() / "data/savegames/island_bear.sav", error);
-    ASSERT_FALSE(error) << DERORARIV_ISLAND_BEAR_SAVE;
+    ASSERT_NO_FATAL_FAILURE(copySave(island::kBearSaveName, DERORARIV_ISLAND_BEAR_SAVE));
     ASSERT_TRUE(load(island::kBearSaveName)) << output;
     EXPECT_NE(g.season, kSeasonWinter);
     ASSERT_TRUE(loadSectorsAroundView());
@@ -303,18 +270,6 @@ TEST_F(IslandSave, TheBearSavePutsALiveBearBesideTheSelectedMember) {
     EXPECT_EQ(std::max(std::abs(island::kBear.x - mx), std::abs(island::kBear.y - (my + 1))), 1);
 }
 
-namespace {
-
-// Copies a save of the fixture tool into the game's save folder.
-void copyIslandSave(const fs::path& folder, const char* name, const char* archive) {
-    std::error_code error;
-    fs::copy_file(archive, folder / "data/savegames" / (std::string(name) + ".sav"), fs::copy_options::overwrite_existing,
-                  error);
-    ASSERT_FALSE(error) << archive;
-}
-
-} // namespace
-
 // The saves of the campsite and the ships each bring their one addition back, and none of it
 // leaks into the saves written after them: the season, the party's ships and who is aboard,
 // the campsite with the member inside, the temple ashore.
@@ -337,7 +292,7 @@ TEST_F(IslandSave, EachAddedSaveBringsBackWhatItAddedAndNothingElse) {
     };
     for (const auto& save : saves) {
         SCOPED_TRACE(save.name);
-        copyIslandSave(dir.path(), save.name, save.archive);
+        copySave(save.name, save.archive);
         ASSERT_TRUE(load(save.name)) << output;
         EXPECT_EQ(g.season == kSeasonWinter, save.winter);
 
@@ -410,7 +365,7 @@ TEST_F(IslandSave, TheShowerSavesBringTheirShowerBack) {
     };
     for (const auto& save : saves) {
         SCOPED_TRACE(save.name);
-        copyIslandSave(dir.path(), save.name, save.archive);
+        copySave(save.name, save.archive);
         ASSERT_TRUE(load(save.name)) << output;
         EXPECT_EQ(g.weather->timer, save.timer);
         EXPECT_EQ(g.weather->state, save.state);

@@ -15,6 +15,7 @@
 
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
+#include "IslandSaveFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
@@ -94,30 +95,17 @@ ExpectedFrame composeFrame(const std::vector<TerrainPiece>& pieces, const sf::Im
     return frame;
 }
 
-class IslandTerrain : public ::testing::Test {
+class IslandTerrain : public testsupport::IslandSaveTest {
 protected:
-    IslandTerrain() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
-
     void SetUp() override {
         savedScale = scaleFactor();
-        createSaveFolders();
-        std::error_code error;
-        fs::copy_file(DERORARIV_ISLAND_SAVE, dir.path() / "data/savegames/island.sav", error);
-        ASSERT_FALSE(error) << DERORARIV_ISLAND_SAVE;
-        g.world->resourceFolder = testsupport::sourceDir() + "/";
-        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
-        bool loaded = false;
-        std::string name = island::kSaveName;
-        const std::string output = captureStdout([&] { loaded = g.loadGame(name); });
-        ASSERT_TRUE(loaded) << output;
+        IslandSaveTest::SetUp();
+        copySave(island::kSaveName, DERORARIV_ISLAND_SAVE);
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(load()) << output;
         // Selecting the member on load asks for the sectors around it; their loaders read the
         // save's images by relative paths, so they finish before the working folder changes.
-        captureStdout([&] {
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!g.world->allSectorsLoaded() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-        });
-        ASSERT_TRUE(g.world->allSectorsLoaded());
+        ASSERT_TRUE(waitForSectors());
         {
             testsupport::WorkingDirectory source(testsupport::sourceDir());
             captureStdout([&] { g.spriteManager->loadAll(false); });
@@ -140,13 +128,7 @@ protected:
         g.viewport->view = sf::IntRect(centre - kCanvasWidth / 2, centre - kCanvasHeight / 2, kCanvasWidth,
                                        kCanvasHeight);
         WorldInstance& world = *g.world;
-        captureStdout([&] {
-            world.updateVisibleArea(island::kCentre - 64, island::kCentre - 64, 128, 128, true);
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-            while (!world.allSectorsLoaded() && std::chrono::steady_clock::now() < deadline)
-                std::this_thread::yield();
-        });
-        ASSERT_TRUE(world.allSectorsLoaded());
+        ASSERT_TRUE(loadSectorsAround(island::kCentre, island::kCentre));
         world.update();
         ASSERT_FALSE(world.visibleTiles.empty());
 
@@ -231,10 +213,6 @@ protected:
     static constexpr int kFlowersX = 130, kFlowersY = 130;
     static constexpr int kHerbsX = 124, kHerbsY = 126;
 
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
     sf::RenderTexture canvas;
     int savedScale = 2;
 };

@@ -11,6 +11,7 @@
 
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
+#include "IslandSaveFixture.h"
 #include "LooseTileWorld.h"
 #include "TestSupport.h"
 
@@ -157,9 +158,9 @@ TEST_F(HudTexts, EachIdShowsItsValue) {
         {"moves left", 54, plain, [](Game&, Logic&, Player& m) { m.movesLeft = 3; }, "3", {}},
         {"markers", 55, plain, [](Game&, Logic&, Player& m) { m.params->markersCount = 2; }, "2", {}},
         {"calendar, first turn of spring", 98, plain,
-         [](Game& g, Logic&, Player&) { g.season = 0, g.turn = 0, g.year = 1523; }, "Spring, turn 1, 1523", {}},
+         [](Game& g, Logic&, Player&) { g.season = 0, g.turn = 0, g.year = 1523; }, "Spring, t. 1, 1523", {}},
         {"calendar, winter", 98, plain, [](Game& g, Logic&, Player&) { g.season = 3, g.turn = 41, g.year = 1500; },
-         "Winter, turn 42, 1500", {}},
+         "Winter, t. 42, 1500", {}},
         {"drink amount", 106, window(2.5, 0, 0), noSetUp, "2.5 units", {}},
         {"rest of 0 turns is the single form", 108, window(0, 0, 0), noSetUp, "Rest for 0 turn", {}},
         {"rest of 1 turn", 108, window(0, 1, 0), noSetUp, "Rest for 1 turn", {}},
@@ -184,7 +185,7 @@ TEST_F(HudTexts, EachIdShowsItsValue) {
         {"the level inside the level-up window is left alone", hash("xpLevel"), lvlUp, noSetUp, kUnchanged, {}},
         {"another text of the level-up window", 4711, lvlUp, noSetUp, kUnchanged, {}},
         {"the table's ids win inside the level-up window", 98, lvlUp,
-         [](Game& g, Logic&, Player&) { g.season = 1, g.turn = 0, g.year = 1500; }, "Summer, turn 1, 1500", {}},
+         [](Game& g, Logic&, Player&) { g.season = 1, g.turn = 0, g.year = 1500; }, "Summer, t. 1, 1500", {}},
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,7 +367,7 @@ TEST_F(HudTexts, WithoutMembersOnlyTheCalendarAndWindowsSpeak) {
     delete member;
     member = nullptr;
     game->season = 2, game->turn = 9, game->year = 1501;
-    EXPECT_EQ(askFor(*logic, *game, TextCase{"", 98, {}, {}, "", {}}), "Fall, turn 10, 1501");
+    EXPECT_EQ(askFor(*logic, *game, TextCase{"", 98, {}, {}, "", {}}), "Fall, t. 10, 1501");
     for (int32_t id : {54, 55, 94, 95, 96, hash("xpLevel"), hash("xpValue")}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(askFor(*logic, *game, TextCase{"", id, {}, {}, "", {}}), kUnchanged);
@@ -432,23 +433,10 @@ TEST_F(HudTexts, AForgottenMemberLeavesTheQueue) {
 
 // A real load deletes the members the queue held; the queue forgets them, and the first
 // member to level up afterwards gets its window at once.
-class LevelUpQueueLoad : public ::testing::Test {
-protected:
-    LevelUpQueueLoad() : cwd((std::filesystem::create_directory(dir.path() / "data"), dir.path())) {}
-
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
-};
+class LevelUpQueueLoad : public testsupport::IslandSaveTest {};
 
 TEST_F(LevelUpQueueLoad, ALoadEmptiesTheQueue) {
-    createSaveFolders();
-    std::error_code error;
-    std::filesystem::copy_file(DERORARIV_ISLAND_SAVE, dir.path() / "data/savegames/island.sav", error);
-    ASSERT_FALSE(error) << DERORARIV_ISLAND_SAVE;
-    g.world->resourceFolder = testsupport::sourceDir() + "/";
-    g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(copySave(testsupport::island::kSaveName, DERORARIV_ISLAND_SAVE));
     auto* logic = headless.replace(g.logic, new LevelUpWindowLogic(&g));
     auto* waiting = new Player();
     waiting->game = &g;
@@ -456,10 +444,7 @@ TEST_F(LevelUpQueueLoad, ALoadEmptiesTheQueue) {
     logic->queueLevelUp(waiting);
     ASSERT_EQ(logic->levelUpQueue.size(), 1u);
 
-    bool loaded = false;
-    std::string name = testsupport::island::kSaveName;
-    const std::string output = testsupport::captureStdout([&] { loaded = g.loadGame(name); });
-    ASSERT_TRUE(loaded) << output;
+    ASSERT_TRUE(load()) << output;
 
     EXPECT_TRUE(logic->levelUpQueue.empty());
     ASSERT_FALSE(g.party->members.empty());

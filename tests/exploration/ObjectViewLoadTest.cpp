@@ -8,6 +8,7 @@
 
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
+#include "IslandSaveFixture.h"
 #include "TestSupport.h"
 #include "app/core/SaveGames.h"
 #include "map/Camp.h"
@@ -25,28 +26,12 @@ namespace island = testsupport::island;
 
 namespace {
 
-class ObjectViewLoad : public ::testing::Test {
+class ObjectViewLoad : public testsupport::IslandSaveTest {
 protected:
-    ObjectViewLoad() : cwd((fs::create_directory(dir.path() / "data"), dir.path())) {}
-
     void SetUp() override {
-        createSaveFolders();
-        copy(island::kCampSaveName, DERORARIV_ISLAND_CAMP_SAVE);
-        copy(island::kShipSaveName, DERORARIV_ISLAND_SHIP_SAVE);
-        g.world->resourceFolder = testsupport::sourceDir() + "/";
-        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
-    }
-    void copy(const char* name, const char* archive) {
-        std::error_code error;
-        fs::copy_file(archive, dir.path() / "data/savegames" / (std::string(name) + ".sav"),
-                      fs::copy_options::overwrite_existing, error);
-        ASSERT_FALSE(error) << archive;
-    }
-    bool load(const char* saveName) {
-        bool loaded = false;
-        std::string name = saveName;
-        captureStdout([&] { loaded = g.loadGame(name); });
-        return loaded;
+        IslandSaveTest::SetUp();
+        copySave(island::kCampSaveName, DERORARIV_ISLAND_CAMP_SAVE);
+        copySave(island::kShipSaveName, DERORARIV_ISLAND_SHIP_SAVE);
     }
     Camp* loadedCamp() {
         for (MapObject* object : g.world->staticObjects)
@@ -61,11 +46,6 @@ protected:
         ASSERT_TRUE(canvas.create(32, 32));
         g.screens->draw(canvas);
     }
-
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    testsupport::HeadlessGame headless;
-    Game& g = headless.game;
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "LooseTileWorld.h"
 #include "MessageGui.h"
 #include "TestSupport.h"
+#include "TileWindowsFixture.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
@@ -41,29 +42,16 @@ constexpr int kBerries = 40; // weight 0.05
 constexpr int kHerbs = 41;
 constexpr int kWood = 35;
 
-class PickupWindows : public ::testing::Test {
+class PickupWindows : public testsupport::TileWindowsTest {
 protected:
+    PickupWindows() : TileWindowsTest({"itempickupwindow.gui", "respickupwindow.gui"}) {}
     void SetUp() override {
-        g.world = tiles = new testsupport::LooseTileWorld(&g);
-        tiles->width = 64;
-        tiles->height = 64;
-        g.gui = gui = new testsupport::MessageGui(&g);
-        g.logic = logic = new Logic(&g);
-        testsupport::addMissingSubsystems(g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
-        guitest::installLayouts(world, {"itempickupwindow.gui", "respickupwindow.gui"});
-        member = g.party->addMember(0);
-        member->inventory->clear();
-        // Strength 5 carries 21.95.
-        member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
+        TileWindowsTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The member (strength 5 carries 21.95) stands on the tile of the things offered.
         member->x = 5 * 32 + 16;
         member->y = 5 * 32 + 16;
-        tile = tiles->add(5, 5);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     gui::Widget* root() { return gui->getRootWidget(g.state); }
     // The open window of the name, not on its way out.
@@ -79,12 +67,6 @@ protected:
     std::string text(gui::Widget* window, const char* name) {
         auto* t = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash(name), false));
         return t ? t->text : "<none>";
-    }
-    void click(gui::Widget* source) {
-        gui::Event event;
-        event.type = gui::EVENT_BUTTON_CLICKED;
-        event.source = source;
-        logic->onEventGUI(event);
     }
     // A bush on the member's tile with one yield in slot 0.
     MapObject* bushWith(int type, float amount, int parameter = 0) {
@@ -106,19 +88,7 @@ protected:
         handle.itemType = object->yields[slot].itemType;
         return handle;
     }
-    std::vector<std::string> messages() {
-        std::vector<std::string> texts;
-        for (const auto& [text, delay] : gui->messages) texts.push_back(text);
-        return texts;
-    }
 
-    guitest::GuiWorld world{1};
-    Game& g = world.game;
-    testsupport::LooseTileWorld* tiles = nullptr;
-    testsupport::MessageGui* gui = nullptr;
-    Logic* logic = nullptr;
-    Player* member = nullptr;
-    SMapTile* tile = nullptr;
     Inventory storage;
 };
 

@@ -1,12 +1,13 @@
 // The windows of the settings and help menus: the jukebox follows the music setting and the
 // playing tune, the scroll-speed window keeps its value within 4-40 and stores it, the about
-// window opens once and makes room for a translator, and the settings menu lists its eight
-// rows and opens the windows.
+// window opens once and makes room for a translator, the settings menu lists its eight
+// rows and opens the windows, and every menu of the HUD closes once a row is chosen.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ExplorationWindowsFixture.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "TestSupport.h"
@@ -23,6 +24,7 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
+#include "gui/MenuBar.h"
 #include "gui/Text.h"
 #include "gui/ValueBar.h"
 #include "gui/Window.h"
@@ -38,38 +40,11 @@ using namespace game;
 // The jukebox's rows in order: the tune's stream.
 const int kTuneStreams[15] = {1, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
-class SettingsWindowsTest : public ::testing::Test {
+class SettingsWindowsTest : public testsupport::ExplorationWindowsTest<> {
 protected:
-    guitest::GuiWorld world{1};
-    Game& g = world.game;
-    GUI* gui = nullptr;
-    Logic* logic = nullptr;
-    const int s = 1;
+    // With the shipped settings: music on, scroll speed 8.
+    SettingsWindowsTest() : ExplorationWindowsTest({"jukebox.gui"}) {}
 
-    void SetUp() override {
-        g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GUI(&g);
-        g.logic = logic = new Logic(&g);
-        g.screens = new Screens(&g);
-        g.party = new Party(&g);
-        g.localization = new Localization(&g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.state = STATE_EXPLORATION;
-        gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
-        guitest::installLayouts(world, {"jukebox.gui"});
-        // The shipped settings: music on, scroll speed 8.
-        g.config->loadDefaults();
-    }
-    void TearDown() override { setGlobalContext(nullptr); }
-
-    gui::Widget* root() { return gui->getRootWidget(g.state); }
-    std::vector<gui::Widget*> openWithId(int32_t id) {
-        std::vector<gui::Widget*> found;
-        for (gui::Widget* child : root()->children)
-            if (child->id == id && !child->pendingRemoval) found.push_back(child);
-        return found;
-    }
     gui::Widget* jukebox() { return root()->getWidgetWithID(hash("jukeboxWnd"), false); }
     gui::List* tunes() { return dynamic_cast<gui::List*>(jukebox()->getWidgetWithID(hash("tunesList"), true)); }
     gui::Button* button(const char* name) {
@@ -132,6 +107,9 @@ TEST_F(SettingsWindowsTest, JukeboxWithMusicOffShowsUnmuteAndADisabledPlayButton
     EXPECT_FALSE(button("playTuneBtn")->isEnabled());
     EXPECT_EQ(imageOf(button("playTuneBtn")), guiSprite(176));
     EXPECT_EQ(imageOf(button("toggleMuteBtn")), guiSprite(178));
+    // Its greyed picture is all that shows: nothing is laid over it, so it has the children of
+    // the mute button beside it, built the same way.
+    EXPECT_EQ(button("playTuneBtn")->children.size(), button("toggleMuteBtn")->children.size());
 }
 
 TEST_F(SettingsWindowsTest, JukeboxOpensOnceAndARefreshFollowsTheMusicSetting) {
@@ -140,20 +118,21 @@ TEST_F(SettingsWindowsTest, JukeboxOpensOnceAndARefreshFollowsTheMusicSetting) {
     logic->showJukeboxWindow(false);
     EXPECT_EQ(openWithId(hash("jukeboxWnd")).size(), 1u);
 
-    // Music switched off: a refresh takes the mark away and disables play, and a second
-    // refresh does not cover the button twice.
+    // Music switched off: a refresh takes the mark away and disables play; refreshing again
+    // and switching back on leave the button's children as they were.
+    const size_t children = button("playTuneBtn")->children.size();
     g.config->setValue("music", "no");
     logic->showJukeboxWindow(true);
     logic->showJukeboxWindow(true);
     EXPECT_TRUE(markedRows().empty());
     EXPECT_FALSE(button("playTuneBtn")->isEnabled());
-    const size_t coveredChildren = button("playTuneBtn")->children.size();
+    EXPECT_EQ(button("playTuneBtn")->children.size(), children);
 
     g.config->setValue("music", "yes");
     logic->showJukeboxWindow(true);
     frame();
     EXPECT_TRUE(button("playTuneBtn")->isEnabled());
-    EXPECT_EQ(button("playTuneBtn")->children.size(), coveredChildren - 1);
+    EXPECT_EQ(button("playTuneBtn")->children.size(), children);
     EXPECT_EQ(markedRows(), std::vector<int>{0});
 }
 
@@ -387,6 +366,116 @@ TEST_F(SettingsWindowsTest, ChoosingMenuRowsOpensTheWindows) {
     const size_t before = root()->children.size();
     choose(settings, 2);
     EXPECT_EQ(root()->children.size(), before);
+}
+
+// The ticked rows switch their setting; the next opening of the menu shows the new tick.
+TEST_F(SettingsWindowsTest, ChoosingATickedRowSwitchesItsSetting) {
+    gui::Menu* settings = gui->createMenu("Settings", 14);
+    root()->addWidget(settings);
+    logic->populateMenu(settings);
+    const struct {
+        int row;
+        const char* setting;
+        const char* before;
+        const char* after;
+    } cases[] = {{2, "sfx", "yes", "no"},
+                 {3, "viewfollow", "no", "yes"},
+                 {4, "mousemapscroll", "yes", "no"},
+                 {5, "mouseinvscroll", "maybe", "yes"},
+                 {7, "notifications", "yes", "no"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        g.config->setValue(c.setting, c.before);
+        gui::Event event;
+        event.type = gui::EVENT_MENU_ITEM_CHOSEN;
+        event.source = settings->list;
+        event.param1 = c.row;
+        logic->onEventGUI(event);
+        EXPECT_EQ(g.config->getValue(c.setting), c.after);
+        logic->populateMenu(settings);
+        EXPECT_EQ(settings->list->getDataSource()->getItemAtIndex(c.row)->accessoryType,
+                  std::string(c.after) == "yes" ? 1 : 0);
+    }
+}
+
+// --- Closing a menu after a choice ----------------------------------------------------------
+
+class MenuChoiceTest : public SettingsWindowsTest {
+protected:
+    void SetUp() override {
+        SettingsWindowsTest::SetUp();
+        guitest::installLayouts(world, {"save_game.gui", "load_game.gui"});
+        gui->buildHUD();
+        g.guiReceivers.push_back(logic);
+    }
+    // A drawn frame: a menu shown in it may be hidden again from the next one on.
+    void drawnFrame() { gui->updateAndDrawOn(&canvas.target(), g.state); }
+    // The row chosen as a click on it reports it: the list's selection, through the menu.
+    void choose(gui::Menu* menu, int row) {
+        menu->list->selectRow(row);
+        menu->list->eventSender->sendEvent(gui::EVENT_LIST_ITEM_SELECTED, menu->list, row);
+    }
+    guitest::Canvas canvas{1280, 1024};
+};
+
+// The reported case: "Music" opens the jukebox, and the settings menu does not stay open
+// beside it.
+TEST_F(MenuChoiceTest, ChoosingMusicOpensTheJukeboxAndClosesTheSettingsMenu) {
+    ASSERT_NE(gui->menuBar, nullptr);
+    gui::Menu* settings = gui->menuBar->menus[1];
+    ASSERT_EQ(settings->id, 14);
+    gui->menuBar->openMenu(1);
+    drawnFrame();
+    ASSERT_EQ(gui->menuBar->getOpenMenuIndex(), 1);
+    choose(settings, 1);
+    EXPECT_EQ(openWithId(hash("jukeboxWnd")).size(), 1u);
+    EXPECT_FALSE(settings->isVisible());
+    EXPECT_EQ(gui->menuBar->getOpenMenuIndex(), -1);
+}
+
+// Every menu of the bar and the two pop-up menus close after a choice, also when the row
+// does nothing.
+TEST_F(MenuChoiceTest, EveryMenuClosesAfterAChoice) {
+    ASSERT_NE(gui->menuBar, nullptr);
+    std::vector<gui::Menu*> menus(gui->menuBar->menus.begin(), gui->menuBar->menus.end());
+    menus.push_back(gui->actionsMenu);
+    menus.push_back(gui->explorersMenu);
+    ASSERT_EQ(menus.size(), 9u);
+    for (gui::Menu* menu : menus) {
+        ASSERT_NE(menu, nullptr);
+        SCOPED_TRACE(menu->id);
+        menu->bringToFront();
+        menu->setIsVisible(true);
+        // A row no one answers, so that even an empty menu stays open to be chosen from.
+        menu->addItem("Nothing", 9999, 0);
+        drawnFrame();
+        ASSERT_TRUE(menu->isVisible());
+        choose(menu, menu->countItems() - 1);
+        EXPECT_FALSE(menu->isVisible());
+        drawnFrame();
+        EXPECT_FALSE(menu->isVisible());
+    }
+}
+
+// The File menu's rows: save and load open their windows, "return" goes back to the title at
+// the end of the frame.
+TEST_F(MenuChoiceTest, TheFileMenuOpensTheSaveAndLoadWindowsAndReturnsToTheTitle) {
+    ASSERT_NE(gui->menuBar, nullptr);
+    gui::Menu* file = gui->menuBar->menus[0];
+    ASSERT_EQ(file->id, 13);
+    ASSERT_EQ(file->countItems(), 4);
+    const auto rowWithCode = [&](int code) {
+        for (int i = 0; i < file->countItems(); ++i)
+            if (file->list->getDataSource()->getItemAtIndex(i)->iValue1 == code) return i;
+        return -1;
+    };
+    choose(file, rowWithCode(1));
+    EXPECT_EQ(openWithId(hash("saveWnd")).size(), 1u);
+    choose(file, rowWithCode(0));
+    EXPECT_EQ(openWithId(hash("loadWnd")).size(), 1u);
+    EXPECT_EQ(g.pendingState, STATE_NONE);
+    choose(file, rowWithCode(2));
+    EXPECT_EQ(g.pendingState, STATE_MAIN_MENU);
 }
 
 } // namespace

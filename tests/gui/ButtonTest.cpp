@@ -28,11 +28,11 @@ struct ButtonTest : ::testing::Test {
         button->eventSender = &sender;
         root.addWidget(button);
     }
-    // Delivers a mouse event through the root with the pointer at (mx, my); the event's own
-    // coordinates deliberately say something else.
+    // Delivers a mouse event at (mx, my) through the root; the pointer has deliberately moved
+    // on elsewhere, as it has on a slow frame by the time the event is handled.
     bool send(sf::Event::EventType type, int mx, int my, sf::Mouse::Button which = sf::Mouse::Left, int handled = 0) {
-        world.mouse = {mx, my};
-        sf::Event e = mouseEvent(type, -500, -500, which);
+        world.mouse = {-500, -500};
+        sf::Event e = mouseEvent(type, mx, my, which);
         return root.handleEvent(e, handled);
     }
     bool pressAt(int mx, int my, sf::Mouse::Button which = sf::Mouse::Left, int handled = 0) {
@@ -80,15 +80,33 @@ TEST_F(ButtonTest, PressAndReleaseTable) {
 }
 
 TEST_F(ButtonTest, APressInsideIsTakenAndMarksHandled) {
-    world.mouse = {20, 15};
+    world.mouse = {0, 0};
     int handled = 0;
-    sf::Event e = mouseEvent(sf::Event::MouseButtonPressed, 0, 0);
+    sf::Event e = mouseEvent(sf::Event::MouseButtonPressed, 20, 15);
     EXPECT_TRUE(root.handleEvent(e, handled));
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(button->pressState, 1);
     // A second press while held is refused.
     handled = 0;
     EXPECT_FALSE(button->handleEvent(e, handled));
+}
+
+TEST_F(ButtonTest, APressAndReleaseCountWhereTheyHappenedWhereverThePointerIsNow) {
+    // Pointer on the button, events beside it: nothing; the other way round: a click.
+    world.mouse = {20, 15};
+    int handled = 0;
+    sf::Event press = mouseEvent(sf::Event::MouseButtonPressed, 60, 15);
+    sf::Event release = mouseEvent(sf::Event::MouseButtonReleased, 60, 15);
+    EXPECT_FALSE(root.handleEvent(press, handled));
+    root.handleEvent(release, handled);
+    EXPECT_TRUE(sender.sent.empty());
+    world.mouse = {60, 15};
+    press = mouseEvent(sf::Event::MouseButtonPressed, 20, 15);
+    release = mouseEvent(sf::Event::MouseButtonReleased, 25, 18);
+    EXPECT_TRUE(root.handleEvent(press, handled));
+    handled = 0;
+    root.handleEvent(release, handled);
+    EXPECT_EQ(sentTypes(), std::vector<int>{gui::EVENT_BUTTON_CLICKED});
 }
 
 TEST_F(ButtonTest, WithoutEventSenderNoClickCompletes) {

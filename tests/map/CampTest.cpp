@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "../exploration/MessageGui.h"
+#include "MessageGui.h"
 #include "RecordFile.h"
 #include "TestSupport.h"
 #include "app/Game.h"

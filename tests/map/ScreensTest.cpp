@@ -15,6 +15,7 @@
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "HeadlessGame.h"
+#include "ItemActionsGame.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
@@ -113,23 +114,13 @@ protected:
         Game& g = world->game;
         game = &g;
         g.logic = logic = new RecordingLogic(&g);
-        testsupport::addMissingSubsystems(g);
-        ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
-        g.config->loadDefaults();
-        g.config->setValue("sfx", "yes");
-        g.state = STATE_EXPLORATION;
+        ASSERT_TRUE(testsupport::startExploring(g));
         g.gui->screenSizeWithoutWindow = sf::Vector2u(width, height);
         g.weather->timer = -3; // a clear sky
         guitest::installLayouts(*world, {"object_screen_inv.gui"});
         screens = g.screens;
-        member = g.party->addMember(0);
-        member->inventory->clear();
-        member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
-        camp = new Camp();
-        camp->game = &g;
-        camp->id = 77;
-        g.world->staticObjects.push_back(camp);
+        member = testsupport::addPackMember(g);
+        camp = testsupport::addCamp(g);
         member->params->campID = camp->id;
         // The HUD's end-expedition button.
         auto* endButton = new gui::Button(&g, sf::IntRect(0, 0, 10, 10), gui::BUTTON_TEXT);
@@ -424,7 +415,7 @@ TEST_F(ScreensView, ThePopupListsTheActionsWithItsSizePerScale) {
         EXPECT_EQ(list->width, scale == 1 ? 59 : 118);
         EXPECT_EQ(popup->width, scale == 1 ? 76 : 152);
         const sf::Vector2i at = button->getAbsolutePosition();
-        EXPECT_EQ(sf::Vector2i(popup->x, popup->y), sf::Vector2i(at.x + 16 - popup->width / 2, at.y + 28));
+        EXPECT_EQ(sf::Vector2i(popup->x, popup->y), sf::Vector2i(at.x + 8 * scale - popup->width / 2, at.y + 14 * scale));
         screens->showScreen(0);
     }
 }

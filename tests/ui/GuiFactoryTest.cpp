@@ -1,4 +1,5 @@
-// The widget factories: each kind's look, its event sender, and that nothing gets attached.
+// The widget factories: each kind's look, its event sender, that nothing gets attached, and where
+// the item-actions popup hangs at each UI scale.
 #include <gtest/gtest.h>
 
 #include "GuiRoutingFixture.h"
@@ -273,5 +274,42 @@ TEST_F(GuiFactoryTest, ListsTablesAndMenus) {
     EXPECT_EQ(plain->game, nullptr);
     EXPECT_EQ(plain->eventSender, nullptr);
 }
+
+// The item-actions popup at every UI scale: centred under its item button, its top over the
+// button's lowest units, its arrow centred on the button and reaching up into the item.
+class ItemPopupPlacement : public GuiRoutingTest, public ::testing::WithParamInterface<int> {
+protected:
+    ItemPopupPlacement() : GuiRoutingTest(GetParam()) {}
+    SpriteRecord* guiImage(int index) { return g.spriteManager->getSprite(index, SPRITES_GUI); }
+};
+
+TEST_P(ItemPopupPlacement, HangsCentredUnderTheItemWithItsArrowPointingAtIt) {
+    const int s = GetParam();
+    // The arrow as the game draws it: 11 x 7 image pixels.
+    world.setGuiSprite(158, guitest::solidImage(11, 7));
+    g.state = game::STATE_EXPLORATION;
+    gui::Widget* button = gui->createImageButton(nullptr, 200, 300, 16 * s, 16 * s, 7);
+    root(game::STATE_EXPLORATION)->addWidget(button);
+    gui::Window* popup = gui->createItemPopup(button, "BERRIES", {{"Eat", 11}}, 99, 1);
+    ASSERT_NE(popup, nullptr);
+    SpriteRecord* arrowSprite = guiImage(158);
+    gui::Widget* arrow = nullptr;
+    for (gui::Widget* child : popup->children)
+        if (auto* image = dynamic_cast<gui::Image*>(child); image && image->sprite == arrowSprite) arrow = image;
+    ASSERT_NE(arrow, nullptr);
+    const int buttonCentre = 200 + 8 * s;
+    EXPECT_NEAR(popup->x + popup->width / 2.0, buttonCentre, 1.0);
+    EXPECT_NEAR(popup->x + arrow->x + 11 * s / 2.0, buttonCentre, 1.0);
+    // No gap between the item and the popup, and the popup hides at most the button's last
+    // two units; the arrow's tip lies inside the button.
+    const int buttonBottom = 300 + 16 * s;
+    EXPECT_LE(popup->y, buttonBottom);
+    EXPECT_GE(popup->y, buttonBottom - 2 * s);
+    const int arrowTop = popup->y + arrow->y;
+    EXPECT_GE(arrowTop, 300);
+    EXPECT_LT(arrowTop, buttonBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ItemPopupPlacement, ::testing::Values(1, 2, 3, 4));
 
 } // namespace

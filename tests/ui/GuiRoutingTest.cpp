@@ -105,6 +105,41 @@ TEST_F(GuiRoutingTest, ADragStartsAtFourPixels) {
     EXPECT_EQ(gui->draggedWidget, nullptr);
 }
 
+TEST_F(GuiRoutingTest, APressOrReleaseActsWhereItHappenedNotWhereThePointerIsNow) {
+    // Two items side by side; on a slow frame the pointer has already moved on to the next
+    // one (or off the window) when the event is handled.
+    auto* berries = new gui::Widget(&g, 100, 100, 16, 16);
+    auto* flask = new gui::Widget(&g, 120, 100, 16, 16);
+    berries->draggable = flask->draggable = true;
+    root(game::STATE_EXPLORATION)->addWidget(berries);
+    root(game::STATE_EXPLORATION)->addWidget(flask);
+    struct Case {
+        const char* name;
+        sf::Event::EventType type;
+        sf::Vector2i at, pointerNow;
+        gui::Widget* dragged;
+        bool passedOn;
+    } cases[] = {
+        {"press on the berries, pointer on the flask", sf::Event::MouseButtonPressed, {105, 105}, {125, 105}, berries, false},
+        {"press on the flask, pointer on the berries", sf::Event::MouseButtonPressed, {125, 105}, {105, 105}, flask, false},
+        {"press on the berries, pointer on the map", sf::Event::MouseButtonPressed, {105, 105}, {600, 600}, berries, false},
+        {"press on the map, pointer on the flask", sf::Event::MouseButtonPressed, {600, 600}, {125, 105}, nullptr, true},
+        {"release on the flask, pointer on the map", sf::Event::MouseButtonReleased, {125, 105}, {600, 600}, nullptr, false},
+        {"release on the map, pointer on the flask", sf::Event::MouseButtonReleased, {600, 600}, {125, 105}, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.mouse = c.pointerNow;
+        EXPECT_EQ(gui->onEventSystem(mouseEvent(c.type, c.at.x, c.at.y)), c.passedOn);
+        EXPECT_EQ(gui->draggedWidget, c.dragged);
+        if (c.type == sf::Event::MouseButtonPressed) {
+            // Let go again, where the press was, before the next case.
+            world.mouse = c.at;
+            gui->onEventSystem(mouseEvent(sf::Event::MouseButtonReleased, c.at.x, c.at.y));
+        }
+    }
+}
+
 TEST_F(GuiRoutingTest, ReturnAndSpaceConfirmAMessageBoxOnlyAfterOneAndAHalfSeconds) {
     for (sf::Keyboard::Key confirm : {sf::Keyboard::Return, sf::Keyboard::Space}) {
         receiver.events.clear();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,6 +66,26 @@ std::string nameOf(const gui::Widget* widget) {
 bool isControl(const gui::Widget* widget) {
     return widget->type == gui::WIDGET_BUTTON || widget->type == gui::WIDGET_LIST ||
            widget->type == gui::WIDGET_TEXT_FIELD;
+}
+
+// Every key has an English text, and so has every key the layouts show (their words that begin
+// with %, more than one in each layout): a missing key would show as an empty text.
+void expectEnglishTexts(std::vector<std::string> keys, std::initializer_list<const char*> layouts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* layout : layouts) {
+        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
+        ASSERT_TRUE(in) << layout;
+        std::string word;
+        int found = 0;
+        while (in >> word)
+            if (word.size() > 1 && word[0] == '%') {
+                keys.push_back(word.substr(1));
+                ++found;
+            }
+        EXPECT_GT(found, 1) << layout;
+    }
+    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
 }
 
 class GuiWindowLayoutsTest : public ::testing::TestWithParam<int> {
@@ -236,24 +257,9 @@ TEST_P(GuiWindowLayoutsTest, ExamineWindowWithGlyphAndDefinition) {
 // Every text the four windows show has an English text: the keys of their layout files and
 // the keys the GUI translates for them. A missing key would show as an empty text.
 TEST(WindowTexts, EveryKeyOfTheFourWindowsHasAnEnglishText) {
-    std::map<std::string, std::string> table;
-    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
-    std::vector<std::string> keys = {"save_list_new", "save_name_invalid", "close_button",
-                                     "add_button",    "all_slots_filled",  "skill_trained",
-                                     "new_symbol_discovered_msg"};
-    for (const char* layout : {"load_game", "save_game", "save_game_new", "addskill"}) {
-        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
-        ASSERT_TRUE(in) << layout;
-        std::string word;
-        int found = 0;
-        while (in >> word)
-            if (word.size() > 1 && word[0] == '%') {
-                keys.push_back(word.substr(1));
-                ++found;
-            }
-        EXPECT_GT(found, 1) << layout;
-    }
-    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+    expectEnglishTexts({"save_list_new", "save_name_invalid", "close_button", "add_button", "all_slots_filled",
+                        "skill_trained", "new_symbol_discovered_msg"},
+                       {"load_game", "save_game", "save_game_new", "addskill"});
 }
 
 // The settings and help menus' windows in exploration, with their real texts and rows.
@@ -368,8 +374,8 @@ TEST(WindowTexts, TheObjectScreenTextsHaveEnglishTexts) {
 }
 
 // The consume window for food and for water, with the largest amounts and a whole number of
-// scales: 288 x 192 at scales 1 and 2, half the scale times that above; the rest window at
-// its longest duration.
+// scales: 288 x 192 at scales 1 and 2, half the scale times that above, with the title clear of
+// the item's icon; the rest window at its longest duration.
 TEST_P(GuiWindowLayoutsTest, ConsumeWindowForFoodAndDrink) {
     g.state = STATE_EXPLORATION;
     for (int type : {40, 24}) {
@@ -386,6 +392,22 @@ TEST_P(GuiWindowLayoutsTest, ConsumeWindowForFoodAndDrink) {
         for (gui::Widget* child : shown->children)
             if (child->type == gui::WIDGET_TEXT && child->id == 106) g.logic->updateText(static_cast<gui::Text*>(child));
         expectFits(shown);
+        // The title's lines end above the item's framed icon, which is drawn over whatever it
+        // covers.
+        const std::string titleText = translate(type == 24 ? "consume_drink" : "consume_eat");
+        const gui::Text* title = nullptr;
+        for (const gui::Widget* child : shown->children)
+            if (child->type == gui::WIDGET_TEXT && static_cast<const gui::Text*>(child)->text == titleText)
+                title = static_cast<const gui::Text*>(child);
+        ASSERT_NE(title, nullptr) << titleText;
+        int images = 0;
+        for (const gui::Widget* child : shown->children)
+            if (child->type == gui::WIDGET_IMAGE) {
+                ++images;
+                EXPECT_LE(rectOf(title).top + title->getTextSize().y, rectOf(child).top)
+                    << "the title \"" << title->text << "\" runs into the icon";
+            }
+        EXPECT_EQ(images, 2);
         gui->scheduleForDeletion(shown);
         gui->updateAndDrawOn(nullptr, g.state);
     }
@@ -472,6 +494,29 @@ TEST_P(GuiWindowLayoutsTest, InventoryWindowEmptyFullAndBesideAnObjectView) {
     weight->setText(formatTranslated("format_weight_units", "f", 999.9), 0);
     space->setText(formatTranslated("format_amount_units", "f", -99.9), 0);
     expectInventoryFits();
+}
+
+TEST_P(GuiWindowLayoutsTest, TheCalendarLineStaysBetweenTheSeasonHeadersFrameLines) {
+    g.state = STATE_EXPLORATION;
+    gui->buildSeasonHeader();
+    ASSERT_NE(gui->seasonHeader, nullptr);
+    auto* calendar = dynamic_cast<gui::Text*>(gui->seasonHeader->getWidgetWithID(98, false));
+    ASSERT_NE(calendar, nullptr);
+    // The line is centred in the header; the header's frame lines are two units wide.
+    const int frameLine = 2 * s;
+    for (int season = 0; season < SEASON_COUNT; ++season)
+        for (int turn : {0, 89}) {
+            g.season = static_cast<uint8_t>(season);
+            g.turn = turn;
+            g.year = 1599;
+            g.logic->updateText(calendar);
+            SCOPED_TRACE(calendar->text);
+            ASSERT_FALSE(calendar->text.empty());
+            const int width = calendar->getTextSize().x;
+            const int left = calendar->x + (calendar->width - width) / 2;
+            EXPECT_GE(left, frameLine) << "the line reaches over the left frame line";
+            EXPECT_LE(left + width, gui->seasonHeader->width - frameLine) << "the line reaches over the right one";
+        }
 }
 
 TEST(WindowTexts, TheInventoryWindowTextsHaveEnglishTexts) {
@@ -566,23 +611,9 @@ TEST_P(GuiWindowLayoutsTest, LevelUpWindowWithTheLongestName) {
 }
 
 TEST(WindowTexts, TheLevelUpAndTrainSkillTextsHaveEnglishTexts) {
-    std::map<std::string, std::string> table;
-    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
-    std::vector<std::string> keys = {"no_skill_slots_available", "done_button", "add_all_attribute_points",
-                                     "close_button", "menu_view_map", "menu_view_journal", "menu_view_inventory"};
-    for (const char* layout : {"levelup", "train_on_expd"}) {
-        std::ifstream in(testsupport::sourceDir() + "/data/interfaces/" + layout + ".gui");
-        ASSERT_TRUE(in) << layout;
-        std::string word;
-        int found = 0;
-        while (in >> word)
-            if (word.size() > 1 && word[0] == '%') {
-                keys.push_back(word.substr(1));
-                ++found;
-            }
-        EXPECT_GT(found, 1) << layout;
-    }
-    for (const std::string& key : keys) EXPECT_FALSE(table[key].empty()) << key;
+    expectEnglishTexts({"no_skill_slots_available", "done_button", "add_all_attribute_points", "close_button",
+                        "menu_view_map", "menu_view_journal", "menu_view_inventory"},
+                       {"levelup", "train_on_expd"});
 }
 
 // The pick-up windows and the inspection window with the longest texts the game puts in

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../exploration/LooseTileWorld.h"
+#include "LooseTileWorld.h"
 #include "app/Game.h"
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"

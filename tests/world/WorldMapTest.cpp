@@ -308,6 +308,26 @@ TEST_F(WorldMapTest, OpeningTwiceBuildsTheButtonsAndTheIslandLabelOnce) {
     }
 }
 
+// The buttons are made once, but each opening places them for the window and scale of the day.
+TEST_F(WorldMapTest, ReopeningAfterTheWindowChangedPlacesTheSameButtonsAgain) {
+    setScreen(1280, 720, 2);
+    setWorld(256);
+    g.state = STATE_EXPLORATION;
+    captureStdout([&] { map->open(); });
+    gui::Widget* root = g.gui->getRootWidget(STATE_WORLD_MAP);
+    ASSERT_EQ(root->getChildrenCount(), 4u);
+    const gui::Widget* first = root->getChildAt(0);
+    setScreen(800, 600, 1);
+    captureStdout([&] { map->open(); });
+    ASSERT_EQ(root->getChildrenCount(), 4u);
+    EXPECT_EQ(root->getChildAt(0), first);
+    const sf::IntRect want[] = {{800 - 33, 18, 16, 18}, {16, 16, 24, 22}, {44, 16, 24, 22}, {72, 16, 24, 22}};
+    for (size_t i = 0; i < 4; ++i) {
+        gui::Widget* w = root->getChildAt(i);
+        EXPECT_EQ(sf::IntRect(w->x, w->y, w->width, w->height), want[i]) << i;
+    }
+}
+
 TEST_F(WorldMapTest, EscapeAndTheCloseButtonCloseThroughTransitionTenAndZoomButtonsZoom) {
     setScreen(1280, 720, 1);
     setWorld(4096);
@@ -604,6 +624,19 @@ void addWhiteWorldMapSprites(Game& g) {
     }
 }
 
+// The world map group with only its two line pieces visible: solid white, 256 pixels long and
+// anchored top-left as the game's table has them.
+void addWhiteGridLineSprites(Game& g) {
+    for (int i = 0; i <= WORLDMAP_IMAGE_COMPASS; ++i) {
+        sf::Image image;
+        if (i == WORLDMAP_IMAGE_LINE_H) image.create(256, 1, sf::Color::White);
+        else if (i == WORLDMAP_IMAGE_LINE_V) image.create(1, 256, sf::Color::White);
+        else image.create(1, 1, sf::Color::Transparent);
+        SpriteRecord* record = g.spriteManager->addSprite(image, SPRITES_WORLDMAP);
+        SpriteManager::setSpriteOrigin(record->sprite, 0);
+    }
+}
+
 TEST_F(WorldMapTest, TheTerrainCoversLandAndUndiscoveredCellsAndLeavesWaterBare) {
     for (int scale : {1, 2}) {
         setScreen(640, 480, scale);
@@ -643,6 +676,58 @@ TEST_F(WorldMapTest, TheTerrainCoversLandAndUndiscoveredCellsAndLeavesWaterBare)
         map->grids.clear();
         map->drawTarget = nullptr;
     }
+}
+
+// The first row line may lie far above the screen (up to 89 cells above the first visible
+// row); the column lines must still run down to the screen's bottom edge.
+TEST_F(WorldMapTest, ColumnLinesRunFromTheTopToTheBottomOfTheScreenWhereverTheView) {
+    struct Case {
+        const char* name;
+        int scale;
+        float centreX, centreY;
+    };
+    const Case cases[] = {
+        {"first row line on the top edge", 1, 500.0f, 135.0f},
+        {"first row line 80 cells above", 1, 500.0f, 215.0f},
+        {"first row line 89 cells above, between cells", 1, 500.0f, 224.5f},
+        {"scale 2, first row line 85 cells above", 2, 500.0f, 197.0f},
+        {"scale 2, first row line 89 cells above", 2, 500.0f, 201.5f},
+    };
+    const unsigned W = 1280, H = 720;
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(W, H));
+    map->drawTarget = &canvas;
+    setWorld(4096);
+    addWhiteGridLineSprites(g);
+    for (const Case& c : cases) {
+        setScreen(W, H, c.scale);
+        for (SpriteRecord* record : g.spriteManager->groupSprites(SPRITES_WORLDMAP))
+            record->sprite->setScale(float(c.scale), float(c.scale));
+        map->zoom = 1;
+        map->centreX = c.centreX;
+        map->centreY = c.centreY;
+        canvas.clear(sf::Color::Black);
+        map->drawTerrain();
+        canvas.display();
+        const sf::Image shot = canvas.getTexture().copyToImage();
+        // A column line's screen x, as the map places it.
+        const int cellPixels = 8 * c.scale;
+        const int firstLine = map->firstColumn() - map->firstColumn() % 32;
+        int lines = 0;
+        for (int column = firstLine;; column += 32) {
+            const int x = int((float(column) - (map->centreX - float(map->cellsWide() / 2))) * float(cellPixels));
+            if (x >= int(W)) break;
+            if (x < 0) continue;
+            ++lines;
+            int bare = -1;
+            for (unsigned y = 0; y < H && bare < 0; ++y)
+                if (shot.getPixel(unsigned(x), y) != sf::Color::White) bare = int(y);
+            EXPECT_EQ(bare, -1) << c.name << ": the line at column " << column << " (x " << x << ") is missing from y "
+                                << bare;
+        }
+        EXPECT_GE(lines, 2) << c.name;
+    }
+    map->drawTarget = nullptr;
 }
 
 TEST_F(WorldMapTest, IconsShowTheTownsAndThePartyOrAtSeaTheFleet) {

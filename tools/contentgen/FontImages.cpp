@@ -22,7 +22,7 @@ namespace {
 const char* const kFontFolder = "/usr/share/fonts/X11/misc/";
 
 // One font set, one band of the strip. '"' and '#' cannot appear: the description's tokenizer
-// strips double quotes and reads '#' as a blank.
+// strips double quotes and reads '#' as a blank. '^' stands in for the double quote.
 struct CharacterSet {
     const char* label;
     std::vector<uint32_t> codePoints;
@@ -188,7 +188,10 @@ void makeFont(Output& out, const FontSpec& spec) {
         for (uint32_t c : set.codePoints) {
             std::vector<std::vector<bool>> ink;
             int cellWidth = 0;
-            if (!reader.read(c, ink, cellWidth)) continue; // not in this font: left out of the set
+            // The game's texts write a quotation mark as '^' (the description cannot hold '"'),
+            // as around the title of the tune that starts playing: '^' draws the '"' glyph.
+            const uint32_t drawn = c == '^' ? '"' : c;
+            if (!reader.read(drawn, ink, cellWidth)) continue; // not in this font: left out of the set
             glyphs.push_back(makeGlyph(spec, c, std::move(ink), cellWidth));
             chars += utf8(c);
             bandWidth += glyphs.back().width + 1;

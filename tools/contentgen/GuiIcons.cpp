@@ -297,7 +297,7 @@ Canvas medallion(const Painter& paint) {
 
 Canvas checkmark(Grey g) {
     Canvas c(7, 6);
-    rows(c, 0, 0, {"......x", ".....xx", "x...xx.", "xx.xx..", ".xxx...", "..x...."});
+    rows(c, 0, 0, {"......w", ".....ww", "w...ww.", "ww.ww..", ".www...", "..w...."});
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 7; ++x)
             if (opaque(c, x, y)) c.set(x, y, g);
