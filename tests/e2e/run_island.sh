@@ -212,6 +212,32 @@ wait_for_colour_measure() { # MEASURE NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
 }
 wait_for_share() { wait_for_colour_measure share_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
 wait_for_count() { wait_for_colour_measure count_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
+# Screenshots (NAME) again and again, PAUSE seconds apart for up to TRIES tries (100 and 0.1
+# unless given), until the number of pixels of the rectangle that differ from the screenshot
+# BEFORE passes TEST: "N" N or more, "<N" below N (at scale 1 a digit or a member's sprite is a
+# few dozen). Status 1 when it never does.
+wait_for_pixels() { # BEFORE NAME TEST X Y W H [TRIES [PAUSE]]
+    local value _
+    for _ in $(seq 1 "${8:-100}"); do
+        grab "$2"
+        value=$(changed "$1" "$2" "$4" "$5" "$6" "$7")
+        case $3 in
+        "<"*) [ "$value" -lt "${3#<}" ] && return 0 ;;
+        *) [ "$value" -ge "$3" ] && return 0 ;;
+        esac
+        sleep "${9:-0.1}"
+    done
+    return 1
+}
+# Ink: the pixels of a counted rectangle other than its most common colour.
+ink_of() { # NAME
+    awk 'NR == 2 {top = $2} NR > 1 {total += $2} END {print total - top}' "$work/$1.txt"
+}
+# The icon (16 unscaled pixels) of item I in the inventory window's grid, with the window's
+# corner at (ix, iy): the grid at (8, 56), 17-unit cells six a row, each icon 2 units inside.
+inventory_cell() { # I
+    echo "$((ix + 8 * s + 17 * s * ($1 % 6) + 2 * s)) $((iy + 56 * s + 17 * s * ($1 / 6) + 2 * s)) $((16 * s)) $((16 * s))"
+}
 # Waits until two screenshots in a row, 0.2 s apart, agree about the rectangle; leaves the
 # last in NAME. Status 1 when it never holds still.
 wait_for_rest() { # NAME X Y W H
@@ -642,12 +668,7 @@ if [ "$case_name" = camp ]; then
     shot before_note $note
     [ "$(share_of before_note "$cream")" -le 30 ] || fail "a light window is open before the turn ends"
     end_turn
-    for _ in $(seq 1 50); do
-        shot note $note
-        [ "$(share_of note "$cream")" -ge 50 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of note "$cream")" -ge 50 ] || fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
+    wait_for_share note "$cream" 50 $note || fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
     # A thunder flash or its shake may catch one screenshot or two: four of the last six agree.
     python3 "$here/xwdwatch.py" "$win" 8 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/out_fire.txt"
     tail -n 6 "$work/out_fire.txt" | awk '{n[$1]++; if (n[$1] > most) most = n[$1]} END {exit !(NR >= 4 && most >= 4)}' ||
@@ -944,11 +965,7 @@ if [ "$case_name" = objects ]; then
     # Shoots until the rectangle holds at least MIN pixels of COLOUR (a thunder flash may
     # catch one screenshot); status 1 when it never does within 10 s.
     wait_for_colour() { # NAME COLOUR MIN X Y W H
-        for _ in $(seq 1 50); do
-            shot "$1" "${@:4}"
-            [ "$(count_of "$1" "$2")" -ge "$3" ] && return 0
-            sleep 0.2
-        done
+        wait_for_count "$1" "$2" "$3" "${@:4}" 50 0.2 && return 0
         return 1
     }
 
@@ -1023,12 +1040,7 @@ if [ "$case_name" = objects ]; then
     # Its smoke rises from the fireplace in dark puffs, which come out above the flames after
     # a few seconds and drift on.
     above="$((fire_x - 30 * s)) $((fire_y - 180 * s)) $((60 * s)) $((62 * s))"
-    for _ in $(seq 1 150); do
-        shot smoke $above
-        [ "$(count_of smoke "$dark")" -ge $((25 * s * s)) ] && break
-        sleep 0.2
-    done
-    [ "$(count_of smoke "$dark")" -ge $((25 * s * s)) ] || fail "no smoke rises over the campsite's fire: $(head -n 4 "$work/smoke.txt")"
+    wait_for_count smoke "$dark" $((25 * s * s)) $above 150 0.2 || fail "no smoke rises over the campsite's fire: $(head -n 4 "$work/smoke.txt")"
     [ "$(moving drift 4 "$dark" $((2 * s * s)) $above)" -ge 3 ] ||
         fail "the smoke over the campsite's fire stands still: new dark pixels per screenshot $(tr '\n' '/' < "$work/drift.txt")"
 
@@ -1083,12 +1095,7 @@ if [ "$case_name" = objects ]; then
     grab pack_before
     click_and_wait "$popup_x" $((popup_y + rows + rows / 2))
     park_mouse
-    for _ in $(seq 1 50); do
-        grab pack_after
-        [ "$(changed pack_before pack_after $items)" -ge $((20 * s * s)) ] && break
-        sleep 0.1
-    done
-    [ "$(changed pack_before pack_after $items)" -ge $((20 * s * s)) ] || fail "the knife did not go into the pack"
+    wait_for_pixels pack_before pack_after $((20 * s * s)) $items 50 0.1 || fail "the knife did not go into the pack"
     grid_holds 4 "the knife picked up"
 
     # The water, now the third cell, holds five units.
@@ -1158,31 +1165,19 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     # The inventory window (232 x 186 unscaled), centred in the view's middle third.
     iw=$((232 * s)); ih=$((186 * s))
     ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
-    # A grid cell's icon (16 unscaled pixels) of item I: the grid at (8, 56) of the window,
-    # 17-unit cells six a row, each icon 2 units inside its cell.
-    cell() { echo "$((ix + 8 * s + 17 * s * ($1 % 6) + 2 * s)) $((iy + 56 * s + 17 * s * ($1 / 6) + 2 * s)) $((16 * s)) $((16 * s))"; }
     # The hands' icons: 4 units inside the slots at (160, 56) and (196, 56).
     left_hand="$((ix + 164 * s)) $((iy + 60 * s)) $((16 * s)) $((16 * s))"
     right_hand="$((ix + 200 * s)) $((iy + 60 * s)) $((16 * s)) $((16 * s))"
     # The free and the total capacity, at the window's foot.
     free_text="$((ix + 8 * s)) $((iy + 158 * s)) $((100 * s)) $((12 * s))"
     capa_text="$((ix + 112 * s)) $((iy + 158 * s)) $((64 * s)) $((12 * s))"
-    # Ink: the pixels of a rectangle other than its most common colour.
-    ink_of() { # NAME
-        awk 'NR == 2 {top = $2} NR > 1 {total += $2} END {print total - top}' "$work/$1.txt"
-    }
     shot no_inv "$ix" "$iy" "$iw" "$ih"
     [ "$(share_of no_inv "$cream")" -lt 40 ] || fail "a light window is open before I: $(head -n 4 "$work/no_inv.txt")"
     xdotool key i
-    for _ in $(seq 1 50); do
-        shot inv "$ix" "$iy" "$iw" "$ih"
-        [ "$(share_of inv "$cream")" -ge 40 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of inv "$cream")" -ge 40 ] || fail "I opened no inventory window: $(head -n 4 "$work/inv.txt")"
+    wait_for_share inv "$cream" 40 "$ix" "$iy" "$iw" "$ih" || fail "I opened no inventory window: $(head -n 4 "$work/inv.txt")"
     # Sword, berries, flask and herbs in the grid's first four cells: each drawn unlike the
     # empty fifth and sixth, which look alike (the grid's lines only).
-    for i in 0 1 2 3 4 5; do python3 "$here/xwdstats.py" "$work/inv.xwd" $(cell "$i") > "$work/cell$i.txt"; done
+    for i in 0 1 2 3 4 5; do python3 "$here/xwdstats.py" "$work/inv.xwd" $(inventory_cell "$i") > "$work/cell$i.txt"; done
     cmp -s "$work/cell4.txt" "$work/cell5.txt" || fail "grid cells 4 and 5 are not both empty"
     for i in 0 1 2 3; do
         cmp -s "$work/cell$i.txt" "$work/cell4.txt" && fail "no icon in grid cell $i: $(head -n 4 "$work/cell$i.txt")"
@@ -1204,7 +1199,7 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     # The berries dragged from the grid onto the first quick slot: their icon shows there (6
     # units into the quick column at (122, 56), 2 units down).
     quick0="$((ix + 128 * s)) $((iy + 58 * s)) $((16 * s)) $((16 * s))"
-    read -r bx by _ _ <<< "$(cell 1)"
+    read -r bx by _ _ <<< "$(inventory_cell 1)"
     grab no_quick
     xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
     sleep 0.2
@@ -1214,37 +1209,24 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     # until the icon is seen following it; then on to the slot, released once the icon is
     # drawn over the slot.
     xdotool mousemove --window "$win" $((bx + 8 * s + 6)) $((by + 8 * s))
-    for _ in $(seq 1 50); do
-        grab drag_begun
-        [ "$(changed no_quick drag_begun $(cell 1))" -ge $((4 * s * s)) ] && break
-        sleep 0.1
-    done
+    wait_for_pixels no_quick drag_begun $((4 * s * s)) $(inventory_cell 1) 50 0.1 || true
     for step in 1 2 3 4 5 6 7 8; do
         xdotool mousemove --window "$win" $((bx + 8 * s + 6 + (ix + 136 * s - bx - 8 * s - 6) * step / 8)) \
             $((by + 8 * s + (iy + 66 * s - by - 8 * s) * step / 8))
         sleep 0.05
     done
-    for _ in $(seq 1 50); do
-        grab drag_over
-        [ "$(changed no_quick drag_over $quick0)" -ge $((20 * s * s)) ] && break
-        sleep 0.1
-    done
+    wait_for_pixels no_quick drag_over $((20 * s * s)) $quick0 50 0.1 || true
     xdotool mouseup 1
     park_mouse
     # An icon: a few hundred pixels at scale 2 (the empty slot shows its frame only).
-    for _ in $(seq 1 50); do
-        grab quick
-        [ "$(changed no_quick quick $quick0)" -ge $((20 * s * s)) ] && break
-        sleep 0.1
-    done
-    [ "$(changed no_quick quick $quick0)" -ge $((20 * s * s)) ] || fail "the dragged berries did not fill the first quick slot"
+    wait_for_pixels no_quick quick $((20 * s * s)) $quick0 50 0.1 || fail "the dragged berries did not fill the first quick slot"
     # The grid keeps the berries: a quick slot only points at a pack item.
     grab after_drag
-    [ "$(changed inv after_drag $(cell 1))" -lt $((4 * s * s)) ] || fail "the berries left the grid"
+    [ "$(changed inv after_drag $(inventory_cell 1))" -lt $((4 * s * s)) ] || fail "the berries left the grid"
 
     # The berries' popup: its middle under the button's middle, its rows from 14s + 6s pixels
     # below the button's top, s * (13 - s) pixels each: the name, then Eat.
-    read -r bx by _ _ <<< "$(cell 1)"
+    read -r bx by _ _ <<< "$(inventory_cell 1)"
     grab no_popup
     xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
     sleep 0.2
@@ -1266,12 +1248,7 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
         fail "not half a unit eaten, 0.7 left: $(grep '^Consume: ' "$work/out.txt")"
     park_mouse
     xdotool key i
-    for _ in $(seq 1 50); do
-        shot inv_closed "$ix" "$iy" "$iw" "$ih"
-        [ "$(share_of inv_closed "$cream")" -lt 40 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of inv_closed "$cream")" -lt 40 ] || fail "I did not close the inventory window"
+    wait_for_share inv_closed "$cream" "<40" "$ix" "$iy" "$iw" "$ih" || fail "I did not close the inventory window"
 
     # The action bar's second row, Rest: the rest window (200 x 96 unscaled) in the view's
     # middle third; "+" twice from one turn, then Rest.
@@ -1279,23 +1256,13 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     rw=$((200 * s)); rh=$((96 * s))
     rx=$(((view_w - rw) / 2 / 2 * 2)); ry=$(((h / 6 + h / 3 - rh / 2) / 2 * 2))
     click_and_wait $((panel_x + 2 * s + 45 * s)) $((panel_y + 124 * s + 9 * s + 9 * s / 2))
-    for _ in $(seq 1 50); do
-        shot rest "$rx" "$ry" "$rw" "$rh"
-        [ "$(share_of rest "$cream")" -ge 40 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of rest "$cream")" -ge 40 ] || fail "the Rest row opened no rest window: $(head -n 4 "$work/rest.txt")"
+    wait_for_share rest "$cream" 40 "$rx" "$ry" "$rw" "$rh" || fail "the Rest row opened no rest window: $(head -n 4 "$work/rest.txt")"
     duration="$((rx + 12 * s)) $((ry + 32 * s)) $((120 * s)) $((12 * s))"
     for n in 2 3; do
         grab "before_$n"
         click_and_wait $((rx + 176 * s)) $((ry + 38 * s))
         # One digit changes: a few dozen pixels.
-        for _ in $(seq 1 50); do
-            grab "after_$n"
-            [ "$(changed "before_$n" "after_$n" $duration)" -ge $((4 * s * s)) ] && break
-            sleep 0.1
-        done
-        [ "$(changed "before_$n" "after_$n" $duration)" -ge $((4 * s * s)) ] ||
+        wait_for_pixels "before_$n" "after_$n" $((4 * s * s)) $duration 50 0.1 ||
             fail "\"+\" did not change the rest's length to $n"
     done
     B=$((394 * rw / 1000 / s * s))
@@ -1370,11 +1337,7 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     sleep 0.2
     xdotool click 3
     # The pointer stays on the map until then: a busy game reads the click where it is by then.
-    for _ in $(seq 1 50); do
-        shot unpinned "$px" "$((py + dy))" "$pw" "$ph"
-        [ "$(share_of unpinned "$cream")" -lt 40 ] && break
-        sleep 0.1
-    done
+    wait_for_share unpinned "$cream" "<40" "$px" "$((py + dy))" "$pw" "$ph" || true
     park_mouse
     [ "$(share_of unpinned "$cream")" -lt 40 ] || fail "a right click did not close the inspection window"
     [ "$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)" = "$asked" ] ||
@@ -1393,41 +1356,13 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     aw=$((206 * s)); ax=$((w - 97 * s - aw - 17 * s)); ay=$((30 * s))
     shot no_train "$ax" "$ay" "$aw" "$aw"
     click_and_wait $((panel_x + 2 * s + 45 * s)) $((panel_y + 124 * s + 3 * 9 * s + 9 * s / 2))
-    for _ in $(seq 1 50); do
-        shot train "$ax" "$ay" "$aw" "$aw"
-        [ "$(share_of train "$cream")" -ge 40 ] && break
-        sleep 0.1
-    done
-    [ "$(share_of train "$cream")" -ge 40 ] || fail "the Train skill row opened no add-skill window: $(head -n 4 "$work/train.txt")"
+    wait_for_share train "$cream" 40 "$ax" "$ay" "$aw" "$aw" || fail "the Train skill row opened no add-skill window: $(head -n 4 "$work/train.txt")"
     click_and_wait $((ax + 164 * s)) $((ay + 202 * s)) '^Train skill: '
     grep -q '^Train skill: member [0-9]* trains skill [0-9]* for [0-9]* turns$' "$work/out.txt" ||
         fail "no training started: $(grep '^Train skill: ' "$work/out.txt")"
 fi
 
 if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
-    # Waits until MIN pixels or more of the rectangle differ from the screenshot BEFORE (at
-    # scale 1 a digit or a member's sprite is a few dozen); leaves the screenshot in NAME.
-    # Status 1 when that never happens.
-    wait_for_pixels() { # BEFORE NAME MIN X Y W H
-        for _ in $(seq 1 100); do
-            grab "$2"
-            [ "$(changed "$1" "$2" "${@:4}")" -ge "$3" ] && return 0
-            sleep 0.1
-        done
-        return 1
-    }
-    # Waits until the colour's share of the rectangle is at least (light) or below (none)
-    # 40 percent: a light window stands there or is gone; leaves the counts in NAME.txt.
-    # Status 1 when that never happens.
-    wait_for_light() { # NAME light|none X Y W H
-        for _ in $(seq 1 50); do
-            shot "$1" "${@:3}"
-            if [ "$2" = light ]; then [ "$(share_of "$1" "$cream")" -ge 40 ] && return 0
-            else [ "$(share_of "$1" "$cream")" -lt 40 ] && return 0; fi
-            sleep 0.1
-        done
-        return 1
-    }
     # A left click at (X, Y). The game looks for what a click hits where the pointer is when
     # it reads the click, which a busy game does late: the pointer stays there until the
     # click's effect is seen, and only then is parked.
@@ -1460,7 +1395,7 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     # Okay closes the message.
     dismiss() {
         press "$okay_x" "$okay_y"
-        wait_for_light message_gone none $info_rect || fail "Okay did not close the message"
+        wait_for_share message_gone "$cream" "<40" $info_rect || fail "Okay did not close the message"
         park_mouse
     }
 
@@ -1483,7 +1418,7 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
         open_menu "$bush_x" "$bush_y"
         choose_row "$1" 9
         park_mouse
-        wait_for_light inspect_wnd light "$px" "$py" "$pw" "$ph" ||
+        wait_for_share inspect_wnd "$cream" 40 "$px" "$py" "$pw" "$ph" ||
             fail "the bush's title row opened no inspection window over the bush: $(head -n 4 "$work/inspect_wnd.txt")"
     }
 
@@ -1494,7 +1429,7 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     [ "$menu_rows" -ge 3 ] || fail "the bush's menu ($menu_x $menu_y $menu_w $menu_h) has no room for Move to and the bush"
     grab no_message
     press "$take_x" "$take_y"
-    wait_for_light far_take light $info_rect || fail "the take button beside the bush showed no message"
+    wait_for_share far_take "$cream" 40 $info_rect || fail "the take button beside the bush showed no message"
     park_mouse
     grab far_take
     [ "$(changed no_message far_take $below)" -lt $((20 * s * s)) ] ||
@@ -1504,7 +1439,7 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
     sleep 0.2
     xdotool click 3
-    wait_for_light unpinned none "$px" "$py" "$pw" "$ph" || fail "a right click did not close the inspection window"
+    wait_for_share unpinned "$cream" "<40" "$px" "$py" "$pw" "$ph" || fail "a right click did not close the inspection window"
     park_mouse
 
     # "Move to" walks the member onto the bush's tile in one diagonal step: its sprite comes
@@ -1521,7 +1456,7 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     # window.
     open_bush_inspection 1
     press "$take_x" "$take_y"
-    wait_for_light pickup light $below || fail "the take button on the bush opened no pick-up window: $(head -n 4 "$work/pickup.txt")"
+    wait_for_share pickup "$cream" 40 $below || fail "the take button on the bush opened no pick-up window: $(head -n 4 "$work/pickup.txt")"
     park_mouse
 
     # Take: the berries' experience lifts the member past 100: the level shown under the view
@@ -1534,10 +1469,10 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     press $((rx + rw / 2 + 3 * s + 75 * s / 2)) $((ry + rh - 13 * s + 9 * s))
     wait_for_pixels no_levelup level_two $((4 * s * s)) $level_text || fail "taking the berries raised no level"
     park_mouse
-    wait_for_light levelup light $lower_band || fail "no level-up window: $(head -n 4 "$work/levelup.txt")"
+    wait_for_share levelup "$cream" 40 $lower_band || fail "no level-up window: $(head -n 4 "$work/levelup.txt")"
     # The pick-up window offered the whole yield: the emptied bush's inspection window closes
     # (its right end stands out beside the level-up window).
-    wait_for_light emptied none $((lx + lw + 4 * s)) "$py" $((px + pw - lx - lw - 4 * s)) "$ph" ||
+    wait_for_share emptied "$cream" "<40" $((lx + lw + 4 * s)) "$py" $((px + pw - lx - lw - 4 * s)) "$ph" ||
         fail "the emptied bush's inspection window stayed open: $(head -n 4 "$work/emptied.txt")"
     wait_for_rest levelup_still "$lx" "$ly" "$lw" "$lh" || fail "the level-up window never came to rest"
 
@@ -1545,7 +1480,7 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     done_x=$((lx + lw / 2)); done_y=$((ly + lh - 13 * s + 9 * s))
     above_done="$lx $ly $lw $((lh - 20 * s))"
     press "$done_x" "$done_y"
-    wait_for_light refused light $info_rect || fail "Done with points left showed no message"
+    wait_for_share refused "$cream" 40 $info_rect || fail "Done with points left showed no message"
     park_mouse
     grab refused
     [ "$(changed levelup_still refused $above_done)" -lt $((4 * s * s)) ] ||
@@ -1565,26 +1500,12 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
 
     # Done with every point given: the window closes, and the stats tab shows strength raised.
     press "$done_x" "$done_y"
-    wait_for_light applied none $lower_band || fail "Done with every point given did not close the level-up window"
+    wait_for_share applied "$cream" "<40" $lower_band || fail "Done with every point given did not close the level-up window"
     park_mouse
     wait_for_pixels stats_before stats_after $((4 * s * s)) $strength || fail "the stats tab does not show strength raised"
 fi
 
 if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
-    # Ink: the pixels of a rectangle other than its most common colour.
-    fish_ink() { # NAME
-        awk 'NR == 2 {top = $2} NR > 1 {total += $2} END {print total - top}' "$work/$1.txt"
-    }
-    # Screenshots until fewer than MAX pixels of the rectangle differ from BEFORE (what was
-    # there before a window opened); status 1 when that never happens within 10 s.
-    fish_wait_back() { # BEFORE NAME MAX X Y W H
-        for _ in $(seq 1 50); do
-            grab "$2"
-            [ "$(changed "$1" "$2" "${@:4}")" -lt "$3" ] && return 0
-            sleep 0.2
-        done
-        return 1
-    }
     # Finds the window that opened between BEFORE and NAME near X Y W H (where it should
     # stand) and fails unless it stands there, give or take 2 units.
     fish_window_at() { # BEFORE NAME WHAT X Y W H
@@ -1624,14 +1545,14 @@ if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
     shot tree_title "$((tx + 4 * s))" "$((ty + 2 * s))" "$((tw - 8 * s))" $((14 * s))
     shot tree_resource "$((tx + 86 * s))" "$((ty + 22 * s))" $((76 * s)) $((28 * s))
     for part in tree_title tree_resource; do
-        [ "$(fish_ink "$part")" -ge $((8 * s * s)) ] || fail "nothing written in $part: $(head -n 4 "$work/$part.txt")"
+        [ "$(ink_of "$part")" -ge $((8 * s * s)) ] || fail "nothing written in $part: $(head -n 4 "$work/$part.txt")"
     done
     # A right click on the map, away from it, closes it.
     xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
     sleep 0.2
     xdotool click 3
     park_mouse
-    fish_wait_back no_tree_wnd tree_closed $((tw * th / 20)) "$tx" "$ty" "$tw" "$th" ||
+    wait_for_pixels no_tree_wnd tree_closed "<$((tw * th / 20))" "$tx" "$ty" "$tw" "$th" ||
         fail "a right click did not close the felled tree's window"
 
     # The campsite west of the member, nobody inside: its menu's rows are the header, "Walk
@@ -1668,7 +1589,6 @@ if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
     iw=$((232 * s)); ih=$((186 * s))
     ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
     ix=$((ix - (ix < 65 * s ? ix : 65 * s)))
-    pack_cell() { echo "$((ix + 8 * s + 17 * s * ($1 % 6) + 2 * s)) $((iy + 56 * s + 17 * s * ($1 / 6) + 2 * s)) $((16 * s)) $((16 * s))"; }
     grab no_inv
     xdotool key i
     # Its close button stands out 5 units below its lower edge.
@@ -1705,7 +1625,7 @@ if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
     for part in cancel take name offer chosen; do
         rect_var="${part}_rect"
         python3 "$here/xwdstats.py" "$work/pickup.xwd" ${!rect_var} > "$work/pickup_$part.txt"
-        [ "$(fish_ink "pickup_$part")" -ge $((8 * s * s)) ] || fail "nothing in the pick-up window's $part: $(head -n 4 "$work/pickup_$part.txt")"
+        [ "$(ink_of "pickup_$part")" -ge $((8 * s * s)) ] || fail "nothing in the pick-up window's $part: $(head -n 4 "$work/pickup_$part.txt")"
     done
     # The two buttons carry different words.
     cmp -s "$work/pickup_cancel.txt" "$work/pickup_take.txt" && fail "the cancel and take buttons look alike"
@@ -1715,27 +1635,17 @@ if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
     for n in 1 2; do
         grab "chosen_before$n"
         click_and_wait $((px + 160 * s)) $((py + 49 * s))
-        for _ in $(seq 1 50); do
-            grab "chosen_after$n"
-            [ "$(changed "chosen_before$n" "chosen_after$n" $chosen_rect)" -ge $((4 * s * s)) ] && break
-            sleep 0.1
-        done
-        [ "$(changed "chosen_before$n" "chosen_after$n" $chosen_rect)" -ge $((4 * s * s)) ] || fail "\"+\" $n did not change the chosen amount"
+        wait_for_pixels "chosen_before$n" "chosen_after$n" $((4 * s * s)) $chosen_rect 50 0.1 || fail "\"+\" $n did not change the chosen amount"
     done
     read -r bx by bw bh <<< "$take_rect"
     click_and_wait $((bx + bw / 2)) $((by + bh / 2)) '^Pick-up: '
     grep -q '^Pick-up: 1.00 of item 45 taken, 2.00 left$' "$work/out.txt" ||
         fail "not one unit of fish taken, two left: $(grep '^Pick-up: ' "$work/out.txt")"
     park_mouse
-    fish_wait_back no_pickup pickup_closed $((8 * s * s)) $take_rect || fail "the pick-up window did not close after the take"
-    for _ in $(seq 1 50); do
-        grab taken
-        [ "$(changed inv taken $(pack_cell 0))" -ge $((20 * s * s)) ] && break
-        sleep 0.1
-    done
-    [ "$(changed inv taken $(pack_cell 0))" -ge $((20 * s * s)) ] || fail "the taken fish does not show in the pack's first cell"
+    wait_for_pixels no_pickup pickup_closed "<$((8 * s * s))" $take_rect || fail "the pick-up window did not close after the take"
+    wait_for_pixels inv taken $((20 * s * s)) $(inventory_cell 0) 50 0.1 || fail "the taken fish does not show in the pack's first cell"
     # The grid now shows, the fish in its first cell, the fifth and sixth empty alike.
-    for n in 0 4 5; do python3 "$here/xwdstats.py" "$work/taken.xwd" $(pack_cell "$n") > "$work/pack$n.txt"; done
+    for n in 0 4 5; do python3 "$here/xwdstats.py" "$work/taken.xwd" $(inventory_cell "$n") > "$work/pack$n.txt"; done
     cmp -s "$work/pack4.txt" "$work/pack5.txt" || fail "the pack's fifth or sixth cell is not empty"
     cmp -s "$work/pack0.txt" "$work/pack4.txt" && fail "no fish in the pack's first cell"
     shot store_after $(store_cell 0)
