@@ -31,9 +31,9 @@ public:
     bool onEventGUI(const gui::Event& event) override;
 
     // The scripted states save nothing of their own.
-    virtual void registerFields(bool saving, int version);
-    virtual void serialize(SaveStream& stream, int version);
-    virtual void deserialize(SaveStream& stream, int version);
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    void deserialize(SaveStream& stream, int version) override;
 
     Game* game = nullptr;
     // The global Lua table the hooks go to; null: every hook does nothing and events pass on.
