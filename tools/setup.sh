@@ -59,11 +59,14 @@ test)
     phase "plain build"
     build build -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only"
     phase "plain tests"
-    run_tests build
-    # The unit tests and the main end-to-end flows again with AddressSanitizer and
-    # UndefinedBehaviorSanitizer; the variants labelled "long" (more scales, more broken
-    # files) only repeat flows already run here, and the checks of the generated files are
-    # built only where the files are generated.
+    # The unit tests, and the end-to-end variants labelled "long" (more scales, more broken
+    # files). The main end-to-end flows run once, in the sanitizer build below: each flow is
+    # played through once, with the sanitizers watching, which a machine of two cores could
+    # not afford twice.
+    run_tests build -L 'unit|long'
+    # The unit tests again and the main end-to-end flows with AddressSanitizer and
+    # UndefinedBehaviorSanitizer; the checks of the generated files are built only where the
+    # files are generated.
     phase "sanitizer build"
     build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only"

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
+#include "app/core/Seasons.h"
 #include "app/core/SoundManager.h"
 #include "exploration/Logic.h"
 #include "map/MapDelegates.h"
@@ -13,7 +14,6 @@ namespace game {
 
 namespace {
 
-constexpr uint8_t kWinter = 3;
 constexpr int kSoundWalk = 0;
 constexpr int kSoundWinter = 1;
 constexpr int kSoundSwim = 2;
@@ -286,7 +286,7 @@ void DynamicMapObject::playFootsteps(float dt) {
     stepSoundTimer = 0.0f;
     if (!onScreen || !game || !game->soundManager) return;
     SoundSlot* slot = nullptr;
-    if (game->season == kWinter) slot = sounds[kSoundWinter];
+    if (game->season == kSeasonWinter) slot = sounds[kSoundWinter];
     else if (swimming) slot = sounds[kSoundSwim];
     else slot = sounds[kSoundWalk];
     if (slot) game->soundManager->playIfEnabled(slot);

@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
+#include "app/core/Seasons.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
 #include "map/MapObject.h"
@@ -19,7 +20,6 @@ using namespace game;
 namespace {
 
 constexpr int kUnsetSector = 9999;
-constexpr uint8_t kWinter = 3;
 
 // Column and row steps of the eight directions, in PathDirection order.
 constexpr int kPathStep[8][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
@@ -77,7 +77,7 @@ PathFinder::~PathFinder() {
 PathFinder::TerrainCopy PathFinder::startTerrainCopy(const std::vector<Map*>& maps) {
     TerrainCopy copy;
     Terrain& terrain = copy.terrain;
-    terrain.winter = owner && owner->season == kWinter;
+    terrain.winter = owner && owner->season == kSeasonWinter;
     int minX = kUnsetSector, maxX = 0, minY = kUnsetSector, maxY = 0;
     for (const Map* map : maps) {
         if (!map) continue;

@@ -10,6 +10,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
@@ -23,7 +24,6 @@ namespace game {
 
 namespace {
 
-constexpr int kWinter = 3;
 constexpr int kTentType = 23;
 constexpr int kHerbsType = 41;
 constexpr int kHerbSpices = 1;
@@ -237,7 +237,7 @@ void Player::newTurn() {
     }
     SPlayerParameters& p = *params;
     Game* g = currentGame();
-    const bool winter = g && g->season == kWinter;
+    const bool winter = g && g->season == kSeasonWinter;
 
     // 2.
     p.flags &= uint16_t(~MEMBER_TURN_FINISHED);

@@ -8,6 +8,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/Parallel.h"
 #include "app/core/LiveObjects.h"
+#include "app/core/Seasons.h"
 #include "app/core/ServiceHost.h"
 #include "app/core/SpriteManager.h"
 
@@ -144,7 +145,6 @@ const int kBirdSounds[] = {6, 7, 8, 9, 10, 11, 15};
 
 constexpr float kSoundVolumeScale = 1.6f;
 constexpr float kMusicVolumeScale = 0.97f;
-constexpr int kWinter = 3;
 
 int r(int n) { return std::rand() % n; }
 
@@ -494,7 +494,7 @@ void SoundManager::updateAmbience(float dt, int season, int state) {
     };
 
     if (state == game::STATE_OVERWORLD) {
-        if (season == kWinter) return;
+        if (season == game::kSeasonWinter) return;
         if (timerFires(windTimer, dt)) {
             const int number = windIndex;
             setWindVolume(number, 58.0f);
@@ -523,7 +523,7 @@ void SoundManager::updateAmbience(float dt, int season, int state) {
             playAmbient(windTimer, number, (160 + r(130)) / 100.0f);
         }
     }
-    if (season == kWinter) return;
+    if (season == game::kSeasonWinter) return;
     if (cave) {
         if (timerFires(insectsTimer, dt)) playAmbient(insectsTimer, 24, 16.0f + (800 + r(750)) / 100.0f);
         return;

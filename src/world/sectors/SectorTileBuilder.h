@@ -13,13 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/core/Seasons.h"
+
 namespace game {
 
 class Map;
 class MapObject;
-
-// The season number of winter; bears sleep through it.
-constexpr int kSeasonWinter = 3;
 
 // Everything a loader needs besides the image, copied when the sector is requested.
 struct SectorBuildParams {
