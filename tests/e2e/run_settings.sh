@@ -152,15 +152,23 @@ wait_for_window_state closed "the scroll-speed window did not close" "$sx" "$sy"
 # Help -> About.
 aw=$((200 * s)); ah=$((220 * s))
 ax=$(((view_w - aw) / 2 / 2 * 2)); ay=$(((h / 6 + h / 3 - ah / 2) / 2 * 2))
-# A slow game may lose the row's click while its menu is still opening: the menu is chosen
-# again then.
+# A slow game may lose the row's click while its menu is still opening: the row is clicked
+# again while the menu still shows, the menu chosen again once it has closed.
+choose "$help_x" 0
 for attempt in 1 2 3; do
-    choose "$help_x" 0
     shot state "$ax" "$ay" "$aw" "$ah"
     [ "$(share_of state "$cream")" -ge 50 ] && break
     sleep 2
     shot state "$ax" "$ay" "$aw" "$ah"
     [ "$(share_of state "$cream")" -ge 50 ] && break
+    xwd -silent -id "$win" > "$work/now.xwd"
+    # shellcheck disable=SC2086
+    if [ "$(python3 "$here/xwddiff.py" "$work/premenu.xwd" "$work/now.xwd" "$help_x" $((14 * s)) $((60 * s)) $((13 * s * 3)))" -gt 200 ]; then
+        click_and_wait $((help_x + 10)) "$(row_y 0)"
+        park_mouse
+    else
+        choose "$help_x" 0
+    fi
 done
 wait_for_window_state open "Help -> About opened no window" "$ax" "$ay" "$aw" "$ah"
 click_and_wait $((ax + aw / 2)) $((ay + ah - 13 * s + 9 * s))
