@@ -857,30 +857,11 @@ if [ "$case_name" = examine ]; then
     # Opens the context menu on the eye, finds its window above the pointer (the wide part of
     # the screen there that changed) and clicks its last row, Examine (entry 18).
     examine_eye() {
-        local asked chosen box=none mx0 my0 mw mh
-        xdotool mousemove --window "$win" "$eye_x" "$eye_y"
-        sleep 0.3
-        grab ctx_before
-        asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
-        xdotool click 3
-        wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click on the eye opened no menu"
-        for _ in $(seq 1 30); do
-            sleep 0.1
-            grab ctx_after
-            box=$(changed ctx_before ctx_after $((eye_x - 200)) $((eye_y - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
-            [ "$box" != none ] && break
-        done
-        [ "$box" != none ] || fail "no menu window appeared over the eye"
-        read -r mx0 my0 mw mh <<< "$box"
-        local last=$(( (mh - 13 * s) / rows - 1 ))
-        [ "$last" -ge 1 ] || fail "the eye's menu ($box) holds no row"
-        chosen=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
+        open_menu "$eye_x" "$eye_y"
+        [ "$menu_rows" -ge 2 ] || fail "the eye's menu ($menu_x $menu_y $menu_w $menu_h) holds no row"
         # What the sound writer holds when the row is clicked: a jingle comes after it.
         examined_at=$(frames)
-        click_and_wait $((mx0 + mw / 2)) $((my0 + 6 * s + last * rows + rows / 2))
-        wait_for_more '^handleContextAction = ' "$chosen" "the eye's menu row was not carried out"
-        [ "$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)" = "handleContextAction = 18" ] ||
-            fail "the eye's last menu row is not Examine: $(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)"
+        choose_row $((menu_rows - 1)) 18
         park_mouse
     }
     # The examine window (168 x 124 unscaled) in the middle of the view; the glyph at (68, 12)
@@ -1275,30 +1256,11 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     park_mouse
     grab no_inspect
     bush_x=$((mx + tile)); bush_y=$((my + tile))
-    xdotool mousemove --window "$win" "$bush_x" "$bush_y"
-    sleep 0.3
-    grab no_bush_menu
-    asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
-    xdotool click 3
-    wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click on the bush opened no menu"
-    menu_box=none
-    for _ in $(seq 1 30); do
-        sleep 0.1
-        grab bush_menu
-        menu_box=$(changed no_bush_menu bush_menu $((bush_x - 200)) $((bush_y - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
-        [ "$menu_box" != none ] && break
-    done
-    [ "$menu_box" != none ] || fail "no menu window appeared over the bush"
-    read -r menu_x menu_y menu_w menu_h <<< "$menu_box"
+    open_menu "$bush_x" "$bush_y"
     # Rows of s * (13 - s) pixels from 6 units below the window's top: the header, then the
     # bush's title row (entry 9).
-    menu_rows=$(( (menu_h - 13 * s) / rows ))
-    [ "$menu_rows" -ge 2 ] || fail "the bush's menu ($menu_box) has no room for a row under its header"
-    done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
-    click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + rows + rows / 2))
-    wait_for_more '^handleContextAction = ' "$done_before" "the bush's menu row was not carried out"
-    chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
-    [ "$chosen" = "handleContextAction = 9" ] || fail "the bush's row carried out [$chosen], not its title (9)"
+    [ "$menu_rows" -ge 2 ] || fail "the bush's menu ($menu_x $menu_y $menu_w $menu_h) has no room for a row under its header"
+    choose_row 1 9
     park_mouse
     pw=$((208 * s)); ph=$((68 * s))
     px=$((bush_x - pw / 2)); py=$((bush_y - 16 * s - ph))
