@@ -26,7 +26,7 @@
 #include "app/core/SpriteManager.h"
 #include "ui/FontManager.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "exploration/Battle.h"
 #include "exploration/Logic.h"
 #include "map/ParticleSystem.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "map/Viewport.h"
 #include "story/Journal.h"
 #include "story/Storybit.h"
@@ -28,7 +28,7 @@
 #include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace game {
 

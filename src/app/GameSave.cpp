@@ -12,7 +12,7 @@
 #include "app/core/VarStore.h"
 #include "exploration/Logic.h"
 #include "map/Party.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "map/Viewport.h"
 #include "story/Quests.h"
 #include "story/Tutorial.h"

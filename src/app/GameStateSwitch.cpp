@@ -13,7 +13,7 @@
 #include "exploration/Logic.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "story/Storybit.h"
@@ -26,7 +26,7 @@
 #include "world/Symbols.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace game {
 

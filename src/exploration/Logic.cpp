@@ -18,7 +18,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
@@ -26,7 +26,7 @@
 #include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace game {
 
@@ -486,20 +486,5 @@ WorldInstance* Logic::getWorld() const { return game ? game->world : nullptr; }
 Party* Logic::getParty() const { return game ? game->party : nullptr; }
 Viewport* Logic::getViewport() const { return game ? game->viewport : nullptr; }
 
-int32_t xpForLevel(int level) {
-    if (level <= 0) return 0;
-    const double n = level;
-    const double xp = n * (std::log(n) * (1.333 * n + 60.0) + 100.0);
-    if (!(xp < 2147483647.0)) return 2147483640;
-    const auto whole = static_cast<int32_t>(xp);
-    return whole - whole % 10;
-}
-
-void getLevelXpBounds(Player* member, double* lower, double* upper) {
-    if (!member || !member->params) return;
-    const int level = member->params->level;
-    if (lower) *lower = xpForLevel(level - 1);
-    if (upper) *upper = xpForLevel(level);
-}
 
 } // namespace game

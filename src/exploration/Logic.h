@@ -16,6 +16,7 @@
 #include "app/core/Serializable.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
+#include "map/MapHost.h"
 #include "world/MapDrawDelegate.h"
 
 struct InventoryItem;
@@ -50,7 +51,8 @@ class Logic : public SystemEventReceiver,
               public CharacterDelegate,
               public MapDrawDelegate,
               public Serializable,
-              public ProjectileDelegate {
+              public ProjectileDelegate,
+              public MapController {
 public:
     static constexpr int32_t kTag = SERIALIZE_GAME_LOGIC;
     // Seconds between two left releases on the map that make a double click.
@@ -153,7 +155,7 @@ public:
     virtual void startSkillTraining(Player* member, int skillId);
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
-    virtual void queueLevelUp(Player* member);
+    void queueLevelUp(Player* member) override;
     // Raises the level of the member at the front of the queue (the member passed in) and
     // opens its level-up window (LogicLevelUp.cpp).
     virtual void showLevelUpWindow(Player* member);
@@ -177,12 +179,12 @@ public:
     int levelUpPointsLeft() const;
 
     // Ends the battle music once no living member fights (LogicCombat.cpp).
-    virtual void checkCombatEnd();
+    void checkCombatEnd() override;
     // Rebuilds the selected member's actions and the action bar (LogicActions.cpp).
-    virtual void refreshAvailableActions(bool select);
+    void refreshAvailableActions(bool select) override;
     // The party selected another member: the loaded region follows, pinned widgets and the
     // item popup close.
-    virtual void onMemberSelected(Player* member);
+    void onMemberSelected(Player* member) override;
     // The character's finished action becomes its previous one and it goes idle; the actions,
     // the inventory and the HUD are refreshed.
     virtual void endCharacterAction(Character* character);
@@ -202,7 +204,7 @@ public:
     // One member's sight from the world pixel (x, y) with a base radius in tiles: 180 rays,
     // longer from high ground, stopped by trees and higher land; remembers, explores and
     // discovers what it sees.
-    virtual void revealAround(int x, int y, int radius, Player* member);
+    void revealAround(int x, int y, int radius, Player* member) override;
     // At the end of a turn every member forgets a little (fadeMemory for each).
     void fadeMemories();
     void fadeMemory(Player* member);
@@ -251,15 +253,15 @@ public:
 
     // A fresh map-object id; ids only grow and are never reused within a game. One atomic
     // step, since sector loader threads take ids for their animals.
-    int32_t nextObjectId() { return objectIdCounter.fetch_add(1); }
+    int32_t nextObjectId() override { return objectIdCounter.fetch_add(1); }
     // Every loaded map object reports its id, so that ids taken after a load never repeat
     // one of the save, even when the saved counter lags behind them.
-    void noteLoadedObjectId(int32_t id);
+    void noteLoadedObjectId(int32_t id) override;
     // A new game, or a load about to read its objects, counts from 1 again.
     void resetObjectIds() { objectIdCounter.store(1); }
     // The first object with the id among the world's animals, the party's members, its
     // vessels, the active objects and the world's static objects; null when none.
-    virtual MapObject* findObjectById(int32_t id);
+    MapObject* findObjectById(int32_t id) override;
     // The active object (a vessel on this map) with the id, or null.
     MapObject* findActiveObjectById(int32_t id);
     // The objects under a screen point (window pixels): active objects, animals and visible
@@ -267,7 +269,7 @@ public:
     std::vector<MapObject*> getObjectsAt(int screenX, int screenY);
     // Makes an object of a kind (1 flag marker, 2 camp) at the centre of tile (x, y) a static
     // object of the world with a fresh id, and returns it; any other kind makes nothing.
-    virtual MapObject* spawnObject(int kind, int x, int y);
+    MapObject* spawnObject(int kind, int x, int y) override;
     // The selected member's flag action: one marker per tile, while it has markers left.
     void placeFlagMarker();
     // The first visible camp on the member's tile, on any layer; null when none.
@@ -276,7 +278,7 @@ public:
     // there is none; the member's tent moves into it.
     Camp* getOrCreateCampAt(int tileX, int tileY, Player* member);
     // Deletes the object at the start of the next update; queuing it twice changes nothing.
-    void queueObjectRemoval(MapObject* object);
+    void queueObjectRemoval(MapObject* object) override;
     // Takes every queued object off its tile and out of every list, then deletes it.
     void processRemovalQueue();
     // The active objects become the party's vessels; the selected member is selected again.
@@ -284,10 +286,10 @@ public:
     // The world or the party is about to delete the object: it leaves every fight (see
     // withdrawFromCombat) and every reference the controller keeps to it goes (active
     // objects, spiders, the pending order).
-    virtual void forgetObject(MapObject* object);
+    void forgetObject(MapObject* object) override;
     // forgetObject for every object the controller or a fighter holds that `doomed` picks (the
     // objects of tiles about to be deleted).
-    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed);
+    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) override;
 
     // --- Frame (Logic.cpp).
 
@@ -336,7 +338,7 @@ public:
     // The pixel point inside the tile where an object stops: the centre, or one of four spots
     // around it when the centre is taken. Main thread only: it reads the party, the animals
     // and the spiders; on any other thread it answers the centre and reads nothing.
-    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY);
+    sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override;
     // Moves the object to a free spot of its own tile.
     void placeInFreeSpot(MapObject* object);
     // The member's last waypoint costs nothing, and it counts as standing on the tile before.
@@ -461,7 +463,9 @@ public:
 
     // The attacker engages the target (null: its nearest opponent): walks there, strikes on
     // the same tile or shoots.
-    virtual void engageTarget(MapObject* attacker, MapObject* target);
+    void engageTarget(MapObject* attacker, MapObject* target) override;
+    PathMovementDelegate* asPathDelegate() override { return this; }
+    CharacterDelegate* asCharacterDelegate() override { return this; }
     // One attack of the attacker on its target: damage, experience, floating text, shake.
     void resolveAttack(MapObject* attacker);
     // The animals' combat turns (filter null: all; else only those fighting the filter).
@@ -661,12 +665,5 @@ public:
     // The slot the open resource pick-up window takes from.
     YieldHandle pickUpYield;
 };
-
-// Experience needed to complete level n: 0 for level 0, else n (ln n (1.333 n + 60) + 100)
-// truncated and rounded down to a multiple of 10 (100, 280, 510, 760, 1030 for 1-5).
-int32_t xpForLevel(int level);
-// Experience at which the member's current level begins (lower) and ends (upper); a null
-// output is skipped.
-void getLevelXpBounds(Player* member, double* lower, double* upper);
 
 } // namespace game

@@ -18,7 +18,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 

@@ -19,6 +19,7 @@
 #include "gui/Widget.h"
 #include "map/Character.h"
 #include "map/DynamicMapObject.h"
+#include "map/Experience.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

@@ -33,7 +33,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

@@ -13,7 +13,7 @@
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "ui/GUI.h"
 
 namespace game {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
@@ -25,8 +24,8 @@ constexpr int kSoundSelect = 2;
 constexpr int kSoundWheel = 15;
 
 SpriteRecord* guiSprite(const game::Game* game, int index) {
-    if (!game || !game->spriteManager) return nullptr;
-    return game->spriteManager->getSprite(index, SPRITES_GUI);
+    const WidgetServices* host = servicesOf(game);
+    return host ? host->interfaceSprite(index) : nullptr;
 }
 
 // Draws the record's own sprite (its scale and origin) at a screen position, optionally only
@@ -73,10 +72,10 @@ int List::heightForRows(int rows) const {
 
 int List::countRows() const { return dataSource ? dataSource->countItems() : 0; }
 
-float List::totalTime() const { return game ? game->totalTime : 0.0f; }
+float List::totalTime() const { return services() ? services()->clock() : 0.0f; }
 
 void List::playSound(int number) const {
-    if (game && game->soundManager) game->soundManager->playSound(number, SOUND_BANK_INTERFACE);
+    if (WidgetServices* host = services()) host->playClickSound(number);
 }
 
 void List::send(int type, int param1) {

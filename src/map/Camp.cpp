@@ -8,14 +8,11 @@
 #include "app/core/Helpers.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
-#include "world/ObjectBatch.h"
-#include "world/Weather.h"
-#include "world/WorldInstance.h"
+#include "map/ObjectBatch.h"
+#include "map/MapHost.h"
 
 namespace game {
 
@@ -45,12 +42,12 @@ SpriteRecord* campSprite(Game* game, int index, int group) {
 }
 
 bool showerFalling(const Game* game) {
-    const Weather* weather = game ? game->weather : nullptr;
-    return weather && weather->timer >= 0 && weather->flakeCount != 0;
+    const MapWeather* weather = game ? game->mapWeather() : nullptr;
+    return weather && weather->snowFalling();
 }
 
 void refreshActionsOf(Game* game) {
-    if (game && game->logic) game->logic->refreshAvailableActions(true);
+    if (MapController* controller = game ? game->mapController() : nullptr) controller->refreshAvailableActions(true);
 }
 
 } // namespace
@@ -87,7 +84,7 @@ void Camp::setupGraphics() {
 }
 
 void Camp::tell(const char* key) const {
-    if (game && game->gui) game->gui->showInfoMessage(translate(key), kCampMessageDelay);
+    if (MapNotices* notices = game ? game->mapNotices() : nullptr) notices->showInfoMessage(translate(key), kCampMessageDelay);
 }
 
 void Camp::enter(Player* member) {
@@ -181,7 +178,7 @@ void Camp::update(float dt) {
     if (burning && animations[0]) animations[0]->update(dt);
     // The particle layers draw over whichever level is shown: a camp's smoke rises only on its own.
     const bool ownLevelShown =
-        !game || !game->world || (layer == LAYER_CAVE) == (game->world->level == LEVEL_CAVE);
+        !game || !game->surroundings() || (layer == LAYER_CAVE) == (game->surroundings()->currentLevel() == LEVEL_CAVE);
     for (ParticleEmitter* emitter : smoke) {
         // Emitters stand in map pixels: the view scale is applied when they are drawn.
         if (burning) emitter->setPosition(x + kSmokeOffsetX, y + kSmokeOffsetY);

@@ -8,7 +8,7 @@
 #include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteManager.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
-#include "world/ObjectBatch.h"
+#include "map/MapHost.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -127,7 +127,7 @@ void MapObject::deserialize(SaveStream& stream, int version) {
     // Only the three combat bits mean anything; a save with others set (damaged, or written by
     // a faulty build) must not leave "has acted" stuck and the object unable to walk.
     stateWords[stateword::kCombat] &= int32_t(COMBAT_ENGAGED | COMBAT_ACTED | COMBAT_TARGETED);
-    if (Game* owner = contextGame(); owner && owner->logic) owner->logic->noteLoadedObjectId(id);
+    if (Game* owner = contextGame(); owner && owner->mapController()) owner->mapController()->noteLoadedObjectId(id);
 }
 
 void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
@@ -167,10 +167,10 @@ void MapObject::relinkSprites(SpriteManager* spriteManager, SoundManager* soundM
 }
 
 void MapObject::relinkReferences() {
-    Logic* logic = game ? game->logic : nullptr;
-    auto find = [logic](int32_t savedId) -> MapObject* {
-        if (savedId == -1 || !logic) return nullptr;
-        return logic->findObjectById(savedId);
+    MapController* controller = game ? game->mapController() : nullptr;
+    auto find = [controller](int32_t savedId) -> MapObject* {
+        if (savedId == -1 || !controller) return nullptr;
+        return controller->findObjectById(savedId);
     };
     target = find(links.targetId);
     previousTarget = find(links.previousTargetId);

@@ -11,7 +11,7 @@
 #include "app/core/SpriteManager.h"
 #include "map/MapDelegates.h"
 #include "map/Viewport.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "app/core/SpriteManager.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 

@@ -31,14 +31,14 @@
 #include "gui/Window.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "ui/FontManager.h"
 #include "ui/LayoutLoader.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace game {
 
@@ -93,15 +93,6 @@ bool droppedByParent(const gui::Widget* widget) {
 
 } // namespace
 
-bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor) {
-    // A pointer may outlive its widget (freed by its parent outside the deletion queue): nothing
-    // is read from a widget that no longer exists.
-    for (const gui::Widget* w = widget; w; w = w->parent) {
-        if (w == ancestor) return true;
-        if (!isLiveWidget(w)) return false;
-    }
-    return false;
-}
 
 GUI::GUI(Game* owner) : game(owner) {
     for (gui::Widget*& root : roots) {

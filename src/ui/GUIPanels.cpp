@@ -20,6 +20,7 @@
 #include "gui/Separator.h"
 #include "gui/Text.h"
 #include "gui/ValueBar.h"
+#include "map/Experience.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"

@@ -8,12 +8,11 @@
 #include <cstdlib>
 
 #include "app/Game.h"
+#include "map/MapHost.h"
 #include "app/core/GameStateId.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
-#include "map/Screens.h"
 #include "map/Viewport.h"
-#include "ui/GUI.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
@@ -141,7 +140,7 @@ void Weather::tick() {
 bool Weather::caveShown() const {
     if (!game || !game->world || game->world->level != LEVEL_CAVE) return false;
     if (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL) return true;
-    return game->screens && game->screens->currentView != 0;
+    return game->objectView() && game->objectView()->viewShown();
 }
 
 void Weather::update() {
@@ -185,8 +184,8 @@ void Weather::drawShower(bool snow, float dt) {
     const ViewFrame view = currentViewFrame(game);
     const float s = float(view.s);
     sf::Vector2u screen(0, 0);
-    if (game->gui)
-        screen = game->gui->getScreenSize();
+    if (game->mapNotices())
+        screen = game->mapNotices()->getScreenSize();
     else if (target)
         screen = target->getSize();
     const float width = float(screen.x), height = float(screen.y);
@@ -232,7 +231,7 @@ void Weather::spawnBurst(bool snow, float width, float s) {
     if (n <= 0) return;
     // A screen without width has no column to start in.
     const int columns = std::max(1, int(width));
-    const bool objectView = game->screens && game->screens->currentView != 0;
+    const bool objectView = game->objectView() && game->objectView()->viewShown();
     particles.reserve(particles.size() + size_t(n));
     for (int i = 0; i < n; ++i) {
         auto* particle = new WeatherParticle();
@@ -281,7 +280,7 @@ void Weather::drawFlash(sf::RenderTarget* target, float dt, float width, float h
     flash -= dt;
     if (!target) return;
     sf::RectangleShape cover;
-    if (game->gui && game->gui->sidePanelShown() && game->viewport) {
+    if (game->mapNotices() && game->mapNotices()->sidePanelShown() && game->viewport) {
         cover.setPosition(0.0f, kFlashTop);
         cover.setSize(sf::Vector2f(float(game->viewport->view.width), float(game->viewport->view.height)));
     } else {

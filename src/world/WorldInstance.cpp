@@ -6,11 +6,11 @@
 #include <filesystem>
 
 #include "app/Game.h"
+#include "map/MapHost.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -108,8 +108,8 @@ Animal* WorldInstance::createAnimal(int type) {
     if (type == ANIMAL_BEAR && game && game->season == kWinterSeason) return nullptr;
     Animal* animal = new Animal(uint8_t(type));
     animal->game = game;
-    Logic* logic = game ? game->logic : nullptr;
-    animal->pathDelegate = logic;
+    MapController* logic = game ? game->mapController() : nullptr;
+    animal->pathDelegate = logic ? logic->asPathDelegate() : nullptr;
     animal->id = logic ? logic->nextObjectId() : 0;
     if ((type == ANIMAL_BEAR || type == ANIMAL_WOLF) && game && game->spriteManager)
         animal->sprites[0] = game->spriteManager->getSprite(kAnimalSprites[type], SPRITES_OBJECTS);
@@ -154,8 +154,8 @@ void WorldInstance::onSeasonChanged(int season) {
         // rising over the water. The controller's removal queue takes it out of the list at
         // its next update and lets go of every reference before deleting it; it stays listed
         // (and owned) until then.
-        if (game && game->logic) {
-            game->logic->queueObjectRemoval(object);
+        if (game && game->mapController()) {
+            game->mapController()->queueObjectRemoval(object);
             continue;
         }
         removeStaticObjectAt(i);

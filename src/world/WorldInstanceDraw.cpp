@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/Game.h"
+#include "map/MapHost.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteIds.h"
@@ -16,9 +17,8 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
-#include "ui/GUI.h"
 #include "world/MapDrawDelegate.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/Weather.h"
@@ -294,7 +294,7 @@ void WorldInstance::drawSurfaceOverlay() {
     drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kDistantCover), visibleTiles, TILE_HIDDEN, true, view,
                    frameDrawCalls);
 
-    const sf::Vector2u screen = game && game->gui ? game->gui->getScreenSize() : target->getSize();
+    const sf::Vector2u screen = game && game->mapNotices() ? game->mapNotices()->getScreenSize() : target->getSize();
     const float W = float(screen.x);
     const float H = float(screen.y);
     const sf::Color margin = viewPaletteColor(game, 3);

@@ -7,7 +7,7 @@
 #include "app/core/SpriteIds.h"
 #include "map/MapTile.h"
 #include "world/MapDrawDelegate.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"

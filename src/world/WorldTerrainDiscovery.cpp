@@ -3,17 +3,16 @@
 #include <string>
 
 #include "app/Game.h"
+#include "map/MapHost.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SoundManager.h"
 #include "app/core/VarStore.h"
-#include "exploration/Logic.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -45,13 +44,13 @@ void announceSight(Game& game, SMapTile& tile, MapObject& sight, const SightDisc
     tile.extraFlags |= TILE_EXTRA_CHANGED;
     ++game.statistics.var1[what.statistic];
     std::printf("Discovered a %s at tile (%d, %d)\n", what.name, int(tile.x), int(tile.y));
-    if (game.gui) {
+    if (game.mapNotices()) {
         SoundSlot* jingle = game.soundManager ? game.soundManager->getSound(kDiscoveryJingle, SOUND_BANK_EFFECTS) : nullptr;
-        game.gui->showNotification(translate(what.textKey), jingle, 0);
+        game.mapNotices()->showNotification(translate(what.textKey), jingle, 0);
     }
-    if (game.logic) {
+    if (game.mapController()) {
         Player* selected = game.party ? game.party->getSelectedPlayer() : nullptr;
-        game.logic->revealAround(32 * int(tile.x), 32 * int(tile.y), what.revealRadius, selected);
+        game.mapController()->revealAround(32 * int(tile.x), 32 * int(tile.y), what.revealRadius, selected);
     }
 }
 
@@ -81,7 +80,7 @@ void WorldInstance::discoveryPass() {
         }
         if (spicePlantFound(*game, *tile)) {
             game->tipFlags |= kTipSpicesShown;
-            if (game->gui) game->gui->showInfoMessage(translate("spices_found_msg"), kSpicesMessageDelay);
+            if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate("spices_found_msg"), kSpicesMessageDelay);
         }
     }
 }

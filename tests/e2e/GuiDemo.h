@@ -17,7 +17,7 @@
 #include "gui/Button.h"
 #include "gui/Window.h"
 #include "map/Party.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

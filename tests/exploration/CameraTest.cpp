@@ -28,7 +28,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "ui/GUI.h"

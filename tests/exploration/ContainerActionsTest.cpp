@@ -25,7 +25,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "world/WorldInstance.h"
 
 namespace {

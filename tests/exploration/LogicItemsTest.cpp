@@ -20,7 +20,7 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "ui/GUI.h"
 
 using namespace game;

@@ -14,7 +14,7 @@
 #include "map/Camp.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "map/Ship.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"

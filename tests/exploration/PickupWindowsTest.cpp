@@ -27,7 +27,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "story/Tutorial.h"
 #include "world/WorldInstance.h"
 

@@ -29,7 +29,7 @@
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 

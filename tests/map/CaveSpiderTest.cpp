@@ -21,7 +21,7 @@
 #include "exploration/Logic.h"
 #include "map/MapTile.h"
 #include "map/objects/CaveSpider.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 #include "world/WorldInstance.h"
 
 using namespace game;

@@ -37,7 +37,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "map/Ship.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
@@ -76,7 +76,7 @@ TEST(ScreenPlacement, ViewAndWindowAtTwoWindowSizesAndTwoScales) {
 // --- The views in a game with a GUI.
 
 // Records the item actions the view asks for, then lets the controller carry them out.
-struct RecordingLogic : Logic {
+struct ViewRecordingLogic : Logic {
     using Logic::Logic;
     struct Call {
         Inventory* container;
@@ -113,7 +113,7 @@ protected:
         world = std::make_unique<guitest::GuiWorld>(scale);
         Game& g = world->game;
         game = &g;
-        g.logic = logic = new RecordingLogic(&g);
+        g.logic = logic = new ViewRecordingLogic(&g);
         ASSERT_TRUE(testsupport::startExploring(g));
         g.gui->screenSizeWithoutWindow = sf::Vector2u(width, height);
         g.weather->timer = -3; // a clear sky
@@ -178,7 +178,7 @@ protected:
 
     std::unique_ptr<guitest::GuiWorld> world;
     Game* game = nullptr;
-    RecordingLogic* logic = nullptr;
+    ViewRecordingLogic* logic = nullptr;
     Screens* screens = nullptr;
     Player* member = nullptr;
     Camp* camp = nullptr;

@@ -19,7 +19,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 
 using namespace game;
 using testsupport::RecordFile;

@@ -21,7 +21,7 @@
 #include "exploration/Logic.h"
 #include "gui/Widget.h"
 #include "map/Party.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
 

@@ -25,7 +25,7 @@
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
@@ -41,7 +41,7 @@
 #include "world/Symbols.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace testsupport {
 

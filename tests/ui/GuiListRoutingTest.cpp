@@ -9,7 +9,7 @@
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 using namespace guitest;
 

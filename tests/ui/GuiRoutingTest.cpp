@@ -10,7 +10,7 @@
 #include "gui/Menu.h"
 #include "gui/TextField.h"
 #include "app/core/Helpers.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 using namespace guitest;
 using game::GUI;

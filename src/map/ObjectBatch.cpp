@@ -1,4 +1,4 @@
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 
 #include <algorithm>
 #include <cmath>

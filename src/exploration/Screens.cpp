@@ -1,4 +1,4 @@
-#include "map/Screens.h"
+#include "exploration/Screens.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>

@@ -14,7 +14,7 @@
 #include "ui/FontManager.h"
 #include "world/QuadBatch.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace game {
 

@@ -18,7 +18,7 @@
 #include "gui/Button.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 using namespace game;
 using testsupport::captureStdout;

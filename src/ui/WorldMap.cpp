@@ -1,7 +1,7 @@
 // The world map screen: opening and closing through the dissolving transition, the view
 // (centre, zoom, clamping), panning by drag and keys, and the drawing of the screen with its
 // icons and labels. The land itself is built and drawn in WorldMapImages.cpp.
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 #include <cmath>
 #include <cstdio>

@@ -14,6 +14,7 @@
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "map/MapHost.h"
 
 struct InventoryItem;
 
@@ -46,7 +47,7 @@ struct ScreenPlacement {
 };
 ScreenPlacement screenPlacement(int width, int height, int s);
 
-class Screens : public SystemEventReceiver, public gui::EventReceiver {
+class Screens : public SystemEventReceiver, public gui::EventReceiver, public ObjectView {
 public:
     // The picture of a view, in unscaled pixels.
     static constexpr int kViewWidth = 600;
@@ -82,7 +83,8 @@ public:
     // The title, amount, take button and selector frame of the selected item.
     void updateSelectionDetail();
     // The take button depends on the member.
-    void selectedMemberChanged(Player* member);
+    void selectedMemberChanged(Player* member) override;
+    bool viewShown() const override { return currentView != SCREEN_NONE; }
     // Once per turn: an open view refreshes its grid.
     virtual void onNewTurn();
     virtual void update(float dt);
