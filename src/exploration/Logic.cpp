@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Game.h"
+#include "app/core/Seasons.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
@@ -32,7 +33,6 @@ namespace game {
 
 namespace {
 
-constexpr int kWinterSeason = 3;
 // The ambient bird: sprite 4 of the third sprite group, drawn above the other objects.
 constexpr int kBirdSprite = EFFECT_IMAGE_EAGLE;
 constexpr int kBirdSpriteGroup = SPRITES_EFFECTS;
@@ -325,7 +325,7 @@ int Logic::trailStage(const MapObject& object, int season) {
         if (animal.species == ANIMAL_BEAR) return 2;
         if (animal.species == ANIMAL_WOLF) return 3;
     }
-    if (season == kWinterSeason) return 5;
+    if (season == kSeasonWinter) return 5;
     return object.kind == OBJECT_PLAYER ? 1 : 0;
 }
 

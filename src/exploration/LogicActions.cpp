@@ -6,6 +6,7 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
 #include "app/core/VarStore.h"
 #include "exploration/ActionType.h"
@@ -35,7 +36,6 @@ namespace actions {
 
 constexpr int32_t kActionBarListId = 52;
 constexpr int kTileSize = 32;
-constexpr int kWinterSeason = 3;
 
 // What a flask holds at most.
 constexpr float kFlaskCapacity = 24.0f;
@@ -189,7 +189,7 @@ void Logic::takeItem(InventoryItem* item, double amount) {
     if (item->type == ITEM_TYPE_FRESH_WATER) {
         InventoryItem* flask = inventory.findItemOfType(ITEM_TYPE_FLASK);
         if (!flask) return;
-        taken = std::clamp(actions::kFlaskCapacity - flask->param3, 0.0f, float(amount));
+        taken = std::clamp(kFlaskCapacity - flask->param3, 0.0f, float(amount));
         flask->param3 += taken;
     } else {
         taken = float(amount);
@@ -288,7 +288,7 @@ void Logic::handlePickaxeUsage(int tileX, int tileY) {
     const SMapTile* tile = world->getTile(tileX, tileY);
     if (!tile) return;
     const int32_t target = tileX + tileY * int(world->width);
-    if (game->season == actions::kWinterSeason && !tile->land && !(tile->flags & TILE_OBSTACLE)) {
+    if (game->season == kSeasonWinter && !tile->land && !(tile->flags & TILE_OBSTACLE)) {
         actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
         member->action.actionTarget = target;
         member->action.actionWord5 = ITEM_TYPE_PICKAXE;

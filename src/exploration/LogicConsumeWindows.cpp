@@ -12,6 +12,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
@@ -63,7 +64,6 @@ constexpr int kTitleHeight = 25;
 
 // Pictures: the frame around the item's icon in the GUI group; the icon is the item type's
 // picture in the inventory group.
-constexpr int kItemBorderImage = 163; // data/gui/single_item_border.png
 
 constexpr int kDrinkSound = 4; // data/sfx/drink.wav
 constexpr float kDrinkVolume = 22.0f;
@@ -177,7 +177,7 @@ void Logic::showConsumeWindow(InventoryItem* item, Inventory* container) {
     window->userDoubles[1] = offer;
 
     SpriteManager* sprites = game->spriteManager;
-    window->addWidget(gui->createImage(W / 2 - 9 * s, 19 * s, sprites ? sprites->getSprite(kItemBorderImage, SPRITES_GUI) : nullptr));
+    window->addWidget(gui->createImage(W / 2 - 9 * s, 19 * s, sprites ? sprites->getSprite(IMAGE_SINGLE_ITEM_BORDER, SPRITES_GUI) : nullptr));
     window->addWidget(gui->createImage(W / 2 - 8 * s, 20 * s, sprites ? sprites->getSprite(item->type, SPRITES_INVENTORY) : nullptr));
     // Wide enough for the largest amounts a stack holds ("999.9 units").
     window->addWidget(gui->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(W / 2 - 30 * s, 40 * s, 60 * s, 10 * s),

@@ -27,11 +27,9 @@ namespace game {
 namespace {
 
 // A flask holds at most this much water.
-constexpr double kContainerFlaskCapacity = 24.0;
 // Taking or filling something plays the effects bank's pick-up sound.
 constexpr int kContainerTakeSound = 6;
 constexpr int kContainerTakeBank = 3;
-constexpr int kContainerTentType = 23;
 
 
 void playContainerTakeSound(Game* game) {
@@ -64,7 +62,7 @@ bool Logic::performItemAction(Inventory* container, int index, int action, MapOb
             std::printf("LOGIC: Yo dawg u aint be havin' no flask'n'shiet to put them water in u know\n");
             return true;
         }
-        double amount = std::min(item->usableAmount(), kContainerFlaskCapacity - flask->usableAmount());
+        double amount = std::min(item->usableAmount(), double(kFlaskCapacity) - flask->usableAmount());
         const double free = capacity - pack.getTotalWeight();
         // No more than the member can still carry: exactly the free weight is used.
         if (amount * waterWeight > free) amount = amount * free / (amount * waterWeight);
@@ -103,7 +101,7 @@ void Logic::packUpTent(MapObject* campsite) {
     Party* party = getParty();
     Player* member = party ? party->getSelectedPlayer() : nullptr;
     if (!camp || !member || !member->inventory) return;
-    if (InventoryItem* tent = camp->inventory.findItemOfType(kContainerTentType)) {
+    if (InventoryItem* tent = camp->inventory.findItemOfType(ITEM_TYPE_TENT)) {
         camp->inventory.moveItem(tent, member->inventory, true);
         tent->ownerId = 0;
         tent->param2 = 0;

@@ -41,7 +41,6 @@ constexpr int kListVisibleRows = 6;
 constexpr int kListStyle = 1;
 constexpr int32_t kListTextColor = 3;
 // The pointer under the menu: data/gui/detailed_window_arrow_down.png in the GUI image group.
-constexpr int kArrowImage = 149;
 // Pinned with its bottom centre at the point.
 constexpr int32_t kPinOrigin = 7;
 constexpr uint8_t kTitleAccessory = 3;
@@ -94,7 +93,7 @@ bool hasYield(const SMapTile& tile) {
 SpriteRecord* menuArrowSprite(const Game& game) {
     if (!game.spriteManager) return nullptr;
     const std::vector<SpriteRecord*>& sprites = game.spriteManager->groupSprites(SPRITES_GUI);
-    return size_t(kArrowImage) < sprites.size() ? sprites[size_t(kArrowImage)] : nullptr;
+    return size_t(IMAGE_DETAIL_ARROW_DOWN) < sprites.size() ? sprites[size_t(IMAGE_DETAIL_ARROW_DOWN)] : nullptr;
 }
 
 bool hasTutorialFlag(const Game& game, uint32_t flag) { return game.tutorial && game.tutorial->hasStepFlag(flag); }

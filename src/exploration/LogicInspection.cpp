@@ -12,12 +12,14 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
+#include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -40,8 +42,6 @@ constexpr int kMayTake = 0;
 constexpr int kNotOnTile = 10;
 constexpr int kNotAvailable = 11;
 // Pictures of the take button (GUI group).
-constexpr int kTakeImage = 148;         // data/gui/addtoinvbutton.png
-constexpr int kTakeDisabledImage = 150; // data/gui/addtoinvbutton_disabled.png
 // Tile features of a tile where herbs grow.
 constexpr uint32_t kHerbFeatures = 0x4 | 0x8;
 
@@ -213,7 +213,7 @@ void Logic::showResourceDetails(int index, PinnedWidget* record) {
     if (index < 0 || size_t(index) >= available.size()) {
         if (selector) selector->setIsVisible(false);
         if (take) {
-            take->setImage(inspection::sprite(game, inspection::kTakeDisabledImage, SPRITES_GUI));
+            take->setImage(inspection::sprite(game, IMAGE_ADD_TO_INV_OFF, SPRITES_GUI));
             if (take->content) take->content->setIsEnabled(false);
         }
         inspection::setChildText(window, "resourceTitle", "");
@@ -242,7 +242,7 @@ void Logic::showResourceDetails(int index, PinnedWidget* record) {
         take->userInts[0] = mode;
         take->userInts[1] = slotNumber;
         take->setImage(inspection::sprite(
-            game, mode == inspection::kMayTake ? inspection::kTakeImage : inspection::kTakeDisabledImage, SPRITES_GUI));
+            game, mode == inspection::kMayTake ? IMAGE_ADD_TO_INV : IMAGE_ADD_TO_INV_OFF, SPRITES_GUI));
     }
     if (selector && grid) {
         const gui::Widget* icon = grid->getChildAt(size_t(index));

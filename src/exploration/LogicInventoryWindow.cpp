@@ -55,8 +55,6 @@ constexpr int kCell = 17;
 constexpr int kShownQuickSlots = 5;
 constexpr int kShiftBesideView = 65;
 // Pictures of the GUI group.
-constexpr int kGreyedCoverImage = 205; // data/gui/equip_item_bg_inv_grayed.png
-constexpr int kFistImage = 206;        // data/gui/unarmed_fist.png
 // Equipment slots of a member.
 constexpr int kSlotLeft = 0;
 constexpr int kSlotRight = 1;
@@ -242,13 +240,13 @@ void Logic::refreshInventoryWindow() {
         gui::Button* copy = gui->createImageButton(itemIcon(game, item->type), 4 * s, 4 * s, 16 * s, 16 * s, -1);
         copy->setIsEnabled(false);
         copy->draggable = false;
-        copy->addWidget(gui->createImage(0, 0, guiSprite(game, kGreyedCoverImage)));
+        copy->addWidget(gui->createImage(0, 0, guiSprite(game, IMAGE_ITEM_FRAME_GREYED)));
         other->addWidget(copy);
     }
     if (!handsShown)
         for (int hand : {kSlotLeft, kSlotRight}) {
             if (!slots[hand]) continue;
-            gui::Button* fist = gui->createImageButton(guiSprite(game, kFistImage), 4 * s, 4 * s, 16 * s, 16 * s, -1);
+            gui::Button* fist = gui->createImageButton(guiSprite(game, IMAGE_UNARMED_FIST), 4 * s, 4 * s, 16 * s, 16 * s, -1);
             fist->setIsEnabled(false);
             slots[hand]->addWidget(fist);
         }

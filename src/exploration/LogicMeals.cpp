@@ -54,7 +54,6 @@ constexpr int kDropSound = 3;
 // Spices are herbs of kind 1: they sting, so nobody eats them unasked.
 constexpr int kSpicesKind = 1;
 // The tutorial's lessons need the axe, the flask and the biscuits in the pack.
-constexpr int kBiscuitsType = 27;
 
 Camp* campWithId(WorldInstance* world, int32_t id) {
     return world ? dynamic_cast<Camp*>(world->staticObjectForID(id, false)) : nullptr;
@@ -176,7 +175,7 @@ void Logic::dropItem(Player* member, InventoryItem* item) {
     if (!item) {
         item = pack->getSelectedItem();
         if (game->state == STATE_TUTORIAL &&
-            (item->type == ITEM_TYPE_AXE || item->type == ITEM_TYPE_FLASK || item->type == kBiscuitsType)) {
+            (item->type == ITEM_TYPE_AXE || item->type == ITEM_TYPE_FLASK || item->type == ITEM_TYPE_BISCUITS)) {
             if (game->gui) game->gui->showInfoMessage(translate("tut_cannot_drop_needed_item"), kMessageDelay);
             return;
         }

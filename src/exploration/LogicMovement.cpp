@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
+#include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
 #include "exploration/Logic.h"
 #include "map/DynamicMapObject.h"
@@ -27,15 +28,9 @@ namespace game {
 namespace {
 namespace movement {
 
-constexpr uint8_t kWinterSeason = 3;
 constexpr int kTileSize = 32;
 
 // Item types with a rule of their own in canUseItem.
-constexpr int kTentItem = 23;
-constexpr int kMeatItem = 37;
-constexpr int kBerriesItem = 40;
-constexpr int kHerbsItem = 41;
-constexpr int kCaveMossItem = 44;
 
 // The keypad directions 0-8 (keys 1-9): the tile step and the path finder's link direction;
 // direction 4 (key 5) is no step.
@@ -52,7 +47,7 @@ constexpr KeypadStep kKeypadSteps[9] = {
 constexpr int kSpotCount = 5;
 constexpr int kSpotOffsets[kSpotCount][2] = {{0, 0}, {-8, -6}, {8, -6}, {-8, 7}, {8, 6}};
 
-bool isWinter(const Game* game) { return game && game->season == kWinterSeason; }
+bool isWinter(const Game* game) { return game && game->season == kSeasonWinter; }
 
 // The spot an occupant at pixel (px, py) of tile (tx, ty) takes.
 int spotTakenBy(float px, float py, int tx, int ty) {
@@ -424,12 +419,12 @@ bool Logic::canUseItem(const InventoryItem* item) const {
     if (member && member->action.actionState != ACTION_IDLE && (category & ITEM_FLAG_TOOL)) return false;
     if (category & ITEM_FLAG_ARMOR) return false;
     switch (item->type) {
-    case movement::kTentItem:
+    case ITEM_TYPE_TENT:
         return false;
-    case movement::kMeatItem:
-    case movement::kBerriesItem:
-    case movement::kHerbsItem:
-    case movement::kCaveMossItem:
+    case ITEM_TYPE_MEAT:
+    case ITEM_TYPE_BERRIES:
+    case ITEM_TYPE_HERBS:
+    case ITEM_TYPE_CAVE_MOSS:
         return true;
     default:
         return !(category & ITEM_FLAG_RESOURCE);

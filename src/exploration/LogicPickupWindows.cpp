@@ -50,7 +50,6 @@ constexpr int kAmountText = 111;
 constexpr int kWeightText = 112;
 // "+" and "-" repeat this often while held.
 constexpr float kRepeatSeconds = 0.065f;
-constexpr int kBerriesType = 40;
 constexpr double kExperiencePerUnit = 0.08;
 constexpr double kExperienceFactor = 0.13;
 constexpr float kBerriesTipDelay = 0.5f;
@@ -318,7 +317,7 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
     addExperience(member, amount * pickup::kExperiencePerUnit, pickup::kExperienceFactor);
     refreshResourceWindows();
     inventoryDirty = 1;
-    if (game->state == STATE_TUTORIAL && type == pickup::kBerriesType && game->tutorial &&
+    if (game->state == STATE_TUTORIAL && type == ITEM_TYPE_BERRIES && game->tutorial &&
         !game->tutorial->hasStepFlag(TUTORIAL_BERRIES_TAKEN)) {
         game->tutorial->stepFlags |= TUTORIAL_BERRIES_TAKEN;
         if (game->tutorial->hasStepFlag(TUTORIAL_BERRIES_TIP))

@@ -27,8 +27,6 @@ namespace game {
 namespace {
 
 constexpr int32_t kMarkerWord = 40;
-constexpr int kHerbItem = 41;
-constexpr int kTentItem = 23;
 constexpr float kMarkerShake = 0.22f;
 
 template <typename List, typename Item>
@@ -191,11 +189,11 @@ Camp* Logic::getOrCreateCampAt(int tileX, int tileY, Player* member) {
                     tile->extraFlags |= TILE_EXTRA_YIELDS_CHANGED;
                 }
             for (ResourceYield& yield : tile->yields)
-                if (yield.itemType == kHerbItem) yield = ResourceYield{};
+                if (yield.itemType == ITEM_TYPE_HERBS) yield = ResourceYield{};
         }
     }
     if (member && member->inventory)
-        if (InventoryItem* tent = member->inventory->findItemOfType(kTentItem)) {
+        if (InventoryItem* tent = member->inventory->findItemOfType(ITEM_TYPE_TENT)) {
             member->inventory->removeItem(tent);
             tent->ownerId = member->id;
             camp->inventory.addItem(tent);

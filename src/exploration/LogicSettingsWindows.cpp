@@ -46,13 +46,6 @@ constexpr int kScrollSpeedStep = 4;
 constexpr size_t kScrollSpeedBarChild = 2;
 
 // Pictures of the GUI group the windows show.
-constexpr int kAboutTitleImage = 119;     // data/gui/title_aboutscreen.png
-constexpr int kPlayMusicImage = 175;      // data/gui/play_music_button.png
-constexpr int kPlayMusicOffImage = 176;   // data/gui/play_music_button_disabled.png
-constexpr int kMuteImage = 177;           // data/gui/mute_button.png
-constexpr int kUnmuteImage = 178;         // data/gui/unmute_button.png
-constexpr int kWebsiteImage = 180;        // data/gui/website_button.png
-constexpr int kSocialImage = 181;         // data/gui/twitter_button.png
 
 // The jukebox's rows: the tune's title key and its stream in the sound manager's playlist.
 // Streams 2, 3, 4 and 7 are not offered.
@@ -157,10 +150,10 @@ void Logic::showJukeboxWindow(bool refreshOnly) {
     if (play) {
         // The greyed picture is the whole look of the switched-off button: no cover goes over
         // it, since a framed cover is far larger than this small button.
-        play->setImage(settingsImage(game, musicOn ? kPlayMusicImage : kPlayMusicOffImage));
+        play->setImage(settingsImage(game, musicOn ? IMAGE_PLAY_MUSIC : IMAGE_PLAY_MUSIC_OFF));
         play->setIsEnabled(musicOn);
     }
-    if (mute) mute->setImage(settingsImage(game, musicOn ? kMuteImage : kUnmuteImage));
+    if (mute) mute->setImage(settingsImage(game, musicOn ? IMAGE_MUTE : IMAGE_UNMUTE));
 }
 
 // --- Scroll speed ----------------------------------------------------------------------------
@@ -211,7 +204,7 @@ void Logic::showAboutWindow() {
                                             translate("title_about"), kAboutWindowId);
     const int W = window->width, H = window->height;
 
-    window->addWidget(gui->createImage(W / 2, 39 * s, settingsImage(game, kAboutTitleImage)));
+    window->addWidget(gui->createImage(W / 2, 39 * s, settingsImage(game, IMAGE_ABOUT_TITLE)));
     const int closeId = hash("aboutClose");
     window->addWidget(gui->createButton(translate("close_button"),
                                         sf::IntRect(W / 2 - 50 * s, H - 13 * s, 100 * s, 18 * s), closeId,
@@ -242,9 +235,9 @@ void Logic::showAboutWindow() {
         window->addWidget(gui->createStyledText(3, line.font, sf::IntRect(0, line.y, W, 11 * s), line.text, -1,
                                                 gui::TEXT_ALIGN_CENTER));
 
-    window->addWidget(gui->createImageButton(settingsImage(game, kWebsiteImage), W / 2 - 30 * s, 172 * s + t, 23 * s,
+    window->addWidget(gui->createImageButton(settingsImage(game, IMAGE_WEBSITE), W / 2 - 30 * s, 172 * s + t, 23 * s,
                                              25 * s, hash("visitWebsite")));
-    window->addWidget(gui->createImageButton(settingsImage(game, kSocialImage), W / 2 + 7 * s, 172 * s + t, 23 * s,
+    window->addWidget(gui->createImageButton(settingsImage(game, IMAGE_SOCIAL), W / 2 + 7 * s, 172 * s + t, 23 * s,
                                              25 * s, hash("visitTwitter")));
     root->addWidget(window);
 }

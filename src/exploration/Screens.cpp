@@ -58,10 +58,6 @@ enum ScreenImage {
 };
 
 // Pictures of the GUI group the window uses.
-constexpr int kScreenSelectorImage = 127;     // data/gui/inv_item_selector.png
-constexpr int kScreenTakeImage = 148;         // data/gui/addtoinvbutton.png
-constexpr int kScreenTakeDisabledImage = 150; // data/gui/addtoinvbutton_disabled.png
-constexpr int kScreenCloseImage = 164;        // data/gui/close_screen_button.png
 
 // The fire animation: six frames of 40 x 128 pixels.
 constexpr int kScreensFireFrameWidth = 40;
@@ -70,8 +66,6 @@ constexpr int kScreensFireFrames = 6;
 constexpr float kScreensFireFrameSeconds = 0.12f;
 
 constexpr int kScreensWinterSeason = 3;
-constexpr int kScreensTentType = 23;
-constexpr int kScreensFlaskType = 22;
 // Width of one border picture: the frame repeats it along the top and bottom.
 constexpr int kScreensBorderTileWidth = 431;
 
@@ -181,7 +175,7 @@ void Screens::open(int view) {
     if (root)
         if (gui::Widget* endButton = root->getWidgetWithID(kEndExpeditionButton, true)) endButton->setIsVisible(false);
     if (gui && root) {
-        gui::Button* button = gui->createImageButton(screensSprite(game, kScreenCloseImage, SPRITES_GUI), W - 18 * s,
+        gui::Button* button = gui->createImageButton(screensSprite(game, IMAGE_CLOSE_SCREEN, SPRITES_GUI), W - 18 * s,
                                                      H - 16 * s, 17 * s, 15 * s, hash("closeCurrentScreen"));
         root->addWidget(button);
         closeButton = button;
@@ -363,7 +357,7 @@ void Screens::updateSelectionDetail() {
     auto disableTake = [&] {
         if (!take) return;
         take->setIsEnabled(false);
-        take->setImage(screensSprite(game, kScreenTakeDisabledImage, SPRITES_GUI));
+        take->setImage(screensSprite(game, IMAGE_ADD_TO_INV_OFF, SPRITES_GUI));
     };
     if (!item || cell < 0) {
         if (title) title->setText("", 0);
@@ -378,7 +372,7 @@ void Screens::updateSelectionDetail() {
         if (isSelectedMemberInside() &&
             (containsAction(actions, ACTION_PICK_UP) || containsAction(actions, ACTION_PACK_UP))) {
             take->setIsEnabled(true);
-            take->setImage(screensSprite(game, kScreenTakeImage, SPRITES_GUI));
+            take->setImage(screensSprite(game, IMAGE_ADD_TO_INV, SPRITES_GUI));
         } else {
             disableTake();
         }
@@ -394,7 +388,7 @@ void Screens::updateSelectionDetail() {
     if (amount) {
         char text[64];
         const double units = item->usableAmount();
-        if (units != 0.0 || item->type == kScreensFlaskType)
+        if (units != 0.0 || item->type == ITEM_TYPE_FLASK)
             std::snprintf(text, sizeof text, "%.1f UNITS", units);
         else
             std::snprintf(text, sizeof text, "1 %s", translate("format_suffix_piece").c_str());
@@ -556,7 +550,7 @@ void Screens::drawCampsite(sf::RenderTarget& target, const ScreenPlacement& at, 
     else if (camp->layer == LAYER_CAVE) background = SCREEN_IMAGE_CAMP_CAVE;
     else if (game && game->weather && game->weather->timer >= 0) background = SCREEN_IMAGE_CAMP_FOGGY;
     drawScreenSprite(target, game, background, SPRITES_SCREENS, L, T, fs, fs);
-    if (camp->inventory.hasItemOfType(kScreensTentType))
+    if (camp->inventory.hasItemOfType(ITEM_TYPE_TENT))
         drawScreenSprite(target, game, SCREEN_IMAGE_TENT, SPRITES_SCREENS, L + 75.0f * fs, T + 274.0f * fs, fs, fs);
     const float fireX = L + 398.0f * fs, fireY = T + 277.0f * fs;
     drawScreenSprite(target, game, SCREEN_IMAGE_FIREPLACE, SPRITES_SCREENS, fireX, fireY, fs, fs);

@@ -8,6 +8,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
+#include "map/ItemRules.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -105,7 +106,7 @@ void Camp::leave(Player* member, bool placeHere) {
     // The owner is the member's whole id: ids grow past what 16 bits hold in a long game.
     std::vector<InventoryItem*> own;
     for (InventoryItem* item : inventory.items)
-        if (item->type == kTentItem && item->ownerId == member->id) own.push_back(item);
+        if (item->type == ITEM_TYPE_TENT && item->ownerId == member->id) own.push_back(item);
     if (member->inventory)
         for (InventoryItem* tent : own) {
             tent->ownerId = 0;
@@ -144,7 +145,7 @@ void Camp::buildHousing(Player* member, double woodCost, int level) {
         tell("housing_already_built");
         return;
     } else {
-        inventory.removeAmount(itemCode(kWoodItem, 0), woodCost);
+        inventory.removeAmount(itemCode(ITEM_TYPE_WOOD, 0), woodCost);
         turnsLeft = kHousingTurns[level - 1];
         building = level;
         std::printf("Building housing level %d. Will take %d turns.\n", level, turnsLeft);
@@ -165,9 +166,9 @@ void Camp::onNewTurn() {
         }
     }
     if (!hasFire() || (game && game->state == STATE_TUTORIAL)) return;
-    inventory.removeAmount(itemCode(kWoodItem, 0), showerFalling(game) ? kWoodPerTurnInShower : kWoodPerTurn);
+    inventory.removeAmount(itemCode(ITEM_TYPE_WOOD, 0), showerFalling(game) ? kWoodPerTurnInShower : kWoodPerTurn);
     // Nobody inside: the fire keeps burning without wood.
-    if (inventory.countItemOfTypeAndParam(kWoodItem, 0) <= 0.0 && !members.empty()) {
+    if (inventory.countItemOfTypeAndParam(ITEM_TYPE_WOOD, 0) <= 0.0 && !members.empty()) {
         stateWords[stateword::kCampFire] = 0;
         tell("out_of_firewood");
     }
@@ -200,7 +201,7 @@ void Camp::showParts(float scale, int viewX, int viewY, Sink&& sink) {
     if (housing >= 1 && housing <= kMaxHousingLevel) {
         const HousingPlacement& at = kHousingPlacements[housing - 1];
         place(housingSprites[housing - 1], at.dx, at.dy);
-    } else if (housing == 0 && inventory.hasItemOfType(kTentItem)) {
+    } else if (housing == 0 && inventory.hasItemOfType(ITEM_TYPE_TENT)) {
         place(sprites[0], kTentDx, kTentDy);
     }
     AnimatingSprite* fire = animations[0];

@@ -14,6 +14,8 @@
 #include "app/core/SharedTables.h"
 #include "app/core/SpriteManager.h"
 #include "map/Camp.h"
+#include "map/Inventory.h"
+#include "map/ItemRules.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
 
@@ -21,8 +23,6 @@ namespace game {
 
 namespace {
 
-constexpr int kTentType = 23;
-constexpr int kHerbsType = 41;
 constexpr int kHerbSpices = 1;
 constexpr int kHerbHealing = 2;
 constexpr float kInfoDelay = 0.16f;
@@ -41,7 +41,7 @@ bool isCampsite(const MapObject* object) { return object && object->kind == OBJE
 
 bool hasTent(const MapObject* camp) {
     const auto* site = dynamic_cast<const Camp*>(camp);
-    return site && site->inventory.hasItemOfType(kTentType);
+    return site && site->inventory.hasItemOfType(ITEM_TYPE_TENT);
 }
 
 } // namespace
@@ -356,7 +356,7 @@ void Player::eat(InventoryItem* item, double amount) {
     SPlayerParameters& p = *params;
     const double n = foodValueForItem(item->type);
     p.food = std::min(100.0, p.food + n * amount * (17.5 - (1.0 - p.food / 100.0) * 3.2));
-    if (item->type == kHerbsType) {
+    if (item->type == ITEM_TYPE_HERBS) {
         if (item->param1 == kHerbSpices) {
             p.health -= 0.55 * amount;
             p.energy += 1.7 * amount;

@@ -7,6 +7,7 @@
 
 #include "app/Game.h"
 #include "app/core/AnimatingSprite.h"
+#include "app/core/Seasons.h"
 #include "app/core/SpriteManager.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
@@ -17,7 +18,6 @@ namespace game {
 namespace {
 
 constexpr float kShipStepSoundPeriod = 0.85f;
-constexpr uint8_t kWinterSeason = 3;
 constexpr float kShipRadiansPerDegree = 3.14159265358979323846f / 180.0f;
 
 // Where the ship's images lie in their sprite groups.
@@ -210,7 +210,7 @@ void Ship::setupGraphics(int32_t type, SpriteManager* spriteManager, ParticleSys
     destinationFlag->layer = layer;
 }
 
-bool Ship::frozen() const { return game && game->season == kWinterSeason; }
+bool Ship::frozen() const { return game && game->season == kSeasonWinter; }
 
 void Ship::update(float dt) {
     for (int slot : {kFlagA, kFlagB})

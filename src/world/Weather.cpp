@@ -11,6 +11,7 @@
 #include "map/MapHost.h"
 #include "app/core/GameStateId.h"
 #include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
@@ -26,8 +27,6 @@ constexpr int kSummer = 1;
 constexpr int kRainSound = 13; // in SOUND_BANK_EFFECTS: data/sfx/rain.wav
 constexpr int kFirstThunder = 13; // in SOUND_BANK_AMBIENCE: thunder1.wav, thunder2.wav
 // Positions in SPRITES_EFFECTS.
-constexpr int kRaindropSprite = 10;  // data/particles/rain.png
-constexpr int kSnowflakeSprite = 17; // data/particles/snowflake.png
 
 constexpr float kFadePerSecond = 0.27f;
 constexpr float kBurstSeconds = 0.3f;
@@ -209,7 +208,7 @@ void Weather::drawShower(bool snow, float dt) {
         spawnBurst(snow, width, s);
     }
 
-    SpriteRecord* sprite = viewSprite(game, SPRITES_EFFECTS, snow ? kSnowflakeSprite : kRaindropSprite);
+    SpriteRecord* sprite = viewSprite(game, SPRITES_EFFECTS, snow ? EFFECT_IMAGE_SNOWFLAKE : EFFECT_IMAGE_RAINDROP);
     if (!target) sprite = nullptr;
     quads.begin(sprite ? sprite->sprite->getTexture() : nullptr);
     moveParticles(snow, dt, sprite, s);

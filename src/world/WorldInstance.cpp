@@ -9,6 +9,7 @@
 #include "map/MapHost.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
+#include "app/core/Seasons.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "map/Map.h"
@@ -20,7 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr int kWinterSeason = 3;
 constexpr int kSpring = 0;
 // The animal sheets in the objects group, by species.
 constexpr int kAnimalSprites[] = {OBJECT_IMAGE_BEAR, OBJECT_IMAGE_WOLF};
@@ -105,7 +105,7 @@ void WorldInstance::removeStaticObjectAt(size_t index) {
 }
 
 Animal* WorldInstance::createAnimal(int type) {
-    if (type == ANIMAL_BEAR && game && game->season == kWinterSeason) return nullptr;
+    if (type == ANIMAL_BEAR && game && game->season == kSeasonWinter) return nullptr;
     Animal* animal = new Animal(uint8_t(type));
     animal->game = game;
     MapController* logic = game ? game->mapController() : nullptr;

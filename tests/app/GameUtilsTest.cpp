@@ -16,6 +16,7 @@
 #include "app/core/Localization.h"
 #include "app/core/Random.h"
 #include "app/core/SharedTables.h"
+#include "map/ItemRules.h"
 #include "map/MapObject.h"
 
 using namespace game;

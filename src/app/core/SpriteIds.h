@@ -14,6 +14,7 @@ enum GuiImage {
     IMAGE_SEPARATOR_LEFT_DARK = 6,   // data/gui/separator_line_left_dark.png
     IMAGE_VALUEBAR_CORNER = 9,       // data/gui/valuebar_corner.png
     IMAGE_VALUEBAR_END = 10,         // data/gui/valuebar_end.png
+    IMAGE_LOCATION_ARROW = 12,       // data/gui/location_arrow.png
     IMAGE_CHECKMARK = 13,            // data/gui/accessory_checkmark.png
     IMAGE_TITLE = 14,                // data/menu/title.png
     IMAGE_LETTER_PANEL = 21,         // data/gui/lettercut.png
@@ -49,24 +50,39 @@ enum GuiImage {
     IMAGE_ARMOR_ICON = 96,           // data/gui/armor_icon.png
     IMAGE_INFO_ICON = 101,           // data/gui/info_icon.png
     IMAGE_DISCLOSURE = 106,          // data/gui/accessory_disclosure.png
+    IMAGE_ABOUT_TITLE = 119,         // data/gui/title_aboutscreen.png
     IMAGE_CHECKMARK_DARK = 120,      // data/gui/accessory_checkmark_dark.png
     IMAGE_BACKPACK_BUTTON = 122,     // data/gui/backpack_button.png
     IMAGE_ITEM_FRAME = 123,          // data/gui/equip_item_bg.png
+    IMAGE_INV_ITEM_SELECTOR = 127,   // data/gui/inv_item_selector.png
     IMAGE_XP_BAR = 128,              // data/gui/xpbar.png
     IMAGE_END_EXPEDITION = 129,      // data/gui/endexpeditionbutton.png
     IMAGE_END_EXPEDITION_OFF = 139,  // data/gui/endexpeditionbutton_disabled.png
     IMAGE_EQUIPMENT_VALUE_BG = 144,  // data/gui/equipment_numvalue_bg.png
+    IMAGE_PICKUP_BACKGROUND = 145,   // data/map/overlay/pickup_indicator_bg.png
+    IMAGE_ADD_TO_INV = 148,          // data/gui/addtoinvbutton.png
+    IMAGE_DETAIL_ARROW_DOWN = 149,   // data/gui/detailed_window_arrow_down.png
+    IMAGE_ADD_TO_INV_OFF = 150,      // data/gui/addtoinvbutton_disabled.png
     IMAGE_SUBSECTION = 151,          // data/gui/subsection.png
     IMAGE_BORDER_TOP = 152,          // data/screens/border_top.png; bottom, left and right follow
     IMAGE_BORDER_BOTTOM = 153,       // data/screens/border_bottom.png
     IMAGE_BORDER_LEFT = 154,         // data/screens/border_left.png
     IMAGE_BORDER_RIGHT = 155,        // data/screens/border_right.png
     IMAGE_BORDERED_WINDOW = 157,     // data/gui/detailed_window_bordered.png
+    IMAGE_DETAIL_ARROW_UP = 158,     // data/gui/detailed_window_arrow_up.png
     IMAGE_INV_PLACEHOLDER = 160,     // data/gui/inv_panel_placeholder.png
     IMAGE_INV_BLINKER = 161,         // data/gui/inv_panel_blinker.png
+    IMAGE_SINGLE_ITEM_BORDER = 163,  // data/gui/single_item_border.png
+    IMAGE_CLOSE_SCREEN = 164,        // data/gui/close_screen_button.png
     IMAGE_BORDERED_SHADOW = 165,     // data/gui/detailed_window_bordered_shadow.png
     IMAGE_PRETTY_PANEL = 168,        // data/gui/pretty_panel.png
     IMAGE_PRETTY_SHADOW = 169,       // data/gui/pretty_panel_shadow.png
+    IMAGE_PLAY_MUSIC = 175,          // data/gui/play_music_button.png
+    IMAGE_PLAY_MUSIC_OFF = 176,      // data/gui/play_music_button_disabled.png
+    IMAGE_MUTE = 177,                // data/gui/mute_button.png
+    IMAGE_UNMUTE = 178,              // data/gui/unmute_button.png
+    IMAGE_WEBSITE = 180,             // data/gui/website_button.png
+    IMAGE_SOCIAL = 181,              // data/gui/twitter_button.png
     IMAGE_FANCY_BAR = 182,           // data/gui/fancybar.png
     IMAGE_PORTRAIT = 184,            // data/gui/sidebar_portrait.png
     IMAGE_PREVIOUS_MEMBER = 185,     // data/gui/prev_member.png
@@ -75,22 +91,30 @@ enum GuiImage {
     IMAGE_CROSS = 190,               // data/gui/accessory_x.png
     IMAGE_CLOSE_DIAMOND = 193,       // data/gui/close_button_diamond.png
     IMAGE_VERTICAL_SEPARATOR = 197,  // data/gui/vertical_separator.png
+    IMAGE_ITEM_FRAME_GREYED = 205,   // data/gui/equip_item_bg_inv_grayed.png
+    IMAGE_UNARMED_FIST = 206,        // data/gui/unarmed_fist.png
 };
 
-// Positions in SPRITES_MAP: the trees, bushes, rocks and cave objects a sector's map makes.
+// Positions in SPRITES_MAP: the trees, bushes, rocks and cave objects a sector's map makes,
+// the covers of unexplored and distant tiles, and the sea's waves and ice.
 enum MapImage {
+    MAP_IMAGE_WAVES_HIGHLIGHT = 15,   // data/map/waves_highlight.png
     MAP_IMAGE_TREE_SINGLE = 16,       // data/map/tree-single.png
     MAP_IMAGE_TREE_MULTIPLE_1 = 17,   // data/map/tree-multiple-1.png
     MAP_IMAGE_TREE_MULTIPLE_2 = 18,   // data/map/tree-multiple-2.png
     MAP_IMAGE_TREE_5 = 19,            // data/map/tree_5.png
     MAP_IMAGE_STONE_GRASS = 20,       // data/map/stone-grass.png
     MAP_IMAGE_STONE_WATER = 21,       // data/map/stone-water.png
+    MAP_IMAGE_UNEXPLORED = 25,        // data/map/unexplored-area.png
+    MAP_IMAGE_WAVES_SHADOW = 26,      // data/map/waves_shadow.png
     MAP_IMAGE_PINETREES_1 = 27,       // data/map/pinetrees1.png; 2 and 3 follow
     MAP_IMAGE_FIRTREES_1 = 30,        // data/map/firtrees1.png; 2 and 3 follow
     MAP_IMAGE_MIXEDTREES_1 = 33,      // data/map/mixedtrees1.png; 2 to 5 follow
+    MAP_IMAGE_DISTANT = 38,           // data/map/distant-area.png
     MAP_IMAGE_BUSH_1 = 39,            // data/map/bush1.png
     MAP_IMAGE_BUSH_2 = 40,            // data/map/bush2.png
     MAP_IMAGE_PINETREE_SINGLE = 42,   // data/map/pinetree_1.png
+    MAP_IMAGE_ICE_FIRST = 46,         // data/map/ice1.png; ice2 and ice3 follow
     MAP_IMAGE_GUARDIAN_EYE = 49,      // data/map/guardian_eye.png
     MAP_IMAGE_STALAGMITE = 56,        // data/map/caves/staglamite.png
     MAP_IMAGE_LIGHT_SHAFT = 59,       // data/map/caves/lightshaft.png
@@ -112,14 +136,16 @@ enum ObjectImage {
     OBJECT_IMAGE_SHELTER1 = 23,      // data/objects/shelter1.png
 };
 
-// Positions in SPRITES_EFFECTS: the ambient eagle, the overlays of members at work and the
-// cave spider.
+// Positions in SPRITES_EFFECTS: the ambient eagle, the weather's particles, the overlays of
+// members at work and the cave spider.
 enum EffectImage {
     EFFECT_IMAGE_EAGLE = 4,      // data/map/eagle.png
+    EFFECT_IMAGE_RAINDROP = 10,      // data/particles/rain.png
     EFFECT_IMAGE_CAMPFIRE = 11,  // data/objects/camp/campfire.png
     EFFECT_IMAGE_CUTTING = 12,   // data/characters/states/cutting.png
     EFFECT_IMAGE_CLIMBING = 13,  // data/characters/states/climbing.png
     EFFECT_IMAGE_FISHING = 14,   // data/characters/states/fishing.png
+    EFFECT_IMAGE_SNOWFLAKE = 17,    // data/particles/snowflake.png
     EFFECT_IMAGE_DIGGING = 19,   // data/characters/states/digging.png
     EFFECT_IMAGE_PICKAXING = 20, // data/characters/states/pickaxing.png
     EFFECT_IMAGE_CAVE_SPIDER = 22, // data/map/caves/spider_anim.png
