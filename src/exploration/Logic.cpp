@@ -42,7 +42,6 @@ constexpr float kBinocularsStep = 0.016f;
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
 // Effect 5 of the interface bank greets each new turn.
-constexpr int kNextTurnSound = 5;
 constexpr int kNextTurnSoundBank = 0;
 
 } // namespace
@@ -148,7 +147,7 @@ void Logic::endTurn() {
 
 void Logic::nextTurn(int kind) {
     if (!game) return;
-    if (kind != 1 && game->soundManager) game->soundManager->playSound(kNextTurnSound, kNextTurnSoundBank);
+    if (kind != 1 && game->soundManager) game->soundManager->playSound(UI_SOUND_END_TURN, kNextTurnSoundBank);
     Party* party = getParty();
     // By index here and below: a hook may add to the list it is called from.
     if (party) {

@@ -58,7 +58,6 @@ constexpr float kEagleTurnStart = 9.0f;      // seconds into the flight
 constexpr float kEagleTurnSpeed = 10.0f;     // degrees per second
 constexpr float kEagleCryTime = 8.0f;
 constexpr float kEagleFlightLength = 16.0f;
-constexpr int kEagleCrySound = 12;           // bank 1
 
 constexpr float kDegrees = 3.14159265358979f / 180.0f;
 
@@ -327,7 +326,7 @@ void Logic::updateBird() {
     birdTimer += dt;
     if (birdTimer >= kEagleCryTime && !birdCried) {
         birdCried = 1;
-        if (game->soundManager) game->soundManager->playSound(kEagleCrySound, SOUND_BANK_AMBIENCE);
+        if (game->soundManager) game->soundManager->playSound(AMBIENCE_EAGLE, SOUND_BANK_AMBIENCE);
     }
     const bool landing = birdTimer >= kEagleFlightLength;
 

@@ -36,10 +36,6 @@ constexpr int kWeaponFlags = ITEM_FLAG_MARTIAL_ARMS | ITEM_FLAG_POLE_ARMS | ITEM
 constexpr int kMeleeFlags = ITEM_FLAG_MARTIAL_ARMS | ITEM_FLAG_POLE_ARMS | ITEM_FLAG_HEAVY_ARMS | ITEM_FLAG_LIGHT_ARMS;
 
 // Sounds of the effects bank.
-constexpr int kMeleeHitSound = 17;
-constexpr int kMissileLaunchSound = 18;
-constexpr int kAnimalAttackSound = 19;
-constexpr int kMissileHitSound = 20;
 
 constexpr float kMissileArc = 18.0f;
 constexpr float kStrikeBackSeconds = 0.9f;
@@ -129,7 +125,7 @@ MemberStrike memberStrike(Player* member, MapObject* target) {
         const double dx = to.x - from.x;
         const double dy = to.y - from.y;
         levelUpSkill(member, SKILL_BALLISTIC_ARMS, std::sqrt(dx * dx + dy * dy) + 4.2);
-        strike.sound = kMissileHitSound;
+        strike.sound = SOUND_ARROW_LAND;
         return strike;
     }
 
@@ -162,7 +158,7 @@ MemberStrike memberStrike(Player* member, MapObject* target) {
         levelUpSkill(member, SKILL_UNARMED, 3 + std::rand() % 2);
     }
     member->decreaseEnergy(float(energy - 0.036 * stamina));
-    strike.sound = kMeleeHitSound;
+    strike.sound = SOUND_ATTACK_MELEE;
     return strike;
 }
 
@@ -263,7 +259,7 @@ void Logic::engageTarget(MapObject* attacker, MapObject* target) {
             return;
         }
         shooter->decreaseEnergy(float(1.9 - 0.035 * shooter->params->attributes[ATTRIBUTE_STAMINA]));
-        combat::playEffect(game, combat::kMissileLaunchSound);
+        combat::playEffect(game, SOUND_ATTACK_RANGED);
         combat::combatWord(attacker) |= COMBAT_ACTED;
         if (game && game->particles)
             game->particles->addProjectile(0, attacker->x, attacker->y, target->x, target->y, combat::kMissileArc, attacker, this);
@@ -290,7 +286,7 @@ void Logic::resolveAttack(MapObject* attacker) {
         if (!combat::sameTile(*animal, *target)) return;
         damage = animal->species == ANIMAL_BEAR ? 24.0 : 15.0;
         animal->chaseTimer = std::min(combat::kMaxChaseSeconds, animal->chaseTimer + float(std::rand() % 60 + 100) / 10.0f);
-        sound = combat::kAnimalAttackSound;
+        sound = SOUND_BEAR_ATTACK;
     }
 
     // 2. The target takes it.

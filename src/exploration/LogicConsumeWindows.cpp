@@ -65,9 +65,7 @@ constexpr int kTitleHeight = 25;
 // Pictures: the frame around the item's icon in the GUI group; the icon is the item type's
 // picture in the inventory group.
 
-constexpr int kDrinkSound = 4; // data/sfx/drink.wav
 constexpr float kDrinkVolume = 22.0f;
-constexpr int kEatSound = 5; // data/sfx/eat.wav
 constexpr float kEatVolume = 63.0f;
 
 // Turns of rest on offer.
@@ -219,12 +217,12 @@ void Logic::consumeChosenAmount(gui::Widget* window, bool eat) {
             delete item;
             member->validateEquipment();
         }
-        playSoundAt(game, kEatSound, kEatVolume);
+        playSoundAt(game, SOUND_EAT, kEatVolume);
     } else {
         member->drink(item, amount);
         if (item->param3 < 0.0f) item->param3 = 0.0f;
         std::printf("Consume: %.2f drunk, %.2f left\n", amount, double(item->param3));
-        playSoundAt(game, kDrinkSound, kDrinkVolume);
+        playSoundAt(game, SOUND_DRINK, kDrinkVolume);
     }
     hudDirty = 1;
     inventoryDirty = 1;

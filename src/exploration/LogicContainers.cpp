@@ -28,12 +28,11 @@ namespace {
 
 // A flask holds at most this much water.
 // Taking or filling something plays the effects bank's pick-up sound.
-constexpr int kContainerTakeSound = 6;
 constexpr int kContainerTakeBank = 3;
 
 
 void playContainerTakeSound(Game* game) {
-    if (game && game->soundManager) game->soundManager->playSound(kContainerTakeSound, kContainerTakeBank);
+    if (game && game->soundManager) game->soundManager->playSound(SOUND_PICKUP, kContainerTakeBank);
 }
 
 } // namespace

@@ -69,9 +69,7 @@ constexpr float kWheelStepSeconds = 0.01f;
 // Bit of an item action's result that closes the window.
 constexpr int kActionClosesWindow = 0x2;
 // Sounds: a quick slot filled (interface bank), an item put back into the pack.
-constexpr int kQuickSlotSound = 14;
 constexpr int kQuickSlotSoundBank = 0;
-constexpr int kBackToPackSound = 6;
 constexpr int kBackToPackSoundBank = 3;
 
 Player* selectedMember(Game* game) {
@@ -472,7 +470,7 @@ bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) {
         } else {
             return true;
         }
-        if (sounds) sounds->playSound(kQuickSlotSound, kQuickSlotSoundBank);
+        if (sounds) sounds->playSound(UI_SOUND_PAGE, kQuickSlotSoundBank);
         inventoryDirty = 1;
         return true;
     }
@@ -481,7 +479,7 @@ bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) {
             const int32_t from = dragged->userInts[1];
             if (from < 0 || from >= kShownQuickSlots) return true;
             member->quickSlots[from] = nullptr;
-            if (sounds) sounds->playSound(kBackToPackSound, kBackToPackSoundBank);
+            if (sounds) sounds->playSound(SOUND_PICKUP, kBackToPackSoundBank);
             inventoryDirty = 1;
         } else if (tag == hash("gearLeft") || tag == hash("gearRight") || tag == hash("gearArmor")) {
             const int slot = tag == hash("gearLeft") ? kSlotLeft : tag == hash("gearRight") ? kSlotRight : kSlotArmor;

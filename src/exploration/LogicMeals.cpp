@@ -45,11 +45,8 @@ constexpr MealRule kMealInTheOpen{20.0, 3.0, 25.0, 4.5};
 constexpr MealRule kMealSheltered{40.0, 2.5, 35.0, 3.0};
 
 constexpr int kMealSoundBank = SOUND_BANK_EFFECTS;
-constexpr int kDrinkSound = 4;
 constexpr float kDrinkSoundVolume = 8.0f;
-constexpr int kEatSound = 5;
 constexpr float kEatSoundVolume = 22.0f;
-constexpr int kDropSound = 3;
 
 // Spices are herbs of kind 1: they sting, so nobody eats them unasked.
 constexpr int kSpicesKind = 1;
@@ -113,7 +110,7 @@ void Logic::eatAndDrink(Player* member) {
             notifyMeal(game, formatTranslated("notification_drink", "sf", name.c_str(), rule.draught),
                        NOTIFICATION_ICON_DRINK);
             member->drink(water, rule.draught);
-            playMealSound(game, kDrinkSound, kDrinkSoundVolume);
+            playMealSound(game, SOUND_DRINK, kDrinkSoundVolume);
             hudDirty = 1;
             inventoryDirty = 1;
         }
@@ -142,7 +139,7 @@ void Logic::eatAndDrink(Player* member) {
                     // selected member's, and this one may not be selected.
                     member->validateEquipment();
                 }
-                playMealSound(game, kEatSound, kEatSoundVolume);
+                playMealSound(game, SOUND_EAT, kEatSoundVolume);
                 hudDirty = 1;
                 inventoryDirty = 1;
                 notifyMeal(game, formatTranslated("notification_eat", "sfs", name.c_str(), meal, what.c_str()),
@@ -205,7 +202,7 @@ void Logic::dropItem(Player* member, InventoryItem* item) {
     // A quick slot may still point at the item that left (or was merged away).
     member->validateEquipment();
 
-    if (game->soundManager) game->soundManager->playSound(kDropSound, kMealSoundBank);
+    if (game->soundManager) game->soundManager->playSound(SOUND_REST_COMPLETE, kMealSoundBank);
     if (game->screens) game->screens->refreshPending = true;
     inventoryDirty = 1;
 }

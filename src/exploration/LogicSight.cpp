@@ -33,8 +33,6 @@ namespace {
 
 constexpr int kSightRays = 180;
 constexpr int kCaveLevelPalette = 6;
-constexpr int kLevelChangeSound = 39;
-constexpr int kFallSound = 12;
 constexpr int kLevelSoundBank = 3;
 constexpr float kEnterCaveShake = 0.4f;
 constexpr float kExitCaveShake = 0.3f;
@@ -137,7 +135,7 @@ void toggleLevel(Game* game, WorldInstance* world, Player& member, int palette, 
     else member.params->flags &= uint16_t(~MEMBER_IN_CAVE);
     if (world) member.layer = world->level;
     member.layerChanged();
-    playLevelSound(game, kLevelChangeSound);
+    playLevelSound(game, SOUND_JUMP_IN_CAVE);
     shakeSightView(game, shake);
 }
 
@@ -294,7 +292,7 @@ void Logic::checkFallIntoCave(SMapTile* tile, Player* member) {
 
     shakeSightView(game, kFallShake);
     member->damage(kFallDamage);
-    playLevelSound(game, kFallSound);
+    playLevelSound(game, SOUND_TIMBER);
     if (!game->gui) return;
     // The transition closes on the hole's centre, as a share of the screen.
     float focusX = 0.5f, focusY = 0.5f;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
+#include "app/core/SoundManager.h"
 #include "gui/Event.h"
 #include "map/MapHost.h"
 
@@ -56,7 +57,7 @@ public:
     static constexpr int kGridColumns = 6;
     static constexpr int kCellSize = 17;
     // The fire's crackling: sound 38 of the effects bank, looping while the view is open.
-    static constexpr int kCracklingSound = 38;
+    static constexpr int kCracklingSound = SOUND_FIRE_CRACKLING;
     static constexpr int kCracklingBank = 3;
     // The HUD's end-expedition button, hidden while a view is open.
     static constexpr int kEndExpeditionButton = 101;

@@ -19,9 +19,6 @@ namespace gui {
 namespace {
 
 // Interface sounds.
-constexpr int kSoundDoubleClick = 0;
-constexpr int kSoundSelect = 2;
-constexpr int kSoundWheel = 15;
 
 SpriteRecord* guiSprite(const game::Game* game, int index) {
     const WidgetServices* host = servicesOf(game);
@@ -246,7 +243,7 @@ void List::handleRelease(const sf::Event& event) {
             clickCount = 0;
             if (row == firstClickRow) {
                 send(EVENT_LIST_ITEM_DOUBLE_CLICKED, row);
-                if (sounds) playSound(kSoundDoubleClick);
+                if (sounds) playSound(UI_SOUND_CLICK);
                 // A receiver may have emptied the rows meanwhile: the script then gets no item.
                 callRowCallback(this, 1, row, dataSource->getItemAtIndex(row) == item ? item : nullptr, true);
                 pressedInside = pressedOnRow = false;
@@ -254,7 +251,7 @@ void List::handleRelease(const sf::Event& event) {
             }
         }
         // A single selection; also the end of a slow or split double click.
-        if (sounds) playSound(kSoundSelect);
+        if (sounds) playSound(UI_SOUND_LIST_SELECTION);
         send(EVENT_LIST_ITEM_SELECTED, row);
         callRowCallback(this, 0, row, dataSource->getItemAtIndex(row) == item ? item : nullptr, true);
     }
@@ -265,7 +262,7 @@ void List::handleWheel(const sf::Event& event) {
     if (!rowArea().contains(event.mouseWheel.x, event.mouseWheel.y)) return;
     const float now = totalTime();
     if (now - lastWheelTime < kWheelInterval) return;
-    playSound(kSoundWheel);
+    playSound(UI_SOUND_SCROLL);
     if (event.mouseWheel.delta < 0) {
         ++firstVisibleRow;
         lastWheelTime = now;

@@ -27,9 +27,6 @@ namespace {
 
 // The footsteps and the flag every member carries.
 constexpr int kMemberSoundBank = 3;
-constexpr int kStepSound = 1;
-constexpr int kSnowStepSound = 33;
-constexpr int kSwimStepSound = 43;
 constexpr int kFlagGroup = 3;
 constexpr int kFlagEntry = 3;
 constexpr int8_t kMemberDrawOffsetY = 4;
@@ -74,9 +71,9 @@ Player* Party::createMember(bool swimmingFootstep) {
     SoundManager* soundManager = game ? game->soundManager : nullptr;
     if (spriteManager) member->sprites[0] = spriteManager->getSprite(Player::kAppearanceEntries[0], Player::kSpriteGroup);
     if (soundManager) {
-        member->sounds[0] = soundManager->getSound(kStepSound, kMemberSoundBank);
-        member->sounds[1] = soundManager->getSound(kSnowStepSound, kMemberSoundBank);
-        if (swimmingFootstep) member->sounds[2] = soundManager->getSound(kSwimStepSound, kMemberSoundBank);
+        member->sounds[0] = soundManager->getSound(SOUND_FOOTSTEP, kMemberSoundBank);
+        member->sounds[1] = soundManager->getSound(SOUND_FOOTSTEP_SNOW, kMemberSoundBank);
+        if (swimmingFootstep) member->sounds[2] = soundManager->getSound(SOUND_SWIMMING, kMemberSoundBank);
     }
 
     auto* flag = new MapObject(spriteManager ? spriteManager->getSprite(kFlagEntry, kFlagGroup) : nullptr,

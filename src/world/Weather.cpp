@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kWeatherWinter = 3;
 constexpr int kSummer = 1;
-constexpr int kRainSound = 13; // in SOUND_BANK_EFFECTS: data/sfx/rain.wav
-constexpr int kFirstThunder = 13; // in SOUND_BANK_AMBIENCE: thunder1.wav, thunder2.wav
 // Positions in SPRITES_EFFECTS.
 
 constexpr float kFadePerSecond = 0.27f;
@@ -292,8 +290,8 @@ void Weather::drawFlash(sf::RenderTarget* target, float dt, float width, float h
 SoundSlot* Weather::rainSound() const {
     SoundManager* sounds = game ? game->soundManager : nullptr;
     // Asked every frame of a shower: a missing sound is passed over without a line.
-    if (!sounds || sounds->getLoadedCount(SOUND_BANK_EFFECTS) <= kRainSound) return nullptr;
-    SoundSlot* slot = sounds->getSound(kRainSound, SOUND_BANK_EFFECTS);
+    if (!sounds || sounds->getLoadedCount(SOUND_BANK_EFFECTS) <= SOUND_RAIN) return nullptr;
+    SoundSlot* slot = sounds->getSound(SOUND_RAIN, SOUND_BANK_EFFECTS);
     return slot && slot->sound ? slot : nullptr;
 }
 
@@ -320,7 +318,7 @@ void Weather::thunder() {
     flash = kFlashSeconds;
     if (!game) return;
     if (game->viewport) game->viewport->shake(kThunderShake);
-    const int number = kFirstThunder + std::rand() % 2;
+    const int number = AMBIENCE_THUNDER_FIRST + std::rand() % 2;
     if (game->soundManager && game->soundManager->getLoadedCount(SOUND_BANK_AMBIENCE) > number)
         game->soundManager->playSound(number, SOUND_BANK_AMBIENCE);
 }

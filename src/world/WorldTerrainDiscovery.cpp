@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr int kDiscoveryJingle = 15;             // data/music/villagediscovered.ogg, effects bank
 constexpr int kStatVillagesDiscovered = 0;       // int16 counters of the statistics
 constexpr int kStatTemplesDiscovered = 1;
 constexpr int32_t kTipSpicesShown = 2;           // tip flag: the spice plant message was shown
@@ -45,7 +44,7 @@ void announceSight(Game& game, SMapTile& tile, MapObject& sight, const SightDisc
     ++game.statistics.var1[what.statistic];
     std::printf("Discovered a %s at tile (%d, %d)\n", what.name, int(tile.x), int(tile.y));
     if (game.mapNotices()) {
-        SoundSlot* jingle = game.soundManager ? game.soundManager->getSound(kDiscoveryJingle, SOUND_BANK_EFFECTS) : nullptr;
+        SoundSlot* jingle = game.soundManager ? game.soundManager->getSound(SOUND_VILLAGE_DISCOVERED, SOUND_BANK_EFFECTS) : nullptr;
         game.mapNotices()->showNotification(translate(what.textKey), jingle, 0);
     }
     if (game.mapController()) {

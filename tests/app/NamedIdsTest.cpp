@@ -1,4 +1,4 @@
-// The named sprite positions and music streams agree with the tables that load them: every
+// The named sprite positions, sound numbers and music streams agree with the tables that load them: every
 // name lies inside its group and stands for the file its comment gives.
 #include <gtest/gtest.h>
 
@@ -192,6 +192,56 @@ TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
 }
 
 #undef SPRITE
+
+#define SOUND(bank, number, file) NamedSound{bank, number, #number, file}
+
+struct NamedSound {
+    int bank;
+    int number;
+    const char* name;
+    const char* file;
+};
+
+TEST(SoundIds, EveryNameIsTheFileItSaysInsideItsBank) {
+    const std::vector<NamedSound> names = {
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_CLICK, "data/sfx/click1.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_LIST_SELECTION, "data/sfx/listselection.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_END_TURN, "data/sfx/endturn.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_PAGE, "data/sfx/page.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_SCROLL, "data/sfx/scroll.wav"),
+        SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_EAGLE, "data/sfx/eagle.wav"),
+        SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_THUNDER_FIRST, "data/sfx/thunder1.wav"),
+        SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_THUNDER_FIRST + 1, "data/sfx/thunder2.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_FOOTSTEP, "data/sfx/footstep.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_REST_COMPLETE, "data/sfx/restcomplete.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_DRINK, "data/sfx/drink.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_EAT, "data/sfx/eat.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_PICKUP, "data/sfx/pickup.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_TIMBER, "data/sfx/timber.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_RAIN, "data/sfx/rain.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_QUEST_COMPLETE, "data/music/questcomplete.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_VILLAGE_DISCOVERED, "data/music/villagediscovered.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_ATTACK_MELEE, "data/sfx/attack_melee.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_ATTACK_RANGED, "data/sfx/attack_ranged.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_BEAR_ATTACK, "data/sfx/bearattack.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_ARROW_LAND, "data/sfx/arrowland.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_NEW_LAND, "data/music/newland.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_LETTER_WRITING, "data/sfx/letterwriting.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_NEXT_DIALOG, "data/sfx/nextdialog.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_FOOTSTEP_SNOW, "data/sfx/footstep_snow.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_FIRE_CRACKLING, "data/sfx/firecrackling.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_JUMP_IN_CAVE, "data/sfx/jumpincave.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_SWIMMING, "data/sfx/swimming.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_NEW_SYMBOL, "data/music/newsymbol.ogg"),
+    };
+    for (const NamedSound& named : names) {
+        const std::vector<SoundFileEntry>& files = soundBankFiles(named.bank);
+        ASSERT_LT(named.number, static_cast<int>(files.size())) << named.name << " lies past its bank";
+        EXPECT_EQ(std::string(files[static_cast<size_t>(named.number)].file), named.file) << named.name;
+    }
+}
+
+#undef SOUND
 
 // Two streams play the battle tune; the listed volume tells the combat stream from the other.
 TEST(MusicTracks, EveryTrackIsItsStream) {

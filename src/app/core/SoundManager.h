@@ -25,6 +25,45 @@ enum SoundBank {
     SOUND_BANK_EFFECTS = 3,
 };
 
+// Sounds the code plays by number, one enum per bank (SoundManager.cpp binds each number to its
+// file; a test checks these names against those tables).
+enum InterfaceSound {
+    UI_SOUND_CLICK = 0,          // data/sfx/click1.wav
+    UI_SOUND_LIST_SELECTION = 2, // data/sfx/listselection.wav
+    UI_SOUND_END_TURN = 5,       // data/sfx/endturn.wav
+    UI_SOUND_PAGE = 14,          // data/sfx/page.wav
+    UI_SOUND_SCROLL = 15,        // data/sfx/scroll.wav
+};
+
+enum AmbienceSound {
+    AMBIENCE_EAGLE = 12,          // data/sfx/eagle.wav
+    AMBIENCE_THUNDER_FIRST = 13,  // data/sfx/thunder1.wav; thunder2.wav follows
+};
+
+enum EffectSound {
+    SOUND_FOOTSTEP = 1,             // data/sfx/footstep.wav
+    SOUND_REST_COMPLETE = 3,        // data/sfx/restcomplete.wav
+    SOUND_DRINK = 4,                // data/sfx/drink.wav
+    SOUND_EAT = 5,                  // data/sfx/eat.wav
+    SOUND_PICKUP = 6,               // data/sfx/pickup.wav
+    SOUND_TIMBER = 12,              // data/sfx/timber.wav
+    SOUND_RAIN = 13,                // data/sfx/rain.wav
+    SOUND_QUEST_COMPLETE = 14,      // data/music/questcomplete.ogg
+    SOUND_VILLAGE_DISCOVERED = 15,  // data/music/villagediscovered.ogg
+    SOUND_ATTACK_MELEE = 17,        // data/sfx/attack_melee.wav
+    SOUND_ATTACK_RANGED = 18,       // data/sfx/attack_ranged.wav
+    SOUND_BEAR_ATTACK = 19,         // data/sfx/bearattack.wav
+    SOUND_ARROW_LAND = 20,          // data/sfx/arrowland.wav
+    SOUND_NEW_LAND = 21,            // data/music/newland.ogg
+    SOUND_LETTER_WRITING = 22,      // data/sfx/letterwriting.ogg
+    SOUND_NEXT_DIALOG = 23,         // data/sfx/nextdialog.wav
+    SOUND_FOOTSTEP_SNOW = 33,       // data/sfx/footstep_snow.wav
+    SOUND_FIRE_CRACKLING = 38,      // data/sfx/firecrackling.wav
+    SOUND_JUMP_IN_CAVE = 39,        // data/sfx/jumpincave.wav
+    SOUND_SWIMMING = 43,            // data/sfx/swimming.wav
+    SOUND_NEW_SYMBOL = 44,          // data/music/newsymbol.ogg
+};
+
 // Music streams the game plays, stops or loops by number, outside the playlist's order.
 enum MusicTrack {
     MUSIC_MENU = 0,
