@@ -12,7 +12,7 @@
 #include "app/core/VarStore.h"
 #include "exploration/Logic.h"
 #include "map/Party.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "map/Viewport.h"
 #include "story/Quests.h"
 #include "story/Tutorial.h"

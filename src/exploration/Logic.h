@@ -384,7 +384,7 @@ public:
     virtual void leaveVesselTo(int tileX, int tileY) {}
     virtual void leaveCampTo(int tileX, int tileY) {}
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
-    // a tree, bush, rock, animal or mossy rock its inspection window (LogicItems.cpp).
+    // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
     // The inspection window of an object or a tile (LogicInspection.cpp).
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile);
@@ -395,7 +395,7 @@ public:
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // here, the axe and the fishing rod with the action logic.
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
-    // --- Object information and item actions (LogicItems.cpp).
+    // --- Object information and item actions (LogicContainers.cpp).
 
     // The actions (ActionType) an item type offers in a container of a kind (MapObjectKind),
     // in the order the object screen lists them.

@@ -31,12 +31,13 @@
 #include "gui/Window.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "ui/FontManager.h"
 #include "ui/LayoutLoader.h"
+#include "ui/WindowNames.h"
 #include "world/WorldInstance.h"
 #include "ui/WorldMap.h"
 
@@ -993,7 +994,7 @@ bool GUI::handleListEvent(const gui::Event& event) {
         return false;
     }
     if (event.type == gui::EVENT_LIST_ITEM_DOUBLE_CLICKED) {
-        if (list->id == hash("addSkillList") && readSelectedListRow(list, row)) trainSelectedSkill(selectedMember());
+        if (list->id == hash(kAddSkillListName) && readSelectedListRow(list, row)) trainSelectedSkill(selectedMember());
         return false;
     }
     if (list->id == hash("loadWndList")) {
@@ -1012,7 +1013,7 @@ bool GUI::handleListEvent(const gui::Event& event) {
         }
         return true;
     }
-    if (list->id == hash("addSkillList") && readSelectedListRow(list, row)) updateAddSkillWindow(selectedMember());
+    if (list->id == hash(kAddSkillListName) && readSelectedListRow(list, row)) updateAddSkillWindow(selectedMember());
     return false;
 }
 

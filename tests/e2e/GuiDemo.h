@@ -17,7 +17,7 @@
 #include "gui/Button.h"
 #include "gui/Window.h"
 #include "map/Party.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

@@ -25,7 +25,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "world/WorldInstance.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "ui/GUI.h"
 
 using namespace game;

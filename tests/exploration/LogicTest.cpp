@@ -20,7 +20,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "map/Experience.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"

@@ -14,7 +14,7 @@
 #include "map/Camp.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "map/Ship.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"

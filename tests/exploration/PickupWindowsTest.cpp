@@ -27,7 +27,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "story/Tutorial.h"
 #include "world/WorldInstance.h"
 

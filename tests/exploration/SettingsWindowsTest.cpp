@@ -29,7 +29,7 @@
 #include "gui/ValueBar.h"
 #include "gui/Window.h"
 #include "map/Party.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
 

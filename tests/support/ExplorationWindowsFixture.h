@@ -21,7 +21,7 @@
 #include "exploration/Logic.h"
 #include "gui/Widget.h"
 #include "map/Party.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
 

@@ -20,7 +20,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
-#include "exploration/Battle.h"
+#include "exploration/battle/Battle.h"
 
 #include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"

@@ -22,6 +22,7 @@
 #include "map/PlayerParameters.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
+#include "ui/WindowNames.h"
 
 namespace game {
 
@@ -94,10 +95,10 @@ void Logic::showTrainSkillWindow(Player* member) {
         return;
     }
     gui::Widget* root = gui->getRootWidget(game->state);
-    if (!root || levelup::openWindow(root, hash("addSkillWnd"))) return;
+    if (!root || levelup::openWindow(root, hash(kAddSkillWindowName))) return;
     gui::Window* window = gui->loadInterface("train_on_expd");
     if (!window) return;
-    if (window->id != hash("addSkillWnd")) {
+    if (window->id != hash(kAddSkillWindowName)) {
         std::printf("Train skill: the layout holds no window addSkillWnd\n");
         gui->scheduleForDeletion(window);
         return;
@@ -151,11 +152,11 @@ void Logic::showLevelUpWindow(Player*) {
     GUI* gui = game ? game->gui : nullptr;
     if (!gui) return;
     // A window left from a map since dropped belongs to nobody now.
-    if (gui::Widget* stale = levelup::openWindow(gui->getRootWidget(game->state), hash("lvlUpWnd")))
+    if (gui::Widget* stale = levelup::openWindow(gui->getRootWidget(game->state), hash(kLevelUpWindowName)))
         gui->scheduleForDeletion(stale);
     gui::Window* window = gui->loadInterface("levelup");
     if (!window) return;
-    if (window->id != hash("lvlUpWnd")) {
+    if (window->id != hash(kLevelUpWindowName)) {
         std::printf("Level up: the layout holds no window lvlUpWnd\n");
         gui->scheduleForDeletion(window);
         return;
@@ -181,7 +182,7 @@ void Logic::showLevelUpWindow(Player*) {
 bool Logic::handleLevelUpEvent(const gui::Event& event) {
     gui::Widget* source = event.source;
     if (event.type != gui::EVENT_BUTTON_CLICKED || !source || !source->parent ||
-        source->parent->id != hash("lvlUpWnd"))
+        source->parent->id != hash(kLevelUpWindowName))
         return false;
     gui::Widget* window = source->parent;
     for (int i = 1; i <= kAttributeCount; ++i) {

@@ -27,6 +27,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "ui/GUI.h"
+#include "ui/WindowNames.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -166,7 +167,7 @@ void Logic::updateText(gui::Text* text) {
     }
 
     const int32_t id = text->getID();
-    if (window && window->getID() == hash("lvlUpWnd")) {
+    if (window && window->getID() == hash(kLevelUpWindowName)) {
         if (id == hash("avail")) {
             int left = levelUpState.points[0];
             for (int i = 1; i <= kLevelUpAllocations; ++i) left -= levelUpState.points[i];

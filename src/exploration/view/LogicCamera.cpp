@@ -22,9 +22,10 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "map/Viewport.h"
 #include "ui/GUI.h"
+#include "ui/WindowNames.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
 
@@ -230,7 +231,7 @@ void Logic::onMemberSelected(Player* member) {
     GUI* gui = game ? game->gui : nullptr;
     if (!gui) return;
     gui::Widget* root = gui->getRootWidget(game->state);
-    if (itemPopupWindow && !(root && root->getWidgetWithID(hash("invWnd"), false))) {
+    if (itemPopupWindow && !(root && root->getWidgetWithID(hash(kInventoryWindowName), false))) {
         gui->scheduleForDeletion(itemPopupWindow);
         itemPopupWindow = nullptr;
         itemPopupFirstRelease = 0;

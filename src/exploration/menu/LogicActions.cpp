@@ -27,6 +27,7 @@
 #include "map/objects/Animal.h"
 #include "towns/Overworld.h"
 #include "ui/GUI.h"
+#include "ui/WindowNames.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -405,7 +406,7 @@ void Logic::openCookingWindow() {
 
 bool Logic::isInventoryWindowOpen() {
     gui::Widget* root = actions::stateRoot(game);
-    return root && root->getWidgetWithID(hash("invWnd"), false);
+    return root && root->getWidgetWithID(hash(kInventoryWindowName), false);
 }
 
 void Logic::handsInUse(bool* oneHanded, bool* twoHanded) {

@@ -1,4 +1,4 @@
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -35,6 +35,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "ui/GUI.h"
+#include "ui/WindowNames.h"
 #include "world/Weather.h"
 
 namespace game {
@@ -194,7 +195,7 @@ void Screens::open(int view) {
                 if (slot->sound) slot->sound->setLoop(true);
     }
     if (root)
-        if (gui::Widget* inventory = root->getWidgetWithID(hash("invWnd"), false)) {
+        if (gui::Widget* inventory = root->getWidgetWithID(hash(kInventoryWindowName), false)) {
             inventory->bringToFront();
             inventory->offsetX = -Logic::inventoryShiftBesideView(*inventory, s);
         }
@@ -229,7 +230,7 @@ void Screens::close() {
     gui::Widget* root = gui ? gui->getRootWidget(-1) : nullptr;
     if (root) {
         if (gui::Widget* endButton = root->getWidgetWithID(kEndExpeditionButton, true)) endButton->setIsVisible(true);
-        if (gui::Widget* inventory = root->getWidgetWithID(hash("invWnd"), false)) inventory->offsetX = 0;
+        if (gui::Widget* inventory = root->getWidgetWithID(hash(kInventoryWindowName), false)) inventory->offsetX = 0;
     }
     if (game && game->logic) game->logic->refreshAvailableActions(true);
 }

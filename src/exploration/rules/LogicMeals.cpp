@@ -24,7 +24,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "map/Ship.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"

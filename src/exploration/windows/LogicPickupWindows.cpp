@@ -31,7 +31,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "map/objects/Animal.h"
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"

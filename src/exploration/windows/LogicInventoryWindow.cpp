@@ -33,10 +33,11 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
+#include "ui/WindowNames.h"
 
 namespace game {
 
@@ -79,7 +80,7 @@ Player* selectedMember(Game* game) {
 
 gui::Widget* openWindow(Game* game) {
     gui::Widget* root = game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
-    gui::Widget* window = root ? root->getWidgetWithID(hash("invWnd"), false) : nullptr;
+    gui::Widget* window = root ? root->getWidgetWithID(hash(kInventoryWindowName), false) : nullptr;
     return window && !window->pendingRemoval ? window : nullptr;
 }
 
@@ -158,7 +159,7 @@ void Logic::toggleInventoryWindow() {
         return;
     gui::Window* window = gui->loadInterface("master_inv");
     if (!window) return;
-    if (window->id != hash("invWnd")) {
+    if (window->id != hash(kInventoryWindowName)) {
         std::printf("Inventory: the layout master_inv holds no window invWnd\n");
         gui->scheduleForDeletion(window);
         return;

@@ -1,4 +1,4 @@
-#include "exploration/Battle.h"
+#include "exploration/battle/Battle.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>

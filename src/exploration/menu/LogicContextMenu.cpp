@@ -8,6 +8,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
+#include "app/core/Seasons.h"
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
@@ -44,7 +45,6 @@ constexpr int32_t kListTextColor = 3;
 // Pinned with its bottom centre at the point.
 constexpr int32_t kPinOrigin = 7;
 constexpr uint8_t kTitleAccessory = 3;
-constexpr int kSeasonWinter = 3;
 
 // Row ids.
 constexpr int32_t kHeader = 0;

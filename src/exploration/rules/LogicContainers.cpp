@@ -1,8 +1,10 @@
-// The selected member's work with the items of a campsite's storage or a ship's cargo: what
-// an item offers there, and carrying out the chosen action (eat, drink, pack up the tent, fill
-// the flask, pick up).
+// The selected member's work with the items of a campsite's storage or a ship's cargo: which
+// actions an item offers there and carrying out the chosen one (eat, drink, pack up the tent,
+// fill the flask, pick up); and what the name of an object in the context menu opens (a
+// campsite's or ship's own screen, or the inspection window of a tree, bush, rock or animal).
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -12,27 +14,100 @@
 #include "app/core/SoundManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
+#include "gui/Widget.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/Screens.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
 
 namespace {
+namespace itemactions {
 
-// A flask holds at most this much water.
+// Food that may be taken along or eaten on the spot.
+bool isStoredFood(int itemType) {
+    switch (itemType) {
+    case 25: // dried meat
+    case 26: // bread
+    case 27: // biscuits
+    case 37: // meat
+    case 40: // berries
+    case 41: // herbs
+    case 45: // raw fish
+    case 46: // cooked fish
+    case 47: // dried fish
+    case 48: // cooked meat
+        return true;
+    default: return false;
+    }
+}
+
+// The full-screen views of the object screens.
+constexpr int kCampsiteView = 1;
+constexpr int kShipDeckView = 2;
+
+} // namespace itemactions
+} // namespace
+
+std::vector<int32_t> Logic::getItemActions(int itemType, int objectKind) {
+    switch (itemType) {
+    case ITEM_TYPE_FLASK: return {ACTION_DRINK, ACTION_PICK_UP};
+    case ITEM_TYPE_TENT:
+        if (objectKind == OBJECT_CAMP) return {ACTION_PACK_UP};
+        return {ACTION_PICK_UP};
+    case ITEM_TYPE_FRESH_WATER: {
+        // Water is only ever carried in a flask.
+        std::vector<int32_t> actions;
+        Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
+        if (member && member->inventory && member->inventory->hasItemOfType(ITEM_TYPE_FLASK))
+            actions.push_back(ACTION_FILL_UP_FLASK);
+        actions.push_back(ACTION_DRINK);
+        return actions;
+    }
+    default:
+        if (itemactions::isStoredFood(itemType)) return {ACTION_PICK_UP, ACTION_EAT};
+        return {ACTION_PICK_UP};
+    }
+}
+
+void Logic::showObjectInfo(MapObject* object, SMapTile* tile) {
+    if (!object || !game) return;
+    // One information window at a time: an open one goes before the next opens.
+    if (gui::Widget* root = game->gui ? game->gui->getRootWidget(game->state) : nullptr)
+        if (gui::Widget* open = root->getWidgetWithID(hash("objInfoWnd"), false))
+            game->gui->scheduleForDeletion(open);
+    switch (object->kind) {
+    case OBJECT_SHIP: openObjectScreen(object, itemactions::kShipDeckView); break;
+    case OBJECT_CAMP: openObjectScreen(object, itemactions::kCampsiteView); break;
+    case OBJECT_TREE:
+    case OBJECT_BUSH:
+    case OBJECT_ROCK:
+    case OBJECT_ANIMAL:
+    case OBJECT_MOSSY_ROCK: showInspectionWindow(object, tile); break;
+    default: break;
+    }
+}
+
+void Logic::openObjectScreen(MapObject* object, int view) {
+    Screens* screens = game ? game->screens : nullptr;
+    if (!screens) return;
+    screens->object = object;
+    screens->showScreen(view);
+}
+
+
+namespace {
+
 // Taking or filling something plays the effects bank's pick-up sound.
-constexpr int kContainerTakeBank = 3;
-
 
 void playContainerTakeSound(Game* game) {
-    if (game && game->soundManager) game->soundManager->playSound(SOUND_PICKUP, kContainerTakeBank);
+    if (game && game->soundManager) game->soundManager->playSound(SOUND_PICKUP, SOUND_BANK_EFFECTS);
 }
 
 } // namespace
