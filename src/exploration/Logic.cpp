@@ -34,11 +34,7 @@ namespace game {
 namespace {
 
 // The ambient bird: sprite 4 of the third sprite group, drawn above the other objects.
-constexpr int kBirdSprite = EFFECT_IMAGE_EAGLE;
-constexpr int kBirdSpriteGroup = SPRITES_EFFECTS;
-constexpr uint8_t kBirdDrawList = 2;
 // Seconds between two steps of a running binoculars sweep.
-constexpr float kBinocularsStep = 0.016f;
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
 // Effect 5 of the interface bank greets each new turn.
@@ -50,8 +46,6 @@ Logic::Logic(Game* game) : game(game) {}
 
 Logic::~Logic() {
     reset();
-    delete ambientBird;
-    ambientBird = nullptr;
     activeObjects.clear();
     removalQueue.clear();
     levelUpQueue.clear();
@@ -254,13 +248,7 @@ void Logic::update() {
         if (member && game->gui) game->gui->updatePlayerPanel(member);
         hudDirty = 0;
     }
-    if (binocularsActive) {
-        binocularsTimer += dt;
-        if (binocularsTimer >= kBinocularsStep) {
-            binocularsTimer = 0.0f;
-            binocularsSweep();
-        }
-    }
+    if (binoculars.active) binoculars.update(dt, getWorld(), getParty());
 }
 
 void Logic::updateObjects(float dt) {
@@ -439,9 +427,7 @@ void Logic::reset() {
     // 4.
     moveTargetDrop = 0.0f;
     // Orders and targets point into the map being dropped.
-    pendingMoveObject = nullptr;
-    pendingMoveNodes.clear();
-    pendingMoveNodeCount = 0;
+    pendingMove.clear();
     approachTarget = nullptr;
     // The context menu's window went with the map's pinned widgets; its tile goes with the map.
     ctxObjects.clear();
@@ -454,15 +440,7 @@ void Logic::reset() {
     // may be deleted next; the level-up window went with the old map's windows.
     clearLevelUpQueue();
     // 5. A fresh ambient bird, resting until its first flight.
-    delete ambientBird;
-    SpriteRecord* sprite = nullptr;
-    if (game && game->spriteManager && int(game->spriteManager->groupSprites(kBirdSpriteGroup).size()) > kBirdSprite)
-        sprite = game->spriteManager->getSprite(kBirdSprite, kBirdSpriteGroup);
-    ambientBird = new MapObject(sprite, OBJECT_PLAIN);
-    ambientBird->game = game;
-    ambientBird->drawList = kBirdDrawList;
-    birdFlying = 0;
-    birdTimer = float(std::rand() % 540) / 10.0f + 90.0f;
+    bird.renew(game);
 }
 
 void Logic::clearLeftMouseDown() { leftMouseDown = 0; }

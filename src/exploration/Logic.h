@@ -18,6 +18,9 @@
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
 #include "world/MapDrawDelegate.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/view/AmbientBird.h"
+#include "exploration/view/BinocularsSweep.h"
 
 struct InventoryItem;
 struct PathNode;
@@ -555,15 +558,8 @@ public:
     std::vector<MapObject*> removalQueue;  // deleted at the next update
     std::vector<int32_t> availableActions;
     uint8_t itemInUse = 0;
-    MapObject* ambientBird = nullptr; // owned
-    float birdRotation = 0.0f;
-    uint8_t birdFlying = 0;
-    float birdTimer = 0.0f;
-    uint8_t birdCried = 0;
-    int16_t birdTurning = 0;
-    int32_t binocularsAngle = 0;
-    float binocularsTimer = 0.0f;
-    uint8_t binocularsActive = 0;
+    AmbientBird bird;
+    BinocularsSweep binoculars;
     float actionSoundTimer = 0.0f;
     float combatTimer = -1.0f;
     InventoryItem* pickUpItem = nullptr;
@@ -581,16 +577,7 @@ public:
     MapObject* approachTarget = nullptr;
     // The view block of the save section: 0, view x, view y, 0.
     int32_t savedView[4] = {};
-    // The pending move order (object null: none).
-    DynamicMapObject* pendingMoveObject = nullptr;
-    float pendingMoveDelay = 0.0f;
-    int32_t pendingMoveFromX = 0;
-    int32_t pendingMoveFromY = 0;
-    int32_t pendingMoveToX = 0;
-    int32_t pendingMoveToY = 0;
-    std::vector<int32_t> pendingMoveNodes; // as the caller gave them, target first
-    int32_t pendingMoveNodeCount = 0;
-    int32_t pendingMoveKind = 0;
+    PendingMove pendingMove;
     // The open context menu's rows and subject.
     std::vector<int32_t> ctxEntryIds;
     std::vector<MapObject*> ctxObjects; // not owned

@@ -983,9 +983,9 @@ TEST_F(ContextActions, MoveRowsOrderTheComputedRoute) {
     open(12, 10);
     ASSERT_EQ(logic->ctxEntryIds, (std::vector<int32_t>{0, 1, 15}));
     choose(1);
-    EXPECT_EQ(logic->pendingMoveObject, member);
-    EXPECT_EQ(logic->pendingMoveNodeCount, 2);
-    EXPECT_EQ(logic->pendingMoveNodes, (std::vector<int32_t>{logic->ctxPath[0], logic->ctxPath[1]}));
+    EXPECT_EQ(logic->pendingMove.object, member);
+    EXPECT_EQ(logic->pendingMove.nodeCount, 2);
+    EXPECT_EQ(logic->pendingMove.nodes, (std::vector<int32_t>{logic->ctxPath[0], logic->ctxPath[1]}));
     EXPECT_TRUE(world->pinnedWidgets.empty());
 
     // Sailing moves the vessel along the route.
@@ -994,8 +994,8 @@ TEST_F(ContextActions, MoveRowsOrderTheComputedRoute) {
     open(32, 10);
     ASSERT_EQ(logic->ctxEntryIds, (std::vector<int32_t>{0, 2, 17}));
     choose(1);
-    EXPECT_EQ(logic->pendingMoveObject, game.party->vessels[0]);
-    EXPECT_EQ(logic->pendingMoveNodeCount, 2);
+    EXPECT_EQ(logic->pendingMove.object, game.party->vessels[0]);
+    EXPECT_EQ(logic->pendingMove.nodeCount, 2);
 }
 
 TEST_F(ContextActions, TheChosenRowOfTheMenuListArrivesThroughTheGui) {

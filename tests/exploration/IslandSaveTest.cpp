@@ -206,7 +206,7 @@ TEST_F(IslandSave, AMemberWalkingTheCaveFloorMeetsSpiders) {
             g.logic->orderMove(to.x, to.y, false, nullptr, 0);
             for (int frame = 0; frame < 900; ++frame) {
                 g.logic->update();
-                if (!g.logic->pendingMoveObject && member.path.empty() && !member.stepping) break;
+                if (!g.logic->pendingMove.object && member.path.empty() && !member.stepping) break;
             }
             if (tileOfObject(member) == to) steps += 3;
         }

@@ -51,10 +51,6 @@ constexpr int kClearWithPickaxeTurns = 1;
 constexpr int kRemoveStumpTurns = 4;
 
 // The binoculars: ten points along each ray, 32 pixels apart, remembered for 8 turns.
-constexpr int kSweepPoints = 10;
-constexpr int kSweepStepDegrees = 5;
-constexpr int kSweepLastAngle = 359;
-constexpr uint8_t kSweepMemory = 8;
 
 // Leaving the local map for the sea.
 constexpr int kOverworldFromLocalMap = 2;
@@ -205,33 +201,7 @@ void Logic::takeItem(InventoryItem* item, double amount) {
 
 // --- The binoculars.
 
-void Logic::binocularsSweep() {
-    if (binocularsAngle > actions::kSweepLastAngle) {
-        binocularsActive = 0;
-        return;
-    }
-    WorldInstance* world = getWorld();
-    Party* party = getParty();
-    Player* member = party ? party->getSelectedPlayer() : nullptr;
-    if (world && member && member->mapMemory && world->width > 0 && world->height > 0) {
-        const sf::Vector2f from = party->getSelectedPosition(member);
-        const double x = std::trunc(from.x), y = std::trunc(from.y);
-        const double angle = double(binocularsAngle) * 3.14159265358979323846 / 180.0;
-        const double dx = std::sin(angle), dy = std::cos(angle);
-        for (int point = 0; point < actions::kSweepPoints; ++point) {
-            const double d = double(point * actions::kTileSize);
-            const int tileX = std::clamp(int(std::floor((x + d * dx) / actions::kTileSize)), 0, int(world->width) - 1);
-            const int tileY = std::clamp(int(std::floor((y + d * dy) / actions::kTileSize)), 0, int(world->height) - 1);
-            SMapTile* tile = world->getTile(tileX, tileY);
-            if (!tile) break; // not loaded: the ray ends before it
-            tile->flags |= TILE_EXPLORED;
-            member->mapMemory->set(tileX, tileY, actions::kSweepMemory);
-            const MapObject* object = tile->objects[LAYER_SURFACE];
-            if (object && object->kind == OBJECT_TREE) break; // the tree is seen, nothing behind it
-        }
-    }
-    binocularsAngle += actions::kSweepStepDegrees;
-}
+void Logic::binocularsSweep() { binoculars.step(getWorld(), getParty()); }
 
 // --- Tools on a tile.
 

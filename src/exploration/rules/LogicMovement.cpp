@@ -207,40 +207,28 @@ void Logic::orderMove(int tileX, int tileY, bool controlVessel, const int32_t* n
         if (surface && surface->kind == OBJECT_TREE && surface->stateWords[stateword::kTreeStock] >= 0) return;
     }
 
-    pendingMoveObject = object;
-    pendingMoveDelay = kMoveOrderDelay;
-    pendingMoveFromX = start.x;
-    pendingMoveFromY = start.y;
-    pendingMoveToX = tileX;
-    pendingMoveToY = tileY;
-    if (nodes)
-        pendingMoveNodes.assign(nodes, nodes + count);
-    else
-        pendingMoveNodes.clear();
-    pendingMoveNodeCount = nodes ? count : 0;
-    pendingMoveKind = kind;
+    pendingMove.order(object, start.x, start.y, tileX, tileY, nodes, count, kind, kMoveOrderDelay);
     moveTargetDrop = kMoveTargetDropStart;
 }
 
 void Logic::executePendingMove() {
-    if (!pendingMoveObject || !game || !game->world || !game->world->allSectorsLoaded()) return;
-    pendingMoveDelay -= game->getFrameTime();
-    if (pendingMoveDelay > 0.0f) return;
+    PendingMove& order = pendingMove;
+    if (!order.object || !game || !game->world || !game->world->allSectorsLoaded()) return;
+    order.delay -= game->getFrameTime();
+    if (order.delay > 0.0f) return;
 
-    DynamicMapObject* object = pendingMoveObject;
+    DynamicMapObject* object = order.object;
     object->stopMoving(true);
-    if (pendingMoveNodeCount > 0) {
-        for (int i = pendingMoveNodeCount - 1; i >= 0; --i) addPathStep(object, pendingMoveNodes[size_t(i)]);
+    if (order.nodeCount > 0) {
+        for (int i = order.nodeCount - 1; i >= 0; --i) addPathStep(object, order.nodes[size_t(i)]);
     } else if (game->pathFinder) {
         int32_t steps[PathFinder::kMaxSteps];
-        const int length = game->pathFinder->findPath(steps, pendingMoveFromX, pendingMoveFromY, pendingMoveToX,
-                                                      pendingMoveToY, object, pendingMoveKind, 1);
+        const int length =
+            game->pathFinder->findPath(steps, order.fromX, order.fromY, order.toX, order.toY, object, order.kind, 1);
         std::printf("\tPath consists of %d nodes\n", length);
         for (int i = length - 1; i >= 0; --i) addPathStep(object, steps[i]);
     }
-    pendingMoveObject = nullptr;
-    pendingMoveNodes.clear();
-    pendingMoveNodeCount = 0;
+    order.clear();
 }
 
 void Logic::stepSelected(int direction) {

@@ -270,11 +270,7 @@ void Logic::forgetObject(MapObject* object) {
     // later at the same address is not taken for it.
     std::erase(levelUpQueue, object);
     if (levelUpState.member == object) levelUpState = {};
-    if (pendingMoveObject == object) {
-        pendingMoveObject = nullptr;
-        pendingMoveNodes.clear();
-        pendingMoveNodeCount = 0;
-    }
+    pendingMove.forget(object);
 }
 
 } // namespace game

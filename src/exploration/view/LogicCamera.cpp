@@ -51,17 +51,6 @@ constexpr int32_t kMemberViewWindowId = 116;
 // At most one work sound every this many seconds, however many members work.
 constexpr float kWorkSoundInterval = 1.95f;
 
-// The ambient eagle.
-constexpr int kEagleSeasonAway = 3; // winter
-constexpr float kEagleStartDistance = 900.0f;
-constexpr float kEagleSpeed = 100.0f;        // pixels per second
-constexpr float kEagleTurnStart = 9.0f;      // seconds into the flight
-constexpr float kEagleTurnSpeed = 10.0f;     // degrees per second
-constexpr float kEagleCryTime = 8.0f;
-constexpr float kEagleFlightLength = 16.0f;
-
-constexpr float kDegrees = 3.14159265358979f / 180.0f;
-
 // The binoculars' sweep area turns with the sweep; its image points this far off the angle.
 constexpr float kBinocularsImageAngle = 225.0f;
 
@@ -277,11 +266,11 @@ void Logic::drawMapLayer(int pass) {
     const float scale = float(std::max(1, viewport->scale));
     const float viewX = float(viewport->view.left), viewY = float(viewport->view.top);
 
-    if (binocularsActive && target) {
+    if (binoculars.active && target) {
         if (Player* selected = party->getSelectedPlayer()) {
             const sf::Vector2f at = party->getSelectedPosition(selected);
             drawSpriteAt(*target, drawableSprite(game, SPRITES_GUI, IMAGE_BINOCULARS_AREA), at.x * scale - viewX,
-                         at.y * scale - viewY, float(binocularsAngle) + kBinocularsImageAngle);
+                         at.y * scale - viewY, float(binoculars.angle) + kBinocularsImageAngle);
         }
     }
 
@@ -303,47 +292,11 @@ void Logic::drawMapLayer(int pass) {
 }
 
 void Logic::startBirdFlight() {
-    if (!ambientBird) return;
-    Party* party = getParty();
-    const sf::Vector2f from = party ? party->getSelectedPosition(nullptr) : sf::Vector2f(0.0f, 0.0f);
-    const float angle = float(std::rand() % 360);
-    ambientBird->setPosition(from.x + kEagleStartDistance * std::sin(angle * kDegrees),
-                             from.y - kEagleStartDistance * std::cos(angle * kDegrees));
-    birdRotation = angle + 180.0f;
-    birdTurning = int16_t(std::rand() % 2);
-    birdFlying = 1;
-    birdCried = 0;
-    birdTimer = 0.0f;
+    if (bird.object) bird.startFlight(getParty() ? getParty()->getSelectedPosition(nullptr) : sf::Vector2f(0.0f, 0.0f));
 }
 
 void Logic::updateBird() {
-    if (!game || !ambientBird || game->season == kEagleSeasonAway) return;
-    const float dt = game->getFrameTime();
-    if (!birdFlying) {
-        birdTimer -= dt;
-        if (birdTimer <= 0.0f) startBirdFlight();
-        return;
-    }
-    birdTimer += dt;
-    if (birdTimer >= kEagleCryTime && !birdCried) {
-        birdCried = 1;
-        if (game->soundManager) game->soundManager->playSound(AMBIENCE_EAGLE, SOUND_BANK_AMBIENCE);
-    }
-    const bool landing = birdTimer >= kEagleFlightLength;
-
-    const float heading = birdRotation * kDegrees;
-    ambientBird->setPosition(ambientBird->x + kEagleSpeed * dt * std::sin(heading),
-                             ambientBird->y - kEagleSpeed * dt * std::cos(heading));
-    if (birdTimer >= kEagleTurnStart) birdRotation += (birdTurning == 1 ? -kEagleTurnSpeed : kEagleTurnSpeed) * dt;
-    if (SpriteRecord* record = ambientBird->sprites[0]; record && record->sprite)
-        record->sprite->setRotation(birdRotation);
-    ambientBird->onScreen = 0;
-    if (WorldInstance* world = getWorld()) world->addToDrawList(ambientBird);
-
-    if (landing) {
-        birdFlying = 0;
-        birdTimer = float(std::rand() % 500) / 10.0f + 80.0f;
-    }
+    if (bird.update(game, getWorld())) startBirdFlight();
 }
 
 void Logic::applySeasonToObjects() {
