@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "TestSupport.h"
 #include "LoadedSpritesGame.h"
 
 #include "app/Game.h"
@@ -53,6 +54,8 @@ protected:
 
 testsupport::LoadedSpritesGame* MapFactories::loaded = nullptr;
 Game* MapFactories::owner = nullptr;
+
+THREAD_SUITE(MapFactories);
 
 TEST_F(MapFactories, TreesOfEverySizeClass) {
     const struct {

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/core/ThreadRandom.h"
 #include "world/generation/PerlinNoise.h"
 
@@ -166,6 +167,8 @@ TEST(PerlinNoise, ZeroGradientStaysFinite) {
             ASSERT_TRUE(std::isfinite(v)) << "cell " << cx << ", " << cy;
         }
 }
+
+THREAD_SUITE(PerlinNoiseThreads);
 
 TEST(PerlinNoiseThreads, InstancesBuiltAtOnceOnTwoThreadsAgree) {
     const std::vector<float> reference = worldValues(1234567, 48);
