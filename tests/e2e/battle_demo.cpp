@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GlobalContextScope.h"
 #include "GuiDemo.h"
 #include "HeadlessGame.h"
 #include "app/core/Helpers.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
         g.spriteManager->loadSprite(SPRITES_BATTLE, entry.file, entry.anchor, false);
     // The state switch hands events to every subsystem of its state.
     testsupport::addMissingSubsystems(g);
-    game::setGlobalContext(&g);
+    testsupport::GlobalContextScope context(&g);
     g.gui->resetCursor();
     g.setState(game::STATE_BATTLE);
     game::Battle& battle = *g.battle;
@@ -86,6 +87,5 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("(demo) closed\n");
-    game::setGlobalContext(nullptr);
     return 0;
 }

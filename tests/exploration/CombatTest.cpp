@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "PartyMember.h"
+#include "GlobalContextScope.h"
 #include "FakeAudio.h"
 #include "MessageGui.h"
 #include "SectorIsland.h"
@@ -63,7 +65,7 @@ class Combat : public ::testing::Test {
 protected:
     void SetUp() override {
         std::srand(1);
-        setGlobalContext(&game);
+        context.set(&game);
         game.state = STATE_EXPLORATION;
         game.config = new ConfigStore();
         game.config->loadDefaults();
@@ -81,7 +83,6 @@ protected:
     }
     void TearDown() override {
         world->map = nullptr;
-        setGlobalContext(nullptr);
     }
     // Land everywhere, with the path finder's graph over it.
     void buildIsland() {
@@ -95,14 +96,11 @@ protected:
     }
 
     Player* addMember(int x, int y, int strength = 5, int level = 1) {
-        auto* m = new Player();
-        m->game = &game;
-        m->id = 100 + int(game.party->members.size());
-        m->setPosition(fightTileCentre(x, y).x, fightTileCentre(x, y).y);
+        Player* m = testsupport::addPartyMember(game, 100 + int(game.party->members.size()), fightTileCentre(x, y).x,
+                                                fightTileCentre(x, y).y);
         m->params->attributes[ATTRIBUTE_STRENGTH] = uint8_t(strength);
         m->params->level = uint8_t(level);
         m->params->flags |= MEMBER_ACTIVE;
-        game.party->members.push_back(m);
         return m;
     }
     Animal* addAnimal(int x, int y, uint8_t species = ANIMAL_BEAR) {
@@ -147,6 +145,7 @@ protected:
     testsupport::SectorIslandWorld* world = nullptr;
     FightLogic* logic = nullptr;
     std::unique_ptr<Map> island;
+    testsupport::GlobalContextScope context;
 };
 
 // --- The damage of one attack.

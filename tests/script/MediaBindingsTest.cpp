@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "GlobalContextScope.h"
 #include "FakeAudio.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
@@ -29,17 +30,17 @@ protected:
         game.spriteManager = new SpriteManager(&game);
         game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
         game.soundManager->load();
-        game::setGlobalContext(&game);
+        context.set(&game);
         ScriptFixture::SetUp();
         setPointer("NULL", nullptr);
         ASSERT_EQ(run("sounds = LuaSoundManager(gSoundManager) sprites = LuaSpriteManager(gSpriteManager)"), "");
     }
-    void TearDown() override { game::setGlobalContext(nullptr); }
 
     testsupport::TempDir settings;
     FakeVoice* voice(int number, int bank) {
         return static_cast<FakeVoice*>(game.soundManager->getSound(number, bank)->sound);
     }
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(MediaBindings, EveryMethodReachesTheManagersAndTheSlot) {
