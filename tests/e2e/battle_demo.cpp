@@ -63,29 +63,18 @@ int main(int argc, char** argv) {
     printRect("flee", battle.fleeButton);
     std::fflush(stdout);
 
-    sf::Clock clock, total;
     bool announced = false;
-    while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
-        sf::Event event;
-        while (g.window->pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                g.window->close();
-                break;
+    runGuiDemoLoop(
+        g, seconds, kClearColour,
+        [&] {
+            if (!announced && g.state == game::STATE_EXPLORATION) {
+                announced = true;
+                std::printf("(demo) back to exploration\n");
+                std::fflush(stdout);
             }
-            g.dispatchSystemEvent(event);
-        }
-        if (!g.window->isOpen()) break;
-        g.frameTime = clock.restart().asSeconds();
-        g.window->clear(kClearColour);
-        if (g.state == game::STATE_BATTLE) battle.draw();
-        g.gui->updateAndDraw(g.state);
-        g.window->display();
-        if (!announced && g.state == game::STATE_EXPLORATION) {
-            announced = true;
-            std::printf("(demo) back to exploration\n");
-            std::fflush(stdout);
-        }
-    }
-    std::printf("(demo) closed\n");
+        },
+        [&] {
+            if (g.state == game::STATE_BATTLE) battle.draw();
+        });
     return 0;
 }
