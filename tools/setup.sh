@@ -76,12 +76,13 @@ test)
     # stale entry made its own tracer crash at a program's exit ("Tracer caught signal 11").
     ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE long
     # The suites whose code starts threads (the test files mark them THREAD_SUITE, which gives
-    # them the ctest label "threads"), once more with ThreadSanitizer: only the library and the
-    # test programs that hold them.
+    # them the ctest label "threads") and the end-to-end run of a small quick game's world
+    # generation, once more with ThreadSanitizer: only the library, the test programs that hold
+    # them and the game.
     phase "thread sanitizer build"
     build build-tsan -DDERORARIV_TSAN=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only" \
-        -- test_app test_map test_world
+        -- test_app test_map test_world derorariv xclose
     phase "thread sanitizer tests"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
         run_tests build-tsan -L threads

@@ -164,6 +164,17 @@ void Game::connectSoundHooks() {
 
 void Game::init() {
     loadSettings();
+    // SFML asks the driver for the largest texture side on its first call only, and then under
+    // its own lock takes its GL context lock; every texture made on a thread without a current
+    // context (the decoding workers, the loader thread) holds the context lock and then takes
+    // SFML's own. A first call on a thread whose context is current (this one, once the window
+    // is open) would take the two the other way round. So the first call is made here, before
+    // any thread starts or the window opens, by making a texture, which holds the context lock
+    // throughout: afterwards the size is known and the call takes SFML's lock alone.
+    {
+        sf::Texture first;
+        first.create(1, 1);
+    }
     // The sprite and sound files decode on every core while the window opens and the subsystems are made.
     delete imagePrefetch;
     imagePrefetch = new ImagePrefetch();
@@ -207,11 +218,6 @@ void Game::init() {
     createLuaState();
     localization->setLanguage(config->hasKey("lang") ? config->getValue("lang") : "en");
     setState(STATE_LOADING);
-    // SFML asks the driver for the largest texture side on its first call only, under its own
-    // lock and then the shared GL context's lock; a texture made on a decoding worker takes the
-    // two the other way round. Asked first here, where the window's context is current, the
-    // loader thread's later calls take only SFML's own lock.
-    sf::Texture::getMaximumSize();
     startLoaderThread();
 }
 
