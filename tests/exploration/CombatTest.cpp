@@ -203,6 +203,40 @@ TEST_F(Combat, AMeleeStrikeCostsEnergyLessWithStaminaAndTrainsTheWeaponsSkill) {
     EXPECT_EQ(m->params->skillProgress[SKILL_LIGHT_ARMS], 0.0);
 }
 
+// What one strike costs by what the hands hold, less 0.036 per point of stamina, of which
+// 0.6 is taken outside the tutorial; two weapons cost 5 and a random hundredth up to 0.39.
+TEST_F(Combat, AStrikeCostsTheEnergyOfWhatTheHandsHold) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> weapons; // item type, hand
+        bool unarmedLearned;
+        double least, most; // the cost before stamina
+    };
+    const Case cases[] = {
+        {"one sword", {{kItemSword, 0}}, false, 2.4, 2.4},
+        {"sword and dagger", {{kItemSword, 0}, {kItemDagger, 1}}, false, 5.0, 5.39},
+        {"bare hands", {}, false, 1.8, 1.8},
+        {"bare hands, unarmed learned", {}, true, 1.62, 1.62},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int seed : {1, 2, 3}) {
+            std::srand(unsigned(seed));
+            Player* m = addMember(x, 3);
+            m->params->attributes[ATTRIBUTE_STAMINA] = 10;
+            for (auto [type, hand] : c.weapons) equip(m, type, hand);
+            if (c.unarmedLearned) teach(m, SKILL_UNARMED, 1);
+            Animal* bear = addAnimal(x++, 3);
+            const double energy = m->params->energy;
+            strike(m, bear);
+            const double cost = energy - m->params->energy;
+            EXPECT_GE(cost, 0.6 * (c.least - 0.36) - 1e-4);
+            EXPECT_LE(cost, 0.6 * (c.most - 0.36) + 1e-4);
+        }
+    }
+}
+
 TEST_F(Combat, ABallisticHitScalesWithLevelPerceptionAndTheWeaponInTheFirstHandHolding) {
     struct Case {
         int level, perception, hand, weapon;

@@ -399,6 +399,14 @@ TEST_F(ContextRows, LandTilesAndWhatStandsOnThem) {
          },
          {12, 10},
          {act("ctx_action_move_to", 1), act("ctx_action_set_up_camp", 15), title("ctx_tile_meadow", -1)}},
+        {"herbs on an explored tile out of reach are not named",
+         [this] {
+             tile(20, 20)->features |= FEATURE_HEALING_HERBS;
+             tile(20, 20)->flags |= TILE_EXPLORED;
+             fenceOff(20, 20);
+         },
+         {20, 20},
+         {}},
         {"herbs on a tile out of sight are not named",
          [this] {
              tile(12, 10)->features |= FEATURE_SPICES;

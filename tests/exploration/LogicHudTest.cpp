@@ -296,6 +296,8 @@ TEST_F(HudTexts, ActionLineFollowsTheMembersState) {
         {"searching a temple", 107, plain, state(7, 0, 0, 0), "The search ends next turn", "Searching the temple"},
         {"breaking ice", 107, plain, state(8, 0, 0, 0), "Done next turn", "Breaking the ice"},
         {"training, one turn left", 107, plain, state(9, 1, 1, 0), "Done next turn", "Training hunting"},
+        {"training, two turns left: the count from two on", 107, plain, state(9, 2, 1, 0), "Done in 2 turns",
+         "Training hunting"},
         {"training, five turns left", 107, plain, state(9, 5, 2, 0), "Done in 5 turns", "Training fishing"},
         {"training a skill outside the skills", 107, plain, state(9, 5, 27, 0), "Done in 5 turns", "Training "},
         {"training skill 0", 107, plain, state(9, 0, 0, 0), "Done next turn", "Training "},
