@@ -7,8 +7,8 @@
 #include <map>
 #include <set>
 
-#include "GlobalContextScope.h"
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "TestSupport.h"
 #include "app/core/ConfigStore.h"
 #include "app/Game.h"

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "PartyMember.h"
 #include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "LooseTileWorld.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "TestSupport.h"
 

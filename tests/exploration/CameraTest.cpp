@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "PartyMember.h"
-#include "GlobalContextScope.h"
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "PartyMember.h"
-#include "GlobalContextScope.h"
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "PartyMember.h"
-#include "GlobalContextScope.h"
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "TestSupport.h"
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "PartyMember.h"
 #include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
 #include "IslandSaveFixture.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "PartyMember.h"
 #include "GlobalContextScope.h"
 #include "HeadlessGame.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "PartyMember.h"
 #include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "PartyMember.h"
 #include "GlobalContextScope.h"
 #include "../map/RecordFile.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "app/Game.h"
 #include "app/core/Serializable.h"
 #include "exploration/Logic.h"

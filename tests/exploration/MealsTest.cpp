@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "PartyMember.h"
-#include "GlobalContextScope.h"
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"

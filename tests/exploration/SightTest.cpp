@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GlobalContextScope.h"
 #include "../world/SectorFixtures.h"
+#include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"

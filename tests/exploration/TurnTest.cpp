@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "PartyMember.h"
 #include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "TestSupport.h"
 #include "LoadedSpritesGame.h"
+#include "TestSupport.h"
 
 #include "app/Game.h"
 #include "app/core/Random.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "GlobalContextScope.h"
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "app/core/ConfigStore.h"

@@ -8,9 +8,9 @@
 #include <initializer_list>
 #include <string>
 
-#include "PartyMember.h"
 #include "GlobalContextScope.h"
 #include "GuiScriptFixture.h"
+#include "PartyMember.h"
 #include "app/core/Localization.h"
 #include "gui/Button.h"
 #include "gui/List.h"
