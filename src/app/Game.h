@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/core/GameStateId.h"
-#include "app/core/Serializable.h"
 #include "app/core/ServiceHost.h"
-#include "app/core/UpdateCheck.h"
+#include "app/core/persistence/Serializable.h"
+#include "app/core/platform/UpdateCheck.h"
 #include "gui/WidgetHost.h"
 
 struct lua_State;

@@ -7,10 +7,11 @@
 
 #include "app/Game.h"
 #include "app/core/Seasons.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "exploration/ScreenTile.h"
+#include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "map/Character.h"
@@ -19,15 +20,14 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "exploration/windows/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
+#include "ui/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "ui/WorldMap.h"
 
 namespace game {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/view/AmbientBird.h"
+#include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
 #include "world/MapDrawDelegate.h"
-#include "exploration/rules/PendingMove.h"
-#include "exploration/view/AmbientBird.h"
-#include "exploration/view/BinocularsSweep.h"
 
 struct InventoryItem;
 struct PathNode;

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "gui/Panel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/ScriptCallbacks.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace gui {

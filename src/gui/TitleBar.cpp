@@ -1,8 +1,8 @@
 #include "gui/TitleBar.h"
 
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/WidgetHost.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/ScriptCallbacks.h"
 #include "gui/WidgetHost.h"
 

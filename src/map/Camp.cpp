@@ -4,16 +4,16 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/ItemRules.h"
+#include "map/MapHost.h"
+#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/ObjectBatch.h"
-#include "map/MapHost.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include "app/Game.h"
 #include "app/core/Seasons.h"
-#include "app/core/SoundManager.h"
-#include "map/MapHost.h"
+#include "app/core/media/SoundManager.h"
 #include "map/MapDelegates.h"
+#include "map/MapHost.h"
 #include "map/ParticleSystem.h"
 
 namespace game {

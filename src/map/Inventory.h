@@ -9,7 +9,7 @@
 
 #include "app/core/GameUtils.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "map/ItemRules.h"
 
 namespace game {

@@ -6,15 +6,15 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/random/ThreadRandom.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
 #include "map/objects/Temple.h"
 #include "map/objects/Village.h"
-#include "map/MapHost.h"
 
 namespace game {
 

@@ -6,10 +6,10 @@
 #include <limits>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/MapHost.h"
 #include "map/ObjectBatch.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 
 namespace game {
 

@@ -10,16 +10,16 @@
 #include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
-#include "app/core/Random.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/random/Random.h"
+#include "app/core/random/ThreadRandom.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
-#include "map/MapHost.h"
 
 namespace game {
 

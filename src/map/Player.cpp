@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/CheckedFormat.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"

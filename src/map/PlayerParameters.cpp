@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/text/CheckedFormat.h"
 #include "map/Experience.h"
-#include "map/Player.h"
 #include "map/MapHost.h"
+#include "map/Player.h"
 
 namespace game {
 

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
 #include "app/core/Seasons.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
-#include "map/ObjectBatch.h"
 
 namespace game {
 

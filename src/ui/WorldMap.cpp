@@ -9,9 +9,9 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/SaveGames.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Widget.h"

@@ -8,13 +8,13 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
+#include "ui/WorldMap.h"
 #include "world/QuadBatch.h"
 #include "world/WorldInstance.h"
-#include "ui/WorldMap.h"
 
 namespace game {
 

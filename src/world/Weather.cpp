@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "map/MapHost.h"
 #include "app/core/GameStateId.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/MapHost.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"

@@ -6,13 +6,13 @@
 #include <filesystem>
 
 #include "app/Game.h"
-#include "map/MapHost.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
 #include "app/core/Seasons.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/SaveGames.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/objects/Animal.h"

@@ -5,8 +5,8 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
 #include "world/WorldInstance.h"

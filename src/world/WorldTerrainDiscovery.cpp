@@ -3,11 +3,11 @@
 #include <string>
 
 #include "app/Game.h"
-#include "map/MapHost.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/VarStore.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/VarStore.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"

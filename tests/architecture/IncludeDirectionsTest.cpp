@@ -120,7 +120,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {0, "SFML/Graphics.hpp", false}, {0, "vector", false},           {1, "ui/FontManager.h", true},
         {1, "script/LuaValues.h", true}, {1, "world/Weather.h", true},    {1, "app/Game.h", true},
         {1, "app/core/LiveObjects.h", false}, {1, "gui/Widget.h", false}, {2, "lua.hpp", true},
-        {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},  {1, "app/core/SoundManager.h", false},
+        {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},  {1, "app/core/media/SoundManager.h", false},
         {3, "exploration/Logic.h", true}, {3, "world/WorldInstance.h", true}, {3, "ui/GUI.h", true},
         {3, "towns/Town.h", true},       {3, "story/Tutorial.h", true},  {3, "map/MapHost.h", false},
         {3, "app/Game.h", false},        {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},

@@ -20,8 +20,8 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
+#include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/List.h"

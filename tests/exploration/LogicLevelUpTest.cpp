@@ -12,7 +12,7 @@
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
+#include "app/core/text/Localization.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"

@@ -9,8 +9,8 @@
 #include "RecordFile.h"
 #include "WhiteSprite.h"
 #include "app/Game.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/MapObject.h"
 

@@ -14,7 +14,7 @@
 #include "TestSupport.h"
 
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
+#include "app/core/media/SpriteIds.h"
 #include "gui/Button.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"

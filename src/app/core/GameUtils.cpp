@@ -9,10 +9,10 @@
 #include <ctime>
 
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/Random.h"
 #include "app/core/SharedTables.h"
-#include "app/core/StringUtils.h"
+#include "app/core/random/Random.h"
+#include "app/core/text/Localization.h"
+#include "app/core/text/StringUtils.h"
 
 namespace game {
 

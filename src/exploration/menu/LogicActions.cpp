@@ -8,7 +8,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
-#include "app/core/VarStore.h"
+#include "app/core/persistence/VarStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/List.h"

@@ -11,7 +11,7 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"

@@ -10,8 +10,8 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/VarStore.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/VarStore.h"
 #include "exploration/Logic.h"
 #include "map/Experience.h"
 #include "map/Map.h"

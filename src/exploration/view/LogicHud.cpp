@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/Text.h"

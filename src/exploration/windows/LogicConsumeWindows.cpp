@@ -7,13 +7,13 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/CheckedFormat.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 #include "gui/Event.h"
 #include "map/MapHost.h"
 

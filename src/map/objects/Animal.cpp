@@ -5,7 +5,7 @@
 
 #include "app/Game.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/MapHost.h"
 #include "map/ObjectBatch.h"
 

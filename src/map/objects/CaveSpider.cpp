@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/MapHost.h"
 #include "map/MapTile.h"
 #include "map/ObjectBatch.h"

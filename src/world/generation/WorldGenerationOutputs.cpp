@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {
