@@ -48,7 +48,7 @@ Logic::~Logic() {
     reset();
     activeObjects.clear();
     removalQueue.clear();
-    levelUpQueue.clear();
+    levelUp.waiting.clear();
 }
 
 bool Logic::onEventSystem(const sf::Event& event) {

@@ -16,6 +16,7 @@
 #include "app/core/persistence/Serializable.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/view/AmbientBird.h"
+#include "exploration/windows/LevelUpWindows.h"
 #include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
@@ -66,7 +67,7 @@ public:
     static constexpr float kMessageDelay = 0.16f;
 
     explicit Logic(Game* game);
-    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUpQueue` point to
+    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUp` point to
     // belongs to others.
     ~Logic() override;
     Logic(const Logic&) = delete;
@@ -154,19 +155,19 @@ public:
     void showAboutWindow();
     bool handleSettingsEvent(const gui::Event& event);
     // Puts the member into the skill-training action state for the skill, for 10 turns, and
-    // refreshes the actions (LogicLevelUp.cpp).
+    // refreshes the actions (LevelUpWindows.cpp).
     virtual void startSkillTraining(Player* member, int skillId);
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
     void queueLevelUp(Player* member) override;
     // Raises the level of the member at the front of the queue (the member passed in) and
-    // opens its level-up window (LogicLevelUp.cpp).
+    // opens its level-up window (LevelUpWindows.cpp).
     virtual void showLevelUpWindow(Player* member);
     // Forgets every waiting member and the open window's points: the members may be deleted
     // next (a load, a new game, the main menu), and a queue left waiting would never open
     // its window again.
     void clearLevelUpQueue();
-    // --- Add-skill and level-up windows, the View menu (LogicLevelUp.cpp).
+    // --- Add-skill and level-up windows (LevelUpWindows.cpp).
 
     // The add-skill window left of the side panel; a member with every slot used gets a
     // message instead, and a second call while it is open does nothing.
@@ -567,12 +568,8 @@ public:
     // Tiles members stepped onto in the cave since the last light: the spiders come out
     // around them once the frame's light is in.
     std::vector<sf::Vector2i> spiderSpawnTiles;
-    std::vector<Player*> levelUpQueue;   // not owned
     int32_t pendingActionId = 0;
-    struct LevelUpState {
-        Player* member = nullptr;
-        uint8_t points[6] = {}; // the points to give, then allocations 1-5
-    } levelUpState;
+    LevelUpWindows levelUp;
     float approachTimer = 0.0f;
     MapObject* approachTarget = nullptr;
     // The view block of the save section: 0, view x, view y, 0.

@@ -601,8 +601,8 @@ TEST_P(GuiWindowLayoutsTest, LevelUpWindowWithTheLongestName) {
     ASSERT_NE(shown, nullptr);
     EXPECT_LE(shown->width, 300 * s);
     EXPECT_LE(shown->height, 240 * s);
-    g.logic->levelUpState.points[0] = 2;
-    for (int i = 1; i <= 5; ++i) g.logic->levelUpState.points[i] = 2;
+    g.logic->levelUp.state.points[0] = 2;
+    for (int i = 1; i <= 5; ++i) g.logic->levelUp.state.points[i] = 2;
     for (gui::Widget* child : shown->children)
         if (auto* text = dynamic_cast<gui::Text*>(child); text && text->textSource) text->textSource->updateText(text);
     auto* added = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("addAttr5"), false));

@@ -266,10 +266,7 @@ void Logic::forgetObject(MapObject* object) {
     withdrawFromCombat(object);
     eraseAll(activeObjects, object);
     eraseAll(caveSpiders, object);
-    // A dismissed member waiting for its level-up window leaves the queue; a member made
-    // later at the same address is not taken for it.
-    std::erase(levelUpQueue, object);
-    if (levelUpState.member == object) levelUpState = {};
+    levelUp.forget(object);
     pendingMove.forget(object);
 }
 

@@ -169,14 +169,14 @@ void Logic::updateText(gui::Text* text) {
     const int32_t id = text->getID();
     if (window && window->getID() == hash(kLevelUpWindowName)) {
         if (id == hash("avail")) {
-            int left = levelUpState.points[0];
-            for (int i = 1; i <= kLevelUpAllocations; ++i) left -= levelUpState.points[i];
+            int left = levelUp.state.points[0];
+            for (int i = 1; i <= kLevelUpAllocations; ++i) left -= levelUp.state.points[i];
             text->setText("(" + printInt(left) + ")", 0);
             return;
         }
         for (int i = 1; i <= kLevelUpAllocations; ++i)
             if (id == hash("addAttr" + std::to_string(i))) {
-                const int allocation = levelUpState.points[i];
+                const int allocation = levelUp.state.points[i];
                 text->setText(allocation != 0 ? "+ " + printInt(allocation) : "", 0);
                 return;
             }
@@ -305,22 +305,6 @@ void Logic::updateIdleActionLine(gui::Text* text, Player* member) {
         return;
     default: return;
     }
-}
-
-// --- The level-up queue --------------------------------------------------------------------------
-
-void Logic::queueLevelUp(Player* member) {
-    if (!member) return;
-    // A member gains experience again while it waits; its level rises only when its window
-    // opens, so a second entry would give it a level too many.
-    if (std::find(levelUpQueue.begin(), levelUpQueue.end(), member) != levelUpQueue.end()) return;
-    levelUpQueue.push_back(member);
-    if (levelUpQueue.size() == 1) showLevelUpWindow(member);
-}
-
-void Logic::clearLevelUpQueue() {
-    levelUpQueue.clear();
-    levelUpState = LevelUpState{};
 }
 
 } // namespace game

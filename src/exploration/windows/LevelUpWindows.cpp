@@ -1,7 +1,6 @@
 // A member's development while exploring: the add-skill window that starts the training of a
 // new skill, and the level-up window that spends a new level's attribute points. Several
-// members levelling at once wait in the level-up queue and get their windows in turn. Also the
-// View menu's rows.
+// members levelling at once wait in the level-up queue and get their windows in turn.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include "app/core/media/SoundManager.h"
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/LevelUpWindows.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "gui/Text.h"
@@ -71,27 +71,51 @@ bool inParty(Game* game, const Player* member) {
 
 // --- Levels ---------------------------------------------------------------------------------
 
-int Logic::skillSlotsAfterLevel(int level, int slots) {
+int LevelUpWindows::skillSlotsAfterLevel(int level, int slots) {
     if (level == 3 || level == 5 || level == 8 || level == 10) return slots + 1;
     if (level > 10 && slots <= levelup::kMaxSkillSlots - 1) return slots + 1;
     return slots;
 }
 
-int Logic::attributePointsForLevel(int level) { return level <= 3 ? 2 : 1; }
+int LevelUpWindows::attributePointsForLevel(int level) { return level <= 3 ? 2 : 1; }
 
-int Logic::levelUpPointsLeft() const {
-    int left = levelUpState.points[0];
-    for (int i = 1; i <= kAttributeCount; ++i) left -= levelUpState.points[i];
+int LevelUpWindows::pointsLeft() const {
+    int left = state.points[0];
+    for (int i = 1; i <= kAttributeCount; ++i) left -= state.points[i];
     return left;
+}
+
+// --- The queue ------------------------------------------------------------------------------
+
+void LevelUpWindows::queue(Logic& owner, Player* member) {
+    if (!member) return;
+    // A member gains experience again while it waits; its level rises only when its window
+    // opens, so a second entry would give it a level too many.
+    if (std::find(waiting.begin(), waiting.end(), member) != waiting.end()) return;
+    waiting.push_back(member);
+    if (waiting.size() == 1) owner.showLevelUpWindow(member);
+}
+
+void LevelUpWindows::clear() {
+    waiting.clear();
+    state = State{};
+}
+
+void LevelUpWindows::forget(const MapObject* object) {
+    // A dismissed member waiting for its window leaves the queue; a member made later at the
+    // same address is not taken for it.
+    std::erase_if(waiting, [object](const Player* member) { return static_cast<const MapObject*>(member) == object; });
+    if (state.member && static_cast<const MapObject*>(state.member) == object) state = State{};
 }
 
 // --- Add-skill window -----------------------------------------------------------------------
 
-void Logic::showTrainSkillWindow(Player* member) {
+void LevelUpWindows::showTrainSkill(Logic& owner, Player* member) {
+    Game* game = owner.game;
     GUI* gui = game ? game->gui : nullptr;
     if (!gui || !member || !member->params) return;
     if (member->params->countSkills() >= member->params->skillSlots) {
-        gui->showInfoMessage(translate("no_skill_slots_available"), kMessageDelay);
+        gui->showInfoMessage(translate("no_skill_slots_available"), Logic::kMessageDelay);
         return;
     }
     gui::Widget* root = gui->getRootWidget(game->state);
@@ -116,23 +140,23 @@ void Logic::showTrainSkillWindow(Player* member) {
     gui->triggerButtonClickEvent(levelup::kStatsTabButton);
 }
 
-void Logic::startSkillTraining(Player* member, int skillId) {
+void LevelUpWindows::startTraining(Logic& owner, Player* member, int skillId) {
     if (!member) return;
     member->action.actionState = ACTION_TRAINING_SKILL;
     member->action.actionTarget = levelup::kTrainingTurns;
     member->action.actionParameter = skillId;
     std::printf("Train skill: member %d trains skill %d for %d turns\n", member->id, skillId, member->action.actionTarget);
-    refreshAvailableActions(false);
+    owner.refreshAvailableActions(false);
 }
 
 // --- Level-up window ------------------------------------------------------------------------
 
-void Logic::showLevelUpWindow(Player*) {
+void LevelUpWindows::showLevelUp(Logic& owner) {
+    Game* game = owner.game;
     // Members that left the party while waiting have no window to get.
-    while (!levelUpQueue.empty() && !levelup::inParty(game, levelUpQueue.front()))
-        levelUpQueue.erase(levelUpQueue.begin());
-    if (levelUpQueue.empty()) return;
-    Player* member = levelUpQueue.front();
+    while (!waiting.empty() && !levelup::inParty(game, waiting.front())) waiting.erase(waiting.begin());
+    if (waiting.empty()) return;
+    Player* member = waiting.front();
     if (!member->params) return;
     SPlayerParameters& params = *member->params;
 
@@ -145,9 +169,9 @@ void Logic::showLevelUpWindow(Player*) {
     const int level = params.level;
     params.skillSlots = uint8_t(std::min(255, skillSlotsAfterLevel(level, params.skillSlots)));
 
-    levelUpState = LevelUpState{};
-    levelUpState.member = member;
-    levelUpState.points[0] = uint8_t(attributePointsForLevel(level));
+    state = State{};
+    state.member = member;
+    state.points[0] = uint8_t(attributePointsForLevel(level));
 
     GUI* gui = game ? game->gui : nullptr;
     if (!gui) return;
@@ -173,13 +197,14 @@ void Logic::showLevelUpWindow(Player*) {
         const std::string suffix = std::to_string(i + 1);
         levelup::setText(window, ("baseAttr" + suffix).c_str(), levelup::numberText("%d", params.attributes[i]), 0);
         if (auto* added = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("addAttr" + suffix), true)))
-            added->textSource = this;
+            added->textSource = &owner;
     }
     if (auto* avail = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("avail"), true)))
-        avail->textSource = this;
+        avail->textSource = &owner;
 }
 
-bool Logic::handleLevelUpEvent(const gui::Event& event) {
+bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
+    Game* game = owner.game;
     gui::Widget* source = event.source;
     if (event.type != gui::EVENT_BUTTON_CLICKED || !source || !source->parent ||
         source->parent->id != hash(kLevelUpWindowName))
@@ -188,44 +213,56 @@ bool Logic::handleLevelUpEvent(const gui::Event& event) {
     for (int i = 1; i <= kAttributeCount; ++i) {
         const std::string suffix = std::to_string(i);
         if (source->id == hash("inc" + suffix)) {
-            if (levelUpPointsLeft() >= 1) ++levelUpState.points[i];
+            if (pointsLeft() >= 1) ++state.points[i];
             return true;
         }
         if (source->id == hash("dec" + suffix)) {
-            const int given = levelUpState.points[0] - levelUpPointsLeft();
-            if (given >= 1 && levelUpState.points[i] > 0) --levelUpState.points[i];
+            const int given = state.points[0] - pointsLeft();
+            if (given >= 1 && state.points[i] > 0) --state.points[i];
             return true;
         }
     }
     if (source->id != hash("XLvlUpWnd")) return false;
     GUI* gui = game ? game->gui : nullptr;
-    Player* member = levelUpState.member;
+    Player* member = state.member;
     // The window of a member no longer waiting (the map was left since) only closes.
-    if (!member || levelUpQueue.empty() || levelUpQueue.front() != member || !levelup::inParty(game, member)) {
+    if (!member || waiting.empty() || waiting.front() != member || !levelup::inParty(game, member)) {
         if (gui) gui->scheduleForDeletion(window);
-        if (!levelUpQueue.empty() && levelUpQueue.front() == member) levelUpQueue.erase(levelUpQueue.begin());
-        levelUpState = LevelUpState{};
-        if (!levelUpQueue.empty()) showLevelUpWindow(levelUpQueue.front());
+        if (!waiting.empty() && waiting.front() == member) waiting.erase(waiting.begin());
+        state = State{};
+        if (!waiting.empty()) owner.showLevelUpWindow(waiting.front());
         return true;
     }
-    if (levelUpPointsLeft() >= 1) {
-        if (gui) gui->showInfoMessage(translate("add_all_attribute_points"), kMessageDelay);
+    if (pointsLeft() >= 1) {
+        if (gui) gui->showInfoMessage(translate("add_all_attribute_points"), Logic::kMessageDelay);
         return true;
     }
     if (member->params)
         for (int i = 1; i <= kAttributeCount; ++i)
             // A value read from a save may already stand at the byte's top; it stays there.
             member->params->attributes[i - 1] =
-                uint8_t(std::min(255, member->params->attributes[i - 1] + levelUpState.points[i]));
+                uint8_t(std::min(255, member->params->attributes[i - 1] + state.points[i]));
     member->updateMovesPerTurn();
     // The pack's free space follows the new strength, the side panel's stats tab the new values.
-    inventoryDirty = 1;
-    hudDirty = 1;
+    owner.inventoryDirty = 1;
+    owner.hudDirty = 1;
     if (gui) gui->scheduleForDeletion(window);
-    levelUpQueue.erase(levelUpQueue.begin());
-    levelUpState = LevelUpState{};
-    if (!levelUpQueue.empty()) showLevelUpWindow(levelUpQueue.front());
+    waiting.erase(waiting.begin());
+    state = State{};
+    if (!waiting.empty()) owner.showLevelUpWindow(waiting.front());
     return true;
 }
+
+// --- The controller's operations -----------------------------------------------------------------
+
+int Logic::skillSlotsAfterLevel(int level, int slots) { return LevelUpWindows::skillSlotsAfterLevel(level, slots); }
+int Logic::attributePointsForLevel(int level) { return LevelUpWindows::attributePointsForLevel(level); }
+int Logic::levelUpPointsLeft() const { return levelUp.pointsLeft(); }
+void Logic::queueLevelUp(Player* member) { levelUp.queue(*this, member); }
+void Logic::clearLevelUpQueue() { levelUp.clear(); }
+void Logic::showTrainSkillWindow(Player* member) { levelUp.showTrainSkill(*this, member); }
+void Logic::startSkillTraining(Player* member, int skillId) { levelUp.startTraining(*this, member, skillId); }
+void Logic::showLevelUpWindow(Player*) { levelUp.showLevelUp(*this); }
+bool Logic::handleLevelUpEvent(const gui::Event& event) { return levelUp.handleEvent(*this, event); }
 
 } // namespace game
