@@ -112,7 +112,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
         game->turnInProgress == 0)
         endTurn();
     // A row of the open context menu was chosen.
-    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && event.source && event.source == ctxList &&
+    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && event.source && event.source == contextMenu.menuList &&
         event.source->id == kContextListId && event.param1 >= 0)
         handleContextAction(unsigned(event.param1));
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
@@ -430,12 +430,12 @@ void Logic::reset() {
     pendingMove.clear();
     approachTarget = nullptr;
     // The context menu's window went with the map's pinned widgets; its tile goes with the map.
-    ctxObjects.clear();
-    ctxEntryIds.clear();
-    ctxWindow = nullptr;
-    ctxList = nullptr;
-    ctxTile = nullptr;
-    ctxPathLength = 0;
+    contextMenu.objects.clear();
+    contextMenu.entryIds.clear();
+    contextMenu.menuWindow = nullptr;
+    contextMenu.menuList = nullptr;
+    contextMenu.tile = nullptr;
+    contextMenu.pathLength = 0;
     // A load, a new game and the main menu all come through here, and the party's members
     // may be deleted next; the level-up window went with the old map's windows.
     clearLevelUpQueue();

@@ -14,6 +14,7 @@
 
 #include "app/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
+#include "exploration/menu/ContextMenu.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/windows/LevelUpWindows.h"
@@ -366,7 +367,7 @@ public:
     // The thread that made the controller: the only one findFreeSpotInTile searches on.
     std::thread::id movementThread = std::this_thread::get_id();
 
-    // --- Context action menu (LogicContextMenu.cpp).
+    // --- Context action menu (ContextMenu.cpp).
 
     // The menu's list: the GUI reports its selections under this id.
     static constexpr int32_t kContextListId = 21;
@@ -380,7 +381,7 @@ public:
     // Carries out the chosen row, then unpins the menu. Always true.
     bool handleContextAction(unsigned rowIndex);
     // Unpins an open menu and forgets its rows, objects, tile and route: its rows point into
-    // ctxObjects by index, so the menu cannot outlive a change of that list.
+    // contextMenu.objects by index, so the menu cannot outlive a change of that list.
     void closeContextMenu();
     // Where the menu hands over to windows and orders of later parts; each does nothing
     // until its owner fills it in.
@@ -576,19 +577,7 @@ public:
     int32_t savedView[4] = {};
     PendingMove pendingMove;
     // The open context menu's rows and subject.
-    std::vector<int32_t> ctxEntryIds;
-    std::vector<MapObject*> ctxObjects; // not owned
-    int32_t ctxTileX = -1;
-    int32_t ctxTileY = -1;
-    int32_t ctxTool = 0;
-    gui::Widget* ctxWindow = nullptr; // owned by the GUI
-    gui::List* ctxList = nullptr;     // inside ctxWindow
-    SMapTile* ctxTile = nullptr;      // the clicked tile; null when none
-    int32_t ctxPath[64] = {};         // path-finder nodes to the clicked tile
-    int32_t ctxPathLength = 0;
-    // Where the path finder's grid lay when ctxPath was found: a grid adopted since then
-    // numbers its nodes differently, and the route is searched again.
-    sf::Vector2i ctxPathOrigin{0, 0};
+    ContextMenu contextMenu;
 
 private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does

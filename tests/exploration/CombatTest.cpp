@@ -742,10 +742,10 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     bear->opponents.push_back(wolf);
     game.particles->addProjectile(0, 0, 0, 10, 10, 18, bear, logic);
     logic->removalQueue = {bear, wolf};
-    logic->ctxObjects = {wolf, bear};
-    logic->ctxEntryIds = {0, 12};
+    logic->contextMenu.objects = {wolf, bear};
+    logic->contextMenu.entryIds = {0, 12};
     auto menu = std::make_unique<gui::Widget>(&game, 0, 0, 10, 10);
-    logic->ctxWindow = menu.get();
+    logic->contextMenu.menuWindow = menu.get();
     world->pinWidgetToPosition(menu.get(), 0, 0, 7, nullptr, nullptr);
     logic->approachTarget = bear;
     battle()->play();
@@ -762,8 +762,8 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     EXPECT_EQ(bear->previousTarget, nullptr);
     EXPECT_TRUE(bear->opponents.empty());
     EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{wolf});
-    EXPECT_EQ(std::count(logic->ctxObjects.begin(), logic->ctxObjects.end(), bear), 0);
-    EXPECT_EQ(logic->ctxWindow, nullptr);
+    EXPECT_EQ(std::count(logic->contextMenu.objects.begin(), logic->contextMenu.objects.end(), bear), 0);
+    EXPECT_EQ(logic->contextMenu.menuWindow, nullptr);
     EXPECT_TRUE(world->pinnedWidgets.empty());
     EXPECT_EQ(logic->approachTarget, nullptr);
     EXPECT_EQ(game.particles->projectiles[0]->source, nullptr);

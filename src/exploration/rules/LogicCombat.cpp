@@ -455,8 +455,8 @@ void Logic::withdrawFromCombat(MapObject* object) {
     combat::combatWord(object) = 0;
 
     removalQueue.erase(std::remove(removalQueue.begin(), removalQueue.end(), object), removalQueue.end());
-    // The open menu's rows point into ctxObjects by index: the menu closes with it.
-    if (combat::listHolds(ctxObjects, object)) closeContextMenu();
+    // The open menu's rows point into contextMenu.objects by index: the menu closes with it.
+    if (combat::listHolds(contextMenu.objects, object)) closeContextMenu();
     if (approachTarget == object) approachTarget = nullptr;
     if (game && game->particles) game->particles->forgetSource(object);
     checkCombatEnd();

@@ -249,7 +249,7 @@ void Logic::forgetObjectsWhere(const std::function<bool(const MapObject*)>& doom
         for (MapObject* opponent : other->opponents) note(opponent);
     };
     for (MapObject* object : removalQueue) note(object);
-    for (MapObject* object : ctxObjects) note(object);
+    for (MapObject* object : contextMenu.objects) note(object);
     note(approachTarget);
     if (Party* party = getParty()) {
         for (Player* member : party->members) noteLinks(member);
