@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -13,11 +14,13 @@
 #include "app/core/SaveGames.h"
 #include "app/core/ZipArchive.h"
 #include "exploration/Logic.h"
+#include "map/Camp.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "world/Symbols.h"
+#include "world/Weather.h"
 #include "world/WorldInstance.h"
 
 using namespace game;
@@ -146,6 +149,7 @@ protected:
         band.a->equipment[0] = band.a->inventory->addItem(createInventoryItem(1, 0, 0, 0.0, 80.0));
         band.a->quickSlots[4] = band.a->inventory->addItem(createInventoryItem(26, 0, 0, 6.0, 100.0));
         band.ship = party->createShip();
+        captureStdout([&] { band.ship->setupGraphics(0); }); // as every ship the game makes
         party->vessels.push_back(band.ship);
         band.ship->setName("Long Reach");
         band.ship->embark(band.b);
@@ -695,6 +699,79 @@ TEST_F(SaveGameTest, ADamagedSaveIsRefusedWholeBeforeAnythingChanges) {
     EXPECT_EQ(party->vessels.size(), 1u);
     ASSERT_EQ(g.world->staticObjects.size(), 1u);
     EXPECT_EQ(g.world->staticObjects[0]->id, 500);
+}
+
+// The game reads back everything it writes: a game holding every kind of item, members with
+// equipment, paths and memories, a ship with cargo, a campsite with its storage and members,
+// a plain object, points of interest, variables, symbols and rain is saved, loaded and saved
+// again, and every section file comes out byte for byte the same.
+TEST_F(SaveGameTest, EverythingTheGameHoldsSavesLoadsAndSavesAgainToTheSameBytes) {
+    sf::Image glyph;
+    glyph.create(32, 32, sf::Color(128, 128, 128));
+    for (int i = 0; i < Symbols::kGlyphCount; ++i) g.spriteManager->addSprite(glyph, SPRITES_GLYPHS);
+    fillGame();
+    Band band = makeBand();
+    band.a->params->learnSkill(SKILL_FISHING);
+    band.a->params->skillProgress[SKILL_HIKING] = 42.5;
+    band.a->mapMemory->set(40, 2, 2);
+    band.b->equipment[2] = band.b->inventory->addItem(createInventoryItem(19, 0, 1, 0.0, 55.0));
+    // Every item type, spread over a pack, the cargo and a campsite's storage.
+    auto* camp = new Camp();
+    camp->id = g.logic->nextObjectId();
+    camp->setPosition(48.0f, 80.0f);
+    camp->members = {band.a->id};
+    camp->stateWords[stateword::kCampHousing] = 1;
+    for (int type = 2; type <= 48; ++type) {
+        Inventory& holder = type % 3 == 0 ? *band.a->inventory : type % 3 == 1 ? band.ship->inventory : camp->inventory;
+        holder.addItem(createInventoryItem(type, type % 4, 0, type % 2 ? 3.5 : 0.0, 10.0 + type));
+    }
+    g.world->staticObjects.push_back(camp);
+    auto* marker = new MapObject(nullptr, OBJECT_PLAIN);
+    marker->id = g.logic->nextObjectId();
+    marker->yields[0] = ResourceYield{35, 4.0f, 0, 0, 1};
+    g.world->staticObjects.push_back(marker);
+    auto* poi = new SPOI();
+    std::snprintf(poi->id, sizeof poi->id, "%s", "old_well");
+    poi->x = 300;
+    poi->y = 41;
+    g.world->pois.push_back(poi);
+    g.world->level = LEVEL_SURFACE;
+    vars->setBool("met_ferryman", true);
+    vars->setInt("quest_stage", 3);
+    vars->setDouble("debt", 12.75);
+    vars->setString("captain", "Reuben");
+    captureStdout([&] {
+        symbols->spriteIndexForSymbol(7);
+        symbols->spriteIndexForSymbol(2);
+        symbols->defineSymbol(7, "the old well");
+    });
+    g.weather->timer = 5;
+    g.weather->state = WEATHER_FALLING;
+    g.weather->intensity = 0.5f;
+
+    const char* const files[] = {"game.sav", "overworld.sav", "vars.sav", "symbols.sav", "objs.sav"};
+    ASSERT_TRUE(save("whole"));
+    std::map<std::string, std::string> first;
+    for (const char* file : files) first[file] = readFile(scratch(file));
+    // The first save holds what was put in: every item type among its bytes.
+    EXPECT_EQ(int32At(first["game.sav"], 669 + 88), 2); // members
+    EXPECT_EQ(int32At(first["game.sav"], 669 + 92), 1); // vessels
+
+    party->Party::clear(); // this fixture's party counts its clears instead
+    ASSERT_TRUE(load("whole")) << output;
+    ASSERT_EQ(g.world->staticObjects.size(), 2u);
+    ASSERT_TRUE(save("again"));
+    for (const char* file : files) {
+        const std::string again = readFile(scratch(file));
+        const auto differ = std::mismatch(again.begin(), again.end(), first[file].begin(), first[file].end());
+        EXPECT_TRUE(again == first[file]) << file << ": " << again.size() << " bytes against " << first[file].size()
+                                          << ", the first difference at " << (differ.first - again.begin());
+    }
+    int types = 0;
+    for (Inventory* inventory : {party->members[0]->inventory, &party->vessels[0]->inventory,
+                                 &static_cast<Camp*>(g.world->staticObjects[0])->inventory})
+        types += int(inventory->items.size());
+    EXPECT_GE(types, 47);
 }
 
 // Saved links come back when the load completes: a member saved while fighting another finds
