@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the save-game reader: as an archive through the whole load, or as
-// a game.sav read from the scratch folder with sound other sections. Besides crashes and hangs it catches any file that
-// appears outside the save folder's own places. It works in a folder of its own under the
+// a game.sav read from the scratch folder beside sound other sections. Besides crashes and
+// hangs it catches any file that appears outside the save folder's own places. It works in a folder of its own under the
 // system's temporary folder, so give it the corpus and artifact paths as absolute paths.
 #include <cstdint>
 #include <cstdio>
