@@ -127,6 +127,17 @@ private:
     SavedGameRecord& record;
 };
 
+// The game object's own fields, once the whole save has been found sound.
+void takeGameRecord(Game& game, const SavedGameRecord& record) {
+    game.state = record.state;
+    game.turn = record.turn;
+    game.year = record.year;
+    game.season = record.season;
+    game.statistics = record.statistics;
+    game.tipFlags = record.tipFlags;
+    game.difficulty = record.difficulty;
+}
+
 // A section of a save: its name (in the line that refuses a damaged save) and its reader,
 // which reads it whole or returns false. Each reader checks its own tag.
 struct SaveSectionReader {
@@ -187,6 +198,7 @@ struct SaveReadTargets {
 
 void Game::deserialize(SaveStream& stream, int version) {
     SaveReadTargets live = liveSaveTargets();
+    live.recordRead = [this](const SavedGameRecord& record) { takeGameRecord(*this, record); };
     std::string damaged;
     readGameObject(stream, version, live, damaged);
 }
@@ -482,13 +494,7 @@ bool Game::commitSaveFolder(const std::string& name) {
     const int previousState = state;
     SaveReadTargets live = liveSaveTargets();
     live.recordRead = [this, previousState](const SavedGameRecord& record) {
-        state = record.state;
-        turn = record.turn;
-        year = record.year;
-        season = record.season;
-        statistics = record.statistics;
-        tipFlags = record.tipFlags;
-        difficulty = record.difficulty;
+        takeGameRecord(*this, record);
         // The town lets its party go before the saved one is read.
         if (state == STATE_TOWN && previousState != STATE_TOWN) townState->reset();
     };
