@@ -658,8 +658,10 @@ TEST_F(SaveGameTest, ADamagedSaveIsRefusedWholeBeforeAnythingChanges) {
     auto check = [&](const std::string& what, const std::string& archive, const std::string& section) {
         playSomething();
         gui->messages.clear();
+        const int32_t nextId = g.logic->upcomingObjectId();
         EXPECT_FALSE(load(archive)) << what;
         expectUntouched();
+        EXPECT_EQ(g.logic->upcomingObjectId(), nextId) << what << ": the check took ids of the running game";
         EXPECT_EQ(gui->messages, std::vector<std::string>{"Sorry, this save file cannot be read."}) << what;
         EXPECT_NE(output.find("Refusing save game " + archive + ": its " + section + " section is damaged\n"),
                   std::string::npos)
