@@ -448,15 +448,15 @@ void Logic::clearLeftMouseDown() { leftMouseDown = 0; }
 
 void Logic::clearRightMouseDown() {
     rightMouseDown = 0;
-    if (!itemPopupWindow) return;
+    if (!inventoryWindow.popup) return;
     // The release that opened the popup passes; the next one closes it.
-    if (!itemPopupFirstRelease) {
-        itemPopupFirstRelease = 1;
+    if (!inventoryWindow.popupFirstRelease) {
+        inventoryWindow.popupFirstRelease = 1;
         return;
     }
-    if (game && game->gui) game->gui->scheduleForDeletion(itemPopupWindow);
-    itemPopupWindow = nullptr;
-    itemPopupFirstRelease = 0;
+    if (game && game->gui) game->gui->scheduleForDeletion(inventoryWindow.popup);
+    inventoryWindow.popup = nullptr;
+    inventoryWindow.popupFirstRelease = 0;
 }
 
 PathFinder* Logic::getPathFinder() const { return game ? game->pathFinder : nullptr; }

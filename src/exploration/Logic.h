@@ -17,6 +17,7 @@
 #include "exploration/menu/ContextMenu.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/view/AmbientBird.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
@@ -502,7 +503,7 @@ public:
     // The member stored in the window rests for the chosen turns; the window closes.
     void startRestFromWindow(gui::Widget* window);
 
-    // --- The inventory window "invWnd" (LogicInventoryWindow.cpp).
+    // --- The inventory window "invWnd" (InventoryWindow.cpp).
 
     // Opens the window (layout "master_inv") or closes an open one with its item popup.
     virtual void toggleInventoryWindow();
@@ -533,8 +534,6 @@ public:
     // How far left the window moves beside an object view: 65 units, but never past the
     // screen's left edge.
     static int inventoryShiftBesideView(const gui::Widget& window, int scale);
-    float lastInventoryWheelStep = -1.0f;
-    bool inventoryWindowWasOpen = false;
 
     // --- Members, in their fixed order.
 
@@ -551,10 +550,8 @@ private:
 public:
     int32_t selectedActionIndex = -1;
     std::string useHelpText;
-    gui::Widget* itemPopupWindow = nullptr; // owned by the GUI
     uint8_t leftMouseDown = 0;
     uint8_t rightMouseDown = 0;
-    uint8_t itemPopupFirstRelease = 0;
     int32_t lastClickTileX = -1;
     int32_t lastClickTileY = -1;
     uint8_t vesselMoving = 0;
@@ -582,6 +579,8 @@ public:
     PendingMove pendingMove;
     // The open context menu's rows and subject.
     ContextMenu contextMenu;
+    // The inventory window and its item popup.
+    InventoryWindow inventoryWindow;
 
 private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does

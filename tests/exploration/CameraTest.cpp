@@ -436,13 +436,13 @@ TEST_F(MemberSelection, MovesTheRegionUnpinsEverythingAndClosesThePopupAndTheMem
     root->addWidget(popup);
     root->addWidget(memberView);
     for (int i = 0; i < 3; ++i) world->pinnedWidgets.push_back(new PinnedWidget());
-    logic->itemPopupWindow = popup;
+    logic->inventoryWindow.popup = popup;
     game.viewport->setPosition(3200.0f, 1600.0f);
 
     logic->onMemberSelected(nullptr);
     EXPECT_EQ(world->region(), (std::vector<int32_t>{46, -7, 128, 128}));
     EXPECT_TRUE(world->pinnedWidgets.empty());
-    EXPECT_EQ(logic->itemPopupWindow, nullptr);
+    EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
     EXPECT_TRUE(popup->pendingRemoval);
     EXPECT_TRUE(memberView->pendingRemoval);
 }
@@ -454,9 +454,9 @@ TEST_F(MemberSelection, ThePopupStaysWhileTheInventoryIsOpen) {
     auto* popup = new gui::Widget();
     root->addWidget(inventory);
     root->addWidget(popup);
-    logic->itemPopupWindow = popup;
+    logic->inventoryWindow.popup = popup;
     logic->onMemberSelected(nullptr);
-    EXPECT_EQ(logic->itemPopupWindow, popup);
+    EXPECT_EQ(logic->inventoryWindow.popup, popup);
     EXPECT_FALSE(popup->pendingRemoval);
     EXPECT_FALSE(inventory->pendingRemoval);
 }

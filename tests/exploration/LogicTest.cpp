@@ -229,14 +229,14 @@ using ControllerInput = Controller;
 
 TEST_F(ControllerInput, TheItemPopupClosesOnTheSecondRightRelease) {
     gui::Widget* popup = reinterpret_cast<gui::Widget*>(&game); // never touched without a GUI
-    logic->itemPopupWindow = popup;
+    logic->inventoryWindow.popup = popup;
     logic->rightMouseDown = 1;
     logic->clearRightMouseDown();
     EXPECT_EQ(logic->rightMouseDown, 0);
-    EXPECT_EQ(logic->itemPopupWindow, popup);
+    EXPECT_EQ(logic->inventoryWindow.popup, popup);
     logic->clearRightMouseDown();
-    EXPECT_EQ(logic->itemPopupWindow, nullptr);
-    EXPECT_EQ(logic->itemPopupFirstRelease, 0);
+    EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
+    EXPECT_EQ(logic->inventoryWindow.popupFirstRelease, 0);
 }
 
 TEST_F(ControllerInput, AFinishedActionMakesTheMemberIdleAndRefreshesEverything) {

@@ -220,10 +220,10 @@ void Logic::onMemberSelected(Player* member) {
     GUI* gui = game ? game->gui : nullptr;
     if (!gui) return;
     gui::Widget* root = gui->getRootWidget(game->state);
-    if (itemPopupWindow && !(root && root->getWidgetWithID(hash(kInventoryWindowName), false))) {
-        gui->scheduleForDeletion(itemPopupWindow);
-        itemPopupWindow = nullptr;
-        itemPopupFirstRelease = 0;
+    if (inventoryWindow.popup && !(root && root->getWidgetWithID(hash(kInventoryWindowName), false))) {
+        gui->scheduleForDeletion(inventoryWindow.popup);
+        inventoryWindow.popup = nullptr;
+        inventoryWindow.popupFirstRelease = 0;
     }
     if (root)
         if (gui::Widget* view = root->getWidgetWithID(kMemberViewWindowId, false)) gui->scheduleForDeletion(view);

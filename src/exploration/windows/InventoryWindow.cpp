@@ -21,6 +21,7 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -142,15 +143,16 @@ InventoryItem* draggedItem(Player* member, const gui::Widget* dragged) {
 
 using namespace invwindow;
 
-int Logic::inventoryShiftBesideView(const gui::Widget& window, int scale) {
+int InventoryWindow::shiftBesideView(const gui::Widget& window, int scale) {
     return std::clamp(window.x, 0, kShiftBesideView * scale);
 }
 
-void Logic::toggleInventoryWindow() {
+void InventoryWindow::toggle(Logic& logic) {
+    Game* game = logic.game;
     GUI* gui = game ? game->gui : nullptr;
     if (!gui) return;
     if (gui::Widget* open = openWindow(game)) {
-        closeItemPopup();
+        logic.closeItemPopup();
         gui->scheduleForDeletion(open);
         return;
     }
@@ -164,16 +166,16 @@ void Logic::toggleInventoryWindow() {
         gui->scheduleForDeletion(window);
         return;
     }
-    inventoryWindowWasOpen = true;
-    refreshInventoryWindow();
+    wasOpen = true;
+    logic.refreshInventoryWindow();
     const int s = scaleFactor();
     if (game->screens && game->screens->currentView != SCREEN_NONE) {
-        window->offsetX = -inventoryShiftBesideView(*window, s);
+        window->offsetX = -shiftBesideView(*window, s);
         window->offsetY = 0;
     }
     if (auto* markers = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("markerCount"), true))) {
         markers->id = kMarkerCountTextId;
-        markers->textSource = this;
+        markers->textSource = &logic;
     }
     const int W = window->width, H = window->height;
     const int closeId = hash("closeInv");
@@ -183,26 +185,29 @@ void Logic::toggleInventoryWindow() {
     gui->addBinding(BINDING_CLOSE, window, closeId);
 }
 
-void Logic::noteInventoryWindowClosed() {
-    if (!inventoryWindowWasOpen || openWindow(game)) return;
-    inventoryWindowWasOpen = false;
-    closeItemPopup();
+void InventoryWindow::noteClosed(Logic& logic) {
+    Game* game = logic.game;
+    if (!wasOpen || openWindow(game)) return;
+    wasOpen = false;
+    logic.closeItemPopup();
     if (game && game->state == STATE_TUTORIAL && game->tutorial)
         game->tutorial->stepFlags |= TUTORIAL_INVENTORY_CLOSED;
 }
 
-void Logic::closeItemPopup() {
-    if (itemPopupWindow && game && game->gui) game->gui->scheduleForDeletion(itemPopupWindow);
-    itemPopupWindow = nullptr;
-    itemPopupFirstRelease = 0;
+void InventoryWindow::closePopup(Logic& logic) {
+    Game* game = logic.game;
+    if (popup && game && game->gui) game->gui->scheduleForDeletion(popup);
+    popup = nullptr;
+    popupFirstRelease = 0;
 }
 
-void Logic::refreshInventoryWindow() {
+void InventoryWindow::refresh(Logic& logic) {
+    Game* game = logic.game;
     gui::Widget* window = openWindow(game);
     GUI* gui = game ? game->gui : nullptr;
     Player* member = selectedMember(game);
     if (!window || !gui || !member) return;
-    closeItemPopup();
+    logic.closeItemPopup();
     Inventory* inventory = member->inventory;
     const int s = scaleFactor();
 
@@ -312,7 +317,8 @@ void Logic::refreshInventoryWindow() {
     }
 }
 
-bool Logic::populateViewMenu(gui::Menu* menu) {
+bool InventoryWindow::populateViewMenu(Logic& logic, gui::Menu* menu) {
+    Game* game = logic.game;
     if (!menu || menu->id != kInventoryMenuId) return false;
     menu->removeAllItems();
     if (!game || game->state != STATE_TUTORIAL) {
@@ -366,7 +372,8 @@ gui::Widget* buildItemPopup(Game* game, Logic& logic, gui::Widget* button, Inven
 
 // --- Events --------------------------------------------------------------------------------
 
-bool Logic::handleInventoryEvent(const gui::Event& event) {
+bool InventoryWindow::handleEvent(Logic& logic, const gui::Event& event) {
+    Game* game = logic.game;
     gui::Widget* source = event.source;
     if (!game || !source) return false;
     Player* member = selectedMember(game);
@@ -378,12 +385,12 @@ bool Logic::handleInventoryEvent(const gui::Event& event) {
         const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
         if (!row && list) row = list->getSelectedItem();
         if (!row || row->iValue1 != kInventoryMenuRow) return false;
-        toggleInventoryWindow();
+        logic.toggleInventoryWindow();
         return true;
     }
     if (event.type == gui::EVENT_BUTTON_CLICKED) {
         if (id == kBackpackButtonId) {
-            toggleInventoryWindow();
+            logic.toggleInventoryWindow();
             return true;
         }
         if (!member) return false;
@@ -391,7 +398,7 @@ bool Logic::handleInventoryEvent(const gui::Event& event) {
         if (id == kItemButtonId) {
             const int32_t index = source->userInts[0];
             if (index >= 0 && size_t(index) < inventory->items.size()) inventory->selectedIndex = index;
-            inventoryDirty = 1;
+            logic.inventoryDirty = 1;
             return true;
         }
         const std::pair<const char*, int> gear[] = {
@@ -401,24 +408,24 @@ bool Logic::handleInventoryEvent(const gui::Event& event) {
             const int32_t index = inventory->indexOf(member->equipment[slot]);
             if (member->equipment[slot] && index >= 0) {
                 inventory->selectedIndex = index;
-                inventoryDirty = 1;
+                logic.inventoryDirty = 1;
             }
             return true;
         }
         return false;
     }
     if (event.type == gui::EVENT_BUTTON_RIGHT_CLICKED && id == kItemButtonId && member) {
-        const bool sameButton = itemPopupWindow && itemPopupWindow->userInts[0] == source->userInts[0] &&
-                                itemPopupWindow->userInts[1] == source->tag;
-        const bool wasOpen = itemPopupWindow != nullptr;
-        closeItemPopup();
+        const bool sameButton = popup && popup->userInts[0] == source->userInts[0] &&
+                                popup->userInts[1] == source->tag;
+        const bool wasOpen = popup != nullptr;
+        logic.closeItemPopup();
         if (wasOpen && sameButton) return true;
         const int32_t index = source->userInts[0];
         if (index < 0 || size_t(index) >= member->inventory->items.size() || !member->inventory->items[size_t(index)])
             return true;
-        itemPopupWindow = buildItemPopup(game, *this, source, *member->inventory->items[size_t(index)], index);
-        itemPopupWindow->userInts[1] = source->tag;
-        itemPopupFirstRelease = 0;
+        popup = buildItemPopup(game, logic, source, *member->inventory->items[size_t(index)], index);
+        popup->userInts[1] = source->tag;
+        popupFirstRelease = 0;
         return true;
     }
     if (event.type == gui::EVENT_LIST_ITEM_SELECTED && id == hash("itemActsList")) {
@@ -428,26 +435,27 @@ bool Logic::handleInventoryEvent(const gui::Event& event) {
         if (!row || row->title.empty()) return true;
         const int action = row->iValue1;
         const int32_t index = source->userInts[0];
-        closeItemPopup();
+        logic.closeItemPopup();
         if (action <= 0 || !member) return true;
         Inventory* inventory = member->inventory;
         if (index < 0 || size_t(index) >= inventory->items.size()) return true;
         const int32_t previous = inventory->selectedIndex;
         inventory->selectedIndex = index;
-        const int result = runOwnItemAction(action);
+        const int result = logic.runOwnItemAction(action);
         if (result & kActionClosesWindow)
             if (gui::Widget* window = openWindow(game)) game->gui->scheduleForDeletion(window);
         // The action may have used the item up: the old selection comes back inside the list.
         const int32_t last = std::max<int32_t>(0, int32_t(inventory->items.size()) - 1);
         inventory->selectedIndex = std::clamp<int32_t>(previous, 0, last);
-        inventoryDirty = 1;
+        logic.inventoryDirty = 1;
         return true;
     }
-    if (event.type == gui::EVENT_ITEM_DROPPED) return handleInventoryDrop(source, event.param1);
+    if (event.type == gui::EVENT_ITEM_DROPPED) return logic.handleInventoryDrop(source, event.param1);
     return false;
 }
 
-bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) {
+bool InventoryWindow::handleDrop(Logic& logic, gui::Widget* receiver, int cell) {
+    Game* game = logic.game;
     GUI* gui = game ? game->gui : nullptr;
     gui::Widget* dragged = gui ? gui->widgetInDrag() : nullptr;
     Player* member = selectedMember(game);
@@ -472,7 +480,7 @@ bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) {
             return true;
         }
         if (sounds) sounds->playSound(UI_SOUND_PAGE, kQuickSlotSoundBank);
-        inventoryDirty = 1;
+        logic.inventoryDirty = 1;
         return true;
     }
     if (id == hash("invDrop")) {
@@ -481,16 +489,16 @@ bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) {
             if (from < 0 || from >= kShownQuickSlots) return true;
             member->quickSlots[from] = nullptr;
             if (sounds) sounds->playSound(SOUND_PICKUP, kBackToPackSoundBank);
-            inventoryDirty = 1;
+            logic.inventoryDirty = 1;
         } else if (tag == hash("gearLeft") || tag == hash("gearRight") || tag == hash("gearArmor")) {
             const int slot = tag == hash("gearLeft") ? kSlotLeft : tag == hash("gearRight") ? kSlotRight : kSlotArmor;
             if (InventoryItem* item = member->equipment[slot]) item->param2 &= int16_t(~1);
             member->equipment[slot] = nullptr;
-            inventoryDirty = 1;
+            logic.inventoryDirty = 1;
         } else if (tag == hash("scrn") && game->screens) {
-            performItemAction(game->screens->getObjectInventory(), dragged->userInts[0], ACTION_PICK_UP,
+            logic.performItemAction(game->screens->getObjectInventory(), dragged->userInts[0], ACTION_PICK_UP,
                               game->screens->object);
-            inventoryDirty = 1;
+            logic.inventoryDirty = 1;
             game->screens->refreshPending = true;
         }
         return true;
@@ -519,36 +527,51 @@ bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) {
             member->equipment[slot] = item;
         }
         item->param2 |= 1;
-        inventoryDirty = 1;
+        logic.inventoryDirty = 1;
         return true;
     }
     if (id == hash("objInvDrop")) {
         if (!fromGrid && !fromQuick) return true;
-        if (InventoryItem* item = draggedItem(member, dragged)) dropItem(member, item);
-        inventoryDirty = 1;
+        if (InventoryItem* item = draggedItem(member, dragged)) logic.dropItem(member, item);
+        logic.inventoryDirty = 1;
         return true;
     }
     return false;
 }
 
-bool Logic::handleInventoryWheel(const sf::Event& event) {
+bool InventoryWindow::handleWheel(Logic& logic, const sf::Event& event) {
+    Game* game = logic.game;
     if (!game || event.type != sf::Event::MouseWheelMoved || event.mouseWheel.delta == 0) return false;
     if (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL) return false;
     if (!game->config || !game->config->isValue("mouseinvscroll", "yes")) return false;
-    if (leftMouseDown || rightMouseDown || itemPopupWindow) return false;
+    if (logic.leftMouseDown || logic.rightMouseDown || popup) return false;
     Player* member = selectedMember(game);
     if (!member) return false;
     Inventory* inventory = member->inventory;
     const int32_t count = int32_t(inventory->items.size());
     if (count <= 1) return false;
-    if (lastInventoryWheelStep >= 0.0f && game->totalTime - lastInventoryWheelStep <= kWheelStepSeconds) return false;
-    lastInventoryWheelStep = game->totalTime;
+    if (wheelStep >= 0.0f && game->totalTime - wheelStep <= kWheelStepSeconds) return false;
+    wheelStep = game->totalTime;
     const int32_t current = std::clamp<int32_t>(inventory->selectedIndex, 0, count - 1);
     // Down (a negative delta) selects the next item.
     const int32_t step = event.mouseWheel.delta < 0 ? 1 : -1;
     inventory->selectedIndex = (current + step + count) % count;
-    inventoryDirty = 1;
+    logic.inventoryDirty = 1;
     return true;
 }
+
+// --- The controller's operations -----------------------------------------------------------------
+
+int Logic::inventoryShiftBesideView(const gui::Widget& window, int scale) {
+    return InventoryWindow::shiftBesideView(window, scale);
+}
+void Logic::toggleInventoryWindow() { inventoryWindow.toggle(*this); }
+void Logic::noteInventoryWindowClosed() { inventoryWindow.noteClosed(*this); }
+void Logic::closeItemPopup() { inventoryWindow.closePopup(*this); }
+void Logic::refreshInventoryWindow() { inventoryWindow.refresh(*this); }
+bool Logic::populateViewMenu(gui::Menu* menu) { return inventoryWindow.populateViewMenu(*this, menu); }
+bool Logic::handleInventoryEvent(const gui::Event& event) { return inventoryWindow.handleEvent(*this, event); }
+bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) { return inventoryWindow.handleDrop(*this, receiver, cell); }
+bool Logic::handleInventoryWheel(const sf::Event& event) { return inventoryWindow.handleWheel(*this, event); }
 
 } // namespace game
