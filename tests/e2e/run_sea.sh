@@ -280,6 +280,26 @@ edge)
     # The message box of the turn at the edge, in the screen's bottom third.
     wait_for_share edgebox "$cream" 50 $(box_rect) 200 0.1 ||
         fail "no message box at the map's edge"
+    # Its dismiss button closes it.
+    click_and_wait $((w / 2)) $((h * 5 / 6 + 30 * s))
+    park_mouse
+    wait_for_share nobox "$cream" "<50" $(box_rect) 100 0.1 || fail "the message box stayed"
+    # B: the binoculars pause the fleet; two saves in a row find the ship where it was. B again,
+    # and it sails on.
+    key b
+    save_as p1
+    save_as p2
+    read -r _ _ x1 y1 _ <<< "$(sea_of p1)"
+    read -r _ _ x2 y2 _ <<< "$(sea_of p2)"
+    [ "$x1 $y1" = "$x2 $y2" ] || fail "the fleet sailed on in the binoculars view: ($x1, $y1) then ($x2, $y2)"
+    key b
+    moved=no
+    for round in $(seq 1 20); do
+        save_as "q$round"
+        read -r _ _ x y _ <<< "$(sea_of "q$round")"
+        [ "$x $y" != "$x2 $y2" ] && { moved=yes; break; }
+    done
+    [ "$moved" = yes ] || fail "B again did not let the fleet sail on from ($x2, $y2)"
     ;;
 *)
     fail "unknown case"
