@@ -37,6 +37,7 @@ namespace {
 // Seconds between two steps of a running binoculars sweep.
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
+constexpr int32_t kSailOutButtonId = 101;
 // Effect 5 of the interface bank greets each new turn.
 constexpr int kNextTurnSoundBank = 0;
 
@@ -108,6 +109,8 @@ bool Logic::onEventGUI(const gui::Event& event) {
             else enterCave(member);
         }
     }
+    if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kSailOutButtonId) sailOut();
+    if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_SAIL_OUT) exitExplorationMode(true);
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
         game->turnInProgress == 0)
         endTurn();
