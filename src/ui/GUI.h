@@ -423,7 +423,7 @@ public:
     // The new-save window's confirm button. A name that would leave the save folder is
     // refused with a message and the window stays open; returns whether the game was saved.
     bool saveUnderTypedName();
-    // --- Add-skill window (GUISaveWindows.cpp) ------------------------------------------------
+    // --- Add-skill window (GUIAddSkillWindow.cpp) ---------------------------------------------
     // Opens the window for the selected member, beside the tavern's member panel when it shows.
     void showAddSkillWindow();
     // Lists the member's learnable skills it does not have yet and describes the selected one.
