@@ -17,6 +17,7 @@
 #include "app/core/platform/Launcher.h"
 #include "app/core/platform/WebAddresses.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/LevelUpWindows.h"
 #include "exploration/windows/Screens.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
@@ -37,7 +38,6 @@
 #include "story/Journal.h"
 #include "ui/FontManager.h"
 #include "ui/LayoutLoader.h"
-#include "ui/WindowNames.h"
 #include "ui/WorldMap.h"
 #include "world/WorldInstance.h"
 

@@ -9,6 +9,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/LevelUpWindows.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -19,7 +20,6 @@
 #include "map/PlayerParameters.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 
 namespace game {
 

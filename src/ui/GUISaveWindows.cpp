@@ -20,7 +20,6 @@
 #include "map/Player.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 
 namespace game {
 

@@ -11,6 +11,7 @@
 #include "app/core/persistence/VarStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Widget.h"
@@ -27,7 +28,6 @@
 #include "map/objects/Animal.h"
 #include "towns/Overworld.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -14,6 +14,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Widget.h"
 #include "map/Character.h"
@@ -25,7 +26,6 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
 

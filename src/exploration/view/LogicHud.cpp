@@ -15,6 +15,7 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/LevelUpWindows.h"
 #include "gui/Text.h"
 #include "gui/Widget.h"
 #include "map/Character.h"
@@ -27,7 +28,6 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -38,7 +38,6 @@
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 
 namespace game {
 

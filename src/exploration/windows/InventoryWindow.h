@@ -18,6 +18,9 @@ namespace game {
 
 class Logic;
 
+// The window's name in its layout; its id is hash(kInventoryWindowName).
+constexpr const char* kInventoryWindowName = "invWnd";
+
 class InventoryWindow {
 public:
     // How far left the window moves beside an object view: 65 units, but never past the

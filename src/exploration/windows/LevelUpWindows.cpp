@@ -22,7 +22,6 @@
 #include "map/PlayerParameters.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 
 namespace game {
 

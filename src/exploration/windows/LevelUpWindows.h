@@ -12,6 +12,12 @@ struct Event;
 namespace game {
 
 class Logic;
+
+// The windows' names in their layouts ("levelup", "train_on_expd"): a window's id is
+// hash(name). The GUI fills the add-skill window's list of skills.
+constexpr const char* kLevelUpWindowName = "lvlUpWnd";
+constexpr const char* kAddSkillWindowName = "addSkillWnd";
+constexpr const char* kAddSkillListName = "addSkillList";
 class MapObject;
 class Player;
 

@@ -20,6 +20,7 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
@@ -35,7 +36,6 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "ui/GUI.h"
-#include "ui/WindowNames.h"
 #include "world/Weather.h"
 
 namespace game {
