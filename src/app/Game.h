@@ -230,6 +230,9 @@ public:
     bool generationStarted = false;
     bool generationPhaseSeen = false;
     bool generationDoneSeen = false;
+    // The world generation could not write its files: the title follows with a message.
+    bool generationFailureSeen = false;
+    bool generationFailureMessagePending = false;
     MTRand_int32* random = nullptr;
     unsigned desktopWidth = 0;
     unsigned desktopHeight = 0;
@@ -285,6 +288,9 @@ private:
     bool drawLoadingScreen();
     void drawGenerationScreen();
     bool startGenerationThreadIfReady();
+    // Once a started generation has failed to write its files: back to the title, where a
+    // message says so. True when that was asked for this frame.
+    bool leaveFailedGeneration();
     void resetForMainMenu();
     bool readGameObject(SaveStream& stream, int version);
     void restoreLoadedState(int previousState);

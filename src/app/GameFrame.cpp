@@ -39,6 +39,9 @@ constexpr float kLongestStep = 0.25f;
 constexpr int kPausedSleepMs = 30;
 constexpr int kBarWidth = 283;
 constexpr float kWeatherFadeProgress = 0.45f;
+constexpr float kGenerationFailedDelay = 0.16f;
+const char* const kGenerationFailedMessage =
+    "Sorry, the new world could not be written to disk. Please free some disk space and try again.";
 
 } // namespace
 
@@ -145,6 +148,11 @@ bool Game::runFrame() {
     if (pendingState <= STATE_DEBUG) {
         setState(pendingState);
         pendingState = STATE_NONE;
+        // Shown after the switch, which closes every window of the state it leaves.
+        if (generationFailureMessagePending && state == STATE_MAIN_MENU) {
+            generationFailureMessagePending = false;
+            gui->showInfoMessage(kGenerationFailedMessage, kGenerationFailedDelay);
+        }
     }
 
     // 11-12. Show it; a paused game does not spin.
@@ -172,7 +180,10 @@ void Game::updateAndDrawExplorationView(bool inTutorial) {
         screens->draw();
     else
         world->draw();
-    if (inTutorial) startGenerationThreadIfReady();
+    if (inTutorial) {
+        startGenerationThreadIfReady();
+        leaveFailedGeneration();
+    }
     logic->draw();
 }
 
@@ -226,6 +237,7 @@ void Game::updateAndDrawState() {
             soundManager->update(dt, state);
         }
         startGenerationThreadIfReady();
+        leaveFailedGeneration();
         storybit->draw();
         break;
     case STATE_BATTLE:
@@ -284,6 +296,15 @@ bool Game::startGenerationThreadIfReady() {
     return true;
 }
 
+bool Game::leaveFailedGeneration() {
+    if (!generationStarted || generationFailureSeen || !world->hasGenerationFailed()) return false;
+    generationFailureSeen = true;
+    std::printf("World generation failed: back to the title\n");
+    generationFailureMessagePending = true;
+    pendingState = STATE_MAIN_MENU;
+    return true;
+}
+
 void Game::drawGenerationScreen() {
     const sf::Vector2u size = windowSize();
     const int s = scaleFactor();
@@ -316,6 +337,7 @@ void Game::drawGenerationScreen() {
     }
 
     if (startGenerationThreadIfReady() || !generationStarted) return;
+    if (leaveFailedGeneration()) return;
     if (!generationPhaseSeen) {
         if (world->isFirstPhaseDone()) generationPhaseSeen = true;
     } else if (!generationDoneSeen && world->isGenerationComplete()) {
