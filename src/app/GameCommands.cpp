@@ -167,6 +167,7 @@ void Game::resetWorldGeneration() {
     generationDoneSeen = false;
     generationFailureSeen = false;
     generationFailureMessagePending = false;
+    generationBackdropReady = false;
     world->generateNoise(0);
 }
 

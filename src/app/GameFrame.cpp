@@ -40,6 +40,8 @@ constexpr int kPausedSleepMs = 30;
 constexpr int kBarWidth = 283;
 constexpr float kWeatherFadeProgress = 0.45f;
 constexpr float kGenerationFailedDelay = 0.16f;
+// The generation screen's frames are at least this long (about 15 a second).
+constexpr int kGenerationFrameMs = 66;
 const char* const kGenerationFailedMessage =
     "Sorry, the new world could not be written to disk. Please free some disk space and try again.";
 
@@ -227,8 +229,7 @@ void Game::updateAndDrawState() {
         updateAndDrawExplorationView(true);
         break;
     case STATE_WORLD_GENERATION:
-        if (run) mainMenu->update(dt);
-        mainMenu->drawScene();
+        // The title scene stands still behind the bar: the generator has the machine.
         drawGenerationScreen();
         break;
     case STATE_STORY:
@@ -305,7 +306,39 @@ bool Game::leaveFailedGeneration() {
     return true;
 }
 
+void Game::drawGenerationBackdrop() {
+    const sf::Vector2u size = windowSize();
+    if (generationBackdropReady && (!window || (generationBackdrop && generationBackdrop->getSize() == size))) {
+        if (window) window->draw(sf::Sprite(*generationBackdrop));
+        return;
+    }
+    // Drawn once (and again only when the window's size changes), then kept as one picture.
+    mainMenu->drawScene();
+    generationBackdropReady = true;
+    if (!window || size.x == 0 || size.y == 0) return;
+    if (!generationBackdrop) generationBackdrop = std::make_unique<sf::Texture>();
+    if (generationBackdrop->create(size.x, size.y))
+        generationBackdrop->update(*window);
+    else
+        generationBackdropReady = false; // drawn again next frame
+}
+
+void Game::paceGenerationFrame() {
+    // The screen shows a bar that moves by a pixel now and then: a few frames a second leave
+    // the cores to the generator.
+    const int elapsed = generationFrameClock.getElapsedTime().asMilliseconds();
+    if (elapsed < kGenerationFrameMs) {
+        if (frameInput.sleepMilliseconds)
+            frameInput.sleepMilliseconds(kGenerationFrameMs - elapsed);
+        else
+            sf::sleep(sf::milliseconds(kGenerationFrameMs - elapsed));
+    }
+    generationFrameClock.restart();
+}
+
 void Game::drawGenerationScreen() {
+    paceGenerationFrame();
+    drawGenerationBackdrop();
     const sf::Vector2u size = windowSize();
     const int s = scaleFactor();
     GenerationBarLayout bar =

@@ -338,6 +338,25 @@ TEST_F(FrameTest, StoryAndTutorialStartTheGenerationThreadAlsoWhilePaused) {
     EXPECT_EQ(world->generations, 2);
 }
 
+// The generation screen draws the title scene once, keeps it still, and paces its frames so
+// that the generator has the machine: a frame's rest is slept, never more than a frame.
+TEST_F(FrameTest, TheGenerationScreenDrawsItsSceneOnceAndPacesItsFrames) {
+    enter(STATE_WORLD_GENERATION);
+    for (int i = 0; i < 5; ++i) g.runFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu.drawScene"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu.update"), 0);
+    ASSERT_FALSE(sleeps.empty());
+    for (int ms : sleeps) {
+        EXPECT_GT(ms, 0);
+        EXPECT_LE(ms, 66);
+    }
+    // A new world draws its scene again.
+    log.clear();
+    captureStdout([&] { g.resetWorldGeneration(); });
+    g.runFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu.drawScene"), 1);
+}
+
 // A generation that could not write its files (a full disk) ends on the title screen with a
 // message, from the generation screen as from the story and the tutorial it runs behind; it
 // never fires the transition into the new world.
