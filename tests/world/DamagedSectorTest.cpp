@@ -72,6 +72,9 @@ protected:
     WorldInstance world;
 };
 
+// The sectors load on their loader threads.
+THREAD_SUITE(DamagedSector);
+
 TEST_F(DamagedSector, AnUnreadableImageIsOpenWaterToldOnceAndNeverSavedOver) {
     std::string good;
     {

@@ -92,6 +92,9 @@ TEST(WorldGenerationMeta, AFileThatCannotBeWrittenFailsTheWriteAndLeavesNothing)
     }
 }
 
+// The sector images are built, encoded and written on every core.
+THREAD_SUITE(WorldGenerationSectorImages);
+
 // ---- zoom levels -----------------------------------------------------------------------------
 
 // Each zoom level reads the tile area alone: the largest R and the smallest A of its block.
