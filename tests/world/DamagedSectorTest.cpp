@@ -132,6 +132,17 @@ TEST_F(DamagedSector, AnUnreadableImageIsOpenWaterToldOnceAndNeverSavedOver) {
     }
 }
 
+// The tutorial's sectors have no image files: their open water is no damage, and nobody hears
+// of it.
+TEST_F(DamagedSector, TheTutorialsSectorsHaveNoImageToMiss) {
+    game.state = STATE_TUTORIAL;
+    SSector* sector = nullptr;
+    testsupport::captureStdout([&] { sector = world.loadSectorNow(1, 0); });
+    EXPECT_EQ(sector->readFlags() & SECTOR_IMAGE_UNREADABLE, 0u);
+    testsupport::captureStdout([&] { world.allSectorsLoaded(); });
+    EXPECT_TRUE(gui->messages.empty());
+}
+
 TEST_F(DamagedSector, TilesWhoseRecordsCannotBeReadAreBuiltFromTheirPixels) {
     ASSERT_TRUE(damagedSectorImage(true).saveToFile(folder + "m_1_0.png"));
     // What the same pixels build when no record stands for them.

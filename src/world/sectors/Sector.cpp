@@ -65,7 +65,8 @@ void SSector::finishAfterFailure() {
         return;
     }
     image = water;
-    flags = (flags & ~SECTOR_LOADING) | SECTOR_IMAGE_UNREADABLE;
+    flags &= ~SECTOR_LOADING;
+    if (!tutorial) flags |= SECTOR_IMAGE_UNREADABLE;
     if (built) {
         delete map;
         map = built;
@@ -130,7 +131,8 @@ void SSector::loadUnguarded() {
     {
         std::lock_guard<std::mutex> lock(mutex);
         image = decoded;
-        if (!imageRead) flags |= SECTOR_IMAGE_UNREADABLE;
+        // The tutorial's sectors have no image files of their own: their open water is theirs.
+        if (!imageRead && !tutorial) flags |= SECTOR_IMAGE_UNREADABLE;
         if (buildGrid) {
             delete map;
             map = built;

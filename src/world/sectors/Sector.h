@@ -31,8 +31,9 @@ enum SectorFlags : uint32_t {
     SECTOR_IMAGE_CHANGED = 0x04,  // discovery or editing changed the image since it was saved
     SECTOR_MEMORY_APPLIED = 0x08, // the selected member's map memory has been applied
     SECTOR_EDITING = 0x10,        // loaded without a thread for scripted editing
-    // The image file could not be read (missing, damaged, not a file): the sector is open
-    // water in play, its image is never written over the file, and the player is told once.
+    // The image file of a world sector could not be read (missing, damaged, a folder): the
+    // sector is open water in play, its files are never written over, and the player is told
+    // once. (The tutorial's sectors have no image files; they never carry it.)
     SECTOR_IMAGE_UNREADABLE = 0x20,
 };
 
