@@ -337,7 +337,8 @@ void Game::paceGenerationFrame() {
 }
 
 void Game::drawGenerationScreen() {
-    paceGenerationFrame();
+    // Once the world is done the closing transition plays at the full frame rate.
+    if (!generationDoneSeen) paceGenerationFrame();
     drawGenerationBackdrop();
     const sf::Vector2u size = windowSize();
     const int s = scaleFactor();

@@ -352,6 +352,11 @@ TEST_F(FrameTest, TheGenerationScreenDrawsItsSceneOnceAndPacesItsFrames) {
         EXPECT_GT(ms, 0);
         EXPECT_LE(ms, 66);
     }
+    // The closing transition of a finished world plays at the full frame rate.
+    g.generationDoneSeen = true;
+    sleeps.clear();
+    for (int i = 0; i < 3; ++i) g.runFrame();
+    EXPECT_TRUE(sleeps.empty());
     // A new world draws its scene again.
     log.clear();
     captureStdout([&] { g.resetWorldGeneration(); });
