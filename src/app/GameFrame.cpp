@@ -40,8 +40,9 @@ constexpr int kPausedSleepMs = 30;
 constexpr int kBarWidth = 283;
 constexpr float kWeatherFadeProgress = 0.45f;
 constexpr float kGenerationFailedDelay = 0.16f;
-// The generation screen's frames are at least this long (about 15 a second).
-constexpr int kGenerationFrameMs = 66;
+// The generation screen's frames are at least this long (ten a second): the software renderers
+// of machines without a graphics card spend a few milliseconds of every core on each frame.
+constexpr int kGenerationFrameMs = 100;
 const char* const kGenerationFailedMessage =
     "Sorry, the new world could not be written to disk. Please free some disk space and try again.";
 

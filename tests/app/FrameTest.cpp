@@ -350,7 +350,7 @@ TEST_F(FrameTest, TheGenerationScreenDrawsItsSceneOnceAndPacesItsFrames) {
     ASSERT_FALSE(sleeps.empty());
     for (int ms : sleeps) {
         EXPECT_GT(ms, 0);
-        EXPECT_LE(ms, 66);
+        EXPECT_LE(ms, 100);
     }
     // The closing transition of a finished world plays at the full frame rate.
     g.generationDoneSeen = true;
