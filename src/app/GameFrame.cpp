@@ -1,4 +1,5 @@
 // The main loop: one frame after the other until the window is closed.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Game.h"
@@ -43,6 +44,8 @@ constexpr float kGenerationFailedDelay = 0.16f;
 // The generation screen's frames are at least this long (ten a second): the software renderers
 // of machines without a graphics card spend a few milliseconds of every core on each frame.
 constexpr int kGenerationFrameMs = 100;
+// While the noise is made the frame's wait looks every so often whether it is done.
+constexpr int kGenerationNoisePollMs = 5;
 const char* const kGenerationFailedMessage =
     "Sorry, the new world could not be written to disk. Please free some disk space and try again.";
 
@@ -326,13 +329,18 @@ void Game::drawGenerationBackdrop() {
 
 void Game::paceGenerationFrame() {
     // The screen shows a bar that moves by a pixel now and then: a few frames a second leave
-    // the cores to the generator.
-    const int elapsed = generationFrameClock.getElapsedTime().asMilliseconds();
-    if (elapsed < kGenerationFrameMs) {
+    // the cores to the generator. While the noise is being made the wait is cut short as soon
+    // as it is done, so that the generator starts at once rather than at the next frame.
+    for (;;) {
+        const int left = kGenerationFrameMs - generationFrameClock.getElapsedTime().asMilliseconds();
+        if (left <= 0 || (!generationStarted && world->isNoiseDone())) break;
+        const int step = generationStarted ? left : std::min(left, kGenerationNoisePollMs);
         if (frameInput.sleepMilliseconds)
-            frameInput.sleepMilliseconds(kGenerationFrameMs - elapsed);
+            frameInput.sleepMilliseconds(step);
         else
-            sf::sleep(sf::milliseconds(kGenerationFrameMs - elapsed));
+            sf::sleep(sf::milliseconds(step));
+        // A test's sleep takes no time: one step is the whole wait.
+        if (frameInput.sleepMilliseconds) break;
     }
     generationFrameClock.restart();
 }
