@@ -82,6 +82,15 @@ def plain_object(object_id, kind=0, x=48.0, y=80.0):
     return i32(0x10001) + body + struct.pack("<fB", 0.0, 0)
 
 
+def overworld_sav(ships):
+    """The sea's section: tag, ship count, saved view, wind seed, the reserved grid, then one
+    26-byte record per ship (tag, x, y, heading, speed, sail, brake, vessel)."""
+    data = struct.pack("<iiiiI", 0x10013, len(ships), 3, 4, 123) + bytes(512 * 512)
+    for x, y, heading, speed, sail, vessel in ships:
+        data += struct.pack("<iffffBBi", 0x10014, x, y, heading, speed, sail, 0, vessel)
+    return data
+
+
 def archive(files, method=zipfile.ZIP_DEFLATED):
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", method) as z:
@@ -93,7 +102,7 @@ def archive(files, method=zipfile.ZIP_DEFLATED):
 
 files = {
     "game.sav": game_sav(),
-    "overworld.sav": i32(0x10013),
+    "overworld.sav": overworld_sav([]),
     "vars.sav": i32(0x10025) + bytes(16),
     "symbols.sav": i32(0x10027),
     "sector_1_1.png": bytes(range(256)) * 4,
@@ -125,6 +134,10 @@ seeds = {
     "gamesav_tutorial": b"\x01" + game_sav(5, tutorial=True),
     "gamesav_party": b"\x01" + game_sav(1, party=SAVED_PARTY),
     "archive_party": b"\x00" + archive(dict(files, **{"game.sav": game_sav(1, party=SAVED_PARTY)})),
+    # A game saved at sea: the party's ship sailing, and a second record past the vessels.
+    "archive_sea": b"\x00" + archive(dict(files, **{"game.sav": game_sav(3, turn=89, party=SAVED_PARTY),
+                                                    "overworld.sav": overworld_sav([(402.0, 510.5, 725.0, 12.5, 1, 0),
+                                                                                    (10.0, 20.0, -30.0, 0.0, 0, 7)])})),
     # Damaged the ways players met: every "damaged_" one is refused whole; the lagging id
     # counter loads, raised above the ids in use.
     "damaged_cut_in_party": b"\x00" + damaged(**{"game.sav": game_sav(1, party=SAVED_PARTY)[:2000]}),
@@ -139,6 +152,8 @@ seeds = {
     "damaged_version": b"\x00" + damaged(**{"game.sav": game_sav(1, version=-5)}),
     "lagging_id_counter": b"\x00" + damaged(**{"game.sav": game_sav(1, party=SAVED_PARTY, next_id=1)}),
     "damaged_no_overworld": b"\x00" + damaged(**{"overworld.sav": None}),
+    "damaged_overworld_tag_only": b"\x00" + damaged(**{"overworld.sav": i32(0x10013)}),
+    "damaged_overworld_heading": b"\x00" + damaged(**{"overworld.sav": overworld_sav([(40.0, 50.0, float("inf"), 1.0, 0, 0)])}),
     "damaged_vars": b"\x00" + damaged(**{"vars.sav": var_store()[:60]}),
     "damaged_symbols": b"\x00" + damaged(**{"symbols.sav": symbols()[:20]}),
     "damaged_objs": b"\x00" + damaged(**{"objs.sav": plain_object(41, kind=1)}),

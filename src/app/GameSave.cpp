@@ -286,6 +286,8 @@ bool Game::readSaveFolder(const std::string& folder, SaveReadTargets& targets, s
         return false;
     }
 
+    // The sea's ships are checked against the size of the world just read.
+    if (targets.overworld) targets.overworld->readWorld = targets.world;
     const SaveSectionReader files[] = {
         {"overworld.sav",
          [&](SaveStream&) {

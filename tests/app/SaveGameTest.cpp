@@ -561,7 +561,9 @@ TEST_F(SaveGameTest, ScratchFolderSectionsAreCheckedBeforeAnyIsRead) {
         const char* section;
     };
     const std::string good = gameSav(12, 0xFFFF, STATE_TOWN, 3, 0);
-    const std::pair<std::string, std::string> overworldFile{"overworld.sav", int32Bytes(SERIALIZE_OVERWORLD)};
+    // The sea's section without ships: its tag, the save block, the seed and the reserved grid.
+    const std::pair<std::string, std::string> overworldFile{"overworld.sav",
+                                                            int32Bytes(SERIALIZE_OVERWORLD) + std::string(16 + 512 * 512, '\0')};
     const std::pair<std::string, std::string> varsFile{"vars.sav", int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0')};
     const std::pair<std::string, std::string> symbolsFile{"symbols.sav", int32Bytes(SERIALIZE_SYMBOLS)};
     const Case cases[] = {
