@@ -424,8 +424,9 @@ void Logic::reset() {
         // Only sounds that were loaded can be playing; asking for others would report them.
         for (int number = 0; number <= 14 && number < sounds->getLoadedCount(1); ++number)
             if (SoundSlot* slot = sounds->getSound(number, 1); slot && slot->sound) slot->sound->stop();
-        if (38 < sounds->getLoadedCount(3))
-            if (SoundSlot* slot = sounds->getSound(38, 3); slot && slot->sound) slot->sound->stop();
+        if (SOUND_FIRE_CRACKLING < sounds->getLoadedCount(SOUND_BANK_EFFECTS))
+            if (SoundSlot* slot = sounds->getSound(SOUND_FIRE_CRACKLING, SOUND_BANK_EFFECTS); slot && slot->sound)
+                slot->sound->stop();
         if (MusicStream* combat = sounds->getMusic(MUSIC_COMBAT)) combat->stop();
     }
     // 4.

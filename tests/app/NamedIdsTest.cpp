@@ -230,6 +230,7 @@ TEST(SoundIds, EveryNameIsTheFileItSaysInsideItsBank) {
         SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_EAGLE, "data/sfx/eagle.wav"),
         SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_THUNDER_FIRST, "data/sfx/thunder1.wav"),
         SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_THUNDER_FIRST + 1, "data/sfx/thunder2.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_DISEMBARK, "data/sfx/disembark.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_FOOTSTEP, "data/sfx/footstep.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_REST_COMPLETE, "data/sfx/restcomplete.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_DRINK, "data/sfx/drink.wav"),

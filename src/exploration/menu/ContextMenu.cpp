@@ -496,7 +496,7 @@ void ContextMenu::populate(Logic& logic) {
     window->setWidth(fit.x + 18 * s, true);
     window->setHeight(fit.y + 13 * s, true);
     arrow->setPosition(window->getWidth() / 2 - 6 * s, window->getHeight() - 4 * s, false);
-    if (game->soundManager) game->soundManager->playSound(2, 0);
+    if (game->soundManager) game->soundManager->playSound(UI_SOUND_LIST_SELECTION, SOUND_BANK_INTERFACE);
     const int k = viewport->scale > 0 ? viewport->scale : 1;
     const int px = int(double(vx) / k + s + mouse.x / k);
     const int py = int(double(vy) / k + 6 * s + mouse.y / k);
@@ -547,7 +547,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
                 logic.leaveCampTo(x, y);
             break;
         case kTitle:
-            if (game->soundManager) game->soundManager->playSound(14, 0);
+            if (game->soundManager) game->soundManager->playSound(UI_SOUND_PAGE, SOUND_BANK_INTERFACE);
             if (object)
                 logic.showObjectInfo(object, tile);
             else

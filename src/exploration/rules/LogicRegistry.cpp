@@ -152,7 +152,7 @@ void Logic::placeFlagMarker() {
     world->staticObjects.push_back(marker);
     world->addVisibleStaticObject(marker);
     if (game->viewport) game->viewport->shake(kMarkerShake);
-    if (game->soundManager) game->soundManager->playSound(0, 3);
+    if (game->soundManager) game->soundManager->playSound(SOUND_DISEMBARK, SOUND_BANK_EFFECTS);
 }
 
 Camp* Logic::findCampAt(Player* member) {

@@ -41,6 +41,7 @@ enum AmbienceSound {
 };
 
 enum EffectSound {
+    SOUND_DISEMBARK = 0,            // data/sfx/disembark.wav
     SOUND_FOOTSTEP = 1,             // data/sfx/footstep.wav
     SOUND_REST_COMPLETE = 3,        // data/sfx/restcomplete.wav
     SOUND_DRINK = 4,                // data/sfx/drink.wav
