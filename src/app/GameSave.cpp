@@ -309,9 +309,9 @@ bool Game::restoreSaveSections(const std::string& name) {
         std::fstream file(folder + "overworld.sav", std::ios::in | std::ios::binary);
         SaveStream s = SaveStream::create(file);
         s.seek(0);
-        if (s.readInt32(0) == SERIALIZE_OVERWORLD)
-            overworld->deserialize(s, version);
-        else
+        if (s.readInt32(0) == SERIALIZE_OVERWORLD) {
+            if (!overworld->deserializeChecked(s, version)) restored = false;
+        } else
             std::printf("SECTION SERIALIZE_OVERWORLD NOT FOUND!\n");
         if (state == STATE_OVERWORLD) overworld->enter(0, -1);
     }

@@ -30,6 +30,7 @@ class ValueBar;
 namespace game {
 
 struct EntryPoint;
+class Ship;
 
 // How the sea is entered (Overworld::enter).
 enum OverworldEnterKind {
@@ -122,6 +123,8 @@ public:
     static constexpr int kTurnsPerSeason = 90;
     // Tiles within which a town can be called at.
     static constexpr float kTownReach = 16.0f;
+    // The sailing panel's land button.
+    static constexpr int kLandButtonId = 102;
 
     explicit Overworld(Game* owner);
 
@@ -196,6 +199,15 @@ public:
     // False, after one diagnostic line, when the section is damaged: the caller refuses the
     // save. The ships read so far are then dropped again.
     bool deserializeChecked(SaveStream& stream, int version);
+
+    // The party vessel a ship represents, or null (an index below 0 or past the list).
+    Ship* vesselOf(const SShipRepresentation& ship) const;
+    // The sail level of the party's first vessel, 0 without one or outside 0-2.
+    int firstVesselSailLevel() const;
+    // The speed rule of one frame for one ship.
+    void updateShipSpeed(SShipRepresentation& ship, float dt, int sailLevel) const;
+    // Stops every ship and lists where each goes ashore (one line per ship).
+    std::vector<EntryPoint> landingEntries();
 
     // The lead ship, or null without ships.
     SShipRepresentation* leadShip() { return ships.empty() ? nullptr : &ships.front(); }
