@@ -14,6 +14,7 @@
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
+#include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Text.h"
@@ -31,21 +32,7 @@ namespace {
 constexpr int kSeaWinterSeason = 3;
 constexpr double kSeaRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
-// Positions in SPRITES_OVERWORLD.
-constexpr int kOverworldBackground = 2;
-constexpr int kOverworldDirectionArrow = 3;
-constexpr int kOverworldTown = 4;
-constexpr int kOverworldForest = 5;
-constexpr int kOverworldForest2 = 6;
-constexpr int kOverworldWindIndicator = 7;
-constexpr int kOverworldTailwind = 8;
-constexpr int kOverworldHeadwind = 9;
-constexpr int kOverworldFirstCloud = 10; // cloud v at 10 + 2v, its shadow at 11 + 2v
-constexpr int kOverworldLand = 20;
-constexpr int kOverworldPoi = 21;
-constexpr int kOverworldOverlay = 25;
-constexpr int kOverworldShip = 1;
-// Positions in SPRITES_MAP.
+// Positions in SPRITES_MAP (the sprite names of SPRITES_OVERWORLD are in SpriteIds.h).
 constexpr int kSeaWavesShadow = 26;
 constexpr int kSeaWavesShadowWinter = 24;
 constexpr int kSeaWavesHighlight = 44;
@@ -296,19 +283,19 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     });
     forVisible([&](int, int, uint8_t code, float X, float Y) {
         if (code == SEA_FEATURE)
-            picture.sprite(OVERWORLD_LAYER_FORESTS, SPRITES_OVERWORLD, kOverworldForest, X + 3 * fs, Y + 3 * fs);
+            picture.sprite(OVERWORLD_LAYER_FORESTS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_FOREST, X + 3 * fs, Y + 3 * fs);
         else if (code == SEA_SHORE_FEATURE)
-            picture.sprite(OVERWORLD_LAYER_FORESTS, SPRITES_OVERWORLD, kOverworldForest2, X + 3 * fs, Y + 3 * fs);
+            picture.sprite(OVERWORLD_LAYER_FORESTS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_FOREST2, X + 3 * fs, Y + 3 * fs);
     });
     gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kTownLabelFont) : nullptr;
     forVisible([&](int, int, uint8_t code, float X, float Y) {
         if (code < SEA_TOWN_0 || code > SEA_TOWN_2) return;
         const sf::Vector2f townOrigin(32.0f, 16.0f);
         if (code == SEA_TOWN_1)
-            picture.sprite(OVERWORLD_LAYER_TOWNS, SPRITES_OVERWORLD, kOverworldTown, sf::IntRect(64, 0, 64, 32),
+            picture.sprite(OVERWORLD_LAYER_TOWNS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_TOWN, sf::IntRect(64, 0, 64, 32),
                            X + 8 * fs, Y + 2 * fs, townOrigin, 0.0f);
         else
-            picture.sprite(OVERWORLD_LAYER_TOWNS, SPRITES_OVERWORLD, kOverworldTown, sf::IntRect(0, 0, 64, 32),
+            picture.sprite(OVERWORLD_LAYER_TOWNS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_TOWN, sf::IntRect(0, 0, 64, 32),
                            X - 2 * fs, Y + 2 * fs, townOrigin, 0.0f);
         const std::string name = translate(TownKeys[code - SEA_TOWN_0]);
         const sf::Vector2i size = font ? font->measureText(name) : sf::Vector2i();
@@ -329,7 +316,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
                 ++i;
                 continue;
             }
-            picture.sprite(OVERWORLD_LAYER_POIS, SPRITES_OVERWORLD, kOverworldPoi,
+            picture.sprite(OVERWORLD_LAYER_POIS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_POI,
                            float((4.0 * poi->x + 2.0 - viewOrigin.x) * s), float((4.0 * poi->y + 2.0 - viewOrigin.y) * s));
             if (poi->spare == 0) {
                 char id[sizeof poi->id];
@@ -356,7 +343,7 @@ void Overworld::drawCloudShadows(sf::RenderTarget& target) {
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
     for (const OverworldCloud& cloud : clouds)
-        picture.sprite(OVERWORLD_LAYER_CLOUD_SHADOWS, SPRITES_OVERWORLD, kOverworldFirstCloud + 2 * (cloud.variant % 5) + 1,
+        picture.sprite(OVERWORLD_LAYER_CLOUD_SHADOWS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_CLOUD_FIRST + 2 * (cloud.variant % 5) + 1,
                        float(overworldTrunc(cloud.x - viewOrigin.x) * s), float(overworldTrunc(cloud.y - viewOrigin.y) * s));
     paintNewItems(*this, target, first);
 }
@@ -366,7 +353,7 @@ void Overworld::drawClouds(sf::RenderTarget& target) {
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
     for (const OverworldCloud& cloud : clouds)
-        picture.sprite(OVERWORLD_LAYER_CLOUDS, SPRITES_OVERWORLD, kOverworldFirstCloud + 2 * (cloud.variant % 5),
+        picture.sprite(OVERWORLD_LAYER_CLOUDS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_CLOUD_FIRST + 2 * (cloud.variant % 5),
                        float(overworldTrunc(cloud.x - viewOrigin.x) * s),
                        float((overworldTrunc(cloud.y - viewOrigin.y) - cloud.height) * s));
     paintNewItems(*this, target, first);
@@ -378,7 +365,7 @@ void Overworld::drawShips(sf::RenderTarget& target) {
     const int s = std::max(1, scaleFactor());
     for (const SShipRepresentation& ship : ships) {
         const int frame = shipFrameForHeading(ship.heading);
-        picture.sprite(OVERWORLD_LAYER_SHIPS, SPRITES_OVERWORLD, kOverworldShip, sf::IntRect(11 * frame, 0, 11, 16),
+        picture.sprite(OVERWORLD_LAYER_SHIPS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_SHIP, sf::IntRect(11 * frame, 0, 11, 16),
                        float(overworldTrunc(ship.x - viewOrigin.x - s) * s),
                        float(overworldTrunc(ship.y - viewOrigin.y - s) * s), sf::Vector2f(5.0f, 10.0f), 0.0f);
     }
@@ -399,7 +386,7 @@ void Overworld::drawOverlay(sf::RenderTarget& target) {
     picture.fill(L, sf::IntRect(W - left, 13 * s, left, V), 3);
     picture.fill(L, sf::IntRect(left, 13 * s, W - 2 * left, top + 11 * s), 3);
     picture.fill(L, sf::IntRect(left, V - top + 16 * s, W - 2 * left, top - 11 * s), 3);
-    picture.sprite(L, SPRITES_OVERWORLD, kOverworldBackground, cxs, cys);
+    picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_BACKGROUND, cxs, cys);
 
     auto showText = [](gui::Text* text, bool shown) {
         if (text) text->setIsVisible(shown);
@@ -412,7 +399,7 @@ void Overworld::drawOverlay(sf::RenderTarget& target) {
     }
     showText(speedText, true);
     showText(speedUnitText, true);
-    picture.sprite(L, SPRITES_OVERWORLD, kOverworldOverlay, cxs, cys);
+    picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_OVERLAY, cxs, cys);
 
     const SShipRepresentation* lead = leadShip();
     const sf::Vector2f rimOrigin(0.0f, 126.0f);
@@ -431,21 +418,21 @@ void Overworld::drawOverlay(sf::RenderTarget& target) {
                 pointer.current = aim;
             else
                 turnTowards(pointer.current, aim, 0.78f * dt);
-            picture.sprite(L, SPRITES_OVERWORLD, kOverworldLand, sf::IntRect(), cxs, cys, rimOrigin, pointer.current);
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_LAND, sf::IntRect(), cxs, cys, rimOrigin, pointer.current);
         }
     }
 
     if (game->season != kSeaWinterSeason) {
         if (lead)
-            picture.sprite(L, SPRITES_OVERWORLD, kOverworldDirectionArrow, sf::IntRect(), cxs, cys,
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_DIRECTION_ARROW, sf::IntRect(), cxs, cys,
                            sf::Vector2f(0.0f, 114.0f), lead->heading);
         if (game->difficulty <= 1) {
-            picture.sprite(L, SPRITES_OVERWORLD, kOverworldWindIndicator, sf::IntRect(), float(W / 2 + 95 * s),
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_WIND_INDICATOR, sf::IntRect(), float(W / 2 + 95 * s),
                            float(V / 2 + 118 * s), sf::Vector2f(4.0f, 9.0f), windDirection);
-            picture.sprite(L, SPRITES_OVERWORLD, kOverworldTailwind, sf::IntRect(), cxs, cys, rimOrigin, windDirection);
-            picture.sprite(L, SPRITES_OVERWORLD, kOverworldHeadwind, sf::IntRect(), cxs, cys, rimOrigin,
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_TAILWIND, sf::IntRect(), cxs, cys, rimOrigin, windDirection);
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_HEADWIND, sf::IntRect(), cxs, cys, rimOrigin,
                            windDirection - 180.0f - 38.0f);
-            picture.sprite(L, SPRITES_OVERWORLD, kOverworldHeadwind, sf::IntRect(), cxs, cys, rimOrigin,
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_HEADWIND, sf::IntRect(), cxs, cys, rimOrigin,
                            windDirection - 180.0f + 38.0f);
         }
     }
