@@ -192,15 +192,16 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     landInView = false;
     const int centreX = left + width / 2, centreY = top + height / 2;
 
-    // 2. Classification. Sector images are read under their own mutex, taken once per run of
-    // tiles in one sector and let go before the next lookup (the list's mutex comes first).
+    // 2. Classification. A sector is looked up only when the next tile lies in another one.
+    // Its image is read under its own mutex, held over the run of its tiles and let go before
+    // the next lookup (the list's mutex comes first).
     bool visible[kGridCells][kGridCells];
     std::memset(visible, 0, sizeof visible);
+    SSector* sector = nullptr;
+    int32_t sectorX = INT32_MIN, sectorY = INT32_MIN;
+    std::unique_lock<std::mutex> lock;
+    bool hasImage = false;
     for (int y = top; y < top + height; ++y) {
-        SSector* sector = nullptr;
-        int32_t sectorX = INT32_MIN, sectorY = INT32_MIN;
-        std::unique_lock<std::mutex> lock;
-        bool hasImage = false;
         for (int x = left; x < left + width; ++x) {
             const int32_t sx = x / kSectorSize, sy = y / kSectorSize;
             if (sx != sectorX || sy != sectorY) {
@@ -246,6 +247,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
             }
         }
     }
+    if (lock.owns_lock()) lock.unlock();
 
     // 3. Visibility: rays from the tile below the lead ship. Without a lead ship nothing is seen.
     if (const SShipRepresentation* lead = leadShip()) {
