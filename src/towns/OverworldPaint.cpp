@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
 #include "app/core/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
@@ -141,6 +140,7 @@ private:
     const sf::Texture* runKey(const OverworldDrawItem& item, SpriteRecord*& record, sf::Vector2i& offset) const {
         offset = sf::Vector2i();
         if (item.kind == OVERWORLD_FILL) return kFillRun;
+        if (item.kind != OVERWORLD_SPRITE) return nullptr;
         record = spriteOf(item);
         if (!record) return nullptr;
         const sf::Texture* own = record->sprite->getTexture();
@@ -172,13 +172,18 @@ private:
             return;
         }
         const sf::Sprite& sprite = *record->sprite;
-        const sf::IntRect r = item.rect.width != 0 ? item.rect : sprite.getTextureRect();
         sf::Transformable placed;
         placed.setOrigin(item.ownOrigin ? item.origin : sprite.getOrigin());
         placed.setScale(sprite.getScale());
         placed.setRotation(item.rotation);
         placed.setPosition(item.position);
-        const sf::Transform& transform = placed.getTransform();
+        addSpriteQuad(sprite, item.rect.width != 0 ? item.rect : sprite.getTextureRect(), placed.getTransform(), offset);
+    }
+
+    // A sprite's two triangles with this rectangle and transform, split as the render target
+    // splits a sprite; `offset` moves the rectangle onto an atlas page.
+    void addSpriteQuad(const sf::Sprite& sprite, const sf::IntRect& r, const sf::Transform& transform,
+                       sf::Vector2i offset) {
         const float w = float(std::abs(r.width)), h = float(std::abs(r.height));
         const float left = float(r.left + offset.x), right = left + float(r.width);
         const float top = float(r.top + offset.y), bottom = top + float(r.height);
@@ -207,9 +212,19 @@ private:
         for (size_t i = first; i < end; ++i) {
             const OverworldDrawItem& item = picture.items[i];
             if (item.kind == OVERWORLD_LABEL) {
-                flush(current);
-                current = nullptr;
-                paintLabel(item);
+                // The glyphs join the run of the font's texture like sprites of one image.
+                gui::BitmapFont* font = labelFont(item);
+                if (!font) continue;
+                font->setColor(colour(item.colour));
+                font->forEachGlyph(picture.labels[size_t(item.index)], labelRect(item), [&](const sf::Sprite& glyph) {
+                    const sf::Texture* key = glyph.getTexture();
+                    if (!key) return;
+                    if (key != current) {
+                        flush(current);
+                        current = key;
+                    }
+                    addSpriteQuad(glyph, glyph.getTextureRect(), glyph.getTransform(), sf::Vector2i());
+                });
                 continue;
             }
             SpriteRecord* record = nullptr;
@@ -251,14 +266,24 @@ private:
         }
     }
 
-    void paintLabel(const OverworldDrawItem& item) {
+    gui::BitmapFont* labelFont(const OverworldDrawItem& item) const {
         gui::BitmapFont* font = fonts ? fonts->getFont(item.font) : nullptr;
-        if (!font || item.index < 0 || size_t(item.index) >= picture.labels.size()) return;
-        const std::string& text = picture.labels[size_t(item.index)];
+        if (!font || item.index < 0 || size_t(item.index) >= picture.labels.size()) return nullptr;
+        return font;
+    }
+    static sf::IntRect labelRect(const OverworldDrawItem& item) {
+        return sf::IntRect(int(item.position.x), int(item.position.y), 0, 0);
+    }
+
+    // Item by item: the font draws glyph by glyph.
+    void paintLabel(const OverworldDrawItem& item) {
+        gui::BitmapFont* font = labelFont(item);
+        if (!font) return;
         font->setColor(colour(item.colour));
-        font->drawText(text, sf::IntRect(int(item.position.x), int(item.position.y), 0, 0), target);
-        // The font draws glyph by glyph.
-        count(uint32_t(utf8ToWide(text).size()));
+        font->forEachGlyph(picture.labels[size_t(item.index)], labelRect(item), [&](const sf::Sprite& glyph) {
+            target.draw(glyph);
+            count(1);
+        });
     }
 
     sf::RenderTarget& target;

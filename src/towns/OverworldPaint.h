@@ -27,7 +27,8 @@ enum OverworldItemKind : uint8_t {
 // never cover one another where they differ (the sea's wave cells lie 96 units apart; a land
 // mark lies inside its own tile, which later tiles' ground starts right of or below), so each
 // image's sprites go out in one call. In the other runs the painter keeps the list's order and
-// starts a new call only where the image changes (images on one atlas page count as one).
+// starts a new call only where the image changes (images on one atlas page count as one); a
+// label's glyphs join the run of its font's image. Labels stand only in runs kept in order.
 enum OverworldLayer : uint8_t {
     OVERWORLD_LAYER_WATER = 0,
     OVERWORLD_LAYER_WAVES,       // images apart
