@@ -27,6 +27,15 @@ def game_sav(state=16, turn=3, season=1, tutorial=False, party=EMPTY_PARTY):
     return data + party + b"".join(struct.pack("<i", t) for t in tags)
 
 
+def overworld_sav(ships):
+    """The sea's section: tag, ship count, saved view, wind seed, the reserved grid, then one
+    26-byte record per ship (tag, x, y, heading, speed, sail, brake, vessel)."""
+    data = struct.pack("<iiiiI", 0x10013, len(ships), 3, 4, 123) + bytes(512 * 512)
+    for x, y, heading, speed, sail, vessel in ships:
+        data += struct.pack("<iffffBBi", 0x10014, x, y, heading, speed, sail, 0, vessel)
+    return data
+
+
 def archive(files, method):
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", method) as z:
@@ -52,6 +61,11 @@ seeds = {
     "gamesav_tutorial": b"\x01" + game_sav(5, tutorial=True),
     "gamesav_party": b"\x01" + game_sav(1, party=SAVED_PARTY),
     "archive_party": b"\x00" + archive(dict(files, **{"game.sav": game_sav(1, party=SAVED_PARTY)}), zipfile.ZIP_DEFLATED),
+    # A game saved at sea: the party's ship sailing, and a second record past the vessels.
+    "archive_sea": b"\x00" + archive(dict(files, **{"game.sav": game_sav(3, turn=89, party=SAVED_PARTY),
+                                                    "overworld.sav": overworld_sav([(402.0, 510.5, 725.0, 12.5, 1, 0),
+                                                                                    (10.0, 20.0, -30.0, 0.0, 0, 7)])}),
+                                    zipfile.ZIP_DEFLATED),
 }
 for name, data in seeds.items():
     with open(os.path.join(out, name), "wb") as f:

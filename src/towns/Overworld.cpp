@@ -102,7 +102,12 @@ void Overworld::clear(bool withPanel) {
     ships.clear();
     clouds.clear();
     for (auto& affector : windAffectors) affector.reset();
-    if (withPanel) panelBuilt = false;
+    if (!withPanel) return;
+    // The GUI drops the panel's widgets with the roots.
+    panelBuilt = false;
+    speedText = speedUnitText = vesselNameText = seasonText = nullptr;
+    landButton = mapButton = journalButton = nullptr;
+    foodGauge = waterGauge = crewHealthGauge = moraleGauge = nullptr;
 }
 
 void Overworld::clearGrid() { std::memset(reservedGrid, 0, sizeof reservedGrid); }
