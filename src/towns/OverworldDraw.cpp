@@ -58,13 +58,13 @@ int overworldTrunc(double value) {
     return int(value);
 }
 
-double sinDegrees(double degrees) { return std::sin(degrees * kSeaRadiansPerDegree); }
+double seaSinDegrees(double degrees) { return std::sin(degrees * kSeaRadiansPerDegree); }
 
 // The sines and cosines of the sight rays' whole degrees, computed once.
-struct RayDirections {
+struct SeaRayDirections {
     double sine[360];
     double cosine[360];
-    RayDirections() {
+    SeaRayDirections() {
         for (int a = 0; a < 360; ++a) {
             sine[a] = std::sin(a * kSeaRadiansPerDegree);
             cosine[a] = std::cos(a * kSeaRadiansPerDegree);
@@ -72,8 +72,8 @@ struct RayDirections {
     }
 };
 
-const RayDirections& rayDirections() {
-    static const RayDirections directions;
+const SeaRayDirections& seaRayDirections() {
+    static const SeaRayDirections directions;
     return directions;
 }
 
@@ -89,8 +89,8 @@ int shipFrameForHeading(float heading) {
     return frames[sector];
 }
 
-bool isGround(uint8_t code) { return code >= SEA_LAND && code <= SEA_TOWN_2; }
-bool isFeature(uint8_t code) { return code == SEA_FEATURE || code == SEA_SHORE_FEATURE; }
+bool isSeaGround(uint8_t code) { return code >= SEA_LAND && code <= SEA_TOWN_2; }
+bool isSeaFeature(uint8_t code) { return code == SEA_FEATURE || code == SEA_SHORE_FEATURE; }
 
 } // namespace
 
@@ -146,11 +146,11 @@ void Overworld::drawSea(sf::RenderTarget& target) {
     if (c <= 0) c = -1;
     if (r <= 0) r = -1;
     const double a = seaPhases[0], b = seaPhases[1];
-    const double waveDx = 4.0 * sinDegrees(a + 125.0);
-    const double waveDy = 1.5 * sinDegrees(b + 55.0);
-    const double highlightDx = 1.8 * sinDegrees(b);
-    const double highlightDyOdd = 2.7 * sinDegrees(a + 75.0);
-    const double highlightDyEven = 2.7 * sinDegrees(a);
+    const double waveDx = 4.0 * seaSinDegrees(a + 125.0);
+    const double waveDy = 1.5 * seaSinDegrees(b + 55.0);
+    const double highlightDx = 1.8 * seaSinDegrees(b);
+    const double highlightDyOdd = 2.7 * seaSinDegrees(a + 75.0);
+    const double highlightDyEven = 2.7 * seaSinDegrees(a);
     const int wave = winter ? kSeaWavesShadowWinter : kSeaWavesShadow;
     for (int i = 0; i < 9; ++i)
         for (int j = 0; j < 11; ++j) {
@@ -252,7 +252,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     // 3. Visibility: rays from the tile below the lead ship. Without a lead ship nothing is seen.
     if (const SShipRepresentation* lead = leadShip()) {
         const double ox = overworldTrunc(lead->x / 4.0), oy = overworldTrunc(lead->y / 4.0 + 1.0);
-        const RayDirections& rays = rayDirections();
+        const SeaRayDirections& rays = seaRayDirections();
         for (int a = 0; a < 360; ++a) {
             int blocking = 0;
             for (int r = 0; r <= kRayReach; ++r) {
@@ -270,7 +270,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
             for (int x = left; x < left + width; ++x) {
                 if (!visible[x - left][y - top]) continue;
                 const uint8_t code = blockedGrid[x - left][y - top];
-                if (!isGround(code)) continue;
+                if (!isSeaGround(code)) continue;
                 visit(x, y, code, float((4.0 * x - viewOrigin.x) * s), float((4.0 * y - viewOrigin.y) * s));
             }
     };
@@ -280,7 +280,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     });
     forVisible([&](int x, int y, uint8_t code, float X, float Y) {
         picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, kMapLand, X - fs, Y - fs);
-        if (x % 4 == y % 4 && y % 3 == 0 && !isFeature(code))
+        if (x % 4 == y % 4 && y % 3 == 0 && !isSeaFeature(code))
             picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, kMapObjects, sf::IntRect(16, 0, 4, 4), X - fs, Y - fs);
     });
     forVisible([&](int, int, uint8_t code, float X, float Y) {
