@@ -5,6 +5,7 @@
 // both times, their ratio, the frame's draw calls (runs of one image per layer, not one per
 // tile), the slowest frame and the frames over 2 ms. Aims: a frame within 2 ms, no frame over
 // 2 ms.
+// The same frame with nowhere to paint shows what the rules and the picture cost alone.
 // The wind field: generateWind against the same SFMT19937 draws alone, and the main thread's
 // updateWind (the wind at the lead ship and the streaming request of its area). Aim: 0.1 ms.
 // Run under a display that outlives its clients (xvfb-run -s -noreset).
@@ -231,6 +232,19 @@ void BM_SailingFrame(benchmark::State& state) {
     state.counters["frames_over_2ms"] = double(sea.overAim);
 }
 BENCHMARK(BM_SailingFrame)->Args({1920, 1080, 1})->Args({2560, 1440, 2})->Unit(benchmark::kMicrosecond);
+
+// The same frame with nowhere to paint: what the rules and the picture cost without the driver
+// (the land pass, the sight rays, the sightings, the pointers and the list of items).
+void BM_SailingFrameUnpainted(benchmark::State& state) {
+    Sea sea(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    sea.overworld->drawTarget = nullptr;
+    double frameSeconds = 0.0;
+    for (auto _ : state) frameSeconds += sea.frame();
+    state.counters["frame_cpu_us"] = frameSeconds / double(state.iterations()) * 1e6;
+    state.counters["slowest_frame_us"] = sea.slowest * 1e6;
+    state.counters["items"] = double(sea.overworld->picture.items.size());
+}
+BENCHMARK(BM_SailingFrameUnpainted)->Args({1920, 1080, 1})->Args({2560, 1440, 2})->Unit(benchmark::kMicrosecond);
 
 // generateWind against the draws it makes: the same generator, seed and number of values.
 void BM_GenerateWind(benchmark::State& state) {
