@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -70,7 +71,6 @@ protected:
         shared->localization = new TownNames(shared);
     }
     static void TearDownTestSuite() {
-        setGlobalContext(nullptr);
         delete shared;
         shared = nullptr;
     }
@@ -90,7 +90,7 @@ protected:
         game->world = world;
         overworld = new Overworld(game);
         game->overworld = overworld;
-        setGlobalContext(game);
+        context.set(game);
         for (int sy = 0; sy < 2; ++sy)
             for (int sx = 0; sx < 2; ++sx) imageSector(sx, sy);
     }
@@ -182,6 +182,7 @@ protected:
 
     static Game* shared;
     static bool scaled;
+    testsupport::GlobalContextScope context;
     Game* game = nullptr;
     WorldInstance* world = nullptr;
     Overworld* overworld = nullptr;
