@@ -66,6 +66,7 @@ void Overworld::buildSailingPanel() {
         if (game->soundManager) button->clickSound = game->soundManager->getSound(kButtonSound, 0);
         root->addWidget(button);
     }
+    buildSupplyGauges(root, W);
 }
 
 } // namespace game
