@@ -103,7 +103,7 @@ wait_for_binoculars() { # NAME SKY SEA
 sx=$(((w - 240 * s) / 2)); sy=$(((h - 196 * s) / 2))
 nx=$(((w - 220 * s) / 2)); ny=$(((h - 96 * s) / 2))
 save_as() { # NAME: saved through F5 (names without the letters the sea's keys use)
-    local saved
+    local saved cream="${paper:-$cream}"
     saved=$(count '^Game saved!$')
     key F5
     wait_for_share savewnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) 100 0.1 || fail "F5 opened no save window"
@@ -224,6 +224,7 @@ cargo*)
 winter*)
     cp "$sea_saves"/sea_cargo_winter.sav "$work/data/savegames/"
     load_from_title
+    paper="179,181,180" # windows in winter's light colour
     key b
     # Winter's sky is its colour 0; the sea its colour 1.
     wait_for_binoculars still "179,181,180" "$frost"
