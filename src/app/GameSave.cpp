@@ -310,7 +310,9 @@ bool Game::restoreSaveSections(const std::string& name) {
         SaveStream s = SaveStream::create(file);
         s.seek(0);
         if (s.readInt32(0) == SERIALIZE_OVERWORLD) {
-            if (!overworld->deserializeChecked(s, version)) restored = false;
+            // A damaged section fails the stream.
+            overworld->deserialize(s, version);
+            if (!s.good()) restored = false;
         } else
             std::printf("SECTION SERIALIZE_OVERWORLD NOT FOUND!\n");
         if (state == STATE_OVERWORLD) overworld->enter(0, -1);
