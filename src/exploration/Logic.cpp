@@ -418,9 +418,10 @@ int32_t Logic::selectedAction() const {
 }
 
 void Logic::reset() {
-    // 1. Vessels belong to the party; anything else listed here is the controller's.
+    // 1. Vessels belong to the party; anything else listed here is the controller's. The class
+    // tells a vessel, never the kind byte a file brought.
     for (MapObject* object : activeObjects)
-        if (object && object->kind != OBJECT_SHIP) delete object;
+        if (object && !dynamic_cast<Ship*>(object)) delete object;
     activeObjects.clear();
     // 2. The spiders of the cave level, last first.
     while (!caveSpiders.empty()) {

@@ -389,7 +389,9 @@ void Overworld::consumeSupplies() {
         if (!drink.empty()) {
             InventoryItem* item = drink[size_t(std::rand()) % drink.size()];
             item->param3 = float(item->usableAmount() - std::min(drinkNeed, item->usableAmount()));
-            if (item->param3 <= 0.0f) emptied.push_back(item);
+            // An item of both categories may have run out as food already.
+            if (item->param3 <= 0.0f && std::find(emptied.begin(), emptied.end(), item) == emptied.end())
+                emptied.push_back(item);
         }
         for (InventoryItem* item : emptied)
             if (cargo.removeItem(item) >= 0) delete item;

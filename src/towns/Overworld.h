@@ -31,6 +31,7 @@ namespace game {
 
 struct EntryPoint;
 class Ship;
+class WorldInstance;
 
 // How the sea is entered (Overworld::enter).
 enum OverworldEnterKind {
@@ -262,6 +263,9 @@ public:
     // tile and its size in tiles; size 0 until the first build.
     sf::Vector2i gridOrigin{0, 0};
     sf::Vector2i gridSize{0, 0};
+    // The world whose size a read checks the ships' positions against; null: the game's world.
+    // A save is checked into blank objects first, whose world is the save's own.
+    const WorldInstance* readWorld = nullptr;
     // The held-key state the steering reads; empty: the real keyboard. Tests put their own in.
     std::function<bool(sf::Keyboard::Key)> keyHeld;
 

@@ -121,8 +121,9 @@ bool Overworld::deserializeChecked(SaveStream& stream, int version) {
         std::printf("Overworld section: ship count %d does not fit the %d bytes left\n", count, stream.remaining());
         return false;
     }
-    const int worldW = game && game->world ? 4 * int(game->world->width) : 0;
-    const int worldH = game && game->world ? 4 * int(game->world->height) : 0;
+    const WorldInstance* world = readWorld ? readWorld : (game ? game->world : nullptr);
+    const int worldW = world ? 4 * int(world->width) : 0;
+    const int worldH = world ? 4 * int(world->height) : 0;
     for (int i = 0; i < count; ++i) {
         const int32_t tag = stream.readInt32(0);
         if (!stream.good()) {

@@ -62,7 +62,7 @@ TEST_F(Sailing, SpeedFollowsTheAngleToTheWindAndTheFirstVesselsSails) {
         ship.sail = c.sail;
         ship.brake = c.brake;
         sea.windDirection = 40.0f;
-        g.party->vessels.clear();
+        dropVessels();
         addVessel(0, c.sailLevel);
         sea.updateShipSpeed(ship, 1.0f, sea.firstVesselSailLevel());
         EXPECT_NEAR(ship.speed, c.expected, 1e-3f) << "angle " << c.angle << " level " << c.sailLevel;

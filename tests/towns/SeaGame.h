@@ -63,6 +63,12 @@ protected:
         return ship;
     }
 
+    // Deletes the party's vessels (the party owns them).
+    void dropVessels() {
+        for (game::Ship* vessel : g.party->vessels) delete vessel;
+        g.party->vessels.clear();
+    }
+
     game::SShipRepresentation& addShip(float x, float y, float heading, float speed = 0.0f, int vessel = 0) {
         game::SShipRepresentation ship;
         ship.x = x;

@@ -31,7 +31,7 @@ TEST_F(SeaInput, HeldKeysTurnTheLeadShipByTheSailLevelsRate) {
     } cases[] = {{0, {K::Left}, 100.0f - 35.5f}, {1, {K::A}, 100.0f - 44.0f},         {2, {K::Right}, 100.0f + 55.0f},
                  {0, {K::D}, 135.5f},         {0, {K::Left, K::Right}, 64.5f}, {0, {}, 100.0f}};
     for (const auto& c : cases) {
-        g.party->vessels.clear();
+        dropVessels();
         sea.ships.clear();
         addVessel(0, c.level);
         addShip(200.0f, 200.0f, 100.0f, 0.0f, 0);

@@ -94,6 +94,27 @@ TEST_F(SeaSaves, SavingAndLoadingAgainGivesTheSameSection) {
     EXPECT_EQ(section(), first);
 }
 
+TEST_F(SeaSaves, ASaveWithAShipOffTheWorldIsRefusedWhole) {
+    ASSERT_TRUE(load(sea::kSaveName, DERORARIV_SEA_SAVE)) << output;
+    const float x = sea.ships.front().x;
+    sea.ships.front().x = 4.0f * g.world->width + 8.0f;
+    output = testsupport::captureStdout([&] { ASSERT_TRUE(g.saveGame("far")); });
+    sea.ships.front().x = x;
+    g.turn = 5;
+    std::string name = "far";
+    bool loaded = true;
+    output = testsupport::captureStdout([&] { loaded = g.loadGame(name); });
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(output.find("Overworld section: ship record 0 refused: its position lies outside the world\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("its overworld.sav section is damaged"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Game restored!"), std::string::npos);
+    EXPECT_EQ(g.turn, 5);
+    ASSERT_EQ(sea.ships.size(), 1u);
+    EXPECT_EQ(sea.ships.front().x, x);
+}
+
 TEST_F(SeaSaves, ATownInReachIsCalledAt) {
     ASSERT_TRUE(load(sea::kTownSaveName, DERORARIV_SEA_TOWN_SAVE)) << output;
     EXPECT_EQ(sea.findTownInReach(), 0);
