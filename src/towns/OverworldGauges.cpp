@@ -49,6 +49,7 @@ void setGaugeLimited(gui::ValueBar* bar, double value) {
 // Adds or subtracts 360 until the angle lies in [0, 360]; the steps are taken at once, so a
 // huge heading costs no loop.
 double headingIntoCircle(double angle) {
+    if (!std::isfinite(angle)) return 0.0;
     if (angle < 0.0) angle += 360.0 * std::ceil(-angle / 360.0);
     if (angle > 360.0) angle -= 360.0 * std::ceil((angle - 360.0) / 360.0);
     return angle;

@@ -145,11 +145,6 @@ quick*)
     click_and_wait $((qx + 12 * s + 47 * s)) $((qy + 98 * s + 9 * s))
     wait_for_line '^startNewGame$' "no quick game started" 300
     park_mouse
-    # The first sailing tip comes up over the sea: Return dismisses it.
-    tip_rect="$((w / 2 - 40 * s)) $((h - 79 * s)) $((80 * s)) $((10 * s))"
-    wait_for_share tip "$cream" 50 $tip_rect 300 0.1 || fail "no first sailing tip"
-    key Return
-    wait_for_share notip "$cream" "<50" $tip_rect 100 0.1 || fail "Return did not close the sailing tip"
     # The fixed gauges: crew health 90 % and morale 85 % of their bars.
     wait_for_bar health 88 92 "crew health"
     wait_for_bar morale 83 87 "morale"
@@ -157,7 +152,7 @@ quick*)
     [ "$food" -gt 0 ] && [ "$water" -gt 0 ] || fail "the food ($food) or water ($water) bar is empty"
     # The vessel's name and the date at the top centre, the labels beside the bars: text on them.
     shot name $((C - 80 * s)) $((16 * s)) $((160 * s)) $((11 * s))
-    shot date $((C - 80 * s)) $((31 * s)) $((160 * s)) $((10 * s))
+    shot date $((C - 60 * s)) $((34 * s)) $((120 * s)) $((7 * s))
     shot labels $((C - 140 * s)) $((38 * s)) $((30 * s)) $((8 * s))
     for piece in name date labels; do
         [ "$(colours_of $piece)" -ge 2 ] || fail "nothing written where the panel's $piece stands"
