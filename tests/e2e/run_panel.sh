@@ -148,8 +148,11 @@ quick*)
     # The fixed gauges: crew health 90 % and morale 85 % of their bars.
     wait_for_bar health 88 92 "crew health"
     wait_for_bar morale 83 87 "morale"
-    food=$(food_run food); water=$(water_run water)
-    [ "$food" -gt 0 ] && [ "$water" -gt 0 ] || fail "the food ($food) or water ($water) bar is empty"
+    # Food and water: their fills, or with nothing aboard the bar's tip, tinted in their colour.
+    shot foodbar $((C - 141 * s)) $((47 * s)) $((143 * s)) $((2 * s))
+    shot waterbar $((C + s)) $((47 * s)) $((143 * s)) $((2 * s))
+    [ "$(colours_of foodbar)" -ge 2 ] || fail "no food bar"
+    [ "$(colours_of waterbar)" -ge 2 ] || fail "no water bar"
     # The vessel's name and the date at the top centre, the labels beside the bars: text on them.
     shot name $((C - 80 * s)) $((16 * s)) $((160 * s)) $((11 * s))
     shot date $((C - 60 * s)) $((34 * s)) $((120 * s)) $((7 * s))
