@@ -11,6 +11,7 @@
 #include "SeaGame.h"
 #include "app/core/persistence/SaveGames.h"
 #include "app/core/persistence/Serializable.h"
+#include "gui/Widget.h"
 #include "world/WorldInstance.h"
 
 namespace {
