@@ -85,6 +85,7 @@ void SSector::load() {
         // its load counted, so the batch that takes its animals is never skipped.
         if (context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
     }
+    finishedSignal.notify_all();
 }
 
 bool SSector::loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects) const {
@@ -154,6 +155,11 @@ uint32_t SSector::readFlags() {
 bool SSector::loaderFinished() {
     std::lock_guard<std::mutex> lock(mutex);
     return finished;
+}
+
+void SSector::waitForLoader() {
+    std::unique_lock<std::mutex> lock(mutex);
+    finishedSignal.wait(lock, [this] { return finished; });
 }
 
 bool SSector::intersects(int32_t x, int32_t y, int32_t width, int32_t height) const {
