@@ -416,6 +416,13 @@ public:
     static std::vector<SeaPiece> seaPieces(const sf::IntRect& view, int scale, bool winter, const float angles[2],
                                            const float factors[2]);
 
+    // The sea's water as rectangles of a screen `size` pixels large: together they cover the
+    // screen once, leaving out the squares (32 x scale pixels, the world's tile (0, 0) at
+    // `origin`) of the tiles in `covered` (world tile coordinates); equal runs of successive
+    // rows make one rectangle.
+    static std::vector<sf::IntRect> seaWaterRects(const sf::Vector2i& size, int scale, const sf::Vector2i& origin,
+                                                  const std::vector<sf::Vector2i>& covered);
+
     // The per-frame rebuild of the view: lists emptied, the loaded sector grids' visible-tile
     // passes from the last sector to the first, the transition bits, the visible static
     // objects' updates.
@@ -465,6 +472,15 @@ public:
     uint8_t indicatorsShown = 0;
     int32_t indicatorStep = 0;
     float indicatorTimer = 0.0f;
+    // Whether the sea leaves out the squares of visible land tiles, whose base piece covers
+    // them with opaque pixels (the picture is the same: tests compare with it off).
+    bool seaSparesLand = true;
+    // Whether the land base covers its square with opaque pixels, for the texture and palette
+    // it was checked on.
+    bool landBaseOpaque();
+    const sf::Texture* landBaseCheckedTexture = nullptr;
+    int landBaseCheckedPalette = -1;
+    bool landBaseCheckedOpaque = false;
     float seaAngles[2] = {0.0f, 0.0f}; // degrees
     float seaFactors[2] = {2.7f, 1.5f};
     int32_t targetIndicatorX = 0; // world pixels
