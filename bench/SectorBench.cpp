@@ -15,7 +15,8 @@
 //     percentile, in milliseconds, against the 2 ms a frame can spare, as wall time and as the
 //     main thread's CPU time (on a shared machine the wall time also holds waiting for a
 //     core). save_max_ms and graph_max_ms are the longest save request (now only noting the
-//     sector) and path graph request inside those calls. The calls that load the first view
+//     sector) and path graph request inside those calls; frame_cpu_max_ms the longest CPU time
+//     of one frame's calls together (aim: under the 2 ms). The calls that load the first view
 //     (the map's entry, behind a transition) are reported apart as "enter" and left out of
 //     the longest stall.
 #include <benchmark/benchmark.h>
@@ -238,6 +239,9 @@ void BM_StreamingStalls(benchmark::State& state) {
     const std::string& folder = generatedWorldFolder();
     StallLog log;
     double saveMs = 0.0, graphMs = 0.0, saveCpuMs = 0.0, graphCpuMs = 0.0;
+    // The main thread's CPU time of the streaming calls of one frame together (the view's
+    // update and the poll).
+    double frameCpuMax = 0.0;
     size_t mostListed = 0;
     for (auto _ : state) {
         StreamingGame streaming(local ? game::STATE_EXPLORATION : game::STATE_OVERWORLD);
@@ -283,12 +287,15 @@ void BM_StreamingStalls(benchmark::State& state) {
             log.add(kind, updateMs, updateCpuMs);
             mostListed = std::max(mostListed, world.sectors.size());
 
+            double frameCpuMs = updateCpuMs;
             if (local) {
                 // The exploration controller polls every frame.
                 builds = world.graphBuilds;
                 const auto [pollMs, pollCpuMs] = timeCall([&] { world.allSectorsLoaded(); });
                 log.add(world.graphBuilds != builds ? "batch" : "poll", pollMs, pollCpuMs);
+                frameCpuMs += pollCpuMs;
             }
+            frameCpuMax = std::max(frameCpuMax, frameCpuMs);
             // Discovery changes the image of every sector the view passes, so each leaving
             // sector is saved: its image, and on the local map its changed tiles.
             for (game::SSector* sector : world.sectors) {
@@ -309,6 +316,8 @@ void BM_StreamingStalls(benchmark::State& state) {
     state.counters["save_cpu_max_ms"] = saveCpuMs;
     state.counters["graph_cpu_max_ms"] = graphCpuMs;
     state.counters["most_listed"] = double(mostListed);
+    state.counters["frame_cpu_max_ms"] = frameCpuMax;
+    state.counters["frame_cpu_per_bound"] = frameCpuMax / kStallBoundMs;
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 //   - BM_WorldMapLandRedraw: the frame with its land drawn anew (what every frame cost before
 //     the land was kept in a texture), for comparison.
 // Reported: frame_us, baseline_us (the floor), the ratio, the main thread's own processor time
-// for the frame (frame_cpu_us), the cells and the land's draw calls.
+// for the frame and, on a zoom, the change itself (frame_cpu_us), the cells and the land's draw
+// calls.
 // Run under a display that outlives its clients (xvfb-run -a -s '-screen 0 1920x1080x24 -noreset').
 #include <benchmark/benchmark.h>
 
@@ -160,7 +161,9 @@ void BM_WorldMapZoom(benchmark::State& state) {
     benchtiming::timeBoth(
         state,
         [&] {
+            const double start = benchtiming::threadCpuSeconds();
             chart.map->setZoom(next);
+            chart.frameCpuSeconds += benchtiming::threadCpuSeconds() - start;
             chart.frame();
             next = next == 2 ? 1 : 2;
         },

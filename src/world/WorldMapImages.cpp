@@ -3,6 +3,7 @@
 // grid lines and latitudes on top.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -112,12 +113,27 @@ bool fillWorldMapGrid(WorldMapGrid& grid, const sf::Image* image, int zoom) {
     if (size.x < kMapSectorImageWidth || size.y < kMapSectorImageHeight) return false;
     const int m = kMapSectorTiles / zoom;
     const sf::Vector2i origin = mipLevelOffset(zoom);
+    // The pixels read directly: the zoom's area lies inside an image of at least the sector's
+    // size, so every pixel isContourPixel would read is there (a zoom of 4 or 8 opens the
+    // map with dozens of sectors, each read here).
+    const uint8_t* pixels = image->getPixelsPtr();
+    const size_t stride = size_t(size.x) * 4;
+    auto red = [&](int x, int y) { return int(pixels[size_t(origin.y + y) * stride + size_t(origin.x + x) * 4]); };
+    // isContourPixel for the classes 1 and 3: the pixel's red is 4 x the class and a
+    // neighbour inside the area is lower.
+    auto contour = [&](int x, int y, int level) {
+        if (red(x, y) != level) return false;
+        for (int ny = std::max(0, y - 1); ny <= std::min(m - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(m - 1, x + 1); ++nx)
+                if ((nx != x || ny != y) && red(nx, ny) < level) return true;
+        return false;
+    };
     for (int y = 0; y < m; ++y)
         for (int x = 0; x < m; ++x) {
-            if (image->getPixel(unsigned(zoom * x), unsigned(zoom * y)).a <= kMapUndiscoveredAlpha) continue;
-            const int c = image->getPixel(unsigned(origin.x + x), unsigned(origin.y + y)).r / 4;
-            int e = isContourPixel(*image, x, y, 1, zoom) ? 1 : 0;
-            if (isContourPixel(*image, x, y, 3, zoom)) e += 2;
+            if (pixels[size_t(zoom * y) * stride + size_t(zoom * x) * 4 + 3] <= kMapUndiscoveredAlpha) continue;
+            const int c = red(x, y) / 4;
+            int e = contour(x, y, 4) ? 1 : 0;
+            if (contour(x, y, 12)) e += 2;
             grid.cells[y][x] = uint8_t(e * 16 + (c % 16));
         }
     return true;
@@ -394,8 +410,14 @@ bool WorldMap::composeTerrain(sf::Vector2u size) {
                 for (int y = firstY; y < endY; ++y) {
                     const uint32_t* from = stamp->pixels.data() + size_t(y) * size_t(stamp->width);
                     uint32_t* to = out + size_t(top + y) * size_t(W) + size_t(left);
-                    for (int x = firstX; x < endX; ++x)
-                        if (from[x]) to[x] = from[x];
+                    static_assert(std::endian::native == std::endian::little, "alpha in the top byte");
+                    // A stamp's pixel is opaque (alpha 255, the top bit of its value) or
+                    // clear (all zero): its top bit spread over the value picks it or the
+                    // pixel below, without a branch.
+                    for (int x = firstX; x < endX; ++x) {
+                        const uint32_t mask = uint32_t(int32_t(from[x]) >> 31);
+                        to[x] = (from[x] & mask) | (to[x] & ~mask);
+                    }
                 }
             }
         }

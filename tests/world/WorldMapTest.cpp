@@ -417,6 +417,36 @@ TEST(WorldMapCells, TheTileAtTheCellsCornerDecidesDiscovery) {
     }
 }
 
+// Every cell of random sectors (heights 0 to 4 with odd reds, discovered or not) at every zoom
+// is coded as the contour rule and the class give it, pixel by pixel.
+TEST(WorldMapCells, EveryCellFollowsTheContourRuleOnRandomSectors) {
+    std::mt19937 random(11);
+    for (int zoom : {1, 2, 4, 8}) {
+        sf::Image image;
+        image.create(192, 128);
+        for (unsigned y = 0; y < 128; ++y)
+            for (unsigned x = 0; x < 192; ++x)
+                image.setPixel(x, y, sf::Color(sf::Uint8(4 * (random() % 5) + (random() % 7 == 0 ? 1 : 0)), 0, 0,
+                                               sf::Uint8(random() % 4 ? 255 : 128 + random() % 3)));
+        WorldMapGrid grid;
+        ASSERT_TRUE(fillWorldMapGrid(grid, &image, zoom));
+        const int m = 128 / zoom;
+        const sf::Vector2i origin = mipLevelOffset(zoom);
+        int mismatches = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                uint8_t expected = kMapCellUndiscovered;
+                if (x < m && y < m && image.getPixel(unsigned(zoom * x), unsigned(zoom * y)).a > 128) {
+                    const int c = image.getPixel(unsigned(origin.x + x), unsigned(origin.y + y)).r / 4;
+                    const int e = (isContourPixel(image, x, y, 1, zoom) ? 1 : 0) + (isContourPixel(image, x, y, 3, zoom) ? 2 : 0);
+                    expected = uint8_t(16 * e + c % 16);
+                }
+                mismatches += grid.cells[y][x] != expected;
+            }
+        EXPECT_EQ(mismatches, 0) << "zoom " << zoom;
+    }
+}
+
 TEST(WorldMapCells, OnlyNeighboursInsideTheZoomAreaCount) {
     // The zoom-4 area is columns 128-159 and rows 64-95: the pixel right of its last column
     // and the one below its last row are water, but lie outside it.
