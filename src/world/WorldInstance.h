@@ -38,6 +38,7 @@ class Widget;
 }
 namespace sf {
 class RenderTarget;
+class Texture;
 }
 namespace game {
 
