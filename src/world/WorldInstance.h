@@ -372,7 +372,8 @@ public:
     std::vector<LeavingSector> leavingSaves;  // the sectors those saves were asked for
     std::deque<LeavingSector> leavingSectors; // out of the list, their files still being gathered
     // Tiles of leaving sectors gathered per call on the main thread: a few hundred microseconds.
-    static constexpr int kLeavingTilesPerCall = 16 * 128;
+    // A frame may make two calls (the view's update and the poll), next to an unload's own work.
+    static constexpr int kLeavingTilesPerCall = 8 * 128;
 
     Game* game;
     uint16_t width = 0;  // tiles

@@ -319,8 +319,7 @@ void WorldMap::draw() {
 bool WorldMap::LandKey::operator==(const LandKey& other) const {
     return size == other.size && scale == other.scale && zoom == other.zoom && centreX == other.centreX &&
            centreY == other.centreY && palette == other.palette && gridGeneration == other.gridGeneration &&
-           gridCount == other.gridCount && sprites == other.sprites && spriteCount == other.spriteCount &&
-           font == other.font;
+           gridCount == other.gridCount && sprites == other.sprites && spriteCount == other.spriteCount;
 }
 
 WorldMap::LandKey WorldMap::currentLandKey() const {
@@ -336,8 +335,6 @@ WorldMap::LandKey WorldMap::currentLandKey() const {
     const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_WORLDMAP);
     key.sprites = group.data();
     key.spriteCount = group.size();
-    // The latitudes are written in the labels' font.
-    key.font = game->fonts ? static_cast<const void*>(game->fonts->getFont(kMapLabelFont)) : nullptr;
     return key;
 }
 
@@ -358,7 +355,8 @@ void WorldMap::drawLand() {
     sf::RenderTarget* canvas = target();
     if (!canvas || !game || !game->spriteManager) return;
     const LandKey key = currentLandKey();
-    if (!cacheLand || key.size.x == 0 || key.size.y == 0) {
+    // Only an opaque paper lets the kept land be copied over the screen as it stands.
+    if (!cacheLand || key.size.x == 0 || key.size.y == 0 || game->spriteManager->paletteColor(0).a != 255) {
         drawPaperAndTerrain(*canvas);
         drawGridLines(*canvas);
         return;

@@ -214,7 +214,6 @@ private:
         size_t gridCount = 0;
         const void* sprites = nullptr;
         size_t spriteCount = 0;
-        const void* font = nullptr;
         bool operator==(const LandKey& other) const;
     };
     LandKey currentLandKey() const;
