@@ -193,13 +193,13 @@ wait_for_change() { # BEFORE NAME X Y W H
     [ "$(changed "$1" "$2" "${@:3}")" -gt 200 ] && return 0
     python3 "$here/xwddiff.py" --until-changed "$win" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"
 }
-# Takes the screenshot NAME of the rectangle again and again, PAUSE seconds apart for up to
-# TRIES tries (50 and 0.1 unless given), until MEASURE of COLOUR in it (share_of: per cent of
-# its pixels; count_of: pixels) passes TEST: "N" N or more, "<N" below N. Status 1 when it never
-# does; the last screenshot stays in NAME.
+# Takes the screenshot NAME of the rectangle again and again, PAUSE seconds apart (0.1 unless
+# given; TRIES is no longer used: every wait lasts up to E2E_WAIT seconds), until MEASURE of
+# COLOUR in it (share_of: per cent of its pixels; count_of: pixels) passes TEST: "N" N or more,
+# "<N" below N. Status 1 when it never does; the last screenshot stays in NAME.
 wait_for_colour_measure() { # MEASURE NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
-    local value _
-    for _ in $(seq 1 "${9:-50}"); do
+    local value end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         shot "$2" "$5" "$6" "$7" "$8"
         value=$("$1" "$2" "$3")
         case $4 in
@@ -212,13 +212,13 @@ wait_for_colour_measure() { # MEASURE NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
 }
 wait_for_share() { wait_for_colour_measure share_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
 wait_for_count() { wait_for_colour_measure count_of "$@"; } # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
-# Screenshots (NAME) again and again, PAUSE seconds apart for up to TRIES tries (100 and 0.1
-# unless given), until the number of pixels of the rectangle that differ from the screenshot
-# BEFORE passes TEST: "N" N or more, "<N" below N (at scale 1 a digit or a member's sprite is a
-# few dozen). Status 1 when it never does.
+# Screenshots (NAME) again and again, PAUSE seconds apart (0.1 unless given; TRIES is no longer
+# used: every wait lasts up to E2E_WAIT seconds), until the number of pixels of the rectangle
+# that differ from the screenshot BEFORE passes TEST: "N" N or more, "<N" below N (at scale 1 a
+# digit or a member's sprite is a few dozen). Status 1 when it never does.
 wait_for_pixels() { # BEFORE NAME TEST X Y W H [TRIES [PAUSE]]
-    local value _
-    for _ in $(seq 1 "${8:-100}"); do
+    local value end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         grab "$2"
         value=$(changed "$1" "$2" "$4" "$5" "$6" "$7")
         case $3 in
@@ -256,19 +256,22 @@ end_turn() {
     xdotool keyup shift
     park_mouse
 }
-# Watches the view for SECONDS and checks that pixels of COLOUR fall across all of it: in four
-# bands across the view, one in the middle of each quarter from top to bottom, MIN or more
-# pixels of the colour are new since the screenshot before in three screenshots at least. A
+# Watches the view until pixels of COLOUR are seen to fall across all of it (up to E2E_WAIT
+# seconds): in four bands across the view, one in the middle of each quarter from top to
+# bottom, MIN or more pixels of the colour are new since the screenshot before in three
+# screenshots at least. A
 # steady shower keeps its count level while it falls; the picture without it has pixels of the
 # colour too, but few of them move (a ship's flag and wake, the sea's ripples: up to about 40
 # per unscaled band). A thunder flash covers the view for one frame, so it may make one
 # screenshot and the next look moved.
-falls_across() { # WHAT COLOUR SECONDS MIN
+falls_across() { # WHAT COLOUR MIN
     local quarter=$(( (h - 32 * s) / 4 )) band=$((24 * s)) rects="" i
     for i in 0 1 2 3; do rects="$rects $2 0 $((16 * s + i * quarter + (quarter - band) / 2)) $view_w $band"; done
     # shellcheck disable=SC2086
-    python3 "$here/xwdwatch.py" --moved "$win" "$3" "$work/out.txt" '(?!)' $rects > "$work/fall.txt"
-    awk -v min="$4" '$1 != "matched" {
+    python3 "$here/xwdwatch.py" --moved --min-shots 4 \
+        --until "all(sum(1 for r in rows[1:] if r[i] >= $3) >= 3 for i in range(4))" \
+        "$win" "$E2E_WAIT" "$work/out.txt" '(?!)' $rects > "$work/fall.txt" || true
+    awk -v min="$3" '$1 != "matched" && $1 != "held" {
             shots++
             if (shots > 1) for (i = 1; i <= 4; i++) if ($i >= min) fell[i]++
         }
@@ -293,7 +296,8 @@ open_menu() { # X Y
     asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
     xdotool click 3
     wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click at ($1, $2) opened no menu"
-    for _ in $(seq 1 30); do
+    local end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         sleep 0.1
         grab menu_after
         box=$(changed menu_before menu_after $(($1 - 200)) $(($2 - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
@@ -326,9 +330,8 @@ wait_for_share menu "$cream" 40 "$nx" "$ny" $((156 * s)) $((116 * s)) 60 0.25 ||
 # "Load game" opens the load window with the one save; its row, then its load button.
 click_and_wait $((w / 2)) $((ny + 35 * s + 19 * s / 2))
 lx=$(((w - 240 * s) / 2)); ly=$(((h - 196 * s) / 2))
-sleep 0.5
-shot loadwnd "$lx" "$ly" $((240 * s)) $((196 * s))
-[ "$(share_of loadwnd "$cream")" -ge 30 ] || fail "the load window did not open"
+wait_for_share loadwnd "$cream" 30 "$lx" "$ly" $((240 * s)) $((196 * s)) ||
+    fail "the load window did not open: $(head -n 4 "$work/loadwnd.txt")"
 click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 6 * s))
 click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$'
 grep -q '^Save file version: 12 Current: 12$' "$work/out.txt" || fail "the save was not read"
@@ -363,7 +366,8 @@ if [ "$case_name" = cave ]; then
 elif [ "$case_name" != spiders ] && [ "$case_name" != winter ]; then
     # In the walk the island's land must have come in too.
     want_green=0; [ "$case_name" != load ] && want_green=10
-    for _ in $(seq 1 50); do
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
         [ "$(share_of map "$blue")" -ge 5 ] && [ "$(share_of map "$green")" -ge "$want_green" ] && break
         sleep 0.1
@@ -455,7 +459,8 @@ if [ "$case_name" = camera ]; then
     click_and_wait "$mx" $((my + 3 * tile)) 'Path consists of'
     park_mouse
     followed=""
-    for _ in $(seq 1 50); do
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         settle walked
         read -r dx dy <<< "$(moved rest walked)"
         [ "$dx" = 0 ] && [ $((dy + 3 * tile)) -ge -3 ] && [ $((dy + 3 * tile)) -le 3 ] && { followed=yes; break; }
@@ -532,10 +537,9 @@ if [ "$case_name" = battle ]; then
     park_mouse
     python3 "$here/xwdwatch.py" "$win" 500 "$work/out.txt" '^\(SoundManager\) music battle\.ogg stops$' \
         "$cream" $above "$green" $health_row > "$work/fight.txt" &
-    for _ in $(seq 1 100); do
-        [ -s "$work/fight.txt" ] && break
-        sleep 0.1
-    done
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end" && ! [ -s "$work/fight.txt" ]; do sleep 0.1; done
+    [ -s "$work/fight.txt" ] || fail "the fight's watcher took no screenshot within $E2E_WAIT s"
     read -r calm hp_before < "$work/fight.txt"
     [ "$hp_before" -gt 0 ] || fail "the member's health bar is empty before the fight"
 
@@ -549,23 +553,29 @@ if [ "$case_name" = battle ]; then
     wait_for_more "$battle_starts" "$music_on" "the battle music did not start"
     wait_for_more '^Level up skill ' "$blows" "the member did not strike the bear"
 
-    # The fight: the member attacks again every few seconds until one side is dead and the
-    # music stops; the bear strikes back on its own.
+    # The fight: the member attacks again after each blow it strikes until one side is dead and
+    # the music stops; the bear strikes back on its own. Twelve blows at most, however long
+    # each takes.
     for _ in $(seq 1 12); do
-        for _ in $(seq 1 40); do
+        end=$((SECONDS + E2E_WAIT))
+        while before "$end"; do
             grep -q '^matched$' "$work/fight.txt" && break 2
+            [ "$(grep -c '^Level up skill ' "$work/out.txt" || true)" -gt "$blows" ] && break
             sleep 0.1
         done
+        [ "$(grep -c '^Level up skill ' "$work/out.txt" || true)" -gt "$blows" ] ||
+            fail "the member struck no blow within $E2E_WAIT s of the attack"
+        blows=$(grep -c '^Level up skill ' "$work/out.txt" || true)
         open_pinned_menu "$bx" "$by"
+        # A blow may have ended the fight while the menu opened: its rows are no longer a fight's.
+        grep -q '^matched$' "$work/fight.txt" && break
         choose_row $((menu_rows - 1)) 12
         park_mouse
     done
-    wait_for_more "$battle_stops" 0 "the fight did not end: the battle music still plays after 12 attacks"
+    wait_for_more "$battle_stops" 0 "the fight did not end: the battle music still plays after 12 blows"
     # The watcher's last screenshot and its line.
-    for _ in $(seq 1 100); do
-        grep -q '^matched$' "$work/fight.txt" && break
-        sleep 0.1
-    done
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end" && ! grep -q '^matched$' "$work/fight.txt"; do sleep 0.1; done
     # A damage text is a few dozen light pixels in the air; the menu, when a screenshot caught
     # it still open, thousands.
     texts=$(awk -v calm="$calm" -v s="$s" '$1 != "matched" && $1 - calm >= 6 * s && $1 - calm < 100 * s {n++}
@@ -587,11 +597,11 @@ if [ "$case_name" = worldmap ]; then
     [ "$(count_of wmap "$lowland")" -gt 0 ] || [ "$(count_of wmap "$shade")" -gt 0 ] ||
         fail "no land on the world map: $(head -n 5 "$work/wmap.txt")"
     # D held scrolls the map east.
+    # Held until the map is seen to move, however long a busy game takes to draw it.
     xdotool keydown d
-    sleep 0.6
-    xdotool keyup d
     # shellcheck disable=SC2086
-    wait_for_change wmap scrolled $chart || fail "holding D did not scroll the world map"
+    wait_for_change wmap scrolled $chart || { xdotool keyup d; fail "holding D did not scroll the world map"; }
+    xdotool keyup d
     # A drag to the left moves it further; the pointer comes back to where it rested, so only
     # the map differs between the screenshots.
     px=$((w - 40)); py=$((h / 2))
@@ -616,19 +626,20 @@ fi
 
 if [ "$case_name" = rain ]; then
     # The shower was read with the save: its drops fall over the whole view from the start.
-    falls_across rain "$cream" 8 $((40 * s))
+    falls_across rain "$cream" $((40 * s))
     # Its loop started with the reading; once the writer holds two loops and a second and a half
     # more, the stretch is compared with itself one loop earlier (thunder rolls over some of it).
     frames() { python3 "$here/wavloop.py" --frames "$work/sound.wav" 2> /dev/null || echo 0; }
     loop_frames=$(python3 "$here/wavloop.py" --frames "$rain_wav")
     needed=$(( $(frames) + 2 * loop_frames + rate * 3 / 2 ))
-    for _ in $(seq 1 300); do
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         [ "$(frames)" -ge "$needed" ] && break
         kill -0 "$pid" 2> /dev/null || fail "the game ended while the rain was recorded"
         sleep 0.1
     done
     heard=$(frames)
-    [ "$heard" -ge "$needed" ] || fail "the sound writer holds $heard frames, not $needed, after 30 s"
+    [ "$heard" -ge "$needed" ] || fail "the sound writer holds $heard frames, not $needed, after $E2E_WAIT s"
     read -r looped control <<< "$(python3 "$here/wavloop.py" "$work/sound.wav" "$rain_wav" "$heard")"
     awk -v a="$looped" -v b="$control" 'BEGIN {exit !(a >= 0.5 && a >= 4 * (b < 0 ? -b : b))}' ||
         fail "the rain's loop did not play throughout: correlation $looped one loop apart, $control off it"
@@ -637,7 +648,7 @@ fi
 if [ "$case_name" = winter ]; then
     # Snow falls slower than rain: the flakes spawned once the save is read take a few seconds
     # to reach the lowest band.
-    falls_across snow "$snow" 10 $((40 * s))
+    falls_across snow "$snow" $((40 * s))
     # The empty ship lies in the ice seven tiles west of the selected member and one north,
     # the ice drawn around its hull in the middle grey, and holds still: without its wave and
     # without bobbing, a band of rows across the top edge of its hull keeps its dark pixels
@@ -646,7 +657,7 @@ if [ "$case_name" = winter ]; then
     sx=$((mx - 7 * tile)); sy=$((my - tile))
     edge="$((sx - 29)) $((sy - 55)) 28 8"
     ice="$((sx - tile)) $((sy + 3 * tile / 8)) $((2 * tile)) $((5 * tile / 8))"
-    python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$winter_dark" $edge "$ice_grey" $ice > "$work/iced.txt"
+    python3 "$here/xwdwatch.py" --min-shots 4 "$win" 4 "$work/out.txt" '(?!)' "$winter_dark" $edge "$ice_grey" $ice > "$work/iced.txt"
     awk 'NR == 1 {low = high = $1; iced = 0} {if ($1 < low) low = $1; if ($1 > high) high = $1; if ($2 >= 200) iced++}
          END {exit !(NR >= 4 && low >= 100 && high - low <= 24 && iced == NR)}' "$work/iced.txt" ||
         fail "the ship does not lie still in the ice: dark pixels across its hull's edge and grey of the ice per screenshot $(tr '\n' '/' < "$work/iced.txt")"
@@ -656,10 +667,12 @@ if [ "$case_name" = camp ]; then
     # The campsite stands on the selected member's tile, in the middle of the view, the member
     # inside. Its smoke rises in dark puffs over the fire, which change from one screenshot to
     # the next while the fire burns.
+    # Watched until three screenshots have shown puffs and the count has changed three times: a
+    # slow game draws fewer frames between two screenshots, never fewer puffs.
     smoke="$((mx - 24)) $((my - 40)) 48 48"
-    python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/burning.txt"
-    awk '{if ($1 >= 200) puffs++; if (NR > 1 && $1 != last) changes++; last = $1}
-         END {exit !(NR >= 4 && 3 * puffs >= 2 * NR && 2 * changes >= NR - 1)}' "$work/burning.txt" ||
+    python3 "$here/xwdwatch.py" --min-shots 4 \
+        --until "sum(r[0] >= 200 for r in rows) >= 3 and sum(a[0] != b[0] for a, b in zip(rows, rows[1:])) >= 3" \
+        "$win" "$E2E_WAIT" "$work/out.txt" '(?!)' "$dark" $smoke > "$work/burning.txt" ||
         fail "no smoke rises over the campsite: dark pixels per screenshot $(tr '\n' '/' < "$work/burning.txt")"
     # The end of the turn burns the last firewood (more of it in a shower): the fire goes out
     # with a note in a light window low in the middle of the view, and the smoke thins out
@@ -669,9 +682,11 @@ if [ "$case_name" = camp ]; then
     [ "$(share_of before_note "$cream")" -le 30 ] || fail "a light window is open before the turn ends"
     end_turn
     wait_for_share note "$cream" 50 $note || fail "no note came up at the end of the turn: $(head -n 4 "$work/note.txt")"
-    # A thunder flash or its shake may catch one screenshot or two: four of the last six agree.
-    python3 "$here/xwdwatch.py" "$win" 8 "$work/out.txt" '(?!)' "$dark" $smoke > "$work/out_fire.txt"
-    tail -n 6 "$work/out_fire.txt" | awk '{n[$1]++; if (n[$1] > most) most = n[$1]} END {exit !(NR >= 4 && most >= 4)}' ||
+    # A thunder flash or its shake may catch one screenshot or two: watched until four of the
+    # last six agree.
+    python3 "$here/xwdwatch.py" --min-shots 6 \
+        --until "max([r[0] for r in rows[-6:]].count(v[0]) for v in rows[-6:]) >= 4" \
+        "$win" "$E2E_WAIT" "$work/out.txt" '(?!)' "$dark" $smoke > "$work/out_fire.txt" ||
         fail "the smoke goes on after the fire went out: dark pixels per screenshot $(tr '\n' ' ' < "$work/out_fire.txt")"
 fi
 
@@ -694,8 +709,10 @@ if [ "$case_name" = ship ]; then
     # mast in every screenshot.
     sail_band="$((mx - 20)) $((my - 52)) 40 8"
     flag="$((mx + 6)) $((my - 62)) $((4 * s)) $((5 * s))"
-    python3 "$here/xwdwatch.py" "$win" 4 "$work/out.txt" '(?!)' "$cream" $sail_band "$cream" $flag > "$work/afloat.txt"
-    awk '{if (NR == 1) {low = high = $1; flagless = 0}
+    # Watched until the sail has risen and fallen that far (a slow game bobs as far, later).
+    python3 "$here/xwdwatch.py" --min-shots 4 --until "max(r[0] for r in rows) - min(r[0] for r in rows) >= 40" \
+        "$win" "$E2E_WAIT" "$work/out.txt" '(?!)' "$cream" $sail_band "$cream" $flag > "$work/afloat.txt" || true
+    awk '$1 == "held" {next} {if (NR == 1) {low = high = $1; flagless = 0}
           if ($1 < low) low = $1; if ($1 > high) high = $1; if ($2 == 0) flagless++}
          END {exit !(NR >= 4 && high - low >= 40 && flagless == 0)}' "$work/afloat.txt" ||
         fail "the ship does not bob under its flag: sail band and flag per screenshot $(tr '\n' '/' < "$work/afloat.txt")"
@@ -705,12 +722,14 @@ if [ "$case_name" = ship ]; then
     wake="$((mx - 4 * tile)) $((my + 36)) $((4 * tile + tile / 2)) 44"
     shot calm_water $wake
     calm=$(count_of calm_water "$cream")
-    python3 "$here/xwdwatch.py" "$win" 6 "$work/out.txt" '(?!)' "$cream" $wake > "$work/wake.txt" &
+    # Watched until three screenshots have shown the wake.
+    python3 "$here/xwdwatch.py" --until "sum(r[0] - $calm >= 40 for r in rows) >= 3" \
+        "$win" "$E2E_WAIT" "$work/out.txt" '(?!)' "$cream" $wake > "$work/wake.txt" &
     watcher=$!
     click_and_wait $((mx - 3 * tile)) "$my" 'Path consists of'
     park_mouse
-    wait "$watcher"
-    awk -v calm="$calm" '$1 - calm >= 40 {n++} END {exit !(n >= 3)}' "$work/wake.txt" ||
+    wait "$watcher" || true
+    awk -v calm="$calm" '$1 != "held" && $1 - calm >= 40 {n++} END {exit !(n >= 3)}' "$work/wake.txt" ||
         fail "the ship left no wake (white pixels south of its way, $calm on the calm sea): $(tr '\n' ' ' < "$work/wake.txt")"
     # It lies three tiles west now.
     wait_for_rest arrived $(member_rect $((mx - 3 * tile)) $((my + tile / 2))) || true
@@ -777,13 +796,14 @@ if [ "$case_name" = spiders ]; then
     wait_for_count away "$cave_floor" "<1" $view 100 0.1 || true
     xdotool keyup d
     [ "$(count_of away "$cave_floor")" = 0 ] || fail "the cave did not leave the view: $(head -n 4 "$work/away.txt")"
-    for _ in $(seq 1 300); do
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         [ "$(grep -c '^remove spider \.\.$' "$work/out.txt" || true)" -gt "$removed" ] && break
         kill -0 "$pid" 2>/dev/null || fail "the game ended while the spiders were out of view"
         sleep 0.1
     done
     [ "$(grep -c '^remove spider \.\.$' "$work/out.txt" || true)" -gt "$removed" ] ||
-        fail "no spider was removed within 30 s of the view leaving the cave"
+        fail "no spider was removed within $E2E_WAIT s of the view leaving the cave"
 fi
 
 if [ "$case_name" = examine ]; then
@@ -844,7 +864,8 @@ if [ "$case_name" = examine ]; then
             { echo "no town name above the town's icon: $(head -n 5 "$work/wm_name.txt")"; return 1; }
     }
     missing=""
-    for _ in $(seq 1 50); do
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         missing=$(world_map_complete) && break
         sleep 0.1
     done
@@ -900,12 +921,13 @@ if [ "$case_name" = examine ]; then
     frames() { python3 "$here/wavloop.py" --frames "$work/sound.wav" 2> /dev/null || echo 0; }
     # Waits until the recording holds FRAMES frames.
     recorded() { # FRAMES WHAT
-        for _ in $(seq 1 400); do
+        local end=$((SECONDS + E2E_WAIT))
+        while before "$end"; do
             [ "$(frames)" -ge "$1" ] && return 0
             kill -0 "$pid" 2> /dev/null || fail "the game ended while $2 was recorded"
             sleep 0.1
         done
-        fail "the sound writer holds $(frames) frames, not $1, after 40 s ($2)"
+        fail "the sound writer holds $(frames) frames, not $1, after $E2E_WAIT s ($2)"
     }
 
     # The first look: window, glyph and "?", the jingle and, a moment later, the message.
@@ -1006,12 +1028,13 @@ if [ "$case_name" = objects ]; then
     shot tent_title $title_rect
     shot tent_amount $amount_rect
     [ "$(count_of tent_title "$dark")" -ge $((20 * s * s)) ] || fail "no item name over the grid"
-    # Counts the screenshots taken over SECONDS in which MIN pixels or more of COLOUR in the
-    # rectangle are new since the one before. A thunder flash lights the view for one frame,
-    # after which everything looks new once; thunder comes six seconds apart at the most often.
-    moving() { # NAME SECONDS COLOUR MIN X Y W H
-        python3 "$here/xwdwatch.py" --moved "$win" "$2" "$work/out.txt" '(?!)' "$3" "${@:5}" > "$work/$1.txt"
-        awk -v min="$4" 'NR > 1 && $1 >= min {n++} END {print n + 0}' "$work/$1.txt"
+    # Watches the rectangle until NEED screenshots (after the first) have shown MIN pixels or
+    # more of COLOUR new since the one before, up to E2E_WAIT seconds; prints how many did. A
+    # thunder flash lights the view for one frame, after which everything looks new once.
+    moving() { # NAME NEED COLOUR MIN X Y W H
+        python3 "$here/xwdwatch.py" --moved --until "sum(r[0] >= $4 for r in rows[1:]) >= $2" \
+            "$win" "$E2E_WAIT" "$work/out.txt" '(?!)' "$3" "${@:5}" > "$work/$1.txt" || true
+        awk -v min="$4" 'NR > 1 && $1 != "held" && $1 >= min {n++} END {print n + 0}' "$work/$1.txt"
     }
     # The fire flickers: the flames' light pixels change from one screenshot to another.
     fire_x=$((left + 398 * s)); fire_y=$((top + 277 * s))
@@ -1022,18 +1045,17 @@ if [ "$case_name" = objects ]; then
     # a few seconds and drift on.
     above="$((fire_x - 30 * s)) $((fire_y - 180 * s)) $((60 * s)) $((62 * s))"
     wait_for_count smoke "$dark" $((25 * s * s)) $above 150 0.2 || fail "no smoke rises over the campsite's fire: $(head -n 4 "$work/smoke.txt")"
-    [ "$(moving drift 4 "$dark" $((2 * s * s)) $above)" -ge 3 ] ||
+    [ "$(moving drift 3 "$dark" $((2 * s * s)) $above)" -ge 3 ] ||
         fail "the smoke over the campsite's fire stands still: new dark pixels per screenshot $(tr '\n' '/' < "$work/drift.txt")"
 
     # A click on the berries (the third cell) shows their name and amount in place of the
     # tent's.
     click_and_wait "$(($(cell_x 2) + 8 * s))" "$(($(cell_y 2) + 8 * s))"
     park_mouse
-    shot berries_title $title_rect
-    shot berries_amount $amount_rect
-    [ "$(changed tent_title berries_title $title_rect)" -ge $((10 * s * s)) ] || fail "a click on the berries did not name them"
-    [ "$(changed tent_amount berries_amount $amount_rect)" -ge $((5 * s * s)) ] ||
+    wait_for_pixels tent_title berries_title $((10 * s * s)) $title_rect || fail "a click on the berries did not name them"
+    wait_for_pixels tent_amount berries_amount $((5 * s * s)) $amount_rect ||
         fail "a click on the berries did not show their amount"
+    shot berries_amount $amount_rect
     [ "$(count_of berries_amount "$dark")" -ge $((15 * s * s)) ] || fail "no amount under the berries' name"
 
     # A right click on a button opens the popup of the item's actions under it: its name, the
@@ -1082,8 +1104,8 @@ if [ "$case_name" = objects ]; then
     # The water, now the third cell, holds five units.
     click_and_wait "$(($(cell_x 2) + 8 * s))" "$(($(cell_y 2) + 8 * s))"
     park_mouse
-    shot water_title $title_rect
-    shot water_amount $amount_rect
+    wait_for_pixels berries_title water_title $((10 * s * s)) $title_rect || fail "a click on the water did not name it"
+    cp "$work/water_title.xwd" "$work/water_amount.xwd"
 
     # The end of the turn: the thirsty, hungry member drinks from the water and eats up the
     # berries, each with a notification in the top left corner (the icon and a line of text
@@ -1098,7 +1120,8 @@ if [ "$case_name" = objects ]; then
     end_turn
     wait_for_colour note "$dark" $((150 * s * s)) $note_rows || fail "no first notification: $(head -n 4 "$work/note.txt")"
     wait_for_colour note2 "$dark" $((150 * s * s)) $note2_rows || fail "no second notification: $(head -n 4 "$work/note2.txt")"
-    for _ in $(seq 1 50); do
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         shot calendar_after $calendar
         [ "$(changed calendar_before calendar_after $calendar)" -ge $((4 * s * s)) ] && break
         sleep 0.1
@@ -1108,14 +1131,21 @@ if [ "$case_name" = objects ]; then
     grid_holds 3 "the meals taken"
     click_and_wait "$(($(cell_x 1) + 8 * s))" "$(($(cell_y 1) + 8 * s))"
     park_mouse
-    shot water_title_after $title_rect
-    shot water_amount_after $amount_rect
+    # Until the water's name shows again with another amount.
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
+        grab water_title_after
+        [ "$(changed water_title water_title_after $title_rect)" = 0 ] &&
+            [ "$(changed water_amount water_title_after $amount_rect)" -gt 0 ] && break
+        sleep 0.1
+    done
     [ "$(changed water_title water_title_after $title_rect)" = 0 ] || fail "the second cell is not the water after the meals"
-    [ "$(changed water_amount water_amount_after $amount_rect)" -gt 0 ] || fail "the water's amount did not fall"
+    [ "$(changed water_amount water_title_after $amount_rect)" -gt 0 ] || fail "the water's amount did not fall"
 
     # Escape closes the view: the map is back.
     xdotool key Escape
-    for _ in $(seq 1 50); do
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         shot back $sky
         [ "$(share_of back "$cream")" -le 20 ] && break
         sleep 0.1
@@ -1138,7 +1168,7 @@ if [ "$case_name" = objects ]; then
     # another where a clear sky's sea holds still. The band watched lies between the railing's
     # posts, below its top rail and above its bottom one however far it sways.
     band="$((12 * s)) $((top + 242 * s)) $((380 * s)) $((25 * s))"
-    [ "$(moving rain_band 5 "$cream" $((25 * s * s)) $band)" -ge 2 ] ||
+    [ "$(moving rain_band 2 "$cream" $((25 * s * s)) $band)" -ge 2 ] ||
         fail "no rain on the water around the deck: new light pixels between the railing's posts per screenshot $(tr '\n' '/' < "$work/rain_band.txt")"
 fi
 
@@ -1278,15 +1308,32 @@ if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
     # with it, still over the bush. (Down the view, the inventory's hint lies over the map.)
     land_left="0 $((16 * s)) $((px - 8 * s)) $((h - 32 * s))"
     python3 "$here/xwdshift.py" --settle "$win" "$work/unscrolled.xwd" $land_left || fail "the view never came to rest"
-    xdotool keydown s
-    python3 "$here/xwdshift.py" --until-moved "$win" "$work/unscrolled.xwd" $land_left > /dev/null ||
-        { xdotool keyup s; fail "holding S did not scroll the view"; }
-    xdotool keyup s
-    python3 "$here/xwdshift.py" --settle "$win" "$work/scrolled.xwd" $land_left || fail "the view never came to rest"
-    read -r dx dy <<< "$(python3 "$here/xwdshift.py" "$work/unscrolled.xwd" "$work/scrolled.xwd" $land_left)"
-    # Up to about 200 pixels: the window stays below the menu bar.
-    [ "$dx" = 0 ] && [ "$dy" -le $((-4 * s)) ] && [ $((py + dy)) -ge $((16 * s)) ] ||
-        fail "holding S moved the land by $dx $dy"
+    # Holds KEY until the land has moved against the screenshot BEFORE, then waits until it
+    # rests (scrolled); sets dx, dy: how far the land moved since unscrolled. How far a key
+    # scrolls depends on how long the game took to see it released: only the way is checked.
+    hold_until_scrolled() { # KEY BEFORE
+        xdotool keydown "$1"
+        python3 "$here/xwdshift.py" --until-moved "$win" "$work/$2.xwd" $land_left > /dev/null ||
+            { xdotool keyup "$1"; fail "holding $1 did not scroll the view"; }
+        xdotool keyup "$1"
+        python3 "$here/xwdshift.py" --settle "$win" "$work/scrolled.xwd" $land_left || fail "the view never came to rest"
+        read -r dx dy <<< "$(python3 "$here/xwdshift.py" "$work/unscrolled.xwd" "$work/scrolled.xwd" $land_left)"
+        [ "$dx" = 0 ] && [ -n "$dy" ] || fail "holding $1 moved the land by $dx $dy, not up or down"
+    }
+    hold_until_scrolled s unscrolled
+    [ "$dy" -lt 0 ] || fail "holding S moved the land by $dx $dy, not up"
+    # Scrolled back and forth until the window, moved with the land, stands wholly in the view
+    # again (below the menu bar, above the bars at the foot) and away from where it stood.
+    end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
+        cp "$work/scrolled.xwd" "$work/overshot.xwd"
+        if [ $((py + dy)) -lt $((16 * s)) ]; then hold_until_scrolled w overshot
+        elif [ $((py + dy + ph)) -gt $((h - 40 * s)) ] || [ "$dy" = 0 ]; then hold_until_scrolled s overshot
+        else break
+        fi
+    done
+    [ $((py + dy)) -ge $((16 * s)) ] && [ $((py + dy + ph)) -le $((h - 40 * s)) ] && [ "$dy" != 0 ] ||
+        fail "the view could not be scrolled to show the inspection window moved: the land moved by $dx $dy"
     # The window's colours, counted where it stood and where it should stand now, agree.
     python3 "$here/xwdstats.py" "$work/unscrolled.xwd" "$px" "$py" "$pw" "$ph" > "$work/unscrolled_wnd.txt"
     python3 "$here/xwdstats.py" "$work/scrolled.xwd" "$px" "$((py + dy))" "$pw" "$ph" > "$work/scrolled_wnd.txt"
@@ -1567,12 +1614,16 @@ if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
     xdotool mousemove --window "$win" $((fx + 4 * s)) $((fy + 4 * s))
     sleep 0.2
     xdotool mousedown 1
+    # The pointer first moves only 6 pixels, still over the fish, until the icon is seen
+    # following it; then on to the pack, released once the icon is drawn there.
+    xdotool mousemove --window "$win" $((fx + 4 * s + 6)) $((fy + 4 * s))
+    wait_for_pixels no_pickup drag_begun $((4 * s * s)) $(store_cell 0) || true
     for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove --window "$win" $((fx + 4 * s + (drop_x - fx - 4 * s) * step / 8)) \
+        xdotool mousemove --window "$win" $((fx + 4 * s + 6 + (drop_x - fx - 4 * s - 6) * step / 8)) \
             $((fy + 4 * s + (drop_y - fy - 4 * s) * step / 8))
         sleep 0.05
     done
-    sleep 0.2
+    wait_for_pixels no_pickup drag_over $((20 * s * s)) $((drop_x - 8 * s)) $((drop_y - 8 * s)) $((16 * s)) $((16 * s)) || true
     xdotool mouseup 1
     park_mouse
     pw=$((180 * s)); ph=$((116 * s))
