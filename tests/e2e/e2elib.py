@@ -176,6 +176,7 @@ class Run:
         self.window = None
         self.scale = 1
         self.parking = None
+        self.pointer = None
         self.xclose = None
 
     # --- The run's frame ---------------------------------------------------------------------
@@ -411,6 +412,7 @@ class Run:
 
     def move(self, x, y):
         self.xdotool("mousemove", "--window", self.window, int(x), int(y))
+        self.pointer = (int(x), int(y))
 
     def click(self, x, y, button=1):
         """A click at a point of the window. The game tests presses and releases where they
@@ -426,9 +428,18 @@ class Run:
 
     def park(self):
         """The pointer rests at the case's parking place (set run.parking), away from what a
-        screenshot looks at."""
-        if self.parking:
-            self.move(*self.parking)
+        screenshot looks at. The game draws its own pointer where the pointer is when it draws
+        a frame: the park waits (a while, not failing) until a frame shows it there, so that
+        no later screenshot shows it where it was."""
+        if not self.parking or self.pointer == tuple(self.parking):
+            return
+        x, y = self.parking
+        spot = (x, y, 8 * self.scale, 8 * self.scale)
+        before = self.grab()
+        self.move(x, y)
+        end = time.monotonic() + min(WAIT, 10)
+        while time.monotonic() < end and self.grab().differs(before, spot) < 4:
+            time.sleep(0.05)
 
     def key(self, *keys):
         self.xdotool("key", *keys)
