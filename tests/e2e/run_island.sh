@@ -1,22 +1,12 @@
 #!/usr/bin/env bash
 # Opens the fixture island's save from the title screen's "Load game" as a player would, at
-# 1280 x 720 and scale 2, and plays on the local map.
+# 1280 x 720 and scale 2, and plays on the local map. The cases not listed here are files of
+# cases/ over e2elib.py and island.py; the rest move there one by one.
 #   run_island.sh CASE GAME XCLOSE DATA ISLAND_SAVE
-#   CASE load: the save opens onto the local map: the HUD with the selected member's panel
-#              and the sea in the view.
-#   CASE walk: also the island itself (sea, shore, land and trees around the members), a
-#              click on land three tiles south of the selected member walks it there step by
-#              step along a found path, and a click on the sea is refused: no path, no move.
-#              The view stays where it is ("viewfollow" off).
-#   CASE camera: the view follows the member walking three tiles south, holding W scrolls it
-#              up and the mouse resting on the window's left edge scrolls it left.
 #   CASE village: the village on the island's west side is out of the members' sight at first;
 #              a walk toward it brings it into sight, and its discovery is announced once,
 #              also when the member walks away and back. A member has three moves a turn, so
 #              the turn is ended after each walk.
-#   CASE cave: ISLAND_SAVE is the island's second save, the first member in the cave beneath
-#              the clearing: the cave level is drawn in the caves' palette, the floor lit in the
-#              diamond around the member and dimmed on its rim, the rock around it dark.
 #   CASE battle: with ISLAND_SAVE the bear save (a bear diagonally beside the selected member)
 #              and the music on: the member's actions are listed in the side panel; a right
 #              click on the free tile south of the member opens the context menu above the
@@ -59,38 +49,6 @@
 #              Examine row on the eye opens its window with a glyph and "?", the first time with
 #              the new-symbol jingle (found in what the audio library's file writer recorded)
 #              and its message, the second time the same glyph without either.
-#   CASE pack: ISLAND_SAVE is the pack save (the selected member 0.1 short of a level, with
-#              1.2 units of berries, a flask, herbs and a great sword held in the left hand): I
-#              opens the inventory window with the items in the grid's first cells, the sword in
-#              the left hand and its greyed copy in the right, and the free and total capacity;
-#              the berries dragged onto the first quick slot show there;
-#              a right click on the berries opens their popup, whose Eat row opens the eat
-#              window; one "-" and Eat eat half a unit and leave 0.7; I closes the window; the
-#              action bar's Rest row opens the rest window, "+" twice and Rest rest 3 turns;
-#              the bush south-east of the member: its context menu's title row opens the
-#              inspection window pinned over it, which moves with the map as S scrolls the
-#              view, and a right click on the map closes it;
-#              the next member's Train skill row opens the add-skill window, whose Train button
-#              starts training its first skill.
-#   CASE pack_scale1: the same at scale 1.
-#   CASE berries: ISLAND_SAVE is the pack save again: the bush's inspection window, opened from
-#              beside it, answers its take button with a message only; the menu's "Move to"
-#              walks the member onto the bush, where the window's take button opens the
-#              pick-up window and Take takes all the berries. Their experience lifts the member
-#              to level 2: the level under the view changes and the level-up window opens;
-#              Done with the points left brings a message and changes nothing, "+" twice on
-#              strength gives them, and Done closes the window with strength raised in the side
-#              panel's stats tab.
-#   CASE berries_scale1: the same at scale 1.
-#   CASE fish: ISLAND_SAVE is the fish save (the selected member between a campsite west of
-#              him, nobody inside, holding raw fish and a tent, and a felled tree east of him):
-#              the tree's title row opens its inspection window over it with its wood and bark,
-#              and a right click on the map closes it; the campsite's title row opens its view,
-#              I the inventory window beside it; the fish dragged from the storage onto the
-#              empty pack opens the item pick-up window at its place, with name, amounts and
-#              buttons; "+" twice and its take button take one unit: the window closes, the fish
-#              shows in the pack's grid and the storage keeps two units.
-#   CASE fish_scale1: the same at scale 1.
 set -euo pipefail
 case_name="$1"; game="$2"; xclose="$3"; data="$4"; island="$5"; decoder="${6:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -102,8 +60,6 @@ rm -rf "$work/data/savegames"
 mkdir -p "$work/data/savegames"
 cp "$island" "$work/data/savegames/$(basename "$island")"
 follow=yes; edge=no; music=no
-[ "$case_name" = walk ] && follow=no
-[ "$case_name" = camera ] && edge=yes
 # The battle's music is watched through the game's lines; the view stays where it is, so the
 # member's and the bear's tiles keep their places on screen.
 [ "$case_name" = battle ] && { follow=no; music=yes; }
@@ -111,9 +67,6 @@ follow=yes; edge=no; music=no
 # examine window are found at computed places. The spiders' view follows the walking member,
 # so each walk starts from the view's middle; it is scrolled away from them by hand.
 case "$case_name" in ship | examine) follow=no ;; esac
-# The berries' view stays put: the member walks onto the bush beside it, and the bush's
-# windows are found at computed places.
-case "$case_name" in berries | berries_scale1) follow=no ;; esac
 sfx=no
 if [ "$case_name" = rain ]; then
     # The rain is heard through the audio library's file writer, in one channel at the rate of
@@ -136,9 +89,7 @@ if [ "$case_name" = examine ]; then
         'output-limiter = false' 'dither = false' '[wave]' "file = $work/sound.wav" > "$work/alsoft.conf"
     export ALSOFT_DRIVERS=wave ALSOFT_CONF="$work/alsoft.conf"
 fi
-# The pack's, the berries' and the fish's cases run at scale 1 as well.
 s=2
-case "$case_name" in pack_scale1 | berries_scale1 | fish_scale1) s=1 ;; esac
 printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en music=$music sfx=$sfx \
     notifications=yes welcomeshown=yes viewfollow=$follow mousemapscroll=$edge mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
@@ -232,11 +183,6 @@ wait_for_pixels() { # BEFORE NAME TEST X Y W H [TRIES [PAUSE]]
 # Ink: the pixels of a counted rectangle other than its most common colour.
 ink_of() { # NAME
     awk 'NR == 2 {top = $2} NR > 1 {total += $2} END {print total - top}' "$work/$1.txt"
-}
-# The icon (16 unscaled pixels) of item I in the inventory window's grid, with the window's
-# corner at (ix, iy): the grid at (8, 56), 17-unit cells six a row, each icon 2 units inside.
-inventory_cell() { # I
-    echo "$((ix + 8 * s + 17 * s * ($1 % 6) + 2 * s)) $((iy + 56 * s + 17 * s * ($1 / 6) + 2 * s)) $((16 * s)) $((16 * s))"
 }
 # Waits until two screenshots in a row, 0.2 s apart, agree about the rectangle; leaves the
 # last in NAME. Status 1 when it never holds still.
@@ -343,27 +289,7 @@ park_mouse
 light=$cream
 case "$case_name" in cave | spiders) light=$cave_light ;; winter) light=$winter_light ;; esac
 wait_for_share hud "$light" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" || fail "no side panel: $(head -n 4 "$work/hud.txt")"
-if [ "$case_name" = cave ]; then
-    # The cave floor east of the member, in its light, once the sectors are in.
-    wait_for_share east "$cave_floor" 75 $(tile_rect 1 0) || true
-    # The member lights the diamond of radius 2 around its tile: the floor one step away is
-    # lit, the floor two steps away (the diamond's rim) dimmed. The second member, on the
-    # surface above, lights the floor beneath it as well, east of the first; the light of the
-    # one in the cave comes first, so the rim keeps its dimmed look.
-    for at in "1 0" "0 1"; do
-        shot lit $(tile_rect $at)
-        [ "$(share_of lit "$cave_floor")" -ge 75 ] || fail "the floor beside the member is not lit ($at): $(head -n 4 "$work/lit.txt")"
-    done
-    for at in "1 1" "0 2"; do
-        shot rim $(tile_rect $at)
-        floor_share=$(share_of rim "$cave_floor")
-        [ "$floor_share" -ge 25 ] && [ "$floor_share" -le 60 ] && [ "$(share_of rim "$cave_dark")" -ge 35 ] ||
-            fail "the rim of the lit diamond is not dimmed ($at): $(head -n 4 "$work/rim.txt")"
-    done
-    # West of the cave's floor, out of every light: dark rock only.
-    shot rock 0 $((16 * s)) $((mx - 7 * tile / 2)) $((h - 40 * s))
-    [ "$(share_of rock "$cave_dark")" -ge 90 ] || fail "the rock around the cave is not dark: $(head -n 4 "$work/rock.txt")"
-elif [ "$case_name" != spiders ] && [ "$case_name" != winter ]; then
+if [ "$case_name" != spiders ] && [ "$case_name" != winter ]; then
     # In the walk the island's land must have come in too.
     want_green=0; [ "$case_name" != load ] && want_green=10
     end=$((SECONDS + E2E_WAIT))
@@ -373,38 +299,6 @@ elif [ "$case_name" != spiders ] && [ "$case_name" != winter ]; then
         sleep 0.1
     done
     [ "$(share_of map "$blue")" -ge 5 ] || fail "no sea in the view: $(head -n 5 "$work/map.txt")"
-fi
-
-if [ "$case_name" = walk ]; then
-    # The island around the members: sea and land both fill a good share of the view, and the
-    # trees draw their dark outlines over the land.
-    [ "$(share_of map "$green")" -ge 10 ] || fail "no land in the view: $(head -n 5 "$work/map.txt")"
-    [ "$(share_of map "$blue")" -ge 10 ] || fail "too little sea in the view: $(head -n 5 "$work/map.txt")"
-    grep -q '^loadPiece (1, 1)$' "$work/out.txt" || fail "the sectors of the view were not loaded"
-
-    # Three tiles south: a free tile of the clearing around the landing.
-    tx=$mx; ty=$((my + 3 * tile))
-    cp "$work/map.xwd" "$work/before.xwd"
-    click_and_wait "$tx" "$ty" 'Path consists of'
-    grep -q $'^\tPath consists of 3 nodes$' "$work/out.txt" || fail "not a three-step path"
-    park_mouse
-    # On the way: the member has left its tile and not yet reached the target.
-    wait_for_change before during $(member_rect "$mx" "$my") || fail "the member did not leave its tile"
-    wait_for_change before after $(member_rect "$tx" "$ty") || fail "the member did not arrive"
-    # Standing: two screenshots in a row agree about the target tile.
-    wait_for_rest after $(member_rect "$tx" "$ty") || true
-    [ "$(changed during after $(member_rect "$tx" "$ty"))" -gt 200 ] || fail "the member arrived at once, not step by step"
-
-    # The sea seven tiles west of the member: refused, no path is searched and nobody moves.
-    # Orders are carried out in turn, so the land click after it proves the sea's was dropped:
-    # its path is the only new one.
-    paths=$(grep -c 'Path consists of' "$work/out.txt")
-    click_and_wait $((mx - 7 * tile)) "$my"
-    park_mouse
-    grab water
-    [ "$(changed after water $(member_rect "$tx" "$ty"))" -lt 50 ] || fail "the member moved after a click on the sea"
-    click_and_wait "$mx" "$my" 'Path consists of'
-    [ "$(grep -c 'Path consists of' "$work/out.txt")" = $((paths + 1)) ] || fail "a click on the sea started a move"
 fi
 
 if [ "$case_name" = village ]; then
@@ -437,51 +331,6 @@ if [ "$case_name" = village ]; then
     walk_to $((mx - 2 * tile)) "$my"
     [ "$(grep -c "$found" "$work/out.txt")" = 1 ] || fail "the village was announced more than once"
     [ "$(grep -c '^Discovered a ' "$work/out.txt")" = 1 ] || fail "another sight was announced"
-fi
-
-if [ "$case_name" = camera ]; then
-    [ "$(share_of map "$green")" -ge 10 ] || fail "no land in the view: $(head -n 5 "$work/map.txt")"
-    map_rect="0 $((16 * s)) $view_w $((h - 16 * s))"
-    # Waits until the view rests: two screenshots in a row show the map in the same place.
-    # Leaves the last one in NAME.
-    settle() { # NAME
-        python3 "$here/xwdshift.py" --settle "$win" "$work/$1.xwd" $map_rect || fail "the view never came to rest"
-    }
-    # Waits until the map has moved against the screenshot BEFORE.
-    wait_for_motion() { # BEFORE WHAT
-        python3 "$here/xwdshift.py" --until-moved "$win" "$work/$1.xwd" $map_rect > /dev/null || fail "$2"
-    }
-
-    # The view follows the member three tiles south: the land moves up by three tiles. The
-    # walk reports its steps' movement but for the snap onto each tile's centre, under half a
-    # pixel a step, and the view's position is truncated, so it may end up to three pixels short.
-    settle rest
-    click_and_wait "$mx" $((my + 3 * tile)) 'Path consists of'
-    park_mouse
-    followed=""
-    end=$((SECONDS + E2E_WAIT))
-    while before "$end"; do
-        settle walked
-        read -r dx dy <<< "$(moved rest walked)"
-        [ "$dx" = 0 ] && [ $((dy + 3 * tile)) -ge -3 ] && [ $((dy + 3 * tile)) -le 3 ] && { followed=yes; break; }
-    done
-    [ -n "$followed" ] || fail "the view did not follow the member: the land moved by $dx $dy"
-
-    # Holding W scrolls the view up: the land moves down, not sideways.
-    xdotool keydown w
-    wait_for_motion walked "holding W did not scroll the view"
-    xdotool keyup w
-    settle keyed
-    read -r dx dy <<< "$(moved walked keyed)"
-    [ "$dx" = 0 ] && [ "$dy" -gt 0 ] || fail "holding W moved the land by $dx $dy"
-
-    # The mouse resting on the left edge scrolls the view left: the land moves right.
-    xdotool mousemove --window "$win" 0 $((h / 2))
-    wait_for_motion keyed "the mouse on the left edge did not scroll the view"
-    park_mouse
-    settle edged
-    read -r dx dy <<< "$(moved keyed edged)"
-    [ "$dx" -gt 0 ] && [ "$dy" = 0 ] || fail "the mouse on the left edge moved the land by $dx $dy"
 fi
 
 if [ "$case_name" = battle ]; then
@@ -566,6 +415,10 @@ if [ "$case_name" = battle ]; then
         [ "$(grep -c '^Level up skill ' "$work/out.txt" || true)" -gt "$blows" ] ||
             fail "the member struck no blow within $E2E_WAIT s of the attack"
         blows=$(grep -c '^Level up skill ' "$work/out.txt" || true)
+        # A blow may shake the view: the menu is looked for once the view holds still.
+        # shellcheck disable=SC2086
+        python3 "$here/xwdshift.py" --settle "$win" "$work/calm.xwd" 0 $((16 * s)) "$view_w" $((h - 32 * s)) ||
+            fail "the view never came to rest after a blow"
         open_pinned_menu "$bx" "$by"
         # A blow may have ended the fight while the menu opened: its rows are no longer a fight's.
         grep -q '^matched$' "$work/fight.txt" && break
@@ -1170,500 +1023,6 @@ if [ "$case_name" = objects ]; then
     band="$((12 * s)) $((top + 242 * s)) $((380 * s)) $((25 * s))"
     [ "$(moving rain_band 2 "$cream" $((25 * s * s)) $band)" -ge 2 ] ||
         fail "no rain on the water around the deck: new light pixels between the railing's posts per screenshot $(tr '\n' '/' < "$work/rain_band.txt")"
-fi
-
-if [ "$case_name" = pack ] || [ "$case_name" = pack_scale1 ]; then
-    # The inventory window (232 x 186 unscaled), centred in the view's middle third.
-    iw=$((232 * s)); ih=$((186 * s))
-    ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
-    # The hands' icons: 4 units inside the slots at (160, 56) and (196, 56).
-    left_hand="$((ix + 164 * s)) $((iy + 60 * s)) $((16 * s)) $((16 * s))"
-    right_hand="$((ix + 200 * s)) $((iy + 60 * s)) $((16 * s)) $((16 * s))"
-    # The free and the total capacity, at the window's foot.
-    free_text="$((ix + 8 * s)) $((iy + 158 * s)) $((100 * s)) $((12 * s))"
-    capa_text="$((ix + 112 * s)) $((iy + 158 * s)) $((64 * s)) $((12 * s))"
-    shot no_inv "$ix" "$iy" "$iw" "$ih"
-    [ "$(share_of no_inv "$cream")" -lt 40 ] || fail "a light window is open before I: $(head -n 4 "$work/no_inv.txt")"
-    xdotool key i
-    wait_for_share inv "$cream" 40 "$ix" "$iy" "$iw" "$ih" || fail "I opened no inventory window: $(head -n 4 "$work/inv.txt")"
-    # Sword, berries, flask and herbs in the grid's first four cells: each drawn unlike the
-    # empty fifth and sixth, which look alike (the grid's lines only).
-    for i in 0 1 2 3 4 5; do python3 "$here/xwdstats.py" "$work/inv.xwd" $(inventory_cell "$i") > "$work/cell$i.txt"; done
-    cmp -s "$work/cell4.txt" "$work/cell5.txt" || fail "grid cells 4 and 5 are not both empty"
-    for i in 0 1 2 3; do
-        cmp -s "$work/cell$i.txt" "$work/cell4.txt" && fail "no icon in grid cell $i: $(head -n 4 "$work/cell$i.txt")"
-    done
-    # The sword in the left hand; its greyed copy in the right: an icon, drawn unlike the
-    # sword's own.
-    python3 "$here/xwdstats.py" "$work/inv.xwd" $left_hand > "$work/left.txt"
-    python3 "$here/xwdstats.py" "$work/inv.xwd" $right_hand > "$work/right.txt"
-    [ "$(ink_of left)" -ge $((20 * s * s)) ] || fail "no sword in the left hand: $(head -n 4 "$work/left.txt")"
-    [ "$(ink_of right)" -ge $((20 * s * s)) ] || fail "no greyed copy in the right hand: $(head -n 4 "$work/right.txt")"
-    cmp -s "$work/left.txt" "$work/right.txt" && fail "the right hand's copy is not greyed"
-    # Both capacities written.
-    python3 "$here/xwdstats.py" "$work/inv.xwd" $free_text > "$work/free.txt"
-    python3 "$here/xwdstats.py" "$work/inv.xwd" $capa_text > "$work/capa.txt"
-    for part in free capa; do
-        [ "$(ink_of "$part")" -ge $((8 * s * s)) ] || fail "no $part capacity: $(head -n 4 "$work/$part.txt")"
-    done
-
-    # The berries dragged from the grid onto the first quick slot: their icon shows there (6
-    # units into the quick column at (122, 56), 2 units down).
-    quick0="$((ix + 128 * s)) $((iy + 58 * s)) $((16 * s)) $((16 * s))"
-    read -r bx by _ _ <<< "$(inventory_cell 1)"
-    grab no_quick
-    xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
-    sleep 0.2
-    xdotool mousedown 1
-    # The game finds what a press hits where the pointer is when it reads the press: a busy
-    # game may read it late. So the pointer first moves only 6 pixels, still over the icon,
-    # until the icon is seen following it; then on to the slot, released once the icon is
-    # drawn over the slot.
-    xdotool mousemove --window "$win" $((bx + 8 * s + 6)) $((by + 8 * s))
-    wait_for_pixels no_quick drag_begun $((4 * s * s)) $(inventory_cell 1) 50 0.1 || true
-    for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove --window "$win" $((bx + 8 * s + 6 + (ix + 136 * s - bx - 8 * s - 6) * step / 8)) \
-            $((by + 8 * s + (iy + 66 * s - by - 8 * s) * step / 8))
-        sleep 0.05
-    done
-    wait_for_pixels no_quick drag_over $((20 * s * s)) $quick0 50 0.1 || true
-    xdotool mouseup 1
-    park_mouse
-    # An icon: a few hundred pixels at scale 2 (the empty slot shows its frame only).
-    wait_for_pixels no_quick quick $((20 * s * s)) $quick0 50 0.1 || fail "the dragged berries did not fill the first quick slot"
-    # The grid keeps the berries: a quick slot only points at a pack item.
-    grab after_drag
-    [ "$(changed inv after_drag $(inventory_cell 1))" -lt $((4 * s * s)) ] || fail "the berries left the grid"
-
-    # The berries' popup: its middle under the button's middle, its rows from 14s + 6s pixels
-    # below the button's top, s * (13 - s) pixels each: the name, then Eat.
-    read -r bx by _ _ <<< "$(inventory_cell 1)"
-    grab no_popup
-    xdotool mousemove --window "$win" $((bx + 8 * s)) $((by + 8 * s))
-    sleep 0.2
-    xdotool click 3
-    row=$((s * (13 - s)))
-    popup_rect="$((bx + 8 * s - 20 * s)) $((by + 14 * s)) $((40 * s)) $((6 * s + 2 * row))"
-    wait_for_change no_popup popup $popup_rect || fail "a right click on the berries opened no popup"
-    click_and_wait $((bx + 8 * s)) $((by + 14 * s + 6 * s + row * 3 / 2))
-    # The eat window (288 x 192 pixels at scales 1 and 2) in the view's middle third: its
-    # buttons' row at the foot; "-" once, then Eat.
-    cw=288; ch=192
-    cx=$(((view_w - cw) / 2 / 2 * 2)); cy=$(((h / 6 + h / 3 - ch / 2) / 2 * 2))
-    eat_foot="$cx $((cy + ch - 13 * s)) $cw $((18 * s))"
-    wait_for_change no_popup eat_wnd $eat_foot || fail "the popup's Eat row opened no eat window"
-    wait_for_rest eat_wnd $eat_foot || true
-    click_and_wait $((cx + cw - 32 * s + 10 * s)) $((cy + 56 * s + 9 * s))
-    click_and_wait $((cx + cw / 2 - 2 * s + 31 * s)) $((cy + ch - 13 * s + 9 * s)) '^Consume: '
-    grep -q '^Consume: 0.50 eaten, 0.70 left$' "$work/out.txt" ||
-        fail "not half a unit eaten, 0.7 left: $(grep '^Consume: ' "$work/out.txt")"
-    park_mouse
-    xdotool key i
-    wait_for_share inv_closed "$cream" "<40" "$ix" "$iy" "$iw" "$ih" || fail "I did not close the inventory window"
-
-    # The action bar's second row, Rest: the rest window (200 x 96 unscaled) in the view's
-    # middle third; "+" twice from one turn, then Rest.
-    panel_x=$((w - 96 * s)); panel_y=$((30 * s))
-    rw=$((200 * s)); rh=$((96 * s))
-    rx=$(((view_w - rw) / 2 / 2 * 2)); ry=$(((h / 6 + h / 3 - rh / 2) / 2 * 2))
-    click_and_wait $((panel_x + 2 * s + 45 * s)) $((panel_y + 124 * s + 9 * s + 9 * s / 2))
-    wait_for_share rest "$cream" 40 "$rx" "$ry" "$rw" "$rh" || fail "the Rest row opened no rest window: $(head -n 4 "$work/rest.txt")"
-    duration="$((rx + 12 * s)) $((ry + 32 * s)) $((120 * s)) $((12 * s))"
-    for n in 2 3; do
-        grab "before_$n"
-        click_and_wait $((rx + 176 * s)) $((ry + 38 * s))
-        # One digit changes: a few dozen pixels.
-        wait_for_pixels "before_$n" "after_$n" $((4 * s * s)) $duration 50 0.1 ||
-            fail "\"+\" did not change the rest's length to $n"
-    done
-    B=$((394 * rw / 1000 / s * s))
-    click_and_wait $((rx + rw / 2 + 2 * s + B / 2)) $((ry + rh - 13 * s + 9 * s)) '^Rest: '
-    grep -q '^Rest: member 0 rests 3 turns$' "$work/out.txt" || fail "not 3 turns of rest: $(grep '^Rest: ' "$work/out.txt")"
-
-    # The bush one tile south-east of the member: a right click there opens the context menu
-    # above the pointer, whose bush title row opens the inspection window (208 x 68 unscaled)
-    # pinned by its bottom centre 16 units above the bush's middle.
-    park_mouse
-    grab no_inspect
-    bush_x=$((mx + tile)); bush_y=$((my + tile))
-    open_menu "$bush_x" "$bush_y"
-    # Rows of s * (13 - s) pixels from 6 units below the window's top: the header, then the
-    # bush's title row (entry 9).
-    [ "$menu_rows" -ge 2 ] || fail "the bush's menu ($menu_x $menu_y $menu_w $menu_h) has no room for a row under its header"
-    choose_row 1 9
-    park_mouse
-    pw=$((208 * s)); ph=$((68 * s))
-    px=$((bush_x - pw / 2)); py=$((bush_y - 16 * s - ph))
-    around="$((px - 40 * s)) $((py - 40 * s)) $((pw + 80 * s)) $((ph + 80 * s))"
-    wait_for_change no_inspect inspect $around || fail "the bush's title row opened no inspection window"
-    wait_for_rest inspect $around || true
-    read -r ibx iby ibw ibh <<< "$(changed no_inspect inspect $around --box $((100 * s)))"
-    for d in "$((ibx - px))" "$((iby - py))" "$((ibw - pw))" "$((ibh - ph))"; do
-        [ "${d#-}" -le $((2 * s)) ] ||
-            fail "the inspection window ($ibx $iby $ibw $ibh) is not pinned over the bush ($px $py $pw $ph)"
-    done
-    shot inspect_wnd "$px" "$py" "$pw" "$ph"
-    [ "$(share_of inspect_wnd "$cream")" -ge 40 ] || fail "no inspection window over the bush: $(head -n 4 "$work/inspect_wnd.txt")"
-    # Holding S scrolls the view down: the land left of the window moves up, and the window
-    # with it, still over the bush. (Down the view, the inventory's hint lies over the map.)
-    land_left="0 $((16 * s)) $((px - 8 * s)) $((h - 32 * s))"
-    python3 "$here/xwdshift.py" --settle "$win" "$work/unscrolled.xwd" $land_left || fail "the view never came to rest"
-    # Holds KEY until the land has moved against the screenshot BEFORE, then waits until it
-    # rests (scrolled); sets dx, dy: how far the land moved since unscrolled. How far a key
-    # scrolls depends on how long the game took to see it released: only the way is checked.
-    hold_until_scrolled() { # KEY BEFORE
-        xdotool keydown "$1"
-        python3 "$here/xwdshift.py" --until-moved "$win" "$work/$2.xwd" $land_left > /dev/null ||
-            { xdotool keyup "$1"; fail "holding $1 did not scroll the view"; }
-        xdotool keyup "$1"
-        python3 "$here/xwdshift.py" --settle "$win" "$work/scrolled.xwd" $land_left || fail "the view never came to rest"
-        read -r dx dy <<< "$(python3 "$here/xwdshift.py" "$work/unscrolled.xwd" "$work/scrolled.xwd" $land_left)"
-        [ "$dx" = 0 ] && [ -n "$dy" ] || fail "holding $1 moved the land by $dx $dy, not up or down"
-    }
-    hold_until_scrolled s unscrolled
-    [ "$dy" -lt 0 ] || fail "holding S moved the land by $dx $dy, not up"
-    # Scrolled back and forth until the window, moved with the land, stands wholly in the view
-    # again (below the menu bar, above the bars at the foot) and away from where it stood.
-    end=$((SECONDS + E2E_WAIT))
-    while before "$end"; do
-        cp "$work/scrolled.xwd" "$work/overshot.xwd"
-        if [ $((py + dy)) -lt $((16 * s)) ]; then hold_until_scrolled w overshot
-        elif [ $((py + dy + ph)) -gt $((h - 40 * s)) ] || [ "$dy" = 0 ]; then hold_until_scrolled s overshot
-        else break
-        fi
-    done
-    [ $((py + dy)) -ge $((16 * s)) ] && [ $((py + dy + ph)) -le $((h - 40 * s)) ] && [ "$dy" != 0 ] ||
-        fail "the view could not be scrolled to show the inspection window moved: the land moved by $dx $dy"
-    # The window's colours, counted where it stood and where it should stand now, agree.
-    python3 "$here/xwdstats.py" "$work/unscrolled.xwd" "$px" "$py" "$pw" "$ph" > "$work/unscrolled_wnd.txt"
-    python3 "$here/xwdstats.py" "$work/scrolled.xwd" "$px" "$((py + dy))" "$pw" "$ph" > "$work/scrolled_wnd.txt"
-    cmp -s "$work/unscrolled_wnd.txt" "$work/scrolled_wnd.txt" ||
-        fail "the inspection window did not move ${dy#-} pixels up with the map: $(head -n 3 "$work/unscrolled_wnd.txt" | tr '\n' /) vs $(head -n 3 "$work/scrolled_wnd.txt" | tr '\n' /)"
-    # A right click on the map, away from the window, closes every pinned window and opens no
-    # menu.
-    asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
-    xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
-    sleep 0.2
-    xdotool click 3
-    # The pointer stays on the map until then: a busy game reads the click where it is by then.
-    wait_for_share unpinned "$cream" "<40" "$px" "$((py + dy))" "$pw" "$ph" || true
-    park_mouse
-    [ "$(share_of unpinned "$cream")" -lt 40 ] || fail "a right click did not close the inspection window"
-    [ "$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)" = "$asked" ] ||
-        fail "the right click that closed the inspection window opened a menu"
-
-    # The resting member offers no training: the next member (the side panel's arrow right of
-    # the portrait) does, in the action bar's fourth row. The add-skill window (206 x 206
-    # unscaled) stands left of the side panel, 30 units down, its first skill chosen; its
-    # Train button starts the training.
-    park_mouse
-    grab one_member
-    click_and_wait $((w - 97 * s + 2 + 95 * s - 9 * s)) $((30 * s + 50 * s))
-    park_mouse
-    wait_for_change one_member other_member $((w - 97 * s)) $((30 * s)) $((97 * s)) $((80 * s)) ||
-        fail "the arrow did not select the next member"
-    aw=$((206 * s)); ax=$((w - 97 * s - aw - 17 * s)); ay=$((30 * s))
-    shot no_train "$ax" "$ay" "$aw" "$aw"
-    click_and_wait $((panel_x + 2 * s + 45 * s)) $((panel_y + 124 * s + 3 * 9 * s + 9 * s / 2))
-    wait_for_share train "$cream" 40 "$ax" "$ay" "$aw" "$aw" || fail "the Train skill row opened no add-skill window: $(head -n 4 "$work/train.txt")"
-    click_and_wait $((ax + 164 * s)) $((ay + 202 * s)) '^Train skill: '
-    grep -q '^Train skill: member [0-9]* trains skill [0-9]* for [0-9]* turns$' "$work/out.txt" ||
-        fail "no training started: $(grep '^Train skill: ' "$work/out.txt")"
-fi
-
-if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
-    # A left click at (X, Y). The game looks for what a click hits where the pointer is when
-    # it reads the click, which a busy game does late: the pointer stays there until the
-    # click's effect is seen, and only then is parked.
-    press() { # X Y
-        xdotool mousemove --window "$win" "$1" "$2"
-        sleep 0.2
-        xdotool click 1
-    }
-
-    # The side panel's stats tab (the second of the three sticking out left of the panel)
-    # lists the attributes, strength first, its value right-aligned at the panel's edge.
-    panel_x=$((w - 96 * s)); panel_y=$((30 * s))
-    strength="$((panel_x + 71 * s)) $((panel_y + 124 * s)) $((20 * s)) $((9 * s))"
-    grab actions_tab
-    press $((panel_x - 4 * s)) $((panel_y + 136 * s + 7 * s))
-    wait_for_pixels actions_tab stats_tab $((4 * s * s)) $strength || fail "the stats tab shows no strength"
-    park_mouse
-    grab stats_before
-    # Under the view: the member's moves left in the middle of the lower line, and the
-    # experience bar's holder, centred, with the level right-aligned in its text 188 units in
-    # and 8 above it.
-    moves_text="$((view_w / 2 - 36 * s)) $((h - 18 * s)) $((72 * s)) $((12 * s))"
-    xp_x=$(((w - 392 * s + 2) / 2))
-    level_text="$((xp_x + 188 * s)) $((h - 18 * s)) $((100 * s)) $((10 * s))"
-    # An information message (233 units wide) stands centred under the view's middle, its
-    # lower edge 30 units above the window's, its Okay button 12 units above that edge.
-    info_x=$(((view_w - 233 * s) / 2 / 2 * 2))
-    info_rect="$info_x $((h - 70 * s)) $((233 * s)) $((40 * s))"
-    okay_x=$((info_x + 233 * s / 2)); okay_y=$((h - 33 * s))
-    # Okay closes the message.
-    dismiss() {
-        press "$okay_x" "$okay_y"
-        wait_for_share message_gone "$cream" "<40" $info_rect || fail "Okay did not close the message"
-        park_mouse
-    }
-
-    # The bush one tile south-east of the member, and its inspection window (208 x 68
-    # unscaled) pinned by its bottom centre 16 units above the bush's middle; the take button
-    # at (168, 36) of it, 32 x 15.
-    bush_x=$((mx + tile)); bush_y=$((my + tile))
-    pw=$((208 * s)); ph=$((68 * s))
-    px=$((bush_x - pw / 2)); py=$((bush_y - 16 * s - ph))
-    take_x=$((px + 184 * s)); take_y=$((py + 43 * s))
-    # The resource pick-up window (180 x 116 unscaled) in the view's middle third; the band of
-    # it below the inspection window; its Take button right of the middle on its foot.
-    rw=$((180 * s)); rh=$((116 * s))
-    rx=$(((view_w - rw) / 2 / 2 * 2)); ry=$(((h / 6 + h / 3 - rh / 2) / 2 * 2))
-    below="$rx $((py + ph + 4 * s)) $rw $((ry + rh - py - ph - 4 * s))"
-
-    # The bush's title row, ROW of the bush's menu, opens its inspection window.
-    open_bush_inspection() { # ROW
-        park_mouse
-        open_menu "$bush_x" "$bush_y"
-        choose_row "$1" 9
-        park_mouse
-        wait_for_share inspect_wnd "$cream" 40 "$px" "$py" "$pw" "$ph" ||
-            fail "the bush's title row opened no inspection window over the bush: $(head -n 4 "$work/inspect_wnd.txt")"
-    }
-
-    # From beside the bush the menu offers "Move to" under its header, then the bush; the
-    # inspection window's take button only tells the member to stand on the bush first: a
-    # message, and no pick-up window.
-    open_bush_inspection 2
-    [ "$menu_rows" -ge 3 ] || fail "the bush's menu ($menu_x $menu_y $menu_w $menu_h) has no room for Move to and the bush"
-    grab no_message
-    press "$take_x" "$take_y"
-    wait_for_share far_take "$cream" 40 $info_rect || fail "the take button beside the bush showed no message"
-    park_mouse
-    grab far_take
-    [ "$(changed no_message far_take $below)" -lt $((20 * s * s)) ] ||
-        fail "the take button beside the bush opened a window"
-    dismiss
-    # A right click on the map away from the window unpins it.
-    xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
-    sleep 0.2
-    xdotool click 3
-    wait_for_share unpinned "$cream" "<40" "$px" "$py" "$pw" "$ph" || fail "a right click did not close the inspection window"
-    park_mouse
-
-    # "Move to" walks the member onto the bush's tile in one diagonal step: its sprite comes
-    # there, and the moves left drop from 3 to 2 as the step ends.
-    grab before_walk
-    open_menu "$bush_x" "$bush_y"
-    choose_row 1 1
-    park_mouse
-    wait_for_pixels before_walk walked $((20 * s * s)) $(member_rect "$bush_x" "$bush_y") ||
-        fail "the member did not walk onto the bush"
-    wait_for_pixels before_walk step_done $((4 * s * s)) $moves_text || fail "the member's step onto the bush never ended"
-
-    # On the bush the menu names the bush under its header; the take button opens the pick-up
-    # window.
-    open_bush_inspection 1
-    press "$take_x" "$take_y"
-    wait_for_share pickup "$cream" 40 $below || fail "the take button on the bush opened no pick-up window: $(head -n 4 "$work/pickup.txt")"
-    park_mouse
-
-    # Take: the berries' experience lifts the member past 100: the level shown under the view
-    # rises, and the level-up window (220 x 200 unscaled) opens in the view's middle third,
-    # over where the pick-up window stood and below it.
-    lw=$((220 * s)); lh=$((200 * s))
-    lx=$(((view_w - lw) / 2 / 2 * 2)); ly=$(((h / 6 + h / 3 - lh / 2) / 2 * 2))
-    lower_band="$lx $((ry + rh + 4 * s)) $lw $((ly + lh - ry - rh - 4 * s))"
-    grab no_levelup
-    press $((rx + rw / 2 + 3 * s + 75 * s / 2)) $((ry + rh - 13 * s + 9 * s))
-    wait_for_pixels no_levelup level_two $((4 * s * s)) $level_text || fail "taking the berries raised no level"
-    park_mouse
-    wait_for_share levelup "$cream" 40 $lower_band || fail "no level-up window: $(head -n 4 "$work/levelup.txt")"
-    # The pick-up window offered the whole yield: the emptied bush's inspection window closes
-    # (its right end stands out beside the level-up window).
-    wait_for_share emptied "$cream" "<40" $((lx + lw + 4 * s)) "$py" $((px + pw - lx - lw - 4 * s)) "$ph" ||
-        fail "the emptied bush's inspection window stayed open: $(head -n 4 "$work/emptied.txt")"
-    wait_for_rest levelup_still "$lx" "$ly" "$lw" "$lh" || fail "the level-up window never came to rest"
-
-    # Done with the two points still to give: a message, and the window stays as it was.
-    done_x=$((lx + lw / 2)); done_y=$((ly + lh - 13 * s + 9 * s))
-    above_done="$lx $ly $lw $((lh - 20 * s))"
-    press "$done_x" "$done_y"
-    wait_for_share refused "$cream" 40 $info_rect || fail "Done with points left showed no message"
-    park_mouse
-    grab refused
-    [ "$(changed levelup_still refused $above_done)" -lt $((4 * s * s)) ] ||
-        fail "Done with points left changed the level-up window"
-    dismiss
-
-    # "+" on strength twice: the points left and strength's addition change each time.
-    avail="$((lx + 140 * s)) $((ly + 62 * s)) $((68 * s)) $((12 * s))"
-    added="$((lx + 122 * s)) $((ly + 83 * s)) $((32 * s)) $((12 * s))"
-    for n in 1 2; do
-        grab "before_inc$n"
-        press $((lx + 196 * s)) $((ly + 89 * s))
-        wait_for_pixels "before_inc$n" "inc$n" $((4 * s * s)) $avail || fail "\"+\" $n did not change the points left"
-        wait_for_pixels "before_inc$n" "inc$n" $((4 * s * s)) $added || fail "\"+\" $n did not change strength's addition"
-        park_mouse
-    done
-
-    # Done with every point given: the window closes, and the stats tab shows strength raised.
-    press "$done_x" "$done_y"
-    wait_for_share applied "$cream" "<40" $lower_band || fail "Done with every point given did not close the level-up window"
-    park_mouse
-    wait_for_pixels stats_before stats_after $((4 * s * s)) $strength || fail "the stats tab does not show strength raised"
-fi
-
-if [ "$case_name" = fish ] || [ "$case_name" = fish_scale1 ]; then
-    # Finds the window that opened between BEFORE and NAME near X Y W H (where it should
-    # stand) and fails unless it stands there, give or take 2 units.
-    fish_window_at() { # BEFORE NAME WHAT X Y W H
-        local around box bx by bw bh d
-        around="$(($4 - 40 * s)) $(($5 - 40 * s)) $(($6 + 80 * s)) $(($7 + 80 * s))"
-        wait_for_change "$1" "$2" $around || fail "no $3 opened"
-        wait_for_rest "$2" $around || true
-        box=$(changed "$1" "$2" $around --box $((60 * s)))
-        [ "$box" != none ] || fail "no $3 opened"
-        read -r bx by bw bh <<< "$box"
-        for d in "$((bx - $4))" "$((by - $5))" "$((bw - $6))" "$((bh - $7))"; do
-            [ "${d#-}" -le $((2 * s)) ] || fail "the $3 ($box) is not at ($4 $5 $6 $7)"
-        done
-    }
-
-    # The felled tree east of the member: its context menu's rows are the header and the
-    # tree's title, which opens the inspection window (208 x 68 unscaled) pinned by its bottom
-    # centre 16 units above the tree's middle. It shows the tree's two resources, wood and
-    # bark: two icons in its grid (8, 22), 17-unit cells from 4 pixels in, the third cell empty.
-    park_mouse
-    grab no_tree_wnd
-    tree_x=$((mx + tile)); tree_y=$my
-    open_menu "$tree_x" "$tree_y"
-    [ "$menu_rows" = 2 ] || fail "the felled tree's menu holds $menu_rows rows, not its header and title"
-    choose_row 1 9
-    park_mouse
-    tw=$((208 * s)); th=$((68 * s))
-    tx=$((tree_x - tw / 2)); ty=$((tree_y - 16 * s - th))
-    fish_window_at no_tree_wnd tree_wnd "inspection window over the felled tree" "$tx" "$ty" "$tw" "$th"
-    resource_icon() { echo "$((tx + 8 * s + 4 + 17 * s * $1)) $((ty + 22 * s + 4)) $((16 * s)) $((16 * s))"; }
-    for k in 0 1 2 3; do python3 "$here/xwdstats.py" "$work/tree_wnd.xwd" $(resource_icon "$k") > "$work/resource$k.txt"; done
-    cmp -s "$work/resource2.txt" "$work/resource3.txt" || fail "the felled tree shows more than two resources"
-    for k in 0 1; do
-        cmp -s "$work/resource$k.txt" "$work/resource2.txt" && fail "no icon of resource $k in the felled tree's window"
-    done
-    # Its title and the chosen resource's name are written.
-    shot tree_title "$((tx + 4 * s))" "$((ty + 2 * s))" "$((tw - 8 * s))" $((14 * s))
-    shot tree_resource "$((tx + 86 * s))" "$((ty + 22 * s))" $((76 * s)) $((28 * s))
-    for part in tree_title tree_resource; do
-        [ "$(ink_of "$part")" -ge $((8 * s * s)) ] || fail "nothing written in $part: $(head -n 4 "$work/$part.txt")"
-    done
-    # A right click on the map, away from it, closes it.
-    xdotool mousemove --window "$win" $((view_w / 8)) $((h / 2))
-    sleep 0.2
-    xdotool click 3
-    park_mouse
-    wait_for_pixels no_tree_wnd tree_closed "<$((tw * th / 20))" "$tx" "$ty" "$tw" "$th" ||
-        fail "a right click did not close the felled tree's window"
-
-    # The campsite west of the member, nobody inside: its menu's rows are the header, "Walk
-    # here", the campsite's title and "Go inside"; the title opens the campsite's view. Where
-    # the view's picture lies (its left and top edges snapped to the scale) and its storage's
-    # window beside it, with the grid of 17-pixel cells, six a row, each holding a 16-pixel
-    # button 4 pixels in: the fish, then the tent.
-    left0=$(( (w - 600 * s) / 2 - 97 * s / 2 )); left=$((left0 - left0 % s))
-    top0=$(( (h - 350 * s) / 2 + 8 * s )); top=$((top0 - top0 % s))
-    wx=$(( (left > 0 ? left : 0) + 470 * s ))
-    [ "$wx" -gt $((w - 135 * s - 97 * s)) ] && wx=$((w - 135 * s - 97 * s))
-    wy=$(( top > 13 * s ? top : 13 * s )); wy=$((wy + 16 * s))
-    store_cell() { echo "$((wx + 13 * s + 17 * s * ($1 % 6) + 4 + 4 * s)) $((wy + 58 * s + 17 * s * ($1 / 6) + 4 + 4 * s)) $((8 * s)) $((8 * s))"; }
-    store_amount="$((wx + 8 * s)) $((wy + 38 * s)) $((78 * s)) $((12 * s))"
-    grab no_camp
-    open_menu $((mx - tile)) "$my"
-    [ "$menu_rows" = 4 ] || fail "the campsite's menu holds $menu_rows rows, not 4"
-    choose_row 2 9
-    park_mouse
-    wait_for_change no_camp camp_view "$wx" "$wy" $((132 * s)) $((172 * s)) || fail "the campsite's title row opened no view"
-    wait_for_rest camp_view "$wx" "$wy" $((132 * s)) $((172 * s)) || true
-    for n in 0 1 2; do
-        shot "store$n" $(store_cell "$n")
-        if [ "$n" -lt 2 ]; then
-            [ "$(share_of "store$n" "$cream")" -le 85 ] || fail "cell $n of the campsite's storage is empty: $(head -n 3 "$work/store$n.txt")"
-        else
-            [ "$(share_of "store$n" "$cream")" = 100 ] || fail "cell $n of the campsite's storage is not empty: $(head -n 3 "$work/store$n.txt")"
-        fi
-    done
-
-    # I opens the inventory window (232 x 186 unscaled) beside the view: where it would stand
-    # in the view's middle, 65 units further left. The member's pack is empty: its grid is
-    # hidden behind the words that say so.
-    iw=$((232 * s)); ih=$((186 * s))
-    ix=$(((view_w - iw) / 2 / 2 * 2)); iy=$(((h / 6 + h / 3 - ih / 2) / 2 * 2))
-    ix=$((ix - (ix < 65 * s ? ix : 65 * s)))
-    grab no_inv
-    xdotool key i
-    # Its close button stands out 5 units below its lower edge.
-    fish_window_at no_inv inv "inventory window beside the campsite's view" "$ix" "$iy" "$iw" $((ih + 5 * s))
-
-    # The fish dragged from the storage onto the pack's grid opens the item pick-up window
-    # (180 x 116 unscaled) in the view's middle: the fish's name and amount, "-", "+", the
-    # chosen amount from 0, and on its lower edge the cancel and take buttons (75 x 18 units,
-    # 78 units left of the middle and 3 right of it, standing out 5 units below it).
-    read -r fx fy _ _ <<< "$(store_cell 0)"
-    drop_x=$((ix + 8 * s + 53 * s)); drop_y=$((iy + 56 * s + 44 * s))
-    park_mouse
-    grab no_pickup
-    xdotool mousemove --window "$win" $((fx + 4 * s)) $((fy + 4 * s))
-    sleep 0.2
-    xdotool mousedown 1
-    # The pointer first moves only 6 pixels, still over the fish, until the icon is seen
-    # following it; then on to the pack, released once the icon is drawn there.
-    xdotool mousemove --window "$win" $((fx + 4 * s + 6)) $((fy + 4 * s))
-    wait_for_pixels no_pickup drag_begun $((4 * s * s)) $(store_cell 0) || true
-    for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove --window "$win" $((fx + 4 * s + 6 + (drop_x - fx - 4 * s - 6) * step / 8)) \
-            $((fy + 4 * s + (drop_y - fy - 4 * s) * step / 8))
-        sleep 0.05
-    done
-    wait_for_pixels no_pickup drag_over $((20 * s * s)) $((drop_x - 8 * s)) $((drop_y - 8 * s)) $((16 * s)) $((16 * s)) || true
-    xdotool mouseup 1
-    park_mouse
-    pw=$((180 * s)); ph=$((116 * s))
-    px=$(((view_w - pw) / 2 / 2 * 2)); py=$(((h / 6 + h / 3 - ph / 2) / 2 * 2))
-    fish_window_at no_pickup pickup "item pick-up window" "$px" "$py" "$pw" $((ph + 5 * s))
-    [ "$(grep -c '^Pick-up: ' "$work/out.txt" || true)" = 0 ] || fail "the drop took fish without asking"
-    cancel_rect="$((px + pw / 2 - 78 * s)) $((py + ph - 13 * s)) $((75 * s)) $((18 * s))"
-    take_rect="$((px + pw / 2 + 3 * s)) $((py + ph - 13 * s)) $((75 * s)) $((18 * s))"
-    name_rect="$((px + 36 * s)) $((py + 9 * s)) $((136 * s)) $((12 * s))"
-    offer_rect="$((px + 36 * s)) $((py + 21 * s)) $((136 * s)) $((12 * s))"
-    chosen_rect="$((px + 34 * s)) $((py + 43 * s)) $((112 * s)) $((12 * s))"
-    for part in cancel take name offer chosen; do
-        rect_var="${part}_rect"
-        python3 "$here/xwdstats.py" "$work/pickup.xwd" ${!rect_var} > "$work/pickup_$part.txt"
-        [ "$(ink_of "pickup_$part")" -ge $((8 * s * s)) ] || fail "nothing in the pick-up window's $part: $(head -n 4 "$work/pickup_$part.txt")"
-    done
-    # The two buttons carry different words.
-    cmp -s "$work/pickup_cancel.txt" "$work/pickup_take.txt" && fail "the cancel and take buttons look alike"
-
-    # "+" twice chooses one unit; take moves it into the pack: the window closes, the fish
-    # shows in the pack's first cell and the storage keeps two units.
-    for n in 1 2; do
-        grab "chosen_before$n"
-        click_and_wait $((px + 160 * s)) $((py + 49 * s))
-        wait_for_pixels "chosen_before$n" "chosen_after$n" $((4 * s * s)) $chosen_rect 50 0.1 || fail "\"+\" $n did not change the chosen amount"
-    done
-    read -r bx by bw bh <<< "$take_rect"
-    click_and_wait $((bx + bw / 2)) $((by + bh / 2)) '^Pick-up: '
-    grep -q '^Pick-up: 1.00 of item 45 taken, 2.00 left$' "$work/out.txt" ||
-        fail "not one unit of fish taken, two left: $(grep '^Pick-up: ' "$work/out.txt")"
-    park_mouse
-    wait_for_pixels no_pickup pickup_closed "<$((8 * s * s))" $take_rect || fail "the pick-up window did not close after the take"
-    wait_for_pixels inv taken $((20 * s * s)) $(inventory_cell 0) 50 0.1 || fail "the taken fish does not show in the pack's first cell"
-    # The grid now shows, the fish in its first cell, the fifth and sixth empty alike.
-    for n in 0 4 5; do python3 "$here/xwdstats.py" "$work/taken.xwd" $(inventory_cell "$n") > "$work/pack$n.txt"; done
-    cmp -s "$work/pack4.txt" "$work/pack5.txt" || fail "the pack's fifth or sixth cell is not empty"
-    cmp -s "$work/pack0.txt" "$work/pack4.txt" && fail "no fish in the pack's first cell"
-    shot store_after $(store_cell 0)
-    [ "$(share_of store_after "$cream")" -le 85 ] || fail "the fish left the campsite's storage"
-    [ "$(changed camp_view taken $store_amount)" -ge $((5 * s * s)) ] || fail "the storage's amount of fish did not change"
 fi
 
 close_window

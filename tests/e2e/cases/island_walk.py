@@ -1,0 +1,43 @@
+"""The island around the members (sea, land and trees), a click on land three tiles south of the
+selected member walks it there step by step along a found path, and a click on the sea is
+refused: no path, no move. The view stays where it is ("viewfollow" off).
+    island_walk.py GAME XCLOSE DATA SAVE"""
+import e2elib
+from island import Island, BLUE, GREEN
+
+with e2elib.Run("island walk", hide=r"^\((SpriteManager|SoundManager)\)") as run:
+    isl = Island(run, e2elib.arguments(4), follow="no")
+    mx, my, tile = isl.mx, isl.my, isl.tile
+    isl.load()
+    before = isl.wait_map(green=10)
+    # Sea and land both fill a good share of the view.
+    if before.share(BLUE, isl.map_rect) < 10:
+        run.fail("too little sea in the view: %s" % before.describe(isl.map_rect))
+    if not run.lines(r"^loadPiece \(1, 1\)$"):
+        run.fail("the sectors of the view were not loaded")
+
+    # Three tiles south: a free tile of the clearing around the landing.
+    tx, ty = mx, my + 3 * tile
+    run.click_for(tx, ty, r"Path consists of", "a click on land three tiles south started no walk")
+    if not run.lines(r"^\tPath consists of 3 nodes$"):
+        run.fail("not a three-step path: %s" % run.last_line(r"\tPath consists of"))
+    run.park()
+    # On the way: the member has left its tile and not yet reached the target.
+    run.wait_change("the member did not leave its tile", before, "during", isl.member_rect(mx, my))
+    target = isl.member_rect(tx, ty)
+    during = run.grab("during")
+    run.wait_change("the member did not arrive", before, "after", target)
+    after = run.wait_rest("the member did not come to rest", "after", target)
+    if during.differs(after, target) <= 200:
+        run.fail("the member arrived at once, not step by step")
+
+    # The sea seven tiles west of the member: refused, no path is searched and nobody moves.
+    # Orders are carried out in turn, so the land click after it proves the sea's was dropped:
+    # its path is the only new one.
+    paths = run.lines(r"Path consists of")
+    run.click(mx - 7 * tile, my)
+    run.park()
+    run.click_for(mx, my, r"Path consists of", "a click on land after the sea's started no walk")
+    if run.lines(r"Path consists of") != paths + 1:
+        run.fail("a click on the sea started a move")
+    run.close()
