@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct Event;
 
 namespace game {
 
+class AudioDevice;
 class GUI;
 class Viewport;
 class ImagePrefetch;
@@ -120,6 +122,11 @@ public:
     // Connects the sound manager to what it announces, refreshes and listens to: the
     // notification log, the jukebox window and the world's view around the party.
     void connectSoundHooks();
+    // Makes every subsystem the game does not have yet, in one order, so that the game's start
+    // and the tests' headless game make the same set. The viewport covers `viewportWidth` x
+    // `viewportHeight` at `scale`. A sound manager is made on `audio`, and connected, only when
+    // a device is given and the game has none; the main thread's engine is made unseeded.
+    void createSubsystems(int viewportWidth, int viewportHeight, int scale, std::unique_ptr<AudioDevice> audio);
     void loadResources();
     void startLoaderThread();
     void createLuaState();

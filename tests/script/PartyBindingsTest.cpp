@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PartyMember.h"
 #include "ScriptFixture.h"
 #include "app/core/GameStateId.h"
 #include "exploration/Logic.h"
@@ -38,10 +39,8 @@ protected:
     // A member built directly, so the test decides everything it holds.
     game::Player* addMember(const char* name) {
         game::Player* member = nullptr;
-        testsupport::captureStdout([&] { member = new game::Player; });
-        member->game = &game;
+        testsupport::captureStdout([&] { member = testsupport::addPartyMember(game); });
         member->params->setName(name);
-        party().members.push_back(member);
         return member;
     }
     game::Ship* addShip() {
