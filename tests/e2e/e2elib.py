@@ -275,6 +275,8 @@ class Run:
         """Starts PROGRAM in the run's folder, its output in out.txt and err.txt."""
         mode = "a" if append else "w"
         with open(self.path("out.txt"), mode) as out, open(self.path("err.txt"), mode) as err:
+            # A path given from here stays right from the run's folder.
+            program = os.path.abspath(program) if os.sep in program else program
             self.process = subprocess.Popen([program, *args], cwd=self.work, stdout=out, stderr=err)
 
     def running(self):
@@ -404,6 +406,48 @@ class Run:
             previous[0] = shot
             return True if moved == (0, 0) else "moved by %s between the last two" % (moved,)
         return self.wait_shot(what, test, name, pause)
+
+    def watch(self, what, looks, until=None, moved=False, min_shots=1, seconds=None, name="watch", limit=None):
+        """Takes screenshots one after another and, for each, counts per (COLOUR, RECT) of
+        LOOKS the pixels of the colour (with MOVED, those that had not the colour in the
+        screenshot before: what moved, where a plain count stays level while things fall
+        through); returns the rows of counts, one a screenshot, also kept in NAME.txt. Stops
+        once UNTIL(rows) holds with MIN_SHOTS taken, and fails after WAIT seconds (LIMIT when
+        given, for a watch over many waits) with the rows seen; with SECONDS instead, looks that
+        long (and at MIN_SHOTS screenshots at least)."""
+        looks = [(colour(c), rect) for c, rect in looks]
+        previous = [set() for _ in looks]
+        rows = []
+        end = time.monotonic() + (seconds if seconds is not None else limit or WAIT)
+
+        def seen():
+            return "/".join(" ".join(str(n) for n in row) for row in rows[-12:])
+        while True:
+            shot = self.grab()
+            row = []
+            mask = sum(m for m, _ in shot.masks)
+            for index, (want, rect) in enumerate(looks):
+                raw = sum(c << s for c, (_, s) in zip(want, shot.masks))
+                left, top, right, bottom = shot.clip(rect)
+                have = set()
+                for y in range(top, bottom):
+                    have.update((x, y) for x, value in enumerate(shot._row(y, left, right), left)
+                                if value & mask == raw)
+                row.append(len(have - previous[index]) if moved else len(have))
+                previous[index] = have
+            rows.append(row)
+            with open(self.path(name + ".txt"), "a") as f:
+                f.write(" ".join(str(n) for n in row) + "\n")
+            if len(rows) >= min_shots:
+                if until is not None and seconds is None and until(rows):
+                    return rows
+                if time.monotonic() >= end:
+                    if seconds is not None:
+                        return rows
+                    self.fail("%s (waited %g s; counts per screenshot, the last ones: %s)" % (what, limit or WAIT, seen()))
+            if self.process is not None and not self.running():
+                self.fail("the program ended while watching: %s" % what)
+            time.sleep(0.05)
 
     # --- Input -------------------------------------------------------------------------------
 

@@ -90,21 +90,33 @@ class Island:
     def open_menu(self, x, y):
         """Opens the context menu with a right click at (X, Y) and waits for its window above
         the pointer, found as the wide part of the screen there that changed; sets menu (x, y,
-        w, h) and menu_rows (its rows, the header counted)."""
+        w, h) and menu_rows (its rows, the header counted). When something else changed there
+        meanwhile (a blow shaking the view, a screen transition ending), so that what changed is
+        not a window pinned above the pointer, the menu is closed with a right click away from
+        it and opened again."""
         run, s = self.run, self.s
-        run.move(x, y)
-        before = run.grab("menu_before")
-        asked = run.lines(r"^populateContextSensitiveActionMenu$")
-        run.click(x, y, 3)
-        run.wait_more(r"^populateContextSensitiveActionMenu$", asked, "a right click at (%d, %d) opened no menu" % (x, y))
         around = (x - 200, y - 300, 400, 300 + 8 * s)
-        found = {}
+        for attempt in range(3):
+            run.move(x, y)
+            before = run.grab("menu_before")
+            asked = run.lines(r"^populateContextSensitiveActionMenu$")
+            run.click(x, y, 3)
+            run.wait_more(r"^populateContextSensitiveActionMenu$", asked,
+                          "a right click at (%d, %d) opened no menu" % (x, y))
+            found = {}
 
-        def shows(shot):
-            found["box"] = before.box(shot, around, 40 * s)
-            return found["box"] is not None or "no wide change near the pointer"
-        run.wait_shot("no menu window appeared near the pointer at (%d, %d)" % (x, y), shows, "menu_after")
-        self.menu = found["box"]
+            def shows(shot):
+                found["box"] = before.box(shot, around, 40 * s)
+                return found["box"] is not None or "no wide change near the pointer"
+            run.wait_shot("no menu window appeared near the pointer at (%d, %d)" % (x, y), shows, "menu_after")
+            box = found["box"]
+            # The menu is pinned by its bottom centre at the pointer: centred on it, just above.
+            if abs(box[0] + box[2] // 2 - x) <= 8 * s and -16 * s <= box[1] + box[3] - y <= 4 * s:
+                break
+            run.click(self.view_w // 8, self.h // 2, 3)
+            run.park()
+            run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
+        self.menu = box
         # The window is 13 unscaled pixels taller than its list of rows.
         self.menu_rows = (self.menu[3] - 13 * s) // self.rows
         return self.menu

@@ -23,21 +23,27 @@ with e2elib.Run("island walk", hide=r"^\((SpriteManager|SoundManager)\)") as run
         run.fail("not a three-step path: %s" % run.last_line(r"\tPath consists of"))
     run.park()
     # On the way: the member has left its tile and not yet reached the target.
-    run.wait_change("the member did not leave its tile", before, "during", isl.member_rect(mx, my))
+    # The first screenshot that shows the member gone from its tile does not show it at the
+    # target yet.
+    during = run.wait_change("the member did not leave its tile", before, "during", isl.member_rect(mx, my))
     target = isl.member_rect(tx, ty)
-    during = run.grab("during")
-    run.wait_change("the member did not arrive", before, "after", target)
-    after = run.wait_rest("the member did not come to rest", "after", target)
-    if during.differs(after, target) <= 200:
+    if during.differs(before, target) > 200:
         run.fail("the member arrived at once, not step by step")
+    run.wait_change("the member did not arrive", before, "after", target)
+    # Standing: two screenshots in a row agree about the lower half of the target tile, below
+    # the marker that bobs over the selected member.
+    run.wait_rest("the member did not come to rest", "after", (tx - tile // 2, ty - tile // 2, tile, tile // 2))
 
-    # The sea seven tiles west of the member: refused, no path is searched and nobody moves.
-    # Orders are carried out in turn, so the land click after it proves the sea's was dropped:
-    # its path is the only new one.
+    # The sea seven tiles west of the member: refused, no path is searched, so nobody moves.
+    # The game reads events in order and searches a path as it reads the click, so a right
+    # click after it (a second left click at once would be a double click) proves the sea's
+    # was read: once its menu is asked for, no new path may have come.
     paths = run.lines(r"Path consists of")
+    asked = run.lines(r"^populateContextSensitiveActionMenu$")
     run.click(mx - 7 * tile, my)
-    run.park()
-    run.click_for(mx, my, r"Path consists of", "a click on land after the sea's started no walk")
-    if run.lines(r"Path consists of") != paths + 1:
+    run.click(mx + 2 * tile, my, 3)
+    run.wait_more(r"^populateContextSensitiveActionMenu$", asked, "the right click after the sea's was not read")
+    if run.lines(r"Path consists of") != paths:
         run.fail("a click on the sea started a move")
+    run.park()
     run.close()
