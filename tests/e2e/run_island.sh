@@ -101,6 +101,12 @@ wait_for_pixels() { # BEFORE NAME TEST X Y W H [TRIES [PAUSE]]
     done
     return 1
 }
+# Waits until two screenshots in a row, 0.2 s apart, agree about the rectangle; leaves the
+# last in NAME. Status 1 when it never holds still.
+wait_for_rest() { # NAME X Y W H
+    python3 "$here/xwddiff.py" --settle "$win" "$work/$1.xwd" "${@:2}"
+}
+
 # Ends the turn at once (Shift held over the end-turn button, so the selected member stays
 # selected) and waits for every member's new turn.
 end_turn() {
