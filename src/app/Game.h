@@ -52,6 +52,8 @@ class Travel;
 class DialogScreen;
 class FontManager;
 class Weather;
+struct SaveHeader;
+struct SaveReadTargets;
 class GlobalState;
 class MainMenu;
 class Localization;
@@ -293,7 +295,18 @@ private:
     void drawGenerationScreen();
     bool startGenerationThreadIfReady();
     void resetForMainMenu();
-    bool readGameObject(SaveStream& stream, int version);
+    // Loading reads the whole save twice: checkSaveFolder into blank objects (a damaged save is
+    // refused, with a line naming its section, before anything changes), then
+    // commitSaveFolder into the game's own objects. Both go through readSaveFolder.
+    bool acceptSaveHeader(const std::string& name, const SaveHeader& header, const std::string& path);
+    bool checkSaveFolder(const std::string& name, const std::string& folder);
+    bool commitSaveFolder(const std::string& name);
+    bool readSaveFolder(const std::string& folder, SaveReadTargets& targets, std::string& damaged);
+    bool readGameObject(SaveStream& stream, int version, SaveReadTargets& targets, std::string& damaged);
+    SaveReadTargets liveSaveTargets();
+    // Saved targets and opponents become pointers again; the id counter is raised above every
+    // loaded id.
+    void relinkLoadedObjects();
     void restoreLoadedState(int previousState);
 
     // The three bytes after the season in game.sav carry no value; always written as zeros.
