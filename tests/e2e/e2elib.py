@@ -296,11 +296,13 @@ class Run:
 
     # --- Waiting -----------------------------------------------------------------------------
 
-    def wait(self, what, check, pause=0.1, seen=None):
+    def wait(self, what, check, pause=0.1, seen=None, limit=None):
         """Calls CHECK until it returns a true value, which is returned; fails after WAIT
-        seconds with WHAT and, when given, what SEEN() tells of the last look. The program
-        ending meanwhile fails at once."""
-        end = time.monotonic() + WAIT
+        seconds (LIMIT when given, for work known to take long, such as a world's making) with
+        WHAT and, when given, what SEEN() tells of the last look. The program ending meanwhile
+        fails at once."""
+        limit = max(limit or WAIT, WAIT)
+        end = time.monotonic() + limit
         while True:
             result = check()
             if result:
@@ -308,13 +310,13 @@ class Run:
             if self.process is not None and not self.running():
                 self.fail("the program ended (status %s) while waiting: %s" % (self.process.returncode, what))
             if time.monotonic() >= end:
-                self.fail("%s (waited %g s%s)" % (what, WAIT, "; saw " + seen() if seen else ""))
+                self.fail("%s (waited %g s%s)" % (what, limit, "; saw " + seen() if seen else ""))
             time.sleep(pause)
 
-    def wait_line(self, pattern, what):
+    def wait_line(self, pattern, what, limit=None):
         """Waits for a line of the output matching PATTERN."""
         self.wait(what, lambda: self.lines(pattern) > 0,
-                  seen=lambda: "no line matching [%s]" % pattern)
+                  seen=lambda: "no line matching [%s]" % pattern, limit=limit)
 
     def wait_more(self, pattern, before, what):
         """Waits until more lines match PATTERN than BEFORE, the count before an action."""

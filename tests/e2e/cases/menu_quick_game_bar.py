@@ -17,7 +17,8 @@ with e2elib.Run("menu quick_game_bar") as run:
     # The third size of the list ("large"), then Start.
     run.click(qx + 12 * S + 40, qy + 35 * S + 2 * 13 * S + 13)
     title.start_quick_game()
-    run.wait_line("Generating noise", "no world generation after Start")
+    # The noise of a large world is announced once it is made, which takes a slow machine long.
+    run.wait_line("Generating noise", "no world generation after Start", limit=300)
     # The bar: 283 * s pixels wide when full, 2 * s high, 22 * s above the bottom, filled from
     # its left end in one colour. Two screenshots in a row whose bars share their colour, the
     # later one longer (an earlier one may still show the title screen's bottom row).

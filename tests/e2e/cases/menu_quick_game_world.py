@@ -22,7 +22,7 @@ with e2elib.Run("menu quick_game_map" if with_map else "menu quick_game_world") 
     title.open_game_type()
     title.open_quick_game()
     title.start_quick_game()
-    run.wait_line("NEW_GAME_NOISE_GENERATED", "the quick game's world was not generated")
+    run.wait_line("NEW_GAME_NOISE_GENERATED", "the quick game's world was not generated", limit=300)
     out = run.output()
     at = 0
     for line in ("iter 0 done!", "iter 1 done!", "iter 2 done!", "iter 3 done!", "iter 4 done!",
