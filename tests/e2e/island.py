@@ -90,10 +90,10 @@ class Island:
     def open_menu(self, x, y):
         """Opens the context menu with a right click at (X, Y) and waits for its window above
         the pointer, found as the wide part of the screen there that changed; sets menu (x, y,
-        w, h) and menu_rows (its rows, the header counted). When something else changed there
-        meanwhile (a blow shaking the view, a screen transition ending), so that what changed is
-        not a window pinned above the pointer, the menu is closed with a right click away from
-        it and opened again."""
+        w, h) and menu_rows (its rows, the header counted). While something else changed there
+        too (a blow shaking the view, a screen transition ending, a closing window not yet
+        redrawn), it looks again; when that never passes, the menu is closed with a right click
+        away from it and opened again."""
         run, s = self.run, self.s
         around = (x - 200, y - 300, 400, 300 + 8 * s)
         for attempt in range(3):
@@ -105,14 +105,21 @@ class Island:
                           "a right click at (%d, %d) opened no menu" % (x, y))
             found = {}
 
+            def pinned(box):
+                """A window pinned by its bottom centre at the pointer, of a dozen rows at most."""
+                return box is not None and abs(box[0] + box[2] // 2 - x) <= 8 * s and \
+                    -16 * s <= box[1] + box[3] - y <= 4 * s and box[3] <= 12 * self.rows + 13 * s
+
             def shows(shot):
                 found["box"] = before.box(shot, around, 40 * s)
-                return found["box"] is not None or "no wide change near the pointer"
-            run.wait_shot("no menu window appeared near the pointer at (%d, %d)" % (x, y), shows, "menu_after")
-            box = found["box"]
-            # The menu is pinned by its bottom centre at the pointer: centred on it, just above.
-            if abs(box[0] + box[2] // 2 - x) <= 8 * s and -16 * s <= box[1] + box[3] - y <= 4 * s:
+                return pinned(found["box"]) or "what changed near the pointer: %s" % (found["box"],)
+            try:
+                run.wait_shot("no menu window appeared above the pointer at (%d, %d)" % (x, y), shows, "menu_after")
+                box = found["box"]
                 break
+            except e2elib.Failed:
+                if attempt == 2:
+                    raise
             run.click(self.view_w // 8, self.h // 2, 3)
             run.park()
             run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
@@ -152,14 +159,16 @@ class Island:
     # --- Screens ------------------------------------------------------------------------------
 
     def window_at(self, what, before, name, rect, margin=40, least=100):
-        """Waits for the window that opened since BEFORE near RECT, until it rests, and fails
-        unless it stands at RECT, give or take 2 units; returns the screenshot."""
+        """Waits until what changed since BEFORE near RECT is a window standing at RECT, give
+        or take 2 units; returns that screenshot."""
         run, s = self.run, self.s
         x, y, w, h = rect
         around = (x - margin * s, y - margin * s, w + 2 * margin * s, h + 2 * margin * s)
-        run.wait_change("no %s opened" % what, before, name, around)
-        shot = run.wait_rest("the %s never came to rest" % what, name, around)
-        box = before.box(shot, around, least * s)
-        if box is None or any(abs(a - b) > 2 * s for a, b in zip(box, rect)):
-            run.fail("the %s (%s) is not at %s" % (what, box, rect))
-        return shot
+        seen = {}
+
+        def placed(shot):
+            seen["box"] = before.box(shot, around, least * s)
+            return (seen["box"] is not None and all(abs(a - b) <= 2 * s for a, b in zip(seen["box"], rect))) or \
+                "what changed there: %s" % (seen["box"],)
+        # Until it stands there: on a slow game a closing menu may still show beside it at first.
+        return run.wait_shot("the %s is not at %s" % (what, rect), placed, name)

@@ -30,7 +30,11 @@ with e2elib.Run("island camera", hide=r"^\((SpriteManager|SoundManager)\)") as r
     walked = run.wait("the view following the member three tiles", followed, seen=lambda: "the land moved by %s" % (seen["by"],))
 
     # Holding W scrolls the view up: the land moves down, not sideways.
-    run.hold("w", "holding W did not scroll the view", lambda: run.grab().shift(walked, view) not in ((0, 0), None))
+    def moved_since(shot, way):
+        """Whether the land moved from SHOT's picture the WAY (dx, dy signs) and no other."""
+        found = shot.shift(run.grab(), view)
+        return found is not None and all((f > 0) if w > 0 else (f == 0) for f, w in zip(found, way))
+    run.hold("w", "holding W did not scroll the view", lambda: moved_since(walked, (0, 1)))
     keyed = settle("keyed")
     moved = walked.shift(keyed, view)
     if moved is None or moved[0] != 0 or moved[1] <= 0:
@@ -38,7 +42,7 @@ with e2elib.Run("island camera", hide=r"^\((SpriteManager|SoundManager)\)") as r
 
     # The mouse resting on the left edge scrolls the view left: the land moves right.
     run.move(0, h // 2)
-    run.wait("the mouse on the left edge scrolling the view", lambda: run.grab().shift(keyed, view) not in ((0, 0), None))
+    run.wait("the mouse on the left edge scrolling the view", lambda: moved_since(keyed, (1, 0)))
     run.park()
     edged = settle("edged")
     moved = keyed.shift(edged, view)
