@@ -180,6 +180,8 @@ public:
     bool isNeighbourTile(const SMapTile* tile, const SMapTile* other, bool fourOnly) const;
     // The integer points from (x0, y0) toward (x1, y1), one per unit of length.
     static std::vector<sf::Vector2i> pointsOnLine(int x0, int y0, int x1, int y1);
+    // The same points into a buffer the caller keeps between lines (cleared first).
+    static void pointsOnLine(int x0, int y0, int x1, int y1, std::vector<sf::Vector2i>& points);
     // Discovery around a tile: 77 rays, shortened over land unless throughLand. A ray ends at
     // a sector that is not listed or whose loader has not yet moved its image in.
     void revealArea(int x, int y, int radius, bool throughLand);
