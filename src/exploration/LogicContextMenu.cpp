@@ -158,7 +158,6 @@ private:
 } // namespace
 
 bool Logic::handleRightClick(const sf::Event& event) {
-    (void)event;
     if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return true;
     WorldInstance* world = getWorld();
     if (world && !world->pinnedWidgets.empty()) {
@@ -177,11 +176,20 @@ bool Logic::handleRightClick(const sf::Event& event) {
         refreshActionBar();
         return true;
     }
-    populateContextSensitiveActionMenu();
+    // The menu is for the tile the click was made on: on a slow frame the pointer has moved on
+    // by the time the release is handled.
+    const bool buttonEvent =
+        event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
+    if (buttonEvent) populateContextSensitiveActionMenu(sf::Vector2i(event.mouseButton.x, event.mouseButton.y));
+    else populateContextSensitiveActionMenu();
     return true;
 }
 
 void Logic::populateContextSensitiveActionMenu() {
+    populateContextSensitiveActionMenu(gui::currentMousePosition(game));
+}
+
+void Logic::populateContextSensitiveActionMenu(sf::Vector2i mouse) {
     using namespace contextmenu;
     std::printf("populateContextSensitiveActionMenu\n");
     if (!game) return;
@@ -198,7 +206,6 @@ void Logic::populateContextSensitiveActionMenu() {
     const SPlayerParameters& params = *member->params;
 
     const int s = scaleFactor();
-    const sf::Vector2i mouse = gui::currentMousePosition(game);
     const int vx = viewport->view.left, vy = viewport->view.top;
     ctxTileX = (mouse.x + vx) / (32 * s);
     ctxTileY = (mouse.y + vy) / (32 * s);
