@@ -383,6 +383,8 @@ public:
     // Builds the menu of what the selected member can do with the tile under the mouse and
     // its objects, and shows it beside the pointer; shows nothing when nothing applies.
     void populateContextSensitiveActionMenu();
+    // The same for the window point POINTER, where a right click was made.
+    void populateContextSensitiveActionMenu(sf::Vector2i pointer);
     // Carries out the chosen row, then unpins the menu. Always true.
     bool handleContextAction(unsigned rowIndex);
     // Unpins an open menu and forgets its rows, objects, tile and route: its rows point into

@@ -139,7 +139,8 @@ bool WorldInstance::onEventSystem(const sf::Event& received) {
     if (pinnedWidgets.empty()) return true;
 
     sf::Event event = received;
-    const sf::Vector2i mouse = gui::currentMousePosition(game);
+    // Tested where the press or release happened, not where the pointer has moved on to since.
+    const sf::Vector2i mouse(received.mouseButton.x, received.mouseButton.y);
     int handled = 0;
     bool taken = false;
     bool overWidget = false;

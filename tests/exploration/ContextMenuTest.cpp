@@ -767,7 +767,7 @@ TEST_F(ContextMenu, NothingOpensWithoutATileASeenTileOrTheTutorialsLeave) {
 TEST_F(ContextMenu, TheRightReleaseOpensClosesOrPutsTheItemAway) {
     sf::Event release;
     release.type = sf::Event::MouseButtonReleased;
-    release.mouseButton = {sf::Mouse::Right, 0, 0};
+    release.mouseButton = {sf::Mouse::Right, 12 * 32 + 16, 10 * 32 + 16};
     auto rightRelease = [&] {
         game.pathFinder->build({map.get()});
         return testsupport::captureStdout([&] { logic->onEventSystem(release); });
@@ -801,6 +801,26 @@ TEST_F(ContextMenu, TheRightReleaseOpensClosesOrPutsTheItemAway) {
     game.state = STATE_TOWN;
     game.viewport->userControllable = true;
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 0);
+}
+
+// On a slow frame the pointer has moved on by the time the release is handled: the menu is for
+// the tile the click was made on, and stands there.
+TEST_F(ContextMenu, TheMenuIsForTheTileWhereTheRightButtonWasReleased) {
+    tree(12, 10, 3);
+    sf::Event release;
+    release.type = sf::Event::MouseButtonReleased;
+    release.mouseButton = {sf::Mouse::Right, 12 * 32 + 16, 10 * 32 + 16};
+    // The live pointer is far off, over open land four tiles south.
+    mouse = {10 * 32 + 16, 14 * 32 + 16};
+    game.pathFinder->build({map.get()});
+    const std::string printed = testsupport::captureStdout([&] { logic->onEventSystem(release); });
+    EXPECT_EQ(testsupport::linesContaining(printed, "populateContextSensitiveActionMenu"), 1);
+    EXPECT_EQ(logic->contextMenu.tileX, 12);
+    EXPECT_EQ(logic->contextMenu.tileY, 10);
+    EXPECT_EQ(logic->contextMenu.tile, tile(12, 10));
+    ASSERT_EQ(world->pinnedWidgets.size(), 1u);
+    EXPECT_EQ(world->pinnedWidgets[0]->x, 12 * 32 + 16 + 1);
+    EXPECT_EQ(world->pinnedWidgets[0]->y, 10 * 32 + 16 + 6);
 }
 
 // --- Carrying out a row.

@@ -342,7 +342,6 @@ void addWaterRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& row
 } // namespace
 
 bool Logic::handleRightClick(const sf::Event& event) {
-    (void)event;
     if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return true;
     WorldInstance* world = getWorld();
     if (world && !world->pinnedWidgets.empty()) {
@@ -361,11 +360,16 @@ bool Logic::handleRightClick(const sf::Event& event) {
         refreshActionBar();
         return true;
     }
-    populateContextSensitiveActionMenu();
+    // The menu is for the tile the click was made on: on a slow frame the pointer has moved on
+    // by the time the release is handled.
+    const bool buttonEvent =
+        event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
+    if (buttonEvent) populateContextSensitiveActionMenu(sf::Vector2i(event.mouseButton.x, event.mouseButton.y));
+    else populateContextSensitiveActionMenu();
     return true;
 }
 
-void ContextMenu::populate(Logic& logic) {
+void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     Game* game = logic.game;
     using namespace contextmenu;
     std::printf("populateContextSensitiveActionMenu\n");
@@ -383,7 +387,6 @@ void ContextMenu::populate(Logic& logic) {
     const SPlayerParameters& params = *member->params;
 
     const int s = scaleFactor();
-    const sf::Vector2i mouse = gui::currentMousePosition(game);
     const int vx = viewport->view.left, vy = viewport->view.top;
     tileX = (mouse.x + vx) / (32 * s);
     tileY = (mouse.y + vy) / (32 * s);
@@ -631,7 +634,10 @@ void ContextMenu::close(WorldInstance* world) {
 
 // --- The controller's operations -----------------------------------------------------------------
 
-void Logic::populateContextSensitiveActionMenu() { contextMenu.populate(*this); }
+void Logic::populateContextSensitiveActionMenu() {
+    populateContextSensitiveActionMenu(gui::currentMousePosition(game));
+}
+void Logic::populateContextSensitiveActionMenu(sf::Vector2i pointer) { contextMenu.populate(*this, pointer); }
 bool Logic::handleContextAction(unsigned rowIndex) { return contextMenu.handleAction(*this, rowIndex); }
 void Logic::closeContextMenu() { contextMenu.close(getWorld()); }
 

@@ -21,9 +21,9 @@ struct SMapTile;
 
 class ContextMenu {
 public:
-    // Builds the menu of what the selected member can do with the tile under the mouse and
-    // its objects, and shows it beside the pointer; shows nothing when nothing applies.
-    void populate(Logic& logic);
+    // Builds the menu of what the selected member can do with the tile under the window point
+    // `mouse` and its objects, and shows it there; shows nothing when nothing applies.
+    void populate(Logic& logic, sf::Vector2i mouse);
     // Carries out the chosen row, then unpins the menu. Always true.
     bool handleAction(Logic& logic, unsigned rowIndex);
     // Unpins an open menu and forgets its rows, objects, tile and route: its rows point into
