@@ -58,7 +58,6 @@ constexpr float kFoodPerCrew = 0.78f;
 constexpr float kDrinkPerCrew = 0.84f;
 constexpr int kFoodCategory = 0x40;
 constexpr int kDrinkCategory = 0x80;
-constexpr int kHerbs = 41;
 constexpr int kSpices = 1;
 constexpr int kSailTipFlag = 0x100;
 constexpr float kSailTipDelay = 1.25f;
@@ -375,7 +374,7 @@ void Overworld::consumeSupplies() {
         const double drinkNeed = crew * double(kDrinkPerCrew);
         Inventory& cargo = vessel->inventory;
         std::vector<InventoryItem*> food = cargo.getItemsWithCategory(kFoodCategory, 0);
-        std::erase_if(food, [](const InventoryItem* item) { return item->type == kHerbs && item->param1 == kSpices; });
+        std::erase_if(food, [](const InventoryItem* item) { return item->type == ITEM_TYPE_HERBS && item->param1 == kSpices; });
         std::vector<InventoryItem*> emptied;
         if (!food.empty()) {
             const double share = foodNeed / double(food.size());

@@ -11,6 +11,7 @@
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/Viewport.h"
@@ -24,14 +25,9 @@ namespace game {
 namespace {
 
 constexpr double kBinocularsRadiansPerDegree = 3.14159265358979323846 / 180.0;
-constexpr int kBinocularsWinterSeason = 3;
 constexpr int kBinocularsRayTiles = 150;
 constexpr int kBinocularsLandPoints = 24;
 constexpr int kBinocularsTallClass = 4;
-// Positions in SPRITES_MAP: the sea's wave images, as the sailing map draws them.
-constexpr int kBinocularsWaves = 26;
-constexpr int kBinocularsWavesWinter = 24;
-constexpr int kBinocularsWavesHighlight = 44;
 
 double binocularsSin(double degrees) { return std::sin(degrees * kBinocularsRadiansPerDegree); }
 
@@ -143,13 +139,13 @@ void addBinocularsPicture(OverworldPicture& picture, const BinocularsGeometry& g
 
     // Sea and waves: the wave cells lie 96 x scale apart, as on the sailing map.
     picture.fill(OVERWORLD_LAYER_WATER, sf::IntRect(left, top, 300 * s, 150 * s), g.winter ? 1 : 2);
-    const int wave = g.winter ? kBinocularsWavesWinter : kBinocularsWaves;
+    const int wave = g.winter ? MAP_IMAGE_WAVES_SHADOW_2 : MAP_IMAGE_WAVES_SHADOW;
     const double waveDx = 4.0 * binocularsSin(g.phaseA + 125.0), highlightDx = 1.8 * binocularsSin(g.phaseB);
     for (int r : {0, 96, 192})
         for (int c : {0, 96, 192}) {
             const int X = binocularsTrunc(left + double(s) * c), Y = top + s * r;
             picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, wave, float(16 * s + binocularsTrunc(X + waveDx)), float(16 * s + Y));
-            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, kBinocularsWavesHighlight, float(16 * s + binocularsTrunc(X + highlightDx)),
+            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, MAP_IMAGE_WAVES_HIGHLIGHT_2, float(16 * s + binocularsTrunc(X + highlightDx)),
                            float(16 * s + Y));
         }
 
@@ -305,7 +301,7 @@ void Overworld::drawBinocularsView(sf::RenderTarget& target) {
     g.phaseA = seaPhases[0];
     g.phaseB = seaPhases[1];
     g.panelTop = binocularsTrunc(g.cyBase + 5.0 * s * binocularsSin(g.phaseB));
-    g.winter = game->season == kBinocularsWinterSeason;
+    g.winter = game->season == kSeasonWinter;
 
     // The rays need a heading: without a lead ship only sea, sky and glare are drawn.
     BinocularsColumns columns;

@@ -15,6 +15,7 @@
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
+#include "app/core/Seasons.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
@@ -30,17 +31,7 @@ namespace game {
 
 namespace {
 
-constexpr int kSeaWinterSeason = 3;
 constexpr double kSeaRadiansPerDegree = 3.14159265358979323846 / 180.0;
-
-// Positions in SPRITES_MAP (the sprite names of SPRITES_OVERWORLD are in SpriteIds.h).
-constexpr int kSeaWavesShadow = 26;
-constexpr int kSeaWavesShadowWinter = 24;
-constexpr int kSeaWavesHighlight = 44;
-// Positions in SPRITES_GUI.
-constexpr int kMapLand = 36;
-constexpr int kMapLandShadow = 38;
-constexpr int kMapObjects = 40;
 
 // The land window: 60 x 60 tiles round the view centre, of which the inner 49 x 49 are
 // classified in detail; the sight rays reach 24 tiles and stop at their 8th blocking cell.
@@ -137,7 +128,7 @@ void Overworld::drawSea(sf::RenderTarget& target) {
     if (!game) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
-    const bool winter = game->season == kSeaWinterSeason;
+    const bool winter = game->season == kSeasonWinter;
     const sf::IntRect view = game->viewport ? game->viewport->view : sf::IntRect();
 
     picture.fill(OVERWORLD_LAYER_WATER, sf::IntRect(0, 0, view.width, view.height), winter ? 1 : 2);
@@ -152,7 +143,7 @@ void Overworld::drawSea(sf::RenderTarget& target) {
     const double highlightDx = 1.8 * seaSinDegrees(b);
     const double highlightDyOdd = 2.7 * seaSinDegrees(a + 75.0);
     const double highlightDyEven = 2.7 * seaSinDegrees(a);
-    const int wave = winter ? kSeaWavesShadowWinter : kSeaWavesShadow;
+    const int wave = winter ? MAP_IMAGE_WAVES_SHADOW_2 : MAP_IMAGE_WAVES_SHADOW;
     for (int i = 0; i < 9; ++i)
         for (int j = 0; j < 11; ++j) {
             const int X = overworldTrunc((96.0 * (c + j) - viewOrigin.x) * s);
@@ -161,7 +152,7 @@ void Overworld::drawSea(sf::RenderTarget& target) {
             const double highlightDy = row >= 0 && row % 2 == 1 ? highlightDyOdd : highlightDyEven;
             picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, wave, float(16 * s + overworldTrunc(X + waveDx)),
                            float(16 * s + overworldTrunc(Y + waveDy)));
-            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, kSeaWavesHighlight,
+            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, MAP_IMAGE_WAVES_HIGHLIGHT_2,
                            float(16 * s + overworldTrunc(X + highlightDx)),
                            float(16 * s + overworldTrunc(Y + highlightDy)));
         }
@@ -260,12 +251,12 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     };
     const float fs = float(s);
     forVisible([&](int, int, uint8_t, float X, float Y) {
-        picture.sprite(OVERWORLD_LAYER_LAND_SHADOW, SPRITES_GUI, kMapLandShadow, X - fs, Y);
+        picture.sprite(OVERWORLD_LAYER_LAND_SHADOW, SPRITES_GUI, IMAGE_MAP_LAND_SHADOW, X - fs, Y);
     });
     forVisible([&](int x, int y, uint8_t code, float X, float Y) {
-        picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, kMapLand, X - fs, Y - fs);
+        picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, IMAGE_MAP_LAND, X - fs, Y - fs);
         if (x % 4 == y % 4 && y % 3 == 0 && !isSeaFeature(code))
-            picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, kMapObjects, sf::IntRect(16, 0, 4, 4), X - fs, Y - fs);
+            picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, IMAGE_MAP_OBJECTS, sf::IntRect(16, 0, 4, 4), X - fs, Y - fs);
     });
     forVisible([&](int, int, uint8_t code, float X, float Y) {
         if (code == SEA_FEATURE)
@@ -408,7 +399,7 @@ void Overworld::drawOverlay(sf::RenderTarget& target) {
         }
     }
 
-    if (game->season != kSeaWinterSeason) {
+    if (game->season != kSeasonWinter) {
         if (lead)
             picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_DIRECTION_ARROW, sf::IntRect(), cxs, cys,
                            sf::Vector2f(0.0f, 114.0f), lead->heading);

@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-constexpr int kButtonSound = 14;
 
 } // namespace
 
@@ -62,7 +61,7 @@ void Overworld::buildSailingPanel() {
                                        77 * s, hash("toggleMap"));
     for (gui::Button* button : {landButton, journalButton, mapButton}) {
         if (!button) continue;
-        if (game->soundManager) button->clickSound = game->soundManager->getSound(kButtonSound, 0);
+        if (game->soundManager) button->clickSound = game->soundManager->getSound(UI_SOUND_PAGE, SOUND_BANK_INTERFACE);
         root->addWidget(button);
     }
     buildSupplyGauges(root, W);

@@ -23,6 +23,9 @@ enum GuiImage {
     IMAGE_ATTR_TAB_INACTIVE = 31,    // data/gui/attr_tab_inactive.png
     IMAGE_SKILLS_TAB_ACTIVE = 32,    // data/gui/skills_tab_active.png
     IMAGE_SKILLS_TAB_INACTIVE = 33,  // data/gui/skills_tab_inactive.png
+    IMAGE_MAP_LAND = 36,             // data/gui/map/map_land.png
+    IMAGE_MAP_LAND_SHADOW = 38,      // data/gui/map/map_land_shadow.png
+    IMAGE_MAP_OBJECTS = 40,          // data/gui/map/map_objects.png
     IMAGE_SEPARATOR_RIGHT_DARK = 42, // data/gui/separator_line_right_dark.png
     IMAGE_PANEL_PARAMS = 49,         // data/gui/player_panel_params.png
     IMAGE_ACTIONS_TAB_ACTIVE = 53,   // data/gui/actions_tab_active.png
@@ -106,6 +109,7 @@ enum MapImage {
     MAP_IMAGE_TREE_5 = 19,            // data/map/tree_5.png
     MAP_IMAGE_STONE_GRASS = 20,       // data/map/stone-grass.png
     MAP_IMAGE_STONE_WATER = 21,       // data/map/stone-water.png
+    MAP_IMAGE_WAVES_SHADOW_2 = 24,    // data/map/waves_shadow_2.png
     MAP_IMAGE_UNEXPLORED = 25,        // data/map/unexplored-area.png
     MAP_IMAGE_WAVES_SHADOW = 26,      // data/map/waves_shadow.png
     MAP_IMAGE_PINETREES_1 = 27,       // data/map/pinetrees1.png; 2 and 3 follow
@@ -115,6 +119,7 @@ enum MapImage {
     MAP_IMAGE_BUSH_1 = 39,            // data/map/bush1.png
     MAP_IMAGE_BUSH_2 = 40,            // data/map/bush2.png
     MAP_IMAGE_PINETREE_SINGLE = 42,   // data/map/pinetree_1.png
+    MAP_IMAGE_WAVES_HIGHLIGHT_2 = 44, // data/map/waves_highlight_2.png
     MAP_IMAGE_ICE_FIRST = 46,         // data/map/ice1.png; ice2 and ice3 follow
     MAP_IMAGE_GUARDIAN_EYE = 49,      // data/map/guardian_eye.png
     MAP_IMAGE_STALAGMITE = 56,        // data/map/caves/staglamite.png
