@@ -2,7 +2,12 @@
 // start of a new game.
 #include "towns/Town.h"
 
+#include <cstdio>
 #include <cstdlib>
+
+#include "app/Game.h"
+#include "map/Party.h"
+#include "map/Ship.h"
 
 namespace game {
 
@@ -52,6 +57,39 @@ void Town::resetForNewGame() {
     docksVesselIndex = 0;
     // The schedule of the last game leads nowhere in this one.
     departures.clear();
+}
+
+void Town::unlockLocation(uint32_t mask) {
+    if (!inTown()) {
+        std::printf("Town: no location %u to unlock between towns\n", mask);
+        return;
+    }
+    if (unlockedLocations[townIndex] & mask) return;
+    unlockedLocations[townIndex] |= mask;
+    showLocationUnlockedWindow(mask);
+}
+
+namespace {
+
+// The current town's share (0 between towns), then each vessel's cargo in list order.
+template <class Count>
+int countSupplies(const Town& town, const Game* game, Count count) {
+    int total = town.inTown() ? int(count(town.supplies[town.townIndex])) : 0;
+    if (!game || !game->party) return total;
+    for (const Ship* vessel : game->party->vessels)
+        if (vessel) total = int(count(vessel->inventory) + double(total));
+    return total;
+}
+
+} // namespace
+
+int Town::countSupplyTypeTotal(int32_t itemCode) const {
+    return countSupplies(*this, game, [itemCode](const Inventory& inventory) { return inventory.countItemOfType(itemCode); });
+}
+
+int Town::countSupplyCategoryTotal(int categoryMask) const {
+    return countSupplies(*this, game,
+                         [categoryMask](const Inventory& inventory) { return inventory.countItemsWithCategory(categoryMask); });
 }
 
 bool Town::isLocationAvailable(uint32_t mask) const {

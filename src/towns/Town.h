@@ -108,6 +108,17 @@ public:
     // The current town's locations: true when the mask shares a bit with them; false between
     // towns.
     bool isLocationAvailable(uint32_t mask) const;
+    // When the mask shares no bit with the current town's locations, adds it and announces it
+    // (showLocationUnlockedWindow); otherwise nothing. Between towns nothing, with one line.
+    void unlockLocation(uint32_t mask);
+    // The window that announces a location newly open; the store (mask 4) shows its picture.
+    virtual void showLocationUnlockedWindow(uint32_t mask);
+
+    // The goods of an item code, or of a category mask, kept in the current town (none between
+    // towns) plus the cargo of every party vessel, each step truncated to a whole number. What
+    // the members carry does not count.
+    int countSupplyTypeTotal(int32_t itemCode) const;
+    int countSupplyCategoryTotal(int categoryMask) const;
 
     // Goods kept in towns 0-2; the fourth inventory is spare and saved like the others.
     Inventory supplies[4];
