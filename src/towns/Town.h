@@ -14,6 +14,11 @@
 #include "app/core/LiveObjects.h"
 #include "app/states/GameState.h"
 #include "map/Inventory.h"
+#include "map/MapDelegates.h"
+
+namespace gui {
+class Text;
+}
 
 namespace game {
 
@@ -77,24 +82,46 @@ constexpr int kTownEffectPoints = 8;
 constexpr int kTownEffectPointsUsed = 4;
 extern const float kTownEffectPositions[kTownCount][kTownEffectPoints][2];
 
-class Town : public GameState, public TownSavedFields {
+class Town : public GameState, public TownSavedFields, public ViewportAnimationDelegate {
 public:
     explicit Town(Game* owner);
     ~Town() override;
     Town(const Town&) = delete;
     Town& operator=(const Town&) = delete;
 
-    bool onEventSystem(const sf::Event& event) override { return true; }
+    // Return clicks the character window's Done button while it is open; then the script.
+    bool onEventSystem(const sf::Event& event) override;
     bool onEventGUI(const gui::Event& event) override { return true; }
-    void onUpdate(float dt) override {}
-    int onDraw() override { return 0; }
-    // Closes the town's windows, clears the party and closes all windows.
-    virtual void reset() {}
-    // 0-2 arrives in that town; -1 after loading, -3 after a conversation; -4 rebuilds the
-    // town screen's own interface after the HUD was rebuilt, without arriving.
-    virtual void enterTown(int index) {}
+    // Weather every 2 s, keyboard scrolling, ambience, the two HUD texts, then the script.
+    void onUpdate(float dt) override;
+    // The town picture, the members (not in winter) and vessels in the harbour, the weather,
+    // pinned menus, the script, and the border strips.
+    int onDraw() override;
+    // Closes the town's windows, clears the party and closes all windows; the HUD texts go
+    // with the roots the main menu empties.
+    virtual void reset();
+    // 0-2 arrives in that town; -1 after loading, -2 a new game in town 2, -3 after a
+    // conversation (chat list and travel button only); -4 rebuilds the town screen's own
+    // interface after the HUD was rebuilt, without arriving. Below -4 as -1.
+    virtual void enterTown(int index);
     // Kind 0: the character window (id 9001) for the newest member.
     virtual void showCharacterWindow(int kind) {}
+    // Builds the two HUD texts once (until -4 or a reset asks for them again).
+    void createTownUI();
+    // Draws the screen into a target (onDraw uses the window).
+    void drawOn(sf::RenderTarget& target);
+    // Where the party's members and vessels stand in the harbour (i past the tables: a row
+    // further along).
+    static sf::Vector2i memberPlace(int town, int i);
+    static sf::Vector2i vesselPlace(int town, int i);
+
+    // Seams for the harbour, the tavern and the conversations, which come with their windows.
+    virtual void updateSchedule() {}
+    virtual void rollHires() {}
+    virtual void updateTravelButton() {}
+    virtual void populateDialogList();
+    // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
+    virtual void showArrivalText();
 
     // A new game, of either kind: every town's data as the start of a game in town 2 sets it,
     // but the town index, without entering. The party starts with no goods kept anywhere.
@@ -129,6 +156,8 @@ public:
     bool townSetUp = false;
     bool townUIBuilt = false;
     float weatherTimer = 0.0f;
+    gui::Text* townNameText = nullptr;
+    gui::Text* dateText = nullptr;
 
     void registerFields(bool saving, int version) override;
     void serialize(SaveStream& stream, int version) override;

@@ -94,6 +94,10 @@ protected:
 
     void fillGame() {
         g.state = STATE_TOWN; // restored by the town, which enters itself
+        // In town 2, entered, its arrival notice shown.
+        g.townState->townIndex = 2;
+        g.townState->shownTips = 0x20;
+        g.townState->townSetUp = true;
         g.turn = 7;
         g.year = 1503;
         g.season = 2;
@@ -452,10 +456,12 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
         "(World) expected header 65563, got 65563\n"
         "(Weather) expected header 65566, got 65566\n"
         "Reading: SERIALIZE_VARSTORE\n"
-        "Changing to pal 2\n"
-        "Game restored!\n";
-    ASSERT_GE(output.size(), expectedTail.size());
-    EXPECT_EQ(output.substr(output.size() - expectedTail.size()), expectedTail);
+        "Changing to pal 2\n";
+    EXPECT_NE(output.find(expectedTail), std::string::npos) << output;
+    // Then the town enters itself again and builds its texts.
+    const std::string townTail = "QUESTS_BUTTON = 140\nGame restored!\n";
+    ASSERT_GE(output.size(), townTail.size());
+    EXPECT_EQ(output.substr(output.size() - townTail.size()), townTail);
 }
 
 TEST_F(SaveGameTest, LoadingIntoExplorationRestoresTheMapView) {
