@@ -29,13 +29,6 @@ const float kTownEffectPositions[kTownCount][kTownEffectPoints][2] = {
     {{275, 380}, {82, 454}, {819, 356}, {896, 419}},
 };
 
-namespace {
-
-// The locations each town starts a game with.
-constexpr uint32_t kStartLocations[kTownCount] = {3, 11, 7};
-
-} // namespace
-
 Town::Town(Game* owner) {
     game = owner;
     tableName = "Town";
@@ -51,7 +44,7 @@ void Town::resetForNewGame() {
     hireCursor = 0;
     ratsCountdown = int16_t(1 + std::rand() % 2);
     for (int t = 0; t < kTownCount; ++t) {
-        unlockedLocations[t] = kStartLocations[t];
+        unlockedLocations[t] = kTownStartLocations[t];
         supplies[t].clear();
     }
     docksVesselIndex = 0;

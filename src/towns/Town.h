@@ -19,6 +19,9 @@
 namespace gui {
 class Text;
 }
+namespace sf {
+class RenderTarget;
+}
 
 namespace game {
 
@@ -26,6 +29,8 @@ constexpr int kTownCount = 3;
 // The town index while the party is in no town (at sea, on a trip between towns).
 constexpr uint16_t kOutsideTown = 9999;
 constexpr int kTownItemTypes = 128;
+// The locations each town starts a game with (0x4 is the store).
+constexpr uint32_t kTownStartLocations[kTownCount] = {3, 11, 7};
 
 // One departure of a harbour's schedule: the same 32 bytes in memory and in the save.
 struct SDeparture {

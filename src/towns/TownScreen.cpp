@@ -35,7 +35,6 @@ constexpr float kArrivalTextSeconds = 13.4f;
 constexpr float kWeatherTickSeconds = 2.0f;
 constexpr int kWinter = 3;
 constexpr int kBorderStep = 431;
-constexpr int kStartLocations[kTownCount] = {3, 11, 7};
 
 // Town pictures as positions in the town image group.
 constexpr int kPictureSprites[kTownCount] = {54, 75, 45};
@@ -98,7 +97,7 @@ void Town::enterTown(int code) {
         hireCount = 0;
         ratsCountdown = int16_t(1 + std::rand() % 2);
         townIndex = 2;
-        for (int t = 0; t < kTownCount; ++t) unlockedLocations[t] = kStartLocations[t];
+        for (int t = 0; t < kTownCount; ++t) unlockedLocations[t] = kTownStartLocations[t];
     } else if (code >= 0 && code < kTownCount) {
         townIndex = uint16_t(code);
         departures.clear();

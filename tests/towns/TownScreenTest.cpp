@@ -10,6 +10,8 @@
 #include "SeaGame.h"
 #include "TestSupport.h"
 #include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "gui/Text.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Viewport.h"
