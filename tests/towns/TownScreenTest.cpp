@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <gtest/gtest.h>
 
 #include "HeadlessGame.h"
@@ -14,6 +15,8 @@
 #include "gui/Text.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
 #include "map/Viewport.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
@@ -201,6 +204,36 @@ TEST_F(SailIntoTown, TheTownCallEntersTheTownScreen) {
     EXPECT_TRUE(real->townSetUp);
     EXPECT_TRUE(real->departures.empty());
     EXPECT_NE(real->currentSupplies(), nullptr);
+}
+
+} // namespace townscreen
+
+namespace townscreen {
+
+// Drawn into a texture: members stand in the harbour but not in winter; a vessel in the yard is
+// not put in the water, and the next vessel keeps its own place in the row.
+TEST_F(TownScreen, WinterHidesTheMembersAndAVesselInBuildIsNotDrawn) {
+    captureStdout([&] { town->enterTown(0); });
+    Player* member = nullptr;
+    captureStdout([&] { member = g.party->addMember(0); });
+    Ship* building = g.party->createShip();
+    g.party->vessels.push_back(building);
+    building->state.flags |= SHIP_UNDER_CONSTRUCTION;
+    Ship* afloat = g.party->createShip();
+    g.party->vessels.push_back(afloat);
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(64, 64));
+    for (int season : {3, 1}) {
+        g.season = uint8_t(season);
+        member->setPosition(-1.0f, -1.0f);
+        building->setPosition(-1.0f, -1.0f);
+        captureStdout([&] { town->drawOn(target); });
+        const sf::Vector2i place = Town::memberPlace(0, 0);
+        EXPECT_EQ(member->x == float(place.x) && member->y == float(place.y), season != 3) << season;
+        EXPECT_EQ(building->x, -1.0f) << season;
+        EXPECT_EQ(afloat->x, float(Town::vesselPlace(0, 1).x)) << season;
+        EXPECT_EQ(afloat->facing, 5) << season;
+    }
 }
 
 } // namespace townscreen
