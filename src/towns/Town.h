@@ -120,10 +120,21 @@ public:
     static sf::Vector2i memberPlace(int town, int i);
     static sf::Vector2i vesselPlace(int town, int i);
 
-    // Seams for the harbour, the tavern and the conversations, which come with their windows.
+    // A season passes in town: the calendar moves on (when the transition covers the screen),
+    // then what a season does in town (when it has finished).
+    void passSeason();
+    void onSeasonPassed();
+    // Rats may spoil the fresh water kept in town, or in the first vessel holding some.
+    void ratsEvent();
+
+    // Seams for the harbour, the tavern, the shipwright and the conversations, which come with
+    // their windows. updateTravelButton gives the button's mode (2: a booked ship leaves this
+    // season); advanceConstruction moves every vessel in the yard on by a season and tells
+    // whether one was completed.
     virtual void updateSchedule() {}
     virtual void rollHires() {}
-    virtual void updateTravelButton() {}
+    virtual int updateTravelButton() { return 0; }
+    virtual bool advanceConstruction() { return false; }
     virtual void populateDialogList();
     // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
     virtual void showArrivalText();

@@ -32,7 +32,10 @@ public:
     using Town::Town;
     void updateSchedule() override { calls.push_back("schedule"); }
     void rollHires() override { calls.push_back("hires"); }
-    void updateTravelButton() override { calls.push_back("travel"); }
+    int updateTravelButton() override {
+        calls.push_back("travel");
+        return 0;
+    }
     void populateDialogList() override { calls.push_back("dialog"); }
     std::vector<std::string> calls;
 };
