@@ -486,10 +486,4 @@ void Overworld::callAtTown() {
     if (game->townState) game->townState->enterTown(town);
 }
 
-void Overworld::updateText(gui::Text*) {}
-
-void Overworld::updateSupplyGauges() {}
-
-void Overworld::drawBinocularsView(sf::RenderTarget&) {}
-
 } // namespace game

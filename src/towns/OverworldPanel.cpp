@@ -52,7 +52,6 @@ void Overworld::buildSailingPanel() {
     SpriteManager* sprites = game->spriteManager;
     auto overworldSprite = [sprites](int index) { return sprites ? sprites->getSprite(index, SPRITES_OVERWORLD) : nullptr; };
     if (gui::Image* bars = gui->createImage(C, 50 * s, overworldSprite(OVERWORLD_IMAGE_BARS_BACKGROUND))) {
-        bars->centerOrigin = true;
         root->addWidget(bars);
     }
     landButton = gui->createImageButton(sprites ? sprites->getSprite(IMAGE_EXPLORE_BUTTON, SPRITES_GUI) : nullptr,
@@ -66,6 +65,7 @@ void Overworld::buildSailingPanel() {
         if (game->soundManager) button->clickSound = game->soundManager->getSound(kButtonSound, 0);
         root->addWidget(button);
     }
+    buildSupplyGauges(root, W);
 }
 
 } // namespace game

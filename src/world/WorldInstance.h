@@ -38,6 +38,7 @@ class Widget;
 }
 namespace sf {
 class RenderTarget;
+class Texture;
 }
 namespace game {
 
@@ -180,6 +181,8 @@ public:
     bool isNeighbourTile(const SMapTile* tile, const SMapTile* other, bool fourOnly) const;
     // The integer points from (x0, y0) toward (x1, y1), one per unit of length.
     static std::vector<sf::Vector2i> pointsOnLine(int x0, int y0, int x1, int y1);
+    // The same points into a buffer the caller keeps between lines (cleared first).
+    static void pointsOnLine(int x0, int y0, int x1, int y1, std::vector<sf::Vector2i>& points);
     // Discovery around a tile: 77 rays, shortened over land unless throughLand. A ray ends at
     // a sector that is not listed or whose loader has not yet moved its image in.
     void revealArea(int x, int y, int radius, bool throughLand);
@@ -377,7 +380,8 @@ public:
     std::vector<LeavingSector> leavingSaves;  // the sectors those saves were asked for
     std::deque<LeavingSector> leavingSectors; // out of the list, their files still being gathered
     // Tiles of leaving sectors gathered per call on the main thread: a few hundred microseconds.
-    static constexpr int kLeavingTilesPerCall = 16 * 128;
+    // A frame may make two calls (the view's update and the poll), next to an unload's own work.
+    static constexpr int kLeavingTilesPerCall = 8 * 128;
 
     Game* game;
     uint16_t width = 0;  // tiles
@@ -425,6 +429,13 @@ public:
     // The background's pieces for a view (screen pixels), scale and season, row by row.
     static std::vector<SeaPiece> seaPieces(const sf::IntRect& view, int scale, bool winter, const float angles[2],
                                            const float factors[2]);
+
+    // The sea's water as rectangles of a screen `size` pixels large: together they cover the
+    // screen once, leaving out the squares (32 x scale pixels, the world's tile (0, 0) at
+    // `origin`) of the tiles in `covered` (world tile coordinates); equal runs of successive
+    // rows make one rectangle.
+    static std::vector<sf::IntRect> seaWaterRects(const sf::Vector2i& size, int scale, const sf::Vector2i& origin,
+                                                  const std::vector<sf::Vector2i>& covered);
 
     // The per-frame rebuild of the view: lists emptied, the loaded sector grids' visible-tile
     // passes from the last sector to the first, the transition bits, the visible static
@@ -475,6 +486,15 @@ public:
     uint8_t indicatorsShown = 0;
     int32_t indicatorStep = 0;
     float indicatorTimer = 0.0f;
+    // Whether the sea leaves out the squares of visible land tiles, whose base piece covers
+    // them with opaque pixels (the picture is the same: tests compare with it off).
+    bool seaSparesLand = true;
+    // Whether the land base covers its square with opaque pixels, for the texture and palette
+    // it was checked on.
+    bool landBaseOpaque();
+    const sf::Texture* landBaseCheckedTexture = nullptr;
+    int landBaseCheckedPalette = -1;
+    bool landBaseCheckedOpaque = false;
     float seaAngles[2] = {0.0f, 0.0f}; // degrees
     float seaFactors[2] = {2.7f, 1.5f};
     int32_t targetIndicatorX = 0; // world pixels

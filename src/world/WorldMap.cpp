@@ -12,6 +12,7 @@
 #include "app/core/SaveGames.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
+#include "app/core/TextureLock.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Widget.h"
@@ -74,6 +75,9 @@ WorldMap::WorldMap(Game* game)
 WorldMap::~WorldMap() {
     clearGrids();
     clearLabels();
+    TextureLock lock;
+    landTexture.reset();
+    landPieces.reset();
 }
 
 sf::RenderTarget* WorldMap::target() const {
@@ -126,6 +130,7 @@ bool WorldMap::insideIconArea(int column, int row) const {
 void WorldMap::clearGrids() {
     for (WorldMapGrid* grid : grids) delete grid;
     grids.clear();
+    ++gridGeneration;
 }
 
 void WorldMap::clearLabels() {
@@ -290,10 +295,7 @@ void WorldMap::draw() {
     const sf::Vector2u size = screenSize();
     const float W = float(size.x), H = float(size.y);
     const int s = scaleFactor();
-    sf::RectangleShape paper({W, H});
-    paper.setFillColor(game->spriteManager->paletteColor(0));
-    canvas->draw(paper);
-    drawTerrain();
+    drawLand();
     drawIcons();
     if (SpriteRecord* compass = mapSprite(WORLDMAP_IMAGE_COMPASS)) {
         compass->sprite->setPosition(W - float(50 * s), H - float(54 * s));
@@ -312,6 +314,70 @@ void WorldMap::draw() {
             canvas->draw(*bottom->sprite);
         }
     }
+}
+
+bool WorldMap::LandKey::operator==(const LandKey& other) const {
+    return size == other.size && scale == other.scale && zoom == other.zoom && centreX == other.centreX &&
+           centreY == other.centreY && palette == other.palette && gridGeneration == other.gridGeneration &&
+           gridCount == other.gridCount && sprites == other.sprites && spriteCount == other.spriteCount;
+}
+
+WorldMap::LandKey WorldMap::currentLandKey() const {
+    LandKey key;
+    key.size = screenSize();
+    key.scale = scaleFactor();
+    key.zoom = zoom;
+    key.centreX = centreX;
+    key.centreY = centreY;
+    key.palette = game->spriteManager->currentPalette();
+    key.gridGeneration = gridGeneration;
+    key.gridCount = grids.size();
+    const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_WORLDMAP);
+    key.sprites = group.data();
+    key.spriteCount = group.size();
+    return key;
+}
+
+void WorldMap::drawPaperAndTerrain(sf::RenderTarget& canvas) {
+    const sf::Vector2u size = screenSize();
+    sf::RectangleShape paper({float(size.x), float(size.y)});
+    paper.setFillColor(game->spriteManager->paletteColor(0));
+    canvas.draw(paper);
+    drawTerrainPieces(canvas);
+}
+
+void WorldMap::invalidateLand() {
+    landValid = false;
+    stamps.clear();
+}
+
+void WorldMap::drawLand() {
+    sf::RenderTarget* canvas = target();
+    if (!canvas || !game || !game->spriteManager) return;
+    const LandKey key = currentLandKey();
+    // Only an opaque paper lets the kept land be copied over the screen as it stands.
+    if (!cacheLand || key.size.x == 0 || key.size.y == 0 || game->spriteManager->paletteColor(0).a != 255) {
+        drawPaperAndTerrain(*canvas);
+        drawGridLines(*canvas);
+        return;
+    }
+    if (!landValid || !(key == landKey) || !landShown) {
+        landShown = redrawLand(key.size);
+        landKey = key;
+        landValid = landShown != nullptr;
+        ++landRedraws;
+    }
+    if (!landShown) {
+        drawPaperAndTerrain(*canvas);
+        drawGridLines(*canvas);
+        return;
+    }
+    // The paper is opaque, so the texture holds exactly the colours the screen would, and
+    // copying it over the screen (no blending) gives the same picture. The grid lines and
+    // latitudes, a few dozen quads, are drawn over it every frame.
+    terrainDrawCalls = 1;
+    canvas->draw(sf::Sprite(*landShown), sf::RenderStates(sf::BlendNone));
+    drawGridLines(*canvas);
 }
 
 void WorldMap::drawIcon(sf::RenderTarget& canvas, int frame, int column, int row) {

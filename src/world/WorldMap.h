@@ -7,8 +7,10 @@
 // and the borders.
 #include <SFML/Graphics.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,12 @@ public:
 
     void drawTerrain();
     void drawIcons();
+    // The land as draw() shows it (the paper, the terrain, the grid lines and latitudes): the
+    // paper and terrain from the land texture, made again first when the view, the zoom, the
+    // scale, the palette or the grids changed, or directly when `cacheLand` is off.
+    void drawLand();
+    // The land texture is drawn again at the next frame, its pieces' pictures read anew.
+    void invalidateLand();
 
     WorldMapGrid* findCachedSector(int sectorX, int sectorY) const;
     int sectorPixelSize() const;
@@ -145,6 +153,12 @@ public:
     std::function<bool()> leftButtonHeld;
     // Draw calls of the last terrain drawing.
     uint32_t terrainDrawCalls = 0;
+    // Whether draw() keeps the land in a texture of the screen's size and draws the land
+    // again only when it changes (a still map then costs one full-screen texture a frame);
+    // off, every frame draws the land's pieces directly, as tests compare.
+    bool cacheLand = true;
+    // Times the land was drawn into its texture.
+    uint32_t landRedraws = 0;
 
 private:
     sf::RenderTarget* target() const;
@@ -160,12 +174,67 @@ private:
     void drawOutlinedLabel(sf::RenderTarget& target, gui::BitmapFont* font, const std::string& text, int column,
                            int row);
     void drawGridLines(sf::RenderTarget& target);
+    void drawTerrainPieces(sf::RenderTarget& target);
+    void drawPaperAndTerrain(sf::RenderTarget& target);
+    // A terrain piece on screen: its cell's centre and its turn in quarters (clockwise).
+    struct PlacedPiece {
+        int32_t x = 0, y = 0;
+        int32_t quarter = 0;
+    };
+    static constexpr int kPieceBatches = 6;
+    using PassPieces = std::array<std::vector<PlacedPiece>, kPieceBatches>;
+    // Calls visit(pass, images, pieces) for each terrain pass in drawing order, with the pass's
+    // images by batch (null where none) and its pieces by batch in drawing order.
+    template <typename Visit> void forEachTerrainPass(Visit visit);
+    // A piece's picture turned and scaled as the screen shows it, its pixels by row; the box
+    // is placed relative to the cell's centre. Unusable where the processor cannot copy what
+    // the graphics card draws: a partly transparent pixel, a tint or an origin between pixels.
+    struct PieceStamp {
+        bool usable = false;
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<uint32_t> pixels; // RGBA in memory order; alpha 0 or 255
+    };
+    const PieceStamp& pieceStamp(const SpriteRecord* image, int quarter);
+    // Composes the paper and the terrain's pieces into landPixels on the processor, exactly as
+    // the graphics card would draw them one on another (their pixels are opaque or clear, so
+    // a drawn pixel replaces the one below); false when a piece's picture is not of that kind.
+    bool composeTerrain(sf::Vector2u size);
+    // Makes the land's texture (the paper and the pieces): composed on the processor and
+    // uploaded when it can be, instead of tens of thousands of small quads, otherwise drawn
+    // piece by piece into a texture. Null when no texture could be made.
+    const sf::Texture* redrawLand(sf::Vector2u size);
+    // What the land's picture depends on besides the grids' contents.
+    struct LandKey {
+        sf::Vector2u size;
+        int scale = 0;
+        int zoom = 0;
+        float centreX = 0.0f, centreY = 0.0f;
+        int palette = -1;
+        uint64_t gridGeneration = 0;
+        size_t gridCount = 0;
+        const void* sprites = nullptr;
+        size_t spriteCount = 0;
+        bool operator==(const LandKey& other) const;
+    };
+    LandKey currentLandKey() const;
     uint16_t worldWidth() const;
     uint16_t worldHeight() const;
 
     // The terrain's batches, one per image a pass draws, kept between frames.
-    static constexpr int kPieceBatches = 6;
     QuadBatch terrainBatches[kPieceBatches];
+    // The land's texture shown (one of the two below) and what it was drawn for; grids built
+    // or dropped count up the generation.
+    const sf::Texture* landShown = nullptr;
+    std::unique_ptr<sf::RenderTexture> landTexture;
+    LandKey landKey;
+    bool landValid = false;
+    uint64_t gridGeneration = 0;
+    // The composed land's pixels and their texture.
+    std::vector<uint8_t> landPixels;
+    std::unique_ptr<sf::Texture> landPieces;
+    // The stamps by group index and quarter, and the palette, images and scale they were cut for.
+    std::vector<std::array<std::unique_ptr<PieceStamp>, 4>> stamps;
+    LandKey stampKey;
 };
 
 } // namespace game

@@ -3,13 +3,16 @@
 // grid lines and latitudes on top.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
+#include "app/core/TextureLock.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 #include "world/QuadBatch.h"
@@ -110,12 +113,27 @@ bool fillWorldMapGrid(WorldMapGrid& grid, const sf::Image* image, int zoom) {
     if (size.x < kMapSectorImageWidth || size.y < kMapSectorImageHeight) return false;
     const int m = kMapSectorTiles / zoom;
     const sf::Vector2i origin = mipLevelOffset(zoom);
+    // The pixels read directly: the zoom's area lies inside an image of at least the sector's
+    // size, so every pixel isContourPixel would read is there (a zoom of 4 or 8 opens the
+    // map with dozens of sectors, each read here).
+    const uint8_t* pixels = image->getPixelsPtr();
+    const size_t stride = size_t(size.x) * 4;
+    auto red = [&](int x, int y) { return int(pixels[size_t(origin.y + y) * stride + size_t(origin.x + x) * 4]); };
+    // isContourPixel for the classes 1 and 3: the pixel's red is 4 x the class and a
+    // neighbour inside the area is lower.
+    auto contour = [&](int x, int y, int level) {
+        if (red(x, y) != level) return false;
+        for (int ny = std::max(0, y - 1); ny <= std::min(m - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(m - 1, x + 1); ++nx)
+                if ((nx != x || ny != y) && red(nx, ny) < level) return true;
+        return false;
+    };
     for (int y = 0; y < m; ++y)
         for (int x = 0; x < m; ++x) {
-            if (image->getPixel(unsigned(zoom * x), unsigned(zoom * y)).a <= kMapUndiscoveredAlpha) continue;
-            const int c = image->getPixel(unsigned(origin.x + x), unsigned(origin.y + y)).r / 4;
-            int e = isContourPixel(*image, x, y, 1, zoom) ? 1 : 0;
-            if (isContourPixel(*image, x, y, 3, zoom)) e += 2;
+            if (pixels[size_t(zoom * y) * stride + size_t(zoom * x) * 4 + 3] <= kMapUndiscoveredAlpha) continue;
+            const int c = red(x, y) / 4;
+            int e = contour(x, y, 4) ? 1 : 0;
+            if (contour(x, y, 12)) e += 2;
             grid.cells[y][x] = uint8_t(e * 16 + (c % 16));
         }
     return true;
@@ -192,6 +210,7 @@ void WorldMap::buildSectorImages() {
         if (cells.intersects(keep)) continue;
         delete grid;
         grids.erase(grids.begin() + long(i));
+        ++gridGeneration;
     }
 
     const int worldW = worldWidth(), worldH = worldHeight();
@@ -217,6 +236,7 @@ void WorldMap::buildSectorImages() {
             if (!fillWorldMapGrid(*grid, loaded ? &image : nullptr, zoom))
                 std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", path.c_str());
             grids.push_back(grid);
+            ++gridGeneration;
         }
     }
 }
@@ -225,6 +245,11 @@ void WorldMap::drawTerrain() {
     terrainDrawCalls = 0;
     sf::RenderTarget* canvas = target();
     if (!canvas || !game || !game->spriteManager) return;
+    drawTerrainPieces(*canvas);
+    drawGridLines(*canvas);
+}
+
+template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
     const int n = sectorPixelSize();
     const int cellsW = cellsWide(), cellsH = cellsHigh();
     const int x0 = firstColumn(), y0 = firstRow();
@@ -242,39 +267,188 @@ void WorldMap::drawTerrain() {
             }
     }
 
-    // Each pass gathers its pieces into one batch per image, drawn in a fixed order; the
+    // Each pass gathers its pieces into one list per image, drawn in a fixed order; the
     // passes stay in order, so later passes lie on top of earlier ones.
-    QuadBatch* batches = terrainBatches;
     const float s = float(scaleFactor());
     const float cell = 8.0f * s, half = 4.0f * s;
     const float left = centreX - float(cellsW / 2), top = centreY - float(cellsH / 2);
+    PassPieces pieces;
     for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass) {
-        const SpriteRecord* images[6] = {};
-        for (int k = 0; k < 6; ++k) {
+        const SpriteRecord* images[kPieceBatches] = {};
+        for (int k = 0; k < kPieceBatches; ++k) {
             images[k] = mapSprite(kMapPassImages[size_t(pass)][size_t(k)]);
-            batches[k].begin(images[k] ? images[k]->texture : nullptr);
+            pieces[size_t(k)].clear();
         }
         for (const MapCellRecord& record : records) {
             const WorldMapPiece piece =
                 worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
             if (piece.image < 0) continue;
             int k = 0;
-            while (k < 6 && kMapPassImages[size_t(pass)][size_t(k)] != piece.image) ++k;
-            if (k == 6 || !images[k]) continue;
-            const sf::Sprite& sprite = *images[k]->sprite;
+            while (k < kPieceBatches && kMapPassImages[size_t(pass)][size_t(k)] != piece.image) ++k;
+            if (k == kPieceBatches || !images[k]) continue;
             // The cell's centre on screen, as cellCentre gives it.
-            const sf::Vector2f centre(float(int((float(record.column) - left) * cell + half)),
-                                      float(int((float(record.row) - top) * cell + half)));
-            sf::Transform transform;
-            transform.translate(centre);
-            if (piece.rotation % 360 != 0) transform.rotate(float(piece.rotation % 360));
-            transform.scale(s, s);
-            transform.translate(-sprite.getOrigin());
-            batches[k].add(sprite.getTextureRect(), transform, sprite.getColor());
+            PlacedPiece placed;
+            placed.x = int((float(record.column) - left) * cell + half);
+            placed.y = int((float(record.row) - top) * cell + half);
+            placed.quarter = (piece.rotation % 360) / 90;
+            pieces[size_t(k)].push_back(placed);
         }
-        for (int k = 0; k < kPieceBatches; ++k) batches[k].draw(*canvas, &terrainDrawCalls);
+        visit(pass, images, pieces);
     }
-    drawGridLines(*canvas);
+}
+
+void WorldMap::drawTerrainPieces(sf::RenderTarget& canvas) {
+    const float s = float(scaleFactor());
+    forEachTerrainPass([&](int, const SpriteRecord* const* images, const PassPieces& pieces) {
+        for (int k = 0; k < kPieceBatches; ++k) {
+            QuadBatch& batch = terrainBatches[k];
+            batch.begin(images[k] ? images[k]->texture : nullptr);
+            if (!images[k]) continue;
+            const sf::Sprite& sprite = *images[k]->sprite;
+            for (const PlacedPiece& piece : pieces[size_t(k)]) {
+                sf::Transform transform;
+                transform.translate(float(piece.x), float(piece.y));
+                if (piece.quarter != 0) transform.rotate(float(90 * piece.quarter));
+                transform.scale(s, s);
+                transform.translate(-sprite.getOrigin());
+                batch.add(sprite.getTextureRect(), transform, sprite.getColor());
+            }
+        }
+        for (int k = 0; k < kPieceBatches; ++k) terrainBatches[k].draw(canvas, &terrainDrawCalls);
+    });
+}
+
+const WorldMap::PieceStamp& WorldMap::pieceStamp(const SpriteRecord* image, int quarter) {
+    const size_t index = size_t(std::max<int>(image->index, 0));
+    if (stamps.size() <= index) stamps.resize(index + 1);
+    std::unique_ptr<PieceStamp>& slot = stamps[index][size_t(quarter & 3)];
+    if (slot) return *slot;
+    slot = std::make_unique<PieceStamp>();
+    PieceStamp& stamp = *slot;
+    const sf::Sprite& sprite = *image->sprite;
+    const sf::IntRect rect = sprite.getTextureRect();
+    const sf::Vector2f origin = sprite.getOrigin();
+    const int ox = int(origin.x), oy = int(origin.y);
+    if (!image->texture || rect.width <= 0 || rect.height <= 0 || float(ox) != origin.x || float(oy) != origin.y ||
+        sprite.getColor() != sf::Color::White)
+        return stamp;
+    sf::Image pixels;
+    {
+        TextureLock lock;
+        pixels = image->texture->copyToImage();
+    }
+    const sf::Vector2u size = pixels.getSize();
+    if (rect.left < 0 || rect.top < 0 || unsigned(rect.left + rect.width) > size.x ||
+        unsigned(rect.top + rect.height) > size.y)
+        return stamp;
+    const int s = scaleFactor();
+    // A texel (tx, ty) covers s x s screen pixels; its block's top left corner relative to
+    // the centre, for the turn the transform gives (x to y is clockwise on screen).
+    auto blockCorner = [&](int tx, int ty) -> sf::Vector2i {
+        switch (quarter & 3) {
+        case 1: return {-s * (ty + 1 - oy), s * (tx - ox)};
+        case 2: return {-s * (tx + 1 - ox), -s * (ty + 1 - oy)};
+        case 3: return {s * (ty - oy), -s * (tx + 1 - ox)};
+        default: return {s * (tx - ox), s * (ty - oy)};
+        }
+    };
+    const sf::Vector2i a = blockCorner(0, 0), b = blockCorner(rect.width - 1, rect.height - 1);
+    stamp.left = std::min(a.x, b.x);
+    stamp.top = std::min(a.y, b.y);
+    stamp.width = s * ((quarter & 1) ? rect.height : rect.width);
+    stamp.height = s * ((quarter & 1) ? rect.width : rect.height);
+    stamp.pixels.assign(size_t(stamp.width) * size_t(stamp.height), 0);
+    const uint8_t* source = pixels.getPixelsPtr();
+    for (int ty = 0; ty < rect.height; ++ty)
+        for (int tx = 0; tx < rect.width; ++tx) {
+            const uint8_t* texel = source + 4 * (size_t(rect.top + ty) * size.x + size_t(rect.left + tx));
+            if (texel[3] != 0 && texel[3] != 255) return stamp; // blending would mix colours
+            uint32_t value;
+            std::memcpy(&value, texel, 4);
+            if (texel[3] == 0) value = 0;
+            const sf::Vector2i corner = blockCorner(tx, ty);
+            for (int dy = 0; dy < s; ++dy)
+                for (int dx = 0; dx < s; ++dx)
+                    stamp.pixels[size_t(corner.y - stamp.top + dy) * size_t(stamp.width) +
+                                 size_t(corner.x - stamp.left + dx)] = value;
+        }
+    stamp.usable = true;
+    return stamp;
+}
+
+bool WorldMap::composeTerrain(sf::Vector2u size) {
+    const sf::Color paper = game->spriteManager->paletteColor(0);
+    if (paper.a != 255) return false;
+    LandKey key = currentLandKey();
+    if (!(stampKey.palette == key.palette && stampKey.sprites == key.sprites &&
+          stampKey.spriteCount == key.spriteCount && stampKey.scale == key.scale)) {
+        stamps.clear();
+        stampKey = key;
+    }
+    const int W = int(size.x), H = int(size.y);
+    landPixels.resize(size_t(W) * size_t(H) * 4);
+    uint32_t paperValue;
+    const uint8_t paperBytes[4] = {paper.r, paper.g, paper.b, 255};
+    std::memcpy(&paperValue, paperBytes, 4);
+    uint32_t* out = reinterpret_cast<uint32_t*>(landPixels.data());
+    std::fill(out, out + size_t(W) * size_t(H), paperValue);
+    bool usable = true;
+    forEachTerrainPass([&](int, const SpriteRecord* const* images, const PassPieces& pieces) {
+        for (int k = 0; k < kPieceBatches && usable; ++k) {
+            if (!images[k] || pieces[size_t(k)].empty()) continue;
+            const PieceStamp* byQuarter[4] = {};
+            for (const PlacedPiece& piece : pieces[size_t(k)]) {
+                const PieceStamp*& stamp = byQuarter[piece.quarter & 3];
+                if (!stamp) stamp = &pieceStamp(images[k], piece.quarter);
+                if (!stamp->usable) {
+                    usable = false;
+                    return;
+                }
+                const int left = piece.x + stamp->left, top = piece.y + stamp->top;
+                const int firstX = std::max(0, -left), endX = std::min(stamp->width, W - left);
+                const int firstY = std::max(0, -top), endY = std::min(stamp->height, H - top);
+                for (int y = firstY; y < endY; ++y) {
+                    const uint32_t* from = stamp->pixels.data() + size_t(y) * size_t(stamp->width);
+                    uint32_t* to = out + size_t(top + y) * size_t(W) + size_t(left);
+                    static_assert(std::endian::native == std::endian::little, "alpha in the top byte");
+                    // A stamp's pixel is opaque (alpha 255, the top bit of its value) or
+                    // clear (all zero): its top bit spread over the value picks it or the
+                    // pixel below, without a branch.
+                    for (int x = firstX; x < endX; ++x) {
+                        const uint32_t mask = uint32_t(int32_t(from[x]) >> 31);
+                        to[x] = (from[x] & mask) | (to[x] & ~mask);
+                    }
+                }
+            }
+        }
+    });
+    return usable;
+}
+
+const sf::Texture* WorldMap::redrawLand(sf::Vector2u size) {
+    TextureLock lock;
+    if (composeTerrain(size)) {
+        if (!landPieces || landPieces->getSize() != size) {
+            landPieces = std::make_unique<sf::Texture>();
+            if (!landPieces->create(size.x, size.y)) landPieces.reset();
+        }
+        if (landPieces) {
+            landPieces->update(landPixels.data());
+            return landPieces.get();
+        }
+    }
+    if (!landTexture || landTexture->getSize() != size) {
+        landTexture = std::make_unique<sf::RenderTexture>();
+        if (!landTexture->create(size.x, size.y)) {
+            std::printf("(WorldMap) no texture of %ux%u for the land: drawn directly\n", size.x, size.y);
+            landTexture.reset();
+            return nullptr;
+        }
+    }
+    landTexture->clear(sf::Color::Transparent);
+    drawPaperAndTerrain(*landTexture);
+    landTexture->display();
+    return &landTexture->getTexture();
 }
 
 void WorldMap::drawGridLines(sf::RenderTarget& canvas) {

@@ -11,6 +11,7 @@
 #include "SeaGame.h"
 #include "app/core/SaveGames.h"
 #include "app/core/Serializable.h"
+#include "gui/Widget.h"
 #include "world/WorldInstance.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "app/core/Helpers.h"
 #include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"
@@ -415,6 +417,36 @@ TEST(WorldMapCells, TheTileAtTheCellsCornerDecidesDiscovery) {
     }
 }
 
+// Every cell of random sectors (heights 0 to 4 with odd reds, discovered or not) at every zoom
+// is coded as the contour rule and the class give it, pixel by pixel.
+TEST(WorldMapCells, EveryCellFollowsTheContourRuleOnRandomSectors) {
+    std::mt19937 random(11);
+    for (int zoom : {1, 2, 4, 8}) {
+        sf::Image image;
+        image.create(192, 128);
+        for (unsigned y = 0; y < 128; ++y)
+            for (unsigned x = 0; x < 192; ++x)
+                image.setPixel(x, y, sf::Color(sf::Uint8(4 * (random() % 5) + (random() % 7 == 0 ? 1 : 0)), 0, 0,
+                                               sf::Uint8(random() % 4 ? 255 : 128 + random() % 3)));
+        WorldMapGrid grid;
+        ASSERT_TRUE(fillWorldMapGrid(grid, &image, zoom));
+        const int m = 128 / zoom;
+        const sf::Vector2i origin = mipLevelOffset(zoom);
+        int mismatches = 0;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 128; ++x) {
+                uint8_t expected = kMapCellUndiscovered;
+                if (x < m && y < m && image.getPixel(unsigned(zoom * x), unsigned(zoom * y)).a > 128) {
+                    const int c = image.getPixel(unsigned(origin.x + x), unsigned(origin.y + y)).r / 4;
+                    const int e = (isContourPixel(image, x, y, 1, zoom) ? 1 : 0) + (isContourPixel(image, x, y, 3, zoom) ? 2 : 0);
+                    expected = uint8_t(16 * e + c % 16);
+                }
+                mismatches += grid.cells[y][x] != expected;
+            }
+        EXPECT_EQ(mismatches, 0) << "zoom " << zoom;
+    }
+}
+
 TEST(WorldMapCells, OnlyNeighboursInsideTheZoomAreaCount) {
     // The zoom-4 area is columns 128-159 and rows 64-95: the pixel right of its last column
     // and the one below its last row are water, but lie outside it.
@@ -727,6 +759,119 @@ TEST_F(WorldMapTest, ColumnLinesRunFromTheTopToTheBottomOfTheScreenWhereverTheVi
         }
         EXPECT_GE(lines, 2) << c.name;
     }
+    map->drawTarget = nullptr;
+}
+
+// The land kept in a texture shows, pixel for pixel, what drawing its pieces directly shows:
+// with the game's own images and fonts (turned pieces overlapping their neighbours, grid lines
+// and latitudes), at scales 1 and 2, zooms 1 and 2, and a view between cells.
+TEST_F(WorldMapTest, TheKeptLandShowsWhatDrawingItsPiecesDirectlyShows) {
+    {
+        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
+        captureStdout([&] {
+            g.spriteManager->loadAll(false);
+            g.fonts->reloadFonts();
+        });
+    }
+    ASSERT_NE(g.spriteManager->getSprite(WORLDMAP_IMAGE_CLEAR, SPRITES_WORLDMAP), nullptr);
+    setWorld(1024);
+    // Sectors of random heights in every zoom's area: coasts, contours, undiscovered corners.
+    std::mt19937 random(5);
+    for (int sy = 0; sy < 3; ++sy)
+        for (int sx = 0; sx < 4; ++sx) {
+            sf::Image image = sectorImage(0);
+            for (unsigned y = 0; y < 128; ++y)
+                for (unsigned x = 0; x < 192; ++x)
+                    image.setPixel(x, y, sf::Color(sf::Uint8(4 * (random() % 5)), 0, 0, random() % 9 ? 255 : 0));
+            image.saveToFile(folder.file("m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png"));
+        }
+    g.world->numberOfTowns = 1;
+    g.world->townX[0] = 200;
+    g.world->townY[0] = 150;
+    struct Case {
+        int scale, zoom;
+        float centreX, centreY;
+    };
+    const Case cases[] = {{1, 1, 200.0f, 150.0f}, {1, 2, 100.5f, 75.25f}, {2, 1, 201.5f, 149.0f}, {2, 2, 99.0f, 76.5f}};
+    const unsigned W = 1024, H = 640;
+    for (const Case& c : cases) {
+        setScreen(W, H, c.scale);
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(W, H));
+        map->drawTarget = &canvas;
+        map->zoom = uint16_t(c.zoom);
+        map->centreX = c.centreX;
+        map->centreY = c.centreY;
+        captureStdout([&] { map->buildSectorImages(); });
+        ASSERT_FALSE(map->grids.empty());
+        auto shot = [&](bool kept) {
+            map->cacheLand = kept;
+            canvas.clear(sf::Color::Red);
+            map->draw();
+            canvas.display();
+            return canvas.getTexture().copyToImage();
+        };
+        const sf::Image direct = shot(false);
+        const sf::Image kept = shot(true);
+        int differing = 0, firstX = -1, firstY = -1;
+        for (unsigned y = 0; y < H; ++y)
+            for (unsigned x = 0; x < W; ++x)
+                if (direct.getPixel(x, y) != kept.getPixel(x, y) && differing++ == 0) {
+                    firstX = int(x);
+                    firstY = int(y);
+                }
+        EXPECT_EQ(differing, 0) << "scale " << c.scale << " zoom " << c.zoom << ": first at " << firstX << ", "
+                                << firstY;
+        // The land was composed, not drawn piece by piece: one call for the pieces, then the lines.
+        EXPECT_LE(map->terrainDrawCalls, 3u) << "scale " << c.scale;
+        // The land showed something besides the paper.
+        std::set<uint32_t> colours;
+        for (unsigned y = 0; y < H; y += 7)
+            for (unsigned x = 0; x < W; x += 7) colours.insert(kept.getPixel(x, y).toInteger());
+        EXPECT_GE(colours.size(), 3u) << "scale " << c.scale;
+        for (WorldMapGrid* grid : map->grids) delete grid;
+        map->grids.clear();
+        map->drawTarget = nullptr;
+    }
+}
+
+// The land is drawn again only when what it shows changes: the view, the zoom, the palette
+// or the grids; the icons over it move without it.
+TEST_F(WorldMapTest, TheLandIsDrawnAgainOnlyWhenWhatItShowsChanges) {
+    setScreen(640, 480, 1);
+    setWorld(1024);
+    addWhiteWorldMapSprites(g);
+    for (int sx = 0; sx < 8; ++sx)
+        for (int sy = 0; sy < 8; ++sy) {
+            sf::Image image = sectorImage(8);
+            image.saveToFile(folder.file("m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png"));
+        }
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(640, 480));
+    map->drawTarget = &canvas;
+    map->centerOn(500, 500);
+    captureStdout([&] { map->buildSectorImages(); });
+    auto frame = [&] {
+        canvas.clear();
+        map->draw();
+        canvas.display();
+        return map->landRedraws;
+    };
+    const uint32_t first = frame();
+    EXPECT_EQ(frame(), first) << "nothing changed";
+    g.world->townX[0] = 510;
+    g.world->numberOfTowns = 1;
+    EXPECT_EQ(frame(), first) << "an icon moved";
+    captureStdout([&] { map->setZoom(2); });
+    EXPECT_EQ(frame(), first + 1) << "the zoom";
+    EXPECT_EQ(frame(), first + 1);
+    map->centreX += 0.5f;
+    EXPECT_EQ(frame(), first + 2) << "the view";
+    captureStdout([&] { g.spriteManager->applyPaletteSetting(g.spriteManager->currentPalette() == 1 ? 3 : 1); });
+    EXPECT_EQ(frame(), first + 3) << "the palette";
+    captureStdout([&] { map->open(); });
+    EXPECT_EQ(frame(), first + 4) << "the grids read again for new discoveries";
+    EXPECT_EQ(frame(), first + 4);
     map->drawTarget = nullptr;
 }
 

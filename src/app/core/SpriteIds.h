@@ -167,6 +167,15 @@ enum OverworldImage {
     OVERWORLD_IMAGE_OVERLAY = 25,             // data/overworld/overworld_overlay.png
 };
 
+// Positions in SPRITES_BINOCULARS: the binoculars view at sea.
+enum BinocularsImage {
+    BINOCULARS_IMAGE_SHADOW_DITHER = 0,        // data/binoculars_view/shadow_dither.png
+    BINOCULARS_IMAGE_SKY_GRADIENT = 1,         // data/binoculars_view/sky_gradient.png
+    BINOCULARS_IMAGE_SHADOW_DITHER_WINTER = 2, // data/binoculars_view/shadow_dither_winter.png
+    BINOCULARS_IMAGE_TREES = 3,                // data/binoculars_view/trees.png
+    BINOCULARS_IMAGE_GLARE = 4,                // data/binoculars_view/binoculars_glare.png
+};
+
 // Positions in SPRITES_WORLDMAP: the world map's land cells, lines, icons and frame.
 enum WorldMapImage {
     WORLDMAP_IMAGE_LINE_H = 0,            // data/worldmap/line_h.png
