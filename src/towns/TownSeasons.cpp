@@ -2,7 +2,7 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
+#include "app/core/text/CheckedFormat.h"
 #include "app/core/Helpers.h"
 #include "gui/Window.h"
 #include "map/Party.h"

@@ -11,7 +11,7 @@
 
 #include "HeadlessGame.h"
 #include "TestSupport.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "map/Inventory.h"
 #include "towns/Town.h"
 
