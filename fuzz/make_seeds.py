@@ -35,6 +35,27 @@ SHIP_KIND = SAVED_PARTY.index(i32(0x10001), SAVED_PARTY.index(i32(0x10007))) + 9
 assert SAVED_PARTY[SHIP_KIND] == 1 and SAVED_PARTY[FIRST_ITEM_TYPE] == 35
 
 
+def inventory(items=()):
+    """An inventory record: its tag, the selection, the count and 128 slots of 16 bytes, each item
+    (type, condition, param1, param2, param3, owner id) at the slot's start."""
+    slots = b"".join(struct.pack("<BfBhii", *item).ljust(16, b"\0") for item in items)
+    return i32(0x1000B) + struct.pack("<ii", 0, len(items)) + slots.ljust(128 * 16, b"\0")
+
+
+def town(town_index=2, hire_count=0, departures=(), price=0.0, count=None, supplies=None):
+    """The town section: its tag, the 6319 bytes of its values, the 32-byte departures
+    (destination, seasons, fare, cargo fare, booked) and four supplies inventories."""
+    n = len(departures) if count is None else count
+    fields = bytes([n]) + bytes(64) + bytes([hire_count, 0, 0, 0]) + i32(0) + struct.pack("<4i", 1, 1, 0, 0)
+    fields += bytes(2048) + struct.pack("<HH", 1, 0) + struct.pack("<d", price) * 512
+    fields += struct.pack("<H", town_index) + struct.pack("<4I", 3, 11, 7, 0) + struct.pack("<h", 2) + bytes(62)
+    assert len(fields) == 6319
+    records = b"".join(struct.pack("<BB6xddB7x", *d) for d in departures)
+    if supplies is None:
+        supplies = [inventory([(35, 1.0, 0, 0, 4, 0)]), inventory(), inventory(), inventory()]
+    return i32(0x1000C) + fields + records + b"".join(supplies)
+
+
 def world(width=256, height=256, towns=0, level=0, pois=()):
     fields = struct.pack("<HH", width, height) + bytes(32) + struct.pack("<BiHHB", towns, 0, 0, len(pois), level)
     # The generation arguments: the size asked for, 8 temples, 20 villages, 26 octaves.
@@ -49,10 +70,10 @@ def weather(timer=-3, state=0, intensity=0.0):
 
 
 def game_sav(state=16, turn=3, season=1, tutorial=False, party=EMPTY_PARTY, version=12, world_section=None,
-             weather_section=None, next_id=40):
+             weather_section=None, next_id=40, town_section=None):
     data = struct.pack("<iiiii", version, 0xFFFF, state, turn, 1500) + bytes([season, 0, 0, 0])
     data += bytes(640) + i32(0) + bytes([1])
-    data += party + i32(0x1000C)
+    data += party + (town_section if town_section is not None else town(2 if state == 2 else 9999))
     # The controller: no selected action, the next object id, the view.
     data += i32(0x10000) + struct.pack("<ii", -1, next_id) + bytes(16)
     data += i32(0x10011) + (world_section if world_section is not None else world())
@@ -154,6 +175,18 @@ seeds = {
     "damaged_no_overworld": b"\x00" + damaged(**{"overworld.sav": None}),
     "damaged_overworld_tag_only": b"\x00" + damaged(**{"overworld.sav": i32(0x10013)}),
     "damaged_overworld_heading": b"\x00" + damaged(**{"overworld.sav": overworld_sav([(40.0, 50.0, float("inf"), 1.0, 0, 0)])}),
+    # The town: in town 2 with a departure and goods kept; hostile values the load refuses.
+    "archive_town_departures": b"\x00" + archive(dict(files, **{"game.sav": game_sav(2, town_section=town(
+        departures=[(0, 1, 25.0, 8.0, 1)]))})),
+    "damaged_town_hires": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=town(hire_count=9))}),
+    "damaged_town_index": b"\x00" + damaged(**{"game.sav": game_sav(1, town_section=town(town_index=3))}),
+    "damaged_town_outside": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=town(town_index=9999))}),
+    "damaged_town_price": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=town(price=float("nan")))}),
+    "damaged_town_destination": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=town(
+        departures=[(3, 0, 20.0, 5.0, 0)]))}),
+    "damaged_town_departures": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=town(count=255))}),
+    "damaged_town_supplies": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=town(
+        supplies=[inventory(), i32(0x1000A) + bytes(2056), inventory(), inventory()]))}),
     "damaged_vars": b"\x00" + damaged(**{"vars.sav": var_store()[:60]}),
     "damaged_symbols": b"\x00" + damaged(**{"symbols.sav": symbols()[:20]}),
     "damaged_objs": b"\x00" + damaged(**{"objs.sav": plain_object(41, kind=1)}),

@@ -127,6 +127,8 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
     overworld->clearGrid();
     overworld->seed = static_cast<uint32_t>(std::time(nullptr));
     questsManager->clear();
+    // The towns of the last game (its goods, hires, schedule and rats) stay behind.
+    townState->resetForNewGame();
     tipFlags = 0;
     year = 1500;
     turn = 0;

@@ -220,7 +220,17 @@ bool Game::readGameObject(SaveStream& stream, int version, SaveReadTargets& targ
 
     const SaveSectionReader sections[] = {
         {"Party", [&](SaveStream& s) { return readTaggedSection(s, "Party", SERIALIZE_PARTY, *targets.party, version); }},
-        {"Town", [&](SaveStream& s) { return readTaggedSection(s, "Town", SERIALIZE_TOWN, *targets.town, version); }},
+        {"Town",
+         [&](SaveStream& s) {
+             if (!readTaggedSection(s, "Town", SERIALIZE_TOWN, *targets.town, version)) return false;
+             // A game saved in town must name the town it was in.
+             if (record.state == STATE_TOWN && !targets.town->inTown()) {
+                 std::printf("Town section refused: a game saved in town names no town (%d)\n",
+                             targets.town->townIndex);
+                 return false;
+             }
+             return true;
+         }},
         {"Logic",
          [&](SaveStream& s) {
              if (targets.logic) return readTaggedSection(s, "Logic", SERIALIZE_GAME_LOGIC, *targets.logic, version);

@@ -1,46 +1,190 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the towns subsystem replaces it with merchant, tavern and harbour. The town draws, updates
-// and handles events in its own code; only onInit and onClear go to the script table "Town".
+// The town screen's state: one object for the whole run, entered with a town index and left by
+// setting the index to kOutsideTown. It keeps what outlives a visit (stock and prices of every
+// town, the goods kept in each town, unlocked locations, characters for hire, the departure
+// schedule) and saves all of it in its section of game.sav.
+//
+// The screen itself (entering, the frame, drawing, the windows) is still a seam: enterTown,
+// reset and showCharacterWindow keep the callers' contracts and do only what the data needs.
+// The town draws, updates and handles events in its own code; only onInit and onClear go to
+// the script table "Town".
+#include <cstdint>
+#include <vector>
+
+#include "app/core/LiveObjects.h"
 #include "app/states/GameState.h"
 #include "map/Inventory.h"
+#include "map/MapDelegates.h"
+
+namespace gui {
+class Text;
+}
+namespace sf {
+class RenderTarget;
+}
 
 namespace game {
 
 constexpr int kTownCount = 3;
+// The town index while the party is in no town (at sea, on a trip between towns).
+constexpr uint16_t kOutsideTown = 9999;
+constexpr int kTownItemTypes = 128;
+// The locations each town starts a game with (0x4 is the store).
+constexpr uint32_t kTownStartLocations[kTownCount] = {3, 11, 7};
 
-class Town : public GameState {
+// One departure of a harbour's schedule: the same 32 bytes in memory and in the save.
+struct SDeparture {
+    uint8_t destination = 0;           // town index 0-2
+    uint8_t seasonsUntilDeparture = 0; // 0 = this season
+    uint8_t padding0[6] = {};
+    double farePerMember = 0.0;
+    double cargoFare = 0.0;
+    uint8_t booked = 0; // nonzero: the departure a trip takes
+    uint8_t padding1[7] = {};
+};
+static_assert(sizeof(SDeparture) == 32, "a departure record is 32 bytes in the save");
+
+// The town's fixed-size saved values, in the order they are saved. A load reads them into a
+// record of its own first, so that a damaged section leaves the town as it was.
+struct TownSavedFields {
+    uint8_t departureCount = 0;
+    int32_t hireSeeds[16] = {};
+    uint8_t hireCount = 0;
+    uint8_t hireReserved[3] = {}; // pads the hire block to 68 bytes; zeros
+    uint32_t shownTips = 0;
+    int32_t storeSelectedRows[4] = {1, 1, 0, 0};
+    int32_t stock[4][kTownItemTypes] = {};
+    uint16_t storeCategory = 1; // tools
+    uint16_t docksVesselIndex = 0;
+    double prices[4][kTownItemTypes] = {};
+    uint16_t townIndex = 0;
+    uint32_t unlockedLocations[4] = {};
+    int16_t ratsCountdown = 0;
+    uint8_t ratsReserved[62] = {}; // saved with the countdown as one 64-byte block; zeros
+};
+
+// Registers the saved values of `fields` with `owner` in the section's order: 6319 bytes.
+void registerTownFields(Serializable& owner, TownSavedFields& fields);
+constexpr int kTownFieldBytes = 1 + 68 + 4 + 16 + 2048 + 2 + 2 + 4096 + 2 + 16 + 64;
+static_assert(kTownFieldBytes == 6319, "the town's registered fields are 6319 bytes");
+
+// The static tables of the three towns, indexed by town index.
+struct TownPicture {
+    const char* path;
+    int width;
+    int height;
+};
+struct TownPoint {
+    int x;
+    int y;
+};
+extern const TownPicture kTownPictures[kTownCount];
+extern const TownPoint kTownHarbourViews[kTownCount];
+extern const TownPoint kTownTavernViews[kTownCount];
+extern const TownPoint kTownStoreViews[kTownCount];
+// Eight effect points per town; the first kTownEffectPointsUsed are used, the rest are (0, 0).
+constexpr int kTownEffectPoints = 8;
+constexpr int kTownEffectPointsUsed = 4;
+extern const float kTownEffectPositions[kTownCount][kTownEffectPoints][2];
+
+class Town : public GameState, public TownSavedFields, public ViewportAnimationDelegate {
 public:
-    explicit Town(Game* owner) {
-        game = owner;
-        tableName = "Town";
-    }
+    explicit Town(Game* owner);
+    ~Town() override;
+    Town(const Town&) = delete;
+    Town& operator=(const Town&) = delete;
 
-    bool onEventSystem(const sf::Event& event) override { return true; }
+    // Return clicks the character window's Done button while it is open; then the script.
+    bool onEventSystem(const sf::Event& event) override;
     bool onEventGUI(const gui::Event& event) override { return true; }
-    void onUpdate(float dt) override {}
-    int onDraw() override { return 0; }
-    // Closes the town's windows, clears the party and closes all windows.
-    virtual void reset() {}
-    // 0-2 arrives in that town; -1 after loading, -3 after a conversation; -4 rebuilds the
-    // town screen's own interface after the HUD was rebuilt, without arriving.
-    virtual void enterTown(int index) {}
+    // Weather every 2 s, keyboard scrolling, ambience, the two HUD texts, then the script.
+    void onUpdate(float dt) override;
+    // The town picture, the members (not in winter) and vessels in the harbour, the weather,
+    // pinned menus, the script, and the border strips.
+    int onDraw() override;
+    // Closes the town's windows, clears the party and closes all windows; the HUD texts go
+    // with the roots the main menu empties.
+    virtual void reset();
+    // 0-2 arrives in that town; -1 after loading, -2 a new game in town 2, -3 after a
+    // conversation (chat list and travel button only); -4 rebuilds the town screen's own
+    // interface after the HUD was rebuilt, without arriving. Below -4 as -1.
+    virtual void enterTown(int index);
     // Kind 0: the character window (id 9001) for the newest member.
     virtual void showCharacterWindow(int kind) {}
+    // Builds the two HUD texts once (until -4 or a reset asks for them again).
+    void createTownUI();
+    // Draws the screen into a target (onDraw uses the window).
+    void drawOn(sf::RenderTarget& target);
+    // Where the party's members and vessels stand in the harbour (i past the tables: a row
+    // further along).
+    static sf::Vector2i memberPlace(int town, int i);
+    static sf::Vector2i vesselPlace(int town, int i);
 
+    // A season passes in town: the calendar moves on (when the transition covers the screen),
+    // then what a season does in town (when it has finished).
+    void passSeason();
+    void onSeasonPassed();
+    // Rats may spoil the fresh water kept in town, or in the first vessel holding some.
+    void ratsEvent();
+
+    // Seams for the harbour, the tavern, the shipwright and the conversations, which come with
+    // their windows. updateTravelButton gives the button's mode (2: a booked ship leaves this
+    // season); advanceConstruction moves every vessel in the yard on by a season and tells
+    // whether one was completed.
+    virtual void updateSchedule() {}
+    virtual void rollHires() {}
+    virtual int updateTravelButton() { return 0; }
+    virtual bool advanceConstruction() { return false; }
+    virtual void populateDialogList();
+    // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
+    virtual void showArrivalText();
+
+    // A new game, of either kind: every town's data as the start of a game in town 2 sets it,
+    // but the town index, without entering. The party starts with no goods kept anywhere.
+    void resetForNewGame();
+
+    // Whether the party is in one of the three towns.
+    bool inTown() const { return townIndex < kTownCount; }
     // The supplies of the town the party is in, or null outside one.
-    Inventory* currentSupplies() {
-        return currentTown >= 0 && currentTown < kTownCount ? &supplies[currentTown] : nullptr;
-    }
+    Inventory* currentSupplies() { return inTown() ? &supplies[townIndex] : nullptr; }
 
-    // Each town's supplies, which the party's resource counts reach in town. Stand-in until the
-    // towns land: empty, and not saved yet.
-    Inventory supplies[kTownCount];
-    int currentTown = -1;
+    // The current town's locations: true when the mask shares a bit with them; false between
+    // towns.
+    bool isLocationAvailable(uint32_t mask) const;
+    // When the mask shares no bit with the current town's locations, adds it and announces it
+    // (showLocationUnlockedWindow); otherwise nothing. Between towns nothing, with one line.
+    void unlockLocation(uint32_t mask);
+    // The window that announces a location newly open; the store (mask 4) shows its picture.
+    virtual void showLocationUnlockedWindow(uint32_t mask);
 
-    void registerFields(bool saving, int version) override { fieldList.clear(); }
-    void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_TOWN); }
-    void deserialize(SaveStream& stream, int version) override {}
+    // The goods of an item code, or of a category mask, kept in the current town (none between
+    // towns) plus the cargo of every party vessel, each step truncated to a whole number. What
+    // the members carry does not count.
+    int countSupplyTypeTotal(int32_t itemCode) const;
+    int countSupplyCategoryTotal(int categoryMask) const;
+
+    // Goods kept in towns 0-2; the fourth inventory is spare and saved like the others.
+    Inventory supplies[4];
+    // The harbour's departure schedule of the current town, in the order it was made.
+    std::vector<SDeparture> departures;
+    int32_t hireCursor = 0;
+    bool characterWindowOpen = false;
+    bool townSetUp = false;
+    bool townUIBuilt = false;
+    float weatherTimer = 0.0f;
+    gui::Text* townNameText = nullptr;
+    gui::Text* dateText = nullptr;
+
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    // Fails the stream when the section cannot be taken (see deserializeChecked).
+    void deserialize(SaveStream& stream, int version) override;
+    // Reads the section after its tag into a record of its own and checks it; only a section
+    // that reads whole and holds values the town can use replaces the town's data. Otherwise
+    // one line, false, and the town as it was.
+    bool deserializeChecked(SaveStream& stream, int version);
+
+    ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Town};
 };
 
 } // namespace game

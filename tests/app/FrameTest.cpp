@@ -235,7 +235,7 @@ TEST_F(FrameTest, DeferredRequestsRunAtTheEndOfTheFrame) {
     std::string out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(log, (CallLog{"logic.update", "screens.update", "world.draw", "logic.draw", "overlay.update",
                             "overlay.draw", "gui.updateAndDraw(1)", "gui.closeAllWindows", "overlay.clear",
-                            "overlay.deleted", "gui.reset"}));
+                            "overlay.deleted", "gui.closeAllWindows", "gui.reset"}));
     EXPECT_EQ(out, kMenuWithoutLayouts);
     EXPECT_FALSE(g.relayoutRequested);
     EXPECT_FALSE(g.endMiniGameRequested);
@@ -276,8 +276,9 @@ TEST_F(FrameTest, LoadingScreenSkipsTheRestOfItsLastFrame) {
     std::string out = captureStdout([&] { g.runFrame(); });
     EXPECT_EQ(g.state, STATE_MAIN_MENU);
     EXPECT_EQ(out, kMenuWithoutLayouts);
-    // Nothing of the frame after the loading screen: no GUI, no menu drawing.
-    EXPECT_EQ(log, (CallLog{"gui.reset"}));
+    // Nothing of the frame after the loading screen: no GUI, no menu drawing; the town's reset
+    // closes the windows on the way to the menu.
+    EXPECT_EQ(log, (CallLog{"gui.closeAllWindows", "gui.reset"}));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data/savegames/current"));
 }
 

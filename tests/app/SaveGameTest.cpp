@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
+#include "towns/Town.h"
 #include "world/Symbols.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
@@ -94,6 +96,10 @@ protected:
 
     void fillGame() {
         g.state = STATE_TOWN; // restored by the town, which enters itself
+        // In town 2, entered, its arrival notice shown.
+        g.townState->townIndex = 2;
+        g.townState->shownTips = 0x20;
+        g.townState->townSetUp = true;
         g.turn = 7;
         g.year = 1503;
         g.season = 2;
@@ -122,8 +128,12 @@ protected:
                         std::string(640, '\0') + int32Bytes(0) + std::string(1, '\0');
         // An empty party: its fields are zeros.
         s += int32Bytes(SERIALIZE_PARTY) + std::string(Party::kRecordSize, '\0');
-        // The town's tag, the controller's with its fixed record, the quests' tag.
-        s += int32Bytes(SERIALIZE_TOWN) + int32Bytes(SERIALIZE_GAME_LOGIC) + std::string(Logic::kRecordBytes, '\0') +
+        // A town in town 0 with nothing in it: its values, no departures and four empty
+        // inventories; the controller's tag with its fixed record, the quests' tag.
+        s += int32Bytes(SERIALIZE_TOWN) + std::string(kTownFieldBytes, '\0');
+        for (int k = 0; k < 4; ++k)
+            s += int32Bytes(SERIALIZE_INVENTORY) + std::string(Inventory::kRecordSize - 4, '\0');
+        s += int32Bytes(SERIALIZE_GAME_LOGIC) + std::string(Logic::kRecordBytes, '\0') +
              int32Bytes(SERIALIZE_QUESTS);
         // A world of 256 x 256 tiles, no towns and no generation arguments.
         s += int32Bytes(SERIALIZE_WORLD) + std::string("\0\1\0\1", 4) +
@@ -185,13 +195,14 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     fillGame();
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
-    // The party's, the controller's, the world's and the weather's sections hold their fields
-    // after their tags; every other section is a tag today.
+    // The party's, the town's, the controller's, the world's and the weather's sections hold
+    // their fields after their tags; the quests' section is a tag today.
     constexpr size_t kPartyFields = Party::kRecordSize;
+    constexpr size_t kTownFields = kTownFieldBytes + 4 * Inventory::kRecordSize;
     constexpr size_t kLogicFields = 24;
     constexpr size_t kWorldFields = WorldInstance::kSectionFieldBytes;
     constexpr size_t kWeatherFields = 9;
-    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kLogicFields + kWorldFields + 6 * 4 + kWeatherFields);
+    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kTownFields + kLogicFields + kWorldFields + 6 * 4 + kWeatherFields);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -214,7 +225,8 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(bytes[668], 2);
     const int32_t sections[] = {0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E};
     for (size_t i = 0; i < 6; ++i)
-        EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0) + (i > 2 ? kLogicFields : 0) +
+        EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0) + (i > 1 ? kTownFields : 0) +
+                                     (i > 2 ? kLogicFields : 0) +
                                      (i > 4 ? kWorldFields : 0)),
                   sections[i])
             << i;
@@ -300,7 +312,8 @@ TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
-    constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + 24 + WorldInstance::kSectionFieldBytes;
+    constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + kTownFieldBytes + 4 * Inventory::kRecordSize + 24 +
+                                      WorldInstance::kSectionFieldBytes;
     // Five tags before the weather, its 13 bytes, then the tutorial's tag.
     ASSERT_EQ(bytes.size(), kBeforeWeather + 5 * 4 + 13 + 4);
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 20), 0x1001E);
@@ -445,10 +458,12 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
         "(World) expected header 65563, got 65563\n"
         "(Weather) expected header 65566, got 65566\n"
         "Reading: SERIALIZE_VARSTORE\n"
-        "Changing to pal 2\n"
-        "Game restored!\n";
-    ASSERT_GE(output.size(), expectedTail.size());
-    EXPECT_EQ(output.substr(output.size() - expectedTail.size()), expectedTail);
+        "Changing to pal 2\n";
+    EXPECT_NE(output.find(expectedTail), std::string::npos) << output;
+    // Then the town enters itself again and builds its texts.
+    const std::string townTail = "QUESTS_BUTTON = 140\nGame restored!\n";
+    ASSERT_GE(output.size(), townTail.size());
+    EXPECT_EQ(output.substr(output.size() - townTail.size()), townTail);
 }
 
 TEST_F(SaveGameTest, LoadingIntoExplorationRestoresTheMapView) {
@@ -818,8 +833,11 @@ TEST_F(SaveGameTest, ASavedIdCounterBelowAnIdInUseIsRaised) {
     ASSERT_TRUE(save("ids"));
     const int32_t highest = std::max({band.a->id, band.b->id, band.ship->id});
     std::string game = readFile(scratch("game.sav"));
-    const size_t logic = game.find(int32Bytes(SERIALIZE_TOWN) + int32Bytes(SERIALIZE_GAME_LOGIC));
-    ASSERT_NE(logic, std::string::npos);
+    // The town section before it holds no departures: its values and four inventories.
+    const size_t town = game.find(int32Bytes(SERIALIZE_TOWN));
+    ASSERT_NE(town, std::string::npos);
+    const size_t logic = town + kTownFieldBytes + 4 * Inventory::kRecordSize;
+    ASSERT_EQ(game.substr(logic + 4, 4), int32Bytes(SERIALIZE_GAME_LOGIC));
     game.replace(logic + 12, 4, int32Bytes(1)); // after the two tags and the selected action
     makeArchive("lagging.sav", {{"game.sav", game}, {"overworld.sav", readFile(scratch("overworld.sav"))},
                                 {"vars.sav", readFile(scratch("vars.sav"))}, {"symbols.sav", readFile(scratch("symbols.sav"))}});
@@ -1023,3 +1041,57 @@ TEST_F(SaveGameTest, UnfinishedArchivesAreRemovedAtTheNextStart) {
 }
 
 } // namespace
+
+// A town section the town cannot use, or a game saved in town that names no town, is refused
+// in the check, before the scratch folder or the game changes.
+TEST_F(SaveGameTest, ADamagedTownSectionIsRefusedBeforeTheScratchFolderIsReplaced) {
+    g.state = STATE_TOWN;
+    g.townState->townIndex = 2;
+    ASSERT_TRUE(save("intown"));
+    const std::string game = readFile(scratch("game.sav"));
+    const size_t town = game.find(int32Bytes(SERIALIZE_TOWN));
+    ASSERT_NE(town, std::string::npos);
+    const size_t fields = town + 4;
+    auto patched = [&](size_t offset, const std::string& bytes) {
+        std::string copy = game;
+        copy.replace(fields + offset, bytes.size(), bytes);
+        return copy;
+    };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    const double nan = std::nan("");
+    struct Case {
+        const char* what;
+        std::string gameSav;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"saved in town between towns", patched(6237, u16(kOutsideTown)),
+         "Town section refused: a game saved in town names no town (9999)\n"},
+        {"town 3", patched(6237, u16(3)), "Town section refused: its town index names no town\n"},
+        {"nine hires", patched(65, std::string(1, '\x09')),
+         "Town section refused: more characters for hire than a town deals\n"},
+        {"a price of NaN", patched(2141, std::string(reinterpret_cast<const char*>(&nan), 8)),
+         "Town section refused: a price is not a number\n"},
+        {"supplies of another kind", patched(kTownFieldBytes, int32Bytes(SERIALIZE_MAP)),
+         "Town section refused: supplies 0 begin with 65546, not an inventory\n"},
+    };
+    for (const Case& c : cases) {
+        makeArchive("badtown.sav", {{"game.sav", c.gameSav},
+                                    {"overworld.sav", readFile(scratch("overworld.sav"))},
+                                    {"vars.sav", readFile(scratch("vars.sav"))},
+                                    {"symbols.sav", readFile(scratch("symbols.sav"))}});
+        playSomething();
+        gui->messages.clear();
+        EXPECT_FALSE(load("badtown")) << c.what;
+        EXPECT_NE(output.find(c.line), std::string::npos) << c.what << "\n" << output;
+        EXPECT_NE(output.find("Refusing save game badtown: its Town section is damaged\n"), std::string::npos)
+            << c.what;
+        expectUntouched();
+    }
+    // The same save outside the town state names no town and loads.
+    g.state = STATE_OVERWORLD;
+    g.townState->townIndex = kOutsideTown;
+    ASSERT_TRUE(save("atsea"));
+    ASSERT_TRUE(load("atsea")) << output;
+    EXPECT_EQ(g.townState->townIndex, kOutsideTown);
+}

@@ -107,8 +107,9 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
     });
     // The main menu's reset runs in full each time, before its receivers are added; the
     // world map and travel entry run after theirs.
-    EXPECT_EQ(log, (CallLog{"gui.reset", "menu.enter 3", "gui.reset", "menu.enter 3", "map.build 4",
-                            "travel.begin 4"}));
+    // The town's reset closes all windows first.
+    EXPECT_EQ(log, (CallLog{"gui.closeAllWindows", "gui.reset", "menu.enter 3", "gui.closeAllWindows", "gui.reset",
+                            "menu.enter 3", "map.build 4", "travel.begin 4"}));
     EXPECT_EQ(out, "STATE_MAIN_MENU\nSTATE_MAIN_MENU\nChanging to pal 4\n");
 }
 

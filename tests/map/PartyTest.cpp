@@ -612,7 +612,7 @@ TEST_F(PartyTest, ResourcesComeFromMembersThenVesselsThenTownSuppliesOnlyInTown)
         {STATE_TOWN, 30.0, 0.0, 0.0, 0.0, 5.0, true},
         {STATE_TOWN, 18.0, 0.0, 0.0, 7.0, 0.0, true},
     };
-    g.townState->currentTown = 1;
+    g.townState->townIndex = 1;
     for (const Case& c : cases) {
         party->clear();
         g.townState->supplies[1].clear();

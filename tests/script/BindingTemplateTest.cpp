@@ -117,15 +117,15 @@ TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) 
     game::registerScriptObject(&widgetMemory, ScriptObjectKind::Town);
     std::string error;
     std::string out =
-        captureStdout([&] { error = run("results = select('#', LuaTownState(p).countSupplyTypeTotal())"); });
+        captureStdout([&] { error = run("results = select('#', LuaTownState(p).showDocksWindow())"); });
     EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaTownState) countSupplyTypeTotal: not available yet\n");
+    EXPECT_EQ(out, "(LuaTownState) showDocksWindow: not available yet\n");
     EXPECT_EQ(globalInt("results"), 0);
 }
 
 TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
     // p is registered as nothing: the liveness check comes before the "not available" line.
-    for (const char* code : {"LuaInventory(p).countItems()", "LuaTownState(p).countSupplyTypeTotal()", "LuaWidget(p).getX()"}) {
+    for (const char* code : {"LuaInventory(p).countItems()", "LuaTownState(p).showDocksWindow()", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
         EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;

@@ -1,17 +1,87 @@
-// The town, the travel screen and the quests. Their game objects are not built yet, so every
-// method reports itself unavailable.
+// The town, the travel screen and the quests. Methods whose game code is not built yet report
+// themselves unavailable.
 #include "script/bindings/TownBindings.h"
 
 #include <lua.hpp>
 
+#include <cstring>
+
+#include "map/Inventory.h"
+#include "script/LuaTables.h"
+#include "script/LuaValues.h"
+#include "towns/Town.h"
+
+using namespace game;
+
+namespace {
+
+// An integer argument at a stack index; anything but a number reads 0.
+int64_t integerAt(lua_State* L, int index) {
+    return lua_gettop(L) >= (index < 0 ? -index : index) ? int64_t(lua_tointeger(L, index)) : 0;
+}
+
+} // namespace
+
+// town.countSupplyTypeTotal({primary = type, secondary = subtype}) or (type) -> integer: the
+// goods kept in the current town plus every vessel's cargo.
+int LuaTownState::countSupplyTypeTotal(lua_State* L) {
+    int32_t code = 0;
+    if (const int table = luaTable::parameters(L)) {
+        luaTable::forEach(L, table, [&](const char* key) {
+            const int32_t value = luaTable::value<int32_t>(L, -1, 0) & 0xFF;
+            if (std::strcmp(key, "primary") == 0) code = (code & 0xFF00) | value;
+            else if (std::strcmp(key, "secondary") == 0) code = (code & 0x00FF) | value << 8;
+        });
+    } else {
+        code = int32_t(integerAt(L, 1)) & 0xFF;
+    }
+    return luaPushInt(L, object->countSupplyTypeTotal(code));
+}
+
+// town.countSupplyCategoryTotal(mask) -> integer
+int LuaTownState::countSupplyCategoryTotal(lua_State* L) {
+    return luaPushInt(L, object->countSupplyCategoryTotal(int(integerAt(L, 1))));
+}
+
+// town.unlockLocation(bits): announced once per town; nothing between towns.
+int LuaTownState::unlockLocation(lua_State* L) {
+    object->unlockLocation(uint32_t(integerAt(L, -1)));
+    return 0;
+}
+
+// town.isLocationAvailable(bits) -> bool; false between towns.
+int LuaTownState::isLocationAvailable(lua_State* L) {
+    return luaPushBool(L, object->isLocationAvailable(uint32_t(integerAt(L, 1))));
+}
+
+// town.getTownIndex() -> 0-2, or 9999 between towns.
+int LuaTownState::getTownIndex(lua_State* L) { return luaPushInt(L, object->townIndex); }
+
+// town.setTownIndex(index): a town 0-2 or 9999 (between towns); any other index would point the
+// per-town tables past their ends, and is a script error.
+int LuaTownState::setTownIndex(lua_State* L) {
+    const int64_t index = integerAt(L, -1);
+    if ((index < 0 || index >= kTownCount) && index != kOutsideTown)
+        return luaL_error(L, "LuaTownState.setTownIndex: %d is no town (0-%d, or %d between towns)", int(index),
+                          kTownCount - 1, int(kOutsideTown));
+    object->townIndex = uint16_t(index);
+    return 0;
+}
+
+// town.getSupplies(index) -> the goods kept in town 0-2, or the spare fourth; nil otherwise.
+int LuaTownState::getSupplies(lua_State* L) {
+    const int64_t index = integerAt(L, -1);
+    return luaPushPointerOrNil(L, index >= 0 && index < 4 ? &object->supplies[index] : nullptr);
+}
+
 const LuaMethod<LuaTownState> LuaTownState::methods[] = {
-    {"countSupplyTypeTotal"},
-    {"countSupplyCategoryTotal"},
-    {"unlockLocation"},
-    {"isLocationAvailable"},
-    {"getTownIndex"},
-    {"setTownIndex"},
-    {"getSupplies"},
+    {"countSupplyTypeTotal", &LuaTownState::countSupplyTypeTotal},
+    {"countSupplyCategoryTotal", &LuaTownState::countSupplyCategoryTotal},
+    {"unlockLocation", &LuaTownState::unlockLocation},
+    {"isLocationAvailable", &LuaTownState::isLocationAvailable},
+    {"getTownIndex", &LuaTownState::getTownIndex},
+    {"setTownIndex", &LuaTownState::setTownIndex},
+    {"getSupplies", &LuaTownState::getSupplies},
     {"showScheduleAndCharterWindow"},
     {"showShipwrightWindow"},
     {"showDocksWindow"},

@@ -16,6 +16,14 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int countSupplyTypeTotal(lua_State* L);
+    int countSupplyCategoryTotal(lua_State* L);
+    int unlockLocation(lua_State* L);
+    int isLocationAvailable(lua_State* L);
+    int getTownIndex(lua_State* L);
+    int setTownIndex(lua_State* L);
+    int getSupplies(lua_State* L);
+
 };
 
 class LuaTravelScreen : public ObjectBinding<game::Travel, game::ScriptObjectKind::Travel> {

@@ -160,6 +160,7 @@ enum EffectImage {
 
 // Positions in SPRITES_TOWN.
 enum TownImage {
+    TOWN_IMAGE_SUPPLY_STORE = 11, // data/town/supplystore.png
     TOWN_IMAGE_BACKGROUND = 45, // data/town/background.png
 };
 

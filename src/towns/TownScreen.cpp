@@ -1,0 +1,269 @@
+// The town screen: entering and resetting, the HUD texts, the frame and drawing.
+#include <cstdio>
+#include <cstdlib>
+
+#include <SFML/Graphics.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "gui/Text.h"
+#include "gui/Widget.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
+#include "map/Viewport.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kTownRoot = 2;
+constexpr int kCharacterWindowId = 9001;
+constexpr int kCharacterDoneButton = 9034;
+constexpr uint32_t kArrivalTextShown = 0x20;
+constexpr float kArrivalTextSeconds = 13.4f;
+constexpr float kWeatherTickSeconds = 2.0f;
+constexpr int kWinter = 3;
+constexpr int kBorderStep = 431;
+
+// Town pictures as positions in the town image group.
+constexpr int kPictureSprites[kTownCount] = {54, 75, 45};
+
+const sf::Vector2i kMemberBase[kTownCount] = {{685, 323}, {692, 353}, {156, 315}};
+const sf::Vector2i kMemberOffset[8] = {{0, 0}, {6, -3}, {10, 2}, {-5, 2}, {-10, 0}, {-15, 3}, {-19, -2}, {0, 0}};
+const sf::Vector2i kVesselBase[kTownCount] = {{639, 322}, {736, 350}, {196, 318}};
+const sf::Vector2i kVesselOffset[4] = {{0, 0}, {33, 16}, {0, 0}, {0, 0}};
+
+SpriteRecord* sprite(const Game* game, int index, int group) {
+    if (!game || !game->spriteManager) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+    if (index < 0 || index >= int(sprites.size())) return nullptr;
+    SpriteRecord* record = sprites[size_t(index)];
+    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
+}
+
+void drawAt(sf::RenderTarget& target, const SpriteRecord* record, float x, float y) {
+    if (!record || !record->sprite) return;
+    sf::Sprite picture = *record->sprite;
+    picture.setPosition(x, y);
+    target.draw(picture);
+}
+
+} // namespace
+
+sf::Vector2i Town::memberPlace(int town, int i) {
+    // Past the eighth member the row goes on to the left, 5 pixels a member.
+    const sf::Vector2i offset = i < 8 ? kMemberOffset[i] : sf::Vector2i(-19 - 5 * (i - 7), 0);
+    return kMemberBase[town] + offset;
+}
+
+sf::Vector2i Town::vesselPlace(int town, int i) {
+    // Past the fourth vessel each lies 33 pixels further along the quay.
+    const sf::Vector2i offset = i < 4 ? kVesselOffset[i] : sf::Vector2i(33 * (i - 2), 16 * (i - 2));
+    return kVesselBase[town] + offset;
+}
+
+void Town::populateDialogList() { runChunk("Town.populateDialogList()"); }
+
+void Town::showArrivalText() {
+    if (!game || !game->gui) return;
+    game->gui->closeAllWindows();
+    game->gui->buildHUD();
+    if (shownTips & kArrivalTextShown) return;
+    shownTips |= kArrivalTextShown;
+    game->gui->showStoryText(translate("town_arrival_text"), kArrivalTextSeconds);
+}
+
+void Town::enterTown(int code) {
+    if (code == -3) {
+        populateDialogList();
+        updateTravelButton();
+        return;
+    }
+    if (code == -4) {
+        townUIBuilt = false;
+    } else if (code == -2) {
+        shownTips = 0;
+        hireCount = 0;
+        ratsCountdown = int16_t(1 + std::rand() % 2);
+        townIndex = 2;
+        for (int t = 0; t < kTownCount; ++t) unlockedLocations[t] = kTownStartLocations[t];
+    } else if (code >= 0 && code < kTownCount) {
+        townIndex = uint16_t(code);
+        departures.clear();
+        updateSchedule();
+        rollHires();
+    } else if (code >= kTownCount) {
+        std::printf("Town: no town %d to enter\n", code);
+        return;
+    }
+    // The camera and the per-town tables need a town: a load that names none was refused, and
+    // any other way here without one enters nothing.
+    if (!inTown()) {
+        std::printf("Town: entered (%d) without a town\n", code);
+        return;
+    }
+
+    hireCursor = 0;
+    if (game && game->gui) game->gui->setIsCursorVisible(true);
+    if (!townSetUp && game) {
+        townSetUp = true;
+        if (game->weather) game->weather->restart();
+        characterWindowOpen = false;
+        if (game->viewport) game->viewport->animationDelegate = this;
+        game->setState(STATE_TOWN);
+    }
+    if (code == -2) {
+        for (int t = 0; t < kTownCount; ++t) supplies[t].clear();
+        docksVesselIndex = 0;
+        updateSchedule();
+        rollHires();
+    }
+    showArrivalText();
+
+    if (game && game->viewport && game->gui) {
+        Viewport& viewport = *game->viewport;
+        const int s = scaleFactor();
+        const int w = viewport.view.width, h = viewport.view.height;
+        const TownPicture& picture = kTownPictures[townIndex];
+        viewport.bounds = {0, 0, picture.width * s, picture.height * s};
+        const sf::Vector2u screen = game->gui->getScreenSize();
+        viewport.setSize(int(screen.x), int(screen.y));
+        const TownPoint harbour = kTownHarbourViews[townIndex];
+        viewport.setPosition(float(harbour.x * s - w / 2), float((harbour.y - 5) * s - h / 2));
+    }
+    updateTravelButton();
+    createTownUI();
+    onInit(code);
+    // The travel button is made by the script's onInit: it shows its state once it exists.
+    updateTravelButton();
+}
+
+void Town::reset() {
+    if (game && game->gui) {
+        if (gui::Widget* root = game->gui->getRootWidget(kTownRoot)) {
+            for (int32_t id : {hash("tavernWnd"), hash("storeWnd"), hash("harbourWnd"), int32_t(kCharacterWindowId)})
+                if (gui::Widget* window = root->getWidgetWithID(id, false)) game->gui->scheduleForDeletion(window);
+        }
+    }
+    if (game && game->party) game->party->clear();
+    if (game && game->gui) game->gui->closeAllWindows();
+    townSetUp = false;
+    // The main menu empties the town root: the HUD texts are made again on the next entry.
+    townUIBuilt = false;
+    townNameText = nullptr;
+    dateText = nullptr;
+}
+
+void Town::createTownUI() {
+    if (townUIBuilt || !game || !game->gui) return;
+    townUIBuilt = true;
+    GUI& gui = *game->gui;
+    std::printf("### CREATE TOWN UI ###\n");
+    std::printf("%p %p\n", static_cast<void*>(gui.getRootWidget(-1)), static_cast<void*>(gui.getRootWidget(kTownRoot)));
+    std::printf("WORLD_MAP_BUTTON = %d\n", 139);
+    std::printf("QUESTS_BUTTON = %d\n", 140);
+    const int s = scaleFactor();
+    const int w = int(gui.getScreenSize().x);
+    townNameText = gui.createText(sf::IntRect(w / 2 - 60 * s, 28 * s, 120 * s, 15 * s), "Oldden", gui::TEXT_ALIGN_CENTER, -1);
+    dateText = gui.createText(sf::IntRect(w / 2 - 60 * s, 45 * s, 120 * s, 15 * s), "Spring, 1500", gui::TEXT_ALIGN_CENTER, -1);
+    for (gui::Text* text : {townNameText, dateText}) {
+        text->setFont(4);
+        text->colorIndex = 0;
+        text->setShadow(true, 1, 3);
+        gui.getRootWidget(-1)->addWidget(text);
+    }
+}
+
+void Town::onUpdate(float dt) {
+    if (!game) return;
+    weatherTimer += dt;
+    if (weatherTimer >= kWeatherTickSeconds) {
+        weatherTimer = 0.0f;
+        if (game->weather) game->weather->tick();
+    }
+    if (game->viewport) {
+        using sf::Keyboard;
+        int flags = 0;
+        if (Keyboard::isKeyPressed(Keyboard::Up) || Keyboard::isKeyPressed(Keyboard::W)) flags = SCROLL_UP;
+        else if (Keyboard::isKeyPressed(Keyboard::Down) || Keyboard::isKeyPressed(Keyboard::S)) flags = SCROLL_DOWN;
+        if (Keyboard::isKeyPressed(Keyboard::Left) || Keyboard::isKeyPressed(Keyboard::A)) flags |= SCROLL_LEFT;
+        else if (Keyboard::isKeyPressed(Keyboard::Right) || Keyboard::isKeyPressed(Keyboard::D)) flags |= SCROLL_RIGHT;
+        game->viewport->scrollDirections = flags;
+    }
+    if (game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
+    if (inTown() && townNameText && dateText) {
+        townNameText->setText(translate(TownKeys[townIndex]), 0);
+        char date[128];
+        std::snprintf(date, sizeof date, "%s, %d", translate(SeasonKeys[game->season % 4]).c_str(), int(game->year));
+        dateText->setText(date, 0);
+    }
+    GameState::onUpdate(dt);
+}
+
+int Town::onDraw() {
+    if (game && game->window) drawOn(*game->window);
+    return 0;
+}
+
+void Town::drawOn(sf::RenderTarget& target) {
+    if (!game) return;
+    const int s = scaleFactor();
+    const float fs = float(s);
+    const int vx = game->viewport ? int(game->viewport->position.x) : 0;
+    const int vy = game->viewport ? int(game->viewport->position.y) : 0;
+    if (inTown()) {
+        drawAt(target, sprite(game, kPictureSprites[townIndex], SPRITES_TOWN), float(-vx), float(-vy));
+        if (game->party && game->season != kWinter) {
+            for (size_t i = 0; i < game->party->members.size(); ++i) {
+                Player* member = game->party->members[i];
+                if (!member) continue;
+                const sf::Vector2i place = memberPlace(townIndex, int(i));
+                member->setPosition(float(place.x), float(place.y));
+                member->facing = 0;
+                member->draw(target, fs, vx, vy);
+            }
+        }
+        if (game->party) {
+            for (size_t i = 0; i < game->party->vessels.size(); ++i) {
+                Ship* vessel = game->party->vessels[i];
+                // A vessel in the yard is not in the water yet; it keeps its place in the row.
+                if (!vessel || (vessel->state.flags & SHIP_UNDER_CONSTRUCTION)) continue;
+                vessel->facing = townIndex == 0 ? 5 : 4;
+                const sf::Vector2i place = vesselPlace(townIndex, int(i));
+                vessel->setPosition(float(place.x), float(place.y));
+                vessel->update(game->getFrameTime() * 0.5f);
+                vessel->draw(target, fs, vx, vy);
+            }
+        }
+    }
+    if (game->weather) game->weather->update();
+    if (game->world) game->world->drawPinnedWidgets();
+    GameState::onDraw();
+    const sf::Vector2u size = target.getSize();
+    const SpriteRecord* top = sprite(game, IMAGE_BORDER_TOP, SPRITES_GUI);
+    const SpriteRecord* bottom = sprite(game, IMAGE_BORDER_BOTTOM, SPRITES_GUI);
+    for (int x = 0; x < int(size.x); x += kBorderStep * s) {
+        drawAt(target, top, float(x), float(13 * s));
+        drawAt(target, bottom, float(x), float(size.y));
+    }
+}
+
+bool Town::onEventSystem(const sf::Event& event) {
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Return && characterWindowOpen && game &&
+        game->gui)
+        game->gui->triggerButtonClickEvent(kCharacterDoneButton);
+    return GameState::onEventSystem(event);
+}
+
+} // namespace game
