@@ -294,6 +294,8 @@ bool Game::restoreSaveSections(const std::string& name) {
     }
     logic->reset();
     logic->resetObjectIds();
+    // The status line told of the game being replaced: the loaded one starts without one.
+    gui->setStatusText("");
 
     int32_t tag = stream.readInt32(0);
     std::printf("1) expected header %d, got %d\n", SERIALIZE_GAME_OBJECT, tag);

@@ -195,6 +195,7 @@ void Logic::populateContextSensitiveActionMenu() {
     Player* member = party ? party->getSelectedPlayer() : nullptr;
     GUI* gui = game->gui;
     if (!world || !viewport || !member || !member->params || !gui) return;
+    if (member->isDead()) return; // the dead take no orders
     const SPlayerParameters& params = *member->params;
 
     const int s = scaleFactor();
@@ -478,7 +479,7 @@ bool Logic::handleContextAction(unsigned rowIndex) {
 
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
     WorldInstance* world = getWorld();
-    if (member && member->params && world) {
+    if (member && member->params && world && !member->isDead()) {
         const int x = ctxTileX, y = ctxTileY;
         const int32_t tileIndex = x + y * int32_t(world->width);
         // The row's object: the one its integer value indexes, if the list still stands.
