@@ -549,6 +549,8 @@ private:
     void handleKeyPressed(const sf::Event& event, gui::Widget* root);
     void confirmWindows(gui::Widget* root);
     void cancelWindows(gui::Widget* root);
+    // Escape's last resort on the local map: the newest pinned window closes.
+    void closeNewestPinnedWindow();
     void dragBookkeeping(const sf::Event& event, gui::Widget* hit);
     void closeWindowNamed(const char* name, bool anywhere);
     Player* selectedMember();
