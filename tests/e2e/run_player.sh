@@ -175,3 +175,107 @@ if [ "$case_name" = bear ]; then
     [ "$(changed no_file_menu file_closed 0 $((14 * s)) $((120 * s)) $((80 * s)))" -lt 50 ] ||
         fail "Escape did not close the File menu"
 fi
+
+if [ "$case_name" = dying ]; then
+    # The side panel: the name at its top, the action bar's rows further down.
+    panel_x=$((w - 96 * s)); panel_y=$((30 * s))
+    name_rect="$((panel_x + 4 * s)) $((panel_y + 2 * s)) $((88 * s)) $((12 * s))"
+    actions_rect="$((panel_x + 2 * s)) $((panel_y + 124 * s)) $((91 * s)) $((9 * s))"
+    grab alive
+    # "Attack", the last row of the bear's tile: the member walks onto it and strikes, and the
+    # bear's blow kills it.
+    bx=$((mx - tile)); by=$((my + tile))
+    open_menu "$bx" "$by"
+    choose_row $((menu_rows - 1)) 12
+    park_mouse
+    wait_for_line '^Member [0-9]* died$' "the bear's blow did not kill the member" 60
+    # The selection passes to the living member: its name in the side panel, its actions listed.
+    wait_for_change alive dead $name_rect || fail "the side panel still shows the dead member"
+    sleep 1
+    park_mouse
+    grab dead
+    shot actions $actions_rect
+    [ "$(($(wc -l < "$work/actions.txt") - 1))" -ge 2 ] || fail "the living member's action bar lists nothing"
+    # "Walk here" on the tile south of the living member (two tiles east of the dead one) walks
+    # the living member there.
+    ox=$((mx + 2 * tile)); oy=$((my + tile))
+    grab before_walk
+    open_menu "$ox" "$oy"
+    choose_row 1 1
+    park_mouse
+    wait_for_change before_walk walked $(member_rect "$ox" "$oy") || fail "the living member did not walk"
+fi
+
+if [ "$case_name" = turns ]; then
+    # The west part of the view: the island's west shore with the village and the sea beyond,
+    # all seen at the load.
+    west="0 $((16 * s)) $((mx - 2 * tile)) $((h - 40 * s))"
+    shot west_before $west
+    # A walk of two tiles south.
+    grab before_walk
+    press "$mx" $((my + 2 * tile))
+    park_mouse
+    wait_for_change before_walk walked $(member_rect "$mx" $((my + 2 * tile))) || fail "the member did not walk"
+    # The end of the turn (Shift held over the button ends it at once).
+    turns=$(grep -c '^Energy used on this turn' "$work/out.txt" || true)
+    xdotool keydown shift
+    click_and_wait $((w - 96 * s + 77 * s / 2)) $((h - 16 * s + 15 * s / 2))
+    wait_for_more '^Energy used on this turn' $((turns + 1)) "the turn did not end"
+    xdotool keyup shift
+    park_mouse
+    sleep 1
+    shot west_after $west
+    for colour in "$green" "$blue"; do
+        before=$(share_of west_before "$colour"); after=$(share_of west_after "$colour")
+        [ "$after" -ge $((before - 5)) ] ||
+            fail "the seen land went dark at the end of the turn: $colour from $before to $after per cent: $(head -n 4 "$work/west_after.txt" | tr '\n' /)"
+    done
+
+    # The game's own save of the walked island ("File", "Save game", the new row, a name), then
+    # loaded back ("File", "Load game", its row): the end of the next turn leaves the seen land
+    # drawn again.
+    file_row() { # ROW: the File menu's row (0 "Save game", 1 "Load game")
+        press $((12 * s)) $((6 * s))
+        sleep 0.5
+        press $((40 * s)) $((21 * s + $1 * 13 * s))
+        park_mouse
+    }
+    # Windows in the view left of the side panel, centred, their corners on even pixels.
+    centred() { echo $(((w - 97 * s - $1) / 4 * 2)) $(((h - $2) / 4 * 2)); }
+    read -r sx sy <<< "$(centred $((240 * s)) $((196 * s)))"
+    file_row 0
+    wait_for_share savewnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) || fail "the save window did not open"
+    press $((sx + 12 * s + 40)) $((sy + 24 * s + 6 * s))
+    press $((sx + 62 * s)) $((sy + 177 * s))
+    read -r nx ny <<< "$(centred $((220 * s)) $((96 * s)))"
+    wait_for_share newsave "$cream" 30 "$nx" "$ny" $((220 * s)) $((96 * s)) || fail "the new-save window did not open"
+    xdotool type --delay 100 walked
+    click_and_wait $((nx + 57 * s)) $((ny + 77 * s)) '^Game saved!$'
+    [ -f "$work/data/savegames/walked.sav" ] || fail "no walked.sav was written"
+    park_mouse
+    restored=$(grep -c '^Game restored!$' "$work/out.txt" || true)
+    file_row 1
+    wait_for_share loadagain "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) || fail "the load window did not open"
+    grab loadagain
+    press $((sx + 12 * s + 40)) $((sy + 24 * s + 6 * s + rows))
+    click_and_wait $((sx + 62 * s)) $((sy + 177 * s)) '^Game restored!$'
+    [ "$(grep -c '^Game restored!$' "$work/out.txt")" -gt "$restored" ] || fail "the walked save was not loaded"
+    grep -q 'walked' "$work/out.txt" || true
+    park_mouse
+    sleep 1
+    shot west_loaded $west
+    turns=$(grep -c '^Energy used on this turn' "$work/out.txt" || true)
+    xdotool keydown shift
+    click_and_wait $((w - 96 * s + 77 * s / 2)) $((h - 16 * s + 15 * s / 2))
+    wait_for_more '^Energy used on this turn' $((turns + 1)) "the turn after the load did not end"
+    xdotool keyup shift
+    park_mouse
+    sleep 1
+    shot west_next $west
+    for colour in "$green" "$blue"; do
+        before=$(share_of west_loaded "$colour"); after=$(share_of west_next "$colour")
+        [ "$before" -ge 5 ] || fail "the loaded save shows no seen land: $colour at $before per cent"
+        [ "$after" -ge $((before - 5)) ] ||
+            fail "the land seen in the saved game went dark at the end of the turn: $colour from $before to $after per cent"
+    done
+fi
