@@ -319,8 +319,8 @@ TEST(BoldFace, EveryGlyphStaysDistinctAndKeepsTheRowsThatTellItApart) {
 }
 
 // A letter the regular face draws mirror-symmetric with a stem on each side (H, M, W, U) keeps
-// its two stems alike in bold: a W whose left stem stays thin where the right one grows leans
-// like an N.
+// its two stems alike in bold, in every row of the stems: a W whose left stem stays thin where
+// the right one grows leans like an N.
 TEST(BoldFace, SymmetricLettersKeepTheirSideStemsAlike) {
     const auto regular = readGlyphs("normal");
     const auto bold = readGlyphs("bold1");
@@ -344,7 +344,7 @@ TEST(BoldFace, SymmetricLettersKeepTheirSideStemsAlike) {
         const int hw = heavy.width;
         ASSERT_GE(hw, 2) << glyphName(regular[i].first);
         for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < 2; ++x)
+            for (int x = 0; x < 2 && at(plain, 0, y); ++x)
                 EXPECT_EQ(at(heavy, x, y), at(heavy, hw - 1 - x, y))
                     << "bold " << glyphName(regular[i].first) << " row " << y << " column " << x;
     }

@@ -142,10 +142,9 @@ bool mergesRows(const std::vector<std::vector<bool>>& before, const std::vector<
     return false;
 }
 
-// The bold face: each column of ink grows by one column outward (the left half of the glyph to
-// the left, the rest to the right), or the other way where that side is taken, for the whole
-// column at once, so a stroke keeps its shape and a symmetric letter stays symmetric. A column
-// does not
+// The bold face: each column of ink grows by one column to the right, or to the left where the
+// right is taken, for the whole column at once, so a stroke keeps its shape (the left stem of a W
+// grows left, as its right stem grows right). A column does not
 // grow where it would close the one-pixel gap to the next stroke (N, W, m) or make two rows
 // alike that differ in the regular face (the diagonal of N). A glyph of one row of ink (the
 // dashes) keeps its length, or the hyphen would grow into the dash.
@@ -161,17 +160,9 @@ void embolden(std::vector<std::vector<bool>>& ink, int& cellWidth) {
         source[y].assign(static_cast<size_t>(cellWidth + 4), false);
         for (int x = 0; x < cellWidth; ++x) source[y][static_cast<size_t>(x + 2)] = ink[y][static_cast<size_t>(x)];
     }
-    int first = cellWidth + 2, last = 0;
-    for (const auto& row : source)
-        for (int c = 0; c < cellWidth + 4; ++c)
-            if (row[static_cast<size_t>(c)]) {
-                first = std::min(first, c);
-                last = std::max(last, c);
-            }
     std::vector<std::vector<bool>> out = source;
     for (int c = 2; c < cellWidth + 2; ++c) {
-        const int outward = 2 * (c - first) < last - first ? -1 : 1;
-        for (int d : {outward, -outward}) {
+        for (int d : {1, -1}) {
             const int t = c + d;
             std::vector<int> fill;
             bool gapClosed = false;
