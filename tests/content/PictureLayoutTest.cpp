@@ -146,5 +146,5 @@ TEST(AboutTitle, ItsInkStaysBelowTheWindowsTitleBar) {
                 break;
             }
     ASSERT_GE(firstInk, 0);
-    EXPECT_GT(top + firstInk, titleBarBottom);
+    EXPECT_GT(top + firstInk, titleBarBottom + 1) << "a line of the window between the bar and the name";
 }

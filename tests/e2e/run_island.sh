@@ -952,9 +952,9 @@ if [ "$case_name" = objects ]; then
 
     # The HUD's texts: the calendar in the season header over the side panel and the action
     # line at the foot of the map (the selected action, Move, with the moves left), both in
-    # the light colour on dark.
+    # the light colour on dark; the action line stands above the experience row.
     calendar="$((w - 96 * s)) $((19 * s)) $((95 * s)) $((8 * s))"
-    action_line="$((mx - 36 * s)) $((h - 19 * s)) $((75 * s)) $((10 * s))"
+    action_line="$((mx - 36 * s)) $((h - 29 * s)) $((75 * s)) $((10 * s))"
     wait_for_colour calendar "$cream" $((50 * s * s)) $calendar || fail "no calendar: $(head -n 4 "$work/calendar.txt")"
     wait_for_colour action "$cream" $((30 * s * s)) $action_line ||
         fail "no action line: $(head -n 4 "$work/action.txt")"
@@ -1343,10 +1343,10 @@ if [ "$case_name" = berries ] || [ "$case_name" = berries_scale1 ]; then
     wait_for_pixels actions_tab stats_tab $((4 * s * s)) $strength || fail "the stats tab shows no strength"
     park_mouse
     grab stats_before
-    # Under the view: the member's moves left in the middle of the lower line, and the
+    # Under the view: the member's moves left in the middle, above the experience row, and the
     # experience bar's holder, centred, with the level right-aligned in its text 188 units in
     # and 8 above it.
-    moves_text="$((view_w / 2 - 36 * s)) $((h - 18 * s)) $((72 * s)) $((12 * s))"
+    moves_text="$((view_w / 2 - 36 * s)) $((h - 28 * s)) $((72 * s)) $((12 * s))"
     xp_x=$(((w - 392 * s + 2) / 2))
     level_text="$((xp_x + 188 * s)) $((h - 18 * s)) $((100 * s)) $((10 * s))"
     # An information message (233 units wide) stands centred under the view's middle, its

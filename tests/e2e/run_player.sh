@@ -8,6 +8,9 @@
 #              bear). "Attack" on the bear: the bear's blow kills the member, the selection
 #              passes to the living member, whose side panel shows instead of a gravestone, and
 #              "Move to" walks the living member, not the dead one.
+#   CASE windows: the island's save. The settings menu's scroll-speed window is as wide as its
+#              controls (165 units at every scale) and Escape closes it; the help menu's about
+#              window opens and Escape closes it.
 #   CASE turns: the island's save. The member walks, the turn ends: the land seen at the load
 #              stays drawn (the village on the west side with it) instead of going black.
 set -euo pipefail
@@ -25,6 +28,7 @@ printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en 
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
 w=1280; h=720
 cream="232,221,194"; blue="74,101,134"; green="92,155,70"; dark="44,40,36"
+
 view_w=$((w - 97 * s))
 tile=$((32 * s))
 mx=$((view_w / 2)); my=$((h / 2))
@@ -80,12 +84,15 @@ open_menu() { # X Y
     [ "$box" != none ] || fail "no menu window appeared near the pointer at ($1, $2)"
     read -r menu_x menu_y menu_w menu_h <<< "$box"
     menu_rows=$(( (menu_h - 13 * s) / rows ))
+    # The menu is pinned by its bottom centre at the pointer: its middle is the pointer's x,
+    # whatever else moved beside it on the rows the box covers.
+    menu_cx=$1
 }
 # Clicks row ROW (0 the header) of the open menu and checks that the game carried out entry ID.
 choose_row() { # ROW ID
     local done_before chosen
     done_before=$(grep -c '^handleContextAction = ' "$work/out.txt" || true)
-    click_and_wait $((menu_x + menu_w / 2)) $((menu_y + 6 * s + $1 * rows + rows / 2))
+    click_and_wait "$menu_cx" $((menu_y + 6 * s + $1 * rows + rows / 2))
     wait_for_more '^handleContextAction = ' "$done_before" "row $1 of the menu ($menu_rows rows) was not carried out"
     chosen=$(grep '^handleContextAction = ' "$work/out.txt" | tail -n 1)
     [ "$chosen" = "handleContextAction = $2" ] || fail "row $1 carried out [$chosen], not entry $2"
@@ -177,9 +184,10 @@ if [ "$case_name" = bear ]; then
 fi
 
 if [ "$case_name" = dying ]; then
-    # The side panel: the name at its top, the action bar's rows further down.
+    # The side panel: the member at its top, the action bar's rows further down.
     panel_x=$((w - 96 * s)); panel_y=$((30 * s))
-    name_rect="$((panel_x + 4 * s)) $((panel_y + 2 * s)) $((88 * s)) $((12 * s))"
+    # The member's name, portrait and profession.
+    name_rect="$((panel_x + 4 * s)) $((panel_y + 2 * s)) $((88 * s)) $((80 * s))"
     actions_rect="$((panel_x + 2 * s)) $((panel_y + 124 * s)) $((91 * s)) $((9 * s))"
     grab alive
     # "Attack", the last row of the bear's tile: the member walks onto it and strikes, and the
@@ -207,9 +215,9 @@ if [ "$case_name" = dying ]; then
 fi
 
 if [ "$case_name" = turns ]; then
-    # The west part of the view: the island's west shore with the village and the sea beyond,
-    # all seen at the load.
-    west="0 $((16 * s)) $((mx - 2 * tile)) $((h - 40 * s))"
+    # The view: the island with the village on its west shore and the sea around it, all seen
+    # at the load.
+    west="0 $((16 * s)) $view_w $((h - 40 * s))"
     shot west_before $west
     # A walk of two tiles south.
     grab before_walk
@@ -278,4 +286,46 @@ if [ "$case_name" = turns ]; then
         [ "$after" -ge $((before - 5)) ] ||
             fail "the land seen in the saved game went dark at the end of the turn: $colour from $before to $after per cent"
     done
+fi
+
+if [ "$case_name" = windows ]; then
+    # The middle of the view, over the island's land (the sea beside it ripples): the windows
+    # open there.
+    around="$((mx - 150 * s)) $((20 * s)) $((300 * s)) $((h - 60 * s))"
+    park_mouse
+    grab no_window
+    # Settings, its first row: the scroll-speed window in the view's middle third.
+    press $((34 * s)) $((6 * s))
+    sleep 0.5
+    press $((40 * s)) $((21 * s))
+    park_mouse
+    wait_for_change no_window speed $around || fail "no scroll-speed window"
+    python3 "$here/xwddiff.py" --settle "$win" "$work/speed.xwd" $around || true
+    read -r sx sy sw sh <<< "$(changed no_window speed $around --box $((60 * s)))"
+    [ "$sw" -le $((170 * s)) ] && [ "$sw" -ge $((150 * s)) ] ||
+        fail "the scroll-speed window is $sw pixels wide, not about 165 units"
+    press_key Escape
+    for _ in $(seq 1 50); do
+        grab speed_closed
+        [ "$(changed no_window speed_closed "$sx" "$sy" "$sw" "$sh")" -lt 100 ] && break
+        sleep 0.1
+    done
+    [ "$(changed no_window speed_closed "$sx" "$sy" "$sw" "$sh")" -lt 100 ] ||
+        fail "Escape did not close the scroll-speed window"
+    # Help, its first row: the about window; Escape closes it.
+    press $((236 * s)) $((6 * s))
+    sleep 0.5
+    press $((250 * s)) $((21 * s))
+    park_mouse
+    wait_for_change no_window about $around || fail "no about window"
+    python3 "$here/xwddiff.py" --settle "$win" "$work/about.xwd" $around || true
+    read -r ax ay aw ah <<< "$(changed no_window about $around --box $((60 * s)))"
+    press_key Escape
+    for _ in $(seq 1 50); do
+        grab about_closed
+        [ "$(changed no_window about_closed "$ax" "$ay" "$aw" "$ah")" -lt 100 ] && break
+        sleep 0.1
+    done
+    [ "$(changed no_window about_closed "$ax" "$ay" "$aw" "$ah")" -lt 100 ] ||
+        fail "Escape did not close the about window"
 fi
