@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the save-game reader: as an archive through the whole load, or as
-// a game.sav read from the scratch folder. Besides crashes and hangs it catches any file that
-// appears outside the save folder's own places. It works in a folder of its own under the
+// a game.sav read from the scratch folder beside sound other sections. Besides crashes and
+// hangs it catches any file that appears outside the save folder's own places. It works in a folder of its own under the
 // system's temporary folder, so give it the corpus and artifact paths as absolute paths.
 #include <cstdint>
 #include <cstdio>
@@ -63,7 +63,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream(game::getScratchDir() + "/sector_0_0.png") << "streamed";
     }
     if (data[0] & 1) {
+        // game.sav beside sound section files of its own: the load reads every section.
         writeFile(game::getScratchDir() + "/game.sav", data + 1, size - 1);
+        std::ofstream(game::getScratchDir() + "/overworld.sav", std::ios::binary) << std::string("\x13\0\1\0", 4);
+        std::ofstream(game::getScratchDir() + "/vars.sav", std::ios::binary)
+            << std::string("\x25\0\1\0", 4) + std::string(16, '\0');
+        std::ofstream(game::getScratchDir() + "/symbols.sav", std::ios::binary) << std::string("\x27\0\1\0", 4);
         g.restoreSaveSections("fuzz");
     } else {
         writeFile(game::getSaveDir() + "fuzz.sav", data + 1, size - 1);

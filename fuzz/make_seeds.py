@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes a few well-formed inputs for the save-game fuzzer into the folder given."""
+"""Writes inputs for the save-game fuzzer into the folder given: whole saves the game can load,
+and saves damaged the ways players have met (each refused whole by the load), so that the
+fuzzer starts from both sides of every section's checks."""
 import io
 import os
 import struct
@@ -10,6 +12,14 @@ out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
 
 
+def i32(v):
+    return struct.pack("<i", v)
+
+
+def patch(data, at, value):
+    return data[:at] + value + data[at + len(value):]
+
+
 # An empty party: its tag, selection 0, no gold, no reputation, the reserved values and no
 # members or vessels.
 EMPTY_PARTY = struct.pack("<iidd", 0x1000D, 0, 0.0, 0.0) + bytes(64) + struct.pack("<ii", 0, 0)
@@ -18,40 +28,137 @@ EMPTY_PARTY = struct.pack("<iidd", 0x1000D, 0, 0.0, 0.0) + bytes(64) + struct.pa
 # ship with one of them aboard and cargo.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "party_seeds", "two_members_and_ship"), "rb") as f:
     SAVED_PARTY = f.read()
+# Places in it: the first member's first item's type byte, and the ship's kind byte (its map
+# object's record, 98 bytes after that record's tag).
+FIRST_ITEM_TYPE = SAVED_PARTY.index(i32(0x1000B)) + 12
+SHIP_KIND = SAVED_PARTY.index(i32(0x10001), SAVED_PARTY.index(i32(0x10007))) + 98
+assert SAVED_PARTY[SHIP_KIND] == 1 and SAVED_PARTY[FIRST_ITEM_TYPE] == 35
 
 
-def game_sav(state=16, turn=3, season=1, tutorial=False, party=EMPTY_PARTY):
-    data = struct.pack("<iiiii", 12, 0xFFFF, state, turn, 1500) + bytes([season, 0, 0, 0])
-    data += bytes(640) + struct.pack("<i", 0) + bytes([1])
-    tags = [0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E] + ([0x1001A] if tutorial else [])
-    return data + party + b"".join(struct.pack("<i", t) for t in tags)
+def world(width=256, height=256, towns=0, level=0, pois=()):
+    fields = struct.pack("<HH", width, height) + bytes(32) + struct.pack("<BiHHB", towns, 0, 0, len(pois), level)
+    # The generation arguments: the size asked for, 8 temples, 20 villages, 26 octaves.
+    fields += struct.pack("<HHHHiffBf", width, height, 8, 20, 26, 10.0, 20.0, 0, 0.45)
+    assert len(fields) == 71
+    records = b"".join(i32(0x10026) + name.ljust(64, b"\0") + struct.pack("<iiB", x, y, 0) for name, x, y in pois)
+    return i32(0x1001B) + fields + records
 
 
-def archive(files, method):
+def weather(timer=-3, state=0, intensity=0.0):
+    return i32(0x1001E) + struct.pack("<iBf", timer, state, intensity)
+
+
+def game_sav(state=16, turn=3, season=1, tutorial=False, party=EMPTY_PARTY, version=12, world_section=None,
+             weather_section=None, next_id=40):
+    data = struct.pack("<iiiii", version, 0xFFFF, state, turn, 1500) + bytes([season, 0, 0, 0])
+    data += bytes(640) + i32(0) + bytes([1])
+    data += party + i32(0x1000C)
+    # The controller: no selected action, the next object id, the view.
+    data += i32(0x10000) + struct.pack("<ii", -1, next_id) + bytes(16)
+    data += i32(0x10011) + (world_section if world_section is not None else world())
+    data += weather_section if weather_section is not None else weather()
+    return data + (i32(0x1001A) if tutorial else b"")
+
+
+def var_store():
+    name = lambda n: n.encode().ljust(128, b"\0")[:128]
+    data = i32(0x10025) + struct.pack("<iiii", 1, 1, 1, 1)
+    data += name("met_ferryman") + bytes([1])
+    data += name("quest_stage") + i32(3)
+    data += name("debt") + struct.pack("<d", 12.75)
+    return data + name("captain") + struct.pack("<H", 6) + b"Reuben"
+
+
+def symbols():
+    definition = b"the old well"
+    return i32(0x10027) + i32(1) + i32(7) + bytes([1]) + struct.pack("<iihH", 0, 0, 0, len(definition)) + definition
+
+
+def plain_object(object_id, kind=0, x=48.0, y=80.0):
+    # Counts (no yields, sprites or sounds), id, no links, position, offsets, kind, state
+    # words, attack timer, layer.
+    links = b"\xff" * 64 + bytes(4) + i32(-1) + i32(-1)
+    body = bytes(3) + i32(object_id) + links + struct.pack("<ffbbbB", x, y, 0, 0, 0, kind) + bytes(64)
+    return i32(0x10001) + body + struct.pack("<fB", 0.0, 0)
+
+
+def overworld_sav(ships):
+    """The sea's section: tag, ship count, saved view, wind seed, the reserved grid, then one
+    26-byte record per ship (tag, x, y, heading, speed, sail, brake, vessel)."""
+    data = struct.pack("<iiiiI", 0x10013, len(ships), 3, 4, 123) + bytes(512 * 512)
+    for x, y, heading, speed, sail, vessel in ships:
+        data += struct.pack("<iffffBBi", 0x10014, x, y, heading, speed, sail, 0, vessel)
+    return data
+
+
+def archive(files, method=zipfile.ZIP_DEFLATED):
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", method) as z:
         for name, content in files.items():
-            z.writestr(name, content)
+            if content is not None:
+                z.writestr(name, content)
     return buf.getvalue()
 
 
 files = {
     "game.sav": game_sav(),
-    "overworld.sav": struct.pack("<i", 0x10013),
-    "vars.sav": struct.pack("<i", 0x10025),
-    "symbols.sav": struct.pack("<i", 0x10027),
+    "overworld.sav": overworld_sav([]),
+    "vars.sav": i32(0x10025) + bytes(16),
+    "symbols.sav": i32(0x10027),
     "sector_1_1.png": bytes(range(256)) * 4,
 }
+whole = dict(files, **{
+    "game.sav": game_sav(1, party=SAVED_PARTY, world_section=world(pois=[(b"old_well", 300, 41)]),
+                         weather_section=weather(5, 2, 0.5)),
+    "vars.sav": var_store(),
+    "symbols.sav": symbols(),
+    "objs.sav": plain_object(41),
+    "meta.sav": i32(2) + struct.pack("<HHHH", 10, 12, 200, 31),
+})
+
+
+def damaged(**changes):
+    return archive(dict(whole, **changes))
+
+
 # The first byte chooses the path: even = an archive through the whole load, odd = game.sav.
 seeds = {
-    "archive_deflated": b"\x00" + archive(files, zipfile.ZIP_DEFLATED),
+    "archive_deflated": b"\x00" + archive(files),
     "archive_stored": b"\x00" + archive(files, zipfile.ZIP_STORED),
-    "archive_tutorial": b"\x00" + archive(dict(files, **{"game.sav": game_sav(5, tutorial=True)}), zipfile.ZIP_DEFLATED),
+    "archive_tutorial": b"\x00" + archive(dict(files, **{"game.sav": game_sav(5, tutorial=True)})),
+    "archive_town": b"\x00" + archive(dict(files, **{"game.sav": game_sav(2)})),
+    "archive_overworld": b"\x00" + archive(dict(files, **{"game.sav": game_sav(3)})),
+    "archive_whole": b"\x00" + archive(whole),
     "gamesav": b"\x01" + game_sav(),
     "gamesav_exploration": b"\x01" + game_sav(1),
     "gamesav_tutorial": b"\x01" + game_sav(5, tutorial=True),
     "gamesav_party": b"\x01" + game_sav(1, party=SAVED_PARTY),
-    "archive_party": b"\x00" + archive(dict(files, **{"game.sav": game_sav(1, party=SAVED_PARTY)}), zipfile.ZIP_DEFLATED),
+    "archive_party": b"\x00" + archive(dict(files, **{"game.sav": game_sav(1, party=SAVED_PARTY)})),
+    # A game saved at sea: the party's ship sailing, and a second record past the vessels.
+    "archive_sea": b"\x00" + archive(dict(files, **{"game.sav": game_sav(3, turn=89, party=SAVED_PARTY),
+                                                    "overworld.sav": overworld_sav([(402.0, 510.5, 725.0, 12.5, 1, 0),
+                                                                                    (10.0, 20.0, -30.0, 0.0, 0, 7)])})),
+    # Damaged the ways players met: every "damaged_" one is refused whole; the lagging id
+    # counter loads, raised above the ids in use.
+    "damaged_cut_in_party": b"\x00" + damaged(**{"game.sav": game_sav(1, party=SAVED_PARTY)[:2000]}),
+    "damaged_members": b"\x00" + damaged(**{"game.sav": game_sav(1, party=patch(SAVED_PARTY, 88, i32(0x7FFFFFFF)))}),
+    "damaged_vessels": b"\x00" + damaged(**{"game.sav": game_sav(1, party=patch(SAVED_PARTY, 92, i32(-5)))}),
+    "damaged_item_type": b"\x00" + damaged(**{"game.sav": game_sav(1, party=patch(SAVED_PARTY, FIRST_ITEM_TYPE, b"\x3c"))}),
+    "damaged_ship_kind": b"\x00" + damaged(**{"game.sav": game_sav(1, party=patch(SAVED_PARTY, SHIP_KIND, b"\x02"))}),
+    "damaged_world_empty": b"\x00" + damaged(**{"game.sav": game_sav(1, world_section=world(0, 0))}),
+    "damaged_world_huge": b"\x00" + damaged(**{"game.sav": game_sav(1, world_section=world(65535, 65535))}),
+    "damaged_pois": b"\x00" + damaged(**{"game.sav": game_sav(1, world_section=patch(world(), 47, b"\xff\xff"))}),
+    "damaged_weather": b"\x00" + damaged(**{"game.sav": game_sav(1, weather_section=weather(5, 9, 0.5))}),
+    "damaged_version": b"\x00" + damaged(**{"game.sav": game_sav(1, version=-5)}),
+    "lagging_id_counter": b"\x00" + damaged(**{"game.sav": game_sav(1, party=SAVED_PARTY, next_id=1)}),
+    "damaged_no_overworld": b"\x00" + damaged(**{"overworld.sav": None}),
+    "damaged_overworld_tag_only": b"\x00" + damaged(**{"overworld.sav": i32(0x10013)}),
+    "damaged_overworld_heading": b"\x00" + damaged(**{"overworld.sav": overworld_sav([(40.0, 50.0, float("inf"), 1.0, 0, 0)])}),
+    "damaged_vars": b"\x00" + damaged(**{"vars.sav": var_store()[:60]}),
+    "damaged_symbols": b"\x00" + damaged(**{"symbols.sav": symbols()[:20]}),
+    "damaged_objs": b"\x00" + damaged(**{"objs.sav": plain_object(41, kind=1)}),
+    "damaged_meta": b"\x00" + damaged(**{"meta.sav": i32(1000)}),
+    "gamesav_damaged_world": b"\x01" + game_sav(1, world_section=world(0, 0)),
 }
 for name, data in seeds.items():
     with open(os.path.join(out, name), "wb") as f:

@@ -75,19 +75,17 @@ test)
     # (intercept_tls_get_addr=0): the graphics and audio drivers load and unload theirs, and a
     # stale entry made its own tracer crash at a program's exit ("Tracer caught signal 11").
     ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE long
-    # The tests whose code starts threads (the loader with its decoding workers and sound
-    # thread, the update check, the world-generation start, the workers' own rand(), sector
-    # maps built on loader threads, the world's noise workers and generator, sector streaming
-    # and discovery),
-    # once more with ThreadSanitizer: only the library and the test programs that hold them.
+    # The suites whose code starts threads (the test files mark them THREAD_SUITE, which gives
+    # them the ctest label "threads") and the end-to-end run of a small quick game's world
+    # generation, once more with ThreadSanitizer: only the library, the test programs that hold
+    # them and the game.
     phase "thread sanitizer build"
     build build-tsan -DDERORARIV_TSAN=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only" \
-        -- test_app test_map test_world
+        -- test_app test_map test_world derorariv xclose
     phase "thread sanitizer tests"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
-        run_tests build-tsan \
-        -R '^(app[.](GameResources|FirstLoad|EveryCore|SoundTest|UpdateCheck|FrameTest|ThreadRandom)|map[.](MapFactories|PathBackgroundBuild)|world[.](PerlinNoiseThreads|WorldPipelineThreads|SectorStreamingThreads|DiscoveryThreads))$'
+        run_tests build-tsan -L threads
     # The fuzzers (clang, libFuzzer) for a short fixed time each. The save-game fuzzer works in
     # its own temporary folder, so the corpus and artifact paths are absolute.
     phase "fuzz build"

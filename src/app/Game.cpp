@@ -164,6 +164,17 @@ void Game::connectSoundHooks() {
 
 void Game::init() {
     loadSettings();
+    // SFML asks the driver for the largest texture side on its first call only, and then under
+    // its own lock takes its GL context lock; every texture made on a thread without a current
+    // context (the decoding workers, the loader thread) holds the context lock and then takes
+    // SFML's own. A first call on a thread whose context is current (this one, once the window
+    // is open) would take the two the other way round. So the first call is made here, before
+    // any thread starts or the window opens, by making a texture, which holds the context lock
+    // throughout: afterwards the size is known and the call takes SFML's lock alone.
+    {
+        sf::Texture first;
+        first.create(1, 1);
+    }
     // The sprite and sound files decode on every core while the window opens and the subsystems are made.
     delete imagePrefetch;
     imagePrefetch = new ImagePrefetch();
@@ -199,40 +210,8 @@ void Game::init() {
     loadingSprite->sprite->setPosition(choice.width * 0.5f, choice.height * 0.8f);
 
     const int scale = scaleFactor();
-    varStore = new VarStore(this);
-    luaHandler = new ScriptHost(this);
-    viewport = new Viewport(this, 0, 0, static_cast<int>(choice.width) - kHudSidePanelWidth * scale,
-                            static_cast<int>(choice.height), scale);
-    pathFinder = new PathFinder(this);
-    gui = new GUI(this);
-    logic = new Logic(this);
-    party = new Party(this);
-    townState = new Town(this);
-    tutorial = new Tutorial(this);
-    screens = new Screens(this);
-    soundManager = new SoundManager(this, std::move(audio));
-    connectSoundHooks();
-    fonts = new FontManager(this);
-    particles = new ParticleSystem(this);
-    mainMenu = new MainMenu(this);
-    questsManager = new Quests(this);
-    overworld = new Overworld(this);
-    worldMap = new WorldMap(this);
-    world = new WorldInstance(this);
-    weather = new Weather(this);
-    battle = new Battle(this);
-    localization = new Localization(this);
-    travelScreen = new Travel(this);
-    dialogManager = new DialogManager(this);
-    dialogScreen = new DialogScreen(this);
-    globalState = new GlobalState(this);
-    journal = new Journal(this);
-    storybit = new Storybit(this);
-    debugScreen = new DebugScreen(this);
-    villageScreen = new VillageScreen(this);
-    symbols = new Symbols(this);
-
-    random = new MTRand_int32();
+    createSubsystems(static_cast<int>(choice.width) - kHudSidePanelWidth * scale, static_cast<int>(choice.height),
+                     scale, std::move(audio));
     random->seed(static_cast<uint32_t>(std::time(nullptr)));
 
     setGlobalContext(this);
@@ -240,6 +219,45 @@ void Game::init() {
     localization->setLanguage(config->hasKey("lang") ? config->getValue("lang") : "en");
     setState(STATE_LOADING);
     startLoaderThread();
+}
+
+void Game::createSubsystems(int viewportWidth, int viewportHeight, int scale, std::unique_ptr<AudioDevice> audio) {
+    if (!config) config = new ConfigStore();
+    if (!spriteManager) spriteManager = new SpriteManager(this);
+    if (!varStore) varStore = new VarStore(this);
+    if (!luaHandler) luaHandler = new ScriptHost(this);
+    if (!viewport) viewport = new Viewport(this, 0, 0, viewportWidth, viewportHeight, scale);
+    if (!pathFinder) pathFinder = new PathFinder(this);
+    if (!gui) gui = new GUI(this);
+    if (!logic) logic = new Logic(this);
+    if (!party) party = new Party(this);
+    if (!townState) townState = new Town(this);
+    if (!tutorial) tutorial = new Tutorial(this);
+    if (!screens) screens = new Screens(this);
+    if (!soundManager && audio) {
+        soundManager = new SoundManager(this, std::move(audio));
+        connectSoundHooks();
+    }
+    if (!fonts) fonts = new FontManager(this);
+    if (!particles) particles = new ParticleSystem(this);
+    if (!mainMenu) mainMenu = new MainMenu(this);
+    if (!questsManager) questsManager = new Quests(this);
+    if (!overworld) overworld = new Overworld(this);
+    if (!worldMap) worldMap = new WorldMap(this);
+    if (!world) world = new WorldInstance(this);
+    if (!weather) weather = new Weather(this);
+    if (!battle) battle = new Battle(this);
+    if (!localization) localization = new Localization(this);
+    if (!travelScreen) travelScreen = new Travel(this);
+    if (!dialogManager) dialogManager = new DialogManager(this);
+    if (!dialogScreen) dialogScreen = new DialogScreen(this);
+    if (!globalState) globalState = new GlobalState(this);
+    if (!journal) journal = new Journal(this);
+    if (!storybit) storybit = new Storybit(this);
+    if (!debugScreen) debugScreen = new DebugScreen(this);
+    if (!villageScreen) villageScreen = new VillageScreen(this);
+    if (!symbols) symbols = new Symbols(this);
+    if (!random) random = new MTRand_int32();
 }
 
 VideoModeRequest Game::videoModeRequest(bool withFullscreenModes) const {

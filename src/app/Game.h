@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct Event;
 
 namespace game {
 
+class AudioDevice;
 class GUI;
 class Viewport;
 class ImagePrefetch;
@@ -50,6 +52,8 @@ class Travel;
 class DialogScreen;
 class FontManager;
 class Weather;
+struct SaveHeader;
+struct SaveReadTargets;
 class GlobalState;
 class MainMenu;
 class Localization;
@@ -120,6 +124,11 @@ public:
     // Connects the sound manager to what it announces, refreshes and listens to: the
     // notification log, the jukebox window and the world's view around the party.
     void connectSoundHooks();
+    // Makes every subsystem the game does not have yet, in one order, so that the game's start
+    // and the tests' headless game make the same set. The viewport covers `viewportWidth` x
+    // `viewportHeight` at `scale`. A sound manager is made on `audio`, and connected, only when
+    // a device is given and the game has none; the main thread's engine is made unseeded.
+    void createSubsystems(int viewportWidth, int viewportHeight, int scale, std::unique_ptr<AudioDevice> audio);
     void loadResources();
     void startLoaderThread();
     void createLuaState();
@@ -286,7 +295,18 @@ private:
     void drawGenerationScreen();
     bool startGenerationThreadIfReady();
     void resetForMainMenu();
-    bool readGameObject(SaveStream& stream, int version);
+    // Loading reads the whole save twice: checkSaveFolder into blank objects (a damaged save is
+    // refused, with a line naming its section, before anything changes), then
+    // commitSaveFolder into the game's own objects. Both go through readSaveFolder.
+    bool acceptSaveHeader(const std::string& name, const SaveHeader& header, const std::string& path);
+    bool checkSaveFolder(const std::string& name, const std::string& folder);
+    bool commitSaveFolder(const std::string& name);
+    bool readSaveFolder(const std::string& folder, SaveReadTargets& targets, std::string& damaged);
+    bool readGameObject(SaveStream& stream, int version, SaveReadTargets& targets, std::string& damaged);
+    SaveReadTargets liveSaveTargets();
+    // Saved targets and opponents become pointers again; the id counter is raised above every
+    // loaded id.
+    void relinkLoadedObjects();
     void restoreLoadedState(int previousState);
 
     // The three bytes after the season in game.sav carry no value; always written as zeros.

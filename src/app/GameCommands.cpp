@@ -285,6 +285,8 @@ void Game::placeVessels(const std::vector<EntryPoint>& entries, bool report) {
         ship->setPosition(static_cast<float>(entry.x * kTilePixels + kTilePixels / 2),
                           static_cast<float>(entry.y * kTilePixels + kTilePixels / 2));
         ship->direction = entry.direction;
+        // The ship shows the heading it came in with; the sea reads it back from its facing.
+        if (entry.direction >= FACING_DOWN && entry.direction <= FACING_DOWN_LEFT) ship->facing = entry.direction;
     }
 }
 

@@ -1,5 +1,6 @@
 // Saving and loading the game: game.sav, the other section files and the archive.
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,7 +12,10 @@
 #include "app/core/SaveGames.h"
 #include "app/core/VarStore.h"
 #include "exploration/Logic.h"
+#include "map/MapObject.h"
 #include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
 #include "map/Screens.h"
 #include "map/Viewport.h"
 #include "story/Quests.h"
@@ -54,24 +58,6 @@ bool writeSectionFile(const std::string& fileName, const std::function<void(Save
     return true;
 }
 
-// A section file of its own whose owner is emptied when the file or its tag is missing.
-void readStoreSection(const std::string& folder, const char* fileName, int32_t tag, const char* tagName,
-                      Serializable& owner, const std::function<void()>& clear, int version) {
-    std::fstream file(folder + fileName, std::ios::in | std::ios::binary);
-    if (!file.is_open()) {
-        std::printf("Could not open: %s\n", fileName);
-        clear();
-    }
-    SaveStream stream = SaveStream::create(file);
-    stream.seek(0);
-    if (stream.readInt32(0) == tag) {
-        owner.deserialize(stream, version);
-    } else {
-        std::printf("SECTION %s NOT FOUND!\n", tagName);
-        clear();
-    }
-}
-
 } // namespace
 
 void Game::registerFields(bool saving, int version) {
@@ -101,62 +87,273 @@ void Game::serialize(SaveStream& stream, int version) {
     weather->serialize(stream, version);
 }
 
-void Game::deserialize(SaveStream& stream, int version) { readGameObject(stream, version); }
+// The fields of the game object as a record of their own: the check reads them without
+// touching the game, and the load copies them in once the whole save has read cleanly.
+struct SavedGameRecord {
+    int32_t state = 0;
+    int32_t turn = 0;
+    int32_t year = 0;
+    uint8_t season = 0;
+    uint8_t padding[3] = {};
+    Statistics statistics{};
+    int32_t tipFlags = 0;
+    uint8_t difficulty = 0;
+};
 
-bool Game::readGameObject(SaveStream& stream, int version) {
-    const int previousState = state;
-    // What the block overwrites, kept in case it holds values no game can be in.
-    const int32_t keptTurn = turn, keptYear = year, keptTipFlags = tipFlags;
-    const uint8_t keptSeason = season, keptDifficulty = difficulty;
-    const Statistics keptStatistics = statistics;
+namespace {
 
-    registerFields(false, version);
-    readFields(stream);
-    std::fill(std::begin(calendarPadding), std::end(calendarPadding), 0);
-    if (!stream.good() || !isSavableState(state) || season > 3) {
-        std::printf("Refusing the saved game object (state %d, season %d)\n", state, season);
-        state = previousState;
-        turn = keptTurn;
-        year = keptYear;
-        season = keptSeason;
-        tipFlags = keptTipFlags;
-        difficulty = keptDifficulty;
-        statistics = keptStatistics;
+// Reads the record in the layout Game::registerFields writes.
+class SavedGameRecordReader : public Serializable {
+public:
+    explicit SavedGameRecordReader(SavedGameRecord& record) : record(record) {}
+    void registerFields(bool saving, int version) override {
+        fieldList.clear();
+        addField(&record.state, 4);
+        addField(&record.turn, 4);
+        addField(&record.year, 4);
+        addField(&record.season, 1);
+        addField(record.padding, 3);
+        addField(&record.statistics, sizeof(Statistics));
+        addField(&record.tipFlags, 4);
+        addField(&record.difficulty, 1);
+    }
+    void serialize(SaveStream&, int) override {}
+    void deserialize(SaveStream& stream, int version) override {
+        registerFields(false, version);
+        readFields(stream);
+    }
+
+private:
+    SavedGameRecord& record;
+};
+
+// The game object's own fields, once the whole save has been found sound.
+void takeGameRecord(Game& game, const SavedGameRecord& record) {
+    game.state = record.state;
+    game.turn = record.turn;
+    game.year = record.year;
+    game.season = record.season;
+    game.statistics = record.statistics;
+    game.tipFlags = record.tipFlags;
+    game.difficulty = record.difficulty;
+}
+
+// A section of a save: its name (in the line that refuses a damaged save) and its reader,
+// which reads it whole or returns false. Each reader checks its own tag.
+struct SaveSectionReader {
+    const char* name;
+    std::function<bool(SaveStream&)> read;
+};
+
+// Reads a section's tag, then the section into its owner; false when the tag is another or
+// the owner refused what it read.
+bool readTaggedSection(SaveStream& stream, const char* name, int32_t tag, Serializable& owner, int version) {
+    const int32_t read = stream.readInt32(0);
+    std::printf("(%s) expected header %d, got %d\n", name, tag, read);
+    if (!stream.good() || read != tag) return false;
+    owner.deserialize(stream, version);
+    return stream.good();
+}
+
+// A section file of its own: it must be there and begin with its tag.
+bool readSectionFile(const std::string& folder, const char* fileName, int32_t tag, const char* tagName,
+                     Serializable& owner, int version) {
+    std::fstream file(folder + fileName, std::ios::in | std::ios::binary);
+    if (!file.is_open()) {
+        std::printf("Could not open: %s\n", fileName);
         return false;
     }
-    if (turn > kLongestSeason) turn = 0;
-    if (state == STATE_TOWN && previousState != STATE_TOWN) townState->reset();
-
-    struct Section {
-        const char* name;
-        int32_t tag;
-        Serializable* owner;
-    };
-    const Section sections[] = {
-        {"Party", SERIALIZE_PARTY, party},       {"Town", SERIALIZE_TOWN, townState},
-        {"Logic", SERIALIZE_GAME_LOGIC, logic},  {"Quests", SERIALIZE_QUESTS, questsManager},
-        {"World", SERIALIZE_WORLD, world},       {"Weather", SERIALIZE_WEATHER, weather},
-    };
-    for (const Section& section : sections) {
-        const int32_t tag = stream.readInt32(0);
-        std::printf("(%s) expected header %d, got %d\n", section.name, section.tag, tag);
-        if (tag == section.tag) section.owner->deserialize(stream, version);
+    SaveStream stream = SaveStream::create(file);
+    stream.seek(0);
+    if (stream.readInt32(0) != tag || !stream.good()) {
+        std::printf("SECTION %s NOT FOUND!\n", tagName);
+        return false;
     }
+    owner.deserialize(stream, version);
+    return stream.good();
+}
 
-    if (state == STATE_TUTORIAL) {
-        tutorial->buildTutorialMap(1);
-        generationStarted = true;
-        // A tutorial saved before its world was finished brings no world along: the world is
-        // made again from the saved arguments while the tutorial goes on.
-        const GenerationArguments& arguments = world->generationArguments;
-        if (arguments.width > 0 && arguments.height > 0 && !world->hasGeneratedFiles()) {
-            std::printf("The saved world is incomplete: generating it again\n");
-            resetWorldGeneration();
+} // namespace
+
+// Every object one read of a save fills. A load reads the save twice: first into blank objects
+// made for the check, which leaves the running game as it was, then, once every section has
+// read cleanly, into the game's own objects. A new section gets its owner here and its reader
+// in Game::readSaveFolder; both reads then take it.
+struct SaveReadTargets {
+    SavedGameRecord record;
+    Party* party = nullptr;
+    Town* town = nullptr;
+    Logic* logic = nullptr; // null in the check: the section is a fixed record of plain values
+    Quests* quests = nullptr;
+    WorldInstance* world = nullptr;
+    Weather* weather = nullptr;
+    Tutorial* tutorial = nullptr;
+    Overworld* overworld = nullptr;
+    VarStore* vars = nullptr;
+    Symbols* symbols = nullptr;
+    // Called once the game object's own fields have been read and found sound, before any
+    // section: the load applies them here.
+    std::function<void(const SavedGameRecord&)> recordRead;
+};
+
+void Game::deserialize(SaveStream& stream, int version) {
+    SaveReadTargets live = liveSaveTargets();
+    live.recordRead = [this](const SavedGameRecord& record) { takeGameRecord(*this, record); };
+    std::string damaged;
+    readGameObject(stream, version, live, damaged);
+}
+
+bool Game::readGameObject(SaveStream& stream, int version, SaveReadTargets& targets, std::string& damaged) {
+    SavedGameRecord& record = targets.record;
+    SavedGameRecordReader reader(record);
+    reader.deserialize(stream, version);
+    if (!stream.good() || !isSavableState(record.state) || record.season > 3) {
+        std::printf("Refusing the saved game object (state %d, season %d)\n", record.state, record.season);
+        damaged = "game object";
+        return false;
+    }
+    if (record.turn > kLongestSeason) record.turn = 0;
+    if (targets.recordRead) targets.recordRead(record);
+
+    const SaveSectionReader sections[] = {
+        {"Party", [&](SaveStream& s) { return readTaggedSection(s, "Party", SERIALIZE_PARTY, *targets.party, version); }},
+        {"Town", [&](SaveStream& s) { return readTaggedSection(s, "Town", SERIALIZE_TOWN, *targets.town, version); }},
+        {"Logic",
+         [&](SaveStream& s) {
+             if (targets.logic) return readTaggedSection(s, "Logic", SERIALIZE_GAME_LOGIC, *targets.logic, version);
+             const int32_t tag = s.readInt32(0);
+             std::printf("(Logic) expected header %d, got %d\n", SERIALIZE_GAME_LOGIC, tag);
+             if (!s.good() || tag != SERIALIZE_GAME_LOGIC || s.remaining() < Logic::kRecordBytes) return false;
+             s.skip(Logic::kRecordBytes);
+             return s.good();
+         }},
+        {"Quests",
+         [&](SaveStream& s) { return readTaggedSection(s, "Quests", SERIALIZE_QUESTS, *targets.quests, version); }},
+        {"World", [&](SaveStream& s) { return readTaggedSection(s, "World", SERIALIZE_WORLD, *targets.world, version); }},
+        {"Weather",
+         [&](SaveStream& s) { return readTaggedSection(s, "Weather", SERIALIZE_WEATHER, *targets.weather, version); }},
+    };
+    for (const SaveSectionReader& section : sections) {
+        if (!section.read(stream)) {
+            damaged = section.name;
+            return false;
         }
     }
-    setPalette(world->level == 0 ? season : kCavePalette);
-    restoreLoadedState(previousState);
     return true;
+}
+
+bool Game::readSaveFolder(const std::string& folder, SaveReadTargets& targets, std::string& damaged) {
+    std::fstream gameFile(folder + "game.sav", std::ios::in | std::ios::binary);
+    if (!gameFile.is_open()) {
+        std::printf("ERROR: Failed to open %s\n", (folder + "game.sav").c_str());
+        damaged = "game.sav";
+        return false;
+    }
+    SaveStream stream = SaveStream::create(gameFile);
+    stream.seek(0);
+    const int32_t version = stream.readInt32(0);
+    if (!stream.good() || version != SAVE_VERSION) {
+        damaged = "version";
+        return false;
+    }
+    const int32_t tag = stream.readInt32(0);
+    std::printf("1) expected header %d, got %d\n", SERIALIZE_GAME_OBJECT, tag);
+    if (!stream.good() || tag != SERIALIZE_GAME_OBJECT) {
+        damaged = "game object";
+        return false;
+    }
+    if (!readGameObject(stream, version, targets, damaged)) return false;
+    if (targets.record.state == STATE_TUTORIAL) {
+        const int32_t tutorialTag = stream.readInt32(0);
+        std::printf("2) expected header %d, got %d\n", SERIALIZE_TUTORIAL, tutorialTag);
+        if (!stream.good() || tutorialTag != SERIALIZE_TUTORIAL) {
+            damaged = "Tutorial";
+            return false;
+        }
+        targets.tutorial->deserialize(stream, version);
+        if (!stream.good()) {
+            damaged = "Tutorial";
+            return false;
+        }
+    }
+    // What is left of game.sav belongs to no section: a save this build wrote ends here.
+    if (stream.remaining() > 0) {
+        std::printf("game.sav holds %d bytes after its last section\n", stream.remaining());
+        damaged = "game.sav";
+        return false;
+    }
+
+    // The sea's ships are checked against the size of the world just read.
+    if (targets.overworld) targets.overworld->readWorld = targets.world;
+    const SaveSectionReader files[] = {
+        {"overworld.sav",
+         [&](SaveStream&) {
+             return readSectionFile(folder, "overworld.sav", SERIALIZE_OVERWORLD, "SERIALIZE_OVERWORLD",
+                                    *targets.overworld, version);
+         }},
+        {"vars.sav",
+         [&](SaveStream&) {
+             return readSectionFile(folder, "vars.sav", SERIALIZE_VARSTORE, "SERIALIZE_VARSTORE", *targets.vars,
+                                    version);
+         }},
+        {"symbols.sav",
+         [&](SaveStream&) {
+             return readSectionFile(folder, "symbols.sav", SERIALIZE_SYMBOLS, "SERIALIZE_SYMBOLS", *targets.symbols,
+                                    version);
+         }},
+    };
+    for (const SaveSectionReader& file : files) {
+        if (!file.read(stream)) {
+            damaged = file.name;
+            return false;
+        }
+    }
+    return true;
+}
+
+SaveReadTargets Game::liveSaveTargets() {
+    SaveReadTargets live;
+    live.party = party;
+    live.town = townState;
+    live.logic = logic;
+    live.quests = questsManager;
+    live.world = world;
+    live.weather = weather;
+    live.tutorial = tutorial;
+    live.overworld = overworld;
+    live.vars = varStore;
+    live.symbols = symbols;
+    return live;
+}
+
+bool Game::checkSaveFolder(const std::string& name, const std::string& folder) {
+    // Blank objects with no game: reading them plays no sound, takes no id and opens nothing.
+    SaveCheckScope checking;
+    Party blankParty(nullptr);
+    Town blankTown(nullptr);
+    Quests blankQuests(nullptr);
+    WorldInstance blankWorld(nullptr);
+    blankWorld.scratchFolder = folder;
+    Weather blankWeather(nullptr);
+    Tutorial blankTutorial(nullptr);
+    Overworld blankOverworld(nullptr);
+    VarStore blankVars(nullptr);
+    Symbols blankSymbols(nullptr);
+    SaveReadTargets blank;
+    blank.party = &blankParty;
+    blank.town = &blankTown;
+    blank.quests = &blankQuests;
+    blank.world = &blankWorld;
+    blank.weather = &blankWeather;
+    blank.tutorial = &blankTutorial;
+    blank.overworld = &blankOverworld;
+    blank.vars = &blankVars;
+    blank.symbols = &blankSymbols;
+    std::string damaged;
+    if (readSaveFolder(folder, blank, damaged)) return true;
+    std::printf("Refusing save game %s: its %s section is damaged\n", name.c_str(), damaged.c_str());
+    gui->showInfoMessage(kUnreadableSaveMessage, kSaveMessageDelay);
+    return false;
 }
 
 void Game::restoreLoadedState(int previousState) {
@@ -229,6 +426,22 @@ bool Game::saveGame(const std::string& name) {
     return true;
 }
 
+bool Game::acceptSaveHeader(const std::string& name, const SaveHeader& header, const std::string& path) {
+    if (header.status == SaveHeaderStatus::Missing) {
+        std::printf("ERROR: Failed to open save game %s\n\tPath: %s\n", name.c_str(), path.c_str());
+    } else {
+        std::printf("Save file version: %d Current: %d\n", header.version, SAVE_VERSION);
+    }
+    if (header.status == SaveHeaderStatus::Ok) return true;
+    if (header.status == SaveHeaderStatus::Unrestorable)
+        std::printf("Refusing save game %s: its state %d cannot be restored\n", name.c_str(), header.state);
+    else if (header.status != SaveHeaderStatus::Missing && header.status != SaveHeaderStatus::OldVersion)
+        std::printf("Refusing save game %s: its game.sav is damaged\n", name.c_str());
+    gui->showInfoMessage(header.status == SaveHeaderStatus::OldVersion ? kOldSaveMessage : kUnreadableSaveMessage,
+                         kSaveMessageDelay);
+    return false;
+}
+
 bool Game::loadGame(std::string& name) {
     name = shortenLoadName(name);
     if (!isValidSaveName(name)) {
@@ -238,7 +451,8 @@ bool Game::loadGame(std::string& name) {
     }
     createSaveFolders();
 
-    // Unpack beside the scratch folder and look at game.sav before the game's files go.
+    // Unpack beside the scratch folder and read the whole save there, into blank objects,
+    // before the game's files or objects change.
     const std::string incoming = getIncomingDir();
     std::error_code ec;
     std::filesystem::remove_all(incoming, ec);
@@ -248,19 +462,8 @@ bool Game::loadGame(std::string& name) {
 
     SaveHeader header;
     if (unpacked.complete) header = readSaveHeader(incoming + "/game.sav");
-    if (header.status == SaveHeaderStatus::Missing) {
-        std::printf("ERROR: Failed to open save game %s\n\tPath: %s\n", name.c_str(), (incoming + "/game.sav").c_str());
-    } else {
-        std::printf("Save file version: %d Current: %d\n", header.version, SAVE_VERSION);
-    }
-    if (header.status != SaveHeaderStatus::Ok) {
-        if (header.status == SaveHeaderStatus::Unrestorable)
-            std::printf("Refusing save game %s: its state %d cannot be restored\n", name.c_str(), header.state);
-        else if (header.status != SaveHeaderStatus::Missing && header.status != SaveHeaderStatus::OldVersion)
-            std::printf("Refusing save game %s: its game.sav is damaged\n", name.c_str());
+    if (!acceptSaveHeader(name, header, incoming + "/game.sav") || !checkSaveFolder(name, incoming + "/")) {
         std::filesystem::remove_all(incoming, ec);
-        gui->showInfoMessage(header.status == SaveHeaderStatus::OldVersion ? kOldSaveMessage : kUnreadableSaveMessage,
-                             kSaveMessageDelay);
         return false;
     }
     // An open object view shows a camp or ship that the load is about to replace.
@@ -274,55 +477,78 @@ bool Game::loadGame(std::string& name) {
         gui->showInfoMessage(kUnreadableSaveMessage, kSaveMessageDelay);
         return false;
     }
-    return restoreSaveSections(name);
+    return commitSaveFolder(name);
 }
 
 bool Game::restoreSaveSections(const std::string& name) {
     const std::string folder = getScratchDir() + "/";
-    std::fstream gameFile(folder + "game.sav", std::ios::in | std::ios::binary);
-    if (!gameFile.is_open()) {
-        std::printf("ERROR: Failed to open save game %s\n\tPath: %s\n", name.c_str(), (folder + "game.sav").c_str());
-        return false;
-    }
-    SaveStream stream = SaveStream::create(gameFile);
-    stream.seek(0);
-    const int32_t version = stream.readInt32(0);
-    saveVersion = version;
-    if (version <= 11) {
-        gui->showInfoMessage(kOldSaveMessage, kSaveMessageDelay);
-        return false;
-    }
+    if (!acceptSaveHeader(name, readSaveHeader(folder + "game.sav"), folder + "game.sav")) return false;
+    if (!checkSaveFolder(name, folder)) return false;
+    return commitSaveFolder(name);
+}
+
+bool Game::commitSaveFolder(const std::string& name) {
+    const std::string folder = getScratchDir() + "/";
+    saveVersion = SAVE_VERSION;
     logic->reset();
     logic->resetObjectIds();
     // The status line told of the game being replaced: the loaded one starts without one.
     gui->setStatusText("");
 
-    int32_t tag = stream.readInt32(0);
-    std::printf("1) expected header %d, got %d\n", SERIALIZE_GAME_OBJECT, tag);
-    bool restored = true;
-    if (tag == SERIALIZE_GAME_OBJECT) restored = readGameObject(stream, version);
-    if (state == STATE_TUTORIAL) {
-        tag = stream.readInt32(0);
-        std::printf("2) expected header %d, got %d\n", SERIALIZE_TUTORIAL, tag);
-        if (tag == SERIALIZE_TUTORIAL) tutorial->deserialize(stream, version);
+    const int previousState = state;
+    SaveReadTargets live = liveSaveTargets();
+    live.recordRead = [this, previousState](const SavedGameRecord& record) {
+        takeGameRecord(*this, record);
+        // The town lets its party go before the saved one is read.
+        if (state == STATE_TOWN && previousState != STATE_TOWN) townState->reset();
+    };
+    std::string damaged;
+    if (!readSaveFolder(folder, live, damaged)) {
+        // The check read the same files: only a file changed under the game can get here.
+        std::printf("ERROR: save game %s changed while loading: its %s section could not be read\n", name.c_str(),
+                    damaged.c_str());
+        gui->showInfoMessage(kUnreadableSaveMessage, kSaveMessageDelay);
+        return false;
     }
 
-    {
-        std::fstream file(folder + "overworld.sav", std::ios::in | std::ios::binary);
-        SaveStream s = SaveStream::create(file);
-        s.seek(0);
-        if (s.readInt32(0) == SERIALIZE_OVERWORLD)
-            overworld->deserialize(s, version);
-        else
-            std::printf("SECTION SERIALIZE_OVERWORLD NOT FOUND!\n");
-        if (state == STATE_OVERWORLD) overworld->enter(0, -1);
+    if (state == STATE_TUTORIAL) {
+        tutorial->buildTutorialMap(1);
+        generationStarted = true;
+        // A tutorial saved before its world was finished brings no world along: the world is
+        // made again from the saved arguments while the tutorial goes on.
+        const GenerationArguments& arguments = world->generationArguments;
+        if (arguments.width > 0 && arguments.height > 0 && !world->hasGeneratedFiles()) {
+            std::printf("The saved world is incomplete: generating it again\n");
+            resetWorldGeneration();
+        }
     }
-    readStoreSection(folder, "vars.sav", SERIALIZE_VARSTORE, "SERIALIZE_VARSTORE", *varStore,
-                     [this] { varStore->clear(); }, version);
-    readStoreSection(folder, "symbols.sav", SERIALIZE_SYMBOLS, "SERIALIZE_SYMBOLS", *symbols,
-                     [this] { symbols->clear(); }, version);
+    setPalette(world->level == 0 ? season : kCavePalette);
+    restoreLoadedState(previousState);
+    if (state == STATE_OVERWORLD) overworld->enter(0, -1);
+    relinkLoadedObjects();
     std::printf("Game restored!\n");
-    return restored;
+    return true;
+}
+
+void Game::relinkLoadedObjects() {
+    // Every object of the loaded game exists now: the saved ids become pointers again.
+    std::vector<MapObject*> loaded;
+    for (Player* member : party->members) loaded.push_back(member);
+    for (Ship* vessel : party->vessels) loaded.push_back(vessel);
+    for (MapObject* object : world->staticObjects) loaded.push_back(object);
+    int32_t highest = 0;
+    for (MapObject* object : loaded) {
+        if (!object) continue;
+        object->relinkReferences();
+        highest = std::max(highest, object->id);
+    }
+    // A saved counter at or below an id in use would hand that id out again.
+    const int32_t upcoming = logic->upcomingObjectId();
+    if (highest >= upcoming) {
+        std::printf("The saved object id counter %d lags id %d in use: counting on from %d\n", upcoming, highest,
+                    highest < INT32_MAX ? highest + 1 : INT32_MAX);
+        logic->noteLoadedObjectId(highest);
+    }
 }
 
 } // namespace game

@@ -41,6 +41,7 @@ constexpr uint8_t kBirdDrawList = 2;
 constexpr float kBinocularsStep = 0.016f;
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
+constexpr int32_t kSailOutButtonId = 101;
 // Effect 5 of the interface bank greets each new turn.
 constexpr int kNextTurnSound = 5;
 constexpr int kNextTurnSoundBank = 0;
@@ -115,6 +116,8 @@ bool Logic::onEventGUI(const gui::Event& event) {
             else enterCave(member);
         }
     }
+    if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kSailOutButtonId) sailOut();
+    if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_SAIL_OUT) exitExplorationMode(true);
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
         game->turnInProgress == 0)
         endTurn();
@@ -415,9 +418,10 @@ int32_t Logic::selectedAction() const {
 }
 
 void Logic::reset() {
-    // 1. Vessels belong to the party; anything else listed here is the controller's.
+    // 1. Vessels belong to the party; anything else listed here is the controller's. The class
+    // tells a vessel, never the kind byte a file brought.
     for (MapObject* object : activeObjects)
-        if (object && object->kind != OBJECT_SHIP) delete object;
+        if (object && !dynamic_cast<Ship*>(object)) delete object;
     activeObjects.clear();
     // 2. The spiders of the cave level, last first.
     while (!caveSpiders.empty()) {

@@ -53,6 +53,8 @@ class Logic : public SystemEventReceiver,
               public ProjectileDelegate {
 public:
     static constexpr int32_t kTag = SERIALIZE_GAME_LOGIC;
+    // Bytes of the section after its tag: the selected action, the id counter, the view.
+    static constexpr int kRecordBytes = 4 + 4 + 16;
     // Seconds between two left releases on the map that make a double click.
     static constexpr float kDoubleClickSeconds = 0.24f;
     // How fast the destination flag sinks back to the ground, pixels per second.
@@ -259,6 +261,8 @@ public:
     void noteLoadedObjectId(int32_t id);
     // A new game, or a load about to read its objects, counts from 1 again.
     void resetObjectIds() { objectIdCounter.store(1); }
+    // The id the next object will get.
+    int32_t upcomingObjectId() const { return objectIdCounter.load(); }
     // The first object with the id among the world's animals, the party's members, its
     // vessels, the active objects and the world's static objects; null when none.
     virtual MapObject* findObjectById(int32_t id);

@@ -300,6 +300,7 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
     const double amount = std::min(chosen, held);
     if (!(amount > 0.0)) return true;
     const int type = window->userInts[1];
+    if (!isItemType(type)) return true; // nothing can be made of it: the yield stays
     const int param1 = slot->parameter & 0xFF;
     Inventory& pack = *member->inventory;
     if (InventoryItem* stack = pack.getItemOfTypeAndParam(type, param1))

@@ -42,7 +42,7 @@ void Character::serialize(SaveStream& stream, int version) {
 void Character::deserialize(SaveStream& stream, int version) {
     Character::registerFields(false, version);
     readFields(stream);
-    if (stream.readInt32() == SERIALIZE_DYNAMIC_OBJECT) DynamicMapObject::deserialize(stream, version);
+    if (readExpectedTag(stream, SERIALIZE_DYNAMIC_OBJECT, "Character")) DynamicMapObject::deserialize(stream, version);
 }
 
 sf::Vector2f Character::screenPoint(float scale, int viewX, int viewY) const {

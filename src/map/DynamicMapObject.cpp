@@ -107,7 +107,7 @@ void DynamicMapObject::deserialize(SaveStream& stream, int version) {
             stepCosts.push_back(saveBlock.costs[i]);
         }
     }
-    if (stream.readInt32() == SERIALIZE_MAP_OBJECT) MapObject::deserialize(stream, version);
+    if (readExpectedTag(stream, SERIALIZE_MAP_OBJECT, "DynamicMapObject")) MapObject::deserialize(stream, version);
     layerChanged();
 }
 

@@ -54,7 +54,13 @@ bool itemMatchesCode(const InventoryItem& item, int32_t code) {
 
 uint16_t itemCategory(const InventoryItem& item) { return itemDefinition(item.type).flags; }
 
+bool isItemType(int type) { return type >= 1 && type <= kLastItemType; }
+
 InventoryItem* createInventoryItem(int type, int param1, int param2, double amount, double condition) {
+    if (!isItemType(type)) {
+        std::printf("(Inventory) no item is of type %d\n", type);
+        return nullptr;
+    }
     auto* item = new InventoryItem;
     item->type = static_cast<uint8_t>(type);
     item->param1 = static_cast<uint8_t>(param1);
@@ -86,6 +92,7 @@ int32_t Inventory::removeItem(InventoryItem* item) {
     if (items.empty()) return 0;
     const auto found = std::find(items.begin(), items.end(), item);
     if (found == items.end()) return -1;
+    if (holder) holder->itemLeaving(item);
     items.erase(found);
     item->owner = nullptr;
     const int32_t count = static_cast<int32_t>(items.size());
@@ -201,7 +208,10 @@ void Inventory::transferAll(Inventory* other) {
 void Inventory::clear() {
     std::vector<InventoryItem*> taken;
     taken.swap(items);
-    for (InventoryItem* item : taken) delete item;
+    for (InventoryItem* item : taken) {
+        if (holder) holder->itemLeaving(item);
+        delete item;
+    }
 }
 
 double Inventory::countItemOfType(int32_t code) const {
@@ -340,7 +350,7 @@ void Inventory::deserialize(SaveStream& stream, int version) {
         return;
     }
     for (int32_t k = 0; k < savedCount; ++k) {
-        if (savedSlots[k][kSlotType] > kLastItemType) {
+        if (!isItemType(savedSlots[k][kSlotType])) {
             std::printf("(Inventory) item %d has unknown type %d\n", k, savedSlots[k][kSlotType]);
             stream.fail();
             return;

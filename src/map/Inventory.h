@@ -54,9 +54,25 @@ inline int32_t codeOfItem(const InventoryItem& item) { return itemCode(item.type
 // The category bits (ItemFlag) of an item's type.
 uint16_t itemCategory(const InventoryItem& item);
 
+// The one rule for what an item type may be: a row of the item definitions other than the
+// empty row 0. Items are made only of such types and read back only when of such a type, so
+// the game reads back every item it writes.
+bool isItemType(int type);
+
 // A new item that belongs to nobody: param3 the amount, param4 0. The caller owns it until an
-// inventory takes it.
+// inventory takes it. Null, with one line, for a type that is no item type.
 InventoryItem* createInventoryItem(int type, int param1, int param2, double amount, double condition);
+
+// Who keeps pointers to the items of an inventory beside the inventory itself: a member's
+// equipment and quick slots. Told of every item that leaves (moved away or destroyed) before
+// it goes, so that no slot ever points at an item that is elsewhere or freed.
+class InventoryItemHolder {
+public:
+    virtual void itemLeaving(const InventoryItem* item) = 0;
+
+protected:
+    ~InventoryItemHolder() = default;
+};
 
 class Inventory : public Serializable {
 public:
@@ -129,6 +145,8 @@ public:
 
     std::vector<InventoryItem*> items; // owned
     int32_t selectedIndex = 0;
+    // The member whose slots point into this inventory; null for containers nobody equips from.
+    InventoryItemHolder* holder = nullptr;
 
 private:
     // Detaches and destroys an item of this list.

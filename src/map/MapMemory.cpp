@@ -98,14 +98,12 @@ void MapMemory::deserialize(SaveStream& stream, int version) {
         stream.fail();
         return;
     }
-    const int end = stream.position + count * kMemoryChunkRecordSize;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t tag = stream.readInt32(0);
         if (tag != SERIALIZE_MEMORY_CHUNK) {
-            // Its chunks cannot be told apart any more; what follows the memory still can.
             std::printf("(MapMemory) chunk %d has tag 0x%X, not 0x%X\n", i, static_cast<unsigned>(tag),
                         static_cast<unsigned>(SERIALIZE_MEMORY_CHUNK));
-            stream.seek(end);
+            stream.fail();
             return;
         }
         auto* chunk = new SMemoryChunk;

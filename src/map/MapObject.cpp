@@ -11,6 +11,7 @@
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "map/Inventory.h"
 #include "world/ObjectBatch.h"
 
 namespace game {
@@ -44,6 +45,55 @@ MapObjectLinks noSavedLinks() {
 }
 
 } // namespace
+
+namespace {
+thread_local int t_saveChecks = 0;
+} // namespace
+
+SaveCheckScope::SaveCheckScope() { ++t_saveChecks; }
+SaveCheckScope::~SaveCheckScope() { --t_saveChecks; }
+bool SaveCheckScope::active() { return t_saveChecks > 0; }
+
+bool kindHasClass(uint8_t kind) {
+    switch (kind) {
+    case OBJECT_SHIP:
+    case OBJECT_PLAYER:
+    case OBJECT_CAMP:
+    case OBJECT_ANIMAL:
+    case OBJECT_VILLAGE:
+    case OBJECT_TEMPLE:
+    case OBJECT_CAVE_SPIDER:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isKnownKind(uint8_t kind) {
+    switch (kind) {
+    case OBJECT_PLAIN:
+    case OBJECT_TREE:
+    case OBJECT_BUSH:
+    case OBJECT_ROCK:
+    case OBJECT_WATER_ROCK:
+    case OBJECT_DESTINATION_FLAG:
+    case OBJECT_GUARDIAN_EYE:
+    case OBJECT_STALAGMITE:
+    case OBJECT_LIGHT_SHAFT:
+    case OBJECT_SMALL_LIGHT_SHAFT:
+    case OBJECT_MOSSY_ROCK:
+        return true;
+    default:
+        return kindHasClass(kind);
+    }
+}
+
+bool acceptsSavedKind(uint8_t ownKind, uint8_t savedKind) {
+    // An object of a class with a kind of its own reads only that kind; a plain one reads any
+    // kind that has no class of its own (a tree, a rock, a marker).
+    if (kindHasClass(ownKind)) return savedKind == ownKind;
+    return isKnownKind(savedKind) && !kindHasClass(savedKind);
+}
 
 MapObject::MapObject() : links(noSavedLinks()) {}
 
@@ -121,12 +171,32 @@ void MapObject::deserialize(SaveStream& stream, int version) {
     yieldCount = counts[0];
     spriteCount = counts[1];
     soundCount = counts[2];
+    // The class decides the kind; the byte on file is only compared with it. A member saved
+    // as an animal, or a ship as anything else, would be handled as the wrong class.
+    const uint8_t ownKind = kind;
     MapObject::registerFields(false, version);
     readFields(stream);
+    const uint8_t savedKind = kind;
+    kind = ownKind;
     if (!stream.good()) return;
+    if (!acceptsSavedKind(ownKind, savedKind)) {
+        std::printf("(MapObject) a record of kind %u cannot be read as an object of kind %u\n", unsigned(savedKind),
+                    unsigned(ownKind));
+        stream.fail();
+        return;
+    }
+    kind = savedKind;
+    // A yield is goods an item is made of when taken: its type obeys the items' rule.
+    for (int i = 0; i < yieldCount; ++i) {
+        if (isItemType(yields[i].itemType)) continue;
+        std::printf("(MapObject) yield %d is of type %u, which no item has\n", i, unsigned(yields[i].itemType));
+        stream.fail();
+        return;
+    }
     // Only the three combat bits mean anything; a save with others set (damaged, or written by
     // a faulty build) must not leave "has acted" stuck and the object unable to walk.
     stateWords[stateword::kCombat] &= int32_t(COMBAT_ENGAGED | COMBAT_ACTED | COMBAT_TARGETED);
+    if (SaveCheckScope::active()) return;
     if (Game* owner = contextGame(); owner && owner->logic) owner->logic->noteLoadedObjectId(id);
 }
 
@@ -177,8 +247,19 @@ void MapObject::relinkReferences() {
     opponents.clear();
     for (int32_t savedId : links.opponentIds) {
         MapObject* opponent = find(savedId);
-        if (opponent) opponents.push_back(opponent);
+        if (opponent && std::find(opponents.begin(), opponents.end(), opponent) == opponents.end())
+            opponents.push_back(opponent);
     }
+    // Opponents that did not come back (animals are not saved) end the fight as losing the
+    // last one does: combat bits with nobody to fight would keep the object from walking.
+    if (opponents.empty()) leaveCombat();
+}
+
+void MapObject::leaveCombat() {
+    if (target)
+        stateWords[stateword::kCombat] &= ~int32_t(COMBAT_TARGETED);
+    else
+        stateWords[stateword::kCombat] = 0;
 }
 
 int MapObject::distanceTo(const MapObject& other) const {
@@ -199,14 +280,9 @@ bool MapObject::addOpponent(MapObject* object) {
 int MapObject::removeOpponent(MapObject* object) {
     auto found = std::find(opponents.begin(), opponents.end(), object);
     if (found != opponents.end()) opponents.erase(found);
-    if (opponents.empty()) {
-        // Combat clears "engaged" and "has acted" itself once no enemy is left; setting every
-        // other bit here would leave "has acted" on for good and freeze the object's path.
-        if (target)
-            stateWords[stateword::kCombat] &= ~int32_t(COMBAT_TARGETED);
-        else
-            stateWords[stateword::kCombat] = 0;
-    }
+    // Combat clears "engaged" and "has acted" itself once no enemy is left; setting every
+    // other bit here would leave "has acted" on for good and freeze the object's path.
+    if (opponents.empty()) leaveCombat();
     return int(opponents.size());
 }
 

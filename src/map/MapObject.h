@@ -50,6 +50,25 @@ enum MapObjectKind : uint8_t {
     OBJECT_MOSSY_ROCK = 19,
 };
 
+// Whether objects of the kind are of a class of their own (member, ship, campsite, animal,
+// village, temple, cave spider); whether the kind is one the game knows at all.
+bool kindHasClass(uint8_t kind);
+bool isKnownKind(uint8_t kind);
+// Whether an object made as `ownKind` may read a record that says `savedKind`.
+bool acceptsSavedKind(uint8_t ownKind, uint8_t savedKind);
+
+// While one lives on a thread, the objects read on that thread note no ids with the running
+// game: a load first reads the save into blank objects to check it, and that read must leave
+// the game as it was.
+class SaveCheckScope {
+public:
+    SaveCheckScope();
+    ~SaveCheckScope();
+    SaveCheckScope(const SaveCheckScope&) = delete;
+    SaveCheckScope& operator=(const SaveCheckScope&) = delete;
+    static bool active();
+};
+
 // The layer an object stands on; a tile holds one object per layer.
 enum MapLayer : uint8_t {
     LAYER_SURFACE = 0,
@@ -160,7 +179,8 @@ public:
         y = newY;
     }
     // Saved object ids back to pointers, through the exploration controller's lookup; called
-    // once every object of a loaded game exists.
+    // once every object of a loaded game exists. When none of the saved opponents is found
+    // the combat word is left as removing the last opponent leaves it.
     virtual void relinkReferences();
     virtual void layerChanged() {}
     virtual void onNewTurn() {}
@@ -180,6 +200,8 @@ public:
     // stay for combat to clear), and is 0 otherwise.
     int removeOpponent(MapObject* object);
     void clearOpponents() { opponents.clear(); }
+    // What losing the last opponent does to the combat word.
+    void leaveCombat();
     void setAttackTimer(float seconds);
 
     Game* game = nullptr; // not saved

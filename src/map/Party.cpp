@@ -526,22 +526,24 @@ void Party::deserialize(SaveStream& stream, int version) {
 
     SpriteManager* spriteManager = game ? game->spriteManager : nullptr;
     SoundManager* soundManager = game ? game->soundManager : nullptr;
+    // A record that is not a member or a ship where one is due ends the read: what follows it
+    // can no longer be told apart. The member is made blank (its record sets everything), so
+    // reading draws no names or attributes from the game's random numbers.
     for (int32_t i = 0; i < memberCount && stream.good(); ++i) {
-        if (stream.readInt32() != SERIALIZE_OBJECT_PLAYER) continue;
-        Player* member = addMember(ADD_MEMBER_KEEP_SELECTION);
+        if (!readExpectedTag(stream, SERIALIZE_OBJECT_PLAYER, "Party")) return;
+        Player* member = createMember(true);
+        members.push_back(member);
         member->deserialize(stream, version);
         member->relinkSprites(spriteManager, soundManager);
     }
     for (int32_t i = 0; i < vesselCount && stream.good(); ++i) {
-        if (stream.readInt32() != SERIALIZE_OBJECT_SHIP) {
-            std::printf("expected more ships ...\n");
-            continue;
-        }
+        if (!readExpectedTag(stream, SERIALIZE_OBJECT_SHIP, "Party")) return;
         Ship* ship = createShip();
+        vessels.push_back(ship);
         ship->deserialize(stream, version);
         ship->setupGraphics(ship->vesselType);
-        vessels.push_back(ship);
     }
+    if (stream.good() && (selected < 0 || selected >= std::max<int32_t>(memberCount, 1))) selected = 0;
 }
 
 } // namespace game

@@ -52,6 +52,7 @@ bool hasTent(const MapObject* camp) {
 Player::Player()
     : params(new SPlayerParameters), inventory(new Inventory), mapMemory(new MapMemory), health(new Health) {
     kind = OBJECT_PLAYER;
+    inventory->holder = this;
     movesLeft = -1; // no turn played yet
     facing = FACING_DOWN;
     stepSoundPeriod = 0.45f;
@@ -108,16 +109,23 @@ void Player::serialize(SaveStream& stream, int version) {
 void Player::deserialize(SaveStream& stream, int version) {
     Player::registerFields(false, version);
     readFields(stream);
-    if (stream.readInt32() == SERIALIZE_PLAYER_PARAMETERS) params->deserialize(stream, version);
-    if (stream.readInt32() == SERIALIZE_INVENTORY) inventory->deserialize(stream, version);
+    if (!stream.good()) return;
+    // Every part is there behind its own tag: a member without one is a damaged record.
+    if (!readExpectedTag(stream, SERIALIZE_PLAYER_PARAMETERS, "Player")) return;
+    params->deserialize(stream, version);
+    if (!readExpectedTag(stream, SERIALIZE_INVENTORY, "Player")) return;
+    inventory->deserialize(stream, version);
+    if (!stream.good()) return;
     const auto itemAt = [this](int32_t index) -> InventoryItem* {
         if (index < 0 || size_t(index) >= inventory->items.size()) return nullptr;
         return inventory->items[size_t(index)];
     };
     for (int i = 0; i < kEquipmentSlots; ++i) equipment[i] = itemAt(equipmentIndex[i]);
     for (int i = 0; i < kQuickSlots; ++i) quickSlots[i] = itemAt(quickSlotIndex[i]);
-    if (stream.readInt32() == SERIALIZE_MAP_MEMORY) mapMemory->deserialize(stream, version);
-    if (stream.readInt32() == SERIALIZE_OBJECT_CHARACTER) Character::deserialize(stream, version);
+    if (!readExpectedTag(stream, SERIALIZE_MAP_MEMORY, "Player")) return;
+    mapMemory->deserialize(stream, version);
+    if (!readExpectedTag(stream, SERIALIZE_OBJECT_CHARACTER, "Player")) return;
+    Character::deserialize(stream, version);
 }
 
 bool Player::takeLook() {
@@ -385,6 +393,13 @@ uint8_t Player::getSightRadius() const {
     if (params->campID != -1) radius -= 1;
     else if (params->vesselID != -1) radius += 1;
     return uint8_t(std::clamp(radius, 2, 255));
+}
+
+void Player::itemLeaving(const InventoryItem* item) {
+    for (InventoryItem*& slot : equipment)
+        if (slot == item) slot = nullptr;
+    for (InventoryItem*& slot : quickSlots)
+        if (slot == item) slot = nullptr;
 }
 
 void Player::validateEquipment() {

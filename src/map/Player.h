@@ -18,7 +18,7 @@ namespace game {
 
 class Game;
 
-class Player : public Character {
+class Player : public Character, public InventoryItemHolder {
 public:
     static constexpr int kEquipmentSlots = 8; // 0 left hand, 1 right hand, 2 armour; 3-7 unused
     static constexpr int kQuickSlots = 9;
@@ -74,6 +74,8 @@ public:
     uint8_t getSightRadius() const;
     // Clears every equipment and quick slot whose item has left the inventory.
     void validateEquipment();
+    // The own inventory lets go of an item: the slots that point at it are emptied at once.
+    void itemLeaving(const InventoryItem* item) override;
     bool isInQuickSlots(const InventoryItem* item) const;
     bool isDead() const { return (params->flags & MEMBER_DEAD) != 0; }
 

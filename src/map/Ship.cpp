@@ -304,8 +304,11 @@ void Ship::deserialize(SaveStream& stream, int version) {
     state.name[ShipState::kNameSize - 1] = '\0';
     aboard.clear();
     if (!stream.good()) return;
-    if (stream.readInt32() == SERIALIZE_INVENTORY) inventory.deserialize(stream, version);
-    if (stream.readInt32() == SERIALIZE_DYNAMIC_OBJECT) DynamicMapObject::deserialize(stream, version);
+    if (!readExpectedTag(stream, SERIALIZE_INVENTORY, "Ship")) return;
+    inventory.deserialize(stream, version);
+    if (!stream.good() || !readExpectedTag(stream, SERIALIZE_DYNAMIC_OBJECT, "Ship")) return;
+    DynamicMapObject::deserialize(stream, version);
+    if (!stream.good()) return;
     for (int32_t memberId : crewBlock.ids) {
         if (memberId == -1) break;
         aboard.push_back(memberId);

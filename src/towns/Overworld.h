@@ -1,49 +1,272 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the sea-travel subsystem replaces it with sailing under the wind. The overworld draws,
-// updates and handles events in its own code; only onInit and onClear go to the script table
-// "Overworld".
+// The sailing map between islands (STATE_OVERWORLD): the party's vessels sail as ship
+// representations under a seasonal wind field over the same world the local map walks on. One
+// overworld unit is a quarter of a tile. Sailing, turns at sea, landing and the save section
+// live in Overworld.cpp; the wind field and the clouds in OverworldWind.cpp; keys and buttons in
+// OverworldInput.cpp; the sailing panel in OverworldPanel.cpp; painting in OverworldDraw.cpp.
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include "app/core/Serializable.h"
 #include "app/states/GameState.h"
+#include "gui/Event.h"
+
+namespace gui {
+class Widget;
+class Text;
+class Button;
+class ValueBar;
+} // namespace gui
 
 namespace game {
 
-// A ship of the sailing map; its position in quarter tiles.
-struct SShipRepresentation {
-    float x = 0.0f;
-    float y = 0.0f;
+struct EntryPoint;
+class Ship;
+class WorldInstance;
+
+// How the sea is entered (Overworld::enter).
+enum OverworldEnterKind {
+    OVERWORLD_ENTER_LOADED = 0,      // restored after loading a game saved at sea
+    OVERWORLD_ENTER_FROM_TOWN = 1,   // sailing out of a town
+    OVERWORLD_ENTER_FROM_MAP = 2,    // back to sea from the local map
+    OVERWORLD_ENTER_HUD_REBUILT = 3, // the GUI rebuilt its HUD in this state
 };
 
-class Overworld : public GameState {
+// The codes of Overworld::blockedGrid. Any non-zero cell blocks a ship.
+enum SeaCell : uint8_t {
+    SEA_WATER = 0,
+    SEA_LAND = 1,
+    SEA_FEATURE = 2,
+    SEA_SHORE_FEATURE = 3,
+    SEA_TOWN_0 = 4,
+    SEA_TOWN_1 = 5,
+    SEA_TOWN_2 = 6,
+    SEA_LAND_OUTER = 10, // land outside the inner area
+};
+
+// A ship of the sailing map, one per party vessel.
+class SShipRepresentation : public Serializable {
 public:
-    explicit Overworld(Game* owner) {
-        game = owner;
-        tableName = "Overworld";
-    }
+    float x = 0.0f;       // units
+    float y = 0.0f;
+    float heading = 0.0f; // degrees, 0 north, clockwise; never kept in 0-360
+    float speed = 0.0f;   // units per second are speed x 0.92
+    uint8_t sail = 0;     // the sail key is held
+    uint8_t brake = 0;    // the brake key is held
+    int32_t vessel = 0;   // index into the party's vessel list
 
-    bool onEventSystem(const sf::Event& event) override { return true; }
-    bool onEventGUI(const gui::Event& event) override { return true; }
-    void onUpdate(float dt) override {}
-    int onDraw() override { return 0; }
-    // Removes ships, clouds and wind affectors; with true also rebuilds the sailing panel.
-    virtual void clear(bool withPanel) {}
-    // Kind 0 after loading, 2 back from the local map, 3 (town -1) only rebuilds the sailing
-    // panel after the HUD was rebuilt.
-    virtual void enter(int kind, int town) {}
-    // Clears the saved 512 x 512 grid.
-    virtual void clearGrid() {}
+    // Bytes of one saved record: tag, four floats, two bytes, one int.
+    static constexpr int kRecordSize = 26;
 
-    // Set from the clock at a new game.
-    uint32_t seed = 0;
-    // The fleet on the sailing map, which the world map shows when opened at sea; empty until
-    // sailing fills it.
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    // The fields only: the overworld has read the tag.
+    void deserialize(SaveStream& stream, int version) override;
+};
+
+// One cell of the wind field.
+class SWindAffector : public Serializable {
+public:
+    int32_t x = 0;          // cell centre in units
+    int32_t y = 0;
+    float direction = 0.0f; // degrees: 90 x season + 0-359, never normalised
+    float strength = 1.0f;  // read by nothing
+
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    void deserialize(SaveStream& stream, int version) override;
+};
+
+// A declared record class that nothing creates; kept so its tag keeps its meaning.
+class SWorldChunk : public Serializable {
+public:
+    uint8_t first = 0;
+    uint8_t second = 0;
+    std::array<uint8_t, 64 * 64> cells{};
+
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    void deserialize(SaveStream& stream, int version) override;
+};
+
+// A cloud drifting over the sea; never saved.
+struct OverworldCloud {
+    float x = 0.0f;      // units
+    float y = 0.0f;
+    int32_t height = 60; // 60-99: drawn that many pixels x scale above its shadow
+    uint8_t variant = 0; // 0-4: the cloud and shadow images
+    float age = 0.0f;    // seconds since spawned
+};
+
+// A discovery-point pointer of the overlay; current -999 until first aimed.
+struct OverworldPointerAngle {
+    float current = -999.0f;
+    float target = 0.0f;
+};
+
+class Overworld : public GameState, public gui::TextSource {
+public:
+    static constexpr int kWindCells = 32;
+    static constexpr int kGridCells = 64;
+    static constexpr int kReservedCells = 512;
+    static constexpr int kPointerRecords = 2048;
+    // Seconds of sailing in one turn at sea, and turns in one season.
+    static constexpr float kTurnSeconds = 9.0f;
+    static constexpr int kTurnsPerSeason = 90;
+    // Tiles within which a town can be called at.
+    static constexpr float kTownReach = 16.0f;
+    // The sailing panel's land button.
+    static constexpr int kLandButtonId = 102;
+
+    explicit Overworld(Game* owner);
+
+    // Keys and buttons (OverworldInput.cpp): true passes the event on.
+    bool onEventSystem(const sf::Event& event) override;
+    bool onEventGUI(const gui::Event& event) override;
+    // One frame of sailing.
+    void onUpdate(float dt) override;
+    // Paints the sailing map (OverworldDraw.cpp).
+    int onDraw() override;
+    void updateText(gui::Text* text) override;
+
+    // Deletes every ship representation, cloud and wind affector; with true also forgets the
+    // sailing panel.
+    virtual void clear(bool withPanel);
+    // Kinds of OverworldEnterKind; townIndex only for kind 1 (callers pass -1 otherwise).
+    virtual void enter(int kind, int townIndex);
+    // Zeroes the reserved grid.
+    virtual void clearGrid();
+
+    // One turn at sea: the crews eat and drink from their vessel's cargo.
+    void consumeSupplies();
+    // The season change once transition 3 has covered the screen.
+    void passSeasonAtSea();
+    void centreViewOn(const SShipRepresentation& ship);
+    // A town index 0-2 within reach of the lead ship, or -1.
+    int findTownInReach() const;
+    // Whether the blocked-grid cell of the tile is non-zero; tiles outside the window the grid
+    // was last built for never block.
+    bool isBlocked(int tileX, int tileY) const;
+    // The effect of transition 7: stop the fleet and go ashore.
+    void land();
+    // The effect of transition 6: call at the town in reach.
+    void callAtTown();
+    // The land button (id 102): town, castaway notice or landing.
+    void onLandButton();
+    void setViewTile(int tileX, int tileY);
+
+    // Wind and clouds (OverworldWind.cpp).
+    void generateWind();
+    void computeWindAt(int x, int y);
+    void updateWind();
+    void spawnClouds();
+    void moveClouds(float dt);
+    bool isCloudNear(float x, float y) const;
+    void shiftClouds(float dx, float dy);
+
+    // Held keys, read every frame (OverworldInput.cpp).
+    void handleSteeringKeys(float dt);
+
+    // The sailing panel (OverworldPanel.cpp).
+    void buildSailingPanel();
+    // Kept current by the supply-gauge rules of the panel; nothing yet.
+    void updateSupplyGauges();
+
+    // Painting (OverworldDraw.cpp).
+    void drawSea(sf::RenderTarget& target);
+    void drawLand(sf::RenderTarget& target);
+    void drawCloudShadows(sf::RenderTarget& target);
+    void drawShips(sf::RenderTarget& target);
+    void drawClouds(sf::RenderTarget& target);
+    void drawOverlay(sf::RenderTarget& target);
+    // The binoculars view; nothing yet.
+    void drawBinocularsView(sf::RenderTarget& target);
+    // Indices, in list order, of the world's discovery points within radius tiles.
+    std::vector<int> findDiscoveryPointsNear(int tileX, int tileY, int radius) const;
+
+    void registerFields(bool saving, int version) override;
+    void serialize(SaveStream& stream, int version) override;
+    // Reads the section after its tag (deserializeChecked, failing the stream when damaged).
+    void deserialize(SaveStream& stream, int version) override;
+    // False, after one diagnostic line, when the section is damaged: the caller refuses the
+    // save. The ships read so far are then dropped again.
+    bool deserializeChecked(SaveStream& stream, int version);
+
+    // The party vessel a ship represents, or null (an index below 0 or past the list).
+    Ship* vesselOf(const SShipRepresentation& ship) const;
+    // The sail level of the party's first vessel, 0 without one or outside 0-2.
+    int firstVesselSailLevel() const;
+    // The speed rule of one frame for one ship.
+    void updateShipSpeed(SShipRepresentation& ship, float dt, int sailLevel) const;
+    // Stops every ship and lists where each goes ashore (one line per ship).
+    std::vector<EntryPoint> landingEntries();
+
+    // The lead ship, or null without ships.
+    SShipRepresentation* leadShip() { return ships.empty() ? nullptr : &ships.front(); }
+    const SShipRepresentation* leadShip() const { return ships.empty() ? nullptr : &ships.front(); }
+
+    // --- Members, in the order of the data model.
+    float seaPhases[2] = {0.0f, 0.0f};
+    float turnClock = 0.0f;
+    // Travels only through saving and loading; setViewTile is the only setter.
+    sf::Vector2i savedView{0, 0};
+    sf::Vector2i visibleTiles{0, 0};
+    // Seed of the wind field: 123 until a new game sets it from the clock; saved.
+    uint32_t seed = 123;
+    sf::Vector2i cloudSpawnTile{0, 0};
+    float cloudClock = 0.0f;
+    float creakMeter = 0.0f;
+    sf::Vector2f viewCentre{0.0f, 0.0f};
+    sf::Vector2f viewOrigin{0.0f, 0.0f};
+    // The sailing panel, owned by the GUI.
+    gui::Text* speedText = nullptr;
+    gui::Text* speedUnitText = nullptr;
+    gui::Text* vesselNameText = nullptr;
+    gui::Text* seasonText = nullptr;
+    gui::Button* landButton = nullptr;
+    gui::Button* mapButton = nullptr;
+    gui::Button* journalButton = nullptr;
+    gui::ValueBar* foodGauge = nullptr;
+    gui::ValueBar* waterGauge = nullptr;
+    gui::ValueBar* crewHealthGauge = nullptr;
+    gui::ValueBar* moraleGauge = nullptr;
+    // SeaCell codes of the tiles around the view centre: [tx - origin x][ty - origin y].
+    uint8_t blockedGrid[kGridCells][kGridCells] = {};
+    // Saved and restored, read by nothing.
+    uint8_t reservedGrid[kReservedCells][kReservedCells] = {};
+    // Element 0 is the lead ship; the world map's fleet reads the same list.
     std::vector<SShipRepresentation> ships;
+    float windDirection = 0.0f;       // the wind shown and sailed by
+    float targetWindDirection = 0.0f; // the wind computed at the lead ship
+    std::vector<OverworldCloud> clouds;
+    // Column-major: slot [column x 32 + row].
+    std::array<std::unique_ptr<SWindAffector>, kWindCells * kWindCells> windAffectors;
+    bool panelBuilt = false;
+    bool seasonTransitionRunning = false;
+    bool landInView = false;
+    bool edgeTurned = false;
+    bool binocularsMode = false;
+    std::array<OverworldPointerAngle, kPointerRecords> pointerAngles{};
+    // Ship count, saved view x, saved view y; filled just before saving.
+    int32_t saveBlock[3] = {0, 0, 0};
 
-    void registerFields(bool saving, int version) override { fieldList.clear(); }
-    void serialize(SaveStream& stream, int version) override { stream.writeInt32(SERIALIZE_OVERWORLD); }
-    void deserialize(SaveStream& stream, int version) override {}
+    // The window of tiles the blocked grid was last built for (set by drawLand): its top-left
+    // tile and its size in tiles; size 0 until the first build.
+    sf::Vector2i gridOrigin{0, 0};
+    sf::Vector2i gridSize{0, 0};
+    // The world whose size a read checks the ships' positions against; null: the game's world.
+    // A save is checked into blank objects first, whose world is the save's own.
+    const WorldInstance* readWorld = nullptr;
+    // The held-key state the steering reads; empty: the real keyboard. Tests put their own in.
+    std::function<bool(sf::Keyboard::Key)> keyHeld;
 };
 
 } // namespace game

@@ -129,10 +129,15 @@ void Symbols::deserialize(SaveStream& stream, int version) {
     }
     if (count < 0 || count > kSymbolCount) {
         std::printf("(Symbols) %d symbols cannot be: there are %d\n", count, kSymbolCount);
+        stream.fail();
         return;
     }
-    for (int32_t i = 0; i < count; ++i)
-        if (!readEntry(stream)) return;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!readEntry(stream)) {
+            stream.fail();
+            return;
+        }
+    }
     discoveredCount = static_cast<int32_t>(discovered.size());
 }
 

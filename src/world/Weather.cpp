@@ -349,8 +349,11 @@ void Weather::deserialize(SaveStream& stream, int version) {
     if (!stream.good() || !inRange) {
         std::printf("(Weather) refusing the saved weather (timer %d, state %d, intensity %g)\n", int(timer),
                     int(state), double(intensity));
+        // A weather no game can have is a damaged save: the load is refused as a whole, and
+        // this object (a blank one read for the check) is never used.
         intensity = 0.0f;
-        reset();
+        state = WEATHER_CLEAR;
+        stream.fail();
         return;
     }
     if (timer > 0) startSound();

@@ -94,6 +94,9 @@ public:
     static constexpr int kSectionFieldBytes = 71;
     // Bytes of one saved point of interest, with its tag.
     static constexpr int kSavedPoiBytes = 77;
+    // The widest and tallest world the game makes (a new game's and the tutorial's); a saved
+    // world of no size or beyond this is a damaged save.
+    static constexpr uint16_t kMaxWorldTiles = 4096;
 
     explicit WorldInstance(Game* game);
     // Stops and joins any noise worker still running; the generation thread is the game's.
@@ -159,9 +162,10 @@ public:
     bool saveSectorImages();
     // Writes objs.sav: the static campsites and plain objects in list order. False on failure.
     bool writeStaticObjects();
-    // Reads objs.sav into the static objects; reads meta.sav into the discovery points.
-    void readStaticObjects();
-    void readMeta();
+    // Reads objs.sav into the static objects; reads meta.sav into the discovery points. False,
+    // with one line, when a file is there but damaged (a missing file holds nothing).
+    bool readStaticObjects();
+    bool readMeta();
 
     // --- Tiles and discovery (WorldInstanceTiles.cpp).
 

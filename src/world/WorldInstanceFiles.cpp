@@ -262,9 +262,9 @@ bool WorldInstance::writeStaticObjects() {
 
 // --- Readers.
 
-void WorldInstance::readStaticObjects() {
+bool WorldInstance::readStaticObjects() {
     std::fstream file(scratchFolder + "objs.sav", std::ios::in | std::ios::binary);
-    if (!file.is_open()) return;
+    if (!file.is_open()) return true;
     SaveStream stream = SaveStream::create(file);
     stream.seek(0);
     const int version = game ? game->saveVersion : SAVE_VERSION;
@@ -273,7 +273,10 @@ void WorldInstance::readStaticObjects() {
     int read = 0;
     while (stream.remaining() > 0) {
         const int32_t tag = stream.readInt32(0);
-        if (!stream.good()) break;
+        if (!stream.good()) {
+            std::printf("(World) objs.sav: object record %d is cut short\n", read);
+            return false;
+        }
         MapObject* object = nullptr;
         Camp* camp = nullptr;
         if (tag == SERIALIZE_OBJECT_CAMP) {
@@ -282,7 +285,7 @@ void WorldInstance::readStaticObjects() {
             object = new MapObject();
         } else {
             std::printf("(World) objs.sav: unknown object record 0x%X after %d objects\n", unsigned(tag), read);
-            break;
+            return false;
         }
         object->deserialize(stream, version);
         if (!stream.good()) {
@@ -290,7 +293,7 @@ void WorldInstance::readStaticObjects() {
             if (stream.position > stream.size)
                 std::printf("(World) objs.sav: object record %d is cut short\n", read);
             delete object;
-            break;
+            return false;
         }
         object->game = game;
         if (camp) camp->setupGraphics();
@@ -298,10 +301,12 @@ void WorldInstance::readStaticObjects() {
         staticObjects.push_back(object);
         ++read;
     }
+    return true;
 }
 
-void WorldInstance::readMeta() {
+bool WorldInstance::readMeta() {
     std::vector<TilePoint> points;
+    bool good = true;
     std::fstream file(scratchFolder + "meta.sav", std::ios::in | std::ios::binary);
     if (file.is_open()) {
         SaveStream stream = SaveStream::create(file);
@@ -309,6 +314,7 @@ void WorldInstance::readMeta() {
         const int32_t count = stream.readInt32(-1);
         if (!stream.good() || count < 0 || int64_t(count) * 4 > stream.remaining()) {
             std::printf("(World) meta.sav: %d discovery points do not fit its %d bytes\n", count, stream.size);
+            good = false;
         } else {
             std::printf("Read %d discovery points ...\n", count);
             points.reserve(size_t(count));
@@ -322,6 +328,7 @@ void WorldInstance::readMeta() {
     // A finishing generation publishes its points under this lock.
     std::lock_guard<std::mutex> lock(generationProgress.mutex);
     discoveryPoints = std::move(points);
+    return good;
 }
 
 // --- The world section.
@@ -353,7 +360,8 @@ void WorldInstance::serialize(SaveStream& stream, int version) {
 }
 
 void WorldInstance::deserialize(SaveStream& stream, int version) {
-    // The fields land in place; a section that cannot be a world puts the old ones back.
+    // The fields land in place; a section that cannot be a world puts the old ones back and
+    // fails the stream: the load is refused as a whole.
     const uint16_t keptWidth = width, keptHeight = height;
     uint16_t keptTownX[8], keptTownY[8];
     std::memcpy(keptTownX, townX, sizeof townX);
@@ -368,9 +376,10 @@ void WorldInstance::deserialize(SaveStream& stream, int version) {
     if (stream.good()) readGenerationArguments(stream, arguments);
     const int poiBytes = int(poiCount) * kSavedPoiBytes;
     const bool poisFit = stream.good() && poiBytes <= stream.remaining();
-    if (!stream.good() || numberOfTowns > 8 || level > LEVEL_CAVE || !poisFit) {
-        std::printf("(World) refusing the section (towns %d, level %d, points of interest %d)\n", numberOfTowns,
-                    level, poiCount);
+    const bool sized = width >= 1 && height >= 1 && width <= kMaxWorldTiles && height <= kMaxWorldTiles;
+    if (!stream.good() || numberOfTowns > 8 || level > LEVEL_CAVE || !poisFit || !sized) {
+        std::printf("(World) refusing the section (size %d x %d, towns %d, level %d, points of interest %d)\n",
+                    width, height, numberOfTowns, level, poiCount);
         width = keptWidth;
         height = keptHeight;
         std::memcpy(townX, keptTownX, sizeof townX);
@@ -380,10 +389,7 @@ void WorldInstance::deserialize(SaveStream& stream, int version) {
         tilesDiscovered = keptDiscovered;
         staticObjectCount = keptStatics;
         poiCount = keptPois;
-        // Values no world has: the section ends here, and the sections after it are still
-        // read when its points of interest can be stepped over.
-        if (poisFit) stream.skip(poiBytes);
-        else if (stream.good()) stream.fail();
+        stream.fail();
         return;
     }
     generationArguments = arguments;
@@ -400,8 +406,10 @@ void WorldInstance::deserialize(SaveStream& stream, int version) {
         pois.push_back(poi);
     }
     setWorldSize(width, height);
-    readStaticObjects();
-    readMeta();
+    // The world's own files belong to the section: a damaged one fails it.
+    const bool objectsRead = readStaticObjects();
+    const bool metaRead = readMeta();
+    if (!objectsRead || !metaRead) stream.fail();
 }
 
 } // namespace game

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "GlobalContextScope.h"
 #include "TestSupport.h"
 #include "app/core/CheckedFormat.h"
 #include "app/Game.h"
@@ -64,7 +65,7 @@ TEST(CheckedFormat, TranslatedKeysFallBackToTheEnglishTable) {
     Game game;
     game.localization = new Localization(&game);
     game.localization->setLanguage("de");
-    setGlobalContext(&game);
+    testsupport::GlobalContextScope context(&game);
 
     EXPECT_EQ(englishText("format_moves"), "%d moves left");
     EXPECT_EQ(formatTranslated("format_moves", "d", 4), "4 moves left");
@@ -72,5 +73,4 @@ TEST(CheckedFormat, TranslatedKeysFallBackToTheEnglishTable) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(formatTranslated("format_bad", "d", 4), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No usable format for format_bad\n");
-    setGlobalContext(nullptr);
 }

@@ -135,6 +135,8 @@ protected:
     Book* journal = nullptr;
 };
 
+THREAD_SUITE(FrameTest);
+
 TEST_F(FrameTest, TimeStepIsWholeMillisecondsAndLongStepsKeepThePreviousOne) {
     enter(STATE_DEBUG);
     struct Step {

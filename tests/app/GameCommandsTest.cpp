@@ -387,6 +387,49 @@ TEST_F(GameCommands, ScriptGenerateWorldReadsItsTableAndKeepsTheSeasonASeason) {
     EXPECT_EQ(g.spriteManager->currentPalette(), 1);
 }
 
+// A world past a new game's size, a size that does not fit the record's 16 bits, or noise of
+// more octaves than a float can tell apart is a script error, and nothing changes: no season,
+// no arguments, no generation. The largest world and the most octaves are still taken.
+TEST_F(GameCommands, ScriptGenerateWorldRefusesSizesAndOctavesPastTheirBounds) {
+    const struct {
+        const char* fields;
+        const char* named; // the key the error names; nullptr: accepted
+    } cases[] = {
+        {"width = 4096, height = 4096, perlinOctaves = 32", nullptr},
+        {"width = 4097, height = 64", "width must be 0-4096"},
+        {"width = 65536 + 512, height = 64", "width must be 0-4096"}, // 512 once cast to 16 bits
+        {"width = -1, height = 64", "width must be 0-4096"},
+        {"width = 0/0, height = 64", "width must be 0-4096"},
+        {"width = 64, height = 70000", "height must be 0-4096"},
+        {"width = 64, height = 64, perlinOctaves = 33", "perlinOctaves must be 0-32"},
+        {"width = 64, height = 64, perlinOctaves = 2147483647", "perlinOctaves must be 0-32"},
+        {"width = 64, height = 64, perlinOctaves = 2^40", "perlinOctaves must be 0-32"},
+        {"width = 64, height = 64, perlinOctaves = -3", "perlinOctaves must be 0-32"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        g.state = game::STATE_MAIN_MENU;
+        g.season = 1;
+        g.world->generationArguments = game::GenerationArguments{};
+        const std::string error =
+            runScript(std::string("LuaGame(gGame).generateWorld{season = 2, ") + c.fields + "}");
+        const game::GenerationArguments& p = g.world->generationArguments;
+        if (!c.named) {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(+p.width, 4096);
+            EXPECT_EQ(+p.height, 4096);
+            EXPECT_EQ(+p.perlinOctaves, 32);
+            EXPECT_EQ(g.state, game::STATE_WORLD_GENERATION);
+            continue;
+        }
+        EXPECT_NE(error.find(std::string("LuaGame.generateWorld: ") + c.named), std::string::npos) << error;
+        EXPECT_EQ(+p.width, 0);
+        EXPECT_EQ(+p.scripted, 0);
+        EXPECT_EQ(g.season, 1);
+        EXPECT_EQ(g.state, game::STATE_MAIN_MENU);
+    }
+}
+
 TEST_F(GameCommands, ScriptGenerateWorldWithoutATableAsksForAnEmptyWorld) {
     g.season = 2;
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld()"), "");

@@ -35,6 +35,8 @@ protected:
 
 } // namespace
 
+THREAD_SUITE(GameResources);
+
 TEST_F(GameResources, LoaderThreadFillsGroupsAndBanks) {
     // A window, as the game draws into: a render texture would bring the library's own
     // bookkeeping of its frame buffers into the picture, which the game never uses.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -196,11 +197,11 @@ struct LanguageFixture : ::testing::Test {
         testsupport::WorkingDirectory cwd(dir.path());
         game.localization = new Localization(&game);
         game.localization->setLanguage(code);
-        setGlobalContext(&game);
+        context.set(&game);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
     testsupport::TempDir dir;
     Game game;
+    testsupport::GlobalContextScope context;
 };
 
 std::string typed(int key, bool shift, bool* two = nullptr) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/AudioDevice.h"
@@ -137,7 +138,7 @@ protected:
         g.particles = new ParticleSystem(&g);
         g.weather = new Weather(&g);
         g.mainMenu = menu = new MainMenu(&g);
-        setGlobalContext(&g);
+        context.set(&g);
         g.state = STATE_MAIN_MENU;
         g.desktopWidth = 1366;
         g.desktopHeight = 768;
@@ -152,7 +153,6 @@ protected:
         while (g.spriteManager->groupSprites(SPRITES_EFFECTS).size() <= PARTICLE_SPRITE_BLUE)
             g.spriteManager->addSprite(guitest::solidImage(3, 3), SPRITES_EFFECTS);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     void useSettings(const std::string& text) {
         world.dir.write("conf.dat", text);
@@ -207,6 +207,7 @@ protected:
         return frames;
     }
     static sf::Event key(sf::Keyboard::Key code) { return guitest::keyEvent(code); }
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(MainMenuTest, BuildsTheWindowsTextsAndTitleInTheMenuRoot) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 #include "RawArchive.h"
 #include "Recorders.h"
@@ -10,10 +13,14 @@
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
 #include "app/core/ZipArchive.h"
+#include "exploration/Logic.h"
+#include "map/Camp.h"
+#include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "world/Symbols.h"
+#include "world/Weather.h"
 #include "world/WorldInstance.h"
 
 using namespace game;
@@ -79,6 +86,8 @@ protected:
         symbols = headless.replace(g.symbols, new CountingSection<Symbols>(&g));
         overworld = headless.replace(g.overworld, new CountingOverworld(&g));
         tutorial = headless.replace(g.tutorial, new CountingTutorial(&g));
+        // A load refuses a world of no size: the game's world has one, as the tutorial's does.
+        g.world->setWorldSize(256, 256);
     }
 
     void fillGame() {
@@ -111,12 +120,41 @@ protected:
                         std::string(640, '\0') + int32Bytes(0) + std::string(1, '\0');
         // An empty party: its fields are zeros.
         s += int32Bytes(SERIALIZE_PARTY) + std::string(Party::kRecordSize, '\0');
-        for (int32_t t : {SERIALIZE_TOWN, SERIALIZE_GAME_LOGIC, SERIALIZE_QUESTS}) s += int32Bytes(t);
-        // A world of no size, no towns and no generation arguments.
-        s += int32Bytes(SERIALIZE_WORLD) + std::string(WorldInstance::kSectionFieldBytes, '\0');
+        // The town's tag, the controller's with its fixed record, the quests' tag.
+        s += int32Bytes(SERIALIZE_TOWN) + int32Bytes(SERIALIZE_GAME_LOGIC) + std::string(Logic::kRecordBytes, '\0') +
+             int32Bytes(SERIALIZE_QUESTS);
+        // A world of 256 x 256 tiles, no towns and no generation arguments.
+        s += int32Bytes(SERIALIZE_WORLD) + std::string("\0\1\0\1", 4) +
+             std::string(WorldInstance::kSectionFieldBytes - 4, '\0');
         // A clear sky: timer, state and intensity at 0.
         s += int32Bytes(SERIALIZE_WEATHER) + std::string(9, '\0');
         return s;
+    }
+
+    // Two members (the first walking, with an axe in hand and goods) and a ship with the
+    // second aboard and water in its hold.
+    struct Band {
+        Player* a = nullptr;
+        Player* b = nullptr;
+        Ship* ship = nullptr;
+    };
+    Band makeBand() {
+        Band band;
+        captureStdout([&] {
+            band.a = party->addMember(0);
+            band.b = party->addMember(ADD_MEMBER_RANDOM | ADD_MEMBER_KEEP_SELECTION);
+        });
+        band.a->setPosition(80.0f, 112.0f);
+        band.a->stepTo(3, 3, 2);
+        band.a->equipment[0] = band.a->inventory->addItem(createInventoryItem(1, 0, 0, 0.0, 80.0));
+        band.a->quickSlots[4] = band.a->inventory->addItem(createInventoryItem(26, 0, 0, 6.0, 100.0));
+        band.ship = party->createShip();
+        captureStdout([&] { band.ship->setupGraphics(0); }); // as every ship the game makes
+        party->vessels.push_back(band.ship);
+        band.ship->setName("Long Reach");
+        band.ship->embark(band.b);
+        band.ship->inventory.addItem(createInventoryItem(24, 0, 0, 90.0, 100.0));
+        return band;
     }
 
     // Puts a known game in the scratch folder and in the game object, for tests of refusals.
@@ -184,7 +222,7 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     EXPECT_EQ(readFile(scratch("vars.sav")), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
     EXPECT_EQ(int32At(readFile(scratch("symbols.sav")), 0), 0x10027);
     EXPECT_EQ(output, "Save game with name: harbour\nWriting: SERIALIZE_GAME_OBJECT\nWriting: SERIALIZE_PARTY\n"
-                      "Writing: SERIALIZE_GAME_LOGIC\nworldWidth = 0\nworldHeight = 0\nnumberOfTowns = 0\n"
+                      "Writing: SERIALIZE_GAME_LOGIC\nworldWidth = 256\nworldHeight = 256\nnumberOfTowns = 0\n"
                       "writeStaticObjects 0\nWriting: SERIALIZE_VARSTORE\nGame saved!\n");
     EXPECT_TRUE(fs::is_regular_file("data/savegames/harbour.sav"));
 }
@@ -293,13 +331,15 @@ TEST_F(SaveGameTest, ATutorialSavedBeforeItsWorldWasFinishedMakesTheWorldAgain) 
         fs::remove_all(getScratchDir());
         createSaveFolders();
         auto* world = headless.replace(g.world, new NoiseRequestWorld(&g));
+        world->setWorldSize(4096, 4096); // as the tutorial's map sets it
         GenerationArguments& arguments = world->generationArguments;
         arguments.width = c.width;
         arguments.height = c.height;
         arguments.numberOfTemples = 32;
         arguments.perlinOctaves = 26;
         arguments.perlinThreshold = 0.45f;
-        for (const std::string& file : c.files) dir.write(scratch(file), "x");
+        // meta.sav is read with the world: no discovery points.
+        for (const std::string& file : c.files) dir.write(scratch(file), file == "meta.sav" ? int32Bytes(0) : "x");
         g.state = STATE_TUTORIAL;
         ASSERT_TRUE(save("tut")) << c.name;
 
@@ -390,8 +430,8 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
     EXPECT_EQ(vars->bools().count("played_after_saving"), 0u);
     // game.sav, the three other sections, the world's objs.sav and the sector image.
     EXPECT_EQ(output.substr(0, 23), "unzipping 6 files took ");
+    // The whole save is read twice: into blank objects to check it, then into the game.
     const std::string expectedTail =
-        "Save file version: 12 Current: 12\n"
         "1) expected header 65535, got 65535\n"
         "(Party) expected header 65549, got 65549\n"
         "\tTreasure: 0.00\n"
@@ -402,8 +442,8 @@ TEST_F(SaveGameTest, RoundTripThroughTheArchive) {
         "(Quests) expected header 65553, got 65553\n"
         "(World) expected header 65563, got 65563\n"
         "(Weather) expected header 65566, got 65566\n"
-        "Changing to pal 2\n"
         "Reading: SERIALIZE_VARSTORE\n"
+        "Changing to pal 2\n"
         "Game restored!\n";
     ASSERT_GE(output.size(), expectedTail.size());
     EXPECT_EQ(output.substr(output.size() - expectedTail.size()), expectedTail);
@@ -510,35 +550,287 @@ TEST_F(SaveGameTest, ATurnAboveAThousandLoadsAsZero) {
     EXPECT_EQ(g.turn, 0);
 }
 
-// Reading the scratch folder: a game.sav whose first tag is wrong gives no game fields and no
-// game sections, but the three other files are still read.
-TEST_F(SaveGameTest, WrongFirstTagStillReadsTheOtherThreeFiles) {
-    g.turn = 42;
-    dir.write(scratch("game.sav"), gameSav(12, 0x1234, 1, 3, 0));
-    dir.write(scratch("overworld.sav"), int32Bytes(SERIALIZE_OVERWORLD));
-    dir.write(scratch("vars.sav"), int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0'));
-    dir.write(scratch("symbols.sav"), int32Bytes(SERIALIZE_SYMBOLS));
-    output = captureStdout([&] { g.restoreSaveSections("x"); });
-    EXPECT_EQ(g.turn, 42);
-    EXPECT_EQ(party->reads, 0);
-    EXPECT_EQ(overworld->reads, 1);
-    EXPECT_EQ(vars->reads, 1);
-    EXPECT_EQ(symbols->reads, 1);
-    EXPECT_EQ(output, "1) expected header 65535, got 4660\nReading: SERIALIZE_VARSTORE\nGame restored!\n");
+// The scratch folder read in place is checked whole as well: a wrong first tag or a section
+// file that is missing or of another section changes nothing and restores nothing.
+TEST_F(SaveGameTest, ScratchFolderSectionsAreCheckedBeforeAnyIsRead) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* section;
+    };
+    const std::string good = gameSav(12, 0xFFFF, STATE_TOWN, 3, 0);
+    // The sea's section without ships: its tag, the save block, the seed and the reserved grid.
+    const std::pair<std::string, std::string> overworldFile{"overworld.sav",
+                                                            int32Bytes(SERIALIZE_OVERWORLD) + std::string(16 + 512 * 512, '\0')};
+    const std::pair<std::string, std::string> varsFile{"vars.sav", int32Bytes(SERIALIZE_VARSTORE) + std::string(16, '\0')};
+    const std::pair<std::string, std::string> symbolsFile{"symbols.sav", int32Bytes(SERIALIZE_SYMBOLS)};
+    const Case cases[] = {
+        {"wrong first tag", {{"game.sav", gameSav(12, 0x1234, 1, 3, 0)}, overworldFile, varsFile, symbolsFile}, nullptr},
+        {"no overworld.sav", {{"game.sav", good}, varsFile, symbolsFile}, "overworld.sav"},
+        {"vars.sav of the symbols", {{"game.sav", good}, overworldFile, {"vars.sav", int32Bytes(SERIALIZE_SYMBOLS)}, symbolsFile},
+         "vars.sav"},
+        {"no symbols.sav", {{"game.sav", good}, overworldFile, varsFile}, "symbols.sav"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(getScratchDir());
+        createSaveFolders();
+        for (const auto& [file, bytes] : c.files) dir.write(scratch(file), bytes);
+        g.turn = 42;
+        gui->messages.clear();
+        bool restored = true;
+        output = captureStdout([&] { restored = g.restoreSaveSections("x"); });
+        EXPECT_FALSE(restored) << c.what;
+        EXPECT_EQ(g.turn, 42) << c.what;
+        EXPECT_EQ(party->reads + overworld->reads + vars->reads + symbols->reads, 0) << c.what;
+        EXPECT_EQ(vars->clears + symbols->clears, 0) << c.what;
+        EXPECT_EQ(output.find("Game restored!"), std::string::npos) << c.what;
+        if (c.section)
+            EXPECT_NE(output.find("Refusing save game x: its " + std::string(c.section) + " section is damaged\n"),
+                      std::string::npos)
+                << c.what << ": " << output;
+        EXPECT_EQ(gui->messages, std::vector<std::string>{"Sorry, this save file cannot be read."}) << c.what;
+    }
 }
 
-TEST_F(SaveGameTest, MissingOrForeignSectionFilesEmptyTheStores) {
-    dir.write(scratch("game.sav"), gameSav(12, 0xFFFF, STATE_DEBUG, 3, 0));
-    dir.write(scratch("vars.sav"), int32Bytes(SERIALIZE_SYMBOLS));
-    output = captureStdout([&] { g.restoreSaveSections("x"); });
-    EXPECT_EQ(vars->clears, 1);
-    EXPECT_EQ(symbols->clears, 2);
-    EXPECT_NE(output.find("SECTION SERIALIZE_OVERWORLD NOT FOUND!\n"
-                          "SECTION SERIALIZE_VARSTORE NOT FOUND!\n"
-                          "Could not open: symbols.sav\n"
-                          "SECTION SERIALIZE_SYMBOLS NOT FOUND!\n"
-                          "Game restored!\n"),
-              std::string::npos);
+// Damaged saves a player could be handed. Each is refused through "Load game" with the
+// damaged-save message and a line naming the section, before the scratch folder or the game
+// being played changes: never half a game and "Game restored!".
+TEST_F(SaveGameTest, ADamagedSaveIsRefusedWholeBeforeAnythingChanges) {
+    fillGame();
+    Band band = makeBand();
+    auto* marker = new MapObject(nullptr, OBJECT_PLAIN);
+    marker->id = 500;
+    g.world->staticObjects.push_back(marker);
+
+    // Saves the game wrote itself with something no game can hold in them.
+    struct Spoiled {
+        const char* name;
+        std::function<void()> spoil, mend;
+    };
+    InventoryItem* axe = band.a->equipment[0];
+    const Spoiled spoiled[] = {
+        {"type60", [&] { axe->type = 60; }, [&] { axe->type = 1; }},
+        {"shipasplayer", [&] { band.ship->kind = OBJECT_PLAYER; }, [&] { band.ship->kind = OBJECT_SHIP; }},
+        {"memberasanimal", [&] { band.b->kind = OBJECT_ANIMAL; }, [&] { band.b->kind = OBJECT_PLAYER; }},
+    };
+    for (const Spoiled& s : spoiled) {
+        s.spoil();
+        ASSERT_TRUE(save(s.name)) << s.name;
+        s.mend();
+    }
+    ASSERT_TRUE(save("good"));
+    std::map<std::string, std::string> files;
+    for (const char* file : {"game.sav", "overworld.sav", "vars.sav", "symbols.sav", "objs.sav"})
+        files[file] = readFile(scratch(file));
+    const std::string& game = files["game.sav"];
+    const size_t world = game.find(int32Bytes(SERIALIZE_WORLD) + std::string("\0\1\0\1", 4));
+    ASSERT_NE(world, std::string::npos);
+    constexpr size_t kParty = 669;
+    auto patched = [&](size_t at, const std::string& value) {
+        std::string bytes = game;
+        return bytes.replace(at, value.size(), value);
+    };
+    auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+
+    struct Case {
+        const char* what;
+        std::string file, bytes; // the file of the good save replaced (empty bytes: left out)
+        const char* section;
+    };
+    const Case cases[] = {
+        {"cut in the party", "game.sav", game.substr(0, kParty + 200), "Party"},
+        {"cut in the world", "game.sav", game.substr(0, world + 30), "World"},
+        {"cut in the weather", "game.sav", game.substr(0, game.size() - 5), "Weather"},
+        {"2^31-1 members", "game.sav", patched(kParty + 88, int32Bytes(0x7FFFFFFF)), "Party"},
+        {"-5 vessels", "game.sav", patched(kParty + 92, int32Bytes(-5)), "Party"},
+        {"65,535 points of interest", "game.sav", patched(world + 47, u16(65535)), "World"},
+        {"a world of 0 x 0", "game.sav", patched(world + 4, u16(0) + u16(0)), "World"},
+        {"a world of 65,535 x 65,535", "game.sav", patched(world + 4, u16(65535) + u16(65535)), "World"},
+        {"weather state 9", "game.sav", patched(game.size() - 5, std::string(1, '\x09')), "Weather"},
+        {"bytes after the last section", "game.sav", game + "tail", "game.sav"},
+        {"no overworld.sav", "overworld.sav", "", "overworld.sav"},
+        {"vars.sav of another section", "vars.sav", int32Bytes(SERIALIZE_SYMBOLS), "vars.sav"},
+        {"vars.sav cut short", "vars.sav", files["vars.sav"].substr(0, 10), "vars.sav"},
+        {"symbols.sav with a symbol that is not there", "symbols.sav", int32Bytes(SERIALIZE_SYMBOLS) + int32Bytes(1),
+         "symbols.sav"},
+        {"objs.sav cut short", "objs.sav", files["objs.sav"].substr(0, 40), "World"},
+        {"objs.sav of another record", "objs.sav", int32Bytes(SERIALIZE_OBJECT_SHIP), "World"},
+        {"meta.sav counting past its bytes", "meta.sav", int32Bytes(1000), "World"},
+    };
+    auto check = [&](const std::string& what, const std::string& archive, const std::string& section) {
+        playSomething();
+        gui->messages.clear();
+        const int32_t nextId = g.logic->upcomingObjectId();
+        EXPECT_FALSE(load(archive)) << what;
+        expectUntouched();
+        EXPECT_EQ(g.logic->upcomingObjectId(), nextId) << what << ": the check took ids of the running game";
+        EXPECT_EQ(gui->messages, std::vector<std::string>{"Sorry, this save file cannot be read."}) << what;
+        EXPECT_NE(output.find("Refusing save game " + archive + ": its " + section + " section is damaged\n"),
+                  std::string::npos)
+            << what << ": " << output;
+        EXPECT_EQ(output.find("Game restored!"), std::string::npos) << what;
+        // The party being played is the one it was.
+        ASSERT_EQ(party->members.size(), 2u) << what;
+        EXPECT_EQ(party->members[0], band.a) << what;
+        EXPECT_EQ(party->vessels.size(), 1u) << what;
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<std::string, std::string>> archive;
+        for (const auto& [file, bytes] : files)
+            if (file != c.file) archive.push_back({file, bytes});
+        if (!c.bytes.empty()) archive.push_back({c.file, c.bytes});
+        makeArchive("bad.sav", archive);
+        check(c.what, "bad", c.section);
+    }
+    for (const Spoiled& s : spoiled) check(s.name, s.name, "Party");
+
+    // A version no build wrote is damaged, not older.
+    for (int32_t version : {-5, 0, 1000000}) {
+        makeArchive("bad.sav", {{"game.sav", patched(0, int32Bytes(version))}, {"overworld.sav", files["overworld.sav"]},
+                                {"vars.sav", files["vars.sav"]}, {"symbols.sav", files["symbols.sav"]}});
+        playSomething();
+        gui->messages.clear();
+        EXPECT_FALSE(load("bad")) << version;
+        expectUntouched();
+        EXPECT_EQ(gui->messages, std::vector<std::string>{"Sorry, this save file cannot be read."}) << version;
+        EXPECT_NE(output.find("Refusing save game bad: its game.sav is damaged\n"), std::string::npos) << output;
+    }
+
+    // The good save still loads, whole (this fixture's party is emptied by hand).
+    party->Party::clear();
+    ASSERT_TRUE(load("good")) << output;
+    EXPECT_EQ(party->members.size(), 2u);
+    EXPECT_EQ(party->vessels.size(), 1u);
+    ASSERT_EQ(g.world->staticObjects.size(), 1u);
+    EXPECT_EQ(g.world->staticObjects[0]->id, 500);
+}
+
+// The game reads back everything it writes: a game holding every kind of item, members with
+// equipment, paths and memories, a ship with cargo, a campsite with its storage and members,
+// a plain object, points of interest, variables, symbols and rain is saved, loaded and saved
+// again, and every section file comes out byte for byte the same.
+TEST_F(SaveGameTest, EverythingTheGameHoldsSavesLoadsAndSavesAgainToTheSameBytes) {
+    sf::Image glyph;
+    glyph.create(32, 32, sf::Color(128, 128, 128));
+    for (int i = 0; i < Symbols::kGlyphCount; ++i) g.spriteManager->addSprite(glyph, SPRITES_GLYPHS);
+    fillGame();
+    Band band = makeBand();
+    band.a->params->learnSkill(SKILL_FISHING);
+    band.a->params->skillProgress[SKILL_HIKING] = 42.5;
+    band.a->mapMemory->set(40, 2, 2);
+    band.b->equipment[2] = band.b->inventory->addItem(createInventoryItem(19, 0, 1, 0.0, 55.0));
+    // Every item type, spread over a pack, the cargo and a campsite's storage.
+    auto* camp = new Camp();
+    camp->id = g.logic->nextObjectId();
+    camp->setPosition(48.0f, 80.0f);
+    camp->members = {band.a->id};
+    camp->stateWords[stateword::kCampHousing] = 1;
+    for (int type = 2; type <= 48; ++type) {
+        Inventory& holder = type % 3 == 0 ? *band.a->inventory : type % 3 == 1 ? band.ship->inventory : camp->inventory;
+        holder.addItem(createInventoryItem(type, type % 4, 0, type % 2 ? 3.5 : 0.0, 10.0 + type));
+    }
+    g.world->staticObjects.push_back(camp);
+    auto* marker = new MapObject(nullptr, OBJECT_PLAIN);
+    marker->id = g.logic->nextObjectId();
+    marker->yields[0] = ResourceYield{35, 4.0f, 0, 0, 1};
+    g.world->staticObjects.push_back(marker);
+    auto* poi = new SPOI();
+    std::snprintf(poi->id, sizeof poi->id, "%s", "old_well");
+    poi->x = 300;
+    poi->y = 41;
+    g.world->pois.push_back(poi);
+    g.world->level = LEVEL_SURFACE;
+    vars->setBool("met_ferryman", true);
+    vars->setInt("quest_stage", 3);
+    vars->setDouble("debt", 12.75);
+    vars->setString("captain", "Reuben");
+    captureStdout([&] {
+        symbols->spriteIndexForSymbol(7);
+        symbols->spriteIndexForSymbol(2);
+        symbols->defineSymbol(7, "the old well");
+    });
+    g.weather->timer = 5;
+    g.weather->state = WEATHER_FALLING;
+    g.weather->intensity = 0.5f;
+
+    const char* const files[] = {"game.sav", "overworld.sav", "vars.sav", "symbols.sav", "objs.sav"};
+    ASSERT_TRUE(save("whole"));
+    std::map<std::string, std::string> first;
+    for (const char* file : files) first[file] = readFile(scratch(file));
+    // The first save holds what was put in: every item type among its bytes.
+    EXPECT_EQ(int32At(first["game.sav"], 669 + 88), 2); // members
+    EXPECT_EQ(int32At(first["game.sav"], 669 + 92), 1); // vessels
+
+    party->Party::clear(); // this fixture's party counts its clears instead
+    ASSERT_TRUE(load("whole")) << output;
+    ASSERT_EQ(g.world->staticObjects.size(), 2u);
+    ASSERT_TRUE(save("again"));
+    for (const char* file : files) {
+        const std::string again = readFile(scratch(file));
+        const auto differ = std::mismatch(again.begin(), again.end(), first[file].begin(), first[file].end());
+        EXPECT_TRUE(again == first[file]) << file << ": " << again.size() << " bytes against " << first[file].size()
+                                          << ", the first difference at " << (differ.first - again.begin());
+    }
+    int types = 0;
+    for (Inventory* inventory : {party->members[0]->inventory, &party->vessels[0]->inventory,
+                                 &static_cast<Camp*>(g.world->staticObjects[0])->inventory})
+        types += int(inventory->items.size());
+    EXPECT_GE(types, 47);
+}
+
+// Saved links come back when the load completes: a member saved while fighting another finds
+// it again as opponent and target; one whose opponent was not saved (animals are not) is out
+// of the fight instead of keeping combat bits with nobody to fight.
+TEST_F(SaveGameTest, TargetsAndOpponentsComeBackWithTheLoad) {
+    fillGame();
+    Band band = makeBand();
+    MapObject bear(nullptr, OBJECT_PLAIN);
+    bear.id = 4321;
+    band.a->addOpponent(band.b);
+    band.a->target = band.b;
+    band.a->previousTarget = band.ship;
+    band.a->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_TARGETED;
+    band.b->opponents = {&bear};
+    band.b->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
+    ASSERT_TRUE(save("fight"));
+    band.b->clearOpponents();
+    party->Party::clear();
+
+    ASSERT_TRUE(load("fight")) << output;
+    ASSERT_EQ(party->members.size(), 2u);
+    Player* a = party->members[0];
+    Player* b = party->members[1];
+    EXPECT_EQ(a->opponents, std::vector<MapObject*>{b});
+    EXPECT_EQ(a->target, b);
+    EXPECT_EQ(a->previousTarget, party->vessels[0]);
+    EXPECT_EQ(a->stateWords[stateword::kCombat], COMBAT_ENGAGED | COMBAT_TARGETED);
+    EXPECT_TRUE(b->opponents.empty());
+    EXPECT_EQ(b->stateWords[stateword::kCombat], 0);
+}
+
+// The id counter of a save never hands out an id that a loaded object has: one that lags is
+// raised, with one line.
+TEST_F(SaveGameTest, ASavedIdCounterBelowAnIdInUseIsRaised) {
+    fillGame();
+    Band band = makeBand();
+    ASSERT_TRUE(save("ids"));
+    const int32_t highest = std::max({band.a->id, band.b->id, band.ship->id});
+    std::string game = readFile(scratch("game.sav"));
+    const size_t logic = game.find(int32Bytes(SERIALIZE_TOWN) + int32Bytes(SERIALIZE_GAME_LOGIC));
+    ASSERT_NE(logic, std::string::npos);
+    game.replace(logic + 12, 4, int32Bytes(1)); // after the two tags and the selected action
+    makeArchive("lagging.sav", {{"game.sav", game}, {"overworld.sav", readFile(scratch("overworld.sav"))},
+                                {"vars.sav", readFile(scratch("vars.sav"))}, {"symbols.sav", readFile(scratch("symbols.sav"))}});
+    ASSERT_TRUE(load("lagging")) << output;
+    EXPECT_NE(output.find("The saved object id counter 1 lags id " + std::to_string(highest) + " in use: counting on from " +
+                          std::to_string(highest + 1) + "\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(g.logic->nextObjectId(), highest + 1);
+
+    // A counter ahead of every id stays as saved, without a line.
+    ASSERT_TRUE(load("ids")) << output;
+    EXPECT_EQ(output.find("lags id"), std::string::npos);
 }
 
 // Before the scratch folder is replaced, game.sav must be a game this build can enter.

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "TestSupport.h"
 #include "app/core/ConfigStore.h"
 #include "app/Game.h"
@@ -72,6 +73,8 @@ protected:
 };
 
 } // namespace
+
+THREAD_SUITE(SoundTest);
 
 TEST_F(SoundTest, LoadsTheBanksWithTheirVolumes) {
     auto sounds = make();
@@ -218,13 +221,12 @@ TEST_F(SoundTest, AnnouncementTranslatesTheTrackTitle) {
     dir.write("data/localization/en/strings.dat", "track_3:Third Tune\n");
     game.localization = new game::Localization(&game);
     game.localization->setLanguage("en");
-    game::setGlobalContext(&game);
+    testsupport::GlobalContextScope context(&game);
     auto sounds = make();
     sounds->setPlaylistPosition(sounds->indexOfTrack(6));
     sounds->playCurrentTrack();
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0], "^Third Tune^");
-    game::setGlobalContext(nullptr);
 }
 
 TEST_F(SoundTest, MissingMusicNeverMakesThePlaylistSpin) {

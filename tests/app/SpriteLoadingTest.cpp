@@ -68,6 +68,8 @@ protected:
 
 } // namespace
 
+THREAD_SUITE(FirstLoad);
+
 TEST_F(FirstLoad, EveryRecordGetsItsOwnFileAndAMissingOneIsReportedOnce) {
     // A file several records share, gone: one line for it, in the place of the first reader.
     const std::string gone = "data/empty.png";
@@ -164,6 +166,8 @@ TEST_F(FirstLoad, TexturesAheadSkipFilesThatDoNotDecodeAndStillFinish) {
         if (!bad) EXPECT_EQ(decoded[i].texture->getSize(), decoded[i].image->getSize()) << files[i];
     }
 }
+
+THREAD_SUITE(EveryCore);
 
 TEST(EveryCore, EachIndexRunsExactlyOnce) {
     EXPECT_GE(game::availableCores(), 1u);

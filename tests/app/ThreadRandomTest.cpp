@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/core/Random.h"
 #include "app/core/ThreadRandom.h"
 
@@ -23,6 +24,8 @@ template <typename Body> void onFreshThread(Body body) {
 }
 
 } // namespace
+
+THREAD_SUITE(ThreadRandom);
 
 TEST(ThreadRandom, UnseededThreadDrawsAsIfSeededWithOne) {
     std::vector<int> unseeded, seededWithOne;

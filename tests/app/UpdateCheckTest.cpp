@@ -214,6 +214,8 @@ TEST(UpdateAnswer, ContentLengthEndsAnAnswerWhoseConnectionStaysOpen) {
     EXPECT_TRUE(server.clientHungUp());
 }
 
+THREAD_SUITE(UpdateCheck);
+
 TEST(UpdateCheck, UnreachableServersGiveNoAnswer) {
     game::UpdateServer refused = localServer(closedPort());
     EXPECT_EQ(game::fetchUpdateAnswer(refused, nullptr), "");

@@ -36,6 +36,15 @@ const KeyKinds kPartyTexts[] = {
     {"explorer_is_busy", ""},
     {"housing_already_built", ""},
     {"out_of_firewood", ""},
+    // At sea: the sailing tips, the edge of the map and the castaways' notice.
+    {"sailing_tip_1", ""},
+    {"sailing_tip_1_b", ""},
+    {"sailing_tip_2", ""},
+    {"sailing_tip_3", ""},
+    {"sailing_tip_3_hardcore", ""},
+    {"disaster_adverted_title", ""},
+    {"disaster_adverted_msg", ""},
+    {"return_castaways_text", ""},
 };
 
 } // namespace

@@ -46,10 +46,12 @@ inline void setUpGuiDemo(game::Game& g, const char* title, unsigned width, unsig
 }
 
 // Window events go through the game's dispatcher; each frame the window is cleared to a colour,
-// the GUI updates and draws the game state's root, and `afterFrame` runs. Ends when the window
-// is closed or after `seconds`, printing "(demo) closed".
+// `drawUnderGui` draws what lies beneath the interface (a screen of the game), the GUI updates
+// and draws the game state's root, and `afterFrame` runs. Ends when the window is closed or
+// after `seconds`, printing "(demo) closed".
 inline void runGuiDemoLoop(game::Game& g, float seconds, sf::Color clearColour,
-                           const std::function<void()>& afterFrame) {
+                           const std::function<void()>& afterFrame,
+                           const std::function<void()>& drawUnderGui = nullptr) {
     sf::Clock clock, total;
     while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
         sf::Event event;
@@ -63,6 +65,7 @@ inline void runGuiDemoLoop(game::Game& g, float seconds, sf::Color clearColour,
         if (!g.window->isOpen()) break;
         g.frameTime = clock.restart().asSeconds();
         g.window->clear(clearColour);
+        if (drawUnderGui) drawUnderGui();
         g.gui->updateAndDraw(g.state);
         g.window->display();
         if (afterFrame) afterFrame();

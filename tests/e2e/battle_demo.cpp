@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "GlobalContextScope.h"
 #include "GuiDemo.h"
 #include "HeadlessGame.h"
 #include "app/core/Helpers.h"
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
         g.spriteManager->loadSprite(SPRITES_BATTLE, entry.file, entry.anchor, false);
     // The state switch hands events to every subsystem of its state.
     testsupport::addMissingSubsystems(g);
-    game::setGlobalContext(&g);
+    testsupport::GlobalContextScope context(&g);
     g.gui->resetCursor();
     g.setState(game::STATE_BATTLE);
     game::Battle& battle = *g.battle;
@@ -62,30 +63,18 @@ int main(int argc, char** argv) {
     printRect("flee", battle.fleeButton);
     std::fflush(stdout);
 
-    sf::Clock clock, total;
     bool announced = false;
-    while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
-        sf::Event event;
-        while (g.window->pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                g.window->close();
-                break;
+    runGuiDemoLoop(
+        g, seconds, kClearColour,
+        [&] {
+            if (!announced && g.state == game::STATE_EXPLORATION) {
+                announced = true;
+                std::printf("(demo) back to exploration\n");
+                std::fflush(stdout);
             }
-            g.dispatchSystemEvent(event);
-        }
-        if (!g.window->isOpen()) break;
-        g.frameTime = clock.restart().asSeconds();
-        g.window->clear(kClearColour);
-        if (g.state == game::STATE_BATTLE) battle.draw();
-        g.gui->updateAndDraw(g.state);
-        g.window->display();
-        if (!announced && g.state == game::STATE_EXPLORATION) {
-            announced = true;
-            std::printf("(demo) back to exploration\n");
-            std::fflush(stdout);
-        }
-    }
-    std::printf("(demo) closed\n");
-    game::setGlobalContext(nullptr);
+        },
+        [&] {
+            if (g.state == game::STATE_BATTLE) battle.draw();
+        });
     return 0;
 }

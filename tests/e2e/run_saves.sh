@@ -3,7 +3,8 @@
 # by the demo, a click on the "new" row and the save button opens the new-save window, a name is
 # typed and confirmed; the load window (F9) lists the new save, a click chooses it and the load
 # button loads it behind the screen transition. The values played after saving must give way to
-# the saved ones. The driving waits for the demo's lines rather than for fixed times.
+# the saved ones. A damaged save chosen next is refused with a message, and the game stays as
+# loaded. The driving waits for the demo's lines rather than for fixed times.
 #   run_saves.sh SCALE DEMO XCLOSE DATA
 set -euo pipefail
 scale="$1"; demo="$2"; xclose="$3"; data="$4"
@@ -41,7 +42,7 @@ wait_for_window "Derorariv saves" '^(demo) opened saveWnd '
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 sleep 0.5
 grep -q '^(demo) row saveWndList 0 <New save>$' "$work/out.txt" || fail "the save list does not start with the new row"
-grep -q '^(demo) row saveWndList 1 older.sav$' "$work/out.txt" || fail "the save list lacks the older save"
+grep -q '^(demo) row saveWndList [0-9]* older.sav$' "$work/out.txt" || fail "the save list lacks the older save"
 
 # The "new" row and the save button open the new-save window with the focus in its field.
 click_row saveWndList 0
@@ -72,6 +73,31 @@ read -r _ _ lw lh < <(grep '^(demo) opened loadWnd ' "$work/out.txt" | tail -n 1
 total=$(( 400 * scale * 250 * scale ))
 background=$(sed -n 2p "$work/stats.txt" | cut -d' ' -f2)
 [ $(( total - background )) -gt $(( lw * lh / 3 )) ] || fail "the load window does not show"
+
+# A damaged save (its game.sav cut short inside the party) is refused whole: a message, the
+# line naming the section, nothing restored, and the game as it was played.
+damaged=$(grep '^(demo) row loadWndList [0-9]* damaged.sav$' "$work/out.txt" | tail -n 1 | cut -d' ' -f4)
+[ -n "$damaged" ] || fail "the load list does not hold the damaged save"
+click_row loadWndList "$damaged"
+wait_for_line '^(demo) chosen damaged$' "a click on the damaged row did not choose it"
+click_widget loadWndLoadBtn
+wait_for_line '^Refusing save game damaged: its Party section is damaged$' "the damaged save was not refused by its section"
+wait_for_line '^(demo) message Sorry, this save file cannot be read\.$' "no message about the damaged save"
+grep -q '^Game restored!$' "$work/out.txt" && fail "the damaged save was reported restored"
+xdotool key F10
+wait_for_line '^(demo) values ' "no values line"
+values=$(grep '^(demo) values ' "$work/out.txt" | tail -n 1)
+[ "$values" = "(demo) values marker 99 turn 40 year 1510" ] || fail "the damaged save changed the game: $values"
+click_widget messageOkay
+wait_for_line '^(demo) closed message$' "the message did not close"
+# The load window again, for the good saves.
+for _ in $(seq 1 30); do
+    [ "$(grep -c '^(demo) opened loadWnd ' "$work/out.txt")" -ge 2 ] && break
+    xdotool key F9
+    sleep 0.5
+done
+[ "$(grep -c '^(demo) opened loadWnd ' "$work/out.txt")" -ge 2 ] || fail "the load window did not open again"
+sleep 0.5
 
 # Choose the other save, then the typed one, by clicks on their rows.
 click_row loadWndList "$older"

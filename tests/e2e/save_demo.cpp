@@ -8,6 +8,12 @@
 //   (demo) chosen NAME                  the chosen save name changed
 //   (demo) played on                    the typed save was written; the demo's values change
 //   (demo) loaded marker M turn T year Y   then a load brought other values back
+//   (demo) message TEXT                 a message window appeared with the text (wrapped lines
+//                                       joined by spaces), its button as "(demo) widget messageOkay"
+//   (demo) closed message               a message window went
+//   (demo) values marker M turn T year Y   the demo's values, on F10
+// The saves folder holds "older" and "damaged", a copy of "older" whose game.sav is cut short
+// inside the party, as a player might be handed it.
 // With "show NAME" it only opens one of the four windows (load_game, save_game, save_game_new,
 // addskill), for screenshots.
 //   save_demo SCALE flow|show [NAME] [SECONDS]
@@ -16,17 +22,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "GuiDemo.h"
 #include "HeadlessGame.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
+#include "app/core/SaveGames.h"
 #include "app/core/SharedTables.h"
 #include "app/core/VarStore.h"
+#include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
+#include "gui/Text.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
 #include "map/Player.h"
 
 namespace {
@@ -59,6 +72,27 @@ public:
             chosen = g.gui->selectedSaveName;
             std::printf("(demo) chosen %s\n", chosen.c_str());
         }
+        std::set<gui::Widget*> messages;
+        for (gui::Widget* child : g.gui->getRootWidget(game::GUI_ROOT_GLOBAL)->children) {
+            // Reported once shown: a message window waits a moment before it appears.
+            if (child->type != gui::WIDGET_WINDOW || child->userInts[3] != game::WINDOW_MODE_INFO || !child->visible)
+                continue;
+            messages.insert(child);
+            if (shownMessages.count(child)) continue;
+            for (const gui::Widget* part : child->children) {
+                if (const auto* text = dynamic_cast<const gui::Text*>(part)) {
+                    std::string line = text->text;
+                    for (char& c : line)
+                        if (c == '\n') c = ' ';
+                    std::printf("(demo) message %s\n", line.c_str());
+                }
+            }
+            for (const gui::Widget* part : child->children)
+                if (dynamic_cast<const gui::Button*>(part)) printRect("widget", "messageOkay", part);
+        }
+        for (gui::Widget* gone : shownMessages)
+            if (!messages.count(gone)) std::printf("(demo) closed message\n");
+        shownMessages.swap(messages);
         std::fflush(stdout);
     }
 
@@ -79,6 +113,7 @@ private:
 
     game::Game& g;
     std::map<std::string, gui::Widget*> shown;
+    std::set<gui::Widget*> shownMessages;
     std::string chosen;
 };
 
@@ -89,6 +124,8 @@ struct MenuKeys : game::SystemEventReceiver {
         if (event.type != sf::Event::KeyPressed) return true;
         if (event.key.code == sf::Keyboard::F5) g.gui->showSaveWindow();
         if (event.key.code == sf::Keyboard::F9) g.gui->showLoadWindow();
+        if (event.key.code == sf::Keyboard::F10)
+            std::printf("(demo) values marker %d turn %d year %d\n", g.varStore->getInt("demoMarker"), g.turn, g.year);
         return true;
     }
     game::Game& g;
@@ -117,7 +154,18 @@ int main(int argc, char** argv) {
         g.varStore->setInt("demoMarker", 7);
         g.turn = 3;
         g.year = 1490;
+        // A load refuses a world of no size.
+        g.world->setWorldSize(256, 256);
         if (!g.saveGame("older")) return 1;
+        // The same save with its game.sav cut short inside the party.
+        namespace fs = std::filesystem;
+        const fs::path copy = "data/damaged_copy";
+        fs::remove_all(copy);
+        fs::copy(game::getScratchDir(), copy);
+        fs::resize_file(copy / "game.sav", 700);
+        const bool packed = game::packFolder(copy.string(), "data/savegames/damaged.sav");
+        fs::remove_all(copy);
+        if (!packed) return 1;
         g.varStore->setInt("demoMarker", 41);
         g.turn = 17;
         g.year = 1502;

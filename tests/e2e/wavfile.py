@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Reading the wave files the end-to-end runs compare: the audio library's file writer's
-recordings and the game's own sounds decoded by sound_to_wav."""
+"""Reading the wave files the end-to-end runs compare (the audio library's file writer's
+recordings and the game's own sounds decoded by sound_to_wav), and comparing their samples."""
 import array
+import math
 import struct
 import sys
 
@@ -32,3 +33,20 @@ def samples(path):
     if channels > 1:
         values = array.array("h", (sum(values[i:i + channels]) // channels for i in range(0, len(values), channels)))
     return values, rate
+
+
+def pearson(a, b):
+    """The correlation of two equally long runs of samples, from -1 to 1; 0 when they differ in
+    length, are empty or either is flat."""
+    n = len(a)
+    if n == 0 or len(b) != n:
+        return 0.0
+    mean_a, mean_b = sum(a) / n, sum(b) / n
+    ab = aa = bb = 0.0
+    for x, y in zip(a, b):
+        x -= mean_a
+        y -= mean_b
+        ab += x * y
+        aa += x * x
+        bb += y * y
+    return ab / math.sqrt(aa * bb) if aa > 0 and bb > 0 else 0.0

@@ -7,10 +7,9 @@ correlates loudness per block of 256 frames, then a fine pass correlates the sam
 sound's loudest stretch of 4096 frames at every frame around the best block. Other sounds
 mixed in lower the value; a sound that played gives well above 0.5, none about 0.
     wavfind.py RECORDING SOUND FROM SECONDS"""
-import math
 import sys
 
-from wavfile import samples
+from wavfile import pearson, samples
 
 
 BLOCK = 256
@@ -26,21 +25,6 @@ head = min(len(sound), rate * 3 // 2) // BLOCK
 
 def loudness(values, first, blocks):
     return [sum(abs(v) for v in values[first + i * BLOCK:first + (i + 1) * BLOCK]) for i in range(blocks)]
-
-
-def pearson(a, b):
-    n = len(a)
-    if n == 0 or len(b) != n:
-        return 0.0
-    mean_a, mean_b = sum(a) / n, sum(b) / n
-    ab = aa = bb = 0.0
-    for x, y in zip(a, b):
-        x -= mean_a
-        y -= mean_b
-        ab += x * y
-        aa += x * x
-        bb += y * y
-    return ab / math.sqrt(aa * bb) if aa > 0 and bb > 0 else 0.0
 
 
 sound_blocks = loudness(sound, 0, head)

@@ -11,10 +11,9 @@ of about its share of the power of all that played in the quietest of those wind
     wavloop.py RECORDING LOOP END
 With --frames, prints how many frames a wave file (also one still being written) holds:
     wavloop.py --frames FILE"""
-import math
 import sys
 
-from wavfile import samples
+from wavfile import pearson, samples
 
 
 if len(sys.argv) == 3 and sys.argv[1] == "--frames":
@@ -32,17 +31,7 @@ period = len(loop)
 
 def correlation(stop, lag):
     start = stop - window - lag
-    a = recording[start:start + window]
-    b = recording[start + lag:start + lag + window]
-    mean_a, mean_b = sum(a) / window, sum(b) / window
-    ab = aa = bb = 0.0
-    for x, y in zip(a, b):
-        x -= mean_a
-        y -= mean_b
-        ab += x * y
-        aa += x * x
-        bb += y * y
-    return ab / math.sqrt(aa * bb) if aa > 0 and bb > 0 else 0.0
+    return pearson(recording[start:start + window], recording[start + lag:start + lag + window])
 
 
 # Every quarter second back over two loop lengths: a thunder roll mixed in for a few seconds

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "LooseTileWorld.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "TestSupport.h"
 
@@ -58,11 +60,9 @@ protected:
     void SetUp() override {
         game = &headless.game;
         ASSERT_TRUE(game->localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(game);
+        context.set(game);
         game->state = STATE_EXPLORATION;
-        member = new Player();
-        member->game = game;
-        game->party->members.push_back(member);
+        member = testsupport::addPartyMember(*game);
         bar = new gui::List(game, nullptr, 0, 0, 100, 6);
         bar->id = 52;
         // Deep in the HUD, as the player panel holds it.
@@ -70,7 +70,6 @@ protected:
         panel->addWidget(bar);
         game->gui->getRootWidget(STATE_EXPLORATION)->addWidget(panel);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
@@ -82,6 +81,7 @@ protected:
     Game* game = nullptr;
     Player* member = nullptr;
     gui::List* bar = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(ActionBar, RowsAreRelabelledByTheMembersSituation) {
@@ -240,9 +240,7 @@ protected:
     void SetUp() override {
         game.party = new Party(&game);
         game.logic = logic = new Logic(&game);
-        member = new Player();
-        member->game = &game;
-        game.party->members.push_back(member);
+        member = testsupport::addPartyMember(game);
     }
     InventoryItem* carry(int type, int param1, double amount) {
         return member->inventory->addItem(createInventoryItem(type, param1, 0, amount, 50.0));
@@ -355,10 +353,7 @@ protected:
         world->width = world->height = 64;
         game.party = new Party(&game);
         game.logic = logic = new Logic(&game);
-        member = new Player();
-        member->game = &game;
-        member->setPosition(centreOfTile(10, 10).x, centreOfTile(10, 10).y);
-        game.party->members.push_back(member);
+        member = testsupport::addPartyMember(game, 0, centreOfTile(10, 10).x, centreOfTile(10, 10).y);
     }
     // Land along the ray to the east of the member, (10, 10) to (25, 10).
     void landEastward() {
@@ -447,7 +442,7 @@ protected:
     void SetUp() override {
         game.localization = new Localization(&game);
         ASSERT_TRUE(game.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&game);
+        context.set(&game);
         world = new testsupport::SectorIslandWorld(&game);
         world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
         world->level = LEVEL_CAVE;
@@ -466,19 +461,16 @@ protected:
         SMapTile* blocked = map->getTile(kStalagmiteX, kRow);
         blocked->flags |= TILE_CAVE_OBSTACLE;
         blocked->setObject(LAYER_CAVE, new MapObject(nullptr, OBJECT_STALAGMITE));
-        member = new Player();
-        member->game = &game;
+        member = testsupport::addPartyMember(game);
         member->pathDelegate = logic;
         member->layer = LAYER_CAVE;
         member->params->flags |= MEMBER_IN_CAVE;
         member->params->attributes[ATTRIBUTE_STRENGTH] = 6;
         placeMember(8, kRow);
-        game.party->members.push_back(member);
         game.pathFinder->build({map.get()});
     }
     void TearDown() override {
         world->map = nullptr;
-        setGlobalContext(nullptr);
     }
     void placeMember(int x, int y) {
         member->stopMoving(true);
@@ -496,6 +488,7 @@ protected:
     testsupport::MessageGui* gui = nullptr;
     std::unique_ptr<Map> map;
     Player* member = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(ToolWork, ClearingAStalagmiteByHandNeedsStrengthSix) {
@@ -663,12 +656,10 @@ TEST(LeavingTheMap, ForTheSeaEndsTheFightsAndLeavesTheCampersBehind) {
     g.setState(STATE_EXPLORATION);
     g.viewport->userControllable = false;
     auto addMember = [&](int vessel, int camp) {
-        auto* m = new Player();
-        m->game = &g;
+        Player* m = testsupport::addPartyMember(g);
         m->params->vesselID = vessel;
         m->params->campID = camp;
         m->params->flags |= MEMBER_ACTIVE;
-        g.party->members.push_back(m);
         return m;
     };
     Player* sailor = addMember(1, -1);
@@ -703,12 +694,10 @@ TEST(LeavingTheMap, WithoutTheSeaTheStateStaysAndNoSeaViewOpens) {
     Game& g = headless.game;
     auto* overworld = headless.replace(g.overworld, new RecordingOverworld(&g));
     g.setState(STATE_EXPLORATION);
-    auto* m = new Player();
-    m->game = &g;
+    Player* m = testsupport::addPartyMember(g);
     m->params->vesselID = 1;
     m->params->campID = 2;
     m->params->flags |= MEMBER_ACTIVE;
-    g.party->members.push_back(m);
     testing::internal::CaptureStdout();
     g.logic->exitExplorationMode(false);
     testing::internal::GetCapturedStdout();

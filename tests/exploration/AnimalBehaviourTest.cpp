@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "TestSupport.h"
 #include "app/Game.h"
@@ -102,11 +103,8 @@ protected:
         return animal;
     }
     Player* addMember(int x, int y) {
-        auto* m = new Player();
-        m->game = &game;
-        m->id = 100 + int(game.party->members.size());
-        m->setPosition(float(x * 32 + 16), float(y * 32 + 16));
-        game.party->members.push_back(m);
+        Player* m = testsupport::addPartyMember(game, 100 + int(game.party->members.size()), float(x * 32 + 16),
+                                                float(y * 32 + 16));
         return m;
     }
     static std::vector<Tile> waypoints(const DynamicMapObject& object) {

@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics.hpp>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "HeadlessGame.h"
@@ -52,13 +53,12 @@ protected:
         g.party = new Party(&g);
         g.battle = battle = new Battle(&g);
         testsupport::addMissingSubsystems(g);
-        setGlobalContext(&g);
+        context.set(&g);
         g.setState(STATE_BATTLE);
         gui->screenSizeWithoutWindow = sf::Vector2u(GetParam().width, GetParam().height);
         guitest::installLayouts(world, {"battle_player.gui", "battle_actions.gui", "battle_opponent.gui",
                                         "battle_log.gui"});
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     static sf::Event keyPress(sf::Keyboard::Key code, bool control) {
         sf::Event event;
@@ -68,6 +68,7 @@ protected:
         event.key.alt = event.key.shift = event.key.system = false;
         return event;
     }
+    testsupport::GlobalContextScope context;
 };
 
 TEST_P(BattleTest, WindowsArePlacedForTheScreenSize) {

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
@@ -83,21 +85,16 @@ protected:
         logic->reset(); // the eagle
         game.state = STATE_EXPLORATION;
         game.frameTime = 0.0f;
-        setGlobalContext(&game);
+        context.set(&game);
         logic->keyHeldSource = [this](int key) { return keys.count(key) > 0; };
         gui::setMousePositionSource([this](const Game*) { return mouse; });
     }
     void TearDown() override {
         gui::setMousePositionSource(nullptr);
-        setGlobalContext(nullptr);
     }
 
     Player* addMember(float x, float y) {
-        auto* member = new Player();
-        member->game = &game;
-        member->id = int32_t(100 + game.party->members.size());
-        member->setPosition(x, y);
-        game.party->members.push_back(member);
+        Player* member = testsupport::addPartyMember(game, int32_t(100 + game.party->members.size()), x, y);
         return member;
     }
     Ship* addShip(int32_t id) {
@@ -130,6 +127,7 @@ protected:
     std::set<int> keys;
     sf::Vector2i mouse{kWindowW / 2, kWindowH / 2};
     std::map<int, std::vector<testsupport::FakeVoice*>> voices;
+    testsupport::GlobalContextScope context;
 };
 
 // --- Following the selected member or its vessel.

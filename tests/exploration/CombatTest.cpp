@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -63,7 +65,7 @@ class Combat : public ::testing::Test {
 protected:
     void SetUp() override {
         std::srand(1);
-        setGlobalContext(&game);
+        context.set(&game);
         game.state = STATE_EXPLORATION;
         game.config = new ConfigStore();
         game.config->loadDefaults();
@@ -81,7 +83,6 @@ protected:
     }
     void TearDown() override {
         world->map = nullptr;
-        setGlobalContext(nullptr);
     }
     // Land everywhere, with the path finder's graph over it.
     void buildIsland() {
@@ -95,14 +96,11 @@ protected:
     }
 
     Player* addMember(int x, int y, int strength = 5, int level = 1) {
-        auto* m = new Player();
-        m->game = &game;
-        m->id = 100 + int(game.party->members.size());
-        m->setPosition(fightTileCentre(x, y).x, fightTileCentre(x, y).y);
+        Player* m = testsupport::addPartyMember(game, 100 + int(game.party->members.size()), fightTileCentre(x, y).x,
+                                                fightTileCentre(x, y).y);
         m->params->attributes[ATTRIBUTE_STRENGTH] = uint8_t(strength);
         m->params->level = uint8_t(level);
         m->params->flags |= MEMBER_ACTIVE;
-        game.party->members.push_back(m);
         return m;
     }
     Animal* addAnimal(int x, int y, uint8_t species = ANIMAL_BEAR) {
@@ -147,6 +145,7 @@ protected:
     testsupport::SectorIslandWorld* world = nullptr;
     FightLogic* logic = nullptr;
     std::unique_ptr<Map> island;
+    testsupport::GlobalContextScope context;
 };
 
 // --- The damage of one attack.
@@ -202,6 +201,40 @@ TEST_F(Combat, AMeleeStrikeCostsEnergyLessWithStaminaAndTrainsTheWeaponsSkill) {
     EXPECT_NEAR(energy - m->params->energy, 0.6 * (2.4 - 0.36), 1e-4);
     EXPECT_GT(m->params->skillProgress[SKILL_MARTIAL_ARMS], 0.0);
     EXPECT_EQ(m->params->skillProgress[SKILL_LIGHT_ARMS], 0.0);
+}
+
+// What one strike costs by what the hands hold, less 0.036 per point of stamina, of which
+// 0.6 is taken outside the tutorial; two weapons cost 5 and a random hundredth up to 0.39.
+TEST_F(Combat, AStrikeCostsTheEnergyOfWhatTheHandsHold) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> weapons; // item type, hand
+        bool unarmedLearned;
+        double least, most; // the cost before stamina
+    };
+    const Case cases[] = {
+        {"one sword", {{kItemSword, 0}}, false, 2.4, 2.4},
+        {"sword and dagger", {{kItemSword, 0}, {kItemDagger, 1}}, false, 5.0, 5.39},
+        {"bare hands", {}, false, 1.8, 1.8},
+        {"bare hands, unarmed learned", {}, true, 1.62, 1.62},
+    };
+    int x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int seed : {1, 2, 3}) {
+            std::srand(unsigned(seed));
+            Player* m = addMember(x, 3);
+            m->params->attributes[ATTRIBUTE_STAMINA] = 10;
+            for (auto [type, hand] : c.weapons) equip(m, type, hand);
+            if (c.unarmedLearned) teach(m, SKILL_UNARMED, 1);
+            Animal* bear = addAnimal(x++, 3);
+            const double energy = m->params->energy;
+            strike(m, bear);
+            const double cost = energy - m->params->energy;
+            EXPECT_GE(cost, 0.6 * (c.least - 0.36) - 1e-4);
+            EXPECT_LE(cost, 0.6 * (c.most - 0.36) + 1e-4);
+        }
+    }
 }
 
 TEST_F(Combat, ABallisticHitScalesWithLevelPerceptionAndTheWeaponInTheFirstHandHolding) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiWorld.h"
 #include "HeadlessGame.h"
 #include "ItemActionsGame.h"
@@ -75,7 +76,6 @@ protected:
     }
     void TearDown() override {
         world.game.screens->showScreen(0);
-        setGlobalContext(nullptr);
     }
 
     void fill(Inventory& inventory, const std::vector<Goods>& goods) {
@@ -88,6 +88,7 @@ protected:
     WindowLogic* logic = nullptr;
     Player* member = nullptr;
     Camp* camp = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(ContainerActions, EachActionOnAStoredItem) {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "TestSupport.h"
 
@@ -133,14 +135,11 @@ protected:
         game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
         game.localization = new Localization(&game);
         ASSERT_TRUE(game.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&game);
+        context.set(&game);
         map = testsupport::makeSectorMap(game, [](SMapTile& t) { t.land = t.x < 30 ? 1 : 0; });
         world->map = map.get();
-        member = new Player();
-        member->game = &game;
-        member->id = 100;
+        member = testsupport::addPartyMember(game, 100);
         place(member, 10, 10);
-        game.party->members.push_back(member);
         for (int y = 0; y < Map::kSectorTiles; ++y)
             for (int x = 0; x < Map::kSectorTiles; ++x) member->mapMemory->set(x, y, 1);
         gui::setMousePositionSource([this](const Game*) { return mouse; });
@@ -149,7 +148,6 @@ protected:
         gui::setMousePositionSource(nullptr);
         world->clearPinnedWidgets();
         world->map = nullptr;
-        setGlobalContext(nullptr);
     }
     // A fresh game for the next case of a table: the subsystems go in the game's own order.
     void rebuild() {
@@ -288,6 +286,7 @@ protected:
     Player* member = nullptr;
     sf::Vector2i mouse;
     int32_t nextId = 500;
+    testsupport::GlobalContextScope context;
 };
 
 // --- Which rows a situation offers.
@@ -400,6 +399,14 @@ TEST_F(ContextRows, LandTilesAndWhatStandsOnThem) {
          },
          {12, 10},
          {act("ctx_action_move_to", 1), act("ctx_action_set_up_camp", 15), title("ctx_tile_meadow", -1)}},
+        {"herbs on an explored tile out of reach are not named",
+         [this] {
+             tile(20, 20)->features |= FEATURE_HEALING_HERBS;
+             tile(20, 20)->flags |= TILE_EXPLORED;
+             fenceOff(20, 20);
+         },
+         {20, 20},
+         {}},
         {"herbs on a tile out of sight are not named",
          [this] {
              tile(12, 10)->features |= FEATURE_SPICES;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/ConfigStore.h"
@@ -35,7 +36,7 @@ protected:
         g.config->loadDefaults();
         g.config->setValue("sfx", "yes");
         g.symbols = new Symbols(&g);
-        setGlobalContext(&g);
+        context.set(&g);
         guitest::installLayouts(world, {"examine_guardianeye.gui"});
         sf::Image glyph;
         glyph.create(32, 32, sf::Color(0, 0, 0));
@@ -43,7 +44,6 @@ protected:
         eye.kind = OBJECT_GUARDIAN_EYE;
         std::srand(1);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     std::string examine(MapObject* object) {
         return testsupport::captureStdout([&] { logic->examineObject(object); });
@@ -92,6 +92,7 @@ protected:
         return "";
     }
     int jinglePlays() { return world.voice(kJingle, kJingleBank).plays; }
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(ExamineTest, OtherObjectsOnlySayTheyAreExamined) {

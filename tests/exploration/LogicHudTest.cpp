@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "IslandFixture.h"
 #include "IslandSaveFixture.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -70,14 +72,12 @@ protected:
     void SetUp() override {
         game = &headless.game;
         ASSERT_TRUE(game->localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(game);
+        context.set(game);
         game->state = STATE_EXPLORATION;
         world = headless.replace(game->world, new testsupport::LooseTileWorld(game));
         world->setWorldSize(kWorldWidth, kWorldWidth);
         logic = headless.replace(game->logic, new LevelUpWindowLogic(game));
-        member = new Player();
-        member->game = game;
-        game->party->members.push_back(member);
+        member = testsupport::addPartyMember(*game);
         // The icons beside the gear values, deep in the HUD as a panel holds them.
         auto* panel = new gui::Widget();
         for (int id : {91, 92, 93}) {
@@ -87,7 +87,6 @@ protected:
         }
         game->gui->getRootWidget(STATE_EXPLORATION)->addWidget(panel);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     testsupport::HeadlessGame headless;
     Game* game = nullptr;
@@ -95,6 +94,7 @@ protected:
     LevelUpWindowLogic* logic = nullptr;
     Player* member = nullptr;
     gui::Widget* icons[3] = {};
+    testsupport::GlobalContextScope context;
 };
 
 // One text as a window or a panel of the HUD holds it.
@@ -296,6 +296,8 @@ TEST_F(HudTexts, ActionLineFollowsTheMembersState) {
         {"searching a temple", 107, plain, state(7, 0, 0, 0), "The search ends next turn", "Searching the temple"},
         {"breaking ice", 107, plain, state(8, 0, 0, 0), "Done next turn", "Breaking the ice"},
         {"training, one turn left", 107, plain, state(9, 1, 1, 0), "Done next turn", "Training hunting"},
+        {"training, two turns left: the count from two on", 107, plain, state(9, 2, 1, 0), "Done in 2 turns",
+         "Training hunting"},
         {"training, five turns left", 107, plain, state(9, 5, 2, 0), "Done in 5 turns", "Training fishing"},
         {"training a skill outside the skills", 107, plain, state(9, 5, 27, 0), "Done in 5 turns", "Training "},
         {"training skill 0", 107, plain, state(9, 0, 0, 0), "Done next turn", "Training "},
@@ -433,9 +435,7 @@ TEST_F(HudTexts, WithoutMembersOnlyTheCalendarAndWindowsSpeak) {
 // --- The level-up queue.
 
 TEST_F(HudTexts, OnlyTheFirstOfAnEmptyQueueGetsTheWindow) {
-    auto* second = new Player();
-    second->game = game;
-    game->party->members.push_back(second);
+    Player* second = testsupport::addPartyMember(*game);
 
     logic->queueLevelUp(member);
     logic->queueLevelUp(second);
@@ -444,9 +444,7 @@ TEST_F(HudTexts, OnlyTheFirstOfAnEmptyQueueGetsTheWindow) {
 }
 
 TEST_F(HudTexts, AWaitingMemberIsNotQueuedTwice) {
-    auto* second = new Player();
-    second->game = game;
-    game->party->members.push_back(second);
+    Player* second = testsupport::addPartyMember(*game);
 
     logic->queueLevelUp(member);
     logic->queueLevelUp(second);
@@ -472,9 +470,7 @@ TEST_F(HudTexts, AnEmptiedQueueOpensTheWindowAgain) {
 }
 
 TEST_F(HudTexts, AForgottenMemberLeavesTheQueue) {
-    auto* second = new Player();
-    second->game = game;
-    game->party->members.push_back(second);
+    Player* second = testsupport::addPartyMember(*game);
     logic->queueLevelUp(member);
     logic->queueLevelUp(second);
     logic->levelUpState.member = member;
@@ -493,9 +489,7 @@ class LevelUpQueueLoad : public testsupport::IslandSaveTest {};
 TEST_F(LevelUpQueueLoad, ALoadEmptiesTheQueue) {
     ASSERT_NO_FATAL_FAILURE(copySave(testsupport::island::kSaveName, DERORARIV_ISLAND_SAVE));
     auto* logic = headless.replace(g.logic, new LevelUpWindowLogic(&g));
-    auto* waiting = new Player();
-    waiting->game = &g;
-    g.party->members.push_back(waiting);
+    Player* waiting = testsupport::addPartyMember(g);
     logic->queueLevelUp(waiting);
     ASSERT_EQ(logic->levelUpQueue.size(), 1u);
 

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "HeadlessGame.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -36,17 +38,15 @@ class ItemActions : public ::testing::Test {
 protected:
     void SetUp() override {
         game = &headless.game;
-        setGlobalContext(game);
+        context.set(game);
         game->state = STATE_EXPLORATION;
-        member = new Player();
-        member->game = game;
-        game->party->members.push_back(member);
+        member = testsupport::addPartyMember(*game);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     testsupport::HeadlessGame headless;
     Game* game = nullptr;
     Player* member = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(ItemActions, OfferedInTheirOrderByItemAndContainer) {
@@ -127,17 +127,17 @@ class ObjectInfo : public ::testing::Test {
 protected:
     void SetUp() override {
         game = &headless.game;
-        setGlobalContext(game);
+        context.set(game);
         game->state = STATE_EXPLORATION;
         logic = headless.replace(game->logic, new InspectionLogic(game));
         screens = headless.replace(game->screens, new ViewRecordingScreens(game));
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     testsupport::HeadlessGame headless;
     Game* game = nullptr;
     InspectionLogic* logic = nullptr;
     ViewRecordingScreens* screens = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(ObjectInfo, TheObjectsKindChoosesWhatOpens) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
@@ -60,7 +61,7 @@ protected:
         g.guiReceivers.push_back(logic);
         g.localization = new Localization(&g);
         ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
+        context.set(&g);
         guitest::installLayouts(world, {"levelup.gui", "train_on_expd.gui"});
         first = g.party->addMember(0);
         second = g.party->addMember(0);
@@ -72,7 +73,6 @@ protected:
             for (int i = 0; i < kAttributeCount; ++i) member->params->attributes[i] = uint8_t(10 + i);
         }
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     gui::Widget* live(const char* name) {
         gui::Widget* found = gui->getRootWidget(-1)->getWidgetWithID(hash(name), false);
@@ -100,6 +100,7 @@ protected:
         press("XLvlUpWnd");
         frame();
     }
+    testsupport::GlobalContextScope context;
 };
 
 // --- Levels, slots and points -----------------------------------------------------------------

@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -57,14 +59,9 @@ protected:
         game.gui = gui = new MessageGui(&game);
         game.logic = logic = new Logic(&game);
         game.state = STATE_EXPLORATION;
-        setGlobalContext(&game);
-        member = new Player();
-        member->game = &game;
-        member->id = 500;
-        member->setPosition(centre(4, 4).x, centre(4, 4).y);
-        game.party->members.push_back(member);
+        context.set(&game);
+        member = testsupport::addPartyMember(game, 500, centre(4, 4).x, centre(4, 4).y);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     MapObject* addStatic(MapObject* object, int x, int y) {
         object->setPosition(centre(x, y).x, centre(x, y).y);
@@ -84,6 +81,7 @@ protected:
     MessageGui* gui = nullptr;
     Logic* logic = nullptr;
     Player* member = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 // --- Lookups.
@@ -181,7 +179,7 @@ TEST_F(Registry, FlagMarkersOnePerTileWhileTheMemberHasAny) {
         gui->messages.clear();
         game.viewport->shakeIntensity = 0.0f;
         game.state = c.state;
-        setGlobalContext(&game);
+        context.set(&game);
         member->params->markersCount = c.markers;
         member->layer = LAYER_CAVE;
         if (c.markerHere) addStatic(logic->spawnObject(1, 4, 4), 4, 4);

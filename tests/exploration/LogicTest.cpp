@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "../map/RecordFile.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "app/Game.h"
 #include "app/core/Serializable.h"
 #include "exploration/Logic.h"
@@ -59,9 +61,8 @@ protected:
         game.viewport->bounds = {0, 0, 100000, 100000};
         game.screens = screens = new CountingScreens(&game);
         game.logic = logic = new ActionCountingLogic(&game);
-        setGlobalContext(&game);
+        context.set(&game);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     Ship* addShip(int32_t id) {
         auto* ship = new Ship(id);
@@ -88,6 +89,7 @@ protected:
     CountingScreens* screens = nullptr;
     ActionCountingLogic* logic = nullptr;
     testsupport::RecordFile file;
+    testsupport::GlobalContextScope context;
 };
 
 // --- The save section.
@@ -258,11 +260,8 @@ TEST_F(ControllerInput, TheDestinationFlagSinksAt240PerSecondToTheGround) {
 }
 
 TEST_F(ControllerInput, TheMembersAndVesselsAreListedForDrawingEveryFrame) {
-    auto* member = new Player();
-    member->game = &game;
-    member->setPosition(100.0f, 100.0f);
+    Player* member = testsupport::addPartyMember(game, 0, 100.0f, 100.0f);
     world->add(3, 3)->flags |= TILE_EXPLORED; // members are drawn where the party has seen
-    game.party->members.push_back(member);
     Ship* ship = addShip(3);
     ship->setPosition(200.0f, 100.0f);
     auto listed = [&](const MapObject* object) {

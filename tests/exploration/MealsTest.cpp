@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "MessageGui.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/ConfigStore.h"
@@ -100,15 +102,11 @@ protected:
         game->localization = new Localization(game);
         ASSERT_TRUE(game->localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
         game->logic = logic = new Logic(game);
-        setGlobalContext(game);
+        context.set(game);
 
-        captureStdout([&] { member = new Player(); });
-        member->game = game;
-        member->id = 100;
+        captureStdout([&] { member = testsupport::addPartyMember(*game, 100); });
         member->params->setName("Ada Stone");
-        game->party->members.push_back(member);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
     // A fresh game for the next case of a table.
     void restart() {
         TearDown();
@@ -167,6 +165,7 @@ protected:
     Player* member = nullptr;
     std::vector<testsupport::FakeVoice*> voices;
     std::vector<SpriteRecord*> icons;
+    testsupport::GlobalContextScope context;
 };
 
 // --- Drinking: the threshold and draught by place, where the water comes from, too little.

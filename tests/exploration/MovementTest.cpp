@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "PartyMember.h"
 #include "SectorIsland.h"
 #include "TestSupport.h"
 
@@ -75,11 +76,8 @@ protected:
     SMapTile* tile(int x, int y) { return map->getTile(x, y); }
     void buildGraph() { game.pathFinder->build({map.get()}); }
     Player* addMember(int x, int y) {
-        auto* m = new Player();
-        m->game = &game;
-        m->id = 100 + int(game.party->members.size());
-        m->setPosition(centreOf(x, y).x, centreOf(x, y).y);
-        game.party->members.push_back(m);
+        Player* m = testsupport::addPartyMember(game, 100 + int(game.party->members.size()), centreOf(x, y).x,
+                                                centreOf(x, y).y);
         return m;
     }
     // The member remembers every tile, so the path finder's memory rule lets it go anywhere.

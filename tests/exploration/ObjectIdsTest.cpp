@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "../map/RecordFile.h"
 #include "app/Game.h"
 #include "app/core/Serializable.h"
@@ -20,9 +21,8 @@ class ObjectIds : public ::testing::Test {
 protected:
     void SetUp() override {
         game.logic = new Logic(&game);
-        setGlobalContext(&game);
+        context.set(&game);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     // Writes an object with the id through a save file and reads it into a fresh one.
     void loadObjectWithId(int32_t id) {
@@ -39,6 +39,7 @@ protected:
 
     Game game;
     testsupport::RecordFile file;
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(ObjectIds, AfterALoadIdsStartAboveEveryLoadedOne) {

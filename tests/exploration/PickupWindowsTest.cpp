@@ -3,6 +3,7 @@
 // whose item or resource slot went away closes without changing anything.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -279,6 +280,7 @@ TEST_F(PickupWindows, TakingAResource) {
         gui->messages.clear();
         tile->extraFlags = 0;
         member->params->xp = 0;
+        member->params->level = 3;
         if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(kStone, 0, 0, c.carriedStone, 100.0));
         if (c.alreadyHeld) member->inventory->addItem(createInventoryItem(c.type, c.parameter, 0, 1.0, 100.0));
         const size_t itemsBefore = member->inventory->items.size();
@@ -297,7 +299,8 @@ TEST_F(PickupWindows, TakingAResource) {
         if (c.closes) {
             EXPECT_EQ(member->inventory->items.size(), itemsBefore + (c.alreadyHeld ? 0 : 1));
             EXPECT_EQ(tile->extraFlags & TILE_EXTRA_YIELDS_CHANGED, TILE_EXTRA_YIELDS_CHANGED);
-            EXPECT_GT(member->params->xp, 0.0);
+            // 0.08 a unit taken, and 0.13 of that again for each step of ln(level).
+            EXPECT_NEAR(member->params->xp, taken * 0.08 * (1.0 + std::log(3.0) * 0.13), 1e-6);
             EXPECT_EQ(logic->inventoryDirty, 1);
             if (!c.alreadyHeld) {
                 // The new item is the selected one, with the slot's kind as its subtype.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../world/SectorFixtures.h"
+#include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
@@ -47,7 +48,7 @@ class Sight : public ::testing::Test {
 protected:
     void SetUp() override {
         std::srand(1);
-        setGlobalContext(&g);
+        context.set(&g);
         g.state = STATE_EXPLORATION;
         g.difficulty = 1;
         g.world->setWorldSize(kSectorSize, kSectorSize);
@@ -64,7 +65,6 @@ protected:
             place(m, kX, kY);
         }
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     SMapTile* tile(int x, int y) { return g.world->getTile(x, y); }
     void setGround(int height) {
@@ -90,6 +90,7 @@ protected:
     Game& g = headless.game;
     Player* member = nullptr;
     Player* other = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 // --- How far a member sees, straight south of its tile (the ray at 0 degrees).

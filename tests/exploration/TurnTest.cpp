@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
+#include "PartyMember.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"
@@ -112,17 +114,13 @@ protected:
         game.screens = new TurnHookScreens(&game, &witness);
         game.weather = new TurnHookWeather(&game, &witness);
         game.logic = logic = new TurnRecordingLogic(&game, &witness);
-        setGlobalContext(&game);
+        context.set(&game);
         game.turn = 5;
 
         captureStdout([&] {
             for (int32_t id : {1, 2}) {
-                auto* member = new Player();
-                member->game = &game;
-                member->id = id;
-                member->setPosition(float(id * 32 + 16), 48.0f);
+                Player* member = testsupport::addPartyMember(game, id, float(id * 32 + 16), 48.0f);
                 member->params->flags |= MEMBER_TURN_FINISHED;
-                game.party->members.push_back(member);
             }
         });
         auto* camp = new TurnHookObject(&witness);
@@ -147,7 +145,6 @@ protected:
     }
     void TearDown() override {
         logic->activeObjects.clear();
-        setGlobalContext(nullptr);
     }
 
     Game game;
@@ -155,6 +152,7 @@ protected:
     TurnHookWorld* world = nullptr;
     TurnRecordingLogic* logic = nullptr;
     MapObject stale;
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(Turns, EachStepRunsInItsOrderAndTheTurnIsCountedLast) {

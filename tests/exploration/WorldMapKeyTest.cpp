@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "PartyMember.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"
 #include "map/Party.h"
@@ -30,11 +31,9 @@ TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOnlyOnTheLocalMap) {
     auto* map = new RecordingMap(&game);
     game.worldMap = map;
     for (float x : {40.0f, 330.0f}) {
-        auto* member = new Player();
-        member->game = &game;
+        Player* member = testsupport::addPartyMember(game);
         member->x = x;
         member->y = 1000.0f; // tile 31
-        game.party->members.push_back(member);
     }
     game.party->selected = 1;
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "MessageGui.h"
 #include "RecordFile.h"
 #include "TestSupport.h"
@@ -166,10 +167,9 @@ protected:
         g.gui = gui = new testsupport::MessageGui(&g);
         g.logic = logic = new RefreshCountingLogic(&g);
         g.state = STATE_EXPLORATION;
-        setGlobalContext(&g);
+        context.set(&g);
     }
     void TearDown() override {
-        setGlobalContext(nullptr);
         setScaleFactor(1);
     }
 
@@ -197,6 +197,7 @@ protected:
     testsupport::MessageGui* gui = nullptr;
     RefreshCountingLogic* logic = nullptr;
     std::vector<std::unique_ptr<Player>> members;
+    testsupport::GlobalContextScope context;
 };
 
 // --- Members inside.

@@ -199,12 +199,12 @@ TEST_F(CharacterRecord, TheActionBlockComesFirstThenTheMovingObject) {
     EXPECT_EQ(loaded.facing, FACING_UP);
     EXPECT_EQ(loaded.id, 12);
 
-    // Without the moving object's tag only the block is read.
+    // Without the moving object's tag the record cannot be read on: it is refused, in one line.
     Character blockOnly;
-    ASSERT_TRUE(load(blockOnly, withValueAt<int32_t>(bytes, 60, SERIALIZE_MAP_OBJECT)));
-    EXPECT_EQ(blockOnly.action.actionParameter, 41);
-    EXPECT_TRUE(blockOnly.path.empty());
-    EXPECT_EQ(blockOnly.id, 0);
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(load(blockOnly, withValueAt<int32_t>(bytes, 60, SERIALIZE_MAP_OBJECT)));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "(Character) expected a 0x10005 record, got 0x10001\n");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "exploration/Logic.h"
@@ -32,14 +33,14 @@ protected:
         game.logic = logic = new RecordingLogic(&game);
         game.gui = gui = new RecordingGUI(&game);
         game.state = STATE_EXPLORATION;
-        setGlobalContext(&game);
+        context.set(&game);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     Game game;
     RecordingLogic* logic = nullptr;
     RecordingGUI* gui = nullptr;
     Player member;
+    testsupport::GlobalContextScope context;
 };
 
 } // namespace

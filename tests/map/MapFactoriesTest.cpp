@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "LoadedSpritesGame.h"
+#include "TestSupport.h"
 
 #include "app/Game.h"
 #include "app/core/Random.h"
@@ -53,6 +54,8 @@ protected:
 
 testsupport::LoadedSpritesGame* MapFactories::loaded = nullptr;
 Game* MapFactories::owner = nullptr;
+
+THREAD_SUITE(MapFactories);
 
 TEST_F(MapFactories, TreesOfEverySizeClass) {
     const struct {

@@ -142,7 +142,7 @@ TEST_F(MapMemoryRecord, TheFirstOfTwoChunksAtOnePositionAnswersUntilItGoes) {
     EXPECT_EQ(twice.get(3, 3), 5) << "the loaded one takes over";
 }
 
-TEST_F(MapMemoryRecord, BadCountsEndTheReadAndABadTagEndsTheMemory) {
+TEST_F(MapMemoryRecord, BadCountsAndABadChunkTagFailTheRecord) {
     MapMemory m;
     sample(m);
     std::string bytes = save(m) + std::string("\x2A\0\0\0", 4); // what the member reads next
@@ -156,11 +156,9 @@ TEST_F(MapMemoryRecord, BadCountsEndTheReadAndABadTagEndsTheMemory) {
         EXPECT_EQ(positions(target), (std::vector<std::pair<int, int>>{{0, 0}})) << name;
     }
 
-    // The second chunk's tag is wrong: the first stays, the rest is passed over.
+    // The second chunk's tag is wrong: the record is damaged, and so is the save it is in.
     MapMemory target;
     SaveStream& s = load(target, testsupport::withValueAt<int32_t>(bytes, 8 + 1030, 0x10019));
-    EXPECT_TRUE(s.good());
+    EXPECT_FALSE(s.good());
     EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
-    EXPECT_EQ(positions(target), (std::vector<std::pair<int, int>>{{9, 0}}));
-    EXPECT_EQ(s.readInt32(), 42) << "the read goes on after the memory";
 }

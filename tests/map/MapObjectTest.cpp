@@ -12,7 +12,13 @@
 #include "app/core/SoundManager.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "map/Camp.h"
 #include "map/MapObject.h"
+#include "map/Player.h"
+#include "map/Ship.h"
+#include "map/objects/Animal.h"
+#include "map/objects/Temple.h"
+#include "map/objects/Village.h"
 
 using namespace game;
 using testsupport::RecordFile;
@@ -146,7 +152,7 @@ TEST_F(MapObjectRecord, ReadsBackEveryFieldAndRelinksObjectsInSavedOrder) {
     object.id = 9;
     object.x = 64.0f;
     object.y = 96.5f;
-    object.kind = OBJECT_ANIMAL;
+    object.kind = OBJECT_TREE;
     object.layer = LAYER_CAVE;
     object.stateWords[7] = 5;
     object.yields[0] = ResourceYield{37, 4.0f, 1, 2, 0};
@@ -167,7 +173,7 @@ TEST_F(MapObjectRecord, ReadsBackEveryFieldAndRelinksObjectsInSavedOrder) {
     EXPECT_EQ(loaded.id, 9);
     EXPECT_EQ(loaded.x, 64.0f);
     EXPECT_EQ(loaded.y, 96.5f);
-    EXPECT_EQ(loaded.kind, OBJECT_ANIMAL);
+    EXPECT_EQ(loaded.kind, OBJECT_TREE);
     EXPECT_EQ(loaded.layer, LAYER_CAVE);
     EXPECT_EQ(loaded.stateWords[7], 5);
     EXPECT_EQ(loaded.yields[0], (ResourceYield{37, 4.0f, 1, 2, 0}));
@@ -181,6 +187,82 @@ TEST_F(MapObjectRecord, ReadsBackEveryFieldAndRelinksObjectsInSavedOrder) {
     EXPECT_EQ(ids, (std::vector<int32_t>{100, 101, 102, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115}));
     EXPECT_EQ(loaded.target, others[19].get());
     EXPECT_EQ(loaded.previousTarget, nullptr);
+}
+
+// The class decides what an object is: a record whose kind byte names another class (or no
+// kind at all) is refused with one line, and the object keeps the kind it was made with.
+TEST_F(MapObjectRecord, AnObjectKeepsTheKindOfItsClass) {
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<MapObject>()> make;
+        int32_t tag;
+        std::vector<uint8_t> refused;
+        std::vector<uint8_t> accepted;
+    };
+    const Case cases[] = {
+        {"ship", [] { return std::make_unique<Ship>(7); }, SERIALIZE_OBJECT_SHIP,
+         {OBJECT_PLAYER, OBJECT_PLAIN, OBJECT_ANIMAL, 3, 200}, {OBJECT_SHIP}},
+        {"member", [] { return std::make_unique<Player>(); }, SERIALIZE_OBJECT_PLAYER,
+         {OBJECT_ANIMAL, OBJECT_SHIP, OBJECT_TREE}, {OBJECT_PLAYER}},
+        {"campsite", [] { return std::make_unique<Camp>(); }, SERIALIZE_OBJECT_CAMP, {OBJECT_PLAIN, OBJECT_SHIP},
+         {OBJECT_CAMP}},
+        {"animal", [] { return std::make_unique<Animal>(0); }, SERIALIZE_OBJECT_ANIMAL, {OBJECT_PLAYER},
+         {OBJECT_ANIMAL}},
+        {"village", [] { return std::make_unique<Village>(); }, SERIALIZE_OBJECT_VILLAGE, {OBJECT_TEMPLE},
+         {OBJECT_VILLAGE}},
+        {"temple", [] { return std::make_unique<Temple>(); }, SERIALIZE_OBJECT_TEMPLE, {OBJECT_VILLAGE},
+         {OBJECT_TEMPLE}},
+        {"plain object", [] { return std::make_unique<MapObject>(); }, SERIALIZE_MAP_OBJECT,
+         {OBJECT_SHIP, OBJECT_PLAYER, OBJECT_CAMP, OBJECT_ANIMAL, OBJECT_VILLAGE, OBJECT_TEMPLE, OBJECT_CAVE_SPIDER, 3,
+          15, 20, 255},
+         {OBJECT_PLAIN, OBJECT_TREE, OBJECT_BUSH, OBJECT_ROCK, OBJECT_DESTINATION_FLAG, OBJECT_GUARDIAN_EYE,
+          OBJECT_MOSSY_ROCK}},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<MapObject> source = c.make();
+        const uint8_t own = source->kind;
+        std::fill(std::begin(source->yields), std::end(source->yields), ResourceYield{});
+        std::fill(std::begin(source->sprites), std::end(source->sprites), nullptr);
+        std::fill(std::begin(source->sounds), std::end(source->sounds), nullptr);
+        // Without sprites, sounds or yields the kind byte is the 70th from the end of every
+        // record: the map object's part comes last.
+        testing::internal::CaptureStdout();
+        const std::string bytes = save(*source);
+        testing::internal::GetCapturedStdout();
+        const size_t at = bytes.size() - 70;
+        ASSERT_EQ(valueAt<uint8_t>(bytes, at), own) << c.what;
+        for (uint8_t saved : c.refused) {
+            std::unique_ptr<MapObject> object = c.make();
+            testing::internal::CaptureStdout();
+            EXPECT_FALSE(file.load(*object, c.tag, withValueAt<uint8_t>(bytes, at, saved))) << c.what << " " << +saved;
+            const std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_NE(out.find("(MapObject) a record of kind " + std::to_string(saved)), std::string::npos) << out;
+            EXPECT_EQ(object->kind, own) << c.what << " " << +saved;
+        }
+        for (uint8_t saved : c.accepted) {
+            std::unique_ptr<MapObject> object = c.make();
+            testing::internal::CaptureStdout();
+            EXPECT_TRUE(file.load(*object, c.tag, withValueAt<uint8_t>(bytes, at, saved))) << c.what << " " << +saved;
+            testing::internal::GetCapturedStdout();
+            EXPECT_EQ(object->kind, saved) << c.what;
+        }
+    }
+}
+
+// A yield is what an item is made of when it is taken: a type no item can have is refused.
+TEST_F(MapObjectRecord, AYieldOfNoItemTypeIsRefused) {
+    for (uint16_t type : {uint16_t(49), uint16_t(60), uint16_t(255), uint16_t(1000)}) {
+        MapObject source;
+        source.yields[0] = ResourceYield{5, 1.0f, 0, 0, 1};
+        const std::string good = save(source);
+        // The yield slots follow the sixteen state words, after the kind byte at 98.
+        ASSERT_EQ(valueAt<uint16_t>(good, 163), 5);
+        MapObject object;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(load(object, withValueAt<uint16_t>(good, 163, type))) << type;
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("which no item has"), std::string::npos) << out;
+    }
 }
 
 TEST_F(MapObjectRecord, ALoadedCombatWordKeepsOnlyTheCombatBits) {

@@ -753,17 +753,15 @@ TEST_F(PartyRecordTest, ANegativeSelectionReadsAsZero) {
     EXPECT_EQ(party->selected, 0);
 }
 
-TEST_F(PartyRecordTest, AnEntryWithTheWrongTagAddsNothing) {
+TEST_F(PartyRecordTest, AnEntryWithTheWrongTagFailsTheRecord) {
     // One member and no vessel, with the counts claiming one vessel more: its tag is a member's.
     addPlain();
     std::string bytes = save();
     bytes = withValueAt(bytes, 92, int32_t(1)) + std::string(4, '\0');
     bytes = withValueAt(bytes, bytes.size() - 4, int32_t(SERIALIZE_OBJECT_PLAYER));
     std::string out;
-    EXPECT_TRUE(load(bytes, &out));
-    EXPECT_EQ(party->members.size(), 1u);
-    EXPECT_TRUE(party->vessels.empty());
-    EXPECT_NE(out.find("expected more ships ...\n"), std::string::npos);
+    EXPECT_FALSE(load(bytes, &out));
+    EXPECT_NE(out.find("(Party) expected a 0x10007 record, got 0x10002\n"), std::string::npos) << out;
 }
 
 } // namespace

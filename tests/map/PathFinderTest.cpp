@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/Game.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
@@ -467,6 +468,8 @@ std::vector<std::vector<int>> gridShape(const PathFinder& finder) {
     }
     return shape;
 }
+
+THREAD_SUITE(PathBackgroundBuild);
 
 TEST_F(PathBackgroundBuild, TheWorkersGridEqualsTheOneBuiltAtOnce) {
     // Four sectors of mixed terrain: heights 0-3, every ramp and open side, land and water,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "RecordFile.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
@@ -172,7 +173,8 @@ TEST(CarryCapacity, GrowsWithStrength) {
 
 class SkillPractice : public ::testing::Test {
 protected:
-    void SetUp() override { setGlobalContext(nullptr); }
+    // Practice is tried with no game around, whatever a test before it left.
+    testsupport::GlobalContextScope noGame;
 
     // levelUpSkill with its diagnostic line kept.
     bool practise(int skill, double points) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -735,6 +736,60 @@ TEST_F(MemberRecord, APartBehindAnotherTagIsSkipped) {
     const size_t params = 4 + Player::kSlotIndexBytes;
     std::unique_ptr<Player> loaded = load(withValueAt<int32_t>(bytes, params, 0x12345));
     EXPECT_EQ(loaded->params->name[0], '\0') << "the parameters were not read";
+}
+
+} // namespace
+
+namespace {
+
+// Every way an item leaves a member's pack empties the slots that point at it in that call:
+// nothing waits for the frame's re-check of the selected member.
+TEST(MemberSlots, AnItemThatLeavesThePackLeavesEverySlot) {
+    struct Case {
+        const char* what;
+        std::function<void(game::Player&, InventoryItem*, game::Inventory&)> take;
+    };
+    const Case cases[] = {
+        {"removeAmount destroys it", [](game::Player& m, InventoryItem*, game::Inventory&) {
+             m.inventory->removeAmount(1, 1.0);
+         }},
+        {"removeItemOfType destroys it", [](game::Player& m, InventoryItem*, game::Inventory&) {
+             m.inventory->removeItemOfType(1);
+         }},
+        {"removeItem detaches it", [](game::Player& m, InventoryItem* axe, game::Inventory&) {
+             m.inventory->removeItem(axe);
+             delete axe;
+         }},
+        {"moveItem hands it on", [](game::Player& m, InventoryItem* axe, game::Inventory& other) {
+             m.inventory->moveItem(axe, &other, false);
+         }},
+        {"transfer moves it", [](game::Player& m, InventoryItem*, game::Inventory& other) {
+             game::Inventory::transfer(1, -1, m.inventory, &other, nullptr);
+         }},
+        {"transferAll empties the pack", [](game::Player& m, InventoryItem*, game::Inventory& other) {
+             m.inventory->transferAll(&other);
+         }},
+        {"clear destroys everything", [](game::Player& m, InventoryItem*, game::Inventory&) {
+             m.inventory->clear();
+         }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<game::Player> member;
+        testsupport::captureStdout([&] { member = std::make_unique<game::Player>(); });
+        game::Inventory elsewhere;
+        InventoryItem* axe = member->inventory->addItem(game::createInventoryItem(1, 0, 1, 0.0, 100.0));
+        InventoryItem* rope = member->inventory->addItem(game::createInventoryItem(8, 0, 0, 0.0, 100.0));
+        member->equipment[0] = axe;
+        member->equipment[1] = axe;
+        member->quickSlots[2] = axe;
+        member->quickSlots[5] = rope;
+        testsupport::captureStdout([&] { c.take(*member, axe, elsewhere); });
+        EXPECT_EQ(member->equipment[0], nullptr) << c.what;
+        EXPECT_EQ(member->equipment[1], nullptr) << c.what;
+        EXPECT_EQ(member->quickSlots[2], nullptr) << c.what;
+        const bool ropeStays = member->inventory->indexOf(rope) >= 0;
+        EXPECT_EQ(member->quickSlots[5], ropeStays ? rope : nullptr) << c.what;
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "HeadlessGame.h"
@@ -107,7 +108,7 @@ protected:
         W = int(width);
         H = int(height);
         if (screens) screens->showScreen(0);
-        setGlobalContext(nullptr);
+        context.set(nullptr);
         world.reset();
         screens = nullptr;
         world = std::make_unique<guitest::GuiWorld>(scale);
@@ -130,7 +131,6 @@ protected:
     }
     void TearDown() override {
         if (screens) screens->showScreen(0);
-        setGlobalContext(nullptr);
     }
 
     gui::Widget* root() { return game->gui->getRootWidget(-1); }
@@ -182,6 +182,7 @@ protected:
     Screens* screens = nullptr;
     Player* member = nullptr;
     Camp* camp = nullptr;
+    testsupport::GlobalContextScope context;
     int s = 1, W = 1280, H = 720;
 };
 

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "GlobalContextScope.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
@@ -34,12 +35,11 @@ protected:
         game.spriteManager = new SpriteManager(&game);
         game.viewport = new game::Viewport(&game, 0, 0, 64, 64, 1);
         game.world = new game::WorldInstance(&game);
-        game::setGlobalContext(&game);
+        context.set(&game);
         ScriptFixture::SetUp();
         setPointer("NULL", nullptr);
         ASSERT_EQ(run("g = LuaGame(gGame)"), "");
     }
-    void TearDown() override { game::setGlobalContext(nullptr); }
 
     void openWindow() {
         game.window = new sf::RenderWindow(sf::VideoMode(32, 32), "bindings", sf::Style::None);
@@ -60,6 +60,7 @@ protected:
 
     testsupport::TempDir dir;
     testsupport::WorkingDirectory cwd{dir.path()};
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(GameBindings, EveryMethodReadsOrDrivesTheGame) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "GlobalContextScope.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
@@ -25,13 +26,12 @@ protected:
         game.varStore = new game::VarStore(&game);
         game.localization = new game::Localization(&game);
         game.localization->setLanguage("en");
-        game::setGlobalContext(&game);
+        context.set(&game);
         ScriptFixture::SetUp();
         ASSERT_EQ(run("host = LuaHandler(gLuaHandler) utils = LuaUtils(gUtils) vars = LuaVarStore(gVarStore)"), "");
     }
     void TearDown() override {
         game::setScaleFactor(1);
-        game::setGlobalContext(nullptr);
         delete game.varStore;
         game.varStore = nullptr;
         delete game.localization;
@@ -40,6 +40,7 @@ protected:
 
     testsupport::TempDir dir;
     testsupport::WorkingDirectory cwd{dir.path()};
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(HostBindings, EveryMethodReachesItsService) {

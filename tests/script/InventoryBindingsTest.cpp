@@ -115,17 +115,42 @@ TEST_F(InventoryBindings, ItemFieldsReadAndWriteInTheirOwnWidths) {
 }
 
 TEST_F(InventoryBindings, ANewItemBelongsToNobodyUntilAdded) {
-    ASSERT_EQ(run("made = LuaUtils(gUtils).createInventoryItem({})"), "");
+    ASSERT_EQ(run("made = LuaUtils(gUtils).createInventoryItem({primary = 3})"), "");
     lua_getglobal(L, "made");
     auto* made = static_cast<InventoryItem*>(lua_touserdata(L, -1));
     lua_pop(L, 1);
     ASSERT_NE(made, nullptr);
     EXPECT_TRUE(game::isScriptObjectLive(made, game::ScriptObjectKind::InventoryItem));
     EXPECT_EQ(made->owner, nullptr);
-    EXPECT_EQ(made->type, 0);
+    EXPECT_EQ(made->type, 3);
     EXPECT_EQ(made->condition, 100.0f);
     ASSERT_EQ(run("LuaInventory(pack).addItem(made)"), "");
     EXPECT_EQ(made->owner, &pack);
+}
+
+// An item of a type no definition has would be saved and then refused by the load: scripts
+// can neither make one nor turn an item into one.
+TEST_F(InventoryBindings, NoScriptMakesAnItemOfATypeTheGameCannotReadBack) {
+    InventoryItem* item = pack.addItem(game::createInventoryItem(1, 0, 0, 0.0, 100.0));
+    setPointer("p", item);
+    ASSERT_EQ(run("item = LuaInventoryItem(p)"), "");
+    const std::pair<const char*, const char*> cases[] = {
+        {"no type", "LuaUtils(gUtils).createInventoryItem({})"},
+        {"one past the last", "LuaUtils(gUtils).createInventoryItem({primary = 49})"},
+        {"type 60", "LuaUtils(gUtils).createInventoryItem({primary = 60})"},
+        {"type 255", "LuaUtils(gUtils).createInventoryItem({primary = 255})"},
+        {"set to 0", "item.type(0)"},
+        {"set to 60", "item.type(60)"},
+        {"set to 256, a byte of 0", "item.type(256)"},
+    };
+    for (const auto& [what, chunk] : cases) {
+        const std::string error = runThroughHost(chunk);
+        EXPECT_NE(error.find("is no item type"), std::string::npos) << what << ": " << error;
+    }
+    EXPECT_EQ(item->type, 1);
+    ASSERT_EQ(run("item.type(48)"), "");
+    EXPECT_EQ(item->type, 48);
+    EXPECT_EQ(pack.items.size(), 1u);
 }
 
 TEST_F(InventoryBindings, AShipsFlagsAreOnlyEverAdded) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FakeAudio.h"
+#include "GlobalContextScope.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "app/core/ConfigStore.h"
@@ -29,17 +30,17 @@ protected:
         game.spriteManager = new SpriteManager(&game);
         game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
         game.soundManager->load();
-        game::setGlobalContext(&game);
+        context.set(&game);
         ScriptFixture::SetUp();
         setPointer("NULL", nullptr);
         ASSERT_EQ(run("sounds = LuaSoundManager(gSoundManager) sprites = LuaSpriteManager(gSpriteManager)"), "");
     }
-    void TearDown() override { game::setGlobalContext(nullptr); }
 
     testsupport::TempDir settings;
     FakeVoice* voice(int number, int bank) {
         return static_cast<FakeVoice*>(game.soundManager->getSound(number, bank)->sound);
     }
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(MediaBindings, EveryMethodReachesTheManagersAndTheSlot) {

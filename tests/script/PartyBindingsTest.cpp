@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PartyMember.h"
 #include "ScriptFixture.h"
 #include "app/core/GameStateId.h"
 #include "exploration/Logic.h"
@@ -38,10 +39,8 @@ protected:
     // A member built directly, so the test decides everything it holds.
     game::Player* addMember(const char* name) {
         game::Player* member = nullptr;
-        testsupport::captureStdout([&] { member = new game::Player; });
-        member->game = &game;
+        testsupport::captureStdout([&] { member = testsupport::addPartyMember(game); });
         member->params->setName(name);
-        party().members.push_back(member);
         return member;
     }
     game::Ship* addShip() {
@@ -200,6 +199,36 @@ TEST_F(PartyBindings, RemovingGoodsTakesFromMembersBeforeCargo) {
     EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(game::itemCode(kHerbs, 2)), 3.5);
     EXPECT_EQ(quietly("party.removeResource()"), "") << "no table removes nothing";
     EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(kWood), 1.0);
+}
+
+// Goods a script takes may be in a member's hand or quick slots: the slots let go of them in
+// the same call, for every member, selected or not, before the items are freed (the sanitizer
+// build would see the HUD's and the hands' reads of a freed item otherwise).
+TEST_F(PartyBindings, TakingAnEquippedAxeEmptiesEverySlotThatHeldIt) {
+    constexpr int kAxe = 1;
+    game::Player* selected = addMember("Ada Morrow");
+    game::Player* other = addMember("Bram Teller");
+    party().selected = 0;
+    InventoryItem* first = selected->inventory->addItem(game::createInventoryItem(kAxe, 0, 1, 0.0, 100.0));
+    selected->equipment[0] = first;
+    selected->quickSlots[3] = first;
+    InventoryItem* second = other->inventory->addItem(game::createInventoryItem(kAxe, 0, 1, 0.0, 100.0));
+    other->equipment[1] = second;
+    other->quickSlots[0] = second;
+    InventoryItem* flint = other->inventory->addItem(game::createInventoryItem(3, 0, 1, 0.0, 100.0));
+    other->equipment[0] = flint;
+
+    EXPECT_EQ(quietly("party.removeResource({primary = 1, amount = 2})"), "");
+    EXPECT_EQ(selected->inventory->countItemOfType(kAxe), 0.0);
+    EXPECT_EQ(other->inventory->countItemOfType(kAxe), 0.0);
+    for (game::Player* member : {selected, other}) {
+        for (const InventoryItem* slot : member->equipment) EXPECT_TRUE(slot == nullptr || slot == flint);
+        for (const InventoryItem* slot : member->quickSlots) EXPECT_EQ(slot, nullptr);
+    }
+    EXPECT_EQ(other->equipment[0], flint) << "what stays in the pack stays in hand";
+    bool oneHanded = false, twoHanded = false;
+    game.logic->handsInUse(&oneHanded, &twoHanded);
+    EXPECT_FALSE(oneHanded || twoHanded);
 }
 
 TEST_F(PartyBindings, DismissingAndClearingLeaveNoMemberForScripts) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiWorld.h"
 #include "ScriptFixture.h"
 #include "app/core/LiveObjects.h"
@@ -45,7 +46,7 @@ struct Case {
 class WidgetBindings : public ::testing::Test, protected testsupport::ScriptCalls {
 protected:
     void SetUp() override {
-        game::setGlobalContext(&g);
+        context.set(&g);
         g.luaHandler = new ScriptHost(&g);
         g.luaState = L = luaL_newstate();
         g.luaHandler->registerBindings(L);
@@ -53,7 +54,6 @@ protected:
                       "function Vector2:new(x, y) return setmetatable({x = x, y = y}, self) end"),
                   "");
     }
-    void TearDown() override { game::setGlobalContext(nullptr); }
 
     // Runs the cases in order; a case runs with every earlier case's effect in place.
     void runCases(const std::string& className, const std::vector<Case>& cases) {
@@ -80,6 +80,7 @@ protected:
     guitest::GuiWorld world{2};
     game::Game& g = world.game;
     std::map<std::string, std::set<std::string>> covered;
+    testsupport::GlobalContextScope context;
 };
 
 const char* const kWidgetClasses[] = {"LuaWidget", "LuaButton",   "LuaCheckBox",  "LuaImage",

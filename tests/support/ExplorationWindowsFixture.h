@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "TestSupport.h"
@@ -48,13 +49,12 @@ protected:
         g.party = new Party(&g);
         g.localization = new Localization(&g);
         ASSERT_TRUE(g.localization->loadFile(sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
+        context.set(&g);
         g.state = STATE_EXPLORATION;
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
         for (const char* layout : layouts) guitest::installLayouts(world, {layout});
         g.config->loadDefaults();
     }
-    void TearDown() override { game::setGlobalContext(nullptr); }
 
     // The root the windows of the current state open in.
     gui::Widget* root() { return gui->getRootWidget(g.state); }
@@ -68,6 +68,7 @@ protected:
 
 private:
     std::vector<const char*> layouts;
+    testsupport::GlobalContextScope context;
 };
 
 } // namespace testsupport

@@ -45,42 +45,11 @@
 
 namespace testsupport {
 
-// Makes every subsystem the game does not have yet, in the game's own order, so that saving,
-// loading and the state switch find all of them. The caller makes the sound manager it wants.
+// Makes every subsystem the game does not have yet through the game's own list, with the
+// viewport of an 800 x 600 window at scale 1, so that saving, loading and the state switch find
+// all of them. The caller makes the sound manager it wants.
 inline void addMissingSubsystems(game::Game& g) {
-    using namespace game;
-    if (!g.config) g.config = new ConfigStore();
-    if (!g.spriteManager) g.spriteManager = new SpriteManager(&g);
-    if (!g.varStore) g.varStore = new VarStore(&g);
-    if (!g.luaHandler) g.luaHandler = new ScriptHost(&g);
-    if (!g.viewport) g.viewport = new Viewport(&g, 0, 0, 703, 600, 1);
-    if (!g.pathFinder) g.pathFinder = new PathFinder(&g);
-    if (!g.gui) g.gui = new GUI(&g);
-    if (!g.logic) g.logic = new Logic(&g);
-    if (!g.party) g.party = new Party(&g);
-    if (!g.townState) g.townState = new Town(&g);
-    if (!g.tutorial) g.tutorial = new Tutorial(&g);
-    if (!g.screens) g.screens = new Screens(&g);
-    if (!g.fonts) g.fonts = new FontManager(&g);
-    if (!g.particles) g.particles = new ParticleSystem(&g);
-    if (!g.mainMenu) g.mainMenu = new MainMenu(&g);
-    if (!g.questsManager) g.questsManager = new Quests(&g);
-    if (!g.overworld) g.overworld = new Overworld(&g);
-    if (!g.worldMap) g.worldMap = new WorldMap(&g);
-    if (!g.world) g.world = new WorldInstance(&g);
-    if (!g.weather) g.weather = new Weather(&g);
-    if (!g.battle) g.battle = new Battle(&g);
-    if (!g.localization) g.localization = new Localization(&g);
-    if (!g.travelScreen) g.travelScreen = new Travel(&g);
-    if (!g.dialogManager) g.dialogManager = new DialogManager(&g);
-    if (!g.dialogScreen) g.dialogScreen = new DialogScreen(&g);
-    if (!g.globalState) g.globalState = new GlobalState(&g);
-    if (!g.journal) g.journal = new Journal(&g);
-    if (!g.storybit) g.storybit = new Storybit(&g);
-    if (!g.debugScreen) g.debugScreen = new DebugScreen(&g);
-    if (!g.villageScreen) g.villageScreen = new VillageScreen(&g);
-    if (!g.symbols) g.symbols = new Symbols(&g);
-    if (!g.random) g.random = new MTRand_int32();
+    g.createSubsystems(800 - game::kHudSidePanelWidth, 600, 1, nullptr);
 }
 
 class HeadlessGame {
@@ -88,10 +57,7 @@ public:
     HeadlessGame() {
         using namespace game;
         Game& g = game;
-        g.config = new ConfigStore();
-        g.spriteManager = new SpriteManager(&g);
-        g.soundManager = new SoundManager(&g, std::make_unique<FakeDevice>());
-        addMissingSubsystems(g);
+        g.createSubsystems(800 - kHudSidePanelWidth, 600, 1, std::make_unique<FakeDevice>());
         // A headless game never leaves the machine: its update check asks a port of this
         // machine where nothing listens, and so finds no answer.
         g.updateCheck.server.host = "127.0.0.1";

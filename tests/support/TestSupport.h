@@ -6,6 +6,13 @@
 #include <filesystem>
 #include <string>
 
+// Marks a suite whose code starts threads, on a line of its own at file scope:
+//   THREAD_SUITE(SectorStreamingThreads);
+// The build reads these lines (tests/CMakeLists.txt): the suite carries the ctest label
+// "threads", which the thread sanitizer run selects, and that run's build compiles only the
+// files that mark a suite.
+#define THREAD_SUITE(suite) static_assert(sizeof(#suite) > 1, "THREAD_SUITE names a suite")
+
 namespace testsupport {
 
 // A fresh folder under the system's temporary folder, removed again when it goes.

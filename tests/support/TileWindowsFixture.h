@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
 #include "HeadlessGame.h"
@@ -44,14 +45,13 @@ protected:
         g.logic = logic = new Logic(&g);
         addMissingSubsystems(g);
         ASSERT_TRUE(g.localization->loadFile(sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
+        context.set(&g);
         g.state = STATE_EXPLORATION;
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
         for (const char* layout : layouts) guitest::installLayouts(world, {layout});
         member = addPackMember(g);
         tile = tiles->add(5, 5);
     }
-    void TearDown() override { game::setGlobalContext(nullptr); }
 
     // A click on a button of a window, as the GUI hands it to the controller.
     void click(gui::Widget* source) {
@@ -77,6 +77,7 @@ protected:
 
 private:
     std::vector<const char*> layouts;
+    testsupport::GlobalContextScope context;
 };
 
 } // namespace testsupport

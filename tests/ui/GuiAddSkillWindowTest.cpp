@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
@@ -42,12 +43,11 @@ protected:
         g.logic = logic = training = new TrainingLogic(&g);
         g.localization = new Localization(&g);
         ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
+        context.set(&g);
         guitest::installLayouts(world, {"addskill.gui"});
         member = g.party->addMember(0);
         g.state = STATE_TOWN;
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     void setLearnable(std::vector<int> ids) {
         std::fill(std::begin(member->params->learnableSkills), std::end(member->params->learnableSkills), 0);
@@ -102,6 +102,7 @@ protected:
         frame(0.03f);
         EXPECT_TRUE(infoWindow()->visible);
     }
+    testsupport::GlobalContextScope context;
 };
 
 TEST_F(GuiAddSkillWindowTest, OffersTheLearnableSkillsNotYetLearnedUpToTheFirstZero) {

@@ -13,6 +13,7 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/TextField.h"
+#include "world/WorldInstance.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ protected:
         createSaveFolders();
         // Saved in a state a load can enter; the town enters itself, so nothing else switches.
         g.state = STATE_TOWN;
+        // A load refuses a world of no size.
+        g.world->setWorldSize(256, 256);
     }
 
     gui::Widget* live(const char* name) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/CheckedFormat.h"
@@ -111,7 +112,7 @@ protected:
         g.party = new Party(&g);
         g.localization = new Localization(&g);
         ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        setGlobalContext(&g);
+        context.set(&g);
         g.state = STATE_TOWN;
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
         guitest::installLayouts(world, {"load_game.gui", "save_game.gui", "save_game_new.gui", "addskill.gui",
@@ -120,7 +121,6 @@ protected:
         for (int skill = 1; skill < static_cast<int>(SKILL_KEY_COUNT); ++skill)
             member->params->learnableSkills[skill - 1] = static_cast<uint8_t>(skill);
     }
-    void TearDown() override { setGlobalContext(nullptr); }
 
     gui::Widget* window(const char* name) { return gui->getRootWidget(-1)->getWidgetWithID(hash(name), false); }
     void addSaves() {
@@ -180,6 +180,7 @@ protected:
                 EXPECT_FALSE(rectOf(controls[i]).intersects(rectOf(controls[j])))
                     << nameOf(controls[i]) << " overlaps " << nameOf(controls[j]);
     }
+    testsupport::GlobalContextScope context;
 };
 
 TEST_P(GuiWindowLayoutsTest, LoadWindowWithAndWithoutSaves) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "GuiScriptFixture.h"
 #include "app/core/Helpers.h"
 #include "app/core/Localization.h"
@@ -67,7 +68,7 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         g.townState = town = new EnteredTown(&g);
         g.overworld = sea = new EnteredSea(&g);
-        game::setGlobalContext(&g);
+        context.set(&g);
     }
 
     // Another UI scale; the fonts follow it.
@@ -99,6 +100,7 @@ protected:
     KeyLocalization* words = nullptr;
     EnteredTown* town = nullptr;
     EnteredSea* sea = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 } // namespace guitest

@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "GlobalContextScope.h"
 #include "GuiScriptFixture.h"
+#include "PartyMember.h"
 #include "app/core/Localization.h"
 #include "gui/Button.h"
 #include "gui/List.h"
@@ -159,14 +161,14 @@ protected:
                           data / "localization" / "en" / name);
         g.localization = new Localization(&g);
         g.localization->setLanguage("en");
-        setGlobalContext(&g);
+        context.set(&g);
     }
     void TearDown() override {
         ScriptedInterfaceTest::TearDown();
-        setGlobalContext(nullptr);
         delete g.localization;
         g.localization = nullptr;
     }
+    testsupport::GlobalContextScope context;
 };
 
 // The quick-game window of the game's data: it asks the game for a world with the chosen size
@@ -257,11 +259,9 @@ protected:
         return camp;
     }
     Player* addMember(const char* name, int32_t campID) {
-        auto* member = new Player();
-        member->game = &g;
+        Player* member = testsupport::addPartyMember(g);
         member->params->setName(name);
         member->params->campID = campID;
-        g.party->members.push_back(member);
         return member;
     }
     int countWindows(const char* name) {

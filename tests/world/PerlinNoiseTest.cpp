@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <latch>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "TestSupport.h"
 #include "app/core/ThreadRandom.h"
 #include "world/generation/PerlinNoise.h"
 
@@ -41,7 +44,91 @@ game::PerlinNoise singleOctave(int seed) {
     return noise;
 }
 
+// The noise written again from its description, in doubles and without the game's tables: the
+// C standard's sample generator seeded with the seed, gradients ((r mod 2048) - 1024) / 1024
+// made unit, a shuffle from the top, and the s-curve t·t·(3 - 2t) between the corners.
+class ReferenceNoise {
+public:
+    explicit ReferenceNoise(int seed) {
+        uint32_t next = static_cast<uint32_t>(seed);
+        auto draw = [&next] {
+            next = next * 1103515245u + 12345u;
+            return static_cast<int>((next / 65536u) % 32768u);
+        };
+        for (int i = 0; i < 1024; ++i) {
+            p[i] = i;
+            gx[i] = (draw() % 2048 - 1024) / 1024.0;
+            gy[i] = (draw() % 2048 - 1024) / 1024.0;
+            const double length = std::sqrt(gx[i] * gx[i] + gy[i] * gy[i]);
+            if (length > 0.0) {
+                gx[i] /= length;
+                gy[i] /= length;
+            }
+        }
+        for (int i = 1023; i > 0; --i) std::swap(p[i], p[draw() % 1024]);
+        for (int i = 0; i < 1026; ++i) {
+            p[1024 + i] = p[i];
+            gx[1024 + i] = gx[i];
+            gy[1024 + i] = gy[i];
+        }
+    }
+
+    double noise2(double x, double y) const {
+        const double tx = x + 4096.0, ty = y + 4096.0;
+        const int bx0 = static_cast<int>(std::floor(tx)) & 1023, bx1 = (bx0 + 1) & 1023;
+        const int by0 = static_cast<int>(std::floor(ty)) & 1023, by1 = (by0 + 1) & 1023;
+        const double rx0 = tx - std::floor(tx), rx1 = rx0 - 1.0;
+        const double ry0 = ty - std::floor(ty), ry1 = ry0 - 1.0;
+        const int i = p[bx0], j = p[bx1];
+        auto at = [this](int corner, double rx, double ry) { return rx * gx[corner] + ry * gy[corner]; };
+        auto curve = [](double t) { return t * t * (3.0 - 2.0 * t); };
+        auto lerp = [](double t, double a, double b) { return a + t * (b - a); };
+        const double a = lerp(curve(rx0), at(p[i + by0], rx0, ry0), at(p[j + by0], rx1, ry0));
+        const double b = lerp(curve(rx0), at(p[i + by1], rx0, ry1), at(p[j + by1], rx1, ry1));
+        return lerp(curve(ry0), a, b);
+    }
+
+    double get(double x, double y, int octaves, double frequency, double amplitude) const {
+        double sum = 0.0;
+        for (int octave = 0; octave < octaves; ++octave, frequency *= 2.0, amplitude *= 0.5)
+            sum += amplitude * noise2(x * frequency, y * frequency);
+        return sum;
+    }
+
+private:
+    int p[2050];
+    double gx[2050], gy[2050];
+};
+
 } // namespace
+
+// Values at points whose fractions a float holds exactly once 4096 is added (so both sides take
+// the same fractions), away from 0.5 where every symmetric curve agrees: a wrong curve, corner,
+// gradient or table would move them.
+TEST(PerlinNoise, ValuesEqualTheNoiseComputedFromItsDescription) {
+    struct Case {
+        int octaves;
+        float frequency, amplitude, x, y;
+    } cases[] = {
+        {1, 1.0f, 1.0f, 0.25f, 0.625f},
+        {1, 1.0f, 1.0f, 3.75f, 10.125f},
+        {1, 1.0f, 1.0f, 1000.375f, 7.875f},
+        {1, 4.0f, 3.0f, 0.0625f, 0.90625f},
+        {3, 1.0f, 2.0f, 0.125f, 0.375f},
+        {4, 2.0f, 20.0f, 0.3125f, 0.5625f},
+    };
+    for (int seed : {1, 42, 123456}) {
+        const ReferenceNoise reference(seed);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << " at " << c.x << ", " << c.y << ", "
+                                              << c.octaves << " octaves");
+            game::PerlinNoise noise;
+            noise.setParameters(c.octaves, c.frequency, c.amplitude, seed);
+            const double expected = reference.get(c.x, c.y, c.octaves, c.frequency, c.amplitude);
+            EXPECT_NEAR(noise.get(c.x, c.y), expected, 1e-5 * (1.0 + std::fabs(expected)));
+        }
+    }
+}
 
 TEST(PerlinNoise, OneOctaveIsZeroAtEveryLatticePoint) {
     struct Case {
@@ -166,6 +253,8 @@ TEST(PerlinNoise, ZeroGradientStaysFinite) {
             ASSERT_TRUE(std::isfinite(v)) << "cell " << cx << ", " << cy;
         }
 }
+
+THREAD_SUITE(PerlinNoiseThreads);
 
 TEST(PerlinNoiseThreads, InstancesBuiltAtOnceOnTwoThreadsAgree) {
     const std::vector<float> reference = worldValues(1234567, 48);

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "PartyMember.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -18,6 +19,8 @@
 #include "world/WorldInstance.h"
 
 using namespace game;
+
+THREAD_SUITE(SectorStreamingThreads);
 
 TEST(SectorStreamingThreads, LoaderAnimalsTakeAFreeSpotBesideTheParty) {
     testsupport::TempDir folder;
@@ -31,9 +34,7 @@ TEST(SectorStreamingThreads, LoaderAnimalsTakeAFreeSpotBesideTheParty) {
     game.season = 0;
     game.logic = new Logic(&game);
     game.party = new Party(&game);
-    auto* member = new Player();
-    member->game = &game;
-    game.party->members.push_back(member);
+    Player* member = testsupport::addPartyMember(game);
     game.world = new WorldInstance(&game);
     WorldInstance& world = *game.world;
     world.setWorldSize(256, 256);

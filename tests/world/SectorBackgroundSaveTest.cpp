@@ -69,6 +69,8 @@ SMapTile* reloadedTile(WorldInstance& world, int32_t sx, int32_t sy, int x, int 
 
 } // namespace
 
+THREAD_SUITE(SectorStreamingThreads);
+
 // An unloaded sector's files, written by the saver, equal those of a save on the main thread,
 // for a sector with changed tiles, one with no changed tile left (its old ".dat" goes), and an
 // image-only sector at sea.

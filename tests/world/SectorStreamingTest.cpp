@@ -424,6 +424,8 @@ TEST(SectorsCleared, ClearJoinsLoadersAndEmptiesTheList) {
     EXPECT_EQ(world.graphBuilds, 0); // the cleared loads leave no batch behind
 }
 
+THREAD_SUITE(SectorStreamingThreads);
+
 // The main thread walks a view across sector borders while loaders run, reading tiles and
 // polling every frame as the exploration controller does.
 TEST(SectorStreamingThreads, AViewCrossingBordersWhileLoadersRun) {

@@ -628,22 +628,23 @@ TEST_F(WeatherTest, AFallingShowerReloadsAsFullRainWithItsSound) {
     EXPECT_FALSE(rainPlaying());
 }
 
-TEST_F(WeatherTest, ASectionOutsideItsRangesIsRefusedAndTheWeatherStaysReset) {
+// A weather no game can have is a damaged save: the section fails, and the load refuses the
+// whole save (the weather read is then a blank one made for the check).
+TEST_F(WeatherTest, ASectionOutsideItsRangesFailsWithOneLine) {
     struct Case {
         const char* what;
         uint8_t state;
         float intensity;
         size_t keep; // bytes of the section after the tag that the file holds
-        bool streamGood;
     };
     const Case cases[] = {
-        {"state 4", 4, 0.5f, 9, true},
-        {"state 255", 255, 0.5f, 9, true},
-        {"intensity below 0", 2, -0.1f, 9, true},
-        {"intensity above 1", 2, 1.5f, 9, true},
-        {"intensity not a number", 2, std::numeric_limits<float>::quiet_NaN(), 9, true},
-        {"intensity infinite", 2, std::numeric_limits<float>::infinity(), 9, true},
-        {"short section", 2, 0.5f, 5, false},
+        {"state 4", 4, 0.5f, 9},
+        {"state 255", 255, 0.5f, 9},
+        {"intensity below 0", 2, -0.1f, 9},
+        {"intensity above 1", 2, 1.5f, 9},
+        {"intensity not a number", 2, std::numeric_limits<float>::quiet_NaN(), 9},
+        {"intensity infinite", 2, std::numeric_limits<float>::infinity(), 9},
+        {"short section", 2, 0.5f, 5},
     };
     const int32_t marker = 0x5A5A1234;
     for (const Case& c : cases) {
@@ -664,13 +665,10 @@ TEST_F(WeatherTest, ASectionOutsideItsRangesIsRefusedAndTheWeatherStaysReset) {
         EXPECT_EQ(testsupport::linesContaining(out, "(Weather) refusing"), 1);
         EXPECT_EQ(testsupport::linesContaining(out, ""), 1);
         EXPECT_EQ(weather->state, WEATHER_CLEAR);
-        EXPECT_LT(weather->timer, 0);
         EXPECT_EQ(weather->intensity, 0.0f);
         EXPECT_TRUE(weather->particles.empty());
         EXPECT_FALSE(rainPlaying());
-        EXPECT_EQ(stream.good(), c.streamGood);
-        // What follows the section still reads.
-        if (c.streamGood) EXPECT_EQ(stream.readInt32(0), marker);
+        EXPECT_FALSE(stream.good());
     }
 }
 

@@ -343,6 +343,8 @@ TEST(WorldTrails, FadingRunsOnlyOnTheLocalMapWithEverySectorLoaded) {
     }
 }
 
+THREAD_SUITE(DiscoveryThreads);
+
 // The main thread walks a view across sector borders while loaders run, revealing around a
 // moving point and reading tiles every frame; the count only grows, and at the end it matches
 // the pixels a reveal turned.

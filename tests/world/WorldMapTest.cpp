@@ -741,7 +741,10 @@ TEST_F(WorldMapTest, IconsShowTheTownsAndThePartyOrAtSeaTheFleet) {
     g.world->numberOfTowns = 1;
     g.world->townX[0] = 1010;
     g.world->townY[0] = 1000;
-    g.overworld->ships.push_back({990.0f * 4, 1000.0f * 4});
+    SShipRepresentation ship;
+    ship.x = 990.0f * 4;
+    ship.y = 1000.0f * 4;
+    g.overworld->ships.push_back(ship);
     auto shot = [&] {
         canvas.clear(sf::Color::Black);
         map->drawIcons();

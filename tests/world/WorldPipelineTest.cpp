@@ -205,6 +205,8 @@ TEST(GenerationArgumentsRecord, AShortRecordLeavesTheArgumentsAsTheyWere) {
 
 // --- Noise workers ------------------------------------------------------------------------
 
+THREAD_SUITE(WorldPipelineThreads);
+
 TEST(WorldPipelineThreads, NoiseIsDoneOnceEveryWorkerHasFinishedAndStaysDone) {
     PipelineWorld w(pipelineArguments(64, 33)); // 2112 tiles: steps at 0 and 2048
     EXPECT_FALSE(w.world.isNoiseDone());         // nothing asked for yet

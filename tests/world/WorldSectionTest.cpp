@@ -127,18 +127,24 @@ TEST_F(WorldSection, ASectionThatCannotBeAWorldLeavesTheWorldAsItWas) {
     };
     const std::string poi(WorldInstance::kSavedPoiBytes, 'p');
 
+    // Each fails the stream: the load refuses the whole save.
     struct Case {
         const char* name;
         std::string bytes;
-        bool readOn; // the sections after it can still be read
     };
     const Case cases[] = {
-        {"nine towns", patched(40, std::string(1, '\x09')), true},
-        {"level 2", patched(49, std::string(1, '\x02')), true},
-        {"nine towns and a point of interest", patched(40, std::string(1, '\x09')).replace(47, 2, rawBytes(uint16_t(1))) + poi, true},
-        {"short fields", good.substr(0, 30), false},
-        {"short arguments", good.substr(0, 60), false},
-        {"points of interest past the end", patched(47, rawBytes(uint16_t(3))) + poi, false},
+        {"nine towns", patched(40, std::string(1, '\x09'))},
+        {"level 2", patched(49, std::string(1, '\x02'))},
+        {"nine towns and a point of interest", patched(40, std::string(1, '\x09')).replace(47, 2, rawBytes(uint16_t(1))) + poi},
+        {"short fields", good.substr(0, 30)},
+        {"short arguments", good.substr(0, 60)},
+        {"points of interest past the end", patched(47, rawBytes(uint16_t(3))) + poi},
+        {"65,535 points of interest", patched(47, rawBytes(uint16_t(65535))) + poi},
+        {"a world of 0 x 0", patched(4, rawBytes(uint16_t(0)) + rawBytes(uint16_t(0)))},
+        {"no width", patched(4, rawBytes(uint16_t(0)))},
+        {"no height", patched(6, rawBytes(uint16_t(0)))},
+        {"a world of 65,535 x 65,535", patched(4, rawBytes(uint16_t(65535)) + rawBytes(uint16_t(65535)))},
+        {"one tile wider than the widest", patched(4, rawBytes(uint16_t(WorldInstance::kMaxWorldTiles + 1)))},
     };
     for (const Case& c : cases) {
         WorldInstance world(&game);
@@ -148,11 +154,7 @@ TEST_F(WorldSection, ASectionThatCannotBeAWorldLeavesTheWorldAsItWas) {
         world.tilesDiscovered = 4;
         world.generationArguments.width = 64;
         world.generationArguments.perlinOctaves = 3;
-        if (c.readOn) {
-            EXPECT_TRUE(readBack(world, c.bytes)) << c.name;
-        } else {
-            readBack(world, c.bytes);
-        }
+        EXPECT_FALSE(readBack(world, c.bytes)) << c.name;
         EXPECT_EQ(world.width, 64) << c.name;
         EXPECT_EQ(world.height, 32) << c.name;
         EXPECT_EQ(world.numberOfTowns, 1) << c.name;

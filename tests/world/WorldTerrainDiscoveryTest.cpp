@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "SectorFixtures.h"
 #include "TestSupport.h"
@@ -70,7 +71,7 @@ struct DiscoveryScene {
         });
         logic = headless.replace(g.logic, new RevealRecordingLogic(&g));
         gui = headless.replace(g.gui, new InfoRecordingGUI(&g));
-        setGlobalContext(&g);
+        context.set(&g);
         first = g.party->addMember(0);
         second = g.party->addMember(0);
         ASSERT_NE(first, nullptr);
@@ -121,7 +122,6 @@ struct DiscoveryScene {
 
     ~DiscoveryScene() {
         if (g.world) g.world->visibleTiles.clear();
-        setGlobalContext(nullptr);
     }
 
     testsupport::HeadlessGame headless;
@@ -133,6 +133,7 @@ struct DiscoveryScene {
     testsupport::TempDir dir;
     std::string folder;
     SSector* sector = nullptr;
+    testsupport::GlobalContextScope context;
 };
 
 class SightDiscovery : public ::testing::Test, protected DiscoveryScene {

@@ -191,7 +191,8 @@ SaveHeader readSaveHeader(const std::string& gameSavPath) {
     SaveStream stream = SaveStream::create(file);
     stream.seek(0);
     header.version = stream.readInt32(0);
-    if (header.version <= 11) {
+    // Builds before this one numbered their saves from 1 up to 11; no build wrote 0 or less.
+    if (header.version >= 1 && header.version < SAVE_VERSION) {
         header.status = SaveHeaderStatus::OldVersion;
         return header;
     }

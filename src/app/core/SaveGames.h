@@ -55,8 +55,8 @@ UnpackResult unpackArchive(const std::string& archivePath, const std::string& fo
 enum class SaveHeaderStatus {
     Ok,
     Missing,     // does not open
-    OldVersion,  // version 11 or older
-    BadVersion,  // a version this build does not know
+    OldVersion,  // version 1 to 11: an older build's
+    BadVersion,  // a version no build wrote (0, negative, above 12)
     BadTag,      // not the game object's tag
     BadState,    // the saved state is not a game state
     BadSeason,   // the saved season is not 0-3

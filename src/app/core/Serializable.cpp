@@ -1,6 +1,7 @@
 #include "app/core/Serializable.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 namespace game {
@@ -62,6 +63,19 @@ int32_t SaveStream::readInt32(int32_t fallback) {
     int32_t value = fallback;
     read(&value, 4);
     return value;
+}
+
+bool readExpectedTag(SaveStream& stream, int32_t tag, const char* reader) {
+    if (!stream.good()) return false;
+    const int32_t read = stream.readInt32(0);
+    if (!stream.good()) {
+        std::printf("(%s) the record ends before its 0x%X record\n", reader, unsigned(tag));
+        return false;
+    }
+    if (read == tag) return true;
+    std::printf("(%s) expected a 0x%X record, got 0x%X\n", reader, unsigned(tag), unsigned(read));
+    stream.fail();
+    return false;
 }
 
 void Serializable::addField(void* address, int byteSize) { fieldList.emplace_back(address, byteSize); }

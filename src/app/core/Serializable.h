@@ -82,6 +82,10 @@ struct SaveStream {
     int32_t readInt32(int32_t fallback = 0);
 };
 
+// Reads the 4-byte tag in front of a sub-record. A record whose tag is missing or another one
+// cannot be read on: the stream fails, with one line naming `reader`, and false comes back.
+bool readExpectedTag(SaveStream& stream, int32_t tag, const char* reader);
+
 class Serializable {
 public:
     virtual ~Serializable() = default;

@@ -54,6 +54,7 @@ enum GuiImage {
     IMAGE_ITEM_FRAME = 123,          // data/gui/equip_item_bg.png
     IMAGE_XP_BAR = 128,              // data/gui/xpbar.png
     IMAGE_END_EXPEDITION = 129,      // data/gui/endexpeditionbutton.png
+    IMAGE_EXPLORE_BUTTON = 132,      // data/gui/explorebutton.png
     IMAGE_END_EXPEDITION_OFF = 139,  // data/gui/endexpeditionbutton_disabled.png
     IMAGE_EQUIPMENT_VALUE_BG = 144,  // data/gui/equipment_numvalue_bg.png
     IMAGE_SUBSECTION = 151,          // data/gui/subsection.png
@@ -142,6 +143,27 @@ enum NotificationIcon {
     NOTIFICATION_ICON_EAT = 1,     // data/gui/notifications/notification_eat.png
     NOTIFICATION_ICON_DRINK = 2,   // data/gui/notifications/notification_drink.png
     NOTIFICATION_ICON_MUSIC = 3,   // data/gui/notifications/notification_music.png
+};
+
+// Positions in SPRITES_OVERWORLD: the sailing map, its clouds, overlay and panel.
+enum OverworldImage {
+    OVERWORLD_IMAGE_MAP_COVER = 0,            // data/overworld/map_cover.png
+    OVERWORLD_IMAGE_SHIP = 1,                 // data/overworld/ship.png
+    OVERWORLD_IMAGE_BACKGROUND = 2,           // data/overworld/overworld_background.png
+    OVERWORLD_IMAGE_DIRECTION_ARROW = 3,      // data/overworld/direction_arrow.png
+    OVERWORLD_IMAGE_TOWN = 4,                 // data/overworld/town1.png
+    OVERWORLD_IMAGE_FOREST = 5,               // data/overworld/forest.png
+    OVERWORLD_IMAGE_FOREST2 = 6,              // data/overworld/forest2.png
+    OVERWORLD_IMAGE_WIND_INDICATOR = 7,       // data/overworld/windindicator.png
+    OVERWORLD_IMAGE_TAILWIND = 8,             // data/overworld/tailwind.png
+    OVERWORLD_IMAGE_HEADWIND = 9,             // data/overworld/headwind.png
+    OVERWORLD_IMAGE_CLOUD_FIRST = 10,         // data/overworld/clouds/0.png; each cloud, then its shadow
+    OVERWORLD_IMAGE_LAND = 20,                // data/overworld/land.png
+    OVERWORLD_IMAGE_POI = 21,                 // data/overworld/poi.png
+    OVERWORLD_IMAGE_BARS_BACKGROUND = 22,     // data/overworld/bars_bg.png
+    OVERWORLD_IMAGE_MAP_BUTTON_LARGE = 23,    // data/overworld/mapbutton_large.png
+    OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE = 24, // data/overworld/journalbutton_large.png
+    OVERWORLD_IMAGE_OVERLAY = 25,             // data/overworld/overworld_overlay.png
 };
 
 // Positions in SPRITES_WORLDMAP: the world map's land cells, lines, icons and frame.

@@ -30,6 +30,7 @@ std::string readName(SaveStream& stream) {
 bool countFits(SaveStream& stream, int32_t count, int entrySize, const char* group) {
     if (count >= 0 && static_cast<int64_t>(count) * entrySize <= stream.remaining()) return true;
     std::printf("(VarStore) %d %s entries do not fit in the %d bytes left\n", count, group, stream.remaining());
+    stream.fail();
     return false;
 }
 
@@ -115,6 +116,7 @@ void VarStore::deserialize(SaveStream& stream, int version) {
         stream.read(&length, 2);
         if (length > stream.remaining() || !stream.good()) {
             std::printf("(VarStore) text of %s is cut off\n", name.c_str());
+            stream.fail();
             return;
         }
         std::string value(length, '\0');

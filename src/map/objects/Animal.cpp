@@ -91,7 +91,7 @@ void Animal::deserialize(SaveStream& stream, int version) {
     }
     frameWidth = savedFrameWidth;
     frameHeight = savedFrameHeight;
-    if (stream.readInt32() == SERIALIZE_DYNAMIC_OBJECT) DynamicMapObject::deserialize(stream, version);
+    if (readExpectedTag(stream, SERIALIZE_DYNAMIC_OBJECT, "Animal")) DynamicMapObject::deserialize(stream, version);
 }
 
 sf::Sprite* Animal::posedSprite(float scale, int viewX, int viewY) {

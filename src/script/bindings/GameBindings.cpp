@@ -171,6 +171,20 @@ int LuaGame::getStatistics(lua_State* L) {
 //                     perlinFrequency, perlinAmplitude, perlinThreshold [, season]})
 int LuaGame::generateWorld(lua_State* L) {
     const int table = luaTable::parameters(L);
+    // Bounded before anything changes: a world past a new game's size, or noise of thousands
+    // of octaves, would have the generator run for hours or run out of memory, and the size
+    // is kept in 16 bits.
+    const struct {
+        const char* key;
+        int most;
+    } bounded[] = {{"width", kMaxGeneratedWorldSide},
+                   {"height", kMaxGeneratedWorldSide},
+                   {"perlinOctaves", kMaxPerlinOctaves}};
+    for (const auto& field : bounded) {
+        const double value = luaTable::get<double>(L, table, field.key, 0.0);
+        if (!(value >= 0.0 && value <= field.most))
+            return luaL_error(L, "LuaGame.generateWorld: %s must be 0-%d, not %f", field.key, field.most, value);
+    }
     // The season picks a palette: only 0-3 are seasons.
     int32_t season = 0;
     const luaTable::Field seasonField = luaTable::check(L, table, "season", season);

@@ -134,6 +134,8 @@ int LuaUtils::createInventoryItem(lua_State* L) {
         else if (name == "amount" || name == "param3") amount = luaTable::value<double>(L, -1, 0.0);
         else if (name == "param4") param4 = luaTable::value<double>(L, -1, 0.0);
     });
+    if (!game::isItemType(type))
+        return luaL_error(L, "utils.createInventoryItem: %d is no item type", type);
     InventoryItem* item = game::createInventoryItem(type, param1, param2, amount, 100.0);
     item->param4 = static_cast<float>(param4);
     lua_pushlightuserdata(L, item);

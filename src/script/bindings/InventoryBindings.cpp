@@ -97,7 +97,14 @@ const LuaMethod<LuaInventory> LuaInventory::methods[] = {
 };
 
 int LuaInventoryItem::type(lua_State* L) {
-    return lua_gettop(L) == 0 ? luaPushUChar(L, object->type) : luaReadUChar(L, object->type);
+    if (lua_gettop(L) == 0) return luaPushUChar(L, object->type);
+    // The byte the setter has always stored, checked by the rule every item is made by.
+    uint8_t wanted = 0;
+    luaReadUChar(L, wanted);
+    if (!game::isItemType(wanted))
+        return luaL_error(L, "LuaInventoryItem.type: %d is no item type", int(wanted));
+    object->type = wanted;
+    return 0;
 }
 int LuaInventoryItem::condition(lua_State* L) {
     return lua_gettop(L) == 0 ? luaPushFloat(L, object->condition) : luaReadFloat(L, object->condition);

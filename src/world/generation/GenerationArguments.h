@@ -25,6 +25,12 @@ static_assert(offsetof(GenerationArguments, perlinOctaves) == 8);
 static_assert(offsetof(GenerationArguments, scripted) == 20);
 static_assert(offsetof(GenerationArguments, perlinThreshold) == 21);
 
+// The most a script may ask of a world generation: a world no larger than a new game's (the
+// noise alone takes 4 bytes a tile), and noise of at most 32 octaves (each octave is a pass
+// over every tile, and past 32 its weight is lost below a float's precision of the sum).
+constexpr int kMaxGeneratedWorldSide = 4096;
+constexpr int kMaxPerlinOctaves = 32;
+
 struct SaveStream;
 
 // The 25 bytes of the record, field by field in their order, little-endian.

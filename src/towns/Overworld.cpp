@@ -1,0 +1,495 @@
+// Sailing the overworld: entering the sea, one frame of sailing, turns at sea, the season at
+// sea, landing and calling at a town.
+#include "towns/Overworld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Game.h"
+#include "app/core/CheckedFormat.h"
+#include "app/core/GameStateId.h"
+#include "app/core/GameUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
+#include "app/core/SharedTables.h"
+#include "app/core/SoundManager.h"
+#include "app/core/VarStore.h"
+#include "gui/Text.h"
+#include "gui/Window.h"
+#include "map/Inventory.h"
+#include "map/MapObject.h"
+#include "map/Party.h"
+#include "map/Ship.h"
+#include "map/Viewport.h"
+#include "script/ScriptHost.h"
+#include "story/Journal.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
+#include "world/WorldMap.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kDegrees = kPi / 180.0f;
+
+// Top speeds by the sail level of the first vessel: down the wind and on the reach.
+constexpr float kTailwindSpeed[3] = {21.0f, 26.0f, 32.0f};
+constexpr float kReachSpeed[3] = {36.5f, 41.5f, 49.6f};
+constexpr float kAccelerate = 13.0f;
+constexpr float kSlowToTarget = 0.9f;
+constexpr float kNoWindLoss = 5.0f;
+constexpr float kBrakeLoss = 10.0f;
+constexpr float kDriftLoss = 0.92f;
+constexpr float kBlockedLoss = 36.0f;
+// Units per second are speed x 0.92; the log counts speed x 0.328 knots.
+constexpr float kUnitsPerSpeed = 0.92f;
+constexpr float kKnots = 0.328f;
+constexpr float kCreakDistance = 180.0f;
+constexpr float kCloudRespawnSeconds = 5.0f;
+constexpr float kCloudRespawnTiles = 16.0f;
+constexpr float kFoodPerCrew = 0.78f;
+constexpr float kDrinkPerCrew = 0.84f;
+constexpr int kFoodCategory = 0x40;
+constexpr int kDrinkCategory = 0x80;
+constexpr int kHerbs = 41;
+constexpr int kSpices = 1;
+constexpr int kSailTipFlag = 0x100;
+constexpr float kSailTipDelay = 1.25f;
+constexpr float kNoticeDelay = 0.16f;
+// Towns the town screen knows; a save may list more.
+constexpr int kReachableTowns = 3;
+// The facing a ship lands with, by compass sector (north first, clockwise).
+constexpr int32_t kLandingFacing[8] = {FACING_UP,   FACING_UP_RIGHT,  FACING_RIGHT, FACING_DOWN_RIGHT,
+                                       FACING_DOWN, FACING_DOWN_LEFT, FACING_LEFT,  FACING_UP_LEFT};
+
+// The nearest of the eight compass sectors of a heading: 0 north ... 7 north-west.
+int compassSector(float heading) {
+    int s = int((normalizeAngle(heading) + 22.5f) / 45.0f);
+    return s >= 8 ? 0 : s;
+}
+
+// The heading a vessel's facing on the local map points to.
+float headingOfFacing(int32_t facing) {
+    switch (facing) {
+    case FACING_DOWN: return 180.0f;
+    case FACING_UP: return 0.0f;
+    case FACING_RIGHT: return 90.0f;
+    case FACING_LEFT: return 270.0f;
+    case FACING_UP_RIGHT: return 45.0f;
+    case FACING_UP_LEFT: return 315.0f;
+    case FACING_DOWN_RIGHT: return 135.0f;
+    case FACING_DOWN_LEFT: return 225.0f;
+    default: return 0.0f;
+    }
+}
+
+} // namespace
+
+Overworld::Overworld(Game* owner) {
+    game = owner;
+    tableName = "Overworld";
+    clearGrid();
+}
+
+void Overworld::clear(bool withPanel) {
+    ships.clear();
+    clouds.clear();
+    for (auto& affector : windAffectors) affector.reset();
+    if (!withPanel) return;
+    // The GUI drops the panel's widgets with the roots.
+    panelBuilt = false;
+    speedText = speedUnitText = vesselNameText = seasonText = nullptr;
+    landButton = mapButton = journalButton = nullptr;
+    foodGauge = waterGauge = crewHealthGauge = moraleGauge = nullptr;
+}
+
+void Overworld::clearGrid() { std::memset(reservedGrid, 0, sizeof reservedGrid); }
+
+void Overworld::setViewTile(int tileX, int tileY) {
+    savedView.x = std::max(0, tileX - visibleTiles.x / 2);
+    savedView.y = std::max(0, tileY - visibleTiles.y / 2);
+}
+
+bool Overworld::isBlocked(int tileX, int tileY) const {
+    const int cx = tileX - gridOrigin.x, cy = tileY - gridOrigin.y;
+    if (cx < 0 || cy < 0 || cx >= gridSize.x || cy >= gridSize.y || cx >= kGridCells || cy >= kGridCells) return false;
+    return blockedGrid[cx][cy] != SEA_WATER;
+}
+
+Ship* Overworld::vesselOf(const SShipRepresentation& ship) const {
+    Party* party = game ? game->party : nullptr;
+    if (!party || ship.vessel < 0 || ship.vessel >= int(party->vessels.size())) return nullptr;
+    return party->vessels[size_t(ship.vessel)];
+}
+
+int Overworld::firstVesselSailLevel() const {
+    Party* party = game ? game->party : nullptr;
+    if (!party || party->vessels.empty() || !party->vessels.front()) return 0;
+    const int level = party->vessels.front()->stateWords[stateword::kShipSails];
+    return level >= 0 && level <= 2 ? level : 0;
+}
+
+// --- Entering the sea.
+
+void Overworld::enter(int kind, int townIndex) {
+    const int scale = std::max(1, scaleFactor());
+    if (game && game->viewport)
+        visibleTiles = {game->viewport->view.width / (4 * scale) + 1, game->viewport->view.height / (4 * scale) + 1};
+    generateWind();
+
+    WorldInstance* world = game ? game->world : nullptr;
+    if (kind == OVERWORLD_ENTER_FROM_TOWN) {
+        const int towns = world ? std::min<int>(world->numberOfTowns, 8) : 0;
+        if (townIndex < 0 || townIndex >= towns) {
+            std::printf("Overworld: no town %d to sail out of\n", townIndex);
+            kind = OVERWORLD_ENTER_LOADED;
+        } else {
+            ships.clear();
+            clouds.clear();
+            int tx = world->townX[townIndex], ty = world->townY[townIndex];
+            float heading = 87.0f;
+            if (townIndex == 0 || townIndex == 2) {
+                tx += 1;
+            } else if (townIndex == 1) {
+                tx -= 6;
+                heading = 267.0f;
+            }
+            const int vessels = game->party ? int(game->party->vessels.size()) : 0;
+            for (int j = 0; j < vessels; ++j) {
+                SShipRepresentation ship;
+                ship.x = float(4 * tx + 13);
+                ship.y = float(4 * ty + 2);
+                ship.heading = heading;
+                ship.vessel = j;
+                ships.push_back(ship);
+            }
+            if (!ships.empty()) {
+                centreViewOn(ships.front());
+                updateWind();
+                spawnClouds();
+            }
+            if (!(game->tipFlags & kSailTipFlag)) {
+                game->tipFlags |= kSailTipFlag;
+                if (GUI* gui = game->gui) {
+                    gui->showInfoMessage(translate("sailing_tip_1"), kSailTipDelay);
+                    if (gui->pendingInfoWindow) gui->pendingInfoWindow->id = hash("sail1");
+                }
+            }
+        }
+    }
+    if (kind == OVERWORLD_ENTER_FROM_MAP) {
+        const std::vector<Ship*> vessels = game && game->party ? game->party->vessels : std::vector<Ship*>{};
+        for (size_t i = 0; i < vessels.size(); ++i) {
+            if (i >= ships.size()) {
+                SShipRepresentation ship;
+                ship.vessel = int32_t(i);
+                ships.push_back(ship);
+            }
+            if (!vessels[i]) continue;
+            ships[i].x = vessels[i]->x / 32.0f * 4.0f;
+            ships[i].y = vessels[i]->y / 32.0f * 4.0f;
+            ships[i].heading = headingOfFacing(vessels[i]->facing);
+        }
+    }
+    if ((kind == OVERWORLD_ENTER_FROM_MAP || kind == OVERWORLD_ENTER_LOADED) && !ships.empty()) {
+        centreViewOn(ships.front());
+        updateWind();
+        spawnClouds();
+    }
+    if (kind == OVERWORLD_ENTER_HUD_REBUILT) panelBuilt = false;
+    buildSailingPanel();
+}
+
+void Overworld::centreViewOn(const SShipRepresentation& ship) {
+    const int ix = int(ship.x), iy = int(ship.y);
+    if (game && game->worldMap) game->worldMap->centerOn(ix / 4, iy / 4);
+    viewCentre = {float(ix), float(iy)};
+    const int scale = std::max(1, scaleFactor());
+    const int screenWidth = game && game->gui ? int(game->gui->getScreenSize().x) : 0;
+    const int viewHeight = game && game->viewport ? game->viewport->view.height : 0;
+    viewOrigin = {float(ix - (screenWidth / scale) / 2), float(iy - (viewHeight / scale / 2 + 13 * scale))};
+}
+
+// --- One frame.
+
+void Overworld::updateShipSpeed(SShipRepresentation& ship, float dt, int sailLevel) const {
+    if (ship.sail) {
+        const float a = normalizeAngle(ship.heading - windDirection);
+        float tail = 0.0f, reach = 0.0f;
+        if (a <= 30.0f) tail = 1.0f - a / 30.0f;
+        else if (a >= 330.0f && a <= 360.0f) tail = 1.0f - (360.0f - a) / 30.0f;
+        if (std::fabs(218.0f - a) <= 20.0f) reach = 1.0f - std::fabs(218.0f - a) / 20.0f;
+        else if (std::fabs(142.0f - a) <= 20.0f) reach = 1.0f - std::fabs(142.0f - a) / 20.0f;
+        float target = 0.0f;
+        if (tail > 0.0f) target = tail * kTailwindSpeed[sailLevel];
+        else if (reach > 0.0f) target = reach * kReachSpeed[sailLevel];
+        if (target > 0.0f) {
+            if (ship.speed <= target) ship.speed = std::min(target, ship.speed + kAccelerate * dt);
+            else ship.speed = std::max(target, ship.speed - kSlowToTarget * dt);
+        } else {
+            ship.speed = std::max(0.0f, ship.speed - kNoWindLoss * dt);
+        }
+    } else {
+        ship.speed = std::max(0.0f, ship.speed - (ship.brake ? kBrakeLoss : kDriftLoss) * dt);
+    }
+}
+
+void Overworld::onUpdate(float dt) {
+    if (seasonTransitionRunning) return;
+    if (game && game->journal && game->journal->isActive()) return;
+    handleSteeringKeys(dt);
+    if (game && game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
+    if (binocularsMode) return;
+
+    const float step = std::fabs(normalizeAngle(windDirection) - normalizeAngle(targetWindDirection)) * 0.84f * dt;
+    turnTowards(windDirection, targetWindDirection, step);
+
+    const int sailLevel = firstVesselSailLevel();
+    for (SShipRepresentation& ship : ships) updateShipSpeed(ship, dt, sailLevel);
+
+    WorldInstance* world = game ? game->world : nullptr;
+    const int worldW = world ? int(world->width) : 0, worldH = world ? int(world->height) : 0;
+    bool moved = false, tileChanged = false;
+    sf::Vector2i reached{0, 0};
+    for (size_t i = 0; i < ships.size(); ++i) {
+        SShipRepresentation& ship = ships[i];
+        if (!(ship.speed > 0.0f)) continue;
+        moved = true;
+        const float course = float(45 * compassSector(ship.heading)) * kDegrees;
+        const float nx = ship.x + std::sin(course) * ship.speed * kUnitsPerSpeed * dt;
+        const float ny = ship.y - std::cos(course) * ship.speed * kUnitsPerSpeed * dt;
+        if (Ship* vessel = vesselOf(ship)) vessel->state.sailed += ship.speed * kKnots * 0.625f * dt * 0.036f;
+
+        const int ox = int(ship.x / 4.0f), oy = int(ship.y / 4.0f);
+        const int ntx = int(nx / 4.0f), nty = int(ny / 4.0f);
+        if (ntx == ox && nty == oy) {
+            ship.x = nx;
+            ship.y = ny;
+        } else {
+            if (!isBlocked(ntx, oy)) ship.x = nx;
+            else ship.speed = std::max(0.0f, ship.speed - kBlockedLoss * dt);
+            if (!isBlocked(ox, nty)) ship.y = ny;
+            else ship.speed = std::max(0.0f, ship.speed - kBlockedLoss * dt);
+        }
+        centreViewOn(ship);
+
+        if (worldW <= 0 || worldH <= 0) continue;
+        const float w4 = float(4 * worldW), h4 = float(4 * worldH);
+        float shiftX = 0.0f, shiftY = 0.0f;
+        if (ship.x >= w4) shiftX = -w4;
+        else if (ship.x < 0.0f) shiftX = w4;
+        if (ship.y >= h4) shiftY = -h4;
+        else if (ship.y < 0.0f) shiftY = h4;
+        if (shiftX != 0.0f || shiftY != 0.0f) {
+            ship.x += shiftX;
+            ship.y += shiftY;
+            shiftClouds(shiftX, shiftY);
+        }
+
+        const int tx = int(ship.x / 4.0f), ty = int(ship.y / 4.0f);
+        bool turned = true;
+        if (ty >= worldH - 1 && !edgeTurned) ship.heading = 180.0f - normalizeAngle(ship.heading);
+        else if (ty <= 0 && !edgeTurned) ship.heading = 180.0f - normalizeAngle(ship.heading);
+        else if (tx >= worldW - 1 && !edgeTurned) ship.heading = normalizeAngle(ship.heading) + 90.0f;
+        else if (tx <= 0 && !edgeTurned) ship.heading = normalizeAngle(ship.heading) + 270.0f;
+        else turned = false;
+        if (turned) {
+            edgeTurned = true;
+            if (GUI* gui = game->gui)
+                gui->showMessageBox(translate("disaster_adverted_title"), translate("disaster_adverted_msg"), 0);
+            continue;
+        }
+        edgeTurned = false;
+        if (tx != ox || ty != oy) {
+            world->revealArea(tx, ty, 26 + std::rand() % 5, false);
+            reached = {tx, ty};
+            tileChanged = true;
+        }
+        if (i == 0) creakMeter += dt * ship.speed;
+    }
+
+    if (moved) {
+        turnClock += dt;
+        if (turnClock >= kTurnSeconds) {
+            consumeSupplies();
+            turnClock = 0.0f;
+        }
+    }
+    if (tileChanged) {
+        updateWind();
+        const float dx = float(reached.x - cloudSpawnTile.x), dy = float(reached.y - cloudSpawnTile.y);
+        if (std::sqrt(dx * dx + dy * dy) >= kCloudRespawnTiles) {
+            spawnClouds();
+            cloudClock = 0.0f;
+        }
+    } else {
+        cloudClock += dt;
+        if (cloudClock >= kCloudRespawnSeconds) {
+            cloudClock = 0.0f;
+            spawnClouds();
+        }
+    }
+    if (creakMeter >= kCreakDistance) {
+        creakMeter = 0.0f;
+        const int sound = 25 + std::rand() % 3;
+        if (game && game->soundManager) game->soundManager->playSound(sound, 3);
+    }
+    if (const SShipRepresentation* lead = leadShip()) {
+        char figure[32];
+        std::snprintf(figure, sizeof figure, "%.1f", double(lead->speed * kKnots));
+        if (speedText) speedText->setText(figure, 0);
+        Party* party = game ? game->party : nullptr;
+        if (vesselNameText && party && !party->vessels.empty() && party->vessels.front())
+            vesselNameText->setText(party->vessels.front()->state.name, 0);
+        if (seasonText && game) {
+            const char* seasonKey = game->season < SEASON_COUNT ? SeasonKeys[game->season] : "";
+            const std::string season = translate(seasonKey);
+            seasonText->setText(formatTranslated("format_season_turn", "sdd", season.c_str(), int(game->turn + 1),
+                                                 int(game->year)),
+                                0);
+        }
+    }
+    moveClouds(dt);
+    updateSupplyGauges();
+    GameState::onUpdate(dt);
+}
+
+// --- Turns and seasons at sea.
+
+void Overworld::consumeSupplies() {
+    if (!game) return;
+    game->turn += 1;
+    Party* party = game->party;
+    for (SShipRepresentation& ship : ships) {
+        Ship* vessel = vesselOf(ship);
+        if (!vessel || !party) continue;
+        const int crew = party->countAboard(vessel);
+        const double foodNeed = crew * double(kFoodPerCrew);
+        const double drinkNeed = crew * double(kDrinkPerCrew);
+        Inventory& cargo = vessel->inventory;
+        std::vector<InventoryItem*> food = cargo.getItemsWithCategory(kFoodCategory, 0);
+        std::erase_if(food, [](const InventoryItem* item) { return item->type == kHerbs && item->param1 == kSpices; });
+        std::vector<InventoryItem*> emptied;
+        if (!food.empty()) {
+            const double share = foodNeed / double(food.size());
+            // The list runs from the last item to the first.
+            for (InventoryItem* item : food) {
+                item->param3 = float(item->usableAmount() - std::min(share, item->usableAmount()));
+                if (item->param3 <= 0.0f) emptied.push_back(item);
+            }
+        }
+        std::vector<InventoryItem*> drink = cargo.getItemsWithCategory(kDrinkCategory, 0);
+        if (!drink.empty()) {
+            InventoryItem* item = drink[size_t(std::rand()) % drink.size()];
+            item->param3 = float(item->usableAmount() - std::min(drinkNeed, item->usableAmount()));
+            // An item of both categories may have run out as food already.
+            if (item->param3 <= 0.0f && std::find(emptied.begin(), emptied.end(), item) == emptied.end())
+                emptied.push_back(item);
+        }
+        for (InventoryItem* item : emptied)
+            if (cargo.removeItem(item) >= 0) delete item;
+    }
+    if (game->turn >= kTurnsPerSeason && !seasonTransitionRunning) {
+        seasonTransitionRunning = true;
+        if (game->gui)
+            game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SEASON_CHANGE, 0.5f, 0.5f);
+    }
+}
+
+void Overworld::passSeasonAtSea() {
+    seasonTransitionRunning = false;
+    // The calendar, weather, palette and script steps of the season change belong to the
+    // exploration season step, which does not exist yet.
+    if (game && game->season == kSeasonWinter)
+        for (SShipRepresentation& ship : ships) {
+            ship.speed = 0.0f;
+            ship.sail = 0;
+        }
+}
+
+// --- Towns, landing.
+
+int Overworld::findTownInReach() const {
+    WorldInstance* world = game ? game->world : nullptr;
+    const SShipRepresentation* lead = leadShip();
+    if (!world || !lead || world->generationArguments.scripted) return -1;
+    const int lx = int(lead->x / 4.0f), ly = int(lead->y / 4.0f);
+    const int towns = std::min<int>(world->numberOfTowns, kReachableTowns);
+    for (int i = 0; i < towns; ++i) {
+        const double dx = double(world->townX[i]) - lx, dy = double(world->townY[i]) - ly;
+        if (std::sqrt(dx * dx + dy * dy) <= double(kTownReach)) return i;
+    }
+    return -1;
+}
+
+void Overworld::onLandButton() {
+    if (!game || !game->gui) return;
+    if (!leadShip()) {
+        std::printf("Overworld: no ship to land or call at a town with\n");
+        return;
+    }
+    if (findTownInReach() >= 0) {
+        game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_BACK_TO_TOWN, 0.5f, 0.5f);
+        return;
+    }
+    if (game->varStore && game->varStore->getBool("rs_campsite") && !game->varStore->getBool("q_returnsafely_complete")) {
+        game->gui->showInfoMessage(translate("return_castaways_text"), kNoticeDelay);
+        return;
+    }
+    game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_LAND_ON_ISLAND, 0.5f, 0.5f);
+}
+
+std::vector<EntryPoint> Overworld::landingEntries() {
+    std::vector<EntryPoint> entries;
+    for (size_t i = 0; i < ships.size(); ++i) {
+        SShipRepresentation& ship = ships[i];
+        ship.speed = 0.0f;
+        ship.sail = 0;
+        EntryPoint entry;
+        entry.x = int32_t(ship.x / 4.0f);
+        entry.y = int32_t(ship.y / 4.0f);
+        entry.direction = kLandingFacing[compassSector(ship.heading)];
+        std::printf("entryPoint for ship %d = (%d, %d)\n", int(i), int(entry.x), int(entry.y));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+void Overworld::land() {
+    const std::vector<EntryPoint> entries = landingEntries();
+    if (!game) return;
+    if (game->world) game->world->saveSectorImages();
+    game->goIntoExplorationMode(entries);
+}
+
+void Overworld::callAtTown() {
+    if (!game) return;
+    Party* party = game->party;
+    if (party) {
+        party->afterVoyage();
+        for (size_t i = 0; i < party->vessels.size() && i < ships.size(); ++i)
+            if (party->vessels[i]) party->vessels[i]->setPosition(ships[i].x / 4.0f * 32.0f, ships[i].y / 4.0f * 32.0f);
+    }
+    const int town = findTownInReach();
+    game->setState(STATE_TOWN);
+    if (game->gui) {
+        game->gui->closeAllWindows();
+        game->gui->buildHUD();
+    }
+    if (game->townState) game->townState->enterTown(town);
+}
+
+void Overworld::updateText(gui::Text*) {}
+
+void Overworld::updateSupplyGauges() {}
+
+void Overworld::drawBinocularsView(sf::RenderTarget&) {}
+
+} // namespace game

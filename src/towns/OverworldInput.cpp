@@ -1,0 +1,123 @@
+// How the player commands the fleet at sea: held keys steer, set sail and brake the lead ship;
+// pressed keys open the binoculars, journal, world map and save windows and dismiss the sailing
+// tips; the sailing panel's buttons land, call at a town or open the journal and the map.
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Widget.h"
+#include "gui/Window.h"
+#include "towns/Overworld.h"
+#include "ui/GUI.h"
+#include "world/WorldMap.h"
+
+namespace game {
+
+namespace {
+
+// Degrees per second the lead ship turns, by the sail level of the first vessel.
+constexpr float kTurnRate[3] = {35.5f, 44.0f, 55.0f};
+constexpr float kTurnButtonStep = 5.0f;
+constexpr int kHelpMenuId = 19;
+constexpr int kHelpSailOverviewRow = 5;
+constexpr int kInfoOkayButton = 142;
+constexpr float kTipDelay = 0.16f;
+
+} // namespace
+
+void Overworld::handleSteeringKeys(float dt) {
+    if (game && game->season == kSeasonWinter) return;
+    SShipRepresentation* lead = leadShip();
+    if (!lead) return;
+    const auto held = [this](sf::Keyboard::Key key) {
+        return keyHeld ? keyHeld(key) : sf::Keyboard::isKeyPressed(key);
+    };
+    using K = sf::Keyboard;
+    const float rate = kTurnRate[firstVesselSailLevel()];
+    if (held(K::Left) || held(K::A)) lead->heading -= dt * rate;
+    else if (held(K::Right) || held(K::D)) lead->heading += dt * rate;
+    lead->sail = (held(K::Up) || held(K::W)) ? 1 : 0;
+    lead->brake = (held(K::Down) || held(K::S)) ? 1 : 0;
+}
+
+bool Overworld::onEventSystem(const sf::Event& event) {
+    if (event.type != sf::Event::KeyPressed) return true;
+    GUI* gui = game ? game->gui : nullptr;
+    switch (event.key.code) {
+    case sf::Keyboard::B:
+        binocularsMode = !binocularsMode;
+        return true;
+    case sf::Keyboard::J:
+        if (gui) gui->toggleJournal();
+        return false;
+    case sf::Keyboard::M:
+        if (game && game->worldMap) game->worldMap->open();
+        return false;
+    case sf::Keyboard::Space:
+    case sf::Keyboard::Return:
+        if (gui)
+            if (gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL))
+                for (gui::Widget* child : global->children)
+                    if (child && (child->id == hash("sail1") || child->id == hash("sail2") || child->id == hash("sail3"))) {
+                        gui->triggerButtonClickEvent(kInfoOkayButton);
+                        break;
+                    }
+        return false;
+    case sf::Keyboard::F5:
+        if (gui) gui->showSaveWindow();
+        return false;
+    case sf::Keyboard::F6:
+        if (gui) gui->showLoadWindow();
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool Overworld::onEventGUI(const gui::Event& event) {
+    if (!game) return true;
+    if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && event.source && event.source->parent &&
+        event.source->parent->id == kHelpMenuId) {
+        auto* list = dynamic_cast<gui::List*>(event.source);
+        gui::ListDataSource* rows = list ? list->getDataSource() : nullptr;
+        const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
+        if (!row && list) row = list->getSelectedItem();
+        if (row && row->iValue1 == kHelpSailOverviewRow && game->gui) {
+            game->gui->showInfoMessage(translate("sailing_tip_1_b"), kTipDelay);
+            if (game->gui->pendingInfoWindow) game->gui->pendingInfoWindow->id = hash("sail1");
+        }
+        return true;
+    }
+    if (event.type == gui::EVENT_TRANSITION_COVERED) {
+        if (event.param1 == TRANSITION_ID_LAND_ON_ISLAND) land();
+        else if (event.param1 == TRANSITION_ID_SEASON_CHANGE) passSeasonAtSea();
+        else if (event.param1 == TRANSITION_ID_BACK_TO_TOWN) callAtTown();
+        return true;
+    }
+    if (event.type != gui::EVENT_BUTTON_CLICKED || !event.source) return true;
+    const int32_t id = event.source->id;
+    if (id == hash("turnShipL") || id == hash("turnShipR")) {
+        SShipRepresentation* lead = leadShip();
+        if (!lead) std::printf("Overworld: no ship to turn\n");
+        else lead->heading += id == hash("turnShipL") ? -kTurnButtonStep : kTurnButtonStep;
+        return false;
+    }
+    if (id == hash("toggleJournal")) {
+        if (game->gui) game->gui->toggleJournal();
+        return true;
+    }
+    if (id == hash("toggleMap")) {
+        if (game->worldMap) game->worldMap->open();
+        return true;
+    }
+    if (id == kLandButtonId) {
+        onLandButton();
+        return false;
+    }
+    return true;
+}
+
+} // namespace game

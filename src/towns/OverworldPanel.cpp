@@ -1,0 +1,71 @@
+// The sailing panel: the lead ship's speed under the sea view, the first vessel's name and the
+// date at the top centre, the gauges' background and the land, journal and map buttons. The
+// GUI owns the widgets; the overworld keeps pointers to those it changes later.
+#include <algorithm>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SoundManager.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Text.h"
+#include "towns/Overworld.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kButtonSound = 14;
+
+} // namespace
+
+void Overworld::buildSailingPanel() {
+    if (panelBuilt || !game || !game->gui) return;
+    GUI* gui = game->gui;
+    gui::Widget* root = gui->getRootWidget(STATE_OVERWORLD);
+    if (!root) return;
+    panelBuilt = true;
+    const sf::Vector2u screen = gui->getScreenSize();
+    const int W = int(screen.x), H = int(screen.y), s = std::max(1, scaleFactor()), C = W / 2;
+
+    speedText = gui->createStyledText(0, 3, sf::IntRect(C - 106 * s, H / 2 + 113 * s, 20 * s, 10 * s), "", -1, 0);
+    speedText->hAlign = gui::TEXT_ALIGN_CENTER;
+    root->addWidget(speedText);
+    speedUnitText = gui->createStyledText(0, 0, sf::IntRect(C - 104 * s, H / 2 + 120 * s, 20 * s, 10 * s), "kt", -1, 0);
+    speedUnitText->hAlign = gui::TEXT_ALIGN_CENTER;
+    root->addWidget(speedUnitText);
+    vesselNameText =
+        gui->createStyledText(0, 0, sf::IntRect(C - 80 * s, 16 * s, 160 * s, 21 * s), "Spirit Of The Wind", -1, 0);
+    vesselNameText->hAlign = gui::TEXT_ALIGN_CENTER;
+    vesselNameText->setFont(4);
+    vesselNameText->colorIndex = 0;
+    root->addWidget(vesselNameText);
+    seasonText = gui->createStyledText(0, 0, sf::IntRect(C - 80 * s, 27 * s, 160 * s, 21 * s), "Summer, t. 6, 1500", -1, 0);
+    seasonText->hAlign = gui::TEXT_ALIGN_CENTER;
+    seasonText->colorIndex = 0;
+    root->addWidget(seasonText);
+
+    SpriteManager* sprites = game->spriteManager;
+    auto overworldSprite = [sprites](int index) { return sprites ? sprites->getSprite(index, SPRITES_OVERWORLD) : nullptr; };
+    if (gui::Image* bars = gui->createImage(C, 50 * s, overworldSprite(OVERWORLD_IMAGE_BARS_BACKGROUND))) {
+        bars->centerOrigin = true;
+        root->addWidget(bars);
+    }
+    landButton = gui->createImageButton(sprites ? sprites->getSprite(IMAGE_EXPLORE_BUTTON, SPRITES_GUI) : nullptr,
+                                        W - 61 * s, H - 66 * s, 64 * s, 64 * s, kLandButtonId);
+    journalButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE), 70 * s, H - 56 * s,
+                                           75 * s, 50 * s, hash("toggleJournal"));
+    mapButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_MAP_BUTTON_LARGE), 6 * s, H - 83 * s, 79 * s,
+                                       77 * s, hash("toggleMap"));
+    for (gui::Button* button : {landButton, journalButton, mapButton}) {
+        if (!button) continue;
+        if (game->soundManager) button->clickSound = game->soundManager->getSound(kButtonSound, 0);
+        root->addWidget(button);
+    }
+}
+
+} // namespace game

@@ -1,0 +1,160 @@
+// The sailing map's save section, overworld.sav: the save block, the wind seed, the reserved
+// grid, then one record per ship representation. The wind field and the clouds are not saved.
+#include <cmath>
+#include <cstdio>
+
+#include "app/Game.h"
+#include "towns/Overworld.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+
+// Bytes in front of the ship records.
+constexpr int kSectionHead = 4 + 12 + 4 + Overworld::kReservedCells * Overworld::kReservedCells;
+// Beyond this a heading is no longer a direction a player steered to: normalising it by steps
+// of 360 would take too long, and infinity never comes back.
+constexpr float kMaxHeading = 1.0e6f;
+constexpr float kMaxSpeed = 50.0f;
+
+} // namespace
+
+// --- Ship representation.
+
+void SShipRepresentation::registerFields(bool, int) {
+    fieldList.clear();
+    addField(&x, 4);
+    addField(&y, 4);
+    addField(&heading, 4);
+    addField(&speed, 4);
+    addField(&sail, 1);
+    addField(&brake, 1);
+    addField(&vessel, 4);
+}
+
+void SShipRepresentation::serialize(SaveStream& stream, int version) {
+    stream.writeInt32(SERIALIZE_SHIP_REPRESENTATION);
+    registerFields(true, version);
+    writeFields(stream);
+}
+
+void SShipRepresentation::deserialize(SaveStream& stream, int version) {
+    registerFields(false, version);
+    readFields(stream);
+}
+
+// --- Wind affector and world chunk: written by nobody today, kept with their formats.
+
+void SWindAffector::registerFields(bool, int) {
+    fieldList.clear();
+    addField(&direction, 4);
+    addField(&strength, 4);
+}
+
+void SWindAffector::serialize(SaveStream& stream, int version) {
+    stream.writeInt32(SERIALIZE_WIND_AFFECTOR);
+    registerFields(true, version);
+    writeFields(stream);
+}
+
+void SWindAffector::deserialize(SaveStream& stream, int version) {
+    registerFields(false, version);
+    readFields(stream);
+}
+
+void SWorldChunk::registerFields(bool, int) {
+    fieldList.clear();
+    addField(&first, 1);
+    addField(&second, 1);
+    addField(cells.data(), int(cells.size()));
+}
+
+void SWorldChunk::serialize(SaveStream& stream, int version) {
+    stream.writeInt32(SERIALIZE_WORLD_CHUNK);
+    registerFields(true, version);
+    writeFields(stream);
+}
+
+void SWorldChunk::deserialize(SaveStream& stream, int version) {
+    registerFields(false, version);
+    readFields(stream);
+}
+
+// --- The overworld's section.
+
+void Overworld::registerFields(bool, int) {
+    fieldList.clear();
+    addField(saveBlock, 12);
+    addField(&seed, 4);
+    addField(reservedGrid, kReservedCells * kReservedCells);
+}
+
+void Overworld::serialize(SaveStream& stream, int version) {
+    stream.writeInt32(SERIALIZE_OVERWORLD);
+    saveBlock[0] = int32_t(ships.size());
+    saveBlock[1] = savedView.x;
+    saveBlock[2] = savedView.y;
+    registerFields(true, version);
+    writeFields(stream);
+    for (SShipRepresentation& ship : ships) ship.serialize(stream, version);
+}
+
+void Overworld::deserialize(SaveStream& stream, int version) {
+    if (!deserializeChecked(stream, version)) stream.fail();
+}
+
+bool Overworld::deserializeChecked(SaveStream& stream, int version) {
+    clear(false);
+    // A failed read leaves the block as it is: start from a count of none.
+    saveBlock[0] = saveBlock[1] = saveBlock[2] = 0;
+    registerFields(false, version);
+    readFields(stream);
+    if (!stream.good()) {
+        std::printf("Overworld section: the file ends before the ship records\n");
+        return false;
+    }
+    savedView = {saveBlock[1], saveBlock[2]};
+    const int count = saveBlock[0];
+    std::printf("\tShip count: %d\n", count);
+    if (count < 0 || count > stream.remaining() / 4) {
+        std::printf("Overworld section: ship count %d does not fit the %d bytes left\n", count, stream.remaining());
+        return false;
+    }
+    const WorldInstance* world = readWorld ? readWorld : (game ? game->world : nullptr);
+    const int worldW = world ? 4 * int(world->width) : 0;
+    const int worldH = world ? 4 * int(world->height) : 0;
+    for (int i = 0; i < count; ++i) {
+        const int32_t tag = stream.readInt32(0);
+        if (!stream.good()) {
+            std::printf("Overworld section: the file ends inside ship record %d\n", i);
+            ships.clear();
+            return false;
+        }
+        // A record of another kind is passed over without reading it.
+        if (tag != SERIALIZE_SHIP_REPRESENTATION) continue;
+        SShipRepresentation ship;
+        ship.deserialize(stream, version);
+        const char* problem = nullptr;
+        if (!stream.good())
+            problem = "the file ends inside it";
+        else if (!std::isfinite(ship.x) || !std::isfinite(ship.y) || !std::isfinite(ship.heading) ||
+                 !std::isfinite(ship.speed))
+            problem = "a value is not a number";
+        else if (worldW > 0 && (ship.x < 0.0f || ship.y < 0.0f || ship.x >= float(worldW) || ship.y >= float(worldH)))
+            problem = "its position lies outside the world";
+        else if (ship.speed < 0.0f || ship.speed > kMaxSpeed)
+            problem = "its speed is out of range";
+        else if (std::fabs(ship.heading) > kMaxHeading)
+            problem = "its heading is out of range";
+        if (problem) {
+            std::printf("Overworld section: ship record %d refused: %s\n", i, problem);
+            ships.clear();
+            return false;
+        }
+        ships.push_back(ship);
+    }
+    return true;
+}
+
+} // namespace game

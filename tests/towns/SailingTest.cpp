@@ -1,0 +1,422 @@
+// Sailing a frame under the wind: speeds by the angle to the wind, the eight courses, sliding
+// along a coast, the turn clock and its pauses, supplies at sea, the season's end at sea, the
+// map's edges and wrap, the land button's choice, landing, sailing out and calling at a town.
+#include <cmath>
+#include <string>
+
+#include "SeaGame.h"
+#include "app/core/Helpers.h"
+#include "app/core/VarStore.h"
+#include "gui/Button.h"
+#include "gui/Text.h"
+#include "story/Journal.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+namespace {
+
+using namespace game;
+using seatest::SeaGame;
+
+using Sailing = SeaGame;
+
+// Item types: food (category 0x40), water (0x80) and a resource.
+constexpr int kWood = 35;
+constexpr int kMeat = 37;
+constexpr int kBerries = 40;
+constexpr int kMushrooms = 42;
+
+struct SpeedCase {
+    float angle;   // heading less the wind
+    int sailLevel;
+    float start;
+    bool sail;
+    bool brake;
+    float expected; // after one second
+};
+
+TEST_F(Sailing, SpeedFollowsTheAngleToTheWindAndTheFirstVesselsSails) {
+    const SpeedCase cases[] = {
+        {180.0f, 0, 10.0f, true, false, 5.0f},    // into the wind: no factor
+        {30.0f, 0, 10.0f, true, false, 5.0f},     // tailwind factor 0 at 30
+        {330.0f, 0, 10.0f, true, false, 5.0f},    // and at 330
+        {122.0f, 0, 10.0f, true, false, 5.0f},    // reach factor 0 at 122
+        {162.0f, 0, 10.0f, true, false, 5.0f},    // and at 162
+        {142.0f, 0, 10.0f, true, false, 23.0f},   // full reach: accelerates by 13
+        {218.0f, 0, 30.0f, true, false, 36.5f},   // full reach, level 0 top speed
+        {218.0f, 2, 40.0f, true, false, 49.6f},   // level 2 on the reach
+        {0.0f, 0, 10.0f, true, false, 21.0f},     // dead downwind, level 0
+        {0.0f, 1, 20.0f, true, false, 26.0f},     // level 1
+        {0.0f, 2, 30.0f, true, false, 32.0f},     // level 2
+        {15.0f, 0, 10.0f, true, false, 10.5f},    // half the tailwind
+        {0.0f, 0, 40.0f, true, false, 39.1f},     // faster than the target: slows by 0.9
+        {0.0f, 0, 21.5f, true, false, 21.0f},     // ... not below it
+        {0.0f, 0, 10.0f, false, true, 0.0f},      // sails down, brake held
+        {0.0f, 0, 10.0f, false, false, 9.08f},    // sails down, drifting
+        {0.0f, 7, 10.0f, true, false, 21.0f},     // a level outside 0-2 reads 0
+    };
+    for (const SpeedCase& c : cases) {
+        SShipRepresentation ship;
+        ship.heading = c.angle + 40.0f;
+        ship.speed = c.start;
+        ship.sail = c.sail;
+        ship.brake = c.brake;
+        sea.windDirection = 40.0f;
+        dropVessels();
+        addVessel(0, c.sailLevel);
+        sea.updateShipSpeed(ship, 1.0f, sea.firstVesselSailLevel());
+        EXPECT_NEAR(ship.speed, c.expected, 1e-3f) << "angle " << c.angle << " level " << c.sailLevel;
+    }
+}
+
+TEST_F(Sailing, ShipsSailTheNearestOfEightCourses) {
+    const struct {
+        float heading;
+        int dx, dy; // signs of the move
+    } cases[] = {{20.0f, 0, -1}, {23.0f, 1, -1}, {-10.0f, 0, -1}, {90.0f, 1, 0}, {200.0f, 0, 1}, {247.6f, -1, 0}};
+    for (const auto& c : cases) {
+        sea.ships.clear();
+        addShip(200.0f, 200.0f, c.heading, 20.0f, -1);
+        sea.onUpdate(0.05f);
+        const SShipRepresentation& ship = sea.ships.front();
+        const float dx = ship.x - 200.0f, dy = ship.y - 200.0f;
+        EXPECT_EQ(dx > 0.01f ? 1 : dx < -0.01f ? -1 : 0, c.dx) << c.heading;
+        EXPECT_EQ(dy > 0.01f ? 1 : dy < -0.01f ? -1 : 0, c.dy) << c.heading;
+        if (c.dx != 0 && c.dy != 0) EXPECT_NEAR(std::fabs(dx), std::fabs(dy), 1e-3f);
+        EXPECT_EQ(ship.heading, c.heading) << "the heading itself is not snapped";
+    }
+}
+
+TEST_F(Sailing, ABlockedAxisKeepsItsCoordinateAndCostsSpeed) {
+    openGrid();
+    sea.blockedGrid[11][10] = SEA_LAND; // east of the ship's tile
+    SShipRepresentation& ship = addShip(43.9f, 40.1f, 45.0f, 20.0f, -1);
+    sea.onUpdate(0.1f);
+    EXPECT_FLOAT_EQ(ship.x, 43.9f) << "land to the east";
+    EXPECT_LT(ship.y, 40.0f) << "water to the north: it slides along the coast";
+    EXPECT_NEAR(ship.speed, 20.0f - 0.092f - 3.6f, 1e-3f);
+    // Outside the window the grid was built for nothing blocks.
+    EXPECT_FALSE(sea.isBlocked(200, 10));
+    EXPECT_FALSE(sea.isBlocked(-1, 10));
+}
+
+TEST_F(Sailing, ATurnPassesAfterNineSecondsOfSailingOnly) {
+    addShip(200.0f, 200.0f, 0.0f, 30.0f, -1);
+    sea.turnClock = 8.49f;
+    sea.onUpdate(0.5f);
+    EXPECT_EQ(g.turn, 0) << "8.99 s";
+    sea.turnClock = 8.5f;
+    sea.onUpdate(0.5f);
+    EXPECT_EQ(g.turn, 1);
+    EXPECT_EQ(sea.turnClock, 0.0f);
+
+    // The binoculars and the journal stop the clock and the fleet.
+    const float x = sea.ships.front().x, y = sea.ships.front().y;
+    sea.binocularsMode = true;
+    sea.onUpdate(5.0f);
+    sea.binocularsMode = false;
+    struct OpenJournal : Journal {
+        using Journal::Journal;
+        bool isActive() override { return true; }
+    };
+    headless.replace(g.journal, new OpenJournal(&g));
+    sea.onUpdate(5.0f);
+    EXPECT_EQ(sea.turnClock, 0.0f);
+    EXPECT_EQ(sea.ships.front().x, x);
+    EXPECT_EQ(sea.ships.front().y, y);
+
+    // A fleet lying still passes no turn.
+    headless.replace(g.journal, new Journal(&g));
+    sea.ships.front().speed = 0.0f;
+    sea.onUpdate(20.0f);
+    EXPECT_EQ(g.turn, 1);
+}
+
+TEST_F(Sailing, ATurnAtSeaFeedsTheCrewFromTheCargo) {
+    Ship* vessel = addVessel(3);
+    InventoryItem* meat = stock(vessel, kMeat, 10.0);
+    InventoryItem* berries = stock(vessel, kBerries, 10.0);
+    InventoryItem* mushrooms = stock(vessel, kMushrooms, 0.5); // a small stack that runs out
+    InventoryItem* wood = stock(vessel, kWood, 3.0);              // not food
+    InventoryItem* spices = vessel->inventory.addItem(createInventoryItem(41, 1, 0, 5.0, 100.0));
+    InventoryItem* water = stock(vessel, 24, 10.0);
+    addShip(200.0f, 200.0f, 0.0f, 0.0f, 0);
+    addShip(200.0f, 200.0f, 0.0f, 0.0f, -1); // no vessel: nothing eaten for it
+    ASSERT_EQ(g.party->countAboard(vessel), 3);
+
+    sea.consumeSupplies();
+    const double share = 3 * 0.78 / 3.0;
+    EXPECT_EQ(g.turn, 1);
+    EXPECT_NEAR(meat->param3, 10.0 - share, 1e-4);
+    EXPECT_NEAR(berries->param3, 10.0 - share, 1e-4);
+    EXPECT_NEAR(spices->param3, 5.0, 1e-6) << "spices are not eaten";
+    EXPECT_NEAR(water->param3, 10.0 - 3 * 0.84, 1e-4);
+    EXPECT_NEAR(wood->param3, 3.0, 1e-6);
+    EXPECT_EQ(vessel->inventory.indexOf(mushrooms), -1) << "an emptied stack leaves the cargo";
+}
+
+TEST_F(Sailing, TheNinetiethTurnStartsTheSeasonTransitionOnce) {
+    addShip(200.0f, 200.0f, 0.0f, 20.0f, -1);
+    g.turn = 89;
+    sea.consumeSupplies();
+    EXPECT_TRUE(sea.seasonTransitionRunning);
+    EXPECT_EQ(gui->transitions, std::vector<int>{TRANSITION_ID_SEASON_CHANGE});
+    sea.consumeSupplies();
+    EXPECT_EQ(gui->transitions.size(), 1u);
+    // Frozen until the screen is covered.
+    const float y = sea.ships.front().y;
+    sea.onUpdate(1.0f);
+    EXPECT_EQ(sea.ships.front().y, y);
+
+    gui::Event covered{gui::EVENT_TRANSITION_COVERED, nullptr, TRANSITION_ID_SEASON_CHANGE};
+    EXPECT_TRUE(sea.onEventGUI(covered));
+    EXPECT_FALSE(sea.seasonTransitionRunning);
+}
+
+TEST_F(Sailing, WinterStopsEveryShipAndLowersItsSails) {
+    SShipRepresentation& a = addShip(200.0f, 200.0f, 0.0f, 20.0f, -1);
+    a.sail = 1;
+    addShip(210.0f, 200.0f, 0.0f, 30.0f, -1).sail = 1;
+    sea.seasonTransitionRunning = true;
+    g.season = 3;
+    sea.passSeasonAtSea();
+    for (const SShipRepresentation& ship : sea.ships) {
+        EXPECT_EQ(ship.speed, 0.0f);
+        EXPECT_EQ(ship.sail, 0);
+    }
+}
+
+TEST_F(Sailing, TheMapEdgesTurnShipsBackWithAMessage) {
+    gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL);
+    ASSERT_NE(global, nullptr);
+    const size_t windows = global->children.size();
+    // Into the last row: turned to 180 - heading once.
+    SShipRepresentation& ship = addShip(200.0f, 4 * 98 + 3.9f, 180.0f, 20.0f, -1);
+    sea.onUpdate(0.1f);
+    EXPECT_EQ(ship.heading, 0.0f);
+    EXPECT_TRUE(sea.edgeTurned);
+    EXPECT_EQ(global->children.size(), windows + 1);
+
+    // Into the last column: turned by 90, and again two frames later while still there.
+    sea.ships.clear();
+    sea.edgeTurned = false;
+    SShipRepresentation& east = addShip(4 * 98 + 3.9f, 200.0f, 90.0f, 20.0f, -1);
+    sea.onUpdate(0.1f);
+    EXPECT_EQ(east.heading, 180.0f);
+    sea.onUpdate(0.05f);
+    EXPECT_FALSE(sea.edgeTurned);
+    EXPECT_EQ(east.heading, 180.0f);
+    sea.onUpdate(0.05f);
+    EXPECT_EQ(east.heading, 270.0f);
+}
+
+TEST_F(Sailing, AShipPastTheMapWrapsAndTakesTheCloudsAlong) {
+    SShipRepresentation& ship = addShip(4.0f * kWorldTiles - 0.1f, 200.0f, 90.0f, 20.0f, -1);
+    OverworldCloud cloud;
+    cloud.x = 380.0f;
+    cloud.y = 200.0f;
+    sea.clouds.push_back(cloud);
+    sea.onUpdate(0.05f);
+    EXPECT_LT(ship.x, 4.0f);
+    EXPECT_NEAR(sea.clouds.front().x, 380.0f - 4.0f * kWorldTiles, 1.0f);
+}
+
+TEST_F(Sailing, TheLandButtonCallsAtATownInReachOrLands) {
+    addVessel();
+    addShip(4 * 50 + 2.0f, 4 * 50 + 2.0f, 0.0f);
+    g.world->numberOfTowns = 1;
+    const struct {
+        int townX, townY;
+        uint8_t scripted;
+        int transition;
+    } cases[] = {{66, 50, 0, TRANSITION_ID_BACK_TO_TOWN},   // 16.0 tiles
+                 {66, 51, 0, TRANSITION_ID_LAND_ON_ISLAND}, // 16.03 tiles
+                 {50, 50, 1, TRANSITION_ID_LAND_ON_ISLAND}}; // a scripted world has no towns to call at
+    for (const auto& c : cases) {
+        gui->transitions.clear();
+        g.world->townX[0] = uint16_t(c.townX);
+        g.world->townY[0] = uint16_t(c.townY);
+        g.world->generationArguments.scripted = c.scripted;
+        gui::Button button(&g, sf::IntRect(0, 0, 1, 1), gui::BUTTON_IMAGE);
+        button.id = Overworld::kLandButtonId;
+        EXPECT_FALSE(sea.onEventGUI({gui::EVENT_BUTTON_CLICKED, &button, 0})) << "consumed";
+        EXPECT_EQ(gui->transitions, std::vector<int>{c.transition}) << c.townX << "," << c.townY;
+    }
+}
+
+TEST_F(Sailing, OnlyTheFirstThreeTownsAreInReach) {
+    addShip(4 * 50 + 2.0f, 4 * 50 + 2.0f, 0.0f);
+    g.world->numberOfTowns = 8;
+    for (int i = 0; i < 8; ++i) {
+        g.world->townX[i] = 5;
+        g.world->townY[i] = 5;
+    }
+    g.world->townX[5] = 51;
+    g.world->townY[5] = 50;
+    EXPECT_EQ(sea.findTownInReach(), -1);
+    g.world->townX[2] = 51;
+    g.world->townY[2] = 50;
+    EXPECT_EQ(sea.findTownInReach(), 2);
+}
+
+TEST_F(Sailing, TheCastawaysKeepTheFleetFromLandingElsewhere) {
+    addShip(200.0f, 200.0f, 0.0f);
+    g.varStore->setBool("rs_campsite", true);
+    sea.onLandButton();
+    EXPECT_TRUE(gui->transitions.empty());
+    ASSERT_EQ(gui->messages.size(), 1u);
+    EXPECT_EQ(gui->messages.front().first, translate("return_castaways_text"));
+    g.varStore->setBool("q_returnsafely_complete", true);
+    sea.onLandButton();
+    EXPECT_EQ(gui->transitions, std::vector<int>{TRANSITION_ID_LAND_ON_ISLAND});
+}
+
+TEST_F(Sailing, WithoutShipsTheLandButtonDoesNothing) {
+    const std::string out = testsupport::captureStdout([&] { sea.onLandButton(); });
+    EXPECT_TRUE(gui->transitions.empty());
+    EXPECT_EQ(testsupport::linesContaining(out, "Overworld:"), 1);
+}
+
+TEST_F(Sailing, LandingFacesEachShipByItsCompassSector) {
+    const struct {
+        float heading;
+        int facing;
+    } cases[] = {{350.0f, FACING_UP},   {337.5f, FACING_UP},        {337.0f, FACING_UP_LEFT}, {0.0f, FACING_UP},
+                 {45.0f, FACING_UP_RIGHT}, {90.0f, FACING_RIGHT},   {135.0f, FACING_DOWN_RIGHT}, {180.0f, FACING_DOWN},
+                 {225.0f, FACING_DOWN_LEFT}, {270.0f, FACING_LEFT}, {315.0f, FACING_UP_LEFT}, {-30.0f, FACING_UP_LEFT},
+                 {725.0f, FACING_UP}};
+    for (const auto& c : cases) addShip(4 * 30 + 1.0f, 4 * 40 + 3.0f, c.heading, 12.0f, -1).sail = 1;
+    std::vector<EntryPoint> entries;
+    const std::string out = testsupport::captureStdout([&] { entries = sea.landingEntries(); });
+    ASSERT_EQ(entries.size(), std::size(cases));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].direction, cases[i].facing) << cases[i].heading;
+        EXPECT_EQ(entries[i].x, 30);
+        EXPECT_EQ(entries[i].y, 40);
+        EXPECT_EQ(sea.ships[i].speed, 0.0f);
+        EXPECT_EQ(sea.ships[i].sail, 0);
+    }
+    EXPECT_NE(out.find("entryPoint for ship 0 = (30, 40)\n"), std::string::npos);
+    EXPECT_EQ(testsupport::linesContaining(out, "entryPoint for ship"), int(std::size(cases)));
+}
+
+TEST_F(Sailing, SailingOutOfATownPlacesTheFleetBesideIt) {
+    addVessel();
+    addVessel();
+    g.world->numberOfTowns = 4;
+    const uint16_t tx[4] = {20, 40, 60, 80}, ty[4] = {30, 31, 32, 33};
+    for (int i = 0; i < 4; ++i) {
+        g.world->townX[i] = tx[i];
+        g.world->townY[i] = ty[i];
+    }
+    const struct {
+        int town, column;
+        float heading;
+    } cases[] = {{0, 21, 87.0f}, {1, 34, 267.0f}, {2, 61, 87.0f}, {3, 80, 87.0f}};
+    for (const auto& c : cases) {
+        sea.enter(OVERWORLD_ENTER_FROM_TOWN, c.town);
+        ASSERT_EQ(sea.ships.size(), 2u);
+        for (size_t j = 0; j < 2; ++j) {
+            EXPECT_EQ(sea.ships[j].x, float(4 * c.column + 13)) << c.town;
+            EXPECT_EQ(sea.ships[j].y, float(4 * ty[c.town] + 2)) << c.town;
+            EXPECT_EQ(sea.ships[j].heading, c.heading);
+            EXPECT_EQ(sea.ships[j].vessel, int(j));
+        }
+        EXPECT_EQ(sea.viewCentre.x, float(int(sea.ships[0].x)));
+        EXPECT_FALSE(sea.clouds.empty());
+    }
+    // The first sailing tip, once per game.
+    EXPECT_TRUE(g.tipFlags & 0x100);
+    ASSERT_EQ(gui->messages.size(), 1u);
+    EXPECT_EQ(gui->messages.front().first, translate("sailing_tip_1"));
+    EXPECT_FLOAT_EQ(gui->messages.front().second, 1.25f);
+}
+
+TEST_F(Sailing, ATownIndexOutsideTheTableEntersAsAfterLoading) {
+    addShip(100.0f, 100.0f, 33.0f, 4.0f, -1);
+    g.world->numberOfTowns = 3;
+    for (int town : {9999, -5, 3}) {
+        const std::string out = testsupport::captureStdout([&] { sea.enter(OVERWORLD_ENTER_FROM_TOWN, town); });
+        EXPECT_EQ(testsupport::linesContaining(out, "Overworld:"), 1) << town;
+        ASSERT_EQ(sea.ships.size(), 1u);
+        EXPECT_EQ(sea.ships.front().heading, 33.0f);
+    }
+}
+
+TEST_F(Sailing, BackFromTheLocalMapTheShipsFollowTheirVessels) {
+    Ship* first = addVessel();
+    Ship* second = addVessel();
+    first->setPosition(10 * 32 + 16, 20 * 32 + 16);
+    first->facing = FACING_DOWN_LEFT;
+    second->setPosition(11 * 32 + 16, 20 * 32 + 16);
+    second->facing = 9; // not a facing
+    addShip(0.0f, 0.0f, 0.0f, 7.0f, 0).sail = 1;
+    addShip(0.0f, 0.0f, 0.0f, 0.0f, 5);
+    addShip(1.0f, 1.0f, 0.0f, 0.0f, 6); // surplus: stays
+    sea.enter(OVERWORLD_ENTER_FROM_MAP, -1);
+    ASSERT_EQ(sea.ships.size(), 3u);
+    EXPECT_EQ(sea.ships[0].x, 42.0f);
+    EXPECT_EQ(sea.ships[0].y, 82.0f);
+    EXPECT_EQ(sea.ships[0].heading, 225.0f);
+    EXPECT_EQ(sea.ships[0].speed, 7.0f);
+    EXPECT_EQ(sea.ships[0].sail, 1);
+    EXPECT_EQ(sea.ships[1].x, 46.0f);
+    EXPECT_EQ(sea.ships[1].heading, 0.0f);
+    EXPECT_EQ(sea.ships[1].vessel, 5) << "a reused ship keeps its vessel index";
+    EXPECT_EQ(sea.ships[2].x, 1.0f);
+}
+
+TEST_F(Sailing, CallingAtATownMovesTheVesselsAndEntersIt) {
+    Ship* vessel = addVessel(1);
+    addShip(4 * 50 + 2.0f, 4 * 60 + 2.0f, 0.0f, 10.0f, 0);
+    g.world->numberOfTowns = 2;
+    g.world->townX[0] = 5;
+    g.world->townY[0] = 5;
+    g.world->townX[1] = 55;
+    g.world->townY[1] = 62;
+    gui::Event covered{gui::EVENT_TRANSITION_COVERED, nullptr, TRANSITION_ID_BACK_TO_TOWN};
+    EXPECT_TRUE(sea.onEventGUI(covered));
+    EXPECT_EQ(g.state, STATE_TOWN);
+    EXPECT_EQ(town->entered, std::vector<int>{1});
+    EXPECT_FLOAT_EQ(vessel->x, (4 * 50 + 2.0f) / 4.0f * 32.0f);
+    EXPECT_FLOAT_EQ(vessel->y, (4 * 60 + 2.0f) / 4.0f * 32.0f);
+}
+
+TEST_F(Sailing, AShipWithoutItsVesselSailsButCountsNothing) {
+    Ship* vessel = addVessel(2);
+    stock(vessel, kMeat, 10.0);
+    addShip(200.0f, 200.0f, 0.0f, 20.0f, -1);
+    addShip(200.0f, 220.0f, 0.0f, 20.0f, 4);
+    sea.onUpdate(0.5f);
+    EXPECT_LT(sea.ships[0].y, 200.0f);
+    EXPECT_LT(sea.ships[1].y, 220.0f);
+    EXPECT_EQ(vessel->state.sailed, 0.0f);
+    sea.consumeSupplies();
+    EXPECT_NEAR(vessel->inventory.items.front()->param3, 10.0f, 1e-6f);
+}
+
+TEST_F(Sailing, TheSailedDistanceGrowsWithTheRepresentedVessel) {
+    Ship* vessel = addVessel();
+    addShip(200.0f, 200.0f, 0.0f, 20.0f, 0);
+    sea.onUpdate(1.0f);
+    const float speed = 20.0f - 0.92f;
+    EXPECT_NEAR(vessel->state.sailed, speed * 0.328f * 0.625f * 0.036f, 1e-5f);
+}
+
+TEST_F(Sailing, ThePanelTextsShowTheLeadShip) {
+    Ship* vessel = addVessel();
+    vessel->setName("Grey Gull");
+    addShip(200.0f, 200.0f, 0.0f, 10.0f, 0);
+    sea.enter(OVERWORLD_ENTER_LOADED, -1);
+    ASSERT_TRUE(sea.panelBuilt);
+    ASSERT_NE(sea.speedText, nullptr);
+    ASSERT_NE(sea.landButton, nullptr);
+    EXPECT_EQ(sea.landButton->id, Overworld::kLandButtonId);
+    sea.onUpdate(0.0f);
+    EXPECT_EQ(sea.speedText->getText(), "3.3");
+    EXPECT_EQ(sea.vesselNameText->getText(), "Grey Gull");
+    EXPECT_NE(sea.seasonText->getText(), "Summer, t. 6, 1500");
+    EXPECT_EQ(sea.speedUnitText->getText(), "kt");
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The sea saves (written by make_sea through the game's own code) loaded as "Load game" does:
+// the game is at sea with the fleet, the wind and the calendar as saved; nine seconds under
+// sail end the summer; a town in reach is called at; the map's edge turns the ship back; and
+// saving and loading again gives the same section.
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "SeaFixture.h"
+#include "SeaGame.h"
+#include "app/core/SaveGames.h"
+#include "app/core/Serializable.h"
+#include "world/WorldInstance.h"
+
+namespace {
+
+using namespace game;
+namespace sea = testsupport::sea;
+
+class SeaSaves : public seatest::SeaGame {
+protected:
+    SeaSaves() : cwd((std::filesystem::create_directory(dir.path() / "data"), dir.path())) {}
+
+    void SetUp() override {
+        createSaveFolders();
+        g.world->resourceFolder = testsupport::sourceDir() + "/";
+        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+        g.state = STATE_MAIN_MENU;
+    }
+
+    bool load(const char* name, const char* archive) {
+        std::error_code error;
+        std::filesystem::copy_file(archive, dir.path() / "data/savegames" / (std::string(name) + ".sav"),
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (error) return false;
+        bool loaded = false;
+        std::string loadName = name;
+        output = testsupport::captureStdout([&] { loaded = g.loadGame(loadName); });
+        return loaded;
+    }
+
+    std::string section() {
+        std::stringstream file(std::ios::in | std::ios::out | std::ios::binary);
+        SaveStream stream = SaveStream::create(file);
+        stream.seek(0);
+        sea.serialize(stream, SAVE_VERSION);
+        return file.str();
+    }
+
+    testsupport::TempDir dir;
+    testsupport::WorkingDirectory cwd;
+    std::string output;
+};
+
+TEST_F(SeaSaves, TheVoyageLoadsAtSeaDownTheWind) {
+    ASSERT_TRUE(load(sea::kSaveName, DERORARIV_SEA_SAVE)) << output;
+    EXPECT_EQ(g.state, STATE_OVERWORLD);
+    EXPECT_NE(output.find("\tShip count: 1\n"), std::string::npos);
+    EXPECT_EQ(g.turn, sea::kTurn);
+    EXPECT_EQ(g.season, sea::kSeason);
+    EXPECT_EQ(sea.seed, sea::kSeed);
+    ASSERT_EQ(sea.ships.size(), 1u);
+    const SShipRepresentation& ship = sea.ships.front();
+    EXPECT_EQ(int(ship.x) / 4, sea::kShip.x);
+    EXPECT_EQ(int(ship.y) / 4, sea::kShip.y);
+    EXPECT_EQ(ship.heading, sea.targetWindDirection) << "the wind is made again from the seed and season";
+    EXPECT_EQ(sea.viewCentre, sf::Vector2f(float(int(ship.x)), float(int(ship.y))));
+    EXPECT_FALSE(sea.clouds.empty());
+    ASSERT_EQ(g.party->vessels.size(), 1u);
+    EXPECT_EQ(g.party->countAboard(g.party->vessels.front()), 2);
+
+    // Nine seconds under sail: the last turn of summer passes and the season's end begins.
+    sea.windDirection = sea.targetWindDirection;
+    hold({sf::Keyboard::Up});
+    const double food = g.party->vessels.front()->inventory.countItemsWithCategory(0x40);
+    for (int frame = 0; frame < 100 && !sea.seasonTransitionRunning; ++frame) sea.onUpdate(0.1f);
+    EXPECT_TRUE(sea.seasonTransitionRunning);
+    EXPECT_EQ(g.turn, 90);
+    EXPECT_EQ(gui->transitions, std::vector<int>{TRANSITION_ID_SEASON_CHANGE});
+    EXPECT_NEAR(g.party->vessels.front()->inventory.countItemsWithCategory(0x40), food - 2 * 0.78, 1e-3);
+    EXPECT_GT(ship.x + ship.y, 0.0f);
+}
+
+TEST_F(SeaSaves, SavingAndLoadingAgainGivesTheSameSection) {
+    ASSERT_TRUE(load(sea::kSaveName, DERORARIV_SEA_SAVE)) << output;
+    const std::string first = section();
+    ASSERT_EQ(first.size(), 20u + 512u * 512u + 26u);
+    bool saved = false;
+    output = testsupport::captureStdout([&] { saved = g.saveGame("again"); });
+    ASSERT_TRUE(saved) << output;
+    std::string name = "again";
+    output = testsupport::captureStdout([&] { ASSERT_TRUE(g.loadGame(name)); });
+    EXPECT_EQ(section(), first);
+}
+
+TEST_F(SeaSaves, ASaveWithAShipOffTheWorldIsRefusedWhole) {
+    ASSERT_TRUE(load(sea::kSaveName, DERORARIV_SEA_SAVE)) << output;
+    const float x = sea.ships.front().x;
+    sea.ships.front().x = 4.0f * g.world->width + 8.0f;
+    output = testsupport::captureStdout([&] { ASSERT_TRUE(g.saveGame("far")); });
+    sea.ships.front().x = x;
+    g.turn = 5;
+    std::string name = "far";
+    bool loaded = true;
+    output = testsupport::captureStdout([&] { loaded = g.loadGame(name); });
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(output.find("Overworld section: ship record 0 refused: its position lies outside the world\n"),
+              std::string::npos)
+        << output;
+    EXPECT_NE(output.find("its overworld.sav section is damaged"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Game restored!"), std::string::npos);
+    EXPECT_EQ(g.turn, 5);
+    ASSERT_EQ(sea.ships.size(), 1u);
+    EXPECT_EQ(sea.ships.front().x, x);
+}
+
+TEST_F(SeaSaves, ATownInReachIsCalledAt) {
+    ASSERT_TRUE(load(sea::kTownSaveName, DERORARIV_SEA_TOWN_SAVE)) << output;
+    EXPECT_EQ(sea.findTownInReach(), 0);
+    sea.onLandButton();
+    EXPECT_EQ(gui->transitions, std::vector<int>{TRANSITION_ID_BACK_TO_TOWN});
+    sea.onEventGUI({gui::EVENT_TRANSITION_COVERED, nullptr, TRANSITION_ID_BACK_TO_TOWN});
+    EXPECT_EQ(g.state, STATE_TOWN);
+    EXPECT_EQ(town->entered, std::vector<int>{0});
+}
+
+TEST_F(SeaSaves, TheEdgeTurnsTheShipBack) {
+    ASSERT_TRUE(load(sea::kEdgeSaveName, DERORARIV_SEA_EDGE_SAVE)) << output;
+    gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL);
+    const size_t windows = global->children.size();
+    for (int frame = 0; frame < 50 && !sea.edgeTurned; ++frame) sea.onUpdate(0.05f);
+    EXPECT_TRUE(sea.edgeTurned);
+    EXPECT_EQ(sea.ships.front().heading, 0.0f);
+    EXPECT_EQ(global->children.size(), windows + 1);
+}
+
+} // namespace
