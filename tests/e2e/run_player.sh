@@ -58,6 +58,21 @@ wait_for_share() { # NAME COLOUR TEST X Y W H
     done
     return 1
 }
+count_of() { awk -v c="$2" 'NR > 1 && $1 == c {n = $2} END {print n + 0}' "$work/$1.txt"; }
+# As wait_for_share, with a number of pixels of COLOUR instead of a share.
+wait_for_count() { # NAME COLOUR TEST X Y W H
+    local value _
+    for _ in $(seq 1 50); do
+        shot "$1" "$4" "$5" "$6" "$7"
+        value=$(count_of "$1" "$2")
+        case $3 in
+        "<"*) [ "$value" -lt "${3#<}" ] && return 0 ;;
+        *) [ "$value" -ge "$3" ] && return 0 ;;
+        esac
+        sleep 0.1
+    done
+    return 1
+}
 # Screenshots NAME until more than 200 pixels of the rectangle differ from BEFORE.
 wait_for_change() { # BEFORE NAME X Y W H
     grab "$2"
@@ -168,19 +183,15 @@ if [ "$case_name" = bear ]; then
     wait_for_share escaped "$cream" "<40" "$px" "$py" "$pw" "$ph" || fail "Escape did not close the inspection window"
     grab escaped
 
-    # Escape closes an open menu of the menu bar: File, at the bar's left end.
-    grab no_file_menu
+    # Escape closes an open menu of the menu bar: File, at the bar's left end, its rows written
+    # in the light colour, which the map under it (sea, or the dark beyond the world) lacks.
+    file_rect="$((4 * s)) $((18 * s)) $((90 * s)) $((44 * s))"
     press $((12 * s)) $((6 * s))
     park_mouse
-    wait_for_change no_file_menu file_menu 0 $((14 * s)) $((120 * s)) $((80 * s)) || fail "File opened no menu"
+    wait_for_count file_menu "$cream" $((100 * s * s)) $file_rect || fail "File opened no menu: $(head -n 4 "$work/file_menu.txt")"
     press_key Escape
-    for _ in $(seq 1 50); do
-        grab file_closed
-        [ "$(changed no_file_menu file_closed 0 $((14 * s)) $((120 * s)) $((80 * s)))" -lt 50 ] && break
-        sleep 0.1
-    done
-    [ "$(changed no_file_menu file_closed 0 $((14 * s)) $((120 * s)) $((80 * s)))" -lt 50 ] ||
-        fail "Escape did not close the File menu"
+    wait_for_count file_closed "$cream" "<$((20 * s * s))" $file_rect ||
+        fail "Escape did not close the File menu: $(head -n 4 "$work/file_closed.txt")"
 fi
 
 if [ "$case_name" = dying ]; then
