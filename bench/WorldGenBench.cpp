@@ -1,10 +1,16 @@
-// A whole world generation (noise workers, then the generator thread) as the game runs it:
-// the wall time, the noise's share of it, the process's peak memory, and beside it a frame
-// loop on the main thread that polls the progress as the generation screen does, with its
-// longest frame. The 1024 x 1024 world runs by default; `--large` adds a new game's
-// 4096 x 4096 world.
+// A whole world generation (noise workers, then the generator thread) as the game runs it for
+// a quick game, with the quick-game script's arguments: the wall time, the noise's share of it,
+// the process's peak memory, and beside it a frame loop on the main thread that polls the
+// progress as the generation screen does, with its longest frame. The 1024 x 1024 world runs
+// by default; `--large` adds the 4096 x 4096 world.
+//
+// Taken in turns with it, the floor: the same noise filled by the same four workers (only the
+// octaves that can change a value), plus encoding the run's sector images on every core; the
+// ratio is the generation's time over the floor.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+
+#include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
 #include <chrono>
@@ -13,8 +19,13 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/core/CheckedFiles.h"
+#include "app/core/Parallel.h"
 #include "world/WorldInstance.h"
+#include "world/generation/NoiseSlices.h"
+#include "world/generation/PerlinNoise.h"
 
 namespace {
 
@@ -24,22 +35,69 @@ double genBenchSeconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+// The quick-game script's worlds (data/interfaces/scripts/quickgame.lua): size, temples,
+// villages, and the noise's octaves, frequency, amplitude and land threshold.
+struct QuickWorld {
+    uint16_t size, temples, villages;
+};
+constexpr QuickWorld kQuickWorlds[] = {{1024, 32, 94}, {2048, 125, 375}, {4096, 500, 1500}};
+constexpr int32_t kQuickOctaves = 26;
+constexpr float kQuickFrequency = 10.0f;
+constexpr float kQuickAmplitude = 20.0f;
+constexpr float kQuickThreshold = 0.3f;
+
+// The floor's noise: the four workers' fill, as the world's noise workers run it.
+double genBenchNoiseFloor(uint16_t size, int32_t seed) {
+    std::vector<float> buffer(size_t(size) * size);
+    const Clock::time_point start = Clock::now();
+    std::thread workers[game::kNoiseWorkers];
+    for (int part = 0; part < game::kNoiseWorkers; ++part)
+        workers[part] = std::thread([&, part] {
+            game::PerlinNoise noise;
+            noise.setParameters(kQuickOctaves, kQuickFrequency, kQuickAmplitude, seed);
+            game::fillNoiseSlice(noise, buffer.data(), size, game::noiseSlice(buffer.size(), part), [] { return true; });
+        });
+    for (std::thread& worker : workers) worker.join();
+    const double seconds = genBenchSeconds(start, Clock::now());
+    benchmark::DoNotOptimize(buffer.data());
+    return seconds;
+}
+
+// The floor's images: the run's sector images encoded on every core.
+double genBenchEncodeFloor(const std::vector<sf::Image>& images) {
+    std::vector<size_t> sizes(images.size());
+    const Clock::time_point start = Clock::now();
+    game::forEachOnEveryCore(images.size(), [&](size_t i) {
+        std::string png;
+        game::encodePngRgba(images[i].getPixelsPtr(), images[i].getSize().x, images[i].getSize().y, png);
+        sizes[i] = png.size();
+    });
+    const double seconds = genBenchSeconds(start, Clock::now());
+    benchmark::DoNotOptimize(sizes.data());
+    return seconds;
+}
+
 void BM_WorldGeneration(benchmark::State& state) {
     const uint16_t size = uint16_t(state.range(0));
+    const QuickWorld* quick = std::find_if(std::begin(kQuickWorlds), std::end(kQuickWorlds),
+                                           [&](const QuickWorld& w) { return w.size == size; });
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "derorariv-worldgen-bench";
     std::filesystem::create_directories(scratch);
-    double total = 0.0, noise = 0.0, longestFrameMs = 0.0;
+    double total = 0.0, noise = 0.0, longestFrameMs = 0.0, floorNoise = 0.0, floorEncode = 0.0;
+    int temples = 0;
     for (auto _ : state) {
         game::WorldInstance world(nullptr);
         world.resourceFolder = std::string(DERORARIV_SOURCE_FOLDER) + "/";
         world.scratchFolder = scratch.string() + "/";
         world.generationArguments.width = size;
         world.generationArguments.height = size;
-        world.generationArguments.numberOfTemples = uint16_t(size / 32);
-        world.generationArguments.numberOfVillages = uint16_t(size / 11);
-        world.generationArguments.perlinOctaves = 26;
-        world.generationArguments.perlinFrequency = 10.0f;
-        world.generationArguments.perlinAmplitude = 20.0f;
+        world.generationArguments.numberOfTemples = quick->temples;
+        world.generationArguments.numberOfVillages = quick->villages;
+        world.generationArguments.perlinOctaves = kQuickOctaves;
+        world.generationArguments.perlinFrequency = kQuickFrequency;
+        world.generationArguments.perlinAmplitude = kQuickAmplitude;
+        world.generationArguments.perlinThreshold = kQuickThreshold;
+        world.generationArguments.scripted = 1;
 
         std::fflush(stdout);
         const Clock::time_point start = Clock::now();
@@ -64,6 +122,16 @@ void BM_WorldGeneration(benchmark::State& state) {
         const Clock::time_point end = Clock::now();
         total += genBenchSeconds(start, end);
         noise += genBenchSeconds(start, noiseEnd);
+        temples = world.generationArguments.numberOfTemples;
+
+        // The floor, in turn with the run: its noise, then its images encoded again.
+        floorNoise += genBenchNoiseFloor(size, world.getNoiseSeed());
+        std::vector<sf::Image> images(size_t(size / 128) * (size / 128));
+        for (size_t i = 0; i < images.size(); ++i) {
+            const std::string name = "m_" + std::to_string(i % (size / 128)) + "_" + std::to_string(i / (size / 128)) + ".png";
+            images[i].loadFromFile((scratch / name).string());
+        }
+        floorEncode += genBenchEncodeFloor(images);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -72,6 +140,14 @@ void BM_WorldGeneration(benchmark::State& state) {
     state.counters["noise_share"] = noise / total;
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["longest_frame_ms"] = longestFrameMs;
+    state.counters["temples"] = temples;
+    state.counters["temples_asked"] = quick->temples;
+    state.counters["floor_s"] = (floorNoise + floorEncode) / n;
+    state.counters["floor_noise_s"] = floorNoise / n;
+    state.counters["floor_encode_s"] = floorEncode / n;
+    state.counters["ratio"] = total / (floorNoise + floorEncode);
+    // Aim: the generation within twice its floor.
+    state.counters["aim_ratio"] = 2.0;
     std::filesystem::remove_all(scratch);
 }
 

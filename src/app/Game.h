@@ -239,6 +239,15 @@ public:
     bool generationStarted = false;
     bool generationPhaseSeen = false;
     bool generationDoneSeen = false;
+    // The world generation could not write its files: the title follows with a message.
+    bool generationFailureSeen = false;
+    bool generationFailureMessagePending = false;
+    // The generation screen's still title scene: drawn once into the window, copied here, and
+    // from then on drawn as this one picture under the bar and the text.
+    // Made only with a window: a texture needs the graphics context.
+    std::unique_ptr<sf::Texture> generationBackdrop;
+    bool generationBackdropReady = false;
+    sf::Clock generationFrameClock; // paces the generation screen's frames
     MTRand_int32* random = nullptr;
     unsigned desktopWidth = 0;
     unsigned desktopHeight = 0;
@@ -293,7 +302,14 @@ private:
     void updateAndDrawExplorationView(bool inTutorial);
     bool drawLoadingScreen();
     void drawGenerationScreen();
+    // The still title scene behind the generation screen (see generationBackdrop).
+    void drawGenerationBackdrop();
+    // Sleeps what is left of the generation screen's frame.
+    void paceGenerationFrame();
     bool startGenerationThreadIfReady();
+    // Once a started generation has failed to write its files: back to the title, where a
+    // message says so. True when that was asked for this frame.
+    bool leaveFailedGeneration();
     void resetForMainMenu();
     // Loading reads the whole save twice: checkSaveFolder into blank objects (a damaged save is
     // refused, with a line naming its section, before anything changes), then

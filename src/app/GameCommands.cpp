@@ -70,6 +70,7 @@ void Game::onLoadingFinished() {
     startUpdateCheck();
     if (config->isValue("welcomeshown", "no")) config->setValue("welcomeshown", "yes");
     createSaveFolders();
+    removeUnfinishedArchives();
     clearExtractedSaves();
 }
 
@@ -164,6 +165,9 @@ void Game::resetWorldGeneration() {
     generationStarted = false;
     generationPhaseSeen = false;
     generationDoneSeen = false;
+    generationFailureSeen = false;
+    generationFailureMessagePending = false;
+    generationBackdropReady = false;
     world->generateNoise(0);
 }
 

@@ -1,4 +1,5 @@
 // The main loop: one frame after the other until the window is closed.
+#include <algorithm>
 #include <cstdio>
 
 #include "app/Game.h"
@@ -39,6 +40,14 @@ constexpr float kLongestStep = 0.25f;
 constexpr int kPausedSleepMs = 30;
 constexpr int kBarWidth = 283;
 constexpr float kWeatherFadeProgress = 0.45f;
+constexpr float kGenerationFailedDelay = 0.16f;
+// The generation screen's frames are at least this long (ten a second): the software renderers
+// of machines without a graphics card spend a few milliseconds of every core on each frame.
+constexpr int kGenerationFrameMs = 100;
+// While the noise is made the frame's wait looks every so often whether it is done.
+constexpr int kGenerationNoisePollMs = 5;
+const char* const kGenerationFailedMessage =
+    "Sorry, the new world could not be written to disk. Please free some disk space and try again.";
 
 } // namespace
 
@@ -145,6 +154,11 @@ bool Game::runFrame() {
     if (pendingState <= STATE_DEBUG) {
         setState(pendingState);
         pendingState = STATE_NONE;
+        // Shown after the switch, which closes every window of the state it leaves.
+        if (generationFailureMessagePending && state == STATE_MAIN_MENU) {
+            generationFailureMessagePending = false;
+            gui->showInfoMessage(kGenerationFailedMessage, kGenerationFailedDelay);
+        }
     }
 
     // 11-12. Show it; a paused game does not spin.
@@ -172,7 +186,10 @@ void Game::updateAndDrawExplorationView(bool inTutorial) {
         screens->draw();
     else
         world->draw();
-    if (inTutorial) startGenerationThreadIfReady();
+    if (inTutorial) {
+        startGenerationThreadIfReady();
+        leaveFailedGeneration();
+    }
     logic->draw();
 }
 
@@ -216,8 +233,7 @@ void Game::updateAndDrawState() {
         updateAndDrawExplorationView(true);
         break;
     case STATE_WORLD_GENERATION:
-        if (run) mainMenu->update(dt);
-        mainMenu->drawScene();
+        // The title scene stands still behind the bar: the generator has the machine.
         drawGenerationScreen();
         break;
     case STATE_STORY:
@@ -226,6 +242,7 @@ void Game::updateAndDrawState() {
             soundManager->update(dt, state);
         }
         startGenerationThreadIfReady();
+        leaveFailedGeneration();
         storybit->draw();
         break;
     case STATE_BATTLE:
@@ -284,7 +301,54 @@ bool Game::startGenerationThreadIfReady() {
     return true;
 }
 
+bool Game::leaveFailedGeneration() {
+    if (!generationStarted || generationFailureSeen || !world->hasGenerationFailed()) return false;
+    generationFailureSeen = true;
+    std::printf("World generation failed: back to the title\n");
+    generationFailureMessagePending = true;
+    pendingState = STATE_MAIN_MENU;
+    return true;
+}
+
+void Game::drawGenerationBackdrop() {
+    const sf::Vector2u size = windowSize();
+    if (generationBackdropReady && (!window || (generationBackdrop && generationBackdrop->getSize() == size))) {
+        if (window) window->draw(sf::Sprite(*generationBackdrop));
+        return;
+    }
+    // Drawn once (and again only when the window's size changes), then kept as one picture.
+    mainMenu->drawScene();
+    generationBackdropReady = true;
+    if (!window || size.x == 0 || size.y == 0) return;
+    if (!generationBackdrop) generationBackdrop = std::make_unique<sf::Texture>();
+    if (generationBackdrop->create(size.x, size.y))
+        generationBackdrop->update(*window);
+    else
+        generationBackdropReady = false; // drawn again next frame
+}
+
+void Game::paceGenerationFrame() {
+    // The screen shows a bar that moves by a pixel now and then: a few frames a second leave
+    // the cores to the generator. While the noise is being made the wait is cut short as soon
+    // as it is done, so that the generator starts at once rather than at the next frame.
+    for (;;) {
+        const int left = kGenerationFrameMs - generationFrameClock.getElapsedTime().asMilliseconds();
+        if (left <= 0 || (!generationStarted && world->isNoiseDone())) break;
+        const int step = generationStarted ? left : std::min(left, kGenerationNoisePollMs);
+        if (frameInput.sleepMilliseconds)
+            frameInput.sleepMilliseconds(step);
+        else
+            sf::sleep(sf::milliseconds(step));
+        // A test's sleep takes no time: one step is the whole wait.
+        if (frameInput.sleepMilliseconds) break;
+    }
+    generationFrameClock.restart();
+}
+
 void Game::drawGenerationScreen() {
+    // Once the world is done the closing transition plays at the full frame rate.
+    if (!generationDoneSeen) paceGenerationFrame();
+    drawGenerationBackdrop();
     const sf::Vector2u size = windowSize();
     const int s = scaleFactor();
     GenerationBarLayout bar =
@@ -316,6 +380,7 @@ void Game::drawGenerationScreen() {
     }
 
     if (startGenerationThreadIfReady() || !generationStarted) return;
+    if (leaveFailedGeneration()) return;
     if (!generationPhaseSeen) {
         if (world->isFirstPhaseDone()) generationPhaseSeen = true;
     } else if (!generationDoneSeen && world->isGenerationComplete()) {

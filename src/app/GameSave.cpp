@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app/Game.h"
+#include "app/core/CheckedFiles.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
 #include "app/core/VarStore.h"
@@ -39,19 +41,20 @@ const char* const kOldSaveMessage = "Sorry, this save file is from an older buil
 const char* const kUnreadableSaveMessage = "Sorry, this save file cannot be read.";
 const char* const kSaveFailedMessage = "Sorry, the game could not be saved.";
 
-// Opens a section file of the scratch folder for writing, from its first byte.
+// Writes a section file of the scratch folder: serialised in memory, then written whole under a
+// temporary name and renamed into place, so a full disk fails the save and keeps the old file.
 bool writeSectionFile(const std::string& fileName, const std::function<void(SaveStream&)>& write) {
     const std::string path = getScratchDir() + "/" + fileName;
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) {
-        std::printf("Couldn't open %s for writing ...\n", fileName.c_str());
-        return false;
-    }
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file;
+    // The stream never opens a file: every read and write goes to the buffer.
+    static_cast<std::iostream&>(file).rdbuf(&buffer);
     SaveStream stream = SaveStream::create(file);
     stream.seek(0);
     write(stream);
-    file.flush();
-    if (!stream.good() || !file) {
+    const std::string bytes = buffer.str();
+    if (!stream.good() || !file ||
+        !replaceFileWhole(getScratchDir() + "/tmp_" + fileName, path, bytes.data(), bytes.size())) {
         std::printf("Couldn't write %s ...\n", fileName.c_str());
         return false;
     }

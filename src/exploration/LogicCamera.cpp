@@ -14,6 +14,7 @@
 #include "app/core/SpriteIds.h"
 #include "app/core/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "gui/TextField.h"
 #include "gui/Widget.h"
 #include "map/Character.h"
 #include "map/MapObject.h"
@@ -116,6 +117,7 @@ bool settingIsYes(const Game* game, const char* key) { return game && game->conf
 } // namespace
 
 bool Logic::isKeyHeld(int key) const {
+    if (gui::TextField::typingInProgress()) return false;
     if (keyHeldSource) return keyHeldSource(key);
     // The keyboard is read through the display; without a window there is nothing to read.
     if (!game || !game->window) return false;

@@ -153,6 +153,11 @@ int BitmapFont::getLineOffset() const {
 }
 
 void BitmapFont::drawText(const std::string& text, const sf::IntRect& rectangle, sf::RenderTarget& target) {
+    forEachGlyph(text, rectangle, [&target](const sf::Sprite& glyph) { target.draw(glyph); });
+}
+
+void BitmapFont::forEachGlyph(const std::string& text, const sf::IntRect& rectangle,
+                              const std::function<void(const sf::Sprite&)>& visit) {
     if (!sprite) return;
     const int s = game::scaleFactor();
     int advance = 0;
@@ -164,7 +169,7 @@ void BitmapFont::drawText(const std::string& text, const sf::IntRect& rectangle,
         sprite->setTextureRect(rect);
         sprite->setPosition(static_cast<float>(rectangle.left + advance),
                             static_cast<float>(rectangle.top + s * set->rowOffset));
-        target.draw(*sprite);
+        visit(*sprite);
         advance += s * set->letterSpacing + s * rect.width;
     }
 }

@@ -5,6 +5,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,10 @@ public:
     int getLineOffset() const;
     // Draws one line at the rectangle's left and top; line breaks are not interpreted.
     void drawText(const std::string& text, const sf::IntRect& rectangle, sf::RenderTarget& target);
+    // Hands over the font's sprite cut, placed and coloured for each glyph drawText would draw,
+    // in the same order, so a caller can gather a line into one vertex array.
+    void forEachGlyph(const std::string& text, const sf::IntRect& rectangle,
+                      const std::function<void(const sf::Sprite&)>& visit);
     std::string wrapText(const std::string& text, int maxWidth) const;
 
     // Capitals of the Latin, Greek and Cyrillic letters; other characters stay as they are.

@@ -1,12 +1,21 @@
 #include "gui/TextField.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "app/core/Helpers.h"
 #include "app/core/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace gui {
+
+namespace {
+// Every field alive, on the main thread only, where the widgets live.
+std::vector<TextField*>& liveFields() {
+    static std::vector<TextField*> fields;
+    return fields;
+}
+} // namespace
 
 TextField::TextField(game::Game* game, int x, int y, int fieldWidth, int fieldHeight)
     : Text(game, x, y, fieldWidth, fieldHeight), hOffset(4 * game::scaleFactor()) {
@@ -17,9 +26,23 @@ TextField::TextField(game::Game* game, int x, int y, int fieldWidth, int fieldHe
     shadowed = false;
     shadowColorIndex = 3;
     textSource = nullptr;
+    liveFields().push_back(this);
 }
 
-TextField::~TextField() = default;
+TextField::~TextField() {
+    auto& fields = liveFields();
+    fields.erase(std::remove(fields.begin(), fields.end(), this), fields.end());
+}
+
+bool TextField::typingInProgress() {
+    for (const TextField* field : liveFields()) {
+        if (!field->hasFocus) continue;
+        bool shown = true;
+        for (const Widget* w = field; w && shown; w = w->getParent()) shown = w->isVisible();
+        if (shown) return true;
+    }
+    return false;
+}
 
 void TextField::setHasFocus(bool value) {
     hasFocus = value;

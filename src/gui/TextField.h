@@ -22,6 +22,10 @@ public:
     bool handleEvent(sf::Event& event, int& handled) override;
 
     void setHasFocus(bool value);
+    // True while a shown field has the keyboard focus. Keys that the game reads as held (the
+    // camera, steering) ignore the keyboard then: the letters typed into a save name are not
+    // orders.
+    static bool typingInProgress();
     // True when typing may add this code point now (focus and length aside).
     bool acceptsCharacter(uint32_t codePoint) const;
 

@@ -18,6 +18,7 @@
 #include "app/core/Serializable.h"
 #include "app/states/GameState.h"
 #include "gui/Event.h"
+#include "towns/OverworldPaint.h"
 
 namespace gui {
 class Widget;
@@ -267,6 +268,14 @@ public:
     const WorldInstance* readWorld = nullptr;
     // The held-key state the steering reads; empty: the real keyboard. Tests put their own in.
     std::function<bool(sf::Keyboard::Key)> keyHeld;
+
+    // Painting (OverworldDraw.cpp). onDraw paints into drawTarget (null: the game window; tests
+    // draw into a texture). The frame's picture stays readable until the next frame; with
+    // batchedDrawing clear it goes out item by item. frameDrawCalls counts the last frame's calls.
+    sf::RenderTarget* drawTarget = nullptr; // not owned
+    OverworldPicture picture;
+    bool batchedDrawing = true;
+    uint32_t frameDrawCalls = 0;
 };
 
 } // namespace game

@@ -1,15 +1,456 @@
-// Painting the sailing map. Empty until the drawing code lands: the sea shows nothing yet.
+// Painting the sailing map: the animated sea, the coast the lead ship can see (which also
+// rebuilds the blocked grid the ships collide with), towns and points of interest, clouds and
+// ships, and the porthole overlay with its pointers and wind aids. Each drawing operation adds
+// its items to the frame's picture and paints them at once, in runs of one image each.
 #include "towns/Overworld.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+#include "app/Game.h"
+#include "app/core/GameUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/SpriteIds.h"
+#include "app/core/SpriteManager.h"
+#include "gui/BitmapFont.h"
+#include "gui/Text.h"
+#include "map/Viewport.h"
+#include "script/ScriptHost.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
 
 namespace game {
 
-int Overworld::onDraw() { return 0; }
-void Overworld::drawSea(sf::RenderTarget&) {}
-void Overworld::drawLand(sf::RenderTarget&) {}
-void Overworld::drawCloudShadows(sf::RenderTarget&) {}
-void Overworld::drawShips(sf::RenderTarget&) {}
-void Overworld::drawClouds(sf::RenderTarget&) {}
-void Overworld::drawOverlay(sf::RenderTarget&) {}
-std::vector<int> Overworld::findDiscoveryPointsNear(int, int, int) const { return {}; }
+namespace {
+
+constexpr int kSeaWinterSeason = 3;
+constexpr double kSeaRadiansPerDegree = 3.14159265358979323846 / 180.0;
+
+// Positions in SPRITES_MAP (the sprite names of SPRITES_OVERWORLD are in SpriteIds.h).
+constexpr int kSeaWavesShadow = 26;
+constexpr int kSeaWavesShadowWinter = 24;
+constexpr int kSeaWavesHighlight = 44;
+// Positions in SPRITES_GUI.
+constexpr int kMapLand = 36;
+constexpr int kMapLandShadow = 38;
+constexpr int kMapObjects = 40;
+
+// The land window: 60 x 60 tiles round the view centre, of which the inner 49 x 49 are
+// classified in detail; the sight rays reach 24 tiles and stop at their 8th blocking cell.
+constexpr int kLandWindow = 60;
+constexpr int kInnerReach = 24;
+constexpr int kRayReach = 24;
+constexpr int kRayBlockingCells = 8;
+constexpr int kTownLabelFont = 5;
+constexpr int kPointerReachTiles = 120;
+
+// Truncation toward zero that stays defined for positions far off the map.
+int overworldTrunc(double value) {
+    if (!(value == value)) return 0;
+    if (value >= double(INT_MAX)) return INT_MAX;
+    if (value <= double(INT_MIN)) return INT_MIN;
+    return int(value);
+}
+
+double seaSinDegrees(double degrees) { return std::sin(degrees * kSeaRadiansPerDegree); }
+
+// The sines and cosines of the sight rays' whole degrees, computed once.
+struct SeaRayDirections {
+    double sine[360];
+    double cosine[360];
+    SeaRayDirections() {
+        for (int a = 0; a < 360; ++a) {
+            sine[a] = std::sin(a * kSeaRadiansPerDegree);
+            cosine[a] = std::cos(a * kSeaRadiansPerDegree);
+        }
+    }
+};
+
+const SeaRayDirections& seaRayDirections() {
+    static const SeaRayDirections directions;
+    return directions;
+}
+
+// The ship image's frame for a heading reduced into [0, 360): north 3, north-east 4, east 0,
+// south-east 6, south 2, south-west 7, west 1, north-west 5.
+int shipFrameForHeading(float heading) {
+    double h = std::fmod(double(heading), 360.0);
+    if (!(h == h)) h = 0.0;
+    if (h < 0.0) h += 360.0;
+    if (h >= 360.0) h -= 360.0;
+    static const int frames[8] = {3, 4, 0, 6, 2, 7, 1, 5};
+    const int sector = int((h + 22.5) / 45.0) % 8;
+    return frames[sector];
+}
+
+bool isSeaGround(uint8_t code) { return code >= SEA_LAND && code <= SEA_TOWN_2; }
+bool isSeaFeature(uint8_t code) { return code == SEA_FEATURE || code == SEA_SHORE_FEATURE; }
+
+} // namespace
+
+namespace {
+
+// Where a frame without a window goes: the rules that run while drawing (the blocked grid, the
+// sightings, the pointers) still run, and nothing is painted. Never given a size, so it holds
+// no GL resources.
+sf::RenderTarget& headlessOverworldTarget() {
+    static sf::RenderTexture nowhere;
+    return nowhere;
+}
+
+// Paints what a drawing operation added, unless the frame has nowhere to go.
+void paintNewItems(Overworld& overworld, sf::RenderTarget& target, size_t first) {
+    Game* game = overworld.game;
+    if (!game || &target == &headlessOverworldTarget()) return;
+    paintOverworldPicture(target, game->spriteManager, game->fonts, overworld.picture, first,
+                          overworld.batchedDrawing, &overworld.frameDrawCalls);
+}
+
+} // namespace
+
+int Overworld::onDraw() {
+    picture.clear();
+    frameDrawCalls = 0;
+    sf::RenderTarget* target = drawTarget ? drawTarget : static_cast<sf::RenderTarget*>(game ? game->window : nullptr);
+    sf::RenderTarget& into = target ? *target : headlessOverworldTarget();
+    if (binocularsMode) {
+        if (target) drawBinocularsView(into);
+    } else {
+        drawSea(into);
+        drawLand(into);
+        drawCloudShadows(into);
+        drawShips(into);
+        drawClouds(into);
+    }
+    drawOverlay(into);
+    return GameState::onDraw();
+}
+
+void Overworld::drawSea(sf::RenderTarget& target) {
+    if (!game) return;
+    const size_t first = picture.items.size();
+    const int s = std::max(1, scaleFactor());
+    const bool winter = game->season == kSeaWinterSeason;
+    const sf::IntRect view = game->viewport ? game->viewport->view : sf::IntRect();
+
+    picture.fill(OVERWORLD_LAYER_WATER, sf::IntRect(0, 0, view.width, view.height), winter ? 1 : 2);
+
+    int c = overworldTrunc(viewOrigin.x / 32.0) / 3;
+    int r = overworldTrunc(viewOrigin.y / 32.0) / 3;
+    if (c <= 0) c = -1;
+    if (r <= 0) r = -1;
+    const double a = seaPhases[0], b = seaPhases[1];
+    const double waveDx = 4.0 * seaSinDegrees(a + 125.0);
+    const double waveDy = 1.5 * seaSinDegrees(b + 55.0);
+    const double highlightDx = 1.8 * seaSinDegrees(b);
+    const double highlightDyOdd = 2.7 * seaSinDegrees(a + 75.0);
+    const double highlightDyEven = 2.7 * seaSinDegrees(a);
+    const int wave = winter ? kSeaWavesShadowWinter : kSeaWavesShadow;
+    for (int i = 0; i < 9; ++i)
+        for (int j = 0; j < 11; ++j) {
+            const int X = overworldTrunc((96.0 * (c + j) - viewOrigin.x) * s);
+            const int Y = overworldTrunc((96.0 * (r + i) - viewOrigin.y) * s);
+            const int row = r + i;
+            const double highlightDy = row >= 0 && row % 2 == 1 ? highlightDyOdd : highlightDyEven;
+            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, wave, float(16 * s + overworldTrunc(X + waveDx)),
+                           float(16 * s + overworldTrunc(Y + waveDy)));
+            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, kSeaWavesHighlight,
+                           float(16 * s + overworldTrunc(X + highlightDx)),
+                           float(16 * s + overworldTrunc(Y + highlightDy)));
+        }
+
+    if (!winter) {
+        const float dt = game->getFrameTime();
+        seaPhases[0] += 100.0f * dt;
+        seaPhases[1] += 50.0f * dt;
+        for (float& phase : seaPhases)
+            if (phase > 360.0f) phase -= 360.0f;
+    }
+    paintNewItems(*this, target, first);
+}
+
+void Overworld::drawLand(sf::RenderTarget& target) {
+    if (!game) return;
+    const size_t first = picture.items.size();
+    WorldInstance* world = game->world;
+    const int s = std::max(1, scaleFactor());
+
+    // 1. The window.
+    const int cx = overworldTrunc(viewCentre.x / 4.0), cy = overworldTrunc(viewCentre.y / 4.0);
+    const int left = std::max(0, cx - kLandWindow / 2), top = std::max(0, cy - kLandWindow / 2);
+    const int worldW = world ? int(world->width) : 0, worldH = world ? int(world->height) : 0;
+    const int width = std::max(0, std::min(kLandWindow, worldW - left));
+    const int height = std::max(0, std::min(kLandWindow, worldH - top));
+    gridOrigin = sf::Vector2i(left, top);
+    gridSize = sf::Vector2i(width, height);
+    landInView = false;
+    const int centreX = left + width / 2, centreY = top + height / 2;
+
+    // 2. Classification. A sector is looked up only when the next tile lies in another one.
+    // Its image is read under its own mutex, held over the run of its tiles and let go before
+    // the next lookup (the list's mutex comes first).
+    bool visible[kGridCells][kGridCells];
+    std::memset(visible, 0, sizeof visible);
+    SSector* sector = nullptr;
+    int32_t sectorX = INT32_MIN, sectorY = INT32_MIN;
+    std::unique_lock<std::mutex> lock;
+    bool hasImage = false;
+    for (int y = top; y < top + height; ++y) {
+        for (int x = left; x < left + width; ++x) {
+            const int32_t sx = x / kSectorSize, sy = y / kSectorSize;
+            if (sx != sectorX || sy != sectorY) {
+                if (lock.owns_lock()) lock.unlock();
+                lock = std::unique_lock<std::mutex>();
+                sectorX = sx;
+                sectorY = sy;
+                sector = world->getSector(sx, sy);
+                hasImage = false;
+                if (sector) {
+                    lock = std::unique_lock<std::mutex>(sector->mutex);
+                    const sf::Vector2u size = sector->image.getSize();
+                    hasImage = size.x >= unsigned(kSectorSize) && size.y >= unsigned(kSectorSize);
+                }
+            }
+            if (!hasImage) continue; // an unloaded sector keeps the cell it had
+            uint8_t& cell = blockedGrid[x - left][y - top];
+            const int lx = x - kSectorSize * sx, ly = y - kSectorSize * sy;
+            const sf::Color pixel = sector->image.getPixel(unsigned(lx), unsigned(ly));
+            const bool inner = std::abs(x - centreX) <= kInnerReach && std::abs(y - centreY) <= kInnerReach;
+            if (!inner) {
+                cell = pixel.r == 0 || pixel.r == 128 ? SEA_WATER : SEA_LAND_OUTER;
+                continue;
+            }
+            int town = -1;
+            for (int t = 0; t < 3 && t < int(world->numberOfTowns); ++t)
+                if (int(world->townX[t]) == x && int(world->townY[t]) == y) {
+                    town = t;
+                    break;
+                }
+            if (town >= 0) {
+                cell = uint8_t(SEA_TOWN_0 + town);
+            } else if (pixel.g != 0 && x % 2 == 0 && y % 2 == 0) {
+                const bool lastColumn = lx == kSectorSize - 1;
+                const bool eastLand = !lastColumn && sector->image.getPixel(unsigned(lx + 1), unsigned(ly)).r != 0;
+                cell = eastLand ? SEA_FEATURE : SEA_SHORE_FEATURE;
+                landInView = true;
+            } else if (pixel.g != 0 || (pixel.r != 0 && pixel.r != 1 && pixel.r != 128 && pixel.r != 129)) {
+                cell = SEA_LAND;
+                landInView = true;
+            } else {
+                cell = SEA_WATER;
+            }
+        }
+    }
+    if (lock.owns_lock()) lock.unlock();
+
+    // 3. Visibility: rays from the tile below the lead ship. Without a lead ship nothing is seen.
+    if (const SShipRepresentation* lead = leadShip()) {
+        const double ox = overworldTrunc(lead->x / 4.0), oy = overworldTrunc(lead->y / 4.0 + 1.0);
+        const SeaRayDirections& rays = seaRayDirections();
+        for (int a = 0; a < 360; ++a) {
+            int blocking = 0;
+            for (int r = 0; r <= kRayReach; ++r) {
+                const int px = overworldTrunc(r * rays.sine[a] + ox), py = overworldTrunc(r * rays.cosine[a] + oy);
+                if (px < left || py < top || px >= left + width || py >= top + height) continue;
+                visible[px - left][py - top] = true;
+                if (blockedGrid[px - left][py - top] != SEA_WATER && ++blocking >= kRayBlockingCells) break;
+            }
+        }
+    }
+
+    // 4. The four passes over the visible tiles, rows outer.
+    auto forVisible = [&](auto&& visit) {
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                if (!visible[x - left][y - top]) continue;
+                const uint8_t code = blockedGrid[x - left][y - top];
+                if (!isSeaGround(code)) continue;
+                visit(x, y, code, float((4.0 * x - viewOrigin.x) * s), float((4.0 * y - viewOrigin.y) * s));
+            }
+    };
+    const float fs = float(s);
+    forVisible([&](int, int, uint8_t, float X, float Y) {
+        picture.sprite(OVERWORLD_LAYER_LAND_SHADOW, SPRITES_GUI, kMapLandShadow, X - fs, Y);
+    });
+    forVisible([&](int x, int y, uint8_t code, float X, float Y) {
+        picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, kMapLand, X - fs, Y - fs);
+        if (x % 4 == y % 4 && y % 3 == 0 && !isSeaFeature(code))
+            picture.sprite(OVERWORLD_LAYER_LAND, SPRITES_GUI, kMapObjects, sf::IntRect(16, 0, 4, 4), X - fs, Y - fs);
+    });
+    forVisible([&](int, int, uint8_t code, float X, float Y) {
+        if (code == SEA_FEATURE)
+            picture.sprite(OVERWORLD_LAYER_FORESTS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_FOREST, X + 3 * fs, Y + 3 * fs);
+        else if (code == SEA_SHORE_FEATURE)
+            picture.sprite(OVERWORLD_LAYER_FORESTS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_FOREST2, X + 3 * fs, Y + 3 * fs);
+    });
+    gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kTownLabelFont) : nullptr;
+    forVisible([&](int, int, uint8_t code, float X, float Y) {
+        if (code < SEA_TOWN_0 || code > SEA_TOWN_2) return;
+        const sf::Vector2f townOrigin(32.0f, 16.0f);
+        if (code == SEA_TOWN_1)
+            picture.sprite(OVERWORLD_LAYER_TOWNS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_TOWN, sf::IntRect(64, 0, 64, 32),
+                           X + 8 * fs, Y + 2 * fs, townOrigin, 0.0f);
+        else
+            picture.sprite(OVERWORLD_LAYER_TOWNS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_TOWN, sf::IntRect(0, 0, 64, 32),
+                           X - 2 * fs, Y + 2 * fs, townOrigin, 0.0f);
+        const std::string name = translate(TownKeys[code - SEA_TOWN_0]);
+        const sf::Vector2i size = font ? font->measureText(name) : sf::Vector2i();
+        const int textX = overworldTrunc(X - size.x / 2.0 + 8 * s), textY = overworldTrunc(Y - 16 * s);
+        picture.fill(OVERWORLD_LAYER_TOWNS, sf::IntRect(textX - s, textY - s, size.x + s, size.y - s), 3);
+        picture.label(OVERWORLD_LAYER_TOWNS, name, kTownLabelFont, float(textX), float(textY), 0);
+    });
+
+    // 5. Points of interest. A sighting's handler may add or delete points: the list is walked
+    // by index with its length read afresh, and a point deleted by its own event is not touched.
+    if (world) {
+        size_t i = 0;
+        while (i < world->pois.size()) {
+            SPOI* poi = world->pois[i];
+            const bool inWindow = poi && poi->x >= left && poi->x < left + width && poi->y >= top && poi->y < top + height;
+            if (!inWindow) {
+                if (poi) poi->spare = 0;
+                ++i;
+                continue;
+            }
+            picture.sprite(OVERWORLD_LAYER_POIS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_POI,
+                           float((4.0 * poi->x + 2.0 - viewOrigin.x) * s), float((4.0 * poi->y + 2.0 - viewOrigin.y) * s));
+            if (poi->spare == 0) {
+                char id[sizeof poi->id];
+                std::memcpy(id, poi->id, sizeof id);
+                id[sizeof id - 1] = '\0';
+                if (game->luaHandler) game->luaHandler->dispatchLocationDiscovered(id, poi->flag != 0);
+                // Find the point again: the handler may have changed the list.
+                auto found = std::find(world->pois.begin(), world->pois.end(), poi);
+                if (found == world->pois.end() || std::strncmp((*found)->id, id, sizeof id) != 0) {
+                    continue; // deleted: whatever moved into its place is looked at next
+                }
+                i = size_t(found - world->pois.begin());
+                if (poi->flag == 0) poi->flag = 1;
+            }
+            poi->spare = 1;
+            ++i;
+        }
+    }
+    paintNewItems(*this, target, first);
+}
+
+void Overworld::drawCloudShadows(sf::RenderTarget& target) {
+    if (!game) return;
+    const size_t first = picture.items.size();
+    const int s = std::max(1, scaleFactor());
+    for (const OverworldCloud& cloud : clouds)
+        picture.sprite(OVERWORLD_LAYER_CLOUD_SHADOWS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_CLOUD_FIRST + 2 * (cloud.variant % 5) + 1,
+                       float(overworldTrunc(cloud.x - viewOrigin.x) * s), float(overworldTrunc(cloud.y - viewOrigin.y) * s));
+    paintNewItems(*this, target, first);
+}
+
+void Overworld::drawClouds(sf::RenderTarget& target) {
+    if (!game) return;
+    const size_t first = picture.items.size();
+    const int s = std::max(1, scaleFactor());
+    for (const OverworldCloud& cloud : clouds)
+        picture.sprite(OVERWORLD_LAYER_CLOUDS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_CLOUD_FIRST + 2 * (cloud.variant % 5),
+                       float(overworldTrunc(cloud.x - viewOrigin.x) * s),
+                       float((overworldTrunc(cloud.y - viewOrigin.y) - cloud.height) * s));
+    paintNewItems(*this, target, first);
+}
+
+void Overworld::drawShips(sf::RenderTarget& target) {
+    if (!game) return;
+    const size_t first = picture.items.size();
+    const int s = std::max(1, scaleFactor());
+    for (const SShipRepresentation& ship : ships) {
+        const int frame = shipFrameForHeading(ship.heading);
+        picture.sprite(OVERWORLD_LAYER_SHIPS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_SHIP, sf::IntRect(11 * frame, 0, 11, 16),
+                       float(overworldTrunc(ship.x - viewOrigin.x - s) * s),
+                       float(overworldTrunc(ship.y - viewOrigin.y - s) * s), sf::Vector2f(5.0f, 10.0f), 0.0f);
+    }
+    paintNewItems(*this, target, first);
+}
+
+void Overworld::drawOverlay(sf::RenderTarget& target) {
+    if (!game) return;
+    const size_t first = picture.items.size();
+    const int s = std::max(1, scaleFactor());
+    const int W = game->gui ? int(game->gui->getScreenSize().x) : 0;
+    const int V = game->viewport ? game->viewport->view.height : 0;
+    const int left = (W - 250 * s) / 2, top = (V - 255 * s) / 2;
+    const float cxs = float(W / 2), cys = float(V / 2 + 24 * s);
+    constexpr uint8_t L = OVERWORLD_LAYER_OVERLAY;
+
+    picture.fill(L, sf::IntRect(0, 13 * s, left, V), 3);
+    picture.fill(L, sf::IntRect(W - left, 13 * s, left, V), 3);
+    picture.fill(L, sf::IntRect(left, 13 * s, W - 2 * left, top + 11 * s), 3);
+    picture.fill(L, sf::IntRect(left, V - top + 16 * s, W - 2 * left, top - 11 * s), 3);
+    picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_BACKGROUND, cxs, cys);
+
+    auto showText = [](gui::Text* text, bool shown) {
+        if (text) text->setIsVisible(shown);
+    };
+    if (binocularsMode) {
+        showText(speedText, false);
+        showText(speedUnitText, false);
+        paintNewItems(*this, target, first);
+        return;
+    }
+    showText(speedText, true);
+    showText(speedUnitText, true);
+    picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_OVERLAY, cxs, cys);
+
+    const SShipRepresentation* lead = leadShip();
+    const sf::Vector2f rimOrigin(0.0f, 126.0f);
+    if (!landInView && lead && game->world) {
+        const int leadX = overworldTrunc(lead->x / 4.0), leadY = overworldTrunc(lead->y / 4.0);
+        const float dt = game->getFrameTime();
+        const std::vector<int> near = findDiscoveryPointsNear(overworldTrunc(viewCentre.x / 4.0),
+                                                              overworldTrunc(viewCentre.y / 4.0), kPointerReachTiles);
+        for (int i : near) {
+            if (i < 0 || i >= kPointerRecords) continue;
+            const TilePoint& point = game->world->discoveryPoints[size_t(i)];
+            const float aim = float(std::atan2(double(point.y - leadY), double(point.x - leadX)) / kSeaRadiansPerDegree + 90.0);
+            OverworldPointerAngle& pointer = pointerAngles[size_t(i)];
+            pointer.target = aim;
+            if (overworldTrunc(pointer.current) == -999)
+                pointer.current = aim;
+            else
+                turnTowards(pointer.current, aim, 0.78f * dt);
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_LAND, sf::IntRect(), cxs, cys, rimOrigin, pointer.current);
+        }
+    }
+
+    if (game->season != kSeaWinterSeason) {
+        if (lead)
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_DIRECTION_ARROW, sf::IntRect(), cxs, cys,
+                           sf::Vector2f(0.0f, 114.0f), lead->heading);
+        if (game->difficulty <= 1) {
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_WIND_INDICATOR, sf::IntRect(), float(W / 2 + 95 * s),
+                           float(V / 2 + 118 * s), sf::Vector2f(4.0f, 9.0f), windDirection);
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_TAILWIND, sf::IntRect(), cxs, cys, rimOrigin, windDirection);
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_HEADWIND, sf::IntRect(), cxs, cys, rimOrigin,
+                           windDirection - 180.0f - 38.0f);
+            picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_HEADWIND, sf::IntRect(), cxs, cys, rimOrigin,
+                           windDirection - 180.0f + 38.0f);
+        }
+    }
+    paintNewItems(*this, target, first);
+}
+
+std::vector<int> Overworld::findDiscoveryPointsNear(int tileX, int tileY, int radius) const {
+    std::vector<int> found;
+    if (!game || !game->world) return found;
+    const std::vector<TilePoint>& points = game->world->discoveryPoints;
+    const double limit = double(radius) * double(radius);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const double dx = double(points[i].x) - tileX, dy = double(points[i].y) - tileY;
+        if (dx * dx + dy * dy <= limit) found.push_back(int(i));
+    }
+    return found;
+}
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "app/core/Seasons.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
+#include "gui/TextField.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "towns/Overworld.h"
@@ -32,7 +33,9 @@ void Overworld::handleSteeringKeys(float dt) {
     if (game && game->season == kSeasonWinter) return;
     SShipRepresentation* lead = leadShip();
     if (!lead) return;
-    const auto held = [this](sf::Keyboard::Key key) {
+    const bool typing = gui::TextField::typingInProgress();
+    const auto held = [this, typing](sf::Keyboard::Key key) {
+        if (typing) return false;
         return keyHeld ? keyHeld(key) : sf::Keyboard::isKeyPressed(key);
     };
     using K = sf::Keyboard;

@@ -56,6 +56,7 @@ void WorldInstance::clear(bool alsoObjects) {
     // A write that failed before belongs to the world that is gone (its sectors waited for
     // their writes above).
     sectorSaver.forgetFailures();
+    unreadableSectorsReported.clear();
     for (MapObject* object : staticObjects) delete object;
     staticObjects.clear();
     {

@@ -139,6 +139,8 @@ public:
     // The height passes, and the whole generation, have finished.
     virtual bool isFirstPhaseDone();
     virtual bool isGenerationComplete();
+    // The generation ended because its files could not be written whole (a full disk).
+    virtual bool hasGenerationFailed();
     // Asks the noise workers and the generator to end at their next progress step and joins
     // the noise workers. The caller joins the generation thread it started.
     void requestGenerationStop();
@@ -356,6 +358,10 @@ public:
     // The main thread's work after a batch of loads: the builds' animals, the path graph, the
     // map memory.
     void completeLoadBatch();
+    // Tells the player, once per sector, that a sector's image could not be read (a message
+    // window naming it).
+    void reportUnreadableSectors();
+    std::vector<std::string> unreadableSectorsReported; // names already told, until clear()
 
     std::vector<SSector*> sectors; // ordered by sy; owned
     mutable std::mutex sectorListMutex;

@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/core/CheckedFiles.h"
 #include "map/Camp.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
@@ -35,27 +36,6 @@ static_assert(2 + 2 + 16 + 16 + 1 + 4 + 2 + 2 + 1 + sizeof(GenerationArguments) 
 
 namespace {
 
-// Writes folder + name through a save stream, under a temporary name first.
-bool filesWriteStream(const std::string& folder, const std::string& name, const std::function<void(SaveStream&)>& write) {
-    const std::string temporary = folder + "tmp_" + name;
-    bool written = false;
-    {
-        std::fstream file(temporary, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
-        if (file.is_open()) {
-            SaveStream stream = SaveStream::create(file);
-            stream.seek(0);
-            write(stream);
-            file.flush();
-            written = stream.good() && bool(file);
-        }
-    }
-    if (!publishTemporaryFile(written, temporary, folder + name)) {
-        std::printf("Couldn't write %s ...\n", name.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The bytes a save stream writes, kept in memory: a sector's records are serialised on the
 // main thread, which owns the tiles, and written to disk later by the sector saver.
 bool filesSerializeToBytes(std::string& bytes, const std::function<void(SaveStream&)>& write) {
@@ -69,6 +49,18 @@ bool filesSerializeToBytes(std::string& bytes, const std::function<void(SaveStre
     const bool good = stream.good() && bool(file);
     bytes = buffer.str();
     return good;
+}
+
+// Writes folder + name through a save stream: serialised in memory, then written under a
+// temporary name with checked writes and renamed into place once whole.
+bool filesWriteStream(const std::string& folder, const std::string& name, const std::function<void(SaveStream&)>& write) {
+    std::string bytes;
+    if (!filesSerializeToBytes(bytes, write) ||
+        !replaceFileWhole(folder + "tmp_" + name, folder + name, bytes.data(), bytes.size())) {
+        std::printf("Couldn't write %s ...\n", name.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Part of step one of saving a loaded sector, for rows [fromRow, toRow), under its mutex while
@@ -163,6 +155,7 @@ bool WorldInstance::prepareSectorSave(SSector& sector, bool force, SectorSaveJob
     bool hasGrid = false;
     bool pixelsChanged = false;
     bool imageChanged = false;
+    bool unreadable = false;
     {
         std::lock_guard<std::mutex> lock(sector.mutex);
         // A loader still at work has not published its grid: that counts as none.
@@ -175,10 +168,12 @@ bool WorldInstance::prepareSectorSave(SSector& sector, bool force, SectorSaveJob
         // would wait for a record that the removed ".dat" no longer holds.
         job.writeImage = !changed.empty() || pixelsChanged || imageChanged || force;
         if (job.writeImage) job.image = sector.image;
+        unreadable = (sector.flags & SECTOR_IMAGE_UNREADABLE) != 0;
     }
     job.folder = scratchFolder;
     job.name = sector.imageName();
     if (hasGrid) filesSerializeChangedTiles(changed, job);
+    if (unreadable) keepUnreadableSectorFiles(job);
     return true;
 }
 
@@ -212,6 +207,7 @@ bool WorldInstance::gatherLeavingRows(LeavingSector& leaving, int rows) {
     if (job.writeImage) job.image = std::move(sector.image);
     // Serialised before the sector goes: the tiles kept in its grid go with it.
     filesSerializeChangedTiles(leaving.changed, job);
+    if (sector.readFlags() & SECTOR_IMAGE_UNREADABLE) keepUnreadableSectorFiles(job);
     return true;
 }
 
@@ -244,6 +240,8 @@ bool WorldInstance::saveSectorImages() {
         job.writeImage = true;
         {
             std::lock_guard<std::mutex> lock(sector->mutex);
+            // The open water shown for an unreadable image never replaces the file.
+            if (sector->flags & SECTOR_IMAGE_UNREADABLE) continue;
             job.image = sector->image;
         }
         saved &= finishSectorSave(*sector, job);

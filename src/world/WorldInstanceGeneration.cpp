@@ -36,6 +36,7 @@ void WorldInstance::generateNoise(int /*kind*/) {
         generationProgress.noiseDone = false;
         generationProgress.firstPhaseDone = false;
         generationProgress.generationComplete = false;
+        generationProgress.writeFailed = false;
         generationProgress.progress = 0;
     }
     generationProgress.stop.store(false);
@@ -102,6 +103,11 @@ bool WorldInstance::isFirstPhaseDone() {
     return generationProgress.firstPhaseDone;
 }
 
+bool WorldInstance::hasGenerationFailed() {
+    std::lock_guard<std::mutex> lock(generationProgress.mutex);
+    return generationProgress.writeFailed;
+}
+
 bool WorldInstance::isGenerationComplete() {
     std::lock_guard<std::mutex> lock(generationProgress.mutex);
     return generationProgress.generationComplete;
@@ -119,6 +125,11 @@ void WorldInstance::generateWorld() {
     WorldGeneration generation(generationArguments, noiseBuffer.data(), resourceFolder, scratchFolder,
                                &generationProgress);
     if (!generation.run(&noiseBuffer)) {
+        if (generation.writeFailed) {
+            std::lock_guard<std::mutex> lock(generationProgress.mutex);
+            generationProgress.writeFailed = true;
+            return;
+        }
         std::printf("World generation stopped\n");
         return;
     }

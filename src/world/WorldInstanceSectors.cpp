@@ -14,6 +14,7 @@
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
+#include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -21,6 +22,8 @@
 namespace game {
 
 namespace {
+
+constexpr float kUnreadableSectorMessageDelay = 0.16f;
 
 // The selected member's map memory, which the loaded tiles' explored flags follow.
 MapMemory* selectedMemberMemory(Game* game) {
@@ -313,9 +316,27 @@ void WorldInstance::completeLoadBatch() {
         }
         for (const SectorAnimalSpawn& spawn : spawns) spawnSectorAnimal(spawn);
     }
+    reportUnreadableSectors();
     if (game && game->state == STATE_TUTORIAL) return;
     rebuildPathGraphFromSectors();
     applyMapMemory(selectedMemberMemory(game), false);
+}
+
+void WorldInstance::reportUnreadableSectors() {
+    for (SSector* sector : sectors) {
+        if (!(sector->readFlags() & SECTOR_IMAGE_UNREADABLE)) continue;
+        const std::string name = sector->imageName();
+        if (std::find(unreadableSectorsReported.begin(), unreadableSectorsReported.end(), name) !=
+            unreadableSectorsReported.end())
+            continue;
+        unreadableSectorsReported.push_back(name);
+        std::printf("(World) the image of sector %s could not be read: open water, never saved over\n", name.c_str());
+        if (game && game->gui)
+            game->gui->showInfoMessage("The map file of sector " + name +
+                                           " could not be read. It is shown as open sea, and saving will not replace "
+                                           "the file.",
+                                       kUnreadableSectorMessageDelay);
+    }
 }
 
 void WorldInstance::removeUnsupportedObjects() {

@@ -143,6 +143,8 @@ TEST_F(ArchiveTest, ArchivesBeyondWhatASaveHoldsAreRefusedWithNothingLeft) {
         {"deflated bytes past the declared size", {{"game.sav", plain, 10}}, Z_DEFLATED, "Could not extract"},
         {"stored bytes past the declared size", {{"game.sav", plain, 10}}, 0, "Could not extract"},
         {"bytes where none are declared", {{"game.sav", plain, 0}}, Z_DEFLATED, "Could not extract"},
+        {"two entries of one name", {{"game.sav", "x"}, {"m_0_0.dat", "first"}, {"m_0_0.dat", "second"}}, Z_DEFLATED,
+         "Refusing an archive with two entries named m_0_0.dat"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

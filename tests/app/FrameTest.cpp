@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 
@@ -46,8 +47,9 @@ public:
     void generateWorld() override { ++generations; }
     bool isFirstPhaseDone() override { return firstPhase; }
     bool isGenerationComplete() override { return complete; }
+    bool hasGenerationFailed() override { return failed; }
     CallLog* log;
-    bool noiseDone = false, firstPhase = false, complete = false;
+    bool noiseDone = false, firstPhase = false, complete = false, failed = false;
     unsigned noiseProgress = 0;
     std::atomic<int> generations{0};
 };
@@ -336,6 +338,64 @@ TEST_F(FrameTest, StoryAndTutorialStartTheGenerationThreadAlsoWhilePaused) {
         g.generationThread->wait();
     }
     EXPECT_EQ(world->generations, 2);
+}
+
+// The generation screen draws the title scene once, keeps it still, and paces its frames so
+// that the generator has the machine: a frame's rest is slept, never more than a frame.
+TEST_F(FrameTest, TheGenerationScreenDrawsItsSceneOnceAndPacesItsFrames) {
+    enter(STATE_WORLD_GENERATION);
+    for (int i = 0; i < 5; ++i) g.runFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu.drawScene"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu.update"), 0);
+    ASSERT_FALSE(sleeps.empty());
+    for (int ms : sleeps) {
+        EXPECT_GT(ms, 0);
+        EXPECT_LE(ms, 100);
+    }
+    // The closing transition of a finished world plays at the full frame rate.
+    g.generationDoneSeen = true;
+    sleeps.clear();
+    for (int i = 0; i < 3; ++i) g.runFrame();
+    EXPECT_TRUE(sleeps.empty());
+    // A new world draws its scene again.
+    log.clear();
+    captureStdout([&] { g.resetWorldGeneration(); });
+    g.runFrame();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "menu.drawScene"), 1);
+}
+
+// A generation that could not write its files (a full disk) ends on the title screen with a
+// message, from the generation screen as from the story and the tutorial it runs behind; it
+// never fires the transition into the new world.
+TEST_F(FrameTest, AGenerationThatCannotWriteItsFilesReturnsToTheTitleWithAMessage) {
+    for (int state : {STATE_WORLD_GENERATION, STATE_STORY, STATE_TUTORIAL}) {
+        SCOPED_TRACE(state);
+        enter(state);
+        world->noiseDone = true;
+        world->failed = false;
+        world->firstPhase = true;
+        g.generationStarted = false;
+        g.generationFailureSeen = false;
+        captureStdout([&] { g.runFrame(); }); // starts the thread
+        ASSERT_TRUE(g.generationStarted);
+        g.generationThread->wait();
+        world->failed = true;
+        log.clear();
+        const std::string said = captureStdout([&] { g.runFrame(); });
+        EXPECT_NE(said.find("World generation failed: back to the title\n"), std::string::npos) << said;
+        EXPECT_EQ(g.state, STATE_MAIN_MENU);
+        const auto reset = std::find(log.begin(), log.end(), "gui.reset");
+        const auto message = std::find_if(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("info: Sorry, the new world could not be written", 0) == 0;
+        });
+        EXPECT_NE(message, log.end());
+        EXPECT_LT(reset - log.begin(), message - log.begin()); // shown after the title's reset
+        EXPECT_EQ(std::count(log.begin(), log.end(), "transition 1 11"), 0);
+        // Once only.
+        log.clear();
+        captureStdout([&] { g.runFrame(); });
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string& line) { return line.rfind("info:", 0) == 0; }), 0);
+    }
 }
 
 } // namespace

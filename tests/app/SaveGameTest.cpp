@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "RawArchive.h"
 #include "Recorders.h"
 #include "SaveFolderFixture.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/SaveGames.h"
@@ -910,6 +912,7 @@ TEST_F(SaveGameTest, HostileArchivesAreRefused) {
          }},
         {"declared sizes too large", entries({{"game.sav", good}, {"x", "", 480ll << 20}, {"y", "", 480ll << 20}})},
         {"real size past the declared one", entries({{"game.sav", good}, {"x", std::string(5000, 'x'), 100}})},
+        {"two entries of one name", entries({{"game.sav", good}, {"m_0_0.dat", "first"}, {"m_0_0.dat", "second"}})},
     };
     playSomething();
     for (const Case& c : cases) {
@@ -940,7 +943,7 @@ TEST_F(SaveGameTest, ASectionThatCannotBeWrittenKeepsTheEarlierSave) {
     fs::create_directory(scratch("vars.sav")); // cannot be opened as a file
     g.turn = 99;
     EXPECT_FALSE(save("harbour"));
-    EXPECT_NE(output.find("Couldn't open vars.sav for writing ...\n"), std::string::npos);
+    EXPECT_NE(output.find("Couldn't write vars.sav ...\n"), std::string::npos);
     EXPECT_EQ(output.find("Game saved!"), std::string::npos);
     EXPECT_EQ(readFile("data/savegames/harbour.sav"), before);
     EXPECT_FALSE(gui->messages.empty());
@@ -953,6 +956,70 @@ TEST_F(SaveGameTest, AnArchiveThatCannotBeWrittenIsReported) {
     EXPECT_EQ(output.find("Game saved!"), std::string::npos);
     for (const auto& e : fs::directory_iterator("data/savegames"))
         EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos);
+}
+
+// A save on a disk that fills: the sections or the archive cannot be written whole, the save
+// says so, and the archive saved before stays as it was, with nothing unfinished beside it.
+TEST_F(SaveGameTest, ASaveThatCannotBeWrittenWholeLeavesThePreviousArchive) {
+    struct Case {
+        const char* what;
+        int64_t injectedBudget; // -1: a real small disk
+    };
+    const Case cases[] = {{"no byte fits", 0}, {"a section half written", 200}, {"a real full disk", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::SmallDisk disk(512);
+        if (c.injectedBudget < 0) {
+            if (!disk.available()) {
+                std::printf("[ SKIPPED ] %s: mounting a small disk needs root\n", c.what);
+                continue;
+            }
+            // The save folder lives on the small disk.
+            fs::remove_all("data/savegames");
+            fs::create_directory_symlink(disk.path(), "data/savegames");
+            createSaveFolders();
+        }
+        dir.write(scratch("m_0_0.png"), "a small sector");
+        ASSERT_TRUE(save("harbour"));
+        const std::string before = readFile("data/savegames/harbour.sav");
+        g.turn = 99;
+        bool saved = true;
+        if (c.injectedBudget >= 0) {
+            testsupport::InjectedFullDisk full(c.injectedBudget);
+            saved = save("harbour");
+        } else {
+            disk.fillLeaving(24 * 1024);
+            dir.write(scratch("m_1_0.png"), testsupport::noiseBytes(48 * 1024)); // does not compress
+            saved = save("harbour");
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(output.find("Game saved!"), std::string::npos) << output;
+        EXPECT_EQ(readFile("data/savegames/harbour.sav"), before);
+        EXPECT_FALSE(gui->messages.empty());
+        for (const auto& e : fs::directory_iterator("data/savegames"))
+            EXPECT_EQ(e.path().filename().string().find(".partial"), std::string::npos);
+        for (const auto& e : fs::directory_iterator(scratch("")))
+            EXPECT_NE(e.path().filename().string().rfind("tmp_", 0), 0u) << e.path();
+        if (c.injectedBudget < 0) fs::remove("data/savegames");
+        fs::create_directories(scratch(""));
+    }
+}
+
+// An archive a save left unfinished (the game was killed while it was written) is removed at
+// the next start; archives and other files stay.
+TEST_F(SaveGameTest, UnfinishedArchivesAreRemovedAtTheNextStart) {
+    dir.write("data/savegames/~archive-in-progress.partial", "cut short");
+    dir.write("data/savegames/~old.chk.partial", "cut short");
+    dir.write("data/savegames/harbour.sav", "an archive");
+    dir.write("data/savegames/~notes.txt", "not ours");
+    fs::create_directories("data/savegames/~folder.partial");
+    std::string said = testsupport::captureStdout([] { removeUnfinishedArchives(); });
+    EXPECT_FALSE(fs::exists("data/savegames/~archive-in-progress.partial"));
+    EXPECT_FALSE(fs::exists("data/savegames/~old.chk.partial"));
+    EXPECT_EQ(readFile("data/savegames/harbour.sav"), "an archive");
+    EXPECT_TRUE(fs::exists("data/savegames/~notes.txt"));
+    EXPECT_TRUE(fs::is_directory("data/savegames/~folder.partial"));
+    EXPECT_EQ(testsupport::linesContaining(said, "Removing the unfinished archive"), 2) << said;
 }
 
 } // namespace

@@ -128,6 +128,22 @@ TEST(TutorialMap, RoutesAreWalkableAndTheTreesStandBesideWaypointOne) {
     }
 }
 
+// The sailing map strews land tiles with the 4 x 4 cut at (16, 0) of the map symbols: it must be
+// a whole mark of its own, not the corner of a neighbouring symbol showing through the cut.
+TEST(MapSymbols, LandMarkCellHoldsAWholeMark) {
+    sf::Image img = load("gui/map/map_objects.png");
+    ASSERT_GE(img.getSize().x, 24u);
+    ASSERT_GE(img.getSize().y, 8u);
+    int opaque = 0;
+    for (unsigned y = 0; y < 4; ++y)
+        for (unsigned x = 16; x < 20; ++x) opaque += img.getPixel(x, y).a != 0;
+    EXPECT_GE(opaque, 4) << "the mark must show";
+    // Nothing touches the cut from the right or from below: a stroke running on past it would
+    // be a piece of a larger symbol.
+    for (unsigned y = 0; y < 5; ++y) EXPECT_EQ(img.getPixel(20, y).a, 0) << "right of the mark, row " << y;
+    for (unsigned x = 16; x < 21; ++x) EXPECT_EQ(img.getPixel(x, 4).a, 0) << "below the mark, column " << x;
+}
+
 } // namespace
 
 // The about window stands its title picture on the picture's bottom edge 39 units below the

@@ -5,7 +5,7 @@
 # A first run without conf.dat starts from the defaults and keeps what the options change.
 #   run_menu.sh CASE GAME XCLOSE DATA
 #   CASE: title | options | missing_config | new_game | quick_game | quick_game_world |
-#         quick_game_map | quick_game_bar | huge_layout
+#         quick_game_map | quick_game_bar | quick_game_full_disk | huge_layout
 #   (quick_game_map: the quick game's world at sea, then View -> World map, key 3 and Escape
 #   back to the sea's palette.)
 set -euo pipefail
@@ -235,6 +235,41 @@ quick_game)
     # The world is being generated: the title screen's windows are gone from the screen.
     shot generating "$nx" "$ny" 312 232
     [ "$(share_of generating "$cream")" -lt 40 ] || fail "still on the title screen after Start"
+    close_window
+    ;;
+quick_game_full_disk)
+    # A small quick game on a disk too small for its world (the save folder on a memory file
+    # system of 32 KB; root only, otherwise nothing is tried): the generation stops with a
+    # message and the game returns to the title, never to a world of empty files.
+    mkdir -p "$work/data/savegames"
+    if [ "$(id -u)" != 0 ] || ! mount -t tmpfs -o size=32k tmpfs "$work/data/savegames" 2>/dev/null; then
+        echo "SKIP (menu $case_name): mounting a small disk needs root"
+        exit 0
+    fi
+    trap 'umount -l "$work/data/savegames" 2>/dev/null || true; end_run' EXIT
+    open_game_type
+    open_quick_game
+    click_and_wait $((qx + 24 + 94)) $((qy + 98 * s + 18))
+    for _ in $(seq 1 1200); do
+        grep -q "World generation failed: back to the title" "$work/out.txt" && break
+        sleep 0.1
+    done
+    grep -q "World generation failed: its files could not be written" "$work/out.txt" ||
+        fail "the generation did not fail on the full disk"
+    failed_at=$(grep -n -F -m1 "World generation failed: back to the title" "$work/out.txt" | cut -d: -f1)
+    [ -n "$failed_at" ] || fail "the game did not leave the generation screen"
+    for _ in $(seq 1 100); do
+        tail -n +"$failed_at" "$work/out.txt" | grep -q "^STATE_MAIN_MENU$" && break
+        sleep 0.1
+    done
+    tail -n +"$failed_at" "$work/out.txt" | grep -q "^STATE_MAIN_MENU$" || fail "no title screen after the failure"
+    ! grep -q -e "World generation completed!" -e "NEW_GAME_NOISE_GENERATED" "$work/out.txt" ||
+        fail "a world that was not written was taken for a finished one"
+    # The title stays and answers: the message window, then the menu behind it.
+    sleep 1
+    kill -0 "$pid" 2>/dev/null || fail "the game ended after the failed generation"
+    shot after
+    [ "$(share_of after "$cream")" -ge 3 ] || fail "no window on the title after the failure"
     close_window
     ;;
 quick_game_bar)

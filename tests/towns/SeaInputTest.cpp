@@ -5,6 +5,7 @@
 #include "SeaGame.h"
 #include "app/core/Helpers.h"
 #include "gui/Button.h"
+#include "gui/TextField.h"
 #include "gui/Window.h"
 #include "ui/GUI.h"
 
@@ -57,6 +58,30 @@ TEST_F(SeaInput, UpAndLeftForASecondTurnToPortWhileGainingWay) {
     EXPECT_EQ(lead.sail, 0);
     EXPECT_EQ(lead.brake, 1);
     EXPECT_FLOAT_EQ(lead.speed, 8.0f);
+}
+
+TEST_F(SeaInput, LettersTypedIntoAFieldAreNoOrders) {
+    addVessel(0, 0);
+    SShipRepresentation& lead = addShip(200.0f, 200.0f, 100.0f, 0.0f, 0);
+    hold({K::W, K::A});
+    {
+        gui::Window window(&g, 0, 0, 100, 40);
+        auto* field = new gui::TextField(&g, 0, 0, 80, 20);
+        window.addWidget(field);
+        field->setHasFocus(true);
+        sea.handleSteeringKeys(1.0f);
+        EXPECT_EQ(lead.heading, 100.0f) << "typing a save name steered the ship";
+        EXPECT_EQ(lead.sail, 0);
+        window.setIsVisible(false);
+        sea.handleSteeringKeys(1.0f);
+        EXPECT_FLOAT_EQ(lead.heading, 100.0f - 35.5f) << "a hidden field holds no keys";
+        window.setIsVisible(true);
+        field->setHasFocus(false);
+        sea.handleSteeringKeys(1.0f);
+        EXPECT_FLOAT_EQ(lead.heading, 100.0f - 2 * 35.5f);
+    }
+    sea.handleSteeringKeys(1.0f);
+    EXPECT_FLOAT_EQ(lead.heading, 100.0f - 3 * 35.5f) << "a field gone holds no keys";
 }
 
 TEST_F(SeaInput, WinterHoldsTheFleetButTheKeysAndButtonsStillWork) {

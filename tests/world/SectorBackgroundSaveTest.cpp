@@ -234,6 +234,12 @@ TEST(SectorStreamingThreads, ClearingWaitsForPendingSaves) {
 TEST(SectorStreamingThreads, AViewComingBackWhileSavesArePending) {
     SavingWorld saving(STATE_EXPLORATION);
     WorldInstance& world = saving.world;
+    // The images a generated world starts with (a sector without one is never saved over).
+    sf::Image sea;
+    sea.create(192, 128, sf::Color(0, 0, 0, 128));
+    for (int32_t sy = 0; sy < 4; ++sy)
+        for (int32_t sx = 0; sx < 4; ++sx)
+            ASSERT_TRUE(sea.saveToFile(saving.folder + "m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png"));
     std::vector<int32_t> route;
     for (int32_t x = 0; x <= 384; x += 32) route.push_back(x);
     for (int32_t x = 384; x >= 0; x -= 48) route.push_back(x);

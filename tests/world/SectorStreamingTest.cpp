@@ -334,7 +334,7 @@ TEST(SectorBatch, AnImageOnlySectorGetsNoGridAndNeverCountsAsLoaded) {
     waitForLoaders(world);
     SSector* sector = world.sectors.front();
     EXPECT_EQ(sector->map, nullptr);
-    EXPECT_EQ(sector->readFlags(), 0u);
+    EXPECT_EQ(sector->readFlags(), uint32_t(SECTOR_IMAGE_UNREADABLE)); // its file is missing
     EXPECT_FALSE(world.allSectorsLoaded());
     std::lock_guard<std::mutex> lock(sector->mutex);
     EXPECT_GT(sector->image.getSize().x, 0u); // open water stands in for the missing file

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "SectorFixtures.h"
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -241,6 +242,33 @@ TEST_F(WorldFiles, AFailedImageWriteKeepsTheChangeAndFailsTheSave) {
     printed = testsupport::captureStdout([&] { world.serialize(stream, SAVE_VERSION); });
     EXPECT_FALSE(stream.good());
     EXPECT_EQ(testsupport::linesContaining(printed, "(World) the world's files could not be written"), 1) << printed;
+}
+
+// A disk that fills while a sector is saved: the save fails, the files written before stay
+// byte for byte, and no temporary file is left.
+TEST_F(WorldFiles, ASectorSaveOnAFullDiskKeepsThePreviousFiles) {
+    SSector* sector = listLoadedSector(0, 0, sf::Color(20, 0, 0, 255));
+    tileAt(*sector, 1, 1).extraFlags = TILE_EXTRA_TRAIL;
+    testsupport::captureStdout([&] { ASSERT_TRUE(world.saveSector(sector, true)); });
+    const std::string image = dir.read("m_0_0.png");
+    const std::string records = dir.read("m_0_0.dat");
+    for (int64_t budget : {int64_t(0), int64_t(20), int64_t(image.size() / 2)}) {
+        SCOPED_TRACE(budget);
+        sector->image.setPixel(50, 50, sf::Color(24, 0, 0, 255));
+        tileAt(*sector, 2, 2).extraFlags = TILE_EXTRA_TRAIL;
+        bool saved = true;
+        {
+            testsupport::InjectedFullDisk full(budget);
+            testsupport::captureStdout([&] { saved = world.saveSector(sector, true); });
+        }
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(dir.read("m_0_0.png"), image);
+        EXPECT_EQ(dir.read("m_0_0.dat"), records);
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind("tmp_", 0), 0u) << entry.path();
+        tileAt(*sector, 2, 2).extraFlags = 0;
+        sector->image.setPixel(50, 50, sf::Color(20, 0, 0, 255));
+    }
 }
 
 TEST_F(WorldFiles, AnImageItsLoaderHasNotReadIsNeverWritten) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "SmallDisk.h"
 #include "TestSupport.h"
 #include "world/generation/WorldGeneration.h"
 
@@ -76,15 +77,23 @@ TEST(WorldGenerationMeta, WritesTheCountThenEachPointAsTwoShorts) {
     }
 }
 
-TEST(WorldGenerationMeta, UnwritableFolderIsLoggedAndTheRunGoesOn) {
-    testsupport::TempDir scratch;
-    auto generation = outputsWorld(16, 16, scratch.file("missing") + "/");
-    generation->discoveryPoints = {{3, 4}};
-    ::testing::internal::CaptureStdout();
-    generation->writeMeta();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Couldnt open meta.sav for writing ...\n");
-    EXPECT_TRUE(outputsFiles(scratch).empty());
+TEST(WorldGenerationMeta, AFileThatCannotBeWrittenFailsTheWriteAndLeavesNothing) {
+    for (bool injected : {false, true}) {
+        SCOPED_TRACE(injected ? "a full disk" : "a folder that is not there");
+        testsupport::TempDir scratch;
+        auto generation = outputsWorld(16, 16, injected ? scratch.path().string() + "/" : scratch.file("missing") + "/");
+        generation->discoveryPoints = {{3, 4}};
+        testsupport::InjectedFullDisk full(injected ? 0 : 1 << 20);
+        bool written = true;
+        const std::string said = testsupport::captureStdout([&] { written = generation->writeMeta(); });
+        EXPECT_FALSE(written);
+        EXPECT_EQ(said, "Write 1 discovery points ...\nCouldnt write meta.sav ...\n");
+        EXPECT_TRUE(outputsFiles(scratch).empty());
+    }
 }
+
+// The sector images are built, encoded and written on every core.
+THREAD_SUITE(WorldGenerationSectorImages);
 
 // ---- zoom levels -----------------------------------------------------------------------------
 
@@ -255,22 +264,71 @@ TEST(WorldGenerationSectorImages, WorldWithoutWholeSectorCountsNothing) {
     EXPECT_TRUE(outputsFiles(scratch).empty());
 }
 
-// An image that cannot be saved is named in the log; the others and the counts still follow.
-TEST(WorldGenerationSectorImages, FailedImageIsLoggedByNameAndTheRestGoOn) {
-    testsupport::TempDir scratch;
-    std::filesystem::create_directory(scratch.path() / "m_1_0.png"); // a folder in the way
-    auto generation = outputsWorld(384, 128, scratch.path().string() + "/");
-    generation->setWorldPixel(300, 5, sf::Color(4, 240, 0, 128));
-    ::testing::internal::CaptureStdout();
-    generation->writeSectorImages();
-    const std::string log = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(log.find("Couldnt write m_1_0.png ...\n"), std::string::npos);
-    EXPECT_EQ(testsupport::linesContaining(log, "Couldnt write"), 1);
-    EXPECT_NE(log.find("\ttemples:  1\n"), std::string::npos);
-    EXPECT_EQ(outputsFiles(scratch), (std::set<std::string>{"m_0_0.png", "m_1_0.png", "m_2_0.png"}));
-    EXPECT_TRUE(std::filesystem::is_directory(scratch.path() / "m_1_0.png"));
-    sf::Image last;
-    EXPECT_TRUE(last.loadFromFile(scratch.file("m_2_0.png")));
+// An image that cannot be written whole (a folder in its way, a disk that fills at the first
+// byte or half-way) is named in the log and fails the writing: no count is published, and no
+// half-written file is left.
+TEST(WorldGenerationSectorImages, AnImageThatCannotBeWrittenFailsTheWholeWrite) {
+    struct Case {
+        const char* what;
+        bool folderInTheWay;
+        int64_t budget; // bytes the disk takes; -1 for no limit
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a folder in the way", true, -1, "Couldnt write m_1_0.png ...\n"},
+        {"a full disk", false, 0, "Couldnt write m_"},
+        {"a disk that fills half-way", false, 600, "Couldnt write m_"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir scratch;
+        if (c.folderInTheWay) std::filesystem::create_directory(scratch.path() / "m_1_0.png");
+        auto generation = outputsWorld(384, 256, scratch.path().string() + "/");
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 384; ++x) generation->setWorldPixel(x, y, outputsPattern(x, y));
+        generation->setWorldPixel(300, 5, sf::Color(4, 240, 0, 128));
+        std::unique_ptr<testsupport::InjectedFullDisk> full;
+        if (c.budget >= 0) full = std::make_unique<testsupport::InjectedFullDisk>(c.budget);
+        bool written = true;
+        const std::string log = testsupport::captureStdout([&] { written = generation->writeSectorImages(); });
+        full.reset();
+        EXPECT_FALSE(written);
+        EXPECT_NE(log.find(c.named), std::string::npos) << log;
+        EXPECT_EQ(log.find("Checks:"), std::string::npos) << log;
+        EXPECT_EQ(+generation->arguments.numberOfTemples, 500);
+        for (const std::string& name : outputsFiles(scratch)) {
+            EXPECT_NE(name.rfind("tmp_", 0), 0u) << name;
+            if (name == "m_1_0.png" && c.folderInTheWay) continue;
+            // Whatever did get written is whole.
+            sf::Image image;
+            EXPECT_TRUE(image.loadFromFile(scratch.file(name))) << name;
+        }
+    }
+}
+
+// A whole run on a real disk too small for its images: the generation ends as failed, never as
+// completed, and says so.
+TEST(WorldGenerationOutputsFullDisk, ARunThatCannotWriteItsImagesFails) {
+    testsupport::SmallDisk disk(160);
+    if (!disk.available()) GTEST_SKIP() << "mounting a small disk needs root";
+    GenerationArguments arguments;
+    arguments.width = 1024;
+    arguments.height = 1024;
+    arguments.numberOfTemples = 4;
+    arguments.numberOfVillages = 4;
+    std::vector<float> noise(size_t(1024) * 1024);
+    // Land and water in bands of many widths, so that the images do not compress to nothing.
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = float(int((i * 2654435761u) >> 7) % 41 - 20);
+    GenerationProgress shared;
+    WorldGeneration generation(arguments, noise.data(), testsupport::sourceDir() + "/", disk.path() + "/", &shared);
+    bool ran = true;
+    const std::string log = testsupport::captureStdout([&] { ran = generation.run(); });
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(generation.writeFailed);
+    EXPECT_NE(log.find("World generation failed: its files could not be written\n"), std::string::npos);
+    EXPECT_EQ(log.find("World generation completed!"), std::string::npos);
+    for (const auto& entry : std::filesystem::directory_iterator(disk.path()))
+        EXPECT_NE(entry.path().filename().string().rfind("tmp_", 0), 0u) << entry.path();
 }
 
 // Once a stop is asked for (a load, a new world, exit), nothing more reaches the scratch folder.

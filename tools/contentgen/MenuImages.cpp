@@ -504,12 +504,15 @@ Canvas mapTexture(int kind) {
     return c;
 }
 
-// Eight 8 x 8 map symbols side by side: tree, town, ship, camp, temple, village, animal, cross.
+// Eight 8 x 8 map cells side by side: tree, town, the land mark, camp, temple, village, animal,
+// cross. The sailing map strews the land with the 4 x 4 mark in the third cell's top-left
+// corner; the rest of that cell stays clear, so the cut never shows a piece of a neighbour.
 Canvas mapObjects() {
     Canvas c(64, 8);
     rows(c, 0, 0, {"...b....", "..blb...", ".bllb...", ".bllb...", "bllllb..", ".bbdbb..", "...d....", "........"});
     rows(c, 8, 0, {"...bb...", "..bwwb..", ".bwwwwb.", "bbbbbbbb", ".bwdwwb.", ".bwdwwb.", ".bbbbbb.", "........"});
-    rows(c, 16, 0, {"...b....", "...bw...", "...bww..", "...bwww.", "bbbbbbbb", ".bddddb.", "..bbbb..", "........"});
+    // A low mound: a dark rim round ground of the land's own grey.
+    rows(c, 16, 0, {"....", ".dd.", "dlld", "...."});
     rows(c, 24, 0, {"...b....", "..blb...", "..blb...", ".bllb...", ".bldlb..", "bbldlbb.", "........", "........"});
     rows(c, 32, 0, {"bbbbbbb.", ".bwbwb..", ".bwbwb..", ".bwbwb..", ".bwbwb..", "bbbbbbb.", "........", "........"});
     rows(c, 40, 0, {"..b..b..", ".bwbbwb.", "bwwbwwwb", "bdwbwdwb", "bbbbbbbb", "........", "........", "........"});

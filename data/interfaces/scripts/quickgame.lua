@@ -10,8 +10,11 @@ local WorldSizes = {
 -- Season numbers 0-3, in the order of the list.
 local SeasonKeys = {"season_spring", "season_summer", "season_fall", "season_winter"}
 
--- The shape of the land: the same noise as a new story world, a little more sea between islands.
-local Noise = {octaves = 26, frequency = 10.0, amplitude = 20.0, threshold = 0.45}
+-- The shape of the land: the same noise as a new story world, land wherever the noise lies 0.3
+-- of its amplitude away from zero, which gives about as much land as a story world. A higher
+-- threshold (0.45 once) leaves islands too small and too close to the sea for the temples: a
+-- small world then held 1-3 of its 32.
+local Noise = {octaves = 26, frequency = 10.0, amplitude = 20.0, threshold = 0.3}
 
 local function fillList(list, keys)
     local rows = LuaListDataSource(LuaList(list).getDataSource())

@@ -51,6 +51,17 @@ void emptySubfolders(const std::string& except) {
     for (const fs::path& folder : folders) removeFilesInside(folder);
 }
 
+// Whether the archive's directory lists exactly the files, in order, with their sizes.
+bool archiveHoldsFiles(const std::string& archive, const std::vector<fs::path>& files,
+                       const std::vector<uint64_t>& sizes) {
+    ZipReader reader;
+    if (!reader.open(archive) || reader.count() != int(files.size())) return false;
+    for (int i = 0; i < reader.count(); ++i)
+        if (reader.entryName(i) != files[size_t(i)].filename().string() || reader.declaredSize(i) != sizes[size_t(i)])
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string getSaveDir() { return resourcePath() + "data/savegames/"; }
@@ -85,6 +96,26 @@ std::vector<std::string> listSaveGames() {
 
 void clearExtractedSaves() { emptySubfolders(std::string()); }
 
+void removeUnfinishedArchives() {
+    std::error_code ec;
+    fs::directory_iterator it(getSaveDir(), ec);
+    if (ec) return;
+    std::vector<fs::path> unfinished;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        // Only the temporary archives packFolder names: "~" ... ".partial".
+        if (name.size() > 9 && name[0] == '~' && name.compare(name.size() - 8, 8, ".partial") == 0 &&
+            it->is_regular_file(typeError))
+            unfinished.push_back(it->path());
+    }
+    for (const fs::path& path : unfinished) {
+        std::printf("Removing the unfinished archive %s\n", path.filename().string().c_str());
+        fs::remove(path, ec);
+    }
+}
+
 void createSaveFolders() {
     makeDirectory(getSaveDir());
     makeDirectory(getScratchDir());
@@ -101,6 +132,12 @@ bool packFolder(const std::string& folder, const std::string& archivePath) {
         if (it->is_regular_file(typeError)) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
+    std::vector<uint64_t> sizes;
+    for (const fs::path& file : files) {
+        const uint64_t size = fs::file_size(file, ec);
+        if (ec) return false;
+        sizes.push_back(size);
+    }
 
     // The temporary name carries no ".sav", so a leftover never shows in the load list.
     fs::path target(archivePath);
@@ -118,6 +155,12 @@ bool packFolder(const std::string& folder, const std::string& archivePath) {
         }
     }
     if (!writer.close()) ok = false;
+    // Read back before it may replace a good archive: a full disk that cut it short or lost an
+    // entry shows in its directory.
+    if (ok && !archiveHoldsFiles(temporary.string(), files, sizes)) {
+        std::printf("The archive %s did not read back whole\n", temporary.filename().string().c_str());
+        ok = false;
+    }
     if (ok) {
         fs::rename(temporary, target, ec);
         if (ec) ok = false;
@@ -158,6 +201,17 @@ UnpackResult unpackArchive(const std::string& archivePath, const std::string& fo
                     static_cast<unsigned long long>(ZipReader::kMaxTotalBytes));
         ok = false;
         break;
+    }
+    // Two entries of one name would extract over each other: which of them the game then reads
+    // depends on their order, so such an archive is refused whole.
+    std::vector<std::string> names;
+    for (int i = 0; i < reader.count() && ok; ++i) names.push_back(reader.entryName(i));
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    if (ok && std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+        std::printf("Refusing an archive with two entries named %s\n",
+                    std::adjacent_find(sorted.begin(), sorted.end())->c_str());
+        ok = false;
     }
     for (int i = 0; i < reader.count() && ok; ++i) {
         std::string name = reader.entryName(i);

@@ -30,12 +30,15 @@ std::vector<std::string> listSaveGames();
 // Empties every sub-folder of the save folder (the scratch folder and any other), leaving
 // the folders and the archives themselves.
 void clearExtractedSaves();
+// Removes the temporary archives ("~....partial") a save cut short left in the save folder.
+void removeUnfinishedArchives();
 // Creates the save folder and the scratch folder when missing.
 void createSaveFolders();
 
 // Packs every regular file of `folder` into a new archive at archivePath, one Deflate entry
 // per file named by its file name. The archive is written under a temporary name in the same
-// folder and renamed into place only when complete; on failure nothing replaces archivePath.
+// folder, read back (its directory must list every file with its size) and renamed into place
+// only when complete; on failure nothing replaces archivePath.
 bool packFolder(const std::string& folder, const std::string& archivePath);
 
 struct UnpackResult {

@@ -291,6 +291,11 @@ ZipReader::Bounds ZipReader::checkBounds() {
     return Bounds::Ok;
 }
 
+uint64_t ZipReader::declaredSize(int index) const {
+    if (!directoryRead || index < 0 || index >= int(entries.size())) return 0;
+    return entries[size_t(index)].declared;
+}
+
 bool ZipReader::extract(int index, const std::string& destinationPath) {
     if (!directoryRead || index < 0 || index >= entryCount) return false;
     const Entry& entry = entries[static_cast<size_t>(index)];

@@ -64,6 +64,9 @@ public:
     // The name of entry i as stored; "" when i is out of range, the name does not fit 1 KiB or
     // the directory was not read (unreadable, or more entries than kMaxEntries).
     std::string entryName(int index);
+    // The uncompressed size entry i declares; 0 when i is out of range or the directory was
+    // not read.
+    uint64_t declaredSize(int index) const;
     // Extracts entry i into the file destinationPath. Stored and Deflate entries are read;
     // a bad checksum, an oversized entry, more or fewer bytes than the entry declares, bytes
     // placed past the end of the archive or a write failure gives false and removes the file. Reading stops as soon as the bytes pass

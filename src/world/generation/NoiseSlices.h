@@ -4,6 +4,7 @@
 // written by exactly one worker and no two workers touch the same cache line twice.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -28,14 +29,35 @@ inline NoiseSlice noiseSlice(size_t tileCount, int part) {
 // (i div width) / width): both coordinates are scaled by the width, so a world that is not
 // square keeps the noise's proportions. After every index that is a multiple of the progress
 // step, `step()` is called; when it returns false the fill ends there.
+//
+// A noise that tells its lattice octaves (PerlinNoise) is asked, once per column and once per
+// row, which octaves lie on lattice points there; at each point the octaves lattice in both
+// coordinates add exactly zero and are not evaluated. From the ninth octave on at width 1024
+// every point is such a point: the values come out bit for bit as the full evaluation's.
 template <class Noise, class Step>
 void fillNoiseSlice(Noise& noise, float* buffer, int width, NoiseSlice slice, Step&& step) {
     const float w = float(width);
-    for (size_t i = slice.begin; i < slice.end; ++i) {
-        const size_t x = i % size_t(width);
-        const size_t y = i / size_t(width);
-        buffer[i] = noise.get(float(x) / w, float(y) / w);
-        if (i % size_t(kProgressStep) == 0 && !step()) return;
+    if (slice.begin >= slice.end) return;
+    if constexpr (requires { noise.latticeOctaves(0.0f); }) {
+        const size_t firstRow = slice.begin / size_t(width);
+        const size_t lastRow = (slice.end - 1) / size_t(width);
+        std::vector<uint64_t> columns(static_cast<size_t>(width));
+        std::vector<uint64_t> rows(lastRow - firstRow + 1);
+        for (size_t x = 0; x < columns.size(); ++x) columns[x] = noise.latticeOctaves(float(x) / w);
+        for (size_t y = firstRow; y <= lastRow; ++y) rows[y - firstRow] = noise.latticeOctaves(float(y) / w);
+        for (size_t i = slice.begin; i < slice.end; ++i) {
+            const size_t x = i % size_t(width);
+            const size_t y = i / size_t(width);
+            buffer[i] = noise.get(float(x) / w, float(y) / w, columns[x] & rows[y - firstRow]);
+            if (i % size_t(kProgressStep) == 0 && !step()) return;
+        }
+    } else {
+        for (size_t i = slice.begin; i < slice.end; ++i) {
+            const size_t x = i % size_t(width);
+            const size_t y = i / size_t(width);
+            buffer[i] = noise.get(float(x) / w, float(y) / w);
+            if (i % size_t(kProgressStep) == 0 && !step()) return;
+        }
     }
 }
 

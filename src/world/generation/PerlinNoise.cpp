@@ -89,6 +89,46 @@ float PerlinNoise::noise2(float px, float py) const {
     return noiseLerp(sy, a, b);
 }
 
+uint64_t PerlinNoise::latticeOctaves(float coordinate) {
+    if (!std::isfinite(amplitude)) return 0;
+    // The point's coordinate as get() makes it for each octave: times the frequency, then
+    // doubled, which is exact.
+    float p = coordinate * frequency;
+    uint64_t bits = 0;
+    const int known = octaves < 64 ? octaves : 64;
+    for (int octave = 0; octave < known; ++octave) {
+        if (noiseAxis(p).offset0 == 0.0f) bits |= uint64_t{1} << octave;
+        p *= 2.0f;
+    }
+    return bits;
+}
+
+float PerlinNoise::get(float x, float y, uint64_t skipped) {
+    if (needsInit) {
+        needsInit = false;
+        init();
+    }
+    // Past the last octave that can add anything the loop ends; before it, a skipped octave
+    // only moves the point and the weight on. Leaving out a zero changes no bit of the sum: it
+    // starts at +0 and is never -0, and x + (±0) is x.
+    int end = octaves;
+    if (octaves <= 64) {
+        const uint64_t all = octaves == 64 ? ~uint64_t{0} : (uint64_t{1} << (octaves > 0 ? octaves : 0)) - 1;
+        const uint64_t contributing = all & ~skipped;
+        end = contributing == 0 ? 0 : 64 - __builtin_clzll(contributing);
+    }
+    float px = x * frequency, py = y * frequency;
+    float weight = amplitude;
+    float sum = 0.0f;
+    for (int octave = 0; octave < end; ++octave) {
+        if (octave >= 64 || !((skipped >> octave) & 1)) sum += weight * noise2(px, py);
+        px *= 2.0f;
+        py *= 2.0f;
+        weight *= 0.5f;
+    }
+    return sum;
+}
+
 float PerlinNoise::get(float x, float y) {
     if (needsInit) {
         needsInit = false;

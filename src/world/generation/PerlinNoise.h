@@ -23,6 +23,15 @@ public:
     // weight `amplitude`, each next one at twice the point and half the weight. 0 when
     // `octaves` is 0 or less.
     float get(float x, float y);
+    // The same value, leaving out the octaves whose bit is set in `skipped` (octaves 0-63):
+    // exactly get(x, y) when each skipped octave lies on a lattice point at x and at y, where
+    // its noise is zero (see latticeOctaves).
+    float get(float x, float y, uint64_t skipped);
+    // Bit k set when octave k of a point with this coordinate lies on a lattice line along the
+    // coordinate's axis (its offset from the cell corner is exactly 0). An octave whose bit is
+    // set for both coordinates of a point adds exactly zero to its value. No bit is set when
+    // the amplitude is not finite, where zero times the weight would not be zero.
+    uint64_t latticeOctaves(float coordinate);
 
 private:
     struct Gradient {

@@ -33,6 +33,7 @@ struct GenerationProgress {
     bool noiseDone = false;
     bool firstPhaseDone = false;   // pass 4 has ended (the progress screen's first phase)
     bool generationComplete = false;
+    bool writeFailed = false;      // the run ended because its files could not be written whole
     std::atomic<bool> stop{false}; // a load, a new request or exit asks the workers to end
 
     void add(int32_t units) {
@@ -71,9 +72,11 @@ public:
     void setContour(int x, int y, bool on) { contour[size_t(y) * width + size_t(x)] = on ? 255 : 0; }
     float noiseAt(int x, int y) const { return noise[size_t(y) * width + size_t(x)]; }
 
-    // The whole run, steps 2-11 of the generation thread; false when it was stopped. The
-    // noise's owner, when given, is emptied as soon as the height passes no longer need it.
+    // The whole run, steps 2-11 of the generation thread; false when it was stopped or its
+    // files could not be written (then `writeFailed` is set). The noise's owner, when given, is
+    // emptied as soon as the height passes no longer need it.
     bool run(std::vector<float>* noiseOwner = nullptr);
+    bool writeFailed = false;
 
     // ---- terrain: classification, height passes, cliffs ----------------------------------
     void classifyTile(int x, int y);           // pass 0, one tile
@@ -108,8 +111,14 @@ public:
     bool isNearDiscoveryPoint(int x, int y) const; // a point within 105 tiles (squared 11,025)
 
     // ---- outputs: meta.sav, sector images, counts ------------------------------------------
-    void writeMeta();
-    void writeSectorImages();
+    // Each false when a file could not be written whole (a full disk) or a stop was asked for.
+    bool writeMeta();
+    // Builds, encodes and writes the sector images on every core, then stores the counts of
+    // villages and temples they hold in the arguments.
+    bool writeSectorImages();
+    // The image of sector (sx, sy): its tiles' pixels and the zoomed-out copies, with the
+    // village and temple tiles it holds. Reads the world image only.
+    bool buildSectorImage(int sx, int sy, sf::Image& image, int& villages, int& temples) const;
     static void buildSectorMipLevels(sf::Image& image, int zoom);
 
     // ---- state -----------------------------------------------------------------------------

@@ -1,15 +1,20 @@
 // Outputs of the world generator: the discovery points file, one image per 128×128-tile sector
 // with its three zoomed-out copies, and the counts of villages and temples the images hold.
 //
-// Every file is written under a temporary name in the scratch folder and renamed into place,
-// so a reader never meets a half-written file and a failed write leaves no broken one behind.
+// Every file is encoded in memory, written under a temporary name in the scratch folder with
+// checked writes and renamed into place once its size on disk is right, so a reader never
+// meets a half-written file, and a full disk fails the generation instead of leaving empty
+// images behind. The sector images are built, encoded and written on every core.
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
+#include <sstream>
 
+#include "app/core/CheckedFiles.h"
+#include "app/core/Parallel.h"
 #include "app/core/Serializable.h"
 #include "world/generation/WorldGeneration.h"
 
@@ -19,45 +24,38 @@ namespace {
 
 constexpr int outputsSectorTiles = 128;
 
-// Moves a finished temporary file over the final name; on failure the temporary file goes and
-// the failure is logged by the file's name.
-bool outputsPublish(bool written, const std::string& folder, const std::string& temporary, const std::string& name) {
-    std::error_code error;
-    if (written) std::filesystem::rename(folder + temporary, folder + name, error);
-    if (!written || error) {
-        std::filesystem::remove(folder + temporary, error);
-        std::printf("Couldnt write %s ...\n", name.c_str());
-        return false;
-    }
-    return true;
+// Writes the bytes under a temporary name and renames them over the final name; a failure is
+// logged by the file's name and leaves no file behind.
+bool outputsWrite(const std::string& folder, const std::string& name, const void* bytes, size_t size) {
+    if (replaceFileWhole(folder + "tmp_" + name, folder + name, bytes, size)) return true;
+    std::printf("Couldnt write %s ...\n", name.c_str());
+    return false;
 }
 
 } // namespace
 
-void WorldGeneration::writeMeta() {
-    if (stopRequested()) return;
-    const std::string temporary = "meta.sav.tmp";
-    bool written = false;
-    {
-        std::fstream file(scratchFolder + temporary, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
-        if (!file.is_open()) {
-            std::printf("Couldnt open meta.sav for writing ...\n");
-            return;
-        }
-        SaveStream stream = SaveStream::create(file);
-        stream.seek(0);
-        std::printf("Write %d discovery points ...\n", int(discoveryPoints.size()));
-        stream.writeInt32(int32_t(discoveryPoints.size()));
-        for (const TilePoint& point : discoveryPoints) {
-            const uint16_t x = uint16_t(point.x);
-            const uint16_t y = uint16_t(point.y);
-            stream.write(&x, 2);
-            stream.write(&y, 2);
-        }
-        file.flush();
-        written = stream.good() && bool(file);
+bool WorldGeneration::writeMeta() {
+    if (stopRequested()) return false;
+    std::stringbuf buffer(std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file;
+    // The stream never opens a file: the record is built in the buffer.
+    static_cast<std::iostream&>(file).rdbuf(&buffer);
+    SaveStream stream = SaveStream::create(file);
+    stream.seek(0);
+    std::printf("Write %d discovery points ...\n", int(discoveryPoints.size()));
+    stream.writeInt32(int32_t(discoveryPoints.size()));
+    for (const TilePoint& point : discoveryPoints) {
+        const uint16_t x = uint16_t(point.x);
+        const uint16_t y = uint16_t(point.y);
+        stream.write(&x, 2);
+        stream.write(&y, 2);
     }
-    outputsPublish(written, scratchFolder, temporary, "meta.sav");
+    const std::string bytes = buffer.str();
+    if (!stream.good() || !file) {
+        std::printf("Couldnt write meta.sav ...\n");
+        return false;
+    }
+    return outputsWrite(scratchFolder, "meta.sav", bytes.data(), bytes.size());
 }
 
 void WorldGeneration::buildSectorMipLevels(sf::Image& image, int zoom) {
@@ -81,41 +79,61 @@ void WorldGeneration::buildSectorMipLevels(sf::Image& image, int zoom) {
         }
 }
 
-void WorldGeneration::writeSectorImages() {
-    if (stopRequested()) return;
-    sf::Image image;
+bool WorldGeneration::buildSectorImage(int sx, int sy, sf::Image& image, int& villages, int& temples) const {
     image.create(192, 128, kWaterColor);
+    villages = 0;
+    temples = 0;
+    for (int ly = 0; ly < outputsSectorTiles; ++ly)
+        for (int lx = 0; lx < outputsSectorTiles; ++lx) {
+            const sf::Color p = getWorldPixel(sx * outputsSectorTiles + lx, sy * outputsSectorTiles + ly);
+            if (p.g >= 254) ++villages;
+            else if (p.g >= 240 && p.b == 0) ++temples; // guardian eyes carry B 128 + d
+            image.setPixel(unsigned(lx), unsigned(ly), p);
+        }
+    buildSectorMipLevels(image, 2);
+    buildSectorMipLevels(image, 4);
+    buildSectorMipLevels(image, 8);
+    return true;
+}
+
+bool WorldGeneration::writeSectorImages() {
+    if (stopRequested()) return false;
     const int sectorsX = width / outputsSectorTiles;
     const int sectorsY = height / outputsSectorTiles;
-    int villages = 0;
-    int temples = 0;
-    for (int s = 0; s < sectorsX * sectorsY; ++s) {
-        if (stopRequested()) return;
-        const int sx = s % sectorsX;
-        const int sy = s / sectorsX;
-        for (int ly = 0; ly < outputsSectorTiles; ++ly)
-            for (int lx = 0; lx < outputsSectorTiles; ++lx) {
-                const sf::Color p = getWorldPixel(sx * outputsSectorTiles + lx, sy * outputsSectorTiles + ly);
-                if (p.g >= 254) ++villages;
-                else if (p.g >= 240 && p.b == 0) ++temples; // guardian eyes carry B 128 + d
-                image.setPixel(unsigned(lx), unsigned(ly), p);
-            }
-        buildSectorMipLevels(image, 2);
-        buildSectorMipLevels(image, 4);
-        buildSectorMipLevels(image, 8);
-
+    const size_t count = size_t(sectorsX) * size_t(sectorsY);
+    // Each sector's counts in its own slot, summed in order afterwards: the same totals
+    // whichever worker took which sector.
+    std::vector<int> villageCounts(count, 0), templeCounts(count, 0);
+    std::atomic<bool> failed{false};
+    forEachOnEveryCore(count, [&](size_t s) {
+        // After the first failure or a stop nothing more is written.
+        if (failed.load(std::memory_order_relaxed) || stopRequested()) return;
+        const int sx = int(s) % sectorsX;
+        const int sy = int(s) / sectorsX;
+        sf::Image image;
+        buildSectorImage(sx, sy, image, villageCounts[s], templeCounts[s]);
         char name[32];
         std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
-        const std::string temporary = std::string("tmp_") + name;
-        outputsPublish(image.saveToFile(scratchFolder + temporary), scratchFolder, temporary, name);
-    }
+        std::string png;
+        const bool encoded = encodePngRgba(image.getPixelsPtr(), image.getSize().x, image.getSize().y, png);
+        if (!encoded || !outputsWrite(scratchFolder, name, png.data(), png.size()))
+            failed.store(true, std::memory_order_relaxed);
+    });
+    if (failed.load() || stopRequested()) return false;
 
+    int villages = 0;
+    int temples = 0;
+    for (size_t s = 0; s < count; ++s) {
+        villages += villageCounts[s];
+        temples += templeCounts[s];
+    }
     std::printf("Checks:\n");
     std::printf("\tvillages: %d\n", villages);
     std::printf("\ttemples:  %d\n", temples);
     arguments.numberOfTemples = uint16_t(temples);
     arguments.numberOfVillages = uint16_t(villages);
     std::printf("\nTiles discovered: %d\n", tilesDiscovered);
+    return true;
 }
 
 } // namespace game

@@ -90,9 +90,13 @@ bool WorldGeneration::run(std::vector<float>* noiseOwner) {
     if (stopRequested()) return false;
 
     runRemoveOldSectorFiles(scratchFolder);
-    writeMeta();
-    if (stopRequested()) return false;
-    writeSectorImages();
+    if (!writeMeta() || !writeSectorImages()) {
+        if (stopRequested()) return false;
+        // A world whose files are not all on disk would stream in as sea: it is no world.
+        writeFailed = true;
+        std::printf("World generation failed: its files could not be written\n");
+        return false;
+    }
 
     settlementSites.clear();
     std::printf("World generation completed!\n");

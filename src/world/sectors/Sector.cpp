@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -22,6 +24,58 @@ SSector::~SSector() {
 
 void SSector::startLoader() { loader = new std::thread([this] { load(); }); }
 
+void SSector::load() {
+    try {
+        loadUnguarded();
+    } catch (const std::exception& error) {
+        // A library failure (memory, a file the streams refused) must not end the game from
+        // this thread: the sector finishes as unreadable open water and is never saved over.
+        std::printf("(Sector) loading %s failed: %s\n", imageName().c_str(), error.what());
+        finishAfterFailure();
+    } catch (...) {
+        std::printf("(Sector) loading %s failed\n", imageName().c_str());
+        finishAfterFailure();
+    }
+}
+
+void SSector::finishAfterFailure() {
+    const bool tutorial = context.state == STATE_TUTORIAL;
+    sf::Image water;
+    fillOpenWater(water, tutorial);
+    Map* built = nullptr;
+    if (context.state == STATE_EXPLORATION) {
+        // The world waits for every listed sector's grid: it gets one of open water.
+        try {
+            built = new Map(game);
+            SectorBuildParams params;
+            params.sectorX = sx;
+            params.sectorY = sy;
+            params.worldWidth = context.worldWidth;
+            params.season = context.season;
+            params.tutorial = tutorial;
+            buildSectorTiles(water, params, *built);
+        } catch (...) {
+            delete built;
+            built = nullptr;
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (finished) {
+        delete built;
+        return;
+    }
+    image = water;
+    flags &= ~SECTOR_LOADING;
+    if (!tutorial) flags |= SECTOR_IMAGE_UNREADABLE;
+    if (built) {
+        delete map;
+        map = built;
+        flags |= SECTOR_LOADED;
+    }
+    finished = true;
+    if (context.finishedLoads) context.finishedLoads->fetch_add(1, std::memory_order_release);
+}
+
 void SSector::joinLoader() {
     if (!loader) return;
     if (loader->joinable()) loader->join();
@@ -35,7 +89,7 @@ std::string SSector::imageName() const {
     return name;
 }
 
-void SSector::load() {
+void SSector::loadUnguarded() {
     // Everything slow happens on buffers of this call's own; the sector's fields are touched
     // only in the short locked sections.
     // A sector requested again while its files from the last unload are being written reads
@@ -43,7 +97,7 @@ void SSector::load() {
     if (context.saver) context.saver->waitFor(context.folder, imageName());
     const bool tutorial = context.state == STATE_TUTORIAL;
     sf::Image decoded;
-    readSectorImage(context.folder + imageName() + ".png", tutorial, decoded);
+    const bool imageRead = readSectorImage(context.folder + imageName() + ".png", tutorial, decoded);
 
     const bool buildGrid = context.state == STATE_EXPLORATION;
     Map* built = nullptr;
@@ -68,11 +122,17 @@ void SSector::load() {
         std::erase_if(result.pendingObjects, [&](const MapObject* object) {
             return std::find(replaced.begin(), replaced.end(), object) != replaced.end();
         });
+        // A tile whose record could not be read (cut short, misplaced, missing) is built fresh
+        // from its pixel rather than left a hole nobody can stand on.
+        if (const int rebuilt = rebuildMissingTiles(decoded, params, *built, result); rebuilt > 0)
+            std::printf("(Sector) %d tiles of %s built again from the image\n", rebuilt, imageName().c_str());
     }
 
     {
         std::lock_guard<std::mutex> lock(mutex);
         image = decoded;
+        // The tutorial's sectors have no image files of their own: their open water is theirs.
+        if (!imageRead && !tutorial) flags |= SECTOR_IMAGE_UNREADABLE;
         if (buildGrid) {
             delete map;
             map = built;
@@ -89,7 +149,11 @@ void SSector::load() {
 
 bool SSector::loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects) const {
     const std::string name = imageName();
-    std::fstream file(context.folder + name + ".dat", std::ios::in | std::ios::binary);
+    const std::string path = context.folder + name + ".dat";
+    std::error_code typeError;
+    // A folder in the file's place would open and then fail every read.
+    if (std::filesystem::is_directory(path, typeError)) return false;
+    std::fstream file(path, std::ios::in | std::ios::binary);
     if (!file.is_open()) return false;
     SaveStream stream = SaveStream::create(file);
     stream.seek(0);

@@ -31,6 +31,10 @@ enum SectorFlags : uint32_t {
     SECTOR_IMAGE_CHANGED = 0x04,  // discovery or editing changed the image since it was saved
     SECTOR_MEMORY_APPLIED = 0x08, // the selected member's map memory has been applied
     SECTOR_EDITING = 0x10,        // loaded without a thread for scripted editing
+    // The image file of a world sector could not be read (missing, damaged, a folder): the
+    // sector is open water in play, its files are never written over, and the player is told
+    // once. (The tutorial's sectors have no image files; they never carry it.)
+    SECTOR_IMAGE_UNREADABLE = 0x20,
 };
 
 // Tiles per sector side.
@@ -66,8 +70,13 @@ struct SSector {
     SSector(const SSector&) = delete;
     SSector& operator=(const SSector&) = delete;
 
-    // The loader's body; loadSectorNow runs it on the calling thread.
+    // The loader's body; loadSectorNow runs it on the calling thread. Nothing leaves it as an
+    // exception: a library failure is logged and the sector finishes as open water.
     void load();
+    // load()'s work, which a library may interrupt with an exception.
+    void loadUnguarded();
+    // Marks the sector finished as unreadable open water after loadUnguarded was interrupted.
+    void finishAfterFailure();
     // Starts the loader thread on load().
     void startLoader();
     // Joins and deletes the loader thread; no-op without one.
@@ -78,7 +87,8 @@ struct SSector {
     // position, deleting one the builder made there. Reading ends at the end of the file, at
     // a record tag other than SERIALIZE_MAP_TILE ("BAD HEADER AT %d (%s)"), or at a
     // truncated record or a local coordinate outside the sector (one line each); the records
-    // before stay. The objects of replaced tiles are listed in `replacedObjects` (addresses
+    // before stay, and the loader builds the tiles whose records were not read from their
+    // pixels. A ".dat" that is a folder is not read. The objects of replaced tiles are listed in `replacedObjects` (addresses
     // only: they are gone). Returns whether the file opened.
     bool loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects = nullptr) const;
     // The same on the sector's own grid, then marks it loaded under the mutex. On the main

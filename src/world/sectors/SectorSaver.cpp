@@ -2,28 +2,28 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <typeinfo>
 
+#include "app/core/CheckedFiles.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 
 namespace game {
 
-bool publishTemporaryFile(bool written, const std::string& temporary, const std::string& path) {
-    std::error_code error;
-    if (written) std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
 bool tileDeletableOffMainThread(const SMapTile& tile) {
     for (const MapObject* object : tile.objects)
         if (object && typeid(*object) != typeid(MapObject)) return false;
     return true;
+}
+
+void keepUnreadableSectorFiles(SectorSaveJob& job) {
+    // The sector is open water only because its image could not be read: what is on disk (a
+    // good file the player may put back, or the damaged one) stays, image and records alike.
+    job.writeImage = false;
+    job.image = sf::Image();
+    job.records = SectorRecordsAction::Keep;
+    job.recordBytes.clear();
+    job.recordsFailed = false;
 }
 
 SectorSaveResult writeSectorFiles(const SectorSaveJob& job) {
@@ -34,10 +34,13 @@ SectorSaveResult writeSectorFiles(const SectorSaveJob& job) {
             // Its loader never read it: the file on disk is still the sector's.
             std::printf("\tSaving image ... failed..\n");
         } else {
-            // The temporary name keeps the extension, which picks the encoder.
+            // Encoded here and written with checked writes: the file counts only when every byte of
+            // it is on disk, so a full disk never leaves an empty image taken for the sector's.
             const std::string name = job.name + ".png";
-            const std::string temporary = job.folder + "tmp_" + name;
-            result.imageWritten = publishTemporaryFile(job.image.saveToFile(temporary), temporary, job.folder + name);
+            std::string png;
+            const sf::Vector2u size = job.image.getSize();
+            result.imageWritten = encodePngRgba(job.image.getPixelsPtr(), size.x, size.y, png) &&
+                                  replaceFileWhole(job.folder + "tmp_" + name, job.folder + name, png.data(), png.size());
             result.ok = result.imageWritten;
             // One line, so that it stays whole beside the main thread's output.
             std::printf(result.imageWritten ? "\tSaving image ... ok!\n" : "\tSaving image ... failed..\n");
@@ -49,17 +52,8 @@ SectorSaveResult writeSectorFiles(const SectorSaveJob& job) {
     }
     const std::string datName = job.name + ".dat";
     if (job.records == SectorRecordsAction::Write) {
-        const std::string temporary = job.folder + "tmp_" + datName;
-        bool written = false;
-        {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            if (file.is_open()) {
-                file.write(job.recordBytes.data(), std::streamsize(job.recordBytes.size()));
-                file.flush();
-                written = bool(file);
-            }
-        }
-        if (!publishTemporaryFile(written, temporary, job.folder + datName)) {
+        if (!replaceFileWhole(job.folder + "tmp_" + datName, job.folder + datName, job.recordBytes.data(),
+                              job.recordBytes.size())) {
             std::printf("Couldn't write %s ...\n", datName.c_str());
             result.ok = false;
         }

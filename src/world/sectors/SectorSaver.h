@@ -75,14 +75,16 @@ struct SectorSaveResult {
 // deleted, and a camp is registered itself: those go on the main thread.
 bool tileDeletableOffMainThread(const SMapTile& tile);
 
-// Moves a finished temporary file over its final name; a failed one is removed. False when
-// the file is not in place.
-bool publishTemporaryFile(bool written, const std::string& temporary, const std::string& path);
-
 // Writes the job's files on the calling thread, with the lines "\tSaving image ... ok!" /
-// "failed.." and "Couldn't write %s ...". An empty image is not written (the file on disk is
-// still the sector's): "failed.." but ok.
+// "failed.." and "Couldn't write %s ...": the image encoded in memory, each file written whole
+// under a temporary name and renamed into place (app/core/CheckedFiles.h), so a full disk
+// fails the job and keeps the previous file. An empty image is not written (the file on disk
+// is still the sector's): "failed.." but ok.
 SectorSaveResult writeSectorFiles(const SectorSaveJob& job);
+
+// Makes the job leave the sector's files as they are: for a sector whose image could not be
+// read (SECTOR_IMAGE_UNREADABLE), which is open water only in play.
+void keepUnreadableSectorFiles(SectorSaveJob& job);
 
 class SectorSaver {
 public:

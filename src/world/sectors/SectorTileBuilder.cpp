@@ -1,8 +1,7 @@
 #include "world/sectors/SectorTileBuilder.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 
 #include "app/core/Helpers.h"
 #include "app/core/Sfmt19937.h"
@@ -201,18 +200,65 @@ bool pngHeaderHasSize(const std::vector<char>& bytes, uint32_t width, uint32_t h
 
 } // namespace
 
+namespace {
+
+// The source image the builder reads: the given one, or open water when it cannot be built.
+const sf::Image& builderSource(const sf::Image& image, const SectorBuildParams& params, sf::Image& water) {
+    if (buildableImage(image)) return image;
+    std::printf("(Sector) image of sector (%d, %d) is %ux%u; building open water\n", params.sectorX,
+                params.sectorY, image.getSize().x, image.getSize().y);
+    fillOpenWater(water, false);
+    return water;
+}
+
+// Walks the sector's pixels in order with the sector's generator, drawing for every pixel so
+// that each tile sees the same draws whichever tiles are built, and calls
+// visit(px, py, pixel, r14, r11).
+template <class Visit>
+void forEachSectorPixel(const sf::Image& source, const SectorBuildParams& params, Visit&& visit) {
+    const uint8_t* pixels = source.getPixelsPtr();
+    const size_t rowBytes = static_cast<size_t>(source.getSize().x) * 4;
+    // The world index of the sector's first tile; wrapping past 2^32 is part of the seed.
+    const uint32_t seed = (params.worldWidth * static_cast<uint32_t>(params.sectorY) +
+                           static_cast<uint32_t>(params.sectorX)) * static_cast<uint32_t>(kTiles);
+    Sfmt19937 sectorGenerator(seed);
+    for (int py = 0; py < kTiles; ++py)
+        for (int px = 0; px < kTiles; ++px) {
+            const uint8_t* pixel = pixels + static_cast<size_t>(py) * rowBytes + static_cast<size_t>(px) * 4;
+            const uint32_t r14 = drawUniform(sectorGenerator, 14);
+            const uint32_t r11 = drawUniform(sectorGenerator, 11);
+            visit(px, py, pixel, r14, r11);
+        }
+}
+
+// The fresh tile of one pixel, as if no record stood for it (R bit 0 is ignored).
+SMapTile* buildPixelTile(Map& map, int px, int py, const uint8_t* pixel, uint32_t r14, uint32_t r11,
+                         const SectorBuildParams& params, SectorBuildResult& result) {
+    uint8_t own[4] = {static_cast<uint8_t>(pixel[0] & ~1), pixel[1], pixel[2], pixel[3]};
+    const int r = own[0];
+    const int g = own[1];
+    const int b = own[2];
+    const bool water = r == 0 || (r == 128 && g == b && (g == 0 || g == 128));
+
+    SMapTile* tile = new SMapTile();
+    tile->land = water ? 0 : 1;
+    tile->x = static_cast<uint16_t>(params.sectorX * kTiles + px);
+    tile->y = static_cast<uint16_t>(params.sectorY * kTiles + py);
+    if (water) {
+        if (r >= 128) tile->flags = TILE_CAVE_FLOOR;
+    } else {
+        buildLand(*tile, map, px, py, own, r14, r11, params, result);
+    }
+    if (tile->flags & TILE_CAVE_FLOOR) buildCaveLevel(*tile, map, result);
+    return tile;
+}
+
+} // namespace
+
 SectorBuildResult buildSectorTiles(const sf::Image& image, const SectorBuildParams& params, Map& map) {
     SectorBuildResult result;
     sf::Image water;
-    const sf::Image* source = &image;
-    if (!buildableImage(image)) {
-        std::printf("(Sector) image of sector (%d, %d) is %ux%u; building open water\n", params.sectorX,
-                    params.sectorY, image.getSize().x, image.getSize().y);
-        fillOpenWater(water, false);
-        source = &water;
-    }
-    const uint8_t* pixels = source->getPixelsPtr();
-    const size_t rowBytes = static_cast<size_t>(source->getSize().x) * 4;
+    const sf::Image& source = builderSource(image, params, water);
 
     for (SMapTile* tile : map.tiles) delete tile;
     map.tiles.clear();
@@ -222,55 +268,72 @@ SectorBuildResult buildSectorTiles(const sf::Image& image, const SectorBuildPara
     map.sectorX = params.sectorX;
     map.sectorY = params.sectorY;
 
-    // The world index of the sector's first tile; wrapping past 2^32 is part of the seed.
-    const uint32_t seed = (params.worldWidth * static_cast<uint32_t>(params.sectorY) +
-                           static_cast<uint32_t>(params.sectorX)) * static_cast<uint32_t>(kTiles);
-    Sfmt19937 sectorGenerator(seed);
-
-    for (int py = 0; py < kTiles; ++py) {
-        for (int px = 0; px < kTiles; ++px) {
-            const uint8_t* pixel = pixels + static_cast<size_t>(py) * rowBytes + static_cast<size_t>(px) * 4;
-            // Drawn for every pixel, a skipped one too, so the tiles after it do not change.
-            const uint32_t r14 = drawUniform(sectorGenerator, 14);
-            const uint32_t r11 = drawUniform(sectorGenerator, 11);
-            const int r = pixel[0];
-            if (r & 1) {
-                map.tiles.push_back(nullptr);
-                continue;
-            }
-            const int g = pixel[1];
-            const int b = pixel[2];
-            const bool water = r == 0 || (r == 128 && g == b && (g == 0 || g == 128));
-
-            SMapTile* tile = new SMapTile();
-            tile->land = water ? 0 : 1;
-            tile->x = static_cast<uint16_t>(params.sectorX * kTiles + px);
-            tile->y = static_cast<uint16_t>(params.sectorY * kTiles + py);
-            if (water) {
-                if (r >= 128) tile->flags = TILE_CAVE_FLOOR;
-            } else {
-                buildLand(*tile, map, px, py, pixel, r14, r11, params, result);
-            }
-            if (tile->flags & TILE_CAVE_FLOOR) buildCaveLevel(*tile, map, result);
-            map.tiles.push_back(tile);
+    forEachSectorPixel(source, params, [&](int px, int py, const uint8_t* pixel, uint32_t r14, uint32_t r11) {
+        // A stored record replaces this tile.
+        if (pixel[0] & 1) {
+            map.tiles.push_back(nullptr);
+            return;
         }
-    }
+        map.tiles.push_back(buildPixelTile(map, px, py, pixel, r14, r11, params, result));
+    });
     return result;
+}
+
+int rebuildMissingTiles(const sf::Image& image, const SectorBuildParams& params, Map& map,
+                        SectorBuildResult& result) {
+    const size_t gridTiles = static_cast<size_t>(kTiles) * kTiles;
+    if (map.tiles.size() != gridTiles) return 0;
+    sf::Image water;
+    const sf::Image& source = builderSource(image, params, water);
+    int rebuilt = 0;
+    forEachSectorPixel(source, params, [&](int px, int py, const uint8_t* pixel, uint32_t r14, uint32_t r11) {
+        SMapTile*& slot = map.tiles[static_cast<size_t>(py) * kTiles + static_cast<size_t>(px)];
+        if (slot) return;
+        slot = buildPixelTile(map, px, py, pixel, r14, r11, params, result);
+        ++rebuilt;
+    });
+    return rebuilt;
 }
 
 void fillOpenWater(sf::Image& image, bool tutorial) {
     image.create(tutorial ? kTutorialImageWidth : kSectorImageWidth, kSectorImageHeight, sf::Color(0, 0, 0, 128));
 }
 
+namespace {
+
+// The whole file at `path`, read without exceptions; false when it is missing, a folder, or a
+// read fails.
+bool readWholeFile(const std::string& path, std::vector<char>& bytes) {
+    std::error_code error;
+    // A folder opens for reading and then fails every read.
+    if (std::filesystem::is_directory(path, error)) return false;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    bytes.clear();
+    char block[1 << 16];
+    bool ok = true;
+    for (;;) {
+        const size_t got = std::fread(block, 1, sizeof block, file);
+        bytes.insert(bytes.end(), block, block + got);
+        if (got < sizeof block) {
+            ok = std::ferror(file) == 0;
+            break;
+        }
+    }
+    std::fclose(file);
+    return ok;
+}
+
+} // namespace
+
 bool readSectorImage(const std::string& path, bool tutorial, sf::Image& image) {
     const uint32_t width = tutorial ? kTutorialImageWidth : kSectorImageWidth;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        std::printf("(Sector) no image %s; building open water\n", path.c_str());
+    std::vector<char> bytes;
+    if (!readWholeFile(path, bytes)) {
+        std::printf("(Sector) no readable image %s; building open water\n", path.c_str());
         fillOpenWater(image, tutorial);
         return false;
     }
-    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     if (!pngHeaderHasSize(bytes, width, kSectorImageHeight)) {
         std::printf("(Sector) image %s is not a %ux%d PNG; building open water\n", path.c_str(), width,
                     kSectorImageHeight);

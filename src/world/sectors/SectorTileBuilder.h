@@ -59,8 +59,14 @@ constexpr int kSectorImageHeight = 128;
 // wide with at least 128 rows is built as open water, with one line.
 SectorBuildResult buildSectorTiles(const sf::Image& image, const SectorBuildParams& params, Map& map);
 
+// Builds a fresh tile, from its pixel as if no record stood for it, in every empty slot of a
+// grid buildSectorTiles made from the same image: a tile whose stored record could not be read
+// is never left a hole. Returns how many were built.
+int rebuildMissingTiles(const sf::Image& image, const SectorBuildParams& params, Map& map, SectorBuildResult& result);
+
 // Reads a sector image file. The PNG is decoded only when its header gives 192 x 128 pixels
-// (128 x 128 for the tutorial); a missing, refused or undecodable file gives an image of open
+// (128 x 128 for the tutorial); a missing, refused or undecodable file (or a folder in its
+// place; nothing here throws) gives an image of open
 // water, undiscovered (0, 0, 0, 128), of that size, with one line, and returns false.
 bool readSectorImage(const std::string& path, bool tutorial, sf::Image& image);
 

@@ -1,0 +1,124 @@
+// The noise fill leaves out the octaves that lie on lattice points, where they add exactly zero:
+// for every world size the values, and a whole generated world's images, are bit for bit what
+// the full evaluation of every octave gives.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestSupport.h"
+#include "app/core/Parallel.h"
+#include "world/generation/NoiseSlices.h"
+#include "world/generation/PerlinNoise.h"
+#include "world/generation/WorldGeneration.h"
+
+using namespace game;
+
+namespace {
+
+// The noise of a world of this width and height, filled as the noise workers fill it
+// (`skipping`) or with every octave evaluated at every point.
+std::vector<float> octavesNoise(int width, int height, int octaves, float frequency, float amplitude, int seed,
+                                bool skipping) {
+    std::vector<float> buffer(size_t(width) * size_t(height));
+    forEachOnThreads(size_t(kNoiseWorkers), size_t(kNoiseWorkers), [&](size_t part) {
+        PerlinNoise noise;
+        noise.setParameters(octaves, frequency, amplitude, seed);
+        const NoiseSlice slice = noiseSlice(buffer.size(), int(part));
+        if (skipping) {
+            fillNoiseSlice(noise, buffer.data(), width, slice, [] { return true; });
+            return;
+        }
+        const float w = float(width);
+        for (size_t i = slice.begin; i < slice.end; ++i)
+            buffer[i] = noise.get(float(i % size_t(width)) / w, float(i / size_t(width)) / w);
+    });
+    return buffer;
+}
+
+bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+}
+
+TEST(NoiseOctaves, LeavingOutLatticeOctavesChangesNoBitAtAnySize) {
+    struct Case {
+        int width, height, octaves;
+        float frequency, amplitude;
+    };
+    const Case cases[] = {
+        {1024, 1024, 26, 10.0f, 20.0f}, // the quick games' and the benchmark's sizes
+        {2048, 2048, 26, 10.0f, 20.0f},
+        {4096, 4096, 26, 10.0f, 20.0f}, // a story world
+        {1000, 600, 26, 10.0f, 20.0f},  // a width that is no power of two
+        {384, 256, 70, 3.0f, -7.5f},    // more octaves than the masks hold, a negative amplitude
+        {256, 256, 26, 10.0f, 1e30f},   // weights near the top of the range
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        for (int seed : {1, 123457}) {
+            if (seed != 1 && c.width > 1024) continue; // the large sizes once: they take seconds
+            const std::vector<float> skipped =
+                octavesNoise(c.width, c.height, c.octaves, c.frequency, c.amplitude, seed, true);
+            const std::vector<float> full = octavesNoise(c.width, c.height, c.octaves, c.frequency, c.amplitude, seed, false);
+            EXPECT_TRUE(sameBits(skipped, full)) << seed;
+        }
+    }
+    // A not finite amplitude leaves nothing out (zero times it would not be zero).
+    PerlinNoise noise;
+    noise.setParameters(26, 10.0f, std::numeric_limits<float>::infinity(), 5);
+    EXPECT_EQ(noise.latticeOctaves(0.0f), 0u);
+    noise.setParameters(26, 10.0f, 20.0f, 5);
+    EXPECT_EQ(noise.latticeOctaves(0.0f), (uint64_t{1} << 26) - 1); // every octave at the origin
+    // At width 1024 every column is on the lattice from the ninth octave on (x · 10 · 2^k / 1024).
+    for (int x : {1, 3, 517, 1023}) EXPECT_EQ(noise.latticeOctaves(float(x) / 1024.0f) >> 9, (uint64_t{1} << 17) - 1) << x;
+}
+
+std::string octavesFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+// A whole small world generated from each noise, on fresh threads (whose own rand() starts
+// alike): every sector image is the same byte for byte.
+TEST(NoiseOctaves, AWholeWorldFromTheSkippingFillIsTheFullEvaluationsWorld) {
+    GenerationArguments arguments;
+    arguments.width = 1024;
+    arguments.height = 1024;
+    arguments.numberOfTemples = 32;
+    arguments.numberOfVillages = 94;
+    arguments.perlinOctaves = 26;
+    arguments.perlinFrequency = 10.0f;
+    arguments.perlinAmplitude = 20.0f;
+    arguments.scripted = 1;
+    arguments.perlinThreshold = 0.3f;
+    testsupport::TempDir skippedDir, fullDir;
+    auto generate = [&](bool skipping, const testsupport::TempDir& dir) {
+        std::vector<float> noise = octavesNoise(1024, 1024, 26, 10.0f, 20.0f, 424242, skipping);
+        std::thread worker([&] {
+            WorldGeneration generation(arguments, noise.data(), testsupport::sourceDir() + "/",
+                                       dir.path().string() + "/", nullptr);
+            testsupport::captureStdout([&] { EXPECT_TRUE(generation.run()); });
+        });
+        worker.join();
+    };
+    generate(true, skippedDir);
+    generate(false, fullDir);
+    int compared = 0;
+    for (int sy = 0; sy < 8; ++sy)
+        for (int sx = 0; sx < 8; ++sx) {
+            const std::string name = "m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png";
+            const std::string skipped = octavesFile(skippedDir.file(name));
+            ASSERT_FALSE(skipped.empty()) << name;
+            EXPECT_EQ(skipped, octavesFile(fullDir.file(name))) << name;
+            ++compared;
+        }
+    EXPECT_EQ(compared, 64);
+}
+
+} // namespace
