@@ -1,6 +1,8 @@
-// Measuring and wrapping text with a bitmap font, in characters per microsecond, beside a
-// baseline of the UTF-8 to wide conversion that both operations start with. Fonts need a
-// graphics context: run under xvfb-run.
+// Measuring and wrapping a few kilobytes of mixed Latin and Cyrillic text with a bitmap font,
+// each timed in turns with its floor in the same run: the UTF-8 to wide conversion that both
+// operations start with. Reported: the operation's and the floor's mean time in microseconds
+// and their ratio. Aim: each within 2 x the floor. Fonts need a graphics context: run under
+// xvfb-run.
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>
@@ -10,8 +12,9 @@
 #include <fstream>
 #include <memory>
 
+#include "BenchTiming.h"
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace {
@@ -59,33 +62,25 @@ gui::BitmapFont& font() {
     return *shared;
 }
 
-// Items are characters: the reported "M/s" is characters per microsecond.
-void report(benchmark::State& state, size_t characters) {
-    state.SetItemsProcessed(static_cast<int64_t>(characters) * static_cast<int64_t>(state.iterations()));
-}
-
-void BM_Utf8ToWideBaseline(benchmark::State& state) {
-    const std::string text = mixedText();
-    for (auto _ : state) benchmark::DoNotOptimize(game::utf8ToWide(text));
-    report(state, game::utf8CharCount(text));
-}
-BENCHMARK(BM_Utf8ToWideBaseline);
-
 void BM_MeasureText(benchmark::State& state) {
     const std::string text = mixedText();
     gui::BitmapFont& f = font();
-    for (auto _ : state) benchmark::DoNotOptimize(f.measureText(text));
-    report(state, game::utf8CharCount(text));
+    benchtiming::timeBoth(
+        state, [&] { benchmark::DoNotOptimize(f.measureText(text)); },
+        [&] { benchmark::DoNotOptimize(game::utf8ToWide(text)); }, "measure_us", "ratio_to_conversion");
+    state.SetLabel("aim: ratio within 2");
 }
-BENCHMARK(BM_MeasureText);
+BENCHMARK(BM_MeasureText)->Unit(benchmark::kMicrosecond);
 
 void BM_WrapText(benchmark::State& state) {
     const std::string text = mixedText();
     gui::BitmapFont& f = font();
-    for (auto _ : state) benchmark::DoNotOptimize(f.wrapText(text, 300));
-    report(state, game::utf8CharCount(text));
+    benchtiming::timeBoth(
+        state, [&] { benchmark::DoNotOptimize(f.wrapText(text, 300)); },
+        [&] { benchmark::DoNotOptimize(game::utf8ToWide(text)); }, "wrap_us", "ratio_to_conversion");
+    state.SetLabel("aim: ratio within 2");
 }
-BENCHMARK(BM_WrapText);
+BENCHMARK(BM_WrapText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,14 +1,14 @@
 // A palette switch over the game's own pictures, against the least that any switch has to do
 // with the same pixels: copy each cached image once, in the order the game loads them, into a
-// buffer of its own. Both are measured in turns in the same run, so a busy machine slows both.
-// Textures need a display: run under xvfb-run.
+// buffer of its own, and upload every sprite's texture once. Both are measured in turns in the
+// same run, so a busy machine slows both. Textures need a display: run under xvfb-run.
 //
 //   PaletteSwitchBench [--data=<folder holding data/>] [--rounds=<n>]
 //
 // The folder defaults to the one the build generates the content into. The switch is the
 // game's own (SpriteManager::switchPalette), alternating summer and winter as the seasons do,
-// with every sprite group and the loading picture loaded as at start-up. Beside them it
-// prints the time of the texture uploads alone, the part of the switch no recolouring touches.
+// with every sprite group and the loading picture loaded as at start-up. Printed: the switch,
+// the floor (copy plus upload, each also alone) and their ratio. Aim: within 2 x the floor.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -22,8 +22,8 @@
 #include <SFML/Window/Context.hpp>
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 
 #ifndef DERORARIV_CONTENT_FOLDER
 #define DERORARIV_CONTENT_FOLDER "."
@@ -116,23 +116,8 @@ int main(int argc, char** argv) {
     for (int group : spriteGroupLoadOrder())
         for (const SpriteFileEntry& entry : spriteGroupFiles(group)) hold(sprites->getImage(entry.file));
 
-    // One of each first, so caches and the driver's storage are warm for both.
-    sprites->switchPalette(3);
-    copy.run();
-    std::vector<double> switches, floors;
-    int next = 1;
-    for (int i = 0; i < rounds; ++i) {
-        const auto start = Clock::now();
-        sprites->switchPalette(next);
-        switches.push_back(millisecondsSince(start));
-        floors.push_back(copy.run());
-        next = next == 1 ? 3 : 1;
-    }
-
-    // The share of the switch that is texture upload: the same textures given the pixels they
-    // already show, with no recolouring.
-    std::vector<double> uploads;
-    for (int i = 0; i < rounds; ++i) {
+    // Every sprite's texture given the pixels it already shows: the upload any switch makes.
+    auto upload = [&] {
         const auto start = Clock::now();
         for (int group : spriteGroupLoadOrder())
             for (SpriteRecord* record : sprites->groupSprites(group)) {
@@ -140,7 +125,23 @@ int main(int argc, char** argv) {
                 if (image->getSize().x > 0 && image->getSize() == record->texture->getSize())
                     record->texture->update(*image);
             }
-        uploads.push_back(millisecondsSince(start));
+        return millisecondsSince(start);
+    };
+
+    // One of each first, so caches and the driver's storage are warm for both.
+    sprites->switchPalette(3);
+    copy.run();
+    upload();
+    std::vector<double> switches, floors, copies, uploads;
+    int next = 1;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        sprites->switchPalette(next);
+        switches.push_back(millisecondsSince(start));
+        copies.push_back(copy.run());
+        uploads.push_back(upload());
+        floors.push_back(copies.back() + uploads.back());
+        next = next == 1 ? 3 : 1;
     }
 
     const double figure = median(switches);
@@ -150,9 +151,9 @@ int main(int argc, char** argv) {
     std::printf("palette switch (median of %d): %.2f ms (fastest %.2f, slowest %.2f)\n", rounds, figure,
                 *std::min_element(switches.begin(), switches.end()),
                 *std::max_element(switches.begin(), switches.end()));
-    std::printf("floor, one copy of the same pixels (median): %.2f ms\n", floor);
-    std::printf("texture upload alone, same textures and pixels (median): %.2f ms, %.2f x the floor\n",
-                median(uploads), median(uploads) / floor);
+    std::printf("floor, one copy of the same pixels and one upload of every texture (median): %.2f ms "
+                "(copy %.2f, upload %.2f)\n",
+                floor, median(copies), median(uploads));
     std::printf("ratio: %.2f (aim: within 2), fits a 16 ms frame: %s\n", figure / floor, figure <= 16.0 ? "yes" : "no");
     return 0;
 }

@@ -1,9 +1,10 @@
 // Sector streaming over a world made by the real generator (1024 x 1024 tiles, 8 x 8 sectors,
 // written once into a scratch folder):
-//   - BM_SectorLoad: one sector from the request until its loader has finished, on the local
-//     map (image, tile grid) and at sea (image only), against decoding the same PNG alone with
-//     sf::Image::loadFromFile, in the same run. The ratio is the price of the thread, the
-//     header check and, on the local map, building 16,384 tiles.
+//   - BM_SectorLoad: one sector from the request until its loader has finished (waited for on
+//     the sector's condition), on the local map (image, tile grid) and at sea (image only),
+//     against its floor in turns in the same run: the same work on one thread, decoding the
+//     same PNG with sf::Image::loadFromFile and, on the local map, building the same 16,384
+//     tiles. The ratio is the price of the thread, the lock and the header check.
 //   - BM_StreamingStalls: a view crossing sector borders at frame pace (the exploration
 //     controller's 128-tile square walking, the overworld's 180-tile square sailing). Every
 //     call the main thread makes is timed and sorted by what it did: a request, an unload
@@ -14,7 +15,8 @@
 //     percentile, in milliseconds, against the 2 ms a frame can spare, as wall time and as the
 //     main thread's CPU time (on a shared machine the wall time also holds waiting for a
 //     core). save_max_ms and graph_max_ms are the longest save request (now only noting the
-//     sector) and path graph request inside those calls. The calls that load the first view
+//     sector) and path graph request inside those calls; frame_cpu_max_ms the longest CPU time
+//     of one frame's calls together (aim: under the 2 ms). The calls that load the first view
 //     (the map's entry, behind a transition) are reported apart as "enter" and left out of
 //     the longest stall.
 #include <benchmark/benchmark.h>
@@ -35,6 +37,7 @@
 #include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
+#include "map/Map.h"
 #include "map/PathFinder.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -130,7 +133,7 @@ void BM_SectorLoad(benchmark::State& state) {
     const std::string& folder = generatedWorldFolder();
     StreamingGame streaming(local ? game::STATE_EXPLORATION : game::STATE_OVERWORLD);
     TimedWorld world(&streaming.game, folder);
-    double loadSeconds = 0.0, decodeSeconds = 0.0, readSeconds = 0.0;
+    double loadSeconds = 0.0, floorSeconds = 0.0, decodeSeconds = 0.0, readSeconds = 0.0;
     int next = 0;
     for (auto _ : state) {
         const int sx = next % kSectorsPerSide, sy = (next / kSectorsPerSide) % kSectorsPerSide;
@@ -138,16 +141,31 @@ void BM_SectorLoad(benchmark::State& state) {
         Clock::time_point start = Clock::now();
         world.requestSector(sx, sy);
         game::SSector* sector = world.sectors.front();
-        while (!sector->loaderFinished()) std::this_thread::yield();
+        sector->waitForLoader();
         loadSeconds += std::chrono::duration<double>(Clock::now() - start).count();
         world.clearSectors();
 
+        // The floor: the same work on this thread, with no thread, lock or header check:
+        // decoding the PNG and, on the local map, building the same 16,384 tiles.
         char name[48];
         std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
         start = Clock::now();
         sf::Image image;
         benchmark::DoNotOptimize(image.loadFromFile(folder + name));
         decodeSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (local) {
+            game::Map grid(&streaming.game);
+            game::SectorBuildParams params;
+            params.sectorX = sx;
+            params.sectorY = sy;
+            params.worldWidth = kWorldTiles;
+            params.season = streaming.game.season;
+            benchmark::DoNotOptimize(game::buildSectorTiles(image, params, grid));
+            // The tiles go with the grid, outside the clock, as the world's go outside its.
+            floorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        } else {
+            floorSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        }
 
         start = Clock::now();
         game::readSectorImage(folder + name, false, image);
@@ -155,9 +173,10 @@ void BM_SectorLoad(benchmark::State& state) {
     }
     const double n = double(state.iterations());
     state.counters["load_us"] = loadSeconds / n * 1e6;
-    state.counters["baseline_us"] = decodeSeconds / n * 1e6;
-    state.counters["load_per_decode"] = loadSeconds / decodeSeconds;
-    // The loader's read (header check, then decoding) alone on this thread.
+    state.counters["baseline_us"] = floorSeconds / n * 1e6;
+    state.counters["load_per_floor"] = loadSeconds / floorSeconds;
+    // The PNG decode alone, and the loader's read (header check, then decoding) alone.
+    state.counters["decode_us"] = decodeSeconds / n * 1e6;
     state.counters["read_us"] = readSeconds / n * 1e6;
 }
 
@@ -220,6 +239,9 @@ void BM_StreamingStalls(benchmark::State& state) {
     const std::string& folder = generatedWorldFolder();
     StallLog log;
     double saveMs = 0.0, graphMs = 0.0, saveCpuMs = 0.0, graphCpuMs = 0.0;
+    // The main thread's CPU time of the streaming calls of one frame together (the view's
+    // update and the poll).
+    double frameCpuMax = 0.0;
     size_t mostListed = 0;
     for (auto _ : state) {
         StreamingGame streaming(local ? game::STATE_EXPLORATION : game::STATE_OVERWORLD);
@@ -265,12 +287,15 @@ void BM_StreamingStalls(benchmark::State& state) {
             log.add(kind, updateMs, updateCpuMs);
             mostListed = std::max(mostListed, world.sectors.size());
 
+            double frameCpuMs = updateCpuMs;
             if (local) {
                 // The exploration controller polls every frame.
                 builds = world.graphBuilds;
                 const auto [pollMs, pollCpuMs] = timeCall([&] { world.allSectorsLoaded(); });
                 log.add(world.graphBuilds != builds ? "batch" : "poll", pollMs, pollCpuMs);
+                frameCpuMs += pollCpuMs;
             }
+            frameCpuMax = std::max(frameCpuMax, frameCpuMs);
             // Discovery changes the image of every sector the view passes, so each leaving
             // sector is saved: its image, and on the local map its changed tiles.
             for (game::SSector* sector : world.sectors) {
@@ -291,6 +316,8 @@ void BM_StreamingStalls(benchmark::State& state) {
     state.counters["save_cpu_max_ms"] = saveCpuMs;
     state.counters["graph_cpu_max_ms"] = graphCpuMs;
     state.counters["most_listed"] = double(mostListed);
+    state.counters["frame_cpu_max_ms"] = frameCpuMax;
+    state.counters["frame_cpu_per_bound"] = frameCpuMax / kStallBoundMs;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // One exploration frame of the local map (the world's update and draw) at scale 2 over 2 x 2
 // sectors of land, water and trees with the game's own images, against a baseline measured in
 // the same run: one vertex array holding as many quads as the frame's tiles and trees, drawn
-// with one call. Reported: both times, their ratio, and the frame's draw calls, which should
-// stay flat between a 1280 x 720 and a 2560 x 1440 view. Aim: a frame within 4 ms.
+// with one call. Both are finished by the graphics driver (glFinish) before their clocks stop,
+// so that no render work spills from one into the other. Reported: both times, their ratio,
+// and the frame's draw calls, which should stay flat between a 1280 x 720 and a 2560 x 1440
+// view. Aims: a frame within 4 ms and within 1.5 x the floor.
 // A second benchmark times the frame's parts one at a time (the update; the sea, the terrain,
 // the objects, the covers and margins, the rest), each finished by the graphics driver before
 // its clock stops, so that the parts' times add up to the whole.
@@ -21,14 +23,14 @@
 #include <random>
 #include <vector>
 
-#include "BenchSectors.h"
 #include "BenchBaseline.h"
+#include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -96,17 +98,21 @@ struct Island {
         canvas.clear();
         world->draw();
         canvas.display();
+        glFinish();
     }
 
     void baselineFrame() {
         benchtiming::drawBaselineFrame(canvas, baseline, baselineTexture);
+        glFinish();
     }
 };
 
 void BM_ExplorationFrame(benchmark::State& state) {
     Island island(int(state.range(0)), int(state.range(1)));
+    glFinish();
     benchtiming::timeBoth(state, [&] { island.frame(); }, [&] { island.baselineFrame(); }, "frame_us",
                           "ratio_to_one_vertex_array");
+    state.SetLabel("aim: ratio within 1.5");
     state.counters["draw_calls"] = double(island.world->frameDrawCalls);
     state.counters["tiles"] = double(island.world->visibleTiles.size());
     state.counters["objects"] = double(island.world->drawLists[0].size() + island.world->drawLists[1].size());

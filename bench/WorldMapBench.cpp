@@ -1,45 +1,73 @@
-// One frame of the world map's land and icons (`drawTerrain` and `drawIcons`) at 1920 x 1080,
-// scale 1, zoom 1, over discovered land filling the view (about 33,000 cells of coast,
-// lowland and highland codes), with the game's own images, against a baseline measured in the
-// same run: one vertex array holding as many quads as the frame drew, drawn with one call.
-// Each frame is finished by the graphics driver before its clock stops.
-// Reported: both times (frame_us, baseline_us), their ratio, the cells, the draw calls and the
-// two calls' own processor time (draw_cpu_us).
-// Aim: a frame within 4 ms.
+// The world map screen (`draw`: the land, the icons and labels, the compass and the borders) at
+// 1920 x 1080, scale 1, over discovered land filling the view (about 33,000 cells of coast,
+// lowland and highland codes read from sector images in a scratch folder), with the game's own
+// images and fonts. Each benchmark times its frame and the floor in turns in the same run; the
+// floor is what any frame must do: draw one full-screen texture into the cleared canvas.
+// Every frame and floor is finished by the graphics driver (glFinish) before its clock stops.
+//   - BM_WorldMapStill: a frame with nothing changed (the land comes from its texture).
+//     Aim: within 2 x the floor.
+//   - BM_WorldMapZoom: a change of zoom (1x and 2x in turns: the grids read again from the
+//     sector images, the land drawn anew) and the frame that shows it. Aim: within one 16 ms
+//     frame.
+//   - BM_WorldMapLandRedraw: the frame with its land drawn anew (what every frame cost before
+//     the land was kept in a texture), for comparison.
+// Reported: frame_us, baseline_us (the floor), the ratio, the main thread's own processor time
+// for the frame and, on a zoom, the change itself (frame_cpu_us), the cells and the land's draw
+// calls.
 // Run under a display that outlives its clients (xvfb-run -a -s '-screen 0 1920x1080x24 -noreset').
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
 
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <random>
 
-#include "BenchBaseline.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "ui/FontManager.h"
+#include "ui/WorldMap.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
+std::filesystem::path scratchPath() { return std::filesystem::temp_directory_path() / "derorariv-worldmap-bench"; }
+
+// Sector images around the view as discovered land: lowland with coasts, highland with
+// contours, the odd lake; each zoom's area holds its own random heights.
+void writeSectorImages(const std::filesystem::path& folder) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::mt19937 random(7);
+    const int classes[] = {1, 1, 2, 2, 2, 3, 3, 4, 1, 2, 2, 3, 4, 2, 1, 0};
+    for (int sy = 5; sy <= 9; ++sy)
+        for (int sx = 4; sx <= 10; ++sx) {
+            sf::Image image;
+            image.create(192, 128, sf::Color(0, 0, 0, 255));
+            for (unsigned y = 0; y < 128; ++y)
+                for (unsigned x = 0; x < 192; ++x)
+                    image.setPixel(x, y, sf::Color(sf::Uint8(4 * classes[random() % 16]), 0, 0, 255));
+            char name[48];
+            std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
+            image.saveToFile((folder / name).string());
+        }
+}
+
 struct Chart {
     game::Game game;
     game::WorldMap* map = nullptr;
     sf::RenderTexture canvas;
-    sf::VertexArray baseline{sf::Triangles};
-    const sf::Texture* baselineTexture = nullptr;
+    sf::Texture floorTexture;
     size_t cells = 0;
-    double drawCpuSeconds = 0.0;
+    double frameCpuSeconds = 0.0;
 
     Chart() {
         game::setScaleFactor(1);
@@ -61,78 +89,102 @@ struct Chart {
             game.world->townX[i] = uint16_t(960 + 40 * i);
             game.world->townY[i] = uint16_t(980 + 20 * i);
         }
+        writeSectorImages(scratchPath());
         map = new game::WorldMap(&game);
         game.worldMap = map;
+        map->imageFolder = scratchPath().string() + "/";
+        map->savedState = game::STATE_EXPLORATION;
         canvas.create(kWidth, kHeight);
         map->drawTarget = &canvas;
         map->centerOn(1000, 1000);
+        map->buildSectorImages();
 
-        // Every sector around the view as discovered land: lowland with coasts, highland with
-        // contours, the odd lake.
-        std::mt19937 random(7);
-        const uint8_t codes[] = {0x01, 0x11, 0x02, 0x02, 0x03, 0x23, 0x04, 0x01,
-                                 0x11, 0x02, 0x02, 0x03, 0x23, 0x04, 0x02, 0x00};
-        for (int sy = 6; sy <= 9; ++sy)
-            for (int sx = 5; sx <= 9; ++sx) {
-                auto* grid = new game::WorldMapGrid();
-                grid->sectorX = sx;
-                grid->sectorY = sy;
-                for (auto& row : grid->cells)
-                    for (uint8_t& cell : row) cell = codes[random() % 16];
-                map->grids.push_back(grid);
-            }
-
-        // The quads one frame draws: one per piece of each pass over the cells it touches.
         const int x0 = map->firstColumn(), y0 = map->firstRow();
         const int x1 = x0 + map->cellsWide(), y1 = y0 + map->cellsHigh();
-        size_t quads = 0;
         for (const game::WorldMapGrid* grid : map->grids)
             for (int y = 0; y < 128; ++y)
                 for (int x = 0; x < 128; ++x) {
                     const int column = 128 * grid->sectorX + x, row = 128 * grid->sectorY + y;
                     if (column < x0 - 2 || column >= x1 + 4 || row < y0 - 2 || row >= y1 + 4) continue;
-                    const uint8_t code = grid->cells[y][x];
-                    if (!(code & game::kMapCellClassMask)) continue;
-                    ++cells;
-                    for (int pass = 0; pass < game::kWorldMapTerrainPasses; ++pass)
-                        if (game::worldMapPiece(pass, code, x, y, column, row, 128).image >= 0) ++quads;
+                    if (grid->cells[y][x] & game::kMapCellClassMask) ++cells;
                 }
-        const SpriteRecord* clear = game.spriteManager->getSprite(WORLDMAP_IMAGE_CLEAR, SPRITES_WORLDMAP);
-        baselineTexture = clear ? clear->texture : nullptr;
-        for (size_t i = 0; i < quads; ++i) {
-            const float x = float((i * 8) % kWidth), y = float((i * 8) / kWidth * 8 % kHeight);
-            const sf::Vertex corners[4] = {{{x, y}, {0, 0}}, {{x + 10, y}, {10, 0}}, {{x + 10, y + 10}, {10, 10}},
-                                           {{x, y + 10}, {0, 10}}};
-            for (int c : {0, 1, 2, 0, 2, 3}) baseline.append(corners[c]);
-        }
+
+        sf::Image noise;
+        noise.create(kWidth, kHeight);
+        std::mt19937 random(3);
+        for (unsigned y = 0; y < unsigned(kHeight); ++y)
+            for (unsigned x = 0; x < unsigned(kWidth); ++x)
+                noise.setPixel(x, y, sf::Color(sf::Uint8(random()), sf::Uint8(random()), sf::Uint8(random())));
+        floorTexture.loadFromImage(noise);
+        frame(); // the land's texture made and drawn once
+        frameCpuSeconds = 0.0;
     }
+    ~Chart() { std::filesystem::remove_all(scratchPath()); }
 
     void frame() {
-        canvas.clear();
         const double start = benchtiming::threadCpuSeconds();
-        map->drawTerrain();
-        map->drawIcons();
-        drawCpuSeconds += benchtiming::threadCpuSeconds() - start;
+        canvas.clear();
+        map->draw();
         canvas.display();
+        frameCpuSeconds += benchtiming::threadCpuSeconds() - start;
         glFinish();
     }
 
-    void baselineFrame() {
-        benchtiming::drawBaselineFrame(canvas, baseline, baselineTexture);
+    void floorFrame() {
+        canvas.clear();
+        canvas.draw(sf::Sprite(floorTexture), sf::RenderStates(sf::BlendNone));
+        canvas.display();
         glFinish();
     }
 };
 
-void BM_WorldMapFrame(benchmark::State& state) {
-    Chart chart;
-    benchtiming::timeBoth(state, [&] { chart.frame(); }, [&] { chart.baselineFrame(); }, "frame_us",
-                          "ratio_to_one_vertex_array");
+void report(benchmark::State& state, Chart& chart, const char* aim) {
     state.counters["cells"] = double(chart.cells);
     state.counters["draw_calls"] = double(chart.map->terrainDrawCalls);
-    // The two calls' own time on the processor, up to handing the quads to the driver.
-    state.counters["draw_cpu_us"] = chart.drawCpuSeconds / double(state.iterations()) * 1e6;
+    state.counters["frame_cpu_us"] = chart.frameCpuSeconds / double(state.iterations()) * 1e6;
+    state.SetLabel(aim);
 }
-BENCHMARK(BM_WorldMapFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMapStill(benchmark::State& state) {
+    Chart chart;
+    glFinish();
+    benchtiming::timeBoth(state, [&] { chart.frame(); }, [&] { chart.floorFrame(); }, "frame_us",
+                          "ratio_to_one_texture");
+    report(state, chart, "aim: ratio within 2");
+}
+BENCHMARK(BM_WorldMapStill)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMapZoom(benchmark::State& state) {
+    Chart chart;
+    glFinish();
+    int next = 2;
+    benchtiming::timeBoth(
+        state,
+        [&] {
+            const double start = benchtiming::threadCpuSeconds();
+            chart.map->setZoom(next);
+            chart.frameCpuSeconds += benchtiming::threadCpuSeconds() - start;
+            chart.frame();
+            next = next == 2 ? 1 : 2;
+        },
+        [&] { chart.floorFrame(); }, "frame_us", "ratio_to_one_texture");
+    report(state, chart, "aim: frame_us within 16000");
+}
+BENCHMARK(BM_WorldMapZoom)->Unit(benchmark::kMicrosecond);
+
+void BM_WorldMapLandRedraw(benchmark::State& state) {
+    Chart chart;
+    glFinish();
+    benchtiming::timeBoth(
+        state,
+        [&] {
+            chart.map->invalidateLand();
+            chart.frame();
+        },
+        [&] { chart.floorFrame(); }, "frame_us", "ratio_to_one_texture");
+    report(state, chart, "for comparison: the land drawn anew");
+}
+BENCHMARK(BM_WorldMapLandRedraw)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
-#include "app/core/TextureLock.h"
+#include "app/core/media/TextureLock.h"
+#include "app/core/text/StringUtils.h"
 
 namespace gui {
 
@@ -32,6 +32,7 @@ BitmapFont::BitmapFont(FontDescription* desc) : description(desc ? desc : new Fo
         return;
     }
     cutGlyphs(image);
+    buildGlyphTable();
     game::TextureLock lock;
     texture = new sf::Texture();
     texture->loadFromImage(image);
@@ -96,16 +97,29 @@ void BitmapFont::setColor(const sf::Color& value) {
     if (sprite) sprite->setColor(color);
 }
 
-int32_t BitmapFont::findGlyph(char16_t character) const {
+void BitmapFont::buildGlyphTable() {
     const size_t setCount = std::min<size_t>(description->fontSets.size(), kMaxFontSets);
     for (size_t k = 0; k < setCount; ++k) {
         const std::u16string& chars = description->fontSets[k].characters;
         // Only glyphs that were cut can be found, and the index must fit its 16 bits.
         const size_t count = std::min<size_t>({chars.size(), glyphs[k].size(), 0xFFFF});
-        for (size_t j = 0; j < count; ++j)
-            if (chars[j] == character) return static_cast<int32_t>(static_cast<uint32_t>(k) | (static_cast<uint32_t>(j) << 16));
+        for (size_t j = 0; j < count; ++j) {
+            std::unique_ptr<std::array<int32_t, 256>>& page = glyphTable[chars[j] >> 8];
+            if (!page) {
+                page = std::make_unique<std::array<int32_t, 256>>();
+                page->fill(kNoGlyph);
+            }
+            // A character listed twice keeps its first glyph, in set order, as a scan finds it.
+            int32_t& entry = (*page)[chars[j] & 0xFF];
+            if (entry == kNoGlyph)
+                entry = static_cast<int32_t>(static_cast<uint32_t>(k) | (static_cast<uint32_t>(j) << 16));
+        }
     }
-    return kNoGlyph;
+}
+
+int32_t BitmapFont::findGlyph(char16_t character) const {
+    const std::array<int32_t, 256>* page = glyphTable[character >> 8].get();
+    return page ? (*page)[character & 0xFF] : kNoGlyph;
 }
 
 const FontSet* BitmapFont::setOf(int32_t reference) const {
@@ -126,9 +140,11 @@ sf::Vector2i BitmapFont::measureText(const std::string& text) const {
     const int s = game::scaleFactor();
     int width = 0, height = 0, lineHeight = 0, x = 0;
     for (char16_t c : game::utf8ToWide(text)) {
+        // The table holds only glyphs that were cut, of sets that exist.
         const int32_t ref = findGlyph(c);
-        const FontSet* set = setOf(ref);
-        if (!set) continue;
+        if (ref == kNoGlyph) continue;
+        const size_t k = static_cast<size_t>(setIndexOf(ref));
+        const FontSet* set = &description->fontSets[k];
         height = std::max(height, s * set->rowHeight);
         lineHeight = std::max(lineHeight, s * set->rowHeight);
         if (isLineBreak(c)) {
@@ -136,7 +152,7 @@ sf::Vector2i BitmapFont::measureText(const std::string& text) const {
             lineHeight = 0;
             x = 0;
         }
-        x += s * glyphRect(ref).width + s * set->letterSpacing;
+        x += s * glyphs[k][static_cast<size_t>(glyphIndexOf(ref))].width + s * set->letterSpacing;
         width = std::max(width, x);
     }
     return sf::Vector2i(width, height);
@@ -178,18 +194,24 @@ std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
     if (!sprite || maxWidth == 0) return text;
     const int s = game::scaleFactor();
     const std::u16string wide = game::utf8ToWide(text);
-    std::vector<std::u16string> lines;
+    // The lines as ranges of the wide text, joined at the end in one pass.
+    std::vector<std::pair<size_t, size_t>> lines;
     const size_t none = std::u16string::npos;
     size_t lineStart = 0, lastBreak = none;
     int lineWidth = 0;
     size_t i = 0;
     while (i < wide.size()) {
         const char16_t c = wide[i];
+        // The table holds only glyphs that were cut, of sets that exist.
         const int32_t ref = findGlyph(c);
-        const FontSet* set = setOf(ref);
-        if (set) lineWidth += s * (glyphRect(ref).width + set->letterSpacing);
+        const bool drawn = ref != kNoGlyph;
+        if (drawn) {
+            const size_t k = static_cast<size_t>(setIndexOf(ref));
+            lineWidth += s * (glyphs[k][static_cast<size_t>(glyphIndexOf(ref))].width +
+                              description->fontSets[k].letterSpacing);
+        }
         if (isLineBreak(c)) {
-            lines.push_back(wide.substr(lineStart, i - lineStart));
+            lines.emplace_back(lineStart, i);
             lineStart = i + 1;
             lastBreak = none;
             lineWidth = 0;
@@ -197,9 +219,9 @@ std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
             continue;
         }
         if (c == 32) lastBreak = i;
-        if (set && lineWidth > maxWidth && lastBreak != none) {
+        if (drawn && lineWidth > maxWidth && lastBreak != none) {
             // The blank itself is dropped; measuring starts again at the new line's start.
-            lines.push_back(wide.substr(lineStart, lastBreak - lineStart));
+            lines.emplace_back(lineStart, lastBreak);
             lineStart = lastBreak + 1;
             lastBreak = none;
             lineWidth = 0;
@@ -208,11 +230,26 @@ std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
         }
         ++i;
     }
-    if (lineStart < wide.size()) lines.push_back(wide.substr(lineStart));
+    if (lineStart < wide.size()) lines.emplace_back(lineStart, wide.size());
 
     std::string result;
+    result.reserve(text.size() + lines.size());
+    char buffer[4];
     for (size_t k = 0; k < lines.size(); ++k) {
-        result += game::wideToUtf8(lines[k]);
+        for (size_t j = lines[k].first; j < lines[k].second; ++j) {
+            // As the conversion of the line to UTF-8 does, a zero unit ends the line.
+            if (wide[j] == 0) break;
+            const char16_t unit = wide[j];
+            if (unit < 0x80) {
+                result.push_back(static_cast<char>(unit));
+            } else if (unit < 0x800) {
+                // Two bytes, as the encoder writes them.
+                result.push_back(static_cast<char>(0xC0 | (unit >> 6)));
+                result.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+            } else {
+                result.append(buffer, size_t(game::utf8Encode(unit, buffer)));
+            }
+        }
         if (k + 1 < lines.size()) result += '\n';
     }
     return result;

@@ -4,8 +4,10 @@
 // of each band stand between glyphs. Text is UTF-8 outside and 16-bit units inside.
 #include <SFML/Graphics.hpp>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,8 @@ public:
 
 private:
     void cutGlyphs(const sf::Image& image);
+    // Fills the glyph table from the cut glyphs: each character's first glyph in set order.
+    void buildGlyphTable();
     const FontSet* setOf(int32_t reference) const;
 
     sf::Texture* texture = nullptr;
@@ -75,6 +79,9 @@ private:
     sf::Color color = sf::Color::Black;
     FontDescription* description = nullptr;
     std::vector<sf::IntRect> glyphs[kMaxFontSets];
+    // A character's glyph reference, by its high byte (a page, absent where no character of
+    // the page has a glyph) and its low byte: one lookup instead of a scan over every set.
+    std::array<std::unique_ptr<std::array<int32_t, 256>>, 256> glyphTable;
 };
 
 } // namespace gui

@@ -15,7 +15,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "app/states/GameState.h"
 #include "gui/Event.h"
 #include "towns/OverworldPaint.h"
@@ -178,7 +178,9 @@ public:
 
     // The sailing panel (OverworldPanel.cpp).
     void buildSailingPanel();
-    // Kept current by the supply-gauge rules of the panel; nothing yet.
+    // The panel's labels and gauges, added after its buttons (OverworldGauges.cpp).
+    void buildSupplyGauges(gui::Widget* root, int screenWidth);
+    // Food and water of the lead vessel against its type's capacities (OverworldGauges.cpp).
     void updateSupplyGauges();
 
     // Painting (OverworldDraw.cpp).
@@ -188,7 +190,7 @@ public:
     void drawShips(sf::RenderTarget& target);
     void drawClouds(sf::RenderTarget& target);
     void drawOverlay(sf::RenderTarget& target);
-    // The binoculars view; nothing yet.
+    // The binoculars view (OverworldBinoculars.cpp).
     void drawBinocularsView(sf::RenderTarget& target);
     // Indices, in list order, of the world's discovery points within radius tiles.
     std::vector<int> findDiscoveryPointsNear(int tileX, int tileY, int radius) const;
@@ -268,6 +270,8 @@ public:
     const WorldInstance* readWorld = nullptr;
     // The held-key state the steering reads; empty: the real keyboard. Tests put their own in.
     std::function<bool(sf::Keyboard::Key)> keyHeld;
+    // The binoculars' ray points, one buffer reused by every ray of every frame.
+    std::vector<sf::Vector2i> binocularsPoints;
 
     // Painting (OverworldDraw.cpp). onDraw paints into drawTarget (null: the game window; tests
     // draw into a texture). The frame's picture stays readable until the next frame; with

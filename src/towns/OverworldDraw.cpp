@@ -3,6 +3,7 @@
 // ships, and the porthole overlay with its pointers and wind aids. Each drawing operation adds
 // its items to the frame's picture and paints them at once, in runs of one image each.
 #include "towns/Overworld.h"
+#include "towns/OverworldSectorReader.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,8 +15,8 @@
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Text.h"
 #include "map/Viewport.h"
@@ -197,30 +198,13 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     // the next lookup (the list's mutex comes first).
     bool visible[kGridCells][kGridCells];
     std::memset(visible, 0, sizeof visible);
-    SSector* sector = nullptr;
-    int32_t sectorX = INT32_MIN, sectorY = INT32_MIN;
-    std::unique_lock<std::mutex> lock;
-    bool hasImage = false;
+    OverworldSectorReader reader(world);
     for (int y = top; y < top + height; ++y) {
         for (int x = left; x < left + width; ++x) {
-            const int32_t sx = x / kSectorSize, sy = y / kSectorSize;
-            if (sx != sectorX || sy != sectorY) {
-                if (lock.owns_lock()) lock.unlock();
-                lock = std::unique_lock<std::mutex>();
-                sectorX = sx;
-                sectorY = sy;
-                sector = world->getSector(sx, sy);
-                hasImage = false;
-                if (sector) {
-                    lock = std::unique_lock<std::mutex>(sector->mutex);
-                    const sf::Vector2u size = sector->image.getSize();
-                    hasImage = size.x >= unsigned(kSectorSize) && size.y >= unsigned(kSectorSize);
-                }
-            }
-            if (!hasImage) continue; // an unloaded sector keeps the cell it had
+            if (!reader.select(x, y)) continue; // an unloaded sector keeps the cell it had
             uint8_t& cell = blockedGrid[x - left][y - top];
-            const int lx = x - kSectorSize * sx, ly = y - kSectorSize * sy;
-            const sf::Color pixel = sector->image.getPixel(unsigned(lx), unsigned(ly));
+            const int lx = reader.localX(x), ly = reader.localY(y);
+            const sf::Color pixel = reader.pixel(lx, ly);
             const bool inner = std::abs(x - centreX) <= kInnerReach && std::abs(y - centreY) <= kInnerReach;
             if (!inner) {
                 cell = pixel.r == 0 || pixel.r == 128 ? SEA_WATER : SEA_LAND_OUTER;
@@ -236,7 +220,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
                 cell = uint8_t(SEA_TOWN_0 + town);
             } else if (pixel.g != 0 && x % 2 == 0 && y % 2 == 0) {
                 const bool lastColumn = lx == kSectorSize - 1;
-                const bool eastLand = !lastColumn && sector->image.getPixel(unsigned(lx + 1), unsigned(ly)).r != 0;
+                const bool eastLand = !lastColumn && reader.pixel(lx + 1, ly).r != 0;
                 cell = eastLand ? SEA_FEATURE : SEA_SHORE_FEATURE;
                 landInView = true;
             } else if (pixel.g != 0 || (pixel.r != 0 && pixel.r != 1 && pixel.r != 128 && pixel.r != 129)) {
@@ -247,7 +231,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
             }
         }
     }
-    if (lock.owns_lock()) lock.unlock();
+    reader.release();
 
     // 3. Visibility: rays from the tile below the lead ship. Without a lead ship nothing is seen.
     if (const SShipRepresentation* lead = leadShip()) {

@@ -41,6 +41,7 @@ enum OverworldLayer : uint8_t {
     OVERWORLD_LAYER_SHIPS,
     OVERWORLD_LAYER_CLOUDS,
     OVERWORLD_LAYER_OVERLAY,
+    OVERWORLD_LAYER_BINOCULARS, // kept in order; the binoculars arrange their own runs
 };
 
 bool overworldLayerImagesApart(uint8_t layer);

@@ -6,9 +6,9 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Text.h"
@@ -52,7 +52,6 @@ void Overworld::buildSailingPanel() {
     SpriteManager* sprites = game->spriteManager;
     auto overworldSprite = [sprites](int index) { return sprites ? sprites->getSprite(index, SPRITES_OVERWORLD) : nullptr; };
     if (gui::Image* bars = gui->createImage(C, 50 * s, overworldSprite(OVERWORLD_IMAGE_BARS_BACKGROUND))) {
-        bars->centerOrigin = true;
         root->addWidget(bars);
     }
     landButton = gui->createImageButton(sprites ? sprites->getSprite(IMAGE_EXPLORE_BUTTON, SPRITES_GUI) : nullptr,
@@ -66,6 +65,7 @@ void Overworld::buildSailingPanel() {
         if (game->soundManager) button->clickSound = game->soundManager->getSound(kButtonSound, 0);
         root->addWidget(button);
     }
+    buildSupplyGauges(root, W);
 }
 
 } // namespace game

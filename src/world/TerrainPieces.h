@@ -35,6 +35,10 @@ struct TerrainTileFrame {
 // Map sprite positions of the terrain sheets.
 constexpr int kTerrainPathsSheet = 0;  // data/map/paths.png
 constexpr int kTerrainMergedSheet = 1; // data/map/mergedtiles.png
+// The base piece of every land tile: a square of the merged sheet, drawn over the tile's square.
+constexpr int kLandBaseX = 0;
+constexpr int kLandBaseY = 96;
+constexpr int kLandBaseSize = 32;
 
 // The surface's drawing passes for one tile, appended in drawing order.
 void landPieces(const SMapTile& tile, const TerrainTileFrame& frame, std::vector<TerrainPiece>& out);  // pass 2

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/SectionSeam.h"
+#include "map/MapHost.h"
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/WorldGeneration.h"
@@ -38,6 +39,7 @@ class Widget;
 }
 namespace sf {
 class RenderTarget;
+class Texture;
 }
 namespace game {
 
@@ -75,20 +77,7 @@ struct ResourceIndicator {
     std::vector<const ResourceYield*> entries; // not owned
 };
 
-// The world's levels: the surface, or the caves beneath it.
-enum WorldLevel : uint8_t {
-    LEVEL_SURFACE = 0,
-    LEVEL_CAVE = 1,
-};
-
-// The world's counters of what lies in view; the others of the sixteen stay 0.
-enum ViewCounter {
-    VIEW_WATER_TILES = 0,
-    VIEW_LAND_TILES = 1,
-    VIEW_TREES = 2,
-};
-
-class WorldInstance : public PassEventsOn, public Serializable {
+class WorldInstance : public PassEventsOn, public Serializable, public MapSurroundings {
 public:
     // Bytes of the world section after its tag, before its points of interest.
     static constexpr int kSectionFieldBytes = 71;
@@ -176,10 +165,12 @@ public:
     // The tile's ramp bit for a direction 1 north, 2 south, 3 west, 4 east.
     static bool rampBit(const SMapTile* tile, int direction);
     // The existing neighbours: N, W, E, S, then (unless fourOnly) NW, NE, SW, SE.
-    std::vector<SMapTile*> neighbourTiles(const SMapTile* tile, bool fourOnly) const;
+    std::vector<SMapTile*> neighbourTiles(const SMapTile* tile, bool fourOnly) const override;
     bool isNeighbourTile(const SMapTile* tile, const SMapTile* other, bool fourOnly) const;
     // The integer points from (x0, y0) toward (x1, y1), one per unit of length.
     static std::vector<sf::Vector2i> pointsOnLine(int x0, int y0, int x1, int y1);
+    // The same points into a buffer the caller keeps between lines (cleared first).
+    static void pointsOnLine(int x0, int y0, int x1, int y1, std::vector<sf::Vector2i>& points);
     // Discovery around a tile: 77 rays, shortened over land unless throughLand. A ray ends at
     // a sector that is not listed or whose loader has not yet moved its image in.
     void revealArea(int x, int y, int radius, bool throughLand);
@@ -224,21 +215,21 @@ public:
     // A sector grid's visible-tile pass hands over every tile in view: it is inserted in
     // ascending y * width + x order, and two resource-indicator records follow it (the tile's
     // yields, then those of the object of the current level), also when they list none.
-    virtual void addVisibleTile(SMapTile* tile);
+    void addVisibleTile(SMapTile* tile) override;
     // Lists an object in the draw list its drawList byte names, after every object with a key
     // (sortOffsetY + y + drawOffsetY, truncated) not above its own. Null objects and objects
     // already on screen this frame are left out.
-    virtual void addToDrawList(MapObject* object);
+    void addToDrawList(MapObject* object) override;
 
     // Whether a trodden trail joins tile (x1, y1) and its neighbour (x2, y2).
-    bool hasPathBetween(int x1, int y1, int x2, int y2) const;
+    bool hasPathBetween(int x1, int y1, int x2, int y2) const override;
     // Whether the tile may be left toward its neighbour in `direction` (1 north, 2 south,
     // 3 west, 4 east) although the neighbour lies lower.
     bool hasRampToward(const SMapTile* tile, int direction) const;
 
     // The static object with this map-object id among the visible static objects (those of
     // loaded sectors) or among all of them; null when none has it.
-    MapObject* staticObjectForID(int32_t id, bool visibleOnly) const;
+    MapObject* staticObjectForID(int32_t id, bool visibleOnly) const override;
     // Lists the object among the visible static objects when its tile lies in a loaded
     // sector; otherwise does nothing.
     void addVisibleStaticObject(MapObject* object);
@@ -281,7 +272,10 @@ public:
     SSector* getSector(int32_t sx, int32_t sy);
     SSector* getSectorAtTile(int32_t x, int32_t y);
     // The tile at world (x, y) of a SECTOR_LOADED sector, else null. Any thread.
-    virtual SMapTile* getTile(int x, int y) const;
+    SMapTile* getTile(int x, int y) const override;
+    uint8_t currentLevel() const override { return level; }
+    void setCurrentLevel(uint8_t value) override { level = value; }
+    void countInView(ViewCounter counter) override { ++viewCounters[counter]; }
     // Empties the slot of the tile under the object that holds it and clears that layer's
     // obstacle flag. The object is not deleted.
     void removeObjectFromTile(MapObject* object);
@@ -377,7 +371,8 @@ public:
     std::vector<LeavingSector> leavingSaves;  // the sectors those saves were asked for
     std::deque<LeavingSector> leavingSectors; // out of the list, their files still being gathered
     // Tiles of leaving sectors gathered per call on the main thread: a few hundred microseconds.
-    static constexpr int kLeavingTilesPerCall = 16 * 128;
+    // A frame may make two calls (the view's update and the poll), next to an unload's own work.
+    static constexpr int kLeavingTilesPerCall = 8 * 128;
 
     Game* game;
     uint16_t width = 0;  // tiles
@@ -425,6 +420,13 @@ public:
     // The background's pieces for a view (screen pixels), scale and season, row by row.
     static std::vector<SeaPiece> seaPieces(const sf::IntRect& view, int scale, bool winter, const float angles[2],
                                            const float factors[2]);
+
+    // The sea's water as rectangles of a screen `size` pixels large: together they cover the
+    // screen once, leaving out the squares (32 x scale pixels, the world's tile (0, 0) at
+    // `origin`) of the tiles in `covered` (world tile coordinates); equal runs of successive
+    // rows make one rectangle.
+    static std::vector<sf::IntRect> seaWaterRects(const sf::Vector2i& size, int scale, const sf::Vector2i& origin,
+                                                  const std::vector<sf::Vector2i>& covered);
 
     // The per-frame rebuild of the view: lists emptied, the loaded sector grids' visible-tile
     // passes from the last sector to the first, the transition bits, the visible static
@@ -475,6 +477,15 @@ public:
     uint8_t indicatorsShown = 0;
     int32_t indicatorStep = 0;
     float indicatorTimer = 0.0f;
+    // Whether the sea leaves out the squares of visible land tiles, whose base piece covers
+    // them with opaque pixels (the picture is the same: tests compare with it off).
+    bool seaSparesLand = true;
+    // Whether the land base covers its square with opaque pixels, for the texture and palette
+    // it was checked on.
+    bool landBaseOpaque();
+    const sf::Texture* landBaseCheckedTexture = nullptr;
+    int landBaseCheckedPalette = -1;
+    bool landBaseCheckedOpaque = false;
     float seaAngles[2] = {0.0f, 0.0f}; // degrees
     float seaFactors[2] = {2.7f, 1.5f};
     int32_t targetIndicatorX = 0; // world pixels

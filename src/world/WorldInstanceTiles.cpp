@@ -90,18 +90,23 @@ bool WorldInstance::isNeighbourTile(const SMapTile* tile, const SMapTile* other,
 }
 
 std::vector<sf::Vector2i> WorldInstance::pointsOnLine(int x0, int y0, int x1, int y1) {
+    std::vector<sf::Vector2i> points;
+    pointsOnLine(x0, y0, x1, y1, points);
+    return points;
+}
+
+void WorldInstance::pointsOnLine(int x0, int y0, int x1, int y1, std::vector<sf::Vector2i>& points) {
     const float dx = float(x1) - float(x0);
     const float dy = float(y1) - float(y0);
     const float length = std::sqrt(dx * dx + dy * dy);
     const float angle = std::atan2(dy, dx);
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    std::vector<sf::Vector2i> points;
+    points.clear();
     const int last = int(std::floor(length));
     points.reserve(size_t(last) + 1);
     for (int i = 0; i <= last; ++i)
         points.emplace_back(int(float(x0) + float(i) * c), int(float(y0) + float(i) * s));
-    return points;
 }
 
 void WorldInstance::revealArea(int x, int y, int radius, bool throughLand) {

@@ -1,13 +1,19 @@
 // The animated sea, or the winter ice, behind the local map.
 #include <SFML/Graphics.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/media/TextureLock.h"
+#include "map/MapTile.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
+#include "world/TerrainPieces.h"
+#include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -16,9 +22,6 @@ namespace {
 
 constexpr int kSeaWinter = 3;
 // Positions in SPRITES_MAP.
-constexpr int kWavesHighlight = 15; // data/map/waves_highlight.png
-constexpr int kWavesShadow = 26;    // data/map/waves_shadow.png
-constexpr int kIceFirst = 46;       // data/map/ice1.png; ice2 and ice3 follow
 constexpr float kSeaDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kShadowSwayX = 4.0f;
 constexpr float kHighlightSwayX = 1.8f;
@@ -48,23 +51,103 @@ std::vector<WorldInstance::SeaPiece> WorldInstance::seaPieces(const sf::IntRect&
             const int py = 32 * s * r - view.top;
             if (winter) {
                 if ((c - c0) % 8 == 0)
-                    pieces.push_back({kIceFirst, px + 16 * s, py + 48 * s, false});
+                    pieces.push_back({MAP_IMAGE_ICE_FIRST, px + 16 * s, py + 48 * s, false});
                 else if ((r - r0) % 8 == 0)
-                    pieces.push_back({kIceFirst + 1, px + 16 * s, py + 16 * s, false});
+                    pieces.push_back({MAP_IMAGE_ICE_FIRST + 1, px + 16 * s, py + 16 * s, false});
                 else
-                    pieces.push_back({kIceFirst + 2, px + 16 * s, py + 16 * s, false});
+                    pieces.push_back({MAP_IMAGE_ICE_FIRST + 2, px + 16 * s, py + 16 * s, false});
                 continue;
             }
             const float s1 = r % 2 == 1 ? sinDegrees(angles[0] + 75.0f) : sinDegrees(angles[0]);
             const float s2 = sinDegrees(angles[1]);
             const float s3 = sinDegrees(angles[0] + 125.0f);
             const float s4 = sinDegrees(angles[1] + 55.0f);
-            pieces.push_back({kWavesShadow, int(float(px) + kShadowSwayX * s3) + 16 * s,
+            pieces.push_back({MAP_IMAGE_WAVES_SHADOW, int(float(px) + kShadowSwayX * s3) + 16 * s,
                               int(float(py) + factors[1] * s4) + 16 * s, false});
-            pieces.push_back({kWavesHighlight, int(float(px) + kHighlightSwayX * s2) + 16 * s,
+            pieces.push_back({MAP_IMAGE_WAVES_HIGHLIGHT, int(float(px) + kHighlightSwayX * s2) + 16 * s,
                               int(float(py) + factors[0] * s1) + 16 * s, c % 3 == 0 && r % 2 == 0});
         }
     return pieces;
+}
+
+std::vector<sf::IntRect> WorldInstance::seaWaterRects(const sf::Vector2i& size, int scale,
+                                                      const sf::Vector2i& origin,
+                                                      const std::vector<sf::Vector2i>& covered) {
+    std::vector<sf::IntRect> rects;
+    if (size.x <= 0 || size.y <= 0) return rects;
+    const int cell = 32 * std::max(1, scale);
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    // The tile columns and rows the screen shows, whole or in part.
+    const int c0 = floorDiv(-origin.x, cell), c1 = floorDiv(size.x - 1 - origin.x, cell);
+    const int r0 = floorDiv(-origin.y, cell), r1 = floorDiv(size.y - 1 - origin.y, cell);
+    const int columns = c1 - c0 + 1, rows = r1 - r0 + 1;
+    std::vector<uint8_t> isCovered(size_t(columns) * size_t(rows), 0);
+    for (const sf::Vector2i& tile : covered)
+        if (tile.x >= c0 && tile.x <= c1 && tile.y >= r0 && tile.y <= r1)
+            isCovered[size_t(tile.y - r0) * size_t(columns) + size_t(tile.x - c0)] = 1;
+    auto columnX = [&](int c) { return std::clamp(origin.x + cell * c, 0, size.x); };
+    auto rowY = [&](int r) { return std::clamp(origin.y + cell * r, 0, size.y); };
+    // Runs of uncovered columns row by row; a run equal to one of the row above extends its
+    // rectangle downwards.
+    std::vector<std::pair<int, int>> open;  // runs of the row above (first, end column)
+    std::vector<size_t> openRects;          // their rectangles
+    for (int r = 0; r < rows; ++r) {
+        std::vector<std::pair<int, int>> runs;
+        for (int c = 0; c < columns;) {
+            if (isCovered[size_t(r) * size_t(columns) + size_t(c)]) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < columns && !isCovered[size_t(r) * size_t(columns) + size_t(c)]) ++c;
+            runs.push_back({first, c});
+        }
+        std::vector<size_t> runRects;
+        const int top = rowY(r0 + r), bottom = rowY(r0 + r + 1);
+        for (const auto& run : runs) {
+            const auto found = std::find(open.begin(), open.end(), run);
+            if (found != open.end()) {
+                const size_t index = openRects[size_t(found - open.begin())];
+                rects[index].height = bottom - rects[index].top;
+                runRects.push_back(index);
+            } else {
+                const int left = columnX(c0 + run.first), right = columnX(c0 + run.second);
+                rects.push_back({left, top, right - left, bottom - top});
+                runRects.push_back(rects.size() - 1);
+            }
+        }
+        open = std::move(runs);
+        openRects = std::move(runRects);
+    }
+    return rects;
+}
+
+bool WorldInstance::landBaseOpaque() {
+    const SpriteRecord* sheet = viewSprite(game, SPRITES_MAP, kTerrainMergedSheet);
+    if (!sheet || !sheet->texture) return false;
+    const sf::Sprite& sprite = *sheet->sprite;
+    // The base is drawn with the sprite's own scale, colour and no turn: it covers exactly the
+    // tile's square only at the view's scale.
+    const float s = float(std::max(1, scaleFactor()));
+    if (sprite.getScale() != sf::Vector2f(s, s) || sprite.getRotation() != 0.0f || sprite.getColor().a != 255 ||
+        sprite.getTexture() != sheet->texture)
+        return false;
+    const int palette = game->spriteManager->currentPalette();
+    if (sheet->texture == landBaseCheckedTexture && palette == landBaseCheckedPalette) return landBaseCheckedOpaque;
+    sf::Image pixels;
+    {
+        TextureLock lock;
+        pixels = sheet->texture->copyToImage();
+    }
+    bool opaque = pixels.getSize().x >= unsigned(kLandBaseX + kLandBaseSize) &&
+                  pixels.getSize().y >= unsigned(kLandBaseY + kLandBaseSize);
+    for (int y = 0; opaque && y < kLandBaseSize; ++y)
+        for (int x = 0; opaque && x < kLandBaseSize; ++x)
+            opaque = pixels.getPixel(unsigned(kLandBaseX + x), unsigned(kLandBaseY + y)).a == 255;
+    landBaseCheckedTexture = sheet->texture;
+    landBaseCheckedPalette = palette;
+    landBaseCheckedOpaque = opaque;
+    return opaque;
 }
 
 void WorldInstance::drawSea() {
@@ -74,9 +157,29 @@ void WorldInstance::drawSea() {
     const sf::IntRect view = game->viewport ? game->viewport->view : sf::IntRect();
     const bool winter = game->season == kSeaWinter;
 
-    sf::RectangleShape water(sf::Vector2f(float(view.width), float(view.height)));
-    water.setFillColor(game->spriteManager ? game->spriteManager->paletteColor(winter ? 1 : 2) : sf::Color::Black);
-    target->draw(water);
+    const sf::Color waterColour =
+        game->spriteManager ? game->spriteManager->paletteColor(winter ? 1 : 2) : sf::Color::Black;
+    if (seaSparesLand && landBaseOpaque()) {
+        // The land's base covers its tile with opaque pixels: water drawn there would never
+        // show, and on a large view it is most of the sea's pixels.
+        std::vector<sf::Vector2i> covered;
+        covered.reserve(visibleTiles.size());
+        for (const SMapTile* tile : visibleTiles)
+            if (tile->land == 1) covered.push_back({tile->x, tile->y});
+        const std::vector<sf::IntRect> rects =
+            seaWaterRects({view.width, view.height}, s, {-view.left, -view.top}, covered);
+        sf::VertexArray water(sf::Triangles);
+        for (const sf::IntRect& r : rects) {
+            const float l = float(r.left), t = float(r.top), rr = float(r.left + r.width), b = float(r.top + r.height);
+            const sf::Vector2f corners[4] = {{l, t}, {rr, t}, {rr, b}, {l, b}};
+            for (int c : {0, 1, 2, 0, 2, 3}) water.append(sf::Vertex(corners[c], waterColour));
+        }
+        if (water.getVertexCount() > 0) target->draw(water);
+    } else {
+        sf::RectangleShape water(sf::Vector2f(float(view.width), float(view.height)));
+        water.setFillColor(waterColour);
+        target->draw(water);
+    }
     ++frameDrawCalls;
 
     // One batch per image. The pieces of two grid cells never overlap (cells lie three or four
@@ -85,7 +188,7 @@ void WorldInstance::drawSea() {
     const std::vector<SpriteRecord*>* sprites =
         game->spriteManager ? &game->spriteManager->groupSprites(SPRITES_MAP) : nullptr;
     const std::vector<SeaPiece> pieces = seaPieces(view, s, winter, seaAngles, seaFactors);
-    const int images[] = {kWavesShadow, kWavesHighlight, kIceFirst, kIceFirst + 1, kIceFirst + 2};
+    const int images[] = {MAP_IMAGE_WAVES_SHADOW, MAP_IMAGE_WAVES_HIGHLIGHT, MAP_IMAGE_ICE_FIRST, MAP_IMAGE_ICE_FIRST + 1, MAP_IMAGE_ICE_FIRST + 2};
     for (int image : images) {
         SpriteRecord* record = sprites && size_t(image) < sprites->size() ? (*sprites)[size_t(image)] : nullptr;
         if (!record || !record->sprite || !record->sprite->getTexture()) continue;
@@ -93,7 +196,7 @@ void WorldInstance::drawSea() {
         batch.begin(record->sprite->getTexture());
         for (const SeaPiece& piece : pieces) {
             if (piece.image != image) continue;
-            if (image == kWavesHighlight) record->sprite->setScale(piece.mirrored ? float(-s) : float(s), float(s));
+            if (image == MAP_IMAGE_WAVES_HIGHLIGHT) record->sprite->setScale(piece.mirrored ? float(-s) : float(s), float(s));
             record->sprite->setPosition(float(piece.x), float(piece.y));
             batch.add(*record->sprite);
         }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/SpriteIds.h"
+#include "app/core/media/SpriteIds.h"
 #include "map/MapTile.h"
+#include "map/ObjectBatch.h"
 #include "world/MapDrawDelegate.h"
-#include "world/ObjectBatch.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
@@ -34,7 +34,7 @@ void landPieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Ter
     const int s = f.s, px = f.px, py = f.py;
     const int W = f.winter ? 128 : 0;
     const bool seaLevel = tile.height == 1;
-    addPiece(out, kTerrainMergedSheet, {0, 96, 32, 32}, px, py);
+    addPiece(out, kTerrainMergedSheet, {kLandBaseX, kLandBaseY, kLandBaseSize, kLandBaseSize}, px, py);
     if (tile.transitions & 0x1) {
         if (seaLevel) addPiece(out, kTerrainMergedSheet, {208, 96, 16, 32}, px - 12 * s, py + 4 * s);
         addPiece(out, kTerrainMergedSheet, seaLevel ? sf::IntRect(W + 64, W, 16, 32) : sf::IntRect(64, 128, 16, 32), px,

@@ -67,7 +67,7 @@ grep -q '^(demo) back to exploration' "$work/out.txt" && fail "C alone left the 
 # Ctrl+C leaves: the windows go, the clear colour shows where they stood.
 xdotool key --window "$win" ctrl+c
 wait_for_line '^(demo) back to exploration' "Ctrl+C did not end the battle"
-for _ in $(seq 1 50); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     shot
     share=$(measure player $px $py $pw $ph | awk '{print $2}')
     [ "$share" = 100 ] && break

@@ -47,7 +47,7 @@ wait_for_window "Derorariv"
 
 # The screenshot once a frame has drawn the background, and (but with the images missing) the
 # loading picture or the title over it: the very first frame shows the background alone.
-for _ in $(seq 1 100); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
     python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
     if grep -q '^44,40,36 ' "$work/stats.txt"; then

@@ -71,36 +71,42 @@ center_of() { read -r x y w h < <(rect "$1"); echo $((x + w / 2)) $((y + h / 2))
 
 # The File menu: its title opens it below the bar; the title again closes it.
 read -r cx cy < <(center_of title13)
-click_and_wait "$cx" "$cy"
+click_and_wait "$cx" "$cy" '^(demo) menu 13 open '
 line=$(grep '^(demo) menu 13 open ' "$work/out.txt" | tail -n 1)
 [ -n "$line" ] || fail "the File menu did not open"
 read -r _ _ _ _ mx my mw mh <<< "$line"
 [ "$my" = $((14 * s)) ] || fail "the File menu opened at y $my"
-shot
+# Until a frame has drawn it.
+end=$((SECONDS + E2E_WAIT))
+while shot && before "$end" &&
+    ! { [ "$(map_share "$mx" "$my" "$mw" "$mh")" = 0 ] && [ "$(colours_in "$mx" "$my" "$mw" "$mh")" -ge 3 ]; }; do
+    sleep 0.1
+done
 [ "$(map_share "$mx" "$my" "$mw" "$mh")" = 0 ] || fail "the open File menu is not drawn"
 [ "$(colours_in "$mx" "$my" "$mw" "$mh")" -ge 3 ] || fail "the File menu shows no entries"
-click_and_wait "$cx" "$cy"
+click_and_wait "$cx" "$cy" '^(demo) menu 13 closed'
 [ "$(events '^(demo) menu 13 closed')" = 1 ] || fail "the File menu did not close from its title"
-shot
+end=$((SECONDS + E2E_WAIT))
+while shot && before "$end" && [ "$(map_share "$mx" $((my + 18 * s)) "$mw" $((mh - 20 * s)))" -lt 99 ]; do sleep 0.1; done
 # Below the pointer, which still rests on the title.
 [ "$(map_share "$mx" $((my + 18 * s)) "$mw" $((mh - 20 * s)))" -ge 99 ] || fail "the closed File menu is still drawn"
 
 # The Help menu opens, and a click on the map closes it.
 read -r hx hy < <(center_of title19)
-click_and_wait "$hx" "$hy"
+click_and_wait "$hx" "$hy" '^(demo) menu 19 open'
 [ "$(events '^(demo) menu 19 open')" = 1 ] || fail "the Help menu did not open"
-click_and_wait $((W / 3)) $((H / 2))
+click_and_wait $((W / 3)) $((H / 2)) '^(demo) menu 19 closed'
 [ "$(events '^(demo) menu 19 closed')" = 1 ] || fail "a click on the map did not close the Help menu"
 
 # The party menu lists the members.
 read -r px py < <(center_of title20)
-click_and_wait "$px" "$py"
+click_and_wait "$px" "$py" '^(demo) menu 20 open'
 [ "$(events '^(demo) menu 20 open')" = 1 ] || fail "the party menu did not open"
-click_and_wait $((W / 3)) $((H / 2))
+click_and_wait $((W / 3)) $((H / 2)) '^(demo) menu 20 closed'
 
 # The end-turn button reaches the game.
 read -r ex ey < <(center_of endTurnButton)
-click_and_wait "$ex" "$ey"
+click_and_wait "$ex" "$ey" '^(demo) clicked 99$'
 [ "$(events '^(demo) clicked 99$')" = 1 ] || fail "the end-turn click did not reach the game"
 
 close_window

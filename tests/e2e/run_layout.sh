@@ -47,7 +47,7 @@ grep -q '^(demo) window closed' "$work/out.txt" && fail "the plain button closed
 read -r _ _ cx cy cw ch < <(grep '^(demo) demoCloseBtn ' "$work/out.txt")
 click_and_wait $((cx + cw / 2)) $((cy + ch / 2)) '^(demo) window closed layoutDemoWnd'
 grep -q '^(demo) window closed layoutDemoWnd' "$work/out.txt" || fail "the close binding did not close the window"
-sleep 0.3
+end=$((SECONDS + E2E_WAIT)); while before "$end" && [ "$(foreground)" -ge 10 ]; do sleep 0.1; done
 [ "$(foreground)" -lt 10 ] || fail "the closed window still shows"
 
 close_window

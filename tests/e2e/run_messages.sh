@@ -24,7 +24,7 @@ click_and_wait $((nx + nw / 2)) $((ny + nh / 2)) '^(script) answer 2'
 grep -q '^(script) answer 2: 1$' "$work/out.txt" || fail "the no did not reach the script"
 [ "$(grep -c '^(script) answer' "$work/out.txt")" = 2 ] || fail "an answer was heard twice"
 
-for _ in $(seq 1 120); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     grep -q '^(demo) banner gone' "$work/out.txt" && break
     sleep 0.1
 done

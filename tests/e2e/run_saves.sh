@@ -40,9 +40,8 @@ click_row() { # LIST ROW
 
 wait_for_window "Derorariv saves" '^(demo) opened saveWnd '
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
-sleep 0.5
-grep -q '^(demo) row saveWndList 0 <New save>$' "$work/out.txt" || fail "the save list does not start with the new row"
-grep -q '^(demo) row saveWndList [0-9]* older.sav$' "$work/out.txt" || fail "the save list lacks the older save"
+wait_for_line '^(demo) row saveWndList 0 <New save>$' "the save list does not start with the new row"
+wait_for_line '^(demo) row saveWndList [0-9]* older.sav$' "the save list lacks the older save"
 
 # The "new" row and the save button open the new-save window with the focus in its field.
 click_row saveWndList 0
@@ -65,14 +64,17 @@ wait_for_line '^(demo) opened loadWnd ' "the load window did not open"
 row=$(grep '^(demo) row loadWndList [0-9]* Cove_7.sav$' "$work/out.txt" | tail -n 1 | cut -d' ' -f4)
 older=$(grep '^(demo) row loadWndList [0-9]* older.sav$' "$work/out.txt" | tail -n 1 | cut -d' ' -f4)
 [ -n "$row" ] && [ -n "$older" ] || fail "the load list does not hold both saves"
-sleep 0.5
 # The window shows on the screen: its frame, rows and buttons in several colours.
-xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
-python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
 read -r _ _ lw lh < <(grep '^(demo) opened loadWnd ' "$work/out.txt" | tail -n 1 | cut -d' ' -f4-7)
 total=$(( 400 * scale * 250 * scale ))
-background=$(sed -n 2p "$work/stats.txt" | cut -d' ' -f2)
-[ $(( total - background )) -gt $(( lw * lh / 3 )) ] || fail "the load window does not show"
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
+    xwd -silent -id "$win" > "$work/shot.xwd" || fail "screenshot failed"
+    python3 "$here/xwdstats.py" "$work/shot.xwd" > "$work/stats.txt"
+    background=$(sed -n 2p "$work/stats.txt" | cut -d' ' -f2)
+    [ $(( total - background )) -gt $(( lw * lh / 3 )) ] && break
+    sleep 0.1
+done
+[ $(( total - background )) -gt $(( lw * lh / 3 )) ] || fail "the load window does not show: $(head -n 4 "$work/stats.txt")"
 
 # A damaged save (its game.sav cut short inside the party) is refused whole: a message, the
 # line naming the section, nothing restored, and the game as it was played.
@@ -91,7 +93,7 @@ values=$(grep '^(demo) values ' "$work/out.txt" | tail -n 1)
 click_widget messageOkay
 wait_for_line '^(demo) closed message$' "the message did not close"
 # The load window again, for the good saves.
-for _ in $(seq 1 30); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     [ "$(grep -c '^(demo) opened loadWnd ' "$work/out.txt")" -ge 2 ] && break
     xdotool key F9
     sleep 0.5
@@ -103,7 +105,7 @@ sleep 0.5
 click_row loadWndList "$older"
 wait_for_line '^(demo) chosen older$' "a click on the older row did not choose it"
 click_row loadWndList "$row"
-for _ in $(seq 1 50); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     [ "$(grep '^(demo) chosen ' "$work/out.txt" | tail -n 1)" = "(demo) chosen Cove_7" ] && break
     sleep 0.1
 done

@@ -193,10 +193,33 @@ PY
         if wait_for_share tip1 "$cream" 50 $(tip_rect) 30 0.1; then shown=yes; break; fi
     done
     [ "$shown" = yes ] || fail "the Help menu's sailing overview showed no tip"
+    # The next tip opens where the last one stood, a fraction of a second after it closed: a
+    # busy machine's screenshots can miss the gap between them, so each tip is known by its
+    # own picture (it has settled when two shots agree), and Return has acted once the place
+    # shows anything else.
     for tip in 1 2 3; do
         wait_for_share tip$tip "$cream" 50 $(tip_rect) 200 0.1 || fail "sailing tip $tip did not show"
+        settled=no
+        for _ in $(seq 1 100); do
+            shot tip${tip}_again $(tip_rect)
+            cmp -s "$work/tip$tip.txt" "$work/tip${tip}_again.txt" && { settled=yes; break; }
+            cp "$work/tip${tip}_again.txt" "$work/tip$tip.txt"
+            sleep 0.1
+        done
+        [ "$settled" = yes ] || fail "sailing tip $tip never came to rest"
         key Return
-        wait_for_share gone$tip "$cream" "<50" $(tip_rect) 100 0.1 || fail "Return did not close sailing tip $tip"
+        closed=no
+        for _ in $(seq 1 100); do
+            shot gone$tip $(tip_rect)
+            if [ "$tip" = 3 ]; then
+                [ "$(share_of gone$tip "$cream")" -lt 50 ] && { closed=yes; break; }
+            else
+                cmp -s "$work/tip$tip.txt" "$work/gone$tip.txt" || { closed=yes; break; }
+            fi
+            sleep 0.1
+        done
+        [ "$closed" = yes ] ||
+            fail "Return did not close sailing tip $tip: $(head -n 3 "$work/gone$tip.txt" | tr '\n' /)"
     done
     grep -q "sailing_tip" "$work/out.txt" && fail "a sailing tip's text is missing from the strings"
 

@@ -33,7 +33,7 @@ park_mouse() { xdotool mousemove --window "$win" $((w - 40)) $((h / 2)); sleep 0
 # windows' light colour.
 wait_for_window_state() { # open|closed WHAT X Y W H
     local share=0
-    for _ in $(seq 1 100); do
+    local end=$((SECONDS + E2E_WAIT)); while before "$end"; do
         shot state "${@:3}"
         share=$(share_of state "$cream")
         [ "$1" = open ] && [ "$share" -ge 50 ] && return 0
@@ -49,7 +49,7 @@ xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 
 # The title menu after the curtain, then "Load game", the save's row and its load button.
 nx=$((w / 2 - 156)); ny=$((h * 8 / 10 - 232 + 10))
-for _ in $(seq 1 60); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     shot menu "$nx" "$ny" 312 232
     [ "$(share_of menu "$cream")" -ge 40 ] && break
     sleep 0.25
@@ -57,7 +57,7 @@ done
 [ "$(share_of menu "$cream")" -ge 40 ] || fail "no title menu"
 click_and_wait $((w / 2)) $((ny + 35 * s + 19))
 lx=$(((w - 240 * s) / 2)); ly=$(((h - 196 * s) / 2))
-sleep 0.5
+wait_for_window_state open "\"Load game\" opened no load window" "$lx" "$ly" $((240 * s)) $((196 * s))
 click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 12))
 click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$'
 park_mouse
@@ -66,7 +66,7 @@ park_mouse
 # side panel): "File Settings
 # View Party Actions Inventory Help"; the gaps between two titles are wider than any between
 # two letters.
-for _ in $(seq 1 50); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     xwd -silent -id "$win" > "$work/bar.xwd" || fail "screenshot failed"
     titles=$(python3 - "$work/bar.xwd" "$cream" $((3 * s)) $((9 * s)) $((w - 98 * s)) <<'PY'
 import struct, sys
@@ -126,7 +126,7 @@ mute="$((jx + 12 * s)) $((jy + 190 * s)) $((21 * s)) $((19 * s))"
 xwd -silent -id "$win" > "$work/muted.xwd"
 click_and_wait $((jx + 12 * s + 10 * s)) $((jy + 190 * s + 9 * s))
 park_mouse
-for _ in $(seq 1 50); do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     xwd -silent -id "$win" > "$work/unmuted.xwd"
     # shellcheck disable=SC2086
     [ "$(python3 "$here/xwddiff.py" "$work/muted.xwd" "$work/unmuted.xwd" $mute)" -gt 0 ] && break

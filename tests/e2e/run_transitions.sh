@@ -39,11 +39,12 @@ before=$(share "$scene")
 [ "$before" -ge 50 ] || fail "the scene is not shown at the start ($before%)"
 click
 wait_for_line '^(script) covered 42$' "no covered event for 42"
-sleep 0.5
+# Until the next frame has drawn the cover.
+end=$((SECONDS + E2E_WAIT)); while before "$end" && [ "$(share "$cover")" != 100 ]; do sleep 0.1; done
 [ "$(share "$cover")" = 100 ] || fail "the screen is not covered after the covered event"
 click
 wait_for_line '^(script) finished 43$' "no finished event for 43"
-sleep 0.3
+end=$((SECONDS + E2E_WAIT)); while before "$end" && [ "$(share "$scene")" != "$before" ]; do sleep 0.1; done
 [ "$(share "$scene")" = "$before" ] || fail "the screen is not uncovered after the finished event"
 click
 wait_for_line '^(script) finished 44$' "no finished event for 44"

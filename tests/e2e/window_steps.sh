@@ -14,14 +14,27 @@ begin_run() { # LABEL [HIDE]
     start_display
 }
 
-# Ends what the run started, whatever state it stopped in. With E2E_KEEP naming a folder, the
-# scratch folder (screenshots, the program's output, the watchers' counts) is kept there first,
-# under the run's label, to be looked at.
+# How long any one wait lasts before it fails, in seconds: generous, for a slow or busy
+# machine; a wait that passes ends as soon as its condition holds.
+E2E_WAIT="${E2E_WAIT:-90}"
+export E2E_WAIT
+
+# True while the deadline END (in bash's SECONDS) has not passed.
+before() { [ "$SECONDS" -lt "$1" ]; }
+
+# Ends what the run started, whatever state it stopped in. The scratch folder (screenshots, the
+# program's output, the watchers' counts; not the data copy) is kept to be looked at when the
+# run failed, in E2E_KEEP or else e2e-evidence in the current folder, under the run's label;
+# with E2E_KEEP set, also when it passed.
 end_run() {
+    local status=$?
     [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null || true
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
-    if [ -n "${E2E_KEEP:-}" ]; then
-        mkdir -p "$E2E_KEEP/$run_label" && cp -r "$work"/. "$E2E_KEEP/$run_label/" 2>/dev/null || true
+    if [ "$status" != 0 ] || [ -n "${E2E_KEEP:-}" ]; then
+        local keep="${E2E_KEEP:-$(pwd)/e2e-evidence}/${run_label// /_}"
+        rm -rf "$keep" && mkdir -p "$keep" &&
+            (cd "$work" && find . -mindepth 1 -maxdepth 1 ! -name data -exec cp -r {} "$keep/" \;) 2>/dev/null &&
+            [ "$status" != 0 ] && echo "evidence kept in $keep"
     fi
     rm -rf "$work"
 }
@@ -31,8 +44,8 @@ end_run() {
 start_display() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3> "$work/display" > "$work/xvfb.txt" 2>&1 &
     xvfb_pid=$!
-    local number=""
-    for _ in $(seq 1 200); do
+    local number="" end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         number=$(cat "$work/display" 2>/dev/null || true)
         [ -n "$number" ] && break
         kill -0 "$xvfb_pid" 2>/dev/null || break
@@ -62,25 +75,28 @@ start_program() { # PROGRAM [ARGUMENTS...]
 # has printed a line matching it; sets $win.
 wait_for_window() { # TITLE [READY_PATTERN]
     win=""
-    for _ in $(seq 1 200); do
+    local end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         win=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1 || true)
         [ -n "$win" ] && { [ -z "${2:-}" ] || grep -q "$2" "$work/out.txt"; } && return 0
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared"
         sleep 0.1
     done
-    [ -n "$win" ] || fail "no window titled $1"
+    [ -n "$win" ] || fail "no window titled $1 within $E2E_WAIT s"
+    fail "the window $1 came but no line matched [$2] within $E2E_WAIT s"
 }
 
 # Waits until the window shows a drawn frame: at least MIN (default 2) colours in a screenshot.
 wait_for_frame() { # [MIN]
-    for _ in $(seq 1 100); do
+    local end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         if xwd -silent -id "$win" > "$work/frame.xwd" 2>/dev/null; then
             [ $(($(python3 "$here/xwdstats.py" "$work/frame.xwd" | wc -l) - 1)) -ge "${1:-2}" ] && return 0
         fi
         kill -0 "$pid" 2>/dev/null || fail "the program ended before it drew"
         sleep 0.1
     done
-    fail "the window never showed a frame"
+    fail "the window showed no frame of ${1:-2} colours or more within $E2E_WAIT s"
 }
 
 # Sends the close request to $win as a player's click on the close button would, waits for the
@@ -90,13 +106,14 @@ close_window() {
     wait_for_end "the close request"
 }
 
-# Waits up to ten seconds for the program to end and checks that it ended with status 0.
+# Waits for the program to end and checks that it ended with status 0.
 wait_for_end() { # WHAT ENDED IT
-    for _ in $(seq 1 100); do
+    local end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$pid" 2>/dev/null && fail "the program did not end after $1"
+    kill -0 "$pid" 2>/dev/null && fail "the program did not end within $E2E_WAIT s after $1"
     wait "$pid" || fail "the program exited with status $? after $1"
     pid=""
 }
@@ -111,24 +128,26 @@ start_demo_with_fonts() { # DEMO DATA [ARGUMENTS...]
     start_program "$program" "$@"
 }
 
-# Waits up to SECONDS (default 10) for a line of the program's output matching PATTERN.
+# Waits up to SECONDS (default E2E_WAIT) for a line of the program's output matching PATTERN.
 wait_for_line() { # PATTERN WHAT [SECONDS]
-    for _ in $(seq 1 $((${3:-10} * 10))); do
+    local end=$((SECONDS + ${3:-$E2E_WAIT}))
+    while before "$end"; do
         grep -q -- "$1" "$work/out.txt" && return 0
         kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting: $2"
         sleep 0.1
     done
-    fail "$2"
+    fail "$2 (no line matching [$1] within ${3:-$E2E_WAIT} s)"
 }
 
 # Waits until the output holds more lines matching PATTERN than COUNT, the count before an action.
 wait_for_more() { # PATTERN COUNT WHAT
-    for _ in $(seq 1 100); do
+    local end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         [ "$(grep -c -- "$1" "$work/out.txt" || true)" -gt "$2" ] && return 0
         kill -0 "$pid" 2>/dev/null || fail "the program ended while waiting: $3"
         sleep 0.1
     done
-    fail "$3"
+    fail "$3 (waited $E2E_WAIT s for more than $2 lines matching [$1]; saw $(grep -c -- "$1" "$work/out.txt" || true))"
 }
 
 # A left click at a point of $win. With a PATTERN, waits for the program to print one more line

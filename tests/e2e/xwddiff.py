@@ -8,10 +8,10 @@ many pixels of the rectangle X Y W H differ between them.
 Two modes take the screenshots themselves, so that one program start serves a whole wait:
     xwddiff.py --until-changed WINDOW BEFORE OUT X Y W H: screenshots until more than 200
         pixels of the rectangle differ from BEFORE; the last goes to OUT. Exit status 1 when
-        the picture never changes (20 s).
+        the picture never changes (E2E_WAIT s, 90 unless set).
     xwddiff.py --settle WINDOW OUT X Y W H: screenshots every 0.2 s until two in a row differ
         in fewer than 50 pixels of the rectangle; the last goes to OUT. Exit status 1 when the
-        picture never rests (20 s)."""
+        picture never rests (E2E_WAIT s)."""
 import struct
 import sys
 
@@ -65,7 +65,7 @@ def changed_box(a, b, rect, least):
 if sys.argv[1] == "--until-changed":
     window, before, out = sys.argv[2], read(sys.argv[3]), sys.argv[4]
     rect = [int(v) for v in sys.argv[5:9]]
-    changed = xwdwait.until(window, lambda current: differing(before, parse(current), rect) > CHANGED)
+    changed = xwdwait.until(window, lambda current: differing(before, parse(current), rect) > CHANGED, out)
     open(out, "wb").write(changed)
 elif sys.argv[1] == "--settle":
     window, out = sys.argv[2], sys.argv[3]

@@ -11,9 +11,9 @@ votes win; plain rows of grass or sea vote for nothing.
     xwdshift.py A B X Y W H
 Two modes take the screenshots themselves, so that one program start serves a whole wait:
     xwdshift.py --settle WINDOW OUT X Y W H: screenshots every 0.2 s until two in a row show
-        no shift; the last goes to OUT. Exit status 1 when the picture never rests (20 s).
+        no shift; the last goes to OUT. Exit status 1 when the picture never rests (E2E_WAIT s, 90 unless set).
     xwdshift.py --until-moved WINDOW A X Y W H: screenshots until the picture has moved
-        against A, then prints the shift. Exit status 1 when it never moves (20 s)."""
+        against A, then prints the shift. Exit status 1 when it never moves (E2E_WAIT s, 90 unless set)."""
 import array
 import struct
 import sys
@@ -103,14 +103,15 @@ def shift(a, b, rect):
     return "%d 0" % best_dx[0]
 
 
-if sys.argv[1] == "--settle":
-    window, out = sys.argv[2], sys.argv[3]
-    rect = [int(v) for v in sys.argv[4:8]]
-    xwdwait.settle(window, out, lambda a, b: shift(parse(a), parse(b), rect) == "0 0")
-elif sys.argv[1] == "--until-moved":
-    window, before = sys.argv[2], read(sys.argv[3])
-    rect = [int(v) for v in sys.argv[4:8]]
-    moved = xwdwait.until(window, lambda current: shift(before, parse(current), rect) != "0 0")
-    print(shift(before, parse(moved), rect))
-else:
-    print(shift(read(sys.argv[1]), read(sys.argv[2]), [int(v) for v in sys.argv[3:7]]))
+if __name__ == "__main__":
+    if sys.argv[1] == "--settle":
+        window, out = sys.argv[2], sys.argv[3]
+        rect = [int(v) for v in sys.argv[4:8]]
+        xwdwait.settle(window, out, lambda a, b: shift(parse(a), parse(b), rect) == "0 0")
+    elif sys.argv[1] == "--until-moved":
+        window, before = sys.argv[2], read(sys.argv[3])
+        rect = [int(v) for v in sys.argv[4:8]]
+        moved = xwdwait.until(window, lambda current: shift(before, parse(current), rect) != "0 0")
+        print(shift(before, parse(moved), rect))
+    else:
+        print(shift(read(sys.argv[1]), read(sys.argv[2]), [int(v) for v in sys.argv[3:7]]))

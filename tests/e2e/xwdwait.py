@@ -1,10 +1,13 @@
 """Waiting on a window's picture, for the screenshot tools that take their own screenshots:
 one program start serves a whole wait."""
+import os
 import subprocess
 import sys
 import time
 
-LIMIT = 20.0  # seconds a wait lasts
+# Seconds a wait lasts before it fails: generous, for a slow or busy machine. A wait that
+# passes ends as soon as its condition holds.
+LIMIT = float(os.environ.get("E2E_WAIT", "90"))
 
 
 def grab(window):
@@ -24,16 +27,23 @@ def settle(window, out, still):
             open(out, "wb").write(current)
             sys.exit(0)
         previous = current
+    # The last screenshot is kept, to be looked at.
+    open(out, "wb").write(previous)
+    sys.stderr.write("the picture did not rest within %g s\n" % LIMIT)
     sys.exit(1)
 
 
-def until(window, done):
+def until(window, done, keep=None):
     """Screenshots every 0.05 s until done(current) holds and returns that screenshot. Exits
-    with status 1 when it never does."""
+    with status 1 when it never does, the last screenshot kept in KEEP when given."""
     end = time.monotonic() + LIMIT
+    current = None
     while time.monotonic() < end:
         current = grab(window)
         if done(current):
             return current
         time.sleep(0.05)
+    if keep and current is not None:
+        open(keep, "wb").write(current)
+    sys.stderr.write("the awaited picture did not show within %g s\n" % LIMIT)
     sys.exit(1)

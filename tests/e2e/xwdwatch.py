@@ -7,7 +7,11 @@ prints "matched" as its last line; stops too when a screenshot fails (the window
 With --moved, each count is of the pixels that have the colour now and had not in the screenshot
 before (the first screenshot counts them all): what moved, where a plain count stays level while
 things fall through the rectangle.
-    xwdwatch.py [--moved] WINDOW SECONDS LOG PATTERN [R,G,B X Y W H]..."""
+With --until EXPR, SECONDS is a deadline and it stops as soon as the Python expression EXPR holds
+for the lines so far (`rows`, a list of lists of counts, the first screenshot's first), then
+prints "held" as its last line; it exits with status 1 when EXPR never held. With --min-shots N
+it takes N screenshots at least, however long they take: a slow machine gives as many looks.
+    xwdwatch.py [--moved] [--until EXPR] [--min-shots N] WINDOW SECONDS LOG PATTERN [R,G,B X Y W H]..."""
 import re
 import struct
 import subprocess
@@ -17,9 +21,18 @@ import time
 import xwdwait
 
 args = sys.argv[1:]
-moved = bool(args) and args[0] == "--moved"
-if moved:
-    args = args[1:]
+moved = False
+until = None
+min_shots = 1
+while args and args[0].startswith("--"):
+    if args[0] == "--moved":
+        moved, args = True, args[1:]
+    elif args[0] == "--until":
+        until, args = compile(args[1], "--until", "eval"), args[2:]
+    elif args[0] == "--min-shots":
+        min_shots, args = int(args[1]), args[2:]
+    else:
+        sys.exit("unknown option " + args[0])
 window, seconds, log, pattern = args[0], float(args[1]), args[2], re.compile(args[3])
 rects = []
 for i in range(4, len(args), 5):
@@ -66,15 +79,23 @@ def matched():
 
 
 end = time.monotonic() + seconds
+rows = []
 while True:
     try:
         shot = xwdwait.grab(window)
     except subprocess.CalledProcessError:
         break
-    print(" ".join(str(n) for n in counts(shot)), flush=True)
+    rows.append(counts(shot))
+    print(" ".join(str(n) for n in rows[-1]), flush=True)
     if matched():
         print("matched")
         break
-    if time.monotonic() >= end:
+    if until is not None and len(rows) >= min_shots and eval(until, {"rows": rows}):
+        print("held")
+        break
+    if time.monotonic() >= end and len(rows) >= min_shots:
+        if until is not None:
+            sys.stderr.write("the condition on the screenshots did not hold within %g s\n" % seconds)
+            sys.exit(1)
         break
     time.sleep(0.05)

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GuiWorld.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 using namespace guitest;
@@ -128,6 +128,23 @@ TEST(BitmapFontLookup, TheEarlierSetWinsAndReferencesPackSetAndGlyph) {
     EXPECT_EQ(f.font->findGlyph(u'a'), 2);                  // set 2, glyph 0
     EXPECT_EQ(f.font->findGlyph(u'?'), gui::BitmapFont::kNoGlyph);
     EXPECT_EQ(gui::BitmapFont::kNoGlyph, -65536);
+}
+
+// Characters that share their low byte on different pages, and pages with and without glyphs.
+TEST(BitmapFontLookup, CharactersSharingTheirLowByteAreToldApart) {
+    // 'A' is U+0041, 'с' U+0441, '⁁' U+2041; 'B' U+0042 shares a page with 'A' but has no glyph.
+    LooseFont f({set("Aс", {1, 1}), set("⁁A", {1, 1})});
+    struct Case {
+        char16_t character;
+        int32_t reference;
+    };
+    const Case cases[] = {{u'A', 0},
+                          {u'\u0441', 1 << 16},
+                          {u'\u2041', 1},
+                          {u'B', gui::BitmapFont::kNoGlyph},
+                          {u'\u0141', gui::BitmapFont::kNoGlyph},
+                          {u'\uFF41', gui::BitmapFont::kNoGlyph}};
+    for (const Case& c : cases) EXPECT_EQ(f.font->findGlyph(c.character), c.reference) << int(c.character);
 }
 
 TEST(BitmapFontMeasure, WidthsHeightsAndLineBreaks) {

@@ -202,6 +202,32 @@ TEST_F(PinnedWidgets, MouseButtonsReachPinnedWidgetsBeforeTheMap) {
     EXPECT_TRUE(reachesMap(mouseEvent(Release, 50, 50, sf::Mouse::Right)));
 }
 
+// On a slow frame the pointer has moved on by the time a press or release is handled: whether
+// it was over a pinned widget is told by where it happened.
+TEST_F(PinnedWidgets, APressIsTestedWhereItHappenedNotWhereThePointerIsNow) {
+    using guitest::mouseEvent;
+    struct Case {
+        const char* name;
+        sf::Event event;
+        sf::Vector2i pointerNow;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"press over it, pointer gone", mouseEvent(sf::Event::MouseButtonPressed, 510, 510), {50, 50}, false},
+        {"release over it, pointer gone", mouseEvent(sf::Event::MouseButtonReleased, 510, 510), {50, 50}, false},
+        {"press beside it, pointer over it now", mouseEvent(sf::Event::MouseButtonPressed, 50, 50), {510, 510}, true},
+        {"release beside it, pointer over it now", mouseEvent(sf::Event::MouseButtonReleased, 50, 50), {510, 510},
+         true},
+    };
+    for (const Case& c : cases) {
+        dropRecords();
+        pin(probe({500, 500, 20, 20})); // takes nothing: only its place counts
+        world.mouse = c.pointerNow;
+        EXPECT_EQ(world_->onEventSystem(c.event), c.passes) << c.name;
+    }
+    dropRecords();
+}
+
 TEST_F(PinnedWidgets, AWidgetUnpinningWhileHandlingCountsAsAHit) {
     using guitest::mouseEvent;
     // Every widget lies away from the mouse and takes nothing.

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,10 +12,10 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -615,6 +616,97 @@ TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
     world->forEachLoadedTile([](SMapTile& tile) { tile.land = 1; });
     world->draw();
     EXPECT_EQ(world->frameDrawCalls, 5u);
+}
+
+// With the land's opaque base over its squares the sea draws its water only around them; the
+// frame is the same pixel for pixel, in summer and winter, at scales 1 and 2, with the view
+// between tiles.
+TEST_F(FrameOverlays, TheSeaSparesTheLandWithoutChangingThePicture) {
+    struct Case {
+        int scale, season;
+        sf::IntRect view;
+    };
+    const Case cases[] = {{2, 1, {100, 70, 320, 240}}, {1, 1, {37, 23, 320, 240}}, {2, 3, {-40, 13, 320, 240}}};
+    for (const Case& c : cases) {
+        setScaleFactor(c.scale);
+        {
+            testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
+            delete game.spriteManager;
+            delete game.config;
+            game.config = new ConfigStore();
+            game.spriteManager = new SpriteManager(&game);
+            testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
+        }
+        ASSERT_TRUE(world->landBaseOpaque()) << "the game's land base is opaque at scale " << c.scale;
+        world->clearSectors();
+        loadedSector(0, 0);
+        unsigned seed = 3;
+        world->forEachLoadedTile([&](SMapTile& tile) {
+            seed = seed * 1103515245u + 12345u;
+            tile.land = (seed >> 16) % 3 ? 1 : 0;
+            tile.height = 1;
+            tile.flags = TILE_EXPLORED;
+        });
+        game.season = uint8_t(c.season);
+        game.viewport->view = c.view;
+        world->update();
+        for (SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~TILE_HIDDEN);
+        auto shot = [&](bool spare) {
+            world->seaSparesLand = spare;
+            world->seaAngles[0] = 30.0f;
+            world->seaAngles[1] = 60.0f;
+            canvas.clear(sf::Color::Red);
+            world->draw();
+            canvas.display();
+            return canvas.getTexture().copyToImage();
+        };
+        const sf::Image whole = shot(false);
+        const sf::Image spared = shot(true);
+        int differing = 0;
+        for (unsigned y = 0; y < 240; ++y)
+            for (unsigned x = 0; x < 320; ++x) differing += whole.getPixel(x, y) != spared.getPixel(x, y);
+        EXPECT_EQ(differing, 0) << "scale " << c.scale << " season " << c.season;
+    }
+    world->seaSparesLand = true;
+}
+
+// The water's rectangles cover the screen once, outside the covered tiles' squares.
+TEST(SeaWaterRects, CoverTheScreenOnceOutsideTheCoveredSquares) {
+    struct Case {
+        const char* name;
+        sf::Vector2i size;
+        int scale;
+        sf::Vector2i origin;
+        std::vector<sf::Vector2i> covered;
+        size_t mostRects;
+    };
+    const Case cases[] = {
+        {"nothing covered", {200, 100}, 1, {-7, -5}, {}, 1},
+        {"everything covered", {64, 64}, 1, {0, 0}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, 0},
+        {"a hole between tiles", {100, 90}, 1, {-16, -16}, {{1, 1}}, 4},
+        {"a column of land, scale 2", {300, 200}, 2, {-20, -70}, {{2, 1}, {2, 2}, {2, 3}, {2, 4}}, 3},
+        {"left of and above the world", {120, 120}, 1, {40, 40}, {{0, 0}, {-1, -1}}, 6},
+        {"tiles off the screen", {50, 50}, 1, {0, 0}, {{5, 5}, {-3, 0}}, 1},
+    };
+    for (const Case& c : cases) {
+        const std::vector<sf::IntRect> rects = WorldInstance::seaWaterRects(c.size, c.scale, c.origin, c.covered);
+        EXPECT_LE(rects.size(), c.mostRects) << c.name;
+        std::vector<int> hits(size_t(c.size.x * c.size.y), 0);
+        for (const sf::IntRect& r : rects)
+            for (int y = r.top; y < r.top + r.height; ++y)
+                for (int x = r.left; x < r.left + r.width; ++x) {
+                    ASSERT_TRUE(x >= 0 && y >= 0 && x < c.size.x && y < c.size.y) << c.name;
+                    ++hits[size_t(y * c.size.x + x)];
+                }
+        const int cell = 32 * c.scale;
+        for (int y = 0; y < c.size.y; ++y)
+            for (int x = 0; x < c.size.x; ++x) {
+                const int tx = (x - c.origin.x) >= 0 ? (x - c.origin.x) / cell : -((c.origin.x - x + cell - 1) / cell);
+                const int ty = (y - c.origin.y) >= 0 ? (y - c.origin.y) / cell : -((c.origin.y - y + cell - 1) / cell);
+                const bool land = std::find(c.covered.begin(), c.covered.end(), sf::Vector2i(tx, ty)) != c.covered.end();
+                ASSERT_EQ(hits[size_t(y * c.size.x + x)], land ? 0 : 1) << c.name << " at " << x << ", " << y;
+            }
+    }
 }
 
 } // namespace

@@ -213,12 +213,10 @@ void makeSailing(Output& out) {
     outline(poi, BLACK);
     out.write(poi, "overworld/poi.png", "overworld");
 
-    // The gauges' panel (centre anchor at the top middle).
+    // The gauges' panel (centre anchor at the top middle): a frame open inside, since it is
+    // laid over the date line, which stands in its upper part, below the vessel's name.
     Canvas bars(304, 44);
-    bars.fillRect(2, 0, 300, 44, BLACK);
-    bars.fillRect(0, 2, 304, 40, BLACK);
-    bars.frameRect(3, 2, 298, 40, DARK);
-    for (int x = 8; x < 296; x += 4) bars.set(x, 4, DARK);
+    bars.frameRect(3, 4, 298, 38, DARK);
     out.write(bars, "overworld/bars_bg.png", "overworld");
 
     // Large buttons: the chart (79 x 77) and the journal (75 x 50).

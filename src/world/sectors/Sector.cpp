@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/core/GameStateId.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
 #include "world/sectors/SectorSaver.h"
@@ -36,6 +36,8 @@ void SSector::load() {
         std::printf("(Sector) loading %s failed\n", imageName().c_str());
         finishAfterFailure();
     }
+    // Finished either way; a waiter checks `finished` under the mutex, so none misses this.
+    finishedSignal.notify_all();
 }
 
 void SSector::finishAfterFailure() {
@@ -218,6 +220,11 @@ uint32_t SSector::readFlags() {
 bool SSector::loaderFinished() {
     std::lock_guard<std::mutex> lock(mutex);
     return finished;
+}
+
+void SSector::waitForLoader() {
+    std::unique_lock<std::mutex> lock(mutex);
+    finishedSignal.wait(lock, [this] { return finished; });
 }
 
 bool SSector::intersects(int32_t x, int32_t y, int32_t width, int32_t height) const {

@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -101,6 +102,8 @@ struct SSector {
     // The loader has moved its results in (also for image-only sectors, which never become
     // SECTOR_LOADED). Read under the sector's mutex.
     bool loaderFinished();
+    // Sleeps until the loader has moved its results in (at once when it has).
+    void waitForLoader();
     // Whether the sector's square has a tile in the rectangle (tiles, width and height > 0).
     bool intersects(int32_t x, int32_t y, int32_t width, int32_t height) const;
     bool containsTile(int32_t x, int32_t y) const;
@@ -121,6 +124,7 @@ struct SSector {
     // Animals the build asks for, taken by the main thread at batch completion (under mutex).
     std::vector<SectorAnimalSpawn> animalSpawns;
     bool finished = false; // under mutex; see loaderFinished()
+    std::condition_variable finishedSignal; // told when `finished` is set
 };
 
 } // namespace game

@@ -1,0 +1,39 @@
+"""A first run without conf.dat starts from the defaults and keeps what the options change.
+    menu_missing_config.py GAME XCLOSE DATA"""
+import os
+
+import e2elib
+from titlescreen import Title
+
+game, xclose, data, _ = e2elib.arguments(3)
+with e2elib.Run("menu missing_config") as run:
+    run.xclose = xclose
+    title = Title(run, game, data)
+    os.remove(title.conf)
+    title.start()
+    title.wait_menu()
+    title.open_options()
+    ox, oy = title.options_corner()
+    # The defaults have sound effects on; the box turns them off.
+    title.wait_box(ox + 325, "the sound-effects box is empty on a first run", empty=False)
+    run.click(ox + 325, oy + 293)
+    title.wait_box(ox + 325, "the sound-effects box did not clear", empty=True)
+    run.key("Escape")
+    title.wait_options_closed()
+    title.wait_menu()
+    title.exit()
+    conf = open(title.conf).read().split()
+    if "sfx=no" not in conf:
+        run.fail("conf.dat lacks sfx=no: %s" % " ".join(conf))
+    if len(conf) != 16:
+        run.fail("conf.dat does not hold every setting: %s" % " ".join(conf))
+
+    # The next start reads the file the first one wrote, and keeps the change.
+    title.start()
+    title.wait_menu()
+    if run.lines(r"^\(Config\)"):
+        run.fail("the written settings were not read back")
+    title.open_options()
+    title.wait_box(ox + 325, "the sound-effects box is ticked after the restart", empty=True)
+    title.wait_box(ox + 37, "the music box lost its tick", empty=False)
+    run.close()

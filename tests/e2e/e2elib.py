@@ -1,0 +1,517 @@
+"""The end-to-end runs' library: a run starts a program in a scratch folder of its own with an X
+server of its own, finds its window, clicks and types there through xdotool, and waits for
+conditions on screenshots (xwd) or on the program's diagnostic lines, each with a generous
+deadline. A failed run prints what it waited for and what it saw last, the program's output
+and errors, and keeps its screenshots and output in the evidence folder (E2E_KEEP, or else
+e2e-evidence in the current folder).
+
+A case is one short file that uses a Run:
+
+    with e2elib.Run("lists x1") as run:
+        run.start(program, "1")
+        run.wait_window("Derorariv lists", r"^\\(demo\\) title")
+        ...
+
+Nothing here expects anything from how long something took: a slow or busy machine only
+makes a run take longer. E2E_WAIT (seconds, 90 unless set) bounds every single wait."""
+import array
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from collections import Counter
+
+import xwdshift
+
+WAIT = float(os.environ.get("E2E_WAIT", "90"))
+
+
+class Failed(Exception):
+    """A check did not hold: the run ends with this message."""
+
+
+def colour(value):
+    """(R, G, B) from "R,G,B" or a tuple."""
+    if isinstance(value, str):
+        return tuple(int(v) for v in value.split(","))
+    return tuple(value)
+
+
+def arguments(count):
+    """The case's first COUNT command-line arguments, and a list of the rest."""
+    args = sys.argv[1:]
+    if len(args) < count:
+        sys.exit("usage: %s: %d arguments or more" % (sys.argv[0], count))
+    return args[:count] + [args[count:]]
+
+
+class Shot:
+    """One screenshot of a window (an xwd ZPixmap of 32 bits a pixel, as Xvfb's 24-bit screen
+    gives): colours counted in rectangles, and compared with another screenshot."""
+
+    def __init__(self, data):
+        fields = struct.unpack(">25I", data[:100])
+        self.data = data
+        self.width, self.height = fields[4], fields[5]
+        self.offset = fields[0] + fields[19] * 12
+        self.line = fields[12]
+        if fields[11] != 32:
+            raise Failed("unsupported screenshot depth %d" % fields[11])
+        self.order = "little" if fields[7] == 0 else "big"
+        masks = fields[14:17]
+        self.masks = [(m, (m & -m).bit_length() - 1) for m in masks]
+
+    def clip(self, rect):
+        if rect is None:
+            return 0, 0, self.width, self.height
+        x, y, w, h = (int(v) for v in rect)
+        left, top = max(0, x), max(0, y)
+        return left, top, max(left, min(self.width, x + w)), max(top, min(self.height, y + h))
+
+    def _row(self, y, left, right):
+        start = self.offset + y * self.line
+        row = array.array("I", self.data[start + left * 4:start + right * 4])
+        if (self.order == "little") != (sys.byteorder == "little"):
+            row.byteswap()
+        return row
+
+    def rgb(self, value):
+        return tuple((value & m) >> s for m, s in self.masks)
+
+    def colours(self, rect=None):
+        """Counter of the rectangle's colours, (R, G, B) each."""
+        left, top, right, bottom = self.clip(rect)
+        raw = Counter()
+        for y in range(top, bottom):
+            raw.update(self._row(y, left, right))
+        out = Counter()
+        for value, n in raw.items():
+            out[self.rgb(value)] += n
+        return out
+
+    def count(self, want, rect=None):
+        """How many pixels of the rectangle have the colour."""
+        return self.colours(rect)[colour(want)]
+
+    def share(self, want, rect=None):
+        """The per cent (rounded down) of the rectangle's pixels in the colour."""
+        counts = self.colours(rect)
+        total = sum(counts.values())
+        return 100 * counts[colour(want)] // total if total else 0
+
+    def ink(self, rect=None):
+        """The pixels of the rectangle other than its most common colour."""
+        counts = self.colours(rect)
+        return sum(counts.values()) - (counts.most_common(1)[0][1] if counts else 0)
+
+    def pixel(self, x, y):
+        return self.rgb(self._row(y, x, x + 1)[0])
+
+    def _differing(self, other, rect):
+        left, top, right, bottom = self.clip(rect)
+        for y in range(top, bottom):
+            a, b = self._row(y, left, right), other._row(y, left, right)
+            if a == b:
+                continue
+            yield y, [left + i for i, (p, q) in enumerate(zip(a, b)) if (p ^ q) & 0xFFFFFF]
+
+    def differs(self, other, rect=None):
+        """How many pixels of the rectangle differ from OTHER's."""
+        return sum(len(columns) for _, columns in self._differing(other, rect))
+
+    def box(self, other, rect=None, least=1):
+        """The smallest rectangle (x, y, w, h) holding the pixels that differ from OTHER's, of
+        the rows where LEAST or more differ; None when none do."""
+        left = top = right = bottom = None
+        for y, columns in self._differing(other, rect):
+            if columns and len(columns) >= least:
+                left = columns[0] if left is None else min(left, columns[0])
+                right = columns[-1] if right is None else max(right, columns[-1])
+                top = y if top is None else top
+                bottom = y
+        return None if top is None else (left, top, right - left + 1, bottom - top + 1)
+
+    def shift(self, other, rect):
+        """How far the picture in the rectangle moved from this screenshot to OTHER:
+        (dx, dy), one of them 0 (dy > 0: it moved down), or None when no shift fits."""
+        found = xwdshift.shift(xwdshift.parse(self.data), xwdshift.parse(other.data), list(rect))
+        return None if found == "none" else tuple(int(v) for v in found.split())
+
+    def run_length(self, rect):
+        """How many pixels from the rectangle's start, row by row, have the colour of its first
+        pixel, and that colour."""
+        left, top, right, bottom = self.clip(rect)
+        first, run = None, 0
+        for y in range(top, bottom):
+            for value in self._row(y, left, right):
+                c = self.rgb(value)
+                if first is None:
+                    first = c
+                if c != first:
+                    return run, first
+                run += 1
+        return run, first
+
+    def describe(self, rect=None, top=4):
+        """The rectangle's most common colours, for a failure's message."""
+        counts = self.colours(rect)
+        total = sum(counts.values()) or 1
+        return ", ".join("%d,%d,%d %d%%" % (c + (100 * n // total,)) for c, n in counts.most_common(top))
+
+
+class Run:
+    """One end-to-end run: a scratch folder, an X server, the program, its window."""
+
+    def __init__(self, label, hide=None):
+        self.label = label
+        self.hide = re.compile(hide) if hide else None
+        self.work = tempfile.mkdtemp(prefix="e2e.")
+        self.process = None
+        self.xvfb = None
+        self.window = None
+        self.scale = 1
+        self.parking = None
+        self.pointer = None
+        self.xclose = None
+
+    # --- The run's frame ---------------------------------------------------------------------
+
+    def __enter__(self):
+        os.environ["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        self.start_display()
+        return self
+
+    def __exit__(self, kind, error, trace):
+        failed = kind is not None
+        if failed:
+            if isinstance(error, Failed):
+                print("FAIL (%s): %s" % (self.label, error))
+            else:
+                print("FAIL (%s): %s" % (self.label, "".join(traceback.format_exception(kind, error, trace))))
+            print("--- output:")
+            for line in self.output().splitlines():
+                if not self.hide or not self.hide.search(line):
+                    print(line)
+            print("--- errors:")
+            print(self.read("err.txt"))
+        self.stop()
+        if failed or os.environ.get("E2E_KEEP"):
+            keep = os.path.join(os.environ.get("E2E_KEEP") or os.path.join(os.getcwd(), "e2e-evidence"),
+                                self.label.replace(" ", "_"))
+            shutil.rmtree(keep, ignore_errors=True)
+            shutil.copytree(self.work, keep, ignore=lambda folder, names: ["data"] if folder == self.work else [])
+            if failed:
+                print("evidence kept in %s" % keep)
+        shutil.rmtree(self.work, ignore_errors=True)
+        if failed:
+            sys.stdout.flush()
+            os._exit(1)
+        print("%s: ok" % self.label)
+        return False
+
+    def fail(self, message):
+        raise Failed(message)
+
+    def stop(self):
+        for child in (self.process, self.xvfb):
+            if child and child.poll() is None:
+                child.kill()
+                child.wait()
+
+    def path(self, name):
+        return os.path.join(self.work, name)
+
+    def read(self, name):
+        try:
+            with open(self.path(name), errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def start_display(self):
+        """An X server on a free display of its own: no other run covers the window or takes
+        its keys."""
+        read, write = os.pipe()
+        with open(self.path("xvfb.txt"), "w") as log:
+            self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
+                                          "-nolisten", "tcp", "-noreset"], pass_fds=(write,),
+                                         stdout=log, stderr=subprocess.STDOUT)
+        os.close(write)
+        number = b""
+        end = time.monotonic() + WAIT
+        while time.monotonic() < end and not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        if not number.strip():
+            self.fail("no X server: %s" % self.read("xvfb.txt"))
+        os.environ["DISPLAY"] = ":" + number.decode().strip()
+
+    # --- The program -------------------------------------------------------------------------
+
+    def copy_data(self, source, saves=()):
+        """The game's data folder copied into the run's, its saves only SAVES."""
+        target = self.path("data")
+        shutil.copytree(source, target, symlinks=True)
+        shutil.rmtree(os.path.join(target, "savegames"), ignore_errors=True)
+        os.makedirs(os.path.join(target, "savegames"))
+        for save in saves:
+            shutil.copy(save, os.path.join(target, "savegames"))
+        return target
+
+    def write_conf(self, **settings):
+        with open(self.path("data/conf.dat"), "w") as f:
+            for key, value in settings.items():
+                f.write("%s=%s\n" % (key, value))
+
+    def start(self, program, *args, append=False):
+        """Starts PROGRAM in the run's folder, its output in out.txt and err.txt."""
+        mode = "a" if append else "w"
+        with open(self.path("out.txt"), mode) as out, open(self.path("err.txt"), mode) as err:
+            # A path given from here stays right from the run's folder.
+            program = os.path.abspath(program) if os.sep in program else program
+            self.process = subprocess.Popen([program, *args], cwd=self.work, stdout=out, stderr=err)
+
+    def running(self):
+        return self.process is not None and self.process.poll() is None
+
+    def output(self):
+        return self.read("out.txt")
+
+    def lines(self, pattern):
+        """How many lines of the output match PATTERN."""
+        found = re.compile(pattern, re.M)
+        return len(found.findall(self.output()))
+
+    def last_line(self, pattern):
+        found = re.findall(pattern if pattern.endswith("$") else pattern + ".*$", self.output(), re.M)
+        return found[-1] if found else ""
+
+    # --- Waiting -----------------------------------------------------------------------------
+
+    def wait(self, what, check, pause=0.1, seen=None, limit=None):
+        """Calls CHECK until it returns a true value, which is returned; fails after WAIT
+        seconds (LIMIT when given, for work known to take long, such as a world's making) with
+        WHAT and, when given, what SEEN() tells of the last look. The program ending meanwhile
+        fails at once."""
+        limit = max(limit or WAIT, WAIT)
+        end = time.monotonic() + limit
+        while True:
+            result = check()
+            if result:
+                return result
+            if self.process is not None and not self.running():
+                self.fail("the program ended (status %s) while waiting: %s" % (self.process.returncode, what))
+            if time.monotonic() >= end:
+                self.fail("%s (waited %g s%s)" % (what, limit, "; saw " + seen() if seen else ""))
+            time.sleep(pause)
+
+    def wait_line(self, pattern, what, limit=None):
+        """Waits for a line of the output matching PATTERN."""
+        self.wait(what, lambda: self.lines(pattern) > 0,
+                  seen=lambda: "no line matching [%s]" % pattern, limit=limit)
+
+    def wait_more(self, pattern, before, what):
+        """Waits until more lines match PATTERN than BEFORE, the count before an action."""
+        self.wait(what, lambda: self.lines(pattern) > before,
+                  seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))
+
+    def wait_window(self, title, ready=None):
+        """Waits for the window with the exact title and, with READY, a line matching it."""
+        def found():
+            ids = subprocess.run(["xdotool", "search", "--name", "^%s$" % re.escape(title)],
+                                 capture_output=True, text=True).stdout.split()
+            return ids and (not ready or self.lines(ready) > 0) and ids[0]
+        self.window = self.wait("the window %s%s" % (title, " and a line matching [%s]" % ready if ready else ""),
+                                found)
+        return self.window
+
+    def focus(self):
+        if subprocess.run(["xdotool", "windowfocus", "--sync", self.window], capture_output=True).returncode:
+            subprocess.run(["xdotool", "windowfocus", self.window], capture_output=True)
+
+    def grab(self, name=None):
+        """A screenshot of the window, kept as NAME.xwd when named."""
+        done = subprocess.run(["xwd", "-silent", "-id", self.window], capture_output=True)
+        if done.returncode:
+            self.fail("screenshot failed: %s" % done.stderr.decode(errors="replace").strip())
+        if name:
+            with open(self.path(name + ".xwd"), "wb") as f:
+                f.write(done.stdout)
+        return Shot(done.stdout)
+
+    def wait_shot(self, what, test, name, pause=0.1):
+        """Screenshots until TEST(shot) holds and returns that screenshot (kept as NAME.xwd).
+        TEST returns True, or False or a text of what it saw, told on failure."""
+        last = {}
+
+        def look():
+            shot = self.grab(name)
+            verdict = test(shot)
+            last["seen"] = verdict if isinstance(verdict, str) else ""
+            return shot if verdict is True else None
+        return self.wait(what, look, pause, seen=lambda: last.get("seen") or "the screenshot %s.xwd" % name)
+
+    def wait_share(self, what, name, want, rect, least=None, below=None):
+        """Screenshots until the share (per cent) of the colour in the rectangle is LEAST or
+        more, or below BELOW."""
+        def test(shot):
+            share = shot.share(want, rect)
+            if (least is not None and share >= least) or (below is not None and share < below):
+                return True
+            return "%d%% of %s in %s: %s" % (share, want, list(rect), shot.describe(rect))
+        return self.wait_shot(what, test, name)
+
+    def wait_count(self, what, name, want, rect, least=None, below=None):
+        """Screenshots until the rectangle holds LEAST or more pixels of the colour, or fewer
+        than BELOW."""
+        def test(shot):
+            n = shot.count(want, rect)
+            if (least is not None and n >= least) or (below is not None and n < below):
+                return True
+            return "%d pixels of %s in %s: %s" % (n, want, list(rect), shot.describe(rect))
+        return self.wait_shot(what, test, name)
+
+    def wait_change(self, what, before, name, rect, least=200, below=None):
+        """Screenshots until LEAST or more pixels of the rectangle differ from BEFORE (or, with
+        BELOW, fewer than BELOW do)."""
+        def test(shot):
+            n = shot.differs(before, rect)
+            if (below is None and n >= least) or (below is not None and n < below):
+                return True
+            return "%d pixels of %s differ from before" % (n, list(rect))
+        return self.wait_shot(what, test, name)
+
+    def wait_rest(self, what, name, rect, still=50, pause=0.2):
+        """Screenshots until two in a row differ in fewer than STILL pixels of the rectangle."""
+        previous = [self.grab()]
+
+        def test(shot):
+            n = shot.differs(previous[0], rect)
+            previous[0] = shot
+            return True if n < still else "%d pixels changed between the last two" % n
+        return self.wait_shot(what, test, name, pause)
+
+    def wait_settled_view(self, what, name, rect, pause=0.2):
+        """Screenshots until two in a row show the picture in the rectangle unmoved."""
+        previous = [self.grab()]
+
+        def test(shot):
+            moved = previous[0].shift(shot, rect)
+            previous[0] = shot
+            return True if moved == (0, 0) else "moved by %s between the last two" % (moved,)
+        return self.wait_shot(what, test, name, pause)
+
+    def watch(self, what, looks, until=None, moved=False, min_shots=1, seconds=None, name="watch", limit=None):
+        """Takes screenshots one after another and, for each, counts per (COLOUR, RECT) of
+        LOOKS the pixels of the colour (with MOVED, those that had not the colour in the
+        screenshot before: what moved, where a plain count stays level while things fall
+        through); returns the rows of counts, one a screenshot, also kept in NAME.txt. Stops
+        once UNTIL(rows) holds with MIN_SHOTS taken, and fails after WAIT seconds (LIMIT when
+        given, for a watch over many waits) with the rows seen; with SECONDS instead, looks that
+        long (and at MIN_SHOTS screenshots at least)."""
+        looks = [(colour(c), rect) for c, rect in looks]
+        previous = [set() for _ in looks]
+        rows = []
+        end = time.monotonic() + (seconds if seconds is not None else limit or WAIT)
+
+        def seen():
+            return "/".join(" ".join(str(n) for n in row) for row in rows[-12:])
+        while True:
+            shot = self.grab()
+            row = []
+            mask = sum(m for m, _ in shot.masks)
+            for index, (want, rect) in enumerate(looks):
+                raw = sum(c << s for c, (_, s) in zip(want, shot.masks))
+                left, top, right, bottom = shot.clip(rect)
+                have = set()
+                for y in range(top, bottom):
+                    have.update((x, y) for x, value in enumerate(shot._row(y, left, right), left)
+                                if value & mask == raw)
+                row.append(len(have - previous[index]) if moved else len(have))
+                previous[index] = have
+            rows.append(row)
+            with open(self.path(name + ".txt"), "a") as f:
+                f.write(" ".join(str(n) for n in row) + "\n")
+            if len(rows) >= min_shots:
+                if until is not None and seconds is None and until(rows):
+                    return rows
+                if time.monotonic() >= end:
+                    if seconds is not None:
+                        return rows
+                    self.fail("%s (waited %g s; counts per screenshot, the last ones: %s)" % (what, limit or WAIT, seen()))
+            if self.process is not None and not self.running():
+                self.fail("the program ended while watching: %s" % what)
+            time.sleep(0.05)
+
+    # --- Input -------------------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
+
+    def move(self, x, y):
+        self.xdotool("mousemove", "--window", self.window, int(x), int(y))
+        self.pointer = (int(x), int(y))
+
+    def click(self, x, y, button=1):
+        """A click at a point of the window. The game tests presses and releases where they
+        happened, so the pointer may move on at once."""
+        self.move(x, y)
+        self.xdotool("click", button)
+
+    def click_for(self, x, y, pattern, what, button=1):
+        """A click, then a wait for one more line matching PATTERN."""
+        before = self.lines(pattern)
+        self.click(x, y, button)
+        self.wait_more(pattern, before, what)
+
+    def park(self):
+        """The pointer rests at the case's parking place (set run.parking), away from what a
+        screenshot looks at. The game draws its own pointer where the pointer is when it draws
+        a frame: the park waits (a while, not failing) until a frame shows it there, so that
+        no later screenshot shows it where it was."""
+        if not self.parking or self.pointer == tuple(self.parking):
+            return
+        x, y = self.parking
+        spot = (x, y, 8 * self.scale, 8 * self.scale)
+        before = self.grab()
+        self.move(x, y)
+        end = time.monotonic() + min(WAIT, 10)
+        while time.monotonic() < end and self.grab().differs(before, spot) < 4:
+            time.sleep(0.05)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+
+    def hold(self, key, what, check):
+        """Holds KEY down until CHECK() returns a true value, which is returned: how far a held
+        key gets depends on the machine's speed, so only the condition is waited for."""
+        self.xdotool("keydown", key)
+        try:
+            return self.wait(what, check)
+        finally:
+            self.xdotool("keyup", key)
+
+    def type(self, text, delay=60):
+        self.xdotool("type", "--delay", delay, text)
+
+    # --- Ending ------------------------------------------------------------------------------
+
+    def wait_end(self, what):
+        """Waits for the program to end and checks that it ended with status 0."""
+        self.wait("the program to end after %s" % what, lambda: not self.running())
+        if self.process.returncode != 0:
+            self.fail("the program exited with status %s after %s" % (self.process.returncode, what))
+        self.process = None
+
+    def close(self):
+        """Sends the close request, as the close button would, and waits for a clean end."""
+        subprocess.run([self.xclose, self.window], check=True)
+        self.wait_end("the close request")

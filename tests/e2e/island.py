@@ -1,0 +1,174 @@
+"""The fixture island's steps for the island cases: the game started on a copy of data/ with one
+of the island's saves, at 1280 x 720 and scale 2 (or 1), the save opened from the title
+screen's "Load game" as a player would, and the local map's places and ways (the context
+menu, the end of a turn).
+    case.py [SCALE] GAME XCLOSE DATA SAVE [EXTRA...]"""
+import e2elib
+
+# The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
+CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
+# The caves' palette: its light colour, the cave floor's, the darkest.
+CAVE_LIGHT, CAVE_FLOOR, CAVE_DARK = "190,185,125", "138,83,50", "36,33,30"
+
+
+class Island:
+    """One island run: its geometry, set from the window's size and the scale."""
+
+    def __init__(self, run, label_args, scale=2, follow="yes", edge="no", music="no", sfx="no"):
+        game, xclose, data, save, extra = label_args
+        self.run, self.game, self.extra = run, game, extra
+        run.xclose = xclose
+        run.copy_data(data, saves=[save])
+        s = self.s = run.scale = scale
+        run.write_conf(fullscreen="no", width=1280, height=720, scale=s, fpslimit="yes", lang="en", music=music,
+                       sfx=sfx, notifications="yes", welcomeshown="yes", viewfollow=follow, mousemapscroll=edge,
+                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+        self.w, self.h = 1280, 720
+        # The view: the window less the HUD's side panel (97 unscaled pixels). It is centred on
+        # the selected member's tile.
+        self.view_w = self.w - 97 * s
+        self.tile = 32 * s
+        self.mx, self.my = self.view_w // 2, self.h // 2
+        # The context menu: a row is (13 - s) unscaled pixels high.
+        self.rows = (13 - s) * s
+        # The pointer rests over the HUD, away from the map, before a screenshot of the map.
+        run.parking = (self.w - 40, self.h // 2)
+        self.map_rect = (0, 16 * s, self.view_w, self.h - 16 * s)
+
+    # --- Places --------------------------------------------------------------------------------
+
+    def tile_rect(self, dx, dy):
+        """The tile DX, DY tiles from the one in the view's middle."""
+        t = self.tile
+        return (self.mx + dx * t - t // 2, self.my + dy * t - t // 2, t, t)
+
+    def member_rect(self, x, y):
+        """The tile whose centre is (X, Y) on screen, with a member's sprite standing there."""
+        t = self.tile
+        return (x - t // 2, y - t, t, t)
+
+    def centred(self, width, height):
+        """The corner of a window of the size in the view's middle third, as the game places
+        its windows (even coordinates)."""
+        return ((self.view_w - width) // 2 // 2 * 2, (self.h // 6 + self.h // 3 - height // 2) // 2 * 2)
+
+    # --- Getting there ---------------------------------------------------------------------------
+
+    def load(self, light=CREAM):
+        """Starts the game, opens the save through "Load game" and waits for the local map's
+        side panel in LIGHT."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        run.start(self.game)
+        run.wait_window("Derorariv", r"^Mainmenu init$")
+        run.focus()
+        # The title menu after the curtain: its window in the light colour.
+        nx, ny = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
+        run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
+        # "Load game" opens the load window with the one save; its row, then its load button.
+        run.click(w // 2, ny + 35 * s + 19 * s // 2)
+        lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
+        run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+        # The game reads the two clicks in order, however late.
+        run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
+        run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", "the save was not loaded")
+        if not run.lines(r"^Save file version: 12 Current: 12$"):
+            run.fail("the save was not read")
+        run.park()
+        # The local map's HUD: the side panel in its colours (at scale 1 its light texts and
+        # frames take a smaller share of it).
+        run.wait_share("no side panel", "hud", light, (self.view_w + 4, 0, 97 * s - 4, h), least=s + 1)
+
+    def wait_map(self, green=0):
+        """Waits until the view shows the sea and (GREEN per cent or more) the island's land."""
+        def test(shot):
+            blue, land = shot.share(BLUE, self.map_rect), shot.share(GREEN, self.map_rect)
+            return (blue >= 5 and land >= green) or "%d%% sea, %d%% land: %s" % (blue, land, shot.describe(self.map_rect))
+        return self.run.wait_shot("the view did not show the sea%s" % (" and the land" if green else ""), test, "map")
+
+    # --- The context menu ------------------------------------------------------------------------
+
+    def open_menu(self, x, y):
+        """Opens the context menu with a right click at (X, Y) and waits for its window above
+        the pointer, found as the wide part of the screen there that changed; sets menu (x, y,
+        w, h) and menu_rows (its rows, the header counted). While something else changed there
+        too (a blow shaking the view, a screen transition ending, a closing window not yet
+        redrawn), it looks again; when that never passes, the menu is closed with a right click
+        away from it and opened again."""
+        run, s = self.run, self.s
+        around = (x - 200, y - 300, 400, 300 + 8 * s)
+        for attempt in range(3):
+            run.move(x, y)
+            before = run.grab("menu_before")
+            asked = run.lines(r"^populateContextSensitiveActionMenu$")
+            run.click(x, y, 3)
+            run.wait_more(r"^populateContextSensitiveActionMenu$", asked,
+                          "a right click at (%d, %d) opened no menu" % (x, y))
+            found = {}
+
+            def pinned(box):
+                """A window pinned by its bottom centre at the pointer, of a dozen rows at most."""
+                return box is not None and abs(box[0] + box[2] // 2 - x) <= 8 * s and \
+                    -16 * s <= box[1] + box[3] - y <= 4 * s and box[3] <= 12 * self.rows + 13 * s
+
+            def shows(shot):
+                found["box"] = before.box(shot, around, 40 * s)
+                return pinned(found["box"]) or "what changed near the pointer: %s" % (found["box"],)
+            try:
+                run.wait_shot("no menu window appeared above the pointer at (%d, %d)" % (x, y), shows, "menu_after")
+                box = found["box"]
+                break
+            except e2elib.Failed:
+                if attempt == 2:
+                    raise
+            run.click(self.view_w // 8, self.h // 2, 3)
+            run.park()
+            run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
+        self.menu = box
+        # The window is 13 unscaled pixels taller than its list of rows.
+        self.menu_rows = (self.menu[3] - 13 * s) // self.rows
+        return self.menu
+
+    def choose_row(self, row, entry):
+        """Clicks row ROW (0 the header) of the open menu and checks that the game carried out
+        the entry ENTRY."""
+        run, s = self.run, self.s
+        mx, my, mw, _ = self.menu
+        run.click_for(mx + mw // 2, my + 6 * s + row * self.rows + self.rows // 2, r"^handleContextAction = ",
+                      "row %d of the menu (%d rows) was not carried out" % (row, self.menu_rows))
+        chosen = run.last_line(r"^handleContextAction = ")
+        if chosen != "handleContextAction = %d" % entry:
+            run.fail("row %d carried out [%s], not entry %d" % (row, chosen, entry))
+        run.park()
+
+    # --- Turns ---------------------------------------------------------------------------------
+
+    def end_turn(self):
+        """Ends the turn at once (Shift held over the end-turn button, so the selected member
+        stays selected) and waits for every member's new turn."""
+        run, s = self.run, self.s
+        turns = run.lines(r"^Energy used on this turn")
+        # Shift stays down until the turn has ended: a busy game may read the click late.
+        run.xdotool("keydown", "shift")
+        try:
+            run.click(self.w - 96 * s + 77 * s // 2, self.h - 16 * s + 15 * s // 2)
+            run.wait_more(r"^Energy used on this turn", turns + 1, "the turn did not end")
+        finally:
+            run.xdotool("keyup", "shift")
+        run.park()
+
+    # --- Screens ------------------------------------------------------------------------------
+
+    def window_at(self, what, before, name, rect, margin=40, least=100):
+        """Waits until what changed since BEFORE near RECT is a window standing at RECT, give
+        or take 2 units; returns that screenshot."""
+        run, s = self.run, self.s
+        x, y, w, h = rect
+        around = (x - margin * s, y - margin * s, w + 2 * margin * s, h + 2 * margin * s)
+        seen = {}
+
+        def placed(shot):
+            seen["box"] = before.box(shot, around, least * s)
+            return (seen["box"] is not None and all(abs(a - b) <= 2 * s for a, b in zip(seen["box"], rect))) or \
+                "what changed there: %s" % (seen["box"],)
+        # Until it stands there: on a slow game a closing menu may still show beside it at first.
+        return run.wait_shot("the %s is not at %s" % (what, rect), placed, name)

@@ -1,0 +1,128 @@
+"""The title screen's steps for the menu cases: the game started from a copy of data/ at
+1280 x 720 and scale 2, where the menu's windows stand (their layout files give the unscaled
+sizes), and the ways through them."""
+import re
+import subprocess
+
+import e2elib
+
+S = 2
+CREAM = "232,221,194"  # the summer palette's light colour, which fills the menu's windows
+
+
+def even(v):
+    return v - v % 2
+
+
+class Title:
+    def __init__(self, run, game, data):
+        self.run, self.game = run, game
+        run.copy_data(data)
+        self.conf = run.path("data/conf.dat")
+        # Every setting, with a known window: 1280 x 720 at scale 2, the seasons' colours, sound on.
+        run.write_conf(fullscreen="no", width=1280, height=720, scale=2, fpslimit="yes", lang="en", music="yes",
+                       sfx="yes", notifications="yes", welcomeshown="no", viewfollow="yes", mousemapscroll="no",
+                       mouseinvscroll="yes", scrollspeed=8, warmcolors="no", pal=0)
+        self.w, self.h = 1280, 720
+
+    def start(self):
+        """Starts the game (its output in a fresh out.txt) and waits for its window."""
+        self.run.start(self.game)
+        self.run.window = None
+        self.run.wait_window("Derorariv", r"^Mainmenu init$")
+        self.run.focus()
+        self.measure()
+
+    def measure(self):
+        """The window's size: sets w and h."""
+        info = subprocess.run(["xwininfo", "-id", self.run.window], capture_output=True, text=True).stdout
+        width, height = re.search(r"Width: (\d+)", info), re.search(r"Height: (\d+)", info)
+        if not width or not height:
+            return 0, 0
+        self.w, self.h = int(width.group(1)), int(height.group(1))
+        return self.w, self.h
+
+    def find_window(self):
+        """The game's window found again (a new size opens a new window); its size."""
+        ids = subprocess.run(["xdotool", "search", "--name", "^Derorariv$"], capture_output=True, text=True).stdout.split()
+        if not ids:
+            return 0, 0
+        self.run.window = ids[-1]
+        return self.measure()
+
+    # Where the windows stand.
+    def menu_rect(self):
+        return (self.w // 2 - 78 * S, self.h * 8 // 10 - 116 * S + 5 * S, 156 * S, 116 * S)
+
+    def options_corner(self):
+        return self.w // 2 - 300, self.h * 8 // 10 - 352 + 70
+
+    def gametype_rect(self):
+        return (even((self.w - 220 * S) // 2), even(self.h // 3 // 2 + self.h // 3 - 128) + 40, 220 * S, 128 * S)
+
+    def difficulty_rect(self):
+        return (even((self.w - 200 * S) // 2), self.h * 8 // 10 - 232, 200 * S, 108 * S)
+
+    def quick_rect(self):
+        return (even((self.w - 220 * S) // 2), even(self.h // 3 // 2 + self.h // 3 - 124), 220 * S, 124 * S)
+
+    def wait_open(self, what, rect, light=CREAM, name="window"):
+        """Waits until the window at RECT shows: mostly its light colour (a band inside it, below
+        its title)."""
+        x, y, w, h = rect
+        band = (x + 20, y + 40, w - 40, 40)
+        return self.run.wait_share(what, name, light, band, least=40)
+
+    def wait_menu(self, light=CREAM):
+        """The curtain opens over about 3.4 s of game time; the new-game window shows once it has."""
+        return self.wait_open("no new-game window after the curtain", self.menu_rect(), light, "menu")
+
+    def click_menu_row(self, offset):
+        """Clicks the title menu's button OFFSET pixels below the menu's top."""
+        x, y, _, _ = self.menu_rect()
+        self.run.click(self.w // 2, y + offset + 19)
+
+    def exit(self):
+        """Exit ends the game on its own, with status 0."""
+        self.click_menu_row(170)
+        self.run.wait_end("Exit")
+
+    def open_game_type(self):
+        """Starts the game and clicks "New game" once the menu shows: the game-type window."""
+        self.start()
+        self.wait_menu()
+        self.click_menu_row(24)
+        self.wait_open("\"New game\" opened no game-type window", self.gametype_rect(), name="gametype")
+
+    def open_quick_game(self):
+        """Clicks "Quick game" in the game-type window and waits for the quick-game window."""
+        gx, gy, _, _ = self.gametype_rect()
+        self.run.click(self.w // 2, gy + 62 * S + 19)
+        self.wait_open("the quick-game window did not open", self.quick_rect(), name="quick")
+
+    def start_quick_game(self):
+        qx, qy, _, _ = self.quick_rect()
+        self.run.click(qx + 24 + 94, qy + 98 * S + 18)
+
+    def open_options(self, light=CREAM):
+        """Clicks "Options" and waits for the options window."""
+        self.click_menu_row(116)
+        ox, oy = self.options_corner()
+        self.run.wait_share("the options window did not open", "options", light, (ox + 20, oy + 40, 560, 60), least=50)
+
+    def wait_options_closed(self, light=CREAM):
+        """Waits until the options window has gone: its top band, above the menu's window, is no
+        longer its light colour."""
+        ox, oy = self.options_corner()
+        self.run.wait_share("the options window did not close", "no_options", light, (ox + 20, oy + 40, 560, 14),
+                            below=50)
+
+    def box_colour(self, x):
+        """The colour of the options window's check box at X: the box's own colour when empty."""
+        ox, oy = self.options_corner()
+        return self.run.grab("box").colours((x - 5, oy + 288, 10, 10)).most_common(1)[0][0]
+
+    def wait_box(self, x, what, empty):
+        """Waits until the box at X is empty (its colour the window's) or ticked."""
+        self.run.wait(what, lambda: (self.box_colour(x) == e2elib.colour(CREAM)) == empty,
+                      seen=lambda: "the box in %s,%s,%s" % self.box_colour(x))
