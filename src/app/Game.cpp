@@ -399,7 +399,7 @@ void Game::setPalette(int index) {
         return;
     }
     std::printf("Changing to pal %d\n", index);
-    if (gui) gui->paletteChanged();
+    if (gui) gui->paletteChanged(index);
     spriteManager->switchPalette(index);
 }
 

@@ -505,6 +505,8 @@ bool Game::commitSaveFolder(const std::string& name) {
     saveVersion = SAVE_VERSION;
     logic->reset();
     logic->resetObjectIds();
+    // The status line told of the game being replaced: the loaded one starts without one.
+    gui->setStatusText("");
 
     const int previousState = state;
     SaveReadTargets live = liveSaveTargets();

@@ -444,6 +444,8 @@ void Logic::reset() {
     // A load, a new game and the main menu all come through here, and the party's members
     // may be deleted next; the level-up window went with the old map's windows.
     clearLevelUpQueue();
+    // The status line told of a member of the map being dropped (the load empties it).
+    stateStatusLine.clear();
     // 5. A fresh ambient bird, resting until its first flight.
     bird.renew(game);
 }

@@ -107,7 +107,9 @@ public:
     void characterChanged(Character* character) override;
     // Rebuilds the available actions.
     void characterActionEnded(Character* character) override;
-    void characterDied(Character* character) override {}
+    // A member died: it stops its work and offers no action; while a living member remains,
+    // the selection passes to one (LogicCombat.cpp).
+    void characterDied(Character* character) override;
     // Between the terrain passes: particle layers (1, 4), and after the map objects (100) the
     // projectiles, the binoculars sweep and the overlays of members at work with their sounds.
     void drawMapLayer(int pass) override;
@@ -552,6 +554,9 @@ private:
 public:
     int32_t selectedActionIndex = -1;
     std::string useHelpText;
+    // The status line as the selected member's action state last wrote it; an idle member
+    // takes it down again unless something else has written the line since (LogicHud.cpp).
+    std::string stateStatusLine;
     uint8_t leftMouseDown = 0;
     uint8_t rightMouseDown = 0;
     int32_t lastClickTileX = -1;
@@ -599,6 +604,9 @@ private:
     // the action chosen in the action bar (LogicHud.cpp).
     void updateActionLine(gui::Text* text, Player* member);
     void updateIdleActionLine(gui::Text* text, Player* member);
+    // Writes the status line for the member's state, or takes the state's line down.
+    void showStateStatus(const std::string& line);
+    void clearStateStatus();
     // Shows the object in a full-screen view (1 campsite, 2 ship deck).
     void openObjectScreen(MapObject* object, int view);
 

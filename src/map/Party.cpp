@@ -246,6 +246,18 @@ bool Party::isEveryoneDead() const {
 
 void Party::selectMember(int index, bool animate) {
     selected = index;
+    // A dead member is never the selected one while another can be: the next living one in
+    // the party's order takes its place.
+    if (const Player* chosen = getSelectedPlayer(); chosen && chosen->params && chosen->isDead()) {
+        const int count = int(members.size());
+        for (int step = 1; step < count; ++step) {
+            const int other = (selected + step) % count;
+            if (canBeSelected(members[size_t(other)])) {
+                selected = other;
+                break;
+            }
+        }
+    }
     if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
     Player* member = getSelectedPlayer();
     if (!member) return;

@@ -658,6 +658,11 @@ void GUI::confirmWindows(gui::Widget* root) {
 
 void GUI::cancelWindows(gui::Widget* root) {
     const int state = game ? game->state : 0;
+    // An open menu of the menu bar lies over everything else: Escape closes it first.
+    if (menuBar && isLiveWidget(menuBar) && menuBar->getOpenMenuIndex() >= 0) {
+        menuBar->closeMenus();
+        return;
+    }
     if (state >= 0 && state <= STATE_DEBUG && root) {
         gui::Widget* message = root->getWidgetWithID(GUI_ID_MESSAGE_WINDOW, false);
         if (message && message->visible) {
@@ -685,7 +690,22 @@ void GUI::cancelWindows(gui::Widget* root) {
         scheduleForDeletion(binding.target);
         return;
     }
-    if (game && game->screens && game->screens->currentView != 0) game->screens->showScreen(0);
+    if (game && game->screens && game->screens->currentView != 0) {
+        game->screens->showScreen(0);
+        return;
+    }
+    closeNewestPinnedWindow();
+}
+
+void GUI::closeNewestPinnedWindow() {
+    // The windows pinned over the local map (the context menu, inspection windows) have no
+    // close button of their own; the newest lies on top.
+    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
+    WorldInstance* world = game->world;
+    if (!world || world->pinnedWidgets.empty()) return;
+    gui::Widget* newest = world->pinnedWidgets.back()->widget;
+    if (game->logic && newest && newest == game->logic->contextMenu.menuWindow) game->logic->closeContextMenu();
+    else world->unpinWidget(newest);
 }
 
 // --- Widget events ---------------------------------------------------------------------------

@@ -408,8 +408,12 @@ public:
     void setStatusText(const std::string& text);
     // Undoes disableWidget: enabled again, its cover goes with the next frame.
     void enableWidget(gui::Widget* widget);
-    // After a palette change: widgets take their colours from the palette as they draw.
-    void paletteChanged() {}
+    // After a palette change: widgets take their colours from the palette as they draw; the
+    // texts written straight over the map pick the palette's colours that stand out from its
+    // land (GUIHud.cpp).
+    void paletteChanged(int palette);
+    // The texts of the HUD that stand on the map itself, not on a panel.
+    std::vector<gui::Text*> mapTexts() const;
     // --- Load and save windows (GUISaveWindows.cpp) -----------------------------------------
     // Each opens its window unless it is already a direct child of the state's root; the load
     // and save windows never open in the tutorial.
@@ -555,6 +559,8 @@ private:
     void handleKeyPressed(const sf::Event& event, gui::Widget* root);
     void confirmWindows(gui::Widget* root);
     void cancelWindows(gui::Widget* root);
+    // Escape's last resort on the local map: the newest pinned window closes.
+    void closeNewestPinnedWindow();
     void dragBookkeeping(const sf::Event& event, gui::Widget* hit);
     void closeWindowNamed(const char* name, bool anywhere);
     Player* selectedMember();

@@ -8,6 +8,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/BitmapFont.h"
@@ -43,6 +44,7 @@ enum HudId {
 };
 
 constexpr int kPartyMenuWidth = 100; // scaled; the party menu does not widen to its entries
+constexpr int kSideFillerGrains = 3; // woodgrain strokes in the box above the end-turn button
 
 struct MenuEntry {
     const char* key;
@@ -205,7 +207,29 @@ void GUI::buildHUD() {
     if (game->logic) game->logic->refreshActionBar();
 
     explorationHud = true;
+    if (game->spriteManager) paletteChanged(game->spriteManager->currentPalette());
     layoutHUD();
+}
+
+std::vector<gui::Text*> GUI::mapTexts() const {
+    std::vector<gui::Text*> texts;
+    for (gui::Text* text : {statusText, infoText})
+        if (text) texts.push_back(text);
+    if (xpContainer)
+        for (gui::Widget* child : xpContainer->children)
+            if (child->getType() == gui::WIDGET_TEXT) texts.push_back(static_cast<gui::Text*>(child));
+    return texts;
+}
+
+void GUI::paletteChanged(int palette) {
+    // Light letters in a dark border read on the green, brown and grey land of the other
+    // seasons; winter draws its snow in the palette's two light greys, which swallow them, so
+    // there the letters are dark in a light border.
+    const bool winter = palette == kSeasonWinter;
+    for (gui::Text* text : mapTexts()) {
+        text->colorIndex = winter ? 3 : 0;
+        text->shadowColorIndex = winter ? 1 : 3;
+    }
 }
 
 void GUI::layoutHUD() {
@@ -221,9 +245,11 @@ void GUI::layoutHUD() {
         if (endExpeditionButton) endExpeditionButton->setPosition(W - 18 * s, H - 16 * s, true);
         if (menuBar) menuBar->setWidth(W - (kHudSidePanelWidth + 1) * s, true);
         if (explorersMenu) explorersMenu->setX(W - 189 * s, true);
-        // The two lines are 10 pixels high at every scale.
-        placeText(statusText, sf::IntRect(0, H - 27 * s, mapWidth, 10));
-        placeText(infoText, sf::IntRect(0, H - 16 * s, mapWidth, 10));
+        // The action line stands above the experience row, whose texts share its old line, and
+        // the status line above it: a long line ("Waiting for your turn in combat...") would
+        // run into "Experience". Each is as high as a line of its font.
+        placeText(statusText, sf::IntRect(0, H - 39 * s, mapWidth, 10 * s));
+        placeText(infoText, sf::IntRect(0, H - 28 * s, mapWidth, 10 * s));
         if (xpContainer) xpContainer->setPosition((W - 392 * s + 2) / 2, H - 10 * s, true);
     }
     if (isLocalMap(state) || state == STATE_TOWN || state == STATE_OVERWORLD) layoutSidePanel();
@@ -251,7 +277,10 @@ void GUI::layoutSidePanel() {
         IMAGE_PANEL_CORNER_2);
     // The grain is decoration: the platform's generator, so the game's sequence stays untouched.
     int y = 7 * s + s * (std::rand() % 12);
-    while (y < gap - 5 * s) {
+    // A few grains, as in the box at scale 2: a tall box at scale 1 would otherwise fill with
+    // rows of them.
+    int grains = 0;
+    while (y < gap - 5 * s && grains++ < kSideFillerGrains) {
         SpriteRecord* grain = guiSprite(IMAGE_WOODGRAIN_FIRST + std::rand() % 3);
         const int grainWidth =
             grain && grain->sprite ? static_cast<int>(grain->sprite->getLocalBounds().width * static_cast<float>(s)) : 0;

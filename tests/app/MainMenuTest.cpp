@@ -588,4 +588,41 @@ TEST_F(MainMenuTest, TheSceneDrawsThePictureSmokeAndFrame) {
     EXPECT_GT(smoke, 50);
 }
 
+// On a screen larger than the title picture (scale 1) a shower falls on the picture only: the
+// dark frame around it stays dry.
+TEST_F(MainMenuTest, AShowerFallsOnThePictureNotOnTheFrameAroundIt) {
+    setScaleFactor(1);
+    build();
+    while (g.spriteManager->groupSprites(SPRITES_EFFECTS).size() <= 10) // the raindrop
+        g.spriteManager->addSprite(guitest::solidImage(3, 3), SPRITES_EFFECTS);
+    g.weather->state = WEATHER_FALLING;
+    g.weather->timer = 5;
+    g.weather->intensity = 1.0f;
+    g.weather->flakeCount = 200;
+    guitest::Canvas canvas(1280, 720);
+    g.weather->drawTarget = &canvas.target();
+    for (int i = 0; i < 60; ++i) {
+        g.frameTime = 0.05f;
+        menu->update(0.05f);
+        canvas.target().clear(sf::Color(1, 2, 3));
+        testsupport::captureStdout([&] { menu->drawSceneOn(canvas.target()); });
+    }
+    g.weather->drawTarget = nullptr;
+    const sf::Image& shot = canvas.image();
+    const sf::Vector2i origin = sceneOrigin(1280, 720, 1);
+    const sf::IntRect picture(origin.x, origin.y, kScenePictureWidth, kScenePictureHeight);
+    // The drops take the palette's light colour, as the white pictures do.
+    const sf::Color drop = g.spriteManager->paletteColor(0);
+    int onPicture = 0, onFrame = 0;
+    for (unsigned y = 0; y < 720; ++y)
+        for (unsigned x = 0; x < 1280; ++x) {
+            if (shot.getPixel(x, y) != drop) continue;
+            if (picture.contains(int(x), int(y))) ++onPicture;
+            else ++onFrame;
+        }
+    setScaleFactor(2);
+    EXPECT_GT(onPicture, 0) << "no rain fell";
+    EXPECT_EQ(onFrame, 0) << "rain fell on the frame around the picture";
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -224,6 +225,130 @@ TEST_P(FontFiles, CaretCharacterDrawsAQuotationMark) {
         for (int px = 0; px < mark.width; ++px) runs += ink(px, py) && (px == 0 || !ink(px - 1, py));
         EXPECT_EQ(runs, 2) << "row " << py;
     }
+}
+
+// The glyphs of one font as ink pictures, keyed by character.
+struct GlyphInk {
+    int width = 0;
+    std::vector<bool> ink; // row by row, width columns
+    bool operator==(const GlyphInk& o) const { return width == o.width && ink == o.ink; }
+    bool blank() const { return std::find(ink.begin(), ink.end(), true) == ink.end(); }
+};
+
+std::vector<std::pair<char16_t, GlyphInk>> readGlyphs(const std::string& name) {
+    const std::string base = testsupport::sourceDir() + "/data/gui/fonts/" + name;
+    std::vector<std::pair<char16_t, GlyphInk>> glyphs;
+    std::vector<Set> sets = readDescription(base + ".dat");
+    sf::Image image;
+    if (!image.loadFromFile(base + ".png")) return glyphs;
+    unsigned y = 0;
+    for (const Set& set : sets) {
+        std::vector<Rect> rects = cutBand(image, y, set);
+        for (size_t j = 0; j < rects.size() && j < set.characters.size(); ++j) {
+            GlyphInk g;
+            g.width = rects[j].width;
+            for (int py = rects[j].top; py < rects[j].top + rects[j].height; ++py)
+                for (int px = rects[j].left; px < rects[j].left + rects[j].width; ++px)
+                    g.ink.push_back(image.getPixel(static_cast<unsigned>(px), static_cast<unsigned>(py)).a != 0);
+            glyphs.emplace_back(set.characters[j], g);
+        }
+        y += static_cast<unsigned>(set.rowHeightBitmap);
+    }
+    return glyphs;
+}
+
+std::string glyphName(char16_t c) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(c));
+    return buffer;
+}
+
+// The bold face is the regular face made heavier. Thickening must never blur what tells one
+// letter from another: a bold glyph equal to another character's glyph (bold or regular) reads
+// as that character, and a bold glyph whose rows have grown alike where the regular rows differ
+// has lost the step of a diagonal (a bold N reads as H, a bold W as N: "WOOD" reads "NOOD").
+// Two characters may share a picture only where the regular face already draws them alike (the
+// Latin A and the Cyrillic A are one letter shape).
+TEST(BoldFace, EveryGlyphStaysDistinctAndKeepsTheRowsThatTellItApart) {
+    const auto regular = readGlyphs("normal");
+    const auto bold = readGlyphs("bold1");
+    ASSERT_FALSE(regular.empty());
+    ASSERT_EQ(bold.size(), regular.size()) << "the bold face draws the regular face's characters";
+    auto regularOf = [&](char16_t c) -> const GlyphInk* {
+        for (const auto& [ch, g] : regular)
+            if (ch == c) return &g;
+        return nullptr;
+    };
+    auto row = [](const GlyphInk& g, int y) {
+        return std::vector<bool>(g.ink.begin() + y * g.width, g.ink.begin() + (y + 1) * g.width);
+    };
+    int faults = 0;
+    for (size_t i = 0; i < bold.size(); ++i) {
+        const auto& [c, g] = bold[i];
+        const GlyphInk* plainC = regularOf(c);
+        ASSERT_NE(plainC, nullptr) << glyphName(c);
+        if (g.blank()) continue;
+        for (size_t j = 0; j < bold.size(); ++j) {
+            const auto& [d, h] = bold[j];
+            if (j == i) continue;
+            const GlyphInk* plainD = regularOf(d);
+            ASSERT_NE(plainD, nullptr) << glyphName(d);
+            if (*plainC == *plainD) continue; // alike in the regular face too
+            if (j > i && g == h) {
+                ADD_FAILURE() << "bold " << glyphName(c) << " equals bold " << glyphName(d);
+                ++faults;
+            }
+            if (g == *plainD) {
+                ADD_FAILURE() << "bold " << glyphName(c) << " equals regular " << glyphName(d);
+                ++faults;
+            }
+        }
+        const int rows = static_cast<int>(g.ink.size()) / std::max(1, g.width);
+        const int plainRows = static_cast<int>(plainC->ink.size()) / std::max(1, plainC->width);
+        ASSERT_EQ(rows, plainRows) << glyphName(c);
+        for (int a = 0; a < rows; ++a)
+            for (int b = a + 1; b < rows; ++b)
+                if (row(*plainC, a) != row(*plainC, b) && row(g, a) == row(g, b)) {
+                    ADD_FAILURE() << "bold " << glyphName(c) << " draws rows " << a << " and " << b
+                                  << " alike, which differ in the regular face";
+                    ++faults;
+                    a = b = rows; // one report per glyph
+                }
+    }
+    EXPECT_EQ(faults, 0);
+}
+
+// A letter the regular face draws mirror-symmetric with a stem on each side (H, M, W, U) keeps
+// its two stems alike in bold, in every row of the stems: a W whose left stem stays thin where
+// the right one grows leans like an N.
+TEST(BoldFace, SymmetricLettersKeepTheirSideStemsAlike) {
+    const auto regular = readGlyphs("normal");
+    const auto bold = readGlyphs("bold1");
+    ASSERT_EQ(bold.size(), regular.size());
+    int checked = 0;
+    for (size_t i = 0; i < regular.size(); ++i) {
+        const GlyphInk& plain = regular[i].second;
+        const GlyphInk& heavy = bold[i].second;
+        ASSERT_EQ(bold[i].first, regular[i].first);
+        const int w = plain.width, rows = w > 0 ? static_cast<int>(plain.ink.size()) / w : 0;
+        if (w < 4 || plain.blank()) continue;
+        auto at = [](const GlyphInk& g, int x, int y) { return g.ink[static_cast<size_t>(y * g.width + x)]; };
+        bool symmetric = true;
+        int stem = 0;
+        for (int y = 0; y < rows; ++y) {
+            stem += at(plain, 0, y);
+            for (int x = 0; x < w; ++x) symmetric = symmetric && at(plain, x, y) == at(plain, w - 1 - x, y);
+        }
+        if (!symmetric || stem < 3) continue;
+        ++checked;
+        const int hw = heavy.width;
+        ASSERT_GE(hw, 2) << glyphName(regular[i].first);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < 2 && at(plain, 0, y); ++x)
+                EXPECT_EQ(at(heavy, x, y), at(heavy, hw - 1 - x, y))
+                    << "bold " << glyphName(regular[i].first) << " row " << y << " column " << x;
+    }
+    EXPECT_GT(checked, 10) << "the letters with two stems were found";
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFonts, FontFiles,

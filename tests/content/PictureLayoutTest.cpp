@@ -145,3 +145,22 @@ TEST(MapSymbols, LandMarkCellHoldsAWholeMark) {
 }
 
 } // namespace
+
+// The about window stands its title picture on the picture's bottom edge 39 units below the
+// window's top, under a title bar that ends 16 units down: the picture's ink keeps to the rows
+// below the bar, or the name runs into the title.
+TEST(AboutTitle, ItsInkStaysBelowTheWindowsTitleBar) {
+    sf::Image img = load("gui/title_aboutscreen.png");
+    ASSERT_EQ(img.getSize().y, 40u);
+    const int top = 39 - 40; // the picture's top row, from the window's top
+    const int titleBarBottom = 16;
+    int firstInk = -1;
+    for (unsigned y = 0; y < img.getSize().y && firstInk < 0; ++y)
+        for (unsigned x = 0; x < img.getSize().x; ++x)
+            if (img.getPixel(x, y).a != 0) {
+                firstInk = int(y);
+                break;
+            }
+    ASSERT_GE(firstInk, 0);
+    EXPECT_GT(top + firstInk, titleBarBottom + 1) << "a line of the window between the bar and the name";
+}

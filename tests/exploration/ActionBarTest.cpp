@@ -189,6 +189,38 @@ TEST_F(ActionBar, OffersMovingOrSailingAndAttackingAndKeepsTheSelectionValid) {
     EXPECT_TRUE(labels().empty());
 }
 
+// A member who dies stops its work and offers nothing; the selection passes to a living member,
+// and only when none is left does the dead one stay selected, with an empty bar.
+TEST_F(ActionBar, AMemberWhoDiesHandsTheSelectionToALivingOne) {
+    Logic& logic = *game->logic;
+    auto* other = new Player();
+    other->game = game;
+    game->party->members.push_back(other);
+    for (Player* m : {member, other}) {
+        m->params->flags |= MEMBER_ACTIVE;
+        m->characterDelegate = &logic;
+    }
+    game->party->selectMember(0, false);
+    ASSERT_TRUE(logic.triggerActionById(ACTION_ATTACK));
+    member->action.actionState = ACTION_TRAINING_SKILL;
+
+    member->damage(1000.0f);
+    ASSERT_TRUE(member->isDead());
+    EXPECT_EQ(member->action.actionState, ACTION_IDLE);
+    EXPECT_EQ(game->party->getSelectedPlayer(), other);
+    EXPECT_FALSE(logic.availableActions.empty());
+
+    // Choosing the dead one (a portrait arrow, a load) selects the living one.
+    game->party->selectMember(0, false);
+    EXPECT_EQ(game->party->getSelectedPlayer(), other);
+
+    other->damage(1000.0f);
+    EXPECT_EQ(game->party->getSelectedPlayer(), other);
+    EXPECT_TRUE(logic.availableActions.empty());
+    EXPECT_EQ(logic.selectedActionIndex, -1);
+    EXPECT_TRUE(labels().empty());
+}
+
 TEST_F(ActionBar, AFreshHudListsTheMembersActions) {
     game->logic->availableActions = {ACTION_MOVE, ACTION_ATTACK};
     // Only the HUD's own list this time.

@@ -741,6 +741,7 @@ TEST_F(ContextMenu, NothingOpensWithoutATileASeenTileOrTheTutorialsLeave) {
         {"no tile under the pointer", [] {}, {200, 10}, "NULL tile at 200 10\n", false},
         {"a surface tile the member never saw", [this] { member->mapMemory->set(12, 10, 0); }, {12, 10}, "", false},
         {"the tutorial before the menu's step", [this] { tutorial(0); }, {12, 10}, "", false},
+        {"a dead member", [this] { member->params->flags |= MEMBER_DEAD; }, {12, 10}, "", false},
         {"only the header", [this] { member->action.actionState = ACTION_RESTING; }, {12, 10}, "", true},
     };
     const std::string first = "populateContextSensitiveActionMenu\n";
@@ -906,6 +907,29 @@ TEST_F(ContextActions, EachRowHandsOverToItsOwner) {
         EXPECT_TRUE(window->pendingRemoval) << c.name;
         EXPECT_TRUE(world->pinnedWidgets.empty()) << c.name;
     }
+}
+
+// A menu that was open when its member died carries out nothing: the dead take no orders.
+TEST_F(ContextActions, ADeadMembersRowsDoNothing) {
+    for (int32_t id : {1, 9, 12, 15, 16}) {
+        SCOPED_TRACE(id);
+        rebuild();
+        Animal* beast = animal(12, 10);
+        game.pathFinder->build({map.get()});
+        menu(12, 10, {{0, 0}, {id, 0}}, {beast});
+        member->params->flags |= MEMBER_DEAD;
+        choose(1);
+        EXPECT_TRUE(logic->calls.empty());
+        EXPECT_TRUE(member->path.empty());
+        EXPECT_EQ(logic->pendingMove.object, nullptr);
+        EXPECT_EQ(logic->contextMenu.menuWindow, nullptr);
+    }
+    // Nor does a click on the map walk it.
+    rebuild();
+    member->params->flags |= MEMBER_DEAD;
+    game.pathFinder->build({map.get()});
+    logic->orderMove(12, 10, false, nullptr, 0);
+    EXPECT_EQ(logic->pendingMove.object, nullptr);
 }
 
 TEST_F(ContextActions, WalkingRowsSetTheArrivalAndRunItWhenAlreadyThere) {

@@ -144,8 +144,8 @@ TEST_F(Inspection, AnAnimalIsTitledByItsSpecies) {
     PinnedWidget* pin = lastPin();
     ASSERT_NE(pin, nullptr);
     EXPECT_EQ(title(pin), utf8ToUpper(translate("animal_wolf")));
-    // A living animal's goods are shown but cannot be taken yet.
-    EXPECT_EQ(take(pin)->userInts[0], 10);
+    // A living animal's goods are shown but cannot be taken yet, from beside it or on its tile.
+    EXPECT_EQ(take(pin)->userInts[0], 11);
     standOn(5, 5);
     logic->refreshResourceWindows();
     EXPECT_EQ(take(pin)->userInts[0], 11);
@@ -241,7 +241,8 @@ TEST_F(Inspection, TheTakeModeFollowsTheMemberAndTheResource) {
         {"available, the member on the tile", 1, 5, 5, 0},
         {"available, the member a tile away", 1, 4, 5, 10},
         {"not yet available, the member on the tile", 0, 5, 5, 11},
-        {"not yet available, the member away", 0, 6, 6, 10},
+        // Standing there would not help: it still cannot be gathered.
+        {"not yet available, the member away", 0, 6, 6, 11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,9 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
+#include "map/MapMemory.h"
 #include "map/Player.h"
+#include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
@@ -371,4 +373,41 @@ TEST_F(IslandSave, TheShowerSavesBringTheirShowerBack) {
         EXPECT_EQ(g.weather->state, save.state);
         EXPECT_EQ(g.weather->intensity, save.intensity);
     }
+}
+
+// Seen land keeps its remembered picture past the end of a turn and fades over turns, one turn
+// a step, as the members' sight wrote it; a save the game writes after a walk keeps what the
+// walk saw across the load and the end of the next turn.
+TEST_F(IslandSave, SeenLandStaysSeenPastTheEndOfATurnAndFadesOverTurns) {
+    ASSERT_TRUE(load()) << output;
+    ASSERT_TRUE(loadSectorsAroundView());
+    Player* member = g.party->getSelectedPlayer();
+    ASSERT_NE(member, nullptr);
+    const SMapTile* village = g.world->getTile(island::kVillage.x, island::kVillage.y);
+    ASSERT_NE(village, nullptr);
+    ASSERT_TRUE(village->flags & TILE_EXPLORED);
+    const int turns = member->mapMemory->get(island::kVillage.x, island::kVillage.y);
+    EXPECT_EQ(turns, member->params->attributes[ATTRIBUTE_INTELLECT] * 4) << "remembered as the member's sight would";
+    ASSERT_GT(turns, 1);
+
+    captureStdout([&] { g.logic->fadeMemories(); });
+    EXPECT_EQ(member->mapMemory->get(island::kVillage.x, island::kVillage.y), turns - 1);
+    EXPECT_TRUE(village->flags & TILE_EXPLORED) << "one end of turn leaves the village seen";
+    for (int turn = 1; turn < turns; ++turn) captureStdout([&] { g.logic->fadeMemories(); });
+    EXPECT_EQ(member->mapMemory->get(island::kVillage.x, island::kVillage.y), 0);
+    EXPECT_FALSE(village->flags & TILE_EXPLORED) << "forgotten at last";
+
+    // A walk's sight, saved by the game and loaded back, outlives the next end of turn.
+    const int x = island::kMembers[0].x, y = island::kMembers[0].y;
+    captureStdout([&] { g.logic->revealAround(x * 32 + 16, y * 32 + 16, 3, member); });
+    const int seen = member->mapMemory->get(x + 1, y);
+    ASSERT_GT(seen, 1);
+    ASSERT_TRUE(captureStdout([&] { EXPECT_TRUE(g.saveGame("walked")); }).find("Game saved!") != std::string::npos);
+    ASSERT_TRUE(load("walked")) << output;
+    ASSERT_TRUE(loadSectorsAroundView());
+    member = g.party->getSelectedPlayer();
+    EXPECT_EQ(member->mapMemory->get(x + 1, y), seen);
+    captureStdout([&] { g.logic->fadeMemories(); });
+    EXPECT_EQ(member->mapMemory->get(x + 1, y), seen - 1);
+    EXPECT_TRUE(g.world->getTile(x + 1, y)->flags & TILE_EXPLORED);
 }

@@ -341,6 +341,61 @@ TEST_F(HudTexts, ActionLineFollowsTheMembersState) {
     }
 }
 
+// The status line tells what the selected member is doing, at every change: a state that ends
+// takes its line down, another member selected shows its own state, and a line something else
+// wrote meanwhile is left alone.
+TEST_F(HudTexts, TheStatusLineFollowsTheSelectedMembersState) {
+    auto* other = new Player();
+    other->game = game;
+    game->party->members.push_back(other);
+    auto* text = new gui::Text(game, 0, 0, 100, 10);
+    text->id = 107;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string status;
+    };
+    const Step steps[] = {
+        {"resting", [&] { member->action.actionState = ACTION_RESTING; }, "Resting"},
+        {"rested: idle again", [&] { member->action.actionState = ACTION_IDLE; }, ""},
+        {"training", [&] { member->action = CharacterAction{ACTION_TRAINING_SKILL, 0, 5, 1}; }, "Training hunting"},
+        {"the idle member selected", [&] { game->party->selected = 1; }, ""},
+        {"the trainer selected again", [&] { game->party->selected = 0; }, "Training hunting"},
+        {"another line written meanwhile stays", [&] {
+             member->action.actionState = ACTION_IDLE;
+             game->gui->setStatusText("(status)");
+         }, "(status)"},
+        {"swimming with Move chosen", [&] {
+             logic->availableActions = {ACTION_MOVE};
+             logic->selectedActionIndex = 0;
+             member->swimming = 1;
+         }, "Swimming"},
+        {"ashore", [&] { member->swimming = 0; }, ""},
+        {"the second member rests", [&] {
+             other->action.actionState = ACTION_RESTING;
+             game->party->selected = 1;
+         }, "Resting"},
+        {"the first selected, idle", [&] { game->party->selected = 0; }, ""},
+    };
+    game->gui->setStatusText("");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        logic->updateText(text);
+        EXPECT_EQ(game->gui->statusString, step.status);
+    }
+    delete text;
+}
+
+// A dead member has no turn, in combat or out of it, and no action to tell of.
+TEST_F(HudTexts, TheDeadHaveNoActionLine) {
+    logic->availableActions = {ACTION_ATTACK};
+    logic->selectedActionIndex = 0;
+    member->stateWords[stateword::kCombat] = COMBAT_ENGAGED;
+    member->params->flags |= MEMBER_DEAD;
+    EXPECT_EQ(askFor(*logic, *game, TextCase{"", 107, {}, {}, "", {}}), "");
+}
+
 TEST_F(HudTexts, TheActionLineIsShownEvenWhenItWasHidden) {
     auto* text = new gui::Text(game, 0, 0, 100, 10);
     text->id = 107;
@@ -445,6 +500,14 @@ TEST_F(LevelUpQueueLoad, ALoadEmptiesTheQueue) {
     Player* loadedMember = g.party->members[0];
     logic->queueLevelUp(loadedMember);
     EXPECT_EQ(logic->opened, (std::vector<Player*>{waiting, loadedMember}));
+}
+
+// The status line told of the game that was playing: the loaded one starts without it.
+TEST_F(LevelUpQueueLoad, ALoadEmptiesTheStatusLine) {
+    ASSERT_NO_FATAL_FAILURE(copySave(testsupport::island::kSaveName, DERORARIV_ISLAND_SAVE));
+    g.gui->setStatusText("Training unarmed");
+    ASSERT_TRUE(load()) << output;
+    EXPECT_EQ(g.gui->statusString, "");
 }
 
 } // namespace hudtest

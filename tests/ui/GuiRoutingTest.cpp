@@ -8,7 +8,10 @@
 #include "app/core/platform/Launcher.h"
 #include "app/core/platform/WebAddresses.h"
 #include "app/states/MainMenu.h"
+#include "LooseTileWorld.h"
 #include "gui/Menu.h"
+#include "gui/MenuBar.h"
+#include "world/WorldInstance.h"
 #include "gui/TextField.h"
 #include "ui/WorldMap.h"
 
@@ -242,6 +245,58 @@ TEST_F(GuiRoutingTest, EscapeAnswersNoOnlyInTheActiveRootAndElseClosesTheNewestB
     g.screens->currentView = 2;
     EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
     EXPECT_EQ(g.screens->currentView, 0);
+}
+
+// Where no rule of its own gives Escape a meaning, it closes what lies on top: an open menu of
+// the menu bar before anything else, and on the local map, once no bound window or view is
+// left, the newest window pinned over the map (an inspection window, the context menu).
+TEST_F(GuiRoutingTest, EscapeClosesAnOpenMenuFirstAndTheNewestPinnedWindowLast) {
+    auto* map = new testsupport::LooseTileWorld(&g);
+    g.world = map;
+    gui::MenuBar* bar = gui->createMenuBar(600);
+    root(game::STATE_EXPLORATION)->addWidget(bar);
+    gui->menuBar = bar;
+    auto* menu = new gui::Menu(&g, "File", 1);
+    bar->addMenu(menu, 40);
+    gui::Window* bound = addWindow(game::STATE_EXPLORATION, 20);
+    gui->addBinding(game::BINDING_CLOSE, bound, 30);
+    gui::Window* older = addWindow(-1, 40);
+    gui::Window* newer = addWindow(-1, 41);
+    map->pinWidgetToPosition(older, 10, 10, 7, nullptr, nullptr);
+    map->pinWidgetToPosition(newer, 50, 10, 7, nullptr, nullptr);
+    bar->openMenu(0);
+    menu->visibilityChanged = false; // as after a drawn frame
+
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_EQ(bar->getOpenMenuIndex(), -1);
+    EXPECT_FALSE(bound->pendingRemoval);
+    EXPECT_EQ(map->pinnedWidgets.size(), 2u);
+
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_TRUE(bound->pendingRemoval);
+    EXPECT_EQ(map->pinnedWidgets.size(), 2u);
+    frame();
+
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    ASSERT_EQ(map->pinnedWidgets.size(), 1u);
+    EXPECT_EQ(map->pinnedWidgets[0]->widget, older);
+    EXPECT_TRUE(newer->pendingRemoval);
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_TRUE(map->pinnedWidgets.empty());
+    EXPECT_TRUE(older->pendingRemoval);
+    frame();
+
+    // Off the local map the pins are left to their own state.
+    gui::Window* town = addWindow(-1, 42);
+    map->pinWidgetToPosition(town, 10, 10, 7, nullptr, nullptr);
+    g.state = game::STATE_TOWN;
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_EQ(map->pinnedWidgets.size(), 1u);
+    g.state = game::STATE_EXPLORATION;
+    map->clearPinnedWidgets();
+    frame();
+    g.world = nullptr;
+    delete map;
 }
 
 TEST_F(GuiRoutingTest, BindingKinds) {

@@ -18,7 +18,9 @@
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
+#include "app/core/media/SpriteManager.h"
 #include "app/core/text/CheckedFormat.h"
 #include "app/core/text/Localization.h"
 #include "exploration/battle/Battle.h"
@@ -287,6 +289,10 @@ TEST_P(GuiWindowLayoutsTest, ScrollSpeedWindow) {
     g.logic->showScrollSpeedWindow();
     gui::Widget* shown = gui->getRootWidget(-1)->getWidgetWithID(119, false);
     expectFits(shown);
+    // The window holds its controls without a wide empty margin, at scale 1 too.
+    int right = 0;
+    for (const gui::Widget* child : shown->children) right = std::max(right, child->x + child->width);
+    EXPECT_LE(shown->width - right, 16 * s) << "the window stands mostly empty beside its controls";
     // The value bar (the third child) stays clear of the "+" button.
     ASSERT_GT(shown->children.size(), 2u);
     EXPECT_LT(rectOf(shown->children[2]).left + rectOf(shown->children[2]).width,
@@ -518,6 +524,76 @@ TEST_P(GuiWindowLayoutsTest, TheCalendarLineStaysBetweenTheSeasonHeadersFrameLin
             EXPECT_GE(left, frameLine) << "the line reaches over the left frame line";
             EXPECT_LE(left + width, gui->seasonHeader->width - frameLine) << "the line reaches over the right one";
         }
+}
+
+// The lines the HUD writes straight over the map: the status line, the action line and the
+// experience row under them. Their longest texts stay inside their places and apart from each
+// other, and in every season's palette the letters stand out from the land they are written on
+// (winter draws its snow in the palette's two light greys).
+TEST_P(GuiWindowLayoutsTest, TheLinesOverTheMapKeepApartAndReadInEverySeason) {
+    g.state = STATE_EXPLORATION;
+    gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+    gui->buildHUD();
+    ASSERT_NE(gui->statusText, nullptr);
+    ASSERT_NE(gui->infoText, nullptr);
+    ASSERT_NE(gui->xpValueText, nullptr);
+    gui->statusText->setText(translate("action_state_expanding_cave_opening"), 0);
+    gui->infoText->setText(translate("waiting_combat_turn"), 0);
+    gui->xpValueText->setText("99999 / 100000", 0);
+    gui->xpLevelText->setText(formatTranslated("format_character_level", "d", 10), 0);
+    const std::vector<gui::Text*> texts = gui->mapTexts();
+    ASSERT_EQ(texts.size(), 5u);
+    // Where each text's letters stand, by its alignment.
+    auto inkOf = [](const gui::Text* text) {
+        const sf::Vector2i at = text->getAbsolutePosition();
+        const sf::Vector2i size = text->getTextSize();
+        int left = at.x, top = at.y;
+        if (text->hAlign == gui::TEXT_ALIGN_CENTER) left += (text->width - size.x) / 2;
+        if (text->hAlign == gui::TEXT_ALIGN_RIGHT) left += text->width - size.x;
+        if (text->vAlign == gui::TEXT_VALIGN_MIDDLE) top += (text->height - size.y) / 2;
+        if (text->vAlign == gui::TEXT_VALIGN_BOTTOM) top += text->height - size.y;
+        return sf::IntRect(left, top, size.x, size.y);
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]->text);
+        expectTextFits(texts[i], 0);
+        const sf::IntRect ink = inkOf(texts[i]);
+        EXPECT_GE(ink.top + ink.height, 16 * s) << "below the menu bar";
+        EXPECT_LE(ink.top + ink.height, 720);
+        for (size_t j = i + 1; j < texts.size(); ++j)
+            EXPECT_FALSE(ink.intersects(inkOf(texts[j]))) << "runs into \"" << texts[j]->text << "\"";
+    }
+    // Letters and their border against the land: the land's colour index per season (winter's
+    // snow dithers two of them).
+    auto luminance = [](sf::Color c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
+    for (int season = 0; season < SEASON_COUNT; ++season) {
+        SCOPED_TRACE("season " + std::to_string(season));
+        gui->paletteChanged(season);
+        const Palette* palette = g.spriteManager->palette(season);
+        ASSERT_NE(palette, nullptr);
+        const std::vector<int> land = season == kSeasonWinter ? std::vector<int>{0, 1} : std::vector<int>{1};
+        for (const gui::Text* text : texts)
+            for (int ground : land) {
+                const int letters = luminance(palette->colors[text->colorIndex]);
+                EXPECT_GE(std::abs(letters - luminance(palette->colors[ground])), 60)
+                    << "letters of colour " << text->colorIndex << " on land of colour " << ground;
+            }
+    }
+}
+
+// The box between the side column's panels and the end-turn button holds a few grains of wood,
+// however tall it is (at scale 1 it takes most of the column).
+TEST_P(GuiWindowLayoutsTest, TheSideColumnsFillerHoldsAFewGrains) {
+    if (s > 2) GTEST_SKIP() << "a window 720 pixels high leaves the column no box from scale 3 on";
+    g.state = STATE_EXPLORATION;
+    gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
+    gui->buildHUD();
+    for (int build = 0; build < 10; ++build) {
+        gui->layoutSidePanel();
+        ASSERT_NE(gui->sideFiller, nullptr);
+        ASSERT_EQ(gui->sideFiller->children.size(), 1u);
+        EXPECT_LE(gui->sideFiller->children[0]->children.size(), 3u);
+    }
 }
 
 TEST(WindowTexts, TheInventoryWindowTextsHaveEnglishTexts) {

@@ -209,8 +209,9 @@ TEST_P(HudLayoutTest, AResizeKeepsTheSideColumnAtTheRightEdge) {
     EXPECT_EQ(sf::Vector2i(gui->endExpeditionButton->x, gui->endExpeditionButton->y), sf::Vector2i(W - 18 * s, H - 16 * s));
     EXPECT_EQ(gui->menuBar->width, W - 98 * s);
     EXPECT_EQ(gui->explorersMenu->x, W - 189 * s);
-    EXPECT_EQ(rectOf(gui->statusText), sf::IntRect(0, H - 27 * s, W - 97 * s, 10));
-    EXPECT_EQ(rectOf(gui->infoText), sf::IntRect(0, H - 16 * s, W - 97 * s, 10));
+    // The action line stands above the experience row, the status line above it.
+    EXPECT_EQ(rectOf(gui->statusText), sf::IntRect(0, H - 39 * s, W - 97 * s, 10 * s));
+    EXPECT_EQ(rectOf(gui->infoText), sf::IntRect(0, H - 28 * s, W - 97 * s, 10 * s));
     EXPECT_EQ(sf::Vector2i(gui->xpContainer->x, gui->xpContainer->y), sf::Vector2i((W - 392 * s + 2) / 2, H - 10 * s));
     // The item actions menu stays where it was built.
     EXPECT_EQ(gui->itemActionsMenu->x, 1280 - 100 * s);

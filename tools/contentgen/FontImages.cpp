@@ -56,7 +56,7 @@ struct FontSpec {
     const char* name;
     const char* file;    // misc-fixed font file
     unsigned pixelSize;  // its one bitmap strike
-    bool bold;           // thicken every stroke by one pixel to the right
+    bool bold;           // thicken the strokes by one pixel (embolden)
     int spaceWidth;      // width of the blank glyph
     int rowHeight;       // line height
     int letterSpacing;
@@ -133,22 +133,61 @@ private:
     FT_Face face = nullptr;
 };
 
+// Whether two rows that differ in `before` have become equal in `after`: a row's shape is what
+// tells N from H or the steps of a diagonal apart.
+bool mergesRows(const std::vector<std::vector<bool>>& before, const std::vector<std::vector<bool>>& after) {
+    for (size_t a = 0; a < before.size(); ++a)
+        for (size_t b = a + 1; b < before.size(); ++b)
+            if (before[a] != before[b] && after[a] == after[b]) return true;
+    return false;
+}
+
+// The bold face: each column of ink grows by one column to the right, or to the left where the
+// right is taken, for the whole column at once, so a stroke keeps its shape (the left stem of a W
+// grows left, as its right stem grows right). A column does not
+// grow where it would close the one-pixel gap to the next stroke (N, W, m) or make two rows
+// alike that differ in the regular face (the diagonal of N). A glyph of one row of ink (the
+// dashes) keeps its length, or the hyphen would grow into the dash.
+void embolden(std::vector<std::vector<bool>>& ink, int& cellWidth) {
+    const int rows = static_cast<int>(ink.size());
+    int inkedRows = 0;
+    for (const auto& row : ink) inkedRows += std::find(row.begin(), row.end(), true) != row.end();
+    if (inkedRows <= 1) return;
+    // Two blank columns on each side, so a stroke may grow outward and the gap test never
+    // reads past the edge.
+    std::vector<std::vector<bool>> source(ink.size());
+    for (int y = 0; y < rows; ++y) {
+        source[y].assign(static_cast<size_t>(cellWidth + 4), false);
+        for (int x = 0; x < cellWidth; ++x) source[y][static_cast<size_t>(x + 2)] = ink[y][static_cast<size_t>(x)];
+    }
+    std::vector<std::vector<bool>> out = source;
+    for (int c = 2; c < cellWidth + 2; ++c) {
+        for (int d : {1, -1}) {
+            const int t = c + d;
+            std::vector<int> fill;
+            bool gapClosed = false;
+            for (int y = 0; y < rows; ++y) {
+                if (!source[y][c] || out[y][t]) continue;
+                fill.push_back(y);
+                if (out[y][t + d]) gapClosed = true;
+            }
+            if (fill.empty()) break; // already as thick as it gets
+            if (gapClosed) continue;
+            std::vector<std::vector<bool>> trial = out;
+            for (int y : fill) trial[y][t] = true;
+            if (mergesRows(source, trial)) continue;
+            out = std::move(trial);
+            break;
+        }
+    }
+    ink = std::move(out);
+    cellWidth += 4;
+}
+
 Glyph makeGlyph(const FontSpec& spec, uint32_t codePoint, std::vector<std::vector<bool>> ink, int cellWidth) {
     Glyph g;
     int rows = static_cast<int>(ink.size());
-    if (spec.bold) {
-        // Every stroke grows one pixel to the right, except where that would close a
-        // one-pixel gap between two strokes (m, w, Ж stay legible).
-        for (auto& row : ink) {
-            std::vector<bool> old = row;
-            old.push_back(false);
-            old.push_back(false);
-            row.push_back(false);
-            for (int x = 1; x <= cellWidth; ++x)
-                if (old[x - 1] && !old[x] && !old[x + 1]) row[x] = true;
-        }
-        ++cellWidth;
-    }
+    if (spec.bold) embolden(ink, cellWidth);
     int first = cellWidth, last = -1;
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < cellWidth; ++x)

@@ -237,13 +237,15 @@ Canvas gameModePicture(bool story) {
 Canvas aboutTitle() {
     const int w = 190;
     Canvas c(w, 40);
-    Canvas word = titleWord(2);
-    blit(c, word, (w - width(word)) / 2, 2);
+    // The about window stands the picture on its bottom edge 39 units down, under a title bar
+    // that ends 16 units down: the ink keeps to the rows from 19 on, a line clear of the bar.
+    Canvas word = titleWord(1);
+    blit(c, word, (w - width(word)) / 2, 19);
     Canvas line(w, 5);
     for (int x = 8; x < w - 8; ++x)
         if (std::abs(x - w / 2) > 6 && (x > 20 && x < w - 20 ? true : x % 2 == 0)) line.set(x, 2, BLACK);
     rows(line, w / 2 - 2, 0, {"..b..", ".bdb.", "bdwdb", ".bdb.", "..b.."});
-    blit(c, line, 0, 33);
+    blit(c, line, 0, 35);
     return c;
 }
 

@@ -365,6 +365,31 @@ void MainMenu::drawScene() {
     if (game && game->window) drawSceneOn(*game->window);
 }
 
+void MainMenu::drawWeatherOnPicture(sf::Vector2i origin, int s) {
+    // The shower falls on the picture only: on a screen larger than the picture (scale 1) the
+    // dark frame around it stays dry. A view over the picture's rectangle clips the drawing.
+    sf::RenderTarget* sky = game->weather->drawTarget ? game->weather->drawTarget : game->window;
+    if (!sky) {
+        game->weather->update();
+        return;
+    }
+    const sf::Vector2u size = sky->getSize();
+    const float w = float(size.x), h = float(size.y);
+    const float left = std::max(0.0f, float(origin.x)), top = std::max(0.0f, float(origin.y));
+    const float right = std::min(w, float(origin.x + kScenePictureWidth * s));
+    const float bottom = std::min(h, float(origin.y + kScenePictureHeight * s));
+    if (w <= 0.0f || h <= 0.0f || right <= left || bottom <= top) {
+        game->weather->update();
+        return;
+    }
+    const sf::View before = sky->getView();
+    sf::View picture(sf::FloatRect(left, top, right - left, bottom - top));
+    picture.setViewport(sf::FloatRect(left / w, top / h, (right - left) / w, (bottom - top) / h));
+    sky->setView(picture);
+    game->weather->update();
+    sky->setView(before);
+}
+
 void MainMenu::drawSceneOn(sf::RenderTarget& target) {
     if (!game) return;
     const sf::Vector2i size = screenSize();
@@ -378,7 +403,7 @@ void MainMenu::drawSceneOn(sf::RenderTarget& target) {
                                  static_cast<float>(origin.y) / s + kPlumeSpots[i][1]);
             emitter->draw(target, static_cast<float>(s), 0, 0);
         }
-    if (game->weather) game->weather->update();
+    if (game->weather) drawWeatherOnPicture(origin, s);
 
     // The frame around the screen; the bottom and right strips are anchored at their far
     // edges, so they stand inside the screen.

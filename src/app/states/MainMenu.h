@@ -65,6 +65,9 @@ int titleGap(int screenHeight, int scale);
 int titleBottom(int newGameTop, int screenHeight, int scale, float bobDegrees);
 // The top-left corner of the title scene's picture on the screen.
 sf::Vector2i sceneOrigin(int screenWidth, int screenHeight, int scale);
+// The title picture's size in unscaled pixels, drawn from sceneOrigin.
+constexpr int kScenePictureWidth = 960;
+constexpr int kScenePictureHeight = 540;
 // The two halves of the curtain at a progress: the upper and the lower, w x h/2 each.
 std::array<sf::IntRect, 2> curtainHalves(float progress, int screenWidth, int screenHeight);
 
@@ -101,6 +104,8 @@ public:
     // The same two into any target; the curtain advances by dt.
     void drawSceneOn(sf::RenderTarget& target);
     void drawCurtainOn(sf::RenderTarget* target, float dt);
+    // The weather's shower over the title picture, clipped to it.
+    void drawWeatherOnPicture(sf::Vector2i origin, int s);
 
     // The whole party is lost: the game-over window over the title scene.
     virtual void showGameOver();

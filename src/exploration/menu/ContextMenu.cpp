@@ -384,6 +384,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     Player* member = party ? party->getSelectedPlayer() : nullptr;
     GUI* gui = game->gui;
     if (!world || !viewport || !member || !member->params || !gui) return;
+    if (member->isDead()) return; // the dead take no orders
     const SPlayerParameters& params = *member->params;
 
     const int s = scaleFactor();
@@ -515,7 +516,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
 
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
     WorldInstance* world = logic.getWorld();
-    if (member && member->params && world) {
+    if (member && member->params && world && !member->isDead()) {
         const int x = tileX, y = tileY;
         const int32_t tileIndex = x + y * int32_t(world->width);
         // The row's object: the one its integer value indexes, if the list still stands.

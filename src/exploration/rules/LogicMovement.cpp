@@ -172,6 +172,7 @@ void Logic::orderMove(int tileX, int tileY, bool controlVessel, const int32_t* n
     if (!game->world->allSectorsLoaded()) return;
 
     Player* member = game->party->getSelectedPlayer();
+    if (member && member->isDead()) return;
     DynamicMapObject* object = member;
     if (member && controlVessel) {
         object = nullptr;
@@ -235,7 +236,7 @@ void Logic::stepSelected(int direction) {
     if (direction < 0 || direction >= 9 || direction == 4) return;
     if (!game || !game->party || !game->pathFinder) return;
     Player* member = game->party->getSelectedPlayer();
-    if (!member) return;
+    if (!member || member->isDead()) return;
     const movement::KeypadStep& step = movement::kKeypadSteps[direction];
     const sf::Vector2f position = game->party->getSelectedPosition(member);
     const sf::Vector2i start = pixelToTile(position.x, position.y);

@@ -195,14 +195,18 @@ void Logic::updateText(gui::Text* text) {
 void Logic::updateActionLine(gui::Text* text, Player* member) {
     text->setIsVisible(true);
     if (!member) return;
-    auto status = [this](const std::string& line) {
-        if (game->gui) game->gui->setStatusText(line);
-    };
+    auto status = [this](const std::string& line) { showStateStatus(line); };
     const CharacterAction& action = member->action;
     switch (action.actionState) {
-    case ACTION_IDLE:
+    case ACTION_IDLE: {
         updateIdleActionLine(text, member);
+        // Idle writes no line of its own but swimming's: the line of a state that ended, or of
+        // the member selected before, goes.
+        const bool swimmingLine = !member->isDead() && member->swimming && selectedActionIndex >= 0 &&
+                                  selectedAction() == ACTION_MOVE;
+        if (!swimmingLine) clearStateStatus();
         return;
+    }
     case ACTION_RESTING:
         status(translate("action_state_resting"));
         text->setText(formatTranslated("format_turns_left", "d", static_cast<int>(action.actionTarget)), 0);
@@ -280,7 +284,22 @@ void Logic::updateActionLine(gui::Text* text, Player* member) {
     }
 }
 
+void Logic::showStateStatus(const std::string& line) {
+    stateStatusLine = line;
+    if (game && game->gui) game->gui->setStatusText(line);
+}
+
+void Logic::clearStateStatus() {
+    if (stateStatusLine.empty()) return;
+    if (game && game->gui && game->gui->statusString == stateStatusLine) game->gui->setStatusText("");
+    stateStatusLine.clear();
+}
+
 void Logic::updateIdleActionLine(gui::Text* text, Player* member) {
+    if (member->isDead()) { // the dead have no turn and no action
+        text->setText("", 0);
+        return;
+    }
     if (selectedActionIndex < 0) {
         text->setText(itemInUse ? useHelpText : std::string(), 0);
         return;
@@ -288,7 +307,7 @@ void Logic::updateIdleActionLine(gui::Text* text, Player* member) {
     switch (selectedAction()) {
     case ACTION_MOVE:
         text->setText(formatTranslated("format_moves_left", "d", static_cast<int>(member->movesLeft)), 0);
-        if (member->swimming && game->gui) game->gui->setStatusText(translate("action_state_swimming"));
+        if (member->swimming) showStateStatus(translate("action_state_swimming"));
         return;
     case ACTION_SAIL: {
         const auto* vessel = dynamic_cast<DynamicMapObject*>(

@@ -232,7 +232,9 @@ void Logic::showResourceDetails(int index, PinnedWidget* record) {
     const sf::Vector2f position = member ? party->getSelectedPosition(member) : sf::Vector2f(-1.0f, -1.0f);
     const sf::Vector2i standing(int(std::trunc(position.x / inspection::kTileSize)),
                                 int(std::trunc(position.y / inspection::kTileSize)));
-    if (!member || standing != tile) mode = inspection::kNotOnTile;
+    // Only what may be taken asks the member to stand on its tile: a living animal or a standing
+    // tree cannot be gathered from anywhere, and saying "stand on the spot" would promise it.
+    if (mode == inspection::kMayTake && (!member || standing != tile)) mode = inspection::kNotOnTile;
 
     inspection::setChildText(window, "resourceTitle", translate(key), gui::TEXT_UPPER_CASE);
     char amount[64];

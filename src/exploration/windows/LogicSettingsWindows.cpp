@@ -163,10 +163,9 @@ void Logic::showScrollSpeedWindow() {
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root) return;
     const int s = scaleFactor();
-    // The window is sized in screen pixels; from scale 3 on it grows with the scaled content
-    // it holds, by half the scale.
-    const int grow = s >= 3 ? s : 2;
-    const WindowRect rect = gui->getWindowRect(130 * grow / 2, WINDOW_MIDDLE_THIRD, 330 * grow / 2);
+    // The window grows with the scaled content it holds, at scale 1 too: a window of scale 2's
+    // size would stand mostly empty around it.
+    const WindowRect rect = gui->getWindowRect(65 * s, WINDOW_MIDDLE_THIRD, 165 * s);
     gui::Window* window = gui->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1,
                                             translate("scroll_speed"), kScrollSpeedWindowId);
     const int W = window->width, H = window->height;

@@ -28,9 +28,9 @@ with e2elib.Run("island berries" if s == 2 else "island berries_scale1",
     run.wait_change("the stats tab shows no strength", actions_tab, "stats_tab", strength, least=4 * s * s)
     run.park()
     stats_before = run.grab("stats_before")
-    # Under the view: the member's moves left in the middle of the lower line, and the
+    # Under the view: the member's moves left in the middle, above the experience row, and the
     # experience bar's holder, centred, with the level right-aligned in its text 188 units in.
-    moves_text = (view_w // 2 - 36 * s, h - 18 * s, 72 * s, 12 * s)
+    moves_text = (view_w // 2 - 36 * s, h - 28 * s, 72 * s, 12 * s)
     xp_x = (w - 392 * s + 2) // 2
     level_text = (xp_x + 188 * s, h - 18 * s, 100 * s, 10 * s)
     # An information message (233 units wide) stands centred under the view's middle, its

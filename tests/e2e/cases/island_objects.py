@@ -18,11 +18,11 @@ with e2elib.Run("island objects", hide=r"^\((SpriteManager|SoundManager)\)") as 
     isl.wait_map()
 
     # The HUD's texts: the calendar in the season header over the side panel and the action
-    # line at the foot of the map, both in the light colour on dark (a thunder flash may catch
-    # one screenshot: waited for).
+    # line at the foot of the map above the experience row, both in the light colour on dark (a
+    # thunder flash may catch one screenshot: waited for).
     calendar = (w - 96 * s, 19 * s, 95 * s, 8 * s)
     run.wait_count("no calendar", "calendar", CREAM, calendar, least=50 * s * s)
-    run.wait_count("no action line", "action", CREAM, (mx - 36 * s, h - 19 * s, 75 * s, 10 * s), least=30 * s * s)
+    run.wait_count("no action line", "action", CREAM, (mx - 36 * s, h - 29 * s, 75 * s, 10 * s), least=30 * s * s)
 
     # Where the views lie at this window's size and scale: the picture's left and top edges
     # (snapped to the scale), the storage's window beside it and, in it, the grid of 17-pixel
