@@ -14,7 +14,7 @@
 
 #include "BenchTiming.h"
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/SaveGames.h"
 
 namespace fs = std::filesystem;
 

@@ -35,13 +35,13 @@
 
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
-#include "app/core/ErrorStream.h"
 #include "app/core/GameStateId.h"
-#include "app/core/Parallel.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/WavData.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/media/WavData.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/random/Parallel.h"
+#include "app/core/text/ErrorStream.h"
 #include "app/states/MainMenu.h"
 
 namespace {

@@ -23,14 +23,14 @@
 #include <random>
 #include <vector>
 
-#include "BenchSectors.h"
 #include "BenchBaseline.h"
+#include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

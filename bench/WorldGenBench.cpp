@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/CheckedFiles.h"
-#include "app/core/Parallel.h"
+#include "app/core/persistence/CheckedFiles.h"
+#include "app/core/random/Parallel.h"
 #include "world/WorldInstance.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"

@@ -26,14 +26,14 @@
 
 #include "BenchTiming.h"
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "ui/FontManager.h"
+#include "ui/WorldMap.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace {
 

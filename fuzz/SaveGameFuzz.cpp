@@ -12,7 +12,7 @@
 
 #include "FuzzSandbox.h"
 #include "HeadlessGame.h"
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/SaveGames.h"
 
 namespace fs = std::filesystem;
 

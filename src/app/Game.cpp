@@ -5,27 +5,27 @@
 #include <filesystem>
 
 #include "app/DialogManager.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/ImagePrefetch.h"
-#include "app/core/Localization.h"
-#include "app/core/Random.h"
-#include "app/core/SaveGames.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/VarStore.h"
-#include "app/core/VideoMode.h"
+#include "app/core/media/ImagePrefetch.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/media/VideoMode.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/persistence/SaveGames.h"
+#include "app/core/persistence/VarStore.h"
+#include "app/core/random/Random.h"
+#include "app/core/text/Localization.h"
 #include "app/states/DebugScreen.h"
 #include "app/states/DialogScreen.h"
 #include "app/states/GlobalState.h"
 #include "app/states/MainMenu.h"
 #include "app/states/MiniGameBase.h"
-#include "exploration/Battle.h"
 #include "exploration/Logic.h"
+#include "exploration/battle/Battle.h"
+#include "exploration/windows/Screens.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
-#include "map/Screens.h"
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
@@ -38,10 +38,10 @@
 #include "towns/VillageScreen.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
+#include "ui/WorldMap.h"
 #include "world/Symbols.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace game {
 
@@ -125,6 +125,50 @@ void setGlobalContext(Game* game) {
 gui::WidgetHost* Game::widgetHost() const { return gui; }
 
 const gui::FontTable* Game::fontTable() const { return fonts; }
+
+MapController* Game::mapController() const { return logic; }
+
+MapNotices* Game::mapNotices() const { return gui; }
+
+MapSurroundings* Game::surroundings() const { return world; }
+
+MapWeather* Game::mapWeather() const { return weather; }
+
+ObjectView* Game::objectView() const { return screens; }
+
+Inventory* Game::shownTownSupplies() const { return townState ? townState->currentSupplies() : nullptr; }
+
+bool Game::tutorialStepReached(uint32_t flags) const { return tutorial && tutorial->hasStepFlag(flags); }
+
+SpriteRecord* Game::interfaceSprite(int index) const {
+    return spriteManager ? spriteManager->getSprite(index, SPRITES_GUI) : nullptr;
+}
+
+sf::Color Game::paletteColour(int index) const {
+    return spriteManager ? spriteManager->paletteColor(index) : sf::Color::Black;
+}
+
+void Game::playClickSound(int number) {
+    if (soundManager) soundManager->playSound(number, SOUND_BANK_INTERFACE);
+}
+
+void Game::playSoundSlot(SoundSlot* slot) {
+    if (soundManager) soundManager->playIfEnabled(slot);
+}
+
+SoundSlot* Game::effectSound(int number) const {
+    return soundManager ? soundManager->getSound(number, SOUND_BANK_EFFECTS) : nullptr;
+}
+
+sf::Vector2i Game::pointerPosition() const {
+    return window ? sf::Mouse::getPosition(*window) : sf::Mouse::getPosition();
+}
+
+} // namespace game
+
+gui::WidgetServices* gui::servicesOf(const game::Game* game) { return const_cast<game::Game*>(game); }
+
+namespace game {
 
 void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
     delete window;

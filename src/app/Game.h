@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "app/core/GameStateId.h"
-#include "app/core/Serializable.h"
 #include "app/core/ServiceHost.h"
-#include "app/core/UpdateCheck.h"
+#include "app/core/persistence/Serializable.h"
+#include "app/core/platform/UpdateCheck.h"
+#include "gui/WidgetHost.h"
 
 struct lua_State;
 class ConfigStore;
@@ -66,6 +67,12 @@ class ParticleSystem;
 class Storybit;
 class MiniGameBase;
 class SystemEventReceiver;
+class MapController;
+class Inventory;
+class MapNotices;
+class MapSurroundings;
+class MapWeather;
+class ObjectView;
 struct VideoModeRequest;
 
 // Counters that scripts read and write; saved with the game, zeroed by a new game.
@@ -104,7 +111,7 @@ struct EntryPoint {
 GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWidth, unsigned worldHeight,
                                         unsigned windowWidth, unsigned windowHeight, int scale);
 
-class Game : public Serializable, public ServiceHost {
+class Game : public Serializable, public ServiceHost, public gui::WidgetServices {
 public:
     Game();
     ~Game() override;
@@ -145,8 +152,28 @@ public:
     void dispatchGuiEvent(const gui::Event& event);
     // What the widgets reach of the game UI: the GUI and the font manager as the toolkit
     // sees them; null while the game has none.
-    gui::WidgetHost* widgetHost() const;
-    const gui::FontTable* fontTable() const;
+    gui::WidgetHost* widgetHost() const override;
+    const gui::FontTable* fontTable() const override;
+    // What every widget reads of the game (gui/WidgetHost.h).
+    SpriteRecord* interfaceSprite(int index) const override;
+    sf::Color paletteColour(int index) const override;
+    void playClickSound(int number) override;
+    void playSoundSlot(SoundSlot* slot) override;
+    SoundSlot* effectSound(int number) const override;
+    sf::Vector2i pointerPosition() const override;
+    float clock() const override { return totalTime; }
+    // What the local map and the world reach of the layers above them (map/MapHost.h): the
+    // exploration controller, the GUI, the world, the weather and the object view as those
+    // interfaces; null while the game has none.
+    MapController* mapController() const;
+    MapNotices* mapNotices() const;
+    MapSurroundings* surroundings() const;
+    MapWeather* mapWeather() const;
+    ObjectView* objectView() const;
+    // The supplies of the town shown, or null (no town, or one without them).
+    Inventory* shownTownSupplies() const;
+    // Whether the tutorial runs and has reached every step of `flags`.
+    bool tutorialStepReached(uint32_t flags) const;
 
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
     void startNewGame(uint8_t newDifficulty, bool quick);

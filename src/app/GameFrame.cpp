@@ -3,20 +3,20 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/persistence/SaveGames.h"
 #include "app/states/DebugScreen.h"
 #include "app/states/DialogScreen.h"
 #include "app/states/MainMenu.h"
 #include "app/states/MiniGameBase.h"
-#include "exploration/Battle.h"
 #include "exploration/Logic.h"
+#include "exploration/battle/Battle.h"
+#include "exploration/windows/Screens.h"
 #include "map/ParticleSystem.h"
-#include "map/Screens.h"
 #include "map/Viewport.h"
 #include "story/Journal.h"
 #include "story/Storybit.h"
@@ -27,9 +27,9 @@
 #include "towns/VillageScreen.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
+#include "ui/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace game {
 

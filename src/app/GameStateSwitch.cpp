@@ -3,17 +3,17 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 #include "app/states/DebugScreen.h"
 #include "app/states/DialogScreen.h"
 #include "app/states/GlobalState.h"
 #include "app/states/MainMenu.h"
 #include "app/states/MiniGameBase.h"
-#include "exploration/Battle.h"
 #include "exploration/Logic.h"
+#include "exploration/battle/Battle.h"
+#include "exploration/windows/Screens.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
-#include "map/Screens.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "story/Storybit.h"
@@ -23,10 +23,10 @@
 #include "towns/Travel.h"
 #include "towns/VillageScreen.h"
 #include "ui/GUI.h"
+#include "ui/WorldMap.h"
 #include "world/Symbols.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/UpdateCheck.h"
+#include "app/core/platform/UpdateCheck.h"
 #include "gui/Window.h"
 #include "ui/GUI.h"
 

@@ -3,7 +3,7 @@
 // least its tag, so the layout of the save files and the tag checks are already real; a
 // receiver passes every event on.
 #include "app/SystemEventReceiver.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "gui/Event.h"
 
 namespace game {

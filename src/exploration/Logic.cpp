@@ -6,10 +6,12 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/Seasons.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "exploration/ScreenTile.h"
+#include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "map/Character.h"
@@ -18,32 +20,25 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
+#include "ui/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kWinterSeason = 3;
 // The ambient bird: sprite 4 of the third sprite group, drawn above the other objects.
-constexpr int kBirdSprite = EFFECT_IMAGE_EAGLE;
-constexpr int kBirdSpriteGroup = SPRITES_EFFECTS;
-constexpr uint8_t kBirdDrawList = 2;
 // Seconds between two steps of a running binoculars sweep.
-constexpr float kBinocularsStep = 0.016f;
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
 constexpr int32_t kSailOutButtonId = 101;
 // Effect 5 of the interface bank greets each new turn.
-constexpr int kNextTurnSound = 5;
 constexpr int kNextTurnSoundBank = 0;
 
 } // namespace
@@ -52,11 +47,9 @@ Logic::Logic(Game* game) : game(game) {}
 
 Logic::~Logic() {
     reset();
-    delete ambientBird;
-    ambientBird = nullptr;
     activeObjects.clear();
     removalQueue.clear();
-    levelUpQueue.clear();
+    levelUp.waiting.clear();
 }
 
 bool Logic::onEventSystem(const sf::Event& event) {
@@ -122,7 +115,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
         game->turnInProgress == 0)
         endTurn();
     // A row of the open context menu was chosen.
-    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && event.source && event.source == ctxList &&
+    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && event.source && event.source == contextMenu.menuList &&
         event.source->id == kContextListId && event.param1 >= 0)
         handleContextAction(unsigned(event.param1));
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
@@ -151,7 +144,7 @@ void Logic::endTurn() {
 
 void Logic::nextTurn(int kind) {
     if (!game) return;
-    if (kind != 1 && game->soundManager) game->soundManager->playSound(kNextTurnSound, kNextTurnSoundBank);
+    if (kind != 1 && game->soundManager) game->soundManager->playSound(UI_SOUND_END_TURN, kNextTurnSoundBank);
     Party* party = getParty();
     // By index here and below: a hook may add to the list it is called from.
     if (party) {
@@ -258,13 +251,7 @@ void Logic::update() {
         if (member && game->gui) game->gui->updatePlayerPanel(member);
         hudDirty = 0;
     }
-    if (binocularsActive) {
-        binocularsTimer += dt;
-        if (binocularsTimer >= kBinocularsStep) {
-            binocularsTimer = 0.0f;
-            binocularsSweep();
-        }
-    }
+    if (binoculars.active) binoculars.update(dt, getWorld(), getParty());
 }
 
 void Logic::updateObjects(float dt) {
@@ -328,7 +315,7 @@ int Logic::trailStage(const MapObject& object, int season) {
         if (animal.species == ANIMAL_BEAR) return 2;
         if (animal.species == ANIMAL_WOLF) return 3;
     }
-    if (season == kWinterSeason) return 5;
+    if (season == kSeasonWinter) return 5;
     return object.kind == OBJECT_PLAYER ? 1 : 0;
 }
 
@@ -437,52 +424,43 @@ void Logic::reset() {
         // Only sounds that were loaded can be playing; asking for others would report them.
         for (int number = 0; number <= 14 && number < sounds->getLoadedCount(1); ++number)
             if (SoundSlot* slot = sounds->getSound(number, 1); slot && slot->sound) slot->sound->stop();
-        if (38 < sounds->getLoadedCount(3))
-            if (SoundSlot* slot = sounds->getSound(38, 3); slot && slot->sound) slot->sound->stop();
+        if (SOUND_FIRE_CRACKLING < sounds->getLoadedCount(SOUND_BANK_EFFECTS))
+            if (SoundSlot* slot = sounds->getSound(SOUND_FIRE_CRACKLING, SOUND_BANK_EFFECTS); slot && slot->sound)
+                slot->sound->stop();
         if (MusicStream* combat = sounds->getMusic(MUSIC_COMBAT)) combat->stop();
     }
     // 4.
     moveTargetDrop = 0.0f;
     // Orders and targets point into the map being dropped.
-    pendingMoveObject = nullptr;
-    pendingMoveNodes.clear();
-    pendingMoveNodeCount = 0;
+    pendingMove.clear();
     approachTarget = nullptr;
     // The context menu's window went with the map's pinned widgets; its tile goes with the map.
-    ctxObjects.clear();
-    ctxEntryIds.clear();
-    ctxWindow = nullptr;
-    ctxList = nullptr;
-    ctxTile = nullptr;
-    ctxPathLength = 0;
+    contextMenu.objects.clear();
+    contextMenu.entryIds.clear();
+    contextMenu.menuWindow = nullptr;
+    contextMenu.menuList = nullptr;
+    contextMenu.tile = nullptr;
+    contextMenu.pathLength = 0;
     // A load, a new game and the main menu all come through here, and the party's members
     // may be deleted next; the level-up window went with the old map's windows.
     clearLevelUpQueue();
     // 5. A fresh ambient bird, resting until its first flight.
-    delete ambientBird;
-    SpriteRecord* sprite = nullptr;
-    if (game && game->spriteManager && int(game->spriteManager->groupSprites(kBirdSpriteGroup).size()) > kBirdSprite)
-        sprite = game->spriteManager->getSprite(kBirdSprite, kBirdSpriteGroup);
-    ambientBird = new MapObject(sprite, OBJECT_PLAIN);
-    ambientBird->game = game;
-    ambientBird->drawList = kBirdDrawList;
-    birdFlying = 0;
-    birdTimer = float(std::rand() % 540) / 10.0f + 90.0f;
+    bird.renew(game);
 }
 
 void Logic::clearLeftMouseDown() { leftMouseDown = 0; }
 
 void Logic::clearRightMouseDown() {
     rightMouseDown = 0;
-    if (!itemPopupWindow) return;
+    if (!inventoryWindow.popup) return;
     // The release that opened the popup passes; the next one closes it.
-    if (!itemPopupFirstRelease) {
-        itemPopupFirstRelease = 1;
+    if (!inventoryWindow.popupFirstRelease) {
+        inventoryWindow.popupFirstRelease = 1;
         return;
     }
-    if (game && game->gui) game->gui->scheduleForDeletion(itemPopupWindow);
-    itemPopupWindow = nullptr;
-    itemPopupFirstRelease = 0;
+    if (game && game->gui) game->gui->scheduleForDeletion(inventoryWindow.popup);
+    inventoryWindow.popup = nullptr;
+    inventoryWindow.popupFirstRelease = 0;
 }
 
 PathFinder* Logic::getPathFinder() const { return game ? game->pathFinder : nullptr; }
@@ -490,20 +468,5 @@ WorldInstance* Logic::getWorld() const { return game ? game->world : nullptr; }
 Party* Logic::getParty() const { return game ? game->party : nullptr; }
 Viewport* Logic::getViewport() const { return game ? game->viewport : nullptr; }
 
-int32_t xpForLevel(int level) {
-    if (level <= 0) return 0;
-    const double n = level;
-    const double xp = n * (std::log(n) * (1.333 * n + 60.0) + 100.0);
-    if (!(xp < 2147483647.0)) return 2147483640;
-    const auto whole = static_cast<int32_t>(xp);
-    return whole - whole % 10;
-}
-
-void getLevelXpBounds(Player* member, double* lower, double* upper) {
-    if (!member || !member->params) return;
-    const int level = member->params->level;
-    if (lower) *lower = xpForLevel(level - 1);
-    if (upper) *upper = xpForLevel(level);
-}
 
 } // namespace game

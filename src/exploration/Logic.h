@@ -13,9 +13,16 @@
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/view/AmbientBird.h"
+#include "exploration/windows/InventoryWindow.h"
+#include "exploration/windows/LevelUpWindows.h"
+#include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
+#include "map/MapHost.h"
 #include "world/MapDrawDelegate.h"
 
 struct InventoryItem;
@@ -50,7 +57,8 @@ class Logic : public SystemEventReceiver,
               public CharacterDelegate,
               public MapDrawDelegate,
               public Serializable,
-              public ProjectileDelegate {
+              public ProjectileDelegate,
+              public MapController {
 public:
     static constexpr int32_t kTag = SERIALIZE_GAME_LOGIC;
     // Bytes of the section after its tag: the selected action, the id counter, the view.
@@ -63,7 +71,7 @@ public:
     static constexpr float kMessageDelay = 0.16f;
 
     explicit Logic(Game* game);
-    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUpQueue` point to
+    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUp` point to
     // belongs to others.
     ~Logic() override;
     Logic(const Logic&) = delete;
@@ -151,19 +159,19 @@ public:
     void showAboutWindow();
     bool handleSettingsEvent(const gui::Event& event);
     // Puts the member into the skill-training action state for the skill, for 10 turns, and
-    // refreshes the actions (LogicLevelUp.cpp).
+    // refreshes the actions (LevelUpWindows.cpp).
     virtual void startSkillTraining(Player* member, int skillId);
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
-    virtual void queueLevelUp(Player* member);
+    void queueLevelUp(Player* member) override;
     // Raises the level of the member at the front of the queue (the member passed in) and
-    // opens its level-up window (LogicLevelUp.cpp).
+    // opens its level-up window (LevelUpWindows.cpp).
     virtual void showLevelUpWindow(Player* member);
     // Forgets every waiting member and the open window's points: the members may be deleted
     // next (a load, a new game, the main menu), and a queue left waiting would never open
     // its window again.
     void clearLevelUpQueue();
-    // --- Add-skill and level-up windows, the View menu (LogicLevelUp.cpp).
+    // --- Add-skill and level-up windows (LevelUpWindows.cpp).
 
     // The add-skill window left of the side panel; a member with every slot used gets a
     // message instead, and a second call while it is open does nothing.
@@ -179,12 +187,12 @@ public:
     int levelUpPointsLeft() const;
 
     // Ends the battle music once no living member fights (LogicCombat.cpp).
-    virtual void checkCombatEnd();
+    void checkCombatEnd() override;
     // Rebuilds the selected member's actions and the action bar (LogicActions.cpp).
-    virtual void refreshAvailableActions(bool select);
+    void refreshAvailableActions(bool select) override;
     // The party selected another member: the loaded region follows, pinned widgets and the
     // item popup close.
-    virtual void onMemberSelected(Player* member);
+    void onMemberSelected(Player* member) override;
     // The character's finished action becomes its previous one and it goes idle; the actions,
     // the inventory and the HUD are refreshed.
     virtual void endCharacterAction(Character* character);
@@ -204,7 +212,7 @@ public:
     // One member's sight from the world pixel (x, y) with a base radius in tiles: 180 rays,
     // longer from high ground, stopped by trees and higher land; remembers, explores and
     // discovers what it sees.
-    virtual void revealAround(int x, int y, int radius, Player* member);
+    void revealAround(int x, int y, int radius, Player* member) override;
     // At the end of a turn every member forgets a little (fadeMemory for each).
     void fadeMemories();
     void fadeMemory(Player* member);
@@ -253,17 +261,17 @@ public:
 
     // A fresh map-object id; ids only grow and are never reused within a game. One atomic
     // step, since sector loader threads take ids for their animals.
-    int32_t nextObjectId() { return objectIdCounter.fetch_add(1); }
+    int32_t nextObjectId() override { return objectIdCounter.fetch_add(1); }
     // Every loaded map object reports its id, so that ids taken after a load never repeat
     // one of the save, even when the saved counter lags behind them.
-    void noteLoadedObjectId(int32_t id);
+    void noteLoadedObjectId(int32_t id) override;
     // A new game, or a load about to read its objects, counts from 1 again.
     void resetObjectIds() { objectIdCounter.store(1); }
     // The id the next object will get.
     int32_t upcomingObjectId() const { return objectIdCounter.load(); }
     // The first object with the id among the world's animals, the party's members, its
     // vessels, the active objects and the world's static objects; null when none.
-    virtual MapObject* findObjectById(int32_t id);
+    MapObject* findObjectById(int32_t id) override;
     // The active object (a vessel on this map) with the id, or null.
     MapObject* findActiveObjectById(int32_t id);
     // The objects under a screen point (window pixels): active objects, animals and visible
@@ -271,7 +279,7 @@ public:
     std::vector<MapObject*> getObjectsAt(int screenX, int screenY);
     // Makes an object of a kind (1 flag marker, 2 camp) at the centre of tile (x, y) a static
     // object of the world with a fresh id, and returns it; any other kind makes nothing.
-    virtual MapObject* spawnObject(int kind, int x, int y);
+    MapObject* spawnObject(int kind, int x, int y) override;
     // The selected member's flag action: one marker per tile, while it has markers left.
     void placeFlagMarker();
     // The first visible camp on the member's tile, on any layer; null when none.
@@ -280,7 +288,7 @@ public:
     // there is none; the member's tent moves into it.
     Camp* getOrCreateCampAt(int tileX, int tileY, Player* member);
     // Deletes the object at the start of the next update; queuing it twice changes nothing.
-    void queueObjectRemoval(MapObject* object);
+    void queueObjectRemoval(MapObject* object) override;
     // Takes every queued object off its tile and out of every list, then deletes it.
     void processRemovalQueue();
     // The active objects become the party's vessels; the selected member is selected again.
@@ -288,10 +296,10 @@ public:
     // The world or the party is about to delete the object: it leaves every fight (see
     // withdrawFromCombat) and every reference the controller keeps to it goes (active
     // objects, spiders, the pending order).
-    virtual void forgetObject(MapObject* object);
+    void forgetObject(MapObject* object) override;
     // forgetObject for every object the controller or a fighter holds that `doomed` picks (the
     // objects of tiles about to be deleted).
-    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed);
+    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) override;
 
     // --- Frame (Logic.cpp).
 
@@ -340,7 +348,7 @@ public:
     // The pixel point inside the tile where an object stops: the centre, or one of four spots
     // around it when the centre is taken. Main thread only: it reads the party, the animals
     // and the spiders; on any other thread it answers the centre and reads nothing.
-    virtual sf::Vector2f findFreeSpotInTile(int tileX, int tileY);
+    sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override;
     // Moves the object to a free spot of its own tile.
     void placeInFreeSpot(MapObject* object);
     // The member's last waypoint costs nothing, and it counts as standing on the tile before.
@@ -364,7 +372,7 @@ public:
     // The thread that made the controller: the only one findFreeSpotInTile searches on.
     std::thread::id movementThread = std::this_thread::get_id();
 
-    // --- Context action menu (LogicContextMenu.cpp).
+    // --- Context action menu (ContextMenu.cpp).
 
     // The menu's list: the GUI reports its selections under this id.
     static constexpr int32_t kContextListId = 21;
@@ -380,7 +388,7 @@ public:
     // Carries out the chosen row, then unpins the menu. Always true.
     bool handleContextAction(unsigned rowIndex);
     // Unpins an open menu and forgets its rows, objects, tile and route: its rows point into
-    // ctxObjects by index, so the menu cannot outlive a change of that list.
+    // contextMenu.objects by index, so the menu cannot outlive a change of that list.
     void closeContextMenu();
     // Where the menu hands over to windows and orders of later parts; each does nothing
     // until its owner fills it in.
@@ -388,7 +396,7 @@ public:
     virtual void leaveVesselTo(int tileX, int tileY) {}
     virtual void leaveCampTo(int tileX, int tileY) {}
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
-    // a tree, bush, rock, animal or mossy rock its inspection window (LogicItems.cpp).
+    // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
     // The inspection window of an object or a tile (LogicInspection.cpp).
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile);
@@ -399,7 +407,7 @@ public:
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // here, the axe and the fishing rod with the action logic.
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
-    // --- Object information and item actions (LogicItems.cpp).
+    // --- Object information and item actions (LogicContainers.cpp).
 
     // The actions (ActionType) an item type offers in a container of a kind (MapObjectKind),
     // in the order the object screen lists them.
@@ -467,7 +475,9 @@ public:
 
     // The attacker engages the target (null: its nearest opponent): walks there, strikes on
     // the same tile or shoots.
-    virtual void engageTarget(MapObject* attacker, MapObject* target);
+    void engageTarget(MapObject* attacker, MapObject* target) override;
+    PathMovementDelegate* asPathDelegate() override { return this; }
+    CharacterDelegate* asCharacterDelegate() override { return this; }
     // One attack of the attacker on its target: damage, experience, floating text, shake.
     void resolveAttack(MapObject* attacker);
     // The animals' combat turns (filter null: all; else only those fighting the filter).
@@ -495,7 +505,7 @@ public:
     // The member stored in the window rests for the chosen turns; the window closes.
     void startRestFromWindow(gui::Widget* window);
 
-    // --- The inventory window "invWnd" (LogicInventoryWindow.cpp).
+    // --- The inventory window "invWnd" (InventoryWindow.cpp).
 
     // Opens the window (layout "master_inv") or closes an open one with its item popup.
     virtual void toggleInventoryWindow();
@@ -526,8 +536,6 @@ public:
     // How far left the window moves beside an object view: 65 units, but never past the
     // screen's left edge.
     static int inventoryShiftBesideView(const gui::Widget& window, int scale);
-    float lastInventoryWheelStep = -1.0f;
-    bool inventoryWindowWasOpen = false;
 
     // --- Members, in their fixed order.
 
@@ -544,10 +552,8 @@ private:
 public:
     int32_t selectedActionIndex = -1;
     std::string useHelpText;
-    gui::Widget* itemPopupWindow = nullptr; // owned by the GUI
     uint8_t leftMouseDown = 0;
     uint8_t rightMouseDown = 0;
-    uint8_t itemPopupFirstRelease = 0;
     int32_t lastClickTileX = -1;
     int32_t lastClickTileY = -1;
     uint8_t vesselMoving = 0;
@@ -557,15 +563,8 @@ public:
     std::vector<MapObject*> removalQueue;  // deleted at the next update
     std::vector<int32_t> availableActions;
     uint8_t itemInUse = 0;
-    MapObject* ambientBird = nullptr; // owned
-    float birdRotation = 0.0f;
-    uint8_t birdFlying = 0;
-    float birdTimer = 0.0f;
-    uint8_t birdCried = 0;
-    int16_t birdTurning = 0;
-    int32_t binocularsAngle = 0;
-    float binocularsTimer = 0.0f;
-    uint8_t binocularsActive = 0;
+    AmbientBird bird;
+    BinocularsSweep binoculars;
     float actionSoundTimer = 0.0f;
     float combatTimer = -1.0f;
     InventoryItem* pickUpItem = nullptr;
@@ -573,40 +572,17 @@ public:
     // Tiles members stepped onto in the cave since the last light: the spiders come out
     // around them once the frame's light is in.
     std::vector<sf::Vector2i> spiderSpawnTiles;
-    std::vector<Player*> levelUpQueue;   // not owned
     int32_t pendingActionId = 0;
-    struct LevelUpState {
-        Player* member = nullptr;
-        uint8_t points[6] = {}; // the points to give, then allocations 1-5
-    } levelUpState;
+    LevelUpWindows levelUp;
     float approachTimer = 0.0f;
     MapObject* approachTarget = nullptr;
     // The view block of the save section: 0, view x, view y, 0.
     int32_t savedView[4] = {};
-    // The pending move order (object null: none).
-    DynamicMapObject* pendingMoveObject = nullptr;
-    float pendingMoveDelay = 0.0f;
-    int32_t pendingMoveFromX = 0;
-    int32_t pendingMoveFromY = 0;
-    int32_t pendingMoveToX = 0;
-    int32_t pendingMoveToY = 0;
-    std::vector<int32_t> pendingMoveNodes; // as the caller gave them, target first
-    int32_t pendingMoveNodeCount = 0;
-    int32_t pendingMoveKind = 0;
+    PendingMove pendingMove;
     // The open context menu's rows and subject.
-    std::vector<int32_t> ctxEntryIds;
-    std::vector<MapObject*> ctxObjects; // not owned
-    int32_t ctxTileX = -1;
-    int32_t ctxTileY = -1;
-    int32_t ctxTool = 0;
-    gui::Widget* ctxWindow = nullptr; // owned by the GUI
-    gui::List* ctxList = nullptr;     // inside ctxWindow
-    SMapTile* ctxTile = nullptr;      // the clicked tile; null when none
-    int32_t ctxPath[64] = {};         // path-finder nodes to the clicked tile
-    int32_t ctxPathLength = 0;
-    // Where the path finder's grid lay when ctxPath was found: a grid adopted since then
-    // numbers its nodes differently, and the route is searched again.
-    sf::Vector2i ctxPathOrigin{0, 0};
+    ContextMenu contextMenu;
+    // The inventory window and its item popup.
+    InventoryWindow inventoryWindow;
 
 private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does
@@ -667,12 +643,5 @@ public:
     // The slot the open resource pick-up window takes from.
     YieldHandle pickUpYield;
 };
-
-// Experience needed to complete level n: 0 for level 0, else n (ln n (1.333 n + 60) + 100)
-// truncated and rounded down to a multiple of 10 (100, 280, 510, 760, 1030 for 1-5).
-int32_t xpForLevel(int level);
-// Experience at which the member's current level begins (lower) and ends (upper); a null
-// output is skipped.
-void getLevelXpBounds(Player* member, double* lower, double* upper);
 
 } // namespace game

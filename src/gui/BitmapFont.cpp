@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
-#include "app/core/TextureLock.h"
+#include "app/core/media/TextureLock.h"
+#include "app/core/text/StringUtils.h"
 
 namespace gui {
 

@@ -1,9 +1,8 @@
 #include "gui/Button.h"
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Image.h"
 #include "gui/Panel.h"
 #include "gui/Text.h"
@@ -98,12 +97,12 @@ int Button::clickSoundNumber() const {
 }
 
 void Button::playClickSound() {
-    if (game && game->soundManager) game->soundManager->playSound(clickSoundNumber(), SOUND_BANK_INTERFACE);
+    if (WidgetServices* host = services()) host->playClickSound(clickSoundNumber());
 }
 
 void Button::playSoundOfClick() {
     if (clickSound) {
-        if (game && game->soundManager) game->soundManager->playIfEnabled(clickSound);
+        if (WidgetServices* host = services()) host->playSoundSlot(clickSound);
         return;
     }
     playClickSound();

@@ -1,8 +1,7 @@
 #include "gui/CheckBox.h"
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/WidgetHost.h"
 
@@ -27,7 +26,7 @@ bool CheckBox::handleEvent(sf::Event& event, int& handled) {
         enabled && eventSender) {
         TreeWalkGuard guard; // the receiver may remove the box
         on = !on;
-        if (game && game->soundManager) game->soundManager->playSound(0, SOUND_BANK_INTERFACE);
+        if (WidgetServices* host = services()) host->playClickSound(0);
         eventSender->sendEvent(EVENT_CHECKBOX_TOGGLED, this, -1);
         return true;
     }

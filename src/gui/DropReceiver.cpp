@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "gui/Panel.h"
 #include "gui/WidgetHost.h"
 
@@ -51,7 +50,7 @@ bool DropReceiver::accepts(const Widget* dragged) const {
 }
 
 bool DropReceiver::handleEvent(sf::Event& event, int& handled) {
-    WidgetHost* host = game ? game->widgetHost() : nullptr;
+    WidgetHost* host = services() ? services()->widgetHost() : nullptr;
     const Widget* dragged = host ? host->widgetInDrag() : nullptr;
     if (!dragged || !accepts(dragged)) {
         hover = false;
@@ -99,7 +98,7 @@ void DropReceiver::draw(sf::RenderTarget& target, float dt) {
         }
     }
     if (!hover || !game) return;
-    if (WidgetHost* host = game->widgetHost()) host->showHoverCaption(label);
+    if (WidgetHost* host = services()->widgetHost()) host->showHoverCaption(label);
 }
 
 } // namespace gui

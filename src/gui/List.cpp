@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/ListDataSource.h"
@@ -20,13 +19,10 @@ namespace gui {
 namespace {
 
 // Interface sounds.
-constexpr int kSoundDoubleClick = 0;
-constexpr int kSoundSelect = 2;
-constexpr int kSoundWheel = 15;
 
 SpriteRecord* guiSprite(const game::Game* game, int index) {
-    if (!game || !game->spriteManager) return nullptr;
-    return game->spriteManager->getSprite(index, SPRITES_GUI);
+    const WidgetServices* host = servicesOf(game);
+    return host ? host->interfaceSprite(index) : nullptr;
 }
 
 // Draws the record's own sprite (its scale and origin) at a screen position, optionally only
@@ -73,10 +69,10 @@ int List::heightForRows(int rows) const {
 
 int List::countRows() const { return dataSource ? dataSource->countItems() : 0; }
 
-float List::totalTime() const { return game ? game->totalTime : 0.0f; }
+float List::totalTime() const { return services() ? services()->clock() : 0.0f; }
 
 void List::playSound(int number) const {
-    if (game && game->soundManager) game->soundManager->playSound(number, SOUND_BANK_INTERFACE);
+    if (WidgetServices* host = services()) host->playClickSound(number);
 }
 
 void List::send(int type, int param1) {
@@ -247,7 +243,7 @@ void List::handleRelease(const sf::Event& event) {
             clickCount = 0;
             if (row == firstClickRow) {
                 send(EVENT_LIST_ITEM_DOUBLE_CLICKED, row);
-                if (sounds) playSound(kSoundDoubleClick);
+                if (sounds) playSound(UI_SOUND_CLICK);
                 // A receiver may have emptied the rows meanwhile: the script then gets no item.
                 callRowCallback(this, 1, row, dataSource->getItemAtIndex(row) == item ? item : nullptr, true);
                 pressedInside = pressedOnRow = false;
@@ -255,7 +251,7 @@ void List::handleRelease(const sf::Event& event) {
             }
         }
         // A single selection; also the end of a slow or split double click.
-        if (sounds) playSound(kSoundSelect);
+        if (sounds) playSound(UI_SOUND_LIST_SELECTION);
         send(EVENT_LIST_ITEM_SELECTED, row);
         callRowCallback(this, 0, row, dataSource->getItemAtIndex(row) == item ? item : nullptr, true);
     }
@@ -266,7 +262,7 @@ void List::handleWheel(const sf::Event& event) {
     if (!rowArea().contains(event.mouseWheel.x, event.mouseWheel.y)) return;
     const float now = totalTime();
     if (now - lastWheelTime < kWheelInterval) return;
-    playSound(kSoundWheel);
+    playSound(UI_SOUND_SCROLL);
     if (event.mouseWheel.delta < 0) {
         ++firstVisibleRow;
         lastWheelTime = now;

@@ -2,10 +2,9 @@
 
 #include <cstdio>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "gui/Panel.h"
@@ -68,9 +67,9 @@ void MenuBar::draw(sf::RenderTarget& target, float dt) {
     drawRectangle(target, p.x, p.y, width, height, paletteColor(3));
     drawRectangle(target, p.x, p.y + height - s, width, s, paletteColor(0));
     drawRectangle(target, p.x, p.y + height, width, s, paletteColor(3));
-    const WidgetHost* host = game ? game->widgetHost() : nullptr;
-    if (host && host->sidePanelShown() && game->spriteManager) {
-        const SpriteRecord* corner = game->spriteManager->getSprite(IMAGE_SIDEBAR_CORNER, SPRITES_GUI);
+    const WidgetHost* host = services() ? services()->widgetHost() : nullptr;
+    if (host && host->sidePanelShown()) {
+        const SpriteRecord* corner = services()->interfaceSprite(IMAGE_SIDEBAR_CORNER);
         if (spriteDrawable(corner)) {
             sf::Sprite picture = *corner->sprite;
             picture.setPosition(static_cast<float>(width - 4 * s), static_cast<float>(12 * s));

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 
 namespace gui {
 

@@ -1,9 +1,8 @@
 #include "gui/Separator.h"
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 
 namespace gui {
 
@@ -46,8 +45,7 @@ void Separator::draw(sf::RenderTarget& target, float dt) {
     const int s = game::scaleFactor();
     const sf::Vector2i p = getAbsolutePosition();
     if (vertical) {
-        SpriteRecord* bar = game && game->spriteManager
-                                ? game->spriteManager->getSprite(IMAGE_VERTICAL_SEPARATOR, SPRITES_GUI)
+        SpriteRecord* bar = services() ? services()->interfaceSprite(IMAGE_VERTICAL_SEPARATOR)
                                 : nullptr;
         VerticalSeparatorLayout layout = verticalSeparatorLayout(p.x, p.y, height, s);
         for (const FramePiece& piece : layout.pieces) drawSpritePiece(target, bar, piece.textureRect, piece.x, piece.y, s);

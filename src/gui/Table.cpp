@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/ScriptCallbacks.h"
 
@@ -122,8 +121,8 @@ void Text::setShadow(bool on, int direction, int colourIndex) {
 }
 
 void Text::typingSoundCommand(int command) {
-    if (!game || !game->soundManager) return;
-    SoundSlot* slot = game->soundManager->getSound(kTypingSound, SOUND_BANK_EFFECTS);
+    if (!services()) return;
+    SoundSlot* slot = services()->effectSound(kTypingSound);
     if (!slot || !slot->sound) return;
     game::SoundVoice* sound = slot->sound;
     switch (command) {
@@ -251,7 +250,7 @@ bool Text::handleEvent(sf::Event& event, int& handled) {
             stopAnimation();
             return true;
         }
-        if (clickSound && game && game->soundManager) game->soundManager->playSound(0, SOUND_BANK_INTERFACE);
+        if (clickSound && services()) services()->playClickSound(0);
         eventSender->sendEvent(EVENT_TEXT_CLICKED, this, -1);
         return true;
     }

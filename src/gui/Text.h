@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/media/SoundManager.h"
 #include "gui/Widget.h"
 
 namespace gui {
@@ -27,7 +28,7 @@ float typewriterPause(const std::string& line, int visible, const std::string* p
 
 class Text : public Widget {
 public:
-    static constexpr int kTypingSound = 22; // in the effects bank
+    static constexpr int kTypingSound = SOUND_LETTER_WRITING; // in the effects bank
 
     Text();
     Text(game::Game* game, int x, int y, int width, int height);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace gui {

@@ -1,9 +1,8 @@
 #include "gui/TitleBar.h"
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/WidgetHost.h"
 
@@ -28,7 +27,7 @@ void TitleBar::draw(sf::RenderTarget& target, float dt) {
     const int s = game::scaleFactor();
     const sf::Vector2i p = getAbsolutePosition();
     SpriteRecord* ends =
-        game && game->spriteManager ? game->spriteManager->getSprite(IMAGE_SUBSECTION, SPRITES_GUI) : nullptr;
+        services() ? services()->interfaceSprite(IMAGE_SUBSECTION) : nullptr;
     drawSpritePiece(target, ends, sf::IntRect(0, 0, 4, 9), p.x, p.y, s);
     drawSpritePiece(target, ends, sf::IntRect(20, 0, 4, 9), p.x + width - 4 * s, p.y, s);
     drawRectangle(target, p.x + 4 * s, p.y, width - 8 * s, 9 * s, paletteColor(3));

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 
 namespace gui {
 
@@ -81,7 +80,7 @@ void ValueBar::draw(sf::RenderTarget& target, float dt) {
     const sf::Vector2i p = getAbsolutePosition();
     if (style == 1) {
         SpriteRecord* parts =
-            game && game->spriteManager ? game->spriteManager->getSprite(IMAGE_FANCY_BAR, SPRITES_GUI) : nullptr;
+            services() ? services()->interfaceSprite(IMAGE_FANCY_BAR) : nullptr;
         for (const FramePiece& piece : segmentedBarLayout(p.x, p.y, width, fraction(), s))
             drawSpritePiece(target, parts, piece.textureRect, piece.x, piece.y, s);
         return;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/ScriptCallbacks.h"
 #include "gui/WidgetHost.h"
 
@@ -36,7 +35,7 @@ void setMousePositionSource(MousePositionSource source) { g_mouseSource = std::m
 
 sf::Vector2i currentMousePosition(const game::Game* game) {
     if (g_mouseSource) return g_mouseSource(game);
-    if (game && game->window) return sf::Mouse::getPosition(*game->window);
+    if (const WidgetServices* host = servicesOf(game)) return host->pointerPosition();
     return sf::Mouse::getPosition();
 }
 
@@ -288,12 +287,12 @@ bool Widget::callLuaRef(int slot, int results) {
 }
 
 sf::Color Widget::paletteColor(int index) const {
-    if (game && game->spriteManager) return game->spriteManager->paletteColor(index);
+    if (const WidgetServices* host = services()) return host->paletteColour(index);
     return sf::Color::Black;
 }
 
 BitmapFont* Widget::fontAt(int index) const {
-    const FontTable* fonts = game ? game->fontTable() : nullptr;
+    const FontTable* fonts = services() ? services()->fontTable() : nullptr;
     return fonts ? fonts->fontAt(index) : nullptr;
 }
 
@@ -318,6 +317,16 @@ void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const
     piece.setPosition(static_cast<float>(x), static_cast<float>(y));
     piece.setColor(tint);
     target.draw(piece);
+}
+
+bool isWidgetInside(const Widget* widget, const Widget* ancestor) {
+    // A pointer may outlive its widget (freed by its parent outside the deletion queue): nothing
+    // is read from a widget that no longer exists.
+    for (const Widget* w = widget; w; w = w->parent) {
+        if (w == ancestor) return true;
+        if (!game::isScriptObjectLive(w, game::ScriptObjectKind::Widget)) return false;
+    }
+    return false;
 }
 
 } // namespace gui

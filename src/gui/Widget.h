@@ -11,6 +11,7 @@
 
 #include "app/core/LiveObjects.h"
 #include "gui/Event.h"
+#include "gui/WidgetHost.h"
 
 struct lua_State;
 struct SpriteRecord;
@@ -111,6 +112,8 @@ public:
     bool callLuaRef(int slot, int results);
 
     game::Game* game = nullptr;
+    // What the widget reads of its game (media, pointer, clock); null for no game.
+    WidgetServices* services() const { return servicesOf(game); }
     int32_t id = -1;
     int32_t tag = 0;
     int32_t group = -1;
@@ -180,5 +183,8 @@ void drawRectangle(sf::RenderTarget& target, int x, int y, int width, int height
 void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const sf::IntRect& textureRect,
                      int x, int y, int scale, const sf::Color& tint = sf::Color::White);
 bool spriteDrawable(const SpriteRecord* record);
+
+// True when `widget` is `ancestor` or lies below it.
+bool isWidgetInside(const Widget* widget, const Widget* ancestor);
 
 } // namespace gui

@@ -2,7 +2,17 @@
 // What widgets ask of the game's interface without knowing it. The game UI implements these
 // (the GUI the drag, the pointer caption and the side panel; the font manager the fonts) and
 // a widget reaches them through its game, which has none of them in a bare test world.
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Vector2.hpp>
+
 #include <string>
+
+struct SpriteRecord;
+struct SoundSlot;
+
+namespace game {
+class Game;
+}
 
 namespace gui {
 
@@ -45,5 +55,36 @@ public:
 protected:
     ~WidgetHost() = default;
 };
+
+// What every widget reads of the game it was made for: media, the pointer and the clock. The
+// game object implements it; a widget of a bare test world, made without sprites or sounds,
+// gets no sprite, black and silence.
+class WidgetServices {
+public:
+    // A sprite of the interface group by index (app/core/media/SpriteIds.h), or null.
+    virtual SpriteRecord* interfaceSprite(int index) const = 0;
+    // A colour of the current palette; black without a sprite manager.
+    virtual sf::Color paletteColour(int index) const = 0;
+    // A sound of the interface bank by number: the clicks of buttons, boxes and lists.
+    virtual void playClickSound(int number) = 0;
+    // A sound a widget was given to play instead of its click, when sounds are on.
+    virtual void playSoundSlot(SoundSlot* slot) = 0;
+    // A sound of the effects bank that a widget starts and stops itself (typing).
+    virtual SoundSlot* effectSound(int number) const = 0;
+    // The pointer in the game window's pixels (on the screen while there is no window).
+    virtual sf::Vector2i pointerPosition() const = 0;
+    // Seconds the game has run, the widgets' animation clock.
+    virtual float clock() const = 0;
+    // The game's interface and its fonts as the toolkit sees them; null while it has none.
+    virtual WidgetHost* widgetHost() const = 0;
+    virtual const FontTable* fontTable() const = 0;
+
+protected:
+    ~WidgetServices() = default;
+};
+
+// The services of a widget's game, or null for none. The application defines it, so the
+// toolkit never includes the game object.
+WidgetServices* servicesOf(const game::Game* game);
 
 } // namespace gui

@@ -4,18 +4,16 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/ItemRules.h"
+#include "map/MapHost.h"
+#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
-#include "world/ObjectBatch.h"
-#include "world/Weather.h"
-#include "world/WorldInstance.h"
 
 namespace game {
 
@@ -45,12 +43,12 @@ SpriteRecord* campSprite(Game* game, int index, int group) {
 }
 
 bool showerFalling(const Game* game) {
-    const Weather* weather = game ? game->weather : nullptr;
-    return weather && weather->timer >= 0 && weather->flakeCount != 0;
+    const MapWeather* weather = game ? game->mapWeather() : nullptr;
+    return weather && weather->snowFalling();
 }
 
 void refreshActionsOf(Game* game) {
-    if (game && game->logic) game->logic->refreshAvailableActions(true);
+    if (MapController* controller = game ? game->mapController() : nullptr) controller->refreshAvailableActions(true);
 }
 
 } // namespace
@@ -87,7 +85,7 @@ void Camp::setupGraphics() {
 }
 
 void Camp::tell(const char* key) const {
-    if (game && game->gui) game->gui->showInfoMessage(translate(key), kCampMessageDelay);
+    if (MapNotices* notices = game ? game->mapNotices() : nullptr) notices->showInfoMessage(translate(key), kCampMessageDelay);
 }
 
 void Camp::enter(Player* member) {
@@ -108,7 +106,7 @@ void Camp::leave(Player* member, bool placeHere) {
     // The owner is the member's whole id: ids grow past what 16 bits hold in a long game.
     std::vector<InventoryItem*> own;
     for (InventoryItem* item : inventory.items)
-        if (item->type == kTentItem && item->ownerId == member->id) own.push_back(item);
+        if (item->type == ITEM_TYPE_TENT && item->ownerId == member->id) own.push_back(item);
     if (member->inventory)
         for (InventoryItem* tent : own) {
             tent->ownerId = 0;
@@ -147,7 +145,7 @@ void Camp::buildHousing(Player* member, double woodCost, int level) {
         tell("housing_already_built");
         return;
     } else {
-        inventory.removeAmount(itemCode(kWoodItem, 0), woodCost);
+        inventory.removeAmount(itemCode(ITEM_TYPE_WOOD, 0), woodCost);
         turnsLeft = kHousingTurns[level - 1];
         building = level;
         std::printf("Building housing level %d. Will take %d turns.\n", level, turnsLeft);
@@ -168,9 +166,9 @@ void Camp::onNewTurn() {
         }
     }
     if (!hasFire() || (game && game->state == STATE_TUTORIAL)) return;
-    inventory.removeAmount(itemCode(kWoodItem, 0), showerFalling(game) ? kWoodPerTurnInShower : kWoodPerTurn);
+    inventory.removeAmount(itemCode(ITEM_TYPE_WOOD, 0), showerFalling(game) ? kWoodPerTurnInShower : kWoodPerTurn);
     // Nobody inside: the fire keeps burning without wood.
-    if (inventory.countItemOfTypeAndParam(kWoodItem, 0) <= 0.0 && !members.empty()) {
+    if (inventory.countItemOfTypeAndParam(ITEM_TYPE_WOOD, 0) <= 0.0 && !members.empty()) {
         stateWords[stateword::kCampFire] = 0;
         tell("out_of_firewood");
     }
@@ -181,7 +179,7 @@ void Camp::update(float dt) {
     if (burning && animations[0]) animations[0]->update(dt);
     // The particle layers draw over whichever level is shown: a camp's smoke rises only on its own.
     const bool ownLevelShown =
-        !game || !game->world || (layer == LAYER_CAVE) == (game->world->level == LEVEL_CAVE);
+        !game || !game->surroundings() || (layer == LAYER_CAVE) == (game->surroundings()->currentLevel() == LEVEL_CAVE);
     for (ParticleEmitter* emitter : smoke) {
         // Emitters stand in map pixels: the view scale is applied when they are drawn.
         if (burning) emitter->setPosition(x + kSmokeOffsetX, y + kSmokeOffsetY);
@@ -203,7 +201,7 @@ void Camp::showParts(float scale, int viewX, int viewY, Sink&& sink) {
     if (housing >= 1 && housing <= kMaxHousingLevel) {
         const HousingPlacement& at = kHousingPlacements[housing - 1];
         place(housingSprites[housing - 1], at.dx, at.dy);
-    } else if (housing == 0 && inventory.hasItemOfType(kTentItem)) {
+    } else if (housing == 0 && inventory.hasItemOfType(ITEM_TYPE_TENT)) {
         place(sprites[0], kTentDx, kTentDy);
     }
     AnimatingSprite* fire = animations[0];

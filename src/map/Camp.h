@@ -23,8 +23,6 @@ class Camp : public MapObject {
 public:
     static constexpr int kSavedMembers = 32;
     static constexpr int kMaxHousingLevel = 3;
-    static constexpr int kTentItem = 23;
-    static constexpr int kWoodItem = 35;
     // Firewood burnt per turn, and during a shower.
     static constexpr double kWoodPerTurn = 0.1;
     static constexpr double kWoodPerTurnInShower = 0.2;

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
-#include "world/ObjectBatch.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 
 #include "app/Game.h"
 #include "app/core/Seasons.h"
-#include "app/core/SoundManager.h"
-#include "exploration/Logic.h"
+#include "app/core/media/SoundManager.h"
 #include "map/MapDelegates.h"
+#include "map/MapHost.h"
 #include "map/ParticleSystem.h"
 
 namespace game {
@@ -113,8 +113,9 @@ void DynamicMapObject::deserialize(SaveStream& stream, int version) {
 
 sf::Vector2i DynamicMapObject::waypointPoint(int tileX, int tileY) const {
     // An object outside a running game (no controller to ask) walks to the centre as well.
-    if (kind == OBJECT_SHIP || !game || !game->logic) return tileCentre(tileX, tileY);
-    const sf::Vector2f spot = game->logic->findFreeSpotInTile(tileX, tileY);
+    MapController* controller = game ? game->mapController() : nullptr;
+    if (kind == OBJECT_SHIP || !controller) return tileCentre(tileX, tileY);
+    const sf::Vector2f spot = controller->findFreeSpotInTile(tileX, tileY);
     return {int(spot.x), int(spot.y)};
 }
 

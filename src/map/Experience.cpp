@@ -5,9 +5,9 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "exploration/Logic.h"
 #include "map/Player.h"
-#include "ui/GUI.h"
+#include "map/PlayerParameters.h"
+#include "map/MapHost.h"
 
 namespace game {
 
@@ -23,9 +23,25 @@ void addExperience(Player* member, double amount, double factor) {
     getLevelXpBounds(member, nullptr, &upper);
     params->xp += gain;
     if (params->xp >= upper) {
-        if (Logic* logic = contextLogic()) logic->queueLevelUp(member);
+        if (MapController* controller = game ? game->mapController() : nullptr) controller->queueLevelUp(member);
     }
-    if (GUI* gui = contextGUI()) gui->updateExperienceBar(member);
+    if (MapNotices* notices = game ? game->mapNotices() : nullptr) notices->updateExperienceBar(member);
+}
+
+int32_t xpForLevel(int level) {
+    if (level <= 0) return 0;
+    const double n = level;
+    const double xp = n * (std::log(n) * (1.333 * n + 60.0) + 100.0);
+    if (!(xp < 2147483647.0)) return 2147483640;
+    const auto whole = static_cast<int32_t>(xp);
+    return whole - whole % 10;
+}
+
+void getLevelXpBounds(Player* member, double* lower, double* upper) {
+    if (!member || !member->params) return;
+    const int level = member->params->level;
+    if (lower) *lower = xpForLevel(level - 1);
+    if (upper) *upper = xpForLevel(level);
 }
 
 } // namespace game

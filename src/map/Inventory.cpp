@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "app/core/SharedTables.h"
+#include "map/ItemRules.h"
 #include "map/Ship.h"
 
 namespace game {

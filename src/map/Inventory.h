@@ -9,7 +9,8 @@
 
 #include "app/core/GameUtils.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
+#include "map/ItemRules.h"
 
 namespace game {
 class Inventory;
@@ -37,15 +38,26 @@ struct InventoryItem {
 
 namespace game {
 
-// Item types the map's rules name: the tools a member works with and what a flask holds.
+// Item types the rules name: the tools a member works with, what a flask holds, the tent, and
+// the goods with a rule of their own.
 enum ItemTypeId : int {
     ITEM_TYPE_AXE = 1,
     ITEM_TYPE_FISHING_ROD = 4,
     ITEM_TYPE_SHOVEL = 6,
     ITEM_TYPE_PICKAXE = 7,
     ITEM_TYPE_FLASK = 22,
+    ITEM_TYPE_TENT = 23,
     ITEM_TYPE_FRESH_WATER = 24,
+    ITEM_TYPE_BISCUITS = 27,
+    ITEM_TYPE_WOOD = 35,
+    ITEM_TYPE_MEAT = 37,
+    ITEM_TYPE_BERRIES = 40,
+    ITEM_TYPE_HERBS = 41, // names its herb kind through HerbKeys
+    ITEM_TYPE_CAVE_MOSS = 44,
 };
+
+// What a flask holds at most.
+constexpr float kFlaskCapacity = 24.0f;
 
 // The code the inventory matches items by: the type in the low byte, the subtype above it.
 // An item matches when its type is the low byte and its param1 is the high byte or 0.

@@ -6,16 +6,15 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/random/ThreadRandom.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
 #include "map/objects/Temple.h"
 #include "map/objects/Village.h"
-#include "world/Weather.h"
-#include "world/WorldInstance.h"
 
 namespace game {
 
@@ -113,8 +112,8 @@ SMapTile* Map::getTile(int x, int y) const {
 }
 
 void Map::updateVisibleTiles() {
-    if (!game || !game->viewport || !game->world) return;
-    WorldInstance* world = game->world;
+    MapSurroundings* world = game ? game->surroundings() : nullptr;
+    if (!game || !game->viewport || !world) return;
     const Viewport& view = *game->viewport;
     const int scale = std::max(1, scaleFactor());
     const int column0 = std::max(0, view.view.left / scale / 32 - 1);
@@ -131,7 +130,7 @@ void Map::updateVisibleTiles() {
     const int xTo = std::min(kSectorTiles, column0 - firstColumn + columns + 3);
     const int yFrom = std::max(0, row0 - firstRow);
     const int yTo = std::min(kSectorTiles, row0 - firstRow + rows + 3);
-    const int level = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
+    const int level = world->currentLevel() == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
     const size_t tileCount = tiles.size();
     for (int y = yFrom; y < yTo; ++y) {
         for (int x = xFrom; x < xTo; ++x) {
@@ -142,9 +141,9 @@ void Map::updateVisibleTiles() {
             tile->flags = static_cast<uint16_t>((tile->flags | TILE_HIDDEN) & ~TILE_LIGHT_RIM);
             world->addVisibleTile(tile);
             if (tile->land == 0)
-                ++world->viewCounters[VIEW_WATER_TILES];
+                world->countInView(VIEW_WATER_TILES);
             else
-                ++world->viewCounters[VIEW_LAND_TILES];
+                world->countInView(VIEW_LAND_TILES);
 
             MapObject* object = tile->objects[level];
             if (!object) continue;
@@ -152,7 +151,7 @@ void Map::updateVisibleTiles() {
             object->onScreen = 0;
             if (object->kind == OBJECT_TREE) {
                 object->drawList = object->stateWords[stateword::kTreeStock] >= 0 ? 1 : 0;
-                ++world->viewCounters[VIEW_TREES];
+                world->countInView(VIEW_TREES);
             }
             world->addToDrawList(object);
         }
@@ -263,7 +262,7 @@ bool Map::findLandInRadius(int tx, int ty, int land, int radius) const {
 void Map::clear() {
     for (SMapTile* tile : tiles) delete tile;
     tiles.clear();
-    if (game && game->weather) game->weather->clearParticles();
+    if (MapWeather* weather = game ? game->mapWeather() : nullptr) weather->clearParticles();
 }
 
 void Map::registerFields(bool saving, int version) {

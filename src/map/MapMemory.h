@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 
 namespace game {
 

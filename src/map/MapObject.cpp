@@ -6,13 +6,13 @@
 #include <limits>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/Inventory.h"
-#include "world/ObjectBatch.h"
+#include "map/MapHost.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -197,7 +197,7 @@ void MapObject::deserialize(SaveStream& stream, int version) {
     // a faulty build) must not leave "has acted" stuck and the object unable to walk.
     stateWords[stateword::kCombat] &= int32_t(COMBAT_ENGAGED | COMBAT_ACTED | COMBAT_TARGETED);
     if (SaveCheckScope::active()) return;
-    if (Game* owner = contextGame(); owner && owner->logic) owner->logic->noteLoadedObjectId(id);
+    if (Game* owner = contextGame(); owner && owner->mapController()) owner->mapController()->noteLoadedObjectId(id);
 }
 
 void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
@@ -237,10 +237,10 @@ void MapObject::relinkSprites(SpriteManager* spriteManager, SoundManager* soundM
 }
 
 void MapObject::relinkReferences() {
-    Logic* logic = game ? game->logic : nullptr;
-    auto find = [logic](int32_t savedId) -> MapObject* {
-        if (savedId == -1 || !logic) return nullptr;
-        return logic->findObjectById(savedId);
+    MapController* controller = game ? game->mapController() : nullptr;
+    auto find = [controller](int32_t savedId) -> MapObject* {
+        if (savedId == -1 || !controller) return nullptr;
+        return controller->findObjectById(savedId);
     };
     target = find(links.targetId);
     previousTarget = find(links.previousTargetId);

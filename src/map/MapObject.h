@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/core/GameUtils.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 
 struct SpriteRecord;
 struct SoundSlot;

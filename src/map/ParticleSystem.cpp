@@ -8,10 +8,10 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/MapDelegates.h"
+#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
-#include "world/ObjectBatch.h"
 
 namespace game {
 

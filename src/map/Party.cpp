@@ -10,20 +10,16 @@
 #include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
-#include "app/core/Random.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/ThreadRandom.h"
-#include "exploration/Logic.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/random/Random.h"
+#include "app/core/random/ThreadRandom.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
-#include "map/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
-#include "towns/Town.h"
-#include "ui/GUI.h"
-#include "world/WorldInstance.h"
 
 namespace game {
 
@@ -31,9 +27,6 @@ namespace {
 
 // The footsteps and the flag every member carries.
 constexpr int kMemberSoundBank = 3;
-constexpr int kStepSound = 1;
-constexpr int kSnowStepSound = 33;
-constexpr int kSwimStepSound = 43;
 constexpr int kFlagGroup = 3;
 constexpr int kFlagEntry = 3;
 constexpr int8_t kMemberDrawOffsetY = 4;
@@ -60,13 +53,13 @@ Party::Party(Game* owner) : game(owner) {}
 
 Party::~Party() { clear(); }
 
-int32_t Party::freshObjectId() { return game && game->logic ? game->logic->nextObjectId() : 0; }
+int32_t Party::freshObjectId() { return game && game->mapController() ? game->mapController()->nextObjectId() : 0; }
 
 Player* Party::createMember(bool swimmingFootstep) {
     Player* member = new Player;
-    Logic* logic = game ? game->logic : nullptr;
-    member->pathDelegate = logic;
-    member->characterDelegate = logic;
+    MapController* controller = game ? game->mapController() : nullptr;
+    member->pathDelegate = controller ? controller->asPathDelegate() : nullptr;
+    member->characterDelegate = controller ? controller->asCharacterDelegate() : nullptr;
     member->id = freshObjectId();
     member->game = game;
     member->drawOffsetY = kMemberDrawOffsetY;
@@ -78,9 +71,9 @@ Player* Party::createMember(bool swimmingFootstep) {
     SoundManager* soundManager = game ? game->soundManager : nullptr;
     if (spriteManager) member->sprites[0] = spriteManager->getSprite(Player::kAppearanceEntries[0], Player::kSpriteGroup);
     if (soundManager) {
-        member->sounds[0] = soundManager->getSound(kStepSound, kMemberSoundBank);
-        member->sounds[1] = soundManager->getSound(kSnowStepSound, kMemberSoundBank);
-        if (swimmingFootstep) member->sounds[2] = soundManager->getSound(kSwimStepSound, kMemberSoundBank);
+        member->sounds[0] = soundManager->getSound(SOUND_FOOTSTEP, kMemberSoundBank);
+        member->sounds[1] = soundManager->getSound(SOUND_FOOTSTEP_SNOW, kMemberSoundBank);
+        if (swimmingFootstep) member->sounds[2] = soundManager->getSound(SOUND_SWIMMING, kMemberSoundBank);
     }
 
     auto* flag = new MapObject(spriteManager ? spriteManager->getSprite(kFlagEntry, kFlagGroup) : nullptr,
@@ -183,7 +176,7 @@ Player* Party::generateRecruit(int seed) {
 Ship* Party::createShip() {
     Ship* ship = new Ship(freshObjectId());
     ship->game = game;
-    ship->pathDelegate = game ? game->logic : nullptr;
+    ship->pathDelegate = game && game->mapController() ? game->mapController()->asPathDelegate() : nullptr;
     return ship;
 }
 
@@ -200,7 +193,7 @@ MapObject* Party::getContainerOf(Player* member) {
         if (Ship* ship = findVesselById(vesselId)) return ship;
     }
     const int32_t campId = member->params->campID;
-    if (campId != -1 && game && game->logic) return game->logic->findObjectById(campId);
+    if (campId != -1 && game && game->mapController()) return game->mapController()->findObjectById(campId);
     return nullptr;
 }
 
@@ -256,10 +249,11 @@ void Party::selectMember(int index, bool animate) {
     if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
     Player* member = getSelectedPlayer();
     if (!member) return;
-    if (game->logic) game->logic->refreshAvailableActions(true);
+    if (game->mapController()) game->mapController()->refreshAvailableActions(true);
 
     const sf::Vector2f p = getSelectedPosition(member);
-    const bool sameLayer = !game->world || member->layer == game->world->level;
+    MapSurroundings* world = game->surroundings();
+    const bool sameLayer = !world || member->layer == world->currentLevel();
     if (animate && game->viewport) {
         Viewport& viewport = *game->viewport;
         const float viewScale = float(std::max(1, viewport.scale));
@@ -274,15 +268,15 @@ void Party::selectMember(int index, bool animate) {
             viewport.centerTo(p.x * viewport.scale, p.y * viewport.scale);
         }
     }
-    if (game->gui) {
-        game->gui->updatePlayerPanel(member);
-        game->gui->updateInventorySpace(member->inventory);
+    if (MapNotices* notices = game->mapNotices()) {
+        notices->updatePlayerPanel(member);
+        notices->updateInventorySpace(member->inventory);
     }
-    if (game->logic) game->logic->onMemberSelected(member);
-    if (game->screens) game->screens->selectedMemberChanged(member);
+    if (game->mapController()) game->mapController()->onMemberSelected(member);
+    if (game->objectView()) game->objectView()->selectedMemberChanged(member);
     if (!sameLayer) {
         if (game->spriteManager) game->setPalette(member->layer == LAYER_CAVE ? kCavePalette : game->season);
-        game->world->level = member->layer;
+        world->setCurrentLevel(member->layer);
     }
 }
 
@@ -333,7 +327,7 @@ void Party::payWages() {
 void Party::dismissMember(int index) {
     if (index < 0 || size_t(index) >= members.size()) return;
     // The controller's orders, targets and lists let go of it first.
-    if (game && game->logic) game->logic->forgetObject(members[size_t(index)]);
+    if (game && game->mapController()) game->mapController()->forgetObject(members[size_t(index)]);
     delete members[size_t(index)];
     members.erase(members.begin() + index);
     if (selected >= int(members.size())) selected = int(members.size()) - 1;
@@ -342,7 +336,7 @@ void Party::dismissMember(int index) {
 void Party::removeVessel(int index) {
     if (index < 0 || size_t(index) >= vessels.size()) return;
     // The ship takes its wake out of the particle system as it goes.
-    if (game && game->logic) game->logic->forgetObject(vessels[size_t(index)]);
+    if (game && game->mapController()) game->mapController()->forgetObject(vessels[size_t(index)]);
     delete vessels[size_t(index)];
     vessels.erase(vessels.begin() + index);
 }
@@ -376,19 +370,20 @@ void Party::afterVoyage() {
 
 void Party::enableCampfire(bool lit) {
     Player* member = getSelectedPlayer();
-    if (!member || member->params->campID == -1 || !game || !game->logic) return;
-    MapObject* camp = game->logic->findObjectById(member->params->campID);
+    MapController* controller = game ? game->mapController() : nullptr;
+    if (!member || member->params->campID == -1 || !controller) return;
+    MapObject* camp = controller->findObjectById(member->params->campID);
     if (!camp) return;
     camp->stateWords[stateword::kCampFire] = lit ? 1 : 0;
-    game->logic->refreshAvailableActions(true);
+    controller->refreshAvailableActions(true);
 }
 
 std::vector<Inventory*> Party::resourceInventories() {
     std::vector<Inventory*> inventories;
     for (Player* member : members) inventories.push_back(member->inventory);
     for (Ship* ship : vessels) inventories.push_back(&ship->inventory);
-    if (game && game->state == STATE_TOWN && game->townState) {
-        if (Inventory* supplies = game->townState->currentSupplies()) inventories.push_back(supplies);
+    if (game && game->state == STATE_TOWN) {
+        if (Inventory* supplies = game->shownTownSupplies()) inventories.push_back(supplies);
     }
     return inventories;
 }

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 
 namespace game {
 

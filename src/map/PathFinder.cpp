@@ -13,7 +13,7 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Player.h"
-#include "world/WorldInstance.h"
+#include "map/MapHost.h"
 
 using namespace game;
 
@@ -349,7 +349,7 @@ void PathFinder::linkCells(int ax, int ay, int bx, int by) {
 }
 
 bool PathFinder::trailJoinsTarget(const PathNode* neighbour, int toX, int toY) const {
-    return owner && owner->world && owner->world->hasPathBetween(neighbour->x, neighbour->y, toX, toY);
+    return owner && owner->surroundings() && owner->surroundings()->hasPathBetween(neighbour->x, neighbour->y, toX, toY);
 }
 
 bool PathFinder::skipNeighbour(const PathNode* neighbour, MapObject* object, int kind, int flags) const {

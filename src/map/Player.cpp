@@ -6,26 +6,23 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/CheckedFormat.h"
 #include "map/Camp.h"
+#include "map/Inventory.h"
+#include "map/ItemRules.h"
 #include "map/MapDelegates.h"
-#include "story/Tutorial.h"
-#include "ui/GUI.h"
-#include "world/WorldInstance.h"
+#include "map/MapHost.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kTentType = 23;
-constexpr int kHerbsType = 41;
 constexpr int kHerbSpices = 1;
 constexpr int kHerbHealing = 2;
 constexpr float kInfoDelay = 0.16f;
@@ -44,7 +41,7 @@ bool isCampsite(const MapObject* object) { return object && object->kind == OBJE
 
 bool hasTent(const MapObject* camp) {
     const auto* site = dynamic_cast<const Camp*>(camp);
-    return site && site->inventory.hasItemOfType(kTentType);
+    return site && site->inventory.hasItemOfType(ITEM_TYPE_TENT);
 }
 
 } // namespace
@@ -85,7 +82,7 @@ bool Player::noticeDue(int32_t& lastTurn, int gap) const {
 
 void Player::notify(const char* key) const {
     Game* g = currentGame();
-    if (g && g->gui) g->gui->addNotificationText(formatTranslated(key, "s", memberName().c_str()), nullptr);
+    if (MapNotices* notices = g ? g->mapNotices() : nullptr) notices->addNotificationText(formatTranslated(key, "s", memberName().c_str()), nullptr);
 }
 
 void Player::registerFields(bool saving, int version) {
@@ -190,13 +187,13 @@ void Player::decreaseEnergy(float amount) {
                 notify(params->energy <= 16.0 ? "notification_very_low_energy" : "notification_low_energy");
         } else {
             g->tipFlags |= kHintLowEnergy;
-            if (g->gui) g->gui->showInfoMessage(translate("low_energy_msg"), kInfoDelay);
+            if (g->mapNotices()) g->mapNotices()->showInfoMessage(translate("low_energy_msg"), kInfoDelay);
         }
     }
-    if (g && tutorial && g->tutorial && g->tutorial->hasStepFlag(kTutorialStepLowEnergy) &&
+    if (g && tutorial && g->tutorialStepReached(kTutorialStepLowEnergy) &&
         params->energy <= 24.0 && !(g->tipFlags & kHintTutorialLowEnergy)) {
         g->tipFlags |= kHintTutorialLowEnergy;
-        if (g->gui) g->gui->showInfoMessage(translate("low_energy_msg_tutorial"), kInfoDelay);
+        if (g->mapNotices()) g->mapNotices()->showInfoMessage(translate("low_energy_msg_tutorial"), kInfoDelay);
     }
     if (characterDelegate) characterDelegate->characterChanged(this);
 }
@@ -228,7 +225,7 @@ void Player::checkHealth() {
         facing = FACING_NONE;
         stateWords[stateword::kCombat] = 0;
         Game* g = currentGame();
-        if (g && g->logic) g->logic->checkCombatEnd();
+        if (MapController* controller = g ? g->mapController() : nullptr) controller->checkCombatEnd();
         stopMoving(true);
         notify("notification_ostrevan_dead");
         if (characterDelegate) characterDelegate->characterDied(this);
@@ -257,7 +254,7 @@ void Player::newTurn() {
     bool fireLit = false;
     MapObject* camp = nullptr;
     if (p.campID != -1) {
-        MapObject* found = g && g->world ? g->world->staticObjectForID(p.campID, false) : nullptr;
+        MapObject* found = g && g->surroundings() ? g->surroundings()->staticObjectForID(p.campID, false) : nullptr;
         camp = isCampsite(found) ? found : nullptr;
         if (camp) {
             shelter = camp->stateWords[stateword::kCampHousing];
@@ -358,7 +355,7 @@ void Player::drink(InventoryItem* item, double amount) {
         if (noticeDue(lastFlaskTurn, kFlaskNoticeGap)) notify("notification_flask_running_empty");
     } else {
         g->tipFlags |= kHintFlask;
-        if (g->gui) g->gui->showInfoMessage(formatTranslated("flask_running_empty", "s", memberName().c_str()), kInfoDelay);
+        if (g->mapNotices()) g->mapNotices()->showInfoMessage(formatTranslated("flask_running_empty", "s", memberName().c_str()), kInfoDelay);
     }
 }
 
@@ -367,7 +364,7 @@ void Player::eat(InventoryItem* item, double amount) {
     SPlayerParameters& p = *params;
     const double n = foodValueForItem(item->type);
     p.food = std::min(100.0, p.food + n * amount * (17.5 - (1.0 - p.food / 100.0) * 3.2));
-    if (item->type == kHerbsType) {
+    if (item->type == ITEM_TYPE_HERBS) {
         if (item->param1 == kHerbSpices) {
             p.health -= 0.55 * amount;
             p.energy += 1.7 * amount;
@@ -380,7 +377,7 @@ void Player::eat(InventoryItem* item, double amount) {
     } else if (itemDefinition(item->type).flags & ITEM_FLAG_RAW) {
         damage(float(n * amount * 8.0));
         Game* g = currentGame();
-        if (g && g->gui) g->gui->showInfoMessage(translate("raw_food_is_bad"), kInfoDelay);
+        if (g && g->mapNotices()) g->mapNotices()->showInfoMessage(translate("raw_food_is_bad"), kInfoDelay);
     }
     item->param3 = float(item->param3 - amount);
     std::printf("Item left after eating: %.2f\n", double(item->param3));

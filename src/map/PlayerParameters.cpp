@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/text/CheckedFormat.h"
 #include "map/Experience.h"
+#include "map/MapHost.h"
 #include "map/Player.h"
-#include "ui/GUI.h"
 
 namespace game {
 
@@ -292,7 +292,7 @@ bool levelUpSkill(Player* member, int skill, double points) {
 
     Game* game = contextGame();
     SoundManager* sound = game ? game->soundManager : nullptr;
-    GUI* gui = contextGUI();
+    MapNotices* gui = game ? game->mapNotices() : nullptr;
     const std::string memberName = params.getName();
     if (params.skillProgress[skill] < 100.0 || params.hasSkill(skill)) {
         if (level >= std::floor(params.skillProgress[skill] / 100.0)) return false;

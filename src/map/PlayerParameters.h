@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/core/LiveObjects.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 
 namespace game {
 

@@ -6,18 +6,18 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/Seasons.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
-#include "world/ObjectBatch.h"
 
 namespace game {
 
 namespace {
 
 constexpr float kShipStepSoundPeriod = 0.85f;
-constexpr uint8_t kWinterSeason = 3;
 constexpr float kShipRadiansPerDegree = 3.14159265358979323846f / 180.0f;
 
 // Where the ship's images lie in their sprite groups.
@@ -210,7 +210,7 @@ void Ship::setupGraphics(int32_t type, SpriteManager* spriteManager, ParticleSys
     destinationFlag->layer = layer;
 }
 
-bool Ship::frozen() const { return game && game->season == kWinterSeason; }
+bool Ship::frozen() const { return game && game->season == kSeasonWinter; }
 
 void Ship::update(float dt) {
     for (int slot : {kFlagA, kFlagB})

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "map/MapDelegates.h"
 #include "script/ScriptHost.h"
 

@@ -9,14 +9,14 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SoundManager.h"
-#include "app/core/VarStore.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/VarStore.h"
+#include "app/core/text/CheckedFormat.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
@@ -28,9 +28,9 @@
 #include "story/Journal.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
+#include "ui/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "app/states/GameState.h"
 #include "gui/Event.h"
 #include "towns/OverworldPaint.h"

@@ -13,7 +13,7 @@
 #include "gui/Window.h"
 #include "towns/Overworld.h"
 #include "ui/GUI.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 namespace game {
 

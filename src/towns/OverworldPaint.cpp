@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 

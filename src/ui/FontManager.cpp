@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace game {

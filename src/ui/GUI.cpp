@@ -6,17 +6,19 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/AudioDevice.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/Launcher.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/SaveGames.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/WebAddresses.h"
+#include "app/core/media/AudioDevice.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/persistence/SaveGames.h"
+#include "app/core/platform/Launcher.h"
+#include "app/core/platform/WebAddresses.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/LevelUpWindows.h"
+#include "exploration/windows/Screens.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -31,14 +33,13 @@
 #include "gui/Window.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "map/Screens.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "ui/FontManager.h"
 #include "ui/LayoutLoader.h"
+#include "ui/WorldMap.h"
 #include "world/WorldInstance.h"
-#include "world/WorldMap.h"
 
 namespace game {
 
@@ -93,15 +94,6 @@ bool droppedByParent(const gui::Widget* widget) {
 
 } // namespace
 
-bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor) {
-    // A pointer may outlive its widget (freed by its parent outside the deletion queue): nothing
-    // is read from a widget that no longer exists.
-    for (const gui::Widget* w = widget; w; w = w->parent) {
-        if (w == ancestor) return true;
-        if (!isLiveWidget(w)) return false;
-    }
-    return false;
-}
 
 GUI::GUI(Game* owner) : game(owner) {
     for (gui::Widget*& root : roots) {
@@ -1002,7 +994,7 @@ bool GUI::handleListEvent(const gui::Event& event) {
         return false;
     }
     if (event.type == gui::EVENT_LIST_ITEM_DOUBLE_CLICKED) {
-        if (list->id == hash("addSkillList") && readSelectedListRow(list, row)) trainSelectedSkill(selectedMember());
+        if (list->id == hash(kAddSkillListName) && readSelectedListRow(list, row)) trainSelectedSkill(selectedMember());
         return false;
     }
     if (list->id == hash("loadWndList")) {
@@ -1021,7 +1013,7 @@ bool GUI::handleListEvent(const gui::Event& event) {
         }
         return true;
     }
-    if (list->id == hash("addSkillList") && readSelectedListRow(list, row)) updateAddSkillWindow(selectedMember());
+    if (list->id == hash(kAddSkillListName) && readSelectedListRow(list, row)) updateAddSkillWindow(selectedMember());
     return false;
 }
 

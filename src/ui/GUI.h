@@ -13,7 +13,9 @@
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "gui/Widget.h"
 #include "gui/WidgetHost.h"
+#include "map/MapHost.h"
 #include "story/QuestDelegate.h"
 
 struct SpriteRecord;
@@ -196,7 +198,11 @@ struct WindowRect {
     }
 };
 
-class GUI : public gui::EventSender, public gui::WidgetHost, public SystemEventReceiver, public QuestDelegate {
+class GUI : public gui::EventSender,
+            public gui::WidgetHost,
+            public SystemEventReceiver,
+            public QuestDelegate,
+            public MapNotices {
 public:
     explicit GUI(Game* game);
     // The roots and everything below them go with the GUI.
@@ -224,10 +230,10 @@ public:
     // --- Roots and windows -----------------------------------------------------------------
     // Root 0-16; -1 is the journal root while the journal is open, else the state's root.
     gui::Widget* getRootWidget(int index);
-    sf::Vector2u getScreenSize() const;
+    sf::Vector2u getScreenSize() const override;
     // The one way to close a window or remove a widget: flagged now, removed at the start of
     // the next GUI frame (a window after EVENT_WINDOW_CLOSED).
-    void scheduleForDeletion(gui::Widget* widget);
+    void scheduleForDeletion(gui::Widget* widget) override;
     virtual void closeAllWindows();
     WindowRect getWindowRect(int height, int verticalKind, int width);
     WindowRect createWindowRect(int height, int verticalKind, int width) {
@@ -327,14 +333,14 @@ public:
     // --- Message windows, notifications, the notification log and floating texts ----------
     // A question or statement in the global layer: kind 0 one dismiss button, 1 yes and no,
     // any other kind no buttons.
-    gui::Window* showMessageBox(const std::string& title, const std::string& text, int kind);
+    gui::Window* showMessageBox(const std::string& title, const std::string& text, int kind) override;
     // The information window of the global layer, shown after `delay` seconds (at once for 0
     // or less). While a window with the same text is open, that one comes to the front instead.
-    virtual gui::Window* showInfoMessage(const std::string& text, float delay);
+    gui::Window* showInfoMessage(const std::string& text, float delay) override;
     // Queues a one-line banner; a null sound with useDefault 1 takes the quest jingle.
-    void showNotification(const std::string& text, SoundSlot* sound, int useDefault);
+    void showNotification(const std::string& text, SoundSlot* sound, int useDefault) override;
     // A line of the log at the top left; a null icon is the general notification image.
-    void addNotificationText(const std::string& text, SpriteRecord* icon);
+    void addNotificationText(const std::string& text, SpriteRecord* icon) override;
     // Damage (0), experience (1) or a miss (2) at a map position in pixels at scale 1.
     void addFloatingText(int kind, float x, float y, double value);
     void layoutNotification(bool next);
@@ -393,11 +399,11 @@ public:
     // 1 items, 2 info; acts only on a panel that has the tab buttons and pages.
     void selectInventoryPanelTab(int tab);
     // The selected member's free carrying space, the item count and the selected item's picture.
-    void updateInventorySpace(Inventory* inventory);
+    void updateInventorySpace(Inventory* inventory) override;
     // Sets the HUD's experience bar to the member's level bounds and experience.
-    virtual void updateExperienceBar(Player* member);
+    void updateExperienceBar(Player* member) override;
     // Shows a member in the player panel: a dead one only as a gravestone.
-    void updatePlayerPanel(Player* member);
+    void updatePlayerPanel(Player* member) override;
     // Stores the status line and shows it when the HUD has one.
     void setStatusText(const std::string& text);
     // Undoes disableWidget: enabled again, its cover goes with the next frame.
@@ -417,7 +423,7 @@ public:
     // The new-save window's confirm button. A name that would leave the save folder is
     // refused with a message and the window stays open; returns whether the game was saved.
     bool saveUnderTypedName();
-    // --- Add-skill window (GUISaveWindows.cpp) ------------------------------------------------
+    // --- Add-skill window (GUIAddSkillWindow.cpp) ---------------------------------------------
     // Opens the window for the selected member, beside the tavern's member panel when it shows.
     void showAddSkillWindow();
     // Lists the member's learnable skills it does not have yet and describes the selected one.
@@ -558,7 +564,6 @@ private:
 // What a floating text shows: "-7" for damage 7.9, "+1.5 XP", or the translated miss.
 std::string floatingTextContent(const FloatingText& text);
 
-// True when `widget` is `ancestor` or lies below it.
-bool isWidgetInside(const gui::Widget* widget, const gui::Widget* ancestor);
+using gui::isWidgetInside;
 
 } // namespace game

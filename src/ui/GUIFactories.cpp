@@ -5,8 +5,8 @@
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"
@@ -237,7 +237,6 @@ gui::List* GUI::createList(int x, int y, int width, int visibleRows, gui::ListDa
 }
 
 namespace {
-constexpr int kItemPopupArrowImage = 158; // data/gui/detailed_window_arrow_up.png
 constexpr int kItemPopupListWidth = 280;
 constexpr int kItemPopupListRows = 6;
 constexpr int kItemPopupListStyle = 1;
@@ -252,7 +251,7 @@ gui::Window* GUI::createItemPopup(gui::Widget* button, const std::string& title,
     const int s = scaleFactor();
     gui::Window* popup = createWindow(sf::IntRect(0, 0, 40 * s, 50 * s), 0, "", -1);
     SpriteRecord* arrowSprite =
-        game && game->spriteManager ? game->spriteManager->getSprite(kItemPopupArrowImage, SPRITES_GUI) : nullptr;
+        game && game->spriteManager ? game->spriteManager->getSprite(IMAGE_DETAIL_ARROW_UP, SPRITES_GUI) : nullptr;
     gui::Image* arrow = createImage(0, -3 * s, arrowSprite);
     popup->addWidget(arrow);
     gui::List* list = createList(4 * s, 6 * s, kItemPopupListWidth, kItemPopupListRows, nullptr, kItemPopupListStyle);

@@ -8,7 +8,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"

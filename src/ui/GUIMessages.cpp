@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -26,8 +26,6 @@ namespace game {
 
 namespace {
 
-constexpr int kMessageSound = 23; // data/sfx/nextdialog.wav, effects bank
-constexpr int kNotificationJingle = 14; // data/music/questcomplete.ogg, effects bank
 constexpr int kOkayBoxMode = 10;
 // Notification windows are placed in unscaled pixels, one slot under the other.
 constexpr int kNotificationSlotHeight = 38;
@@ -59,7 +57,7 @@ const gui::Text* infoWindowText(const gui::Widget* window) {
 }
 
 void playMessageSound(Game* game) {
-    if (game && game->soundManager) game->soundManager->playSound(kMessageSound, SOUND_BANK_EFFECTS);
+    if (game && game->soundManager) game->soundManager->playSound(SOUND_NEXT_DIALOG, SOUND_BANK_EFFECTS);
 }
 
 } // namespace
@@ -189,7 +187,7 @@ gui::Window* GUI::showOkayBox(SpriteRecord* face, const std::string& name, const
 
 void GUI::showNotification(const std::string& text, SoundSlot* sound, int useDefault) {
     if (!sound && useDefault == 1 && game && game->soundManager)
-        sound = game->soundManager->getSound(kNotificationJingle, SOUND_BANK_EFFECTS);
+        sound = game->soundManager->getSound(SOUND_QUEST_COMPLETE, SOUND_BANK_EFFECTS);
     auto record = std::make_unique<GuiNotification>();
     record->text = text;
     record->sound = sound;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/CheckedFormat.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -20,6 +20,7 @@
 #include "gui/Separator.h"
 #include "gui/Text.h"
 #include "gui/ValueBar.h"
+#include "map/Experience.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"

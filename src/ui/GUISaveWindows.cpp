@@ -1,6 +1,5 @@
 // The load, save and new-save windows: built from their layout files, filled with the save
-// archives of the save folder, and remembering the chosen save name across openings. And the
-// add-skill window, through which a member picks a new skill to learn.
+// archives of the save folder, and remembering the chosen save name across openings.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -8,8 +7,8 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
 #include "app/core/SharedTables.h"
+#include "app/core/persistence/SaveGames.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/List.h"
@@ -26,10 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr int kSkillRowColor = 3;
-constexpr float kAllSlotsFilledDelay = 0.16f;
-constexpr float kSkillTrainedDelay = 0.6f;
-
 gui::Widget* directChild(gui::Widget* root, const char* name) {
     return root ? root->getWidgetWithID(hash(name), false) : nullptr;
 }
@@ -37,9 +32,6 @@ gui::Widget* directChild(gui::Widget* root, const char* name) {
 gui::List* asList(gui::Widget* widget) {
     return widget && widget->type == gui::WIDGET_LIST ? static_cast<gui::List*>(widget) : nullptr;
 }
-
-// A skill id the key table names; ids from a damaged save may not.
-bool isKnownSkill(int skillId) { return skillId > 0 && skillId < static_cast<int>(SKILL_KEY_COUNT); }
 
 } // namespace
 
@@ -148,92 +140,6 @@ bool GUI::saveUnderTypedName() {
     scheduleForDeletion(directChild(root, "saveWnd"));
     scheduleForDeletion(root->getWidgetWithID(hash("saveWndNew"), true));
     return saved;
-}
-
-// --- Add-skill window ------------------------------------------------------------------------
-
-void GUI::showAddSkillWindow() {
-    gui::Widget* current = getRootWidget(-1);
-    if (!current || directChild(current, "addSkillWnd")) return;
-    gui::Widget* root = stateRoot();
-    if (!root) return;
-    gui::Widget* anchor = root->getWidgetWithID(GUI_ID_ADD_SKILL_ANCHOR, false);
-    gui::Window* window = loadInterface("addskill");
-    if (!window || window->id != hash("addSkillWnd")) return;
-    const int s = scaleFactor();
-    // In the tavern the window opens beside the member's panel.
-    if (anchor)
-        window->setPosition(anchor->x + anchor->offsetX + 185 * s, anchor->y + anchor->offsetY - 4 * s, true);
-    const int closeId = hash("xAddSkill");
-    window->addWidget(
-        createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId,
-                     FONT_BOLD1_B));
-    addBinding(BINDING_CLOSE, window, closeId);
-    updateAddSkillWindow(selectedMember());
-}
-
-void GUI::updateAddSkillWindow(Player* member) {
-    gui::Widget* root = stateRoot();
-    gui::Widget* window = directChild(root, "addSkillWnd");
-    if (!window) return;
-    gui::List* list = asList(window->getWidgetWithID(hash("addSkillList"), true));
-    auto* desc = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("desc"), true));
-    if (auto* button = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("addSkillBtn"), true))) {
-        gui::Widget* current = getRootWidget(-1);
-        const bool inTavern = current && current->getWidgetWithID(GUI_ID_ADD_SKILL_ANCHOR, false);
-        button->setTitle(inTavern ? translate("add_button") : "Train");
-    }
-    if (list && list->getDataSource()) {
-        gui::ListDataSource* rows = list->getDataSource();
-        const int remembered = list->getSelectedRow();
-        rows->removeAllItems();
-        if (member) {
-            const SPlayerParameters& params = *member->params;
-            for (int i = 0; i < kSkillListSize && params.learnableSkills[i] != 0; ++i) {
-                const int skill = params.learnableSkills[i];
-                if (params.hasSkill(skill) || !isKnownSkill(skill)) continue;
-                gui::ListDataItem* row = rows->addItemIVal(translate(SkillKeys[skill]), skill, gui::ACCESSORY_NONE);
-                row->overwriteTextColorIndex = kSkillRowColor;
-            }
-        }
-        list->selectRow(remembered == -1 || remembered >= rows->countItems() ? 0 : remembered);
-        const gui::ListDataItem* selected = list->getSelectedItem();
-        if (selected && desc && isKnownSkill(selected->iValue1))
-            desc->setText(translate(std::string(SkillKeys[selected->iValue1]) + "_desc"), gui::TEXT_WRAP);
-    }
-    // The attribute requirements are not shown.
-    for (const char* name : {"attr1", "attr2", "attr3", "attr4", "val1", "val2", "val3", "val4"})
-        if (gui::Widget* widget = window->getWidgetWithID(hash(name), true)) widget->setIsVisible(false);
-}
-
-bool GUI::trainSelectedSkill(Player* member) {
-    if (!member) return false;
-    SPlayerParameters& params = *member->params;
-    // The slot count is a byte from the save; the list holds no more than its own size.
-    const int slots = std::min<int>(params.skillSlots, kSkillListSize);
-    int freeEntry = -1;
-    for (int i = 0; i < slots && freeEntry < 0; ++i)
-        if (params.learnedSkills[i] == 0) freeEntry = i;
-    if (freeEntry < 0) {
-        showInfoMessage(translate("all_slots_filled"), kAllSlotsFilledDelay);
-        return false;
-    }
-    gui::Widget* root = stateRoot();
-    gui::Widget* window = directChild(root, "addSkillWnd");
-    gui::List* list = asList(window ? window->getWidgetWithID(hash("addSkillList"), true) : nullptr);
-    const gui::ListDataItem* selected = list ? list->getSelectedItem() : nullptr;
-    if (!selected || !isKnownSkill(selected->iValue1)) return false;
-    const int skill = selected->iValue1;
-    if (game && game->state == STATE_EXPLORATION) {
-        if (game->logic) game->logic->startSkillTraining(member, skill);
-        scheduleForDeletion(window);
-        return true;
-    }
-    params.learnedSkills[freeEntry] = static_cast<uint8_t>(skill);
-    params.skillLevels[skill] = 1;
-    scheduleForDeletion(window);
-    if (game && game->state == STATE_TOWN) showInfoMessage(translate("skill_trained"), kSkillTrainedDelay);
-    return true;
 }
 
 } // namespace game

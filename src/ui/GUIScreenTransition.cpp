@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/Game.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"

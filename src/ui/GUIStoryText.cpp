@@ -6,9 +6,9 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -25,7 +25,6 @@ namespace game {
 
 namespace {
 
-constexpr int kTutorialDialogSound = 23;    // effects bank
 constexpr int kStorySlideDistance = 140;    // × the UI scale
 constexpr float kStoryRaiseRate = 4.1f;     // of the remaining way, per second
 constexpr float kStoryLowerRate = 5.0f;     // of the way covered, per second
@@ -157,7 +156,7 @@ void GUI::showTutorialDialog(const std::string& speaker, const std::string& text
     tutorialDialog->setIsVisible(true);
     if (tutorialDialogName) tutorialDialogName->setText(speaker, 0);
     if (tutorialDialogText) tutorialDialogText->setText(text, gui::TEXT_WRAP);
-    if (game && game->soundManager) game->soundManager->playSound(kTutorialDialogSound, SOUND_BANK_EFFECTS);
+    if (game && game->soundManager) game->soundManager->playSound(SOUND_NEXT_DIALOG, SOUND_BANK_EFFECTS);
     tutorialDialog->bringToFront();
 }
 

@@ -6,6 +6,8 @@
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "gui/ListDataSource.h"
+#include "map/Inventory.h"
+#include "map/ItemRules.h"
 
 namespace game {
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+#include "map/ItemRules.h"
 
 namespace gui {
 class ListDataSource;

@@ -11,9 +11,9 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/StringUtils.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/Localization.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 
 namespace game {
 

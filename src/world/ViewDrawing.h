@@ -9,7 +9,7 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
 

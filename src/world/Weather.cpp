@@ -9,11 +9,11 @@
 
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "map/Screens.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/MapHost.h"
 #include "map/Viewport.h"
-#include "ui/GUI.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
@@ -24,11 +24,7 @@ namespace {
 
 constexpr int kWeatherWinter = 3;
 constexpr int kSummer = 1;
-constexpr int kRainSound = 13; // in SOUND_BANK_EFFECTS: data/sfx/rain.wav
-constexpr int kFirstThunder = 13; // in SOUND_BANK_AMBIENCE: thunder1.wav, thunder2.wav
 // Positions in SPRITES_EFFECTS.
-constexpr int kRaindropSprite = 10;  // data/particles/rain.png
-constexpr int kSnowflakeSprite = 17; // data/particles/snowflake.png
 
 constexpr float kFadePerSecond = 0.27f;
 constexpr float kBurstSeconds = 0.3f;
@@ -141,7 +137,7 @@ void Weather::tick() {
 bool Weather::caveShown() const {
     if (!game || !game->world || game->world->level != LEVEL_CAVE) return false;
     if (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL) return true;
-    return game->screens && game->screens->currentView != 0;
+    return game->objectView() && game->objectView()->viewShown();
 }
 
 void Weather::update() {
@@ -185,8 +181,8 @@ void Weather::drawShower(bool snow, float dt) {
     const ViewFrame view = currentViewFrame(game);
     const float s = float(view.s);
     sf::Vector2u screen(0, 0);
-    if (game->gui)
-        screen = game->gui->getScreenSize();
+    if (game->mapNotices())
+        screen = game->mapNotices()->getScreenSize();
     else if (target)
         screen = target->getSize();
     const float width = float(screen.x), height = float(screen.y);
@@ -210,7 +206,7 @@ void Weather::drawShower(bool snow, float dt) {
         spawnBurst(snow, width, s);
     }
 
-    SpriteRecord* sprite = viewSprite(game, SPRITES_EFFECTS, snow ? kSnowflakeSprite : kRaindropSprite);
+    SpriteRecord* sprite = viewSprite(game, SPRITES_EFFECTS, snow ? EFFECT_IMAGE_SNOWFLAKE : EFFECT_IMAGE_RAINDROP);
     if (!target) sprite = nullptr;
     quads.begin(sprite ? sprite->sprite->getTexture() : nullptr);
     moveParticles(snow, dt, sprite, s);
@@ -232,7 +228,7 @@ void Weather::spawnBurst(bool snow, float width, float s) {
     if (n <= 0) return;
     // A screen without width has no column to start in.
     const int columns = std::max(1, int(width));
-    const bool objectView = game->screens && game->screens->currentView != 0;
+    const bool objectView = game->objectView() && game->objectView()->viewShown();
     particles.reserve(particles.size() + size_t(n));
     for (int i = 0; i < n; ++i) {
         auto* particle = new WeatherParticle();
@@ -281,7 +277,7 @@ void Weather::drawFlash(sf::RenderTarget* target, float dt, float width, float h
     flash -= dt;
     if (!target) return;
     sf::RectangleShape cover;
-    if (game->gui && game->gui->sidePanelShown() && game->viewport) {
+    if (game->mapNotices() && game->mapNotices()->sidePanelShown() && game->viewport) {
         cover.setPosition(0.0f, kFlashTop);
         cover.setSize(sf::Vector2f(float(game->viewport->view.width), float(game->viewport->view.height)));
     } else {
@@ -294,8 +290,8 @@ void Weather::drawFlash(sf::RenderTarget* target, float dt, float width, float h
 SoundSlot* Weather::rainSound() const {
     SoundManager* sounds = game ? game->soundManager : nullptr;
     // Asked every frame of a shower: a missing sound is passed over without a line.
-    if (!sounds || sounds->getLoadedCount(SOUND_BANK_EFFECTS) <= kRainSound) return nullptr;
-    SoundSlot* slot = sounds->getSound(kRainSound, SOUND_BANK_EFFECTS);
+    if (!sounds || sounds->getLoadedCount(SOUND_BANK_EFFECTS) <= SOUND_RAIN) return nullptr;
+    SoundSlot* slot = sounds->getSound(SOUND_RAIN, SOUND_BANK_EFFECTS);
     return slot && slot->sound ? slot : nullptr;
 }
 
@@ -322,7 +318,7 @@ void Weather::thunder() {
     flash = kFlashSeconds;
     if (!game) return;
     if (game->viewport) game->viewport->shake(kThunderShake);
-    const int number = kFirstThunder + std::rand() % 2;
+    const int number = AMBIENCE_THUNDER_FIRST + std::rand() % 2;
     if (game->soundManager && game->soundManager->getLoadedCount(SOUND_BANK_AMBIENCE) > number)
         game->soundManager->playSound(number, SOUND_BANK_AMBIENCE);
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
+#include "map/MapHost.h"
 #include "world/QuadBatch.h"
 
 struct SoundSlot;
@@ -38,7 +39,7 @@ struct WeatherParticle {
     uint8_t variant = 0;
 };
 
-class Weather : public Serializable {
+class Weather : public Serializable, public MapWeather {
 public:
     // A timer that restart() leaves alone (a scripted sky).
     static constexpr int32_t kFixedTimer = 999;
@@ -63,7 +64,8 @@ public:
     void startSound();
     void stopSound();
     // Deletes every particle and stops the rain sound.
-    virtual void clearParticles();
+    void clearParticles() override;
+    bool snowFalling() const override { return timer >= 0 && flakeCount != 0; }
     // Flash, shake and a thunder roll.
     void thunder();
 

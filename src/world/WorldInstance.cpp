@@ -7,11 +7,12 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
+#include "app/core/Seasons.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/SaveGames.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/objects/Animal.h"
@@ -20,7 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr int kWinterSeason = 3;
 constexpr int kSpring = 0;
 // The animal sheets in the objects group, by species.
 constexpr int kAnimalSprites[] = {OBJECT_IMAGE_BEAR, OBJECT_IMAGE_WOLF};
@@ -106,11 +106,11 @@ void WorldInstance::removeStaticObjectAt(size_t index) {
 }
 
 Animal* WorldInstance::createAnimal(int type) {
-    if (type == ANIMAL_BEAR && game && game->season == kWinterSeason) return nullptr;
+    if (type == ANIMAL_BEAR && game && game->season == kSeasonWinter) return nullptr;
     Animal* animal = new Animal(uint8_t(type));
     animal->game = game;
-    Logic* logic = game ? game->logic : nullptr;
-    animal->pathDelegate = logic;
+    MapController* logic = game ? game->mapController() : nullptr;
+    animal->pathDelegate = logic ? logic->asPathDelegate() : nullptr;
     animal->id = logic ? logic->nextObjectId() : 0;
     if ((type == ANIMAL_BEAR || type == ANIMAL_WOLF) && game && game->spriteManager)
         animal->sprites[0] = game->spriteManager->getSprite(kAnimalSprites[type], SPRITES_OBJECTS);
@@ -155,8 +155,8 @@ void WorldInstance::onSeasonChanged(int season) {
         // rising over the water. The controller's removal queue takes it out of the list at
         // its next update and lets go of every reference before deleting it; it stays listed
         // (and owned) until then.
-        if (game && game->logic) {
-            game->logic->queueObjectRemoval(object);
+        if (game && game->mapController()) {
+            game->mapController()->queueObjectRemoval(object);
             continue;
         }
         removeStaticObjectAt(i);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/SectionSeam.h"
+#include "map/MapHost.h"
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/WorldGeneration.h"
@@ -76,20 +77,7 @@ struct ResourceIndicator {
     std::vector<const ResourceYield*> entries; // not owned
 };
 
-// The world's levels: the surface, or the caves beneath it.
-enum WorldLevel : uint8_t {
-    LEVEL_SURFACE = 0,
-    LEVEL_CAVE = 1,
-};
-
-// The world's counters of what lies in view; the others of the sixteen stay 0.
-enum ViewCounter {
-    VIEW_WATER_TILES = 0,
-    VIEW_LAND_TILES = 1,
-    VIEW_TREES = 2,
-};
-
-class WorldInstance : public PassEventsOn, public Serializable {
+class WorldInstance : public PassEventsOn, public Serializable, public MapSurroundings {
 public:
     // Bytes of the world section after its tag, before its points of interest.
     static constexpr int kSectionFieldBytes = 71;
@@ -177,7 +165,7 @@ public:
     // The tile's ramp bit for a direction 1 north, 2 south, 3 west, 4 east.
     static bool rampBit(const SMapTile* tile, int direction);
     // The existing neighbours: N, W, E, S, then (unless fourOnly) NW, NE, SW, SE.
-    std::vector<SMapTile*> neighbourTiles(const SMapTile* tile, bool fourOnly) const;
+    std::vector<SMapTile*> neighbourTiles(const SMapTile* tile, bool fourOnly) const override;
     bool isNeighbourTile(const SMapTile* tile, const SMapTile* other, bool fourOnly) const;
     // The integer points from (x0, y0) toward (x1, y1), one per unit of length.
     static std::vector<sf::Vector2i> pointsOnLine(int x0, int y0, int x1, int y1);
@@ -227,21 +215,21 @@ public:
     // A sector grid's visible-tile pass hands over every tile in view: it is inserted in
     // ascending y * width + x order, and two resource-indicator records follow it (the tile's
     // yields, then those of the object of the current level), also when they list none.
-    virtual void addVisibleTile(SMapTile* tile);
+    void addVisibleTile(SMapTile* tile) override;
     // Lists an object in the draw list its drawList byte names, after every object with a key
     // (sortOffsetY + y + drawOffsetY, truncated) not above its own. Null objects and objects
     // already on screen this frame are left out.
-    virtual void addToDrawList(MapObject* object);
+    void addToDrawList(MapObject* object) override;
 
     // Whether a trodden trail joins tile (x1, y1) and its neighbour (x2, y2).
-    bool hasPathBetween(int x1, int y1, int x2, int y2) const;
+    bool hasPathBetween(int x1, int y1, int x2, int y2) const override;
     // Whether the tile may be left toward its neighbour in `direction` (1 north, 2 south,
     // 3 west, 4 east) although the neighbour lies lower.
     bool hasRampToward(const SMapTile* tile, int direction) const;
 
     // The static object with this map-object id among the visible static objects (those of
     // loaded sectors) or among all of them; null when none has it.
-    MapObject* staticObjectForID(int32_t id, bool visibleOnly) const;
+    MapObject* staticObjectForID(int32_t id, bool visibleOnly) const override;
     // Lists the object among the visible static objects when its tile lies in a loaded
     // sector; otherwise does nothing.
     void addVisibleStaticObject(MapObject* object);
@@ -284,7 +272,10 @@ public:
     SSector* getSector(int32_t sx, int32_t sy);
     SSector* getSectorAtTile(int32_t x, int32_t y);
     // The tile at world (x, y) of a SECTOR_LOADED sector, else null. Any thread.
-    virtual SMapTile* getTile(int x, int y) const;
+    SMapTile* getTile(int x, int y) const override;
+    uint8_t currentLevel() const override { return level; }
+    void setCurrentLevel(uint8_t value) override { level = value; }
+    void countInView(ViewCounter counter) override { ++viewCounters[counter]; }
     // Empties the slot of the tile under the object that holds it and clears that layer's
     // obstacle flag. The object is not deleted.
     void removeObjectFromTile(MapObject* object);

@@ -9,16 +9,16 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Widget.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
+#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
-#include "ui/GUI.h"
 #include "world/MapDrawDelegate.h"
-#include "world/ObjectBatch.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/Weather.h"
@@ -36,11 +36,7 @@ constexpr int kDefaultDrawList = 1;
 
 // Positions in SPRITES_MAP.
 constexpr int kMergedTilesSheet = 1;  // data/map/mergedtiles.png
-constexpr int kUnexploredCover = 25;  // data/map/unexplored-area.png
-constexpr int kDistantCover = 38;     // data/map/distant-area.png
 // Positions in SPRITES_GUI.
-constexpr int kTargetArrow = 12;        // data/gui/location_arrow.png
-constexpr int kPickupBackground = 145; // data/map/overlay/pickup_indicator_bg.png
 
 constexpr float kIndicatorStepSeconds = 0.95f;
 constexpr float kTargetPhasePerSecond = 230.0f;
@@ -289,12 +285,12 @@ void WorldInstance::drawSurfaceOverlay() {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
     const ViewFrame view = currentViewFrame(game);
-    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kUnexploredCover), visibleTiles, TILE_EXPLORED, false, view,
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, MAP_IMAGE_UNEXPLORED), visibleTiles, TILE_EXPLORED, false, view,
                    frameDrawCalls);
-    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kDistantCover), visibleTiles, TILE_HIDDEN, true, view,
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, MAP_IMAGE_DISTANT), visibleTiles, TILE_HIDDEN, true, view,
                    frameDrawCalls);
 
-    const sf::Vector2u screen = game && game->gui ? game->gui->getScreenSize() : target->getSize();
+    const sf::Vector2u screen = game && game->mapNotices() ? game->mapNotices()->getScreenSize() : target->getSize();
     const float W = float(screen.x);
     const float H = float(screen.y);
     const sf::Color margin = viewPaletteColor(game, 3);
@@ -308,9 +304,9 @@ void WorldInstance::drawCaveOverlay() {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
     const ViewFrame view = currentViewFrame(game);
-    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kUnexploredCover), visibleTiles, TILE_HIDDEN, true, view,
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, MAP_IMAGE_UNEXPLORED), visibleTiles, TILE_HIDDEN, true, view,
                    frameDrawCalls);
-    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, kDistantCover), visibleTiles, TILE_LIGHT_RIM, true, view,
+    drawTileCovers(*target, viewSprite(game, SPRITES_MAP, MAP_IMAGE_DISTANT), visibleTiles, TILE_LIGHT_RIM, true, view,
                    frameDrawCalls);
 }
 
@@ -321,7 +317,7 @@ void WorldInstance::drawTargetIndicator() {
     if (targetIndicatorPhase > 360.0f) targetIndicatorPhase -= 360.0f;
     const ViewFrame view = currentViewFrame(game);
     const float s = float(view.s);
-    drawViewSprite(*target, viewSprite(game, SPRITES_GUI, kTargetArrow), s * float(targetIndicatorX) - float(view.vx),
+    drawViewSprite(*target, viewSprite(game, SPRITES_GUI, IMAGE_LOCATION_ARROW), s * float(targetIndicatorX) - float(view.vx),
                    s * float(targetIndicatorY) - float(view.vy) +
                        kTargetBobPixels * s * std::sin(targetIndicatorPhase * kBobDegreesToRadians),
                    frameDrawCalls);
@@ -350,7 +346,7 @@ void WorldInstance::drawResourceIndicators() {
     }
     const ViewFrame view = currentViewFrame(game);
     const int s = view.s;
-    SpriteRecord* background = viewSprite(game, SPRITES_GUI, kPickupBackground);
+    SpriteRecord* background = viewSprite(game, SPRITES_GUI, IMAGE_PICKUP_BACKGROUND);
     for (const ResourceIndicator& record : resourceIndicators) {
         if (record.entries.empty()) continue;
         const SMapTile* tile = getTile(record.tileX, record.tileY);

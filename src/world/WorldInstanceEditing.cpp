@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "exploration/Logic.h"
+#include "map/MapHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -18,7 +18,7 @@ void WorldInstance::beginEditing() {
 
 void WorldInstance::placeObject(int kind, int x, int y) {
     std::printf("\tPlace object (%d) at (%d, %d)\n", kind, x, y);
-    if (game && game->logic) game->logic->spawnObject(kind, x, y);
+    if (game && game->mapController()) game->mapController()->spawnObject(kind, x, y);
 }
 
 void WorldInstance::clearTile(int x, int y) {

@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "app/Game.h"
-#include "app/core/CheckedFiles.h"
+#include "app/core/persistence/CheckedFiles.h"
 #include "map/Camp.h"
 #include "map/Map.h"
 #include "map/MapObject.h"

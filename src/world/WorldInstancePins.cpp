@@ -4,12 +4,11 @@
 #include <cstring>
 
 #include "app/Game.h"
+#include "map/MapHost.h"
 #include "app/core/LiveObjects.h"
-#include "exploration/Logic.h"
 #include "gui/Widget.h"
 #include "map/Map.h"
 #include "map/objects/Animal.h"
-#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -90,10 +89,10 @@ namespace {
 // Hands the pinned widget to the GUI's deletion queue (a widget already gone is left alone)
 // and deletes the record.
 void closePin(Game* game, PinnedWidget* pin) {
-    if (game && game->gui && isLivePinWidget(pin->widget)) {
+    if (game && game->mapNotices() && isLivePinWidget(pin->widget)) {
         // A widget taken out of its tree to live only as a pin has no other owner.
         if (!pin->widget->parent) pin->widget->freedOutsideTree = true;
-        game->gui->scheduleForDeletion(pin->widget);
+        game->mapNotices()->scheduleForDeletion(pin->widget);
     }
     delete pin;
 }
@@ -164,7 +163,7 @@ bool WorldInstance::onEventSystem(const sf::Event& received) {
 
 void WorldInstance::forgetPinnedWidgetsInside(const gui::Widget* doomed) {
     auto gone = [doomed](const PinnedWidget* pin) {
-        return !isLivePinWidget(pin->widget) || isWidgetInside(pin->widget, doomed);
+        return !isLivePinWidget(pin->widget) || gui::isWidgetInside(pin->widget, doomed);
     };
     for (size_t i = pinnedWidgets.size(); i-- > 0;) {
         if (!gone(pinnedWidgets[i])) continue;
@@ -197,9 +196,9 @@ void WorldInstance::unpinAboutSectorTiles(const SSector& sector) {
 
 void WorldInstance::discardAnimal(Animal* animal) {
     if (!animal) return;
-    if (game && game->logic) {
+    if (game && game->mapController()) {
         // Out of every fight and list: no member, animal or missile may still point at it.
-        game->logic->forgetObject(animal);
+        game->mapController()->forgetObject(animal);
     }
     unpinAboutObject(animal);
     delete animal;

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/Game.h"
+#include "map/MapHost.h"
 #include "app/core/GameStateId.h"
-#include "exploration/Logic.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -14,7 +14,6 @@
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
-#include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -243,9 +242,9 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
         if (game && game->weather) game->weather->clearParticles();
         // The controller may still hold objects of these tiles (a queued removal, a context
         // menu, a target): it lets go of them before they are deleted off this thread.
-        if (game && game->logic) {
+        if (game && game->mapController()) {
             const Map* grid = sector->map;
-            game->logic->forgetObjectsWhere([&](const MapObject* object) {
+            game->mapController()->forgetObjectsWhere([&](const MapObject* object) {
                 const sf::Vector2i at = tileOfObject(*object);
                 if (!sector->containsTile(at.x, at.y)) return false;
                 const SMapTile* tile = grid->getTile(at.x - sector->sx * kSectorSize, at.y - sector->sy * kSectorSize);
@@ -331,8 +330,8 @@ void WorldInstance::reportUnreadableSectors() {
             continue;
         unreadableSectorsReported.push_back(name);
         std::printf("(World) the image of sector %s could not be read: open water, never saved over\n", name.c_str());
-        if (game && game->gui)
-            game->gui->showInfoMessage("The map file of sector " + name +
+        if (MapNotices* notices = game ? game->mapNotices() : nullptr)
+            notices->showInfoMessage("The map file of sector " + name +
                                            " could not be read. It is shown as open sea, and saving will not replace "
                                            "the file.",
                                        kUnreadableSectorMessageDelay);
@@ -405,8 +404,8 @@ void WorldInstance::spawnSectorAnimal(const SectorAnimalSpawn& spawn) {
     Animal* animal = createAnimal(spawn.species);
     if (!animal) return;
     // Main thread: the free-spot search reads the party's and the spiders' lists.
-    if (game && game->logic) {
-        const sf::Vector2f spot = game->logic->findFreeSpotInTile(spawn.tileX, spawn.tileY);
+    if (game && game->mapController()) {
+        const sf::Vector2f spot = game->mapController()->findFreeSpotInTile(spawn.tileX, spawn.tileY);
         animal->setPosition(spot.x, spot.y);
     } else {
         animal->setPosition(float(spawn.tileX * 32 + 16), float(spawn.tileY * 32 + 16));

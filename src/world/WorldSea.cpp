@@ -6,8 +6,9 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/TextureLock.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/media/TextureLock.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr int kSeaWinter = 3;
 // Positions in SPRITES_MAP.
-constexpr int kWavesHighlight = 15; // data/map/waves_highlight.png
-constexpr int kWavesShadow = 26;    // data/map/waves_shadow.png
-constexpr int kIceFirst = 46;       // data/map/ice1.png; ice2 and ice3 follow
 constexpr float kSeaDegreesToRadians = 3.14159265358979f / 180.0f;
 constexpr float kShadowSwayX = 4.0f;
 constexpr float kHighlightSwayX = 1.8f;
@@ -53,20 +51,20 @@ std::vector<WorldInstance::SeaPiece> WorldInstance::seaPieces(const sf::IntRect&
             const int py = 32 * s * r - view.top;
             if (winter) {
                 if ((c - c0) % 8 == 0)
-                    pieces.push_back({kIceFirst, px + 16 * s, py + 48 * s, false});
+                    pieces.push_back({MAP_IMAGE_ICE_FIRST, px + 16 * s, py + 48 * s, false});
                 else if ((r - r0) % 8 == 0)
-                    pieces.push_back({kIceFirst + 1, px + 16 * s, py + 16 * s, false});
+                    pieces.push_back({MAP_IMAGE_ICE_FIRST + 1, px + 16 * s, py + 16 * s, false});
                 else
-                    pieces.push_back({kIceFirst + 2, px + 16 * s, py + 16 * s, false});
+                    pieces.push_back({MAP_IMAGE_ICE_FIRST + 2, px + 16 * s, py + 16 * s, false});
                 continue;
             }
             const float s1 = r % 2 == 1 ? sinDegrees(angles[0] + 75.0f) : sinDegrees(angles[0]);
             const float s2 = sinDegrees(angles[1]);
             const float s3 = sinDegrees(angles[0] + 125.0f);
             const float s4 = sinDegrees(angles[1] + 55.0f);
-            pieces.push_back({kWavesShadow, int(float(px) + kShadowSwayX * s3) + 16 * s,
+            pieces.push_back({MAP_IMAGE_WAVES_SHADOW, int(float(px) + kShadowSwayX * s3) + 16 * s,
                               int(float(py) + factors[1] * s4) + 16 * s, false});
-            pieces.push_back({kWavesHighlight, int(float(px) + kHighlightSwayX * s2) + 16 * s,
+            pieces.push_back({MAP_IMAGE_WAVES_HIGHLIGHT, int(float(px) + kHighlightSwayX * s2) + 16 * s,
                               int(float(py) + factors[0] * s1) + 16 * s, c % 3 == 0 && r % 2 == 0});
         }
     return pieces;
@@ -190,7 +188,7 @@ void WorldInstance::drawSea() {
     const std::vector<SpriteRecord*>* sprites =
         game->spriteManager ? &game->spriteManager->groupSprites(SPRITES_MAP) : nullptr;
     const std::vector<SeaPiece> pieces = seaPieces(view, s, winter, seaAngles, seaFactors);
-    const int images[] = {kWavesShadow, kWavesHighlight, kIceFirst, kIceFirst + 1, kIceFirst + 2};
+    const int images[] = {MAP_IMAGE_WAVES_SHADOW, MAP_IMAGE_WAVES_HIGHLIGHT, MAP_IMAGE_ICE_FIRST, MAP_IMAGE_ICE_FIRST + 1, MAP_IMAGE_ICE_FIRST + 2};
     for (int image : images) {
         SpriteRecord* record = sprites && size_t(image) < sprites->size() ? (*sprites)[size_t(image)] : nullptr;
         if (!record || !record->sprite || !record->sprite->getTexture()) continue;
@@ -198,7 +196,7 @@ void WorldInstance::drawSea() {
         batch.begin(record->sprite->getTexture());
         for (const SeaPiece& piece : pieces) {
             if (piece.image != image) continue;
-            if (image == kWavesHighlight) record->sprite->setScale(piece.mirrored ? float(-s) : float(s), float(s));
+            if (image == MAP_IMAGE_WAVES_HIGHLIGHT) record->sprite->setScale(piece.mirrored ? float(-s) : float(s), float(s));
             record->sprite->setPosition(float(piece.x), float(piece.y));
             batch.add(*record->sprite);
         }

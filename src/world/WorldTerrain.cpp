@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/SpriteIds.h"
+#include "app/core/media/SpriteIds.h"
 #include "map/MapTile.h"
+#include "map/ObjectBatch.h"
 #include "world/MapDrawDelegate.h"
-#include "world/ObjectBatch.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"

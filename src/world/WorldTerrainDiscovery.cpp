@@ -5,22 +5,20 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/VarStore.h"
-#include "exploration/Logic.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/VarStore.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
 
 namespace {
 
-constexpr int kDiscoveryJingle = 15;             // data/music/villagediscovered.ogg, effects bank
 constexpr int kStatVillagesDiscovered = 0;       // int16 counters of the statistics
 constexpr int kStatTemplesDiscovered = 1;
 constexpr int32_t kTipSpicesShown = 2;           // tip flag: the spice plant message was shown
@@ -45,13 +43,13 @@ void announceSight(Game& game, SMapTile& tile, MapObject& sight, const SightDisc
     tile.extraFlags |= TILE_EXTRA_CHANGED;
     ++game.statistics.var1[what.statistic];
     std::printf("Discovered a %s at tile (%d, %d)\n", what.name, int(tile.x), int(tile.y));
-    if (game.gui) {
-        SoundSlot* jingle = game.soundManager ? game.soundManager->getSound(kDiscoveryJingle, SOUND_BANK_EFFECTS) : nullptr;
-        game.gui->showNotification(translate(what.textKey), jingle, 0);
+    if (game.mapNotices()) {
+        SoundSlot* jingle = game.soundManager ? game.soundManager->getSound(SOUND_VILLAGE_DISCOVERED, SOUND_BANK_EFFECTS) : nullptr;
+        game.mapNotices()->showNotification(translate(what.textKey), jingle, 0);
     }
-    if (game.logic) {
+    if (game.mapController()) {
         Player* selected = game.party ? game.party->getSelectedPlayer() : nullptr;
-        game.logic->revealAround(32 * int(tile.x), 32 * int(tile.y), what.revealRadius, selected);
+        game.mapController()->revealAround(32 * int(tile.x), 32 * int(tile.y), what.revealRadius, selected);
     }
 }
 
@@ -81,7 +79,7 @@ void WorldInstance::discoveryPass() {
         }
         if (spicePlantFound(*game, *tile)) {
             game->tipFlags |= kTipSpicesShown;
-            if (game->gui) game->gui->showInfoMessage(translate("spices_found_msg"), kSpicesMessageDelay);
+            if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate("spices_found_msg"), kSpicesMessageDelay);
         }
     }
 }

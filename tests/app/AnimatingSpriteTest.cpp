@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/core/AnimatingSprite.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteManager.h"
 
 using game::AnimatingSprite;
 

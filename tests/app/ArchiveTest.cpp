@@ -8,8 +8,8 @@
 #include "RawArchive.h"
 #include "Recorders.h"
 #include "TestSupport.h"
-#include "app/core/SaveGames.h"
-#include "app/core/ZipArchive.h"
+#include "app/core/persistence/SaveGames.h"
+#include "app/core/persistence/ZipArchive.h"
 
 using namespace game;
 namespace fs = std::filesystem;

@@ -13,9 +13,9 @@
 
 #include "SmallDisk.h"
 #include "TestSupport.h"
-#include "app/core/CheckedFiles.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/CheckedFiles.h"
+#include "app/core/persistence/SaveGames.h"
 
 using namespace game;
 namespace fs = std::filesystem;

@@ -2,10 +2,10 @@
 
 #include "GlobalContextScope.h"
 #include "TestSupport.h"
-#include "app/core/CheckedFormat.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/Localization.h"
 
 using namespace game;
 

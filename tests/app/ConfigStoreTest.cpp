@@ -4,7 +4,7 @@
 
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
+#include "app/core/persistence/ConfigStore.h"
 
 TEST(ConfigStore, LoadsInFileOrderAndSkipsCommentsAndShortLines) {
     testsupport::TempDir dir;

@@ -6,10 +6,10 @@
 #include "FakeAudio.h"
 #include "SpriteFiles.h"
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 
 namespace {
 

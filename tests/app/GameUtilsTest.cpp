@@ -14,9 +14,10 @@
 #include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/Random.h"
 #include "app/core/SharedTables.h"
+#include "app/core/random/Random.h"
+#include "app/core/text/Localization.h"
+#include "map/ItemRules.h"
 #include "map/MapObject.h"
 
 using namespace game;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/Launcher.h"
-#include "app/core/WebAddresses.h"
+#include "app/core/platform/Launcher.h"
+#include "app/core/platform/WebAddresses.h"
 
 namespace {
 

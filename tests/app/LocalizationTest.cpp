@@ -4,7 +4,7 @@
 #include <set>
 
 #include "TestSupport.h"
-#include "app/core/Localization.h"
+#include "app/core/text/Localization.h"
 
 using game::Localization;
 

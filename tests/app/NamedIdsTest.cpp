@@ -1,13 +1,13 @@
-// The named sprite positions and music streams agree with the tables that load them: every
+// The named sprite positions, sound numbers and music streams agree with the tables that load them: every
 // name lies inside its group and stands for the file its comment gives.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 
 namespace {
 
@@ -178,6 +178,32 @@ TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
         SPRITE(SPRITES_WORLDMAP, WORLDMAP_IMAGE_EDGE5, "data/worldmap/edge5.png"),
         SPRITE(SPRITES_WORLDMAP, WORLDMAP_IMAGE_LAND_DETAIL, "data/worldmap/land_detail.png"),
         SPRITE(SPRITES_WORLDMAP, WORLDMAP_IMAGE_COMPASS, "data/worldmap/compass.png"),
+        SPRITE(SPRITES_GUI, IMAGE_LOCATION_ARROW, "data/gui/location_arrow.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PICKUP_BACKGROUND, "data/map/overlay/pickup_indicator_bg.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ABOUT_TITLE, "data/gui/title_aboutscreen.png"),
+        SPRITE(SPRITES_GUI, IMAGE_INV_ITEM_SELECTOR, "data/gui/inv_item_selector.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ADD_TO_INV, "data/gui/addtoinvbutton.png"),
+        SPRITE(SPRITES_GUI, IMAGE_DETAIL_ARROW_DOWN, "data/gui/detailed_window_arrow_down.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ADD_TO_INV_OFF, "data/gui/addtoinvbutton_disabled.png"),
+        SPRITE(SPRITES_GUI, IMAGE_DETAIL_ARROW_UP, "data/gui/detailed_window_arrow_up.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SINGLE_ITEM_BORDER, "data/gui/single_item_border.png"),
+        SPRITE(SPRITES_GUI, IMAGE_CLOSE_SCREEN, "data/gui/close_screen_button.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PLAY_MUSIC, "data/gui/play_music_button.png"),
+        SPRITE(SPRITES_GUI, IMAGE_PLAY_MUSIC_OFF, "data/gui/play_music_button_disabled.png"),
+        SPRITE(SPRITES_GUI, IMAGE_MUTE, "data/gui/mute_button.png"),
+        SPRITE(SPRITES_GUI, IMAGE_UNMUTE, "data/gui/unmute_button.png"),
+        SPRITE(SPRITES_GUI, IMAGE_WEBSITE, "data/gui/website_button.png"),
+        SPRITE(SPRITES_GUI, IMAGE_SOCIAL, "data/gui/twitter_button.png"),
+        SPRITE(SPRITES_GUI, IMAGE_ITEM_FRAME_GREYED, "data/gui/equip_item_bg_inv_grayed.png"),
+        SPRITE(SPRITES_GUI, IMAGE_UNARMED_FIST, "data/gui/unarmed_fist.png"),
+        SPRITE(SPRITES_MAP, MAP_IMAGE_UNEXPLORED, "data/map/unexplored-area.png"),
+        SPRITE(SPRITES_MAP, MAP_IMAGE_DISTANT, "data/map/distant-area.png"),
+        SPRITE(SPRITES_MAP, MAP_IMAGE_WAVES_HIGHLIGHT, "data/map/waves_highlight.png"),
+        SPRITE(SPRITES_MAP, MAP_IMAGE_WAVES_SHADOW, "data/map/waves_shadow.png"),
+        SPRITE(SPRITES_MAP, MAP_IMAGE_ICE_FIRST, "data/map/ice1.png"),
+        SPRITE(SPRITES_EFFECTS, EFFECT_IMAGE_RAINDROP, "data/particles/rain.png"),
+        SPRITE(SPRITES_EFFECTS, EFFECT_IMAGE_SNOWFLAKE, "data/particles/snowflake.png"),
+        SPRITE(SPRITES_MAP, MAP_IMAGE_ICE_FIRST + 2, "data/map/ice3.png"),
     };
     for (const NamedSprite& named : names) {
         const std::vector<SpriteFileEntry>& files = spriteGroupFiles(named.group);
@@ -189,6 +215,57 @@ TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
 }
 
 #undef SPRITE
+
+#define SOUND(bank, number, file) NamedSound{bank, number, #number, file}
+
+struct NamedSound {
+    int bank;
+    int number;
+    const char* name;
+    const char* file;
+};
+
+TEST(SoundIds, EveryNameIsTheFileItSaysInsideItsBank) {
+    const std::vector<NamedSound> names = {
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_CLICK, "data/sfx/click1.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_LIST_SELECTION, "data/sfx/listselection.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_END_TURN, "data/sfx/endturn.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_PAGE, "data/sfx/page.wav"),
+        SOUND(SOUND_BANK_INTERFACE, UI_SOUND_SCROLL, "data/sfx/scroll.wav"),
+        SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_EAGLE, "data/sfx/eagle.wav"),
+        SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_THUNDER_FIRST, "data/sfx/thunder1.wav"),
+        SOUND(SOUND_BANK_AMBIENCE, AMBIENCE_THUNDER_FIRST + 1, "data/sfx/thunder2.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_DISEMBARK, "data/sfx/disembark.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_FOOTSTEP, "data/sfx/footstep.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_REST_COMPLETE, "data/sfx/restcomplete.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_DRINK, "data/sfx/drink.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_EAT, "data/sfx/eat.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_PICKUP, "data/sfx/pickup.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_TIMBER, "data/sfx/timber.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_RAIN, "data/sfx/rain.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_QUEST_COMPLETE, "data/music/questcomplete.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_VILLAGE_DISCOVERED, "data/music/villagediscovered.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_ATTACK_MELEE, "data/sfx/attack_melee.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_ATTACK_RANGED, "data/sfx/attack_ranged.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_BEAR_ATTACK, "data/sfx/bearattack.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_ARROW_LAND, "data/sfx/arrowland.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_NEW_LAND, "data/music/newland.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_LETTER_WRITING, "data/sfx/letterwriting.ogg"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_NEXT_DIALOG, "data/sfx/nextdialog.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_FOOTSTEP_SNOW, "data/sfx/footstep_snow.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_FIRE_CRACKLING, "data/sfx/firecrackling.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_JUMP_IN_CAVE, "data/sfx/jumpincave.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_SWIMMING, "data/sfx/swimming.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_NEW_SYMBOL, "data/music/newsymbol.ogg"),
+    };
+    for (const NamedSound& named : names) {
+        const std::vector<SoundFileEntry>& files = soundBankFiles(named.bank);
+        ASSERT_LT(named.number, static_cast<int>(files.size())) << named.name << " lies past its bank";
+        EXPECT_EQ(std::string(files[static_cast<size_t>(named.number)].file), named.file) << named.name;
+    }
+}
+
+#undef SOUND
 
 // Two streams play the battle tune; the listed volume tells the combat stream from the other.
 TEST(MusicTracks, EveryTrackIsItsStream) {

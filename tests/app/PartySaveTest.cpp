@@ -15,7 +15,7 @@
 #include "SpriteFiles.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/SaveGames.h"
 #include "map/Inventory.h"
 #include "map/MapMemory.h"
 #include "map/Party.h"

@@ -15,7 +15,7 @@
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/SaveGames.h"
 #include "app/states/MainMenu.h"
 #include "script/ScriptHost.h"
 #include "world/WorldInstance.h"

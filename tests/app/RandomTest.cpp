@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/Random.h"
+#include "app/core/random/Random.h"
 
 TEST(MTRand, ArraySeedingMatchesThePublishedReferenceOutput) {
     const uint32_t key[] = {0x123, 0x234, 0x345, 0x456};

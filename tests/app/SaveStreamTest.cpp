@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 
 using namespace game;
 

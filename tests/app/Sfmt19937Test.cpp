@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Sfmt19937.h"
+#include "app/core/random/Sfmt19937.h"
 
 namespace {
 

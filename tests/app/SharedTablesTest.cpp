@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
+#include "app/core/text/Localization.h"
 
 using namespace game;
 

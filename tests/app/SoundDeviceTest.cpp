@@ -18,9 +18,9 @@
 #include <unistd.h>
 
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/ConfigStore.h"
 
 extern char** environ;
 

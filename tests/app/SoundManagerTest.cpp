@@ -10,12 +10,12 @@
 #include "FakeAudio.h"
 #include "GlobalContextScope.h"
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/text/Localization.h"
 
 using game::AudioStatus;
 

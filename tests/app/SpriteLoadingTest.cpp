@@ -9,10 +9,10 @@
 
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
-#include "app/core/ImagePrefetch.h"
-#include "app/core/Parallel.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/ImagePrefetch.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/random/Parallel.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include <set>
 
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 
 using namespace game;
 

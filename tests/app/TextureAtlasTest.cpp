@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/TextureAtlas.h"
+#include "app/core/media/TextureAtlas.h"
 
 using game::AtlasPlace;
 using game::TextureAtlas;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/Random.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/Random.h"
+#include "app/core/random/ThreadRandom.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/core/VarStore.h"
+#include "app/core/persistence/VarStore.h"
 
 using namespace game;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
-#include "app/core/VideoMode.h"
+#include "app/core/media/VideoMode.h"
+#include "app/core/persistence/ConfigStore.h"
 
 using namespace game;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/WavData.h"
+#include "app/core/media/WavData.h"
 
 namespace {
 

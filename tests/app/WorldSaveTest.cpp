@@ -14,7 +14,7 @@
 #include "SaveFolderFixture.h"
 #include "TestSupport.h"
 #include "app/core/GameStateId.h"
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/SaveGames.h"
 #include "map/Camp.h"
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"

@@ -71,10 +71,23 @@ bool gameUiOrScript(const std::string& target) {
     return false;
 }
 
+bool gameObjectOrAbove(const std::string& target) { return target == "app/Game.h" || gameUiOrScript(target); }
+
+bool controllerOrInterface(const std::string& target) {
+    for (const char* folder : {"exploration/", "ui/", "towns/", "story/"})
+        if (startsWith(target, folder)) return true;
+    return false;
+}
+
+bool worldOrAbove(const std::string& target) { return startsWith(target, "world/") || controllerOrInterface(target); }
+
 const Rule kRules[] = {
     {"the services see nothing but the services", "app/core/", &outsideCore},
-    {"the widget toolkit sees neither the game's interface, the scripts nor a subsystem", "gui/", &gameUiOrScript},
+    {"the widget toolkit sees neither the game object, its interface, the scripts nor a subsystem", "gui/",
+     &gameObjectOrAbove},
     {"only the script layer talks to Lua", "", &isLuaHeader},
+    {"the local map sees neither the world, the controllers, the interface nor the story", "map/", &worldOrAbove},
+    {"the world sees neither the controllers, the interface nor the story", "world/", &controllerOrInterface},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -105,9 +118,14 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {0, "app/Game.h", true},         {0, "ui/GUI.h", true},          {0, "script/ScriptHost.h", true},
         {0, "map/Player.h", true},       {0, "app/states/MainMenu.h", true}, {0, "app/core/Helpers.h", false},
         {0, "SFML/Graphics.hpp", false}, {0, "vector", false},           {1, "ui/FontManager.h", true},
-        {1, "script/LuaValues.h", true}, {1, "world/Weather.h", true},    {1, "app/Game.h", false},
+        {1, "script/LuaValues.h", true}, {1, "world/Weather.h", true},    {1, "app/Game.h", true},
         {1, "app/core/LiveObjects.h", false}, {1, "gui/Widget.h", false}, {2, "lua.hpp", true},
-        {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},
+        {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},  {1, "app/core/media/SoundManager.h", false},
+        {3, "exploration/Logic.h", true}, {3, "world/WorldInstance.h", true}, {3, "ui/GUI.h", true},
+        {3, "towns/Town.h", true},       {3, "story/Tutorial.h", true},  {3, "map/MapHost.h", false},
+        {3, "app/Game.h", false},        {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
+        {4, "ui/GUI.h", true},           {4, "towns/Overworld.h", true}, {4, "story/Quests.h", true},
+        {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 
 namespace {
 

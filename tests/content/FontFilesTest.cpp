@@ -13,7 +13,7 @@
 
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 
 namespace {
 

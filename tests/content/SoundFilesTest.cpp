@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/CheckedFormat.h"
-#include "app/core/Localization.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/Localization.h"
 
 namespace {
 

@@ -8,16 +8,16 @@
 
 #include <lua.hpp>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Window.h"
 #include "map/Party.h"
-#include "map/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

@@ -14,7 +14,7 @@
 #include "GuiDemo.h"
 #include "HeadlessGame.h"
 #include "app/core/Helpers.h"
-#include "exploration/Battle.h"
+#include "exploration/battle/Battle.h"
 
 namespace {
 

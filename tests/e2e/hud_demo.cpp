@@ -14,7 +14,7 @@
 
 #include "GuiDemo.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
+#include "app/core/text/Localization.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"

@@ -12,13 +12,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/SystemEventReceiver.h"
+#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/LiveObjects.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/List.h"
@@ -28,7 +29,6 @@
 #include "gui/Table.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"
-#include "app/core/LiveObjects.h"
 #include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

@@ -10,12 +10,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/StringUtils.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

@@ -20,8 +20,8 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
+#include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/List.h"
@@ -348,10 +348,10 @@ protected:
 TEST_F(Binoculars, ARaySeesTenPointsAndStopsAtTreesAndUnloadedLand) {
     landEastward();
     // 90 degrees looks east: ten points, 32 pixels apart, from the member's own tile.
-    logic->binocularsAngle = 90;
+    logic->binoculars.angle = 90;
     logic->binocularsSweep();
     EXPECT_EQ(seenEastward(), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18, 19}));
-    EXPECT_EQ(logic->binocularsAngle, 95);
+    EXPECT_EQ(logic->binoculars.angle, 95);
 
     // A tree is seen; what lies behind it is not. A felled one hides as much.
     for (const int32_t stock : {5, -1}) {
@@ -361,7 +361,7 @@ TEST_F(Binoculars, ARaySeesTenPointsAndStopsAtTreesAndUnloadedLand) {
         auto* tree = new MapObject(nullptr, OBJECT_TREE);
         tree->stateWords[stateword::kTreeStock] = stock;
         world->getTile(13, 10)->setObject(LAYER_SURFACE, tree);
-        logic->binocularsAngle = 90;
+        logic->binoculars.angle = 90;
         logic->binocularsSweep();
         EXPECT_EQ(seenEastward(), (std::vector<int>{10, 11, 12, 13}));
     }
@@ -371,21 +371,21 @@ TEST_F(Binoculars, ARaySeesTenPointsAndStopsAtTreesAndUnloadedLand) {
     landEastward();
     delete world->tiles[{12, 10}];
     world->tiles.erase({12, 10});
-    logic->binocularsAngle = 90;
+    logic->binoculars.angle = 90;
     logic->binocularsSweep();
     EXPECT_EQ(seenEastward(), (std::vector<int>{10, 11}));
 }
 
 TEST_F(Binoculars, AFullSweepTakesSeventyTwoSteps) {
     landEastward();
-    logic->binocularsAngle = 0;
-    logic->binocularsActive = 1;
+    logic->binoculars.angle = 0;
+    logic->binoculars.active = 1;
     for (int step = 0; step < 72; ++step) logic->binocularsSweep();
-    EXPECT_EQ(logic->binocularsAngle, 360);
-    EXPECT_EQ(logic->binocularsActive, 1);
+    EXPECT_EQ(logic->binoculars.angle, 360);
+    EXPECT_EQ(logic->binoculars.active, 1);
     logic->binocularsSweep();
-    EXPECT_EQ(logic->binocularsActive, 0);
-    EXPECT_EQ(logic->binocularsAngle, 360);
+    EXPECT_EQ(logic->binoculars.active, 0);
+    EXPECT_EQ(logic->binoculars.angle, 360);
 }
 
 // --- Tools on a tile.

@@ -19,10 +19,11 @@
 #include "LooseTileWorld.h"
 #include "PartyMember.h"
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
 #include "map/Character.h"
@@ -30,7 +31,6 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "ui/GUI.h"
@@ -436,13 +436,13 @@ TEST_F(MemberSelection, MovesTheRegionUnpinsEverythingAndClosesThePopupAndTheMem
     root->addWidget(popup);
     root->addWidget(memberView);
     for (int i = 0; i < 3; ++i) world->pinnedWidgets.push_back(new PinnedWidget());
-    logic->itemPopupWindow = popup;
+    logic->inventoryWindow.popup = popup;
     game.viewport->setPosition(3200.0f, 1600.0f);
 
     logic->onMemberSelected(nullptr);
     EXPECT_EQ(world->region(), (std::vector<int32_t>{46, -7, 128, 128}));
     EXPECT_TRUE(world->pinnedWidgets.empty());
-    EXPECT_EQ(logic->itemPopupWindow, nullptr);
+    EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
     EXPECT_TRUE(popup->pendingRemoval);
     EXPECT_TRUE(memberView->pendingRemoval);
 }
@@ -454,9 +454,9 @@ TEST_F(MemberSelection, ThePopupStaysWhileTheInventoryIsOpen) {
     auto* popup = new gui::Widget();
     root->addWidget(inventory);
     root->addWidget(popup);
-    logic->itemPopupWindow = popup;
+    logic->inventoryWindow.popup = popup;
     logic->onMemberSelected(nullptr);
-    EXPECT_EQ(logic->itemPopupWindow, popup);
+    EXPECT_EQ(logic->inventoryWindow.popup, popup);
     EXPECT_FALSE(popup->pendingRemoval);
     EXPECT_FALSE(inventory->pendingRemoval);
 }
@@ -617,29 +617,29 @@ TEST_F(Eagle, NeverFliesInWinterAndStartsAtOnceWhenSpringComes) {
     game.party->treasure = 500;
     member->stateWords[stateword::kMemberWage] = 20;
     logic->reset();
-    const float resting = logic->birdTimer;
+    const float resting = logic->bird.timer;
     game.season = 3;
     game.frameTime = 0.5f;
     for (int frame = 0; frame < 600; ++frame) {
         clearDrawLists();
-        logic->ambientBird->onScreen = 0;
+        logic->bird.object->onScreen = 0;
         logic->updateBird();
-        ASSERT_FALSE(listed(*world, logic->ambientBird, 2)) << "frame " << frame;
+        ASSERT_FALSE(listed(*world, logic->bird.object, 2)) << "frame " << frame;
     }
-    EXPECT_EQ(logic->birdTimer, resting);
-    EXPECT_EQ(logic->birdFlying, 0);
+    EXPECT_EQ(logic->bird.timer, resting);
+    EXPECT_EQ(logic->bird.flying, 0);
 
     // The change of season: the flight starts at once, and the wages are paid.
     game.season = 0;
     logic->onEventGUI(gui::Event{gui::EVENT_TRANSITION_FINISHED, nullptr, TRANSITION_ID_SEASON_CHANGE});
     EXPECT_EQ(game.party->treasure, 480);
-    EXPECT_EQ(logic->birdFlying, 1);
-    EXPECT_EQ(logic->birdTimer, 0.0f);
-    const float dx = logic->ambientBird->x - member->x, dy = logic->ambientBird->y - member->y;
+    EXPECT_EQ(logic->bird.flying, 1);
+    EXPECT_EQ(logic->bird.timer, 0.0f);
+    const float dx = logic->bird.object->x - member->x, dy = logic->bird.object->y - member->y;
     EXPECT_NEAR(std::hypot(dx, dy), 900.0f, 0.5f);
     game.frameTime = 0.1f;
     logic->updateBird();
-    EXPECT_TRUE(listed(*world, logic->ambientBird, 2));
+    EXPECT_TRUE(listed(*world, logic->bird.object, 2));
 }
 
 TEST_F(Eagle, TheSeasonTouchesNoEagleAndNoWagesOffTheLocalMap) {
@@ -647,14 +647,14 @@ TEST_F(Eagle, TheSeasonTouchesNoEagleAndNoWagesOffTheLocalMap) {
     game.party->treasure = 500;
     for (int state : {int(STATE_TOWN), int(STATE_OVERWORLD)}) {
         game.state = state;
-        logic->birdFlying = 0;
+        logic->bird.flying = 0;
         logic->applySeasonToObjects();
-        EXPECT_EQ(logic->birdFlying, 0);
+        EXPECT_EQ(logic->bird.flying, 0);
         EXPECT_EQ(game.party->treasure, 500);
     }
     game.state = STATE_TUTORIAL;
     logic->applySeasonToObjects();
-    EXPECT_EQ(logic->birdFlying, 1);
+    EXPECT_EQ(logic->bird.flying, 1);
     EXPECT_EQ(game.party->treasure, 480);
 }
 
@@ -663,24 +663,24 @@ TEST_F(Eagle, FliesOverTheMemberCriesOnceTurnsAndRestsAfterSixteenSeconds) {
     for (int seed = 1; seed <= 12; ++seed) {
         std::srand(unsigned(seed));
         logic->startBirdFlight();
-        const float heading = logic->birdRotation;
-        const int16_t turning = logic->birdTurning;
+        const float heading = logic->bird.rotation;
+        const int16_t turning = logic->bird.turning;
         for (auto* voice : voices[SOUND_BANK_AMBIENCE]) voice->plays = 0;
         game.frameTime = 0.125f;
         int frames = 0;
         // 9 seconds straight toward the member at 100 pixels a second: over its head.
         for (; frames < 72; ++frames) logic->updateBird();
-        EXPECT_NEAR(logic->ambientBird->x, member->x, 0.5f) << seed;
-        EXPECT_NEAR(logic->ambientBird->y, member->y, 0.5f) << seed;
+        EXPECT_NEAR(logic->bird.object->x, member->x, 0.5f) << seed;
+        EXPECT_NEAR(logic->bird.object->y, member->y, 0.5f) << seed;
         EXPECT_EQ(voices[SOUND_BANK_AMBIENCE][12]->plays, 1) << "the cry at 8 seconds";
-        EXPECT_FLOAT_EQ(logic->birdRotation, heading + (turning == 1 ? -1.25f : 1.25f)) << "turning from 9 seconds";
+        EXPECT_FLOAT_EQ(logic->bird.rotation, heading + (turning == 1 ? -1.25f : 1.25f)) << "turning from 9 seconds";
         for (; frames < 127; ++frames) logic->updateBird();
-        EXPECT_EQ(logic->birdFlying, 1) << seed;
-        EXPECT_NEAR(logic->birdRotation, heading + (turning == 1 ? -70.0f : 70.0f), 0.01f);
+        EXPECT_EQ(logic->bird.flying, 1) << seed;
+        EXPECT_NEAR(logic->bird.rotation, heading + (turning == 1 ? -70.0f : 70.0f), 0.01f);
         logic->updateBird(); // 16 seconds: the last frame of the flight
-        EXPECT_EQ(logic->birdFlying, 0);
-        EXPECT_GE(logic->birdTimer, 80.0f);
-        EXPECT_LE(logic->birdTimer, 129.9f + 1e-3f);
+        EXPECT_EQ(logic->bird.flying, 0);
+        EXPECT_GE(logic->bird.timer, 80.0f);
+        EXPECT_LE(logic->bird.timer, 129.9f + 1e-3f);
         EXPECT_EQ(voices[SOUND_BANK_AMBIENCE][12]->plays, 1) << "one cry per flight";
         EXPECT_EQ(plays(SOUND_BANK_AMBIENCE), 1);
     }
@@ -688,15 +688,15 @@ TEST_F(Eagle, FliesOverTheMemberCriesOnceTurnsAndRestsAfterSixteenSeconds) {
 
 TEST_F(Eagle, TheRestingTimeRunsDownToTheNextFlight) {
     addMember(0.0f, 0.0f);
-    logic->birdFlying = 0;
-    logic->birdTimer = 1.0f;
+    logic->bird.flying = 0;
+    logic->bird.timer = 1.0f;
     game.frameTime = 0.4f;
     logic->updateBird();
     logic->updateBird();
-    EXPECT_EQ(logic->birdFlying, 0);
+    EXPECT_EQ(logic->bird.flying, 0);
     logic->updateBird();
-    EXPECT_EQ(logic->birdFlying, 1);
-    EXPECT_EQ(logic->birdTimer, 0.0f);
+    EXPECT_EQ(logic->bird.flying, 1);
+    EXPECT_EQ(logic->bird.timer, 0.0f);
 }
 
 } // namespace

@@ -17,16 +17,16 @@
 #include "SectorIsland.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/AudioDevice.h"
-#include "app/core/ConfigStore.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/AudioDevice.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/Widget.h"
 #include "map/Inventory.h"
 #include "map/Map.h"
-#include "map/MapTile.h"
 #include "map/MapObject.h"
+#include "map/MapTile.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
@@ -742,10 +742,10 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     bear->opponents.push_back(wolf);
     game.particles->addProjectile(0, 0, 0, 10, 10, 18, bear, logic);
     logic->removalQueue = {bear, wolf};
-    logic->ctxObjects = {wolf, bear};
-    logic->ctxEntryIds = {0, 12};
+    logic->contextMenu.objects = {wolf, bear};
+    logic->contextMenu.entryIds = {0, 12};
     auto menu = std::make_unique<gui::Widget>(&game, 0, 0, 10, 10);
-    logic->ctxWindow = menu.get();
+    logic->contextMenu.menuWindow = menu.get();
     world->pinWidgetToPosition(menu.get(), 0, 0, 7, nullptr, nullptr);
     logic->approachTarget = bear;
     battle()->play();
@@ -762,8 +762,8 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     EXPECT_EQ(bear->previousTarget, nullptr);
     EXPECT_TRUE(bear->opponents.empty());
     EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{wolf});
-    EXPECT_EQ(std::count(logic->ctxObjects.begin(), logic->ctxObjects.end(), bear), 0);
-    EXPECT_EQ(logic->ctxWindow, nullptr);
+    EXPECT_EQ(std::count(logic->contextMenu.objects.begin(), logic->contextMenu.objects.end(), bear), 0);
+    EXPECT_EQ(logic->contextMenu.menuWindow, nullptr);
     EXPECT_TRUE(world->pinnedWidgets.empty());
     EXPECT_EQ(logic->approachTarget, nullptr);
     EXPECT_EQ(game.particles->projectiles[0]->source, nullptr);

@@ -18,15 +18,15 @@
 #include "MessageGui.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
+#include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
 #include "world/WorldInstance.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/Image.h"
@@ -65,10 +65,10 @@ public:
     void leaveVesselTo(int x, int y) override { calls.push_back(at("leaveVesselTo", x, y)); }
     void leaveCampTo(int x, int y) override { calls.push_back(at("leaveCampTo", x, y)); }
     void showObjectInfo(MapObject* object, SMapTile* tile) override {
-        calls.push_back("showObjectInfo " + nameOf(object) + (tile == ctxTile ? " tile" : " other"));
+        calls.push_back("showObjectInfo " + nameOf(object) + (tile == contextMenu.tile ? " tile" : " other"));
     }
     void showInspectionWindow(MapObject* object, SMapTile* tile) override {
-        calls.push_back("showInspectionWindow " + nameOf(object) + (tile == ctxTile ? " tile" : " other"));
+        calls.push_back("showInspectionWindow " + nameOf(object) + (tile == contextMenu.tile ? " tile" : " other"));
     }
     void examineObject(MapObject* object) override { calls.push_back("examineObject " + nameOf(object)); }
     void useToolOnTile(int tool, int x, int y, const std::vector<MapObject*>& objects) override {
@@ -269,11 +269,11 @@ protected:
     // The rows under the header of the shown menu; none when no menu shows.
     std::vector<Row> rows() const {
         std::vector<Row> out;
-        if (!logic->ctxWindow || !logic->ctxList) return out;
-        const gui::ListDataSource* source = logic->ctxList->getDataSource();
+        if (!logic->contextMenu.menuWindow || !logic->contextMenu.menuList) return out;
+        const gui::ListDataSource* source = logic->contextMenu.menuList->getDataSource();
         for (int i = 1; i < source->countItems(); ++i) {
             const gui::ListDataItem* item = source->getItemAtIndex(i);
-            out.push_back({item->title, logic->ctxEntryIds[size_t(i)], item->iValue1, item->accessoryType});
+            out.push_back({item->title, logic->contextMenu.entryIds[size_t(i)], item->iValue1, item->accessoryType});
         }
         return out;
     }
@@ -307,7 +307,7 @@ protected:
             c.arrange();
             const std::string printed = open(c.click.first, c.click.second);
             EXPECT_EQ(rows(), c.rows) << c.name;
-            EXPECT_EQ(logic->ctxTool, c.tool) << c.name;
+            EXPECT_EQ(logic->contextMenu.tool, c.tool) << c.name;
             // The sound plays exactly when a menu shows.
             EXPECT_EQ(printed.find(kMenuSound) != std::string::npos, !c.rows.empty()) << c.name << "\n" << printed;
         }
@@ -663,9 +663,9 @@ TEST_F(ContextMenu, TheRouteMayEndOnABlockedTileWhichStaysBlocked) {
     open(12, 10);
     PathFinder& finder = *game.pathFinder;
     const int target = finder.gridIndex(12, 10);
-    ASSERT_EQ(logic->ctxPathLength, 2);
-    EXPECT_EQ(logic->ctxPath[0], target); // written from the target back
-    EXPECT_EQ(logic->ctxPath[1], finder.gridIndex(11, 10));
+    ASSERT_EQ(logic->contextMenu.pathLength, 2);
+    EXPECT_EQ(logic->contextMenu.path[0], target); // written from the target back
+    EXPECT_EQ(logic->contextMenu.path[1], finder.gridIndex(11, 10));
     EXPECT_TRUE(finder.node(target).flags & NODE_BLOCKED);
     // A cave route is not let onto a cave obstacle.
     rebuild();
@@ -673,7 +673,7 @@ TEST_F(ContextMenu, TheRouteMayEndOnABlockedTileWhichStaysBlocked) {
     tile(11, 10)->flags |= TILE_CAVE_FLOOR | TILE_CAVE_OBSTACLE;
     marker(11, 10, LAYER_CAVE);
     open(11, 10);
-    EXPECT_EQ(logic->ctxPathLength, 0);
+    EXPECT_EQ(logic->contextMenu.pathLength, 0);
     EXPECT_TRUE(game.pathFinder->node(game.pathFinder->gridIndex(11, 10)).flags & NODE_CAVE_BLOCKED);
 }
 
@@ -689,12 +689,12 @@ TEST_F(ContextMenu, AShownMenuIsSizedAndPinnedBesideThePointer) {
         // Window point (100·s + 5, 40·s + 3): world tile ((100·s + 5 + 64·s) / 32s, ...) = (5, 2).
         const int mx = 100 * s + 5, my = 40 * s + 3;
         const std::string printed = openAt(mx, my);
-        EXPECT_EQ(logic->ctxTileX, (mx + 64 * s) / (32 * s)) << s;
-        EXPECT_EQ(logic->ctxTileY, (my + 32 * s) / (32 * s)) << s;
-        ASSERT_NE(logic->ctxWindow, nullptr) << printed;
-        gui::List* list = logic->ctxList;
+        EXPECT_EQ(logic->contextMenu.tileX, (mx + 64 * s) / (32 * s)) << s;
+        EXPECT_EQ(logic->contextMenu.tileY, (my + 32 * s) / (32 * s)) << s;
+        ASSERT_NE(logic->contextMenu.menuWindow, nullptr) << printed;
+        gui::List* list = logic->contextMenu.menuList;
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->getParent(), logic->ctxWindow);
+        EXPECT_EQ(list->getParent(), logic->contextMenu.menuWindow);
         EXPECT_EQ(list->id, 21);
         EXPECT_EQ(list->rowHeight, 13 - s);
         EXPECT_EQ(list->textColor, 3);
@@ -706,7 +706,7 @@ TEST_F(ContextMenu, AShownMenuIsSizedAndPinnedBesideThePointer) {
         EXPECT_EQ(list->visibleRows, n);
         EXPECT_TRUE(list->getDataSource()->getItemAtIndex(0)->isHeader());
         EXPECT_EQ(list->getDataSource()->getItemAtIndex(0)->title, "Actions");
-        const gui::Widget* window = logic->ctxWindow;
+        const gui::Widget* window = logic->contextMenu.menuWindow;
         EXPECT_EQ(window->getWidth() - list->getWidth(), 8 * s);
         EXPECT_EQ(window->getHeight() - list->getHeight(), 13 * s);
         // The pointer image sits under the middle of the window.
@@ -722,7 +722,7 @@ TEST_F(ContextMenu, AShownMenuIsSizedAndPinnedBesideThePointer) {
         EXPECT_EQ(pin.y, 32 + 6 * s + my / s) << s;
         EXPECT_EQ(pin.subjectObject, nullptr);
         // Pinned about the clicked tile, so the menu goes when the tile's sector leaves.
-        EXPECT_EQ(pin.subjectTile, logic->ctxTile);
+        EXPECT_EQ(pin.subjectTile, logic->contextMenu.tile);
         EXPECT_NE(pin.subjectTile, nullptr);
         EXPECT_EQ(testsupport::linesContaining(printed, "populateContextSensitiveActionMenu"), 1);
         EXPECT_EQ(testsupport::linesContaining(printed, kMenuSound), 1);
@@ -751,9 +751,9 @@ TEST_F(ContextMenu, NothingOpensWithoutATileASeenTileOrTheTutorialsLeave) {
         EXPECT_EQ(printed.substr(0, first.size()), first) << c.name;
         EXPECT_EQ(testsupport::linesContaining(printed, "NULL tile"), *c.diagnostic ? 1 : 0) << c.name;
         if (*c.diagnostic) EXPECT_EQ(printed.substr(first.size()), c.diagnostic) << c.name;
-        EXPECT_EQ(logic->ctxWindow, nullptr) << c.name;
+        EXPECT_EQ(logic->contextMenu.menuWindow, nullptr) << c.name;
         EXPECT_TRUE(world->pinnedWidgets.empty()) << c.name;
-        EXPECT_EQ(logic->ctxTile != nullptr, c.tileKept) << c.name;
+        EXPECT_EQ(logic->contextMenu.tile != nullptr, c.tileKept) << c.name;
         EXPECT_EQ(testsupport::linesContaining(printed, kMenuSound), 0) << c.name;
     }
     // The window built for a menu of only its header is handed to the deletion queue.
@@ -777,7 +777,7 @@ TEST_F(ContextMenu, TheRightReleaseOpensClosesOrPutsTheItemAway) {
     // The menu opens, and the next right release only closes it.
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 1);
     ASSERT_EQ(world->pinnedWidgets.size(), 1u);
-    gui::Widget* first = logic->ctxWindow;
+    gui::Widget* first = logic->contextMenu.menuWindow;
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 0);
     EXPECT_TRUE(world->pinnedWidgets.empty());
     EXPECT_TRUE(first->pendingRemoval);
@@ -815,9 +815,9 @@ TEST_F(ContextMenu, TheMenuIsForTheTileWhereTheRightButtonWasReleased) {
     game.pathFinder->build({map.get()});
     const std::string printed = testsupport::captureStdout([&] { logic->onEventSystem(release); });
     EXPECT_EQ(testsupport::linesContaining(printed, "populateContextSensitiveActionMenu"), 1);
-    EXPECT_EQ(logic->ctxTileX, 12);
-    EXPECT_EQ(logic->ctxTileY, 10);
-    EXPECT_EQ(logic->ctxTile, tile(12, 10));
+    EXPECT_EQ(logic->contextMenu.tileX, 12);
+    EXPECT_EQ(logic->contextMenu.tileY, 10);
+    EXPECT_EQ(logic->contextMenu.tile, tile(12, 10));
     ASSERT_EQ(world->pinnedWidgets.size(), 1u);
     EXPECT_EQ(world->pinnedWidgets[0]->x, 12 * 32 + 16 + 1);
     EXPECT_EQ(world->pinnedWidgets[0]->y, 10 * 32 + 16 + 6);
@@ -829,11 +829,11 @@ class ContextActions : public ContextMenu {
 protected:
     // A shown menu of the rows (id, integer value) about tile (x, y) and the objects.
     void menu(int x, int y, std::vector<std::pair<int32_t, int32_t>> entries, std::vector<MapObject*> objects) {
-        logic->ctxTileX = x;
-        logic->ctxTileY = y;
-        logic->ctxTile = tile(x, y);
-        logic->ctxObjects = std::move(objects);
-        logic->ctxEntryIds.clear();
+        logic->contextMenu.tileX = x;
+        logic->contextMenu.tileY = y;
+        logic->contextMenu.tile = tile(x, y);
+        logic->contextMenu.objects = std::move(objects);
+        logic->contextMenu.entryIds.clear();
         gui::Widget* window = game.gui->createWindow(sf::IntRect(0, 0, 0, 0), 0, "", -1);
         game.gui->getRootWidget(-1)->addWidget(window);
         gui::List* list = game.gui->createList(0, 0, 60, 6, nullptr, 1);
@@ -841,10 +841,10 @@ protected:
         window->addWidget(list);
         for (const auto& [id, iValue] : entries) {
             list->getDataSource()->addItemIVal("row", iValue, 0);
-            logic->ctxEntryIds.push_back(id);
+            logic->contextMenu.entryIds.push_back(id);
         }
-        logic->ctxWindow = window;
-        logic->ctxList = list;
+        logic->contextMenu.menuWindow = window;
+        logic->contextMenu.menuList = list;
         world->pinWidgetToPosition(window, 0, 0, 7, nullptr, nullptr);
         logic->calls.clear();
     }
@@ -894,15 +894,15 @@ TEST_F(ContextActions, EachRowHandsOverToItsOwner) {
         ASSERT_EQ(camp->id, 501);
         game.pathFinder->build({map.get()});
         menu(12, 10, {{0, 0}, {c.id, c.iValue}}, {beast, camp});
-        logic->ctxTool = kShovel;
-        gui::Widget* window = logic->ctxWindow;
+        logic->contextMenu.tool = kShovel;
+        gui::Widget* window = logic->contextMenu.menuWindow;
         const std::string printed = choose(1);
         EXPECT_EQ(printed.substr(0, printed.find('\n') + 1), "handleContextAction = " + std::to_string(c.id) + "\n")
             << c.name;
         EXPECT_EQ(logic->calls, c.calls) << c.name;
         EXPECT_EQ(testsupport::linesContaining(printed, "no sound 14 in bank 0"), c.clickSound ? 1 : 0) << c.name;
         // The menu closes whatever the row did.
-        EXPECT_EQ(logic->ctxWindow, nullptr) << c.name;
+        EXPECT_EQ(logic->contextMenu.menuWindow, nullptr) << c.name;
         EXPECT_TRUE(window->pendingRemoval) << c.name;
         EXPECT_TRUE(world->pinnedWidgets.empty()) << c.name;
     }
@@ -1008,27 +1008,27 @@ TEST_F(ContextActions, RefusedRowsTellThePlayerWhy) {
 TEST_F(ContextActions, MoveRowsOrderTheComputedRoute) {
     tile(12, 10)->flags |= TILE_EXPLORED;
     open(12, 10);
-    ASSERT_EQ(logic->ctxEntryIds, (std::vector<int32_t>{0, 1, 15}));
+    ASSERT_EQ(logic->contextMenu.entryIds, (std::vector<int32_t>{0, 1, 15}));
     choose(1);
-    EXPECT_EQ(logic->pendingMoveObject, member);
-    EXPECT_EQ(logic->pendingMoveNodeCount, 2);
-    EXPECT_EQ(logic->pendingMoveNodes, (std::vector<int32_t>{logic->ctxPath[0], logic->ctxPath[1]}));
+    EXPECT_EQ(logic->pendingMove.object, member);
+    EXPECT_EQ(logic->pendingMove.nodeCount, 2);
+    EXPECT_EQ(logic->pendingMove.nodes, (std::vector<int32_t>{logic->contextMenu.path[0], logic->contextMenu.path[1]}));
     EXPECT_TRUE(world->pinnedWidgets.empty());
 
     // Sailing moves the vessel along the route.
     rebuild();
     board(30, 10);
     open(32, 10);
-    ASSERT_EQ(logic->ctxEntryIds, (std::vector<int32_t>{0, 2, 17}));
+    ASSERT_EQ(logic->contextMenu.entryIds, (std::vector<int32_t>{0, 2, 17}));
     choose(1);
-    EXPECT_EQ(logic->pendingMoveObject, game.party->vessels[0]);
-    EXPECT_EQ(logic->pendingMoveNodeCount, 2);
+    EXPECT_EQ(logic->pendingMove.object, game.party->vessels[0]);
+    EXPECT_EQ(logic->pendingMove.nodeCount, 2);
 }
 
 TEST_F(ContextActions, TheChosenRowOfTheMenuListArrivesThroughTheGui) {
     open(12, 10);
-    ASSERT_NE(logic->ctxList, nullptr);
-    gui::List* list = logic->ctxList;
+    ASSERT_NE(logic->contextMenu.menuList, nullptr);
+    gui::List* list = logic->contextMenu.menuList;
     // Another list with the same id is not the menu.
     gui::List* other = game.gui->createList(0, 0, 60, 6, nullptr, 1);
     other->id = 21;
@@ -1037,7 +1037,7 @@ TEST_F(ContextActions, TheChosenRowOfTheMenuListArrivesThroughTheGui) {
     EXPECT_EQ(testsupport::linesContaining(printed, "handleContextAction"), 0);
     printed = testsupport::captureStdout([&] { logic->onEventGUI({gui::EVENT_LIST_ITEM_SELECTED, list, 2}); });
     EXPECT_EQ(testsupport::linesContaining(printed, "handleContextAction = 15"), 1);
-    EXPECT_EQ(logic->ctxWindow, nullptr);
+    EXPECT_EQ(logic->contextMenu.menuWindow, nullptr);
 }
 
 } // namespace contextmenutest

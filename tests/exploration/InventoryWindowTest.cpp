@@ -13,20 +13,21 @@
 #include "GuiWorld.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/CheckedFormat.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
-#include "app/core/StringUtils.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/Localization.h"
+#include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/DropReceiver.h"
 #include "gui/List.h"
-#include "gui/Menu.h"
 #include "gui/ListDataSource.h"
+#include "gui/Menu.h"
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
@@ -34,7 +35,6 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
 #include "script/ScriptHost.h"
 #include "story/Tutorial.h"
 #include "ui/GUI.h"
@@ -141,10 +141,10 @@ TEST_F(InventoryWindowTest, ToggleOpensWithACloseButtonAndClosesWithThePopup) {
     EXPECT_NE(window()->getWidgetWithID(55, true), nullptr) << "markerCount gets the id 55";
     EXPECT_EQ(window()->offsetX, 0);
     click(gridButton(0), gui::EVENT_BUTTON_RIGHT_CLICKED);
-    ASSERT_NE(logic->itemPopupWindow, nullptr);
+    ASSERT_NE(logic->inventoryWindow.popup, nullptr);
     logic->toggleInventoryWindow();
     EXPECT_EQ(window(), nullptr);
-    EXPECT_EQ(logic->itemPopupWindow, nullptr);
+    EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
 }
 
 TEST_F(InventoryWindowTest, KeyIButton153AndMenuRow10Toggle) {
@@ -386,8 +386,8 @@ TEST_F(InventoryWindowTest, PopupListsTheActionsAndRunsOneOnItsItem) {
     pack->selectedIndex = 2;
     logic->toggleInventoryWindow();
     click(gridButton(1), gui::EVENT_BUTTON_RIGHT_CLICKED);
-    ASSERT_NE(logic->itemPopupWindow, nullptr);
-    auto* list = dynamic_cast<gui::List*>(logic->itemPopupWindow->getWidgetWithID(hash("itemActsList"), true));
+    ASSERT_NE(logic->inventoryWindow.popup, nullptr);
+    auto* list = dynamic_cast<gui::List*>(logic->inventoryWindow.popup->getWidgetWithID(hash("itemActsList"), true));
     ASSERT_NE(list, nullptr);
     gui::ListDataSource& rows = *list->getDataSource();
     ASSERT_EQ(rows.countItems(), 4);
@@ -401,7 +401,7 @@ TEST_F(InventoryWindowTest, PopupListsTheActionsAndRunsOneOnItsItem) {
     ASSERT_EQ(logic->ran.size(), 1u);
     EXPECT_EQ(logic->ran[0], std::make_pair(int(ACTION_EAT), int32_t(1)));
     EXPECT_EQ(pack->selectedIndex, 1) << "index 2 is past the last item now";
-    EXPECT_EQ(logic->itemPopupWindow, nullptr);
+    EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
     EXPECT_NE(window(), nullptr);
 }
 
@@ -411,19 +411,19 @@ TEST_F(InventoryWindowTest, SecondRightClickOnTheSameButtonClosesThePopupAndBit2
     add(kFlint);
     logic->toggleInventoryWindow();
     click(gridButton(0), gui::EVENT_BUTTON_RIGHT_CLICKED);
-    ASSERT_NE(logic->itemPopupWindow, nullptr);
+    ASSERT_NE(logic->inventoryWindow.popup, nullptr);
     click(gridButton(0), gui::EVENT_BUTTON_RIGHT_CLICKED);
-    EXPECT_EQ(logic->itemPopupWindow, nullptr);
+    EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
     click(gridButton(0), gui::EVENT_BUTTON_RIGHT_CLICKED);
     click(gridButton(1), gui::EVENT_BUTTON_RIGHT_CLICKED);
-    ASSERT_NE(logic->itemPopupWindow, nullptr) << "another button opens its own popup";
-    EXPECT_EQ(logic->itemPopupWindow->userInts[0], 1);
-    auto* rows = dynamic_cast<gui::List*>(logic->itemPopupWindow->getWidgetWithID(hash("itemActsList"), true));
+    ASSERT_NE(logic->inventoryWindow.popup, nullptr) << "another button opens its own popup";
+    EXPECT_EQ(logic->inventoryWindow.popup->userInts[0], 1);
+    auto* rows = dynamic_cast<gui::List*>(logic->inventoryWindow.popup->getWidgetWithID(hash("itemActsList"), true));
     ASSERT_NE(rows, nullptr);
     EXPECT_EQ(rows->getDataSource()->getItemAtIndex(1)->iValue1, ACTION_DRINK) << "a flask with water";
 
     logic->result = 0x2;
-    auto* list = dynamic_cast<gui::List*>(logic->itemPopupWindow->getWidgetWithID(hash("itemActsList"), true));
+    auto* list = dynamic_cast<gui::List*>(logic->inventoryWindow.popup->getWidgetWithID(hash("itemActsList"), true));
     click(list, gui::EVENT_LIST_ITEM_SELECTED, 1);
     EXPECT_EQ(window(), nullptr);
 }

@@ -17,19 +17,19 @@
 #include "IslandSaveFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/SaveGames.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/objects/Animal.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
+#include "map/objects/Animal.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
@@ -206,7 +206,7 @@ TEST_F(IslandSave, AMemberWalkingTheCaveFloorMeetsSpiders) {
             g.logic->orderMove(to.x, to.y, false, nullptr, 0);
             for (int frame = 0; frame < 900; ++frame) {
                 g.logic->update();
-                if (!g.logic->pendingMoveObject && member.path.empty() && !member.stepping) break;
+                if (!g.logic->pendingMove.object && member.path.empty() && !member.stepping) break;
             }
             if (tileOfObject(member) == to) steps += 3;
         }

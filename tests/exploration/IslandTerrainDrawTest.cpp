@@ -18,8 +18,8 @@
 #include "IslandSaveFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/SaveGames.h"
-#include "app/core/SpriteIds.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/persistence/SaveGames.h"
 #include "map/MapTile.h"
 #include "world/TerrainPieces.h"
 

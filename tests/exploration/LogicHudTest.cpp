@@ -20,8 +20,8 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/SaveGames.h"
+#include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/Text.h"
@@ -148,7 +148,7 @@ TEST_F(HudTexts, EachIdShowsItsValue) {
     };
     auto levelUp = [](std::vector<int> points) {
         return [points](Game&, Logic& logic, Player&) {
-            for (size_t i = 0; i < points.size(); ++i) logic.levelUpState.points[i] = uint8_t(points[i]);
+            for (size_t i = 0; i < points.size(); ++i) logic.levelUp.state.points[i] = uint8_t(points[i]);
         };
     };
     TextHolder lvlUp;
@@ -191,7 +191,7 @@ TEST_F(HudTexts, EachIdShowsItsValue) {
         SCOPED_TRACE(c.what);
         c.setUp(*game, *logic, *member);
         EXPECT_EQ(askFor(*logic, *game, c), c.text);
-        logic->levelUpState = Logic::LevelUpState{};
+        logic->levelUp.state = LevelUpWindows::State{};
     }
 }
 
@@ -384,7 +384,7 @@ TEST_F(HudTexts, OnlyTheFirstOfAnEmptyQueueGetsTheWindow) {
 
     logic->queueLevelUp(member);
     logic->queueLevelUp(second);
-    EXPECT_EQ(logic->levelUpQueue, (std::vector<Player*>{member, second}));
+    EXPECT_EQ(logic->levelUp.waiting, (std::vector<Player*>{member, second}));
     EXPECT_EQ(logic->opened, (std::vector<Player*>{member}));
 }
 
@@ -395,21 +395,21 @@ TEST_F(HudTexts, AWaitingMemberIsNotQueuedTwice) {
     logic->queueLevelUp(second);
     logic->queueLevelUp(member);
     logic->queueLevelUp(second);
-    EXPECT_EQ(logic->levelUpQueue, (std::vector<Player*>{member, second}));
+    EXPECT_EQ(logic->levelUp.waiting, (std::vector<Player*>{member, second}));
     EXPECT_EQ(logic->opened.size(), 1u);
     logic->queueLevelUp(nullptr);
-    EXPECT_EQ(logic->levelUpQueue.size(), 2u);
+    EXPECT_EQ(logic->levelUp.waiting.size(), 2u);
 }
 
 TEST_F(HudTexts, AnEmptiedQueueOpensTheWindowAgain) {
     logic->queueLevelUp(member);
-    logic->levelUpState.member = member;
-    logic->levelUpState.points[0] = 2;
+    logic->levelUp.state.member = member;
+    logic->levelUp.state.points[0] = 2;
     // The map goes (a load, a new game, the main menu): the waiting members are forgotten.
     logic->reset();
-    EXPECT_TRUE(logic->levelUpQueue.empty());
-    EXPECT_EQ(logic->levelUpState.member, nullptr);
-    EXPECT_EQ(logic->levelUpState.points[0], 0);
+    EXPECT_TRUE(logic->levelUp.waiting.empty());
+    EXPECT_EQ(logic->levelUp.state.member, nullptr);
+    EXPECT_EQ(logic->levelUp.state.points[0], 0);
     logic->queueLevelUp(member);
     EXPECT_EQ(logic->opened, (std::vector<Player*>{member, member}));
 }
@@ -418,13 +418,13 @@ TEST_F(HudTexts, AForgottenMemberLeavesTheQueue) {
     Player* second = testsupport::addPartyMember(*game);
     logic->queueLevelUp(member);
     logic->queueLevelUp(second);
-    logic->levelUpState.member = member;
-    logic->levelUpState.points[0] = 1;
+    logic->levelUp.state.member = member;
+    logic->levelUp.state.points[0] = 1;
     // Dismissing a member forgets it before it is deleted.
     logic->forgetObject(member);
-    EXPECT_EQ(logic->levelUpQueue, (std::vector<Player*>{second}));
-    EXPECT_EQ(logic->levelUpState.member, nullptr);
-    EXPECT_EQ(logic->levelUpState.points[0], 0);
+    EXPECT_EQ(logic->levelUp.waiting, (std::vector<Player*>{second}));
+    EXPECT_EQ(logic->levelUp.state.member, nullptr);
+    EXPECT_EQ(logic->levelUp.state.points[0], 0);
 }
 
 // A real load deletes the members the queue held; the queue forgets them, and the first
@@ -436,11 +436,11 @@ TEST_F(LevelUpQueueLoad, ALoadEmptiesTheQueue) {
     auto* logic = headless.replace(g.logic, new LevelUpWindowLogic(&g));
     Player* waiting = testsupport::addPartyMember(g);
     logic->queueLevelUp(waiting);
-    ASSERT_EQ(logic->levelUpQueue.size(), 1u);
+    ASSERT_EQ(logic->levelUp.waiting.size(), 1u);
 
     ASSERT_TRUE(load()) << output;
 
-    EXPECT_TRUE(logic->levelUpQueue.empty());
+    EXPECT_TRUE(logic->levelUp.waiting.empty());
     ASSERT_FALSE(g.party->members.empty());
     Player* loadedMember = g.party->members[0];
     logic->queueLevelUp(loadedMember);

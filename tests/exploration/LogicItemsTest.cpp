@@ -22,7 +22,7 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "map/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "ui/GUI.h"
 
 using namespace game;

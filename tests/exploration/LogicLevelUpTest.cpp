@@ -12,7 +12,7 @@
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
+#include "app/core/text/Localization.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
@@ -92,7 +92,7 @@ protected:
         button->click();
     }
     std::vector<int> allocations() const {
-        return std::vector<int>(logic->levelUpState.points + 1, logic->levelUpState.points + 6);
+        return std::vector<int>(logic->levelUp.state.points + 1, logic->levelUp.state.points + 6);
     }
     // Every point on the first attribute, then Done.
     void confirm() {
@@ -122,8 +122,8 @@ TEST_F(LevelUpWindows, ANewLevelBringsItsSlotsAndPoints) {
         testsupport::captureStdout([&] { logic->queueLevelUp(first); });
         EXPECT_EQ(first->params->level, c.levelBefore + 1);
         EXPECT_EQ(first->params->skillSlots, c.slotsAfter);
-        EXPECT_EQ(logic->levelUpState.member, first);
-        EXPECT_EQ(logic->levelUpState.points[0], c.points);
+        EXPECT_EQ(logic->levelUp.state.member, first);
+        EXPECT_EQ(logic->levelUp.state.points[0], c.points);
         EXPECT_EQ(allocations(), std::vector<int>(5, 0));
         EXPECT_NE(live("lvlUpWnd"), nullptr);
         logic->clearLevelUpQueue();
@@ -188,7 +188,7 @@ TEST_F(LevelUpWindows, DoneIsRefusedWhilePointsAreLeft) {
     frame();
     EXPECT_EQ(messages->messages, std::vector<std::string>{translate("add_all_attribute_points")});
     EXPECT_NE(live("lvlUpWnd"), nullptr);
-    EXPECT_EQ(logic->levelUpQueue, std::vector<Player*>{first});
+    EXPECT_EQ(logic->levelUp.waiting, std::vector<Player*>{first});
     EXPECT_EQ(first->params->attributes[1], 11);
     EXPECT_EQ(logic->inventoryDirty, 0);
 }
@@ -209,8 +209,8 @@ TEST_F(LevelUpWindows, DoneAppliesThePointsAndRecomputesTheMoves) {
     EXPECT_GT(first->maxMoves, movesBefore);
     EXPECT_EQ(logic->inventoryDirty, 1);
     EXPECT_EQ(live("lvlUpWnd"), nullptr);
-    EXPECT_TRUE(logic->levelUpQueue.empty());
-    EXPECT_EQ(logic->levelUpState.member, nullptr);
+    EXPECT_TRUE(logic->levelUp.waiting.empty());
+    EXPECT_EQ(logic->levelUp.state.member, nullptr);
 
     // A value at the byte's top stays there.
     first->params->attributes[0] = 254;
@@ -263,7 +263,7 @@ TEST_F(LevelUpWindows, TwoMembersGetTheirWindowsInQueueOrder) {
     testsupport::captureStdout([&] { confirm(); });
     EXPECT_EQ(first->params->attributes[0], 12);
     EXPECT_EQ(second->params->level, 2);
-    EXPECT_EQ(logic->levelUpState.member, second);
+    EXPECT_EQ(logic->levelUp.state.member, second);
     ASSERT_NE(live("lvlUpWnd"), nullptr);
     EXPECT_EQ(text(live("lvlUpWnd"), "name"), "Coll Dunmore");
     EXPECT_EQ(text(live("lvlUpWnd"), "avail"), "(2)");
@@ -271,7 +271,7 @@ TEST_F(LevelUpWindows, TwoMembersGetTheirWindowsInQueueOrder) {
     testsupport::captureStdout([&] { confirm(); });
     EXPECT_EQ(second->params->attributes[0], 12);
     EXPECT_EQ(first->params->level, 2);
-    EXPECT_TRUE(logic->levelUpQueue.empty());
+    EXPECT_TRUE(logic->levelUp.waiting.empty());
     EXPECT_EQ(live("lvlUpWnd"), nullptr);
 }
 
@@ -283,20 +283,20 @@ TEST_F(LevelUpWindows, LeavingTheMapWithOneWaitingBlocksNoLaterLevelUp) {
     gui::Widget* left = live("lvlUpWnd");
     ASSERT_NE(left, nullptr);
     testsupport::captureStdout([&] { logic->reset(); });
-    EXPECT_TRUE(logic->levelUpQueue.empty());
-    EXPECT_EQ(logic->levelUpState.member, nullptr);
-    EXPECT_EQ(logic->levelUpState.points[0], 0);
+    EXPECT_TRUE(logic->levelUp.waiting.empty());
+    EXPECT_EQ(logic->levelUp.state.member, nullptr);
+    EXPECT_EQ(logic->levelUp.state.points[0], 0);
 
     // The next level-up opens its window at once, in place of the one left behind.
     testsupport::captureStdout([&] { logic->queueLevelUp(second); });
     EXPECT_EQ(second->params->level, 2);
-    EXPECT_EQ(logic->levelUpState.member, second);
+    EXPECT_EQ(logic->levelUp.state.member, second);
     EXPECT_TRUE(left->pendingRemoval);
     frame();
     ASSERT_NE(live("lvlUpWnd"), nullptr);
     EXPECT_EQ(text(live("lvlUpWnd"), "name"), "Coll Dunmore");
     testsupport::captureStdout([&] { confirm(); });
-    EXPECT_TRUE(logic->levelUpQueue.empty());
+    EXPECT_TRUE(logic->levelUp.waiting.empty());
     EXPECT_EQ(first->params->attributes[0], 10);
     EXPECT_EQ(second->params->attributes[0], 12);
 }
@@ -321,7 +321,7 @@ TEST_F(LevelUpWindows, AMemberWhoLeftThePartyWhileWaitingIsSkipped) {
     auto& members = g.party->members;
     members.erase(std::find(members.begin(), members.end(), second));
     testsupport::captureStdout([&] { confirm(); });
-    EXPECT_TRUE(logic->levelUpQueue.empty());
+    EXPECT_TRUE(logic->levelUp.waiting.empty());
     EXPECT_EQ(live("lvlUpWnd"), nullptr);
     EXPECT_EQ(second->params->level, 1);
     members.push_back(second);

@@ -304,12 +304,12 @@ TEST_F(Registry, ForgottenObjectsLeaveTheControllersReferences) {
     logic->activeObjects = {&object};
     logic->queueObjectRemoval(&object);
     logic->approachTarget = &object;
-    logic->ctxObjects = {&object};
+    logic->contextMenu.objects = {&object};
     logic->forgetObject(&object);
     EXPECT_TRUE(logic->activeObjects.empty());
     EXPECT_TRUE(logic->removalQueue.empty());
     EXPECT_EQ(logic->approachTarget, nullptr);
-    EXPECT_TRUE(logic->ctxObjects.empty());
+    EXPECT_TRUE(logic->contextMenu.objects.empty());
 }
 
 TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighterHoldsThem) {
@@ -317,7 +317,7 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
     MapObject queued, inMenu, approached, fought, kept;
     logic->queueObjectRemoval(&queued);
     logic->queueObjectRemoval(&kept);
-    logic->ctxObjects = {&inMenu, &kept};
+    logic->contextMenu.objects = {&inMenu, &kept};
     logic->approachTarget = &approached;
     member->target = &fought;
     member->opponents = {&fought, &kept};
@@ -327,7 +327,7 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
     });
     EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{&kept});
     // The menu's rows point into its object list by index: it closes rather than shift them.
-    EXPECT_TRUE(logic->ctxObjects.empty());
+    EXPECT_TRUE(logic->contextMenu.objects.empty());
     EXPECT_EQ(logic->approachTarget, nullptr);
     EXPECT_EQ(member->target, nullptr);
     EXPECT_EQ(member->opponents, std::vector<MapObject*>{&kept});

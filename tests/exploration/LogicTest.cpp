@@ -10,19 +10,20 @@
 #include <utility>
 #include <vector>
 
-#include "GlobalContextScope.h"
 #include "../map/RecordFile.h"
+#include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
 #include "PartyMember.h"
 #include "app/Game.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
 #include "map/Character.h"
+#include "map/Experience.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
@@ -117,7 +118,7 @@ TEST_F(ControllerSection, LoadingRestoresTheViewTheIndexAndTheVesselsAndClosesTh
     EXPECT_EQ(logic->activeObjects, std::vector<MapObject*>{ship});
     EXPECT_EQ(game.viewport->position, sf::Vector2f(320.0f, 64.0f));
     EXPECT_EQ(screens->shown, std::vector<int>{0});
-    EXPECT_EQ(logic->pendingMoveObject, nullptr);
+    EXPECT_EQ(logic->pendingMove.object, nullptr);
 
     // Outside exploration (a town's local view) the vessels are not listed.
     game.state = STATE_TOWN;
@@ -182,19 +183,19 @@ TEST_F(ControllerReset, KeepsTheVesselsDeletesEverythingElseAndLeavesOneRestingB
     logic->moveTargetDrop = 12.0f;
 
     for (int round = 0; round < 20; ++round) {
-        logic->birdFlying = 1;
-        logic->birdTimer = 5.0f;
+        logic->bird.flying = 1;
+        logic->bird.timer = 5.0f;
         logic->reset();
         EXPECT_TRUE(logic->activeObjects.empty());
         EXPECT_TRUE(logic->caveSpiders.empty());
         EXPECT_TRUE(logic->removalQueue.empty()); // nothing deleted here is deleted again
         EXPECT_EQ(logic->moveTargetDrop, 0.0f);
-        ASSERT_NE(logic->ambientBird, nullptr);
-        EXPECT_EQ(logic->ambientBird->kind, OBJECT_PLAIN);
-        EXPECT_EQ(logic->ambientBird->drawList, 2);
-        EXPECT_EQ(logic->birdFlying, 0);
-        EXPECT_GE(logic->birdTimer, 90.0f);
-        EXPECT_LE(logic->birdTimer, 143.9f + 1e-4f);
+        ASSERT_NE(logic->bird.object, nullptr);
+        EXPECT_EQ(logic->bird.object->kind, OBJECT_PLAIN);
+        EXPECT_EQ(logic->bird.object->drawList, 2);
+        EXPECT_EQ(logic->bird.flying, 0);
+        EXPECT_GE(logic->bird.timer, 90.0f);
+        EXPECT_LE(logic->bird.timer, 143.9f + 1e-4f);
     }
     EXPECT_EQ(ship->id, 9); // still the party's
     logic->update();        // the queue holds nothing stale
@@ -228,14 +229,14 @@ using ControllerInput = Controller;
 
 TEST_F(ControllerInput, TheItemPopupClosesOnTheSecondRightRelease) {
     gui::Widget* popup = reinterpret_cast<gui::Widget*>(&game); // never touched without a GUI
-    logic->itemPopupWindow = popup;
+    logic->inventoryWindow.popup = popup;
     logic->rightMouseDown = 1;
     logic->clearRightMouseDown();
     EXPECT_EQ(logic->rightMouseDown, 0);
-    EXPECT_EQ(logic->itemPopupWindow, popup);
+    EXPECT_EQ(logic->inventoryWindow.popup, popup);
     logic->clearRightMouseDown();
-    EXPECT_EQ(logic->itemPopupWindow, nullptr);
-    EXPECT_EQ(logic->itemPopupFirstRelease, 0);
+    EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
+    EXPECT_EQ(logic->inventoryWindow.popupFirstRelease, 0);
 }
 
 TEST_F(ControllerInput, AFinishedActionMakesTheMemberIdleAndRefreshesEverything) {

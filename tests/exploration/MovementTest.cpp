@@ -333,7 +333,7 @@ TEST_F(MoveOrders, RefusedOrdersLeaveNothingPending) {
         c.arrange();
         const std::string printed = testsupport::captureStdout(
             [&] { logic->orderMove(c.target.first, c.target.second, c.controlVessel, c.nodes, c.count); });
-        EXPECT_EQ(logic->pendingMoveObject, nullptr) << c.name;
+        EXPECT_EQ(logic->pendingMove.object, nullptr) << c.name;
         EXPECT_EQ(logic->moveTargetDrop, 0.0f) << c.name;
         if (c.printed) EXPECT_NE(printed.find(c.printed), std::string::npos) << c.name << ": " << printed;
     }
@@ -380,14 +380,14 @@ TEST_F(MoveOrders, AnAcceptedOrderWaitsWithItsKind) {
         rebuild();
         DynamicMapObject* mover = c.arrange();
         logic->orderMove(c.target.first, c.target.second, c.controlVessel, nullptr, 0);
-        EXPECT_EQ(logic->pendingMoveObject, mover) << c.name;
-        EXPECT_EQ(logic->pendingMoveKind, c.kind) << c.name;
-        EXPECT_EQ(logic->pendingMoveToX, c.target.first) << c.name;
-        EXPECT_EQ(logic->pendingMoveToY, c.target.second) << c.name;
-        EXPECT_EQ(logic->pendingMoveFromX, int(mover->x) / 32) << c.name;
-        EXPECT_FLOAT_EQ(logic->pendingMoveDelay, 0.0015f) << c.name;
+        EXPECT_EQ(logic->pendingMove.object, mover) << c.name;
+        EXPECT_EQ(logic->pendingMove.kind, c.kind) << c.name;
+        EXPECT_EQ(logic->pendingMove.toX, c.target.first) << c.name;
+        EXPECT_EQ(logic->pendingMove.toY, c.target.second) << c.name;
+        EXPECT_EQ(logic->pendingMove.fromX, int(mover->x) / 32) << c.name;
+        EXPECT_FLOAT_EQ(logic->pendingMove.delay, 0.0015f) << c.name;
         EXPECT_EQ(logic->moveTargetDrop, 12.0f) << c.name;
-        EXPECT_EQ(logic->pendingMoveNodeCount, 0) << c.name;
+        EXPECT_EQ(logic->pendingMove.nodeCount, 0) << c.name;
     }
 }
 
@@ -396,13 +396,13 @@ TEST_F(MoveOrders, AnOrderStartsFromTheTileBeingSteppedOntoAndReplacesTheOnePend
     member->stepTo(12, 10, 1);
     member->stepping = 1;
     logic->orderMove(3, 3, false, nullptr, 0);
-    EXPECT_EQ(logic->pendingMoveFromX, 11);
-    EXPECT_EQ(logic->pendingMoveFromY, 10);
+    EXPECT_EQ(logic->pendingMove.fromX, 11);
+    EXPECT_EQ(logic->pendingMove.fromY, 10);
     const int32_t nodes[2] = {5, 6};
     logic->orderMove(4, 4, false, nodes, 2);
-    EXPECT_EQ(logic->pendingMoveToX, 4);
-    EXPECT_EQ(logic->pendingMoveNodes, (std::vector<int32_t>{5, 6}));
-    EXPECT_EQ(logic->pendingMoveNodeCount, 2);
+    EXPECT_EQ(logic->pendingMove.toX, 4);
+    EXPECT_EQ(logic->pendingMove.nodes, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(logic->pendingMove.nodeCount, 2);
 }
 
 TEST_F(MoveOrders, APendingOrderRunsOnceItsDelayHasPassed) {
@@ -412,7 +412,7 @@ TEST_F(MoveOrders, APendingOrderRunsOnceItsDelayHasPassed) {
     member->stepTo(10, 20, 1);
     logic->orderMove(13, 10, false, nullptr, 0);
     logic->executePendingMove();
-    EXPECT_EQ(logic->pendingMoveObject, member) << "0.0005 s still to wait";
+    EXPECT_EQ(logic->pendingMove.object, member) << "0.0005 s still to wait";
     EXPECT_EQ(waypoints(*member), (Tiles{{10, 20}}));
 
     // It waits while a requested sector loads.
@@ -420,15 +420,15 @@ TEST_F(MoveOrders, APendingOrderRunsOnceItsDelayHasPassed) {
     world->sectors.push_back(loading);
     world->allLoaded = 0;
     logic->executePendingMove();
-    EXPECT_FLOAT_EQ(logic->pendingMoveDelay, 0.0005f);
+    EXPECT_FLOAT_EQ(logic->pendingMove.delay, 0.0005f);
     world->sectors.clear();
     delete loading;
 
     const std::string printed = testsupport::captureStdout([&] { logic->executePendingMove(); });
     EXPECT_EQ(waypoints(*member), (Tiles{{11, 10}, {12, 10}, {13, 10}}));
     EXPECT_NE(printed.find("\tPath consists of 3 nodes\n"), std::string::npos) << printed;
-    EXPECT_EQ(logic->pendingMoveObject, nullptr);
-    EXPECT_TRUE(logic->pendingMoveNodes.empty());
+    EXPECT_EQ(logic->pendingMove.object, nullptr);
+    EXPECT_TRUE(logic->pendingMove.nodes.empty());
 }
 
 TEST_F(MoveOrders, AGivenNodeListIsWalkedFromItsLastEntry) {
@@ -441,7 +441,7 @@ TEST_F(MoveOrders, AGivenNodeListIsWalkedFromItsLastEntry) {
     logic->orderMove(11, 12, false, nodes, 3);
     logic->executePendingMove();
     EXPECT_EQ(waypoints(*member), (Tiles{{10, 11}, {11, 11}, {11, 12}}));
-    EXPECT_EQ(logic->pendingMoveObject, nullptr);
+    EXPECT_EQ(logic->pendingMove.object, nullptr);
 }
 
 // --- Keypad steps.

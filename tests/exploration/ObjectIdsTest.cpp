@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "GlobalContextScope.h"
 #include "../map/RecordFile.h"
+#include "GlobalContextScope.h"
 #include "app/Game.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "exploration/Logic.h"
 #include "map/MapObject.h"
 

@@ -17,7 +17,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"

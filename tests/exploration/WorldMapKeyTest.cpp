@@ -11,7 +11,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "ui/GUI.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 using namespace game;
 

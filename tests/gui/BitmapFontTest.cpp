@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GuiWorld.h"
-#include "app/core/StringUtils.h"
+#include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 using namespace guitest;

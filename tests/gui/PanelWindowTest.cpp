@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiWorld.h"
-#include "app/core/SpriteIds.h"
+#include "app/core/media/SpriteIds.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"
 #include "gui/TitleBar.h"

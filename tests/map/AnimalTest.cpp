@@ -13,7 +13,7 @@
 #include "app/Game.h"
 #include "exploration/Logic.h"
 #include "map/objects/Animal.h"
-#include "world/ObjectBatch.h"
+#include "map/ObjectBatch.h"
 
 using namespace game;
 using testsupport::RecordFile;

@@ -17,20 +17,21 @@
 #include "RecordFile.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
+#include "map/ItemRules.h"
+#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "world/ObjectBatch.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 
@@ -191,7 +192,7 @@ protected:
         member->id = id;
         return member;
     }
-    double wood(const Camp& camp) { return camp.inventory.countItemOfTypeAndParam(Camp::kWoodItem, 0); }
+    double wood(const Camp& camp) { return camp.inventory.countItemOfTypeAndParam(ITEM_TYPE_WOOD, 0); }
 
     Game g;
     testsupport::MessageGui* gui = nullptr;
@@ -223,7 +224,7 @@ TEST_F(CampFixture, LeavingTakesOnlyTheMembersOwnTentsAndItsLastEntry) {
     Player* leaving = makeMember(70000);
     const int32_t other = 70000 - 65536;
     auto addTent = [&](int32_t owner) {
-        InventoryItem* tent = camp->inventory.addItem(createInventoryItem(Camp::kTentItem, 0, 0, 0.0, 100.0));
+        InventoryItem* tent = camp->inventory.addItem(createInventoryItem(ITEM_TYPE_TENT, 0, 0, 0.0, 100.0));
         tent->ownerId = owner;
         tent->param2 = 1;
         return tent;
@@ -231,7 +232,7 @@ TEST_F(CampFixture, LeavingTakesOnlyTheMembersOwnTentsAndItsLastEntry) {
     InventoryItem* mine = addTent(70000);
     InventoryItem* theirs = addTent(other);
     InventoryItem* mineToo = addTent(70000);
-    camp->inventory.addItem(createInventoryItem(Camp::kWoodItem, 0, 0, 3.0, 100.0));
+    camp->inventory.addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 3.0, 100.0));
     camp->members = {70000, other, 70000};
     leaving->params->campID = 12;
     leaving->setPosition(5.0f, 6.0f);
@@ -309,7 +310,7 @@ TEST_F(CampFixture, BuildingHousingStartsResumesOrIsRefused) {
     };
     for (const Case& c : cases) {
         std::unique_ptr<Camp> camp(makeCamp());
-        camp->inventory.addItem(createInventoryItem(Camp::kWoodItem, 0, 0, 10.0, 100.0));
+        camp->inventory.addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 10.0, 100.0));
         camp->stateWords[stateword::kCampHousing] = c.housing;
         camp->stateWords[stateword::kCampTurnsLeft] = c.turnsLeft;
         camp->stateWords[stateword::kCampBuilding] = c.building;
@@ -336,7 +337,7 @@ TEST_F(CampFixture, BuildingHousingStartsResumesOrIsRefused) {
 TEST_F(CampFixture, ConstructionCountsDownAndTheLastTurnBuildsTheLevel) {
     std::unique_ptr<Camp> camp(makeCamp());
     Player* builder = makeMember(9);
-    camp->inventory.addItem(createInventoryItem(Camp::kWoodItem, 0, 0, 5.0, 100.0));
+    camp->inventory.addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 5.0, 100.0));
     testsupport::captureStdout([&] { camp->buildHousing(builder, 1.0, 1); });
     std::string printed = testsupport::captureStdout([&] { camp->onNewTurn(); });
     EXPECT_EQ(printed, "Construction turns left: 1\n");
@@ -374,7 +375,7 @@ TEST_F(CampFixture, TheFireBurnsWoodByTheWeatherAndGoesOutOnlyWithSomeoneInside)
     for (const Case& c : cases) {
         std::unique_ptr<Camp> camp(makeCamp());
         camp->stateWords[stateword::kCampFire] = 1;
-        if (c.wood > 0.0) camp->inventory.addItem(createInventoryItem(Camp::kWoodItem, 0, 0, c.wood, 100.0));
+        if (c.wood > 0.0) camp->inventory.addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, c.wood, 100.0));
         if (c.inside) camp->members = {9};
         g.weather->timer = c.weatherTimer;
         g.weather->flakeCount = c.flakes;
@@ -392,7 +393,7 @@ TEST_F(CampFixture, TheFireBurnsWoodByTheWeatherAndGoesOutOnlyWithSomeoneInside)
 
     // An unlit fire burns nothing.
     std::unique_ptr<Camp> cold(makeCamp());
-    cold->inventory.addItem(createInventoryItem(Camp::kWoodItem, 0, 0, 1.0, 100.0));
+    cold->inventory.addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 1.0, 100.0));
     cold->onNewTurn();
     EXPECT_DOUBLE_EQ(wood(*cold), 1.0);
 }
@@ -521,7 +522,7 @@ TEST_F(CampDrawing, HousingTentAndFireStandAtTheirOffsetsFromTheGround) {
         std::unique_ptr<Camp> camp(makeCamp());
         camp->stateWords[stateword::kCampHousing] = c.housing;
         camp->stateWords[stateword::kCampFire] = c.burning ? 1 : 0;
-        if (c.tentStored) camp->inventory.addItem(createInventoryItem(Camp::kTentItem, 0, 0, 0.0, 100.0));
+        if (c.tentStored) camp->inventory.addItem(createInventoryItem(ITEM_TYPE_TENT, 0, 0, 0.0, 100.0));
         camp->update(0.2f); // the fire's second frame, when it burns
         const sf::Image drawn = picture([&] { camp->draw(canvas, 2.0f, -20, -10); });
         EXPECT_EQ(drawn.getPixel(ground.x + 1, ground.y + 1), kGroundColor) << c.name;

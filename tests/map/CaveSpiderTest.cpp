@@ -15,13 +15,13 @@
 #include "TestSupport.h"
 #include "WhiteSprite.h"
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/MapTile.h"
+#include "map/ObjectBatch.h"
 #include "map/objects/CaveSpider.h"
-#include "world/ObjectBatch.h"
 #include "world/WorldInstance.h"
 
 using namespace game;

@@ -14,8 +14,8 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/random/ThreadRandom.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

@@ -16,7 +16,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/ParticleSystem.h"

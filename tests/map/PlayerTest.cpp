@@ -20,7 +20,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/MapDelegates.h"

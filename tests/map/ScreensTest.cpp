@@ -19,12 +19,13 @@
 #include "ItemActionsGame.h"
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
-#include "app/core/StringUtils.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/Localization.h"
+#include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
@@ -38,7 +39,6 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Screens.h"
 #include "map/Ship.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
@@ -77,7 +77,7 @@ TEST(ScreenPlacement, ViewAndWindowAtTwoWindowSizesAndTwoScales) {
 // --- The views in a game with a GUI.
 
 // Records the item actions the view asks for, then lets the controller carry them out.
-struct RecordingLogic : Logic {
+struct ViewRecordingLogic : Logic {
     using Logic::Logic;
     struct Call {
         Inventory* container;
@@ -114,7 +114,7 @@ protected:
         world = std::make_unique<guitest::GuiWorld>(scale);
         Game& g = world->game;
         game = &g;
-        g.logic = logic = new RecordingLogic(&g);
+        g.logic = logic = new ViewRecordingLogic(&g);
         ASSERT_TRUE(testsupport::startExploring(g));
         g.gui->screenSizeWithoutWindow = sf::Vector2u(width, height);
         g.weather->timer = -3; // a clear sky
@@ -178,7 +178,7 @@ protected:
 
     std::unique_ptr<guitest::GuiWorld> world;
     Game* game = nullptr;
-    RecordingLogic* logic = nullptr;
+    ViewRecordingLogic* logic = nullptr;
     Screens* screens = nullptr;
     Player* member = nullptr;
     Camp* camp = nullptr;

@@ -12,14 +12,14 @@
 #include "HeadlessGame.h"
 #include "LoadedSpritesGame.h"
 #include "RecordFile.h"
-#include "app/core/AnimatingSprite.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
-#include "world/ObjectBatch.h"
 
 using namespace game;
 using testsupport::RecordFile;

@@ -17,8 +17,8 @@
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/Localization.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/Localization.h"
 #include "map/Viewport.h"
 #include "world/WorldInstance.h"
 

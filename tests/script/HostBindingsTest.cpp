@@ -11,8 +11,8 @@
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/Localization.h"
-#include "app/core/VarStore.h"
+#include "app/core/persistence/VarStore.h"
+#include "app/core/text/Localization.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "GlobalContextScope.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
+#include "map/ItemRules.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
-#include "app/core/VarStore.h"
+#include "app/core/persistence/VarStore.h"
 
 namespace {
 

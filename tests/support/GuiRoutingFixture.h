@@ -16,7 +16,7 @@
 #include "gui/Button.h"
 #include "gui/Window.h"
 #include "map/Party.h"
-#include "map/Screens.h"
+#include "exploration/windows/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
 

@@ -10,12 +10,12 @@
 
 #include "FakeAudio.h"
 #include "TestSupport.h"
-#include "app/core/ConfigStore.h"
 #include "app/Game.h"
-#include "app/core/LiveObjects.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/LiveObjects.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "gui/Widget.h"
 #include "ui/FontManager.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/core/CheckedFiles.h"
+#include "app/core/persistence/CheckedFiles.h"
 
 namespace testsupport {
 

@@ -21,7 +21,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
+#include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"

@@ -16,10 +16,10 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "map/Viewport.h"
 #include "towns/Overworld.h"
 #include "towns/OverworldBinoculars.h"

@@ -12,7 +12,7 @@
 
 #include "SeaFixture.h"
 #include "SeaGame.h"
-#include "app/core/SaveGames.h"
+#include "app/core/persistence/SaveGames.h"
 #include "gui/ValueBar.h"
 #include "towns/OverworldBinoculars.h"
 #include "world/WorldInstance.h"

@@ -18,10 +18,10 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/text/Localization.h"
 #include "gui/BitmapFont.h"
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"

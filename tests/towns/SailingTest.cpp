@@ -6,7 +6,7 @@
 
 #include "SeaGame.h"
 #include "app/core/Helpers.h"
-#include "app/core/VarStore.h"
+#include "app/core/persistence/VarStore.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
 #include "story/Journal.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SeaGame.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "SeaFixture.h"
 #include "SeaGame.h"
-#include "app/core/SaveGames.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/SaveGames.h"
+#include "app/core/persistence/Serializable.h"
 #include "gui/Widget.h"
 #include "world/WorldInstance.h"
 

@@ -4,12 +4,12 @@
 
 #include "GuiRoutingFixture.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
+#include "app/core/media/SoundManager.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 using namespace guitest;
 

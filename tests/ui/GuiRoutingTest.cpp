@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "GuiRoutingFixture.h"
-#include "app/core/ConfigStore.h"
-#include "app/core/Launcher.h"
+#include "app/core/Helpers.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/platform/Launcher.h"
+#include "app/core/platform/WebAddresses.h"
 #include "app/states/MainMenu.h"
-#include "app/core/WebAddresses.h"
 #include "gui/Menu.h"
 #include "gui/TextField.h"
-#include "app/core/Helpers.h"
-#include "world/WorldMap.h"
+#include "ui/WorldMap.h"
 
 using namespace guitest;
 using game::GUI;

@@ -17,29 +17,29 @@
 #include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
-#include "app/core/CheckedFormat.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
 #include "app/core/SharedTables.h"
-#include "exploration/Battle.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/Localization.h"
+#include "exploration/battle/Battle.h"
 
-#include "app/core/StringUtils.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/StringUtils.h"
+#include "exploration/Logic.h"
 #include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
-#include "map/Inventory.h"
-#include "map/MapObject.h"
-#include "map/PlayerParameters.h"
-#include "map/Player.h"
-#include "ui/FontManager.h"
-#include "world/Symbols.h"
-#include "app/core/CheckedFormat.h"
-#include "exploration/Logic.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
+#include "map/Inventory.h"
+#include "map/MapObject.h"
 #include "map/MapTile.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "ui/FontManager.h"
+#include "world/Symbols.h"
 #include "world/WorldInstance.h"
 
 namespace {
@@ -601,8 +601,8 @@ TEST_P(GuiWindowLayoutsTest, LevelUpWindowWithTheLongestName) {
     ASSERT_NE(shown, nullptr);
     EXPECT_LE(shown->width, 300 * s);
     EXPECT_LE(shown->height, 240 * s);
-    g.logic->levelUpState.points[0] = 2;
-    for (int i = 1; i <= 5; ++i) g.logic->levelUpState.points[i] = 2;
+    g.logic->levelUp.state.points[0] = 2;
+    for (int i = 1; i <= 5; ++i) g.logic->levelUp.state.points[i] = 2;
     for (gui::Widget* child : shown->children)
         if (auto* text = dynamic_cast<gui::Text*>(child); text && text->textSource) text->textSource->updateText(text);
     auto* added = dynamic_cast<gui::Text*>(shown->getWidgetWithID(hash("addAttr5"), false));

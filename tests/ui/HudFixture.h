@@ -9,7 +9,7 @@
 #include "GlobalContextScope.h"
 #include "GuiScriptFixture.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
+#include "app/core/text/Localization.h"
 #include "gui/Menu.h"
 #include "map/Player.h"
 #include "towns/Overworld.h"

@@ -4,7 +4,7 @@
 
 #include "HudFixture.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"

@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "HudFixture.h"
-#include "app/core/CheckedFormat.h"
+#include "app/core/text/CheckedFormat.h"
 #include "gui/BitmapFont.h"
 #include "gui/Image.h"
-#include "gui/ListDataSource.h"
 #include "gui/List.h"
+#include "gui/ListDataSource.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"
 #include "gui/Text.h"

@@ -7,6 +7,8 @@
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "gui/ListDataSource.h"
+#include "map/Inventory.h"
+#include "map/ItemRules.h"
 #include "ui/ItemList.h"
 
 TEST(ItemList, OneRowPerKindWithCountsAndHerbKinds) {

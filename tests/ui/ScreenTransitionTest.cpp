@@ -5,7 +5,7 @@
 #include <lua.hpp>
 
 #include "GuiRoutingFixture.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 
 using namespace guitest;
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/Parallel.h"
+#include "app/core/random/Parallel.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"
 #include "world/generation/WorldGeneration.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/ThreadRandom.h"
 #include "world/generation/PerlinNoise.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/ConfigStore.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

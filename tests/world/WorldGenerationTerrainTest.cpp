@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
 using namespace game;

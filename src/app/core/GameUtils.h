@@ -1,6 +1,6 @@
 #pragma once
-// The game's small rules shared by many screens: angles, tiles and directions, the food
-// value of items, item-list lines and item codes, and the random settler and ship names.
+// The game's small rules shared by many screens: angles, tiles and directions, and the
+// random settler and ship names (the item rules are map/ItemRules.h).
 // Main thread only: the name generators reseed the shared random sequence.
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -26,16 +26,6 @@ sf::Vector2i pixelToTileInt(int x, int y);
 void makeEven(int& value);
 // 0<->1, 2<->3, 4<->7, 5<->6; anything else gives -1.
 int oppositeDirection(int direction);
-
-// How much one unit of a food item nourishes; 0 for everything that is not eaten.
-double foodValueForItem(int itemType);
-
-// "007 x Wood": the count zero-padded to three digits. A line holds at most 63 bytes and is
-// cut at a character boundary when the name is too long.
-std::string formatItemLine(int count, const std::string& name);
-
-// The code the inventory counts items by: type | first parameter << 8.
-inline int32_t itemCode(int type, int param) { return type | (param << 8); }
 
 // Settler names: "<first name> <surname>" from the shared name tables, never longer than
 // 17 bytes. Every call raises the name seed counter by 64, so two names asked for within

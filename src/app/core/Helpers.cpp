@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/core/ConfigStore.h"
-#include "app/core/Localization.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/text/Localization.h"
 
 namespace game {
 

@@ -79,7 +79,4 @@ const ItemDefinition& itemDefinition(int type);
 // The row of a vessel type; null outside the table (a ship not set up yet).
 const SVesselType* vesselType(int type);
 
-// The item type that names its herb kind through HerbKeys.
-constexpr int ITEM_TYPE_HERBS = 41;
-
 } // namespace game

@@ -3,7 +3,7 @@
 // to that table unless a subclass overrides it; a missing table or a failing script never ends
 // the game.
 #include "app/SystemEventReceiver.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "gui/Event.h"
 
 namespace game {

@@ -5,9 +5,9 @@
 
 #include "app/Game.h"
 #include "app/core/SharedTables.h"
-#include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
-#include "world/ObjectBatch.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/MapHost.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -128,7 +128,7 @@ void Animal::updateAttack(float dt) {
     if (attackTimer > 0.0f) return;
     attackTimer = 0.0f;
     movesLeft = 1;
-    if (game && game->logic) game->logic->engageTarget(this, nullptr);
+    if (MapController* controller = game ? game->mapController() : nullptr) controller->engageTarget(this, nullptr);
 }
 
 void Animal::clearVisitedTiles() { std::memset(visited, 0, sizeof visited); }

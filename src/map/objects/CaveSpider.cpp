@@ -5,13 +5,12 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/AnimatingSprite.h"
-#include "app/core/SpriteIds.h"
-#include "app/core/SpriteManager.h"
-#include "exploration/Logic.h"
+#include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "map/MapHost.h"
 #include "map/MapTile.h"
-#include "world/ObjectBatch.h"
-#include "world/WorldInstance.h"
+#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -45,9 +44,9 @@ void CaveSpider::update(float dt) {
 
     // onScreen still tells whether the spider was listed for drawing in the last frame: the
     // frame clears it only after this update.
-    Logic* logic = game ? game->logic : nullptr;
-    if (age >= kLifetime && !onScreen && !removed && logic) {
-        logic->queueObjectRemoval(this);
+    MapController* controller = game ? game->mapController() : nullptr;
+    if (age >= kLifetime && !onScreen && !removed && controller) {
+        controller->queueObjectRemoval(this);
         removed = 1;
         std::printf("remove spider ..\n");
     }
@@ -56,7 +55,7 @@ void CaveSpider::update(float dt) {
 }
 
 void CaveSpider::pickNextTile() {
-    WorldInstance* world = game ? game->world : nullptr;
+    const MapSurroundings* world = game ? game->surroundings() : nullptr;
     if (!world) return;
     const sf::Vector2i at = tileOfObject(*this);
     const SMapTile* here = world->getTile(at.x, at.y);

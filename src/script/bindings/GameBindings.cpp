@@ -15,8 +15,8 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "map/Viewport.h"
 #include "script/LuaTables.h"

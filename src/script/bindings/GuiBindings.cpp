@@ -11,7 +11,7 @@
 
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/Image.h"

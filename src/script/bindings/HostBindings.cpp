@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "app/core/Helpers.h"
-#include "app/core/Localization.h"
-#include "app/core/VarStore.h"
+#include "app/core/persistence/VarStore.h"
+#include "app/core/text/Localization.h"
 #include "map/Inventory.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"

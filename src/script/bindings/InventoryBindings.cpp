@@ -9,6 +9,7 @@
 
 #include "map/Camp.h"
 #include "map/Inventory.h"
+#include "map/ItemRules.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "script/LuaTables.h"

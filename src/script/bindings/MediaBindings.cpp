@@ -5,8 +5,8 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
-#include "app/core/SoundManager.h"
-#include "app/core/SpriteManager.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
 #include "script/LuaValues.h"
 
 using namespace game;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/core/GameUtils.h"
+#include "map/ItemRules.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/ThreadRandom.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/ThreadRandom.h"
 
 namespace game {
 

@@ -13,9 +13,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/CheckedFiles.h"
-#include "app/core/Parallel.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/CheckedFiles.h"
+#include "app/core/persistence/Serializable.h"
+#include "app/core/random/Parallel.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/core/Sfmt19937.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/Sfmt19937.h"
+#include "app/core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {

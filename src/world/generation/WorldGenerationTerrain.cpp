@@ -7,7 +7,7 @@
 // sequence: the same draws and the same noise always build the same world.
 #include <cstdint>
 
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/core/GameStateId.h"
-#include "app/core/Serializable.h"
+#include "app/core/persistence/Serializable.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
 #include "world/sectors/SectorSaver.h"

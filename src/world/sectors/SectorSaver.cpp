@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <typeinfo>
 
-#include "app/core/CheckedFiles.h"
+#include "app/core/persistence/CheckedFiles.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "app/core/Helpers.h"
-#include "app/core/Sfmt19937.h"
-#include "app/core/ThreadRandom.h"
+#include "app/core/random/Sfmt19937.h"
+#include "app/core/random/ThreadRandom.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

@@ -1,0 +1,43 @@
+#include "app/core/random/Parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+
+#include "app/core/text/ErrorStream.h"
+
+namespace game {
+
+size_t availableCores() {
+    // A process confined to some cores (taskset, a container) runs no faster with more
+    // threads than those: the rest would only take turns with them.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        const int count = CPU_COUNT(&set);
+        if (count > 0) return static_cast<size_t>(count);
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+void forEachOnEveryCore(size_t count, const std::function<void(size_t)>& job) {
+    forEachOnThreads(count, availableCores(), job);
+}
+
+void forEachOnThreads(size_t count, size_t threads, const std::function<void(size_t)>& job) {
+    // The jobs decode files, whose failures go to the library's shared error stream.
+    useThreadSafeLibraryErrors();
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < count; i = next++) job(i);
+    };
+    std::vector<std::thread> workers;
+    for (size_t w = 1; w < std::min(threads, count); ++w) workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers) worker.join();
+}
+
+} // namespace game

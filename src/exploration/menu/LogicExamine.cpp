@@ -1,0 +1,81 @@
+// The examine window of the local map. A guardian eye looks toward its temple; the window shows
+// the symbol of the way back from the eye and what the party has learned that symbol means.
+// The first look at a symbol discovers it, with a jingle and a message.
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "app/core/GameUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteManager.h"
+#include "exploration/Logic.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Text.h"
+#include "gui/Window.h"
+#include "map/MapObject.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+#include "world/Symbols.h"
+
+namespace game {
+
+namespace {
+namespace examine {
+
+constexpr float kDiscoveryMessageDelay = 0.4f;
+constexpr int kDiscoverySoundBank = 3;
+// The music steps back while the jingle plays.
+constexpr float kDiscoveryMusicLevel = 0.02f;
+constexpr float kDiscoveryMusicSeconds = 3.0f;
+
+} // namespace examine
+} // namespace
+
+void Logic::examineObject(MapObject* object) {
+    std::printf("Examine object\n");
+    if (!object || object->kind != OBJECT_GUARDIAN_EYE) return;
+    GUI* gui = game->gui;
+    if (!gui) return;
+
+    // The eye's word 0 is the direction it looks in; the symbol is that of the opposite one.
+    // A direction outside 0-7 has no opposite and so no symbol: the window shows no glyph.
+    const int symbol = oppositeDirection(object->stateWords[0]);
+    std::printf("\tGuardian eye .. direction to temple: %d\n", symbol);
+
+    gui::Window* window = gui->loadInterface("examine_guardianeye");
+    if (!window) return;
+
+    bool isNew = false;
+    int sprite = -1;
+    if (game->symbols && Symbols::isValidNumber(symbol)) sprite = game->symbols->spriteIndexForSymbol(symbol, &isNew);
+    if (auto* image = dynamic_cast<gui::Image*>(window->getWidgetWithID(hash("symbolImage"), true))) {
+        const SpriteManager* sprites = game->spriteManager;
+        const bool shown = sprites && sprite >= 0 && size_t(sprite) < sprites->groupSprites(SPRITES_GLYPHS).size();
+        if (shown) image->setSprite(sprites->groupSprites(SPRITES_GLYPHS)[size_t(sprite)]);
+        image->setIsVisible(shown);
+    }
+    if (auto* meaning = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("symbolMeaning"), true))) {
+        const std::string definition =
+            game->symbols && Symbols::isValidNumber(symbol) ? game->symbols->definitionForSymbol(symbol) : std::string();
+        meaning->setText(definition.empty() ? std::string("?") : definition, gui::TEXT_WRAP);
+    }
+
+    if (isNew) {
+        gui->showInfoMessage(translate("new_symbol_discovered_msg"), examine::kDiscoveryMessageDelay);
+        if (SoundManager* sound = game->soundManager) {
+            sound->playSound(SOUND_NEW_SYMBOL, examine::kDiscoverySoundBank);
+            sound->fadeTo(examine::kDiscoveryMusicLevel, examine::kDiscoveryMusicSeconds);
+        }
+    }
+
+    const int s = scaleFactor();
+    const int closeId = hash("xExWnd");
+    window->addWidget(gui->createButton(translate("close_button"),
+                                        sf::IntRect(window->width / 2 - 40 * s, window->height - 13 * s, 80 * s, 18 * s),
+                                        closeId, FONT_BOLD1_B));
+    gui->addBinding(BINDING_CLOSE, window, closeId);
+}
+
+} // namespace game

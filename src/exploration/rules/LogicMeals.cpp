@@ -1,0 +1,210 @@
+// The members' own meals at the end of a turn (water first, then food, from the campsite or
+// ship they are in or from their pack) and dropping an item of the pack into the storage or
+// cargo around the member.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/StringUtils.h"
+#include "exploration/Logic.h"
+#include "exploration/windows/Screens.h"
+#include "map/Camp.h"
+#include "map/Character.h"
+#include "map/Inventory.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Ship.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+
+// How a member takes its meal: out in the open it waits longer and eats more at once than
+// when a campsite or a ship keeps it sheltered.
+struct MealRule {
+    double drinkBelow; // drinks when the water level is at or below this
+    double draught;    // what one drink takes from the source
+    double eatBelow;   // eats when the food level is at or below this
+    double largestMeal;
+};
+constexpr MealRule kMealInTheOpen{20.0, 3.0, 25.0, 4.5};
+constexpr MealRule kMealSheltered{40.0, 2.5, 35.0, 3.0};
+
+constexpr int kMealSoundBank = SOUND_BANK_EFFECTS;
+constexpr float kDrinkSoundVolume = 8.0f;
+constexpr float kEatSoundVolume = 22.0f;
+
+// Spices are herbs of kind 1: they sting, so nobody eats them unasked.
+constexpr int kSpicesKind = 1;
+// The tutorial's lessons need the axe, the flask and the biscuits in the pack.
+
+Camp* campWithId(WorldInstance* world, int32_t id) {
+    return world ? dynamic_cast<Camp*>(world->staticObjectForID(id, false)) : nullptr;
+}
+
+// The ship a member is aboard: among the active objects, or, on the first turn after
+// landing (before they are gathered), among the party's vessels.
+Ship* shipWithId(Logic& logic, Party* party, int32_t id) {
+    if (auto* ship = dynamic_cast<Ship*>(logic.findActiveObjectById(id))) return ship;
+    return party ? party->findVesselById(id) : nullptr;
+}
+
+void playMealSound(Game* game, int number, float volume) {
+    SoundManager* sound = game ? game->soundManager : nullptr;
+    if (!sound) return;
+    if (SoundSlot* slot = sound->getSound(number, kMealSoundBank); slot && slot->sound) slot->sound->setVolume(volume);
+    sound->playSound(number, kMealSoundBank);
+}
+
+void notifyMeal(Game* game, const std::string& text, int icon) {
+    if (!game || !game->gui) return;
+    SpriteRecord* sprite = game->spriteManager ? game->spriteManager->getSprite(icon, SPRITES_NOTIFICATIONS) : nullptr;
+    game->gui->addNotificationText(text, sprite);
+}
+
+} // namespace
+
+void Logic::eatAndDrink(Player* member) {
+    if (!game || !member || !member->params || !member->inventory) return;
+    if (member->action.actionState == ACTION_COOKING) return;
+    // The dead stay in the party until dismissed; they must not go on emptying its stores.
+    if (member->isDead()) return;
+    SPlayerParameters& p = *member->params;
+    Inventory* own = member->inventory;
+
+    // Where the meal comes from: the campsite's storage or the ship's cargo when the member
+    // is in one (its own pack when that place has gone), else its pack.
+    Inventory* source = own;
+    bool sheltered = false;
+    if (p.campID != -1) {
+        if (Camp* camp = campWithId(getWorld(), p.campID)) source = &camp->inventory;
+        sheltered = true;
+    } else if (p.vesselID != -1) {
+        if (Ship* ship = shipWithId(*this, getParty(), p.vesselID)) source = &ship->inventory;
+        sheltered = true;
+    }
+    const MealRule& rule = sheltered ? kMealSheltered : kMealInTheOpen;
+    const std::string name = p.getName();
+
+    if (p.water <= rule.drinkBelow) {
+        // The first water found is the one drunk from, even when it holds too little: the
+        // member does not hunt through every container for a full draught.
+        InventoryItem* water = source->findItemOfType(ITEM_TYPE_FRESH_WATER);
+        if (!water) water = source->findItemOfType(ITEM_TYPE_FLASK);
+        if (!water) water = own->findItemOfType(ITEM_TYPE_FLASK);
+        if (water && water->usableAmount() >= rule.draught) {
+            notifyMeal(game, formatTranslated("notification_drink", "sf", name.c_str(), rule.draught),
+                       NOTIFICATION_ICON_DRINK);
+            member->drink(water, rule.draught);
+            playMealSound(game, SOUND_DRINK, kDrinkSoundVolume);
+            hudDirty = 1;
+            inventoryDirty = 1;
+        }
+    }
+
+    if (p.food <= rule.eatBelow) {
+        std::vector<InventoryItem*> food = source->getItemsWithCategory(ITEM_FLAG_FOOD, ITEM_FLAG_RAW);
+        if (food.empty() && source != own) food = own->getItemsWithCategory(ITEM_FLAG_FOOD, ITEM_FLAG_RAW);
+        food.erase(std::remove_if(food.begin(), food.end(),
+                                  [](const InventoryItem* item) {
+                                      return item->type == ITEM_TYPE_HERBS && item->param1 == kSpicesKind;
+                                  }),
+                   food.end());
+        if (!food.empty()) {
+            InventoryItem* item = food[size_t(std::rand()) % food.size()];
+            const double meal = std::min(rule.largestMeal, item->usableAmount());
+            if (meal > 0.0) {
+                // What the notification names is read now: an eaten-up item is gone after.
+                const std::string what = utf8ToLower(translate(itemDefinition(item->type).key));
+                member->eat(item, meal);
+                Inventory* holder = item->owner;
+                if (!(item->param3 > 0.0f) && holder && holder->indexOf(item) >= 0) {
+                    holder->removeItem(item);
+                    delete item;
+                    // The member's slots may have pointed at it; the frame only checks the
+                    // selected member's, and this one may not be selected.
+                    member->validateEquipment();
+                }
+                playMealSound(game, SOUND_EAT, kEatSoundVolume);
+                hudDirty = 1;
+                inventoryDirty = 1;
+                notifyMeal(game, formatTranslated("notification_eat", "sfs", name.c_str(), meal, what.c_str()),
+                           NOTIFICATION_ICON_EAT);
+            }
+        }
+    }
+}
+
+void Logic::dropItem(Player* member, InventoryItem* item) {
+    if (!game || !member || !member->params || !member->inventory) return;
+    Inventory* pack = member->inventory;
+    if (pack->items.empty()) return;
+
+    const SPlayerParameters& p = *member->params;
+    Inventory* destination = nullptr;
+    if (p.campID != -1) {
+        if (Camp* camp = campWithId(getWorld(), p.campID)) destination = &camp->inventory;
+    } else if (p.vesselID != -1) {
+        if (Ship* ship = shipWithId(*this, getParty(), p.vesselID)) destination = &ship->inventory;
+    }
+    if (!destination) {
+        std::printf("LOGIC: Can't drop item here\n");
+        return;
+    }
+
+    const int32_t count = int32_t(pack->items.size());
+    if (pack->selectedIndex > count - 1) pack->selectedIndex = count - 1;
+
+    if (!item) {
+        item = pack->getSelectedItem();
+        if (game->state == STATE_TUTORIAL &&
+            (item->type == ITEM_TYPE_AXE || item->type == ITEM_TYPE_FLASK || item->type == ITEM_TYPE_BISCUITS)) {
+            if (game->gui) game->gui->showInfoMessage(translate("tut_cannot_drop_needed_item"), kMessageDelay);
+            return;
+        }
+    } else if (pack->indexOf(item) < 0) {
+        // Only the member's own goods can go: anything else would be counted twice.
+        std::printf("LOGIC: item to drop is not in %s's pack\n", p.getName().c_str());
+        return;
+    }
+
+    item->param2 = int16_t(item->param2 & ~1);
+    for (int slot = 0; slot < 3; ++slot)
+        if (member->equipment[slot] == item) member->equipment[slot] = nullptr;
+
+    // A flask keeps its own identity (its water belongs to it); other goods of a kind already
+    // stored join that stack.
+    InventoryItem* stack = destination->getItemOfTypeAndParam(item->type, item->param1);
+    const double amount = item->usableAmount();
+    // An amount that is no number would spread to whatever stack the goods join.
+    if (!std::isfinite(item->param3)) item->param3 = 0.0f;
+    if (stack && amount > 0.0 && item->type != ITEM_TYPE_FLASK) {
+        stack->param3 = float(double(stack->param3) + amount);
+        pack->removeItem(item);
+        delete item;
+    } else {
+        pack->moveItem(item, destination, false);
+    }
+    // A quick slot may still point at the item that left (or was merged away).
+    member->validateEquipment();
+
+    if (game->soundManager) game->soundManager->playSound(SOUND_REST_COMPLETE, kMealSoundBank);
+    if (game->screens) game->screens->refreshPending = true;
+    inventoryDirty = 1;
+}
+
+} // namespace game

@@ -1,0 +1,310 @@
+// The live texts of the local map: the party panel's numbers, the calendar, the action line
+// and the status line above it, the amounts of the consume, rest and pick-up windows, the
+// level-up window's points and the experience line. Each text asks for its content every time
+// it is drawn, so nothing here keeps state. And the queue of members waiting for their
+// level-up window.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/StringUtils.h"
+#include "exploration/ActionType.h"
+#include "exploration/Logic.h"
+#include "exploration/windows/LevelUpWindows.h"
+#include "gui/Text.h"
+#include "gui/Widget.h"
+#include "map/Character.h"
+#include "map/DynamicMapObject.h"
+#include "map/Experience.h"
+#include "map/Inventory.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+namespace hudtexts {
+
+// Ids of the texts whose content the controller gives.
+enum HudTextId {
+    TEXT_MOVES_LEFT = 54,
+    TEXT_MARKERS = 55,
+    ICON_HAND_LEFT = 91,
+    ICON_HAND_RIGHT = 92,
+    ICON_ARMOUR = 93,
+    TEXT_HAND_LEFT = 94,
+    TEXT_HAND_RIGHT = 95,
+    TEXT_ARMOUR = 96,
+    TEXT_CALENDAR = 98,
+    TEXT_DRINK_AMOUNT = 106,
+    TEXT_ACTION_LINE = 107,
+    TEXT_REST_DURATION = 108,
+    TEXT_ITEM_AMOUNT = 109,
+    TEXT_ITEM_WEIGHT = 110,
+    TEXT_RESOURCE_AMOUNT = 111,
+    TEXT_RESOURCE_WEIGHT = 112,
+};
+
+constexpr int kLevelUpAllocations = 5;
+
+std::string printInt(int32_t value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(value));
+    return buffer;
+}
+
+// A double that is no number or lies beyond an int is shown as 0 or the nearest bound, never
+// converted with undefined behaviour.
+int32_t truncateToInt(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= 2147483647.0) return 2147483647;
+    if (value <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int32_t>(value);
+}
+
+// The window a text belongs to: its nearest window ancestor, or its parent when it lies in
+// no window (a text a layout puts straight into a plain container).
+gui::Widget* owningWindow(const gui::Text* text) {
+    for (gui::Widget* widget = text->getParent(); widget; widget = widget->getParent())
+        if (widget->getType() == gui::WIDGET_WINDOW) return widget;
+    return text->getParent();
+}
+
+// "Done next turn" for fewer than two turns, else the count.
+std::string turnsText(int32_t turns) {
+    if (turns < 2) return translate("completed_next_turn");
+    return formatTranslated("format_completed_in_x_turns", "d", static_cast<int>(turns));
+}
+
+} // namespace hudtexts
+} // namespace
+
+using namespace hudtexts;
+
+void Logic::updateText(gui::Text* text) {
+    if (!text || !game) return;
+    // The tile and object look-ups of the action line find nothing while sectors load.
+    if (game->world && !game->world->allSectorsLoaded()) return;
+    Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
+    gui::Widget* window = owningWindow(text);
+
+    // Shows the value of an item in a hand or worn, with its icon beside it; without the item
+    // the text empties and the icon hides.
+    auto gearValue = [&](const InventoryItem* item, int iconId) {
+        if (item) text->setText(printInt(itemDefinition(item->type).value), 0);
+        else text->setText("", 0);
+        gui::Widget* root = game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+        if (gui::Widget* icon = root ? root->getWidgetWithID(iconId, true) : nullptr) icon->setIsVisible(item != nullptr);
+    };
+    auto itemWeight = [&](const gui::Widget* from) {
+        return from ? from->userDoubles[0] * itemDefinition(from->userInts[1]).weight : 0.0;
+    };
+
+    switch (text->getID()) {
+    case TEXT_MOVES_LEFT:
+        if (member) text->setText(printInt(member->movesLeft), 0);
+        return;
+    case TEXT_MARKERS:
+        if (member && member->params) text->setText(printInt(member->params->markersCount), 0);
+        return;
+    case TEXT_HAND_LEFT:
+    case TEXT_HAND_RIGHT:
+        if (member) {
+            const int slot = text->getID() == TEXT_HAND_LEFT ? 0 : 1;
+            gearValue(member->equipment[slot], text->getID() == TEXT_HAND_LEFT ? ICON_HAND_LEFT : ICON_HAND_RIGHT);
+        }
+        return;
+    case TEXT_ARMOUR:
+        if (member && member->inventory)
+            gearValue(member->inventory->getEquippedItemWithCategory(ITEM_FLAG_ARMOR), ICON_ARMOUR);
+        return;
+    case TEXT_CALENDAR: {
+        const char* seasonKey = game->season < SEASON_COUNT ? SeasonKeys[game->season] : "";
+        const std::string season = translate(seasonKey);
+        text->setText(formatTranslated("format_season_turn", "sdd", season.c_str(), static_cast<int>(game->turn + 1),
+                                       static_cast<int>(game->year)),
+                      0);
+        return;
+    }
+    case TEXT_DRINK_AMOUNT:
+        if (window) text->setText(formatTranslated("format_drink_amount", "f", window->userDoubles[0]), 0);
+        return;
+    case TEXT_ACTION_LINE:
+        updateActionLine(text, member);
+        return;
+    case TEXT_REST_DURATION:
+        if (window) {
+            const int turns = window->userInts[0];
+            text->setText(formatTranslated(turns <= 1 ? "format_rest_duration_single" : "format_rest_duration_multiple",
+                                           "d", turns),
+                          0);
+        }
+        return;
+    case TEXT_ITEM_AMOUNT:
+        if (window) text->setText(formatTranslated("format_item_pick_up_amount", "f", window->userDoubles[0]), 0);
+        return;
+    case TEXT_ITEM_WEIGHT:
+        if (window) text->setText(formatTranslated("format_item_pick_up_weight_amount", "f", itemWeight(window)), 0);
+        return;
+    case TEXT_RESOURCE_AMOUNT:
+        if (window) text->setText(formatTranslated("format_resource_pick_up_amount", "f", window->userDoubles[0]), 0);
+        return;
+    case TEXT_RESOURCE_WEIGHT:
+        if (window)
+            text->setText(formatTranslated("format_resource_pick_up_weight_amount", "f", itemWeight(window)), 0);
+        return;
+    default: break;
+    }
+
+    const int32_t id = text->getID();
+    if (window && window->getID() == hash(kLevelUpWindowName)) {
+        if (id == hash("avail")) {
+            int left = levelUp.state.points[0];
+            for (int i = 1; i <= kLevelUpAllocations; ++i) left -= levelUp.state.points[i];
+            text->setText("(" + printInt(left) + ")", 0);
+            return;
+        }
+        for (int i = 1; i <= kLevelUpAllocations; ++i)
+            if (id == hash("addAttr" + std::to_string(i))) {
+                const int allocation = levelUp.state.points[i];
+                text->setText(allocation != 0 ? "+ " + printInt(allocation) : "", 0);
+                return;
+            }
+        return;
+    }
+    if (!member || !member->params) return;
+    if (id == hash("xpLevel")) {
+        text->setText(formatTranslated("format_character_level", "d", static_cast<int>(member->params->level)), 0);
+    } else if (id == hash("xpValue")) {
+        double upper = 0.0;
+        getLevelXpBounds(member, nullptr, &upper);
+        text->setText(printInt(truncateToInt(member->params->xp)) + " / " + printInt(truncateToInt(upper)), 0);
+    }
+}
+
+void Logic::updateActionLine(gui::Text* text, Player* member) {
+    text->setIsVisible(true);
+    if (!member) return;
+    auto status = [this](const std::string& line) {
+        if (game->gui) game->gui->setStatusText(line);
+    };
+    const CharacterAction& action = member->action;
+    switch (action.actionState) {
+    case ACTION_IDLE:
+        updateIdleActionLine(text, member);
+        return;
+    case ACTION_RESTING:
+        status(translate("action_state_resting"));
+        text->setText(formatTranslated("format_turns_left", "d", static_cast<int>(action.actionTarget)), 0);
+        return;
+    case ACTION_CUTTING_FOREST: {
+        status(translate("action_state_cutting_forest"));
+        // The target is the tree's tile as x + y * world width.
+        WorldInstance* world = game->world;
+        const int worldWidth = world ? world->width : 0;
+        if (worldWidth <= 0 || action.actionTarget < 0) return;
+        const SMapTile* tile = world->getTile(action.actionTarget % worldWidth, action.actionTarget / worldWidth);
+        const MapObject* tree = tile ? tile->objects[LAYER_SURFACE] : nullptr;
+        if (tree) text->setText(turnsText(tree->stateWords[stateword::kTreeStock]), 0);
+        return;
+    }
+    case ACTION_CLIMBING:
+        status(translate("action_state_climbing"));
+        text->setText(translate("action_state_climbing_msg"), 0);
+        return;
+    case ACTION_FISHING:
+        status(translate("action_state_fishing"));
+        text->setText(formatTranslated("format_fish_caught", "f", action.actionProgress), 0);
+        return;
+    case ACTION_LOWERING_ROPE:
+        status(translate("action_state_lowering_rope"));
+        text->setText(translate("action_state_lowering_rope_msg"), 0);
+        return;
+    case ACTION_REMOVING_STUMP:
+        status(translate("action_state_removing_stump"));
+        text->setText(translate("action_state_removing_stump_msg"), 0);
+        return;
+    case ACTION_SEARCHING_TEMPLE:
+        status(translate("action_state_searching_temple"));
+        text->setText(translate("action_state_searching_temple_msg"), 0);
+        return;
+    case ACTION_BREAKING_ICE:
+        status(translate("action_state_breaking_ice"));
+        text->setText(translate("completed_next_turn"), 0);
+        return;
+    case ACTION_TRAINING_SKILL: {
+        // A skill id from a save may lie outside the skills: then no name is shown.
+        const int skill = action.actionParameter;
+        const std::string name =
+            skill >= 1 && skill < static_cast<int>(SKILL_KEY_COUNT) ? utf8ToLower(translate(SkillKeys[skill])) : "";
+        status(formatTranslated("format_training_skill", "s", name.c_str()));
+        text->setText(turnsText(action.actionTarget), 0);
+        return;
+    }
+    case ACTION_EXPANDING_CAVE_OPENING:
+        status(translate("action_state_expanding_cave_opening"));
+        text->setText(translate("action_state_expanding_cave_opening_msg"), 0);
+        return;
+    case ACTION_EXCAVATING_WALL:
+        status(translate("action_state_excavating_wall"));
+        text->setText(turnsText(action.actionParameter), 0);
+        return;
+    case ACTION_CLEARING_CAVE_WAY:
+        status(translate("action_state_cave_clearing_way"));
+        text->setText(turnsText(action.actionParameter), 0);
+        return;
+    case ACTION_BUILDING_HOUSING: {
+        status(translate("action_state_building_housing"));
+        const MapObject* camp = game->world ? game->world->staticObjectForID(action.actionTarget, false) : nullptr;
+        if (camp && camp->kind == OBJECT_CAMP) text->setText(turnsText(camp->stateWords[stateword::kCampTurnsLeft]), 0);
+        return;
+    }
+    case ACTION_COOKING:
+        status(translate("action_state_cooking"));
+        text->setText(formatTranslated("format_food_produced", "f", action.actionProgress), 0);
+        return;
+    default:
+        status("Unknown state");
+        text->setText("ADDME!", 0);
+        return;
+    }
+}
+
+void Logic::updateIdleActionLine(gui::Text* text, Player* member) {
+    if (selectedActionIndex < 0) {
+        text->setText(itemInUse ? useHelpText : std::string(), 0);
+        return;
+    }
+    switch (selectedAction()) {
+    case ACTION_MOVE:
+        text->setText(formatTranslated("format_moves_left", "d", static_cast<int>(member->movesLeft)), 0);
+        if (member->swimming && game->gui) game->gui->setStatusText(translate("action_state_swimming"));
+        return;
+    case ACTION_SAIL: {
+        const auto* vessel = dynamic_cast<DynamicMapObject*>(
+            member->params ? findActiveObjectById(member->params->vesselID) : nullptr);
+        if (vessel) text->setText(formatTranslated("format_moves_left", "d", static_cast<int>(vessel->movesLeft)), 0);
+        return;
+    }
+    case ACTION_DISEMBARK: text->setText(translate("action_disembark_msg"), 0); return;
+    case ACTION_ENTER: text->setText(translate("action_enter_msg"), 0); return;
+    case ACTION_ATTACK:
+        text->setText(translate(member->stateWords[stateword::kCombat] & COMBAT_ACTED ? "waiting_combat_turn"
+                                                                                        : "your_combat_turn"),
+                      0);
+        return;
+    default: return;
+    }
+}
+
+} // namespace game

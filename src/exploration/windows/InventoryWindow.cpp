@@ -1,0 +1,576 @@
+// The inventory window "invWnd" of the selected member: the grid of its items, five quick
+// slots, both hands and the armour slot, the selected item's details and the carrying
+// capacity; its item popup, the drags onto its receivers and the wheel that steps the
+// selection.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/core/text/Localization.h"
+#include "app/core/text/StringUtils.h"
+#include "exploration/ActionType.h"
+#include "exploration/Logic.h"
+#include "exploration/windows/InventoryWindow.h"
+#include "exploration/windows/Screens.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Menu.h"
+#include "gui/Text.h"
+#include "gui/TitleBar.h"
+#include "gui/Window.h"
+#include "map/Inventory.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "story/Tutorial.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+namespace invwindow {
+
+constexpr int kBackpackButtonId = 153;
+constexpr int kItemButtonId = 154;
+constexpr int kMarkerCountTextId = 55;
+constexpr int kInventoryMenuId = 15;
+constexpr int kInventoryMenuRow = 10;
+constexpr int kViewMenuWorldMapRow = 8;
+constexpr int kViewMenuJournalRow = 9;
+constexpr int kGridColumns = 6;
+constexpr int kCell = 17;
+constexpr int kShownQuickSlots = 5;
+constexpr int kShiftBesideView = 65;
+// Pictures of the GUI group.
+// Equipment slots of a member.
+constexpr int kSlotLeft = 0;
+constexpr int kSlotRight = 1;
+constexpr int kSlotArmor = 2;
+constexpr uint16_t kWeaponFlags = 0x3E;
+constexpr uint16_t kArmorFlag = 0x200;
+constexpr uint16_t kTwoHandedFlag = 0x2000;
+// The saved hint bit of the first look into the pack, and when the hint shows.
+constexpr int32_t kUsageHintBit = 0x1000;
+constexpr float kUsageHintDelay = 0.3f;
+constexpr float kWheelStepSeconds = 0.01f;
+// Bit of an item action's result that closes the window.
+constexpr int kActionClosesWindow = 0x2;
+// Sounds: a quick slot filled (interface bank), an item put back into the pack.
+constexpr int kQuickSlotSoundBank = 0;
+constexpr int kBackToPackSoundBank = 3;
+
+Player* selectedMember(Game* game) {
+    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
+    return member && member->inventory && member->params ? member : nullptr;
+}
+
+gui::Widget* openWindow(Game* game) {
+    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+    gui::Widget* window = root ? root->getWidgetWithID(hash(kInventoryWindowName), false) : nullptr;
+    return window && !window->pendingRemoval ? window : nullptr;
+}
+
+// A part of the window: a direct child of the window or of its "content".
+gui::Widget* part(gui::Widget* window, const char* name) {
+    if (!window) return nullptr;
+    if (gui::Widget* found = window->getWidgetWithID(hash(name), false)) return found;
+    gui::Widget* content = window->getWidgetWithID(hash("content"), false);
+    return content ? content->getWidgetWithID(hash(name), false) : nullptr;
+}
+
+void setPartText(gui::Widget* window, const char* name, const std::string& text) {
+    if (auto* shown = dynamic_cast<gui::Text*>(part(window, name))) shown->setText(text, 0);
+}
+
+SpriteRecord* guiSprite(Game* game, int index) {
+    return game && game->spriteManager ? game->spriteManager->getSprite(index, SPRITES_GUI) : nullptr;
+}
+
+SpriteRecord* itemIcon(Game* game, int type) {
+    return game && game->spriteManager ? game->spriteManager->getSprite(type, SPRITES_INVENTORY) : nullptr;
+}
+
+// Schedules the children (only the buttons with `buttonsOnly`), last to first.
+void clearChildren(GUI* gui, gui::Widget* container, bool buttonsOnly) {
+    if (!container) return;
+    for (size_t i = container->children.size(); i-- > 0;) {
+        gui::Widget* child = container->children[i];
+        if (child->pendingRemoval || (buttonsOnly && child->type != gui::WIDGET_BUTTON)) continue;
+        gui->scheduleForDeletion(child);
+    }
+}
+
+// The item's name key as one key: herbs append the key of their kind.
+std::string itemNameKey(const InventoryItem& item) {
+    std::string key = itemDefinition(item.type).key;
+    if (item.type == ITEM_TYPE_HERBS && item.param1 < HERB_KEY_COUNT) key += HerbKeys[item.param1];
+    return key;
+}
+
+// What the selected item weighs: the flask with its water, a stack by its amount.
+double shownWeight(const InventoryItem& item) {
+    double weight = itemDefinition(item.type).weight;
+    const double amount = item.usableAmount();
+    if (item.type == ITEM_TYPE_FLASK) weight += amount * itemDefinition(ITEM_TYPE_FRESH_WATER).weight;
+    else if (amount > 0.0) weight *= amount;
+    return weight;
+}
+
+// The dragged item button's item in the member's pack; null when the index is stale.
+InventoryItem* draggedItem(Player* member, const gui::Widget* dragged) {
+    const int32_t index = dragged->userInts[0];
+    if (index < 0 || size_t(index) >= member->inventory->items.size()) return nullptr;
+    return member->inventory->items[size_t(index)];
+}
+
+} // namespace invwindow
+} // namespace
+
+using namespace invwindow;
+
+int InventoryWindow::shiftBesideView(const gui::Widget& window, int scale) {
+    return std::clamp(window.x, 0, kShiftBesideView * scale);
+}
+
+void InventoryWindow::toggle(Logic& logic) {
+    Game* game = logic.game;
+    GUI* gui = game ? game->gui : nullptr;
+    if (!gui) return;
+    if (gui::Widget* open = openWindow(game)) {
+        logic.closeItemPopup();
+        gui->scheduleForDeletion(open);
+        return;
+    }
+    if (game->state == STATE_TUTORIAL &&
+        !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_INVENTORY_UNLOCKED)))
+        return;
+    gui::Window* window = gui->loadInterface("master_inv");
+    if (!window) return;
+    if (window->id != hash(kInventoryWindowName)) {
+        std::printf("Inventory: the layout master_inv holds no window invWnd\n");
+        gui->scheduleForDeletion(window);
+        return;
+    }
+    wasOpen = true;
+    logic.refreshInventoryWindow();
+    const int s = scaleFactor();
+    if (game->screens && game->screens->currentView != SCREEN_NONE) {
+        window->offsetX = -shiftBesideView(*window, s);
+        window->offsetY = 0;
+    }
+    if (auto* markers = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("markerCount"), true))) {
+        markers->id = kMarkerCountTextId;
+        markers->textSource = &logic;
+    }
+    const int W = window->width, H = window->height;
+    const int closeId = hash("closeInv");
+    window->addWidget(gui->createButton(translate("close_button"),
+                                        sf::IntRect(W / 2 - 45 * s, H - 13 * s, 90 * s, 18 * s), closeId,
+                                        FONT_BOLD1_B));
+    gui->addBinding(BINDING_CLOSE, window, closeId);
+}
+
+void InventoryWindow::noteClosed(Logic& logic) {
+    Game* game = logic.game;
+    if (!wasOpen || openWindow(game)) return;
+    wasOpen = false;
+    logic.closeItemPopup();
+    if (game && game->state == STATE_TUTORIAL && game->tutorial)
+        game->tutorial->stepFlags |= TUTORIAL_INVENTORY_CLOSED;
+}
+
+void InventoryWindow::closePopup(Logic& logic) {
+    Game* game = logic.game;
+    if (popup && game && game->gui) game->gui->scheduleForDeletion(popup);
+    popup = nullptr;
+    popupFirstRelease = 0;
+}
+
+void InventoryWindow::refresh(Logic& logic) {
+    Game* game = logic.game;
+    gui::Widget* window = openWindow(game);
+    GUI* gui = game ? game->gui : nullptr;
+    Player* member = selectedMember(game);
+    if (!window || !gui || !member) return;
+    logic.closeItemPopup();
+    Inventory* inventory = member->inventory;
+    const int s = scaleFactor();
+
+    const double capacity = carryCapacity(member->params->attributes[ATTRIBUTE_STRENGTH]);
+    const double free = capacity - inventory->getTotalWeight();
+    setPartText(window, "invSpace", formatTranslated("format_amount_units", "f", free));
+    setPartText(window, "invCapa", formatTranslated("format_amount_units", "f", capacity));
+
+    gui::Widget* grid = part(window, "gridBg");
+    gui::Widget* quick = part(window, "gridBgQuick");
+    gui::Widget* slots[3] = {part(window, "slotHandLeft"), part(window, "slotHandRight"), part(window, "slotArmor")};
+    clearChildren(gui, grid, true);
+    clearChildren(gui, quick, true);
+    for (gui::Widget* slot : slots) clearChildren(gui, slot, false);
+
+    auto itemButton = [&](InventoryItem* item, int x, int y, const char* tag) -> gui::Button* {
+        gui::Button* button = gui->createImageButton(itemIcon(game, item->type), x, y, 16 * s, 16 * s, kItemButtonId);
+        button->userInts[0] = inventory->indexOf(item);
+        button->tag = hash(tag);
+        button->draggable = true;
+        return button;
+    };
+    // Hands: a two-handed weapon shows a greyed copy in the other hand; fists only when both
+    // hands stay empty.
+    const char* gearTags[3] = {"gearLeft", "gearRight", "gearArmor"};
+    bool handsShown = false;
+    for (int hand : {kSlotLeft, kSlotRight}) {
+        InventoryItem* item = member->equipment[hand];
+        if (!item || inventory->indexOf(item) < 0) continue;
+        if (slots[hand]) slots[hand]->addWidget(itemButton(item, 4 * s, 4 * s, gearTags[hand]));
+        handsShown = true;
+        gui::Widget* other = slots[hand == kSlotLeft ? kSlotRight : kSlotLeft];
+        if (!(itemCategory(*item) & kTwoHandedFlag) || !other) continue;
+        gui::Button* copy = gui->createImageButton(itemIcon(game, item->type), 4 * s, 4 * s, 16 * s, 16 * s, -1);
+        copy->setIsEnabled(false);
+        copy->draggable = false;
+        copy->addWidget(gui->createImage(0, 0, guiSprite(game, IMAGE_ITEM_FRAME_GREYED)));
+        other->addWidget(copy);
+    }
+    if (!handsShown)
+        for (int hand : {kSlotLeft, kSlotRight}) {
+            if (!slots[hand]) continue;
+            gui::Button* fist = gui->createImageButton(guiSprite(game, IMAGE_UNARMED_FIST), 4 * s, 4 * s, 16 * s, 16 * s, -1);
+            fist->setIsEnabled(false);
+            slots[hand]->addWidget(fist);
+        }
+    if (InventoryItem* armour = member->equipment[kSlotArmor]; armour && slots[kSlotArmor] &&
+                                                               inventory->indexOf(armour) >= 0)
+        slots[kSlotArmor]->addWidget(itemButton(armour, 4 * s, 4 * s, gearTags[kSlotArmor]));
+
+    gui::Widget* content = window->getWidgetWithID(hash("content"), false);
+    gui::Widget* noItems = window->getWidgetWithID(hash("noItems"), false);
+    if (inventory->items.empty()) {
+        if (content) content->setIsVisible(false);
+        if (noItems) noItems->setIsVisible(true);
+        return;
+    }
+    gui::Widget* selector = grid ? grid->getWidgetWithID(hash("itemSelector"), false) : nullptr;
+    if (selector) {
+        selector->setIsEnabled(false);
+        selector->setIsVisible(false);
+    }
+    if (content) content->setIsVisible(true);
+    if (noItems) noItems->setIsVisible(false);
+    InventoryItem* selected = inventory->getSelectedItem();
+    if (grid)
+        for (size_t i = 0; i < inventory->items.size(); ++i) {
+            InventoryItem* item = inventory->items[i];
+            if (!item) continue;
+            const int n = int(i);
+            gui::Button* button = itemButton(item, kCell * s * (n % kGridColumns) + 2 * s,
+                                             kCell * s * (n / kGridColumns) + 2 * s, "inv");
+            grid->addWidget(button);
+            if (item == selected && selector) {
+                selector->setPosition(button->x + button->offsetX - 4 * s, button->y + button->offsetY - 4 * s, true);
+                selector->offsetX = selector->offsetY = 0;
+                selector->setIsVisible(true);
+            }
+        }
+    if (selector) selector->bringToFront();
+    if (quick)
+        for (int q = 0; q < kShownQuickSlots; ++q) {
+            InventoryItem* item = member->quickSlots[q];
+            if (!item || inventory->indexOf(item) < 0) continue;
+            gui::Button* button = itemButton(item, 6 * s, kCell * s * q + 2 * s, "quick");
+            button->userInts[1] = q;
+            quick->addWidget(button);
+        }
+
+    if (selected) {
+        if (gui::Widget* amount = part(window, "itemAmount")) amount->setIsVisible(true);
+        const double units = selected->usableAmount();
+        if (selected->type == ITEM_TYPE_FLASK || selected->param3 != 0.0f)
+            setPartText(window, "itemAmount", formatTranslated("format_amount_units", "f", units));
+        else
+            setPartText(window, "itemAmount", "1 " + translate("format_suffix_piece"));
+        if (auto* name = dynamic_cast<gui::TitleBar*>(part(window, "itemName")))
+            name->setTitle(translate(itemNameKey(*selected)), false);
+        if (auto* icon = dynamic_cast<gui::Image*>(part(window, "selItemIco")))
+            icon->setSprite(itemIcon(game, selected->type));
+        setPartText(window, "itemWeight", formatTranslated("format_weight_units", "f", shownWeight(*selected)));
+    }
+
+    if (game->state == STATE_EXPLORATION && !(game->tipFlags & kUsageHintBit)) {
+        game->tipFlags |= kUsageHintBit;
+        gui->showInfoMessage(translate("inventory_usage_hint"), kUsageHintDelay);
+    }
+}
+
+bool InventoryWindow::populateViewMenu(Logic& logic, gui::Menu* menu) {
+    Game* game = logic.game;
+    if (!menu || menu->id != kInventoryMenuId) return false;
+    menu->removeAllItems();
+    if (!game || game->state != STATE_TUTORIAL) {
+        menu->addItem(translate("menu_view_map"), kViewMenuWorldMapRow, gui::ACCESSORY_NONE);
+        menu->addItem(translate("menu_view_journal"), kViewMenuJournalRow, gui::ACCESSORY_NONE);
+    }
+    menu->addItem(translate("menu_view_inventory"), kInventoryMenuRow, gui::ACCESSORY_NONE);
+    return true;
+}
+
+// --- The item popup ------------------------------------------------------------------------
+
+std::vector<int32_t> Logic::getOwnItemActions(const InventoryItem& item) {
+    const uint16_t category = itemCategory(item);
+    if (item.type == ITEM_TYPE_FLASK) {
+        if (item.usableAmount() > 0.0) return {ACTION_DRINK};
+        return {};
+    }
+    if (category & ITEM_FLAG_FOOD) return {ACTION_EAT};
+    if (category & ITEM_FLAG_DRINK) return {ACTION_DRINK};
+    return {};
+}
+
+int Logic::runOwnItemAction(int action) {
+    Player* member = selectedMember(game);
+    if (!member) return 0;
+    InventoryItem* item = member->inventory->getSelectedItem();
+    if (!item) return 0;
+    if (action == ACTION_EAT || action == ACTION_DRINK) showConsumeWindow(item, member->inventory);
+    return 0;
+}
+
+namespace {
+namespace invwindow {
+
+// The popup under an item button: the name in capitals, one row per action, an empty row and
+// the dismiss row.
+gui::Widget* buildItemPopup(Game* game, Logic& logic, gui::Widget* button, InventoryItem& item, int32_t index) {
+    std::string title = translate(itemDefinition(item.type).key);
+    if (item.type == ITEM_TYPE_HERBS && item.param1 < HERB_KEY_COUNT) title += translate(HerbKeys[item.param1]);
+    std::vector<std::pair<std::string, int32_t>> rows;
+    for (int32_t action : logic.getOwnItemActions(item)) {
+        const char* key = action > 0 && size_t(action) < ACTION_KEY_COUNT ? ActionKeys[action] : "";
+        rows.emplace_back(translate(key), action);
+    }
+    return game->gui->createItemPopup(button, utf8ToUpper(title), rows, hash("itemActsList"), index);
+}
+
+} // namespace invwindow
+} // namespace
+
+// --- Events --------------------------------------------------------------------------------
+
+bool InventoryWindow::handleEvent(Logic& logic, const gui::Event& event) {
+    Game* game = logic.game;
+    gui::Widget* source = event.source;
+    if (!game || !source) return false;
+    Player* member = selectedMember(game);
+    const int32_t id = source->id;
+
+    if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && source->parent && source->parent->id == kInventoryMenuId) {
+        auto* list = dynamic_cast<gui::List*>(source);
+        gui::ListDataSource* rows = list ? list->getDataSource() : nullptr;
+        const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
+        if (!row && list) row = list->getSelectedItem();
+        if (!row || row->iValue1 != kInventoryMenuRow) return false;
+        logic.toggleInventoryWindow();
+        return true;
+    }
+    if (event.type == gui::EVENT_BUTTON_CLICKED) {
+        if (id == kBackpackButtonId) {
+            logic.toggleInventoryWindow();
+            return true;
+        }
+        if (!member) return false;
+        Inventory* inventory = member->inventory;
+        if (id == kItemButtonId) {
+            const int32_t index = source->userInts[0];
+            if (index >= 0 && size_t(index) < inventory->items.size()) inventory->selectedIndex = index;
+            logic.inventoryDirty = 1;
+            return true;
+        }
+        const std::pair<const char*, int> gear[] = {
+            {"btnEqL", kSlotLeft}, {"btnEqR", kSlotRight}, {"btnEqAm", kSlotArmor}};
+        for (const auto& [name, slot] : gear) {
+            if (id != hash(name)) continue;
+            const int32_t index = inventory->indexOf(member->equipment[slot]);
+            if (member->equipment[slot] && index >= 0) {
+                inventory->selectedIndex = index;
+                logic.inventoryDirty = 1;
+            }
+            return true;
+        }
+        return false;
+    }
+    if (event.type == gui::EVENT_BUTTON_RIGHT_CLICKED && id == kItemButtonId && member) {
+        const bool sameButton = popup && popup->userInts[0] == source->userInts[0] &&
+                                popup->userInts[1] == source->tag;
+        const bool wasOpen = popup != nullptr;
+        logic.closeItemPopup();
+        if (wasOpen && sameButton) return true;
+        const int32_t index = source->userInts[0];
+        if (index < 0 || size_t(index) >= member->inventory->items.size() || !member->inventory->items[size_t(index)])
+            return true;
+        popup = buildItemPopup(game, logic, source, *member->inventory->items[size_t(index)], index);
+        popup->userInts[1] = source->tag;
+        popupFirstRelease = 0;
+        return true;
+    }
+    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && id == hash("itemActsList")) {
+        auto* list = dynamic_cast<gui::List*>(source);
+        gui::ListDataItem* row = list ? list->getDataSource()->getItemAtIndex(event.param1) : nullptr;
+        if (!row && list) row = list->getSelectedItem();
+        if (!row || row->title.empty()) return true;
+        const int action = row->iValue1;
+        const int32_t index = source->userInts[0];
+        logic.closeItemPopup();
+        if (action <= 0 || !member) return true;
+        Inventory* inventory = member->inventory;
+        if (index < 0 || size_t(index) >= inventory->items.size()) return true;
+        const int32_t previous = inventory->selectedIndex;
+        inventory->selectedIndex = index;
+        const int result = logic.runOwnItemAction(action);
+        if (result & kActionClosesWindow)
+            if (gui::Widget* window = openWindow(game)) game->gui->scheduleForDeletion(window);
+        // The action may have used the item up: the old selection comes back inside the list.
+        const int32_t last = std::max<int32_t>(0, int32_t(inventory->items.size()) - 1);
+        inventory->selectedIndex = std::clamp<int32_t>(previous, 0, last);
+        logic.inventoryDirty = 1;
+        return true;
+    }
+    if (event.type == gui::EVENT_ITEM_DROPPED) return logic.handleInventoryDrop(source, event.param1);
+    return false;
+}
+
+bool InventoryWindow::handleDrop(Logic& logic, gui::Widget* receiver, int cell) {
+    Game* game = logic.game;
+    GUI* gui = game ? game->gui : nullptr;
+    gui::Widget* dragged = gui ? gui->widgetInDrag() : nullptr;
+    Player* member = selectedMember(game);
+    if (!dragged || !member) return false;
+    const int32_t id = receiver->id;
+    const int32_t tag = dragged->tag;
+    const bool fromGrid = tag == hash("inv");
+    const bool fromQuick = tag == hash("quick");
+    SoundManager* sounds = game->soundManager;
+
+    if (id == hash("quickDrop")) {
+        if (cell < 0 || cell >= kShownQuickSlots) return true;
+        if (fromQuick) {
+            const int32_t from = dragged->userInts[1];
+            if (from < 0 || from >= kShownQuickSlots) return true;
+            std::swap(member->quickSlots[from], member->quickSlots[cell]);
+        } else if (fromGrid) {
+            InventoryItem* item = draggedItem(member, dragged);
+            if (!item || member->isInQuickSlots(item)) return true;
+            member->quickSlots[cell] = item;
+        } else {
+            return true;
+        }
+        if (sounds) sounds->playSound(UI_SOUND_PAGE, kQuickSlotSoundBank);
+        logic.inventoryDirty = 1;
+        return true;
+    }
+    if (id == hash("invDrop")) {
+        if (fromQuick) {
+            const int32_t from = dragged->userInts[1];
+            if (from < 0 || from >= kShownQuickSlots) return true;
+            member->quickSlots[from] = nullptr;
+            if (sounds) sounds->playSound(SOUND_PICKUP, kBackToPackSoundBank);
+            logic.inventoryDirty = 1;
+        } else if (tag == hash("gearLeft") || tag == hash("gearRight") || tag == hash("gearArmor")) {
+            const int slot = tag == hash("gearLeft") ? kSlotLeft : tag == hash("gearRight") ? kSlotRight : kSlotArmor;
+            if (InventoryItem* item = member->equipment[slot]) item->param2 &= int16_t(~1);
+            member->equipment[slot] = nullptr;
+            logic.inventoryDirty = 1;
+        } else if (tag == hash("scrn") && game->screens) {
+            logic.performItemAction(game->screens->getObjectInventory(), dragged->userInts[0], ACTION_PICK_UP,
+                              game->screens->object);
+            logic.inventoryDirty = 1;
+            game->screens->refreshPending = true;
+        }
+        return true;
+    }
+    const bool left = id == hash("dropLeft"), right = id == hash("dropRight"), armour = id == hash("dropArmor");
+    if (left || right || armour) {
+        if (!fromGrid && !fromQuick) return true;
+        InventoryItem* item = draggedItem(member, dragged);
+        if (!item) return true;
+        const uint16_t category = itemCategory(*item);
+        if (armour) {
+            if (!(category & kArmorFlag)) return true;
+            member->equipment[kSlotArmor] = item;
+        } else {
+            if (!(category & kWeaponFlags)) return true;
+            const int slot = left ? kSlotLeft : kSlotRight;
+            const int otherSlot = left ? kSlotRight : kSlotLeft;
+            InventoryItem*& other = member->equipment[otherSlot];
+            // One item in one hand; a two-handed weapon leaves the other hand free of anything.
+            if (other == item || (other && (itemCategory(*other) & kTwoHandedFlag)) || (category & kTwoHandedFlag)) {
+                if (other && other != item) other->param2 &= int16_t(~1);
+                other = nullptr;
+            }
+            InventoryItem* replaced = member->equipment[slot];
+            if (replaced && replaced != item) replaced->param2 &= int16_t(~1);
+            member->equipment[slot] = item;
+        }
+        item->param2 |= 1;
+        logic.inventoryDirty = 1;
+        return true;
+    }
+    if (id == hash("objInvDrop")) {
+        if (!fromGrid && !fromQuick) return true;
+        if (InventoryItem* item = draggedItem(member, dragged)) logic.dropItem(member, item);
+        logic.inventoryDirty = 1;
+        return true;
+    }
+    return false;
+}
+
+bool InventoryWindow::handleWheel(Logic& logic, const sf::Event& event) {
+    Game* game = logic.game;
+    if (!game || event.type != sf::Event::MouseWheelMoved || event.mouseWheel.delta == 0) return false;
+    if (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL) return false;
+    if (!game->config || !game->config->isValue("mouseinvscroll", "yes")) return false;
+    if (logic.leftMouseDown || logic.rightMouseDown || popup) return false;
+    Player* member = selectedMember(game);
+    if (!member) return false;
+    Inventory* inventory = member->inventory;
+    const int32_t count = int32_t(inventory->items.size());
+    if (count <= 1) return false;
+    if (wheelStep >= 0.0f && game->totalTime - wheelStep <= kWheelStepSeconds) return false;
+    wheelStep = game->totalTime;
+    const int32_t current = std::clamp<int32_t>(inventory->selectedIndex, 0, count - 1);
+    // Down (a negative delta) selects the next item.
+    const int32_t step = event.mouseWheel.delta < 0 ? 1 : -1;
+    inventory->selectedIndex = (current + step + count) % count;
+    logic.inventoryDirty = 1;
+    return true;
+}
+
+// --- The controller's operations -----------------------------------------------------------------
+
+int Logic::inventoryShiftBesideView(const gui::Widget& window, int scale) {
+    return InventoryWindow::shiftBesideView(window, scale);
+}
+void Logic::toggleInventoryWindow() { inventoryWindow.toggle(*this); }
+void Logic::noteInventoryWindowClosed() { inventoryWindow.noteClosed(*this); }
+void Logic::closeItemPopup() { inventoryWindow.closePopup(*this); }
+void Logic::refreshInventoryWindow() { inventoryWindow.refresh(*this); }
+bool Logic::populateViewMenu(gui::Menu* menu) { return inventoryWindow.populateViewMenu(*this, menu); }
+bool Logic::handleInventoryEvent(const gui::Event& event) { return inventoryWindow.handleEvent(*this, event); }
+bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) { return inventoryWindow.handleDrop(*this, receiver, cell); }
+bool Logic::handleInventoryWheel(const sf::Event& event) { return inventoryWindow.handleWheel(*this, event); }
+
+} // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// The selected member's inventory window "invWnd" (layout "master_inv"): its grid, quick
+// slots, hands and armour, the item popup under an item button, drops, the mouse wheel, and
+// the view menu's rows. The controller holds one and forwards its named operations to it;
+// each call gets the controller, whose hooks (the own-item actions, the consume window) the
+// window uses.
+#include <SFML/Window/Event.hpp>
+
+#include <cstdint>
+
+namespace gui {
+struct Event;
+class Menu;
+class Widget;
+} // namespace gui
+
+namespace game {
+
+class Logic;
+
+// The window's name in its layout; its id is hash(kInventoryWindowName).
+constexpr const char* kInventoryWindowName = "invWnd";
+
+class InventoryWindow {
+public:
+    // How far left the window moves beside an object view: 65 units, but never past the
+    // screen's left edge.
+    static int shiftBesideView(const gui::Widget& window, int scale);
+
+    // Opens the window or closes an open one with its item popup.
+    void toggle(Logic& logic);
+    // Rebuilds an open window from the selected member; nothing without the window.
+    void refresh(Logic& logic);
+    // A window closed by any way closes its item popup and, in the tutorial, sets the step
+    // flag 0x10.
+    void noteClosed(Logic& logic);
+    void closePopup(Logic& logic);
+    // The view menu (id 15): in the tutorial only the inventory row, else also the world map
+    // and the journal; false for another menu.
+    bool populateViewMenu(Logic& logic, gui::Menu* menu);
+    // The window's buttons, item popup, drops and the menu row that opens it.
+    bool handleEvent(Logic& logic, const gui::Event& event);
+    bool handleDrop(Logic& logic, gui::Widget* receiver, int cell);
+    // The wheel steps the selected item when "mouseinvscroll" is "yes".
+    bool handleWheel(Logic& logic, const sf::Event& event);
+
+    gui::Widget* popup = nullptr; // owned by the GUI
+    uint8_t popupFirstRelease = 0;
+    float wheelStep = -1.0f;
+    bool wasOpen = false;
+};
+
+} // namespace game

@@ -1,0 +1,448 @@
+// The world map screen: opening and closing through the dissolving transition, the view
+// (centre, zoom, clamping), panning by drag and keys, and the drawing of the screen with its
+// icons and labels. The land itself is built and drawn in WorldMapImages.cpp.
+#include "ui/WorldMap.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/media/TextureLock.h"
+#include "app/core/persistence/SaveGames.h"
+#include "gui/BitmapFont.h"
+#include "gui/Button.h"
+#include "gui/Widget.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
+#include "towns/Overworld.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+
+// The dissolve that covers the screen while the map opens or closes.
+constexpr int kMapTransitionType = 1;
+constexpr float kMapTransitionFocus = 0.5f;
+// A map cell is this many unscaled pixels square.
+constexpr int kMapCellPixels = 8;
+// The label with the island's name, at a world tile.
+constexpr int32_t kMapIslandLabelX = 494;
+constexpr int32_t kMapIslandLabelY = 3946;
+// Icons: 15 x 15 frames side by side, turned about their middle pixel.
+constexpr int kMapIconSize = 15;
+constexpr float kMapIconOrigin = 7.0f;
+// The font slot of names and labels, and the colours of their outline and text.
+constexpr int kMapLabelFont = 4;
+constexpr int kMapLabelOutlineColour = 3;
+constexpr int kMapLabelTextColour = 0;
+// A drag starts to move the view beyond this many pixels and moves a cell per 10 pixels.
+constexpr int kMapDragThreshold = 2;
+constexpr float kMapDragPixelsPerCell = 10.0f;
+// Cells per second per UI scale that the keys scroll.
+constexpr float kMapKeyScrollSpeed = 15.0f;
+// Borders repeat every 431 unscaled pixels.
+constexpr int kMapBorderStep = 431;
+constexpr int kMapZoomButtonFont = 3;
+
+bool mapHoldsKey(const std::function<bool(sf::Keyboard::Key)>& held, sf::Keyboard::Key a, sf::Keyboard::Key b) {
+    return held && (held(a) || held(b));
+}
+
+} // namespace
+
+float clampWorldMapCentre(float centre, int half, int worldCells) {
+    const int upper = worldCells - half;
+    // A world narrower than the view has no room to move: the view starts at its edge.
+    if (upper < half) return float(half);
+    if (centre < float(half)) return float(half);
+    if (centre > float(upper)) return float(upper);
+    return centre;
+}
+
+WorldMap::WorldMap(Game* game)
+    : game(game), imageFolder(getScratchDir() + "/"),
+      keyHeld([](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); }),
+      leftButtonHeld([] { return sf::Mouse::isButtonPressed(sf::Mouse::Left); }) {}
+
+WorldMap::~WorldMap() {
+    clearGrids();
+    clearLabels();
+    TextureLock lock;
+    landTexture.reset();
+    landPieces.reset();
+}
+
+sf::RenderTarget* WorldMap::target() const {
+    if (drawTarget) return drawTarget;
+    return game ? game->window : nullptr;
+}
+
+SpriteRecord* WorldMap::mapSprite(int index) const {
+    if (!game || !game->spriteManager || index < 0) return nullptr;
+    const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_WORLDMAP);
+    if (size_t(index) >= group.size() || !group[size_t(index)] || !group[size_t(index)]->sprite) return nullptr;
+    return group[size_t(index)];
+}
+
+uint16_t WorldMap::worldWidth() const { return game && game->world ? game->world->width : 0; }
+uint16_t WorldMap::worldHeight() const { return game && game->world ? game->world->height : 0; }
+
+sf::Vector2u WorldMap::screenSize() const {
+    if (game && game->gui) {
+        const sf::Vector2u size = game->gui->getScreenSize();
+        if (size.x > 0 && size.y > 0) return size;
+    }
+    if (const sf::RenderTarget* canvas = target()) return canvas->getSize();
+    return {0, 0};
+}
+
+int WorldMap::cellsWide() const { return int(screenSize().x) / (kMapCellPixels * scaleFactor()); }
+int WorldMap::cellsHigh() const { return int(screenSize().y) / (kMapCellPixels * scaleFactor()); }
+
+int WorldMap::firstColumn() const { return int(float(int(centreX)) - float(cellsWide()) / 2.0f); }
+int WorldMap::firstRow() const { return int(float(int(centreY)) - float(cellsHigh()) / 2.0f); }
+
+sf::Vector2f WorldMap::cellCentre(int column, int row) const {
+    const float s = float(scaleFactor());
+    const float cell = float(kMapCellPixels) * s;
+    const float left = centreX - float(cellsWide() / 2);
+    const float top = centreY - float(cellsHigh() / 2);
+    return {float(int((float(column) - left) * cell + 4.0f * s)), float(int((float(row) - top) * cell + 4.0f * s))};
+}
+
+bool WorldMap::insideIconArea(int column, int row) const {
+    const sf::Vector2u size = screenSize();
+    const int cw = (int(size.x) - 120) / 12;
+    const int ch = (int(size.y) - 150) / 12;
+    const int left = int(centreX) - cw / 2;
+    const int top = int(centreY) - ch / 2;
+    return column >= left && column < left + cw && row >= top && row < top + ch;
+}
+
+void WorldMap::clearGrids() {
+    for (WorldMapGrid* grid : grids) delete grid;
+    grids.clear();
+    ++gridGeneration;
+}
+
+void WorldMap::clearLabels() {
+    for (WorldMapLabel* label : labels) delete label;
+    labels.clear();
+}
+
+void WorldMap::open() {
+    if (!game) return;
+    if (game->gui)
+        game->gui->doScreenTransition(kMapTransitionType, 0.0f, TRANSITION_ID_OPEN_WORLD_MAP, kMapTransitionFocus,
+                                      kMapTransitionFocus);
+    if (game->world && !game->world->saveSectorImages())
+        std::printf("(WorldMap) the latest discoveries could not be saved for the map\n");
+    dragging = 0;
+    clearGrids();
+    clearLabels();
+    labels.push_back(new WorldMapLabel{kMapIslandLabelX, kMapIslandLabelY, translate("hios_island")});
+    buildButtons();
+    if (game->spriteManager) savedPalette = game->spriteManager->currentPalette();
+    savedState = game->state;
+}
+
+void WorldMap::buildButtons() {
+    GUI* gui = game->gui;
+    gui::Widget* root = gui ? gui->getRootWidget(STATE_WORLD_MAP) : nullptr;
+    if (!root) return;
+    const int s = scaleFactor();
+    const int W = int(screenSize().x);
+    const sf::IntRect closeRect(W - 33 * s, 18 * s, 16 * s, 18 * s);
+    const auto zoomRect = [s](int i) { return sf::IntRect((16 + 28 * i) * s, 16 * s, 24 * s, 22 * s); };
+    if (root->getChildrenCount() > 0) {
+        // Later openings reuse the buttons, placed again: the window's size or the scale may
+        // have changed since, and the close button belongs at the right edge.
+        for (size_t i = 0; i < root->getChildrenCount() && i < 4; ++i) {
+            gui::Widget* button = root->getChildAt(i);
+            const sf::IntRect rect = i == 0 ? closeRect : zoomRect(int(i) - 1);
+            button->setPosition(rect.left, rect.top, false);
+            button->setWidth(rect.width, false);
+            button->setHeight(rect.height, true);
+        }
+        return;
+    }
+    root->addWidget(gui->createImageButton(mapSprite(WORLDMAP_IMAGE_CLOSE), closeRect.left, closeRect.top,
+                                           closeRect.width, closeRect.height, hash("wmapclose")));
+    const int zooms[3] = {1, 2, 4};
+    const char* titles[3] = {"1x", "2x", "4x"};
+    for (int i = 0; i < 3; ++i) {
+        gui::Button* button = gui->createButton(titles[i], zoomRect(i), hash("zoomBtn"), kMapZoomButtonFont);
+        button->userInts[0] = zooms[i];
+        root->addWidget(button);
+    }
+}
+
+void WorldMap::close() {
+    if (!game) return;
+    game->setPalette(savedPalette);
+    game->setState(savedState);
+}
+
+void WorldMap::startClosing() {
+    if (game && game->gui)
+        game->gui->doScreenTransition(kMapTransitionType, 0.0f, TRANSITION_ID_CLOSE_WORLD_MAP, kMapTransitionFocus,
+                                      kMapTransitionFocus);
+}
+
+void WorldMap::centerOn(int tileX, int tileY) {
+    if (zoom == 1 || zoom == 2 || zoom == 4 || zoom == 8) {
+        centreX = float(tileX / int(zoom));
+        centreY = float(tileY / int(zoom));
+    }
+    clampView();
+}
+
+void WorldMap::setZoom(int z) {
+    if (z == zoom) return;
+    // Only the map's own zoom levels: a cell stands for 1, 2, 4 or 8 tiles.
+    if (z != 1 && z != 2 && z != 4 && z != 8) return;
+    centreX = centreX * float(zoom) / float(z);
+    centreY = centreY * float(zoom) / float(z);
+    zoom = uint16_t(z);
+    clearGrids();
+    buildAndClamp();
+}
+
+void WorldMap::buildAndClamp() {
+    buildSectorImages();
+    const float x = centreX, y = centreY;
+    clampView();
+    // The grids were built around the unclamped view; where clamping moved it, the sectors
+    // that came into view are built now rather than at the next move.
+    if (centreX != x || centreY != y) buildSectorImages();
+}
+
+void WorldMap::clampView() {
+    centreX = clampWorldMapCentre(centreX, cellsWide() / 2, int(worldWidth() / zoom));
+    centreY = clampWorldMapCentre(centreY, cellsHigh() / 2, int(worldHeight() / zoom));
+}
+
+bool WorldMap::onEventSystem(const sf::Event& event) {
+    switch (event.type) {
+    case sf::Event::KeyPressed:
+        if (event.key.code == sf::Keyboard::Escape) startClosing();
+        else if (event.key.code == sf::Keyboard::Num1) setZoom(1);
+        else if (event.key.code == sf::Keyboard::Num2) setZoom(2);
+        else if (event.key.code == sf::Keyboard::Num3) setZoom(4);
+        break;
+    case sf::Event::MouseButtonPressed:
+        if (event.mouseButton.button == sf::Mouse::Left) {
+            dragging = 1;
+            dragStartX = event.mouseButton.x;
+            dragStartY = event.mouseButton.y;
+            dragCentreX = centreX;
+            dragCentreY = centreY;
+        }
+        break;
+    case sf::Event::MouseButtonReleased:
+        if (event.mouseButton.button == sf::Mouse::Left) dragging = 0;
+        break;
+    case sf::Event::MouseMoved:
+        if (dragging && leftButtonHeld && !leftButtonHeld()) dragging = 0;
+        if (dragging) {
+            const int dx = dragStartX - event.mouseMove.x;
+            const int dy = dragStartY - event.mouseMove.y;
+            if (std::abs(dx) > kMapDragThreshold || std::abs(dy) > kMapDragThreshold) {
+                centreX = dragCentreX + float(dx) / kMapDragPixelsPerCell;
+                centreY = dragCentreY + float(dy) / kMapDragPixelsPerCell;
+                buildAndClamp();
+            }
+        }
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool WorldMap::onEventGUI(const gui::Event& event) {
+    if (event.type != gui::EVENT_BUTTON_CLICKED || !event.source) return true;
+    if (event.source->id == hash("wmapclose")) startClosing();
+    else if (event.source->id == hash("zoomBtn")) setZoom(event.source->userInts[0]);
+    return true;
+}
+
+void WorldMap::scrollByKeyboard() {
+    using K = sf::Keyboard;
+    const bool up = mapHoldsKey(keyHeld, K::Up, K::W);
+    const bool down = mapHoldsKey(keyHeld, K::Down, K::S);
+    const bool left = mapHoldsKey(keyHeld, K::Left, K::A);
+    const bool right = mapHoldsKey(keyHeld, K::Right, K::D);
+    if (!up && !down && !left && !right) return;
+    const float d = (game ? game->getFrameTime() : 0.0f) * kMapKeyScrollSpeed * float(scaleFactor());
+    if (left) centreX -= d;
+    else if (right) centreX += d;
+    if (up) centreY -= d;
+    else if (down) centreY += d;
+    buildAndClamp();
+}
+
+void WorldMap::draw() {
+    sf::RenderTarget* canvas = target();
+    if (!canvas || !game || !game->spriteManager) return;
+    const sf::Vector2u size = screenSize();
+    const float W = float(size.x), H = float(size.y);
+    const int s = scaleFactor();
+    drawLand();
+    drawIcons();
+    if (SpriteRecord* compass = mapSprite(WORLDMAP_IMAGE_COMPASS)) {
+        compass->sprite->setPosition(W - float(50 * s), H - float(54 * s));
+        canvas->draw(*compass->sprite);
+    }
+    const std::vector<SpriteRecord*>& gui = game->spriteManager->groupSprites(SPRITES_GUI);
+    SpriteRecord* top = gui.size() > IMAGE_BORDER_TOP ? gui[IMAGE_BORDER_TOP] : nullptr;
+    SpriteRecord* bottom = gui.size() > IMAGE_BORDER_BOTTOM ? gui[IMAGE_BORDER_BOTTOM] : nullptr;
+    for (int x = 0; x < int(size.x); x += kMapBorderStep * s) {
+        if (top && top->sprite) {
+            top->sprite->setPosition(float(x), 0.0f);
+            canvas->draw(*top->sprite);
+        }
+        if (bottom && bottom->sprite) {
+            bottom->sprite->setPosition(float(x), H);
+            canvas->draw(*bottom->sprite);
+        }
+    }
+}
+
+bool WorldMap::LandKey::operator==(const LandKey& other) const {
+    return size == other.size && scale == other.scale && zoom == other.zoom && centreX == other.centreX &&
+           centreY == other.centreY && palette == other.palette && gridGeneration == other.gridGeneration &&
+           gridCount == other.gridCount && sprites == other.sprites && spriteCount == other.spriteCount;
+}
+
+WorldMap::LandKey WorldMap::currentLandKey() const {
+    LandKey key;
+    key.size = screenSize();
+    key.scale = scaleFactor();
+    key.zoom = zoom;
+    key.centreX = centreX;
+    key.centreY = centreY;
+    key.palette = game->spriteManager->currentPalette();
+    key.gridGeneration = gridGeneration;
+    key.gridCount = grids.size();
+    const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_WORLDMAP);
+    key.sprites = group.data();
+    key.spriteCount = group.size();
+    return key;
+}
+
+void WorldMap::drawPaperAndTerrain(sf::RenderTarget& canvas) {
+    const sf::Vector2u size = screenSize();
+    sf::RectangleShape paper({float(size.x), float(size.y)});
+    paper.setFillColor(game->spriteManager->paletteColor(0));
+    canvas.draw(paper);
+    drawTerrainPieces(canvas);
+}
+
+void WorldMap::invalidateLand() {
+    landValid = false;
+    stamps.clear();
+}
+
+void WorldMap::drawLand() {
+    sf::RenderTarget* canvas = target();
+    if (!canvas || !game || !game->spriteManager) return;
+    const LandKey key = currentLandKey();
+    // Only an opaque paper lets the kept land be copied over the screen as it stands.
+    if (!cacheLand || key.size.x == 0 || key.size.y == 0 || game->spriteManager->paletteColor(0).a != 255) {
+        drawPaperAndTerrain(*canvas);
+        drawGridLines(*canvas);
+        return;
+    }
+    if (!landValid || !(key == landKey) || !landShown) {
+        landShown = redrawLand(key.size);
+        landKey = key;
+        landValid = landShown != nullptr;
+        ++landRedraws;
+    }
+    if (!landShown) {
+        drawPaperAndTerrain(*canvas);
+        drawGridLines(*canvas);
+        return;
+    }
+    // The paper is opaque, so the texture holds exactly the colours the screen would, and
+    // copying it over the screen (no blending) gives the same picture. The grid lines and
+    // latitudes, a few dozen quads, are drawn over it every frame.
+    terrainDrawCalls = 1;
+    canvas->draw(sf::Sprite(*landShown), sf::RenderStates(sf::BlendNone));
+    drawGridLines(*canvas);
+}
+
+void WorldMap::drawIcon(sf::RenderTarget& canvas, int frame, int column, int row) {
+    SpriteRecord* sheet = mapSprite(WORLDMAP_IMAGE_ICONS);
+    if (!sheet) return;
+    sf::Sprite icon(*sheet->sprite);
+    icon.setTextureRect(sf::IntRect(frame * kMapIconSize, 0, kMapIconSize, kMapIconSize));
+    icon.setOrigin(kMapIconOrigin, kMapIconOrigin);
+    icon.setPosition(cellCentre(column, row));
+    canvas.draw(icon);
+}
+
+void WorldMap::drawOutlinedLabel(sf::RenderTarget& canvas, gui::BitmapFont* font, const std::string& text,
+                                 int column, int row) {
+    if (!font) return;
+    const int s = scaleFactor();
+    const sf::Vector2f centre = cellCentre(column, row);
+    const sf::Vector2i size = font->measureText(text);
+    const int x = int(centre.x) - size.x / 2;
+    const int y = int(centre.y) - 20 * s;
+    font->setColor(game->spriteManager->paletteColor(kMapLabelOutlineColour));
+    const int offsets[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    for (const auto& o : offsets)
+        font->drawText(text, sf::IntRect(x + o[0] * s, y + o[1] * s, size.x, size.y), canvas);
+    font->setColor(game->spriteManager->paletteColor(kMapLabelTextColour));
+    font->drawText(text, sf::IntRect(x, y, size.x, size.y), canvas);
+}
+
+void WorldMap::drawIcons() {
+    sf::RenderTarget* canvas = target();
+    if (!canvas || !game || !game->spriteManager) return;
+    const int z = zoom;
+    gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kMapLabelFont) : nullptr;
+    if (WorldInstance* world = game->world) {
+        static const char* const kTownKeys[] = {"town1", "town2", "town3"};
+        const int towns = std::min<int>(world->numberOfTowns, int(sizeof world->townX / sizeof world->townX[0]));
+        for (int i = 0; i < towns; ++i) {
+            const int column = world->townX[i] / z, row = world->townY[i] / z;
+            if (!insideIconArea(column, row)) continue;
+            drawIcon(*canvas, kIconTown, column, row);
+            if (i < 3) drawOutlinedLabel(*canvas, font, translate(kTownKeys[i]), column, row);
+        }
+    }
+    if (savedState == STATE_OVERWORLD) {
+        if (game->overworld)
+            for (const SShipRepresentation& ship : game->overworld->ships) {
+                const int column = int(ship.x * 0.25f) / z, row = int(ship.y * 0.25f) / z;
+                if (insideIconArea(column, row)) drawIcon(*canvas, kIconMember, column, row);
+            }
+    } else if (Party* party = game->party) {
+        for (const Player* member : party->members) {
+            if (!member) continue;
+            const int column = int(member->x / 32.0f) / z, row = int(member->y / 32.0f) / z;
+            if (insideIconArea(column, row)) drawIcon(*canvas, kIconMember, column, row);
+        }
+        for (const Ship* vessel : party->vessels) {
+            if (!vessel) continue;
+            const int column = int(vessel->x / 32.0f) / z, row = int(vessel->y / 32.0f) / z;
+            if (insideIconArea(column, row)) drawIcon(*canvas, kIconVessel, column, row);
+        }
+    }
+    for (const WorldMapLabel* label : labels) {
+        const int column = label->tileX / z, row = label->tileY / z;
+        if (insideIconArea(column, row)) drawOutlinedLabel(*canvas, font, label->text, column, row);
+    }
+}
+
+} // namespace game
