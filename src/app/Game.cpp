@@ -65,39 +65,48 @@ Game::~Game() {
     stopUpdateCheck();
     if (world) world->requestGenerationStop();
     destroy(generationThread);
-    destroy(miniGame);
+    // Free code reaches the localization, the GUI, the party and the controller through the
+    // global context, and tearing one subsystem down calls into the others (a dismissed member
+    // leaves its fight, and the fight's end resumes the playlist and announces the tune by its
+    // translated name): the context names only what still exists after every step.
+    const bool context = contextGame() == this;
+    auto release = [this, context](auto*& pointer) {
+        destroy(pointer);
+        if (context) setGlobalContext(this);
+    };
+    release(miniGame);
     // Subsystems go in the reverse order of their construction.
-    destroy(symbols);
-    destroy(villageScreen);
-    destroy(debugScreen);
-    destroy(storybit);
-    destroy(journal);
-    destroy(globalState);
-    destroy(dialogScreen);
-    destroy(dialogManager);
-    destroy(travelScreen);
-    destroy(localization);
-    destroy(battle);
-    destroy(weather);
-    destroy(world);
-    destroy(worldMap);
-    destroy(overworld);
-    destroy(questsManager);
-    destroy(mainMenu);
+    release(symbols);
+    release(villageScreen);
+    release(debugScreen);
+    release(storybit);
+    release(journal);
+    release(globalState);
+    release(dialogScreen);
+    release(dialogManager);
+    release(travelScreen);
+    release(localization);
+    release(battle);
+    release(weather);
+    release(world);
+    release(worldMap);
+    release(overworld);
+    release(questsManager);
+    release(mainMenu);
     // The party's ships take their wakes out of the particle system as they go.
-    destroy(party);
-    destroy(particles);
-    destroy(fonts);
-    destroy(soundManager);
-    destroy(screens);
-    destroy(tutorial);
-    destroy(townState);
-    destroy(logic);
-    destroy(gui);
-    destroy(pathFinder);
-    destroy(viewport);
-    destroy(luaHandler);
-    destroy(varStore);
+    release(party);
+    release(particles);
+    release(fonts);
+    release(soundManager);
+    release(screens);
+    release(tutorial);
+    release(townState);
+    release(logic);
+    release(gui);
+    release(pathFinder);
+    release(viewport);
+    release(luaHandler);
+    release(varStore);
     ScriptHost::closeState(luaState);
     luaState = nullptr;
     destroy(random);
