@@ -27,36 +27,9 @@ printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en 
     notifications=yes welcomeshown=yes viewfollow=yes mousemapscroll=no mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
 w=1280; h=720; C=$((w / 2))
-even() { echo $(( $1 - $1 % 2 )); }
 cream="232,221,194"
 
-shot() { # NAME [X Y W H]: colour counts of the window or of a rectangle of it
-    xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
-    python3 "$here/xwdstats.py" "$work/$1.xwd" "${@:2}" > "$work/$1.txt"
-}
-share_of() { # NAME R,G,B
-    awk -v c="$2" 'NR == 1 {next} {total += $2} $1 == c {n = $2} END {print total ? int(100 * n / total) : 0}' "$work/$1.txt"
-}
-colours_of() { echo $(($(wc -l < "$work/$1.txt") - 1)); }
-wait_for_share() { # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
-    local value _
-    for _ in $(seq 1 "${8:-100}"); do
-        shot "$1" "$4" "$5" "$6" "$7"
-        value=$(share_of "$1" "$2")
-        case $3 in
-        "<"*) [ "$value" -lt "${3#<}" ] && return 0 ;;
-        *) [ "$value" -ge "$3" ] && return 0 ;;
-        esac
-        sleep "${9:-0.1}"
-    done
-    return 1
-}
-key() { # KEY...: pressed with the window focused
-    xdotool windowfocus "$win" 2>/dev/null || true
-    xdotool key "$@"
-}
-park_mouse() { xdotool mousemove --window "$win" $((w / 2)) 2; sleep 0.2; }
-count() { grep -c -- "$1" "$work/out.txt" || true; }
+source "$here/sea_steps.sh"
 
 # The gauges' fills: each starts one scale step inside its bar; a full bar's fill is
 # 2 x (143s / 2 - s) pixels long.
@@ -99,32 +72,6 @@ wait_for_binoculars() { # NAME SKY SEA
     fail "B showed no binoculars view: sky $(sed -n 2p "$work/$1sky.txt"), sea $(sed -n 2p "$work/$1sea.txt")"
 }
 
-# The save window and the new-save window, centred on the screen.
-sx=$(((w - 240 * s) / 2)); sy=$(((h - 196 * s) / 2))
-nx=$(((w - 220 * s) / 2)); ny=$(((h - 96 * s) / 2))
-save_as() { # NAME: saved through F5 (names without the letters the sea's keys use)
-    local saved cream="${paper:-$cream}"
-    saved=$(count '^Game saved!$')
-    key F5
-    wait_for_share savewnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) 100 0.1 || fail "F5 opened no save window"
-    click_and_wait $((sx + 12 * s + 40)) $((sy + 24 * s + 6 * s))
-    click_and_wait $((sx + (12 + 50) * s)) $((sy + (168 + 9) * s))
-    wait_for_share newwnd "$cream" 30 "$nx" "$ny" $((220 * s)) $((96 * s)) 100 0.1 || fail "no new-save window"
-    xdotool type --delay 60 "$1"
-    click_and_wait $((nx + (12 + 45) * s)) $((ny + (68 + 9) * s))
-    wait_for_more '^Game saved!$' "$saved" "the game was not saved as $1"
-    [ -s "$work/data/savegames/$1.sav" ] || fail "no archive $1.sav"
-    park_mouse
-}
-sea_of() { python3 "$here/sea_save.py" "$work/data/savegames/$1.sav" || fail "the save $1 cannot be read"; }
-load_from_title() {
-    click_and_wait $((w / 2)) $((my + 35 * s + 19 * s / 2))
-    wait_for_share loadwnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) 100 0.1 || fail "the load window did not open"
-    click_and_wait $((sx + 12 * s + 40)) $((sy + 24 * s + 6 * s))
-    click_and_wait $((sx + (12 + 50) * s)) $((sy + (168 + 9) * s)) '^Game restored!$'
-    grep -q $'^\tShip count: 1$' "$work/out.txt" || fail "the sea save read no ship"
-    park_mouse
-}
 # The speed figure and its unit under the sea view.
 speed_rect() { echo "$((C - 106 * s)) $((h / 2 + 113 * s)) $((20 * s)) $((17 * s))"; }
 

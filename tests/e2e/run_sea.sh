@@ -31,38 +31,10 @@ printf '%s\n' fullscreen=no width=1280 height=720 scale=$s fpslimit=yes lang=en 
     notifications=yes welcomeshown=yes viewfollow=yes mousemapscroll=no mouseinvscroll=yes \
     scrollspeed=4 warmcolors=no pal=0 > "$work/data/conf.dat"
 w=1280; h=720
-even() { echo $(( $1 - $1 % 2 )); }
 # The summer palette's light colour (windows) and the land's green on the local map.
 cream="232,221,194"; green="92,155,70"
 
-shot() { # NAME [X Y W H]: colour counts of the window or of a rectangle of it
-    xwd -silent -id "$win" > "$work/$1.xwd" || fail "screenshot failed"
-    python3 "$here/xwdstats.py" "$work/$1.xwd" "${@:2}" > "$work/$1.txt"
-}
-share_of() { # NAME R,G,B
-    awk -v c="$2" 'NR == 1 {next} {total += $2} $1 == c {n = $2} END {print total ? int(100 * n / total) : 0}' "$work/$1.txt"
-}
-# Screenshots the rectangle until COLOUR covers TEST per cent of it ("N" at least, "<N" less),
-# for up to TRIES tries PAUSE seconds apart; status 1 when it never does.
-wait_for_share() { # NAME COLOUR TEST X Y W H [TRIES [PAUSE]]
-    local value _
-    for _ in $(seq 1 "${8:-100}"); do
-        shot "$1" "$4" "$5" "$6" "$7"
-        value=$(share_of "$1" "$2")
-        case $3 in
-        "<"*) [ "$value" -lt "${3#<}" ] && return 0 ;;
-        *) [ "$value" -ge "$3" ] && return 0 ;;
-        esac
-        sleep "${9:-0.1}"
-    done
-    return 1
-}
-key() { # KEY...: pressed with the window focused
-    xdotool windowfocus "$win" 2>/dev/null || true
-    xdotool key "$@"
-}
-park_mouse() { xdotool mousemove --window "$win" $((w / 2)) 2; sleep 0.2; }
-count() { grep -c -- "$1" "$work/out.txt" || true; }
+source "$here/sea_steps.sh"
 
 # The information windows (the sailing tips) stand at the bottom, their middle 74 unscaled
 # pixels above the screen's bottom; the message box of the turn at the edge on the middle of
@@ -70,28 +42,6 @@ count() { grep -c -- "$1" "$work/out.txt" || true; }
 tip_rect() { echo "$((w / 2 - 40 * s)) $((h - 79 * s)) $((80 * s)) $((10 * s))"; }
 box_rect() { echo "$((w / 2 - 40 * s)) $((h * 5 / 6 - 25 * s)) $((80 * s)) $((10 * s))"; }
 
-# The save window, the new-save window and the load window, centred on the screen.
-sx=$(((w - 240 * s) / 2)); sy=$(((h - 196 * s) / 2))
-nx=$(((w - 220 * s) / 2)); ny=$(((h - 96 * s) / 2))
-# Saves the game under a new NAME through F5 (names without the letters of held or pressed keys
-# at sea: W A S D steer, B, J and M open views): the "new" row, the save button, the name typed,
-# its save button. Waits for "Game saved!" and for the archive.
-save_as() { # NAME
-    local saved
-    saved=$(count '^Game saved!$')
-    key F5
-    wait_for_share savewnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) 100 0.1 || fail "F5 opened no save window"
-    click_and_wait $((sx + 12 * s + 40)) $((sy + 24 * s + 6 * s))
-    click_and_wait $((sx + (12 + 50) * s)) $((sy + (168 + 9) * s))
-    wait_for_share newwnd "$cream" 30 "$nx" "$ny" $((220 * s)) $((96 * s)) 100 0.1 || fail "no new-save window"
-    xdotool type --delay 60 "$1"
-    click_and_wait $((nx + (12 + 45) * s)) $((ny + (68 + 9) * s))
-    wait_for_more '^Game saved!$' "$saved" "the game was not saved as $1"
-    [ -s "$work/data/savegames/$1.sav" ] || fail "no archive $1.sav"
-    park_mouse
-}
-# "STATE COUNT X Y HEADING SPEED" of a save (sea_save.py).
-sea_of() { python3 "$here/sea_save.py" "$work/data/savegames/$1.sav" || fail "the save $1 cannot be read"; }
 # Loads the save NAME through F6's load window: its row (saves in name order), its load button.
 load_from_window() { # NAME
     local row restored
@@ -106,15 +56,6 @@ load_from_window() { # NAME
     park_mouse
 }
 
-# "Load game" on the title screen with the one save there: its row, then its load button.
-load_from_title() {
-    click_and_wait $((w / 2)) $((my + 35 * s + 19 * s / 2))
-    wait_for_share loadwnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) 100 0.1 || fail "the load window did not open"
-    click_and_wait $((sx + 12 * s + 40)) $((sy + 24 * s + 6 * s))
-    click_and_wait $((sx + (12 + 50) * s)) $((sy + (168 + 9) * s)) '^Game restored!$'
-    grep -q $'^\tShip count: 1$' "$work/out.txt" || fail "the sea save read no ship"
-    park_mouse
-}
 # The local map's sail-out button (101), bottom right: back to sea, at the tile (X, Y) by the
 # game saved there.
 sail_out_at() { # X Y
