@@ -472,6 +472,22 @@ class Run:
         self.click(x, y, button)
         self.wait_more(pattern, before, what)
 
+    def click_until(self, x, y, pattern, what, every=5.0, button=1):
+        """Clicks until one more line matches PATTERN. A game busy ending a turn drops a click
+        made meanwhile, as it should; a player clicks again, and so does this, EVERY seconds
+        apart (far from a double click)."""
+        before = self.lines(pattern)
+        state = {"next": 0.0}
+
+        def answered():
+            if self.lines(pattern) > before:
+                return True
+            if time.monotonic() >= state["next"]:
+                self.click(x, y, button)
+                state["next"] = time.monotonic() + every
+            return False
+        self.wait(what, answered, seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))
+
     def park(self):
         """The pointer rests at the case's parking place (set run.parking), away from what a
         screenshot looks at. The game draws its own pointer where the pointer is when it draws

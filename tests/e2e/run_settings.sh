@@ -155,7 +155,7 @@ ax=$(((view_w - aw) / 2 / 2 * 2)); ay=$(((h / 6 + h / 3 - ah / 2) / 2 * 2))
 # A slow game may lose the row's click while its menu is still opening: the row is clicked
 # again while the menu still shows, the menu chosen again once it has closed.
 choose "$help_x" 0
-for attempt in 1 2 3; do
+end=$((SECONDS + E2E_WAIT)); while before "$end"; do
     shot state "$ax" "$ay" "$aw" "$ah"
     [ "$(share_of state "$cream")" -ge 50 ] && break
     sleep 2
