@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "SeaFixture.h"
-#include "SeaGame.h"
+#include "SeaSaveLoading.h"
 #include "app/core/persistence/SaveGames.h"
 #include "gui/ValueBar.h"
 #include "towns/OverworldBinoculars.h"
@@ -23,28 +23,8 @@ namespace {
 using namespace game;
 namespace sea = testsupport::sea;
 
-class CargoSeaSaves : public seatest::SeaGame {
+class CargoSeaSaves : public seatest::SeaSaveLoading {
 protected:
-    CargoSeaSaves() : cwd((std::filesystem::create_directory(dir.path() / "data"), dir.path())) {}
-
-    void SetUp() override {
-        createSaveFolders();
-        g.world->resourceFolder = testsupport::sourceDir() + "/";
-        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
-        g.state = STATE_MAIN_MENU;
-    }
-
-    bool load(const char* name, const char* archive) {
-        std::error_code error;
-        std::filesystem::copy_file(archive, dir.path() / "data/savegames" / (std::string(name) + ".sav"),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return false;
-        bool loaded = false;
-        std::string loadName = name;
-        output = testsupport::captureStdout([&] { loaded = g.loadGame(loadName); });
-        return loaded;
-    }
-
     // Waits, with a generous bound, until the sectors the ship's rays cross have their images.
     bool sectorsRead() {
         for (int sy = 0; sy < 2; ++sy)
@@ -61,9 +41,6 @@ protected:
         ASSERT_TRUE(sectorsRead());
     }
 
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    std::string output;
 };
 
 TEST_F(CargoSeaSaves, GaugesShowTheCargoAndFiveEatTheirShare) {

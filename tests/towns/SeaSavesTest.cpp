@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "SeaFixture.h"
-#include "SeaGame.h"
+#include "SeaSaveLoading.h"
 #include "app/core/persistence/SaveGames.h"
 #include "app/core/persistence/Serializable.h"
 #include "gui/Widget.h"
@@ -19,28 +19,8 @@ namespace {
 using namespace game;
 namespace sea = testsupport::sea;
 
-class SeaSaves : public seatest::SeaGame {
+class SeaSaves : public seatest::SeaSaveLoading {
 protected:
-    SeaSaves() : cwd((std::filesystem::create_directory(dir.path() / "data"), dir.path())) {}
-
-    void SetUp() override {
-        createSaveFolders();
-        g.world->resourceFolder = testsupport::sourceDir() + "/";
-        g.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
-        g.state = STATE_MAIN_MENU;
-    }
-
-    bool load(const char* name, const char* archive) {
-        std::error_code error;
-        std::filesystem::copy_file(archive, dir.path() / "data/savegames" / (std::string(name) + ".sav"),
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (error) return false;
-        bool loaded = false;
-        std::string loadName = name;
-        output = testsupport::captureStdout([&] { loaded = g.loadGame(loadName); });
-        return loaded;
-    }
-
     std::string section() {
         std::stringstream file(std::ios::in | std::ios::out | std::ios::binary);
         SaveStream stream = SaveStream::create(file);
@@ -48,10 +28,6 @@ protected:
         sea.serialize(stream, SAVE_VERSION);
         return file.str();
     }
-
-    testsupport::TempDir dir;
-    testsupport::WorkingDirectory cwd;
-    std::string output;
 };
 
 TEST_F(SeaSaves, TheVoyageLoadsAtSeaDownTheWind) {
