@@ -93,8 +93,11 @@ if start is not None:
 print(" ".join("%d" % a for a, _ in runs))
 PY
 )
-    [ "$(wc -w <<< "$titles")" = 7 ] && break
-    sleep 0.1
+    # Two shots in a row must agree: a frame caught while the loaded map still settles can
+    # show seven runs that are not the seven titles.
+    [ "$(wc -w <<< "$titles")" = 7 ] && [ "$titles" = "${previous_titles:-}" ] && break
+    previous_titles="$titles"
+    sleep 0.3
 done
 read -r _ settings_x _ _ _ _ help_x <<< "$titles" || true
 [ "$(wc -w <<< "$titles")" = 7 ] || fail "the menu bar does not show seven titles: [$titles]"
@@ -170,7 +173,7 @@ end=$((SECONDS + E2E_WAIT)); while before "$end"; do
         choose "$help_x" 0
     fi
 done
-wait_for_window_state open "Help -> About opened no window" "$ax" "$ay" "$aw" "$ah"
+wait_for_window_state open "Help -> About opened no window (menu titles at $titles)" "$ax" "$ay" "$aw" "$ah"
 click_and_wait $((ax + aw / 2)) $((ay + ah - 13 * s + 9 * s))
 park_mouse
 wait_for_window_state closed "the about window did not close" "$ax" "$ay" "$aw" "$ah"
