@@ -18,6 +18,8 @@
 
 namespace gui {
 class Text;
+class Widget;
+struct Event;
 }
 namespace sf {
 class RenderTarget;
@@ -26,6 +28,8 @@ class RenderTarget;
 namespace game {
 
 constexpr int kTownCount = 3;
+// The GUI root of the town screen.
+constexpr int kTownRoot = 2;
 // The town index while the party is in no town (at sea, on a trip between towns).
 constexpr uint16_t kOutsideTown = 9999;
 constexpr int kTownItemTypes = 128;
@@ -96,7 +100,10 @@ public:
 
     // Return clicks the character window's Done button while it is open; then the script.
     bool onEventSystem(const sf::Event& event) override;
-    bool onEventGUI(const gui::Event& event) override { return true; }
+    // The town's routing of the GUI events of its windows, then the script handler; three
+    // routes consume their event (TownEvents.cpp).
+    bool onEventGUI(const gui::Event& event) override;
+    void onButtonClicked(gui::Widget& button);
     // Weather every 2 s, keyboard scrolling, ambience, the two HUD texts, then the script.
     void onUpdate(float dt) override;
     // The town picture, the members (not in winter) and vessels in the harbour, the weather,
@@ -120,6 +127,23 @@ public:
     static sf::Vector2i memberPlace(int town, int i);
     static sf::Vector2i vesselPlace(int town, int i);
 
+    // Camera moves between the town's locations (step 16, delay 0.002 s); each closes the
+    // location windows. The viewport reports the end with the move's id.
+    static constexpr int kCameraToTavern = 2;
+    static constexpr int kCameraToStore = 3;
+    static constexpr int kCameraToHarbour = 4;
+    void moveCamera(int x, int y, int id);
+    void moveToTavern();
+    void moveToStore();
+    void moveToHarbour();
+    // Closes the store, tavern, harbour, shipwright, schedule, chat and hire windows, the
+    // journal and the pinned menus.
+    void closeTownWindows();
+    // Sails out of this town to the sea. While a world asked for is still being made the party
+    // waits on the generation screen (sailOutWaiting), which calls this again once it is there.
+    void leaveTown();
+    bool sailOutWaiting = false;
+
     // A season passes in town: the calendar moves on (when the transition covers the screen),
     // then what a season does in town (when it has finished).
     void passSeason();
@@ -136,6 +160,54 @@ public:
     virtual int updateTravelButton() { return 0; }
     virtual bool advanceConstruction() { return false; }
     virtual void populateDialogList();
+    // Character creation and the party window (TownCharacters.cpp, TownParty.cpp).
+    virtual void newRandomName();
+    virtual void rerollAttributes();
+    virtual void nextProfession();
+    virtual void removeSkill(int slot);
+    virtual void changeAttribute(int attribute, int delta);
+    virtual void confirmCharacter();
+    virtual void cancelCharacterCreation();
+    virtual void completeCharacter();
+    virtual void setAppearance(gui::Widget* button);
+    virtual void showPartyWindow();
+    virtual void createPartyMember();
+    virtual void askDismissSelectedMember();
+    virtual void dismissSelectedMember();
+    virtual void showPartyAddSkillWindow();
+    virtual void refreshPartyList(gui::Widget* list);
+
+    // Operations of the tavern, store, harbour, docks, shipwright and conversation windows that
+    // the event routing calls; filled in with those windows (TownSeams.cpp until then).
+    virtual void startTownConversation();
+    virtual void updateScheduleTable();
+    virtual void applySailUpgrade();
+    virtual void upgradeShip(int part);
+    virtual void showDocksWindow();
+    virtual void showScheduleAndCharterWindow();
+    virtual void showShipwrightWindow();
+    virtual void showHireWindow();
+    virtual void showTownChatWindow();
+    virtual void refreshHireWindow();
+    virtual void hireCandidate();
+    virtual void toggleDepartureBooking();
+    virtual void updateShipwrightWindow(int tab);
+    virtual void startShipConstruction();
+    virtual void fillRandomShipName(int field);
+    virtual void applyShipName();
+    virtual void startTownTravel();
+    virtual void embarkSelectedMember();
+    virtual void disembarkSelectedMember();
+    virtual void showCargoTransferWindow(bool toShip);
+    virtual void transferAllToShip(int itemIndex);
+    virtual void transferAllFromShip(int itemIndex);
+    virtual void changeCargoAmount(bool up);
+    virtual void setCargoAmountToMaximum(gui::Widget* row);
+    virtual void transferCargo(bool toShip);
+    virtual void closeTransactionWindow();
+    virtual void confirmTransaction();
+    virtual void changeTransactionAmount(bool up);
+
     // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
     virtual void showArrivalText();
 

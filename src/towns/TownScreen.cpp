@@ -27,7 +27,6 @@ namespace game {
 
 namespace {
 
-constexpr int kTownRoot = 2;
 constexpr int kCharacterWindowId = 9001;
 constexpr int kCharacterDoneButton = 9034;
 constexpr uint32_t kArrivalTextShown = 0x20;
