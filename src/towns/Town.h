@@ -9,23 +9,29 @@
 // The town draws, updates and handles events in its own code; only onInit and onClear go to
 // the script table "Town".
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/core/LiveObjects.h"
 #include "app/states/GameState.h"
 #include "map/Inventory.h"
+#include "gui/Event.h"
 #include "map/MapDelegates.h"
+#include "world/MapDrawDelegate.h"
 
 namespace gui {
 class Text;
 class Widget;
-struct Event;
 }
 namespace sf {
 class RenderTarget;
 }
 
 namespace game {
+
+class ParticleEmitter;
+class Player;
+struct SPlayerParameters;
 
 constexpr int kTownCount = 3;
 // The GUI root of the town screen.
@@ -91,7 +97,12 @@ constexpr int kTownEffectPoints = 8;
 constexpr int kTownEffectPointsUsed = 4;
 extern const float kTownEffectPositions[kTownCount][kTownEffectPoints][2];
 
-class Town : public GameState, public TownSavedFields, public ViewportAnimationDelegate {
+class Town : public GameState,
+             public TownSavedFields,
+             public MapDrawDelegate,
+             public PathMovementDelegate,
+             public ViewportAnimationDelegate,
+             public gui::TextSource {
 public:
     explicit Town(Game* owner);
     ~Town() override;
@@ -117,7 +128,24 @@ public:
     // interface after the HUD was rebuilt, without arriving. Below -4 as -1.
     virtual void enterTown(int index);
     // Kind 0: the character window (id 9001) for the newest member.
-    virtual void showCharacterWindow(int kind) {}
+    virtual void showCharacterWindow(int kind);
+    // The member the character window edits: the party's selected one.
+    Player* creationMember() const;
+    // A typed name cut to the 31 bytes the member's name holds, at a whole UTF-8 character.
+    static std::string cutName(const std::string& name);
+    // The particle system's layer 0 on pass 1 and its layer 2 on pass 100.
+    void drawMapLayer(int pass) override;
+    // The texts of the town's windows by their id: party figures, the selected member's values
+    // and skill slots, the docks' vessel, trade rows, the town's name (TownTexts.cpp).
+    void updateText(gui::Text* text) override;
+    void updateSkillSlotText(gui::Text& text, const SPlayerParameters* params, int slot);
+    // Attribute points each profession adds to a completed member, by attribute.
+    static const int kProfessionBonus[5][5];
+    // Eight lists of the two emitters of a chimney-smoke preset, made on the first entry and
+    // reused; each town shows the first four at its effect points.
+    static constexpr int kEffectLists = 8;
+    std::vector<ParticleEmitter*> townEffects[kEffectLists];
+
     // Builds the two HUD texts once (until -4 or a reset asks for them again).
     void createTownUI();
     // Draws the screen into a target (onDraw uses the window).
