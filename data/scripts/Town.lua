@@ -92,6 +92,21 @@ local function showSailWindow()
                      title = words.translate("close_button"), id = "sailTClose", bindClose = true})
 end
 
+-- The party window's buttons the game does not make: a new member, and a skill for the member
+-- chosen in its list.
+local function addPartyButtons()
+    local ui = LuaGUI(gGUI)
+    local words = LuaUtils(gUtils)
+    local root = ui.getRootWidget(2)
+    local window = root and LuaWidget(root).getWidgetWithID(hash("tavernWnd"))
+    if window == nil or LuaWidget(window).getWidgetWithID(9068) ~= nil then return end
+    local width = LuaWidget(window).getWidth()
+    ui.createButton({parent = window, x = width - 106, y = 20, width = 95, height = 18, id = 9068,
+                     title = words.translate("town_new_member_button")})
+    ui.createButton({parent = window, x = width - 106, y = 42, width = 95, height = 18, id = 9071,
+                     title = words.translate("town_add_skill_button")})
+end
+
 function Town.onInit(code)
     buildButtons()
 end
@@ -99,7 +114,9 @@ end
 function Town.onEventGUI(event)
     if event.type == EventButtonClicked and event.source ~= nil then
         local id = LuaWidget(event.source).getID()
-        if id == TravelButton then
+        if id == hash("showPartyBtn") then
+            addPartyButtons()
+        elseif id == TravelButton then
             -- A party with vessels of its own sails them; without, the booked passage waits at
             -- the harbour.
             if LuaParty(gParty).getVesselCount() > 0 then

@@ -367,4 +367,22 @@ TEST_F(TownScript, TheTravelButtonSailsOwnVesselsOrGoesToTheHarbour) {
     EXPECT_NE(sailWindow()->getWidgetWithID(hash("sailOutTownBtn"), true), nullptr);
 }
 
+// The party window shown from the tavern gains the script's new-member and add-skill buttons.
+TEST_F(TownScript, ThePartyWindowGainsTheScriptsButtons) {
+    gui::Button* show = g.gui->createButton("", sf::IntRect(0, 0, 5, 5), hash("showPartyBtn"), 0);
+    townRoot()->addWidget(show);
+    town->calls.clear();
+    send(gui::EVENT_BUTTON_CLICKED, show);
+    EXPECT_EQ(town->calls, std::vector<std::string>{"party"});
+    // The recording town opens no window: the script adds nothing without one.
+    EXPECT_EQ(townRoot()->getWidgetWithID(9068, true), nullptr);
+    gui::Window* window = g.gui->createWindow(sf::IntRect(0, 0, 276, 224), 1, "", hash("tavernWnd"));
+    townRoot()->addWidget(window);
+    send(gui::EVENT_BUTTON_CLICKED, show);
+    send(gui::EVENT_BUTTON_CLICKED, show);
+    int made = 0;
+    for (gui::Widget* child : window->children) made += child->id == 9068 || child->id == 9071;
+    EXPECT_EQ(made, 2);
+}
+
 } // namespace townevents
