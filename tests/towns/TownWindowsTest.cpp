@@ -305,3 +305,45 @@ TEST_F(TownWindows, CreatingAMemberHidesThePartyWindowUntilTheCreationEnds) {
 }
 
 } // namespace townwindows
+
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include "SeaSaveLoading.h"
+#include "TownFixture.h"
+#include "map/Ship.h"
+
+namespace townwindows {
+
+// "Load game" of the town saves: the town, its two members and two ships come back; the ship in
+// the yard is not drawn, and in winter nobody stands on the quay.
+class TownSaves : public seatest::SeaSaveLoading {};
+
+TEST_F(TownSaves, TheShipInTheYardIsNotDrawnAndWinterEmptiesTheQuay) {
+    namespace town = testsupport::town;
+    for (const char* name : {town::kTown2SaveName, town::kTown2WinterSaveName}) {
+        const std::string archive = std::string(DERORARIV_TOWN_DIR) + "/data/savegames/" + name + ".sav";
+        ASSERT_TRUE(load(name, archive.c_str())) << name << output;
+        ASSERT_EQ(g.state, STATE_TOWN) << name;
+        ASSERT_EQ(g.townState->townIndex, 2) << name;
+        ASSERT_EQ(g.party->members.size(), 2u) << name;
+        ASSERT_EQ(g.party->vessels.size(), 2u) << name;
+        Ship* afloat = g.party->vessels[0];
+        Ship* building = g.party->vessels[1];
+        EXPECT_EQ(g.party->countAboard(afloat), 2) << name;
+        EXPECT_TRUE(building->state.flags & SHIP_UNDER_CONSTRUCTION) << name;
+        const bool winter = std::string(name) == town::kTown2WinterSaveName;
+        EXPECT_EQ(g.season, winter ? 3 : 1) << name;
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(64, 64));
+        Player* member = g.party->members[0];
+        member->setPosition(-1.0f, -1.0f);
+        building->setPosition(-1.0f, -1.0f);
+        testsupport::captureStdout([&] { g.townState->drawOn(target); });
+        const sf::Vector2i place = Town::memberPlace(2, 0);
+        EXPECT_EQ(member->x == float(place.x), !winter) << name;
+        EXPECT_EQ(building->x, -1.0f) << name;
+        EXPECT_EQ(afloat->x, float(Town::vesselPlace(2, 0).x)) << name;
+    }
+}
+
+} // namespace townwindows
