@@ -3,12 +3,32 @@ of the island's saves, at 1280 x 720 and scale 2 (or 1), the save opened from th
 screen's "Load game" as a player would, and the local map's places and ways (the context
 menu, the end of a turn).
     case.py [SCALE] GAME XCLOSE DATA SAVE [EXTRA...]"""
+import contextlib
+
 import e2elib
 
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest.
 CAVE_LIGHT, CAVE_FLOOR, CAVE_DARK = "190,185,125", "138,83,50", "36,33,30"
+
+
+# The output lines of missing sprites and sounds, left out of a failed run's output.
+HIDE = r"^\((SpriteManager|SoundManager)\)"
+
+
+@contextlib.contextmanager
+def loaded_at_scale(label, green=10, **options):
+    """The run of a case called as case.py SCALE GAME XCLOSE DATA SAVE: the save loaded from
+    the title screen, the view showing the sea and (GREEN per cent or more) the land. Yields
+    the run and the island."""
+    scale, *rest = e2elib.arguments(5)
+    s = int(scale)
+    with e2elib.Run("%s scale %d" % (label, s), hide=HIDE) as run:
+        isl = Island(run, rest, scale=s, **options)
+        isl.load()
+        isl.wait_map(green=green)
+        yield run, isl
 
 
 class Island:
