@@ -5,6 +5,7 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -42,6 +43,20 @@ namespace {
 namespace arrivaltest {
 
 // Records the orders other parts carry out; the list of actions is the test's own.
+// Keeps the screen transitions it is asked to run.
+class TransitionGui : public testsupport::MessageGui {
+public:
+    using MessageGui::MessageGui;
+    void doScreenTransition(int type, float, int callbackId, float focusX, float focusY) override {
+        transitions.push_back({type, callbackId, focusX, focusY});
+    }
+    struct Transition {
+        int type, callbackId;
+        float x, y;
+    };
+    std::vector<Transition> transitions;
+};
+
 class StepLogic : public Logic {
 public:
     using Logic::Logic;
@@ -79,7 +94,7 @@ protected:
         game.logic = logic = new StepLogic(&game);
         game.party = new Party(&game);
         game.pathFinder = new PathFinder(&game);
-        game.gui = messages = new testsupport::MessageGui(&game);
+        game.gui = messages = transitions = new TransitionGui(&game);
         game.viewport = new Viewport(&game, 0, 0, 640, 480, 1);
         game.viewport->bounds = {0, 0, 100000, 100000};
         game.tutorial = new Tutorial(&game);
@@ -146,6 +161,7 @@ protected:
     testsupport::SectorIslandWorld* world = nullptr;
     StepLogic* logic = nullptr;
     testsupport::MessageGui* messages = nullptr;
+    TransitionGui* transitions = nullptr;
     std::unique_ptr<Map> map;
     Player* member = nullptr;
     bool held[sf::Mouse::ButtonCount] = {};
@@ -273,6 +289,101 @@ TEST_F(Arrivals, ARopeIsLoweredAfterAWalkOnlyOneLevelDown) {
     EXPECT_EQ(rope->kind, OBJECT_PLAIN);
     EXPECT_EQ(rope->stateWords[0], 40);
     EXPECT_EQ(member->action.actionTarget, -1);
+}
+
+TEST_F(Arrivals, ClimbingSwimmingBoardingTheTempleAndTheFlag) {
+    const int width = int(world->width);
+    // A climb on land: halfway toward the tile the climb was ordered to, which is kept.
+    logic->pathEnded(member, ARRIVE_CLIMB, 11 + 9 * width);
+    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(10 * 32 + 32, 9 * 32 + 32));
+    EXPECT_EQ(logic->arrivals.climbTarget, sf::Vector2i(11, 9));
+    EXPECT_EQ(member->action.actionState, ACTION_CLIMBING);
+    EXPECT_EQ(member->action.actionTarget, 11 + 9 * width);
+    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 10 + 10 * width) << "the tile to return to";
+
+    // Into the water from the ship, then out of it onto the shore.
+    member->action.actionState = ACTION_IDLE;
+    place(member, 30, 10);
+    Ship* ship = new Ship(800);
+    ship->game = &game;
+    place(ship, 30, 10);
+    game.party->vessels.push_back(ship);
+    logic->activeObjects.push_back(ship);
+    ship->embark(member);
+    logic->pathEnded(member, ARRIVE_SWIM, 31 + 10 * width);
+    EXPECT_EQ(member->params->vesselID, -1);
+    EXPECT_TRUE(member->swimming);
+    EXPECT_EQ(tileOf(*member), sf::Vector2i(31, 10));
+    logic->pathEnded(member, ARRIVE_CLIMB, 29 + 10 * width);
+    EXPECT_FALSE(member->swimming);
+    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(29 * 32 + 16, 10 * 32 + 16));
+
+    // Boarding.
+    member->action.actionState = ACTION_RESTING;
+    logic->pathEnded(member, ARRIVE_BOARD_SHIP, 800);
+    EXPECT_EQ(member->params->vesselID, 800);
+    EXPECT_EQ(member->action.actionState, ACTION_IDLE);
+    ship->disembark(member);
+
+    // The temple: the member stands on the temple's object and searches from turn 0.
+    place(member, 12, 12);
+    auto* temple = new MapObject(nullptr, OBJECT_TEMPLE);
+    place(temple, 13, 12);
+    map->getTile(13, 12)->objects[LAYER_SURFACE] = temple;
+    logic->pathEnded(member, ARRIVE_SEARCH_TEMPLE, 13 + 12 * width);
+    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(temple->x, temple->y));
+    EXPECT_EQ(member->action.actionState, ACTION_SEARCHING_TEMPLE);
+    EXPECT_EQ(member->action.actionTarget, 0);
+    EXPECT_EQ(member->action.actionParameter, 13 + 12 * width);
+    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 12 + 12 * width);
+
+    // A flag is picked up: queued for removal, one more to place.
+    auto* flag = new MapObject(nullptr, OBJECT_PLAIN);
+    flag->id = 900;
+    world->staticObjects.push_back(flag);
+    member->params->markersCount = 2;
+    logic->pathEnded(member, ARRIVE_PICK_UP_FLAG, 900);
+    EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{flag});
+    EXPECT_EQ(member->params->markersCount, 3);
+}
+
+TEST_F(Arrivals, ACaveOpeningClosesTheBarsTowardItsTile) {
+    game.viewport->scale = 2;
+    game.viewport->setPosition(64.0f, 0.0f);
+    game.gui->screenSizeWithoutWindow = sf::Vector2u(640, 480);
+    logic->pathEnded(member, int(hash("enterCave")), 10 + 5 * int(world->width));
+    ASSERT_EQ(transitions->transitions.size(), 1u);
+    const auto& t = transitions->transitions[0];
+    EXPECT_EQ(t.type, 4);
+    EXPECT_EQ(t.callbackId, 12);
+    EXPECT_FLOAT_EQ(t.x, (336.0f * 2 - 64.0f) / 640.0f);
+    EXPECT_FLOAT_EQ(t.y, (176.0f * 2) / 480.0f);
+}
+
+// The animals fighting a member take one combat turn when it has made its camp: the new camp is
+// entered directly, and the common end runs once.
+TEST_F(Arrivals, OneCombatTurnAfterAMadeCamp) {
+    auto* bear = new Animal(ANIMAL_BEAR);
+    bear->game = &game;
+    bear->id = 501;
+    place(bear, 13, 10);
+    world->queueAnimal(bear);
+    world->allSectorsLoaded();
+    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
+    bear->setChaseTime(60.0f);
+    bear->target = member;
+    member->movesLeft = 2;
+    testing::internal::CaptureStdout();
+    logic->pathEnded(member, ARRIVE_ENTER_CAMP, -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 1);
+    EXPECT_NE(member->params->campID, -1);
+
+    // With moves left, work started on arrival gives the animals no turn.
+    logic->calls.clear();
+    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
+    logic->pathEnded(member, ARRIVE_START_ACTION_STATE, ACTION_FISHING);
+    EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 0);
 }
 
 } // namespace arrivaltest

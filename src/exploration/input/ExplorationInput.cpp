@@ -264,6 +264,8 @@ void ExplorationInput::onMouseMove(Logic& logic, int x, int y) {
     hoverAction = 0;
     const int32_t action = logic.selectedAction();
     if (action != ACTION_MOVE && action != ACTION_ATTACK) return;
+    // Only over the local map: at sea or in town its animals are not shown.
+    if (!input::onLocalMap(game)) return;
     if (logic.isKeyHeld(sf::Keyboard::LShift) || logic.isKeyHeld(sf::Keyboard::RShift)) return;
     for (MapObject* object : logic.getObjectsAt(x, y)) {
         if (!object || object->kind != OBJECT_ANIMAL || static_cast<Animal*>(object)->isDead()) continue;
