@@ -61,6 +61,9 @@ public:
     }
     void toggleInventoryWindow() override { calls.push_back("inventory"); }
     void useSelectedItem() override { calls.push_back("use"); }
+    void approachObject(MapObject* object, Player*) override {
+        calls.push_back("approach " + std::to_string(object ? object->id : 0));
+    }
     void populateMenuAt(sf::Vector2i) {}
     std::vector<std::string> calls;
     std::set<int> offered;
@@ -419,6 +422,59 @@ TEST_F(Input, TheTutorialAsksForMoreRestBeforeTheMemberLeaves) {
     EXPECT_EQ(member->action.actionState, ACTION_RESTING);
     ASSERT_EQ(messages->messages.size(), 1u);
     EXPECT_EQ(messages->messages[0].first, translate("tut_rest_more"));
+}
+
+TEST_F(Input, ALeftClickCarriesOutTheSelectedAction) {
+    Ship* ship = addShip(30, 10);
+    auto* camp = addCamp(12, 10);
+    camp->onScreen = 1;
+    const struct {
+        const char* name;
+        int32_t action;
+        int camp, vessel, actionState;
+        int x, y;
+        MapObject* mover;
+        std::vector<std::string> calls;
+        bool leftCamp;
+    } cases[] = {
+        {"walk", ACTION_MOVE, -1, -1, ACTION_IDLE, 5, 10, member, {}, false},
+        {"a busy member does not walk", ACTION_MOVE, -1, -1, ACTION_FISHING, 5, 10, nullptr, {}, false},
+        {"sail", ACTION_SAIL, -1, 800, ACTION_IDLE, 35, 10, ship, {}, false},
+        {"enter", ACTION_ENTER, -1, -1, ACTION_IDLE, 12, 10, nullptr, {"approach 700"}, false},
+        {"leave the camp", ACTION_LEAVE_CAMP, 700, -1, ACTION_IDLE, 11, 10, nullptr, {"refresh"}, true},
+    };
+    for (const auto& c : cases) {
+        logic->calls.clear();
+        logic->pendingMove.clear();
+        place(member, 12, 10);
+        member->params->campID = c.camp;
+        member->params->vesselID = c.vessel;
+        member->action.actionState = c.actionState;
+        if (c.camp != -1) camp->members = {member->id};
+        offer({c.action}, 0);
+        logic->input.timeSinceLeftRelease = 1.0f;
+        release(c.x * 32 + 16, c.y * 32 + 16);
+        EXPECT_EQ(logic->pendingMove.object, c.mover) << c.name;
+        if (c.mover) EXPECT_EQ(sf::Vector2i(logic->pendingMove.toX, logic->pendingMove.toY), sf::Vector2i(c.x, c.y)) << c.name;
+        EXPECT_EQ(logic->calls, c.calls) << c.name;
+        EXPECT_EQ(member->params->campID == -1 && c.camp != -1, c.leftCamp) << c.name;
+    }
+}
+
+TEST_F(Input, ALeftClickWithWidgetsPinnedOnlyClosesThem) {
+    offer({ACTION_MOVE}, 0);
+    auto* widget = new gui::Widget();
+    world->pinWidgetToPosition(widget, 100, 100, 7, 0, 0);
+    release(5 * 32, 10 * 32);
+    EXPECT_TRUE(world->pinnedWidgets.empty());
+    EXPECT_EQ(logic->pendingMove.object, nullptr);
+}
+
+TEST_F(Input, TabWithASingleMemberGlidesTheCameraToIt) {
+    world->allSectorsLoaded();
+    key(sf::Keyboard::Tab);
+    EXPECT_TRUE(game.viewport->animating);
+    EXPECT_EQ(game.viewport->target, sf::Vector2f(336.0f - 320.0f, 336.0f - 240.0f));
 }
 
 } // namespace inputtest

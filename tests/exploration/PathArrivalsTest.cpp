@@ -386,5 +386,25 @@ TEST_F(Arrivals, OneCombatTurnAfterAMadeCamp) {
     EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 0);
 }
 
+// Each direction of the lower tile hangs its own view of the rope image at its own place.
+TEST(RopeView, EachDirectionHasItsRectangleAndPlace) {
+    const struct {
+        const char* name;
+        int dx, dy;
+        PathArrivals::RopeView want;
+    } cases[] = {
+        {"right", 1, 0, {10, 0, 13, 18, 13.0f, 7.0f}},
+        {"left", -1, 0, {23, 0, 13, 18, -1.0f, 7.0f}},
+        {"above", 0, -1, {5, 0, 4, 18, 8.0f, -5.0f}},
+        {"below", 0, 1, {0, 0, 6, 18, 8.0f, 15.0f}},
+    };
+    for (const auto& c : cases) {
+        const PathArrivals::RopeView v = PathArrivals::ropeView(c.dx, c.dy);
+        EXPECT_EQ(std::vector<int>({v.left, v.top, v.width, v.height}),
+                  std::vector<int>({c.want.left, c.want.top, c.want.width, c.want.height})) << c.name;
+        EXPECT_EQ(sf::Vector2f(v.offsetX, v.offsetY), sf::Vector2f(c.want.offsetX, c.want.offsetY)) << c.name;
+    }
+}
+
 } // namespace arrivaltest
 } // namespace

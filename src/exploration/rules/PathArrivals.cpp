@@ -131,6 +131,13 @@ private:
 } // namespace arrivals
 } // namespace
 
+PathArrivals::RopeView PathArrivals::ropeView(int dx, int dy) {
+    if (dx > 0) return {10, 0, 13, 18, 13.0f, 7.0f};
+    if (dx < 0) return {23, 0, 13, 18, -1.0f, 7.0f};
+    if (dy < 0) return {5, 0, 4, 18, 8.0f, -5.0f};
+    return {0, 0, 6, 18, 8.0f, 15.0f};
+}
+
 int PathArrivals::caveStepThreshold(int difficulty) {
     return arrivals::kCaveStepThresholds[std::clamp(difficulty, 0, 2)];
 }
@@ -410,12 +417,9 @@ bool PathArrivals::lowerRope(Logic& logic, Player* member, int32_t targetTile) {
     member->action.actionTarget = -1;
     logic.refreshAvailableActions(true);
     // 4-5. The view of the rope and where it hangs, by where the lower tile lies.
-    sf::IntRect view;
-    sf::Vector2f offset;
-    if (lowerX > own.x) view = {10, 0, 13, 18}, offset = {13.0f, 7.0f};
-    else if (lowerX < own.x) view = {23, 0, 13, 18}, offset = {-1.0f, 7.0f};
-    else if (lowerY < own.y) view = {5, 0, 4, 18}, offset = {8.0f, -5.0f};
-    else view = {0, 0, 6, 18}, offset = {8.0f, 15.0f};
+    const RopeView hang = ropeView(lowerX - own.x, lowerY - own.y);
+    const sf::IntRect view(hang.left, hang.top, hang.width, hang.height);
+    const sf::Vector2f offset(hang.offsetX, hang.offsetY);
     SpriteRecord* record =
         game->spriteManager ? game->spriteManager->getSprite(MAP_IMAGE_ROPES, SPRITES_MAP) : nullptr;
     auto* object = new arrivals::RopeObject(record, view, offset);
