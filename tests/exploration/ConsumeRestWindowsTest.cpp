@@ -277,7 +277,7 @@ TEST_F(ConsumeRestWindowsTest, TheRestWindowIsRefusedWithoutTheSidePanelAndEarly
 
     g.state = STATE_TUTORIAL;
     g.tutorial = new Tutorial(&g);
-    for (uint32_t flags : {0u, uint32_t(TUTORIAL_REST_READY_A), uint32_t(TUTORIAL_REST_READY_B)}) {
+    for (uint32_t flags : {0u, uint32_t(TUTORIAL_LEFT_CAMP), uint32_t(TUTORIAL_BERRIES_STORED)}) {
         SCOPED_TRACE(flags);
         g.tutorial->stepFlags = flags;
         gui->messages.clear();
@@ -287,7 +287,7 @@ TEST_F(ConsumeRestWindowsTest, TheRestWindowIsRefusedWithoutTheSidePanelAndEarly
         EXPECT_EQ(gui->messages[0].first, translate("tutorial_well_rested"));
         EXPECT_FLOAT_EQ(gui->messages[0].second, 0.16f);
     }
-    g.tutorial->stepFlags = TUTORIAL_REST_READY_A | TUTORIAL_REST_READY_B;
+    g.tutorial->stepFlags = TUTORIAL_LEFT_CAMP | TUTORIAL_BERRIES_STORED;
     gui->messages.clear();
     logic->showRestWindow();
     EXPECT_NE(restWindow(), nullptr);

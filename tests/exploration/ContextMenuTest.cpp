@@ -432,7 +432,7 @@ TEST_F(ContextRows, HeightsAndCaveEntrances) {
         {"the tutorial offers no climbing",
          [=, this] {
              step(1, 2);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {11, 10},
          {}},
@@ -472,7 +472,7 @@ TEST_F(ContextRows, WaterIceAndVessels) {
         {"aboard in the tutorial: sailing but no swimming",
          [this] {
              board(30, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {32, 10},
          {act("ctx_action_sail_to", 2)}},
@@ -508,7 +508,7 @@ TEST_F(ContextRows, WaterIceAndVessels) {
         {"the tutorial offers drinking but no swimming",
          [this] {
              place(member, 28, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {30, 10},
          {act("action_drink", 11)}},
@@ -534,14 +534,14 @@ TEST_F(ContextRows, LeavingACampsite) {
         {"the tutorial before its leave step",
          [this] {
              campAt(10, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {10, 10},
          {title("ctx_object_campsite", 0)}},
         {"the tutorial after its leave step",
          [this] {
              campAt(10, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU | TUTORIAL_LEAVE_ENTRIES);
+             tutorial(TUTORIAL_HUD_SHOWN | TUTORIAL_GUIDE_OUTSIDE);
          },
          {11, 10},
          {act("ctx_action_leave_to", 8, 0)}},
@@ -795,7 +795,7 @@ TEST_F(ContextMenu, TheRightReleaseOpensClosesOrPutsTheItemAway) {
     // While the view is not the player's, nothing; the tutorial's menu step overrides that.
     game.viewport->userControllable = false;
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 0);
-    tutorial(TUTORIAL_CONTEXT_MENU);
+    tutorial(TUTORIAL_HUD_SHOWN);
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 1);
     world->clearPinnedWidgets();
     // Other states never open it.
@@ -1010,8 +1010,8 @@ TEST_F(ContextActions, RefusedRowsTellThePlayerWhy) {
         {"climbing too weak", [] {}, 13, "not_strong_enough_msg"},
         {"climbing while swimming", [this] { member->swimming = 1; }, 13, nullptr},
         {"leaving the tutorial's camp before the supplies are taken",
-         [this] { tutorial(TUTORIAL_CONTEXT_MENU | TUTORIAL_LEAVE_ENTRIES); }, 8, "tut_take_all_stuff"},
-        {"leaving the tutorial's camp after", [this] { tutorial(TUTORIAL_CONTEXT_MENU | TUTORIAL_INVENTORY_UNLOCKED); },
+         [this] { tutorial(TUTORIAL_HUD_SHOWN | TUTORIAL_GUIDE_OUTSIDE); }, 8, "tut_take_all_stuff"},
+        {"leaving the tutorial's camp after", [this] { tutorial(TUTORIAL_HUD_SHOWN | TUTORIAL_SUPPLIES_TAKEN); },
          8, nullptr},
         {"leaving a camp outside the tutorial", [] {}, 8, nullptr},
     };

@@ -68,12 +68,6 @@ constexpr int32_t kExamine = 18;
 constexpr int32_t kVillageTitle = 9999;
 
 
-// The step flags of the tutorial that open the menu, unlock leaving a campsite by it, and
-// let the member leave the first campsite.
-constexpr uint32_t kTutorialMenu = TUTORIAL_CONTEXT_MENU;
-constexpr uint32_t kTutorialLeave = TUTORIAL_LEAVE_ENTRIES;
-constexpr uint32_t kTutorialSuppliesTaken = 0x4;
-
 // Feature bit of a puddle on the cave floor, and the herbs of a meadow.
 constexpr uint32_t kCaveWater = FEATURE_CAVE_WATER;
 constexpr uint32_t kHerbs = FEATURE_HEALING_HERBS | FEATURE_SPICES;
@@ -350,7 +344,7 @@ bool Logic::handleRightClick(const sf::Event& event) {
     }
     const Viewport* viewport = getViewport();
     const bool userMayAct = (viewport && viewport->userControllable) ||
-                            (game->state == STATE_TUTORIAL && contextmenu::hasTutorialFlag(*game, contextmenu::kTutorialMenu));
+                            (game->state == STATE_TUTORIAL && contextmenu::hasTutorialFlag(*game, TUTORIAL_HUD_SHOWN));
     if (!userMayAct) return true;
     if (itemInUse != 0) {
         // The right button puts the item away: the first action is the selected one again.
@@ -376,7 +370,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     if (!game) return;
     Facts f;
     f.tutorial = game->state == STATE_TUTORIAL;
-    if (f.tutorial && !hasTutorialFlag(*game, kTutorialMenu)) return;
+    if (f.tutorial && !hasTutorialFlag(*game, TUTORIAL_HUD_SHOWN)) return;
 
     WorldInstance* world = logic.getWorld();
     Viewport* viewport = logic.getViewport();
@@ -450,7 +444,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
         f.tool = member->inventory->getSelectedItemType();
         f.hasFlask = member->inventory->hasItemOfType(ITEM_TYPE_FLASK);
     }
-    f.leaveAllowed = !f.tutorial || hasTutorialFlag(*game, kTutorialLeave);
+    f.leaveAllowed = !f.tutorial || hasTutorialFlag(*game, TUTORIAL_GUIDE_OUTSIDE);
     f.idle = member->action.actionState == 0;
 
     // The route, which the move rows reuse. A vessel or a swimmer has no route onto land.
@@ -545,7 +539,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
             break;
         case kDisembark: logic.leaveVesselTo(x, y); break;
         case kLeaveCamp:
-            if (game->state == STATE_TUTORIAL && !hasTutorialFlag(*game, kTutorialSuppliesTaken))
+            if (game->state == STATE_TUTORIAL && !hasTutorialFlag(*game, TUTORIAL_SUPPLIES_TAKEN))
                 message("tut_take_all_stuff");
             else
                 logic.leaveCampTo(x, y);

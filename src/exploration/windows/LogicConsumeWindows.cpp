@@ -237,7 +237,7 @@ void Logic::showRestWindow() {
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root || !gui->sidePanelShown()) return;
     if (game->state == STATE_TUTORIAL &&
-        !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_REST_READY_A | TUTORIAL_REST_READY_B))) {
+        !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_LEFT_CAMP | TUTORIAL_BERRIES_STORED))) {
         gui->showInfoMessage(translate("tutorial_well_rested"), kMessageDelay);
         return;
     }
