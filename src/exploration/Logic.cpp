@@ -121,6 +121,8 @@ bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
         applySeasonToObjects();
     handleSettingsEvent(event);
+    actionMenu.handleEvent(*this, event);
+    actionStates.handleEvent(*this, event);
     handleLevelUpEvent(event);
     handleConsumeAndRestEvent(event);
     handlePickupEvent(event);

@@ -14,7 +14,9 @@
 
 #include "app/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
+#include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/rules/ActionStates.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/windows/InventoryWindow.h"
@@ -134,9 +136,9 @@ public:
     // objects and the loaded region are renewed; the object screens hear of the turn; the
     // weather ticks; the turn is counted.
     virtual void nextTurn(int kind);
-    // Once per turn for each member, after its newTurn: the progress of its work (nothing
-    // yet), and its eating and drinking (LogicMeals.cpp).
-    virtual void updateActionState(Player* member) {}
+    // Once per turn for each member, after its newTurn: one step of its work (ActionStates),
+    // and its eating and drinking (LogicMeals.cpp).
+    virtual void updateActionState(Player* member);
     virtual void eatAndDrink(Player* member);
     // Puts an item of the member's pack (null: its selected item) into the storage of the
     // campsite or the cargo of the ship the member is in (LogicMeals.cpp).
@@ -161,8 +163,14 @@ public:
     void showAboutWindow();
     bool handleSettingsEvent(const gui::Event& event);
     // Puts the member into the skill-training action state for the skill, for 10 turns, and
-    // refreshes the actions (LevelUpWindows.cpp).
+    // refreshes the actions; each new turn counts one down and the last teaches the skill
+    // (ActionStates).
     virtual void startSkillTraining(Player* member, int skillId);
+    void completeSkillTraining(Player* member);
+    // One turn of a temple search (ActionStates).
+    void updateTempleSearch(Player* member);
+    // The campsite's fire is lit (filled in by the fire window's owner).
+    virtual void startFire() {}
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
     void queueLevelUp(Player* member) override;
@@ -190,8 +198,17 @@ public:
 
     // Ends the battle music once no living member fights (LogicCombat.cpp).
     void checkCombatEnd() override;
-    // Rebuilds the selected member's actions and the action bar (LogicActions.cpp).
+    // Rebuilds the selected member's actions by its situation, preselects or clears, and
+    // rebuilds the action bar (AvailableActions).
     void refreshAvailableActions(bool select) override;
+    // Selects the entry (or carries out its effect); -1 or an index outside the list clears.
+    virtual void selectAction(int index);
+    // The selected member (member null: the selected one) walks to a campsite, ship or temple
+    // and acts on arrival.
+    virtual void approachObject(MapObject* target, Player* member);
+    // Uses the item selected in the selected member's inventory; bit 0 of the result: tool
+    // mode (ACTION_USE stays selected), bit 1: tool mode or binoculars started.
+    virtual int useSelectedItem();
     // The party selected another member: the loaded region follows, pinned widgets and the
     // item popup close.
     void onMemberSelected(Player* member) override;
@@ -394,7 +411,6 @@ public:
     void closeContextMenu();
     // Where the menu hands over to windows and orders of later parts; each does nothing
     // until its owner fills it in.
-    virtual void goToObject(MapObject* object) {}
     virtual void leaveVesselTo(int tileX, int tileY) {}
     virtual void leaveCampTo(int tileX, int tileY) {}
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
@@ -407,7 +423,7 @@ public:
     // discovers the symbol.
     virtual void examineObject(MapObject* object);
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
-    // here, the axe and the fishing rod with the action logic.
+    // (LogicActions.cpp), the axe, the fishing rod and the rope (ActionStates).
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
     // --- Object information and item actions (LogicContainers.cpp).
 
@@ -586,6 +602,9 @@ public:
     PendingMove pendingMove;
     // The open context menu's rows and subject.
     ContextMenu contextMenu;
+    // The available actions and their selection; the members' work over turns.
+    AvailableActions actionMenu;
+    ActionStates actionStates;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
 

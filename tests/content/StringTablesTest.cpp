@@ -45,6 +45,15 @@ const KeyKinds kPartyTexts[] = {
     {"disaster_adverted_title", ""},
     {"disaster_adverted_msg", ""},
     {"return_castaways_text", ""},
+    // Work over turns: cooking's end, training's end and the temple search.
+    {"out_of_raw_material_cook_end", "fs"},
+    {"skill_training_complete_a", "ss"},
+    {"skill_training_complete_b", "ss"},
+    {"temple_trap_1", "d"},
+    {"temple_trap_2", "d"},
+    {"temple_death", "s"},
+    {"temple_emerge", "sd"},
+    {"campsite_upgrade_wood", "d"},
 };
 
 } // namespace

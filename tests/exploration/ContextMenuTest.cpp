@@ -61,7 +61,7 @@ std::string nameOf(const MapObject* object) { return object ? "#" + std::to_stri
 class RecordingLogic : public Logic {
 public:
     using Logic::Logic;
-    void goToObject(MapObject* object) override { calls.push_back("goToObject " + nameOf(object)); }
+    void approachObject(MapObject* object, Player*) override { calls.push_back("approachObject " + nameOf(object)); }
     void leaveVesselTo(int x, int y) override { calls.push_back(at("leaveVesselTo", x, y)); }
     void leaveCampTo(int x, int y) override { calls.push_back(at("leaveCampTo", x, y)); }
     void showObjectInfo(MapObject* object, SMapTile* tile) override {
@@ -870,8 +870,8 @@ TEST_F(ContextActions, EachRowHandsOverToItsOwner) {
     // The objects under the click: #500 an animal, #501 a campsite.
     const Case cases[] = {
         {"header", 0, 0, {}, false},
-        {"embark", 5, 1, {"goToObject #501"}, false},
-        {"enter", 6, 0, {"goToObject #500"}, false},
+        {"embark", 5, 1, {"approachObject #501"}, false},
+        {"enter", 6, 0, {"approachObject #500"}, false},
         {"enter without an object", 6, 7, {}, false},
         {"disembark", 7, 0, {"leaveVesselTo (12,10)"}, false},
         {"leave the campsite", 8, 0, {"leaveCampTo (12,10)"}, false},

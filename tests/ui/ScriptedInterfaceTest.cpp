@@ -308,7 +308,7 @@ TEST_F(ControllerWindowsTest, TheCookingWindowOffersTheCampsitesRawFoodAndStarts
     find<gui::Button>("cookStartBtn")->click();
     EXPECT_EQ(cook->action.actionState, ACTION_COOKING);
     EXPECT_EQ(cook->action.actionTarget, 4);
-    EXPECT_EQ(cook->action.actionParameter, 37);
+    EXPECT_EQ(cook->action.actionParameter, 1) << "the recipe of cooked meat";
     EXPECT_EQ(double(cook->action.actionAmount), 2.5);
     EXPECT_EQ(countWindows("cookWnd"), 0) << "cooking closes the window";
 }

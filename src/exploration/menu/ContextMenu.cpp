@@ -535,7 +535,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
         }
         case kEmbark:
         case kEnter:
-            if (object) logic.goToObject(object);
+            if (object) logic.approachObject(object, nullptr);
             break;
         case kDisembark: logic.leaveVesselTo(x, y); break;
         case kLeaveCamp:
