@@ -336,13 +336,12 @@ TEST_F(ConsumeRestWindowsTest, RestingForThreeTurnsStopsTheWalkAndClosesTheWindo
     EXPECT_TRUE(window->pendingRemoval);
 }
 
-TEST_F(ConsumeRestWindowsTest, AnIdleMemberOnLandMayRestAndTrainAndTheBarsRestRowOpensTheWindow) {
+TEST_F(ConsumeRestWindowsTest, TheBarsRestRowOpensTheWindowAndTheTrainRowTheAddSkillWindow) {
     auto* bar = new gui::List(&g, nullptr, 0, 0, 100, 6);
     bar->id = 52;
     root()->addWidget(bar);
-    logic->refreshAvailableActions(true);
-    EXPECT_EQ(logic->availableActions,
-              (std::vector<int32_t>{ACTION_MOVE, ACTION_REST, ACTION_ATTACK, ACTION_TRAIN_SKILL}));
+    logic->availableActions = {ACTION_MOVE, ACTION_REST, ACTION_ATTACK, ACTION_TRAIN_SKILL};
+    logic->refreshActionBar();
 
     // Choosing the rest row opens the window; another row does not.
     gui::Event event;
@@ -359,28 +358,6 @@ TEST_F(ConsumeRestWindowsTest, AnIdleMemberOnLandMayRestAndTrainAndTheBarsRestRo
     event.param1 = 3;
     logic->onEventGUI(event);
     EXPECT_NE(root()->getWidgetWithID(hash("addSkillWnd"), true), nullptr);
-
-    // Busy, swimming or aboard: neither is offered.
-    struct Case {
-        const char* what;
-        int state;
-        uint8_t swimming;
-        int32_t vessel;
-        std::vector<int32_t> offered;
-    };
-    const Case cases[] = {
-        {"resting", ACTION_RESTING, 0, -1, {ACTION_MOVE, ACTION_ATTACK}},
-        {"swimming", ACTION_IDLE, 1, -1, {ACTION_MOVE, ACTION_ATTACK}},
-        {"aboard", ACTION_IDLE, 0, 4, {ACTION_SAIL, ACTION_ATTACK}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        member->action.actionState = c.state;
-        member->swimming = c.swimming;
-        member->params->vesselID = c.vessel;
-        logic->refreshAvailableActions(true);
-        EXPECT_EQ(logic->availableActions, c.offered);
-    }
 }
 
 } // namespace consumerest

@@ -229,6 +229,7 @@ void AvailableActions::select(Logic& logic, int index) {
         logic.selectedActionIndex = -1;
         setStatus(logic, std::string());
         logic.hudDirty = 1;
+        logic.refreshActionBar();
         return;
     }
     Game* game = logic.game;
@@ -238,6 +239,8 @@ void AvailableActions::select(Logic& logic, int index) {
         logic.selectedActionIndex = at;
         setStatus(logic, actionName(list[size_t(at)]));
         logic.hudDirty = 1;
+        // The bar's highlighted row follows.
+        logic.refreshActionBar();
     };
     if (!member || !member->params) {
         becomeSelection(index);
@@ -248,7 +251,10 @@ void AvailableActions::select(Logic& logic, int index) {
     case ACTION_DISEMBARK:
         if (game && game->screens) game->screens->showScreen(SCREEN_NONE);
         logic.refreshAvailableActions(true);
-        if (logic.triggerActionById(ACTION_DISEMBARK)) becomeSelection(logic.selectedActionIndex);
+        // The rebuilt list's own entry becomes the selection; selecting it again would close
+        // the view once more.
+        if (const auto at = std::find(list.begin(), list.end(), int32_t(ACTION_DISEMBARK)); at != list.end())
+            becomeSelection(int(at - list.begin()));
         break;
     case ACTION_REST: logic.showRestWindow(); break;
     case ACTION_MAKE_CAMP: {
