@@ -190,6 +190,7 @@ void ActionStates::cutForest(Logic& logic, Player* member) {
     --stock;
     member->decreaseEnergy(float(4.5 - 0.075 * stamina(member)));
     if (stock > 0) return;
+    std::printf("Tree felled at (%d, %d)\n", tileX, tileY);
     playEffect(logic, SOUND_TIMBER);
     stock = -1;
     member->action.previousActionState = ACTION_CUTTING_FOREST;
