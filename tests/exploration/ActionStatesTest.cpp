@@ -18,6 +18,7 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
+#include "app/core/text/CheckedFormat.h"
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
@@ -482,6 +483,38 @@ TEST_F(TempleSearch, AMemberWhoAlwaysPassesEmergesAfterTheTrap) {
     logic->updateActionState(member);
     EXPECT_FALSE(member->isDead());
     EXPECT_TRUE(map->getTile(x, 10)->objects[LAYER_SURFACE]->stateWords[stateword::kSightState] & SIGHT_LOOTED);
+}
+
+TEST_F(TempleSearch, AMemberWithNoChanceDiesInTheTrapAndTheOthersAreTold) {
+    member->params->attributes[ATTRIBUTE_INTELLECT] = 0;
+    member->params->attributes[ATTRIBUTE_AGILITY] = 0;
+    Player* other = testsupport::addPartyMember(game, 78);
+    other->params->setName("Bram Hill");
+    const int x = templeWith(true);
+    ASSERT_GE(x, 0);
+    EXPECT_DOUBLE_EQ(member->action.actionProgress, 0.0);
+    logic->updateActionState(member);
+    EXPECT_TRUE(member->isDead());
+    EXPECT_FALSE(map->getTile(x, 10)->objects[LAYER_SURFACE]->stateWords[stateword::kSightState] & SIGHT_LOOTED);
+    ASSERT_FALSE(gui->messages.empty());
+    EXPECT_EQ(gui->messages.back().first, formatTranslated("temple_death", "s", "Ada Stone"));
+}
+
+TEST_F(ActionStatesTest, WideningACaveOpeningTurnsTheSmallShaftIntoALargeOne) {
+    SMapTile* tile = map->getTile(9, 10);
+    tile->flags = TILE_SMALL_LIGHT_SHAFT | TILE_CAVE_FLOOR;
+    tile->setObject(LAYER_CAVE, new MapObject(nullptr, OBJECT_STALAGMITE));
+    work(ACTION_EXPANDING_CAVE_OPENING, 10 * kW + 9);
+    logic->updateActionState(member);
+    EXPECT_EQ(member->action.actionState, ACTION_IDLE);
+    EXPECT_EQ(member->action.previousActionState, ACTION_EXPANDING_CAVE_OPENING);
+    EXPECT_TRUE(tile->flags & TILE_LIGHT_SHAFT);
+    EXPECT_FALSE(tile->flags & TILE_SMALL_LIGHT_SHAFT);
+    EXPECT_EQ(tile->extraFlags & (TILE_EXTRA_CHANGED | TILE_EXTRA_ALTERED), TILE_EXTRA_CHANGED | TILE_EXTRA_ALTERED);
+    EXPECT_TRUE(tile->objects[LAYER_CAVE] == nullptr || tile->objects[LAYER_CAVE]->kind == OBJECT_LIGHT_SHAFT);
+    ASSERT_FALSE(gui->messages.empty());
+    EXPECT_EQ(gui->messages.back().first, translate("cave_opening_expanded"));
+    EXPECT_FLOAT_EQ(gui->messages.back().second, 0.8f);
 }
 
 } // namespace actionstates
