@@ -569,7 +569,8 @@ private:
 
 public:
     int32_t selectedActionIndex = -1;
-    std::string useHelpText;
+    // The help line of the tool in use while the tool mode is on.
+    std::string toolHelpText;
     // The status line as the selected member's action state last wrote it; an idle member
     // takes it down again unless something else has written the line since (LogicHud.cpp).
     std::string stateStatusLine;
@@ -583,7 +584,8 @@ public:
     std::vector<MapObject*> activeObjects; // the party's vessels; not owned
     std::vector<MapObject*> removalQueue;  // deleted at the next update
     std::vector<int32_t> availableActions;
-    uint8_t itemInUse = 0;
+    // The item type of the tool in use (tool mode); 0 none.
+    uint8_t activeToolType = 0;
     AmbientBird bird;
     BinocularsSweep binoculars;
     float actionSoundTimer = 0.0f;

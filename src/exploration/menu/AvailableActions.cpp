@@ -431,8 +431,8 @@ int AvailableActions::useSelectedItem(Logic& logic) {
     if (!item) return 0;
     const bool contained = member->params->campID != -1 || member->params->vesselID != -1;
     auto toolMode = [&](const std::string& help) {
-        logic.itemInUse = uint8_t(item->type);
-        logic.useHelpText = help;
+        logic.activeToolType = uint8_t(item->type);
+        logic.toolHelpText = help;
         logic.selectAction(-1);
         setStatus(logic, translate(itemDefinition(item->type).key ? itemDefinition(item->type).key : ""));
         return kUseKeepsSelection | kUseClosesInventory;

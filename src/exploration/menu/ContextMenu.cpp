@@ -346,10 +346,10 @@ bool Logic::handleRightClick(const sf::Event& event) {
     const bool userMayAct = (viewport && viewport->userControllable) ||
                             (game->state == STATE_TUTORIAL && contextmenu::hasTutorialFlag(*game, TUTORIAL_HUD_SHOWN));
     if (!userMayAct) return true;
-    if (itemInUse != 0) {
+    if (activeToolType != 0) {
         // The right button puts the item away: the first action is the selected one again.
-        itemInUse = 0;
-        useHelpText.clear();
+        activeToolType = 0;
+        toolHelpText.clear();
         selectedActionIndex = availableActions.empty() ? -1 : 0;
         refreshActionBar();
         return true;
