@@ -214,8 +214,13 @@ void ActionStates::climb(Logic& logic, Player* member) {
     member->decreaseEnergy(float(energy));
     addExperience(member, 1.4, 0.21);
     levelUpSkill(member, SKILL_CLIMBING, double(std::rand() % 7 + 14));
-    int tileX = 0, tileY = 0;
-    const bool known = targetTile(logic, member, &tileX, &tileY) != nullptr || member->action.actionTarget >= 0;
+    // The climb ends on its target tile, loaded or not.
+    WorldInstance* world = logic.getWorld();
+    const int width = world ? int(world->width) : 0;
+    const int32_t target = member->action.actionTarget;
+    const bool known = width > 0 && target >= 0;
+    const int tileX = known ? target % width : 0;
+    const int tileY = known ? target / width : 0;
     member->action.previousActionState = ACTION_CLIMBING;
     member->action.actionState = ACTION_IDLE;
     member->action.actionTarget = -1;
