@@ -3,12 +3,32 @@ of the island's saves, at 1280 x 720 and scale 2 (or 1), the save opened from th
 screen's "Load game" as a player would, and the local map's places and ways (the context
 menu, the end of a turn).
     case.py [SCALE] GAME XCLOSE DATA SAVE [EXTRA...]"""
+import contextlib
+
 import e2elib
 
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest.
 CAVE_LIGHT, CAVE_FLOOR, CAVE_DARK = "190,185,125", "138,83,50", "36,33,30"
+
+
+# The output lines of missing sprites and sounds, left out of a failed run's output.
+HIDE = r"^\((SpriteManager|SoundManager)\)"
+
+
+@contextlib.contextmanager
+def loaded_at_scale(label, green=10, **options):
+    """The run of a case called as case.py SCALE GAME XCLOSE DATA SAVE: the save loaded from
+    the title screen, the view showing the sea and (GREEN per cent or more) the land. Yields
+    the run and the island."""
+    scale, *rest = e2elib.arguments(5)
+    s = int(scale)
+    with e2elib.Run("%s scale %d" % (label, s), hide=HIDE) as run:
+        isl = Island(run, rest, scale=s, **options)
+        isl.load()
+        isl.wait_map(green=green)
+        yield run, isl
 
 
 class Island:
@@ -34,6 +54,10 @@ class Island:
         # The pointer rests over the HUD, away from the map, before a screenshot of the map.
         run.parking = (self.w - 40, self.h // 2)
         self.map_rect = (0, 16 * s, self.view_w, self.h - 16 * s)
+        # An information message (233 units wide) stands centred under the view's middle, its
+        # lower edge 30 units above the window's, its Okay button 12 units above that edge.
+        self.info_x = (self.view_w - 233 * s) // 2 // 2 * 2
+        self.info_rect = (self.info_x, self.h - 70 * s, 233 * s, 40 * s)
 
     # --- Places --------------------------------------------------------------------------------
 
@@ -51,6 +75,13 @@ class Island:
         """The corner of a window of the size in the view's middle third, as the game places
         its windows (even coordinates)."""
         return ((self.view_w - width) // 2 // 2 * 2, (self.h // 6 + self.h // 3 - height // 2) // 2 * 2)
+
+    def dismiss_info(self):
+        """Clicks the information message's Okay and waits until it has closed."""
+        run, s = self.run, self.s
+        run.click(self.info_x + 233 * s // 2, self.h - 33 * s)
+        run.wait_share("Okay did not close the message", "message_gone", CREAM, self.info_rect, below=40)
+        run.park()
 
     # --- Getting there ---------------------------------------------------------------------------
 
@@ -111,15 +142,22 @@ class Island:
                     -16 * s <= box[1] + box[3] - y <= 4 * s and box[3] <= 12 * self.rows + 13 * s
 
             def shows(shot):
-                found["box"] = before.box(shot, around, 40 * s)
-                return pinned(found["box"]) or "what changed near the pointer: %s" % (found["box"],)
+                box = found["box"] = before.box(shot, around, 40 * s)
+                if box is not None and not pinned(box):
+                    # Something moving beside the menu (an animal, a fallen member) widens
+                    # what changed to one side: the part centred on the pointer is the menu.
+                    half = min(x - box[0], box[0] + box[2] - 1 - x) + 2 * s
+                    if half > 0:
+                        found["box"] = before.box(shot, (x - half, around[1], 2 * half + 1, around[3]), 40 * s)
+                return pinned(found["box"]) or "what changed near the pointer: %s" % (box,)
             try:
                 run.wait_shot("no menu window appeared above the pointer at (%d, %d)" % (x, y), shows, "menu_after")
                 box = found["box"]
                 break
-            except e2elib.Failed:
+            except e2elib.Failed as failure:
                 if attempt == 2:
                     raise
+                print("the menu again, after: %s" % failure)
             run.click(self.view_w // 8, self.h // 2, 3)
             run.park()
             run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
