@@ -18,6 +18,7 @@
 
 namespace gui {
 class Text;
+class Widget;
 }
 namespace sf {
 class RenderTarget;
@@ -131,10 +132,10 @@ public:
     // their windows. updateTravelButton gives the button's mode (2: a booked ship leaves this
     // season); advanceConstruction moves every vessel in the yard on by a season and tells
     // whether one was completed.
-    virtual void updateSchedule() {}
+    virtual void updateSchedule();
     virtual void rollHires() {}
-    virtual int updateTravelButton() { return 0; }
-    virtual bool advanceConstruction() { return false; }
+    virtual int updateTravelButton();
+    virtual bool advanceConstruction();
     virtual void populateDialogList();
     // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
     virtual void showArrivalText();
@@ -162,6 +163,60 @@ public:
     // the members carry does not count.
     int countSupplyTypeTotal(int32_t itemCode) const;
     int countSupplyCategoryTotal(int categoryMask) const;
+
+    // --- The harbour: schedule, travel, shipwright, docks and menu (TownSchedule.cpp,
+    // TownShipwright.cpp, TownDocks.cpp, TownHarbour.cpp).
+    bool hasDepartureTo(int town) const;
+    // The first booked departure, or null.
+    SDeparture* getSelectedDeparture();
+    // What the whole party and the goods kept here pay for a departure.
+    double tripCost(const SDeparture& departure) const;
+    bool checkTravelCost();
+    void updateScheduleTable();
+    void toggleDepartureBooking();
+    void startTownTravel();
+    // Fills the travel screen for a trip to a town (the cost is taken on arrival).
+    void prepareTravel(int destination, int departure, double cost);
+    // The covering transition of a trip between towns: into the travel screen.
+    void beginTravel();
+    // After a passage paid for the goods kept in the departure town, they join the
+    // destination's (as many as it can keep).
+    void carryGoodsAfterPassage(int from, int to);
+    virtual void showScheduleAndCharterWindow();
+    virtual void showShipwrightWindow();
+    void updateShipwrightWindow(int tab);
+    void upgradeShip(int kind);
+    // The yes of the sail upgrade's box (tag 200); the newest such box when none is given.
+    void applySailUpgrade(gui::Widget* box = nullptr);
+    void startShipConstruction();
+    virtual void showShipConstructionCompleteWindow();
+    void fillRandomShipName(int set);
+    // Names the vessel of a build-complete window (the newest one when none is given).
+    void applyShipName(gui::Widget* window = nullptr);
+    // The done button of a build-complete window: the name, the window goes, and the rats the
+    // season held back run once the last of that season's windows is closed.
+    void closeShipConstructionCompleteWindow(gui::Widget* button);
+    virtual void showDocksWindow();
+    void updateDocksWindow();
+    void selectDocksVessel(int step);
+    void transferAllToShip(int32_t code);
+    void transferAllFromShip(int32_t code);
+    // 9052 and 9054: the whole stack of the selected supplies (cargo) row.
+    void transferSelectedToShip();
+    void transferSelectedFromShip();
+    void showCargoTransferWindow(bool toShip);
+    // The cargo window's amount: +1 up, -1 down, 0 to its maximum.
+    void changeTransferAmount(int direction);
+    void transferCargo(bool toShip);
+    void embarkSelectedMember();
+    void disembarkSelectedMember();
+    void viewportAnimationFinished(int id) override;
+    virtual void showHarbourMenu();
+    // Filled by the town screen and the tavern.
+    virtual void showTavernMenu() {}
+    virtual void closeTownWindows() {}
+    // A season completed a ship: its rats event waits until the naming windows are closed.
+    bool ratsAfterNaming = false;
 
     // Goods kept in towns 0-2; the fourth inventory is spare and saved like the others.
     Inventory supplies[4];

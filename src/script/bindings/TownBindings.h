@@ -23,6 +23,13 @@ public:
     int getTownIndex(lua_State* L);
     int setTownIndex(lua_State* L);
     int getSupplies(lua_State* L);
+    int showScheduleAndCharterWindow(lua_State* L);
+    int showShipwrightWindow(lua_State* L);
+    int showDocksWindow(lua_State* L);
+    int showShipConstructionCompleteWindow(lua_State* L);
+
+private:
+    int showInTown(lua_State* L, void (game::Town::*window)());
 
 };
 
@@ -32,6 +39,14 @@ public:
     static const LuaMethod<LuaTravelScreen> methods[];
 
     using ObjectBinding::ObjectBinding;
+
+    int setDepartureId(lua_State* L);
+    int setDestinationId(lua_State* L);
+    int setTravelCost(lua_State* L);
+    int setDestinationName(lua_State* L);
+    int getDepartureId(lua_State* L);
+    int getDestinationId(lua_State* L);
+    int onComplete(lua_State* L);
 
 };
 
