@@ -148,19 +148,21 @@ void Town::updateShipwrightWindow(int tab) {
 }
 
 void Town::upgradeShip(int kind) {
-    if (!openWindow(game, "shipwrightWnd") || !game->party) return;
+    if (!openWindow(game, "shipwrightWnd") || !game->party || !game->gui) return;
     gui::List* list = upgradeList(game);
     const int row = list ? list->getSelectedRow() : -1;
     std::vector<Ship*>& vessels = game->party->vessels;
     if (row < 0 || row >= int(vessels.size())) return;
     const Ship* vessel = vessels[size_t(row)];
     if (kind == 1) {
-        info(game, "Hull upgrades are not yet available in this version of the game.");
+        // These two refusals are the game's literal words, not keys.
+        game->gui->showInfoMessage("Hull upgrades are not yet available in this version of the game.", kInfoDelay);
         return;
     }
     if (vessel->state.flags & SHIP_CHARTERED) {
-        info(game, "Captain Durazi is happy with the way his ship is and does not wish to upgrade. Wait until you "
-                   "have your own vessel.");
+        game->gui->showInfoMessage("Captain Durazi is happy with the way his ship is and does not wish to upgrade. "
+                                   "Wait until you have your own vessel.",
+                                   kInfoDelay);
         return;
     }
     if (kind != kSailUpgrade) return;
