@@ -2,6 +2,7 @@
 // vessel's cargo and the goods kept in the town; a chosen amount through the cargo window.
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -70,10 +71,13 @@ constexpr int kPartyForeground = 72, kShipSilhouette = 78, kShipBackground = 79;
 constexpr int kSingleItemBorder = 163; // gui group
 
 constexpr int kWidth = 267, kHeight = 229;
-constexpr int kRowHeight = 11;
+// The button columns keep their screen-pixel offsets at every scale, so at scale 1 the goods
+// column reaches 22 pixels above and 24 below its list: the sections are spaced for that.
+constexpr int kRowHeight = 10;
 constexpr int kCrewRows = 5, kGoodsRows = 6;
 constexpr int kLeftListX = 8, kRightListX = 150, kListWidth = 110;
-constexpr int kCrewListY = 78, kGoodsListY = 152;
+constexpr int kCrewListY = 60, kGoodsListY = 145;
+constexpr int kPictureRows = 34;
 constexpr int kStackingCategories = ITEM_FLAG_FOOD | ITEM_FLAG_DRINK;
 constexpr int kCargoWidth = 220, kCargoHeight = 74;
 
@@ -172,19 +176,28 @@ void Town::showDocksWindow() {
                         int align = gui::TEXT_ALIGN_LEFT) {
             return add(g.createStyledText(colour, font, sf::IntRect(x * s, y * s, w * s, h * s), value, id, align), group);
         };
-        // The ship.
-        add(g.createImage(10 * s, 16 * s, townSprite(game, kShipBackground)), DOCKS_LISTS);
-        add(g.createImage(12 * s, 18 * s, townSprite(game, kShipSilhouette)), DOCKS_LISTS);
-        add(g.createImage(17 * s, 12 * s, townSprite(game, kPartyForeground)), DOCKS_LISTS);
-        gui::Widget* name = text(DOCKS_SHIP, 3, gui::FONT_BOLD1_B, 84, 16, 175, 12, "", hash("docksShipName"));
+        // The ship: its pictures (their upper part), name, and two rows of two values.
+        for (const auto& [sprite, px, py] : {std::tuple{kShipBackground, 10, 14}, std::tuple{kShipSilhouette, 12, 16},
+                                              std::tuple{kPartyForeground, 17, 14}}) {
+            gui::Image* picture = g.createImage(px * s, py * s, townSprite(game, sprite));
+            // The pictures are anchored at their centre; the widget places their corner.
+            picture->centerOrigin = true;
+            if (picture->sprite) {
+                picture->sourceRect = sf::IntRect(0, 0, picture->width / s, kPictureRows - (py - 14));
+                picture->height = picture->sourceRect.height * s;
+            }
+            add(picture, DOCKS_LISTS);
+        }
+        gui::Widget* name = text(DOCKS_SHIP, 3, gui::FONT_BOLD1_B, 84, 14, 175, 10, "", hash("docksShipName"));
         static_cast<gui::Text*>(name)->setShadow(true, gui::SHADOW_DOWN, 2);
         const char* labels[4] = {"ship_type_label", "ship_condition_label", "ship_crew_label", "ship_cargo_label"};
         const int values[4] = {ID_SHIP_TYPE, ID_CONDITION, ID_SHIP_CREW, ID_SHIP_CARGO};
         for (int i = 0; i < 4; ++i) {
-            text(DOCKS_SHIP, 3, gui::FONT_NORMAL, 84, 29 + 10 * i, 70, 10, translate(labels[i]), -1);
-            text(DOCKS_SHIP, 3, gui::FONT_NORMAL, 156, 29 + 10 * i, 104, 10, i == 1 ? "100%" : "", values[i]);
+            const int x = 84 + 90 * (i % 2), y = 25 + 11 * (i / 2);
+            text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x, y, 36, 10, translate(labels[i]), -1);
+            text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x + 36, y, 52, 10, i == 1 ? "100%" : "", values[i]);
         }
-        text(DOCKS_NO_VESSEL, 3, gui::FONT_NORMAL, 84, 24, 175, 30, translate("no_owned_ships_in_dock"), -1);
+        text(DOCKS_NO_VESSEL, 3, gui::FONT_NORMAL, 84, 16, 175, 30, translate("no_owned_ships_in_dock"), -1);
 
         // Crew and goods: two lists side by side under a title bar, a column of buttons between.
         const int listHeight[2] = {kCrewRows, kGoodsRows};
@@ -195,8 +208,8 @@ void Town::showDocksWindow() {
         const int leftNone[2] = {DOCKS_NOBODY_ABOARD, DOCKS_NO_CARGO};
         for (int section = 0; section < 2; ++section) {
             const int y = listY[section];
-            add(g.createTitleBar(5 * s, (y - 13) * s, 120 * s, translate(titles[section])), DOCKS_LISTS);
-            text(DOCKS_LISTS, 3, gui::FONT_SMALL, kRightListX, y - 12, kListWidth, 10, translate(headers[section]), -1);
+            add(g.createTitleBar(5 * s, (y - 12) * s, 120 * s, translate(titles[section])), DOCKS_LISTS);
+            text(DOCKS_LISTS, 3, gui::FONT_SMALL, kRightListX, y - 11, kListWidth, 10, translate(headers[section]), -1);
             int bottom = 0;
             for (int side = 0; side < 2; ++side) {
                 gui::List* list = g.createList((side ? kRightListX : kLeftListX) * s, y * s, kListWidth * s,
@@ -232,8 +245,9 @@ void Town::showDocksWindow() {
                                         arrows[i].id),
                     DOCKS_LISTS);
         }
+        // Done stands under the supplies list, clear of the goods buttons.
         window->addWidget(g.createButton(translate("done_button"),
-                                         sf::IntRect(window->width / 2 - 45 * s, window->height - 13 * s, 90 * s, 18 * s),
+                                         sf::IntRect(window->width - 97 * s, window->height - 13 * s, 90 * s, 18 * s),
                                          ID_DONE, 3));
         g.getRootWidget(-1)->addWidget(window);
     }

@@ -170,7 +170,7 @@ TEST_F(HarbourYard, SailUpgradesCostTheirLevelAndStopAtTheTop) {
         g.party->treasure = c.gold;
         quietly([&] { town->updateShipwrightWindow(1); });
         EXPECT_EQ(yardText("sailLevel"), "Level " + std::to_string(c.level + 1));
-        EXPECT_EQ(yardText("hullUpCost"), "Cost: 1400 gold");
+        EXPECT_EQ(yardText("hullUpCost"), "1400 gold");
         quietly([&] { town->upgradeShip(2); });
         if (!c.offered) {
             EXPECT_EQ(gui->keys(), std::vector<std::string>{game::translate(c.message)});
