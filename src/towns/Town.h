@@ -177,8 +177,6 @@ public:
     void startTownTravel();
     // Fills the travel screen for a trip to a town (the cost is taken on arrival).
     void prepareTravel(int destination, int departure, double cost);
-    // The covering transition of a trip between towns: into the travel screen.
-    void beginTravel();
     // After a passage paid for the goods kept in the departure town, they join the
     // destination's (as many as it can keep).
     void carryGoodsAfterPassage(int from, int to);
@@ -205,7 +203,10 @@ public:
     void transferSelectedToShip();
     void transferSelectedFromShip();
     void showCargoTransferWindow(bool toShip);
-    // The cargo window's amount: +1 up, -1 down, 0 to its maximum.
+    // The cargo window's amount: a step up or down, or (for the window holding `row`) all.
+    void changeCargoAmount(bool up);
+    void setCargoAmountToMaximum(gui::Widget* row);
+    // +1 a step up, -1 a step down, 0 to the maximum.
     void changeTransferAmount(int direction);
     void transferCargo(bool toShip);
     void embarkSelectedMember();

@@ -442,6 +442,12 @@ void Town::showCargoTransferWindow(bool toShip) {
     root->addWidget(window);
 }
 
+void Town::changeCargoAmount(bool up) { changeTransferAmount(up ? 1 : -1); }
+
+void Town::setCargoAmountToMaximum(gui::Widget* row) {
+    if (!row || row->id == ID_CARGO_WINDOW) changeTransferAmount(0);
+}
+
 void Town::changeTransferAmount(int direction) {
     gui::Widget* root = stateRoot(game);
     gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr;

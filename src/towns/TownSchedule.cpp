@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "app/core/text/CheckedFormat.h"
@@ -183,10 +182,10 @@ bool Town::checkTravelCost() {
 void Town::prepareTravel(int destination, int departure, double cost) {
     if (!game || !game->travelScreen) return;
     Travel& travel = *game->travelScreen;
-    travel.destinationId = destination;
-    travel.destinationName = translate(TownKeys[unsigned(destination) < unsigned(kTownCount) ? destination : 0]);
-    travel.departureId = departure;
-    travel.travelCost = cost;
+    travel.setDestinationId(destination);
+    travel.setDestinationName(translate(TownKeys[unsigned(destination) < unsigned(kTownCount) ? destination : 0]));
+    travel.setDepartureId(departure);
+    travel.setTravelCost(cost);
 }
 
 void Town::startTownTravel() {
@@ -195,13 +194,6 @@ void Town::startTownTravel() {
     const SDeparture* d = getSelectedDeparture();
     prepareTravel(d->destination, townIndex, tripCost(*d));
     if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, hash("transBeginTravelToTown"), 0.5f, 0.5f);
-}
-
-void Town::beginTravel() {
-    if (!game) return;
-    if (game->gui) game->gui->closeAllWindows();
-    townIndex = kOutsideTown;
-    game->setState(STATE_TRAVEL);
 }
 
 int Town::updateTravelButton() {

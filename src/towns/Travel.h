@@ -41,6 +41,11 @@ public:
     // The covering transition: a town trip arrives there and pays; the callback hears the id.
     bool onEventGUI(const gui::Event& event) override;
 
+    void setDestinationId(int id) { destinationId = id; }
+    void setDepartureId(int id) { departureId = id; }
+    void setTravelCost(double cost) { travelCost = cost; }
+    void setDestinationName(const std::string& name) { destinationName = name; }
+
     // A script function (a registry reference) to call once at the end of the trip; the
     // reference it replaces is released.
     void setCompletionCallback(int ref);
