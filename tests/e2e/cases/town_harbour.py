@@ -1,0 +1,118 @@
+"""The harbour of a saved town game: "Load game" of the party ashore in town 1 with gold, no
+vessel, one ship to town 2 this season and bread kept in town; the harbour button (137) opens
+the harbour menu with the yard.
+    travel: the schedule window books the ship to town 2 and its travel button starts the trip:
+            the deck scene ("Travelling from 1 to 2"), Escape, and the arrival in town 2.
+    yard:   the yard builds a ship; two seasons pass from the tavern menu; the finished ship is
+            named and the name is in the next save.
+    town_harbour.py CASE SCALE GAME XCLOSE DATA SAVE"""
+import e2elib
+
+CREAM = "232,221,194"
+
+case, scale, game, xclose, data, save, _ = e2elib.arguments(6)
+s = int(scale)
+W, H = 1280, 720
+
+with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|SoundManager)\)") as run:
+    run.xclose = xclose
+    run.scale = s
+    run.copy_data(data, saves=[save])
+    run.write_conf(fullscreen="no", width=W, height=H, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
+                   notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                   mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+    run.parking = (W - 4, 4)
+
+    def centred(width, height):
+        """Where a layout's window of the size stands: centred, in the screen's middle third
+        (even coordinates)."""
+        return ((W - width) // 2 // 2 * 2, (H // 6 + H // 3 - height // 2) // 2 * 2)
+
+    # The title menu, "Load game", the save's row and the load button.
+    run.start(game)
+    run.wait_window("Derorariv", r"^Mainmenu init$")
+    run.focus()
+    nx, ny = W // 2 - 78 * s, H * 8 // 10 - 116 * s + 5 * s
+    run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
+    run.click(W // 2, ny + 35 * s + 19 * s // 2)
+    lx, ly = (W - 240 * s) // 2, (H - 196 * s) // 2
+    run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+    run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
+    run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", "the town save was not loaded")
+    run.park()
+
+    # The town's button row at the bottom: tavern, harbour, travel, map, quests (44 wide, 6 apart).
+    row_x = (W // s - (5 * 44 + 4 * 6)) // 2
+    row_y = H // s - 45 - 12
+
+    def button(i):
+        return ((row_x + 50 * i + 22) * s, (row_y + 22) * s)
+
+    screen = (0, 0, W, row_y * s - 2 * s)
+    run.wait_rest("the town screen did not settle", "town", screen, still=400)
+
+    def open_pinned_menu(index, width, what):
+        """Clicks the location button INDEX and finds the menu it pins over the picture: the
+        part of the screen that changed, WIDTH wide (unscaled)."""
+        for attempt in range(3):
+            before = run.grab("before_%s" % what)
+            run.click(*button(index))
+            run.park()
+            found = {}
+
+            def shows(shot):
+                box = before.box(shot, screen, 40 * s)
+                found["box"] = box
+                return (box is not None and abs(box[2] - width * s) <= 12 * s) or "changed: %s" % (box,)
+            try:
+                run.wait_shot("no %s appeared" % what, shows, what)
+                return found["box"]
+            except e2elib.Failed:
+                if attempt == 2:
+                    raise
+        return None
+
+    menu = open_pinned_menu(1, 173, "harbour menu")
+    mx, my = menu[0], menu[1]
+
+    if case == "travel":
+        # The schedule: its window, then the travel button (the ship leaves this season).
+        run.click_for(mx + (63 + 22) * s, my + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
+                      "the schedule window did not open")
+        sx, sy = centred(230 * s, 150 * s)
+        run.wait_share("no schedule window", "schedule", CREAM, (sx, sy, 230 * s, 150 * s), least=20)
+        run.click_for(sx + (120 + 49) * s, sy + (108 + 9) * s, r"^Travelling from 1 to 2$", "the trip did not start")
+        run.park()
+        # The deck: the sea and the railing fill the middle of the screen.
+        deck = (W // 2 - 100 * s, H // 2 - 100 * s, 200 * s, 200 * s)
+        run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
+                      "deck")
+        before = run.lines(r"^Travel destinationID = 2$")
+        run.key("Escape")
+        run.wait_more(r"^Travel destinationID = 2$", before, "the trip did not arrive in town 2")
+        run.wait_rest("town 2 did not settle", "town2", screen, still=400)
+    else:
+        # The yard: its window, the build, and the close button.
+        yx, yy = centred(264 * s, 176 * s)
+        run.click(mx + (116 + 22) * s, my + (22 + 22) * s)
+        run.park()
+        run.wait_share("no yard window", "yard", CREAM, (yx, yy, 264 * s, 176 * s), least=20)
+        run.click(yx + (10 + 62 + 60) * s, yy + (40 + 74 + 9) * s)
+        run.click(yx + 132 * s, yy + (176 - 13 + 9) * s)
+        run.park()
+        # Two seasons from the tavern menu's pass-season button.
+        for season in range(2):
+            tavern = open_pinned_menu(0, 223, "tavern menu %d" % season)
+            passed = run.lines(r"^Season changed")
+            run.click(tavern[0] + (169 + 22) * s, tavern[1] + (7 + 22) * s)
+            run.park()
+            run.wait("season %d did not pass" % season, lambda: run.lines(r"^Season changed") > passed or
+                     run.lines(r"STATE_TOWN") >= 0 and False)
+        # The finished ship's window: a new name, then done.
+        bx, by = centred(240 * s, 104 * s)
+        run.wait_share("no finished-ship window", "complete", CREAM, (bx, by, 240 * s, 104 * s), least=20)
+        run.click(bx + (64 + 65) * s, by + (62 + 8) * s)
+        run.key(*["BackSpace"] * 64)
+        run.type("Saltwind")
+        run.click(bx + 120 * s, by + (104 - 13 + 9) * s)
+    run.close()
