@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include <lua.hpp>
 #include <SFML/Graphics.hpp>
 
 #include "app/Game.h"
@@ -14,6 +13,7 @@
 #include "gui/BitmapFont.h"
 #include "map/Party.h"
 #include "script/LuaCalls.h"
+#include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
 #include "ui/FontManager.h"
@@ -44,13 +44,11 @@ const SpriteRecord* deckSprite(const Game* game, int group, int index) {
 Travel::Travel(Game* owner) : game(owner) {}
 
 Travel::~Travel() {
-    lua_State* L = game ? game->luaState : nullptr;
-    if (L && callback >= 0) luaL_unref(L, LUA_REGISTRYINDEX, callback);
+    if (game && game->luaState) luaReleaseCallback(game->luaState, callback);
 }
 
 void Travel::setCompletionCallback(int ref) {
-    lua_State* L = game ? game->luaState : nullptr;
-    if (L && callback >= 0 && callback != ref) luaL_unref(L, LUA_REGISTRYINDEX, callback);
+    if (game && game->luaState && callback != ref) luaReleaseCallback(game->luaState, callback);
     callback = ref;
 }
 
@@ -106,17 +104,7 @@ bool Travel::onEventGUI(const gui::Event& event) {
     if (callback >= 0) {
         const int ref = callback;
         callback = -1;
-        lua_State* L = game ? game->luaState : nullptr;
-        if (L) {
-            lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
-            luaL_unref(L, LUA_REGISTRYINDEX, ref);
-            if (lua_isfunction(L, -1)) {
-                lua_pushinteger(L, id);
-                pcallReporting(L, 1, 0);
-            } else {
-                lua_pop(L, 1);
-            }
-        }
+        if (game && game->luaState) callCallbackOnce(game->luaState, ref, id);
     }
     return false;
 }
