@@ -172,9 +172,9 @@ public:
     // What the whole party and the goods kept here pay for a departure.
     double tripCost(const SDeparture& departure) const;
     bool checkTravelCost();
-    void updateScheduleTable();
-    void toggleDepartureBooking();
-    void startTownTravel();
+    virtual void updateScheduleTable();
+    virtual void toggleDepartureBooking();
+    virtual void startTownTravel();
     // Fills the travel screen for a trip to a town (the cost is taken on arrival).
     void prepareTravel(int destination, int departure, double cost);
     // After a passage paid for the goods kept in the departure town, they join the
@@ -182,13 +182,13 @@ public:
     void carryGoodsAfterPassage(int from, int to);
     virtual void showScheduleAndCharterWindow();
     virtual void showShipwrightWindow();
-    void updateShipwrightWindow(int tab);
-    void upgradeShip(int kind);
-    // The yes of the sail upgrade's box (tag 200); the newest such box when none is given.
-    void applySailUpgrade(gui::Widget* box = nullptr);
-    void startShipConstruction();
+    virtual void updateShipwrightWindow(int tab);
+    virtual void upgradeShip(int kind);
+    // The yes of the sail upgrade's box (tag 200): the newest such box.
+    virtual void applySailUpgrade();
+    virtual void startShipConstruction();
     virtual void showShipConstructionCompleteWindow();
-    void fillRandomShipName(int set);
+    virtual void fillRandomShipName(int set);
     // Names the vessel of a build-complete window (the newest one when none is given).
     void applyShipName(gui::Widget* window = nullptr);
     // The done button of a build-complete window: the name, the window goes, and the rats the
@@ -197,20 +197,20 @@ public:
     virtual void showDocksWindow();
     void updateDocksWindow();
     void selectDocksVessel(int step);
-    void transferAllToShip(int32_t code);
-    void transferAllFromShip(int32_t code);
+    virtual void transferAllToShip(int32_t code);
+    virtual void transferAllFromShip(int32_t code);
     // 9052 and 9054: the whole stack of the selected supplies (cargo) row.
     void transferSelectedToShip();
     void transferSelectedFromShip();
-    void showCargoTransferWindow(bool toShip);
+    virtual void showCargoTransferWindow(bool toShip);
     // The cargo window's amount: a step up or down, or (for the window holding `row`) all.
-    void changeCargoAmount(bool up);
-    void setCargoAmountToMaximum(gui::Widget* row);
+    virtual void changeCargoAmount(bool up);
+    virtual void setCargoAmountToMaximum(gui::Widget* row);
     // +1 a step up, -1 a step down, 0 to the maximum.
     void changeTransferAmount(int direction);
-    void transferCargo(bool toShip);
-    void embarkSelectedMember();
-    void disembarkSelectedMember();
+    virtual void transferCargo(bool toShip);
+    virtual void embarkSelectedMember();
+    virtual void disembarkSelectedMember();
     void viewportAnimationFinished(int id) override;
     virtual void showHarbourMenu();
     // Filled by the town screen and the tavern.

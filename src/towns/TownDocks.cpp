@@ -192,10 +192,16 @@ void Town::showDocksWindow() {
         static_cast<gui::Text*>(name)->setShadow(true, gui::SHADOW_DOWN, 2);
         const char* labels[4] = {"ship_type_label", "ship_condition_label", "ship_crew_label", "ship_cargo_label"};
         const int values[4] = {ID_SHIP_TYPE, ID_CONDITION, ID_SHIP_CREW, ID_SHIP_CARGO};
+        // Type and condition with their labels; the crew and cargo texts name themselves, their
+        // labels head the sections below.
         for (int i = 0; i < 4; ++i) {
             const int x = 84 + 90 * (i % 2), y = 25 + 11 * (i / 2);
-            text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x, y, 36, 10, translate(labels[i]), -1);
-            text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x + 36, y, 52, 10, i == 1 ? "100%" : "", values[i]);
+            if (i < 2) {
+                text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x, y, 36, 10, translate(labels[i]), -1);
+                text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x + 36, y, 52, 10, i == 1 ? "100%" : "", values[i]);
+            } else {
+                text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x, y, 88, 10, "", values[i]);
+            }
         }
         text(DOCKS_NO_VESSEL, 3, gui::FONT_NORMAL, 84, 16, 175, 30, translate("no_owned_ships_in_dock"), -1);
 

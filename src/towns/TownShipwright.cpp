@@ -54,7 +54,7 @@ gui::List* upgradeList(const Game* game) {
 }
 
 // At most 63 bytes, never ending inside a character.
-std::string cutName(const std::string& text) {
+std::string cutShipName(const std::string& text) {
     size_t end = std::min<size_t>(text.size(), ShipState::kNameSize - 1);
     while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
@@ -184,8 +184,9 @@ void Town::upgradeShip(int kind) {
     box->userDoubles[0] = cost;
 }
 
-void Town::applySailUpgrade(gui::Widget* box) {
-    if (!box && game && game->gui) {
+void Town::applySailUpgrade() {
+    gui::Widget* box = nullptr;
+    if (game && game->gui) {
         gui::Widget* global = game->gui->getRootWidget(GUI_ROOT_GLOBAL);
         for (size_t i = global ? global->getChildrenCount() : 0; i-- > 0;) {
             gui::Widget* candidate = global->getChildAt(i);
@@ -288,8 +289,8 @@ void Town::applyShipName(gui::Widget* window) {
     Ship* vessel = window->userInts[1] ? game->party->findVesselById(window->userInts[0]) : game->party->vessels.back();
     if (!vessel) return;
     const auto* field = dynamic_cast<const gui::Text*>(child(window, "nameField", true));
-    std::string name = cutName(field ? field->getText() : std::string());
-    if (name.empty()) name = cutName(randomShipName());
+    std::string name = cutShipName(field ? field->getText() : std::string());
+    if (name.empty()) name = cutShipName(randomShipName());
     vessel->setName(name.c_str());
 }
 

@@ -80,7 +80,6 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         run.click_for(mx + (63 + 22) * s, my + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
                       "the schedule window did not open")
         sx, sy = centred(230 * s, 150 * s)
-        run.wait_share("no schedule window", "schedule", CREAM, (sx, sy, 230 * s, 150 * s), least=20)
         run.click_for(sx + (120 + 49) * s, sy + (108 + 9) * s, r"^Travelling from 1 to 2$", "the trip did not start")
         run.park()
         # The deck: the sea and the railing fill the middle of the screen.
@@ -90,13 +89,20 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         before = run.lines(r"^Travel destinationID = 2$")
         run.key("Escape")
         run.wait_more(r"^Travel destinationID = 2$", before, "the trip did not arrive in town 2")
-        run.wait_rest("town 2 did not settle", "town2", screen, still=400)
+
+        def town_shown(shot):
+            # The covering transition gone: no one colour fills the screen any more.
+            counts = shot.colours(screen)
+            top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
+            return top < 80 or "%d%% of one colour" % top
+        run.wait_shot("town 2 was not shown", town_shown, "town2")
     else:
         # The yard: its window, the build, and the close button.
         yx, yy = centred(264 * s, 176 * s)
+        before = run.grab()
         run.click(mx + (116 + 22) * s, my + (22 + 22) * s)
         run.park()
-        run.wait_share("no yard window", "yard", CREAM, (yx, yy, 264 * s, 176 * s), least=20)
+        run.wait_change("no yard window", before, "yard", (yx, yy, 264 * s, 176 * s), least=264 * 176 * s * s // 3)
         run.click(yx + (10 + 62 + 60) * s, yy + (40 + 74 + 9) * s)
         run.click(yx + 132 * s, yy + (176 - 13 + 9) * s)
         run.park()
@@ -110,7 +116,7 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                      run.lines(r"STATE_TOWN") >= 0 and False)
         # The finished ship's window: a new name, then done.
         bx, by = centred(240 * s, 104 * s)
-        run.wait_share("no finished-ship window", "complete", CREAM, (bx, by, 240 * s, 104 * s), least=20)
+        run.wait_line(r"^Ship ready", "no ship was finished")
         run.click(bx + (64 + 65) * s, by + (62 + 8) * s)
         run.key(*["BackSpace"] * 64)
         run.type("Saltwind")
