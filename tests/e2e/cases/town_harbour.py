@@ -1,6 +1,10 @@
-"""The harbour of a saved town game: "Load game" of the party ashore in town 1 with gold, no
-vessel, one ship to town 2 this season and bread kept in town; the harbour button (137) opens
-the harbour menu with the yard.
+"""The harbour of a saved town game: "Load game", then the harbour button (137) opens the
+harbour menu (with the yard in town 1).
+    docks:  (town2_docks.sav: the party aboard its ship with its cargo in town 2) the docks
+            window: a member goes ashore and aboard again, and food moves from the hold to the
+            town through the cargo window.
+From town1_passage.sav (the party ashore in town 1 with gold, no vessel, one ship to town 2 this
+season and bread kept in town):
     travel: the schedule window books the ship to town 2 and its travel button starts the trip:
             the deck scene ("Travelling from 1 to 2"), Escape, and the arrival in town 2.
     yard:   the yard builds a ship; two seasons pass from the tavern menu; the finished ship is
@@ -72,10 +76,49 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                     raise
         return None
 
-    menu = open_pinned_menu(1, 173, "harbour menu")
+    menu = open_pinned_menu(1, 120 if case == "docks" else 173, "harbour menu")
     mx, my = menu[0], menu[1]
 
-    if case == "travel":
+    if case == "docks":
+        # The docks window: centred, in the middle third, 10 pixels down.
+        dw, dh = 267 * s, 229 * s
+        dx, dy = (W - dw) // 2 // 2 * 2, (H // 6 + H // 3 - dh // 2) // 2 * 2 + 10
+        before = run.grab()
+        run.click(mx + (10 + 22) * s, my + (22 + 22) * s)
+        run.park()
+        run.wait_change("no docks window", before, "docks", (dx, dy, dw, dh), least=dw * dh // 3)
+        column = dx + 118 * s + 6 + 11
+
+        def moved(what, list_x, list_y, rows, button_dy, watch):
+            """Selects the list's first row, clicks the button beside the list's middle and waits
+            for the rectangle WATCH to change."""
+            run.click(dx + (list_x + 20) * s, dy + (list_y + 5) * s)
+            before = run.grab()
+            run.click(column, dy + list_y * s + (rows * 10 + 2) * s // 2 + button_dy + 12)
+            run.park()
+            run.wait_change(what, before, what.replace(" ", "_"), watch, least=20)
+        crew_right = (dx + 150 * s, dy + 60 * s, 110 * s, 52 * s)
+        moved("a member went ashore", 8, 60, 5, 10, crew_right)
+        moved("the member went aboard", 150, 60, 5, -30, crew_right)
+        # Food from the hold: the cargo window, then its transfer button.
+        run.click(dx + 28 * s, dy + (145 + 5) * s)
+        before = run.grab()
+        run.click(column, dy + 145 * s + 62 * s // 2 + 10 + 12)
+        run.park()
+        found = {}
+
+        def cargo_window(shot):
+            found["box"] = before.box(shot, (0, 0, W, H), 20 * s)
+            box = found["box"]
+            return (box is not None and box[2] >= 200 * s) or "changed: %s" % (box,)
+        run.wait_shot("no cargo window", cargo_window, "cargo")
+        cx, cy = found["box"][0], found["box"][1]
+        supplies = (dx + 150 * s, dy + 145 * s, 110 * s, 62 * s)
+        before = run.grab()
+        run.click(cx + (14 + 46) * s, cy + (61 + 9) * s)
+        run.park()
+        run.wait_change("no food reached the town", before, "moved", supplies, least=20)
+    elif case == "travel":
         # The schedule: its window, then the travel button (the ship leaves this season).
         run.click_for(mx + (63 + 22) * s, my + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
                       "the schedule window did not open")
