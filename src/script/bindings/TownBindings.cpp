@@ -76,6 +76,16 @@ int LuaTownState::getSupplies(lua_State* L) {
     return luaPushPointerOrNil(L, index >= 0 && index < 4 ? &object->supplies[index] : nullptr);
 }
 
+// town.showPartyWindow(): the tavern's party window; nothing between towns.
+int LuaTownState::showPartyWindow(lua_State*) {
+    if (!object->inTown()) {
+        std::printf("LuaTownState.showPartyWindow: no town to show it in\n");
+        return 0;
+    }
+    object->showPartyWindow();
+    return 0;
+}
+
 // The harbour's windows, and the naming window of a finished vessel; between towns they have
 // no town to belong to and open nothing.
 int LuaTownState::showScheduleAndCharterWindow(lua_State* L) { return showInTown(L, &Town::showScheduleAndCharterWindow); }
@@ -105,7 +115,7 @@ const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"showScheduleAndCharterWindow", &LuaTownState::showScheduleAndCharterWindow},
     {"showShipwrightWindow", &LuaTownState::showShipwrightWindow},
     {"showDocksWindow", &LuaTownState::showDocksWindow},
-    {"showPartyWindow"},
+    {"showPartyWindow", &LuaTownState::showPartyWindow},
     {"showHireWindow"},
     {"showTownChatWindow"},
     {"showShipConstructionCompleteWindow", &LuaTownState::showShipConstructionCompleteWindow},
