@@ -57,24 +57,18 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
 
     def open_pinned_menu(index, width, what):
         """Clicks the location button INDEX and finds the menu it pins over the picture: the
-        part of the screen that changed, WIDTH wide (unscaled)."""
-        for attempt in range(3):
-            before = run.grab("before_%s" % what)
-            run.click(*button(index))
-            run.park()
-            found = {}
+        block of the screen that changed, WIDTH wide (unscaled)."""
+        before = run.grab("before_%s" % what)
+        run.click(*button(index))
+        run.park()
+        found = {}
 
-            def shows(shot):
-                box = before.box(shot, screen, 40 * s)
-                found["box"] = box
-                return (box is not None and abs(box[2] - width * s) <= 12 * s) or "changed: %s" % (box,)
-            try:
-                run.wait_shot("no %s appeared" % what, shows, what)
-                return found["box"]
-            except e2elib.Failed:
-                if attempt == 2:
-                    raise
-        return None
+        def shows(shot):
+            box = before.box(shot, screen, 40 * s)
+            found["box"] = box
+            return (box is not None and abs(box[2] - width * s) <= 12 * s) or "changed: %s" % (box,)
+        run.wait_shot("no %s appeared" % what, shows, what)
+        return found["box"]
 
     menu = open_pinned_menu(1, 120 if case == "docks" else 173, "harbour menu")
     mx, my = menu[0], menu[1]
@@ -129,9 +123,9 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         deck = (W // 2 - 100 * s, H // 2 - 100 * s, 200 * s, 200 * s)
         run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
                       "deck")
-        before = run.lines(r"^Travel destinationID = 2$")
+        # Escape ends the trip (unless its ten seconds are already over).
         run.key("Escape")
-        run.wait_more(r"^Travel destinationID = 2$", before, "the trip did not arrive in town 2")
+        run.wait_line(r"^Travel destinationID = 2$", "the trip did not arrive in town 2")
 
         def town_shown(shot):
             # The covering transition gone: no one colour fills the screen any more.
