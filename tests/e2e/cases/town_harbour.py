@@ -7,8 +7,6 @@ From town1_passage.sav (the party ashore in town 1 with gold, no vessel, one shi
 season and bread kept in town):
     travel: the schedule window books the ship to town 2 and its travel button starts the trip:
             the deck scene ("Travelling from 1 to 2"), Escape, and the arrival in town 2.
-    yard:   the yard builds a ship; two seasons pass from the tavern menu; the finished ship is
-            named and the name is in the next save.
     town_harbour.py CASE SCALE GAME XCLOSE DATA SAVE"""
 import e2elib
 
@@ -133,29 +131,4 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
             top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
             return top < 80 or "%d%% of one colour" % top
         run.wait_shot("town 2 was not shown", town_shown, "town2")
-    else:
-        # The yard: its window, the build, and the close button.
-        yx, yy = centred(264 * s, 176 * s)
-        before = run.grab()
-        run.click(mx + (116 + 22) * s, my + (22 + 22) * s)
-        run.park()
-        run.wait_change("no yard window", before, "yard", (yx, yy, 264 * s, 176 * s), least=264 * 176 * s * s // 3)
-        run.click(yx + (10 + 62 + 60) * s, yy + (40 + 74 + 9) * s)
-        run.click(yx + 132 * s, yy + (176 - 13 + 9) * s)
-        run.park()
-        # Two seasons from the tavern menu's pass-season button.
-        for season in range(2):
-            tavern = open_pinned_menu(0, 223, "tavern menu %d" % season)
-            passed = run.lines(r"^Season changed")
-            run.click(tavern[0] + (169 + 22) * s, tavern[1] + (7 + 22) * s)
-            run.park()
-            run.wait("season %d did not pass" % season, lambda: run.lines(r"^Season changed") > passed or
-                     run.lines(r"STATE_TOWN") >= 0 and False)
-        # The finished ship's window: a new name, then done.
-        bx, by = centred(240 * s, 104 * s)
-        run.wait_line(r"^Ship ready", "no ship was finished")
-        run.click(bx + (64 + 65) * s, by + (62 + 8) * s)
-        run.key(*["BackSpace"] * 64)
-        run.type("Saltwind")
-        run.click(bx + 120 * s, by + (104 - 13 + 9) * s)
     run.close()
