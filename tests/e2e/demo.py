@@ -76,3 +76,19 @@ def rect(run, line):
 
 def centre(r):
     return r[0] + r[2] // 2, r[1] + r[3] // 2
+
+
+def shooter(run, variable, prefix):
+    """A screenshot taker for a case whose screenshots are kept, numbered, in the folder the
+    environment VARIABLE names when it is set (to look at by eye)."""
+    taken = [0]
+
+    def shot(name="shot"):
+        picture = run.grab(name)
+        taken[0] += 1
+        folder = os.environ.get(variable)
+        if folder:
+            os.makedirs(folder, exist_ok=True)
+            shutil.copy(run.path(name + ".xwd"), os.path.join(folder, "%s_x%d_%d.xwd" % (prefix, run.scale, taken[0])))
+        return picture
+    return shot

@@ -526,6 +526,20 @@ class Run:
             return False
         self.wait(what, answered, seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))
 
+    def click_until_shot(self, x, y, what, test, name, every=5.0, button=1):
+        """Clicks until a screenshot passes TEST (as wait_shot's) and returns it: a click a busy
+        game drops, or takes before what it clicks on is ready, is made again EVERY seconds
+        apart (far from a double click)."""
+        state = {"next": 0.0}
+
+        def check(shot):
+            verdict = test(shot)
+            if verdict is not True and time.monotonic() >= state["next"]:
+                self.click(x, y, button)
+                state["next"] = time.monotonic() + every
+            return verdict
+        return self.wait_shot(what, check, name)
+
     def park(self):
         """The pointer rests at the case's parking place (set run.parking), away from what a
         screenshot looks at. The game draws its own pointer where the pointer is when it draws

@@ -72,6 +72,8 @@ class Startup:
                 run.fail("blank screenshot")
         elif len(colours) < 3:
             run.fail("the loading picture is not on screen (%d colours)" % len(colours))
+        # The case's checks read what the game printed on its way to the main menu.
+        run.wait_line(r"^STATE_MAIN_MENU$", "the game never reached the main menu")
         run.close()
         if os.path.exists(run.path("data/savegames/current/leftover.dat")):
             run.fail("the scratch folder was not emptied")
@@ -88,12 +90,16 @@ class Startup:
         return self.run.read("data/conf.dat")
 
 
-def defaults(size):
-    """What a first run writes: every setting with its default, the window size it chose."""
-    return "".join("%s\n" % v for v in (
+def expect_defaults(run, size):
+    """conf.dat holds what a first run writes: every setting with its default, the window size
+    it chose."""
+    want = "".join("%s\n" % v for v in (
         "fullscreen=no", "width=%d" % size[0], "height=%d" % size[1], "scale=2", "fpslimit=yes", "lang=en",
         "music=yes", "sfx=yes", "notifications=yes", "welcomeshown=yes", "viewfollow=yes", "mousemapscroll=no",
         "mouseinvscroll=yes", "scrollspeed=8", "warmcolors=no", "pal=0"))
+    written = run.read("data/conf.dat")
+    if written != want:
+        run.fail("conf.dat written back as: %s" % written.replace("\n", " "))
 
 
 def expect_once(run, pattern, what):
@@ -101,3 +107,11 @@ def expect_once(run, pattern, what):
     n = run.lines(r"^.*(?:%s).*$" % pattern)
     if n != 1:
         run.fail("expected one line for %s, saw %d matching [%s]" % (what, n, pattern))
+
+
+def writer(name, text):
+    """A PREPARE that writes TEXT (str or bytes) into the data folder's file NAME."""
+    def prepare(data):
+        with open(os.path.join(data, name), "wb" if isinstance(text, bytes) else "w") as f:
+            f.write(text)
+    return prepare

@@ -4,9 +4,8 @@ C alone leaves the screen as it is; Ctrl+C returns to exploration and the window
 the next picture. With BATTLE_SHOTS set, the screenshots are kept there.
     battle.py SCALE DEMO XCLOSE DATA"""
 import os
-import shutil
 
-from demo import demo, rect, CLEAR
+from demo import demo, shooter, rect, CLEAR
 
 os.environ["ALSOFT_DRIVERS"] = "null"
 
@@ -16,16 +15,7 @@ with demo("battle", "Derorariv battle", r"^\(demo\) rect flee ", data="link", co
     W, H = (int(v) for v in run.last_line(r"^\(demo\) size ").split()[2:4])
     if run.lines(r"^\(demo\) no "):
         run.fail("a window or button is missing")
-    shots = [0]
-
-    def shot(name="shot"):
-        taken = run.grab(name)
-        shots[0] += 1
-        if os.environ.get("BATTLE_SHOTS"):
-            os.makedirs(os.environ["BATTLE_SHOTS"], exist_ok=True)
-            shutil.copy(run.path(name + ".xwd"),
-                        os.path.join(os.environ["BATTLE_SHOTS"], "battle_x%d_%d.xwd" % (s, shots[0])))
-        return taken
+    shot = shooter(run, "BATTLE_SHOTS", "battle")
 
     parts = {name: rect(run, "(demo) rect %s" % name) for name in ("player", "actions", "opponent", "log",
                                                                      "flee", "endturn")}

@@ -3,16 +3,9 @@ setting back with its default.
     game_garbled_config.py GAME XCLOSE DATA"""
 import os
 
-from startup import Startup, defaults
+from startup import Startup, writer, expect_defaults
 
-
-def garble(data):
-    with open(data + "/conf.dat", "wb") as f:
-        f.write(os.urandom(600).replace(b"=", b""))
-
-
-with Startup("garbled_config", garble) as (run, size):
+with Startup("garbled_config", writer("conf.dat", os.urandom(600).replace(b"=", b""))) as (run, size):
     if not run.lines(r"^\(Config\) data/conf\.dat holds no known setting"):
         run.fail("no diagnostic for the garbled configuration")
-    if run.read("data/conf.dat") != defaults(size):
-        run.fail("conf.dat written back as: %s" % run.read("data/conf.dat").replace("\n", " "))
+    expect_defaults(run, size)

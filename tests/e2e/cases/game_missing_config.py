@@ -4,7 +4,7 @@ its default.
 import contextlib
 import os
 
-from startup import Startup, defaults
+from startup import Startup, expect_defaults
 
 
 def remove(data):
@@ -15,5 +15,4 @@ def remove(data):
 with Startup("missing_config", remove) as (run, size):
     if not run.lines(r"^\(Config\) cannot read data/conf\.dat"):
         run.fail("no diagnostic for the missing configuration")
-    if run.read("data/conf.dat") != defaults(size):
-        run.fail("conf.dat written back as: %s" % run.read("data/conf.dat").replace("\n", " "))
+    expect_defaults(run, size)

@@ -2,15 +2,12 @@
 size to the game: it shows, closes as a player closes it, and writes its settings back with
 the size it chose; startup.lua has loaded the state scripts.
     game_startup.py GAME XCLOSE DATA"""
-from startup import Startup
+from startup import Startup, writer
 
 
-def settings(data):
-    with open(data + "/conf.dat", "w") as f:
-        f.write("// settings\nfullscreen=no\nwidth=0\nheight=0\nscale=2\nfpslimit=yes\nlang=en\nsfx=yes\n")
+SETTINGS = "// settings\nfullscreen=no\nwidth=0\nheight=0\nscale=2\nfpslimit=yes\nlang=en\nsfx=yes\n"
 
-
-with Startup("startup", settings) as (run, size):
+with Startup("startup", writer("conf.dat", SETTINGS)) as (run, size):
     if not run.lines(r"^\tscripts/states\.lua$"):
         run.fail("startup.lua did not load the state scripts")
     written = run.read("data/conf.dat")

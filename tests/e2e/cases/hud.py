@@ -4,23 +4,12 @@ member in the player panel and the empty map beside them; then menus of the bar 
 closed and the end-turn button pressed, with real clicks. With HUD_SHOTS set, the screenshots
 are kept in that folder.
     hud.py SCALE DEMO XCLOSE DATA"""
-import os
-import shutil
-
-from demo import demo, rect, centre, CLEAR
+from demo import demo, shooter, rect, centre, CLEAR
 
 with demo("hud", "Derorariv HUD", r"^\(demo\) rect title19 ", data="link", hide=r"^\(SpriteManager\)") as run:
     s = run.scale
     W, H = (int(v) for v in run.last_line(r"^\(demo\) size ").split()[2:4])
-    shots = [0]
-
-    def shot(name="shot"):
-        taken = run.grab(name)
-        shots[0] += 1
-        if os.environ.get("HUD_SHOTS"):
-            os.makedirs(os.environ["HUD_SHOTS"], exist_ok=True)
-            shutil.copy(run.path(name + ".xwd"), os.path.join(os.environ["HUD_SHOTS"], "hud_x%d_%d.xwd" % (s, shots[0])))
-        return taken
+    shot = shooter(run, "HUD_SHOTS", "hud")
 
     def part(name):
         return rect(run, "(demo) rect %s" % name)

@@ -20,15 +20,16 @@ with at_sea("panel quick") as (run, sea):
                         ("labels", (c - 140 * s, 38 * s, 30 * s, 8 * s))):
         if len(shot.colours(rect)) < 2:
             run.fail("nothing drawn where the panel's %s stands" % piece)
-    # The speed figure and its unit under the sea view.
+    # The speed figure and its unit under the sea view, written in the light colour (the sea
+    # map's water moving beside them is not looked at).
     speed = (c - 106 * s, h // 2 + 113 * s, 20 * s, 17 * s)
-    speed_before = shot.colours(speed)
-    if len(speed_before) < 2:
+    if len(shot.colours(speed)) < 2:
         run.fail("no speed under the sea view")
+    written = shot.count(CREAM, speed)
     run.key("b")
     sea.wait_binoculars("quickview", CREAM, BLUE)
-    if run.grab("speed").colours(speed) == speed_before:
+    if run.grab("speed").count(CREAM, speed) == written:
         run.fail("the speed still shows under the binoculars")
     run.key("b")
     run.wait_shot("B again did not bring the sea map and its speed back",
-                  lambda shot: shot.colours(speed) == speed_before or shot.describe(speed), "speed")
+                  lambda shot: shot.count(CREAM, speed) == written or shot.describe(speed), "speed")

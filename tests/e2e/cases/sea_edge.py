@@ -9,8 +9,9 @@ with at_sea("sea edge", "sea_edge.sav") as (run, sea):
     # The message box in the screen's bottom third; its light colour covers much of its middle.
     box = (w // 2 - 40 * s, h * 5 // 6 - 25 * s, 80 * s, 10 * s)
     run.wait_share("no message box at the map's edge", "edgebox", CREAM, box, least=50)
-    run.click(w // 2, h * 5 // 6 + 30 * s)
+    # Its button closes it.
+    run.click_until_shot(w // 2, h * 5 // 6 + 30 * s, "the message box stayed",
+                         lambda shot: shot.share(CREAM, box) < 50 or shot.describe(box), "nobox")
     run.park()
-    run.wait_share("the message box stayed", "nobox", CREAM, box, below=50)
     run.key("b")
     sea.paused_then_sails(20)
