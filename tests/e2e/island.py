@@ -130,10 +130,9 @@ class Island:
         for attempt in range(3):
             run.move(x, y)
             before = run.grab("menu_before")
-            asked = run.lines(r"^populateContextSensitiveActionMenu$")
-            run.click(x, y, 3)
-            run.wait_more(r"^populateContextSensitiveActionMenu$", asked,
-                          "a right click at (%d, %d) opened no menu" % (x, y))
+            # A game busy ending a turn drops the click: it is made again until the menu is asked.
+            run.click_until(x, y, r"^populateContextSensitiveActionMenu$",
+                            "a right click at (%d, %d) opened no menu" % (x, y), button=3)
             found = {}
 
             def pinned(box):
@@ -143,6 +142,9 @@ class Island:
 
             def shows(shot):
                 box = found["box"] = before.box(shot, around, 40 * s)
+                if box is not None and box[2] >= around[2] - 4 * s and box[3] >= around[3] - 4 * s:
+                    # The whole place moved (a blow shook the view): no use looking on.
+                    raise e2elib.Failed("the view moved under the menu at (%d, %d)" % (x, y))
                 if box is not None and not pinned(box):
                     # Something moving beside the menu (an animal, a fallen member) widens
                     # what changed to one side: the part centred on the pointer is the menu.
