@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../map/RecordFile.h"
+#include "RecordFile.h"
 #include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
 #include "PartyMember.h"
