@@ -31,6 +31,8 @@ public:
     virtual void update() {}
     // Rebuilds the fixed tutorial island after a tutorial game was loaded.
     virtual void buildTutorialMap(int kind) {}
+    // Ends the tutorial and starts the real game; filled in with the tutorial's steps.
+    virtual void finish() {}
 
     bool hasStepFlag(uint32_t flag) const { return (stepFlags & flag) == flag; }
 

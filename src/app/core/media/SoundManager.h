@@ -59,6 +59,8 @@ enum EffectSound {
     SOUND_LETTER_WRITING = 22,      // data/sfx/letterwriting.ogg
     SOUND_NEXT_DIALOG = 23,         // data/sfx/nextdialog.wav
     SOUND_FOOTSTEP_SNOW = 33,       // data/sfx/footstep_snow.wav
+    SOUND_JUMP_IN_WATER = 34,       // data/sfx/jumpinwater.wav
+    SOUND_GET_OUT_OF_WATER = 35,    // data/sfx/getoutofwater.wav
     SOUND_FIRE_CRACKLING = 38,      // data/sfx/firecrackling.wav
     SOUND_JUMP_IN_CAVE = 39,        // data/sfx/jumpincave.wav
     SOUND_SWIMMING = 43,            // data/sfx/swimming.wav
