@@ -167,6 +167,7 @@ void Turns::stepCalendar(Game& game) {
 }
 
 void Turns::announceSeason(Game& game) {
+    std::printf("Season %d of the year %d begins\n", int(game.season), int(game.year));
     game.setPalette(game.season);
     if (game.luaHandler) game.luaHandler->dispatchSeasonChanged(game.season, game.year);
 }
@@ -198,6 +199,7 @@ void Turns::advanceSeason(Logic& logic) {
                 if (game->soundManager) game->soundManager->playSound(SOUND_JUMP_IN_WATER, SOUND_BANK_EFFECTS);
                 if (game->viewport) game->viewport->shake(kThawShake);
                 member->swimming = 1;
+                std::printf("Member %d swims: the ice melted\n", int(member->id));
             } else if (game->season == kSeasonWinter) {
                 if (game->soundManager) game->soundManager->playSound(SOUND_GET_OUT_OF_WATER, SOUND_BANK_EFFECTS);
                 member->swimming = 0;
