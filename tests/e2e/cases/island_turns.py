@@ -26,13 +26,16 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
     panel = (w - 96 * s + 4 * s, 32 * s, 88 * s, 80 * s)
 
     def click_end_turn(shift=False):
-        """Clicks the end-turn button, Shift held while the game may read the click late."""
+        """Clicks the end-turn button. With Shift (held while the game may read the click late)
+        it clicks again now and then until the turn ends: a click made while a screen
+        transition runs (the load's own) is refused, as it should be."""
         if shift:
             run.xdotool("keydown", "shift")
         try:
-            run.click(*button)
             if shift:
-                run.wait_more(r"^Logic::updateAI$", ai, "the end-turn button did not end the turn")
+                run.click_until(*button, r"^Logic::updateAI$", "the end-turn button did not end the turn")
+            else:
+                run.click(*button)
         finally:
             if shift:
                 run.xdotool("keyup", "shift")
@@ -43,6 +46,8 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         isl.wait_map(green=10)
         ai = run.lines(r"^Logic::updateAI$")
         energy = run.lines(r"^Energy used on this turn")
+        # The load's own transition refuses an end turn: the view first comes to rest.
+        run.wait_settled_view("the view never came to rest", "settled", isl.map_rect)
         before = run.grab("first_selected")
         click_end_turn()
         # The second member is selected; the turn goes on.
