@@ -237,9 +237,18 @@ if [ "$case_name" = turns ]; then
     wait_for_change before_walk walked $(member_rect "$mx" $((my + 2 * tile))) || fail "the member did not walk"
     # The end of the turn (Shift held over the button ends it at once).
     turns=$(grep -c '^Energy used on this turn' "$work/out.txt" || true)
+    # A click while the member still walks is refused, as it should be: it clicks again now and
+    # then until the turn has ended.
     xdotool keydown shift
-    click_and_wait $((w - 96 * s + 77 * s / 2)) $((h - 16 * s + 15 * s / 2))
-    wait_for_more '^Energy used on this turn' $((turns + 1)) "the turn did not end"
+    end=$((SECONDS + E2E_WAIT))
+    while [ "$(grep -c '^Energy used on this turn' "$work/out.txt" || true)" -le $((turns + 1)) ]; do
+        before "$end" || { xdotool keyup shift; fail "the turn did not end"; }
+        click_and_wait $((w - 96 * s + 77 * s / 2)) $((h - 16 * s + 15 * s / 2))
+        for _ in $(seq 1 50); do
+            [ "$(grep -c '^Energy used on this turn' "$work/out.txt" || true)" -gt $((turns + 1)) ] && break
+            sleep 0.1
+        done
+    done
     xdotool keyup shift
     park_mouse
     sleep 1

@@ -123,11 +123,14 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
         if (!ship) continue;
         if (!turnEnding) ship->update(dt);
         const std::vector<Player*> aboard = party->getMembersAboard(ship);
-        for (Player* member : aboard) logic.revealAround(int(ship->x), int(ship->y), member->getSightRadius() + 1, member);
-        if (selected && selected->params && selected->params->vesselID == ship->id) {
-            placeSign(ship->x, ship->y - float(kSignAboveShip));
-            if (world && !selected->isDead()) world->lightArea(int(ship->x), int(ship->y), selected->getSightRadius() - 1);
+        for (Player* member : aboard) {
+            logic.revealAround(int(ship->x), int(ship->y), member->getSightRadius() + 1, member);
+            // Every living member aboard lights its own sight around the ship, as those ashore
+            // do around themselves: the farthest-sighted one decides what is lit.
+            if (world && !member->isDead()) world->lightArea(int(ship->x), int(ship->y), member->getSightRadius() - 1);
         }
+        if (selected && selected->params && selected->params->vesselID == ship->id)
+            placeSign(ship->x, ship->y - float(kSignAboveShip));
         if (ship->stepping) partyMoving = true;
         ship->onScreen = 0;
         if (world && onScreen(viewport, *ship)) world->addToDrawList(ship);
