@@ -3,12 +3,32 @@ of the island's saves, at 1280 x 720 and scale 2 (or 1), the save opened from th
 screen's "Load game" as a player would, and the local map's places and ways (the context
 menu, the end of a turn).
     case.py [SCALE] GAME XCLOSE DATA SAVE [EXTRA...]"""
+import contextlib
+
 import e2elib
 
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest.
 CAVE_LIGHT, CAVE_FLOOR, CAVE_DARK = "190,185,125", "138,83,50", "36,33,30"
+
+
+# The output lines of missing sprites and sounds, left out of a failed run's output.
+HIDE = r"^\((SpriteManager|SoundManager)\)"
+
+
+@contextlib.contextmanager
+def loaded_at_scale(label, green=10, **options):
+    """The run of a case called as case.py SCALE GAME XCLOSE DATA SAVE: the save loaded from
+    the title screen, the view showing the sea and (GREEN per cent or more) the land. Yields
+    the run and the island."""
+    scale, *rest = e2elib.arguments(5)
+    s = int(scale)
+    with e2elib.Run("%s scale %d" % (label, s), hide=HIDE) as run:
+        isl = Island(run, rest, scale=s, **options)
+        isl.load()
+        isl.wait_map(green=green)
+        yield run, isl
 
 
 class Island:
@@ -34,6 +54,10 @@ class Island:
         # The pointer rests over the HUD, away from the map, before a screenshot of the map.
         run.parking = (self.w - 40, self.h // 2)
         self.map_rect = (0, 16 * s, self.view_w, self.h - 16 * s)
+        # An information message (233 units wide) stands centred under the view's middle, its
+        # lower edge 30 units above the window's, its Okay button 12 units above that edge.
+        self.info_x = (self.view_w - 233 * s) // 2 // 2 * 2
+        self.info_rect = (self.info_x, self.h - 70 * s, 233 * s, 40 * s)
 
     # --- Places --------------------------------------------------------------------------------
 
@@ -51,6 +75,13 @@ class Island:
         """The corner of a window of the size in the view's middle third, as the game places
         its windows (even coordinates)."""
         return ((self.view_w - width) // 2 // 2 * 2, (self.h // 6 + self.h // 3 - height // 2) // 2 * 2)
+
+    def dismiss_info(self):
+        """Clicks the information message's Okay and waits until it has closed."""
+        run, s = self.run, self.s
+        run.click(self.info_x + 233 * s // 2, self.h - 33 * s)
+        run.wait_share("Okay did not close the message", "message_gone", CREAM, self.info_rect, below=40)
+        run.park()
 
     # --- Getting there ---------------------------------------------------------------------------
 
@@ -99,10 +130,9 @@ class Island:
         for attempt in range(3):
             run.move(x, y)
             before = run.grab("menu_before")
-            asked = run.lines(r"^populateContextSensitiveActionMenu$")
-            run.click(x, y, 3)
-            run.wait_more(r"^populateContextSensitiveActionMenu$", asked,
-                          "a right click at (%d, %d) opened no menu" % (x, y))
+            # A game busy ending a turn drops the click: it is made again until the menu is asked.
+            run.click_until(x, y, r"^populateContextSensitiveActionMenu$",
+                            "a right click at (%d, %d) opened no menu" % (x, y), button=3)
             found = {}
 
             def pinned(box):
@@ -111,15 +141,25 @@ class Island:
                     -16 * s <= box[1] + box[3] - y <= 4 * s and box[3] <= 12 * self.rows + 13 * s
 
             def shows(shot):
-                found["box"] = before.box(shot, around, 40 * s)
-                return pinned(found["box"]) or "what changed near the pointer: %s" % (found["box"],)
+                box = found["box"] = before.box(shot, around, 40 * s)
+                if box is not None and box[2] >= around[2] - 4 * s and box[3] >= around[3] - 4 * s:
+                    # The whole place moved (a blow shook the view): no use looking on.
+                    raise e2elib.Failed("the view moved under the menu at (%d, %d)" % (x, y))
+                if box is not None and not pinned(box):
+                    # Something moving beside the menu (an animal, a fallen member) widens
+                    # what changed to one side: the part centred on the pointer is the menu.
+                    half = min(x - box[0], box[0] + box[2] - 1 - x) + 2 * s
+                    if half > 0:
+                        found["box"] = before.box(shot, (x - half, around[1], 2 * half + 1, around[3]), 40 * s)
+                return pinned(found["box"]) or "what changed near the pointer: %s" % (box,)
             try:
                 run.wait_shot("no menu window appeared above the pointer at (%d, %d)" % (x, y), shows, "menu_after")
                 box = found["box"]
                 break
-            except e2elib.Failed:
+            except e2elib.Failed as failure:
                 if attempt == 2:
                     raise
+                print("the menu again, after: %s" % failure)
             run.click(self.view_w // 8, self.h // 2, 3)
             run.park()
             run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
@@ -139,6 +179,59 @@ class Island:
         if chosen != "handleContextAction = %d" % entry:
             run.fail("row %d carried out [%s], not entry %d" % (row, chosen, entry))
         run.park()
+
+    # --- The menu bar ------------------------------------------------------------------------
+
+    def menu_titles(self, count=7):
+        """The x of each title of the menu bar ("File Settings View Party Actions Inventory
+        Help" on the local map), found as the runs of light letters along the bar (it ends
+        before the side panel; the gaps between two titles are wider than any between two
+        letters). Two screenshots in a row must agree: a frame caught while the loaded map still
+        settles can show as many runs that are not the titles."""
+        run, s = self.run, self.s
+        seen = {"last": None}
+
+        def titles(shot):
+            lit = [any(shot.pixel(x, y) == e2elib.colour(CREAM) for y in range(3 * s, 9 * s))
+                   for x in range(self.w - 98 * s)]
+            runs, last = [], None
+            for x, on in enumerate(lit):
+                if on:
+                    if last is None or x - last > 8:
+                        runs.append(x)
+                    last = x
+            agreed = len(runs) == count and runs == seen["last"]
+            seen["last"] = runs
+            return agreed or "runs of light letters at %s" % runs
+        run.wait_shot("the menu bar does not show %d titles" % count, titles, "bar", pause=0.3)
+        self.titles = seen["last"]
+        return self.titles
+
+    def menu_row_y(self, row):
+        """A row of an open menu: the menu opens 14 units below the bar, its rows 13 high."""
+        s = self.s
+        return 14 * s + s + 13 * s * row + 6 * s
+
+    def open_bar_menu(self, title_x):
+        """Clicks the menu bar's title at TITLE_X until its menu shows below it (a busy game
+        may take a click late, or drop it). Keeps the screen before it in premenu."""
+        run, s = self.run, self.s
+        rows = (title_x, 14 * s, 60 * s, 13 * s * 3)
+        for attempt in range(3):
+            before = self.premenu = run.grab("premenu")
+            run.click(title_x + 4, 6 * s)
+            try:
+                return run.wait_change("the menu under the title at %d did not open" % title_x, before, "menu",
+                                       rows)
+            except e2elib.Failed:
+                if attempt == 2:
+                    raise
+
+    def choose_bar_row(self, title_x, row):
+        """Opens the menu under the title at TITLE_X and clicks its row ROW."""
+        self.open_bar_menu(title_x)
+        self.run.click(title_x + 10, self.menu_row_y(row))
+        self.run.park()
 
     # --- Turns ---------------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <cstring>
 
 #include "map/Inventory.h"
@@ -74,6 +75,16 @@ int LuaTownState::getSupplies(lua_State* L) {
     return luaPushPointerOrNil(L, index >= 0 && index < 4 ? &object->supplies[index] : nullptr);
 }
 
+// town.showPartyWindow(): the tavern's party window; nothing between towns.
+int LuaTownState::showPartyWindow(lua_State*) {
+    if (!object->inTown()) {
+        std::printf("LuaTownState.showPartyWindow: no town to show it in\n");
+        return 0;
+    }
+    object->showPartyWindow();
+    return 0;
+}
+
 const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"countSupplyTypeTotal", &LuaTownState::countSupplyTypeTotal},
     {"countSupplyCategoryTotal", &LuaTownState::countSupplyCategoryTotal},
@@ -85,7 +96,7 @@ const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"showScheduleAndCharterWindow"},
     {"showShipwrightWindow"},
     {"showDocksWindow"},
-    {"showPartyWindow"},
+    {"showPartyWindow", &LuaTownState::showPartyWindow},
     {"showHireWindow"},
     {"showTownChatWindow"},
     {"showShipConstructionCompleteWindow"},
