@@ -10,6 +10,8 @@
           until the bear's blow kills the member; the party-lost transition returns to the
           title screen.
     island_turns.py CASE SCALE GAME XCLOSE DATA SAVE"""
+import time
+
 import e2elib
 from island import Island, CREAM
 
@@ -85,7 +87,23 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         while not died():
             ai = run.lines(r"^Logic::updateAI$")
             energy = run.lines(r"^Energy used on this turn")
-            click_end_turn(shift=True)
+            # The bear may strike while the player gives orders too: a death ends the clicking,
+            # whose clicks the party-lost transition would refuse.
+            clicked = {"next": 0.0}
+
+            def ended():
+                if died() or run.lines(r"^Logic::updateAI$") > ai:
+                    return True
+                if time.monotonic() >= clicked["next"]:
+                    run.click(*button)
+                    clicked["next"] = time.monotonic() + 5.0
+                return False
+            run.xdotool("keydown", "shift")
+            try:
+                run.wait("the end-turn button did not end the turn", ended)
+            finally:
+                run.xdotool("keyup", "shift")
+            run.park()
             run.wait("the turn did not complete",
                      lambda: died() or run.lines(r"^Energy used on this turn") > energy)
             if run.lines(r"^Logic::updateAI$") > 40:
