@@ -43,6 +43,7 @@ enum AmbienceSound {
 enum EffectSound {
     SOUND_DISEMBARK = 0,            // data/sfx/disembark.wav
     SOUND_FOOTSTEP = 1,             // data/sfx/footstep.wav
+    SOUND_DROP = 2,                 // data/sfx/drop.wav
     SOUND_REST_COMPLETE = 3,        // data/sfx/restcomplete.wav
     SOUND_DRINK = 4,                // data/sfx/drink.wav
     SOUND_EAT = 5,                  // data/sfx/eat.wav
