@@ -136,9 +136,11 @@ class Island:
             found = {}
 
             def pinned(box):
-                """A window pinned by its bottom centre at the pointer, of a dozen rows at most."""
+                """A window pinned by its bottom centre at the pointer, of one to a dozen rows (a
+                smaller change there is the sea or an animal moving)."""
                 return box is not None and abs(box[0] + box[2] // 2 - x) <= 8 * s and \
-                    -16 * s <= box[1] + box[3] - y <= 4 * s and box[3] <= 12 * self.rows + 13 * s
+                    -16 * s <= box[1] + box[3] - y <= 4 * s and \
+                    13 * s + self.rows <= box[3] <= 12 * self.rows + 13 * s
 
             def shows(shot):
                 box = found["box"] = before.box(shot, around, 40 * s)

@@ -6,6 +6,7 @@ on the sea sails the ship to the shore, and the menu's "Disembark" on the land b
 the member ashore.
     island_leave.py CASE SCALE GAME XCLOSE DATA SAVE"""
 import sys
+import time
 
 import e2elib
 from island import Island, BLUE
@@ -39,13 +40,21 @@ with e2elib.Run("island leave %s %d" % (case, scale), hide=r"^\((SpriteManager|S
         # The land east of the ship: its menu's header, then "Disembark". A ship still finishing
         # its last step cannot be left; the row is chosen again until the member stands ashore.
         ax, ay = mx + 3 * tile, my
-        shots = {}
+
+        def stands_ashore():
+            return run.grab("ashore").differs(before, isl.member_rect(ax, ay)) >= least
 
         def ashore():
             isl.open_menu(ax, ay)
             isl.choose_row(1, 7)
-            shots["last"] = run.grab("ashore")
-            return shots["last"].differs(before, isl.member_rect(ax, ay)) >= least
+            # The member walks for a moment; a refused order shows nothing there and is given
+            # again.
+            end = time.monotonic() + 10
+            while time.monotonic() < end:
+                if stands_ashore():
+                    return True
+                time.sleep(0.2)
+            return False
         run.wait("the member did not walk ashore from the ship", ashore, pause=0.5)
     if run.lines(r"^Can NOT go there$"):
         run.fail("the step out was refused")
