@@ -132,12 +132,53 @@ public:
     // season); advanceConstruction moves every vessel in the yard on by a season and tells
     // whether one was completed.
     virtual void updateSchedule() {}
-    virtual void rollHires() {}
+    // Deals the characters for hire from the shared generator seeded with the clock: a count
+    // below the reputation's bound (none when that bound is below 1), their seeds the time + k.
+    virtual void rollHires();
     virtual int updateTravelButton() { return 0; }
     virtual bool advanceConstruction() { return false; }
     virtual void populateDialogList();
     // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
     virtual void showArrivalText();
+
+    // --- The tavern, the town chat and the merchant (TownTavern.cpp, TownChat.cpp, TownStore.cpp).
+
+    // The tavern menu pinned at the tavern's view point.
+    void showTavernMenu();
+    // The hire window (layout "hire") with the first candidate on view.
+    void showHireWindow();
+    // Fills the open hire window; nothing when it is not open.
+    void refreshHireWindow();
+    // "next" (+1) and "prev" (-1) in the hire window, kept inside the list.
+    void moveHireCursor(int step);
+    // Hires the candidate on view: it joins the party with its wage; no gold changes hands.
+    // Nothing when the cursor is outside the list.
+    void hireCandidate();
+    // The town chat window (layout "townchat") unless it is open; the script fills its list.
+    void showTownChatWindow();
+    // The conversation of the chat list's selected row: the dialog key, the "init_dialog"
+    // transition, the window closed. A row outside the list does nothing.
+    void startTownConversation();
+    // The "init_dialog" transition has covered the screen: the conversation state begins.
+    void beginConversation();
+    // The store table of the current category; nothing without the table.
+    void updateStoreTable();
+    // The transaction window for the store table's selected row; refusals as notices.
+    void showTransactionWindow(bool buy);
+    void closeTransactionWindow();
+    // Amount up (+1) or down (-1) by the window's step, then capped by what may be traded.
+    void changeTransactionAmount(int direction);
+    // Buys or sells the window's amount.
+    void confirmTransaction();
+    // Bought goods into the current town's supplies; stops at the slots a save keeps and
+    // returns how many pieces or units went in.
+    int addBoughtGoods(int type, int amount);
+    // Every town's initial stock and prices.
+    void setInitialStoreStock();
+    // The store window's category tabs: the mask of one group, the table refilled.
+    void setStoreCategory(uint16_t mask);
+    // The clock the hires are seeded from (seconds); tests replace it.
+    int64_t (*hireClock)() = nullptr;
 
     // A new game, of either kind: every town's data as the start of a game in town 2 sets it,
     // but the town index, without entering. The party starts with no goods kept anywhere.

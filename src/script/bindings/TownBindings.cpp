@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include <cstdio>
 #include <cstring>
 
 #include "map/Inventory.h"
@@ -74,6 +75,20 @@ int LuaTownState::getSupplies(lua_State* L) {
     return luaPushPointerOrNil(L, index >= 0 && index < 4 ? &object->supplies[index] : nullptr);
 }
 
+// town.showHireWindow() and town.showTownChatWindow(): the tavern's windows; between towns
+// there is no tavern, and the call does nothing but say so.
+int LuaTownState::showHireWindow(lua_State* L) {
+    if (!object->inTown()) std::printf("LuaTownState.showHireWindow: no town, no window\n");
+    else object->showHireWindow();
+    return 0;
+}
+
+int LuaTownState::showTownChatWindow(lua_State* L) {
+    if (!object->inTown()) std::printf("LuaTownState.showTownChatWindow: no town, no window\n");
+    else object->showTownChatWindow();
+    return 0;
+}
+
 const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"countSupplyTypeTotal", &LuaTownState::countSupplyTypeTotal},
     {"countSupplyCategoryTotal", &LuaTownState::countSupplyCategoryTotal},
@@ -86,8 +101,8 @@ const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"showShipwrightWindow"},
     {"showDocksWindow"},
     {"showPartyWindow"},
-    {"showHireWindow"},
-    {"showTownChatWindow"},
+    {"showHireWindow", &LuaTownState::showHireWindow},
+    {"showTownChatWindow", &LuaTownState::showTownChatWindow},
     {"showShipConstructionCompleteWindow"},
     {nullptr, nullptr},
 };
