@@ -149,8 +149,6 @@ public:
     void showHireWindow();
     // Fills the open hire window; nothing when it is not open.
     void refreshHireWindow();
-    // "next" (+1) and "prev" (-1) in the hire window, kept inside the list.
-    void moveHireCursor(int step);
     // Hires the candidate on view: it joins the party with its wage; no gold changes hands.
     // Nothing when the cursor is outside the list.
     void hireCandidate();
@@ -159,15 +157,13 @@ public:
     // The conversation of the chat list's selected row: the dialog key, the "init_dialog"
     // transition, the window closed. A row outside the list does nothing.
     void startTownConversation();
-    // The "init_dialog" transition has covered the screen: the conversation state begins.
-    void beginConversation();
     // The store table of the current category; nothing without the table.
     void updateStoreTable();
     // The transaction window for the store table's selected row; refusals as notices.
     void showTransactionWindow(bool buy);
     void closeTransactionWindow();
-    // Amount up (+1) or down (-1) by the window's step, then capped by what may be traded.
-    void changeTransactionAmount(int direction);
+    // Amount up or down by the window's step, then capped by what may be traded.
+    void changeTransactionAmount(bool up);
     // Buys or sells the window's amount.
     void confirmTransaction();
     // Bought goods into the current town's supplies; stops at the slots a save keeps and
@@ -177,6 +173,12 @@ public:
     void setInitialStoreStock();
     // The store window's category tabs: the mask of one group, the table refilled.
     void setStoreCategory(uint16_t mask);
+    // The store's own buttons: "storeBtn" on the HUD moves the camera to the store, the tabs
+    // "storeTab1"-"storeTab5" choose tools, weapons, food and drink, equipment or armour, and
+    // "storeBuyBtn"/"storeSellBtn" open the transaction window. False for any other button.
+    bool routeStoreButton(int32_t id);
+    // The camera's move to the store (id 3); filled in with the town's camera moves.
+    void moveToStore();
     // The clock the hires are seeded from (seconds); tests replace it.
     int64_t (*hireClock)() = nullptr;
 

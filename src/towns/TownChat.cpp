@@ -1,6 +1,5 @@
 // The town chat: whom the party can talk to in the tavern, and the way into a conversation.
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/states/DialogScreen.h"
 #include "gui/Button.h"
@@ -46,12 +45,6 @@ void Town::startTownConversation() {
     if (game->dialogScreen) game->dialogScreen->setDialogKey(row->str1.c_str());
     game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("init_dialog"), 0.5f, 0.5f);
     game->gui->scheduleForDeletion(window);
-}
-
-void Town::beginConversation() {
-    if (!game) return;
-    game->setState(STATE_DIALOG);
-    if (game->dialogScreen) game->dialogScreen->onInit(0);
 }
 
 } // namespace game

@@ -162,6 +162,24 @@ void Town::setStoreCategory(uint16_t mask) {
     updateStoreTable();
 }
 
+bool Town::routeStoreButton(int32_t id) {
+    static const uint16_t kTabMasks[] = {kToolBit, kWeaponBits, kFoodBits, kEquipmentBit, 0x200};
+    if (id == hash("storeBtn")) {
+        moveToStore();
+        return true;
+    }
+    if (id == hash("storeBuyBtn") || id == hash("storeSellBtn")) {
+        showTransactionWindow(id == hash("storeBuyBtn"));
+        return true;
+    }
+    for (int tab = 0; tab < 5; ++tab) {
+        if (id != hash("storeTab" + std::to_string(tab + 1))) continue;
+        setStoreCategory(kTabMasks[tab]);
+        return true;
+    }
+    return false;
+}
+
 void Town::updateStoreTable() {
     gui::Table* table = storeTable(game);
     if (!table || !inTown()) return;
@@ -305,12 +323,12 @@ void Town::closeTransactionWindow() {
     if (gui::Widget* window = transactionWindow(game)) game->gui->scheduleForDeletion(window);
 }
 
-void Town::changeTransactionAmount(int direction) {
+void Town::changeTransactionAmount(bool up) {
     gui::Widget* window = transactionWindow(game);
     if (!window || !inTown()) return;
     int& amount = window->userInts[SLOT_AMOUNT];
     const int step = window->userInts[SLOT_STEP];
-    if (direction > 0) amount += step;
+    if (up) amount += step;
     else if (amount > step) amount -= step;
     const int type = window->userInts[SLOT_TYPE];
     if (type < 0 || type >= kTownItemTypes) return;

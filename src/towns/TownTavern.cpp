@@ -193,12 +193,6 @@ void Town::refreshHireWindow() {
     delete candidate;
 }
 
-void Town::moveHireCursor(int step) {
-    if (step > 0) hireCursor = std::min(hireCursor + 1, int(hireCount) - 1);
-    else hireCursor = std::max(hireCursor - 1, 0);
-    refreshHireWindow();
-}
-
 void Town::hireCandidate() {
     if (!game || !game->party || hireCursor < 0 || hireCursor >= hireCount || hireCursor >= kHireSeedSlots) return;
     if (game->soundManager) game->soundManager->playSound(kHireSound, SOUND_BANK_EFFECTS);
