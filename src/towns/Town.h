@@ -146,26 +146,26 @@ public:
     // The tavern menu pinned at the tavern's view point.
     void showTavernMenu();
     // The hire window (layout "hire") with the first candidate on view.
-    void showHireWindow();
+    virtual void showHireWindow();
     // Fills the open hire window; nothing when it is not open.
-    void refreshHireWindow();
+    virtual void refreshHireWindow();
     // Hires the candidate on view: it joins the party with its wage; no gold changes hands.
     // Nothing when the cursor is outside the list.
-    void hireCandidate();
+    virtual void hireCandidate();
     // The town chat window (layout "townchat") unless it is open; the script fills its list.
-    void showTownChatWindow();
+    virtual void showTownChatWindow();
     // The conversation of the chat list's selected row: the dialog key, the "init_dialog"
     // transition, the window closed. A row outside the list does nothing.
-    void startTownConversation();
+    virtual void startTownConversation();
     // The store table of the current category; nothing without the table.
     void updateStoreTable();
     // The transaction window for the store table's selected row; refusals as notices.
     void showTransactionWindow(bool buy);
-    void closeTransactionWindow();
+    virtual void closeTransactionWindow();
     // Amount up or down by the window's step, then capped by what may be traded.
-    void changeTransactionAmount(bool up);
+    virtual void changeTransactionAmount(bool up);
     // Buys or sells the window's amount.
-    void confirmTransaction();
+    virtual void confirmTransaction();
     // Bought goods into the current town's supplies; stops at the slots a save keeps and
     // returns how many pieces or units went in.
     int addBoughtGoods(int type, int amount);
