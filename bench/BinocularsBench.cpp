@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -100,21 +101,11 @@ struct Lookout {
     }
 
     void buildCoast() {
-        for (int sy = 0; sy < 2; ++sy)
-            for (int sx = 0; sx < 4; ++sx) {
-                auto* sector = new game::SSector(&game, sx, sy);
-                sector->image.create(game::kSectorSize, game::kSectorSize, sf::Color(0, 0, 0, 255));
-                for (int ly = 0; ly < game::kSectorSize; ++ly)
-                    for (int lx = 0; lx < game::kSectorSize; ++lx) {
-                        const int x = sx * game::kSectorSize + lx, y = sy * game::kSectorSize + ly;
-                        const int coast = kShipX + 15 + int(mix(0, y / 3) % 16);
-                        if (x < coast) continue;
-                        const uint8_t height = uint8_t(4 * (1 + mix(x, y) % 3));
-                        sector->image.setPixel(unsigned(lx), unsigned(ly), sf::Color(height, 0, 0, 255));
-                    }
-                sector->finished = true;
-                world->insertSector(sector);
-            }
+        benchsectors::addImageSectors(game, *world, 4, 2, [](int x, int y) -> std::optional<sf::Color> {
+            const int coast = kShipX + 15 + int(mix(0, y / 3) % 16);
+            if (x < coast) return std::nullopt;
+            return sf::Color(uint8_t(4 * (1 + mix(x, y) % 3)), 0, 0, 255);
+        });
     }
 
     double frame() {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -141,23 +142,14 @@ struct Sea {
     // Islands of value noise over the four sectors, with stands of trees on a third of the
     // land, three towns on the shore and open water round the start.
     void buildCoast() {
-        for (int sy = 0; sy < 2; ++sy)
-            for (int sx = 0; sx < 2; ++sx) {
-                auto* sector = new game::SSector(&game, sx, sy);
-                sector->image.create(game::kSectorSize, game::kSectorSize, sf::Color(0, 0, 0, 255));
-                for (int ly = 0; ly < game::kSectorSize; ++ly)
-                    for (int lx = 0; lx < game::kSectorSize; ++lx) {
-                        const int x = sx * game::kSectorSize + lx, y = sy * game::kSectorSize + ly;
-                        const double n = 0.65 * smoothNoise(x / 18.0, y / 18.0, 1) + 0.35 * smoothNoise(x / 6.0, y / 6.0, 2);
-                        const double d = std::hypot(x - kStartTile, y - kStartTile);
-                        if (n < 0.52 || d < 7.0) continue;
-                        const uint8_t height = n > 0.7 ? 8 : 4;
-                        const uint8_t feature = latticeValue(x, y, 3) < 0.33 ? 1 : 0;
-                        sector->image.setPixel(unsigned(lx), unsigned(ly), sf::Color(height, feature, 0, 255));
-                    }
-                sector->finished = true;
-                world->insertSector(sector);
-            }
+        benchsectors::addImageSectors(game, *world, 2, 2, [](int x, int y) -> std::optional<sf::Color> {
+            const double n = 0.65 * smoothNoise(x / 18.0, y / 18.0, 1) + 0.35 * smoothNoise(x / 6.0, y / 6.0, 2);
+            const double d = std::hypot(x - kStartTile, y - kStartTile);
+            if (n < 0.52 || d < 7.0) return std::nullopt;
+            const uint8_t height = n > 0.7 ? 8 : 4;
+            const uint8_t feature = latticeValue(x, y, 3) < 0.33 ? 1 : 0;
+            return sf::Color(height, feature, 0, 255);
+        });
         world->numberOfTowns = 3;
         const int towns[3][2] = {{kStartTile + 9, kStartTile - 4}, {kStartTile - 8, kStartTile + 6}, {kStartTile + 3, kStartTile + 10}};
         for (int t = 0; t < 3; ++t) {

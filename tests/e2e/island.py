@@ -140,6 +140,59 @@ class Island:
             run.fail("row %d carried out [%s], not entry %d" % (row, chosen, entry))
         run.park()
 
+    # --- The menu bar ------------------------------------------------------------------------
+
+    def menu_titles(self, count=7):
+        """The x of each title of the menu bar ("File Settings View Party Actions Inventory
+        Help" on the local map), found as the runs of light letters along the bar (it ends
+        before the side panel; the gaps between two titles are wider than any between two
+        letters). Two screenshots in a row must agree: a frame caught while the loaded map still
+        settles can show as many runs that are not the titles."""
+        run, s = self.run, self.s
+        seen = {"last": None}
+
+        def titles(shot):
+            lit = [any(shot.pixel(x, y) == e2elib.colour(CREAM) for y in range(3 * s, 9 * s))
+                   for x in range(self.w - 98 * s)]
+            runs, last = [], None
+            for x, on in enumerate(lit):
+                if on:
+                    if last is None or x - last > 8:
+                        runs.append(x)
+                    last = x
+            agreed = len(runs) == count and runs == seen["last"]
+            seen["last"] = runs
+            return agreed or "runs of light letters at %s" % runs
+        run.wait_shot("the menu bar does not show %d titles" % count, titles, "bar", pause=0.3)
+        self.titles = seen["last"]
+        return self.titles
+
+    def menu_row_y(self, row):
+        """A row of an open menu: the menu opens 14 units below the bar, its rows 13 high."""
+        s = self.s
+        return 14 * s + s + 13 * s * row + 6 * s
+
+    def open_bar_menu(self, title_x):
+        """Clicks the menu bar's title at TITLE_X until its menu shows below it (a busy game
+        may take a click late, or drop it). Keeps the screen before it in premenu."""
+        run, s = self.run, self.s
+        rows = (title_x, 14 * s, 60 * s, 13 * s * 3)
+        for attempt in range(3):
+            before = self.premenu = run.grab("premenu")
+            run.click(title_x + 4, 6 * s)
+            try:
+                return run.wait_change("the menu under the title at %d did not open" % title_x, before, "menu",
+                                       rows)
+            except e2elib.Failed:
+                if attempt == 2:
+                    raise
+
+    def choose_bar_row(self, title_x, row):
+        """Opens the menu under the title at TITLE_X and clicks its row ROW."""
+        self.open_bar_menu(title_x)
+        self.run.click(title_x + 10, self.menu_row_y(row))
+        self.run.park()
+
     # --- Turns ---------------------------------------------------------------------------------
 
     def end_turn(self):

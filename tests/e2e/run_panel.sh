@@ -44,8 +44,8 @@ health_run() { bar_run "$1" $((C - 141 * s)) $((52 * s)); }
 morale_run() { bar_run "$1" $((C + s)) $((52 * s)); }
 # Waits until a bar's share of the full length (per cent, rounded down) lies in [LOW, HIGH].
 wait_for_bar() { # WHICH LOW HIGH WHAT
-    local run=0 _
-    for _ in $(seq 1 150); do
+    local run=0 end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         run=$("$1_run" "$1")
         [ $((100 * run / full)) -ge "$2" ] && [ $((100 * run / full)) -le "$3" ] && return 0
         sleep 0.1
@@ -63,7 +63,7 @@ sea_rect() { echo "$((C - 40 * s)) $((cy + 60 * s)) $((80 * s)) $((20 * s))"; }
 shadow_rect() { echo "$((C - 100 * s)) $((cy + 5 * s)) $((200 * s)) $((6 * s))"; }
 # Waits until the binoculars show the sky above and the sea (of COLOUR) below.
 wait_for_binoculars() { # NAME SKY SEA
-    for _ in $(seq 1 150); do
+    deadline=$((SECONDS + E2E_WAIT)); while before "$deadline"; do
         shot "$1sky" $(sky_rect)
         shot "$1sea" $(sea_rect)
         [ "$(share_of "$1sky" "$2")" -ge 90 ] && [ "$(share_of "$1sea" "$3")" -ge 50 ] && return 0
@@ -79,19 +79,11 @@ start_program "$game"
 wait_for_window "Derorariv" "^Mainmenu init$"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 mx=$((w / 2 - 78 * s)); my=$((h * 8 / 10 - 116 * s + 5 * s))
-wait_for_share menu "$cream" 40 "$mx" "$my" $((156 * s)) $((116 * s)) 80 0.25 || fail "no title menu"
+wait_for_share menu "$cream" 40 "$mx" "$my" $((156 * s)) $((116 * s)) 0.25 || fail "no title menu"
 
 case "$case_name" in
 quick*)
-    click_and_wait $((w / 2)) $((my + 12 * s + 19 * s / 2))
-    gy=$(( $(even $((h / 3 / 2 + h / 3 - 64 * s))) + 40 ))
-    click_and_wait $((w / 2)) $((gy + 62 * s + 19 * s / 2))
-    qx=$(even $(((w - 220 * s) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 62 * s)))
-    wait_for_share quick "$cream" 40 $((qx + 10 * s)) $((qy + 20 * s)) $((200 * s)) $((20 * s)) 50 0.2 ||
-        fail "the quick-game window did not open"
-    click_and_wait $((qx + 12 * s + 47 * s)) $((qy + 98 * s + 9 * s))
-    wait_for_line '^startNewGame$' "no quick game started" 300
-    park_mouse
+    start_quick_game
     # The fixed gauges: crew health 90 % and morale 85 % of their bars.
     wait_for_bar health 88 92 "crew health"
     wait_for_bar morale 83 87 "morale"
@@ -116,7 +108,7 @@ quick*)
     cmp -s "$work/speed.txt" "$work/speed_before.txt" && fail "the speed still shows under the binoculars"
     key b
     back=no
-    for _ in $(seq 1 100); do
+    deadline=$((SECONDS + E2E_WAIT)); while before "$deadline"; do
         shot speed $(speed_rect)
         cmp -s "$work/speed.txt" "$work/speed_before.txt" && { back=yes; break; }
         sleep 0.1
@@ -134,7 +126,7 @@ cargo*)
     food0=$(food_run food0)
     # Nine seconds under way pass a turn: five eat 3.9 of the 200.
     shrunk=no
-    for _ in $(seq 1 600); do
+    deadline=$((SECONDS + E2E_WAIT)); while before "$deadline"; do
         food1=$(food_run food1)
         [ "$food1" -lt "$food0" ] && { shrunk=yes; break; }
         sleep 0.1
@@ -147,7 +139,7 @@ cargo*)
     # B: the coast ahead stands above the horizon in a colour of its own, with its shadow.
     key b
     wait_for_binoculars coast "$light" "$blue"
-    wait_for_share shadow "$green" 30 $(shadow_rect) 100 0.1 ||
+    wait_for_share shadow "$green" 30 $(shadow_rect) 0.1 ||
         fail "no coast's shadow under the horizon: $(sed -n 2,4p "$work/shadow.txt" | tr '\n' ' ')"
     # The fleet waits: two saves find the ship in one place; B again and it sails on from there.
     save_as p1

@@ -43,36 +43,24 @@ share_of() { # NAME R,G,B
 }
 changed() { python3 "$here/xwddiff.py" "$work/$1.xwd" "$work/$2.xwd" "${@:3}"; }
 park_mouse() { xdotool mousemove --window "$win" $((w - 40)) $((h / 2)); sleep 0.3; }
-# Screenshots NAME of the rectangle until the share of COLOUR passes TEST ("N" at least N per
-# cent, "<N" below N); status 1 when it never does within 50 tries.
-wait_for_share() { # NAME COLOUR TEST X Y W H
-    local value _
-    for _ in $(seq 1 50); do
-        shot "$1" "$4" "$5" "$6" "$7"
-        value=$(share_of "$1" "$2")
-        case $3 in
-        "<"*) [ "$value" -lt "${3#<}" ] && return 0 ;;
-        *) [ "$value" -ge "$3" ] && return 0 ;;
-        esac
-        sleep 0.1
-    done
-    return 1
-}
 count_of() { awk -v c="$2" 'NR > 1 && $1 == c {n = $2} END {print n + 0}' "$work/$1.txt"; }
-# As wait_for_share, with a number of pixels of COLOUR instead of a share.
-wait_for_count() { # NAME COLOUR TEST X Y W H
-    local value _
-    for _ in $(seq 1 50); do
-        shot "$1" "$4" "$5" "$6" "$7"
-        value=$(count_of "$1" "$2")
-        case $3 in
-        "<"*) [ "$value" -lt "${3#<}" ] && return 0 ;;
-        *) [ "$value" -ge "$3" ] && return 0 ;;
+# Screenshots NAME of the rectangle until MEASURE (share_of: per cent, count_of: pixels) of
+# COLOUR passes TEST ("N" at least N, "<N" below N); status 1 when it never does by the deadline.
+wait_for_colour() { # MEASURE NAME COLOUR TEST X Y W H
+    local value end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
+        shot "$2" "${@:5}"
+        value=$("$1" "$2" "$3")
+        case $4 in
+        "<"*) [ "$value" -lt "${4#<}" ] && return 0 ;;
+        *) [ "$value" -ge "$4" ] && return 0 ;;
         esac
         sleep 0.1
     done
     return 1
 }
+wait_for_share() { wait_for_colour share_of "$@"; } # NAME COLOUR TEST X Y W H
+wait_for_count() { wait_for_colour count_of "$@"; } # NAME COLOUR TEST X Y W H
 # Screenshots NAME until more than 200 pixels of the rectangle differ from BEFORE.
 wait_for_change() { # BEFORE NAME X Y W H
     grab "$2"
@@ -90,7 +78,8 @@ open_menu() { # X Y
     asked=$(grep -c '^populateContextSensitiveActionMenu$' "$work/out.txt" || true)
     xdotool click 3
     wait_for_more '^populateContextSensitiveActionMenu$' "$asked" "a right click at ($1, $2) opened no menu"
-    for _ in $(seq 1 30); do
+    local end=$((SECONDS + E2E_WAIT))
+    while before "$end"; do
         sleep 0.1
         grab menu_after
         box=$(changed menu_before menu_after $(($1 - 200)) $(($2 - 300)) 400 $((300 + 8 * s)) --box $((40 * s)))
@@ -128,12 +117,8 @@ click_and_wait $((lx + 12 * s + 40)) $((ly + 24 * s + 6 * s))
 click_and_wait $((lx + (12 + 50) * s)) $((ly + (168 + 9) * s)) '^Game restored!$'
 park_mouse
 wait_for_share hud "$cream" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" || fail "no side panel"
-for _ in $(seq 1 50); do
-    shot map 0 $((16 * s)) "$view_w" $((h - 16 * s))
-    [ "$(share_of map "$green")" -ge 10 ] && break
-    sleep 0.1
-done
-[ "$(share_of map "$green")" -ge 10 ] || fail "no land in the view: $(head -n 5 "$work/map.txt")"
+wait_for_share map "$green" 10 0 $((16 * s)) "$view_w" $((h - 16 * s)) ||
+    fail "no land in the view: $(head -n 5 "$work/map.txt")"
 grab loaded
 
 press() { # X Y
@@ -300,6 +285,28 @@ if [ "$case_name" = turns ]; then
 fi
 
 if [ "$case_name" = windows ]; then
+    # The box of a window that opened over BEFORE, once two shots in a row give the same box
+    # (the sea beside the land ripples, so the whole picture never rests).
+    settled_box() { # BEFORE NAME X Y W H
+        local box last="" end=$((SECONDS + E2E_WAIT))
+        while before "$end"; do
+            grab "$2"
+            box=$(changed "$1" "$2" "${@:3}" --box $((60 * s)))
+            [ "$box" != none ] && [ "$box" = "$last" ] && break
+            last=$box
+            sleep 0.2
+        done
+        echo "$box"
+    }
+    # Screenshots NAME until the rectangle is again as in BEFORE (fewer than 100 pixels apart).
+    wait_until_like() { # BEFORE NAME X Y W H
+        local end=$((SECONDS + E2E_WAIT))
+        while before "$end"; do
+            grab "$2"
+            [ "$(changed "$1" "$2" "${@:3}")" -lt 100 ] && return 0
+            sleep 0.1
+        done
+    }
     # The middle of the view, over the island's land (the sea beside it ripples): the windows
     # open there.
     around="$((mx - 150 * s)) $((20 * s)) $((300 * s)) $((h - 60 * s))"
@@ -311,16 +318,11 @@ if [ "$case_name" = windows ]; then
     press $((40 * s)) $((21 * s))
     park_mouse
     wait_for_change no_window speed $around || fail "no scroll-speed window"
-    python3 "$here/xwddiff.py" --settle "$win" "$work/speed.xwd" $around || true
-    read -r sx sy sw sh <<< "$(changed no_window speed $around --box $((60 * s)))"
+    read -r sx sy sw sh <<< "$(settled_box no_window speed $around)"
     [ "$sw" -le $((170 * s)) ] && [ "$sw" -ge $((150 * s)) ] ||
         fail "the scroll-speed window is $sw pixels wide, not about 165 units"
     press_key Escape
-    for _ in $(seq 1 50); do
-        grab speed_closed
-        [ "$(changed no_window speed_closed "$sx" "$sy" "$sw" "$sh")" -lt 100 ] && break
-        sleep 0.1
-    done
+    wait_until_like no_window speed_closed "$sx" "$sy" "$sw" "$sh"
     [ "$(changed no_window speed_closed "$sx" "$sy" "$sw" "$sh")" -lt 100 ] ||
         fail "Escape did not close the scroll-speed window"
     # Help, its first row: the about window; Escape closes it.
@@ -329,14 +331,9 @@ if [ "$case_name" = windows ]; then
     press $((250 * s)) $((21 * s))
     park_mouse
     wait_for_change no_window about $around || fail "no about window"
-    python3 "$here/xwddiff.py" --settle "$win" "$work/about.xwd" $around || true
-    read -r ax ay aw ah <<< "$(changed no_window about $around --box $((60 * s)))"
+    read -r ax ay aw ah <<< "$(settled_box no_window about $around)"
     press_key Escape
-    for _ in $(seq 1 50); do
-        grab about_closed
-        [ "$(changed no_window about_closed "$ax" "$ay" "$aw" "$ah")" -lt 100 ] && break
-        sleep 0.1
-    done
+    wait_until_like no_window about_closed "$ax" "$ay" "$aw" "$ah"
     [ "$(changed no_window about_closed "$ax" "$ay" "$aw" "$ah")" -lt 100 ] ||
         fail "Escape did not close the about window"
 fi

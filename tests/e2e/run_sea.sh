@@ -49,7 +49,7 @@ load_from_window() { # NAME
     [ -n "$row" ] || fail "no save $1 to load"
     restored=$(count '^Game restored!$')
     key F6
-    wait_for_share loadwnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) 100 0.1 || fail "F6 opened no load window"
+    wait_for_share loadwnd "$cream" 30 "$sx" "$sy" $((240 * s)) $((196 * s)) 0.1 || fail "F6 opened no load window"
     click_and_wait $((sx + 12 * s + 40)) $((sy + 24 * s + (row - 1) * 13 * s + 6 * s))
     click_and_wait $((sx + (12 + 50) * s)) $((sy + (168 + 9) * s))
     wait_for_more '^Game restored!$' "$restored" "the save $1 was not loaded"
@@ -76,27 +76,17 @@ wait_for_window "Derorariv" "^Mainmenu init$"
 xdotool windowfocus --sync "$win" 2>/dev/null || xdotool windowfocus "$win"
 # The title menu after the curtain: its window in the light colour.
 mx=$((w / 2 - 78 * s)); my=$((h * 8 / 10 - 116 * s + 5 * s))
-wait_for_share menu "$cream" 40 "$mx" "$my" $((156 * s)) $((116 * s)) 80 0.25 || fail "no title menu"
+wait_for_share menu "$cream" 40 "$mx" "$my" $((156 * s)) $((116 * s)) 0.25 || fail "no title menu"
 
 case "$case_name" in
 voyage1 | voyage2)
-    # "New game", "Quick game", and Start with the small world of the quick-game window.
-    click_and_wait $((w / 2)) $((my + 12 * s + 19 * s / 2))
-    # The game-type window: in the middle third, 40 pixels lower at every scale.
-    gy=$(( $(even $((h / 3 / 2 + h / 3 - 64 * s))) + 40 ))
-    click_and_wait $((w / 2)) $((gy + 62 * s + 19 * s / 2))
-    qx=$(even $(((w - 220 * s) / 2))); qy=$(even $((h / 3 / 2 + h / 3 - 62 * s)))
-    wait_for_share quick "$cream" 40 $((qx + 10 * s)) $((qy + 20 * s)) $((200 * s)) $((20 * s)) 50 0.2 ||
-        fail "the quick-game window did not open"
-    click_and_wait $((qx + 12 * s + 47 * s)) $((qy + 98 * s + 9 * s))
-    wait_for_line '^startNewGame$' "no quick game started" 300
-    park_mouse
+    start_quick_game
 
     # The Help menu's "Sailing overview" shows the first sailing tip; Return goes through it
     # and the two that follow. The Help title is the fourth run of text along the menu bar.
     # (The screen transition into the sea may still cover the bar at first.)
     help_x=-1
-    for _ in $(seq 1 100); do
+    deadline=$((SECONDS + E2E_WAIT)); while before "$deadline"; do
     xwd -silent -id "$win" > "$work/bar.xwd" || fail "screenshot failed"
     help_x=$(python3 - "$work/bar.xwd" "$s" <<'PY'
 import struct, sys
@@ -126,12 +116,14 @@ PY
     sleep 0.2
     done
     [ "$help_x" -ge 0 ] || fail "the menu bar's Help title was not found"
+    # A click a busy game drops is made again, a few seconds apart, until the deadline.
     shown=no
-    for row in 7 9 5 11; do
+    end=$((SECONDS + E2E_WAIT))
+    while [ "$shown" = no ] && before "$end"; do
         click_and_wait "$help_x" 6
-        click_and_wait "$help_x" $(((14 + row) * s))
+        click_and_wait "$help_x" $((21 * s))
         park_mouse
-        if wait_for_share tip1 "$cream" 50 $(tip_rect) 30 0.1; then shown=yes; break; fi
+        if E2E_WAIT=5 wait_for_share tip1 "$cream" 50 $(tip_rect) 0.1; then shown=yes; fi
     done
     [ "$shown" = yes ] || fail "the Help menu's sailing overview showed no tip"
     # The next tip opens where the last one stood, a fraction of a second after it closed: a
@@ -139,9 +131,9 @@ PY
     # own picture (it has settled when two shots agree), and Return has acted once the place
     # shows anything else.
     for tip in 1 2 3; do
-        wait_for_share tip$tip "$cream" 50 $(tip_rect) 200 0.1 || fail "sailing tip $tip did not show"
+        wait_for_share tip$tip "$cream" 50 $(tip_rect) 0.1 || fail "sailing tip $tip did not show"
         settled=no
-        for _ in $(seq 1 100); do
+        deadline=$((SECONDS + E2E_WAIT)); while before "$deadline"; do
             shot tip${tip}_again $(tip_rect)
             cmp -s "$work/tip$tip.txt" "$work/tip${tip}_again.txt" && { settled=yes; break; }
             cp "$work/tip${tip}_again.txt" "$work/tip$tip.txt"
@@ -150,7 +142,7 @@ PY
         [ "$settled" = yes ] || fail "sailing tip $tip never came to rest"
         key Return
         closed=no
-        for _ in $(seq 1 100); do
+        deadline=$((SECONDS + E2E_WAIT)); while before "$deadline"; do
             shot gone$tip $(tip_rect)
             if [ "$tip" = 3 ]; then
                 [ "$(share_of gone$tip "$cream")" -lt 50 ] && { closed=yes; break; }
@@ -189,7 +181,7 @@ PY
     ex=$(sed 's/.*(\([0-9]*\), \([0-9]*\))$/\1/' <<< "$entry"); ey=$(sed 's/.*(\([0-9]*\), \([0-9]*\))$/\2/' <<< "$entry")
     park_mouse
     view_w=$((w - 97 * s))
-    wait_for_share hud "$cream" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" 100 0.1 || fail "no local map's side panel"
+    wait_for_share hud "$cream" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" 0.1 || fail "no local map's side panel"
 
     # The sail-out button (101), bottom right: back to sea at the landing tile.
     sail_out_at "$ex" "$ey"
@@ -222,12 +214,12 @@ ashore)
     ex=$(sed 's/.*(\([0-9]*\), \([0-9]*\))$/\1/' <<< "$entry"); ey=$(sed 's/.*(\([0-9]*\), \([0-9]*\))$/\2/' <<< "$entry")
     park_mouse
     view_w=$((w - 97 * s))
-    wait_for_share hud "$cream" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" 100 0.1 || fail "no local map's side panel"
+    wait_for_share hud "$cream" $((s + 1)) $((view_w + 4)) 0 $((97 * s - 4)) "$h" 0.1 || fail "no local map's side panel"
     # The local map around the landing: the ship in the middle of the view, the island's shore
     # a few tiles north. (Walking ashore waits for disembarking, which the local map does not
     # offer yet: its context menu's row does nothing.)
     land="none"
-    for _ in $(seq 1 100); do
+    deadline=$((SECONDS + E2E_WAIT)); while before "$deadline"; do
         shot map 0 0 "$w" "$h"
         land=$(python3 "$here/xwdnearest.py" "$work/map.xwd" $((view_w / 2)) $((h / 2)) $((32 * s)) "$green" 6)
         [ "$land" != none ] && break
@@ -242,12 +234,12 @@ edge)
     cp "$sea_saves"/sea_edge.sav "$work/data/savegames/"
     load_from_title
     # The message box of the turn at the edge, in the screen's bottom third.
-    wait_for_share edgebox "$cream" 50 $(box_rect) 200 0.1 ||
+    wait_for_share edgebox "$cream" 50 $(box_rect) 0.1 ||
         fail "no message box at the map's edge"
     # Its dismiss button closes it.
     click_and_wait $((w / 2)) $((h * 5 / 6 + 30 * s))
     park_mouse
-    wait_for_share nobox "$cream" "<50" $(box_rect) 100 0.1 || fail "the message box stayed"
+    wait_for_share nobox "$cream" "<50" $(box_rect) 0.1 || fail "the message box stayed"
     # B: the binoculars pause the fleet; two saves in a row find the ship where it was. B again,
     # and it sails on.
     key b

@@ -12,8 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "GlobalContextScope.h"
-#include "TestSupport.h"
+#include "SeaCanvas.h"
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -38,86 +37,29 @@ const sf::Color kWaterPixel(0, 0, 0);
 
 sf::Color landOfClass(int cls) { return sf::Color(uint8_t(4 * cls), 0, 0); }
 
-class Binoculars : public ::testing::Test {
+class Binoculars : public SeaCanvas {
 protected:
-    static void SetUpTestSuite() {
-        setScaleFactor(1);
-        shared = new Game();
-        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
-        shared->config = new ConfigStore();
-        shared->spriteManager = new SpriteManager(shared);
-        shared->fonts = new FontManager(shared);
-        testsupport::captureStdout([] {
-            shared->spriteManager->loadAll(false);
-            shared->fonts->reloadFonts();
-        });
-    }
-    static void TearDownTestSuite() {
-        setScaleFactor(1);
-        shared->spriteManager->rescaleSprites();
-        delete shared;
-        shared = nullptr;
-    }
-
     void SetUp() override {
-        game = shared;
+        openSea(kViewW, kViewH, 512, 256);
         useScale(1);
-        game->season = 1;
-        game->frameTime = 0.1f;
-        game->viewport = new Viewport(game, 0, 0, kViewW, kViewH, 1);
-        game->gui = new GUI(game);
-        useScale(1);
-        world = new WorldInstance(game);
-        world->setWorldSize(512, 256);
-        game->world = world;
-        overworld = new Overworld(game);
-        game->overworld = overworld;
-        context.set(game);
     }
-    void TearDown() override {
-        game->overworld = nullptr;
-        delete overworld;
-        game->world = nullptr;
-        delete world;
-        delete game->gui;
-        game->gui = nullptr;
-        delete game->viewport;
-        game->viewport = nullptr;
-    }
+    void TearDown() override { closeSea(); }
 
     void useScale(int s) {
         if (scaleFactor() != s) {
             setScaleFactor(s);
             game->spriteManager->rescaleSprites();
         }
-        if (game->viewport) game->viewport->view = sf::IntRect(0, 0, kViewW * s, kViewH * s);
-        if (game->gui) game->gui->screenSizeWithoutWindow = sf::Vector2u(unsigned(kViewW * s), unsigned(kViewH * s));
+        showView(kViewW * s, kViewH * s);
     }
 
-    // A sector as the sea leaves it: its image only, all open water.
-    SSector* imageSector(int sx, int sy) {
-        auto* sector = new SSector(game, sx, sy);
-        sector->image.create(kSectorSize, kSectorSize, kWaterPixel);
-        sector->finished = true;
-        world->insertSector(sector);
-        return sector;
-    }
-    void setPixel(int x, int y, sf::Color colour) {
-        SSector* sector = world->getSector(x / kSectorSize, y / kSectorSize);
-        ASSERT_NE(sector, nullptr);
-        sector->image.setPixel(unsigned(x % kSectorSize), unsigned(y % kSectorSize), colour);
-    }
     void fillLand(int x0, int x1, int y0, int y1, sf::Color colour) {
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x) setPixel(x, y, colour);
     }
     // The lead ship on a tile and the view centred on it.
     void placeFleet(int tileX, int tileY, float heading) {
-        SShipRepresentation lead;
-        lead.x = float(4 * tileX + 2);
-        lead.y = float(4 * tileY + 2);
-        lead.heading = heading;
-        overworld->ships.assign(1, lead);
+        const SShipRepresentation& lead = placeLead(tileX, tileY, heading);
         overworld->viewCentre = sf::Vector2f(float(int(lead.x)), float(int(lead.y)));
     }
 
@@ -129,12 +71,6 @@ protected:
         return columns;
     }
 
-    std::vector<OverworldDrawItem> itemsOf(int group, int index) const {
-        std::vector<OverworldDrawItem> found;
-        for (const OverworldDrawItem& item : overworld->picture.items)
-            if (item.kind == OVERWORLD_SPRITE && item.group == group && item.index == index) found.push_back(item);
-        return found;
-    }
     std::vector<OverworldDrawItem> fillsOf(int colour) const {
         std::vector<OverworldDrawItem> found;
         for (const OverworldDrawItem& item : overworld->picture.items)
@@ -156,15 +92,7 @@ protected:
         if (calls) *calls = overworld->frameDrawCalls;
         return canvas.getTexture().copyToImage();
     }
-
-    static Game* shared;
-    testsupport::GlobalContextScope context;
-    Game* game = nullptr;
-    WorldInstance* world = nullptr;
-    Overworld* overworld = nullptr;
 };
-
-Game* Binoculars::shared = nullptr;
 
 // Heading 90 points the middle ray (k = 150) due east: the fan runs from 8 degrees north of east
 // to 8 south of it. The ship lies at (100, 64) in sector (0, 0); sector (1, 0) starts at x 128.
@@ -343,12 +271,12 @@ TEST_F(Binoculars, OpenSeaShowsSeaSkyAndGlareOnly) {
     ASSERT_EQ(fillsOf(0).size(), 1u);
     EXPECT_EQ(fillsOf(0)[0].rect, sf::IntRect(cx - 150, panelTop - 150, 300, 150));
     EXPECT_TRUE(fillsOf(1).empty());
-    EXPECT_EQ(itemsOf(SPRITES_MAP, 26).size(), 9u);
-    EXPECT_EQ(itemsOf(SPRITES_MAP, 44).size(), 9u);
-    ASSERT_EQ(itemsOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SKY_GRADIENT).size(), 1u);
-    EXPECT_EQ(itemsOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SKY_GRADIENT)[0].position, sf::Vector2f(cx, panelTop - 14));
-    ASSERT_EQ(itemsOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_GLARE).size(), 1u);
-    EXPECT_EQ(itemsOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_GLARE)[0].position, sf::Vector2f(cx + 98, cyBase - 104));
+    EXPECT_EQ(spritesOf(SPRITES_MAP, 26).size(), 9u);
+    EXPECT_EQ(spritesOf(SPRITES_MAP, 44).size(), 9u);
+    ASSERT_EQ(spritesOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SKY_GRADIENT).size(), 1u);
+    EXPECT_EQ(spritesOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SKY_GRADIENT)[0].position, sf::Vector2f(cx, panelTop - 14));
+    ASSERT_EQ(spritesOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_GLARE).size(), 1u);
+    EXPECT_EQ(spritesOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_GLARE)[0].position, sf::Vector2f(cx + 98, cyBase - 104));
     EXPECT_EQ(overworld->picture.items.size(), 22u);
     // The phases move on outside winter.
     EXPECT_FLOAT_EQ(overworld->seaPhases[0], 40.0f);
@@ -375,10 +303,10 @@ TEST_F(Binoculars, InWinterTheSeaStandsStillInColourOne) {
     bool seaInOne = false;
     for (const OverworldDrawItem& fill : fillsOf(1)) seaInOne |= fill.rect.width == 300 && fill.rect.height == 150;
     EXPECT_TRUE(seaInOne);
-    EXPECT_EQ(itemsOf(SPRITES_MAP, 24).size(), 9u);
-    EXPECT_TRUE(itemsOf(SPRITES_MAP, 26).empty());
-    EXPECT_TRUE(itemsOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SHADOW_DITHER).empty());
-    EXPECT_FALSE(itemsOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SHADOW_DITHER_WINTER).empty());
+    EXPECT_EQ(spritesOf(SPRITES_MAP, 24).size(), 9u);
+    EXPECT_TRUE(spritesOf(SPRITES_MAP, 26).empty());
+    EXPECT_TRUE(spritesOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SHADOW_DITHER).empty());
+    EXPECT_FALSE(spritesOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_SHADOW_DITHER_WINTER).empty());
 }
 
 // A near coast with trees and far hills: batched runs show what the rectangles drawn one by one
@@ -402,7 +330,7 @@ TEST_P(BinocularsPainting, RunsEqualTheViewDrawnRectangleByRectangle) {
             overworld->seaPhases[1] = 71.0f;
             uint32_t batchedCalls = 0, singleCalls = 0;
             const sf::Image batched = drawView(true, &batchedCalls);
-            ASSERT_FALSE(itemsOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_TREES).empty()) << heading;
+            ASSERT_FALSE(spritesOf(SPRITES_BINOCULARS, BINOCULARS_IMAGE_TREES).empty()) << heading;
             overworld->seaPhases[0] = 33.0f;
             overworld->seaPhases[1] = 71.0f;
             const sf::Image single = drawView(false, &singleCalls);

@@ -14,8 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "GlobalContextScope.h"
-#include "TestSupport.h"
+#include "SeaCanvas.h"
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -55,54 +54,22 @@ struct TownNames : Localization {
     }
 };
 
-class OverworldDrawing : public ::testing::Test {
+class OverworldDrawing : public SeaCanvas {
 protected:
     static void SetUpTestSuite() {
-        setScaleFactor(1);
-        shared = new Game();
-        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
-        shared->config = new ConfigStore();
-        shared->spriteManager = new SpriteManager(shared);
-        shared->fonts = new FontManager(shared);
-        testsupport::captureStdout([] {
-            shared->spriteManager->loadAll(false);
-            shared->fonts->reloadFonts();
-        });
+        SeaCanvas::SetUpTestSuite();
         shared->localization = new TownNames(shared);
-    }
-    static void TearDownTestSuite() {
-        delete shared;
-        shared = nullptr;
     }
 
     void SetUp() override {
-        game = shared;
+        openSea(kCanvasW, kCanvasH, 256, 256);
         useScale(1);
-        game->season = 1;
         game->difficulty = 0;
-        game->frameTime = 0.1f;
-        game->viewport = new Viewport(game, 0, 0, kCanvasW, kCanvasH, 1);
-        game->viewport->view = sf::IntRect(0, 0, kCanvasW, kCanvasH);
-        game->gui = new GUI(game);
-        game->gui->screenSizeWithoutWindow = sf::Vector2u(kCanvasW, kCanvasH);
-        world = new WorldInstance(game);
-        world->setWorldSize(256, 256);
-        game->world = world;
-        overworld = new Overworld(game);
-        game->overworld = overworld;
-        context.set(game);
         for (int sy = 0; sy < 2; ++sy)
             for (int sx = 0; sx < 2; ++sx) imageSector(sx, sy);
     }
     void TearDown() override {
-        game->overworld = nullptr;
-        delete overworld;
-        game->world = nullptr;
-        delete world;
-        delete game->gui;
-        game->gui = nullptr;
-        delete game->viewport;
-        game->viewport = nullptr;
+        closeSea();
         if (game->luaState) {
             lua_close(game->luaState);
             game->luaState = nullptr;
@@ -119,33 +86,14 @@ protected:
             testsupport::captureStdout([&] { game->fonts->reloadFonts(); });
             scaled = true;
         }
-        if (game->viewport) game->viewport->view = sf::IntRect(0, 0, canvasW(), canvasH());
-        if (game->gui) game->gui->screenSizeWithoutWindow = sf::Vector2u(unsigned(canvasW()), unsigned(canvasH()));
+        showView(canvasW(), canvasH());
     }
     static int canvasW() { return kCanvasW * scaleFactor(); }
     static int canvasH() { return kCanvasH * scaleFactor(); }
 
-    // A sector as the sea leaves it: its image only, here all open water.
-    SSector* imageSector(int sx, int sy) {
-        auto* sector = new SSector(game, sx, sy);
-        sector->image.create(kSectorSize, kSectorSize, kSea);
-        sector->finished = true;
-        world->insertSector(sector);
-        return sector;
-    }
-    void setPixel(int x, int y, sf::Color colour) {
-        SSector* sector = world->getSector(x / kSectorSize, y / kSectorSize);
-        ASSERT_NE(sector, nullptr);
-        sector->image.setPixel(unsigned(x % kSectorSize), unsigned(y % kSectorSize), colour);
-    }
-
     // The lead ship at the centre of a tile, the view centred on it as the sea centres it.
     void placeFleet(int tileX, int tileY, float heading = 90.0f) {
-        SShipRepresentation lead;
-        lead.x = float(4 * tileX + 2);
-        lead.y = float(4 * tileY + 2);
-        lead.heading = heading;
-        overworld->ships.assign(1, lead);
+        const SShipRepresentation& lead = placeLead(tileX, tileY, heading);
         centreOn(int(lead.x), int(lead.y));
     }
     void centreOn(int ix, int iy) {
@@ -163,12 +111,6 @@ protected:
         return sf::Vector2f((4.0f * x - overworld->viewOrigin.x) * s, (4.0f * y - overworld->viewOrigin.y) * s);
     }
 
-    std::vector<OverworldDrawItem> spritesOf(int group, int index) const {
-        std::vector<OverworldDrawItem> found;
-        for (const OverworldDrawItem& item : overworld->picture.items)
-            if (item.kind == OVERWORLD_SPRITE && item.group == group && item.index == index) found.push_back(item);
-        return found;
-    }
     bool groundDrawnAt(int x, int y) const {
         const sf::Vector2f at = tileScreen(x, y) - sf::Vector2f(float(scaleFactor()), float(scaleFactor()));
         for (const OverworldDrawItem& item : spritesOf(SPRITES_GUI, kMapLandImage))
@@ -180,16 +122,8 @@ protected:
     // The frame as the game draws it, into nothing: the picture and the rules only.
     void drawFrame() { overworld->onDraw(); }
 
-    static Game* shared;
-    static bool scaled;
-    testsupport::GlobalContextScope context;
-    Game* game = nullptr;
-    WorldInstance* world = nullptr;
-    Overworld* overworld = nullptr;
+    inline static bool scaled = false;
 };
-
-Game* OverworldDrawing::shared = nullptr;
-bool OverworldDrawing::scaled = false;
 
 TEST_F(OverworldDrawing, LandPassClassifiesEachPixelIntoTheBlockedGrid) {
     placeFleet(100, 100);
