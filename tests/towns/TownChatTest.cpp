@@ -126,7 +126,9 @@ TEST_F(TownChat, EachConversationSetsItsVariable) {
         const char* key;
         int town;
         const char* variable;
-    } cases[] = {{"innkeeper", 1, "askedseasonpass"}, {"harbourmaster", 2, "harbmasterale"}, {"captain", 0, "durazi_hired"}};
+        int leave; // the answer that leaves after the variable is set
+    } cases[] = {{"innkeeper", 1, "askedseasonpass", 2}, {"harbourmaster", 2, "harbmasterale", 1},
+                 {"captain", 0, "durazi_hired", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_FALSE(g.varStore->getBool(c.variable));
@@ -134,7 +136,7 @@ TEST_F(TownChat, EachConversationSetsItsVariable) {
         answer(1);
         EXPECT_TRUE(g.varStore->getBool(c.variable));
         // Leaving removes the page and starts the way back to the town.
-        answer(1);
+        answer(c.leave);
         EXPECT_EQ(gui->getRootWidget(STATE_DIALOG)->getWidgetWithID(hash("dialogWnd"), true), nullptr);
     }
     // The captain's ship is the party's, chartered, once.
@@ -143,6 +145,17 @@ TEST_F(TownChat, EachConversationSetsItsVariable) {
     converse("captain", 2);
     answer(1); // he has nothing more to give: the only answer is leaving
     EXPECT_EQ(g.party->vessels.size(), 1u);
+}
+
+TEST_F(TownChat, TheInnkeeperVouchesForThePartyOnce) {
+    g.party->reputation = 0.0;
+    for (int visit = 0; visit < 2; ++visit) {
+        converse("innkeeper", 2);
+        answer(2);
+        EXPECT_EQ(g.party->reputation, 100.0) << visit;
+        answer(1);
+    }
+    EXPECT_FALSE(g.varStore->getBool("askedseasonpass"));
 }
 
 TEST_F(TownChat, TheStoreOpensWhenTheCameraArrives) {
