@@ -181,6 +181,9 @@ public:
     // Asks the noise workers and the world generator to stop at their next progress step and
     // joins them: a load, a new request, the main menu and exit never wait for a whole world.
     void stopWorldGeneration();
+    // A world was asked for and is neither finished nor failed: a story world may still be in
+    // the making while the party stays in town.
+    bool worldGenerationPending();
     void generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,
                        float amplitude, float threshold);
     void showCharacterCreation();
@@ -264,6 +267,8 @@ public:
     bool paused = false;
     bool focusPausing = true;
     bool generationStarted = false;
+    // Set by resetWorldGeneration, cleared by stopWorldGeneration.
+    bool generationRequested = false;
     bool generationPhaseSeen = false;
     bool generationDoneSeen = false;
     // The world generation could not write its files: the title follows with a message.

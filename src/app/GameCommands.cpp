@@ -158,6 +158,11 @@ void Game::stopWorldGeneration() {
         delete generationThread;
         generationThread = nullptr;
     }
+    generationRequested = false;
+}
+
+bool Game::worldGenerationPending() {
+    return generationRequested && world && !world->isGenerationComplete() && !world->hasGenerationFailed();
 }
 
 void Game::resetWorldGeneration() {
@@ -171,6 +176,7 @@ void Game::resetWorldGeneration() {
     generationFailureMessagePending = false;
     generationBackdropReady = false;
     world->generateNoise(0);
+    generationRequested = true;
 }
 
 void Game::generateWorld(int width, int height, int temples, int villages, int octaves, float frequency,

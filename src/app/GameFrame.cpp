@@ -117,7 +117,9 @@ bool Game::runFrame() {
     // 3. Clear.
     if (window) window->clear(spriteManager->paletteColor(3));
 
-    // 4. The state.
+    // 4. The state. A world asked for starts being made once its noise is ready, whatever the
+    // state: the story and the tutorial may end before it is.
+    if (state != STATE_MAIN_MENU && state != STATE_LOADING) startGenerationThreadIfReady();
     if (state == STATE_LOADING) {
         // The loading screen's last frame is not shown: the main menu follows at once.
         if (drawLoadingScreen()) return true;
@@ -186,10 +188,7 @@ void Game::updateAndDrawExplorationView(bool inTutorial) {
         screens->draw();
     else
         world->draw();
-    if (inTutorial) {
-        startGenerationThreadIfReady();
-        leaveFailedGeneration();
-    }
+    if (inTutorial) leaveFailedGeneration();
     logic->draw();
 }
 
@@ -241,7 +240,6 @@ void Game::updateAndDrawState() {
             storybit->update();
             soundManager->update(dt, state);
         }
-        startGenerationThreadIfReady();
         leaveFailedGeneration();
         storybit->draw();
         break;
@@ -379,12 +377,17 @@ void Game::drawGenerationScreen() {
         fonts->drawText(*window, FONT_LARGE, text, x, y, spriteManager->paletteColor(0));
     }
 
-    if (startGenerationThreadIfReady() || !generationStarted) return;
+    if (!generationStarted) return;
     if (leaveFailedGeneration()) return;
     if (!generationPhaseSeen) {
         if (world->isFirstPhaseDone()) generationPhaseSeen = true;
     } else if (!generationDoneSeen && world->isGenerationComplete()) {
         generationDoneSeen = true;
+        // A party that wanted to sail out of town before the world was there sails now.
+        if (townState && townState->sailOutWaiting) {
+            townState->leaveTown();
+            return;
+        }
         std::printf("FIRE TRANSITION...\n");
         gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_WORLD_GENERATED, 0.5f, 0.5f);
     }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Game.h"
+#include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/Ship.h"
 
@@ -36,7 +37,9 @@ Town::Town(Game* owner) {
     // countdown, so a game that never started in town 2 inherits nothing undefined.
 }
 
-Town::~Town() = default;
+Town::~Town() {
+    for (std::vector<ParticleEmitter*>& list : townEffects) ParticleSystem::freePointerList(list);
+}
 
 void Town::resetForNewGame() {
     shownTips = 0;

@@ -9,15 +9,19 @@
 // The town draws, updates and handles events in its own code; only onInit and onClear go to
 // the script table "Town".
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/core/LiveObjects.h"
 #include "app/states/GameState.h"
 #include "map/Inventory.h"
+#include "gui/Event.h"
 #include "map/MapDelegates.h"
+#include "world/MapDrawDelegate.h"
 
 namespace gui {
 class Text;
+class Widget;
 }
 namespace sf {
 class RenderTarget;
@@ -25,7 +29,13 @@ class RenderTarget;
 
 namespace game {
 
+class ParticleEmitter;
+class Player;
+struct SPlayerParameters;
+
 constexpr int kTownCount = 3;
+// The GUI root of the town screen.
+constexpr int kTownRoot = 2;
 // The town index while the party is in no town (at sea, on a trip between towns).
 constexpr uint16_t kOutsideTown = 9999;
 constexpr int kTownItemTypes = 128;
@@ -87,7 +97,12 @@ constexpr int kTownEffectPoints = 8;
 constexpr int kTownEffectPointsUsed = 4;
 extern const float kTownEffectPositions[kTownCount][kTownEffectPoints][2];
 
-class Town : public GameState, public TownSavedFields, public ViewportAnimationDelegate {
+class Town : public GameState,
+             public TownSavedFields,
+             public MapDrawDelegate,
+             public PathMovementDelegate,
+             public ViewportAnimationDelegate,
+             public gui::TextSource {
 public:
     explicit Town(Game* owner);
     ~Town() override;
@@ -96,7 +111,10 @@ public:
 
     // Return clicks the character window's Done button while it is open; then the script.
     bool onEventSystem(const sf::Event& event) override;
-    bool onEventGUI(const gui::Event& event) override { return true; }
+    // The town's routing of the GUI events of its windows, then the script handler; three
+    // routes consume their event (TownEvents.cpp).
+    bool onEventGUI(const gui::Event& event) override;
+    void onButtonClicked(gui::Widget& button);
     // Weather every 2 s, keyboard scrolling, ambience, the two HUD texts, then the script.
     void onUpdate(float dt) override;
     // The town picture, the members (not in winter) and vessels in the harbour, the weather,
@@ -110,7 +128,24 @@ public:
     // interface after the HUD was rebuilt, without arriving. Below -4 as -1.
     virtual void enterTown(int index);
     // Kind 0: the character window (id 9001) for the newest member.
-    virtual void showCharacterWindow(int kind) {}
+    virtual void showCharacterWindow(int kind);
+    // The member the character window edits: the party's selected one.
+    Player* creationMember() const;
+    // A typed name cut to the 31 bytes the member's name holds, at a whole UTF-8 character.
+    static std::string cutName(const std::string& name);
+    // The particle system's layer 0 on pass 1 and its layer 2 on pass 100.
+    void drawMapLayer(int pass) override;
+    // The texts of the town's windows by their id: party figures, the selected member's values
+    // and skill slots, the docks' vessel, trade rows, the town's name (TownTexts.cpp).
+    void updateText(gui::Text* text) override;
+    void updateSkillSlotText(gui::Text& text, const SPlayerParameters* params, int slot);
+    // Attribute points each profession adds to a completed member, by attribute.
+    static const int kProfessionBonus[5][5];
+    // Eight lists of the two emitters of a chimney-smoke preset, made on the first entry and
+    // reused; each town shows the first four at its effect points.
+    static constexpr int kEffectLists = 8;
+    std::vector<ParticleEmitter*> townEffects[kEffectLists];
+
     // Builds the two HUD texts once (until -4 or a reset asks for them again).
     void createTownUI();
     // Draws the screen into a target (onDraw uses the window).
@@ -119,6 +154,23 @@ public:
     // further along).
     static sf::Vector2i memberPlace(int town, int i);
     static sf::Vector2i vesselPlace(int town, int i);
+
+    // Camera moves between the town's locations (step 16, delay 0.002 s); each closes the
+    // location windows. The viewport reports the end with the move's id.
+    static constexpr int kCameraToTavern = 2;
+    static constexpr int kCameraToStore = 3;
+    static constexpr int kCameraToHarbour = 4;
+    void moveCamera(int x, int y, int id);
+    void moveToTavern();
+    void moveToStore();
+    void moveToHarbour();
+    // Closes the store, tavern, harbour, shipwright, schedule, chat and hire windows, the
+    // journal and the pinned menus.
+    void closeTownWindows();
+    // Sails out of this town to the sea. While a world asked for is still being made the party
+    // waits on the generation screen (sailOutWaiting), which calls this again once it is there.
+    void leaveTown();
+    bool sailOutWaiting = false;
 
     // A season passes in town: the calendar moves on (when the transition covers the screen),
     // then what a season does in town (when it has finished).
@@ -138,6 +190,46 @@ public:
     virtual int updateTravelButton() { return 0; }
     virtual bool advanceConstruction() { return false; }
     virtual void populateDialogList();
+    // Character creation and the party window (TownCharacters.cpp, TownParty.cpp).
+    virtual void newRandomName();
+    virtual void rerollAttributes();
+    virtual void nextProfession();
+    virtual void removeSkill(int slot);
+    virtual void changeAttribute(int attribute, int delta);
+    virtual void confirmCharacter();
+    virtual void cancelCharacterCreation();
+    virtual void completeCharacter();
+    virtual void setAppearance(gui::Widget* button);
+    virtual void showPartyWindow();
+    virtual void createPartyMember();
+    virtual void askDismissSelectedMember();
+    virtual void dismissSelectedMember();
+    virtual void showPartyAddSkillWindow();
+    virtual void refreshPartyList(gui::Widget* list);
+
+    // Operations of the harbour, docks and shipwright windows that the event routing calls;
+    // filled in with those windows (TownSeams.cpp until then).
+    virtual void updateScheduleTable();
+    virtual void applySailUpgrade();
+    virtual void upgradeShip(int part);
+    virtual void showDocksWindow();
+    virtual void showScheduleAndCharterWindow();
+    virtual void showShipwrightWindow();
+    virtual void toggleDepartureBooking();
+    virtual void updateShipwrightWindow(int tab);
+    virtual void startShipConstruction();
+    virtual void fillRandomShipName(int field);
+    virtual void applyShipName();
+    virtual void startTownTravel();
+    virtual void embarkSelectedMember();
+    virtual void disembarkSelectedMember();
+    virtual void showCargoTransferWindow(bool toShip);
+    virtual void transferAllToShip(int itemIndex);
+    virtual void transferAllFromShip(int itemIndex);
+    virtual void changeCargoAmount(bool up);
+    virtual void setCargoAmountToMaximum(gui::Widget* row);
+    virtual void transferCargo(bool toShip);
+
     // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
     virtual void showArrivalText();
 
@@ -177,8 +269,6 @@ public:
     // "storeTab1"-"storeTab5" choose tools, weapons, food and drink, equipment or armour, and
     // "storeBuyBtn"/"storeSellBtn" open the transaction window. False for any other button.
     bool routeStoreButton(int32_t id);
-    // The camera's move to the store (id 3); filled in with the town's camera moves.
-    void moveToStore();
     // The clock the hires are seeded from (seconds); tests replace it.
     int64_t (*hireClock)() = nullptr;
 

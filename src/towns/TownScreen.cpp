@@ -14,6 +14,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "gui/Text.h"
 #include "gui/Widget.h"
+#include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
@@ -27,7 +28,6 @@ namespace game {
 
 namespace {
 
-constexpr int kTownRoot = 2;
 constexpr int kCharacterWindowId = 9001;
 constexpr int kCharacterDoneButton = 9034;
 constexpr uint32_t kArrivalTextShown = 0x20;
@@ -123,6 +123,14 @@ void Town::enterTown(int code) {
         characterWindowOpen = false;
         if (game->viewport) game->viewport->animationDelegate = this;
         game->setState(STATE_TOWN);
+        // The chimney smoke is made once and reused: later entries only empty its particles.
+        if (townEffects[0].empty() && game->particles) {
+            for (std::vector<ParticleEmitter*>& list : townEffects)
+                list = game->particles->createPreset(PARTICLES_CHIMNEY_SMOKE, 0.0f, 0.0f);
+        } else {
+            for (std::vector<ParticleEmitter*>& list : townEffects)
+                for (ParticleEmitter* emitter : list) emitter->particles.clear();
+        }
     }
     if (code == -2) {
         for (int t = 0; t < kTownCount; ++t) supplies[t].clear();
@@ -193,6 +201,8 @@ void Town::onUpdate(float dt) {
         weatherTimer = 0.0f;
         if (game->weather) game->weather->tick();
     }
+    for (int i = 0; i < kTownEffectPointsUsed; ++i)
+        for (ParticleEmitter* emitter : townEffects[i]) emitter->update(dt);
     if (game->viewport) {
         using sf::Keyboard;
         int flags = 0;
@@ -225,6 +235,13 @@ void Town::drawOn(sf::RenderTarget& target) {
     const int vy = game->viewport ? int(game->viewport->position.y) : 0;
     if (inTown()) {
         drawAt(target, sprite(game, kPictureSprites[townIndex], SPRITES_TOWN), float(-vx), float(-vy));
+        for (int i = 0; i < kTownEffectPointsUsed; ++i) {
+            const float* point = kTownEffectPositions[townIndex][i];
+            for (ParticleEmitter* emitter : townEffects[i]) {
+                emitter->setPosition(point[0], point[1]);
+                emitter->draw(target, fs, vx, vy);
+            }
+        }
         if (game->party && game->season != kWinter) {
             for (size_t i = 0; i < game->party->members.size(); ++i) {
                 Player* member = game->party->members[i];
@@ -258,6 +275,12 @@ void Town::drawOn(sf::RenderTarget& target) {
         drawAt(target, top, float(x), float(13 * s));
         drawAt(target, bottom, float(x), float(size.y));
     }
+}
+
+void Town::drawMapLayer(int pass) {
+    if (!game || !game->particles || !game->window) return;
+    if (pass == 1) game->particles->drawLayer(*game->window, 0);
+    else if (pass == 100) game->particles->drawLayer(*game->window, 2);
 }
 
 bool Town::onEventSystem(const sf::Event& event) {

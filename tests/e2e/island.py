@@ -34,6 +34,10 @@ class Island:
         # The pointer rests over the HUD, away from the map, before a screenshot of the map.
         run.parking = (self.w - 40, self.h // 2)
         self.map_rect = (0, 16 * s, self.view_w, self.h - 16 * s)
+        # An information message (233 units wide) stands centred under the view's middle, its
+        # lower edge 30 units above the window's, its Okay button 12 units above that edge.
+        self.info_x = (self.view_w - 233 * s) // 2 // 2 * 2
+        self.info_rect = (self.info_x, self.h - 70 * s, 233 * s, 40 * s)
 
     # --- Places --------------------------------------------------------------------------------
 
@@ -51,6 +55,13 @@ class Island:
         """The corner of a window of the size in the view's middle third, as the game places
         its windows (even coordinates)."""
         return ((self.view_w - width) // 2 // 2 * 2, (self.h // 6 + self.h // 3 - height // 2) // 2 * 2)
+
+    def dismiss_info(self):
+        """Clicks the information message's Okay and waits until it has closed."""
+        run, s = self.run, self.s
+        run.click(self.info_x + 233 * s // 2, self.h - 33 * s)
+        run.wait_share("Okay did not close the message", "message_gone", CREAM, self.info_rect, below=40)
+        run.park()
 
     # --- Getting there ---------------------------------------------------------------------------
 
@@ -111,15 +122,22 @@ class Island:
                     -16 * s <= box[1] + box[3] - y <= 4 * s and box[3] <= 12 * self.rows + 13 * s
 
             def shows(shot):
-                found["box"] = before.box(shot, around, 40 * s)
-                return pinned(found["box"]) or "what changed near the pointer: %s" % (found["box"],)
+                box = found["box"] = before.box(shot, around, 40 * s)
+                if box is not None and not pinned(box):
+                    # Something moving beside the menu (an animal, a fallen member) widens
+                    # what changed to one side: the part centred on the pointer is the menu.
+                    half = min(x - box[0], box[0] + box[2] - 1 - x) + 2 * s
+                    if half > 0:
+                        found["box"] = before.box(shot, (x - half, around[1], 2 * half + 1, around[3]), 40 * s)
+                return pinned(found["box"]) or "what changed near the pointer: %s" % (box,)
             try:
                 run.wait_shot("no menu window appeared above the pointer at (%d, %d)" % (x, y), shows, "menu_after")
                 box = found["box"]
                 break
-            except e2elib.Failed:
+            except e2elib.Failed as failure:
                 if attempt == 2:
                     raise
+                print("the menu again, after: %s" % failure)
             run.click(self.view_w // 8, self.h // 2, 3)
             run.park()
             run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)

@@ -89,7 +89,7 @@ TEST(ShippedStartup, DefinesTheScriptSideTheGameCalls) {
     game::Game game;
     game.luaHandler = new ScriptHost(&game);
     std::string out = captureStdout([&] { game.createLuaState(); });
-    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/TownShops.lua\n\tOK!\n");
+    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/Town.lua\n\tscripts/TownShops.lua\n\tOK!\n");
     lua_State* L = game.luaState;
     const char* checks[] = {
         "type(UI.Interfaces) == 'table'",

@@ -75,6 +75,16 @@ int LuaTownState::getSupplies(lua_State* L) {
     return luaPushPointerOrNil(L, index >= 0 && index < 4 ? &object->supplies[index] : nullptr);
 }
 
+// town.showPartyWindow(): the tavern's party window; nothing between towns.
+int LuaTownState::showPartyWindow(lua_State*) {
+    if (!object->inTown()) {
+        std::printf("LuaTownState.showPartyWindow: no town to show it in\n");
+        return 0;
+    }
+    object->showPartyWindow();
+    return 0;
+}
+
 // town.showHireWindow() and town.showTownChatWindow(): the tavern's windows; between towns
 // there is no tavern, and the call does nothing but say so.
 int LuaTownState::showHireWindow(lua_State* L) {
@@ -100,7 +110,7 @@ const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"showScheduleAndCharterWindow"},
     {"showShipwrightWindow"},
     {"showDocksWindow"},
-    {"showPartyWindow"},
+    {"showPartyWindow", &LuaTownState::showPartyWindow},
     {"showHireWindow", &LuaTownState::showHireWindow},
     {"showTownChatWindow", &LuaTownState::showTownChatWindow},
     {"showShipConstructionCompleteWindow"},

@@ -23,6 +23,7 @@ public:
     int getTownIndex(lua_State* L);
     int setTownIndex(lua_State* L);
     int getSupplies(lua_State* L);
+    int showPartyWindow(lua_State* L);
     int showHireWindow(lua_State* L);
     int showTownChatWindow(lua_State* L);
 

@@ -33,15 +33,7 @@ with e2elib.Run("island berries" if s == 2 else "island berries_scale1",
     moves_text = (view_w // 2 - 36 * s, h - 28 * s, 72 * s, 12 * s)
     xp_x = (w - 392 * s + 2) // 2
     level_text = (xp_x + 188 * s, h - 18 * s, 100 * s, 10 * s)
-    # An information message (233 units wide) stands centred under the view's middle, its
-    # lower edge 30 units above the window's, its Okay button 12 units above that edge.
-    info_x = (view_w - 233 * s) // 2 // 2 * 2
-    info = (info_x, h - 70 * s, 233 * s, 40 * s)
-
-    def dismiss():
-        run.click(info_x + 233 * s // 2, h - 33 * s)
-        run.wait_share("Okay did not close the message", "message_gone", CREAM, info, below=40)
-        run.park()
+    info = isl.info_rect
 
     # The bush one tile south-east of the member, and its inspection window (208 x 68
     # unscaled) pinned by its bottom centre 16 units above the bush's middle; the take button
@@ -77,7 +69,7 @@ with e2elib.Run("island berries" if s == 2 else "island berries_scale1",
     if far.differs(no_message, below) >= 20 * s * s:
         run.fail("the take button beside the bush opened a window")
     run.park()
-    dismiss()
+    isl.dismiss_info()
     # A right click on the map away from the window unpins it.
     run.click(view_w // 8, h // 2, 3)
     run.wait_share("a right click did not close the inspection window", "unpinned", CREAM, inspection, below=40)
@@ -125,7 +117,7 @@ with e2elib.Run("island berries" if s == 2 else "island berries_scale1",
     run.park()
     if run.grab("refused").differs(still, above_done) >= 4 * s * s:
         run.fail("Done with points left changed the level-up window")
-    dismiss()
+    isl.dismiss_info()
 
     # "+" on strength twice: the points left and strength's addition change each time.
     avail = (lx + 140 * s, ly + 62 * s, 68 * s, 12 * s)

@@ -1,0 +1,288 @@
+// Character creation: the window that shapes the party's selected member (name, profession,
+// look, the 17 attribute points, skills), its edits, and completing or cancelling the member.
+#include <string>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/media/SpriteManager.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/Text.h"
+#include "gui/TextField.h"
+#include "gui/TitleBar.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "script/ScriptHost.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCreationWindow = 9001;
+constexpr int kCreationWidth = 181;
+constexpr int kCreationHeight = 260;
+constexpr int kCreationPointsTotal = 17;
+constexpr uint8_t kAttributeMinimums[5] = {1, 2, 2, 1, 2};
+constexpr int kNameBytes = 32;
+constexpr float kCreationMessageDelay = 0.16f;
+// The looks offered, as positions in the object images: scout, soldier, scholar, hunter,
+// craftsman.
+constexpr int kAppearanceImages[5] = {3, 9, 14, 15, 16};
+constexpr int kTownRandomizeImage = 6;
+constexpr int kTownChooseImage = 7;
+constexpr int kTownPlusImage = 8;
+constexpr int kTownMinusImage = 9;
+constexpr int kGuiTriangleImage = 207;
+constexpr int kGuiRemoveSkillImage = 172;
+const char* const kNameCharacters =
+    " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
+    "абвгдеёжзийклмнопрстуфхцчшщъыьэюяäöüõАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯÄÖÜÕ";
+
+SpriteRecord* spriteOf(Game* game, int index, int group) {
+    return game && game->spriteManager ? game->spriteManager->getSprite(index, group) : nullptr;
+}
+
+int pointsSpent(const SPlayerParameters& params) {
+    int sum = 0;
+    for (uint8_t value : params.attributes) sum += value;
+    return sum;
+}
+
+// The next profession the button offers: soldier, scout, scholar, back to soldier.
+uint8_t nextOffered(uint8_t profession) {
+    switch (profession) {
+    case PROFESSION_SOLDIER: return PROFESSION_SCOUT;
+    case PROFESSION_SCOUT: return PROFESSION_SCHOLAR;
+    case PROFESSION_HUNTER: return PROFESSION_SCHOLAR;
+    default: return PROFESSION_SOLDIER;
+    }
+}
+
+} // namespace
+
+std::string Town::cutName(const std::string& name) {
+    // The name field holds 31 bytes and a NUL: cut before the first character that would not
+    // fit whole (a continuation byte is 10xxxxxx).
+    if (name.size() < size_t(kNameBytes)) return name;
+    size_t end = kNameBytes - 1;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+Player* Town::creationMember() const { return game && game->party ? game->party->getSelectedPlayer() : nullptr; }
+
+void Town::showCharacterWindow(int) {
+    if (!game || !game->gui) return;
+    GUI& gui = *game->gui;
+    gui::Widget* root = gui.getRootWidget(-1);
+    Player* member = creationMember();
+    if (!root || !member || !member->params) return;
+    SPlayerParameters& params = *member->params;
+    const int s = scaleFactor();
+    const sf::Vector2u screen = gui.getScreenSize();
+    const int state = game->state;
+    sf::IntRect place;
+    if (state == STATE_MAIN_MENU || state == STATE_STORY) {
+        place = sf::IntRect((screen.x == 800 ? 46 : 58) * s, int(screen.y) / 2 - 130 * s, kCreationWidth * s,
+                            kCreationHeight * s);
+    } else {
+        const WindowRect rect = gui.getWindowRect(kCreationHeight * s, WINDOW_MIDDLE_THIRD, kCreationWidth * s);
+        place = sf::IntRect(rect.x, rect.y + 10, rect.width, rect.height);
+        if (screen.x == 800) place.left = 46 * s;
+    }
+    gui::Window* window = gui.createWindow(place, 1, "", kCreationWindow);
+    const int W = window->width;
+    const auto add = [window](gui::Widget* widget) {
+        window->addWidget(widget);
+        return widget;
+    };
+    const auto bound = [this](gui::Text* text) {
+        text->textSource = this;
+        return text;
+    };
+    add(gui.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("character_creation_title")));
+
+    // Done alone for the first member of a new game outside the title screen.
+    if (game->party->members.size() == 1 && state != STATE_MAIN_MENU) {
+        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 - 42 * s, 247 * s, 84 * s, 18 * s), 9034, 3));
+    } else {
+        add(gui.createButton(translate("cancel_button"), sf::IntRect(W / 2 - 70 * s, 247 * s, 66 * s, 18 * s), 9035, 3));
+        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 + 2 * s, 247 * s, 68 * s, 18 * s), 9034, 3));
+    }
+
+    gui::TextField* name =
+        gui.createTextField(3, 0, sf::IntRect(6 * s, 20 * s, 110 * s, 10 * s), params.getName(), hash("nameTF"), 0);
+    name->outlineColor = 0;
+    name->maxLength = kNameBytes;
+    name->allowedCharacters = kNameCharacters;
+    add(name);
+    add(gui.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 19 * s, 15 * s, 14 * s, 9009));
+
+    add(gui.createTitleBar(5 * s, 36 * s, W - 10 * s, translate("profession_label")));
+    add(bound(gui.createStyledText(3, 0, sf::IntRect(10 * s, 49 * s, 50 * s, 10 * s), "", 9002, 0)));
+    add(gui.createImageButton(spriteOf(game, kTownChooseImage, SPRITES_TOWN), 153 * s, 48 * s, 16 * s, 14 * s, 9011));
+
+    add(gui.createTitleBar(5 * s, 63 * s, W - 10 * s, translate("appearance_label")));
+    gui::Image* triangle = gui.createImage(13 * s, 72 * s, spriteOf(game, kGuiTriangleImage, SPRITES_GUI));
+    triangle->setIDFromName("charAppearanceTri");
+    add(triangle);
+    for (int i = 0; i < 5; ++i) {
+        gui::Button* look = gui.createImageButton(spriteOf(game, kAppearanceImages[i], SPRITES_OBJECTS), (8 + 20 * i) * s,
+                                                  75 * s, 20 * s, 20 * s, hash("charAppearanceBtn"));
+        if (auto* picture = dynamic_cast<gui::Image*>(look->content)) picture->sourceRect = sf::IntRect(0, 0, 16, 16);
+        look->tag = i;
+        add(look);
+    }
+    if (params.appearance >= 0 && params.appearance < 5) triangle->setX((8 + 20 * params.appearance + 5) * s, true);
+
+    add(gui.createTitleBar(5 * s, 98 * s, W - 10 * s, translate("attributes_label")));
+    for (int i = 0; i < 5; ++i) {
+        add(gui.createStyledText(3, 0, sf::IntRect(10 * s, (111 + 10 * i) * s, 100, 21), translate(AttributeKeys[i]), -1, 0));
+        const int top = (112 + 10 * i) * s;
+        add(bound(gui.createStyledText(3, 3, sf::IntRect(70 * s, top, 100, 21), "", 9003 + i, 0)));
+        gui::Button* plus = gui.createImageButton(spriteOf(game, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
+                                                  9 * s, 11 * s, 9032);
+        plus->userInts[0] = i;
+        add(plus);
+        gui::Button* minus = gui.createImageButton(spriteOf(game, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
+                                                   top - s, 9 * s, 11 * s, 9033);
+        minus->userInts[0] = i;
+        add(minus);
+    }
+    add(bound(gui.createStyledText(0, 3, sf::IntRect(66 * s, 98 * s, 50 * s, 10 * s), "", 9008, 0)));
+    add(gui.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 164 * s, 15 * s, 14 * s, 9010));
+
+    add(gui.createTitleBar(5 * s, 182 * s, W - 10 * s, translate("skills_label")));
+    for (int slot = 0; slot < 10; ++slot) {
+        const int left = (slot < 5 ? 10 : 93) * s;
+        const int top = (195 + 10 * (slot % 5)) * s;
+        add(bound(gui.createStyledText(3, 0, sf::IntRect(left, top, 55 * s, 10 * s), "", 9012 + slot, 0)));
+        add(gui.createImageButton(spriteOf(game, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
+                                  9022 + slot));
+    }
+    root->addWidget(window);
+    characterWindowOpen = true;
+}
+
+void Town::newRandomName() {
+    Player* member = creationMember();
+    if (!member || !member->params) return;
+    game->party->generateName(member, 0);
+    if (gui::Widget* root = game->gui ? game->gui->getRootWidget(-1) : nullptr)
+        if (auto* field = dynamic_cast<gui::TextField*>(root->getWidgetWithID(hash("nameTF"), true)))
+            field->setText(member->params->getName(), 0);
+}
+
+void Town::rerollAttributes() {
+    if (Player* member = creationMember()) game->party->rollAttributes(member, 0, 0);
+}
+
+void Town::nextProfession() {
+    Player* member = creationMember();
+    if (!member || !member->params) return;
+    member->params->profession = nextOffered(member->params->profession);
+    game->party->assignProfessionSkills(member);
+    game->party->rollAttributes(member, 0, 0);
+    member->params->clearSkills();
+    if (game->gui) game->gui->updateAddSkillWindow(member);
+}
+
+void Town::changeAttribute(int attribute, int delta) {
+    Player* member = creationMember();
+    if (!member || !member->params || attribute < 0 || attribute >= 5) return;
+    uint8_t& value = member->params->attributes[attribute];
+    if (delta > 0) {
+        if (kCreationPointsTotal - pointsSpent(*member->params) <= 0) return;
+        ++value;
+    } else {
+        if (value <= kAttributeMinimums[attribute]) return;
+        --value;
+    }
+    game->party->assignProfessionSkills(member);
+    if (game->gui) game->gui->updateAddSkillWindow(member);
+}
+
+void Town::setAppearance(gui::Widget* button) {
+    Player* member = creationMember();
+    if (!member || !member->params || !button) return;
+    member->params->appearance = button->tag;
+    if (gui::Widget* window = button->parent)
+        if (gui::Widget* triangle = window->getWidgetWithID(hash("charAppearanceTri"), false))
+            triangle->setX(button->x + 5 * scaleFactor(), true);
+}
+
+void Town::removeSkill(int slot) {
+    Player* member = creationMember();
+    if (!member || !member->params || slot < 0 || slot >= 10) return;
+    member->params->removeSkillAt(slot);
+    if (game->gui) game->gui->updateAddSkillWindow(member);
+}
+
+void Town::confirmCharacter() {
+    Player* member = creationMember();
+    if (!member || !member->params || !game->gui) return;
+    const SPlayerParameters& params = *member->params;
+    bool filled = true;
+    for (int i = 0; i < params.skillSlots && i < int(sizeof params.learnedSkills); ++i)
+        if (params.learnedSkills[i] == 0) filled = false;
+    if (filled) {
+        completeCharacter();
+        return;
+    }
+    if (gui::Window* box =
+            game->gui->showMessageBox(translate("continue_msg_title"), translate("skill_slots_continue_msg"), 1))
+        box->id = hash("complChar");
+}
+
+void Town::completeCharacter() {
+    Player* member = creationMember();
+    if (!member || !member->params || !game->gui) return;
+    GUI& gui = *game->gui;
+    SPlayerParameters& params = *member->params;
+    if (pointsSpent(params) != kCreationPointsTotal) {
+        gui.showInfoMessage(translate("unassigned_attr_points"), kCreationMessageDelay);
+        return;
+    }
+    gui::Widget* root = gui.getRootWidget(-1);
+    auto* field = root ? dynamic_cast<gui::TextField*>(root->getWidgetWithID(hash("nameTF"), true)) : nullptr;
+    const std::string typed = field ? cutName(field->getText()) : std::string();
+    if (typed.empty()) game->party->generateName(member, 0);
+    else params.setName(typed.c_str());
+    characterWindowOpen = false;
+    if (gui::Widget* tavern = root ? root->getWidgetWithID(hash("tavernWnd"), false) : nullptr) {
+        refreshPartyList(nullptr);
+        tavern->setIsVisible(true);
+    }
+    params.flags |= MEMBER_ACTIVE;
+    for (int i = 0; i < 5; ++i) params.attributes[i] = uint8_t(params.attributes[i] + kProfessionBonus[params.profession % 5][i]);
+    if (root) {
+        if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) gui.scheduleForDeletion(window);
+        if (gui::Widget* skills = root->getWidgetWithID(hash("addSkillWnd"), false)) gui.scheduleForDeletion(skills);
+    }
+    if (game->luaHandler) game->luaHandler->dispatchPartyMemberChanged(member, true);
+}
+
+void Town::cancelCharacterCreation() {
+    if (!game || !game->gui || !game->party) return;
+    GUI& gui = *game->gui;
+    characterWindowOpen = false;
+    gui::Widget* root = gui.getRootWidget(-1);
+    if (root)
+        if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) gui.scheduleForDeletion(window);
+    if (!game->party->members.empty()) game->party->dismissMember(int(game->party->members.size()) - 1);
+    if (gui::Widget* town = gui.getRootWidget(kTownRoot))
+        if (gui::Widget* tavern = town->getWidgetWithID(hash("tavernWnd"), false)) {
+            refreshPartyList(nullptr);
+            tavern->setIsVisible(true);
+        }
+    if (root)
+        if (gui::Widget* skills = root->getWidgetWithID(hash("addSkillWnd"), false)) gui.scheduleForDeletion(skills);
+}
+
+} // namespace game

@@ -1,0 +1,109 @@
+// Moving between the town's locations and leaving the town for the open sea.
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "gui/Widget.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Viewport.h"
+#include "towns/Overworld.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
+#include "world/Weather.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCameraStep = 16;
+constexpr float kCameraDelay = 0.002f;
+
+// The windows of the town's locations; a camera move leaves none of them open.
+constexpr const char* kLocationWindows[] = {"storeWnd",    "tavernWnd",   "harbourWnd", "shipwrightWnd",
+                                            "scheduleWnd", "townchatWnd", "hireWnd"};
+
+} // namespace
+
+void Town::moveCamera(int x, int y, int id) {
+    if (!inTown() || !game || !game->viewport) return;
+    Viewport& viewport = *game->viewport;
+    const int s = scaleFactor();
+    const int w = viewport.view.width, h = viewport.view.height;
+    viewport.animateMoveTo(float(x * s - w / 2), float(y * s - h / 2), kCameraStep, kCameraDelay, id);
+    closeTownWindows();
+}
+
+void Town::moveToTavern() {
+    if (!inTown()) return;
+    const TownPoint p = kTownTavernViews[townIndex];
+    moveCamera(p.x, p.y, kCameraToTavern);
+}
+
+void Town::moveToStore() {
+    if (!inTown()) return;
+    const TownPoint p = kTownStoreViews[townIndex];
+    moveCamera(p.x, p.y, kCameraToStore);
+}
+
+void Town::moveToHarbour() {
+    if (!inTown()) return;
+    const TownPoint p = kTownHarbourViews[townIndex];
+    moveCamera(p.x, p.y - 5, kCameraToHarbour);
+}
+
+void Town::closeTownWindows() {
+    if (!game || !game->gui) return;
+    GUI& gui = *game->gui;
+    if (gui::Widget* root = gui.getRootWidget(kTownRoot)) {
+        for (const char* name : kLocationWindows)
+            if (gui::Widget* window = root->getWidgetWithID(hash(name), false)) gui.scheduleForDeletion(window);
+    }
+    gui.triggerButtonClickEvent(hash("closeJournal"));
+    if (game->world) game->world->clearPinnedWidgets();
+}
+
+void Town::leaveTown() {
+    if (!game) return;
+    // A story world still being made: the party waits on the generation screen, which sails
+    // out once the world is there.
+    if (game->worldGenerationPending()) {
+        std::printf("Town: waiting for the world before sailing out\n");
+        sailOutWaiting = true;
+        game->setState(STATE_WORLD_GENERATION);
+        return;
+    }
+    sailOutWaiting = false;
+    if (game->world) game->world->clearPinnedWidgets();
+    if (game->party) {
+        Party& party = *game->party;
+        for (size_t i = 0; i < party.members.size(); ++i) {
+            Player* member = party.members[i];
+            if (!member || !member->params) continue;
+            SPlayerParameters& params = *member->params;
+            params.health = params.maxHealth;
+            params.energy = params.maxEnergy;
+            member->updateMovesPerTurn();
+            if (params.vesselID == -1) {
+                params.flags &= uint16_t(~MEMBER_ACTIVE);
+            } else {
+                params.flags |= MEMBER_ACTIVE;
+                party.selectMember(int(i), false);
+            }
+        }
+    }
+    game->setState(STATE_OVERWORLD);
+    if (game->weather) game->weather->reset();
+    if (game->gui) {
+        game->gui->closeAllWindows();
+        game->gui->buildHUD();
+    }
+    if (game->overworld) game->overworld->enter(OVERWORLD_ENTER_FROM_TOWN, townIndex);
+    if (game->viewport) game->viewport->bounds = {0, 0, 0, 0};
+    townIndex = kOutsideTown;
+}
+
+} // namespace game

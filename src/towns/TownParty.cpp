@@ -1,0 +1,179 @@
+// The tavern's party window: the members in a list, the selected one's values and skills, and
+// sacking, adding a skill and creating a member from it.
+#include <string>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/media/SpriteManager.h"
+#include "app/core/text/CheckedFormat.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/Text.h"
+#include "gui/TitleBar.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kPartyWidth = 276;
+constexpr int kPartyHeight = 224;
+constexpr int kPartyMemberList = 9072;
+constexpr float kPartyMessageDelay = 0.16f;
+constexpr int kPortraitBackground = 71;
+constexpr int kPortraitForeground = 72;
+constexpr int kPortraitSilhouette = 73;
+
+gui::Widget* tavernWindow(Game* game) {
+    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(kTownRoot) : nullptr;
+    return root ? root->getWidgetWithID(hash("tavernWnd"), false) : nullptr;
+}
+
+gui::List* memberList(Game* game) {
+    gui::Widget* window = tavernWindow(game);
+    return window ? dynamic_cast<gui::List*>(window->getWidgetWithID(kPartyMemberList, true)) : nullptr;
+}
+
+// The member at the list's selected row, or the party's selected one without the list.
+int listedMember(Game* game) {
+    const gui::List* list = memberList(game);
+    return list ? list->getSelectedRow() : (game->party ? game->party->selected : -1);
+}
+
+} // namespace
+
+void Town::showPartyWindow() {
+    if (!game || !game->gui || tavernWindow(game)) return;
+    GUI& gui = *game->gui;
+    const int s = scaleFactor();
+    const WindowRect rect = gui.createWindowRectFullScreen(kPartyHeight * s, WINDOW_MIDDLE_THIRD, kPartyWidth * s);
+    gui::Window* window =
+        gui.createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "", hash("tavernWnd"));
+    const int W = window->width, H = window->height;
+    const auto add = [window](gui::Widget* widget) { window->addWidget(widget); };
+    const auto text = [&](int colour, int font, sf::IntRect place, const std::string& content, int id) {
+        gui::Text* t = gui.createStyledText(colour, font, place, content, id, 0);
+        if (id != -1) t->textSource = this;
+        window->addWidget(t);
+        return t;
+    };
+    const auto sprite = [this](int index) {
+        return game->spriteManager ? game->spriteManager->getSprite(index, SPRITES_TOWN) : nullptr;
+    };
+    add(gui.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("party_window_title")));
+    add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 + 3 * s, H - 13 * s, 90 * s, 18 * s), 9069, 3));
+    add(gui.createButton(translate("sack_from_party_button"), sf::IntRect(W / 2 - 93 * s, H - 13 * s, 90 * s, 18 * s),
+                         9070, 3));
+    add(gui.createImage(W - 60 * s, 70 * s, sprite(kPortraitBackground)));
+    add(gui.createImage(W - 62 * s, 80 * s, sprite(kPortraitSilhouette)));
+    add(gui.createImage(W - 60 * s, 70 * s, sprite(kPortraitForeground)));
+    gui::List* list = gui.createList(W - 106 * s, 120 * s, 95 * s, 9, nullptr, 1);
+    list->id = kPartyMemberList;
+    list->rowHeight = 12;
+    list->setHeight((9 * 12 + 2) * s, true);
+    list->textColor = 3;
+    list->selectionColor = 1;
+    list->separators = false;
+    list->showSelection = true;
+    add(list);
+    refreshPartyList(list);
+
+    text(3, 2, sf::IntRect(9 * s, 15 * s, 200 * s, 25 * s), "", 9000);
+    const int tbLeft = 5 * s;
+    int tbTop = 40 * s;
+    add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("profession_label")));
+    text(0, 5, sf::IntRect(tbLeft + 77 * s, tbTop + s, 40 * s, 10 * s), translate("level_label_uc"), -1);
+    text(0, 5, sf::IntRect(tbLeft + 115 * s, tbTop + s, 40 * s, 10 * s), translate("experience_points_short"), -1);
+    text(3, 0, sf::IntRect(tbLeft + 5 * s, tbTop + 13 * s, 100, 21), "", 9002);
+    text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + 13 * s, 100, 21), "", hash("tpLvl"));
+    text(3, 3, sf::IntRect(tbLeft + 115 * s, tbTop + 13 * s, 100, 21), "", hash("tpXP"));
+    tbTop = 68 * s;
+    add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("attributes_label")));
+    for (int i = 0; i < 5; ++i) {
+        text(3, 0, sf::IntRect(tbLeft + 5 * s, tbTop + (13 + 10 * i) * s, 100, 21), translate(AttributeKeys[i]), -1);
+        text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + (14 + 10 * i) * s, 100, 21), "", 9003 + i);
+    }
+    tbTop = 140 * s;
+    add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("skills_label")));
+    for (int slot = 0; slot < 10; ++slot) {
+        const int left = tbLeft + (slot < 5 ? 5 : 77) * s;
+        gui::Text* t = text(3, 0, sf::IntRect(left, tbTop + (13 + 10 * (slot % 5)) * s, 100, 21), "", 9012 + slot);
+        t->setIsEnabled(false);
+    }
+    gui.getRootWidget(kTownRoot)->addWidget(window);
+}
+
+void Town::askDismissSelectedMember() {
+    if (!game || !game->gui || !game->party) return;
+    Party& party = *game->party;
+    if (party.members.size() < 2) {
+        game->gui->showInfoMessage(translate("dismissing_only_member"), kPartyMessageDelay);
+        return;
+    }
+    const int row = listedMember(game);
+    if (row < 0 || row >= int(party.members.size()) || !party.members[size_t(row)]->params) return;
+    const std::string name = party.members[size_t(row)]->params->getName();
+    if (gui::Window* box = game->gui->showMessageBox(translate("dismiss_member_confirm_title"),
+                                                     formatTranslated("dismiss_member_confirm_msg", "s", name.c_str()), 1))
+        box->id = hash("disMemConfBox");
+}
+
+void Town::dismissSelectedMember() {
+    if (!game || !game->party) return;
+    Party& party = *game->party;
+    const int row = listedMember(game);
+    // The last member is never sacked: the party would be empty.
+    if (row < 0 || row >= int(party.members.size()) || party.members.size() < 2) return;
+    const Player* member = party.members[size_t(row)];
+    const bool leader = member->params && (member->params->flags & MEMBER_LEADER);
+    party.dismissMember(row);
+    if (leader && !party.members.empty() && party.members.front()->params)
+        party.members.front()->params->flags |= MEMBER_LEADER;
+    refreshPartyList(nullptr);
+}
+
+void Town::showPartyAddSkillWindow() {
+    if (!game || !game->gui || !game->party) return;
+    GUI& gui = *game->gui;
+    const int row = listedMember(game);
+    if (row < 0 || row >= int(game->party->members.size())) return;
+    Player* member = game->party->members[size_t(row)];
+    if (!member || !member->params) return;
+    if (member->params->countSkills() >= member->params->skillSlots) {
+        gui.showInfoMessage(translate("no_skill_slots_available"), kPartyMessageDelay);
+        return;
+    }
+    gui::Widget* current = gui.getRootWidget(-1);
+    if (!current || current->getWidgetWithID(hash("addSkillWnd"), false)) return;
+    gui::Window* window = gui.loadInterface("addskill");
+    if (!window) return;
+    const int s = scaleFactor();
+    if (gui::Widget* party = tavernWindow(game)) {
+        const int right = party->x + party->offsetX + party->width;
+        const unsigned screen = gui.getScreenSize().x;
+        const int offset = screen == 800 ? -54 * s : screen == 1024 ? -3 * s : 4 * s;
+        window->setX(right + offset, true);
+    }
+    const int closeId = hash("xAddSkill");
+    window->addWidget(
+        gui.createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId, 3));
+    gui.addBinding(BINDING_CLOSE, window, closeId);
+    gui.updateAddSkillWindow(game->party->getSelectedPlayer());
+}
+
+void Town::createPartyMember() {
+    if (!game || !game->party) return;
+    if (gui::Widget* window = tavernWindow(game)) window->setIsVisible(false);
+    game->party->addMember(1);
+    game->party->selectMember(int(game->party->members.size()) - 1, false);
+    showCharacterWindow(0);
+}
+
+} // namespace game

@@ -1,0 +1,195 @@
+// The texts of the town's windows that fill themselves before every draw, by their id: party
+// figures, attribute points, skill slots, the docks' vessel and the trade rows.
+#include <cstdio>
+#include <string>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/text/CheckedFormat.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Text.h"
+#include "gui/Widget.h"
+#include "map/Inventory.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Ship.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCharacterWindowTexts = 9001;
+constexpr int kSlotTextFirst = 9012;
+constexpr int kSlotTextCount = 10;
+constexpr int kCreationPoints = 17;
+constexpr double kSellShare = 0.8;
+
+std::string number(long long value) { return std::to_string(value); }
+
+bool parentIs(const gui::Text& text, int32_t id) { return text.parent && text.parent->id == id; }
+
+int attributeSum(const SPlayerParameters& params) {
+    int sum = 0;
+    for (uint8_t value : params.attributes) sum += value;
+    return sum;
+}
+
+} // namespace
+
+const int Town::kProfessionBonus[5][5] = {
+    {3, 2, 0, 0, 0}, {0, 2, 3, 0, 0}, {0, 0, 2, 0, 3}, {0, 0, 0, 3, 2}, {2, 1, 0, 1, 1},
+};
+
+void Town::updateText(gui::Text* text) {
+    if (!text || !game) return;
+    const int32_t id = text->id;
+    Party* party = game->party;
+    Player* member = party ? party->getSelectedPlayer() : nullptr;
+    SPlayerParameters* params = member ? member->params : nullptr;
+    const auto set = [text](const std::string& value) { text->setText(value, 0); };
+
+    switch (id) {
+    case 98:
+        set(translate(SeasonKeys[game->season % SEASON_COUNT]) + ", " + number(game->year));
+        return;
+    case 103:
+        if (party) set(number((long long)party->treasure));
+        return;
+    case 104:
+        if (party) set(number((long long)party->members.size()));
+        return;
+    case 105:
+        if (party) set(number((long long)party->vessels.size()));
+        return;
+    default: break;
+    }
+
+    if (id == 9000 || id == 9002 || (id >= 9003 && id <= 9008) || id == hash("tpLvl") || id == hash("tpXP")) {
+        // Without a member the texts stay empty.
+        if (!params) {
+            set("");
+            return;
+        }
+        if (id == 9000) set(params->getName());
+        else if (id == 9002) set(translate(ProfessionKeys[params->profession % PROFESSION_COUNT]));
+        else if (id == 9008) set("(" + number(kCreationPoints - attributeSum(*params)) + ")");
+        else if (id == hash("tpLvl")) set(number(params->level));
+        else if (id == hash("tpXP")) set(number((long long)params->xp));
+        else {
+            const int a = id - 9003;
+            const int bonus = kProfessionBonus[params->profession % 5][a];
+            if (bonus > 0 && !(text->parent && text->parent->id == hash("tavernWnd")))
+                set(number(params->attributes[a]) + " + " + number(bonus));
+            else
+                set(number(params->attributes[a]));
+        }
+        return;
+    }
+    if (id >= kSlotTextFirst && id < kSlotTextFirst + kSlotTextCount) {
+        updateSkillSlotText(*text, params, id - kSlotTextFirst);
+        return;
+    }
+    if (id >= 9038 && id <= 9041) {
+        Ship* vessel = party && docksVesselIndex < party->vessels.size() ? party->vessels[docksVesselIndex] : nullptr;
+        const SVesselType* type =
+            vessel && vessel->vesselType >= 0 && size_t(vessel->vesselType) < VESSEL_TYPE_COUNT ? &VesselTypes[vessel->vesselType]
+                                                                                               : nullptr;
+        // Without a vessel at the docks' index the texts stay empty.
+        if (!vessel || !type) {
+            set("");
+            return;
+        }
+        if (id == 9038)
+            set(formatTranslated("format_ship_index", "dd", int(docksVesselIndex) + 1, int(party->vessels.size())));
+        else if (id == 9039) set(translate(type->key));
+        else if (id == 9040)
+            set(formatTranslated("format_ship_crew", "dd", party->countAboard(vessel), int(type->crewCapacity)));
+        else
+            set(formatTranslated("format_ship_cargo", "dd", int(vessel->inventory.getTotalWeight()), int(type->cargoCapacity)));
+        return;
+    }
+    const gui::Widget* parent = text->parent;
+    if (id == 9062 && parent) {
+        set(formatTranslated("format_fleet_cargo", "d", parent->userInts[1]));
+        return;
+    }
+    if ((id == 9074 || id == 9075) && parent) {
+        const int amount = parent->userInts[0];
+        const int type = parent->userInts[1];
+        if (type < 0 || type >= kTownItemTypes) return;
+        if (id == 9074) {
+            const bool consumable = size_t(type) < ITEM_TYPE_COUNT &&
+                                    (ItemDefinitions[type].flags & (ITEM_FLAG_FOOD | ITEM_FLAG_DRINK)) != 0;
+            set(number(amount) + " " + translate(consumable ? "format_suffix_units" : "format_suffix_pieces"));
+        } else if (inTown()) {
+            double value = amount * prices[townIndex][type];
+            if (parent->userInts[2] == 0) value = amount * prices[townIndex][type] * kSellShare;
+            set(number((long long)value) + " " + translate("price_suffix_gold"));
+        }
+        return;
+    }
+    if (id == hash("townNameLabel") && inTown()) set(translate(TownKeys[townIndex]));
+}
+
+void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params, int slot) {
+    const bool inCharacterWindow = parentIs(text, kCharacterWindowTexts);
+    gui::Widget* removeButton = inCharacterWindow ? text.parent->getWidgetWithID(text.id + 10, false) : nullptr;
+    text.clickSound = false;
+    const auto showRemove = [removeButton](bool on) {
+        if (removeButton) removeButton->setIsVisible(on);
+    };
+    if (!params || slot >= params->skillSlots) {
+        text.setText("", 0);
+        text.setIsEnabled(false);
+        showRemove(false);
+        return;
+    }
+    const uint8_t skill = params->learnedSkills[slot];
+    if (skill != 0) {
+        text.setText(skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string(), 0);
+        text.colorIndex = 3;
+        text.setIsEnabled(false);
+        showRemove(true);
+        return;
+    }
+    const bool open = slot == 0 || params->learnedSkills[slot - 1] != 0;
+    if (inCharacterWindow) {
+        if (open) {
+            text.setText(translate("assign_skill_label"), 0);
+            text.colorIndex = 1;
+            text.clickSound = true;
+            text.setIsEnabled(true);
+        } else {
+            text.setText("", 0);
+            text.setIsEnabled(false);
+        }
+        showRemove(false);
+        return;
+    }
+    if (parentIs(text, hash("tavernWnd")) && open) {
+        text.setText(formatTranslated("format_skill_slots_available", "d", int(params->skillSlots) - params->countSkills()), 0);
+        text.colorIndex = 1;
+    } else {
+        text.setText("", 0);
+    }
+    text.setIsEnabled(false);
+}
+
+void Town::refreshPartyList(gui::Widget* widget) {
+    if (!widget && game && game->gui)
+        if (gui::Widget* root = game->gui->getRootWidget(kTownRoot)) widget = root->getWidgetWithID(9072, true);
+    auto* list = dynamic_cast<gui::List*>(widget);
+    // Without the party window's list there is nothing to fill.
+    if (!list || !list->dataSource || !game || !game->party) return;
+    list->dataSource->removeAllItems();
+    for (Player* member : game->party->members)
+        list->dataSource->addItem(member && member->params ? member->params->getName() : std::string(), 0);
+    list->selectRow(game->party->selected);
+}
+
+} // namespace game

@@ -1,0 +1,52 @@
+"""The bear save: the live bear's title row opens its inspection window, whose take button only
+answers with a message: nothing of a living animal can be taken. Escape closes the inspection
+window, and an open menu of the menu bar.
+    player_bear.py SCALE GAME XCLOSE DATA SAVE"""
+import e2elib
+from island import Island, CREAM
+
+scale, *rest = e2elib.arguments(5)
+s = int(scale)
+with e2elib.Run("player bear scale %d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
+    isl = Island(run, rest, scale=s, follow="no")
+    isl.load()
+    isl.wait_map(green=10)
+
+    # The bear stands one tile west and one south of the member. Its menu: the header, "Walk
+    # here", "Set up camp here", the animal's title row (entry 9), "Attack".
+    bx, by = isl.mx - isl.tile, isl.my + isl.tile
+    isl.open_menu(bx, by)
+    isl.choose_row(isl.menu_rows - 2, 9)
+    # The inspection window (208 x 68 unscaled) pinned by its bottom centre 16 units above the
+    # bear's middle; its take button at (168, 36), 32 x 15.
+    pw, ph = 208 * s, 68 * s
+    px, py = bx - pw // 2, by - 16 * s - ph
+    inspection = (px, py, pw, ph)
+    run.wait_share("the bear's title row opened no inspection window", "inspect_wnd", CREAM, inspection, least=40)
+
+    # The take button of a living animal is the disabled one: pressed, it only tells that the
+    # animal must be killed first; no pick-up window opens.
+    no_message = run.grab("no_message")
+    run.click(px + 184 * s, py + 43 * s)
+    run.wait_share("the live bear's take button showed no message", "take_message", CREAM, isl.info_rect, least=40)
+    run.park()
+    take_message = run.grab("take_message")
+    rw, rh = 180 * s, 116 * s
+    rx, ry = isl.centred(rw, rh)
+    below = (rx, py + ph + 4 * s, rw, ry + rh - py - ph - 4 * s)
+    if take_message.differs(no_message, below) >= 20 * s * s:
+        run.fail("the live bear's take button opened a window")
+    isl.dismiss_info()
+
+    # Escape closes the inspection window.
+    run.key("Escape")
+    run.wait_share("Escape did not close the inspection window", "escaped", CREAM, inspection, below=40)
+
+    # Escape closes an open menu of the menu bar: File, at the bar's left end, its rows written
+    # in the light colour, which the map under it (sea, or the dark beyond the world) lacks.
+    file_rect = (4 * s, 18 * s, 90 * s, 44 * s)
+    run.click(12 * s, 6 * s)
+    run.park()
+    run.wait_count("File opened no menu", "file_menu", CREAM, file_rect, least=100 * s * s)
+    run.key("Escape")
+    run.wait_count("Escape did not close the File menu", "file_closed", CREAM, file_rect, below=20 * s * s)
