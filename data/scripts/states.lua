@@ -67,7 +67,8 @@ function DialogManager.show(name)
     local page = pages and pages[name] and pages[name]() or {text = "", options = {}}
     local options = page.options or {}
     if #options == 0 then options = {{text = "dialog_leave", leave = true}} end
-    local height = 196 + 22 * #options
+    -- Room for three answers at least, so that a page of fewer keeps the window's place.
+    local height = 196 + 22 * math.max(#options, 3)
     local window = ui.createWindow({width = 400, height = height, id = "dialogWnd"})
     DialogManager.window = window
     -- The title strip is centred on its point, the speaker stands on hers.

@@ -237,6 +237,8 @@ public:
 
     // The tavern menu pinned at the tavern's view point.
     void showTavernMenu();
+    // The camera has reached a location: the tavern (2) opens its menu.
+    void viewportAnimationFinished(int id) override;
     // The hire window (layout "hire") with the first candidate on view.
     virtual void showHireWindow();
     // Fills the open hire window; nothing when it is not open.

@@ -261,9 +261,11 @@ void Town::showTransactionWindow(bool buy) {
         int x = P->width / 2 + P->x + P->offsetX - 210;
         int y = P->height + P->y + P->offsetY - 142;
         if (y + 172 > int(screen.y) - 10) y = int(screen.y) - 182;
-        // The place is reckoned in unscaled pixels; at any scale the window stays on screen.
+        // The place is reckoned in unscaled pixels; at any scale the window stays on screen,
+        // with the buttons that overhang its lower edge.
+        const int overhang = 5 * scaleFactor();
         x = std::max(0, std::min(x, int(screen.x) - window->width));
-        y = std::max(0, std::min(y, int(screen.y) - window->height));
+        y = std::max(0, std::min(y, int(screen.y) - window->height - overhang));
         window->setPosition(x, y, true);
     }
     const int s = scaleFactor();

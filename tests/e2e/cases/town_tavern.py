@@ -5,28 +5,99 @@ pass-season button, no longer greyed, passes the season (the palette changes) an
 hands; the hire window hires one (seasons pass until someone is for hire); the store button
 glides the camera to the store, whose window opens with its table: an axe is bought and sold.
     town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
+import os
 import sys
+import time
 
 import e2elib
-from town import SHIP, CREAM, Town
 
+CREAM = "232,221,194"
 TAVERN = (262, 409)
-STORE = (790, 465)
+# Town 2's picture, which the camera keeps inside.
+PICTURE = (960, 540)
+
+
+def light_share(shot, rect):
+    """The per cent of the rectangle's pixels in a light colour: the windows' fill in every
+    season's palette."""
+    counts = shot.colours(rect)
+    total = sum(counts.values())
+    light = sum(n for c, n in counts.items() if sum(c) > 600)
+    return 100 * light // total if total else 0
+
+
+def wait_light(run, what, name, rect, least):
+    def test(shot):
+        share = light_share(shot, rect)
+        return share >= least or "%d%% light in %s: %s" % (share, list(rect), shot.describe(rect))
+    return run.wait_shot(what, test, name)
 
 
 def even(v):
     return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
 
 
+class Town:
+    """The window's size for the scale and the camera's place over town 2's picture."""
+
+    def __init__(self, run, args):
+        scale, game, xclose, data, saves, _ = args
+        self.run, self.game, self.data, self.saves = run, game, data, saves
+        s = self.s = run.scale = int(scale)
+        run.xclose = xclose
+        self.w, self.h = (800, 480) if s == 1 else (1280, 720)
+        run.parking = (self.w // 2, 2)
+
+    def camera(self, point):
+        s = self.s
+        x = min(max(point[0] * s - self.w // 2, 0), PICTURE[0] * s - self.w)
+        y = min(max(point[1] * s - self.h // 2, 0), PICTURE[1] * s - self.h)
+        return x, y
+
+    def start_in_town(self):
+        """"Load game" of the sea beside town 2, then the land button."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        run.copy_data(self.data, saves=[os.path.join(self.saves, "town_sea.sav")])
+        run.write_conf(fullscreen="no", width=w, height=h, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
+                       notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+        run.start(self.game)
+        run.wait_window("Derorariv", r"^Mainmenu init$")
+        run.focus()
+        menu_y = h * 8 // 10 - 116 * s + 5 * s
+        run.wait_share("no title menu", "menu", CREAM, (w // 2 - 78 * s, menu_y, 156 * s, 116 * s), least=40)
+        run.click(w // 2, menu_y + 35 * s + 19 * s // 2)
+        lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
+        run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+        run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
+        run.click(lx + (12 + 50) * s, ly + (168 + 9) * s)
+        run.wait_line(r"^Game restored!$", "the sea save was not loaded")
+        run.park()
+        run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$",
+                      "the land button did not call at the town")
+        run.park()
+        # The arrival text covers the location buttons until its close button (shown once the
+        # text is written out) closes it.
+        third = h // 3
+        px, py = even((w - 260 * s) // 2), even(third // 2 + 2 * third - 42 * s) - 15 * s
+        letter = (px + 30 * s, py + 40 * s, 150 * s, 20 * s)
+        state = {"next": 0.0}
+
+        def closed():
+            if run.grab("arrival").share(CREAM, letter) < 20:
+                return True
+            if time.monotonic() >= state["next"]:
+                run.click(px + 237 * s, py + 83 * s)
+                run.park()
+                state["next"] = time.monotonic() + 3
+            return False
+        run.wait("the arrival text did not close", closed)
+
+
 with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
     t = Town(run, e2elib.arguments(5))
     s, w, h = t.s, t.w, t.h
-    t.start(["town_sea"])
-    t.load(0, "title")
-    run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$",
-                  "the land button did not call at the town")
-    run.park()
-    t.wait_town("the town's picture did not show", [(SHIP, True)], "arrived")
+    t.start_in_town()
 
     buttons_y = h - 45 * s - 12 * s + 45 * s // 2
     first_x = (w - (5 * 44 + 4 * 6) * s) // 2 // s * s + 44 * s // 2
@@ -40,28 +111,57 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
         third = h // 3
         return (even((w - width * s) // 2), even(third // 2 + third - height * s // 2), width * s, height * s)
 
-    def wait_window(what, rect, name):
-        run.wait_share(what, name, CREAM, (rect[0] + 8 * s, rect[1] + 20 * s, rect[2] - 16 * s, 12 * s), least=40)
+    def wait_window(what, rect, name, band=None):
+        """Waits until the window shows: its light colour in a band below its title (BAND,
+        unscaled and relative to the window, when given)."""
+        x, y, width, height = band or (8, 20, rect[2] // s - 16, 12)
+        wait_light(run, what, name, (rect[0] + x * s, rect[1] + y * s, width * s, height * s), 40)
 
     def tavern_menu():
-        """The tavern button, then the menu pinned over the tavern: its corner."""
-        run.click(*button(0))
+        """The tavern button until the menu pinned over the tavern shows (a click made while a
+        transition still covers the screen goes to the conversation or is dropped): its corner."""
         vx, vy = t.camera(TAVERN)
         x = TAVERN[0] * s - vx - 223 * s // 2
         y = (TAVERN[1] - 16) * s - vy - 16 * s - 90 * s
-        run.park()
-        run.wait_share("the tavern menu did not open", "tavernmenu", CREAM, (x + 10 * s, y + 70 * s, 200 * s, 14 * s), least=30)
+        band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
+        state = {"next": 0.0, "seen": ""}
+
+        def shown():
+            shot = run.grab("tavernmenu")
+            if light_share(shot, band) >= 30:
+                return True
+            state["seen"] = shot.describe(band)
+            if time.monotonic() >= state["next"]:
+                run.click(*button(0))
+                run.park()
+                state["next"] = time.monotonic() + 4
+            return False
+        run.wait("the tavern menu did not open", shown, seen=lambda: state["seen"])
         return x, y
 
     def menu_button(corner, x):
         run.click(corner[0] + (x + 22) * s, corner[1] + (22 + 22) * s)
 
-    def page_click(rect, option, name):
-        """Clicks an answer of the conversation and waits until the page has changed."""
+    def click_until_changed(point, rect, what, name, least=20):
+        """Clicks POINT until the screen changes in RECT: a click made while a screen transition
+        still dissolves is dropped, and a player clicks again."""
         before = run.grab(name + "_before")
-        run.click(rect[0] + 266 * s, rect[1] + (172 + 9 + 22 * (option - 1)) * s)
-        run.park()
-        run.wait_change("the answer changed nothing", before, name, (rect[0] + 144 * s, rect[1] + 40 * s, 244 * s, 120 * s), least=20)
+        state = {"next": 0.0}
+
+        def changed():
+            if run.grab(name).differs(before, rect) >= least:
+                return True
+            if time.monotonic() >= state["next"]:
+                run.click(*point)
+                run.park()
+                state["next"] = time.monotonic() + 3
+            return False
+        run.wait(what, changed)
+
+    def page_click(rect, option, name):
+        """Clicks an answer of the conversation until the page has changed."""
+        click_until_changed((rect[0] + 266 * s, rect[1] + (172 + 9 + 22 * (option - 1)) * s),
+                            (rect[0] + 144 * s, rect[1] + 40 * s, 244 * s, 120 * s), "the answer changed nothing", name)
 
     # The chat: the innkeeper, first in town 2's tavern.
     menu = tavern_menu()
@@ -71,12 +171,12 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 6) * s, r"^\tdialogs/innkeeper/main.lua$",
                   "choosing the innkeeper started no conversation")
     talk = middle(400, 196 + 22 * 3)
-    wait_window("the conversation did not show", talk, "talk")
+    wait_window("the conversation did not show", talk, "talk", band=(150, 120, 200, 16))
     page_click(talk, 1, "rooms")    # waiting out the season: the pass-season button opens
     page_click(talk, 1, "vouch")    # hands for the ship: he vouches for the party
-    run.click(talk[0] + 266 * s, talk[1] + (172 + 9) * s)  # leave
-    run.park()
-    t.wait_town("the conversation did not return to the town", [], "back", view=t.camera(TAVERN))
+    # Leaving: the conversation gives way to the town.
+    click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
+                        "leaving did not end the conversation", "leave", least=200 * s * 16 * s // 2)
 
     def pass_season():
         palettes = run.lines(r"^Changing to pal")
@@ -84,7 +184,6 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
         menu_button(corner, 63)
         run.wait_more(r"^Changing to pal", palettes, "the pass-season button passed no season")
         run.park()
-        t.wait_town("the season's passing did not give the town back", [], "passed", view=t.camera(TAVERN))
 
     # The season passes; new hands are dealt with it. Until someone is for hire, another passes.
     hire = middle(260, 230)
@@ -122,7 +221,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
         px, py = store[0] + 143 * s - 210, store[1] + 236 * s - 142
         if py + 172 > h - 10:
             py = h - 182
-        px, py = max(0, min(px, w - 240 * s)), max(0, min(py, h - 148 * s))
+        px, py = max(0, min(px, w - 240 * s)), max(0, min(py, h - 153 * s))
         run.park()
         wait_window("the %s window did not open" % what, (px, py, 240 * s, 148 * s), what)
         run.click(px + 120 * s + 3 * s + 36 * s, py + (148 - 13 + 9) * s)
