@@ -22,7 +22,7 @@ def light_share(shot, rect):
     season's palette."""
     counts = shot.colours(rect)
     total = sum(counts.values())
-    light = sum(n for c, n in counts.items() if sum(c) > 600)
+    light = sum(n for c, n in counts.items() if sum(c) >= 500)
     return 100 * light // total if total else 0
 
 
@@ -125,10 +125,13 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
         y = (TAVERN[1] - 16) * s - vy - 16 * s - 90 * s
         band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
         state = {"next": 0.0, "seen": ""}
+        # No menu is pinned now; in winter the snow is as light as a window, so the menu is told
+        # by the change it makes to most of the band.
+        before = run.grab("tavernmenu_before")
 
         def shown():
             shot = run.grab("tavernmenu")
-            if light_share(shot, band) >= 30:
+            if light_share(shot, band) >= 30 and shot.differs(before, band) >= band[2] * band[3] // 2:
                 return True
             state["seen"] = shot.describe(band)
             if time.monotonic() >= state["next"]:
