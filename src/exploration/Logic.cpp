@@ -52,49 +52,6 @@ Logic::~Logic() {
     levelUp.waiting.clear();
 }
 
-bool Logic::onEventSystem(const sf::Event& event) {
-    // M opens the world map centred on the selected member (not in the tutorial).
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::M && game &&
-        game->state == STATE_EXPLORATION && game->worldMap) {
-        // A running transition (a fall into the cave, a load, sailing out) ends first: the
-        // map's own would replace it and its covered step would never come.
-        if (game->gui && game->gui->transitionActive) return true;
-        if (Party* party = getParty()) {
-            const sf::Vector2f position = party->getSelectedPosition(party->getSelectedPlayer());
-            game->worldMap->centerOn(int(position.x / 32.0f), int(position.y / 32.0f));
-        }
-        game->worldMap->open();
-        return true;
-    }
-    // I opens or closes the inventory window; the wheel steps through the member's items.
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::I && game &&
-        (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL)) {
-        toggleInventoryWindow();
-        return true;
-    }
-    if (event.type == sf::Event::MouseWheelMoved) handleInventoryWheel(event);
-    if (event.type == sf::Event::MouseButtonPressed) {
-        if (event.mouseButton.button == sf::Mouse::Left) leftMouseDown = 1;
-        if (event.mouseButton.button == sf::Mouse::Right) rightMouseDown = 1;
-        return true;
-    }
-    // The GUI passes a release on only when no widget took it: this one is on the map.
-    // The release that follows the opening of an inspection window is no map click; any
-    // release ends that.
-    const bool afterInspection = inspectionOpened;
-    if (event.type == sf::Event::MouseButtonReleased) inspectionOpened = false;
-    if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Left) {
-        leftMouseDown = 0;
-        if (game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL) && !afterInspection)
-            handleMapLeftRelease(event.mouseButton.x, event.mouseButton.y);
-    }
-    if (event.type == sf::Event::MouseButtonReleased && event.mouseButton.button == sf::Mouse::Right) {
-        rightMouseDown = 0;
-        if (game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL)) handleRightClick(event);
-    }
-    return true;
-}
-
 bool Logic::onEventGUI(const gui::Event& event) {
     if (!game) return true;
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_WORLD_GENERATED) {
@@ -178,26 +135,11 @@ void Logic::nextTurn(int kind) {
     if (kind != 1) ++game->turn;
 }
 
-void Logic::handleMapLeftRelease(int screenX, int screenY) {
-    WorldInstance* world = getWorld();
-    Viewport* viewport = getViewport();
-    if (!world || !viewport) return;
-    if (!world->pinnedWidgets.empty()) {
-        world->clearPinnedWidgets();
-        return;
-    }
-    // The second release of a double click only restarts the clock: the first one already
-    // placed the order.
-    const bool doubleClick = lastClickTileX >= 0 && clickClock <= kDoubleClickSeconds;
-    clickClock = 0.0f;
-    if (doubleClick) return;
-
-    const sf::Vector2i tile = tileAtScreenPoint(*viewport, screenX, screenY);
-    lastClickTileX = tile.x;
-    lastClickTileY = tile.y;
-    Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
-    const bool aboard = member && member->params && member->params->vesselID != -1;
-    orderMove(tile.x, tile.y, aboard, nullptr, 0);
+void Logic::selectAction(int index) {
+    // The least a selection does until the action bar's own selection fills this in: the
+    // entry becomes the selected one (outside the list: none) and the bar follows.
+    selectedActionIndex = index >= 0 && size_t(index) < availableActions.size() ? index : -1;
+    refreshActionBar();
 }
 
 void Logic::setTargetIndicator(float x, float y) {
@@ -317,35 +259,6 @@ int Logic::trailStage(const MapObject& object, int season) {
     }
     if (season == kSeasonWinter) return 5;
     return object.kind == OBJECT_PLAYER ? 1 : 0;
-}
-
-void Logic::pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
-    if (!object || !game) return;
-    const int fromTileX = fromX / 32, fromTileY = fromY / 32;
-    const int tileX = toX / 32, tileY = toY / 32;
-    notifyPathStepScripts(object, fromTileX, fromTileY, tileX, tileY);
-    const bool member = object->kind == OBJECT_PLAYER;
-    if ((member || object->kind == OBJECT_ANIMAL) && object->layer == LAYER_SURFACE) {
-        // Stage 0 leaves no trail: the tile keeps whatever it holds.
-        const int stage = trailStage(*object, game->season);
-        if (stage != 0) markTrail(fromTileX, fromTileY, tileX, tileY, stage);
-    }
-    if (!member) return;
-    auto* player = static_cast<Player*>(object);
-    if (object->layer != LAYER_CAVE) {
-        const int perception = player->params ? player->params->attributes[ATTRIBUTE_PERCEPTION] : 0;
-        if (game->world) game->world->revealArea(tileX, tileY, int(0.65 * perception), true);
-        lightAround(player);
-    }
-    checkFallIntoCave(game->world ? game->world->getTile(tileX, tileY) : nullptr, nullptr);
-    // The view's pass of this frame has hidden every tile in view again and the light comes
-    // after the members' steps: the dim floor around the tile is known only then.
-    if (object->layer == LAYER_CAVE) spiderSpawnTiles.push_back({tileX, tileY});
-    refreshResourceWindows();
-}
-
-void Logic::notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
-    if (game && game->luaHandler) game->luaHandler->dispatchPartyMoved(fromX, fromY, toX, toY);
 }
 
 void Logic::characterChanged(Character* character) { hudDirty = 1; }

@@ -14,7 +14,9 @@
 
 #include "app/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
+#include "exploration/input/ExplorationInput.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/windows/InventoryWindow.h"
@@ -79,9 +81,8 @@ public:
 
     // --- The controller's virtual operations, in their fixed order.
 
-    // Keyboard and mouse on the local map: a left release that no widget took orders the
-    // selected member (or its vessel) to the tile under the mouse.
-    bool onEventSystem(const sf::Event& event) override;
+    // Keyboard and mouse on the local map (ExplorationInput.cpp).
+    bool onEventSystem(const sf::Event& event) override { return input.onEventSystem(*this, event); }
     // Once a frame in exploration and the tutorial while the game runs.
     virtual void update();
     virtual void draw() {}
@@ -96,11 +97,14 @@ public:
     // calendar, activity, gear values, window amounts, level-up points, experience
     // (LogicHud.cpp). Nothing changes while sectors load.
     void updateText(gui::Text* text) override;
-    // A moving object reached a waypoint (pixels): trails, sight, cave checks.
-    void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override;
-    // A mover's path ended: its stored arrival action is carried out (an attack on arrival
-    // now; the others with the turn and action logic).
-    void pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) override;
+    // A moving object reached a waypoint (pixels), and a mover's path ended with its stored
+    // arrival action (PathArrivals.cpp).
+    void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override {
+        arrivals.pathStep(*this, object, fromX, fromY, toX, toY);
+    }
+    void pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) override {
+        arrivals.pathEnded(*this, object, arrivalAction, targetId);
+    }
     // The camera follows the selected member (idle) or its vessel while "viewfollow" is on.
     void objectMoved(DynamicMapObject* object, float dx, float dy) override;
     // The HUD of the selected member is rebuilt at the next update.
@@ -308,9 +312,6 @@ public:
     // Members and vessels updated and listed for drawing, sight, light, the target indicator
     // and the sinking destination flag.
     void updateObjects(float dt);
-    // The left release on the map that no widget took: a move order to the tile under the
-    // mouse, or a double click when it follows the last one closely.
-    void handleMapLeftRelease(int screenX, int screenY);
     // The trail a step leaves on the surface: 2 for a bear and 3 for a wolf in every season,
     // else 5 in winter, 1 for a member and 0 (no trail) for anything else.
     static int trailStage(const MapObject& object, int season);
@@ -379,9 +380,6 @@ public:
     // The menu's list: the GUI reports its selections under this id.
     static constexpr int32_t kContextListId = 21;
 
-    // The release of the right button over the map: with widgets pinned it only clears them;
-    // otherwise, while the player may act, it cancels an item in use or opens the menu.
-    bool handleRightClick(const sf::Event& event);
     // Builds the menu of what the selected member can do with the tile under the mouse and
     // its objects, and shows it beside the pointer; shows nothing when nothing applies.
     void populateContextSensitiveActionMenu();
@@ -395,8 +393,8 @@ public:
     // Where the menu hands over to windows and orders of later parts; each does nothing
     // until its owner fills it in.
     virtual void goToObject(MapObject* object) {}
-    virtual void leaveVesselTo(int tileX, int tileY) {}
-    virtual void leaveCampTo(int tileX, int tileY) {}
+    virtual void leaveVesselTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 2); }
+    virtual void leaveCampTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 1); }
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
     // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
@@ -452,9 +450,18 @@ public:
     // The last tent of the campsite's storage goes to the selected member; a storage left
     // empty sends the member out of the camp and closes an open campsite view.
     void packUpTent(MapObject* campsite);
-    // The selected member steps out of its campsite (mode 1) or off its ship (mode 2) toward
-    // the tile; for now a campsite is left onto its own tile and a ship is not left.
-    virtual void leaveContainerTo(int tileX, int tileY, int mode);
+    // The selected member steps out of its campsite (mode 1) or off its ship (mode 2) onto
+    // the neighbouring tile (ExplorationInput.cpp).
+    virtual void leaveContainerTo(int tileX, int tileY, int mode) { input.leaveContainerTo(*this, tileX, tileY, mode); }
+    // Left and right releases on the map (ExplorationInput.cpp).
+    void onLeftClick(const sf::Event::MouseButtonEvent& button, bool isRepeat) { input.onLeftClick(*this, button, isRepeat); }
+    void onRightClick(const sf::Event::MouseButtonEvent& button) { input.onRightClick(*this, button); }
+    // Operations of the action selection and the fire the input and the arrivals call; each
+    // does nothing beyond the least until its owner fills it in.
+    virtual void selectAction(int index);
+    virtual void useSelectedItem() {}
+    virtual void approachObject(MapObject* object, Player* member) {}
+    virtual void startFire() {}
     // Windows of later parts; each does nothing until its owner fills it in.
     virtual void showConsumeWindow(InventoryItem* item, Inventory* container);
     // The item pick-up window for an item of a container (LogicPickupWindows.cpp).
@@ -543,7 +550,6 @@ public:
 
     Game* game;
     float edgeScrollTimer = 0.0f;
-    float clickClock = 0.0f;
     float moveTargetDrop = 0.0f;
     float lastMouseMoveTime = 0.0f;
 
@@ -559,8 +565,6 @@ public:
     std::string stateStatusLine;
     uint8_t leftMouseDown = 0;
     uint8_t rightMouseDown = 0;
-    int32_t lastClickTileX = -1;
-    int32_t lastClickTileY = -1;
     uint8_t vesselMoving = 0;
     uint8_t inventoryDirty = 0;
     uint8_t hudDirty = 0;
@@ -588,6 +592,9 @@ public:
     ContextMenu contextMenu;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
+    // Keys, clicks and the wheel on the local map; steps and arrivals of the walkers.
+    ExplorationInput input;
+    PathArrivals arrivals;
 
 private:
     // Steps of the frame and of a path step whose subsystems are still to come; each does
@@ -597,8 +604,6 @@ private:
     void setTargetIndicator(float x, float y);
     // One newly seen land tile of the member counts toward its next flag marker.
     void discoverTile(Player* member);
-    // Tells the scripts' party-moved handlers of a step between two tiles.
-    void notifyPathStepScripts(DynamicMapObject* object, int fromX, int fromY, int toX, int toY);
 
     // The action line (text 107) by the selected member's action state, and while idle by
     // the action chosen in the action bar (LogicHud.cpp).

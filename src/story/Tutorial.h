@@ -7,6 +7,7 @@
 
 namespace game {
 
+class DynamicMapObject;
 class Game;
 
 // Bits of the tutorial's step flags that other subsystems read; the tutorial sets them as its
@@ -33,6 +34,11 @@ public:
     virtual void buildTutorialMap(int kind) {}
 
     bool hasStepFlag(uint32_t flag) const { return (stepFlags & flag) == flag; }
+    // Every step and every path end on the tutorial map is reported here first, and the
+    // tutorial ends itself through finish; the step machine fills these in.
+    virtual void onPathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {}
+    virtual void onPathFinished(DynamicMapObject* object, int arrivalAction, int targetId) {}
+    virtual void finish() {}
 
     Game* game;
     // TutorialStepFlag bits. Stand-in until the tutorial's steps land: nothing sets them yet,

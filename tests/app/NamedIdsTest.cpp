@@ -23,6 +23,7 @@ struct NamedSprite {
 TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
     const std::vector<NamedSprite> names = {
         SPRITE(SPRITES_GUI, IMAGE_CURSOR, "data/gui/cursor.png"),
+        SPRITE(SPRITES_GUI, IMAGE_CURSOR_ATTACK, "data/gui/cursor_attack.png"),
         SPRITE(SPRITES_GUI, IMAGE_PANEL_CORNER, "data/gui/panel_corner.png"),
         SPRITE(SPRITES_GUI, IMAGE_SIDEBAR_TITLE, "data/gui/sidebar_title.png"),
         SPRITE(SPRITES_GUI, IMAGE_SEPARATOR_LEFT, "data/gui/separator_line_left.png"),
@@ -106,6 +107,7 @@ TEST(SpriteIds, EveryNameIsTheFileItSaysInsideItsGroup) {
         SPRITE(SPRITES_MAP, MAP_IMAGE_BUSH_2, "data/map/bush2.png"),
         SPRITE(SPRITES_MAP, MAP_IMAGE_PINETREE_SINGLE, "data/map/pinetree_1.png"),
         SPRITE(SPRITES_MAP, MAP_IMAGE_GUARDIAN_EYE, "data/map/guardian_eye.png"),
+        SPRITE(SPRITES_MAP, MAP_IMAGE_ROPES, "data/map/ropes.png"),
         SPRITE(SPRITES_MAP, MAP_IMAGE_STALAGMITE, "data/map/caves/staglamite.png"),
         SPRITE(SPRITES_MAP, MAP_IMAGE_LIGHT_SHAFT, "data/map/caves/lightshaft.png"),
         SPRITE(SPRITES_MAP, MAP_IMAGE_SMALL_LIGHT_SHAFT, "data/map/caves/lightshaftsmall.png"),
@@ -253,6 +255,9 @@ TEST(SoundIds, EveryNameIsTheFileItSaysInsideItsBank) {
         SOUND(SOUND_BANK_EFFECTS, SOUND_LETTER_WRITING, "data/sfx/letterwriting.ogg"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_NEXT_DIALOG, "data/sfx/nextdialog.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_FOOTSTEP_SNOW, "data/sfx/footstep_snow.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_DROP, "data/sfx/drop.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_JUMP_IN_WATER, "data/sfx/jumpinwater.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_GET_OUT_OF_WATER, "data/sfx/getoutofwater.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_FIRE_CRACKLING, "data/sfx/firecrackling.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_JUMP_IN_CAVE, "data/sfx/jumpincave.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_SWIMMING, "data/sfx/swimming.wav"),

@@ -70,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The rope hangs in one of four views, cut from one sheet by the direction of the lower tile.
+TEST(RopeViews, EachDirectionHasItsViewInTheSheet) {
+    sf::Image ropes;
+    ASSERT_TRUE(load(ropes, "map/ropes.png"));
+    EXPECT_EQ(ropes.getSize(), sf::Vector2u(36, 18));
+    struct View { const char* direction; int l, t, w, h; };
+    for (const View& v : {View{"down", 0, 0, 6, 18}, View{"up", 5, 0, 4, 18}, View{"right", 10, 0, 13, 18},
+                          View{"left", 23, 0, 13, 18}})
+        EXPECT_TRUE(hasOpaquePixel(ropes, v.l, v.t, v.w, v.h)) << v.direction;
+}
+
 // Every rectangle the terrain drawing reads from the atlas, summer and winter copies included.
 TEST(TerrainAtlas, EveryPieceTheTerrainDrawsHasContent) {
     sf::Image atlas;

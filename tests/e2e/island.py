@@ -3,12 +3,32 @@ of the island's saves, at 1280 x 720 and scale 2 (or 1), the save opened from th
 screen's "Load game" as a player would, and the local map's places and ways (the context
 menu, the end of a turn).
     case.py [SCALE] GAME XCLOSE DATA SAVE [EXTRA...]"""
+import contextlib
+
 import e2elib
 
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest.
 CAVE_LIGHT, CAVE_FLOOR, CAVE_DARK = "190,185,125", "138,83,50", "36,33,30"
+
+
+# The output lines of missing sprites and sounds, left out of a failed run's output.
+HIDE = r"^\((SpriteManager|SoundManager)\)"
+
+
+@contextlib.contextmanager
+def loaded_at_scale(label, green=10, **options):
+    """The run of a case called as case.py SCALE GAME XCLOSE DATA SAVE: the save loaded from
+    the title screen, the view showing the sea and (GREEN per cent or more) the land. Yields
+    the run and the island."""
+    scale, *rest = e2elib.arguments(5)
+    s = int(scale)
+    with e2elib.Run("%s scale %d" % (label, s), hide=HIDE) as run:
+        isl = Island(run, rest, scale=s, **options)
+        isl.load()
+        isl.wait_map(green=green)
+        yield run, isl
 
 
 class Island:
@@ -110,10 +130,9 @@ class Island:
         for attempt in range(3):
             run.move(x, y)
             before = run.grab("menu_before")
-            asked = run.lines(r"^populateContextSensitiveActionMenu$")
-            run.click(x, y, 3)
-            run.wait_more(r"^populateContextSensitiveActionMenu$", asked,
-                          "a right click at (%d, %d) opened no menu" % (x, y))
+            # A game busy ending a turn drops the click: it is made again until the menu is asked.
+            run.click_until(x, y, r"^populateContextSensitiveActionMenu$",
+                            "a right click at (%d, %d) opened no menu" % (x, y), button=3)
             found = {}
 
             def pinned(box):
@@ -123,6 +142,9 @@ class Island:
 
             def shows(shot):
                 box = found["box"] = before.box(shot, around, 40 * s)
+                if box is not None and box[2] >= around[2] - 4 * s and box[3] >= around[3] - 4 * s:
+                    # The whole place moved (a blow shook the view): no use looking on.
+                    raise e2elib.Failed("the view moved under the menu at (%d, %d)" % (x, y))
                 if box is not None and not pinned(box):
                     # Something moving beside the menu (an animal, a fallen member) widens
                     # what changed to one side: the part centred on the pointer is the menu.

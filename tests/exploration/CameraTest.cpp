@@ -282,25 +282,25 @@ TEST_F(EdgeScroll, TheDirectionsAddToThoseOfTheKeys) {
 TEST_F(EdgeScroll, NothingScrollsWhilePausedOnAnObjectScreenOrWithTheSettingOff) {
     mouse = {0, 0};
     logic->edgeScrollTimer = 1.0f;
-    logic->clickClock = 3.0f;
+    logic->input.timeSinceLeftRelease = 3.0f;
 
     game.paused = true;
     game.frameTime = 0.5f;
     game.viewport->scrollDirections = SCROLL_DOWN;
     logic->mouseEdgeScroll();
-    EXPECT_EQ(logic->clickClock, 3.0f) << "paused, not even the click clock runs";
+    EXPECT_EQ(logic->input.timeSinceLeftRelease, 3.0f) << "paused, not even the click clock runs";
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_DOWN);
     game.paused = false;
 
     game.screens->currentView = 2;
     logic->mouseEdgeScroll();
-    EXPECT_EQ(logic->clickClock, 3.5f);
+    EXPECT_EQ(logic->input.timeSinceLeftRelease, 3.5f);
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_DOWN);
     game.screens->currentView = 0;
 
     game.config->setValue("mousemapscroll", "no");
     logic->mouseEdgeScroll();
-    EXPECT_EQ(logic->clickClock, 4.0f);
+    EXPECT_EQ(logic->input.timeSinceLeftRelease, 4.0f);
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_DOWN);
     EXPECT_EQ(logic->edgeScrollTimer, 1.0f);
 }
@@ -310,10 +310,10 @@ TEST_F(EdgeScroll, TheClickClockStartsAgainAtOneBeforeItLosesPrecision) {
         float before, dt, after;
     } cases[] = {{9998.5f, 0.25f, 9998.75f}, {9998.9f, 0.2f, 1.0f}, {9999.0f, 0.0f, 9999.0f}};
     for (const auto& c : cases) {
-        logic->clickClock = c.before;
+        logic->input.timeSinceLeftRelease = c.before;
         game.frameTime = c.dt;
         logic->mouseEdgeScroll();
-        EXPECT_FLOAT_EQ(logic->clickClock, c.after) << c.before;
+        EXPECT_FLOAT_EQ(logic->input.timeSinceLeftRelease, c.after) << c.before;
     }
 }
 

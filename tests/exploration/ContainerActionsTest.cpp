@@ -28,6 +28,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "world/WorldInstance.h"
+#include "LooseTileWorld.h"
 
 namespace {
 
@@ -68,6 +69,10 @@ protected:
         Game& g = world.game;
         g.gui = gui = new testsupport::MessageGui(&g);
         g.logic = logic = new WindowLogic(&g);
+        // The campsite's own tile is loaded land: a member leaving the camp steps onto it.
+        auto* ground = new testsupport::LooseTileWorld(&g);
+        ground->add(0, 0);
+        g.world = ground;
         ASSERT_TRUE(testsupport::startExploring(g));
         // Strength 5 carries 21.95.
         member = testsupport::addPackMember(g);
@@ -188,7 +193,7 @@ TEST_F(ContainerActions, PackingUpTheOnlyTentLeavesTheCampWhichStays) {
     EXPECT_TRUE(camp->inventory.items.empty());
     EXPECT_EQ(member->params->campID, -1);
     EXPECT_TRUE(camp->members.empty());
-    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(camp->x, camp->y));
+    EXPECT_EQ(tileOfObject(*member), tileOfObject(*camp));
     EXPECT_EQ(world.game.screens->currentView, SCREEN_NONE);
     EXPECT_EQ(world.game.world->staticObjectForID(77, false), camp);
 }

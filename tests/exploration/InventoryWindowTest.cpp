@@ -599,9 +599,9 @@ TEST_F(InventoryWindowTest, WheelStepsAndWrapsOnlyWhenAllowed) {
     wheel.mouseWheel.delta = -1;
     EXPECT_FALSE(logic->handleInventoryWheel(wheel)) << "a second step in the same instant";
 
-    logic->leftMouseDown = 1;
+    logic->input.buttonHeldSource = [](int button) { return button == sf::Mouse::Left; };
     EXPECT_FALSE(turn(-1));
-    logic->leftMouseDown = 0;
+    logic->input.buttonHeldSource = [](int) { return false; };
     g.config->setValue("mouseinvscroll", "no");
     EXPECT_FALSE(turn(-1));
     g.config->setValue("mouseinvscroll", "yes");

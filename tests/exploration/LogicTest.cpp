@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "../map/RecordFile.h"
+#include "RecordFile.h"
 #include "GlobalContextScope.h"
 #include "LooseTileWorld.h"
 #include "PartyMember.h"
@@ -275,20 +275,6 @@ TEST_F(ControllerInput, TheMembersAndVesselsAreListedForDrawingEveryFrame) {
         EXPECT_TRUE(listed(member)) << "frame " << frame;
         EXPECT_TRUE(listed(ship)) << "frame " << frame;
     }
-}
-
-TEST_F(ControllerInput, ASecondReleaseWithinTheDoubleClickTimeOrdersNothingNew) {
-    // Without a selected member orderMove refuses; the click bookkeeping still runs.
-    logic->handleMapLeftRelease(100, 100);
-    EXPECT_EQ(logic->lastClickTileX, 3);
-    EXPECT_EQ(logic->clickClock, 0.0f);
-    logic->clickClock = 0.2f;
-    logic->handleMapLeftRelease(200, 200); // a double click keeps the first tile
-    EXPECT_EQ(logic->lastClickTileX, 3);
-    EXPECT_EQ(logic->clickClock, 0.0f);
-    logic->clickClock = 0.3f;
-    logic->handleMapLeftRelease(200, 200);
-    EXPECT_EQ(logic->lastClickTileX, 6);
 }
 
 // --- Trails.

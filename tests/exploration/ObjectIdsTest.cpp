@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "../map/RecordFile.h"
+#include "RecordFile.h"
 #include "GlobalContextScope.h"
 #include "app/Game.h"
 #include "app/core/persistence/Serializable.h"

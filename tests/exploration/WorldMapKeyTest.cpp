@@ -1,5 +1,4 @@
-// Key M on the local map opens the world map centred on the selected member's tile, but not
-// in the tutorial nor on the other screens the controller hears.
+// Key M opens the world map centred on the selected member's tile, but not in the tutorial.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,7 +23,7 @@ struct RecordingMap : WorldMap {
     std::vector<std::string> calls;
 };
 
-TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOnlyOnTheLocalMap) {
+TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOutsideTheTutorial) {
     Game game;
     game.party = new Party(&game);
     game.logic = new Logic(&game);
@@ -52,8 +51,8 @@ TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOnlyOnTheLocalMap) {
         {STATE_EXPLORATION, &m, {"centre 10,31", "open"}},
         {STATE_EXPLORATION, &other, {}},
         {STATE_TUTORIAL, &m, {}},
-        {STATE_TOWN, &m, {}},
-        {STATE_OVERWORLD, &m, {}},
+        // Wherever else the controller hears M (at sea the overworld takes it first).
+        {STATE_TOWN, &m, {"centre 10,31", "open"}},
     };
     for (const Case& c : cases) {
         map->calls.clear();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "LooseTileWorld.h"
 #include "GlobalContextScope.h"
 #include "GuiRoutingFixture.h"
 #include "GuiWorld.h"
@@ -115,6 +116,10 @@ protected:
         Game& g = world->game;
         game = &g;
         g.logic = logic = new ViewRecordingLogic(&g);
+        // The campsite's own tile is loaded land: a member leaving the camp steps onto it.
+        auto* ground = new testsupport::LooseTileWorld(&g);
+        ground->add(0, 0);
+        g.world = ground;
         ASSERT_TRUE(testsupport::startExploring(g));
         g.gui->screenSizeWithoutWindow = sf::Vector2u(width, height);
         g.weather->timer = -3; // a clear sky

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "RecordFile.h"
 #include "SeaGame.h"
 #include "app/core/persistence/Serializable.h"
 
@@ -20,33 +21,18 @@ using SeaSave = SeaGame;
 constexpr int kHead = 20 + 512 * 512;
 
 std::string sectionBytes(Overworld& sea) {
-    std::stringstream file(std::ios::in | std::ios::out | std::ios::binary);
-    SaveStream stream = SaveStream::create(file);
-    stream.seek(0);
-    sea.serialize(stream, SAVE_VERSION);
-    return file.str();
+    return testsupport::RecordFile().write([&](SaveStream& s) { sea.serialize(s, SAVE_VERSION); });
 }
 
 // Reads a section back the way the loader does: the tag first, then the rest.
 bool readSection(Overworld& sea, const std::string& bytes) {
-    std::stringstream file(bytes, std::ios::in | std::ios::out | std::ios::binary);
-    SaveStream stream = SaveStream::create(file);
-    stream.seek(0);
-    if (stream.readInt32(0) != SERIALIZE_OVERWORLD) return false;
-    return sea.deserializeChecked(stream, SAVE_VERSION);
+    testsupport::RecordFile records;
+    SaveStream& stream = records.open(bytes);
+    return stream.readInt32(0) == SERIALIZE_OVERWORLD && sea.deserializeChecked(stream, SAVE_VERSION);
 }
 
-template <typename T>
-T at(const std::string& bytes, size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-template <typename T>
-void put(std::string& bytes, size_t offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
+using testsupport::setValueAt;
+using testsupport::valueAt;
 
 TEST_F(SeaSave, TheSectionIsWrittenFieldByField) {
     sea.seed = 0xA1B2C3D4u;
@@ -57,20 +43,20 @@ TEST_F(SeaSave, TheSectionIsWrittenFieldByField) {
     ship.brake = 0;
     const std::string bytes = sectionBytes(sea);
     ASSERT_EQ(bytes.size(), 262190u) << "20 + 262144 + one 26-byte record";
-    EXPECT_EQ(at<int32_t>(bytes, 0), SERIALIZE_OVERWORLD);
-    EXPECT_EQ(at<int32_t>(bytes, 4), 1);
-    EXPECT_EQ(at<int32_t>(bytes, 8), 17);
-    EXPECT_EQ(at<int32_t>(bytes, 12), -3);
-    EXPECT_EQ(at<uint32_t>(bytes, 16), 0xA1B2C3D4u);
-    EXPECT_EQ(at<uint8_t>(bytes, 20 + 2 * 512 + 5), 9);
-    EXPECT_EQ(at<int32_t>(bytes, kHead), SERIALIZE_SHIP_REPRESENTATION);
-    EXPECT_EQ(at<float>(bytes, kHead + 4), 402.5f);
-    EXPECT_EQ(at<float>(bytes, kHead + 8), 310.25f);
-    EXPECT_EQ(at<float>(bytes, kHead + 12), 725.0f);
-    EXPECT_EQ(at<float>(bytes, kHead + 16), 12.5f);
-    EXPECT_EQ(at<uint8_t>(bytes, kHead + 20), 1);
-    EXPECT_EQ(at<uint8_t>(bytes, kHead + 21), 0);
-    EXPECT_EQ(at<int32_t>(bytes, kHead + 22), 3);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 0), SERIALIZE_OVERWORLD);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 4), 1);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 8), 17);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 12), -3);
+    EXPECT_EQ(valueAt<uint32_t>(bytes, 16), 0xA1B2C3D4u);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, 20 + 2 * 512 + 5), 9);
+    EXPECT_EQ(valueAt<int32_t>(bytes, kHead), SERIALIZE_SHIP_REPRESENTATION);
+    EXPECT_EQ(valueAt<float>(bytes, kHead + 4), 402.5f);
+    EXPECT_EQ(valueAt<float>(bytes, kHead + 8), 310.25f);
+    EXPECT_EQ(valueAt<float>(bytes, kHead + 12), 725.0f);
+    EXPECT_EQ(valueAt<float>(bytes, kHead + 16), 12.5f);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, kHead + 20), 1);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, kHead + 21), 0);
+    EXPECT_EQ(valueAt<int32_t>(bytes, kHead + 22), 3);
 
     // Without ships only the head is written.
     sea.ships.clear();
@@ -99,7 +85,7 @@ TEST_F(SeaSave, ARecordOfAnotherTagIsPassedOver) {
     addShip(100.0f, 120.0f, 10.0f);
     std::string bytes = sectionBytes(sea);
     // Announce two records, the first of them a stray word.
-    put<int32_t>(bytes, 4, 2);
+    setValueAt<int32_t>(bytes, 4, 2);
     bytes.insert(size_t(kHead), std::string("\x78\x56\x34\x12", 4));
     Overworld loaded(&g);
     ASSERT_TRUE(readSection(loaded, bytes));
@@ -136,8 +122,8 @@ TEST_F(SeaSave, DamagedSectionsAreRefusedWithOneLineEach) {
     };
     for (const Case& c : cases) {
         std::string bytes = good;
-        if (c.offset == 4) put<int32_t>(bytes, 4, c.count);
-        else if (c.offset) put<float>(bytes, c.offset, c.value);
+        if (c.offset == 4) setValueAt<int32_t>(bytes, 4, c.count);
+        else if (c.offset) setValueAt<float>(bytes, c.offset, c.value);
         if (c.truncate) bytes.resize(c.truncate);
         Overworld loaded(&g);
         loaded.ships.push_back(SShipRepresentation{});
@@ -172,11 +158,11 @@ TEST_F(SeaSave, TheRecordClassesBesideTheSeaKeepTheirFormats) {
     chunk.serialize(stream, SAVE_VERSION);
     const std::string bytes = file.str();
     ASSERT_EQ(bytes.size(), 12u + 4u + 2u + 4096u);
-    EXPECT_EQ(at<int32_t>(bytes, 0), SERIALIZE_WIND_AFFECTOR);
-    EXPECT_EQ(at<float>(bytes, 4), 270.0f);
-    EXPECT_EQ(at<float>(bytes, 8), 1.0f);
-    EXPECT_EQ(at<int32_t>(bytes, 12), SERIALIZE_WORLD_CHUNK);
-    EXPECT_EQ(at<uint8_t>(bytes, bytes.size() - 1), 3);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 0), SERIALIZE_WIND_AFFECTOR);
+    EXPECT_EQ(valueAt<float>(bytes, 4), 270.0f);
+    EXPECT_EQ(valueAt<float>(bytes, 8), 1.0f);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 12), SERIALIZE_WORLD_CHUNK);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, bytes.size() - 1), 3);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "HeadlessGame.h"
+#include "RecordFile.h"
 #include "TestSupport.h"
 #include "app/core/persistence/Serializable.h"
 #include "map/Inventory.h"
@@ -21,33 +22,18 @@ using namespace game;
 using testsupport::captureStdout;
 
 std::string sectionBytes(Town& town) {
-    std::stringstream file(std::ios::in | std::ios::out | std::ios::binary);
-    SaveStream stream = SaveStream::create(file);
-    stream.seek(0);
-    town.serialize(stream, SAVE_VERSION);
-    return file.str();
+    return testsupport::RecordFile().write([&](SaveStream& s) { town.serialize(s, SAVE_VERSION); });
 }
 
 // Reads a section back the way the loader does: the tag first, then the rest.
 bool readSection(Town& town, const std::string& bytes) {
-    std::stringstream file(bytes, std::ios::in | std::ios::out | std::ios::binary);
-    SaveStream stream = SaveStream::create(file);
-    stream.seek(0);
-    if (stream.readInt32(0) != SERIALIZE_TOWN) return false;
-    return town.deserializeChecked(stream, SAVE_VERSION);
+    testsupport::RecordFile records;
+    SaveStream& stream = records.open(bytes);
+    return stream.readInt32(0) == SERIALIZE_TOWN && town.deserializeChecked(stream, SAVE_VERSION);
 }
 
-template <typename T>
-T at(const std::string& bytes, size_t offset) {
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
-template <typename T>
-void put(std::string& bytes, size_t offset, T value) {
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
+using testsupport::setValueAt;
+using testsupport::valueAt;
 
 constexpr size_t kDepartures = 4 + kTownFieldBytes;
 
@@ -98,43 +84,43 @@ TEST_F(TownSave, TheSectionIsWrittenInItsOrder) {
     fill(town);
     const std::string bytes = sectionBytes(town);
     ASSERT_EQ(bytes.size(), 4u + 6319u + 2 * 32 + 4 * Inventory::kRecordSize);
-    EXPECT_EQ(at<int32_t>(bytes, 0), SERIALIZE_TOWN);
-    EXPECT_EQ(at<uint8_t>(bytes, 4), 2) << "departure count";
-    EXPECT_EQ(at<int32_t>(bytes, 5), 111);
-    EXPECT_EQ(at<int32_t>(bytes, 5 + 8), -7);
-    EXPECT_EQ(at<int32_t>(bytes, 5 + 60), 99);
-    EXPECT_EQ(at<uint8_t>(bytes, 69), 3) << "hire count";
+    EXPECT_EQ(valueAt<int32_t>(bytes, 0), SERIALIZE_TOWN);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, 4), 2) << "departure count";
+    EXPECT_EQ(valueAt<int32_t>(bytes, 5), 111);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 5 + 8), -7);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 5 + 60), 99);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, 69), 3) << "hire count";
     EXPECT_EQ(bytes.substr(70, 3), std::string(3, '\0'));
-    EXPECT_EQ(at<uint32_t>(bytes, 73), 0x22u);
-    EXPECT_EQ(at<int32_t>(bytes, 77), 1);
-    EXPECT_EQ(at<int32_t>(bytes, 77 + 12), 5);
-    EXPECT_EQ(at<int32_t>(bytes, 93 + 4 * 1), 99999) << "stock, town-major";
-    EXPECT_EQ(at<int32_t>(bytes, 93 + 4 * (128 * 2 + 127)), 12);
-    EXPECT_EQ(at<uint16_t>(bytes, 2141), 0x40);
-    EXPECT_EQ(at<uint16_t>(bytes, 2143), 1);
-    EXPECT_EQ(at<double>(bytes, 2145 + 8 * (128 * 1 + 3)), 2.5) << "prices, town-major";
-    EXPECT_EQ(at<double>(bytes, 2145 + 8 * (128 * 2 + 127)), 480.0);
-    EXPECT_EQ(at<uint16_t>(bytes, 6241), 2) << "town index";
-    EXPECT_EQ(at<uint32_t>(bytes, 6243), 3u);
-    EXPECT_EQ(at<uint32_t>(bytes, 6243 + 8), 7u);
-    EXPECT_EQ(at<int16_t>(bytes, 6259), -2) << "rats countdown";
+    EXPECT_EQ(valueAt<uint32_t>(bytes, 73), 0x22u);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 77), 1);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 77 + 12), 5);
+    EXPECT_EQ(valueAt<int32_t>(bytes, 93 + 4 * 1), 99999) << "stock, town-major";
+    EXPECT_EQ(valueAt<int32_t>(bytes, 93 + 4 * (128 * 2 + 127)), 12);
+    EXPECT_EQ(valueAt<uint16_t>(bytes, 2141), 0x40);
+    EXPECT_EQ(valueAt<uint16_t>(bytes, 2143), 1);
+    EXPECT_EQ(valueAt<double>(bytes, 2145 + 8 * (128 * 1 + 3)), 2.5) << "prices, town-major";
+    EXPECT_EQ(valueAt<double>(bytes, 2145 + 8 * (128 * 2 + 127)), 480.0);
+    EXPECT_EQ(valueAt<uint16_t>(bytes, 6241), 2) << "town index";
+    EXPECT_EQ(valueAt<uint32_t>(bytes, 6243), 3u);
+    EXPECT_EQ(valueAt<uint32_t>(bytes, 6243 + 8), 7u);
+    EXPECT_EQ(valueAt<int16_t>(bytes, 6259), -2) << "rats countdown";
     EXPECT_EQ(bytes.substr(6261, 62), std::string(62, '\0'));
     // The departures, 32 bytes each.
-    EXPECT_EQ(at<uint8_t>(bytes, kDepartures), 0);
-    EXPECT_EQ(at<uint8_t>(bytes, kDepartures + 1), 1);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, kDepartures), 0);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, kDepartures + 1), 1);
     EXPECT_EQ(bytes.substr(kDepartures + 2, 6), std::string(6, '\0'));
-    EXPECT_EQ(at<double>(bytes, kDepartures + 8), 25.0);
-    EXPECT_EQ(at<double>(bytes, kDepartures + 16), 8.0);
-    EXPECT_EQ(at<uint8_t>(bytes, kDepartures + 24), 1);
+    EXPECT_EQ(valueAt<double>(bytes, kDepartures + 8), 25.0);
+    EXPECT_EQ(valueAt<double>(bytes, kDepartures + 16), 8.0);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, kDepartures + 24), 1);
     EXPECT_EQ(bytes.substr(kDepartures + 25, 7), std::string(7, '\0'));
-    EXPECT_EQ(at<uint8_t>(bytes, kDepartures + 32), 1);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, kDepartures + 32), 1);
     EXPECT_EQ(bytes.substr(kDepartures + 34, 6), std::string(6, '\0'));
     // The four inventories in index order, each with its tag.
     const size_t supplies = kDepartures + 64;
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(at<int32_t>(bytes, supplies + size_t(k) * Inventory::kRecordSize), SERIALIZE_INVENTORY) << k;
-    EXPECT_EQ(at<int32_t>(bytes, supplies + 2 * Inventory::kRecordSize + 8), 2) << "two items kept in town 2";
-    EXPECT_EQ(at<int32_t>(bytes, supplies + 3 * Inventory::kRecordSize + 8), 1) << "the spare one is saved too";
+        EXPECT_EQ(valueAt<int32_t>(bytes, supplies + size_t(k) * Inventory::kRecordSize), SERIALIZE_INVENTORY) << k;
+    EXPECT_EQ(valueAt<int32_t>(bytes, supplies + 2 * Inventory::kRecordSize + 8), 2) << "two items kept in town 2";
+    EXPECT_EQ(valueAt<int32_t>(bytes, supplies + 3 * Inventory::kRecordSize + 8), 1) << "the spare one is saved too";
 }
 
 // Save, load into a town holding something else, save again: the same bytes, and the goods
@@ -167,7 +153,7 @@ TEST_F(TownSave, AnEmptyScheduleAndATownIndexBetweenTownsComeBack) {
     town.townIndex = kOutsideTown;
     const std::string bytes = sectionBytes(town);
     EXPECT_EQ(bytes.size(), 4u + 6319u + 4 * Inventory::kRecordSize);
-    EXPECT_EQ(at<uint8_t>(bytes, 4), 0);
+    EXPECT_EQ(valueAt<uint8_t>(bytes, 4), 0);
     Town other(&headless.game);
     fill(other);
     ASSERT_TRUE(readSection(other, bytes));
@@ -189,35 +175,35 @@ TEST_F(TownSave, HostileSectionsAreRefusedWithOneLine) {
         const char* line;
     };
     const Case cases[] = {
-        {"nine characters for hire", [](std::string& b) { put<uint8_t>(b, 69, 9); },
+        {"nine characters for hire", [](std::string& b) { setValueAt<uint8_t>(b, 69, 9); },
          "Town section refused: more characters for hire than a town deals\n"},
-        {"all sixteen seeds", [](std::string& b) { put<uint8_t>(b, 69, 255); },
+        {"all sixteen seeds", [](std::string& b) { setValueAt<uint8_t>(b, 69, 255); },
          "Town section refused: more characters for hire than a town deals\n"},
-        {"town 3", [](std::string& b) { put<uint16_t>(b, 6241, 3); },
+        {"town 3", [](std::string& b) { setValueAt<uint16_t>(b, 6241, 3); },
          "Town section refused: its town index names no town\n"},
-        {"town 9998", [](std::string& b) { put<uint16_t>(b, 6241, 9998); },
+        {"town 9998", [](std::string& b) { setValueAt<uint16_t>(b, 6241, 9998); },
          "Town section refused: its town index names no town\n"},
         {"an infinite price",
-         [](std::string& b) { put<double>(b, 2145 + 8 * 5, std::numeric_limits<double>::infinity()); },
+         [](std::string& b) { setValueAt<double>(b, 2145 + 8 * 5, std::numeric_limits<double>::infinity()); },
          "Town section refused: a price is not a number\n"},
         {"a price of NaN in the spare row",
-         [](std::string& b) { put<double>(b, 2145 + 8 * (128 * 3 + 127), std::nan("")); },
+         [](std::string& b) { setValueAt<double>(b, 2145 + 8 * (128 * 3 + 127), std::nan("")); },
          "Town section refused: a price is not a number\n"},
         {"departures past the end",
          [](std::string& b) {
-             put<uint8_t>(b, 4, 3);
+             setValueAt<uint8_t>(b, 4, 3);
              b.resize(kDepartures + 64);
          },
          "Town section refused: 3 departures do not fit the 64 bytes left\n"},
-        {"departures read from the supplies", [](std::string& b) { put<uint8_t>(b, 4, 255); },
+        {"departures read from the supplies", [](std::string& b) { setValueAt<uint8_t>(b, 4, 255); },
          "Town section refused: departure 2 leads to town 11\n"},
-        {"a departure to town 3", [](std::string& b) { put<uint8_t>(b, kDepartures + 32, 3); },
+        {"a departure to town 3", [](std::string& b) { setValueAt<uint8_t>(b, kDepartures + 32, 3); },
          "Town section refused: departure 1 leads to town 3\n"},
         {"supplies of another kind",
-         [supplies](std::string& b) { put<int32_t>(b, supplies + Inventory::kRecordSize, SERIALIZE_MAP); },
+         [supplies](std::string& b) { setValueAt<int32_t>(b, supplies + Inventory::kRecordSize, SERIALIZE_MAP); },
          "Town section refused: supplies 1 begin with 65546, not an inventory\n"},
         {"supplies with an unknown item",
-         [supplies](std::string& b) { put<uint8_t>(b, supplies + 2 * Inventory::kRecordSize + 12, 200); },
+         [supplies](std::string& b) { setValueAt<uint8_t>(b, supplies + 2 * Inventory::kRecordSize + 12, 200); },
          "(Inventory) item 0 has unknown type 200\nTown section refused: supplies 2 cannot be read\n"},
         {"cut inside the values", [](std::string& b) { b.resize(3000); },
          "Town section: the file ends inside the town's values\n"},

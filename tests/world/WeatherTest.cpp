@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../map/RecordFile.h"
+#include "RecordFile.h"
 #include "FakeAudio.h"
 #include "HeadlessGame.h"
 #include "TestSupport.h"

@@ -557,17 +557,35 @@ void makeScenery(Output& out) {
     ge.fillRect(2, 34, 18, 1, BLACK);
     out.write(ge, "map/guardian_eye.png", "map");
 
-    // A rope hanging down a cliff, tied to a stake.
-    Canvas rp(12, 40);
-    rp.fillRect(4, 0, 4, 5, DARK);
-    rp.fillRect(4, 0, 4, 1, WHITE);
-    for (int y = 5; y < 38; ++y) {
-        int x = 5 + static_cast<int>(std::round(std::sin(y * 0.35)));
-        rp.set(x, y, WHITE);
-        rp.set(x + 1, y, (y % 3 == 0) ? DARK : WHITE);
+    // A rope tied to a stake, in four views side by side: hanging down (x 0-5), up a short
+    // step (x 5-8), across to the right (x 10-22) and across to the left (x 23-35).
+    Canvas rp(36, 18);
+    // Down: the stake at the top, the rope hanging straight below it.
+    rp.fillRect(1, 0, 4, 3, DARK);
+    for (int y = 3; y < 17; ++y) {
+        rp.set(2, y, WHITE);
+        rp.set(3, y, (y % 3 == 0) ? DARK : WHITE);
     }
-    rp.fillRect(4, 37, 4, 2, WHITE);
-    outline(rp, BLACK);
+    rp.fillRect(1, 16, 4, 2, BLACK);
+    // Up: a short rope running up the face.
+    for (int y = 1; y < 17; ++y) rp.set(7, y, (y % 3 == 0) ? DARK : WHITE);
+    rp.set(6, 1, BLACK);
+    rp.set(6, 16, BLACK);
+    // Right (x 10-22) and its mirror, left (x 23-35): from the stake at the top on the near
+    // side, down toward the lower tile on the far side.
+    auto across = [&rp](bool left) {
+        auto put = [&](int x, int y, Grey grey) { rp.set(left ? 35 - x : 10 + x, y, grey); };
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 3; ++x) put(x, y, DARK);
+        for (int x = 2; x < 12; ++x) {
+            const int y = 3 + (x - 2) * 13 / 10;
+            put(x, y, WHITE);
+            put(x, y + 1, (x % 3 == 0) ? DARK : WHITE);
+        }
+        for (int x = 10; x < 13; ++x) put(x, 16, BLACK), put(x, 17, BLACK);
+    };
+    across(false);
+    across(true);
     out.write(rp, "map/ropes.png", "map");
 }
 

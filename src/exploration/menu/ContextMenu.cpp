@@ -341,34 +341,6 @@ void addWaterRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& row
 } // namespace contextmenu
 } // namespace
 
-bool Logic::handleRightClick(const sf::Event& event) {
-    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return true;
-    WorldInstance* world = getWorld();
-    if (world && !world->pinnedWidgets.empty()) {
-        world->clearPinnedWidgets();
-        return true;
-    }
-    const Viewport* viewport = getViewport();
-    const bool userMayAct = (viewport && viewport->userControllable) ||
-                            (game->state == STATE_TUTORIAL && contextmenu::hasTutorialFlag(*game, contextmenu::kTutorialMenu));
-    if (!userMayAct) return true;
-    if (itemInUse != 0) {
-        // The right button puts the item away: the first action is the selected one again.
-        itemInUse = 0;
-        useHelpText.clear();
-        selectedActionIndex = availableActions.empty() ? -1 : 0;
-        refreshActionBar();
-        return true;
-    }
-    // The menu is for the tile the click was made on: on a slow frame the pointer has moved on
-    // by the time the release is handled.
-    const bool buttonEvent =
-        event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
-    if (buttonEvent) populateContextSensitiveActionMenu(sf::Vector2i(event.mouseButton.x, event.mouseButton.y));
-    else populateContextSensitiveActionMenu();
-    return true;
-}
-
 void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     Game* game = logic.game;
     using namespace contextmenu;

@@ -165,19 +165,6 @@ MemberStrike memberStrike(Player* member, MapObject* target) {
 } // namespace combat
 } // namespace
 
-void Logic::pathEnded(DynamicMapObject* object, int arrivalAction, int targetId) {
-    if (!object) return;
-    switch (arrivalAction) {
-    case ARRIVE_ATTACK:
-        resolveAttack(object);
-        break;
-    default:
-        // The other arrival actions belong to the turn and action logic.
-        break;
-    }
-    updateCombatTurns(object);
-}
-
 void Logic::projectileArrived(Projectile* projectile) {
     if (!projectile || !projectile->source || projectile->source->kind != OBJECT_PLAYER) return;
     resolveAttack(projectile->source);

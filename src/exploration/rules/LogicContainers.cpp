@@ -189,16 +189,4 @@ void Logic::packUpTent(MapObject* campsite) {
     if (game && game->screens && game->screens->currentView == SCREEN_CAMPSITE) game->screens->showScreen(0);
 }
 
-void Logic::leaveContainerTo(int tileX, int tileY, int mode) {
-    Party* party = getParty();
-    Player* member = party ? party->getSelectedPlayer() : nullptr;
-    WorldInstance* world = getWorld();
-    if (!member || !member->params || mode != 1 || !world) return;
-    auto* camp = dynamic_cast<Camp*>(world->staticObjectForID(member->params->campID, false));
-    if (!camp) return;
-    camp->leave(member, true);
-    refreshAvailableActions(true);
-    inventoryDirty = 1;
-}
-
 } // namespace game

@@ -156,8 +156,8 @@ void Logic::keyboardScroll() {
 void Logic::mouseEdgeScroll() {
     if (!game || game->paused) return;
     const float dt = game->getFrameTime();
-    clickClock += dt;
-    if (clickClock > kClickClockLimit) clickClock = 1.0f;
+    input.timeSinceLeftRelease += dt;
+    if (input.timeSinceLeftRelease > kClickClockLimit) input.timeSinceLeftRelease = 1.0f;
     if (game->screens && game->screens->currentView != 0) return;
     if (!settingIsYes(game, "mousemapscroll")) return;
     Viewport* viewport = getViewport();

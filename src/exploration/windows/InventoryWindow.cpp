@@ -66,7 +66,6 @@ constexpr uint16_t kTwoHandedFlag = 0x2000;
 // The saved hint bit of the first look into the pack, and when the hint shows.
 constexpr int32_t kUsageHintBit = 0x1000;
 constexpr float kUsageHintDelay = 0.3f;
-constexpr float kWheelStepSeconds = 0.01f;
 // Bit of an item action's result that closes the window.
 constexpr int kActionClosesWindow = 0x2;
 // Sounds: a quick slot filled (interface bank), an item put back into the pack.
@@ -538,27 +537,6 @@ bool InventoryWindow::handleDrop(Logic& logic, gui::Widget* receiver, int cell) 
     return false;
 }
 
-bool InventoryWindow::handleWheel(Logic& logic, const sf::Event& event) {
-    Game* game = logic.game;
-    if (!game || event.type != sf::Event::MouseWheelMoved || event.mouseWheel.delta == 0) return false;
-    if (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL) return false;
-    if (!game->config || !game->config->isValue("mouseinvscroll", "yes")) return false;
-    if (logic.leftMouseDown || logic.rightMouseDown || popup) return false;
-    Player* member = selectedMember(game);
-    if (!member) return false;
-    Inventory* inventory = member->inventory;
-    const int32_t count = int32_t(inventory->items.size());
-    if (count <= 1) return false;
-    if (wheelStep >= 0.0f && game->totalTime - wheelStep <= kWheelStepSeconds) return false;
-    wheelStep = game->totalTime;
-    const int32_t current = std::clamp<int32_t>(inventory->selectedIndex, 0, count - 1);
-    // Down (a negative delta) selects the next item.
-    const int32_t step = event.mouseWheel.delta < 0 ? 1 : -1;
-    inventory->selectedIndex = (current + step + count) % count;
-    logic.inventoryDirty = 1;
-    return true;
-}
-
 // --- The controller's operations -----------------------------------------------------------------
 
 int Logic::inventoryShiftBesideView(const gui::Widget& window, int scale) {
@@ -571,6 +549,6 @@ void Logic::refreshInventoryWindow() { inventoryWindow.refresh(*this); }
 bool Logic::populateViewMenu(gui::Menu* menu) { return inventoryWindow.populateViewMenu(*this, menu); }
 bool Logic::handleInventoryEvent(const gui::Event& event) { return inventoryWindow.handleEvent(*this, event); }
 bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) { return inventoryWindow.handleDrop(*this, receiver, cell); }
-bool Logic::handleInventoryWheel(const sf::Event& event) { return inventoryWindow.handleWheel(*this, event); }
+bool Logic::handleInventoryWheel(const sf::Event& event) { return input.onWheel(*this, event); }
 
 } // namespace game

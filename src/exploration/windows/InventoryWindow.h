@@ -41,12 +41,9 @@ public:
     // The window's buttons, item popup, drops and the menu row that opens it.
     bool handleEvent(Logic& logic, const gui::Event& event);
     bool handleDrop(Logic& logic, gui::Widget* receiver, int cell);
-    // The wheel steps the selected item when "mouseinvscroll" is "yes".
-    bool handleWheel(Logic& logic, const sf::Event& event);
 
     gui::Widget* popup = nullptr; // owned by the GUI
     uint8_t popupFirstRelease = 0;
-    float wheelStep = -1.0f;
     bool wasOpen = false;
 };
 

@@ -61,7 +61,10 @@ with e2elib.Run("island spiders", hide=r"^\((SpriteManager|SoundManager)\)") as 
         run.fail("no spider came out on eight walks through the cave")
     # The view scrolled east until no cave floor is left in it: the spiders, out of view, go
     # once 15 s old. Those that went earlier, out of the light, are not counted.
+    # The tip that the member's moves are spent stands low in the middle of the view in the
+    # cave's colours: the map above it is watched.
+    above_tip = (0, 16 * s, view_w - 16 * s, h - 116 * s)
     removed = run.lines(r"^remove spider \.\.$")
-    run.hold("d", "the cave did not leave the view", lambda: run.grab("away").count(CAVE_FLOOR, view) == 0)
+    run.hold("d", "the cave did not leave the view", lambda: run.grab("away").count(CAVE_FLOOR, above_tip) == 0)
     run.wait_more(r"^remove spider \.\.$", removed, "no spider was removed after the view left the cave")
     run.close()

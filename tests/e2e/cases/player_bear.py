@@ -2,16 +2,10 @@
 answers with a message: nothing of a living animal can be taken. Escape closes the inspection
 window, and an open menu of the menu bar.
     player_bear.py SCALE GAME XCLOSE DATA SAVE"""
-import e2elib
-from island import Island, CREAM
+from island import loaded_at_scale, CREAM
 
-scale, *rest = e2elib.arguments(5)
-s = int(scale)
-with e2elib.Run("player bear scale %d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
-    isl = Island(run, rest, scale=s, follow="no")
-    isl.load()
-    isl.wait_map(green=10)
-
+with loaded_at_scale("player bear", follow="no") as (run, isl):
+    s = isl.s
     # The bear stands one tile west and one south of the member. Its menu: the header, "Walk
     # here", "Set up camp here", the animal's title row (entry 9), "Attack".
     bx, by = isl.mx - isl.tile, isl.my + isl.tile

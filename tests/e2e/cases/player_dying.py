@@ -3,15 +3,10 @@ the bear: the bear's blow kills the member, the selection passes to the living m
 side panel shows instead of a gravestone, and "Move to" walks the living member, not the dead
 one.
     player_dying.py SCALE GAME XCLOSE DATA SAVE"""
-import e2elib
-from island import Island
+from island import loaded_at_scale
 
-scale, *rest = e2elib.arguments(5)
-s = int(scale)
-with e2elib.Run("player dying scale %d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
-    isl = Island(run, rest, scale=s, follow="no")
-    isl.load()
-    isl.wait_map(green=10)
+with loaded_at_scale("player dying", follow="no") as (run, isl):
+    s = isl.s
     mx, my, tile = isl.mx, isl.my, isl.tile
 
     # The side panel: the member's name, portrait and profession at its top, the action bar's

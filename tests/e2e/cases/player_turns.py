@@ -4,15 +4,10 @@ game's own save of the walked island is loaded back.
     player_turns.py SCALE GAME XCLOSE DATA SAVE"""
 import os
 
-import e2elib
-from island import Island, CREAM, BLUE, GREEN
+from island import loaded_at_scale, CREAM, BLUE, GREEN
 
-scale, *rest = e2elib.arguments(5)
-s = int(scale)
-with e2elib.Run("player turns scale %d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
-    isl = Island(run, rest, scale=s, follow="no")
-    isl.load()
-    isl.wait_map(green=10)
+with loaded_at_scale("player turns", follow="no") as (run, isl):
+    s = isl.s
     w, h, mx, my, tile = isl.w, isl.h, isl.mx, isl.my, isl.tile
     # The view: the island with the village on its west shore and the sea around it, all seen
     # at the load.

@@ -2,15 +2,10 @@
 units at every scale) and Escape closes it; the help menu's about window opens and Escape
 closes it.
     player_windows.py SCALE GAME XCLOSE DATA SAVE"""
-import e2elib
-from island import Island
+from island import loaded_at_scale
 
-scale, *rest = e2elib.arguments(5)
-s = int(scale)
-with e2elib.Run("player windows scale %d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
-    isl = Island(run, rest, scale=s, follow="no")
-    isl.load()
-    isl.wait_map(green=10)
+with loaded_at_scale("player windows", follow="no") as (run, isl):
+    s = isl.s
     _, settings_x, _, _, _, _, help_x = isl.menu_titles()
     # The middle of the view, over the island's land (the sea beside it ripples): the windows
     # open there.

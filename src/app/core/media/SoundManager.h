@@ -43,6 +43,7 @@ enum AmbienceSound {
 enum EffectSound {
     SOUND_DISEMBARK = 0,            // data/sfx/disembark.wav
     SOUND_FOOTSTEP = 1,             // data/sfx/footstep.wav
+    SOUND_DROP = 2,                 // data/sfx/drop.wav
     SOUND_REST_COMPLETE = 3,        // data/sfx/restcomplete.wav
     SOUND_DRINK = 4,                // data/sfx/drink.wav
     SOUND_EAT = 5,                  // data/sfx/eat.wav
@@ -59,6 +60,8 @@ enum EffectSound {
     SOUND_LETTER_WRITING = 22,      // data/sfx/letterwriting.ogg
     SOUND_NEXT_DIALOG = 23,         // data/sfx/nextdialog.wav
     SOUND_FOOTSTEP_SNOW = 33,       // data/sfx/footstep_snow.wav
+    SOUND_JUMP_IN_WATER = 34,       // data/sfx/jumpinwater.wav
+    SOUND_GET_OUT_OF_WATER = 35,    // data/sfx/getoutofwater.wav
     SOUND_FIRE_CRACKLING = 38,      // data/sfx/firecrackling.wav
     SOUND_JUMP_IN_CAVE = 39,        // data/sfx/jumpincave.wav
     SOUND_SWIMMING = 43,            // data/sfx/swimming.wav

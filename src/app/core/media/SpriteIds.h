@@ -97,6 +97,7 @@ enum GuiImage {
     IMAGE_VERTICAL_SEPARATOR = 197,  // data/gui/vertical_separator.png
     IMAGE_ITEM_FRAME_GREYED = 205,   // data/gui/equip_item_bg_inv_grayed.png
     IMAGE_UNARMED_FIST = 206,        // data/gui/unarmed_fist.png
+    IMAGE_CURSOR_ATTACK = 208,       // data/gui/cursor_attack.png
 };
 
 // Positions in SPRITES_MAP: the trees, bushes, rocks and cave objects a sector's map makes,
@@ -120,6 +121,7 @@ enum MapImage {
     MAP_IMAGE_BUSH_2 = 40,            // data/map/bush2.png
     MAP_IMAGE_PINETREE_SINGLE = 42,   // data/map/pinetree_1.png
     MAP_IMAGE_WAVES_HIGHLIGHT_2 = 44, // data/map/waves_highlight_2.png
+    MAP_IMAGE_ROPES = 45,             // data/map/ropes.png
     MAP_IMAGE_ICE_FIRST = 46,         // data/map/ice1.png; ice2 and ice3 follow
     MAP_IMAGE_GUARDIAN_EYE = 49,      // data/map/guardian_eye.png
     MAP_IMAGE_STALAGMITE = 56,        // data/map/caves/staglamite.png

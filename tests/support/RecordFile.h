@@ -58,10 +58,16 @@ T valueAt(const std::string& bytes, size_t offset) {
     return value;
 }
 
+// Writes a value of type T over `offset` of `bytes`.
+template <typename T>
+void setValueAt(std::string& bytes, size_t offset, T value) {
+    if (offset + sizeof(T) <= bytes.size()) std::memcpy(bytes.data() + offset, &value, sizeof(T));
+}
+
 // `bytes` with a value of type T written over `offset`.
 template <typename T>
 std::string withValueAt(std::string bytes, size_t offset, T value) {
-    if (offset + sizeof(T) <= bytes.size()) std::memcpy(bytes.data() + offset, &value, sizeof(T));
+    setValueAt(bytes, offset, value);
     return bytes;
 }
 

@@ -1,0 +1,410 @@
+// What a walker's step does (cave steps, tips, an engaged animal's pacing) and what each
+// arrival does when its path ends (water, camps, work, the rope).
+#include <gtest/gtest.h>
+
+#include <SFML/Window/Keyboard.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeAudio.h"
+#include "GlobalContextScope.h"
+#include "MessageGui.h"
+#include "PartyMember.h"
+#include "SectorIsland.h"
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/Seasons.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/ConfigStore.h"
+#include "exploration/ActionType.h"
+#include "exploration/Logic.h"
+#include "map/Camp.h"
+#include "map/Inventory.h"
+#include "map/Map.h"
+#include "map/MapTile.h"
+#include "map/Party.h"
+#include "map/PathFinder.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Ship.h"
+#include "map/Viewport.h"
+#include "map/objects/Animal.h"
+#include "story/Tutorial.h"
+#include "world/WorldInstance.h"
+
+using namespace game;
+
+namespace {
+namespace arrivaltest {
+
+// Records the orders other parts carry out; the list of actions is the test's own.
+// Keeps the screen transitions it is asked to run.
+class TransitionGui : public testsupport::MessageGui {
+public:
+    using MessageGui::MessageGui;
+    void doScreenTransition(int type, float, int callbackId, float focusX, float focusY) override {
+        transitions.push_back({type, callbackId, focusX, focusY});
+    }
+    struct Transition {
+        int type, callbackId;
+        float x, y;
+    };
+    std::vector<Transition> transitions;
+};
+
+class StepLogic : public Logic {
+public:
+    using Logic::Logic;
+    void refreshAvailableActions(bool) override { calls.push_back("refresh"); }
+    bool triggerActionById(int action) override {
+        calls.push_back("trigger " + std::to_string(action));
+        if (!offered.count(action)) return false;
+        Logic::triggerActionById(action); // selects it when the list holds it
+        return true;
+    }
+    void selectAction(int index) override { calls.push_back("selectAction " + std::to_string(index)); }
+    void useToolOnTile(int tool, int x, int y, const std::vector<MapObject*>&) override {
+        calls.push_back("tool " + std::to_string(tool) + " (" + std::to_string(x) + "," + std::to_string(y) + ")");
+    }
+    void engageTarget(MapObject*, MapObject* target) override {
+        calls.push_back("engage " + std::to_string(target ? target->id : 0));
+    }
+    void toggleInventoryWindow() override { calls.push_back("inventory"); }
+    void useSelectedItem() override { calls.push_back("use"); }
+    void populateMenuAt(sf::Vector2i) {}
+    std::vector<std::string> calls;
+    std::set<int> offered;
+};
+
+class Arrivals : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::srand(1);
+        setScaleFactor(1);
+        game.state = STATE_EXPLORATION;
+        game.season = 1;
+        world = new testsupport::SectorIslandWorld(&game);
+        world->setWorldSize(Map::kSectorTiles, Map::kSectorTiles);
+        game.world = world;
+        game.logic = logic = new StepLogic(&game);
+        game.party = new Party(&game);
+        game.pathFinder = new PathFinder(&game);
+        game.gui = messages = transitions = new TransitionGui(&game);
+        game.viewport = new Viewport(&game, 0, 0, 640, 480, 1);
+        game.viewport->bounds = {0, 0, 100000, 100000};
+        game.tutorial = new Tutorial(&game);
+        game.config = new ConfigStore();
+        game.config->loadDefaults();
+        game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
+        context.set(&game);
+        map = testsupport::makeSectorMap(game, [](SMapTile& t) { t.land = t.x < 30 ? 1 : 0; });
+        world->map = map.get();
+        member = testsupport::addPartyMember(game, 100);
+        place(member, 10, 10);
+        member->movesLeft = 3;
+        logic->input.buttonHeldSource = [this](int button) { return held[button]; };
+        logic->keyHeldSource = [this](int key) { return key == sf::Keyboard::LShift && shift; };
+    }
+    void TearDown() override { world->map = nullptr; }
+
+    static void place(MapObject* object, int x, int y) { object->setPosition(float(x * 32 + 16), float(y * 32 + 16)); }
+    static sf::Vector2i tileOf(const MapObject& object) { return tileOfObject(object); }
+    void offer(std::vector<int32_t> actions, int selected) {
+        logic->availableActions = actions;
+        logic->selectedActionIndex = selected;
+        logic->offered = std::set<int>(actions.begin(), actions.end());
+    }
+    bool key(sf::Keyboard::Key code, bool shiftKey = false, bool control = false) {
+        sf::Event event{};
+        event.type = sf::Event::KeyPressed;
+        event.key.code = code;
+        event.key.shift = shiftKey;
+        event.key.control = control;
+        return logic->onEventSystem(event);
+    }
+    void release(int x, int y, sf::Mouse::Button button = sf::Mouse::Left) {
+        sf::Event event{};
+        event.type = sf::Event::MouseButtonReleased;
+        event.mouseButton = {button, x, y};
+        logic->onEventSystem(event);
+    }
+    void moveMouse(int x, int y) {
+        sf::Event event{};
+        event.type = sf::Event::MouseMoved;
+        event.mouseMove = {x, y};
+        logic->onEventSystem(event);
+    }
+    Camp* addCamp(int x, int y) {
+        auto* camp = new Camp();
+        camp->game = &game;
+        camp->id = 700;
+        place(camp, x, y);
+        world->staticObjects.push_back(camp);
+        world->visibleStaticObjects.push_back(camp);
+        return camp;
+    }
+    Ship* addShip(int x, int y) {
+        auto* ship = new Ship(800);
+        ship->game = &game;
+        place(ship, x, y);
+        game.party->vessels.push_back(ship);
+        logic->activeObjects.push_back(ship);
+        return ship;
+    }
+
+    Game game;
+    testsupport::SectorIslandWorld* world = nullptr;
+    StepLogic* logic = nullptr;
+    testsupport::MessageGui* messages = nullptr;
+    TransitionGui* transitions = nullptr;
+    std::unique_ptr<Map> map;
+    Player* member = nullptr;
+    bool held[sf::Mouse::ButtonCount] = {};
+    bool shift = false;
+    testsupport::GlobalContextScope context;
+};
+
+// --- Steps.
+
+TEST_F(Arrivals, CaveStepsGiveAFlagEveryThresholdByDifficultyUpToTen) {
+    for (const auto& [difficulty, threshold] : {std::pair{0, 7}, std::pair{2, 15}}) {
+        game.difficulty = uint8_t(difficulty);
+        member->params->flagProgress = 0;
+        member->params->markersCount = 0;
+        member->layer = LAYER_CAVE;
+        for (int i = 0; i < threshold - 1; ++i) logic->pathStep(member, 320, 320, 352, 320);
+        EXPECT_EQ(member->params->markersCount, 0) << difficulty;
+        logic->pathStep(member, 320, 320, 352, 320);
+        EXPECT_EQ(member->params->markersCount, 1) << difficulty;
+        EXPECT_EQ(member->params->flagProgress, 0) << difficulty;
+    }
+    member->params->markersCount = 10;
+    for (int i = 0; i < 15; ++i) logic->pathStep(member, 320, 320, 352, 320);
+    EXPECT_EQ(member->params->markersCount, 10) << "the flags stop at 10";
+    member->layer = LAYER_SURFACE;
+    member->params->flagProgress = 0;
+    logic->pathStep(member, 320, 320, 352, 320);
+    EXPECT_EQ(member->params->flagProgress, 0) << "steps on the surface never count";
+}
+
+TEST_F(Arrivals, TheOutOfMovesTipsShowOncePerGame) {
+    member->movesLeft = 0;
+    logic->pathStep(member, 320, 320, 352, 320);
+    logic->pathStep(member, 352, 320, 384, 320);
+    Ship* ship = new Ship(800);
+    ship->game = &game;
+    game.party->vessels.push_back(ship);
+    place(ship, 40, 10);
+    ship->movesLeft = 0;
+    logic->pathStep(ship, 40 * 32, 320, 41 * 32, 320);
+    logic->pathStep(ship, 41 * 32, 320, 42 * 32, 320);
+    ASSERT_EQ(messages->messages.size(), 2u);
+    EXPECT_EQ(messages->messages[0].first, translate("out_of_moves_tip"));
+    EXPECT_EQ(messages->messages[1].first, translate("out_of_moves_brig_tip"));
+    EXPECT_EQ(game.tipFlags, 0x200 | 0x20);
+}
+
+TEST_F(Arrivals, AnEngagedAnimalStopsAfterOneStepWaitsAndBreaksOffBelowTenHealth) {
+    auto* bear = new Animal(ANIMAL_BEAR);
+    bear->game = &game;
+    bear->id = 501;
+    place(bear, 15, 10);
+    world->queueAnimal(bear);
+    world->allSectorsLoaded();
+    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED;
+    bear->addOpponent(member);
+    bear->target = member;
+    member->addOpponent(bear);
+    member->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
+    bear->health = 50.0f;
+    bear->stepTo(14, 10, 1);
+    bear->stepTo(13, 10, 1);
+    bear->stepTo(12, 10, 1);
+    logic->pathStep(bear, 15 * 32, 320, 14 * 32, 320);
+    EXPECT_TRUE(bear->stateWords[stateword::kCombat] & COMBAT_ACTED) << "it waits for its combat turn";
+    EXPECT_FALSE(member->stateWords[stateword::kCombat] & COMBAT_ACTED) << "its opponent acts again";
+    EXPECT_LE(bear->path.size() - size_t(bear->pathIndex), 1u) << "it stops after the step under way";
+
+    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED;
+    bear->health = 9.0f;
+    logic->pathStep(bear, 14 * 32, 320, 13 * 32, 320);
+    EXPECT_EQ(bear->target, nullptr) << "below 10 health it breaks off";
+}
+
+// --- Arrivals.
+
+TEST_F(Arrivals, WaterWorkAndCampsOnArrival) {
+    member->inventory->addItem(createInventoryItem(ITEM_TYPE_FLASK, 0, 0, 3.0, 100.0));
+    member->params->water = 10.0;
+    logic->pathEnded(member, ARRIVE_DRINK, -1);
+    EXPECT_EQ(member->params->water, 100.0);
+    logic->pathEnded(member, ARRIVE_FILL_FLASK, -1);
+    EXPECT_EQ(member->inventory->getItemOfType(ITEM_TYPE_FLASK)->param3, 24.0f) << "24 whatever it held";
+
+    member->action.actionProgress = 3.0;
+    logic->pathEnded(member, ARRIVE_START_ACTION_STATE, ACTION_FISHING);
+    EXPECT_EQ(member->action.actionState, ACTION_FISHING);
+    EXPECT_EQ(member->action.actionProgress, 0.0);
+
+    // No campsite with the id: one is made on the member's tile and the member is in it, with
+    // its tent stored under its whole id.
+    member->id = 70000;
+    member->inventory->addItem(createInventoryItem(ITEM_TYPE_TENT, 0, 0, 1.0, 100.0));
+    testing::internal::CaptureStdout();
+    logic->pathEnded(member, ARRIVE_ENTER_CAMP, 12345);
+    testing::internal::GetCapturedStdout();
+    auto* camp = dynamic_cast<Camp*>(world->staticObjectForID(member->params->campID, false));
+    ASSERT_NE(camp, nullptr);
+    EXPECT_EQ(tileOf(*camp), sf::Vector2i(10, 10));
+    EXPECT_EQ(member->action.actionState, ACTION_IDLE);
+    ASSERT_NE(camp->inventory.getItemOfType(ITEM_TYPE_TENT), nullptr);
+    EXPECT_EQ(camp->inventory.getItemOfType(ITEM_TYPE_TENT)->ownerId, 70000);
+    EXPECT_EQ(camp->members, std::vector<int32_t>{70000}) << "entered once";
+}
+
+TEST_F(Arrivals, ARopeIsLoweredAfterAWalkOnlyOneLevelDown) {
+    game.pathFinder->build({map.get()});
+    map->getTile(10, 10)->height = 2;
+    map->getTile(11, 10)->height = 1;
+    map->getTile(10, 11)->height = 0;
+    member->inventory->addItem(createInventoryItem(8, 0, 0, 1.0, 100.0));
+    const int width = int(world->width);
+    // Two levels down: nothing changes, the rope stays.
+    logic->pathEnded(member, ARRIVE_LOWER_ROPE, 10 + 11 * width);
+    EXPECT_NE(member->inventory->getItemOfType(8), nullptr);
+    const size_t objects = world->staticObjects.size();
+    // After a walk: the stop has cleared the member's stored target; the one handed over counts.
+    member->stepTo(11, 10, 1);
+    member->setArrivalAction(ARRIVE_LOWER_ROPE, 11 + 10 * width, false);
+    member->stopMoving(true);
+    logic->pathEnded(member, ARRIVE_LOWER_ROPE, 11 + 10 * width);
+    EXPECT_EQ(member->inventory->getItemOfType(8), nullptr) << "the rope left the pack";
+    ASSERT_EQ(world->staticObjects.size(), objects + 1);
+    const MapObject* rope = world->staticObjects.back();
+    EXPECT_EQ(rope->kind, OBJECT_PLAIN);
+    EXPECT_EQ(rope->stateWords[0], 40);
+    EXPECT_EQ(member->action.actionTarget, -1);
+}
+
+TEST_F(Arrivals, ClimbingSwimmingBoardingTheTempleAndTheFlag) {
+    const int width = int(world->width);
+    // A climb on land: halfway toward the tile the climb was ordered to, which is kept.
+    logic->pathEnded(member, ARRIVE_CLIMB, 11 + 9 * width);
+    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(10 * 32 + 32, 9 * 32 + 32));
+    EXPECT_EQ(logic->arrivals.climbTarget, sf::Vector2i(11, 9));
+    EXPECT_EQ(member->action.actionState, ACTION_CLIMBING);
+    EXPECT_EQ(member->action.actionTarget, 11 + 9 * width);
+    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 10 + 10 * width) << "the tile to return to";
+
+    // Into the water from the ship, then out of it onto the shore.
+    member->action.actionState = ACTION_IDLE;
+    place(member, 30, 10);
+    Ship* ship = new Ship(800);
+    ship->game = &game;
+    place(ship, 30, 10);
+    game.party->vessels.push_back(ship);
+    logic->activeObjects.push_back(ship);
+    ship->embark(member);
+    logic->pathEnded(member, ARRIVE_SWIM, 31 + 10 * width);
+    EXPECT_EQ(member->params->vesselID, -1);
+    EXPECT_TRUE(member->swimming);
+    EXPECT_EQ(tileOf(*member), sf::Vector2i(31, 10));
+    logic->pathEnded(member, ARRIVE_CLIMB, 29 + 10 * width);
+    EXPECT_FALSE(member->swimming);
+    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(29 * 32 + 16, 10 * 32 + 16));
+
+    // Boarding.
+    member->action.actionState = ACTION_RESTING;
+    logic->pathEnded(member, ARRIVE_BOARD_SHIP, 800);
+    EXPECT_EQ(member->params->vesselID, 800);
+    EXPECT_EQ(member->action.actionState, ACTION_IDLE);
+    ship->disembark(member);
+
+    // The temple: the member stands on the temple's object and searches from turn 0.
+    place(member, 12, 12);
+    auto* temple = new MapObject(nullptr, OBJECT_TEMPLE);
+    place(temple, 13, 12);
+    map->getTile(13, 12)->objects[LAYER_SURFACE] = temple;
+    logic->pathEnded(member, ARRIVE_SEARCH_TEMPLE, 13 + 12 * width);
+    EXPECT_EQ(sf::Vector2f(member->x, member->y), sf::Vector2f(temple->x, temple->y));
+    EXPECT_EQ(member->action.actionState, ACTION_SEARCHING_TEMPLE);
+    EXPECT_EQ(member->action.actionTarget, 0);
+    EXPECT_EQ(member->action.actionParameter, 13 + 12 * width);
+    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 12 + 12 * width);
+
+    // A flag is picked up: queued for removal, one more to place.
+    auto* flag = new MapObject(nullptr, OBJECT_PLAIN);
+    flag->id = 900;
+    world->staticObjects.push_back(flag);
+    member->params->markersCount = 2;
+    logic->pathEnded(member, ARRIVE_PICK_UP_FLAG, 900);
+    EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{flag});
+    EXPECT_EQ(member->params->markersCount, 3);
+}
+
+TEST_F(Arrivals, ACaveOpeningClosesTheBarsTowardItsTile) {
+    game.viewport->scale = 2;
+    game.viewport->setPosition(64.0f, 0.0f);
+    game.gui->screenSizeWithoutWindow = sf::Vector2u(640, 480);
+    logic->pathEnded(member, int(hash("enterCave")), 10 + 5 * int(world->width));
+    ASSERT_EQ(transitions->transitions.size(), 1u);
+    const auto& t = transitions->transitions[0];
+    EXPECT_EQ(t.type, 4);
+    EXPECT_EQ(t.callbackId, 12);
+    EXPECT_FLOAT_EQ(t.x, (336.0f * 2 - 64.0f) / 640.0f);
+    EXPECT_FLOAT_EQ(t.y, (176.0f * 2) / 480.0f);
+}
+
+// The animals fighting a member take one combat turn when it has made its camp: the new camp is
+// entered directly, and the common end runs once.
+TEST_F(Arrivals, OneCombatTurnAfterAMadeCamp) {
+    auto* bear = new Animal(ANIMAL_BEAR);
+    bear->game = &game;
+    bear->id = 501;
+    place(bear, 13, 10);
+    world->queueAnimal(bear);
+    world->allSectorsLoaded();
+    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
+    bear->setChaseTime(60.0f);
+    bear->target = member;
+    member->movesLeft = 2;
+    testing::internal::CaptureStdout();
+    logic->pathEnded(member, ARRIVE_ENTER_CAMP, -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 1);
+    EXPECT_NE(member->params->campID, -1);
+
+    // With moves left, work started on arrival gives the animals no turn.
+    logic->calls.clear();
+    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
+    logic->pathEnded(member, ARRIVE_START_ACTION_STATE, ACTION_FISHING);
+    EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 0);
+}
+
+// Each direction of the lower tile hangs its own view of the rope image at its own place.
+TEST(RopeView, EachDirectionHasItsRectangleAndPlace) {
+    const struct {
+        const char* name;
+        int dx, dy;
+        PathArrivals::RopeView want;
+    } cases[] = {
+        {"right", 1, 0, {10, 0, 13, 18, 13.0f, 7.0f}},
+        {"left", -1, 0, {23, 0, 13, 18, -1.0f, 7.0f}},
+        {"above", 0, -1, {5, 0, 4, 18, 8.0f, -5.0f}},
+        {"below", 0, 1, {0, 0, 6, 18, 8.0f, 15.0f}},
+    };
+    for (const auto& c : cases) {
+        const PathArrivals::RopeView v = PathArrivals::ropeView(c.dx, c.dy);
+        EXPECT_EQ(std::vector<int>({v.left, v.top, v.width, v.height}),
+                  std::vector<int>({c.want.left, c.want.top, c.want.width, c.want.height})) << c.name;
+        EXPECT_EQ(sf::Vector2f(v.offsetX, v.offsetY), sf::Vector2f(c.want.offsetX, c.want.offsetY)) << c.name;
+    }
+}
+
+} // namespace arrivaltest
+} // namespace
