@@ -81,6 +81,8 @@ class Town:
         third = h // 3
         px, py = even((w - 260 * s) // 2), even(third // 2 + 2 * third - 42 * s) - 15 * s
         letter = (px + 30 * s, py + 40 * s, 150 * s, 20 * s)
+        # The letter slides up into its place first.
+        run.wait_share("no arrival text rose", "arrival_up", CREAM, letter, least=60)
         state = {"next": 0.0}
 
         def closed():
