@@ -78,6 +78,8 @@ bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
         applySeasonToObjects();
     handleSettingsEvent(event);
+    actionMenu.handleEvent(*this, event);
+    actionStates.handleEvent(*this, event);
     handleLevelUpEvent(event);
     handleConsumeAndRestEvent(event);
     handlePickupEvent(event);
@@ -133,13 +135,6 @@ void Logic::nextTurn(int kind) {
     if (game->weather) game->weather->tick();
     // Entering a map begins a turn without counting one.
     if (kind != 1) ++game->turn;
-}
-
-void Logic::selectAction(int index) {
-    // The least a selection does until the action bar's own selection fills this in: the
-    // entry becomes the selected one (outside the list: none) and the bar follows.
-    selectedActionIndex = index >= 0 && size_t(index) < availableActions.size() ? index : -1;
-    refreshActionBar();
 }
 
 void Logic::setTargetIndicator(float x, float y) {

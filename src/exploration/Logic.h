@@ -15,7 +15,9 @@
 #include "app/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
 #include "exploration/input/ExplorationInput.h"
+#include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/rules/ActionStates.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/view/AmbientBird.h"
@@ -138,9 +140,9 @@ public:
     // objects and the loaded region are renewed; the object screens hear of the turn; the
     // weather ticks; the turn is counted.
     virtual void nextTurn(int kind);
-    // Once per turn for each member, after its newTurn: the progress of its work (nothing
-    // yet), and its eating and drinking (LogicMeals.cpp).
-    virtual void updateActionState(Player* member) {}
+    // Once per turn for each member, after its newTurn: one step of its work (ActionStates),
+    // and its eating and drinking (LogicMeals.cpp).
+    virtual void updateActionState(Player* member);
     virtual void eatAndDrink(Player* member);
     // Puts an item of the member's pack (null: its selected item) into the storage of the
     // campsite or the cargo of the ship the member is in (LogicMeals.cpp).
@@ -165,8 +167,14 @@ public:
     void showAboutWindow();
     bool handleSettingsEvent(const gui::Event& event);
     // Puts the member into the skill-training action state for the skill, for 10 turns, and
-    // refreshes the actions (LevelUpWindows.cpp).
+    // refreshes the actions; each new turn counts one down and the last teaches the skill
+    // (ActionStates).
     virtual void startSkillTraining(Player* member, int skillId);
+    void completeSkillTraining(Player* member);
+    // One turn of a temple search (ActionStates).
+    void updateTempleSearch(Player* member);
+    // The campsite's fire is lit (filled in by the fire window's owner).
+    virtual void startFire() {}
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
     void queueLevelUp(Player* member) override;
@@ -194,8 +202,17 @@ public:
 
     // Ends the battle music once no living member fights (LogicCombat.cpp).
     void checkCombatEnd() override;
-    // Rebuilds the selected member's actions and the action bar (LogicActions.cpp).
+    // Rebuilds the selected member's actions by its situation, preselects or clears, and
+    // rebuilds the action bar (AvailableActions).
     void refreshAvailableActions(bool select) override;
+    // Selects the entry (or carries out its effect); -1 or an index outside the list clears.
+    virtual void selectAction(int index);
+    // The selected member (member null: the selected one) walks to a campsite, ship or temple
+    // and acts on arrival.
+    virtual void approachObject(MapObject* target, Player* member);
+    // Uses the item selected in the selected member's inventory; bit 0 of the result: tool
+    // mode (ACTION_USE stays selected), bit 1: tool mode or binoculars started.
+    virtual int useSelectedItem();
     // The party selected another member: the loaded region follows, pinned widgets and the
     // item popup close.
     void onMemberSelected(Player* member) override;
@@ -392,7 +409,6 @@ public:
     void closeContextMenu();
     // Where the menu hands over to windows and orders of later parts; each does nothing
     // until its owner fills it in.
-    virtual void goToObject(MapObject* object) {}
     virtual void leaveVesselTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 2); }
     virtual void leaveCampTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 1); }
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
@@ -405,7 +421,7 @@ public:
     // discovers the symbol.
     virtual void examineObject(MapObject* object);
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
-    // here, the axe and the fishing rod with the action logic.
+    // (LogicActions.cpp), the axe, the fishing rod and the rope (ActionStates).
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
     // --- Object information and item actions (LogicContainers.cpp).
 
@@ -456,12 +472,6 @@ public:
     // Left and right releases on the map (ExplorationInput.cpp).
     void onLeftClick(const sf::Event::MouseButtonEvent& button, bool isRepeat) { input.onLeftClick(*this, button, isRepeat); }
     void onRightClick(const sf::Event::MouseButtonEvent& button) { input.onRightClick(*this, button); }
-    // Operations of the action selection and the fire the input and the arrivals call; each
-    // does nothing beyond the least until its owner fills it in.
-    virtual void selectAction(int index);
-    virtual void useSelectedItem() {}
-    virtual void approachObject(MapObject* object, Player* member) {}
-    virtual void startFire() {}
     // Windows of later parts; each does nothing until its owner fills it in.
     virtual void showConsumeWindow(InventoryItem* item, Inventory* container);
     // The item pick-up window for an item of a container (LogicPickupWindows.cpp).
@@ -559,7 +569,8 @@ private:
 
 public:
     int32_t selectedActionIndex = -1;
-    std::string useHelpText;
+    // The help line of the tool in use while the tool mode is on.
+    std::string toolHelpText;
     // The status line as the selected member's action state last wrote it; an idle member
     // takes it down again unless something else has written the line since (LogicHud.cpp).
     std::string stateStatusLine;
@@ -571,7 +582,8 @@ public:
     std::vector<MapObject*> activeObjects; // the party's vessels; not owned
     std::vector<MapObject*> removalQueue;  // deleted at the next update
     std::vector<int32_t> availableActions;
-    uint8_t itemInUse = 0;
+    // The item type of the tool in use (tool mode); 0 none.
+    uint8_t activeToolType = 0;
     AmbientBird bird;
     BinocularsSweep binoculars;
     float actionSoundTimer = 0.0f;
@@ -590,6 +602,9 @@ public:
     PendingMove pendingMove;
     // The open context menu's rows and subject.
     ContextMenu contextMenu;
+    // The available actions and their selection; the members' work over turns.
+    AvailableActions actionMenu;
+    ActionStates actionStates;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
     // Keys, clicks and the wheel on the local map; steps and arrivals of the walkers.

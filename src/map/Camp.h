@@ -58,6 +58,8 @@ public:
     // Starts building housing `level` (1-3) with `woodCost` units of wood from the storage,
     // or resumes a building under way (also for a level below 1).
     void buildHousing(Player* member, double woodCost, int level);
+    // A cook leaving the fire: the food already cooked stays in the storage, nothing to undo.
+    void stopCooking() {}
 
     bool hasFire() const { return stateWords[stateword::kCampFire] == 1; }
 

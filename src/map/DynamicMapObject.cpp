@@ -56,7 +56,7 @@ void DynamicMapObject::registerFields(bool saving, int version) {
     addField(&stepTargetY, 4);
     addField(&stepSoundTimer, 4);
     addField(&stepSoundPeriod, 4);
-    addField(&reserved1, 4);
+    addField(&returnTile, 4);
     addField(&reserved2, 4);
     addField(&arrivalAction, 4);
     addField(&arrivalTargetId, 4);

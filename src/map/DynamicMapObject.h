@@ -93,7 +93,7 @@ public:
     int32_t arrivalAction = 0;
     float stepSoundTimer = 0.0f;
     float stepSoundPeriod = 0.0f;
-    int32_t reserved1 = 0;
+    int32_t returnTile = 0; // tile index a worker steps back to when its work stops
     int32_t reserved2 = 0;
     int32_t arrivalTargetId = 0;
     int32_t facing = FACING_DOWN;

@@ -70,6 +70,11 @@ void PathFinder::withFlagLifted(int x, int y, uint8_t flag, const std::function<
     if (lifted) *flags = uint8_t(*flags | flag);
 }
 
+void PathFinder::clearNodeFlag(int x, int y, uint8_t flag) {
+    const int index = gridIndex(x, y);
+    if (index >= 0) nodes[static_cast<size_t>(index)].flags = uint8_t(nodes[static_cast<size_t>(index)].flags & ~flag);
+}
+
 PathFinder::~PathFinder() {
     if (worker.joinable()) worker.join();
 }

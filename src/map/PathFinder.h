@@ -121,6 +121,9 @@ public:
     // Runs `search` with `flag` cleared on the node of world tile (x, y), and sets it again
     // afterwards when it was set: a route found meanwhile may end on that tile.
     void withFlagLifted(int x, int y, uint8_t flag, const std::function<void()>& search);
+    // Clears `flag` on the node of world tile (x, y) for good (a felled tree opens its tile);
+    // nothing outside the grid.
+    void clearNodeFlag(int x, int y, uint8_t flag);
 
     game::Game* owner;
     int32_t width = 0;

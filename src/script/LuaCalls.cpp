@@ -184,6 +184,16 @@ void callCallbackOnce(lua_State* L, int ref) {
     if (lua_isfunction(L, -1)) pcallReporting(L, 0, 0);
 }
 
+void callCallbackOnce(lua_State* L, int ref, int argument) {
+    if (!L) return;
+    LuaStackGuard guard(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);
+    luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    if (!lua_isfunction(L, -1)) return;
+    lua_pushinteger(L, argument);
+    pcallReporting(L, 1, 0);
+}
+
 bool setScriptTableField(lua_State* L, const char* table, const char* field, const char* value) {
     if (!L || !table || !field) return false;
     LuaStackGuard guard(L);

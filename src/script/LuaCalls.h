@@ -81,6 +81,8 @@ void callButtonCallback(lua_State* L, int ref, int buttonCode);
 // Runs a one-shot callback: the reference is released first, so the callback may register a
 // new one; a value that is not a function is only released.
 void callCallbackOnce(lua_State* L, int ref);
+// The same, handing the function one integer (the travel screen's transition id).
+void callCallbackOnce(lua_State* L, int ref, int argument);
 
 // --- Scripted interfaces and dialogs ---------------------------------------------------------
 // These look functions and fields up through the Lua API, so that no value is ever pasted into

@@ -10,18 +10,27 @@ namespace game {
 class DynamicMapObject;
 class Game;
 
-// Bits of the tutorial's step flags that other subsystems read; the tutorial sets them as its
-// steps advance.
+// The tutorial's progress bits. The tutorial sets most of them as its steps advance;
+// exploration mode reads them to shape actions, menus and hints, and sets two itself.
 enum TutorialStepFlag : uint32_t {
-    TUTORIAL_CONTEXT_MENU = 0x1,       // the context action menu opens
-    TUTORIAL_INVENTORY_UNLOCKED = 0x4, // the inventory window, and leaving a campsite by menu
-    TUTORIAL_INVENTORY_CLOSED = 0x10,
-    TUTORIAL_LEAVE_ENTRIES = 0x20,     // the menu offers its leave entries
-    TUTORIAL_REST_READY_A = 0x40,      // with 0x1000: the rest window opens
-    TUTORIAL_BERRIES_TIP = 0x400,
-    TUTORIAL_BERRIES_TAKEN = 0x800,
-    TUTORIAL_REST_READY_B = 0x1000,
-    TUTORIAL_LOW_ENERGY_HINT = 0x2000,
+    TUTORIAL_HUD_SHOWN = 0x1,           // the tutorial built the HUD (the context menu opens)
+    TUTORIAL_SUPPLIES_TAKEN = 0x4,      // the member carries the axe, the biscuits and the flask
+    TUTORIAL_INVENTORY_CLOSED = 0x10,   // exploration mode saw the inventory window close
+    TUTORIAL_GUIDE_OUTSIDE = 0x20,      // the guide's first walk out of the starting camp ended
+    TUTORIAL_LEFT_CAMP = 0x40,          // the member is outside any camp for the first time
+    TUTORIAL_AT_WAYPOINT_1 = 0x80,
+    TUTORIAL_TREE_FELLED = 0x100,       // a tree beside the first waypoint was used up
+    TUTORIAL_AT_WAYPOINT_2 = 0x200,
+    TUTORIAL_GUIDE_CAMPED = 0x400,      // the guide made its camp at the second waypoint
+    TUTORIAL_BERRIES_PICKED = 0x800,    // exploration mode saw the member pick up berries
+    TUTORIAL_BERRIES_STORED = 0x1000,   // the guide camp's storage holds berries
+    TUTORIAL_RESTED = 0x2000,           // the member ended a rest with energy 90 or more
+    TUTORIAL_AT_WAYPOINT_3 = 0x4000,
+    TUTORIAL_GOAL_REACHED = 0x8000,
+    TUTORIAL_GUIDE_AT_GOAL = 0x10000,
+    TUTORIAL_PLAYING = 0x20000,
+    TUTORIAL_PROMPT_SHOWN = 0x40000,
+    TUTORIAL_FINISHED = 0x80000,
 };
 
 class Tutorial : public PassEventsOn, public TagOnlySection<SERIALIZE_TUTORIAL> {

@@ -166,7 +166,7 @@ public:
     void moveToHarbour();
     // Closes the store, tavern, harbour, shipwright, schedule, chat and hire windows, the
     // journal and the pinned menus.
-    void closeTownWindows();
+    virtual void closeTownWindows();
     // Sails out of this town to the sea. While a world asked for is still being made the party
     // waits on the generation screen (sailOutWaiting), which calls this again once it is there.
     void leaveTown();
@@ -183,12 +183,12 @@ public:
     // their windows. updateTravelButton gives the button's mode (2: a booked ship leaves this
     // season); advanceConstruction moves every vessel in the yard on by a season and tells
     // whether one was completed.
-    virtual void updateSchedule() {}
+    virtual void updateSchedule();
     // Deals the characters for hire from the shared generator seeded with the clock: a count
     // below the reputation's bound (none when that bound is below 1), their seeds the time + k.
     virtual void rollHires();
-    virtual int updateTravelButton() { return 0; }
-    virtual bool advanceConstruction() { return false; }
+    virtual int updateTravelButton();
+    virtual bool advanceConstruction();
     virtual void populateDialogList();
     // Character creation and the party window (TownCharacters.cpp, TownParty.cpp).
     virtual void newRandomName();
@@ -207,28 +207,6 @@ public:
     virtual void showPartyAddSkillWindow();
     virtual void refreshPartyList(gui::Widget* list);
 
-    // Operations of the harbour, docks and shipwright windows that the event routing calls;
-    // filled in with those windows (TownSeams.cpp until then).
-    virtual void updateScheduleTable();
-    virtual void applySailUpgrade();
-    virtual void upgradeShip(int part);
-    virtual void showDocksWindow();
-    virtual void showScheduleAndCharterWindow();
-    virtual void showShipwrightWindow();
-    virtual void toggleDepartureBooking();
-    virtual void updateShipwrightWindow(int tab);
-    virtual void startShipConstruction();
-    virtual void fillRandomShipName(int field);
-    virtual void applyShipName();
-    virtual void startTownTravel();
-    virtual void embarkSelectedMember();
-    virtual void disembarkSelectedMember();
-    virtual void showCargoTransferWindow(bool toShip);
-    virtual void transferAllToShip(int itemIndex);
-    virtual void transferAllFromShip(int itemIndex);
-    virtual void changeCargoAmount(bool up);
-    virtual void setCargoAmountToMaximum(gui::Widget* row);
-    virtual void transferCargo(bool toShip);
 
     // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
     virtual void showArrivalText();
@@ -236,9 +214,7 @@ public:
     // --- The tavern, the town chat and the merchant (TownTavern.cpp, TownChat.cpp, TownStore.cpp).
 
     // The tavern menu pinned at the tavern's view point.
-    void showTavernMenu();
-    // The camera has reached a location: the tavern (2) opens its menu.
-    void viewportAnimationFinished(int id) override;
+    virtual void showTavernMenu();
     // The hire window (layout "hire") with the first candidate on view.
     virtual void showHireWindow();
     // Fills the open hire window; nothing when it is not open.
@@ -297,6 +273,58 @@ public:
     // the members carry does not count.
     int countSupplyTypeTotal(int32_t itemCode) const;
     int countSupplyCategoryTotal(int categoryMask) const;
+
+    // --- The harbour: schedule, travel, shipwright, docks and menu (TownSchedule.cpp,
+    // TownShipwright.cpp, TownDocks.cpp, TownHarbour.cpp).
+    bool hasDepartureTo(int town) const;
+    // The first booked departure, or null.
+    SDeparture* getSelectedDeparture();
+    // What the whole party and the goods kept here pay for a departure.
+    double tripCost(const SDeparture& departure) const;
+    bool checkTravelCost();
+    virtual void updateScheduleTable();
+    virtual void toggleDepartureBooking();
+    virtual void startTownTravel();
+    // Fills the travel screen for a trip to a town (the cost is taken on arrival).
+    void prepareTravel(int destination, int departure, double cost);
+    // After a passage paid for the goods kept in the departure town, they join the
+    // destination's (as many as it can keep).
+    void carryGoodsAfterPassage(int from, int to);
+    virtual void showScheduleAndCharterWindow();
+    virtual void showShipwrightWindow();
+    virtual void updateShipwrightWindow(int tab);
+    virtual void upgradeShip(int kind);
+    // The yes of the sail upgrade's box (tag 200): the newest such box.
+    virtual void applySailUpgrade();
+    virtual void startShipConstruction();
+    virtual void showShipConstructionCompleteWindow();
+    virtual void fillRandomShipName(int set);
+    // Names the vessel of a build-complete window (the newest one when none is given).
+    void applyShipName(gui::Widget* window = nullptr);
+    // The done button of a build-complete window: the name, the window goes, and the rats the
+    // season held back run once the last of that season's windows is closed.
+    void closeShipConstructionCompleteWindow(gui::Widget* button);
+    virtual void showDocksWindow();
+    void updateDocksWindow();
+    void selectDocksVessel(int step);
+    virtual void transferAllToShip(int32_t code);
+    virtual void transferAllFromShip(int32_t code);
+    // 9052 and 9054: the whole stack of the selected supplies (cargo) row.
+    void transferSelectedToShip();
+    void transferSelectedFromShip();
+    virtual void showCargoTransferWindow(bool toShip);
+    // The cargo window's amount: a step up or down, or (for the window holding `row`) all.
+    virtual void changeCargoAmount(bool up);
+    virtual void setCargoAmountToMaximum(gui::Widget* row);
+    // +1 a step up, -1 a step down, 0 to the maximum.
+    void changeTransferAmount(int direction);
+    virtual void transferCargo(bool toShip);
+    virtual void embarkSelectedMember();
+    virtual void disembarkSelectedMember();
+    void viewportAnimationFinished(int id) override;
+    virtual void showHarbourMenu();
+    // A season completed a ship: its rats event waits until the naming windows are closed.
+    bool ratsAfterNaming = false;
 
     // Goods kept in towns 0-2; the fourth inventory is spare and saved like the others.
     Inventory supplies[4];

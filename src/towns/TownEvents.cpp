@@ -184,11 +184,9 @@ void Town::onButtonClicked(gui::Widget& button) {
     case 9053: showCargoTransferWindow(false); return;
     case 9052:
     case 9054: {
-        gui::Widget* root = gui ? gui->getRootWidget(kTownRoot) : nullptr;
-        auto* list = root ? dynamic_cast<gui::List*>(root->getWidgetWithID(id == 9052 ? 9047 : 9046, true)) : nullptr;
-        const int row = list ? list->getSelectedRow() : -1;
-        if (id == 9052) transferAllToShip(row);
-        else transferAllFromShip(row);
+        // The whole stack of the item selected in the supplies (cargo) list.
+        if (id == 9052) transferSelectedToShip();
+        else transferSelectedFromShip();
         return;
     }
     case 9055:
@@ -250,9 +248,8 @@ void Town::onButtonClicked(gui::Widget& button) {
     else if (named(&button, "rndShipName1")) fillRandomShipName(1);
     else if (named(&button, "rndShipName2")) fillRandomShipName(2);
     else if (named(&button, "clBldCmplWnd")) {
-        applyShipName();
-        if (gui && button.parent) gui->scheduleForDeletion(button.parent);
-        ratsEvent();
+        // Names this window's ship; the season's held-back rats come after its last window.
+        closeShipConstructionCompleteWindow(&button);
     } else if (named(&button, "availHireBtn")) clearPinned(), showHireWindow();
     else if (named(&button, "townchatBtn")) clearPinned(), showTownChatWindow();
     else if (named(&button, "trasferAllBtn")) setCargoAmountToMaximum(button.parent);

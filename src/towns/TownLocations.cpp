@@ -77,6 +77,7 @@ void Town::leaveTown() {
         return;
     }
     sailOutWaiting = false;
+    std::printf("Town: sailing out of town %d\n", int(townIndex));
     if (game->world) game->world->clearPinnedWidgets();
     if (game->party) {
         Party& party = *game->party;

@@ -1,9 +1,17 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the sea-travel subsystem replaces it with travel between towns.
+// The trip between towns by scheduled ship (or from a coast to a town): a short scene of a
+// ship's deck passing the sea, for ten seconds or until Escape; then a screen transition
+// covers the screen and, for a town, the party arrives there and pays the fare. A script
+// callback learns that the trip is over. Not saved.
+#include <cstdint>
 #include <string>
 
+#include "app/core/LiveObjects.h"
 #include "app/SectionSeam.h"
+
+namespace sf {
+class RenderTarget;
+}
 
 namespace game {
 
@@ -11,25 +19,51 @@ class Game;
 
 class Travel : public PassEventsOn {
 public:
-    explicit Travel(Game* game) : game(game) {}
-    virtual ~Travel() = default;
+    static constexpr float kTripSeconds = 10.0f;
 
-    // Run by the state switch on entering the travel state.
-    virtual void begin() {}
-    virtual void update() {}
-    virtual void draw() {}
+    explicit Travel(Game* game);
+    ~Travel() override;
+    Travel(const Travel&) = delete;
+    Travel& operator=(const Travel&) = delete;
 
-    // What the trip is: set by whoever starts it before its transition covers the screen.
+    // Entering the travel state: the clock starts again and the trip runs.
+    virtual void begin();
+    // Counts the trip's time while it runs; at ten seconds the trip is finished.
+    virtual void update();
+    virtual void draw();
+    // Draws into a target (draw uses the window).
+    void drawOn(sf::RenderTarget& target);
+    // Starts the covering transition once; nothing when the trip is not running.
+    void finish();
+
+    // Escape finishes the trip and is consumed, also once it has finished.
+    bool onEventSystem(const sf::Event& event) override;
+    // The covering transition: a town trip arrives there and pays; the callback hears the id.
+    bool onEventGUI(const gui::Event& event) override;
+
     void setDestinationId(int id) { destinationId = id; }
     void setDepartureId(int id) { departureId = id; }
     void setTravelCost(double cost) { travelCost = cost; }
     void setDestinationName(const std::string& name) { destinationName = name; }
-    int destinationId = -1;
-    int departureId = -1;
+
+    // A script function (a registry reference) to call once at the end of the trip; the
+    // reference it replaces is released.
+    void setCompletionCallback(int ref);
+    int completionCallback() const { return callback; }
+
+    Game* game;
+    int destinationId = 0;
+    int departureId = 0;
+    float elapsed = 0.0f;
+    bool active = false;
     double travelCost = 0.0;
     std::string destinationName;
 
-    Game* game;
+private:
+    int callback = -1;
+
+public:
+    ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Travel};
 };
 
 } // namespace game

@@ -341,6 +341,44 @@ TEST_F(FrameTest, StoryAndTutorialStartTheGenerationThreadAlsoWhilePaused) {
     EXPECT_EQ(world->generations, 2);
 }
 
+// A world asked for starts being made in whatever state its noise is ready, but on the title
+// screen, which stops it.
+TEST_F(FrameTest, EveryStateButTheTitleStartsTheGenerationThread) {
+    int started = 0;
+    for (int state : {STATE_TOWN, STATE_OVERWORLD, STATE_MAIN_MENU}) {
+        enter(state);
+        g.generationStarted = false;
+        world->noiseDone = true;
+        captureStdout([&] { g.runFrame(); });
+        EXPECT_EQ(g.generationStarted, state != STATE_MAIN_MENU) << state;
+        if (g.generationThread && g.generationStarted) {
+            g.generationThread->wait();
+            ++started;
+        }
+    }
+    EXPECT_EQ(world->generations, started);
+}
+
+// A party that wanted to sail out of town before the world was made waits on the generation
+// screen; once the world is there it sails, and no new quick game begins.
+TEST_F(FrameTest, AWaitingSailOutSailsWhenTheWorldIsDone) {
+    enter(STATE_WORLD_GENERATION);
+    g.townState->sailOutWaiting = true;
+    g.townState->townIndex = 2;
+    world->noiseDone = true;
+    world->firstPhase = true;
+    captureStdout([&] { g.runFrame(); }); // starts the thread
+    g.generationThread->wait();
+    captureStdout([&] { g.runFrame(); }); // notes the first phase
+    world->complete = true;
+    const std::string out = captureStdout([&] { g.runFrame(); });
+    EXPECT_NE(out.find("Town: sailing out of town 2\n"), std::string::npos) << out;
+    EXPECT_EQ(std::count(log.begin(), log.end(), "transition 1 11"), 0);
+    EXPECT_EQ(g.state, STATE_OVERWORLD);
+    EXPECT_FALSE(g.townState->sailOutWaiting);
+    EXPECT_EQ(g.townState->townIndex, kOutsideTown);
+}
+
 // The generation screen draws the title scene once, keeps it still, and paces its frames so
 // that the generator has the machine: a frame's rest is slept, never more than a frame.
 TEST_F(FrameTest, TheGenerationScreenDrawsItsSceneOnceAndPacesItsFrames) {

@@ -45,6 +45,20 @@ const KeyKinds kPartyTexts[] = {
     {"disaster_adverted_title", ""},
     {"disaster_adverted_msg", ""},
     {"return_castaways_text", ""},
+    // Work over turns: training's end and the temple search.
+    {"skill_training_complete_a", "ss"},
+    {"skill_training_complete_b", "ss"},
+    {"temple_death", "s"},
+};
+
+// Texts formatted with numbers too: present, and taking exactly what the code passes.
+const KeyKinds kNumberTexts[] = {
+    {"out_of_raw_material_cook_end", "fs"},
+    {"temple_trap_1", "d"},
+    {"temple_trap_2", "d"},
+    {"temple_emerge", "sd"},
+    {"campsite_upgrade_wood", "d"},
+    {"campsite_upgrade_row", "sd"},
 };
 
 } // namespace
@@ -66,6 +80,10 @@ TEST(StringTables, EveryLanguageHasThePartyTextsWithTheirPlaceholders) {
             const std::string shown = game::formatChecked(text, "", entry.kinds, "Ada", "Fishing");
             if (entry.kinds[0] == 's') EXPECT_NE(shown.find("Ada"), std::string::npos) << where;
             if (entry.kinds[0] != 0 && entry.kinds[1] == 's') EXPECT_NE(shown.find("Fishing"), std::string::npos) << where;
+        }
+        for (const KeyKinds& entry : kNumberTexts) {
+            const std::string text = table.getTranslation(entry.key);
+            EXPECT_TRUE(!text.empty() && game::formatMatches(text.c_str(), entry.kinds)) << file << ": " << entry.key;
         }
     }
     EXPECT_GE(languages, 1);

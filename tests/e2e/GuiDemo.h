@@ -47,19 +47,22 @@ inline void setUpGuiDemo(game::Game& g, const char* title, unsigned width, unsig
 
 // Window events go through the game's dispatcher; each frame the window is cleared to a colour,
 // `drawUnderGui` draws what lies beneath the interface (a screen of the game), the GUI updates
-// and draws the game state's root, and `afterFrame` runs. Ends when the window is closed or
-// after `seconds`, printing "(demo) closed".
+// and draws the game state's root, and `afterFrame` runs; then "(demo) key handled" is printed
+// once per key pressed before that frame. Ends when the window is closed or after `seconds`,
+// printing "(demo) closed".
 inline void runGuiDemoLoop(game::Game& g, float seconds, sf::Color clearColour,
                            const std::function<void()>& afterFrame,
                            const std::function<void()>& drawUnderGui = nullptr) {
     sf::Clock clock, total;
     while (g.window->isOpen() && total.getElapsedTime().asSeconds() < seconds) {
         sf::Event event;
+        int keysPressed = 0;
         while (g.window->pollEvent(event)) {
             if (event.type == sf::Event::Closed) {
                 g.window->close();
                 break;
             }
+            if (event.type == sf::Event::KeyPressed) ++keysPressed;
             g.dispatchSystemEvent(event);
         }
         if (!g.window->isOpen()) break;
@@ -69,6 +72,10 @@ inline void runGuiDemoLoop(game::Game& g, float seconds, sf::Color clearColour,
         g.gui->updateAndDraw(g.state);
         g.window->display();
         if (afterFrame) afterFrame();
+        // Told after the frame that followed the keys: a run that sees this line knows what
+        // the keys did has been drawn and reported, and can check that nothing happened.
+        for (int i = 0; i < keysPressed; ++i) std::printf("(demo) key handled\n");
+        if (keysPressed) std::fflush(stdout);
     }
     std::printf("(demo) closed\n");
 }

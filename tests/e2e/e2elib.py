@@ -157,6 +157,44 @@ class Shot:
                 run += 1
         return run, first
 
+    def nearest_tile(self, want, cx, cy, tile, radius, skip=0):
+        """The screen centre (x, y) of the tile nearest to (CX, CY) whose middle is mostly the
+        colour, on a grid of TILE-pixel tiles centred there, up to RADIUS tiles away and
+        further than SKIP; None when none is."""
+        want = colour(want)
+        tiles = sorted(((dx, dy) for dx in range(-radius, radius + 1) for dy in range(-radius, radius + 1)
+                        if max(abs(dx), abs(dy)) > skip), key=lambda d: (d[0] ** 2 + d[1] ** 2, d[1], d[0]))
+        half = max(tile // 4, 1)
+        for dx, dy in tiles:
+            x, y = cx + dx * tile, cy + dy * tile
+            if x - half < 0 or y - half < 0 or x + half >= self.width or y + half >= self.height:
+                continue
+            # Every second pixel each way is enough to tell a tile's ground.
+            samples = [(px, py) for px in range(x - half, x + half, 2) for py in range(y - half, y + half, 2)]
+            if 4 * sum(self.pixel(px, py) == want for px, py in samples) >= 3 * len(samples):
+                return x, y
+        return None
+
+    def text_runs(self, top, bottom, right=None, gap=8):
+        """The runs (first x, last x) of columns holding anything but the band's most common
+        colour, in rows TOP to BOTTOM left of RIGHT; two runs part where more than GAP columns
+        hold nothing: the titles along a menu bar."""
+        right = self.width if right is None else right
+        rows = range(top, bottom)
+        ground = Counter(self.pixel(x, y) for y in rows for x in range(0, right, 4)).most_common(1)[0][0]
+        inked = [any(self.pixel(x, y) != ground for y in rows) for x in range(right)]
+        runs, start, blank, last = [], None, 0, 0
+        for x, ink in enumerate(inked + [False] * (gap + 1)):
+            if ink:
+                start = x if start is None else start
+                blank, last = 0, x
+            elif start is not None:
+                blank += 1
+                if blank > gap:
+                    runs.append((start, last))
+                    start = None
+        return runs
+
     def describe(self, rect=None, top=4):
         """The rectangle's most common colours, for a failure's message."""
         counts = self.colours(rect)
@@ -487,6 +525,20 @@ class Run:
                 state["next"] = time.monotonic() + every
             return False
         self.wait(what, answered, seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))
+
+    def click_until_shot(self, x, y, what, test, name, every=5.0, button=1):
+        """Clicks until a screenshot passes TEST (as wait_shot's) and returns it: a click a busy
+        game drops, or takes before what it clicks on is ready, is made again EVERY seconds
+        apart (far from a double click)."""
+        state = {"next": 0.0}
+
+        def check(shot):
+            verdict = test(shot)
+            if verdict is not True and time.monotonic() >= state["next"]:
+                self.click(x, y, button)
+                state["next"] = time.monotonic() + every
+            return verdict
+        return self.wait_shot(what, check, name)
 
     def park(self):
         """The pointer rests at the case's parking place (set run.parking), away from what a

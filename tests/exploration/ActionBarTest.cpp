@@ -154,32 +154,28 @@ TEST_F(ActionBar, EveryOfferedActionBecomesOneRowCarryingIt) {
     EXPECT_EQ(labels().size(), 3u);
 }
 
-TEST_F(ActionBar, OffersMovingOrSailingAndAttackingAndKeepsTheSelectionValid) {
+TEST_F(ActionBar, TheBarShowsTheRebuiltListAndFollowsTheSelection) {
     Logic& logic = *game->logic;
     logic.refreshAvailableActions(true);
-    // An idle member on land may also rest and train a skill.
-    EXPECT_EQ(logic.availableActions,
-              (std::vector<int32_t>{ACTION_MOVE, ACTION_REST, ACTION_ATTACK, ACTION_TRAIN_SKILL}));
-    EXPECT_EQ(logic.selectedActionIndex, 0);
-    EXPECT_EQ(labels()[0], "Move");
-    EXPECT_EQ(labels()[2], "Attack");
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Move", translate(ActionKeys[ACTION_MAKE_CAMP]),
+                                                  translate(ActionKeys[ACTION_CRAFT]), translate(ActionKeys[ACTION_REST]),
+                                                  translate(ActionKeys[ACTION_PLACE_FLAG]), "Attack"}));
+    EXPECT_EQ(bar->getSelectedRow(), 0);
 
     // Choosing attack selects its row; an action not on offer is refused and changes nothing.
     EXPECT_TRUE(logic.triggerActionById(ACTION_ATTACK));
     EXPECT_EQ(logic.selectedAction(), ACTION_ATTACK);
-    EXPECT_EQ(bar->getSelectedRow(), 2);
+    EXPECT_EQ(bar->getSelectedRow(), 5);
     EXPECT_FALSE(logic.triggerActionById(ACTION_EAT));
     EXPECT_FALSE(logic.triggerActionById(ACTION_NONE));
     EXPECT_EQ(logic.selectedAction(), ACTION_ATTACK);
 
-    // A refresh that keeps the choice leaves it; one that asks for a selection takes the first.
+    // Aboard, sailing is preselected.
     member->params->vesselID = 7;
-    logic.refreshAvailableActions(false);
-    EXPECT_EQ(logic.availableActions, (std::vector<int32_t>{ACTION_SAIL, ACTION_ATTACK}));
-    EXPECT_EQ(logic.selectedAction(), ACTION_ATTACK);
     logic.refreshAvailableActions(true);
     EXPECT_EQ(logic.selectedAction(), ACTION_SAIL);
-    EXPECT_EQ(labels(), (std::vector<std::string>{"Sail", "Attack"}));
+    EXPECT_EQ(labels(), (std::vector<std::string>{"Sail", translate(ActionKeys[ACTION_REST]),
+                                                  translate(ActionKeys[ACTION_DISEMBARK]), "Ship details"}));
 
     // A dead member can do nothing; no index points past the empty list.
     member->params->flags |= MEMBER_DEAD;
@@ -620,11 +616,6 @@ TEST_F(ToolWork, TheShovelDigsStumpsBushesAndCaveOpenings) {
         EXPECT_EQ(member->arrivalTargetId, c.actionState);
     }
     EXPECT_TRUE(logic->arrivals.empty());
-    // The axe and the fishing rod wait for the turn logic.
-    placeMember(8, 30);
-    logic->useToolOnTile(1, 12, 30, {&tree});
-    logic->useToolOnTile(4, 45, 30, {});
-    EXPECT_TRUE(member->path.empty());
 }
 
 // --- Leaving the map.

@@ -277,7 +277,7 @@ TEST_F(ConsumeRestWindowsTest, TheRestWindowIsRefusedWithoutTheSidePanelAndEarly
 
     g.state = STATE_TUTORIAL;
     g.tutorial = new Tutorial(&g);
-    for (uint32_t flags : {0u, uint32_t(TUTORIAL_REST_READY_A), uint32_t(TUTORIAL_REST_READY_B)}) {
+    for (uint32_t flags : {0u, uint32_t(TUTORIAL_LEFT_CAMP), uint32_t(TUTORIAL_BERRIES_STORED)}) {
         SCOPED_TRACE(flags);
         g.tutorial->stepFlags = flags;
         gui->messages.clear();
@@ -287,7 +287,7 @@ TEST_F(ConsumeRestWindowsTest, TheRestWindowIsRefusedWithoutTheSidePanelAndEarly
         EXPECT_EQ(gui->messages[0].first, translate("tutorial_well_rested"));
         EXPECT_FLOAT_EQ(gui->messages[0].second, 0.16f);
     }
-    g.tutorial->stepFlags = TUTORIAL_REST_READY_A | TUTORIAL_REST_READY_B;
+    g.tutorial->stepFlags = TUTORIAL_LEFT_CAMP | TUTORIAL_BERRIES_STORED;
     gui->messages.clear();
     logic->showRestWindow();
     EXPECT_NE(restWindow(), nullptr);
@@ -336,13 +336,12 @@ TEST_F(ConsumeRestWindowsTest, RestingForThreeTurnsStopsTheWalkAndClosesTheWindo
     EXPECT_TRUE(window->pendingRemoval);
 }
 
-TEST_F(ConsumeRestWindowsTest, AnIdleMemberOnLandMayRestAndTrainAndTheBarsRestRowOpensTheWindow) {
+TEST_F(ConsumeRestWindowsTest, TheBarsRestRowOpensTheWindowAndTheTrainRowTheAddSkillWindow) {
     auto* bar = new gui::List(&g, nullptr, 0, 0, 100, 6);
     bar->id = 52;
     root()->addWidget(bar);
-    logic->refreshAvailableActions(true);
-    EXPECT_EQ(logic->availableActions,
-              (std::vector<int32_t>{ACTION_MOVE, ACTION_REST, ACTION_ATTACK, ACTION_TRAIN_SKILL}));
+    logic->availableActions = {ACTION_MOVE, ACTION_REST, ACTION_ATTACK, ACTION_TRAIN_SKILL};
+    logic->refreshActionBar();
 
     // Choosing the rest row opens the window; another row does not.
     gui::Event event;
@@ -359,28 +358,6 @@ TEST_F(ConsumeRestWindowsTest, AnIdleMemberOnLandMayRestAndTrainAndTheBarsRestRo
     event.param1 = 3;
     logic->onEventGUI(event);
     EXPECT_NE(root()->getWidgetWithID(hash("addSkillWnd"), true), nullptr);
-
-    // Busy, swimming or aboard: neither is offered.
-    struct Case {
-        const char* what;
-        int state;
-        uint8_t swimming;
-        int32_t vessel;
-        std::vector<int32_t> offered;
-    };
-    const Case cases[] = {
-        {"resting", ACTION_RESTING, 0, -1, {ACTION_MOVE, ACTION_ATTACK}},
-        {"swimming", ACTION_IDLE, 1, -1, {ACTION_MOVE, ACTION_ATTACK}},
-        {"aboard", ACTION_IDLE, 0, 4, {ACTION_SAIL, ACTION_ATTACK}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        member->action.actionState = c.state;
-        member->swimming = c.swimming;
-        member->params->vesselID = c.vessel;
-        logic->refreshAvailableActions(true);
-        EXPECT_EQ(logic->availableActions, c.offered);
-    }
 }
 
 } // namespace consumerest

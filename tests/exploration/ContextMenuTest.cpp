@@ -61,7 +61,7 @@ std::string nameOf(const MapObject* object) { return object ? "#" + std::to_stri
 class RecordingLogic : public Logic {
 public:
     using Logic::Logic;
-    void goToObject(MapObject* object) override { calls.push_back("goToObject " + nameOf(object)); }
+    void approachObject(MapObject* object, Player*) override { calls.push_back("approachObject " + nameOf(object)); }
     void leaveVesselTo(int x, int y) override { calls.push_back(at("leaveVesselTo", x, y)); }
     void leaveCampTo(int x, int y) override { calls.push_back(at("leaveCampTo", x, y)); }
     void showObjectInfo(MapObject* object, SMapTile* tile) override {
@@ -432,7 +432,7 @@ TEST_F(ContextRows, HeightsAndCaveEntrances) {
         {"the tutorial offers no climbing",
          [=, this] {
              step(1, 2);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {11, 10},
          {}},
@@ -472,7 +472,7 @@ TEST_F(ContextRows, WaterIceAndVessels) {
         {"aboard in the tutorial: sailing but no swimming",
          [this] {
              board(30, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {32, 10},
          {act("ctx_action_sail_to", 2)}},
@@ -508,7 +508,7 @@ TEST_F(ContextRows, WaterIceAndVessels) {
         {"the tutorial offers drinking but no swimming",
          [this] {
              place(member, 28, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {30, 10},
          {act("action_drink", 11)}},
@@ -534,14 +534,14 @@ TEST_F(ContextRows, LeavingACampsite) {
         {"the tutorial before its leave step",
          [this] {
              campAt(10, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU);
+             tutorial(TUTORIAL_HUD_SHOWN);
          },
          {10, 10},
          {title("ctx_object_campsite", 0)}},
         {"the tutorial after its leave step",
          [this] {
              campAt(10, 10);
-             tutorial(TUTORIAL_CONTEXT_MENU | TUTORIAL_LEAVE_ENTRIES);
+             tutorial(TUTORIAL_HUD_SHOWN | TUTORIAL_GUIDE_OUTSIDE);
          },
          {11, 10},
          {act("ctx_action_leave_to", 8, 0)}},
@@ -784,18 +784,18 @@ TEST_F(ContextMenu, TheRightReleaseOpensClosesOrPutsTheItemAway) {
     EXPECT_TRUE(first->pendingRemoval);
 
     // An item in use is put away instead.
-    logic->itemInUse = kAxe;
-    logic->useHelpText = "Click a tree.";
+    logic->activeToolType = kAxe;
+    logic->toolHelpText = "Click a tree.";
     logic->availableActions = {ACTION_MOVE, ACTION_REST};
     logic->selectedActionIndex = 1;
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 0);
-    EXPECT_EQ(logic->itemInUse, 0);
+    EXPECT_EQ(logic->activeToolType, 0);
     EXPECT_EQ(logic->selectedActionIndex, 0);
 
     // While the view is not the player's, nothing; the tutorial's menu step overrides that.
     game.viewport->userControllable = false;
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 0);
-    tutorial(TUTORIAL_CONTEXT_MENU);
+    tutorial(TUTORIAL_HUD_SHOWN);
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 1);
     world->clearPinnedWidgets();
     // Other states never open it.
@@ -870,8 +870,8 @@ TEST_F(ContextActions, EachRowHandsOverToItsOwner) {
     // The objects under the click: #500 an animal, #501 a campsite.
     const Case cases[] = {
         {"header", 0, 0, {}, false},
-        {"embark", 5, 1, {"goToObject #501"}, false},
-        {"enter", 6, 0, {"goToObject #500"}, false},
+        {"embark", 5, 1, {"approachObject #501"}, false},
+        {"enter", 6, 0, {"approachObject #500"}, false},
         {"enter without an object", 6, 7, {}, false},
         {"disembark", 7, 0, {"leaveVesselTo (12,10)"}, false},
         {"leave the campsite", 8, 0, {"leaveCampTo (12,10)"}, false},
@@ -1010,8 +1010,8 @@ TEST_F(ContextActions, RefusedRowsTellThePlayerWhy) {
         {"climbing too weak", [] {}, 13, "not_strong_enough_msg"},
         {"climbing while swimming", [this] { member->swimming = 1; }, 13, nullptr},
         {"leaving the tutorial's camp before the supplies are taken",
-         [this] { tutorial(TUTORIAL_CONTEXT_MENU | TUTORIAL_LEAVE_ENTRIES); }, 8, "tut_take_all_stuff"},
-        {"leaving the tutorial's camp after", [this] { tutorial(TUTORIAL_CONTEXT_MENU | TUTORIAL_INVENTORY_UNLOCKED); },
+         [this] { tutorial(TUTORIAL_HUD_SHOWN | TUTORIAL_GUIDE_OUTSIDE); }, 8, "tut_take_all_stuff"},
+        {"leaving the tutorial's camp after", [this] { tutorial(TUTORIAL_HUD_SHOWN | TUTORIAL_SUPPLIES_TAKEN); },
          8, nullptr},
         {"leaving a camp outside the tutorial", [] {}, 8, nullptr},
     };

@@ -52,7 +52,10 @@ public:
         Logic::triggerActionById(action); // selects it when the list holds it
         return true;
     }
-    void selectAction(int index) override { calls.push_back("selectAction " + std::to_string(index)); }
+    void selectAction(int index) override {
+        calls.push_back("selectAction " + std::to_string(index));
+        Logic::selectAction(index);
+    }
     void useToolOnTile(int tool, int x, int y, const std::vector<MapObject*>&) override {
         calls.push_back("tool " + std::to_string(tool) + " (" + std::to_string(x) + "," + std::to_string(y) + ")");
     }
@@ -60,7 +63,10 @@ public:
         calls.push_back("engage " + std::to_string(target ? target->id : 0));
     }
     void toggleInventoryWindow() override { calls.push_back("inventory"); }
-    void useSelectedItem() override { calls.push_back("use"); }
+    int useSelectedItem() override {
+        calls.push_back("use");
+        return 0;
+    }
     void approachObject(MapObject* object, Player*) override {
         calls.push_back("approach " + std::to_string(object ? object->id : 0));
     }
@@ -280,7 +286,7 @@ TEST_F(Input, HoveringALiveAnimalOffersTheAttackUnlessShiftIsHeld) {
     moveMouse(x, y);
     ASSERT_EQ(logic->input.hoverAction, ACTION_ATTACK);
     release(x, y);
-    EXPECT_EQ(logic->calls, (std::vector<std::string>{"trigger 20", "engage 501"})) << "the click attacks";
+    EXPECT_EQ(logic->calls, (std::vector<std::string>{"trigger 20", "selectAction 1", "engage 501"})) << "the click attacks";
 
     shift = true;
     moveMouse(x, y);
@@ -313,31 +319,31 @@ TEST_F(Input, AToolClickTakesTheTileUnderThePointerAtScaleTwoAndStaysInHand) {
     game.viewport->scale = 2;
     game.viewport->setPosition(33.0f, 0.0f);
     offer({ACTION_MOVE}, -1);
-    logic->itemInUse = 1; // the axe
+    logic->activeToolType = 1; // the axe
     // Window x 31 lies at map pixel (31 + 33) / 2 = 32: the first column of tile 1.
     release(31, 2 * 64 + 10);
     logic->input.timeSinceLeftRelease = 1.0f;
     release(30, 2 * 64 + 10);
     EXPECT_EQ(logic->calls, (std::vector<std::string>{"tool 1 (1,2)", "tool 1 (0,2)"}));
-    EXPECT_EQ(logic->itemInUse, 1) << "no action selected: the tool stays in hand";
+    EXPECT_EQ(logic->activeToolType, 1) << "no action selected: the tool stays in hand";
 
     logic->input.timeSinceLeftRelease = 1.0f;
     logic->selectedActionIndex = 0;
     release(31, 10);
-    EXPECT_EQ(logic->itemInUse, 0) << "an action ran: the tool mode ends";
+    EXPECT_EQ(logic->activeToolType, 0) << "an action ran: the tool mode ends";
 }
 
 TEST_F(Input, ARightClickInToolModeSelectsTheFirstActionInsteadOfTheMenu) {
     offer({ACTION_MOVE}, -1);
-    logic->itemInUse = 6;
+    logic->activeToolType = 6;
     release(100, 100, sf::Mouse::Right);
-    EXPECT_EQ(logic->itemInUse, 0);
+    EXPECT_EQ(logic->activeToolType, 0);
     EXPECT_EQ(logic->calls, std::vector<std::string>{"selectAction 0"});
     logic->calls.clear();
     game.viewport->userControllable = false;
-    logic->itemInUse = 6;
+    logic->activeToolType = 6;
     release(100, 100, sf::Mouse::Right);
-    EXPECT_EQ(logic->itemInUse, 6) << "a script holds the camera";
+    EXPECT_EQ(logic->activeToolType, 6) << "a script holds the camera";
 }
 
 // --- Leaving a campsite or a ship.

@@ -187,7 +187,7 @@ TEST_F(InventoryWindowTest, TutorialOpensOnlyWhenUnlockedAndNotesTheClose) {
     logic->populateMenu(menu.get());
     ASSERT_EQ(menu->countItems(), 1);
     EXPECT_EQ(menu->list->getDataSource()->getItemAtIndex(0)->iValue1, 10);
-    g.tutorial->stepFlags |= TUTORIAL_INVENTORY_UNLOCKED;
+    g.tutorial->stepFlags |= TUTORIAL_SUPPLIES_TAKEN;
     logic->toggleInventoryWindow();
     ASSERT_NE(window(), nullptr);
     logic->update();

@@ -75,7 +75,10 @@ public:
         calls.push_back("engage " + std::to_string(target ? target->id : 0));
     }
     void toggleInventoryWindow() override { calls.push_back("inventory"); }
-    void useSelectedItem() override { calls.push_back("use"); }
+    int useSelectedItem() override {
+        calls.push_back("use");
+        return 0;
+    }
     void populateMenuAt(sf::Vector2i) {}
     std::vector<std::string> calls;
     std::set<int> offered;

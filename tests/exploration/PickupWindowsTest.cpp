@@ -359,9 +359,9 @@ TEST_F(PickupWindows, TheBerriesTipInTheTutorialOnlyOnceAndOnlyWhenPending) {
         bool tip;
     };
     const Case cases[] = {
-        {"the tip is pending", TUTORIAL_BERRIES_TIP, true},
+        {"the tip is pending", TUTORIAL_GUIDE_CAMPED, true},
         {"the tip is not pending", 0, false},
-        {"berries were taken before", TUTORIAL_BERRIES_TIP | TUTORIAL_BERRIES_TAKEN, false},
+        {"berries were taken before", TUTORIAL_GUIDE_CAMPED | TUTORIAL_BERRIES_PICKED, false},
     };
     g.state = STATE_TUTORIAL;
     for (const Case& c : cases) {
@@ -373,7 +373,7 @@ TEST_F(PickupWindows, TheBerriesTipInTheTutorialOnlyOnceAndOnlyWhenPending) {
         ASSERT_NE(window, nullptr);
         window->userDoubles[0] = 1.0;
         click(button(window, 152));
-        EXPECT_TRUE(g.tutorial->hasStepFlag(TUTORIAL_BERRIES_TAKEN));
+        EXPECT_TRUE(g.tutorial->hasStepFlag(TUTORIAL_BERRIES_PICKED));
         ASSERT_EQ(gui->messages.size(), c.tip ? 1u : 0u);
         if (c.tip) {
             EXPECT_EQ(gui->messages[0].first, translate("tutorial_berries_tip"));

@@ -113,19 +113,18 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
 }
 
 TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) {
-    // The town is a game object of a later part of the game; p stands in for it.
-    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Town);
+    // The quest store is a game object of a later part of the game; p stands in for it.
+    game::registerScriptObject(&widgetMemory, ScriptObjectKind::Quests);
     std::string error;
-    std::string out =
-        captureStdout([&] { error = run("results = select('#', LuaTownState(p).showDocksWindow())"); });
+    std::string out = captureStdout([&] { error = run("results = select('#', LuaQuests(p).loadQuests({}))"); });
     EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaTownState) showDocksWindow: not available yet\n");
+    EXPECT_EQ(out, "(LuaQuests) loadQuests: not available yet\n");
     EXPECT_EQ(globalInt("results"), 0);
 }
 
 TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
     // p is registered as nothing: the liveness check comes before the "not available" line.
-    for (const char* code : {"LuaInventory(p).countItems()", "LuaTownState(p).showDocksWindow()", "LuaWidget(p).getX()"}) {
+    for (const char* code : {"LuaInventory(p).countItems()", "LuaQuests(p).loadQuests({})", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
         EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;

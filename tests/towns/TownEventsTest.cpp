@@ -115,13 +115,22 @@ TEST_F(TownEvents, TheTavernAndHarbourButtonsMoveTheCameraAndCloseTheWindows) {
 TEST_F(TownEvents, TheLocationsMenuMovesTheCameraHidesItselfAndConsumesTheChoice) {
     const int ids[] = {2, 3, 4, -1};
     for (int row = 0; row < 4; ++row) {
-        gui::Widget* menu = g.gui->createWidget(0, 0);
-        menu->id = 22;
+        // The locations menu as a script or layout would make it: a menu with id 22 and a row
+        // per place; choosing a row sends the menu's own event from its list.
+        gui::Menu* menu = g.gui->createMenu("Places", 22);
+        for (const char* place : {"Tavern", "Store", "Harbour", "Nowhere"}) menu->addItem(place, 0, 0);
         townRoot()->addWidget(menu);
-        gui::Widget* list = g.gui->createWidget(0, 0);
-        menu->addWidget(list);
+        // Open, as a click on its title leaves it once a frame has been drawn.
+        menu->visible = true;
+        gui::Widget* list = menu->list;
+        ASSERT_NE(list, nullptr);
         g.viewport->animating = false;
         g.viewport->animationId = -1;
+        captureStdout([&] { menu->sendEvent(gui::EVENT_LIST_ITEM_SELECTED, list, row); });
+        EXPECT_FALSE(menu->isVisible()) << row;
+        EXPECT_EQ(g.viewport->animationId, ids[row]) << row;
+        menu->visible = true;
+        menu->visibilityChanged = false;
         EXPECT_FALSE(send(gui::EVENT_MENU_ITEM_CHOSEN, list, row)) << row;
         EXPECT_FALSE(menu->isVisible()) << row;
         EXPECT_EQ(g.viewport->animating, ids[row] >= 0) << row;

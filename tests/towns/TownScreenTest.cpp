@@ -187,7 +187,7 @@ TEST_F(TownScreen, EveryMemberAndVesselHasAPlace) {
 namespace townscreen {
 
 // Sailing into town 1 enters the town screen itself: town 1 current, its screen set up, the
-// schedule of the town left behind emptied.
+// schedule of the town left behind replaced by town 1's own.
 class SailIntoTown : public seatest::SeaGame {};
 
 TEST_F(SailIntoTown, TheTownCallEntersTheTownScreen) {
@@ -205,7 +205,12 @@ TEST_F(SailIntoTown, TheTownCallEntersTheTownScreen) {
     EXPECT_EQ(g.state, STATE_TOWN);
     EXPECT_EQ(real->townIndex, 1);
     EXPECT_TRUE(real->townSetUp);
-    EXPECT_TRUE(real->departures.empty());
+    // The departure left behind (to town 0, due this season) is gone; town 1's own are new,
+    // so none is due yet.
+    for (const SDeparture& d : real->departures) {
+        EXPECT_NE(d.destination, 1);
+        EXPECT_GE(d.seasonsUntilDeparture, 1);
+    }
     EXPECT_NE(real->currentSupplies(), nullptr);
 }
 

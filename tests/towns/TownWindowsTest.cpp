@@ -10,7 +10,9 @@
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "app/core/text/CheckedFormat.h"
+#include "gui/Button.h"
 #include "gui/List.h"
+#include "gui/ListDataSource.h"
 #include "gui/Text.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"
@@ -329,17 +331,17 @@ TEST_F(TownSaves, TheShipInTheYardIsNotDrawnAndWinterEmptiesTheQuay) {
         ASSERT_EQ(g.party->vessels.size(), 2u) << name;
         Ship* afloat = g.party->vessels[0];
         Ship* building = g.party->vessels[1];
-        EXPECT_EQ(g.party->countAboard(afloat), 2) << name;
+        EXPECT_EQ(g.party->countAboard(afloat), 1) << name;
         EXPECT_TRUE(building->state.flags & SHIP_UNDER_CONSTRUCTION) << name;
         const bool winter = std::string(name) == town::kTown2WinterSaveName;
         EXPECT_EQ(g.season, winter ? 3 : 1) << name;
         sf::RenderTexture target;
         ASSERT_TRUE(target.create(64, 64));
-        Player* member = g.party->members[0];
+        Player* member = g.party->members[1];
         member->setPosition(-1.0f, -1.0f);
         building->setPosition(-1.0f, -1.0f);
         testsupport::captureStdout([&] { g.townState->drawOn(target); });
-        const sf::Vector2i place = Town::memberPlace(2, 0);
+        const sf::Vector2i place = Town::memberPlace(2, 1);
         EXPECT_EQ(member->x == float(place.x), !winter) << name;
         EXPECT_EQ(building->x, -1.0f) << name;
         EXPECT_EQ(afloat->x, float(Town::vesselPlace(2, 0).x)) << name;

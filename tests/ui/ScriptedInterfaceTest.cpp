@@ -244,7 +244,7 @@ protected:
         // The scripts find the world through their globals, made with the script state.
         g.world = new WorldInstance(&g);
         ScriptedInterfaceTest::SetUp();
-        installGameData({"cooking.lua", "sailout.lua"});
+        installGameData({"cooking.lua", "sailout.lua", "campsite_upgrade.lua"});
     }
     template <class T>
     T* find(const char* name) {
@@ -308,7 +308,7 @@ TEST_F(ControllerWindowsTest, TheCookingWindowOffersTheCampsitesRawFoodAndStarts
     find<gui::Button>("cookStartBtn")->click();
     EXPECT_EQ(cook->action.actionState, ACTION_COOKING);
     EXPECT_EQ(cook->action.actionTarget, 4);
-    EXPECT_EQ(cook->action.actionParameter, 37);
+    EXPECT_EQ(cook->action.actionParameter, 1) << "the recipe of cooked meat";
     EXPECT_EQ(double(cook->action.actionAmount), 2.5);
     EXPECT_EQ(countWindows("cookWnd"), 0) << "cooking closes the window";
 }
@@ -326,6 +326,30 @@ TEST_F(ControllerWindowsTest, TheCookingWindowChoosesAmongTheFoodsAndClosesWithI
     find<gui::Button>("cookCloseBtn")->click();
     EXPECT_EQ(countWindows("cookWnd"), 0);
     EXPECT_EQ(cook->action.actionState, ACTION_IDLE) << "closing cooks nothing";
+}
+
+TEST_F(ControllerWindowsTest, TheUpgradeWindowBuildsTheChosenHousingWithItsWood) {
+    Camp* camp = addCamp(4);
+    camp->inventory.addItem(createInventoryItem(35, 0, 0, 10.0, 100.0)); // wood
+    Player* builder = addMember("Ada Stone", 4);
+    g.gui->loadScriptedInterface("campsite_upgrade", true);
+    ASSERT_EQ(countWindows("campUpgradeWnd"), 1);
+    ASSERT_EQ(rowsOf("campUpgradeWnd").size(), 3u);
+
+    // The large hut wants more wood than the storage holds: nothing is built.
+    find<gui::List>("campUpgradeList")->selectRow(2);
+    find<gui::Button>("campUpgradeBuildBtn")->click();
+    EXPECT_EQ(builder->action.actionState, ACTION_IDLE);
+    EXPECT_EQ(countWindows("campUpgradeWnd"), 1);
+    EXPECT_FALSE(find<gui::Text>("campUpgradeNote")->getText().empty());
+
+    // The shelter takes its wood and sets the member building.
+    find<gui::List>("campUpgradeList")->selectRow(0);
+    find<gui::Button>("campUpgradeBuildBtn")->click();
+    EXPECT_EQ(builder->action.actionState, ACTION_BUILDING_HOUSING);
+    EXPECT_EQ(camp->stateWords[stateword::kCampBuilding], 1);
+    EXPECT_LT(camp->inventory.countItemOfTypeAndParam(35, 0), 10.0);
+    EXPECT_EQ(countWindows("campUpgradeWnd"), 0);
 }
 
 TEST_F(ControllerWindowsTest, TheCookingWindowSaysWhyThereIsNothingToCook) {

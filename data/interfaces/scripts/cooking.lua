@@ -7,6 +7,9 @@ UI.Interfaces = UI.Interfaces or {}
 -- Category bit of food that wants cooking, and the names of the raw foods by item type.
 local RAW_FOOD = 0x1000
 local rawFoodNames = {[37] = "item_meat", [42] = "item_caveglowmushroom", [45] = "item_raw_fish"}
+-- What the fire makes of a raw food: the cook's recipe (1 cooked meat, 3 cooked fish); a food
+-- without one cooks nothing.
+local recipes = {[37] = 1, [45] = 3}
 
 -- The selected member and its campsite; nil when the member is in no campsite.
 local function selectedCampsite()
@@ -34,7 +37,7 @@ local function rawFoodOf(camp, words)
             local name = rawFoodNames[item.type()]
             local title = (name and words.translate(name) or tostring(item.type()))
                           .. string.format(" (%.1f)", amount)
-            foods[#foods + 1] = {code = item.type() + item.param1() * 256, amount = amount, title = title}
+            foods[#foods + 1] = {recipe = recipes[item.type()] or 0, amount = amount, title = title}
         end
     end
     return foods
@@ -101,7 +104,7 @@ UI.Interfaces["cooking"] = {
         LuaButton(cook).onClick(function()
             local food = chosen()
             if food == nil or amount <= 0 then return end
-            camp.startCooking(member, food.code, amount)
+            camp.startCooking(member, food.recipe, amount)
             ui.scheduleForDeletion(window)
         end)
         ui.createButton({parent = window, x = 114, y = 130, width = 88, height = 18,

@@ -68,12 +68,6 @@ constexpr int32_t kExamine = 18;
 constexpr int32_t kVillageTitle = 9999;
 
 
-// The step flags of the tutorial that open the menu, unlock leaving a campsite by it, and
-// let the member leave the first campsite.
-constexpr uint32_t kTutorialMenu = TUTORIAL_CONTEXT_MENU;
-constexpr uint32_t kTutorialLeave = TUTORIAL_LEAVE_ENTRIES;
-constexpr uint32_t kTutorialSuppliesTaken = 0x4;
-
 // Feature bit of a puddle on the cave floor, and the herbs of a meadow.
 constexpr uint32_t kCaveWater = FEATURE_CAVE_WATER;
 constexpr uint32_t kHerbs = FEATURE_HEALING_HERBS | FEATURE_SPICES;
@@ -348,7 +342,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     if (!game) return;
     Facts f;
     f.tutorial = game->state == STATE_TUTORIAL;
-    if (f.tutorial && !hasTutorialFlag(*game, kTutorialMenu)) return;
+    if (f.tutorial && !hasTutorialFlag(*game, TUTORIAL_HUD_SHOWN)) return;
 
     WorldInstance* world = logic.getWorld();
     Viewport* viewport = logic.getViewport();
@@ -422,7 +416,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
         f.tool = member->inventory->getSelectedItemType();
         f.hasFlask = member->inventory->hasItemOfType(ITEM_TYPE_FLASK);
     }
-    f.leaveAllowed = !f.tutorial || hasTutorialFlag(*game, kTutorialLeave);
+    f.leaveAllowed = !f.tutorial || hasTutorialFlag(*game, TUTORIAL_GUIDE_OUTSIDE);
     f.idle = member->action.actionState == 0;
 
     // The route, which the move rows reuse. A vessel or a swimmer has no route onto land.
@@ -513,11 +507,11 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
         }
         case kEmbark:
         case kEnter:
-            if (object) logic.goToObject(object);
+            if (object) logic.approachObject(object, nullptr);
             break;
         case kDisembark: logic.leaveVesselTo(x, y); break;
         case kLeaveCamp:
-            if (game->state == STATE_TUTORIAL && !hasTutorialFlag(*game, kTutorialSuppliesTaken))
+            if (game->state == STATE_TUTORIAL && !hasTutorialFlag(*game, TUTORIAL_SUPPLIES_TAKEN))
                 message("tut_take_all_stuff");
             else
                 logic.leaveCampTo(x, y);

@@ -102,38 +102,6 @@ int barRowOf(const std::vector<int32_t>& actions, int32_t index) {
 
 // --- The action bar.
 
-void Logic::refreshAvailableActions(bool select) {
-    const int32_t previous = selectedAction();
-    availableActions.clear();
-    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
-    // Which situations offer which actions comes with the turn logic; until then a member on
-    // its feet may move (sail aboard its vessel) and attack, and an idle one on land may also
-    // rest and train a skill.
-    if (member && member->params && !member->isDead()) {
-        const bool aboard = member->params->vesselID != -1;
-        availableActions.push_back(aboard ? ACTION_SAIL : ACTION_MOVE);
-        const bool idleOnLand = !aboard && !member->swimming && member->action.actionState == ACTION_IDLE;
-        if (idleOnLand) availableActions.push_back(ACTION_REST);
-        availableActions.push_back(ACTION_ATTACK);
-        if (idleOnLand) availableActions.push_back(ACTION_TRAIN_SKILL);
-    }
-    const auto kept = std::find(availableActions.begin(), availableActions.end(), previous);
-    if (availableActions.empty()) selectedActionIndex = -1;
-    else if (select || previous == 0 || kept == availableActions.end()) selectedActionIndex = 0;
-    else selectedActionIndex = int32_t(kept - availableActions.begin());
-    refreshActionBar();
-}
-
-bool Logic::triggerActionById(int action) {
-    if (action == ACTION_NONE) return false;
-    const auto at = std::find(availableActions.begin(), availableActions.end(), action);
-    if (at == availableActions.end()) return false;
-    selectedActionIndex = int32_t(at - availableActions.begin());
-    if (gui::List* list = actions::actionBarList(game))
-        list->selectRow(actions::barRowOf(availableActions, selectedActionIndex));
-    return true;
-}
-
 void Logic::refreshActionBar() {
     gui::List* list = actions::actionBarList(game);
     if (!list || !list->getDataSource()) return;
@@ -219,19 +187,6 @@ void walkToward(Logic& logic, Player* member, int tileX, int tileY, int flags) {
 
 } // namespace actions
 } // namespace
-
-void Logic::useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects) {
-    switch (tool) {
-    case 0: clearByHand(tileX, tileY); break;
-    case ITEM_TYPE_PICKAXE: handlePickaxeUsage(tileX, tileY); break;
-    case ITEM_TYPE_SHOVEL: useShovel(tileX, tileY, objects); break;
-    case ITEM_TYPE_AXE:
-    case ITEM_TYPE_FISHING_ROD:
-        // Felling and fishing are action states of the turn logic; they start there.
-        break;
-    default: break;
-    }
-}
 
 void Logic::clearByHand(int tileX, int tileY) {
     WorldInstance* world = getWorld();

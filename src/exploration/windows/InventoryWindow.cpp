@@ -155,7 +155,7 @@ void InventoryWindow::toggle(Logic& logic) {
         return;
     }
     if (game->state == STATE_TUTORIAL &&
-        !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_INVENTORY_UNLOCKED)))
+        !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_SUPPLIES_TAKEN)))
         return;
     gui::Window* window = gui->loadInterface("master_inv");
     if (!window) return;

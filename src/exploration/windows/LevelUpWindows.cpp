@@ -42,7 +42,6 @@ constexpr float kLevelUpMusicHold = 1.8f;
 
 // A member may hold at most this many skills; from level 11 on each level adds a slot up to it.
 constexpr int kMaxSkillSlots = 10;
-constexpr int kTrainingTurns = 10;
 
 gui::Widget* openWindow(gui::Widget* root, int32_t id) {
     gui::Widget* window = root ? root->getWidgetWithID(id, false) : nullptr;
@@ -137,15 +136,6 @@ void LevelUpWindows::showTrainSkill(Logic& owner, Player* member) {
     gui->addBinding(BINDING_CLOSE, window, closeId);
     gui->updateAddSkillWindow(member);
     gui->triggerButtonClickEvent(levelup::kStatsTabButton);
-}
-
-void LevelUpWindows::startTraining(Logic& owner, Player* member, int skillId) {
-    if (!member) return;
-    member->action.actionState = ACTION_TRAINING_SKILL;
-    member->action.actionTarget = levelup::kTrainingTurns;
-    member->action.actionParameter = skillId;
-    std::printf("Train skill: member %d trains skill %d for %d turns\n", member->id, skillId, member->action.actionTarget);
-    owner.refreshAvailableActions(false);
 }
 
 // --- Level-up window ------------------------------------------------------------------------
@@ -260,7 +250,6 @@ int Logic::levelUpPointsLeft() const { return levelUp.pointsLeft(); }
 void Logic::queueLevelUp(Player* member) { levelUp.queue(*this, member); }
 void Logic::clearLevelUpQueue() { levelUp.clear(); }
 void Logic::showTrainSkillWindow(Player* member) { levelUp.showTrainSkill(*this, member); }
-void Logic::startSkillTraining(Player* member, int skillId) { levelUp.startTraining(*this, member, skillId); }
 void Logic::showLevelUpWindow(Player*) { levelUp.showLevelUp(*this); }
 bool Logic::handleLevelUpEvent(const gui::Event& event) { return levelUp.handleEvent(*this, event); }
 

@@ -48,8 +48,6 @@ public:
     void showLevelUp(Logic& owner);
     // The add-skill window left of the side panel, or a message when every slot is used.
     void showTrainSkill(Logic& owner, Player* member);
-    // The member trains the skill for 10 turns.
-    void startTraining(Logic& owner, Player* member, int skillId);
     // The level-up window's +, - and Done buttons; true when the event was one of them.
     bool handleEvent(Logic& owner, const gui::Event& event);
 

@@ -43,7 +43,6 @@ constexpr int32_t kDrinkId = 133;
 constexpr int32_t kEatId = 134;
 constexpr int32_t kAmountTextId = 106;
 constexpr int32_t kDurationTextId = 108;
-constexpr int32_t kActionBarListId = 52;
 
 // "+" and "-" keep counting while held.
 constexpr float kRepeatSeconds = 0.095f;
@@ -237,7 +236,7 @@ void Logic::showRestWindow() {
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root || !gui->sidePanelShown()) return;
     if (game->state == STATE_TUTORIAL &&
-        !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_REST_READY_A | TUTORIAL_REST_READY_B))) {
+        !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_LEFT_CAMP | TUTORIAL_BERRIES_STORED))) {
         gui->showInfoMessage(translate("tutorial_well_rested"), kMessageDelay);
         return;
     }
@@ -303,22 +302,6 @@ bool Logic::handleConsumeAndRestEvent(const gui::Event& event) {
     using namespace consume;
     gui::Widget* source = event.source;
     if (!game || !source) return false;
-    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && source->id == kActionBarListId) {
-        // The action bar's rest and train-skill rows open their windows.
-        auto* list = dynamic_cast<gui::List*>(source);
-        gui::ListDataSource* rows = list ? list->getDataSource() : nullptr;
-        const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
-        if (!row) return false;
-        if (row->iValue1 == ACTION_REST) {
-            showRestWindow();
-            return true;
-        }
-        if (row->iValue1 == ACTION_TRAIN_SKILL && game->party) {
-            showTrainSkillWindow(game->party->getSelectedPlayer());
-            return true;
-        }
-        return false;
-    }
     if (event.type != gui::EVENT_BUTTON_CLICKED || !source->parent) return false;
     gui::Widget* window = source->parent;
     const bool consumeWindow = window->id == kConsumeWindowId;

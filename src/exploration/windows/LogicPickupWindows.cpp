@@ -319,9 +319,9 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
     refreshResourceWindows();
     inventoryDirty = 1;
     if (game->state == STATE_TUTORIAL && type == ITEM_TYPE_BERRIES && game->tutorial &&
-        !game->tutorial->hasStepFlag(TUTORIAL_BERRIES_TAKEN)) {
-        game->tutorial->stepFlags |= TUTORIAL_BERRIES_TAKEN;
-        if (game->tutorial->hasStepFlag(TUTORIAL_BERRIES_TIP))
+        !game->tutorial->hasStepFlag(TUTORIAL_BERRIES_PICKED)) {
+        game->tutorial->stepFlags |= TUTORIAL_BERRIES_PICKED;
+        if (game->tutorial->hasStepFlag(TUTORIAL_GUIDE_CAMPED))
             pickup::showMessage(game, "tutorial_berries_tip", pickup::kBerriesTipDelay);
     }
     return true;

@@ -11,6 +11,7 @@
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 #include "towns/Town.h"
+#include "towns/Travel.h"
 
 using namespace game;
 
@@ -85,17 +86,24 @@ int LuaTownState::showPartyWindow(lua_State*) {
     return 0;
 }
 
-// town.showHireWindow() and town.showTownChatWindow(): the tavern's windows; between towns
-// there is no tavern, and the call does nothing but say so.
-int LuaTownState::showHireWindow(lua_State* L) {
-    if (!object->inTown()) std::printf("LuaTownState.showHireWindow: no town, no window\n");
-    else object->showHireWindow();
-    return 0;
+// The harbour's windows, and the naming window of a finished vessel; between towns they have
+// no town to belong to and open nothing.
+int LuaTownState::showScheduleAndCharterWindow(lua_State* L) { return showInTown(L, &Town::showScheduleAndCharterWindow); }
+int LuaTownState::showShipwrightWindow(lua_State* L) { return showInTown(L, &Town::showShipwrightWindow); }
+int LuaTownState::showDocksWindow(lua_State* L) { return showInTown(L, &Town::showDocksWindow); }
+// town.showHireWindow() and town.showTownChatWindow(): the tavern's windows.
+int LuaTownState::showHireWindow(lua_State* L) { return showInTown(L, &Town::showHireWindow); }
+int LuaTownState::showTownChatWindow(lua_State* L) { return showInTown(L, &Town::showTownChatWindow); }
+int LuaTownState::showShipConstructionCompleteWindow(lua_State* L) {
+    return showInTown(L, &Town::showShipConstructionCompleteWindow);
 }
 
-int LuaTownState::showTownChatWindow(lua_State* L) {
-    if (!object->inTown()) std::printf("LuaTownState.showTownChatWindow: no town, no window\n");
-    else object->showTownChatWindow();
+int LuaTownState::showInTown(lua_State* L, void (Town::*window)()) {
+    if (!object->inTown()) {
+        std::printf("LuaTownState: no town window between towns\n");
+        return 0;
+    }
+    (object->*window)();
     return 0;
 }
 
@@ -107,24 +115,53 @@ const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"getTownIndex", &LuaTownState::getTownIndex},
     {"setTownIndex", &LuaTownState::setTownIndex},
     {"getSupplies", &LuaTownState::getSupplies},
-    {"showScheduleAndCharterWindow"},
-    {"showShipwrightWindow"},
-    {"showDocksWindow"},
+    {"showScheduleAndCharterWindow", &LuaTownState::showScheduleAndCharterWindow},
+    {"showShipwrightWindow", &LuaTownState::showShipwrightWindow},
+    {"showDocksWindow", &LuaTownState::showDocksWindow},
     {"showPartyWindow", &LuaTownState::showPartyWindow},
     {"showHireWindow", &LuaTownState::showHireWindow},
     {"showTownChatWindow", &LuaTownState::showTownChatWindow},
-    {"showShipConstructionCompleteWindow"},
+    {"showShipConstructionCompleteWindow", &LuaTownState::showShipConstructionCompleteWindow},
     {nullptr, nullptr},
 };
 
+// travel.setDepartureId(id), setDestinationId(id), setTravelCost(cost), setDestinationName(name)
+int LuaTravelScreen::setDepartureId(lua_State* L) {
+    object->departureId = int(integerAt(L, 1));
+    return 0;
+}
+int LuaTravelScreen::setDestinationId(lua_State* L) {
+    object->destinationId = int(integerAt(L, 1));
+    return 0;
+}
+int LuaTravelScreen::setTravelCost(lua_State* L) {
+    object->travelCost = lua_gettop(L) >= 1 ? double(lua_tonumber(L, 1)) : 0.0;
+    return 0;
+}
+int LuaTravelScreen::setDestinationName(lua_State* L) {
+    const char* name = lua_gettop(L) >= 1 ? lua_tostring(L, 1) : nullptr;
+    object->destinationName = name ? name : "";
+    return 0;
+}
+int LuaTravelScreen::getDepartureId(lua_State* L) { return luaPushInt(L, object->departureId); }
+int LuaTravelScreen::getDestinationId(lua_State* L) { return luaPushInt(L, object->destinationId); }
+
+// travel.onComplete(function): called once, with the transition id, when the trip's end has
+// covered the screen. The function it replaces is released.
+int LuaTravelScreen::onComplete(lua_State* L) {
+    if (lua_gettop(L) == 0) return 0;
+    object->setCompletionCallback(luaL_ref(L, LUA_REGISTRYINDEX));
+    return 0;
+}
+
 const LuaMethod<LuaTravelScreen> LuaTravelScreen::methods[] = {
-    {"setDepartureId"},
-    {"setDestinationId"},
-    {"setTravelCost"},
-    {"setDestinationName"},
-    {"getDepartureId"},
-    {"getDestinationId"},
-    {"onComplete"},
+    {"setDepartureId", &LuaTravelScreen::setDepartureId},
+    {"setDestinationId", &LuaTravelScreen::setDestinationId},
+    {"setTravelCost", &LuaTravelScreen::setTravelCost},
+    {"setDestinationName", &LuaTravelScreen::setDestinationName},
+    {"getDepartureId", &LuaTravelScreen::getDepartureId},
+    {"getDestinationId", &LuaTravelScreen::getDestinationId},
+    {"onComplete", &LuaTravelScreen::onComplete},
     {nullptr, nullptr},
 };
 

@@ -26,6 +26,13 @@ public:
     int showPartyWindow(lua_State* L);
     int showHireWindow(lua_State* L);
     int showTownChatWindow(lua_State* L);
+    int showScheduleAndCharterWindow(lua_State* L);
+    int showShipwrightWindow(lua_State* L);
+    int showDocksWindow(lua_State* L);
+    int showShipConstructionCompleteWindow(lua_State* L);
+
+private:
+    int showInTown(lua_State* L, void (game::Town::*window)());
 
 };
 
@@ -35,6 +42,14 @@ public:
     static const LuaMethod<LuaTravelScreen> methods[];
 
     using ObjectBinding::ObjectBinding;
+
+    int setDepartureId(lua_State* L);
+    int setDestinationId(lua_State* L);
+    int setTravelCost(lua_State* L);
+    int setDestinationName(lua_State* L);
+    int getDepartureId(lua_State* L);
+    int getDestinationId(lua_State* L);
+    int onComplete(lua_State* L);
 
 };
 

@@ -1,8 +1,8 @@
 """The objects save: the selected member, thirsty and hungry, in a burning campsite stocked with a
 tent, a knife, berries, water and wood, and the party's ship with cargo nearby, in a shower.
-The calendar and the action line show; the campsite's title row in the context menu opens its
-view (the fire flickering, its smoke rising, the storage's grid); a click on an item names it
-and its amount; the tent's popup offers another action than the knife's, whose "Pick up" moves
+The calendar shows and the action line stays empty (nothing is selected in a campsite); the
+campsite's title row in the context menu opens its view (the fire flickering, its smoke
+rising, the storage's grid); a click on an item names it and its amount; the tent's popup offers another action than the knife's, whose "Pick up" moves
 it into the pack; the end of the turn brings the drink and eat notifications, the next turn on
 the calendar, the berries eaten up and less water; Escape returns to the map; the ship's title
 row opens its deck, with rain on the water.
@@ -22,7 +22,9 @@ with e2elib.Run("island objects", hide=r"^\((SpriteManager|SoundManager)\)") as 
     # thunder flash may catch one screenshot: waited for).
     calendar = (w - 96 * s, 19 * s, 95 * s, 8 * s)
     run.wait_count("no calendar", "calendar", CREAM, calendar, least=50 * s * s)
-    run.wait_count("no action line", "action", CREAM, (mx - 36 * s, h - 29 * s, 75 * s, 10 * s), least=30 * s * s)
+    # A member in a campsite has no action selected: its action line stays empty.
+    run.wait_count("an action line for a member with nothing selected", "action", CREAM,
+                   (mx - 36 * s, h - 29 * s, 75 * s, 10 * s), below=30 * s * s)
 
     # Where the views lie at this window's size and scale: the picture's left and top edges
     # (snapped to the scale), the storage's window beside it and, in it, the grid of 17-pixel

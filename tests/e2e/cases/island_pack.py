@@ -5,8 +5,8 @@ free and total capacity; the berries dragged onto the first quick slot show ther
 berries' popup opens the eat window, where one "-" and Eat eat half a unit and leave 0.7; I
 closes the window; the action bar's Rest row rests 3 turns; the bush's title row in its
 context menu opens the inspection window pinned over it, which moves with the map as S
-scrolls the view, and a right click on the map closes it; the next member's Train skill row
-opens the add-skill window, whose Train button starts training.
+scrolls the view, and a right click on the map closes it; the resting member's action bar
+holds its one stop row, the next member's its six free actions.
     island_pack.py SCALE GAME XCLOSE DATA SAVE"""
 import e2elib
 from island import Island, CREAM
@@ -104,12 +104,12 @@ with e2elib.Run("island pack" if s == 2 else "island pack_scale1", hide=r"^\((Sp
     run.key("i")
     run.wait_share("I did not close the inventory window", "inv_closed", CREAM, inv, below=40)
 
-    # --- The action bar's second row, Rest: the rest window (200 x 96 unscaled) in the view's
+    # --- The action bar's fourth row, Rest: the rest window (200 x 96 unscaled) in the view's
     # middle third; "+" twice from one turn, then Rest.
     panel_x, panel_y = w - 96 * s, 30 * s
     rw, rh = 200 * s, 96 * s
     rx, ry = isl.centred(rw, rh)
-    run.click(panel_x + 2 * s + 45 * s, panel_y + 124 * s + 9 * s + 9 * s // 2)
+    run.click(panel_x + 2 * s + 45 * s, panel_y + 124 * s + 3 * 9 * s + 9 * s // 2)
     run.wait_share("the Rest row opened no rest window", "rest", CREAM, (rx, ry, rw, rh), least=40)
     duration = (rx + 12 * s, ry + 32 * s, 120 * s, 12 * s)
     for n in (2, 3):
@@ -185,19 +185,20 @@ with e2elib.Run("island pack" if s == 2 else "island pack_scale1", hide=r"^\((Sp
     if run.lines(r"^populateContextSensitiveActionMenu$") != asked:
         run.fail("the right click that closed the inspection window opened a menu")
 
-    # --- The resting member offers no training: the next member (the side panel's arrow right
-    # of the portrait) does, in the action bar's fourth row. The add-skill window (206 x 206
-    # unscaled) stands left of the side panel, 30 units down; its Train button starts training.
+    # --- The action bar follows the member: the resting one offers only to stop resting, the
+    # next member (the side panel's arrow right of the portrait) its six free actions. Rows are
+    # read right of the panel's tab buttons; a labelled row shows more than the panel's colour.
+    def bar_rows(count):
+        def test(shot):
+            filled = [len(shot.colours((panel_x + 4 * s, panel_y + (124 + 9 * k) * s, 89 * s, 9 * s))) >= 2
+                      for k in range(count + 1)]
+            return filled == [True] * count + [False] or "rows with a label: %s" % filled
+        return test
+    run.wait_shot("the resting member's action bar does not hold its one stop row", bar_rows(1), "bar_resting")
     one_member = run.grab("one_member")
     run.click(w - 97 * s + 2 + 95 * s - 9 * s, 30 * s + 50 * s)
     run.park()
     run.wait_change("the arrow did not select the next member", one_member, "other_member",
                     (w - 97 * s, 30 * s, 97 * s, 80 * s))
-    aw = 206 * s
-    ax, ay = w - 97 * s - aw - 17 * s, 30 * s
-    run.click(panel_x + 2 * s + 45 * s, panel_y + 124 * s + 3 * 9 * s + 9 * s // 2)
-    run.wait_share("the Train skill row opened no add-skill window", "train", CREAM, (ax, ay, aw, aw), least=40)
-    run.click_for(ax + 164 * s, ay + 202 * s, r"^Train skill: ", "Train started no training")
-    if not run.lines(r"^Train skill: member [0-9]* trains skill [0-9]* for [0-9]* turns$"):
-        run.fail("no training started: %s" % run.last_line(r"^Train skill: "))
+    run.wait_shot("the next member's action bar does not hold six rows", bar_rows(6), "bar_other")
     run.close()

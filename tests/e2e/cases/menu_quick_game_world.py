@@ -7,7 +7,6 @@ sea's palette.
 import os
 import struct
 import sys
-from collections import Counter
 
 import e2elib
 from titlescreen import Title, S
@@ -50,22 +49,8 @@ with e2elib.Run("menu quick_game_map" if with_map else "menu quick_game_world") 
 
     if with_map:
         # The View menu's title is the third run of text along the menu bar.
-        rows = range(2 * S, 10 * S)
-
         def titles(shot):
-            ground = Counter(shot.pixel(x, y) for y in rows for x in range(0, shot.width, 4)).most_common(1)[0][0]
-            inked = [any(shot.pixel(x, y) != ground for y in rows) for x in range(shot.width)]
-            runs, start, gap, last = [], None, 0, 0
-            for x, ink in enumerate(inked + [False] * (4 * S + 1)):
-                if ink:
-                    start = x if start is None else start
-                    gap, last = 0, x
-                elif start is not None:
-                    gap += 1
-                    if gap > 4 * S:
-                        runs.append((start, last))
-                        start = None
-            return runs
+            return shot.text_runs(2 * S, 10 * S, gap=4 * S)
         found = {}
 
         # Until two screenshots in a row agree on them: the bar is drawn whole.

@@ -58,12 +58,15 @@ enum EffectSound {
     SOUND_ARROW_LAND = 20,          // data/sfx/arrowland.wav
     SOUND_NEW_LAND = 21,            // data/music/newland.ogg
     SOUND_LETTER_WRITING = 22,      // data/sfx/letterwriting.ogg
+    SOUND_TOWN_EVENT = 28,          // data/sfx/townevent.wav
+    SOUND_ICE_CRACKING = 29,        // data/sfx/icecracking.wav
     SOUND_NEXT_DIALOG = 23,         // data/sfx/nextdialog.wav
     SOUND_FOOTSTEP_SNOW = 33,       // data/sfx/footstep_snow.wav
     SOUND_JUMP_IN_WATER = 34,       // data/sfx/jumpinwater.wav
     SOUND_GET_OUT_OF_WATER = 35,    // data/sfx/getoutofwater.wav
     SOUND_FIRE_CRACKLING = 38,      // data/sfx/firecrackling.wav
     SOUND_JUMP_IN_CAVE = 39,        // data/sfx/jumpincave.wav
+    SOUND_PUT_OUT_FIRE = 41,        // data/sfx/putoutfire.wav
     SOUND_SWIMMING = 43,            // data/sfx/swimming.wav
     SOUND_NEW_SYMBOL = 44,          // data/music/newsymbol.ogg
 };

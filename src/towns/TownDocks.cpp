@@ -1,0 +1,514 @@
+// The docks: the party's vessel at the quay, who is aboard, and the goods moved between the
+// vessel's cargo and the goods kept in the town; a chosen amount through the cargo window.
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/text/CheckedFormat.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Text.h"
+#include "gui/TitleBar.h"
+#include "gui/Window.h"
+#include "map/Inventory.h"
+#include "map/ItemRules.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Ship.h"
+#include "towns/Town.h"
+#include "towns/TownHarbourParts.h"
+#include "ui/ItemList.h"
+
+namespace game {
+
+using namespace harbour;
+
+namespace {
+
+enum DocksGroup {
+    DOCKS_SHIP = 0,
+    DOCKS_NO_VESSEL = 1,
+    DOCKS_NOBODY_ABOARD = 2,
+    DOCKS_NO_CARGO = 3,
+    DOCKS_NO_SUPPLIES = 4,
+    DOCKS_ALL_ABOARD = 5,
+    DOCKS_LISTS = 6,
+};
+
+enum DocksId {
+    ID_DONE = 9036,
+    ID_SHIP_TYPE = 9039,
+    ID_SHIP_CREW = 9040,
+    ID_SHIP_CARGO = 9041,
+    ID_ABOARD = 9044,
+    ID_ASHORE = 9045,
+    ID_CARGO = 9046,
+    ID_SUPPLIES = 9047,
+    ID_CARGO_WINDOW = 9048,
+    ID_EMBARK = 9049,
+    ID_DISEMBARK = 9050,
+    ID_TO_SHIP = 9051,
+    ID_ALL_TO_SHIP = 9052,
+    ID_FROM_SHIP = 9053,
+    ID_ALL_FROM_SHIP = 9054,
+    ID_AMOUNT_UP = 9056,
+    ID_AMOUNT_DOWN = 9057,
+    ID_TRANSFER_TO_SHIP = 9058,
+    ID_TRANSFER_FROM_SHIP = 9061,
+    ID_AMOUNT = 9062,
+    ID_CONDITION = 9064,
+};
+
+// Town sprite positions.
+constexpr int kArrowRight = 31, kArrowLeft = 32, kAddAll = 43, kRemoveAll = 44;
+constexpr int kPartyForeground = 72, kShipSilhouette = 78, kShipBackground = 79;
+constexpr int kSingleItemBorder = 163; // gui group
+
+constexpr int kWidth = 267, kHeight = 229;
+// The button columns keep their screen-pixel offsets at every scale, so at scale 1 the goods
+// column reaches 22 pixels above and 24 below its list: the sections are spaced for that.
+constexpr int kRowHeight = 10;
+constexpr int kCrewRows = 5, kGoodsRows = 6;
+constexpr int kLeftListX = 8, kRightListX = 150, kListWidth = 110;
+constexpr int kCrewListY = 60, kGoodsListY = 145;
+constexpr int kPictureRows = 34;
+constexpr int kStackingCategories = ITEM_FLAG_FOOD | ITEM_FLAG_DRINK;
+constexpr int kCargoWidth = 220, kCargoHeight = 74;
+
+uint16_t categoryOf(int32_t code) { return itemDefinition(code & 0xFF).flags; }
+
+gui::List* docksList(gui::Widget* window, int id) {
+    return dynamic_cast<gui::List*>(window ? window->getWidgetWithID(id, false) : nullptr);
+}
+
+int rowCount(const gui::List* list) {
+    return list && list->getDataSource() ? list->getDataSource()->countItems() : 0;
+}
+
+// A selection at or past the end moves to the last row, a negative one to row 0.
+void clampSelection(gui::List* list) {
+    const int rows = rowCount(list);
+    if (rows == 0) return;
+    const int row = list->getSelectedRow();
+    if (row >= rows) list->selectRow(rows - 1);
+    else if (row < 0) list->selectRow(0);
+}
+
+void setText(gui::Widget* parent, int id, const std::string& text) {
+    if (auto* t = dynamic_cast<gui::Text*>(parent ? parent->getWidgetWithID(id, true) : nullptr)) t->setText(text, 0);
+}
+
+// The item code of the selected row of a goods list, or -1.
+int32_t selectedCode(gui::List* list) {
+    if (!list || !list->visible || rowCount(list) == 0) return -1;
+    const int row = list->getSelectedRow();
+    if (row < 0 || row >= rowCount(list)) return -1;
+    const gui::ListDataItem* item = list->getDataSource()->getItemAtIndex(row);
+    return item ? itemCode(item->iValue2, item->iValue3) : -1;
+}
+
+std::vector<ItemListEntry> entriesOf(const Inventory& inventory) {
+    std::vector<ItemListEntry> entries;
+    entries.reserve(inventory.items.size());
+    for (const InventoryItem* item : inventory.items) entries.push_back({item ? int(item->type) : 0, item ? int(item->param1) : 0});
+    return entries;
+}
+
+void fillGoods(gui::List* list, const Inventory& inventory) {
+    list->getDataSource()->removeAllItems();
+    fillItemList(entriesOf(inventory), [&inventory](int32_t code) { return inventory.countItemOfType(code); },
+                 list->getDataSource());
+}
+
+void fillMembers(gui::List* list, const std::vector<Player*>& members) {
+    list->getDataSource()->removeAllItems();
+    for (Player* member : members)
+        if (member) list->getDataSource()->addItemIVal(member->params->getName(), member->id, 0);
+}
+
+} // namespace
+
+// An inventory saves its first 128 items, so a move never makes a list longer than that:
+// whole items stop at the limit, and food or drink needs a stack of its kind or a free slot.
+// False when something stayed behind for want of room.
+bool transferWithinSlots(int32_t code, double amount, Inventory* from, Inventory* to, const MapObject* carrier) {
+    if (!from || !to) return true;
+    const int room = Inventory::kSlotCount - int(to->items.size());
+    if (categoryOf(code) & kStackingCategories) {
+        if (room <= 0 && to->getItemsOfCode(code).empty()) return from->getItemsOfCode(code).empty();
+        Inventory::transfer(code, amount, from, to, carrier);
+        return true;
+    }
+    const double available = from->countItemOfType(code);
+    const double wanted = amount < 0.0 ? available : std::min(amount, available);
+    const double allowed = std::min(wanted, double(std::max(room, 0)));
+    if (allowed >= 1.0) Inventory::transfer(code, allowed, from, to, carrier);
+    return allowed >= wanted;
+}
+
+Ship* docksVessel(Game* game, uint16_t& index) {
+    if (!game || !game->party || game->party->vessels.empty()) return nullptr;
+    const size_t count = game->party->vessels.size();
+    if (index >= count) index = uint16_t(count - 1);
+    return game->party->vessels[index];
+}
+
+void Town::showDocksWindow() {
+    if (!game || !game->gui) return;
+    GUI& g = *game->gui;
+    if (!openWindow(game, "harbourWnd")) {
+        const int s = scaleFactor();
+        WindowRect rect = g.createWindowRectFullScreen(kHeight * s, WINDOW_MIDDLE_THIRD, kWidth * s);
+        gui::Window* window = g.createWindow(sf::IntRect(rect.x, rect.y + 10, rect.width, rect.height), 1,
+                                             translate("town_docks_window_title"), hash("harbourWnd"));
+        auto add = [&](gui::Widget* widget, int group) {
+            widget->group = group;
+            window->addWidget(widget);
+            return widget;
+        };
+        auto text = [&](int group, int colour, int font, int x, int y, int w, int h, const std::string& value, int id,
+                        int align = gui::TEXT_ALIGN_LEFT) {
+            return add(g.createStyledText(colour, font, sf::IntRect(x * s, y * s, w * s, h * s), value, id, align), group);
+        };
+        // The ship: its pictures (their upper part), name, and two rows of two values.
+        for (const auto& [sprite, px, py] : {std::tuple{kShipBackground, 10, 14}, std::tuple{kShipSilhouette, 12, 16},
+                                              std::tuple{kPartyForeground, 17, 14}}) {
+            gui::Image* picture = g.createImage(px * s, py * s, townSprite(game, sprite));
+            // The pictures are anchored at their centre; the widget places their corner.
+            picture->centerOrigin = true;
+            if (picture->sprite) {
+                picture->sourceRect = sf::IntRect(0, 0, picture->width / s, kPictureRows - (py - 14));
+                picture->height = picture->sourceRect.height * s;
+            }
+            add(picture, DOCKS_LISTS);
+        }
+        gui::Widget* name = text(DOCKS_SHIP, 3, gui::FONT_BOLD1_B, 84, 14, 175, 10, "", hash("docksShipName"));
+        static_cast<gui::Text*>(name)->setShadow(true, gui::SHADOW_DOWN, 2);
+        const char* labels[4] = {"ship_type_label", "ship_condition_label", "ship_crew_label", "ship_cargo_label"};
+        const int values[4] = {ID_SHIP_TYPE, ID_CONDITION, ID_SHIP_CREW, ID_SHIP_CARGO};
+        // Type and condition with their labels; the crew and cargo texts name themselves, their
+        // labels head the sections below.
+        for (int i = 0; i < 4; ++i) {
+            const int x = 84 + 90 * (i % 2), y = 25 + 11 * (i / 2);
+            if (i < 2) {
+                text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x, y, 36, 10, translate(labels[i]), -1);
+                text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x + 36, y, 52, 10, i == 1 ? "100%" : "", values[i]);
+            } else {
+                text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x, y, 88, 10, "", values[i]);
+            }
+        }
+        text(DOCKS_NO_VESSEL, 3, gui::FONT_NORMAL, 84, 16, 175, 30, translate("no_owned_ships_in_dock"), -1);
+
+        // Crew and goods: two lists side by side under a title bar, a column of buttons between.
+        const int listHeight[2] = {kCrewRows, kGoodsRows};
+        const int listY[2] = {kCrewListY, kGoodsListY};
+        const char* titles[2] = {"ship_crew_label", "ship_cargo_label"};
+        const char* headers[2] = {"docks_party_title", "docks_supplies_title"};
+        const int leftIds[2] = {ID_ABOARD, ID_CARGO}, rightIds[2] = {ID_ASHORE, ID_SUPPLIES};
+        const int leftNone[2] = {DOCKS_NOBODY_ABOARD, DOCKS_NO_CARGO};
+        for (int section = 0; section < 2; ++section) {
+            const int y = listY[section];
+            add(g.createTitleBar(5 * s, (y - 12) * s, 120 * s, translate(titles[section])), DOCKS_LISTS);
+            text(DOCKS_LISTS, 3, gui::FONT_SMALL, kRightListX, y - 11, kListWidth, 10, translate(headers[section]), -1);
+            int bottom = 0;
+            for (int side = 0; side < 2; ++side) {
+                gui::List* list = g.createList((side ? kRightListX : kLeftListX) * s, y * s, kListWidth * s,
+                                               listHeight[section], nullptr, gui::LIST_STYLE_ARROW_BUTTONS);
+                list->id = side ? rightIds[section] : leftIds[section];
+                list->rowHeight = kRowHeight;
+                list->setHeight(s * kRowHeight * listHeight[section] + 2 * s, false);
+                list->layout();
+                add(list, DOCKS_LISTS);
+                bottom = list->height;
+            }
+            text(leftNone[section], 2, gui::FONT_NORMAL, kLeftListX + 4, y + 2, kListWidth - 8, 10, translate("none_label"), -1);
+            if (section == 0)
+                text(DOCKS_ALL_ABOARD, 2, gui::FONT_NORMAL, kRightListX + 4, y + 2, kListWidth - 8, 22,
+                     translate("ship_all_party_aboard"), -1);
+            else
+                text(DOCKS_NO_SUPPLIES, 2, gui::FONT_NORMAL, kRightListX + 4, y + 2, kListWidth - 8, 10,
+                     translate("none_label"), -1);
+            // Offsets and sizes of these buttons are screen pixels.
+            const int column = (kLeftListX + kListWidth) * s + 6;
+            const int middle = y * s + bottom / 2;
+            struct Arrow {
+                int id, sprite, dy, w;
+            };
+            const Arrow crew[2] = {{ID_EMBARK, kArrowLeft, -30, 22}, {ID_DISEMBARK, kArrowRight, 10, 22}};
+            const Arrow goods[4] = {{ID_ALL_TO_SHIP, kAddAll, -54, 24},
+                                    {ID_TO_SHIP, kArrowLeft, -30, 22},
+                                    {ID_FROM_SHIP, kArrowRight, 10, 22},
+                                    {ID_ALL_FROM_SHIP, kRemoveAll, 34, 24}};
+            const Arrow* arrows = section ? goods : crew;
+            for (int i = 0; i < (section ? 4 : 2); ++i)
+                add(g.createImageButton(townSprite(game, arrows[i].sprite), column, middle + arrows[i].dy, arrows[i].w, 24,
+                                        arrows[i].id),
+                    DOCKS_LISTS);
+        }
+        // Done stands under the supplies list, clear of the goods buttons.
+        window->addWidget(g.createButton(translate("done_button"),
+                                         sf::IntRect(window->width - 97 * s, window->height - 13 * s, 90 * s, 18 * s),
+                                         ID_DONE, 3));
+        g.getRootWidget(-1)->addWidget(window);
+    }
+    updateDocksWindow();
+}
+
+void Town::updateDocksWindow() {
+    gui::Widget* window = openWindow(game, "harbourWnd");
+    if (!window || !game || !game->party) return;
+    auto noVessel = [window] {
+        for (int group : {DOCKS_SHIP, DOCKS_NOBODY_ABOARD, DOCKS_NO_CARGO, DOCKS_NO_SUPPLIES, DOCKS_ALL_ABOARD, DOCKS_LISTS})
+            window->setGroupVisible(group, false);
+        window->setGroupVisible(DOCKS_NO_VESSEL, true);
+    };
+    Party& party = *game->party;
+    if (party.vessels.empty()) {
+        noVessel();
+        return;
+    }
+    Ship* vessel = docksVessel(game, docksVesselIndex);
+    if (!vessel) {
+        std::printf("no ship for index %d\n", int(docksVesselIndex));
+        return;
+    }
+    if (vessel->state.flags & SHIP_UNDER_CONSTRUCTION) {
+        noVessel();
+        return;
+    }
+    for (int group : {DOCKS_LISTS, DOCKS_ALL_ABOARD, DOCKS_NOBODY_ABOARD, DOCKS_NO_CARGO, DOCKS_NO_SUPPLIES})
+        window->setGroupVisible(group, true);
+    window->setGroupVisible(DOCKS_SHIP, true);
+    window->setGroupVisible(DOCKS_NO_VESSEL, false);
+    setText(window, hash("docksShipName"), vessel->state.name);
+
+    const SVesselType* type = vesselType(vessel->vesselType);
+    setText(window, ID_SHIP_TYPE, type ? translate(type->key) : std::string());
+    setText(window, ID_SHIP_CREW,
+            formatTranslated("format_ship_crew", "dd", party.countAboard(vessel), type ? int(type->crewCapacity) : 0));
+    setText(window, ID_SHIP_CARGO, formatTranslated("format_ship_cargo", "dd", int(vessel->inventory.getTotalWeight()),
+                                                     type ? int(type->cargoCapacity) : 0));
+
+    // Aboard: in party order.
+    gui::List* aboard = docksList(window, ID_ABOARD);
+    std::vector<Player*> onBoard, ashore;
+    for (Player* member : party.members) {
+        if (!member) continue;
+        if (member->params->vesselID == vessel->id) onBoard.push_back(member);
+        else if (member->params->vesselID == -1) ashore.push_back(member);
+    }
+    if (aboard) {
+        if (onBoard.empty()) {
+            aboard->setIsVisible(false);
+            window->setGroupVisible(DOCKS_NOBODY_ABOARD, true);
+        } else {
+            window->setGroupVisible(DOCKS_NOBODY_ABOARD, false);
+            aboard->setIsVisible(true);
+            fillMembers(aboard, onBoard);
+            clampSelection(aboard);
+        }
+    }
+    auto goods = [window](gui::List* list, const Inventory* inventory, int noneGroup) {
+        if (!list) return;
+        if (inventory && !inventory->items.empty()) fillGoods(list, *inventory);
+        else list->getDataSource()->removeAllItems();
+        const bool empty = rowCount(list) == 0;
+        list->setIsVisible(!empty);
+        window->setGroupVisible(noneGroup, empty);
+        if (!empty) clampSelection(list);
+    };
+    goods(docksList(window, ID_CARGO), &vessel->inventory, DOCKS_NO_CARGO);
+    goods(docksList(window, ID_SUPPLIES), currentSupplies(), DOCKS_NO_SUPPLIES);
+
+    gui::List* shore = docksList(window, ID_ASHORE);
+    if (shore) {
+        if (party.members.empty()) {
+            shore->setIsVisible(false);
+            window->setGroupVisible(DOCKS_ALL_ABOARD, false);
+        } else {
+            shore->setIsVisible(true);
+            fillMembers(shore, ashore);
+            window->setGroupVisible(DOCKS_ALL_ABOARD, ashore.empty());
+            clampSelection(shore);
+        }
+    }
+}
+
+void Town::selectDocksVessel(int step) {
+    if (step > 0) ++docksVesselIndex;
+    else if (step < 0 && docksVesselIndex > 0) --docksVesselIndex;
+    const size_t count = game && game->party ? game->party->vessels.size() : 0;
+    if (count == 0) docksVesselIndex = 0;
+    else if (docksVesselIndex >= count) docksVesselIndex = uint16_t(count - 1);
+}
+
+namespace {
+
+void closeCargoWindow(Game* game) {
+    gui::Widget* root = stateRoot(game);
+    if (gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr)
+        if (!window->pendingRemoval) game->gui->scheduleForDeletion(window);
+}
+
+} // namespace
+
+void Town::transferAllToShip(int32_t code) {
+    Ship* vessel = docksVessel(game, docksVesselIndex);
+    if (!vessel || !currentSupplies()) return;
+    if (!transferWithinSlots(code, -1.0, currentSupplies(), &vessel->inventory, vessel)) info(game, "not_enough_space");
+    updateDocksWindow();
+    closeCargoWindow(game);
+}
+
+void Town::transferAllFromShip(int32_t code) {
+    Ship* vessel = docksVessel(game, docksVesselIndex);
+    if (!vessel || !currentSupplies()) return;
+    if (!transferWithinSlots(code, -1.0, &vessel->inventory, currentSupplies(), nullptr)) info(game, "not_enough_space");
+    updateDocksWindow();
+    closeCargoWindow(game);
+}
+
+void Town::transferSelectedToShip() {
+    const int32_t code = selectedCode(docksList(openWindow(game, "harbourWnd"), ID_SUPPLIES));
+    if (code >= 0) transferAllToShip(code);
+}
+
+void Town::transferSelectedFromShip() {
+    const int32_t code = selectedCode(docksList(openWindow(game, "harbourWnd"), ID_CARGO));
+    if (code >= 0) transferAllFromShip(code);
+}
+
+void Town::showCargoTransferWindow(bool toShip) {
+    gui::Widget* docks = openWindow(game, "harbourWnd");
+    gui::Widget* root = stateRoot(game);
+    if (!docks || !root || root->getWidgetWithID(ID_CARGO_WINDOW, false)) return;
+    const int32_t code = selectedCode(docksList(docks, toShip ? ID_SUPPLIES : ID_CARGO));
+    if (code < 0) return;
+    Ship* vessel = docksVessel(game, docksVesselIndex);
+    Inventory* source = toShip ? currentSupplies() : (vessel ? &vessel->inventory : nullptr);
+    if (!source) return;
+    const int count = int(source->countItemOfType(code));
+    if (count <= 0) return;
+    const bool stacking = (categoryOf(code) & kStackingCategories) != 0;
+    if (count == 1 && !stacking) {
+        if (toShip) transferAllToShip(code);
+        else transferAllFromShip(code);
+        return;
+    }
+    GUI& g = *game->gui;
+    const int s = scaleFactor();
+    // Placed in screen pixels from the docks window, then kept on the screen.
+    int x = docks->width / 2 + docks->x + docks->offsetX - 210;
+    int y = docks->height + docks->y + docks->offsetY - 200;
+    const sf::Vector2u screen = g.getScreenSize();
+    x = std::max(0, std::min(x, int(screen.x) - kCargoWidth * s));
+    y = std::max(0, std::min(y, int(screen.y) - kCargoHeight * s));
+    const std::string title = translate(toShip ? "transfer_to_ship_title" : "transfer_from_ship_title");
+    gui::Window* window = g.createWindow(sf::IntRect(x, y, kCargoWidth * s, kCargoHeight * s), 1, title, ID_CARGO_WINDOW);
+    const int step = stacking ? 5 : 1;
+    window->userInts[0] = code & 0xFF;
+    window->userInts[1] = std::min(step, count);
+    window->userInts[2] = count;
+    window->userInts[3] = (code >> 8) & 0xFF;
+
+    window->addWidget(g.createImage(8 * s, 18 * s, guiSprite(game, kSingleItemBorder)));
+    if (game->spriteManager)
+        window->addWidget(g.createImage(9 * s, 19 * s, game->spriteManager->getSprite(code & 0xFF, SPRITES_INVENTORY)));
+    const ItemDefinition& item = itemDefinition(code & 0xFF);
+    window->addWidget(g.createStyledText(3, gui::FONT_BOLD1_B, sf::IntRect(32 * s, 17 * s, 180 * s, 11 * s),
+                                         translate(item.key), -1, gui::TEXT_ALIGN_LEFT));
+    window->addWidget(g.createStyledText(3, gui::FONT_NORMAL, sf::IntRect(32 * s, 28 * s, 180 * s, 10 * s),
+                                         formatTranslated("format_fleet_cargo", "d", count), -1, gui::TEXT_ALIGN_LEFT));
+    window->addWidget(g.createStyledText(3, gui::FONT_NORMAL, sf::IntRect(8 * s, 42 * s, 50 * s, 12 * s),
+                                         translate("amount_label"), -1, gui::TEXT_ALIGN_LEFT));
+    window->addWidget(g.createStyledText(3, gui::FONT_NORMAL, sf::IntRect(60 * s, 42 * s, 62 * s, 12 * s),
+                                         formatTranslated("format_fleet_cargo", "d", window->userInts[1]), ID_AMOUNT,
+                                         gui::TEXT_ALIGN_LEFT));
+    const float repeat = stacking ? 0.045f : 0.095f;
+    for (int i = 0; i < 2; ++i) {
+        gui::Button* button = g.createButton(i ? "-" : "+", sf::IntRect((126 + 22 * i) * s, 40 * s, 20 * s, 16 * s),
+                                             i ? ID_AMOUNT_DOWN : ID_AMOUNT_UP, 3);
+        button->autoRepeat = true;
+        button->repeatInterval = repeat;
+        window->addWidget(button);
+    }
+    window->addWidget(g.createButton(translate("all_button"), sf::IntRect(172 * s, 40 * s, 40 * s, 16 * s),
+                                     hash("trasferAllBtn"), 3));
+    window->addWidget(g.createButton(translate("transfer_button"), sf::IntRect(14 * s, 61 * s, 92 * s, 18 * s),
+                                     toShip ? ID_TRANSFER_TO_SHIP : ID_TRANSFER_FROM_SHIP, 3));
+    window->addWidget(g.createButton(translate("cancel_button"), sf::IntRect(114 * s, 61 * s, 92 * s, 18 * s),
+                                     hash("XTransfer"), 3));
+    g.addBinding(BINDING_CLOSE, window, hash("XTransfer"));
+    root->addWidget(window);
+}
+
+void Town::changeCargoAmount(bool up) { changeTransferAmount(up ? 1 : -1); }
+
+void Town::setCargoAmountToMaximum(gui::Widget* row) {
+    if (!row || row->id == ID_CARGO_WINDOW) changeTransferAmount(0);
+}
+
+void Town::changeTransferAmount(int direction) {
+    gui::Widget* root = stateRoot(game);
+    gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr;
+    if (!window) return;
+    const bool stacking = (itemDefinition(window->userInts[0]).flags & kStackingCategories) != 0;
+    const int step = stacking ? 5 : 1;
+    int& amount = window->userInts[1];
+    const int maximum = window->userInts[2];
+    if (direction > 0) amount += step;
+    else if (direction < 0 && amount >= step) amount -= step;
+    else if (direction == 0) amount = maximum;
+    if (amount > maximum) amount = maximum;
+    if (amount < step && amount != maximum) amount = step;
+    setText(window, ID_AMOUNT, formatTranslated("format_fleet_cargo", "d", amount));
+}
+
+void Town::transferCargo(bool toShip) {
+    gui::Widget* root = stateRoot(game);
+    gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr;
+    if (!window) return;
+    const int amount = window->userInts[1];
+    if (amount == 0) return;
+    const int32_t code = itemCode(window->userInts[0], window->userInts[3]);
+    Ship* vessel = docksVessel(game, docksVesselIndex);
+    if (vessel && currentSupplies()) {
+        const bool fitted = toShip ? transferWithinSlots(code, amount, currentSupplies(), &vessel->inventory, vessel)
+                                   : transferWithinSlots(code, amount, &vessel->inventory, currentSupplies(), nullptr);
+        if (!fitted) info(game, "not_enough_space");
+    }
+    updateDocksWindow();
+    closeCargoWindow(game);
+}
+
+void Town::embarkSelectedMember() {
+    gui::List* shore = docksList(openWindow(game, "harbourWnd"), ID_ASHORE);
+    Ship* vessel = docksVessel(game, docksVesselIndex);
+    if (!shore || !vessel || !shore->visible) return;
+    const gui::ListDataItem* row = shore->getSelectedItem();
+    Player* member = row ? game->party->findMemberById(row->iValue1) : nullptr;
+    if (!member) return;
+    const SVesselType* type = vesselType(vessel->vesselType);
+    if (type && game->party->countAboard(vessel) >= int(type->crewCapacity)) return;
+    vessel->embark(member);
+    updateDocksWindow();
+}
+
+void Town::disembarkSelectedMember() {
+    gui::List* aboard = docksList(openWindow(game, "harbourWnd"), ID_ABOARD);
+    Ship* vessel = docksVessel(game, docksVesselIndex);
+    if (!aboard || !vessel || !aboard->visible) return;
+    const gui::ListDataItem* row = aboard->getSelectedItem();
+    Player* member = row ? game->party->findMemberById(row->iValue1) : nullptr;
+    if (!member || member->params->vesselID == -1) return;
+    vessel->disembark(member);
+    updateDocksWindow();
+}
+
+} // namespace game

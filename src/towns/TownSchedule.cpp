@@ -1,0 +1,235 @@
+// The harbour's departure schedule: the season step that makes departures, the window that
+// lists them with their price, booking, the trip's start and the town screen's travel button.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/text/CheckedFormat.h"
+#include "gui/Button.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Table.h"
+#include "gui/Text.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "towns/Town.h"
+#include "towns/TownHarbourParts.h"
+#include "towns/Travel.h"
+
+namespace game {
+
+using namespace harbour;
+
+namespace {
+
+constexpr uint32_t kTravelTipFlag = 0x800;
+constexpr int kTravelButtonId = 138;
+constexpr int kTravelButtonImage = 52;  // data/town/travel_button.png
+constexpr int kSailOutButtonImage = 15; // data/town/sailout_button.png
+constexpr int kEmptyButtonImage = 134;  // data/gui/emptybutton.png
+constexpr double kCargoUnitWeight = 50.0;
+
+int r(int n) { return std::rand() % n; }
+
+gui::Table* scheduleTable(const Game* game) {
+    gui::Widget* window = openWindow(game, "scheduleWnd");
+    return dynamic_cast<gui::Table*>(child(window, "scheduleTable", true));
+}
+
+int tableRows(const gui::Table* table) {
+    const gui::List* column = table ? table->getColumn(0) : nullptr;
+    return column && column->getDataSource() ? column->getDataSource()->countItems() : 0;
+}
+
+} // namespace
+
+bool Town::hasDepartureTo(int town) const {
+    for (const SDeparture& d : departures)
+        if (d.destination == town) return true;
+    return false;
+}
+
+SDeparture* Town::getSelectedDeparture() {
+    for (SDeparture& d : departures)
+        if (d.booked) return &d;
+    return nullptr;
+}
+
+double Town::tripCost(const SDeparture& d) const {
+    const double members = game && game->party ? double(game->party->members.size()) : 0.0;
+    const double weight = inTown() ? supplies[townIndex].getTotalWeight() : 0.0;
+    return members * d.farePerMember + std::ceil(weight / kCargoUnitWeight) * d.cargoFare;
+}
+
+void Town::updateSchedule() {
+    for (size_t i = departures.size(); i-- > 0;) {
+        if (departures[i].seasonsUntilDeparture == 0) departures.erase(departures.begin() + long(i));
+        else --departures[i].seasonsUntilDeparture;
+    }
+    if (townIndex == 2) {
+        SDeparture d;
+        d.destination = 0;
+        d.seasonsUntilDeparture = 0;
+        d.farePerMember = 20 + r(16);
+        d.cargoFare = 5 + r(11);
+        departures.push_back(d);
+    } else if (departures.empty() || r(3) == 1) {
+        static const std::vector<int> kNone;
+        static const std::vector<int> kFromTown0 = {2};
+        static const std::vector<int> kFromTown1 = {2, 0};
+        const std::vector<int>& candidates = townIndex == 0 ? kFromTown0 : townIndex == 1 ? kFromTown1 : kNone;
+        for (int candidate : candidates) {
+            if (hasDepartureTo(candidate)) continue;
+            if (r(5) > 2) continue;
+            SDeparture d;
+            d.destination = uint8_t(candidate);
+            d.seasonsUntilDeparture = uint8_t(r(10) / 5 + 1);
+            d.farePerMember = 20 + r(16);
+            d.cargoFare = 3 + r(13);
+            departures.push_back(d);
+        }
+    }
+    updateScheduleTable();
+}
+
+void Town::updateScheduleTable() {
+    gui::Widget* window = openWindow(game, "scheduleWnd");
+    gui::Table* table = scheduleTable(game);
+    if (!window || !table) return;
+    gui::Widget* costs = child(window, "tblCont");
+    gui::Widget* none = child(window, "noTrvlCont");
+    if (departures.empty()) {
+        table->setSelectedRow(-1);
+        show(costs, false);
+        show(none, true);
+        return;
+    }
+    show(costs, true);
+    show(none, false);
+    table->removeAllRows();
+    for (SDeparture& d : departures) {
+        d.booked = 0;
+        table->addItem(0, translate(TownKeys[d.destination < kTownCount ? d.destination : 0]), 0);
+        std::string when;
+        if (d.seasonsUntilDeparture == 0) when = translate("this_season");
+        else if (d.seasonsUntilDeparture == 1) when = translate("next_season");
+        else when = formatTranslated("format_departure_several_seasons", "d", int(d.seasonsUntilDeparture));
+        table->addItem(1, when, 0);
+    }
+    const int count = int(departures.size());
+    if (table->getSelectedRow() < 0 || table->getSelectedRow() >= count) table->setSelectedRow(0);
+    std::printf("scheduleTable->getSelectedRow() = %d\n", table->getSelectedRow());
+    std::printf("scheduleItems.size() = %d\n", count);
+    SDeparture& chosen = departures[size_t(table->getSelectedRow())];
+    chosen.booked = 1;
+
+    const double members = game && game->party ? double(game->party->members.size()) : 0.0;
+    const double weight = inTown() ? supplies[townIndex].getTotalWeight() : 0.0;
+    const std::string gold = translate("price_suffix_gold_lc");
+    if (auto* party = dynamic_cast<gui::Text*>(child(costs, "costParty")))
+        party->setText(formatChecked("%d %s", "", "ds", int(members * chosen.farePerMember), gold.c_str()), 0);
+    if (auto* cargo = dynamic_cast<gui::Text*>(child(costs, "costCargo")))
+        cargo->setText(formatChecked("%d %s", "", "ds", int(std::ceil(weight / kCargoUnitWeight) * chosen.cargoFare),
+                                     gold.c_str()),
+                       0);
+}
+
+void Town::toggleDepartureBooking() {
+    if (!game || !game->party) return;
+    if (game->party->hasCharteredShip(nullptr)) {
+        info(game, "skip_travel_party_has_chartered_ships");
+        return;
+    }
+    if (!game->party->vessels.empty()) {
+        info(game, "skip_travel_party_has_owned_ships");
+        return;
+    }
+    gui::Table* table = scheduleTable(game);
+    const int row = table ? table->getSelectedRow() : -1;
+    if (row < 0 || row >= int(departures.size()) || row >= tableRows(table)) return;
+    SDeparture& d = departures[size_t(row)];
+    if (d.booked) {
+        for (SDeparture& each : departures) each.booked = 0;
+    } else {
+        for (SDeparture& each : departures) each.booked = 0;
+        d.booked = 1;
+        if (d.seasonsUntilDeparture == 0 && !(game->tipFlags & kTravelTipFlag)) {
+            game->tipFlags |= kTravelTipFlag;
+            info(game, "travel_tip");
+        }
+    }
+    updateTravelButton();
+    updateScheduleTable();
+}
+
+bool Town::checkTravelCost() {
+    const SDeparture* d = getSelectedDeparture();
+    if (!d || !game || !game->party) return false;
+    if (game->party->hasCharteredShip(nullptr)) {
+        info(game, "skip_travel_party_has_chartered_ships");
+        return false;
+    }
+    if (tripCost(*d) > game->party->treasure) {
+        info(game, "not_enough_gold_for_travel");
+        return false;
+    }
+    return true;
+}
+
+void Town::prepareTravel(int destination, int departure, double cost) {
+    if (!game || !game->travelScreen) return;
+    Travel& travel = *game->travelScreen;
+    travel.setDestinationId(destination);
+    travel.setDestinationName(translate(TownKeys[unsigned(destination) < unsigned(kTownCount) ? destination : 0]));
+    travel.setDepartureId(departure);
+    travel.setTravelCost(cost);
+}
+
+void Town::startTownTravel() {
+    closeTownWindows();
+    if (!checkTravelCost()) return;
+    const SDeparture* d = getSelectedDeparture();
+    prepareTravel(d->destination, townIndex, tripCost(*d));
+    if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+}
+
+int Town::updateTravelButton() {
+    gui::Widget* root = stateRoot(game);
+    auto* button = dynamic_cast<gui::Button*>(root ? root->getWidgetWithID(kTravelButtonId, true) : nullptr);
+    if (!button) return 0;
+    for (const SDeparture& d : departures) {
+        if (!d.booked || d.seasonsUntilDeparture != 0) continue;
+        button->setIsEnabled(true);
+        button->userInts[0] = 1;
+        button->userInts[1] = d.destination;
+        button->setImage(townSprite(game, kTravelButtonImage));
+        return 2;
+    }
+    if (game && game->party && !game->party->vessels.empty()) {
+        button->setIsEnabled(true);
+        button->userInts[0] = 2;
+        button->setImage(townSprite(game, kSailOutButtonImage));
+        return 1;
+    }
+    button->setIsEnabled(false);
+    button->userInts[0] = 0;
+    button->setImage(guiSprite(game, kEmptyButtonImage));
+    return 0;
+}
+
+void Town::showScheduleAndCharterWindow() {
+    if (!game || !game->gui) return;
+    gui::Window* window = game->gui->loadInterface("harbour_schedule");
+    if (!window) return;
+    const int s = scaleFactor();
+    window->addWidget(game->gui->createButton(translate("close_button"),
+                                              sf::IntRect(window->width / 2 - 45 * s, window->height - 13 * s, 90 * s, 18 * s),
+                                              hash("closeScheduleWnd"), 3));
+    game->gui->addBinding(BINDING_CLOSE, window, hash("closeScheduleWnd"));
+    updateScheduleTable();
+}
+
+} // namespace game

@@ -1,0 +1,309 @@
+// The shipwright: a new vessel built over two seasons, sail upgrades, and the window that
+// announces and names a finished vessel.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/core/GameUtils.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
+#include "app/core/media/SoundManager.h"
+#include "app/core/persistence/VarStore.h"
+#include "app/core/text/CheckedFormat.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Text.h"
+#include "gui/Window.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Ship.h"
+#include "towns/Town.h"
+#include "towns/TownHarbourParts.h"
+
+namespace game {
+
+using namespace harbour;
+
+namespace {
+
+constexpr int kTabLeftUnselected = 56, kTabLeftSelected = 57, kTabRightUnselected = 58, kTabRightSelected = 59;
+constexpr int kUpgradeBar1 = 60;
+constexpr int kSailUpgradeTag = 200;
+constexpr int kSailUpgrade = 2;
+constexpr int kMaxSailLevel = 2;
+constexpr int kShipReadySound = 7;
+constexpr int kNewBuildType = 0;
+constexpr int kBuildSeasons = 2;
+// Where a vessel keeps the seasons its build has left.
+constexpr int kShipBuildSeasons = 0;
+
+void setTextOf(gui::Widget* parent, const char* name, const std::string& text) {
+    if (auto* t = dynamic_cast<gui::Text*>(child(parent, name, true))) t->setText(text, 0);
+}
+
+void setImageOf(gui::Widget* widget, SpriteRecord* sprite) {
+    if (auto* button = dynamic_cast<gui::Button*>(widget)) button->setImage(sprite);
+    else if (auto* image = dynamic_cast<gui::Image*>(widget)) image->setSprite(sprite);
+}
+
+gui::List* upgradeList(const Game* game) {
+    return dynamic_cast<gui::List*>(child(openWindow(game, "shipwrightWnd"), "upShipsList", true));
+}
+
+// At most 63 bytes, never ending inside a character.
+std::string cutShipName(const std::string& text) {
+    size_t end = std::min<size_t>(text.size(), ShipState::kNameSize - 1);
+    while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
+} // namespace
+
+void Town::showShipwrightWindow() {
+    if (!game || !game->gui) return;
+    gui::Window* window = game->gui->loadInterface("shipwright");
+    if (!window) return;
+    const int s = scaleFactor();
+    window->addWidget(game->gui->createButton(translate("close_button"),
+                                              sf::IntRect(window->width / 2 - 44 * s, window->height - 13 * s, 88 * s, 18 * s),
+                                              hash("closeShipwrightWnd"), 3));
+    game->gui->addBinding(BINDING_CLOSE, window, hash("closeShipwrightWnd"));
+    updateShipwrightWindow(0);
+}
+
+void Town::updateShipwrightWindow(int tab) {
+    gui::Widget* window = openWindow(game, "shipwrightWnd");
+    if (!window || !game || !game->party) return;
+    gui::Widget* left = child(window, "tabl");
+    gui::Widget* right = child(window, "tabr");
+    gui::Widget* upgrades = child(window, "uContainer");
+    gui::Widget* build = child(window, "cContainer");
+    gui::Widget* noFleet = child(window, "noFleet");
+    std::vector<Ship*>& vessels = game->party->vessels;
+    if (tab == 0) {
+        setImageOf(left, townSprite(game, kTabLeftSelected));
+        setImageOf(right, townSprite(game, kTabRightUnselected));
+        show(upgrades, false);
+        show(build, true);
+        show(noFleet, false);
+        gui::Widget* offer = child(build, "newBuildContainer");
+        gui::Widget* current = child(build, "curBuildContainer");
+        show(offer, true);
+        show(current, false);
+        const Ship* last = vessels.empty() ? nullptr : vessels.back();
+        if (last && (last->state.flags & SHIP_UNDER_CONSTRUCTION)) {
+            show(offer, false);
+            show(current, true);
+            const int left = last->stateWords[kShipBuildSeasons];
+            if (left == 1) {
+                setTextOf(current, "buildTime", translate("completed_next_season"));
+                show(child(current, "progressBar50", true), true);
+            } else {
+                setTextOf(current, "buildTime", formatTranslated("format_completed_in_x_seasons", "d", left));
+                show(child(current, "progressBar50", true), false);
+            }
+        }
+        return;
+    }
+    setImageOf(left, townSprite(game, kTabLeftUnselected));
+    setImageOf(right, townSprite(game, kTabRightSelected));
+    if (vessels.empty()) {
+        show(upgrades, false);
+        show(noFleet, true);
+        show(build, false);
+        return;
+    }
+    show(upgrades, true);
+    show(noFleet, false);
+    gui::List* list = dynamic_cast<gui::List*>(child(upgrades, "upShipsList", true));
+    if (!list) return;
+    const int kept = list->getSelectedRow();
+    list->getDataSource()->removeAllItems();
+    for (const Ship* vessel : vessels) list->getDataSource()->addItem(vessel->state.name, 3);
+    list->selectRow(kept >= 0 && kept < int(vessels.size()) ? kept : 0);
+    const Ship* vessel = vessels[size_t(list->getSelectedRow())];
+    if (vessel->state.flags & SHIP_UNDER_CONSTRUCTION) {
+        show(upgrades, false);
+        show(build, false);
+        show(noFleet, true);
+        return;
+    }
+    const int sails = std::clamp(vessel->stateWords[stateword::kShipSails], 0, kMaxSailLevel);
+    const int hull = std::clamp(vessel->stateWords[stateword::kShipHull], 0, 2);
+    setImageOf(child(upgrades, "sailbar", true), townSprite(game, kUpgradeBar1 + sails));
+    setTextOf(upgrades, "hullLevel", formatTranslated("format_upgrade_level", "d", hull + 1));
+    setTextOf(upgrades, "sailLevel", formatTranslated("format_upgrade_level", "d", sails + 1));
+    const SVesselType* type = vesselType(vessel->vesselType);
+    const bool top = vessel->stateWords[stateword::kShipSails] >= kMaxSailLevel;
+    show(child(upgrades, "upgradeSails", true), !top);
+    show(child(upgrades, "sailsUpCost", true), !top);
+    if (!top && type)
+        setTextOf(upgrades, "sailsUpCost", formatTranslated("format_upgrade_cost", "d", int(type->sailUpgradeCosts[sails])));
+    if (type)
+        setTextOf(upgrades, "hullUpCost", formatTranslated("format_upgrade_cost", "d", int(type->hullUpgradeCosts[hull])));
+    show(build, false);
+}
+
+void Town::upgradeShip(int kind) {
+    if (!openWindow(game, "shipwrightWnd") || !game->party || !game->gui) return;
+    gui::List* list = upgradeList(game);
+    const int row = list ? list->getSelectedRow() : -1;
+    std::vector<Ship*>& vessels = game->party->vessels;
+    if (row < 0 || row >= int(vessels.size())) return;
+    const Ship* vessel = vessels[size_t(row)];
+    if (kind == 1) {
+        // These two refusals are the game's literal words, not keys.
+        game->gui->showInfoMessage("Hull upgrades are not yet available in this version of the game.", kInfoDelay);
+        return;
+    }
+    if (vessel->state.flags & SHIP_CHARTERED) {
+        game->gui->showInfoMessage("Captain Durazi is happy with the way his ship is and does not wish to upgrade. "
+                                   "Wait until you have your own vessel.",
+                                   kInfoDelay);
+        return;
+    }
+    if (kind != kSailUpgrade) return;
+    const int level = vessel->stateWords[stateword::kShipSails];
+    const SVesselType* type = vesselType(vessel->vesselType);
+    // The last level has no upgrade after it.
+    if (!type || level < 0 || level >= kMaxSailLevel) return;
+    const double cost = type->sailUpgradeCosts[level];
+    if (cost > game->party->treasure) {
+        info(game, "not_enough_gold_for_upgrade");
+        return;
+    }
+    gui::Window* box = game->gui->showMessageBox(translate("title_upgrade"),
+                                                 formatTranslated("format_upgrade_sails", "dd", level + 2, int(cost)), 1);
+    if (!box) return;
+    box->tag = kSailUpgradeTag;
+    box->userInts[0] = kSailUpgrade;
+    box->userInts[1] = row;
+    box->userDoubles[0] = cost;
+}
+
+void Town::applySailUpgrade() {
+    gui::Widget* box = nullptr;
+    if (game && game->gui) {
+        gui::Widget* global = game->gui->getRootWidget(GUI_ROOT_GLOBAL);
+        for (size_t i = global ? global->getChildrenCount() : 0; i-- > 0;) {
+            gui::Widget* candidate = global->getChildAt(i);
+            if (candidate && candidate->tag == kSailUpgradeTag && !candidate->pendingRemoval) {
+                box = candidate;
+                break;
+            }
+        }
+    }
+    if (!box || box->userInts[0] != kSailUpgrade || !game || !game->party) return;
+    const int index = box->userInts[1];
+    std::vector<Ship*>& vessels = game->party->vessels;
+    if (index < 0 || index >= int(vessels.size())) return;
+    int& level = vessels[size_t(index)]->stateWords[stateword::kShipSails];
+    if (level >= kMaxSailLevel) return;
+    ++level;
+    game->party->treasure -= box->userDoubles[0];
+    // One answer buys one upgrade.
+    box->userInts[0] = 0;
+    updateShipwrightWindow(1);
+}
+
+void Town::startShipConstruction() {
+    if (!game || !game->party) return;
+    Party& party = *game->party;
+    const bool captainHired = game->varStore && game->varStore->getBool("durazi_hired");
+    if (party.vessels.size() == 1 && !captainHired) {
+        info(game, "vessel_count_limit_text");
+        return;
+    }
+    Ship* ship = party.createShip();
+    if (!ship) return;
+    ship->setupGraphics(kNewBuildType);
+    ship->state.flags = SHIP_UNDER_CONSTRUCTION;
+    ship->stateWords[kShipBuildSeasons] = kBuildSeasons;
+    party.vessels.push_back(ship);
+    docksVesselIndex = uint16_t(party.vessels.size() - 1);
+    updateShipwrightWindow(0);
+    if (!captainHired) return;
+    game->varStore->setBool("durazi_hired", false);
+    Ship* captain = party.vessels.front();
+    if (Inventory* kept = currentSupplies()) captain->inventory.transferAll(kept);
+    for (Player* member : party.members)
+        if (member && member->params->vesselID == captain->id) captain->disembark(member);
+    party.removeVessel(0);
+    if (docksVesselIndex > 0) --docksVesselIndex;
+    info(game, "dismiss_durazi_text");
+}
+
+bool Town::advanceConstruction() {
+    if (!game || !game->party) return false;
+    bool completed = false;
+    // Windows may add vessels; walk by index over the ones there now.
+    const size_t count = game->party->vessels.size();
+    for (size_t i = 0; i < count && i < game->party->vessels.size(); ++i) {
+        Ship* vessel = game->party->vessels[i];
+        if (!vessel || !(vessel->state.flags & SHIP_UNDER_CONSTRUCTION)) continue;
+        int& left = vessel->stateWords[kShipBuildSeasons];
+        const int before = left--;
+        if (before > 1) continue;
+        vessel->state.flags = 0;
+        if (game->soundManager) game->soundManager->playSound(kShipReadySound, SOUND_BANK_EFFECTS);
+        completed = true;
+        ratsAfterNaming = true;
+        showShipConstructionCompleteWindow();
+        // The window names this vessel, whichever vessel is last when it is closed.
+        gui::Widget* root = stateRoot(game);
+        for (size_t k = root ? root->getChildrenCount() : 0; k-- > 0;) {
+            gui::Widget* window = root->getChildAt(k);
+            if (window && window->id == hash("buildComplWnd") && !window->pendingRemoval) {
+                window->userInts[0] = vessel->id;
+                window->userInts[1] = 1;
+                break;
+            }
+        }
+    }
+    return completed;
+}
+
+void Town::showShipConstructionCompleteWindow() {
+    if (!game || !game->gui) return;
+    gui::Window* window = game->gui->loadInterface("ship_build_complete");
+    if (!window) return;
+    const int s = scaleFactor();
+    window->addWidget(game->gui->createButton(translate("done_button"),
+                                              sf::IntRect(window->width / 2 - 50 * s, window->height - 13 * s, 100 * s, 18 * s),
+                                              hash("clBldCmplWnd"), 3));
+    fillRandomShipName(1);
+}
+
+void Town::fillRandomShipName(int set) {
+    if (set != 1) return;
+    gui::Widget* window = openWindow(game, "buildComplWnd");
+    if (auto* field = dynamic_cast<gui::Text*>(child(window, "nameField"))) field->setText(randomShipName(), 0);
+}
+
+void Town::applyShipName(gui::Widget* window) {
+    if (!window) window = openWindow(game, "buildComplWnd");
+    if (!window || !game || !game->party || game->party->vessels.empty()) return;
+    Ship* vessel = window->userInts[1] ? game->party->findVesselById(window->userInts[0]) : game->party->vessels.back();
+    if (!vessel) return;
+    const auto* field = dynamic_cast<const gui::Text*>(child(window, "nameField", true));
+    std::string name = cutShipName(field ? field->getText() : std::string());
+    if (name.empty()) name = cutShipName(randomShipName());
+    vessel->setName(name.c_str());
+}
+
+void Town::closeShipConstructionCompleteWindow(gui::Widget* button) {
+    gui::Widget* window = button ? button->getParent() : openWindow(game, "buildComplWnd");
+    if (!window || window->pendingRemoval) return;
+    applyShipName(window);
+    game->gui->scheduleForDeletion(window);
+    // The season's rats wait until its last naming window is gone.
+    if (openWindow(game, "buildComplWnd")) return;
+    if (!ratsAfterNaming) return;
+    ratsAfterNaming = false;
+    ratsEvent();
+}
+
+} // namespace game

@@ -1,0 +1,170 @@
+// The travel screen: the deck scene, its end by time or Escape, and the arrival.
+#include "towns/Travel.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <SFML/Graphics.hpp>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/media/SpriteManager.h"
+#include "gui/BitmapFont.h"
+#include "map/Party.h"
+#include "script/LuaCalls.h"
+#include "script/LuaValues.h"
+#include "script/ScriptHost.h"
+#include "towns/Town.h"
+#include "ui/FontManager.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kEscapeKey = 36;
+constexpr int kDeckBackground = 5; // data/screens/brig/background.png
+constexpr int kDeckRailing = 7;    // data/screens/brig/railing.png
+constexpr int kSeaBackground = 2;  // data/overworld/overworld_background.png
+constexpr int kLineFont = 0;
+constexpr int kNameFont = 4;
+constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+
+const SpriteRecord* deckSprite(const Game* game, int group, int index) {
+    if (!game || !game->spriteManager) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+    if (index < 0 || index >= int(sprites.size())) return nullptr;
+    const SpriteRecord* record = sprites[size_t(index)];
+    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
+}
+
+} // namespace
+
+Travel::Travel(Game* owner) : game(owner) {}
+
+Travel::~Travel() {
+    if (game && game->luaState) luaReleaseCallback(game->luaState, callback);
+}
+
+void Travel::setCompletionCallback(int ref) {
+    if (game && game->luaState && callback != ref) luaReleaseCallback(game->luaState, callback);
+    callback = ref;
+}
+
+void Travel::begin() {
+    elapsed = 0.0f;
+    active = true;
+    if (game && game->gui) game->gui->setIsCursorVisible(false);
+    std::printf("Travelling from %d to %d\n", departureId, destinationId);
+}
+
+void Travel::update() {
+    if (!active || !game) return;
+    elapsed += game->getFrameTime();
+    if (elapsed >= kTripSeconds) finish();
+}
+
+void Travel::finish() {
+    if (!active) return;
+    active = false;
+    const int id = unsigned(destinationId) < unsigned(kTownCount) ? hash("travel_enter_town") : destinationId;
+    if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, id, 0.5f, 0.5f);
+}
+
+bool Travel::onEventSystem(const sf::Event& event) {
+    if (event.type == sf::Event::KeyPressed && int(event.key.code) == kEscapeKey) {
+        finish();
+        return false;
+    }
+    return true;
+}
+
+bool Travel::onEventGUI(const gui::Event& event) {
+    if (event.type != gui::EVENT_TRANSITION_COVERED) return true;
+    const int id = event.param1;
+    // The deck is drawn from copies of the shared sprites, so their rectangles and anchors stay
+    // as the other screens expect them.
+    if (id == hash("travel_enter_town") && game) {
+        game->setState(STATE_TOWN);
+        if (game->gui) {
+            game->gui->setIsCursorVisible(false);
+            game->gui->closeAllWindows();
+        }
+        if (game->townState) {
+            // A paid passage carried the goods kept in the departure town.
+            if (travelCost > 0.0) game->townState->carryGoodsAfterPassage(departureId, destinationId);
+            game->townState->updateSchedule();
+            game->townState->rollHires();
+        }
+        std::printf("Travel destinationID = %d\n", destinationId);
+        if (game->townState) game->townState->enterTown(int(uint16_t(destinationId)));
+    }
+    if (travelCost > 0.0 && game && game->party) game->party->treasure -= travelCost;
+    if (callback >= 0) {
+        const int ref = callback;
+        callback = -1;
+        if (game && game->luaState) callCallbackOnce(game->luaState, ref, id);
+    }
+    return false;
+}
+
+void Travel::draw() {
+    if (game && game->window) drawOn(*game->window);
+}
+
+void Travel::drawOn(sf::RenderTarget& target) {
+    if (!game || !game->gui) return;
+    const sf::Vector2u screen = game->gui->getScreenSize();
+    const int W = int(screen.x), H = int(screen.y);
+    const int s = scaleFactor();
+    const float fs = float(s);
+    const int x0 = W / 2 - 120 * s, y0 = H / 2 - 120 * s;
+    const float t = elapsed;
+
+    if (const SpriteRecord* record = deckSprite(game, SPRITES_SCREENS, kDeckBackground)) {
+        sf::Sprite sea(*record->sprite);
+        sea.setTextureRect(sf::IntRect(int(10.0f * t), 10, 240, 240));
+        sea.setOrigin(0.0f, 0.0f);
+        sea.setScale(fs, fs);
+        sea.setPosition(float(x0), float(y0));
+        target.draw(sea);
+    }
+    if (const SpriteRecord* record = deckSprite(game, SPRITES_SCREENS, kDeckRailing)) {
+        sf::Sprite railing(*record->sprite);
+        railing.setTextureRect(sf::IntRect(0, int(90.0 - 4.0 * std::sin(90.0 * double(t) * kDegrees)), 240, 240));
+        railing.setOrigin(0.0f, 0.0f);
+        railing.setScale(fs, fs);
+        railing.setPosition(float(x0), float(y0));
+        target.draw(railing);
+    }
+    if (const SpriteRecord* record = deckSprite(game, SPRITES_OVERWORLD, kSeaBackground)) {
+        sf::Sprite frame(*record->sprite);
+        SpriteManager::setSpriteOrigin(&frame, 4);
+        frame.setScale(fs, fs);
+        frame.setPosition(float(W / 2), float(H / 2));
+        target.draw(frame);
+    }
+    if (!game->fonts) return;
+    struct Line {
+        std::string text;
+        int font;
+        int top;
+    };
+    const Line lines[2] = {{translate("travelling_to"), kLineFont, H / 2 + 135 * s},
+                           {destinationName, kNameFont, H / 2 + 146 * s}};
+    for (const Line& line : lines) {
+        gui::BitmapFont* font = game->fonts->getFont(line.font);
+        if (!font || line.text.empty()) continue;
+        const sf::Vector2i size = font->measureText(line.text);
+        const int x = W / 2 - size.x / 2;
+        const sf::Color previous = font->getColor();
+        font->setColor(game->spriteManager ? game->spriteManager->paletteColor(3) : sf::Color::Black);
+        font->drawText(line.text, sf::IntRect(x, line.top + s, size.x, size.y), target);
+        font->setColor(game->spriteManager ? game->spriteManager->paletteColor(0) : sf::Color::White);
+        font->drawText(line.text, sf::IntRect(x, line.top, size.x, size.y), target);
+        font->setColor(previous);
+    }
+}
+
+} // namespace game

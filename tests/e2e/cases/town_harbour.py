@@ -1,0 +1,134 @@
+"""The harbour of a saved town game: "Load game", then the harbour button (137) opens the
+harbour menu (with the yard in town 1).
+    docks:  (town2_docks.sav: the party aboard its ship with its cargo in town 2) the docks
+            window: a member goes ashore and aboard again, and food moves from the hold to the
+            town through the cargo window.
+From town1_passage.sav (the party ashore in town 1 with gold, no vessel, one ship to town 2 this
+season and bread kept in town):
+    travel: the schedule window books the ship to town 2 and its travel button starts the trip:
+            the deck scene ("Travelling from 1 to 2"), Escape, and the arrival in town 2.
+    town_harbour.py CASE SCALE GAME XCLOSE DATA SAVE"""
+import e2elib
+
+CREAM = "232,221,194"
+
+case, scale, game, xclose, data, save, _ = e2elib.arguments(6)
+s = int(scale)
+W, H = 1280, 720
+
+with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|SoundManager)\)") as run:
+    run.xclose = xclose
+    run.scale = s
+    run.copy_data(data, saves=[save])
+    run.write_conf(fullscreen="no", width=W, height=H, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
+                   notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                   mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+    run.parking = (W - 4, 4)
+
+    def centred(width, height):
+        """Where a layout's window of the size stands: centred, in the screen's middle third
+        (even coordinates)."""
+        return ((W - width) // 2 // 2 * 2, (H // 6 + H // 3 - height // 2) // 2 * 2)
+
+    # The title menu, "Load game", the save's row and the load button.
+    run.start(game)
+    run.wait_window("Derorariv", r"^Mainmenu init$")
+    run.focus()
+    nx, ny = W // 2 - 78 * s, H * 8 // 10 - 116 * s + 5 * s
+    run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
+    run.click(W // 2, ny + 35 * s + 19 * s // 2)
+    lx, ly = (W - 240 * s) // 2, (H - 196 * s) // 2
+    run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+    run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
+    run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", "the town save was not loaded")
+    run.park()
+
+    # The town's button row at the bottom: tavern, harbour, travel, map, quests (44 wide, 6 apart).
+    row_x = (W // s - (5 * 44 + 4 * 6)) // 2
+    row_y = H // s - 45 - 12
+
+    def button(i):
+        return ((row_x + 50 * i + 22) * s, (row_y + 22) * s)
+
+    screen = (0, 0, W, row_y * s - 2 * s)
+    run.wait_rest("the town screen did not settle", "town", screen, still=400)
+
+    def open_pinned_menu(index, width, what):
+        """Clicks the location button INDEX and finds the menu it pins over the picture: the
+        block of the screen that changed, WIDTH wide (unscaled)."""
+        before = run.grab("before_%s" % what)
+        run.click(*button(index))
+        run.park()
+        found = {}
+
+        def shows(shot):
+            box = before.box(shot, screen, 40 * s)
+            found["box"] = box
+            return (box is not None and abs(box[2] - width * s) <= 12 * s) or "changed: %s" % (box,)
+        run.wait_shot("no %s appeared" % what, shows, what)
+        return found["box"]
+
+    menu = open_pinned_menu(1, 120 if case == "docks" else 173, "harbour menu")
+    mx, my = menu[0], menu[1]
+
+    if case == "docks":
+        # The docks window: centred, in the middle third, 10 pixels down.
+        dw, dh = 267 * s, 229 * s
+        dx, dy = (W - dw) // 2 // 2 * 2, (H // 6 + H // 3 - dh // 2) // 2 * 2 + 10
+        before = run.grab()
+        run.click(mx + (10 + 22) * s, my + (22 + 22) * s)
+        run.park()
+        run.wait_change("no docks window", before, "docks", (dx, dy, dw, dh), least=dw * dh // 3)
+        column = dx + 118 * s + 6 + 11
+
+        def moved(what, list_x, list_y, rows, button_dy, watch):
+            """Selects the list's first row, clicks the button beside the list's middle and waits
+            for the rectangle WATCH to change."""
+            run.click(dx + (list_x + 20) * s, dy + (list_y + 5) * s)
+            before = run.grab()
+            run.click(column, dy + list_y * s + (rows * 10 + 2) * s // 2 + button_dy + 12)
+            run.park()
+            run.wait_change(what, before, what.replace(" ", "_"), watch, least=20)
+        crew_right = (dx + 150 * s, dy + 60 * s, 110 * s, 52 * s)
+        moved("a member went ashore", 8, 60, 5, 10, crew_right)
+        moved("the member went aboard", 150, 60, 5, -30, crew_right)
+        # Food from the hold: the cargo window, then its transfer button.
+        run.click(dx + 28 * s, dy + (145 + 5) * s)
+        before = run.grab()
+        run.click(column, dy + 145 * s + 62 * s // 2 + 10 + 12)
+        run.park()
+        found = {}
+
+        def cargo_window(shot):
+            found["box"] = before.box(shot, (0, 0, W, H), 20 * s)
+            box = found["box"]
+            return (box is not None and box[2] >= 200 * s) or "changed: %s" % (box,)
+        run.wait_shot("no cargo window", cargo_window, "cargo")
+        cx, cy = found["box"][0], found["box"][1]
+        supplies = (dx + 150 * s, dy + 145 * s, 110 * s, 62 * s)
+        before = run.grab()
+        run.click(cx + (14 + 46) * s, cy + (61 + 9) * s)
+        run.park()
+        run.wait_change("no food reached the town", before, "moved", supplies, least=20)
+    elif case == "travel":
+        # The schedule: its window, then the travel button (the ship leaves this season).
+        run.click_for(mx + (63 + 22) * s, my + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
+                      "the schedule window did not open")
+        sx, sy = centred(230 * s, 150 * s)
+        run.click_for(sx + (120 + 49) * s, sy + (108 + 9) * s, r"^Travelling from 1 to 2$", "the trip did not start")
+        run.park()
+        # The deck: the sea and the railing fill the middle of the screen.
+        deck = (W // 2 - 100 * s, H // 2 - 100 * s, 200 * s, 200 * s)
+        run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
+                      "deck")
+        # Escape ends the trip (unless its ten seconds are already over).
+        run.key("Escape")
+        run.wait_line(r"^Travel destinationID = 2$", "the trip did not arrive in town 2")
+
+        def town_shown(shot):
+            # The covering transition gone: no one colour fills the screen any more.
+            counts = shot.colours(screen)
+            top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
+            return top < 80 or "%d%% of one colour" % top
+        run.wait_shot("town 2 was not shown", town_shown, "town2")
+    run.close()

@@ -1,0 +1,248 @@
+"""The steps of the runs at sea: the game started on a copy of data/ at 1280 x 720 and a UI
+scale, from the title screen a small quick game or a sea save opened through "Load game", the
+game saved under a name and the sea section of that save read back, the land and sail-out
+buttons, the binoculars' pause.
+    case.py SCALE GAME XCLOSE DATA [SEA_SAVES_FOLDER]"""
+import contextlib
+import os
+
+import e2elib
+import sea_save
+
+# The summer palette's light colour (windows), the land's green, the sea's blue.
+CREAM, GREEN, BLUE = "232,221,194", "92,155,70", "74,101,134"
+# The output lines of missing sprites and sounds, of pieces and sectors read, left out of a
+# failed run's output.
+HIDE = r"^\((SpriteManager|SoundManager)\)|^loadPiece|^Sector \("
+
+
+def even(v):
+    return v - v % 2
+
+
+@contextlib.contextmanager
+def at_sea(label, save=None):
+    """The run of a case called as case.py SCALE GAME XCLOSE DATA [SEA_SAVES_FOLDER]: the game
+    started and its title menu shown; with SAVE (a file of the sea saves' folder), that save
+    loaded from the title screen. Yields the run and the sea. The game is closed at the end."""
+    scale, game, xclose, data, rest = e2elib.arguments(4)
+    with e2elib.Run("%s scale %s" % (label, scale), hide=HIDE) as run:
+        sea = Sea(run, game, xclose, data, int(scale))
+        if save:
+            if not rest:
+                run.fail("no sea saves' folder given")
+            sea.saves.append(os.path.join(rest[0], save))
+        sea.start()
+        if save:
+            sea.load_from_title()
+        yield run, sea
+        run.close()
+
+
+class Sea:
+    def __init__(self, run, game, xclose, data, scale):
+        self.run, self.game, self.data = run, game, data
+        self.saves = []
+        run.xclose = xclose
+        s = self.s = run.scale = scale
+        self.w, self.h = 1280, 720
+        w, h = self.w, self.h
+        # The windows' light colour (winter's differs).
+        self.light = CREAM
+        # The pointer rests on the menu bar's middle, away from what a screenshot looks at.
+        run.parking = (w // 2, 2)
+        # The title menu; the save window, the new-save window and the load window, centred.
+        self.menu_x, self.menu_y = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
+        self.sx, self.sy = (w - 240 * s) // 2, (h - 196 * s) // 2
+        self.nx, self.ny = (w - 220 * s) // 2, (h - 96 * s) // 2
+        self.view_w = w - 97 * s
+
+    def start(self):
+        run, s = self.run, self.s
+        run.copy_data(self.data, saves=self.saves)
+        run.write_conf(fullscreen="no", width=self.w, height=self.h, scale=s, fpslimit="yes", lang="en", music="no",
+                       sfx="no", notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+        run.start(self.game)
+        run.wait_window("Derorariv", r"^Mainmenu init$")
+        run.focus()
+        # The title menu after the curtain: its window in the light colour.
+        run.wait_share("no title menu", "menu", CREAM, (self.menu_x, self.menu_y, 156 * s, 116 * s), least=40)
+
+    # --- From the title screen ---------------------------------------------------------------
+
+    def start_quick_game(self):
+        """"New game", "Quick game", and Start with the small world of the quick-game window;
+        returns once the game has started."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        run.click(w // 2, self.menu_y + 12 * s + 19 * s // 2)
+        # The game-type window: in the middle third, 40 pixels lower at every scale.
+        gx, gy = even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 64 * s) + 40
+        before = run.lines(r"^startNewGame$")
+        run.wait_share("\"New game\" opened no game-type window", "gametype", self.light,
+                       (gx + 20, gy + 40, 220 * s - 40, 40), least=40)
+        run.click(w // 2, gy + 62 * s + 19 * s // 2)
+        qx, qy = even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 62 * s)
+        run.wait_share("the quick-game window did not open", "quick", self.light,
+                       (qx + 10 * s, qy + 20 * s, 200 * s, 20 * s), least=40)
+        run.click(qx + 12 * s + 47 * s, qy + 98 * s + 9 * s)
+        run.wait("no quick game started", lambda: run.lines(r"^startNewGame$") > before, limit=300)
+        run.park()
+
+    def load_from_title(self):
+        """"Load game" with the one save there: its row, then its load button."""
+        run, s = self.run, self.s
+        run.click(self.w // 2, self.menu_y + 35 * s + 19 * s // 2)
+        self.wait_window("the load window did not open", "loadwnd")
+        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
+        run.click_for(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s, r"^Game restored!$",
+                      "the save was not loaded")
+        if not run.lines(r"^\tShip count: 1$"):
+            run.fail("the sea save read no ship")
+        run.park()
+
+    # --- Saves ---------------------------------------------------------------------------------
+
+    def wait_window(self, what, name, rect=None):
+        s = self.s
+        rect = rect or (self.sx, self.sy, 240 * s, 196 * s)
+        self.run.wait_share(what, name, self.light, rect, least=30)
+
+    def save_as(self, name):
+        """Saves the game under a new NAME through F5 (names without the letters of keys the
+        sea answers: W A S D steer, B, J and M open views): the "new" row, the save button, the
+        name typed, its save button. Waits for "Game saved!" and for the archive; returns the
+        save's sea fields (STATE, COUNT, X, Y, HEADING, SPEED)."""
+        run, s = self.run, self.s
+        saved = run.lines(r"^Game saved!$")
+        run.focus()
+        run.key("F5")
+        self.wait_window("F5 opened no save window", "savewnd")
+        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
+        run.click(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s)
+        self.wait_window("no new-save window", "newwnd", (self.nx, self.ny, 220 * s, 96 * s))
+        run.type(name)
+        run.click(self.nx + (12 + 45) * s, self.ny + (68 + 9) * s)
+        run.wait_more(r"^Game saved!$", saved, "the game was not saved as %s" % name)
+        archive = run.path("data/savegames/%s.sav" % name)
+        if not os.path.exists(archive) or not os.path.getsize(archive):
+            run.fail("no archive %s.sav" % name)
+        run.park()
+        try:
+            return sea_save.read(archive)
+        except ValueError as error:
+            run.fail("the save %s cannot be read: %s" % (name, error))
+
+    def load_from_window(self, name):
+        """Loads the save NAME through F6's load window: its row (saves in name order), its
+        load button."""
+        run, s = self.run, self.s
+        names = sorted(n for n in os.listdir(run.path("data/savegames")) if n.endswith(".sav"))
+        if name + ".sav" not in names:
+            run.fail("no save %s to load" % name)
+        row = names.index(name + ".sav")
+        run.focus()
+        run.key("F6")
+        self.wait_window("F6 opened no load window", "loadwnd")
+        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + row * 13 * s + 6 * s)
+        run.click_for(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s, r"^Game restored!$",
+                      "the save %s was not loaded" % name)
+        run.park()
+
+    # --- Between sea and land ------------------------------------------------------------------
+
+    def land(self):
+        """The sea panel's land button, bottom right: the ship's entry point is logged and the
+        local map opens with one entry, its side panel shown. Returns the entry point."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^goIntoExplorationMode \(1\)$",
+                      "the land button did not open the local map")
+        entry = run.last_line(r"^entryPoint for ship 0 = \(\d+, \d+\)$")
+        if not entry:
+            run.fail("no entry point logged on landing")
+        ex, ey = (int(v) for v in entry.split("(")[1].rstrip(")").split(", "))
+        run.park()
+        run.wait_share("no local map's side panel", "hud", self.light, (self.view_w + 4, 0, 97 * s - 4, h),
+                       least=s + 1)
+        return ex, ey
+
+    def sail_out_at(self, tile):
+        """The local map's sail-out button (101), bottom right: back to sea, at TILE (x, y) by
+        the game saved there."""
+        run, s = self.run, self.s
+        run.click_for(self.w - 18 * s + 17 * s // 2, self.h - 16 * s + 15 * s // 2, r"^LOGIC::exitExplorationMode$",
+                      "the sail-out button did not leave the local map")
+        run.park()
+        state, ships, x, y, _, _ = self.save_as("return")
+        if state != 3 or ships != 1:
+            run.fail("not back at sea: state %s, %s ships" % (state, ships))
+        if (int(x) // 4, int(y) // 4) != tuple(tile):
+            run.fail("back at sea at (%s, %s), not at the landing tile %s" % (x, y, tuple(tile)))
+
+    # --- The binoculars' pause -----------------------------------------------------------------
+
+    def paused_then_sails(self, rounds):
+        """With the binoculars up: two saves in a row find the ship where it was; B again, and
+        within ROUNDS saves it has sailed on. Returns where it waited and where it got."""
+        run = self.run
+        _, _, x1, y1, _, _ = self.save_as("p1")
+        _, _, x2, y2, _, _ = self.save_as("p2")
+        if (x1, y1) != (x2, y2):
+            run.fail("the fleet sailed on in the binoculars view: (%s, %s) then (%s, %s)" % (x1, y1, x2, y2))
+        run.key("b")
+        for round in range(1, rounds + 1):
+            _, _, x, y, _, _ = self.save_as("q%d" % round)
+            if (x, y) != (x2, y2):
+                return (x2, y2), (x, y)
+        run.fail("B again did not let the fleet sail on from (%s, %s)" % (x2, y2))
+
+    # --- The sailing panel ---------------------------------------------------------------------
+
+    def bar_start(self, which):
+        """Where the fill of a gauge of the panel starts (one scale step inside its bar)."""
+        s, c = self.s, self.w // 2
+        return {"food": (c - 141 * s, 47 * s), "water": (c + s, 47 * s),
+                "health": (c - 141 * s, 52 * s), "morale": (c + s, 52 * s)}[which]
+
+    def full_bar(self):
+        """A full bar's fill: 2 x (143s / 2 - s) pixels long."""
+        return 2 * (143 * self.s // 2 - self.s)
+
+    def bar(self, which, name=None):
+        """The filled length of the gauge WHICH in a screenshot."""
+        x, y = self.bar_start(which)
+        return self.run.grab(name or which).run_length((x, y, 143 * self.s, 1))[0]
+
+    def wait_bar(self, which, low, high, what):
+        """Waits until the gauge's share of the full length (per cent, rounded down) lies in
+        [LOW, HIGH]."""
+        full = self.full_bar()
+        seen = {}
+
+        def within():
+            n = seen["n"] = self.bar(which)
+            return low <= 100 * n // full <= high
+        self.run.wait(what, within, seen=lambda: "the %s bar %d of %d pixels" % (which, seen["n"], full))
+
+    # --- The binoculars ------------------------------------------------------------------------
+
+    def horizon(self):
+        """The horizon lies within 5s of the viewport's middle less 24s (the sea rocks it)."""
+        return self.h // 2 + 24 * self.s
+
+    def sky_rect(self):
+        s, cy = self.s, self.horizon()
+        return (self.w // 2 - 40 * s, cy - 100 * s, 80 * s, 20 * s)
+
+    def sea_rect(self):
+        s, cy = self.s, self.horizon()
+        return (self.w // 2 - 40 * s, cy + 60 * s, 80 * s, 20 * s)
+
+    def wait_binoculars(self, name, sky, water):
+        """Waits until the binoculars show the sky (colour SKY) above and the sea (WATER)
+        below; returns that screenshot."""
+        def test(shot):
+            up, down = shot.share(sky, self.sky_rect()), shot.share(water, self.sea_rect())
+            return (up >= 90 and down >= 50) or "sky %s, sea %s" % (shot.describe(self.sky_rect()),
+                                                                     shot.describe(self.sea_rect()))
+        return self.run.wait_shot("B showed no binoculars view", test, name)
