@@ -38,8 +38,6 @@ namespace {
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
 constexpr int32_t kSailOutButtonId = 101;
-// Effect 5 of the interface bank greets each new turn.
-constexpr int kNextTurnSoundBank = 0;
 
 } // namespace
 
@@ -54,6 +52,7 @@ Logic::~Logic() {
 
 bool Logic::onEventGUI(const gui::Event& event) {
     if (!game) return true;
+    if (event.type == gui::EVENT_TRANSITION_COVERED) std::printf("LOGIC TRANS END (ID: %d)\n", event.param1);
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_WORLD_GENERATED) {
         std::printf("NEW_GAME_NOISE_GENERATED\n");
         game->startNewGame(1, true);
@@ -69,8 +68,14 @@ bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kSailOutButtonId) sailOut();
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_SAIL_OUT) exitExplorationMode(true);
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
-        game->turnInProgress == 0)
+        !frame.partyMoving && game->turnInProgress == 0)
         endTurn();
+    if (event.type == gui::EVENT_TRANSITION_COVERED) {
+        // The whole party is lost: back to the title at the end of the frame.
+        if (event.param1 == TRANSITION_ID_PARTY_LOST) game->pendingState = STATE_MAIN_MENU;
+        // At sea the sailing map passes the season itself.
+        if (event.param1 == TRANSITION_ID_SEASON_CHANGE) advanceSeason();
+    }
     // A row of the open context menu was chosen.
     if (event.type == gui::EVENT_LIST_ITEM_SELECTED && event.source && event.source == contextMenu.menuList &&
         event.source->id == kContextListId && event.param1 >= 0)
@@ -91,51 +96,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
     return true;
 }
 
-void Logic::endTurn() {
-    // A stand-in until the turn is ended in two phases (the animals walking their planned
-    // moves in between): for now the button ends the turn at once.
-    GUI* gui = game ? game->gui : nullptr;
-    if (!gui || !gui->endTurnButton || !gui->endTurnButton->isEnabled() || !getParty()) return;
-    fadeMemories();
-    updateCombatTurns(nullptr);
-    nextTurn(0);
-}
-
-void Logic::nextTurn(int kind) {
-    if (!game) return;
-    if (kind != 1 && game->soundManager) game->soundManager->playSound(UI_SOUND_END_TURN, kNextTurnSoundBank);
-    Party* party = getParty();
-    // By index here and below: a hook may add to the list it is called from.
-    if (party) {
-        // A member halted for lack of moves walks on along the path it kept.
-        for (size_t i = 0; i < party->members.size(); ++i) {
-            Player* member = party->members[i];
-            if (!member) continue;
-            member->newTurn();
-            updateActionState(member);
-            eatAndDrink(member);
-        }
-    }
-    if (WorldInstance* world = getWorld())
-        for (size_t i = 0; i < world->staticObjects.size(); ++i)
-            if (MapObject* object = world->staticObjects[i]) object->onNewTurn();
-    if (party) {
-        for (size_t i = 0; i < party->vessels.size(); ++i) {
-            Ship* vessel = party->vessels[i];
-            if (!vessel) continue;
-            vessel->newTurn();
-            vessel->onNewTurn();
-        }
-    }
-    updateAI();
-    rebuildActiveObjects();
-    updateVisibleRegion(false);
-    if (game->screens) game->screens->onNewTurn();
-    game->turnInProgress = 0;
-    if (game->weather) game->weather->tick();
-    // Entering a map begins a turn without counting one.
-    if (kind != 1) ++game->turn;
-}
+void Logic::nextTurn(int kind) { turns.nextTurn(*this, kind == 1); }
 
 void Logic::setTargetIndicator(float x, float y) {
     if (!game || !game->world) return;
@@ -143,108 +104,7 @@ void Logic::setTargetIndicator(float x, float y) {
     game->world->targetIndicatorY = int32_t(y);
 }
 
-void Logic::update() {
-    if (!game) return;
-    const float dt = game->getFrameTime();
-    processRemovalQueue();
-    keyboardScroll();
-    mouseEdgeScroll();
-    if (game->world) {
-        // Finished sector loads are completed here (their animals, the path graph, the map
-        // memory), once per frame whoever else asks.
-        game->world->allSectorsLoaded();
-        game->world->update();
-    }
-    updateObjects(dt);
-    updateAmbience();
-    updateBird();
-    executePendingMove();
-    if (approachTarget) {
-        approachTimer -= dt;
-        if (approachTimer <= 0.0f) {
-            MapObject* target = approachTarget;
-            approachTarget = nullptr;
-            moveSelectedTo(target, MOVE_ONTO_TARGET);
-        }
-    }
-    if (combatTimer >= 0.0f) {
-        combatTimer -= dt;
-        if (combatTimer <= 0.0f) {
-            combatTimer = -1.0f;
-            updateCombatTurns(nullptr);
-        }
-    }
-    Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
-    if (inventoryDirty) {
-        if (member) {
-            member->validateEquipment();
-            if (game->gui) game->gui->updateInventorySpace(member->inventory);
-        }
-        refreshInventoryWindow();
-        inventoryDirty = 0;
-    }
-    noteInventoryWindowClosed();
-    if (hudDirty) {
-        if (member && game->gui) game->gui->updatePlayerPanel(member);
-        hudDirty = 0;
-    }
-    if (binoculars.active) binoculars.update(dt, getWorld(), getParty());
-}
-
-void Logic::updateObjects(float dt) {
-    Party* party = getParty();
-    WorldInstance* world = getWorld();
-    if (!party) return;
-    // The world's draw lists are rebuilt every frame; tile objects are offered again by their
-    // grids, the vessels here and the members in view by queueVisibleMembers.
-    for (Player* member : party->members) member->update(dt);
-    for (Ship* vessel : party->vessels) {
-        vessel->update(dt);
-        vessel->onScreen = 0;
-        if (world) world->addToDrawList(vessel);
-    }
-    for (Player* member : party->members) {
-        // Aboard, the member looks out from its vessel, one tile further.
-        const MapObject* from = member;
-        int radius = member->getSightRadius();
-        if (member->params && member->params->vesselID != -1) {
-            if (Ship* vessel = party->findVesselById(member->params->vesselID)) {
-                from = vessel;
-                radius += 1;
-            }
-        }
-        revealAround(int(from->x), int(from->y), radius, member);
-        lightAround(member);
-    }
-    if (world) world->updateCaveLighting();
-    for (const sf::Vector2i& tile : spiderSpawnTiles) spawnCaveSpidersAround(tile.x, tile.y);
-    spiderSpawnTiles.clear();
-    listVisibleStaticObjects();
-    // After the light: an animal shows only on tiles the party sees this frame.
-    updateAnimals(dt);
-    if (Player* selected = party->getSelectedPlayer()) {
-        const sf::Vector2f at = party->getSelectedPosition(selected);
-        setTargetIndicator(at.x, at.y - 32.0f);
-    }
-    moveTargetDrop = std::max(0.0f, moveTargetDrop - kMoveTargetDropSpeed * dt);
-    queueVisibleMembers();
-}
-
-void Logic::listVisibleStaticObjects() {
-    WorldInstance* world = getWorld();
-    Viewport* viewport = getViewport();
-    if (!world || !viewport) return;
-    // Camps, markers and ropes belong to no tile's grid: they are offered for drawing here,
-    // on the level they stand on.
-    const float scale = float(std::max(1, viewport->scale));
-    const uint8_t shownLayer = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
-    for (MapObject* object : world->visibleStaticObjects) {
-        if (!object) continue;
-        object->onScreen = 0;
-        if (object->layer != shownLayer || !viewport->isVisible(object->x * scale, object->y * scale)) continue;
-        world->addToDrawList(object);
-    }
-}
+void Logic::update() { frame.update(*this); }
 
 int Logic::trailStage(const MapObject& object, int season) {
     if (object.kind == OBJECT_ANIMAL) {
@@ -258,7 +118,9 @@ int Logic::trailStage(const MapObject& object, int season) {
 
 void Logic::characterChanged(Character* character) { hudDirty = 1; }
 
-void Logic::characterActionEnded(Character* character) { refreshAvailableActions(false); }
+void Logic::characterActionEnded(Character* character) { refreshAvailableActions(true); }
+
+void Logic::characterDied(Character* character) { turns.characterDied(*this, dynamic_cast<Player*>(character)); }
 
 void Logic::endCharacterAction(Character* character) {
     if (!character) return;

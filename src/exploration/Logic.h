@@ -17,9 +17,11 @@
 #include "exploration/input/ExplorationInput.h"
 #include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/rules/FrameUpdate.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
+#include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
@@ -113,8 +115,8 @@ public:
     void characterChanged(Character* character) override;
     // Rebuilds the available actions.
     void characterActionEnded(Character* character) override;
-    // A member died: it stops its work and offers no action; while a living member remains,
-    // the selection passes to one (LogicCombat.cpp).
+    // A member died: it stops its work, the death music plays, the selection passes to a
+    // living member; the last death ends the game (rules/Turns.cpp).
     void characterDied(Character* character) override;
     // Between the terrain passes: particle layers (1, 4), and after the map objects (100) the
     // projectiles, the binoculars sweep and the overlays of members at work with their sounds.
@@ -133,13 +135,14 @@ public:
     // Drops the per-map state: active objects, cave spiders, looping sounds, the destination
     // flag's height, and makes a fresh ambient bird.
     virtual void reset();
-    // Begins a new turn; 1 after entering a local map (no sound, and the turn is not counted
-    // then). In this order: each member in the party's order gets its newTurn, its action
-    // state's progress and its meal; the world's static objects and the vessels their
-    // onNewTurn (the vessels their moves first); the animals plan (updateAI); the active
-    // objects and the loaded region are renewed; the object screens hear of the turn; the
-    // weather ticks; the turn is counted.
+    // Begins a new turn; 1 on entering a local map (the active objects, the animals' plans and
+    // the loaded region renewed, the turn not counted), else counted with its sound; then the
+    // active objects, campsites and members (new turn, work, meals) in this order, the object
+    // screens, the weather (rules/Turns.cpp).
     virtual void nextTurn(int kind);
+    // The covered season transition: the calendar, thaw or freeze under the members, the
+    // world's season, path graph and palette, the scripts (rules/Turns.cpp).
+    void advanceSeason() { turns.advanceSeason(*this); }
     // Once per turn for each member, after its newTurn: one step of its work (ActionStates),
     // and its eating and drinking (LogicMeals.cpp).
     virtual void updateActionState(Player* member);
@@ -147,9 +150,11 @@ public:
     // Puts an item of the member's pack (null: its selected item) into the storage of the
     // campsite or the cargo of the ship the member is in (LogicMeals.cpp).
     virtual void dropItem(Player* member, InventoryItem* item);
-    // The end-turn button, only while it exists and is enabled: the memories fade, the
-    // combat turns advance and the next turn begins, all at once.
-    void endTurn();
+    // The end-turn order in two phases: the members report done (the animals then take their
+    // moves), and the new turn once none in sight walks (rules/Turns.cpp).
+    void endTurn() { turns.endTurn(*this); }
+    // Whether a ship or a controlled member walked in this frame.
+    bool isPartyMoving() const { return frame.partyMoving; }
     // Leaves the local map (for the sea with true): saves the sectors, ends every fight, leaves
     // members in camps behind, closes all windows, builds the HUD of the overworld and enters
     // it (LogicActions.cpp).
@@ -326,9 +331,8 @@ public:
 
     // --- Frame (Logic.cpp).
 
-    // Members and vessels updated and listed for drawing, sight, light, the target indicator
-    // and the sinking destination flag.
-    void updateObjects(float dt);
+    // Ships, members, campsites and animals of the frame (rules/FrameUpdate.cpp).
+    void updateMovingObjects(float dt) { frame.updateMovingObjects(*this, dt); }
     // The trail a step leaves on the surface: 2 for a bear and 3 for a wolf in every season,
     // else 5 in winter, 1 for a member and 0 (no trail) for anything else.
     static int trailStage(const MapObject& object, int season);
@@ -483,12 +487,9 @@ public:
     void updateAI();
     // A random walk of up to `steps` tiles from the animal's tile, given to it as its path.
     void buildRandomWalk(DynamicMapObject* animal, int steps);
-    // Every frame: the world's animals move, count down their attacks and are listed for
-    // drawing when in view; while the cave is shown the spiders move and are listed too.
-    void updateAnimals(float dt);
-    // Every frame: the world's visible static objects on the shown level go to the draw lists
-    // when on screen.
-    void listVisibleStaticObjects();
+    // Every frame: the animals walk or behave and are listed for drawing when in sight, the
+    // spiders while the cave is shown; an ended turn completes (rules/FrameUpdate.cpp).
+    void updateAnimals(float dt) { frame.updateAnimals(*this, dt); }
 
     // --- Combat (LogicCombat.cpp).
 
@@ -607,14 +608,16 @@ public:
     ActionStates actionStates;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
+    // The end of turns, new turns and seasons; the frame.
+    Turns turns;
+    FrameUpdate frame;
     // Keys, clicks and the wheel on the local map; steps and arrivals of the walkers.
     ExplorationInput input;
     PathArrivals arrivals;
 
 private:
-    // Steps of the frame and of a path step whose subsystems are still to come; each does
-    // nothing until its owner fills it in.
-    void updateAmbience() {}
+    friend class FrameUpdate;
+    friend class Turns;
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
     // One newly seen land tile of the member counts toward its next flag marker.

@@ -17,6 +17,7 @@
 #include "app/core/media/SoundManager.h"
 #include "app/core/persistence/VarStore.h"
 #include "app/core/text/CheckedFormat.h"
+#include "exploration/rules/Turns.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
@@ -404,13 +405,16 @@ void Overworld::consumeSupplies() {
 
 void Overworld::passSeasonAtSea() {
     seasonTransitionRunning = false;
-    // The calendar, weather, palette and script steps of the season change belong to the
-    // exploration season step, which does not exist yet.
-    if (game && game->season == kSeasonWinter)
+    if (!game) return;
+    Turns::stepCalendar(*game);
+    // Winter stops the fleet and lowers its sails.
+    if (game->season == kSeasonWinter)
         for (SShipRepresentation& ship : ships) {
             ship.speed = 0.0f;
             ship.sail = 0;
         }
+    if (game->weather) game->weather->restart();
+    Turns::announceSeason(*game);
 }
 
 // --- Towns, landing.

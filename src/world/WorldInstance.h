@@ -304,6 +304,10 @@ public:
     void removeUnsupportedObjects();
     // Rebuilds the visible static objects and hands the listed, loaded grids to the path finder.
     void rebuildPathGraphFromSectors();
+    // After a season change or an opened cave tile: in winter (ice to walk on), in spring (the
+    // ice gone again) or on the cave level, the stored grids go to the path finder's build
+    // again; otherwise nothing changes.
+    void rebuildPathGraph();
     // Saves the sectors (with force, even without changes), takes them and their path-graph
     // grids out of the list, then closes the pins about their tiles and deletes them outside
     // the list mutex.

@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "map/MapHost.h"
 #include "app/core/GameStateId.h"
+#include "app/core/Seasons.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -362,6 +363,14 @@ void WorldInstance::rebuildPathGraphFromSectors() {
         if ((*it)->map && ((*it)->readFlags() & SECTOR_LOADED)) grids.push_back((*it)->map);
     buildPathFinderGraph(grids);
     pathGraphGrids = std::move(grids);
+}
+
+void WorldInstance::rebuildPathGraph() {
+    const int season = game ? game->season : 0;
+    if (season != kSeasonWinter && season != 0 && level != LEVEL_CAVE) return;
+    // A copy: the build reads the grids while the list may change on this thread.
+    const std::vector<Map*> grids = pathGraphGrids;
+    buildPathFinderGraph(grids);
 }
 
 void WorldInstance::clearSectors() {

@@ -240,10 +240,12 @@ class Island:
         stays selected) and waits for every member's new turn."""
         run, s = self.run, self.s
         turns = run.lines(r"^Energy used on this turn")
-        # Shift stays down until the turn has ended: a busy game may read the click late.
+        # Shift stays down until the turn has ended: a busy game may read the click late. A click
+        # while a member still walks (or a screen transition runs) is refused: it clicks again.
         run.xdotool("keydown", "shift")
         try:
-            run.click(self.w - 96 * s + 77 * s // 2, self.h - 16 * s + 15 * s // 2)
+            run.click_until(self.w - 96 * s + 77 * s // 2, self.h - 16 * s + 15 * s // 2, r"^Logic::updateAI$",
+                            "the end-turn button did not end the turn")
             run.wait_more(r"^Energy used on this turn", turns + 1, "the turn did not end")
         finally:
             run.xdotool("keyup", "shift")

@@ -446,9 +446,17 @@ TEST_F(AnimalFrames, AnimalsWalkCountDownAndShowOnlyWhereThePartySees) {
         const auto& list = world->drawLists[1];
         EXPECT_EQ(std::count(list.begin(), list.end(), animals[i]), cases[i].shown ? 1 : 0) << cases[i].what;
     }
-    EXPECT_GT(walking->y, float(5 * 32 + 16)) << "on its way south";
+    // While the player gives orders an animal behaves (counts its attack down) and keeps its
+    // walk for the end of the turn; then it walks and its count waits.
+    EXPECT_EQ(walking->y, float(5 * 32 + 16)) << "no walk while the player gives orders";
     EXPECT_NEAR(walking->attackTimer, 0.4f, 1e-6);
     EXPECT_EQ(body->attackTimer, 0.5f) << "a body strikes no more";
+    game.turnInProgress = 1;
+    logic->updateAnimals(0.1f);
+    game.turnInProgress = 0;
+    EXPECT_GT(walking->y, float(5 * 32 + 16)) << "on its way south";
+    EXPECT_NEAR(walking->attackTimer, 0.4f, 1e-6);
+    for (auto& list : world->drawLists) list.clear();
 
     // Down in the cave, only the cave's animals show, where the light reaches.
     for (auto& list : world->drawLists) list.clear();
@@ -554,7 +562,7 @@ TEST_F(AnimalFrames, VisibleStaticObjectsOnTheShownLevelAreListedForDrawing) {
         world->level = uint8_t(level);
         for (int frame = 0; frame < 2; ++frame) {
             for (auto& list : world->drawLists) list.clear();
-            logic->listVisibleStaticObjects();
+            logic->updateMovingObjects(0.0f);
             for (size_t i = 0; i < objects.size(); ++i) {
                 const bool shown = level == LEVEL_CAVE ? cases[i].inCave : cases[i].onSurface;
                 const auto& list = world->drawLists[objects[i]->drawList];

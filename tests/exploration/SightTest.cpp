@@ -1,5 +1,6 @@
 // What members see, remember and discover on the local map, climbing between heights, the
 // way into and out of the cave level, falls through holes and cave spiders.
+#include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -256,14 +257,15 @@ TEST_F(Sight, EndTurnButtonFadesTheMemoriesAtOnce) {
     member->mapMemory->set(kX, kY, 5);
     other->mapMemory->set(kX, kY, 5);
 
-    // One click ends the turn for everyone, whoever is selected.
+    // One click with Shift held ends the turn for everyone, whoever is selected.
+    g.logic->keyHeldSource = [](int key) { return key == sf::Keyboard::LShift; };
     captureStdout([&] { button->click(); });
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
     EXPECT_EQ(other->mapMemory->get(kX, kY), 4);
     EXPECT_EQ(g.party->getSelectedPlayer(), member);
+    EXPECT_EQ(g.turnInProgress, 1);
 
     // Not while a turn is being ended, nor with the button disabled.
-    g.turnInProgress = 1;
     captureStdout([&] { button->click(); });
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
     g.turnInProgress = 0;
@@ -294,7 +296,12 @@ TEST_F(Sight, TheEndOfTheTurnGivesTheMovesBackAndAHaltedWalkGoesOn) {
     ASSERT_EQ(member->x, startX) << "out of moves, the member waits";
     const int32_t turn = g.turn;
 
-    captureStdout([&] { button->click(); });
+    // Shift ends the turn at once; with no animal walking the next frame completes it.
+    g.logic->keyHeldSource = [](int key) { return key == sf::Keyboard::RShift; };
+    captureStdout([&] {
+        button->click();
+        g.logic->updateAnimals(0.0f);
+    });
     EXPECT_EQ(g.turn, turn + 1);
     for (Player* m : {member, other}) {
         EXPECT_EQ(m->movesLeft, m->maxMoves);

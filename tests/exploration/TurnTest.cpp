@@ -1,6 +1,7 @@
-// The new turn in its order (members, the world's objects and vessels, the animals, the
-// active objects and the loaded region, the object screens, the weather, the count) and the
-// end-turn button that ends the turn at once.
+// The new turn in its order: on entering a map the active objects, the animals' plans and
+// the loaded region first, else the count; then the active objects' moves, the campsites (no
+// other static object), the members (new turn, work, meals), the object screens and the
+// weather.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -48,7 +49,8 @@ struct TurnWitness {
         const bool planned = animal->movesLeft > 0;
         const bool rebuilt = game->logic->activeObjects.size() == game->party->vessels.size() &&
                              !game->logic->activeObjects.empty() && game->logic->activeObjects[0] != staleActive;
-        return std::string(planned ? "planned" : "unplanned") + (rebuilt ? ", rebuilt" : ", stale");
+        return std::string(planned ? "planned" : "unplanned") + (rebuilt ? ", rebuilt" : ", stale") +
+               ", vessel " + std::to_string(game->party->vessels[0]->movesLeft);
     }
     void note(const std::string& line) { log.push_back(line); }
 };
@@ -125,7 +127,12 @@ protected:
         });
         auto* camp = new TurnHookObject(&witness);
         camp->id = 7;
+        camp->kind = OBJECT_CAMP;
         world->staticObjects.push_back(camp);
+        // Only campsites hear of the turn.
+        auto* marker = new TurnHookObject(&witness);
+        marker->id = 8;
+        world->staticObjects.push_back(marker);
         auto* ship = new TurnHookShip(3, &witness);
         ship->game = &game;
         ship->maxMoves = 8;
@@ -155,23 +162,20 @@ protected:
     testsupport::GlobalContextScope context;
 };
 
-TEST_F(Turns, EachStepRunsInItsOrderAndTheTurnIsCountedLast) {
-    const std::vector<std::string> expected = {
-        "action 1 renewed 1",
-        "meal 1 renewed 1",
-        "action 2 renewed 2",
-        "meal 2 renewed 2",
-        "object 7 unplanned, stale",
-        "vessel moves 8 unplanned, stale",
-        "region planned, rebuilt",
-        "screens planned, rebuilt",
-        "weather at turn 5",
-    };
+TEST_F(Turns, EachStepRunsInItsOrder) {
     struct Case {
         int kind;
         int32_t turnAfter;
+        std::vector<std::string> expected;
     };
-    for (const Case c : {Case{0, 6}, Case{1, 5}}) {
+    const Case cases[] = {
+        {0, 6, {"object 7 unplanned, stale, vessel 0", "action 1 renewed 1", "meal 1 renewed 1", "action 2 renewed 2",
+                "meal 2 renewed 2", "screens unplanned, stale, vessel 0", "weather at turn 6"}},
+        {1, 5, {"region planned, rebuilt, vessel 0", "object 7 planned, rebuilt, vessel 8", "action 1 renewed 1",
+                "meal 1 renewed 1", "action 2 renewed 2", "meal 2 renewed 2", "screens planned, rebuilt, vessel 8",
+                "weather at turn 5"}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         witness.log.clear();
         game.turn = 5;
@@ -180,12 +184,14 @@ TEST_F(Turns, EachStepRunsInItsOrderAndTheTurnIsCountedLast) {
         witness.animal->movesLeft = 0;
         game.party->vessels[0]->movesLeft = 0;
         logic->activeObjects = {&stale};
+        logic->hudDirty = 0;
 
         const std::string out = captureStdout([&] { logic->nextTurn(c.kind); });
-        EXPECT_EQ(witness.log, expected);
+        EXPECT_EQ(witness.log, c.expected);
         EXPECT_EQ(game.turn, c.turnAfter);
         EXPECT_EQ(game.turnInProgress, 0);
-        EXPECT_NE(out.find("Logic::updateAI\n"), std::string::npos);
+        EXPECT_EQ(out.find("Logic::updateAI\n") != std::string::npos, c.kind == 1);
+        EXPECT_EQ(logic->hudDirty, 1) << "the member panel shows the new turn";
     }
 }
 

@@ -178,11 +178,37 @@ TEST_F(Sailing, WinterStopsEveryShipAndLowersItsSails) {
     a.sail = 1;
     addShip(210.0f, 200.0f, 0.0f, 30.0f, -1).sail = 1;
     sea.seasonTransitionRunning = true;
-    g.season = 3;
+    g.season = 2;
+    g.turn = 90;
     sea.passSeasonAtSea();
+    EXPECT_EQ(g.season, 3);
+    EXPECT_EQ(g.turn, 0);
     for (const SShipRepresentation& ship : sea.ships) {
         EXPECT_EQ(ship.speed, 0.0f);
         EXPECT_EQ(ship.sail, 0);
+    }
+}
+
+// The covered season transition at sea takes the calendar one season on, once, whoever else
+// hears of it (the exploration controller also receives it at sea).
+TEST_F(Sailing, TheCoveredSeasonTransitionPassesOneSeason) {
+    struct Case {
+        uint8_t season;
+        int32_t year;
+        uint8_t seasonAfter;
+        int32_t yearAfter;
+    };
+    for (const Case c : {Case{0, 1500, 1, 1500}, Case{3, 1500, 0, 1501}}) {
+        SCOPED_TRACE(int(c.season));
+        g.season = c.season;
+        g.year = c.year;
+        g.turn = 90;
+        gui::Event covered{gui::EVENT_TRANSITION_COVERED, nullptr, TRANSITION_ID_SEASON_CHANGE};
+        sea.onEventGUI(covered);
+        if (g.logic) g.logic->onEventGUI(covered);
+        EXPECT_EQ(g.season, c.seasonAfter);
+        EXPECT_EQ(g.year, c.yearAfter);
+        EXPECT_EQ(g.turn, 0);
     }
 }
 

@@ -44,8 +44,6 @@ public:
     // ACTION_ATTACK while the pointer is over a live animal and walking or attacking is
     // selected; 0 otherwise. The next left click selects it first.
     int32_t hoverAction = 0;
-    // A member or ship of the party is walking; E waits for it (the frame update sets it).
-    bool partyMoving = false;
 
 private:
     void onKey(Logic& logic, const sf::Event::KeyEvent& key, bool& passOn);

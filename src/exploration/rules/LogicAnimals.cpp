@@ -166,49 +166,4 @@ void Logic::buildRandomWalk(DynamicMapObject* walker, int steps) {
     for (const sf::Vector2i& tile : walk) addPathStep(walker, finder->gridIndex(tile.x, tile.y));
 }
 
-void Logic::updateAnimals(float dt) {
-    WorldInstance* world = getWorld();
-    if (!world) return;
-    Viewport* viewport = getViewport();
-    const float scale = viewport ? float(std::max(1, viewport->scale)) : 1.0f;
-    const uint8_t shownLayer = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
-    // Loaders only append and nothing here takes an animal out: no copy of the list needed.
-    for (int i = 0, count = world->getAnimalCount(); i < count; ++i) {
-        Animal* animal = world->getAnimal(i);
-        if (!animal) continue;
-        animal->update(dt);
-        // A body strikes no more.
-        if (!animal->isDead()) animal->updateAttack(dt);
-
-        animal->onScreen = 0;
-        if (!viewport || animal->layer != shownLayer) continue;
-        if (!viewport->isVisible(animal->x * scale, animal->y * scale)) continue;
-        // Only where the party sees now: on the surface in remembered land, in a cave where
-        // the party's light reaches.
-        const sf::Vector2i at = tileOfObject(*animal);
-        const SMapTile* tile = world->getTile(at.x, at.y);
-        if (!tile || (tile->flags & TILE_HIDDEN)) continue;
-        if (shownLayer == LAYER_SURFACE && !(tile->flags & TILE_EXPLORED)) continue;
-        world->addToDrawList(animal);
-    }
-
-    // The cave spiders, while the cave is shown. A spider's update asks whether it was listed
-    // for drawing in the last frame (an old spider goes only once out of view), so its flag is
-    // cleared after the update, and listing it again sets it.
-    if (world->level != LEVEL_CAVE) return;
-    for (size_t i = 0; i < caveSpiders.size(); ++i) {
-        MapObject* spider = caveSpiders[i];
-        if (!spider) continue;
-        spider->update(dt);
-        spider->onScreen = 0;
-        if (!viewport) continue;
-        // A spider on the dim rim of the light stays unseen.
-        const sf::Vector2i at = tileOfObject(*spider);
-        const SMapTile* tile = world->getTile(at.x, at.y);
-        if (!tile || (tile->flags & TILE_LIGHT_RIM)) continue;
-        if (!viewport->isVisible(spider->x * scale, spider->y * scale)) continue;
-        world->addToDrawList(spider);
-    }
-}
-
 } // namespace game

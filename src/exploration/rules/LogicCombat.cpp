@@ -396,17 +396,6 @@ void Logic::disengage(MapObject* a, MapObject* b) {
     checkCombatEnd();
 }
 
-void Logic::characterDied(Character* character) {
-    auto* member = dynamic_cast<Player*>(character);
-    Party* party = getParty();
-    if (!member || !party) return;
-    std::printf("Member %d died\n", int(member->id));
-    member->action.actionState = ACTION_IDLE;
-    // Selecting again lets the party hand the selection to a living member; with none left
-    // the dead one stays selected with an empty action bar.
-    if (party->getSelectedPlayer() == member) party->selectMember(party->selected, false);
-}
-
 void Logic::checkCombatEnd() {
     Party* party = getParty();
     bool everyoneDead = true;

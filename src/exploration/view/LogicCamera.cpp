@@ -208,6 +208,8 @@ void Logic::updateVisibleRegion(bool force) {
 }
 
 void Logic::onMemberSelected(Player* member) {
+    // The member panel shows the newly selected member.
+    hudDirty = 1;
     updateVisibleRegion(false);
     // An open inventory window always shows the selected member.
     refreshInventoryWindow();

@@ -15,6 +15,11 @@ with e2elib.Run("island rain", hide=r"^\((SpriteManager|SoundManager)\)") as run
     isl = Island(run, e2elib.arguments(4), sfx="yes")
     s, h, view_w = isl.s, isl.h, isl.view_w
     rain_wav = run.path("data/sfx/rain.wav")
+    # The map's ambience (wind, waves, birds, insects, gulls) plays over the rain; this run
+    # listens to the rain's loop alone, so the ambience's files stay out of its data.
+    for name in os.listdir(run.path("data/sfx")):
+        if name.startswith(("wind", "wavecrush", "birds", "cricketfrogs", "seagull", "cave", "insects")):
+            os.remove(run.path(os.path.join("data/sfx", name)))
     rate = wave.open(rain_wav).getframerate()
     with open(run.path("alsoft.conf"), "w") as f:
         f.write("\n".join(["[general]", "drivers = wave", "frequency = %d" % rate, "channels = mono",

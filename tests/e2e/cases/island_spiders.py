@@ -34,8 +34,11 @@ with e2elib.Run("island spiders", hide=r"^\((SpriteManager|SoundManager)\)") as 
         if run.lines(r"^\tPath consists of 3 nodes$") <= paths:
             run.fail("no three-step path to (%d, %d): %s" % (tx, ty, run.last_line(r"\tPath consists of")))
         run.park()
+        # A step may be diagonal, so the view's move is told by how much of it changed, far
+        # more than a spider changes.
+        area = view[2] * view[3]
         run.wait_shot("the view did not follow the member toward (%d, %d)" % (tx, ty),
-                      lambda shot: before.shift(shot, view) not in ((0, 0), None) or "the view unmoved", "walking")
+                      lambda shot: before.differs(shot, view) > area // 5 or "the view unmoved", "walking")
         for _ in (1, 2):
             run.wait_settled_view("the member did not stop walking toward (%d, %d)" % (tx, ty), "walked", view)
         isl.end_turn()

@@ -1,0 +1,289 @@
+#include "exploration/rules/FrameUpdate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
+#include "app/core/media/SoundManager.h"
+#include "exploration/Logic.h"
+#include "exploration/ScreenTile.h"
+#include "map/Camp.h"
+#include "map/MapObject.h"
+#include "map/MapTile.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Ship.h"
+#include "map/Viewport.h"
+#include "map/objects/Animal.h"
+#include "story/Tutorial.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+
+// The tutorial's progress bit set once its guide stands at the goal: from then on the members'
+// own sight no longer reveals the map.
+constexpr uint32_t kTutorialGuideAtGoal = 0x10000;
+// An animal's arrival action when it walks to strike.
+constexpr int kArriveAttack = 6;
+
+// A tile the party sees now: explored and not hidden this frame.
+bool tileInSight(const SMapTile* tile) { return tile && (tile->flags & (TILE_EXPLORED | TILE_HIDDEN)) == TILE_EXPLORED; }
+
+bool onScreen(const Viewport* viewport, const MapObject& object) {
+    if (!viewport) return false;
+    const float scale = float(std::max(1, viewport->scale));
+    return viewport->isVisible(float(int(object.x * scale)), float(int(object.y * scale)));
+}
+
+int campSightRadius(const Player& member) {
+    return std::max(3, int(std::floor(0.75 * double(member.getSightRadius()))));
+}
+
+} // namespace
+
+void FrameUpdate::update(Logic& logic) {
+    Game* game = logic.game;
+    if (!game) return;
+    const float dt = game->getFrameTime();
+    // 1-3.
+    logic.processRemovalQueue();
+    logic.keyboardScroll();
+    logic.mouseEdgeScroll();
+    if (game->world) {
+        // Finished sector loads are completed here (their animals, the path graph, the map
+        // memory), once per frame whoever else asks.
+        game->world->allSectorsLoaded();
+        game->world->update();
+    }
+    // 4-6.
+    updateMovingObjects(logic, dt);
+    if (game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
+    logic.updateBird();
+    logic.executePendingMove();
+    if (logic.approachTarget) {
+        logic.approachTimer -= dt;
+        if (logic.approachTimer <= 0.0f) {
+            MapObject* target = logic.approachTarget;
+            logic.approachTarget = nullptr;
+            logic.moveSelectedTo(target, Logic::MOVE_ONTO_TARGET);
+        }
+    }
+    // 7. The delayed combat turn.
+    if (logic.combatTimer > 0.0f) {
+        logic.combatTimer -= dt;
+        if (logic.combatTimer <= 0.0f) {
+            logic.combatTimer = -1.0f;
+            logic.updateCombatTurns(nullptr);
+        }
+    }
+    // 8-9.
+    Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
+    if (logic.inventoryDirty) {
+        if (member) {
+            member->validateEquipment();
+            if (game->gui) game->gui->updateInventorySpace(member->inventory);
+        }
+        logic.refreshInventoryWindow();
+    }
+    logic.noteInventoryWindowClosed();
+    // Refreshed once per change: what changes the panel sets the flag again.
+    if (logic.hudDirty) {
+        if (member && game->gui) game->gui->updatePlayerPanel(member);
+        logic.hudDirty = 0;
+    }
+    // 10-11.
+    if (logic.binoculars.active) logic.binoculars.update(dt, logic.getWorld(), logic.getParty());
+    logic.inventoryDirty = 0;
+}
+
+void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
+    Game* game = logic.game;
+    Party* party = logic.getParty();
+    WorldInstance* world = logic.getWorld();
+    Viewport* viewport = logic.getViewport();
+    partyMoving = false;
+    if (!game) return;
+    const bool turnEnding = game->turnInProgress != 0;
+    Player* selected = party ? party->getSelectedPlayer() : nullptr;
+    auto placeSign = [&](float x, float y) {
+        if (!world) return;
+        world->targetIndicatorX = int32_t(x);
+        world->targetIndicatorY = int32_t(y);
+    };
+
+    // 1. The ships, from a copy: an update may change the party's list.
+    const std::vector<Ship*> ships = party ? party->vessels : std::vector<Ship*>{};
+    for (Ship* ship : ships) {
+        if (!ship) continue;
+        if (!turnEnding) ship->update(dt);
+        const std::vector<Player*> aboard = party->getMembersAboard(ship);
+        for (Player* member : aboard) {
+            logic.revealAround(int(ship->x), int(ship->y), member->getSightRadius() + 1, member);
+            // Every living member aboard lights its own sight around the ship, as those ashore
+            // do around themselves: the farthest-sighted one decides what is lit.
+            if (world && !member->isDead()) world->lightArea(int(ship->x), int(ship->y), member->getSightRadius() - 1);
+        }
+        if (selected && selected->params && selected->params->vesselID == ship->id)
+            placeSign(ship->x, ship->y - float(kSignAboveShip));
+        if (ship->stepping) partyMoving = true;
+        ship->onScreen = 0;
+        if (world && onScreen(viewport, *ship)) world->addToDrawList(ship);
+    }
+
+    // 2. The members on the map, in the party's order.
+    const bool sightPaused = game->state == STATE_TUTORIAL && game->tutorial &&
+                             (game->tutorial->stepFlags & kTutorialGuideAtGoal) == kTutorialGuideAtGoal;
+    const std::vector<Player*> members = party ? party->members : std::vector<Player*>{};
+    for (Player* member : members) {
+        if (!member || !member->params || !(member->params->flags & MEMBER_ACTIVE)) continue;
+        if (!turnEnding) member->update(dt);
+        const bool contained = member->params->vesselID != -1 || member->params->campID != -1;
+        const sf::Vector2i at = tileOfObject(*member);
+        if (!contained && !sightPaused)
+            logic.revealAround(at.x * 32 + 16, at.y * 32 + 16, member->getSightRadius(), member);
+        if (member == selected && !contained) {
+            placeSign(member->x, member->y - 32.0f);
+            if (world) {
+                world->lightArea(int(member->x), int(member->y), member->isDead() ? 1 : member->getSightRadius() - 1);
+                world->updateCaveLighting();
+            }
+        } else if (!contained && !member->isDead() && world) {
+            // Each member's surroundings stay lit, not only the selected one's.
+            world->lightArea(int(member->x), int(member->y), member->getSightRadius() - 1);
+        }
+        if (member->stepping && !(member->params->flags & MEMBER_NOT_SELECTABLE)) partyMoving = true;
+    }
+    // The spiders come out around the tiles members stepped onto in the cave, once the light
+    // of the frame is in.
+    for (const sf::Vector2i& tile : logic.spiderSpawnTiles) logic.spawnCaveSpidersAround(tile.x, tile.y);
+    logic.spiderSpawnTiles.clear();
+
+    // 3. The visible static objects; campsites let the members inside look out.
+    if (world) {
+        const uint8_t shownLayer = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
+        const std::vector<MapObject*> statics = world->visibleStaticObjects;
+        for (MapObject* object : statics) {
+            if (!object) continue;
+            if (auto* camp = dynamic_cast<Camp*>(object)) {
+                for (int32_t id : std::vector<int32_t>(camp->members)) {
+                    Player* inside = party ? party->findMemberById(id) : nullptr;
+                    if (!inside || inside->isDead()) continue;
+                    const int radius = campSightRadius(*inside);
+                    logic.revealAround(int(camp->x), int(camp->y), radius, inside);
+                    if (inside == selected) {
+                        placeSign(camp->x, camp->y - float(kSignAboveCamp));
+                        world->lightArea(int(camp->x), int(camp->y), radius - 1);
+                    }
+                }
+            }
+            object->onScreen = 0;
+            if (object->layer == shownLayer && onScreen(viewport, *object)) world->addToDrawList(object);
+        }
+    }
+
+    // 4-5.
+    if (world && world->allSectorsLoaded()) updateAnimals(logic, dt);
+    logic.moveTargetDrop = std::max(0.0f, logic.moveTargetDrop - kIndicatorDropSpeed * dt);
+    logic.queueVisibleMembers();
+}
+
+bool FrameUpdate::jumpAhead(Animal& animal) {
+    // The steps its moves pay for, from the waypoint it is walking to.
+    size_t reached = size_t(animal.pathIndex);
+    int moves = animal.movesLeft;
+    while (reached < animal.path.size()) {
+        const int cost = reached < animal.stepCosts.size() ? animal.stepCosts[reached] : 0;
+        if (moves < cost) break;
+        moves -= cost;
+        ++reached;
+    }
+    if (reached == size_t(animal.pathIndex)) return false;
+    const sf::Vector2i landed = animal.path[reached - 1];
+    const sf::Vector2i point = animal.waypointPoint(landed.x, landed.y);
+    animal.movesLeft = moves;
+    animal.pathIndex = int32_t(reached);
+    animal.x = float(point.x);
+    animal.y = float(point.y);
+    animal.stepFromX = point.x;
+    animal.stepFromY = point.y;
+    // Toward the next waypoint, or standing on the last one, so that the walk goes on from here
+    // and the path's end is reported as a walked one would be.
+    const sf::Vector2i next = reached < animal.path.size()
+                                  ? animal.waypointPoint(animal.path[reached].x, animal.path[reached].y)
+                                  : point;
+    animal.stepTargetX = next.x;
+    animal.stepTargetY = next.y;
+    animal.stepping = 0;
+    animal.update(0.0f);
+    return true;
+}
+
+void FrameUpdate::updateAnimals(Logic& logic, float dt) {
+    Game* game = logic.game;
+    WorldInstance* world = logic.getWorld();
+    if (!game || !world) return;
+    Viewport* viewport = logic.getViewport();
+    const bool turnEnding = game->turnInProgress == 1;
+    const uint8_t shownLayer = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
+    bool stillWalking = false;
+    // Loaders only append and nothing here takes an animal out: no copy of the list needed.
+    for (int i = 0, count = world->getAnimalCount(); i < count; ++i) {
+        Animal* animal = world->getAnimal(i);
+        if (!animal) continue;
+        const uint8_t combat = uint8_t(animal->stateWords[stateword::kCombat]);
+        if (!animal->isDead()) {
+            const bool walks = (turnEnding && !(combat & (COMBAT_ENGAGED | COMBAT_TARGETED))) ||
+                               (animal->arrivalAction == kArriveAttack && !(combat & COMBAT_ACTED));
+            if (walks) animal->update(dt);
+            else animal->updateAttack(dt);
+        }
+
+        animal->onScreen = 0;
+        const sf::Vector2i at = tileOfObject(*animal);
+        if (!world->isTileInLoadedSector(at.x, at.y)) continue;
+        const SMapTile* tile = world->getTile(at.x, at.y);
+        if (!tile) continue;
+        bool seen = false;
+        if (animal->hasWaypointsLeft()) {
+            for (size_t w = size_t(animal->pathIndex); w < animal->path.size() && !seen; ++w)
+                seen = tileInSight(world->getTile(animal->path[w].x, animal->path[w].y));
+            if (!seen) seen = tileInSight(tile);
+            if (!seen && jumpAhead(*animal)) {
+                const sf::Vector2i now = tileOfObject(*animal);
+                tile = world->getTile(now.x, now.y);
+            }
+        }
+        // Drawn only where the party sees now: on the surface in explored land, in a cave where
+        // the party's light reaches.
+        const bool drawn = tile && !(tile->flags & TILE_HIDDEN) &&
+                           (shownLayer != LAYER_SURFACE || (tile->flags & TILE_EXPLORED));
+        if (drawn && animal->layer == shownLayer && onScreen(viewport, *animal)) world->addToDrawList(animal);
+        if (seen && animal->stepping && animal->movesLeft > 0 && !(combat & COMBAT_ENGAGED)) stillWalking = true;
+    }
+
+    // The cave spiders, while the cave is shown. A spider's update asks whether it was listed
+    // for drawing in the last frame (an old spider goes only once out of view), so its flag is
+    // cleared after the update, and listing it again sets it.
+    if (world->level == LEVEL_CAVE) {
+        for (size_t i = 0; i < logic.caveSpiders.size(); ++i) {
+            MapObject* spider = logic.caveSpiders[i];
+            if (!spider) continue;
+            spider->update(dt);
+            spider->onScreen = 0;
+            const sf::Vector2i at = tileOfObject(*spider);
+            const SMapTile* tile = world->getTile(at.x, at.y);
+            if (!tile || (tile->flags & TILE_LIGHT_RIM)) continue;
+            if (onScreen(viewport, *spider)) world->addToDrawList(spider);
+        }
+    }
+
+    if (turnEnding && !stillWalking) logic.endTurn();
+}
+
+} // namespace game

@@ -1,0 +1,38 @@
+#pragma once
+// The frame on the local map: the removal queue, scrolling, the world, the party's ships and
+// members, the campsites, the animals and spiders, ambience, pending orders, combat delay,
+// the dirty panels and the binoculars. While a turn ends the party stands still and the
+// animals walk their planned moves; the first frame in which no animal in sight still walks
+// completes the turn.
+namespace game {
+
+class Animal;
+class Logic;
+
+class FrameUpdate {
+public:
+    // Pixels per second the destination indicator sinks back after a move order.
+    static constexpr float kIndicatorDropSpeed = 240.0f;
+    // Pixels above a ship and a campsite where the selection sign stands.
+    static constexpr int kSignAboveShip = 44;
+    static constexpr int kSignAboveCamp = 22;
+
+    // The frame step (Logic::update).
+    void update(Logic& logic);
+    // The party's ships and members, the visible static objects, the animals once every
+    // sector is loaded, and the members for drawing.
+    void updateMovingObjects(Logic& logic, float dt);
+    // Every animal walks or behaves, is tested against the party's sight (unseen walkers
+    // jump to where their moves take them) and listed for drawing; the spiders in the cave;
+    // while a turn ends and no animal in sight walks, the turn completes.
+    void updateAnimals(Logic& logic, float dt);
+    // An animal out of sight goes straight to where its moves for the turn take it and walks
+    // on from there; false when it had no step to take.
+    static bool jumpAhead(Animal& animal);
+
+    // Set during the frame while a ship or a controlled member walks: input refuses the end
+    // of a turn then.
+    bool partyMoving = false;
+};
+
+} // namespace game

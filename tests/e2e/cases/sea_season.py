@@ -1,0 +1,40 @@
+"""The sea save at the last turn of summer, opened through "Load game": under sail the turn at
+sea passes, the season's transition covers the screen once and fall begins, in fall's
+palette, with the calendar's new season.
+    sea_season.py SCALE GAME XCLOSE DATA SAVE"""
+import e2elib
+from island import CREAM
+
+# Fall's palette: its darkest colour, most of the open sea's picture (summer's is 44,40,36).
+FALL_DARK = "43,42,39"
+
+scale, game, xclose, data, save, _ = e2elib.arguments(5)
+s = int(scale)
+with e2elib.Run("sea season x%d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
+    run.xclose = xclose
+    run.copy_data(data, saves=[save])
+    run.scale = s
+    run.write_conf(fullscreen="no", width=1280, height=720, scale=s, fpslimit="yes", lang="en", music="no",
+                   sfx="no", notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                   mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+    w, h = 1280, 720
+    run.parking = (w - 40, h // 2)
+    run.start(game)
+    run.wait_window("Derorariv", r"^Mainmenu init$")
+    run.focus()
+    nx, ny = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
+    run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
+    run.click(w // 2, ny + 35 * s + 19 * s // 2)
+    lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
+    run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+    run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
+    run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", "the save was not loaded")
+    run.park()
+    # Nine seconds under sail make a turn at sea: the 90th starts the season's transition.
+    run.wait_line(r"^LOGIC TRANS END \(ID: 3\)$", "the season's transition did not cover the screen")
+    run.wait_line(r"^Season 2 of the year 1500 begins$", "fall did not begin")
+    run.wait_line(r"^Changing to pal 2$", "fall's palette was not applied")
+    run.wait_share("the sea is not in fall's colours", "fall", FALL_DARK, (0, 0, w, h), least=50)
+    if run.lines(r"^Season \d+ of the year \d+ begins$") != 1:
+        run.fail("the season passed more than once at sea")
+    run.close()
