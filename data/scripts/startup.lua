@@ -23,4 +23,4 @@ function Rect:contains(px, py)
 end
 
 -- The tables of the scripted game states.
-LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua"})
+LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua", "scripts/TownShops.lua"})

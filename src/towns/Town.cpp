@@ -53,6 +53,7 @@ void Town::resetForNewGame() {
     docksVesselIndex = 0;
     // The schedule of the last game leads nowhere in this one.
     departures.clear();
+    setInitialStoreStock();
 }
 
 void Town::unlockLocation(uint32_t mask) {

@@ -184,7 +184,9 @@ public:
     // season); advanceConstruction moves every vessel in the yard on by a season and tells
     // whether one was completed.
     virtual void updateSchedule();
-    virtual void rollHires() {}
+    // Deals the characters for hire from the shared generator seeded with the clock: a count
+    // below the reputation's bound (none when that bound is below 1), their seeds the time + k.
+    virtual void rollHires();
     virtual int updateTravelButton();
     virtual bool advanceConstruction();
     virtual void populateDialogList();
@@ -205,19 +207,48 @@ public:
     virtual void showPartyAddSkillWindow();
     virtual void refreshPartyList(gui::Widget* list);
 
-    // Operations of the tavern, store and conversation windows that the event routing calls;
-    // filled in with those windows (TownSeams.cpp until then). The harbour's are below.
-    virtual void startTownConversation();
-    virtual void showHireWindow();
-    virtual void showTownChatWindow();
-    virtual void refreshHireWindow();
-    virtual void hireCandidate();
-    virtual void closeTransactionWindow();
-    virtual void confirmTransaction();
-    virtual void changeTransactionAmount(bool up);
 
     // Closes all windows, rebuilds the HUD and, once a game, shows the arrival notice.
     virtual void showArrivalText();
+
+    // --- The tavern, the town chat and the merchant (TownTavern.cpp, TownChat.cpp, TownStore.cpp).
+
+    // The tavern menu pinned at the tavern's view point.
+    virtual void showTavernMenu();
+    // The hire window (layout "hire") with the first candidate on view.
+    virtual void showHireWindow();
+    // Fills the open hire window; nothing when it is not open.
+    virtual void refreshHireWindow();
+    // Hires the candidate on view: it joins the party with its wage; no gold changes hands.
+    // Nothing when the cursor is outside the list.
+    virtual void hireCandidate();
+    // The town chat window (layout "townchat") unless it is open; the script fills its list.
+    virtual void showTownChatWindow();
+    // The conversation of the chat list's selected row: the dialog key, the "init_dialog"
+    // transition, the window closed. A row outside the list does nothing.
+    virtual void startTownConversation();
+    // The store table of the current category; nothing without the table.
+    void updateStoreTable();
+    // The transaction window for the store table's selected row; refusals as notices.
+    void showTransactionWindow(bool buy);
+    virtual void closeTransactionWindow();
+    // Amount up or down by the window's step, then capped by what may be traded.
+    virtual void changeTransactionAmount(bool up);
+    // Buys or sells the window's amount.
+    virtual void confirmTransaction();
+    // Bought goods into the current town's supplies; stops at the slots a save keeps and
+    // returns how many pieces or units went in.
+    int addBoughtGoods(int type, int amount);
+    // Every town's initial stock and prices.
+    void setInitialStoreStock();
+    // The store window's category tabs: the mask of one group, the table refilled.
+    void setStoreCategory(uint16_t mask);
+    // The store's own buttons: "storeBtn" on the HUD moves the camera to the store, the tabs
+    // "storeTab1"-"storeTab5" choose tools, weapons, food and drink, equipment or armour, and
+    // "storeBuyBtn"/"storeSellBtn" open the transaction window. False for any other button.
+    bool routeStoreButton(int32_t id);
+    // The clock the hires are seeded from (seconds); tests replace it.
+    int64_t (*hireClock)() = nullptr;
 
     // A new game, of either kind: every town's data as the start of a game in town 2 sets it,
     // but the town index, without entering. The party starts with no goods kept anywhere.
@@ -292,8 +323,6 @@ public:
     virtual void disembarkSelectedMember();
     void viewportAnimationFinished(int id) override;
     virtual void showHarbourMenu();
-    // Filled by the tavern.
-    virtual void showTavernMenu() {}
     // A season completed a ship: its rats event waits until the naming windows are closed.
     bool ratsAfterNaming = false;
 

@@ -254,6 +254,8 @@ void Town::onButtonClicked(gui::Widget& button) {
     else if (named(&button, "townchatBtn")) clearPinned(), showTownChatWindow();
     else if (named(&button, "trasferAllBtn")) setCargoAmountToMaximum(button.parent);
     else if (named(&button, "travelBtn")) startTownTravel();
+    // The store's HUD button, tabs and trade buttons.
+    else routeStoreButton(button.id);
 }
 
 } // namespace game

@@ -98,6 +98,7 @@ void Town::enterTown(int code) {
         ratsCountdown = int16_t(1 + std::rand() % 2);
         townIndex = 2;
         for (int t = 0; t < kTownCount; ++t) unlockedLocations[t] = kTownStartLocations[t];
+        setInitialStoreStock();
     } else if (code >= 0 && code < kTownCount) {
         townIndex = uint16_t(code);
         departures.clear();

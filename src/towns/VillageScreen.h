@@ -1,17 +1,21 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the towns subsystem replaces it with the village screen.
-#include "app/SectionSeam.h"
+// The game state of STATE_VILLAGE: it takes part in the state machine and the event routing like
+// the other screens, but shows nothing and reacts to nothing; every event passes it unchanged.
+#include "app/SystemEventReceiver.h"
+#include "gui/Event.h"
 
 namespace game {
 
 class Game;
 
-class VillageScreen : public PassEventsOn {
+class VillageScreen : public SystemEventReceiver, public gui::EventReceiver {
 public:
     explicit VillageScreen(Game* game) : game(game) {}
     virtual ~VillageScreen() = default;
 
+    bool onEventSystem(const sf::Event& event) override { return true; }
+    bool onEventGUI(const gui::Event& event) override { return true; }
+    // Called every frame in STATE_VILLAGE; there is nothing to update or draw.
     virtual void update() {}
     virtual void draw() {}
 

@@ -89,7 +89,7 @@ TEST(ShippedStartup, DefinesTheScriptSideTheGameCalls) {
     game::Game game;
     game.luaHandler = new ScriptHost(&game);
     std::string out = captureStdout([&] { game.createLuaState(); });
-    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/Town.lua\n\tOK!\n");
+    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/Town.lua\n\tscripts/TownShops.lua\n\tOK!\n");
     lua_State* L = game.luaState;
     const char* checks[] = {
         "type(UI.Interfaces) == 'table'",
@@ -99,6 +99,7 @@ TEST(ShippedStartup, DefinesTheScriptSideTheGameCalls) {
         "type(Town.onClear) == 'function' and type(Overworld.onInit) == 'function'",
         "Journal.isActive() == false and type(Journal.toggle) == 'function'",
         "DialogManager.onEventSystem({type = 5}) == true",
+        "type(Town.populateDialogList) == 'function' and type(DialogManager.register) == 'function'",
     };
     for (const char* expression : checks) {
         ASSERT_EQ(game.luaHandler->doString(expression, true), 0) << expression << ": " << lua_tostring(L, -1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,37 @@ TEST_F(TownBindings, SuppliesByIndexIncludeTheSpareOne) {
         {"below them", "s = town.getSupplies(-1)", "s == nil"},
         {"usable as an inventory", "n = LuaInventory(town.getSupplies(0)).countItems()", "n == 1"},
     });
+}
+
+// The tavern's two windows open in a town; between towns the call only says so, in one line.
+class TavernWindowTown : public game::Town {
+public:
+    using Town::Town;
+    void showHireWindow() override { opened.push_back("hire"); }
+    void showTownChatWindow() override { opened.push_back("chat"); }
+    std::vector<std::string> opened;
+};
+
+TEST_F(TownBindings, TavernWindowsOpenOnlyInATown) {
+    auto* tavern = new TavernWindowTown(&game);
+    delete game.townState;
+    game.townState = town = nullptr;
+    game.townState = tavern;
+    setPointer("tavern", tavern);
+    ASSERT_EQ(run("town = LuaTownState(tavern)"), "");
+    for (int index : {2, 9999}) {
+        tavern->townIndex = uint16_t(index);
+        tavern->opened.clear();
+        std::string printed;
+        EXPECT_EQ(quietly("town.showHireWindow(); town.showTownChatWindow()", &printed), "");
+        if (index == 2) {
+            EXPECT_EQ(tavern->opened, (std::vector<std::string>{"hire", "chat"}));
+            EXPECT_EQ(printed, "");
+        } else {
+            EXPECT_TRUE(tavern->opened.empty());
+            EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << printed;
+        }
+    }
 }
 
 } // namespace townbindings

@@ -91,6 +91,9 @@ int LuaTownState::showPartyWindow(lua_State*) {
 int LuaTownState::showScheduleAndCharterWindow(lua_State* L) { return showInTown(L, &Town::showScheduleAndCharterWindow); }
 int LuaTownState::showShipwrightWindow(lua_State* L) { return showInTown(L, &Town::showShipwrightWindow); }
 int LuaTownState::showDocksWindow(lua_State* L) { return showInTown(L, &Town::showDocksWindow); }
+// town.showHireWindow() and town.showTownChatWindow(): the tavern's windows.
+int LuaTownState::showHireWindow(lua_State* L) { return showInTown(L, &Town::showHireWindow); }
+int LuaTownState::showTownChatWindow(lua_State* L) { return showInTown(L, &Town::showTownChatWindow); }
 int LuaTownState::showShipConstructionCompleteWindow(lua_State* L) {
     return showInTown(L, &Town::showShipConstructionCompleteWindow);
 }
@@ -116,8 +119,8 @@ const LuaMethod<LuaTownState> LuaTownState::methods[] = {
     {"showShipwrightWindow", &LuaTownState::showShipwrightWindow},
     {"showDocksWindow", &LuaTownState::showDocksWindow},
     {"showPartyWindow", &LuaTownState::showPartyWindow},
-    {"showHireWindow"},
-    {"showTownChatWindow"},
+    {"showHireWindow", &LuaTownState::showHireWindow},
+    {"showTownChatWindow", &LuaTownState::showTownChatWindow},
     {"showShipConstructionCompleteWindow", &LuaTownState::showShipConstructionCompleteWindow},
     {nullptr, nullptr},
 };

@@ -24,6 +24,8 @@ public:
     int setTownIndex(lua_State* L);
     int getSupplies(lua_State* L);
     int showPartyWindow(lua_State* L);
+    int showHireWindow(lua_State* L);
+    int showTownChatWindow(lua_State* L);
     int showScheduleAndCharterWindow(lua_State* L);
     int showShipwrightWindow(lua_State* L);
     int showDocksWindow(lua_State* L);

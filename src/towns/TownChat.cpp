@@ -1,0 +1,50 @@
+// The town chat: whom the party can talk to in the tavern, and the way into a conversation.
+#include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/states/DialogScreen.h"
+#include "gui/Button.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Window.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kChatRoot = 2;
+
+} // namespace
+
+void Town::showTownChatWindow() {
+    if (!game || !game->gui) return;
+    GUI& gui = *game->gui;
+    gui::Widget* root = gui.getRootWidget(kChatRoot);
+    if (root && root->getWidgetWithID(hash("townchatWnd"), false)) return;
+    gui::Window* window = gui.loadInterface("townchat");
+    if (!window) return;
+    window->id = hash("townchatWnd");
+    const int s = scaleFactor();
+    window->addWidget(gui.createButton(translate("close_button"),
+                                       sf::IntRect(window->width / 2 - 45 * s, window->height - 13 * s, 90 * s, 18 * s),
+                                       hash("closeChat"), 3));
+    gui.addBinding(BINDING_CLOSE, window, hash("closeChat"));
+    populateDialogList();
+}
+
+void Town::startTownConversation() {
+    if (!game || !game->gui) return;
+    gui::Widget* root = game->gui->getRootWidget(kChatRoot);
+    gui::Widget* window = root ? root->getWidgetWithID(hash("townchatWnd"), false) : nullptr;
+    auto* list = dynamic_cast<gui::List*>(window ? window->getWidgetWithID(hash("personsList"), false) : nullptr);
+    if (!list || !list->getDataSource()) return;
+    // Only a row of the list names a conversation; anything else starts none.
+    const gui::ListDataItem* row = list->getDataSource()->getItemAtIndex(list->getSelectedRow());
+    if (!row) return;
+    if (game->dialogScreen) game->dialogScreen->setDialogKey(row->str1.c_str());
+    game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("init_dialog"), 0.5f, 0.5f);
+    game->gui->scheduleForDeletion(window);
+}
+
+} // namespace game

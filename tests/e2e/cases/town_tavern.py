@@ -1,0 +1,238 @@
+"""The tavern and the store of town 2 from the title screen: "Load game" of the sea beside the
+town, the land button calls at it; the tavern's menu opens the chat, where the innkeeper lets the
+party wait out the season and vouches for it, and the conversation returns to the town; the
+pass-season button, no longer greyed, passes the season (the palette changes) and deals new
+hands; the hire window hires one (seasons pass until someone is for hire); the store button
+glides the camera to the store, whose window opens with its table: an axe is bought and sold.
+    town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
+import os
+import sys
+import time
+
+import e2elib
+
+CREAM = "232,221,194"
+TAVERN = (262, 409)
+# Town 2's picture, which the camera keeps inside.
+PICTURE = (960, 540)
+
+
+def light_share(shot, rect):
+    """The per cent of the rectangle's pixels in a light colour: the windows' fill in every
+    season's palette."""
+    counts = shot.colours(rect)
+    total = sum(counts.values())
+    light = sum(n for c, n in counts.items() if sum(c) >= 500)
+    return 100 * light // total if total else 0
+
+
+def wait_light(run, what, name, rect, least):
+    def test(shot):
+        share = light_share(shot, rect)
+        return share >= least or "%d%% light in %s: %s" % (share, list(rect), shot.describe(rect))
+    return run.wait_shot(what, test, name)
+
+
+def even(v):
+    return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
+
+
+class Town:
+    """The window's size for the scale and the camera's place over town 2's picture."""
+
+    def __init__(self, run, args):
+        scale, game, xclose, data, saves, _ = args
+        self.run, self.game, self.data, self.saves = run, game, data, saves
+        s = self.s = run.scale = int(scale)
+        run.xclose = xclose
+        self.w, self.h = (800, 480) if s == 1 else (1280, 720)
+        run.parking = (self.w // 2, 2)
+
+    def camera(self, point):
+        s = self.s
+        x = min(max(point[0] * s - self.w // 2, 0), PICTURE[0] * s - self.w)
+        y = min(max(point[1] * s - self.h // 2, 0), PICTURE[1] * s - self.h)
+        return x, y
+
+    def start_in_town(self):
+        """"Load game" of the sea beside town 2, then the land button."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        run.copy_data(self.data, saves=[os.path.join(self.saves, "town_sea.sav")])
+        run.write_conf(fullscreen="no", width=w, height=h, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
+                       notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+        run.start(self.game)
+        run.wait_window("Derorariv", r"^Mainmenu init$")
+        run.focus()
+        menu_y = h * 8 // 10 - 116 * s + 5 * s
+        run.wait_share("no title menu", "menu", CREAM, (w // 2 - 78 * s, menu_y, 156 * s, 116 * s), least=40)
+        run.click(w // 2, menu_y + 35 * s + 19 * s // 2)
+        lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
+        run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+        run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
+        run.click(lx + (12 + 50) * s, ly + (168 + 9) * s)
+        run.wait_line(r"^Game restored!$", "the sea save was not loaded")
+        run.park()
+        run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$",
+                      "the land button did not call at the town")
+        run.park()
+        # The arrival text covers the location buttons until its close button (shown once the
+        # text is written out) closes it.
+        third = h // 3
+        px, py = even((w - 260 * s) // 2), even(third // 2 + 2 * third - 42 * s) - 15 * s
+        letter = (px + 30 * s, py + 40 * s, 150 * s, 20 * s)
+        # The letter slides up into its place first.
+        run.wait_share("no arrival text rose", "arrival_up", CREAM, letter, least=60)
+        state = {"next": 0.0}
+
+        def closed():
+            if run.grab("arrival").share(CREAM, letter) < 20:
+                return True
+            if time.monotonic() >= state["next"]:
+                run.click(px + 237 * s, py + 83 * s)
+                run.park()
+                state["next"] = time.monotonic() + 3
+            return False
+        run.wait("the arrival text did not close", closed)
+
+
+with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
+    t = Town(run, e2elib.arguments(5))
+    s, w, h = t.s, t.w, t.h
+    t.start_in_town()
+
+    buttons_y = h - 45 * s - 12 * s + 45 * s // 2
+    first_x = (w - (5 * 44 + 4 * 6) * s) // 2 // s * s + 44 * s // 2
+
+    def button(i):
+        """The HUD's location buttons; -1 is the store's, left of the row."""
+        return first_x + i * 50 * s, buttons_y
+
+    def middle(width, height):
+        """A layout's window of WIDTH x HEIGHT (unscaled) in the middle third of the screen."""
+        third = h // 3
+        return (even((w - width * s) // 2), even(third // 2 + third - height * s // 2), width * s, height * s)
+
+    def wait_window(what, rect, name, band=None):
+        """Waits until the window shows: its light colour in a band below its title (BAND,
+        unscaled and relative to the window, when given)."""
+        x, y, width, height = band or (8, 20, rect[2] // s - 16, 12)
+        wait_light(run, what, name, (rect[0] + x * s, rect[1] + y * s, width * s, height * s), 40)
+
+    def tavern_menu():
+        """The tavern button until the menu pinned over the tavern shows (a click made while a
+        transition still covers the screen goes to the conversation or is dropped): its corner."""
+        vx, vy = t.camera(TAVERN)
+        x = TAVERN[0] * s - vx - 223 * s // 2
+        y = (TAVERN[1] - 16) * s - vy - 16 * s - 90 * s
+        band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
+        state = {"next": 0.0, "seen": ""}
+        # No menu is pinned now; in winter the snow is as light as a window, so the menu is told
+        # by the change it makes to most of the band.
+        before = run.grab("tavernmenu_before")
+
+        def shown():
+            shot = run.grab("tavernmenu")
+            if light_share(shot, band) >= 30 and shot.differs(before, band) >= band[2] * band[3] // 2:
+                return True
+            state["seen"] = shot.describe(band)
+            if time.monotonic() >= state["next"]:
+                run.click(*button(0))
+                run.park()
+                state["next"] = time.monotonic() + 4
+            return False
+        run.wait("the tavern menu did not open", shown, seen=lambda: state["seen"])
+        return x, y
+
+    def menu_button(corner, x):
+        run.click(corner[0] + (x + 22) * s, corner[1] + (22 + 22) * s)
+
+    def click_until_changed(point, rect, what, name, least=20):
+        """Clicks POINT until the screen changes in RECT: a click made while a screen transition
+        still dissolves is dropped, and a player clicks again."""
+        before = run.grab(name + "_before")
+        state = {"next": 0.0}
+
+        def changed():
+            if run.grab(name).differs(before, rect) >= least:
+                return True
+            if time.monotonic() >= state["next"]:
+                run.click(*point)
+                run.park()
+                state["next"] = time.monotonic() + 3
+            return False
+        run.wait(what, changed)
+
+    def page_click(rect, option, name):
+        """Clicks an answer of the conversation until the page has changed."""
+        click_until_changed((rect[0] + 266 * s, rect[1] + (172 + 9 + 22 * (option - 1)) * s),
+                            (rect[0] + 144 * s, rect[1] + 40 * s, 244 * s, 120 * s), "the answer changed nothing", name)
+
+    # The chat: the innkeeper, first in town 2's tavern.
+    menu = tavern_menu()
+    menu_button(menu, 169)
+    chat = middle(220, 150)
+    wait_window("the chat window did not open", chat, "chat")
+    run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 6) * s, r"^\tdialogs/innkeeper/main.lua$",
+                  "choosing the innkeeper started no conversation")
+    talk = middle(400, 196 + 22 * 3)
+    wait_window("the conversation did not show", talk, "talk", band=(150, 120, 200, 16))
+    page_click(talk, 1, "rooms")    # waiting out the season: the pass-season button opens
+    page_click(talk, 1, "vouch")    # hands for the ship: he vouches for the party
+    # Leaving: the conversation gives way to the town.
+    click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
+                        "leaving did not end the conversation", "leave", least=200 * s * 16 * s // 2)
+
+    def pass_season():
+        palettes = run.lines(r"^Changing to pal")
+        corner = tavern_menu()
+        menu_button(corner, 63)
+        run.wait_more(r"^Changing to pal", palettes, "the pass-season button passed no season")
+        run.park()
+
+    # The season passes; new hands are dealt with it. Until someone is for hire, another passes.
+    hire = middle(260, 230)
+    hired = False
+    for attempt in range(12):
+        pass_season()
+        recruits = run.lines(r"^\taverageXP = ")
+        corner = tavern_menu()
+        menu_button(corner, 116)
+        wait_window("the hire window did not open", hire, "hire%d" % attempt)
+        if run.lines(r"^\taverageXP = ") > recruits:
+            recruits = run.lines(r"^\taverageXP = ")
+            run.click(hire[0] + 130 * s + 4 * s + 40 * s, hire[1] + (230 - 13 + 9) * s)
+            run.wait_more(r"^\taverageXP = ", recruits, "the hire button hired nobody")
+            hired = True
+        # The close button, left of the hire button.
+        run.click(hire[0] + 130 * s - 85 * s + 40 * s, hire[1] + (230 - 13 + 9) * s)
+        run.park()
+        if hired:
+            break
+    if not hired:
+        run.fail("nobody was for hire in twelve seasons")
+
+    # The store: its button glides the camera there and the store window opens with its table.
+    run.click(first_x - 50 * s, buttons_y)
+    store = middle(286, 236)
+    run.park()
+    wait_window("the store button opened no store", store, "store")
+    held = (store[0] + (12 + 2 + 120) * s, store[1] + (62 + 2 + 13) * s, 46 * s, 13 * s)
+    run.click(store[0] + 60 * s, store[1] + (62 + 2 + 13 + 6) * s)  # the axe, under the tools' header
+
+    def trade(button_x, what):
+        before = run.grab("before_" + what)
+        run.click(store[0] + (button_x + 40) * s, store[1] + (210 + 9) * s)
+        px, py = store[0] + 143 * s - 210, store[1] + 236 * s - 142
+        if py + 172 > h - 10:
+            py = h - 182
+        px, py = max(0, min(px, w - 240 * s)), max(0, min(py, h - 153 * s))
+        run.park()
+        wait_window("the %s window did not open" % what, (px, py, 240 * s, 148 * s), what)
+        run.click(px + 120 * s + 3 * s + 36 * s, py + (148 - 13 + 9) * s)
+        run.park()
+        run.wait_change("the %s changed nothing the party holds" % what, before, what + "_done", held, least=4)
+
+    trade(12, "buy")
+    trade(103, "sell")
+    run.close()

@@ -1,0 +1,132 @@
+// The tavern's, chat's and store's windows with the game's own fonts and English texts at every
+// UI scale on a 1280 x 1024 screen: each stays on screen, every widget inside its window (buttons
+// may rest on the lower edge), no text wider or taller than its place, no two controls overlap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TownShopsFixture.h"
+#include "gui/Button.h"
+#include "gui/List.h"
+#include "gui/Table.h"
+#include "map/Inventory.h"
+
+namespace {
+
+using namespace game;
+
+sf::IntRect rectOf(const gui::Widget* widget) {
+    const sf::Vector2i at = widget->getAbsolutePosition();
+    return sf::IntRect(at.x, at.y, widget->width, widget->height);
+}
+
+bool isControl(const gui::Widget* widget) {
+    return widget->type == gui::WIDGET_BUTTON || widget->type == gui::WIDGET_LIST ||
+           widget->type == gui::WIDGET_TABLE;
+}
+
+class TownWindowsFit : public ::testing::TestWithParam<int>, public townshops::TownShopsGame {
+protected:
+    TownWindowsFit() : TownShopsGame(GetParam()) {}
+    void SetUp() override { setUp(); }
+    void TearDown() override { tearDown(); }
+
+    void expectTextFits(const gui::Text* text, int padding) {
+        const sf::Vector2i size = text->getTextSize();
+        EXPECT_LE(size.x + 2 * padding, text->width) << "\"" << text->text << "\" is too wide";
+        EXPECT_LE(size.y, text->height) << "\"" << text->text << "\" is too tall";
+    }
+    // Every visible text of a subtree fits its place.
+    void expectTextsFit(gui::Widget* widget) {
+        for (gui::Widget* child : widget->children) {
+            if (!child->visible) continue;
+            if (child->type == gui::WIDGET_TEXT) expectTextFits(static_cast<gui::Text*>(child), 0);
+            if (child->type != gui::WIDGET_BUTTON && child->type != gui::WIDGET_LIST) expectTextsFit(child);
+        }
+    }
+    void expectFits(gui::Widget* shown) {
+        ASSERT_NE(shown, nullptr);
+        const int s = GetParam();
+        const sf::IntRect frame = rectOf(shown);
+        EXPECT_GE(frame.left, 0);
+        EXPECT_GE(frame.top, 0);
+        EXPECT_LE(frame.left + frame.width, 1280);
+        EXPECT_LE(frame.top + frame.height, 1024);
+        std::vector<gui::Widget*> controls;
+        for (gui::Widget* child : shown->children) {
+            const sf::IntRect r = rectOf(child);
+            const int below = child->type == gui::WIDGET_BUTTON ? 5 * s : 0;
+            SCOPED_TRACE(testing::Message() << "child of type " << child->type << " id " << child->id);
+            EXPECT_GE(r.left, frame.left);
+            EXPECT_GE(r.top, frame.top);
+            EXPECT_LE(r.left + r.width, frame.left + frame.width);
+            EXPECT_LE(r.top + r.height, frame.top + frame.height + below);
+            if (!child->visible) continue;
+            if (isControl(child)) controls.push_back(child);
+            if (child->type == gui::WIDGET_BUTTON)
+                for (gui::Widget* part : child->children)
+                    if (part->type == gui::WIDGET_TEXT) expectTextFits(static_cast<gui::Text*>(part), 3 * s);
+        }
+        expectTextsFit(shown);
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(rectOf(controls[i]).intersects(rectOf(controls[j])))
+                    << controls[i]->id << " overlaps " << controls[j]->id;
+    }
+};
+
+TEST_P(TownWindowsFit, HireWindowWithAPageNobodyAndLowReputation) {
+    g.party->addMember(0);
+    for (double reputation : {500.0, 0.0}) {
+        for (int count : {3, 0}) {
+            SCOPED_TRACE(testing::Message() << reputation << " " << count);
+            g.party->reputation = reputation;
+            town->hireCount = uint8_t(count);
+            for (int k = 0; k < count; ++k) town->hireSeeds[k] = 77 + k;
+            town->showHireWindow();
+            expectFits(townWindow("hireWnd"));
+            gui->scheduleForDeletion(townWindow("hireWnd"));
+            frame();
+        }
+    }
+}
+
+TEST_P(TownWindowsFit, ChatStoreAndTransactionWindows) {
+    town->showTownChatWindow();
+    expectFits(townWindow("townchatWnd"));
+    gui::Widget* store = gui->loadInterface("store");
+    ASSERT_NE(store, nullptr);
+    g.party->treasure = 123456.0;
+    for (uint16_t mask : {0x1, 0x3E, 0xC0, 0x100, 0x200}) {
+        town->setStoreCategory(mask);
+        expectFits(store);
+    }
+    auto* table = dynamic_cast<gui::Table*>(townWindow("storeTable"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_LE(table->getColumn(0)->fitToContent().x, table->getColumn(0)->width);
+    for (bool buy : {true, false}) {
+        for (int type : {1, 26, 31}) {
+            SCOPED_TRACE(testing::Message() << type << (buy ? " buying" : " selling"));
+            town->supplies[2].addItem(createInventoryItem(type, 0, 0, buy ? 0.0 : 1.0, 100.0));
+            town->storeCategory = itemDefinition(type).flags & 0x3FF;
+            town->updateStoreTable();
+            for (int row = 0; row < table->getColumn(0)->getDataSource()->countItems(); ++row)
+                if (table->getColumn(0)->getDataSource()->getItemAtIndex(row)->iValue1 == type) table->setSelectedRow(row);
+            town->showTransactionWindow(buy);
+            gui::Widget* window = townWindow("transactionWnd");
+            if (!buy && type == 26) {
+                EXPECT_EQ(window, nullptr); // the merchant buys no food
+                continue;
+            }
+            expectFits(window);
+            gui->scheduleForDeletion(window);
+            frame();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, TownWindowsFit, ::testing::Values(1, 2, 3, 4));
+
+} // namespace
