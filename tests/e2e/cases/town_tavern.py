@@ -228,10 +228,19 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
             py = h - 182
         px, py = max(0, min(px, w - 240 * s)), max(0, min(py, h - 153 * s))
         run.park()
-        wait_window("the %s window did not open" % what, (px, py, 240 * s, 148 * s), what)
+        # The store's window is as light as the transaction window (in every season): the
+        # transaction window is told by the change it makes below its title, and its light.
+        band = (px + 8 * s, py + 20 * s, 224 * s, 12 * s)
+
+        def opened(shot):
+            changed, light = shot.differs(before, band), light_share(shot, band)
+            return (changed >= 20 * s * s and light >= 40) or "%d pixels changed, %d%% light" % (changed, light)
+        window = run.wait_shot("the %s window did not open" % what, opened, what)
         run.click(px + 120 * s + 3 * s + 36 * s, py + (148 - 13 + 9) * s)
         run.park()
         run.wait_change("the %s changed nothing the party holds" % what, before, what + "_done", held, least=4)
+        # The window has gone once the place below its title shows something else again.
+        run.wait_change("the %s window did not close" % what, window, what + "_closed", band, least=20 * s * s)
 
     trade(12, "buy")
     trade(103, "sell")
