@@ -6,6 +6,7 @@ menu, the end of a turn).
 import contextlib
 
 import e2elib
+import titlescreen
 
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
@@ -89,22 +90,9 @@ class Island:
         """Starts the game, opens the save through "Load game" and waits for the local map's
         side panel in LIGHT."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        run.start(self.game)
-        run.wait_window("Derorariv", r"^Mainmenu init$")
-        run.focus()
-        # The title menu after the curtain: its window in the light colour.
-        nx, ny = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
-        run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
-        # "Load game" opens the load window with the one save; its row, then its load button.
-        run.click(w // 2, ny + 35 * s + 19 * s // 2)
-        lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
-        run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
-        # The game reads the two clicks in order, however late.
-        run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
-        run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", "the save was not loaded")
+        titlescreen.load_save(run, self.game, s)
         if not run.lines(r"^Save file version: 12 Current: 12$"):
             run.fail("the save was not read")
-        run.park()
         # The local map's HUD: the side panel in its colours (at scale 1 its light texts and
         # frames take a smaller share of it).
         run.wait_share("no side panel", "hud", light, (self.view_w + 4, 0, 97 * s - 4, h), least=s + 1)

@@ -14,6 +14,25 @@ def even(v):
     return v - v % 2
 
 
+def load_save(run, game, s, row=0, size=(1280, 720), what="the save was not loaded"):
+    """Starts GAME at scale S and opens the save in ROW (0 the first) as a player does: the title
+    menu after the curtain, "Load game", the save's row, its load button; returns once the game
+    says it is restored, the pointer parked."""
+    w, h = size
+    run.start(game)
+    run.wait_window("Derorariv", r"^Mainmenu init$")
+    run.focus()
+    nx, ny = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
+    run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
+    run.click(w // 2, ny + 35 * s + 19 * s // 2)
+    lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
+    run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+    # The game reads the two clicks in order, however late.
+    run.click(lx + 12 * s + 40, ly + 24 * s + row * 13 * s + 6 * s)
+    run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", what)
+    run.park()
+
+
 class Title:
     def __init__(self, run, game, data):
         self.run, self.game = run, game

@@ -3,7 +3,7 @@ sea passes, the season's transition covers the screen once and fall begins, in f
 palette, with the calendar's new season.
     sea_season.py SCALE GAME XCLOSE DATA SAVE"""
 import e2elib
-from island import CREAM
+import titlescreen
 
 # Fall's palette: its darkest colour, most of the open sea's picture (summer's is 44,40,36).
 FALL_DARK = "43,42,39"
@@ -19,17 +19,7 @@ with e2elib.Run("sea season x%d" % s, hide=r"^\((SpriteManager|SoundManager)\)")
                    mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
     w, h = 1280, 720
     run.parking = (w - 40, h // 2)
-    run.start(game)
-    run.wait_window("Derorariv", r"^Mainmenu init$")
-    run.focus()
-    nx, ny = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
-    run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
-    run.click(w // 2, ny + 35 * s + 19 * s // 2)
-    lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
-    run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
-    run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
-    run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", "the save was not loaded")
-    run.park()
+    titlescreen.load_save(run, game, s)
     # Nine seconds under sail make a turn at sea: the 90th starts the season's transition.
     run.wait_line(r"^LOGIC TRANS END \(ID: 3\)$", "the season's transition did not cover the screen")
     run.wait_line(r"^Season 2 of the year 1500 begins$", "fall did not begin")

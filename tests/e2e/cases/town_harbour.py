@@ -9,8 +9,8 @@ season and bread kept in town):
             the deck scene ("Travelling from 1 to 2"), Escape, and the arrival in town 2.
     town_harbour.py CASE SCALE GAME XCLOSE DATA SAVE"""
 import e2elib
+import titlescreen
 
-CREAM = "232,221,194"
 
 case, scale, game, xclose, data, save, _ = e2elib.arguments(6)
 s = int(scale)
@@ -30,18 +30,7 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         (even coordinates)."""
         return ((W - width) // 2 // 2 * 2, (H // 6 + H // 3 - height // 2) // 2 * 2)
 
-    # The title menu, "Load game", the save's row and the load button.
-    run.start(game)
-    run.wait_window("Derorariv", r"^Mainmenu init$")
-    run.focus()
-    nx, ny = W // 2 - 78 * s, H * 8 // 10 - 116 * s + 5 * s
-    run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
-    run.click(W // 2, ny + 35 * s + 19 * s // 2)
-    lx, ly = (W - 240 * s) // 2, (H - 196 * s) // 2
-    run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
-    run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
-    run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", "the town save was not loaded")
-    run.park()
+    titlescreen.load_save(run, game, s, size=(W, H), what="the town save was not loaded")
 
     # The town's button row at the bottom: tavern, harbour, travel, map, quests (44 wide, 6 apart).
     row_x = (W // s - (5 * 44 + 4 * 6)) // 2

@@ -10,6 +10,7 @@ import sys
 import time
 
 import e2elib
+import titlescreen
 
 CREAM = "232,221,194"
 TAVERN = (262, 409)
@@ -61,18 +62,7 @@ class Town:
         run.write_conf(fullscreen="no", width=w, height=h, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
                        notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
                        mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
-        run.start(self.game)
-        run.wait_window("Derorariv", r"^Mainmenu init$")
-        run.focus()
-        menu_y = h * 8 // 10 - 116 * s + 5 * s
-        run.wait_share("no title menu", "menu", CREAM, (w // 2 - 78 * s, menu_y, 156 * s, 116 * s), least=40)
-        run.click(w // 2, menu_y + 35 * s + 19 * s // 2)
-        lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
-        run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
-        run.click(lx + 12 * s + 40, ly + 24 * s + 6 * s)
-        run.click(lx + (12 + 50) * s, ly + (168 + 9) * s)
-        run.wait_line(r"^Game restored!$", "the sea save was not loaded")
-        run.park()
+        titlescreen.load_save(run, self.game, s, size=(w, h), what="the sea save was not loaded")
         run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$",
                       "the land button did not call at the town")
         run.park()
