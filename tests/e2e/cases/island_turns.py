@@ -3,6 +3,9 @@
           member selects the second, whose end turn ends the turn (the one aboard never holds
           it up): the animals' step runs and every member gets its new turn.
   shift   (island_bear.sav): Shift with end turn ends the turn at once.
+  ekey    (island_bear.sav): the E key ends the turn as the button does: the animals' step
+          runs and a new turn begins.
+  shifte  (island_bear.sav): Shift+E ends the turn at once.
   season  (island_turn89.sav: the last turn of winter, the selected member on the ice): the
           turn ends, the season's transition covers the screen, spring begins in the year
           after, in spring's palette, and the member on the thawed sea swims.
@@ -43,7 +46,30 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                 run.xdotool("keyup", "shift")
         run.park()
 
-    if case == "party":
+    def key_until(keys, pattern, what, every=5.0):
+        """Presses KEYS until one more line matches PATTERN: a key pressed while a screen
+        transition runs (the load's own) is refused, as a click is; it is pressed again EVERY
+        seconds apart."""
+        before = run.lines(pattern)
+        state = {"next": 0.0}
+
+        def answered():
+            if run.lines(pattern) > before:
+                return True
+            if time.monotonic() >= state["next"]:
+                run.key(keys)
+                state["next"] = time.monotonic() + every
+            return False
+        run.wait(what, answered)
+
+    if case in ("ekey", "shifte"):
+        isl.load()
+        isl.wait_map(green=10)
+        energy = run.lines(r"^Energy used on this turn")
+        keys = "e" if case == "ekey" else "shift+e"
+        key_until(keys, r"^Logic::updateAI$", "the %s key did not end the turn" % keys)
+        run.wait_more(r"^Energy used on this turn", energy, "the %s key did not give a new turn" % keys)
+    elif case == "party":
         isl.load()
         isl.wait_map(green=10)
         ai = run.lines(r"^Logic::updateAI$")
