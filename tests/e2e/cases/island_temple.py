@@ -1,0 +1,53 @@
+"""The ship save's temple: the member sails to the shore and steps ashore beside it (as in
+island_leave.py's ship case); the temple's menu row "Enter" starts the search; at the end of
+the next turn the search finds its treasure, or meets a trap whose question is answered "No",
+which stops that member's search.
+    island_temple.py SCALE GAME XCLOSE DATA SAVE"""
+import sys
+import time
+
+import e2elib
+from island import Island, BLUE
+
+scale = int(sys.argv.pop(1))
+with e2elib.Run("island temple %d" % scale, hide=r"^\((SpriteManager|SoundManager)\)") as run:
+    isl = Island(run, e2elib.arguments(4), scale=scale, follow="no")
+    mx, my, tile = isl.mx, isl.my, isl.tile
+    least = 50 * scale * scale
+    isl.load()
+    before = isl.wait_map()
+    run.park()
+    passed, shore = isl.tile_rect(1, 0), isl.tile_rect(2, 0)
+    sea = before.share(BLUE, passed)
+    run.click_for(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
+    run.park()
+    run.wait_shot("the ship did not reach the shore", lambda shot: (
+        shot.share(BLUE, passed) >= sea - 10 and shot.differs(before, shore) >= least) or
+        "%d%% sea on the tile passed (%d%% before), %d pixels changed on the next" % (
+            shot.share(BLUE, passed), sea, shot.differs(before, shore)), "at_shore")
+    ax, ay = mx + 3 * tile, my
+
+    def ashore():
+        # A ship still finishing its last step offers a sail there (another entry) instead of
+        # "Disembark": the row is chosen again until the member stands ashore.
+        menu = isl.open_menu(ax, ay)
+        run.click_for(menu[0] + menu[2] // 2, menu[1] + 6 * scale + isl.rows + isl.rows // 2,
+                      r"^handleContextAction = ", "the menu's row 1 was not carried out")
+        run.park()
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            if run.grab("ashore").differs(before, isl.member_rect(ax, ay)) >= least:
+                return True
+            time.sleep(0.2)
+        return False
+    run.wait("the member did not walk ashore from the ship", ashore, pause=0.5)
+    # The temple east of the member: a new turn first (the landing may have spent the moves),
+    # then its menu's last row, "Enter".
+    isl.end_turn()
+    isl.open_menu(ax + tile, ay)
+    isl.choose_row(isl.menu_rows - 1, 6)
+    found = r"^(Found the treasure|Obstacle encountered!)"
+    isl.end_turn()
+    run.wait_line(found, "the search neither found the treasure nor met a trap")
+    print("search: %s" % run.last_line(found))
+    run.close()
