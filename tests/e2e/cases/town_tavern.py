@@ -2,7 +2,8 @@
 town, the land button calls at it; the tavern's menu opens the chat, where the innkeeper lets the
 party wait out the season and vouches for it, and the conversation returns to the town; the
 pass-season button, no longer greyed, passes the season (the palette changes) and deals new
-hands; the hire window hires one (seasons pass until someone is for hire); the store button
+hands; the hire window hires one (seasons pass until someone is for hire); the party window
+makes a member (a name typed, Done) and sacks it again; the store button
 glides the camera to the store, whose window opens with its table: an axe is bought and sold.
     town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import os
@@ -201,6 +202,43 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
             break
     if not hired:
         run.fail("nobody was for hire in twelve seasons")
+
+    # The party window: a new member is made (a name typed, Done) and sacked again.
+    def answer_yes(name):
+        """The yes button of the message box standing 25 above the screen's bottom (its height
+        follows its text): a light band above its buttons shows it, and its going closes it."""
+        bx, bottom = even((w - 230 * s) // 2), h - 25 * s
+        band = (bx + 8 * s, bottom - 20 * s, 214 * s, 5 * s)
+        wait_light(run, "no message box asked", name + "_box", band, 60)
+        click_until_changed((bx + (115 - 82 + 40) * s, bottom - 13 * s + 9 * s), band, "the message box did not close",
+                            name, least=band[2] * band[3] // 4)
+
+    corner = tavern_menu()
+    menu_button(corner, 10)
+    party = middle(276, 224)
+    wait_window("the party window did not open", party, "party")
+    members = (party[0] + (276 - 106) * s, party[1] + 120 * s, 95 * s, 110 * s)
+    before_new = run.grab("party_members")
+    run.click(party[0] + (276 - 106 + 47) * s, party[1] + (20 + 9) * s)
+    run.park()
+    creation = middle(181, 260)
+    creation = (46 * s if w == 800 else creation[0], creation[1] + 10) + creation[2:]
+    wait_window("the new-member button opened no character creation", creation, "creation")
+    run.click(creation[0] + 40 * s, creation[1] + 25 * s)
+    run.key(*["BackSpace"] * 40)
+    run.type("Tess")
+    run.click(creation[0] + (181 // 2 + 2 + 34) * s, creation[1] + (247 + 9) * s)
+    run.park()
+    # With skill slots left empty the game asks first.
+    answer_yes("complete")
+    run.wait_change("the new member is not in the party's list", before_new, "party_new", members, least=20)
+    before_sack = run.grab("party_before_sack")
+    run.click(party[0] + (276 // 2 - 93 + 45) * s, party[1] + (224 - 13 + 9) * s)
+    run.park()
+    answer_yes("sack")
+    run.wait_change("the sacked member is still in the party's list", before_sack, "party_sacked", members, least=20)
+    run.click(party[0] + (276 // 2 + 3 + 45) * s, party[1] + (224 - 13 + 9) * s)
+    run.park()
 
     # The store: its button glides the camera there and the store window opens with its table.
     run.click(first_x - 50 * s, buttons_y)
