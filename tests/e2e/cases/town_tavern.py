@@ -1,6 +1,7 @@
 """The tavern and the store of town 2 from the title screen: "Load game" of the sea beside the
 town, the land button calls at it; the tavern's menu opens the chat, where the innkeeper lets the
 party wait out the season and vouches for it, and the conversation returns to the town; the
+harbour master, asked about the ale, ungreys the harbour's schedule button; the
 pass-season button, no longer greyed, passes the season (the palette changes) and deals new
 hands; the hire window hires one (seasons pass until someone is for hire); the party window
 makes a member (a name typed, Done) and sacks it again; the store button
@@ -173,6 +174,31 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     # Leaving: the conversation gives way to the town.
     click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
                         "leaving did not end the conversation", "leave", least=200 * s * 16 * s // 2)
+
+    # The harbour master, second in the chat: asked about the town's ale he ungreys the
+    # harbour's schedule button, which then opens the schedule.
+    menu = tavern_menu()
+    menu_button(menu, 169)
+    wait_window("the chat window did not open again", chat, "chat2")
+    run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 13 + 6) * s, r"^\tdialogs/harbourmaster/main.lua$",
+                  "choosing the harbour master started no conversation")
+    wait_window("the harbour master's conversation did not show", talk, "talk2", band=(150, 120, 200, 16))
+    page_click(talk, 1, "ale")
+    click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
+                        "leaving did not end the harbour master's conversation", "leave2", least=200 * s * 16 * s // 2)
+    # The harbour button glides the camera to the harbour (its view point, 5 higher, in the
+    # middle) and pins the menu's bottom centre to that point.
+    harbour_screen = (0, 0, w, h - 60 * s)
+    run.click(*button(1))
+    run.park()
+    run.wait_rest("the camera did not settle at the harbour", "harbour", harbour_screen, still=400)
+    vx, vy = t.camera((150, 295))
+    hx, hy = 150 * s - vx - 60 * s, 300 * s - vy - 90 * s
+    run.click_for(hx + (63 + 22) * s, hy + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
+                  "the schedule button stayed greyed after the harbour master's talk")
+    schedule = middle(230, 150)
+    run.click(schedule[0] + 115 * s, schedule[1] + (150 - 13 + 9) * s)  # its close button
+    run.park()
 
     def pass_season():
         palettes = run.lines(r"^Changing to pal")
