@@ -23,6 +23,7 @@
 #include "exploration/rules/PendingMove.h"
 #include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
+#include "exploration/view/CameraControl.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "exploration/view/BinocularsSweep.h"
@@ -110,7 +111,7 @@ public:
         arrivals.pathEnded(*this, object, arrivalAction, targetId);
     }
     // The camera follows the selected member (idle) or its vessel while "viewfollow" is on.
-    void objectMoved(DynamicMapObject* object, float dx, float dy) override;
+    void objectMoved(DynamicMapObject* object, float dx, float dy) override { camera.objectMoved(*this, object, dx, dy); }
     // The HUD of the selected member is rebuilt at the next update.
     void characterChanged(Character* character) override;
     // Rebuilds the available actions.
@@ -120,7 +121,7 @@ public:
     void characterDied(Character* character) override;
     // Between the terrain passes: particle layers (1, 4), and after the map objects (100) the
     // projectiles, the binoculars sweep and the overlays of members at work with their sounds.
-    void drawMapLayer(int pass) override;
+    void drawMapLayer(int pass) override { camera.drawMapLayer(*this, pass); }
     // selectedActionIndex, nextObjectId and the view block, in this order.
     void registerFields(bool saving, int version) override;
     void serialize(SaveStream& stream, int version) override;
@@ -220,7 +221,7 @@ public:
     virtual int useSelectedItem();
     // The party selected another member: the loaded region follows, pinned widgets and the
     // item popup close.
-    void onMemberSelected(Player* member) override;
+    void onMemberSelected(Player* member) override { camera.onMemberSelected(*this, member); }
     // The character's finished action becomes its previous one and it goes idle; the actions,
     // the inventory and the HUD are refreshed.
     virtual void endCharacterAction(Character* character);
@@ -264,26 +265,25 @@ public:
     static constexpr int kDiscoveryThresholds[3] = {50, 64, 80};
     static constexpr int kMaxMarkers = 10;
 
-    // --- Camera, scrolling and map overlays (LogicCamera.cpp).
+    // --- Camera, scrolling and map overlays (view/CameraControl).
 
     // Every frame, keyboard first: the scroll keys and Control's resource indicators, then
     // the mouse resting on a screen edge.
-    void keyboardScroll();
-    void mouseEdgeScroll();
+    void keyboardScroll() { camera.keyboardScroll(*this); }
+    void mouseEdgeScroll() { camera.mouseEdgeScroll(*this); }
     // Asks the world to load the 128 x 128 tiles around the view's centre.
-    void updateVisibleRegion(bool force);
+    void updateVisibleRegion(bool force) { camera.updateVisibleRegion(*this, force); }
     // Lists the members on foot that are in view (and in sight) for drawing.
-    void queueVisibleMembers();
+    void queueVisibleMembers() { camera.queueVisibleMembers(*this); }
     // The ambient eagle: a flight starts from 900 pixels away toward the party; never in
     // winter.
-    void startBirdFlight();
-    void updateBird();
+    void startBirdFlight() { camera.startBirdFlight(*this); }
+    void updateBird() { camera.updateBird(*this); }
     // After the season-change transition: a new eagle flight, then the party pays wages.
-    void applySeasonToObjects();
-    // Whether a keyboard key (an sf::Keyboard::Key code) is held. Tests put their own source
-    // in; without one the real keyboard is read, and only while the game has a window.
-    std::function<bool(int key)> keyHeldSource;
-    bool isKeyHeld(int key) const;
+    void applySeasonToObjects() { camera.applySeasonToObjects(*this); }
+    // Whether a keyboard key (an sf::Keyboard::Key code) is held (tests set
+    // camera.keyHeldSource).
+    bool isKeyHeld(int key) const { return camera.isKeyHeld(*this, key); }
 
     // --- Object registry (LogicRegistry.cpp).
 
@@ -560,7 +560,6 @@ public:
     // --- Members, in their fixed order.
 
     Game* game;
-    float edgeScrollTimer = 0.0f;
     float moveTargetDrop = 0.0f;
     float lastMouseMoveTime = 0.0f;
 
@@ -586,8 +585,9 @@ public:
     // The item type of the tool in use (tool mode); 0 none.
     uint8_t activeToolType = 0;
     AmbientBird bird;
+    // The camera, its scrolling and the overlays drawn between the map's layers.
+    CameraControl camera;
     BinocularsSweep binoculars;
-    float actionSoundTimer = 0.0f;
     float combatTimer = -1.0f;
     InventoryItem* pickUpItem = nullptr;
     std::vector<MapObject*> caveSpiders; // owned
