@@ -26,6 +26,7 @@
 #include "exploration/view/CameraControl.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
+#include "exploration/windows/SettingsWindows.h"
 #include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
@@ -96,8 +97,8 @@ public:
     // map's objects; every event is passed on.
     bool onEventGUI(const gui::Event& event) override;
     // Fills a HUD menu by its id with the entries valid now; a menu left empty hides itself
-    // when it would open (LogicSettingsWindows.cpp fills the settings menu).
-    void populateMenu(gui::Menu* menu) override;
+    // when it would open (windows/SettingsWindows fills the settings menu).
+    void populateMenu(gui::Menu* menu) override { settingsWindows.populateMenu(*this, menu); }
     // Writes a HUD text by its id (and for some by its window) each time it is drawn:
     // calendar, activity, gear values, window amounts, level-up points, experience
     // (LogicHud.cpp). Nothing changes while sectors load.
@@ -165,13 +166,13 @@ public:
     // The item popup survives the right release that opened it; the next one closes it.
     virtual void clearRightMouseDown();
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
-    virtual void showJukeboxWindow(bool refreshOnly);
+    virtual void showJukeboxWindow(bool refreshOnly) { settingsWindows.showJukeboxWindow(*this, refreshOnly); }
     // The scroll-speed window (id 119) and the about window (id 122, opened once), and the
     // events of the settings and help menus and of the scroll-speed buttons; true when the
-    // event was one of those (LogicSettingsWindows.cpp).
-    void showScrollSpeedWindow();
-    void showAboutWindow();
-    bool handleSettingsEvent(const gui::Event& event);
+    // event was one of those (windows/SettingsWindows).
+    void showScrollSpeedWindow() { settingsWindows.showScrollSpeedWindow(*this); }
+    void showAboutWindow() { settingsWindows.showAboutWindow(*this); }
+    bool handleSettingsEvent(const gui::Event& event) { return settingsWindows.handleSettingsEvent(*this, event); }
     // Puts the member into the skill-training action state for the skill, for 10 turns, and
     // refreshes the actions; each new turn counts one down and the last teaches the skill
     // (ActionStates).
@@ -587,6 +588,8 @@ public:
     AmbientBird bird;
     // The camera, its scrolling and the overlays drawn between the map's layers.
     CameraControl camera;
+    // The jukebox, scroll-speed and about windows and the settings menu.
+    SettingsWindows settingsWindows;
     BinocularsSweep binoculars;
     float combatTimer = -1.0f;
     InventoryItem* pickUpItem = nullptr;
