@@ -24,6 +24,7 @@
 #include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/view/CameraControl.h"
+#include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "exploration/windows/SettingsWindows.h"
@@ -478,7 +479,9 @@ public:
     void onLeftClick(const sf::Event::MouseButtonEvent& button, bool isRepeat) { input.onLeftClick(*this, button, isRepeat); }
     void onRightClick(const sf::Event::MouseButtonEvent& button) { input.onRightClick(*this, button); }
     // Windows of later parts; each does nothing until its owner fills it in.
-    virtual void showConsumeWindow(InventoryItem* item, Inventory* container);
+    virtual void showConsumeWindow(InventoryItem* item, Inventory* container) {
+        consumeWindows.showConsumeWindow(*this, item, container);
+    }
     // The item pick-up window for an item of a container (LogicPickupWindows.cpp).
     virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container);
 
@@ -512,19 +515,19 @@ public:
     // Fades the playlist out and loops the battle music unless it already plays.
     void startBattleMusic();
 
-    // --- Consume and rest windows (LogicConsumeWindows.cpp).
+    // --- Consume and rest windows (windows/ConsumeWindows).
 
     // The rest window ("restWnd") for the selected member: refused without the side panel,
     // and in the tutorial until it allows resting; opened once.
-    virtual void showRestWindow();
+    virtual void showRestWindow() { consumeWindows.showRestWindow(*this); }
     // The buttons of the consume window (117) and the rest window, and the action bar's rest
     // row; true when the event was one of those.
-    bool handleConsumeAndRestEvent(const gui::Event& event);
+    bool handleConsumeAndRestEvent(const gui::Event& event) { return consumeWindows.handleConsumeAndRestEvent(*this, event); }
     // Eats or drinks the chosen amount of the window's item, at most what it holds; an item
     // that has gone meanwhile closes the window and nothing is taken.
-    void consumeChosenAmount(gui::Widget* window, bool eat);
+    void consumeChosenAmount(gui::Widget* window, bool eat) { consumeWindows.consumeChosenAmount(*this, window, eat); }
     // The member stored in the window rests for the chosen turns; the window closes.
-    void startRestFromWindow(gui::Widget* window);
+    void startRestFromWindow(gui::Widget* window) { consumeWindows.startRestFromWindow(*this, window); }
 
     // --- The inventory window "invWnd" (InventoryWindow.cpp).
 
@@ -590,6 +593,8 @@ public:
     CameraControl camera;
     // The jukebox, scroll-speed and about windows and the settings menu.
     SettingsWindows settingsWindows;
+    // The consume and rest windows.
+    ConsumeWindows consumeWindows;
     BinocularsSweep binoculars;
     float combatTimer = -1.0f;
     InventoryItem* pickUpItem = nullptr;
