@@ -27,6 +27,7 @@
 #include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
+#include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/SettingsWindows.h"
 #include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
@@ -482,8 +483,10 @@ public:
     virtual void showConsumeWindow(InventoryItem* item, Inventory* container) {
         consumeWindows.showConsumeWindow(*this, item, container);
     }
-    // The item pick-up window for an item of a container (LogicPickupWindows.cpp).
-    virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container);
+    // The item pick-up window for an item of a container (windows/PickupWindows).
+    virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container) {
+        pickupWindows.showItemPickUpWindow(*this, item, container);
+    }
 
     // --- Animal behaviour (LogicAnimals.cpp).
 
@@ -595,9 +598,10 @@ public:
     SettingsWindows settingsWindows;
     // The consume and rest windows.
     ConsumeWindows consumeWindows;
+    // The item and resource pick-up windows.
+    PickupWindows pickupWindows;
     BinocularsSweep binoculars;
     float combatTimer = -1.0f;
-    InventoryItem* pickUpItem = nullptr;
     std::vector<MapObject*> caveSpiders; // owned
     // Tiles members stepped onto in the cave since the last light: the spiders come out
     // around them once the frame's light is in.
@@ -645,30 +649,22 @@ private:
     int32_t savedNextObjectId = 1;
 
 public:
-    // --- Pick-up windows (LogicPickupWindows.cpp) and inspection windows (LogicInspection.cpp).
+    // --- Pick-up windows (windows/PickupWindows) and inspection windows (LogicInspection.cpp).
 
-    // A resource slot held by where it lies, never by a pointer kept across frames: the object
-    // (compared by address only, until it is found again on its tile or by its id) or, with
-    // no object, the tile alone, and the slot's index and item type. Resolved at each use.
-    struct YieldHandle {
-        const MapObject* object = nullptr;
-        int32_t objectId = 0;
-        uint8_t objectKind = 0;
-        int32_t tileX = -1;
-        int32_t tileY = -1;
-        int32_t slot = -1;
-        uint16_t itemType = 0;
-    };
+    // A resource slot held by where it lies (PickupWindows::YieldHandle).
+    using YieldHandle = PickupWindows::YieldHandle;
     // The slot the handle names while its object or tile is still there and the slot still
     // holds the same kind of goods; null otherwise.
-    ResourceYield* resolveYield(const YieldHandle& handle);
+    ResourceYield* resolveYield(const YieldHandle& handle) { return pickupWindows.resolveYield(*this, handle); }
     // Whether the object is still on the map: on its tile (tileX, tileY) or found by its id.
-    bool isObjectStillThere(const MapObject* object, int32_t objectId, int tileX, int tileY);
+    bool isObjectStillThere(const MapObject* object, int32_t objectId, int tileX, int tileY) {
+        return pickupWindows.isObjectStillThere(*this, object, objectId, tileX, tileY);
+    }
     // Opens the resource pick-up window for the slot (replacing an open one); null when the
     // slot is gone or no window could be made.
-    gui::Widget* showResourcePickupWindow(const YieldHandle& slot);
+    gui::Widget* showResourcePickupWindow(const YieldHandle& slot) { return pickupWindows.showResourcePickupWindow(*this, slot); }
     // The take buttons of both pick-up windows; true when the event was one of them.
-    bool handlePickupEvent(const gui::Event& event);
+    bool handlePickupEvent(const gui::Event& event) { return pickupWindows.handlePickupEvent(*this, event); }
     // Rebuilds the icon grid of every pinned inspection window; one whose subject is gone,
     // or whose resources were all taken, closes.
     void refreshResourceWindows();
@@ -679,8 +675,6 @@ public:
     // Set while an inspection window has just opened: the left release that follows is not a
     // map click, and any release clears it.
     bool inspectionOpened = false;
-    // The slot the open resource pick-up window takes from.
-    YieldHandle pickUpYield;
 };
 
 } // namespace game
