@@ -25,6 +25,7 @@
 #include "exploration/view/AmbientBird.h"
 #include "exploration/view/CameraControl.h"
 #include "exploration/windows/ConsumeWindows.h"
+#include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "exploration/windows/PickupWindows.h"
@@ -421,8 +422,10 @@ public:
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
     // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
-    // The inspection window of an object or a tile (LogicInspection.cpp).
-    virtual void showInspectionWindow(MapObject* object, SMapTile* tile);
+    // The inspection window of an object or a tile (windows/InspectionWindows).
+    virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {
+        inspectionWindows.showInspectionWindow(*this, object, tile);
+    }
     // The examine window (LogicExamine.cpp); only a guardian eye has one: the glyph of the
     // symbol of the way back to its temple and what that symbol means. The first look
     // discovers the symbol.
@@ -600,6 +603,8 @@ public:
     ConsumeWindows consumeWindows;
     // The item and resource pick-up windows.
     PickupWindows pickupWindows;
+    // The inspection windows.
+    InspectionWindows inspectionWindows;
     BinocularsSweep binoculars;
     float combatTimer = -1.0f;
     std::vector<MapObject*> caveSpiders; // owned
@@ -649,7 +654,7 @@ private:
     int32_t savedNextObjectId = 1;
 
 public:
-    // --- Pick-up windows (windows/PickupWindows) and inspection windows (LogicInspection.cpp).
+    // --- Pick-up windows (windows/PickupWindows) and inspection windows (windows/InspectionWindows).
 
     // A resource slot held by where it lies (PickupWindows::YieldHandle).
     using YieldHandle = PickupWindows::YieldHandle;
@@ -667,14 +672,11 @@ public:
     bool handlePickupEvent(const gui::Event& event) { return pickupWindows.handlePickupEvent(*this, event); }
     // Rebuilds the icon grid of every pinned inspection window; one whose subject is gone,
     // or whose resources were all taken, closes.
-    void refreshResourceWindows();
+    void refreshResourceWindows() { inspectionWindows.refreshResourceWindows(*this); }
     // Shows the index-th available resource of the pinned window's subject.
-    void showResourceDetails(int index, PinnedWidget* record);
+    void showResourceDetails(int index, PinnedWidget* record) { inspectionWindows.showResourceDetails(*this, index, record); }
     // The icon and take buttons of the inspection windows; true when the event was one of them.
-    bool handleInspectionEvent(const gui::Event& event);
-    // Set while an inspection window has just opened: the left release that follows is not a
-    // map click, and any release clears it.
-    bool inspectionOpened = false;
+    bool handleInspectionEvent(const gui::Event& event) { return inspectionWindows.handleInspectionEvent(*this, event); }
 };
 
 } // namespace game
