@@ -1,8 +1,10 @@
 """The tavern and the store of town 2 from the title screen: "Load game" of the sea beside the
 town, the land button calls at it; the tavern's menu opens the chat, where the innkeeper lets the
 party wait out the season and vouches for it, and the conversation returns to the town; the
+harbour master, asked about the ale, ungreys the harbour's schedule button; the
 pass-season button, no longer greyed, passes the season (the palette changes) and deals new
-hands; the hire window hires one (seasons pass until someone is for hire); the store button
+hands; the hire window hires one (seasons pass until someone is for hire); the party window
+makes a member (a name typed, Done) and sacks it again; the store button
 glides the camera to the store, whose window opens with its table: an axe is bought and sold.
     town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import os
@@ -173,6 +175,31 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
                         "leaving did not end the conversation", "leave", least=200 * s * 16 * s // 2)
 
+    # The harbour master, second in the chat: asked about the town's ale he ungreys the
+    # harbour's schedule button, which then opens the schedule.
+    menu = tavern_menu()
+    menu_button(menu, 169)
+    wait_window("the chat window did not open again", chat, "chat2")
+    run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 13 + 6) * s, r"^\tdialogs/harbourmaster/main.lua$",
+                  "choosing the harbour master started no conversation")
+    wait_window("the harbour master's conversation did not show", talk, "talk2", band=(150, 120, 200, 16))
+    page_click(talk, 1, "ale")
+    click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
+                        "leaving did not end the harbour master's conversation", "leave2", least=200 * s * 16 * s // 2)
+    # The harbour button glides the camera to the harbour (its view point, 5 higher, in the
+    # middle) and pins the menu's bottom centre to that point.
+    harbour_screen = (0, 0, w, h - 60 * s)
+    run.click(*button(1))
+    run.park()
+    run.wait_rest("the camera did not settle at the harbour", "harbour", harbour_screen, still=400)
+    vx, vy = t.camera((150, 295))
+    hx, hy = 150 * s - vx - 60 * s, 300 * s - vy - 90 * s
+    run.click_for(hx + (63 + 22) * s, hy + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
+                  "the schedule button stayed greyed after the harbour master's talk")
+    schedule = middle(230, 150)
+    run.click(schedule[0] + 115 * s, schedule[1] + (150 - 13 + 9) * s)  # its close button
+    run.park()
+
     def pass_season():
         palettes = run.lines(r"^Changing to pal")
         corner = tavern_menu()
@@ -201,6 +228,43 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
             break
     if not hired:
         run.fail("nobody was for hire in twelve seasons")
+
+    # The party window: a new member is made (a name typed, Done) and sacked again.
+    def answer_yes(name):
+        """The yes button of the message box standing 25 above the screen's bottom (its height
+        follows its text): a light band above its buttons shows it, and its going closes it."""
+        bx, bottom = even((w - 230 * s) // 2), h - 25 * s
+        band = (bx + 8 * s, bottom - 20 * s, 214 * s, 5 * s)
+        wait_light(run, "no message box asked", name + "_box", band, 60)
+        click_until_changed((bx + (115 - 82 + 40) * s, bottom - 13 * s + 9 * s), band, "the message box did not close",
+                            name, least=band[2] * band[3] // 4)
+
+    corner = tavern_menu()
+    menu_button(corner, 10)
+    party = middle(276, 224)
+    wait_window("the party window did not open", party, "party")
+    members = (party[0] + (276 - 106) * s, party[1] + 120 * s, 95 * s, 110 * s)
+    before_new = run.grab("party_members")
+    run.click(party[0] + (276 - 106 + 47) * s, party[1] + (20 + 9) * s)
+    run.park()
+    creation = middle(181, 260)
+    creation = (46 * s if w == 800 else creation[0], creation[1] + 10) + creation[2:]
+    wait_window("the new-member button opened no character creation", creation, "creation")
+    run.click(creation[0] + 40 * s, creation[1] + 25 * s)
+    run.key(*["BackSpace"] * 40)
+    run.type("Tess")
+    run.click(creation[0] + (181 // 2 + 2 + 34) * s, creation[1] + (247 + 9) * s)
+    run.park()
+    # With skill slots left empty the game asks first.
+    answer_yes("complete")
+    run.wait_change("the new member is not in the party's list", before_new, "party_new", members, least=20)
+    before_sack = run.grab("party_before_sack")
+    run.click(party[0] + (276 // 2 - 93 + 45) * s, party[1] + (224 - 13 + 9) * s)
+    run.park()
+    answer_yes("sack")
+    run.wait_change("the sacked member is still in the party's list", before_sack, "party_sacked", members, least=20)
+    run.click(party[0] + (276 // 2 + 3 + 45) * s, party[1] + (224 - 13 + 9) * s)
+    run.park()
 
     # The store: its button glides the camera there and the store window opens with its table.
     run.click(first_x - 50 * s, buttons_y)
