@@ -23,8 +23,13 @@
 #include "exploration/rules/PendingMove.h"
 #include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
+#include "exploration/view/CameraControl.h"
+#include "exploration/windows/ConsumeWindows.h"
+#include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
+#include "exploration/windows/PickupWindows.h"
+#include "exploration/windows/SettingsWindows.h"
 #include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
@@ -95,8 +100,8 @@ public:
     // map's objects; every event is passed on.
     bool onEventGUI(const gui::Event& event) override;
     // Fills a HUD menu by its id with the entries valid now; a menu left empty hides itself
-    // when it would open (LogicSettingsWindows.cpp fills the settings menu).
-    void populateMenu(gui::Menu* menu) override;
+    // when it would open (windows/SettingsWindows fills the settings menu).
+    void populateMenu(gui::Menu* menu) override { settingsWindows.populateMenu(*this, menu); }
     // Writes a HUD text by its id (and for some by its window) each time it is drawn:
     // calendar, activity, gear values, window amounts, level-up points, experience
     // (LogicHud.cpp). Nothing changes while sectors load.
@@ -110,7 +115,7 @@ public:
         arrivals.pathEnded(*this, object, arrivalAction, targetId);
     }
     // The camera follows the selected member (idle) or its vessel while "viewfollow" is on.
-    void objectMoved(DynamicMapObject* object, float dx, float dy) override;
+    void objectMoved(DynamicMapObject* object, float dx, float dy) override { camera.objectMoved(*this, object, dx, dy); }
     // The HUD of the selected member is rebuilt at the next update.
     void characterChanged(Character* character) override;
     // Rebuilds the available actions.
@@ -120,7 +125,7 @@ public:
     void characterDied(Character* character) override;
     // Between the terrain passes: particle layers (1, 4), and after the map objects (100) the
     // projectiles, the binoculars sweep and the overlays of members at work with their sounds.
-    void drawMapLayer(int pass) override;
+    void drawMapLayer(int pass) override { camera.drawMapLayer(*this, pass); }
     // selectedActionIndex, nextObjectId and the view block, in this order.
     void registerFields(bool saving, int version) override;
     void serialize(SaveStream& stream, int version) override;
@@ -164,13 +169,13 @@ public:
     // The item popup survives the right release that opened it; the next one closes it.
     virtual void clearRightMouseDown();
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
-    virtual void showJukeboxWindow(bool refreshOnly);
+    virtual void showJukeboxWindow(bool refreshOnly) { settingsWindows.showJukeboxWindow(*this, refreshOnly); }
     // The scroll-speed window (id 119) and the about window (id 122, opened once), and the
     // events of the settings and help menus and of the scroll-speed buttons; true when the
-    // event was one of those (LogicSettingsWindows.cpp).
-    void showScrollSpeedWindow();
-    void showAboutWindow();
-    bool handleSettingsEvent(const gui::Event& event);
+    // event was one of those (windows/SettingsWindows).
+    void showScrollSpeedWindow() { settingsWindows.showScrollSpeedWindow(*this); }
+    void showAboutWindow() { settingsWindows.showAboutWindow(*this); }
+    bool handleSettingsEvent(const gui::Event& event) { return settingsWindows.handleSettingsEvent(*this, event); }
     // Puts the member into the skill-training action state for the skill, for 10 turns, and
     // refreshes the actions; each new turn counts one down and the last teaches the skill
     // (ActionStates).
@@ -220,7 +225,7 @@ public:
     virtual int useSelectedItem();
     // The party selected another member: the loaded region follows, pinned widgets and the
     // item popup close.
-    void onMemberSelected(Player* member) override;
+    void onMemberSelected(Player* member) override { camera.onMemberSelected(*this, member); }
     // The character's finished action becomes its previous one and it goes idle; the actions,
     // the inventory and the HUD are refreshed.
     virtual void endCharacterAction(Character* character);
@@ -264,26 +269,25 @@ public:
     static constexpr int kDiscoveryThresholds[3] = {50, 64, 80};
     static constexpr int kMaxMarkers = 10;
 
-    // --- Camera, scrolling and map overlays (LogicCamera.cpp).
+    // --- Camera, scrolling and map overlays (view/CameraControl).
 
     // Every frame, keyboard first: the scroll keys and Control's resource indicators, then
     // the mouse resting on a screen edge.
-    void keyboardScroll();
-    void mouseEdgeScroll();
+    void keyboardScroll() { camera.keyboardScroll(*this); }
+    void mouseEdgeScroll() { camera.mouseEdgeScroll(*this); }
     // Asks the world to load the 128 x 128 tiles around the view's centre.
-    void updateVisibleRegion(bool force);
+    void updateVisibleRegion(bool force) { camera.updateVisibleRegion(*this, force); }
     // Lists the members on foot that are in view (and in sight) for drawing.
-    void queueVisibleMembers();
+    void queueVisibleMembers() { camera.queueVisibleMembers(*this); }
     // The ambient eagle: a flight starts from 900 pixels away toward the party; never in
     // winter.
-    void startBirdFlight();
-    void updateBird();
+    void startBirdFlight() { camera.startBirdFlight(*this); }
+    void updateBird() { camera.updateBird(*this); }
     // After the season-change transition: a new eagle flight, then the party pays wages.
-    void applySeasonToObjects();
-    // Whether a keyboard key (an sf::Keyboard::Key code) is held. Tests put their own source
-    // in; without one the real keyboard is read, and only while the game has a window.
-    std::function<bool(int key)> keyHeldSource;
-    bool isKeyHeld(int key) const;
+    void applySeasonToObjects() { camera.applySeasonToObjects(*this); }
+    // Whether a keyboard key (an sf::Keyboard::Key code) is held (tests set
+    // camera.keyHeldSource).
+    bool isKeyHeld(int key) const { return camera.isKeyHeld(*this, key); }
 
     // --- Object registry (LogicRegistry.cpp).
 
@@ -418,8 +422,10 @@ public:
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
     // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
-    // The inspection window of an object or a tile (LogicInspection.cpp).
-    virtual void showInspectionWindow(MapObject* object, SMapTile* tile);
+    // The inspection window of an object or a tile (windows/InspectionWindows).
+    virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {
+        inspectionWindows.showInspectionWindow(*this, object, tile);
+    }
     // The examine window (LogicExamine.cpp); only a guardian eye has one: the glyph of the
     // symbol of the way back to its temple and what that symbol means. The first look
     // discovers the symbol.
@@ -477,9 +483,13 @@ public:
     void onLeftClick(const sf::Event::MouseButtonEvent& button, bool isRepeat) { input.onLeftClick(*this, button, isRepeat); }
     void onRightClick(const sf::Event::MouseButtonEvent& button) { input.onRightClick(*this, button); }
     // Windows of later parts; each does nothing until its owner fills it in.
-    virtual void showConsumeWindow(InventoryItem* item, Inventory* container);
-    // The item pick-up window for an item of a container (LogicPickupWindows.cpp).
-    virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container);
+    virtual void showConsumeWindow(InventoryItem* item, Inventory* container) {
+        consumeWindows.showConsumeWindow(*this, item, container);
+    }
+    // The item pick-up window for an item of a container (windows/PickupWindows).
+    virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container) {
+        pickupWindows.showItemPickUpWindow(*this, item, container);
+    }
 
     // --- Animal behaviour (LogicAnimals.cpp).
 
@@ -511,19 +521,19 @@ public:
     // Fades the playlist out and loops the battle music unless it already plays.
     void startBattleMusic();
 
-    // --- Consume and rest windows (LogicConsumeWindows.cpp).
+    // --- Consume and rest windows (windows/ConsumeWindows).
 
     // The rest window ("restWnd") for the selected member: refused without the side panel,
     // and in the tutorial until it allows resting; opened once.
-    virtual void showRestWindow();
+    virtual void showRestWindow() { consumeWindows.showRestWindow(*this); }
     // The buttons of the consume window (117) and the rest window, and the action bar's rest
     // row; true when the event was one of those.
-    bool handleConsumeAndRestEvent(const gui::Event& event);
+    bool handleConsumeAndRestEvent(const gui::Event& event) { return consumeWindows.handleConsumeAndRestEvent(*this, event); }
     // Eats or drinks the chosen amount of the window's item, at most what it holds; an item
     // that has gone meanwhile closes the window and nothing is taken.
-    void consumeChosenAmount(gui::Widget* window, bool eat);
+    void consumeChosenAmount(gui::Widget* window, bool eat) { consumeWindows.consumeChosenAmount(*this, window, eat); }
     // The member stored in the window rests for the chosen turns; the window closes.
-    void startRestFromWindow(gui::Widget* window);
+    void startRestFromWindow(gui::Widget* window) { consumeWindows.startRestFromWindow(*this, window); }
 
     // --- The inventory window "invWnd" (InventoryWindow.cpp).
 
@@ -560,7 +570,6 @@ public:
     // --- Members, in their fixed order.
 
     Game* game;
-    float edgeScrollTimer = 0.0f;
     float moveTargetDrop = 0.0f;
     float lastMouseMoveTime = 0.0f;
 
@@ -586,10 +595,18 @@ public:
     // The item type of the tool in use (tool mode); 0 none.
     uint8_t activeToolType = 0;
     AmbientBird bird;
+    // The camera, its scrolling and the overlays drawn between the map's layers.
+    CameraControl camera;
+    // The jukebox, scroll-speed and about windows and the settings menu.
+    SettingsWindows settingsWindows;
+    // The consume and rest windows.
+    ConsumeWindows consumeWindows;
+    // The item and resource pick-up windows.
+    PickupWindows pickupWindows;
+    // The inspection windows.
+    InspectionWindows inspectionWindows;
     BinocularsSweep binoculars;
-    float actionSoundTimer = 0.0f;
     float combatTimer = -1.0f;
-    InventoryItem* pickUpItem = nullptr;
     std::vector<MapObject*> caveSpiders; // owned
     // Tiles members stepped onto in the cave since the last light: the spiders come out
     // around them once the frame's light is in.
@@ -637,42 +654,29 @@ private:
     int32_t savedNextObjectId = 1;
 
 public:
-    // --- Pick-up windows (LogicPickupWindows.cpp) and inspection windows (LogicInspection.cpp).
+    // --- Pick-up windows (windows/PickupWindows) and inspection windows (windows/InspectionWindows).
 
-    // A resource slot held by where it lies, never by a pointer kept across frames: the object
-    // (compared by address only, until it is found again on its tile or by its id) or, with
-    // no object, the tile alone, and the slot's index and item type. Resolved at each use.
-    struct YieldHandle {
-        const MapObject* object = nullptr;
-        int32_t objectId = 0;
-        uint8_t objectKind = 0;
-        int32_t tileX = -1;
-        int32_t tileY = -1;
-        int32_t slot = -1;
-        uint16_t itemType = 0;
-    };
+    // A resource slot held by where it lies (PickupWindows::YieldHandle).
+    using YieldHandle = PickupWindows::YieldHandle;
     // The slot the handle names while its object or tile is still there and the slot still
     // holds the same kind of goods; null otherwise.
-    ResourceYield* resolveYield(const YieldHandle& handle);
+    ResourceYield* resolveYield(const YieldHandle& handle) { return pickupWindows.resolveYield(*this, handle); }
     // Whether the object is still on the map: on its tile (tileX, tileY) or found by its id.
-    bool isObjectStillThere(const MapObject* object, int32_t objectId, int tileX, int tileY);
+    bool isObjectStillThere(const MapObject* object, int32_t objectId, int tileX, int tileY) {
+        return pickupWindows.isObjectStillThere(*this, object, objectId, tileX, tileY);
+    }
     // Opens the resource pick-up window for the slot (replacing an open one); null when the
     // slot is gone or no window could be made.
-    gui::Widget* showResourcePickupWindow(const YieldHandle& slot);
+    gui::Widget* showResourcePickupWindow(const YieldHandle& slot) { return pickupWindows.showResourcePickupWindow(*this, slot); }
     // The take buttons of both pick-up windows; true when the event was one of them.
-    bool handlePickupEvent(const gui::Event& event);
+    bool handlePickupEvent(const gui::Event& event) { return pickupWindows.handlePickupEvent(*this, event); }
     // Rebuilds the icon grid of every pinned inspection window; one whose subject is gone,
     // or whose resources were all taken, closes.
-    void refreshResourceWindows();
+    void refreshResourceWindows() { inspectionWindows.refreshResourceWindows(*this); }
     // Shows the index-th available resource of the pinned window's subject.
-    void showResourceDetails(int index, PinnedWidget* record);
+    void showResourceDetails(int index, PinnedWidget* record) { inspectionWindows.showResourceDetails(*this, index, record); }
     // The icon and take buttons of the inspection windows; true when the event was one of them.
-    bool handleInspectionEvent(const gui::Event& event);
-    // Set while an inspection window has just opened: the left release that follows is not a
-    // map click, and any release clears it.
-    bool inspectionOpened = false;
-    // The slot the open resource pick-up window takes from.
-    YieldHandle pickUpYield;
+    bool handleInspectionEvent(const gui::Event& event) { return inspectionWindows.handleInspectionEvent(*this, event); }
 };
 
 } // namespace game

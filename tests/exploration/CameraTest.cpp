@@ -86,7 +86,7 @@ protected:
         game.state = STATE_EXPLORATION;
         game.frameTime = 0.0f;
         context.set(&game);
-        logic->keyHeldSource = [this](int key) { return keys.count(key) > 0; };
+        logic->camera.keyHeldSource = [this](int key) { return keys.count(key) > 0; };
         gui::setMousePositionSource([this](const Game*) { return mouse; });
     }
     void TearDown() override {
@@ -221,7 +221,7 @@ TEST_F(EdgeScroll, TheMouseMustRestOnTheEdgeForTheDelayFirst) {
         bool scrolls;
     } cases[] = {{0.1f, false}, {0.114f, false}, {0.115f, true}, {0.5f, true}};
     for (const auto& c : cases) {
-        logic->edgeScrollTimer = 0.0f;
+        logic->camera.edgeScrollTimer = 0.0f;
         mouse = {kWindowW / 2, 0};
         scrollFrame(c.rest);
         EXPECT_EQ(game.viewport->scrollDirections, 0) << "the frame that arrives never scrolls";
@@ -243,7 +243,7 @@ TEST_F(EdgeScroll, EachEdgeZoneGivesItsDirection) {
         {W - 1, H - 1, SCROLL_DOWN | SCROLL_RIGHT},
     };
     for (const auto& c : cases) {
-        logic->edgeScrollTimer = 1.0f;
+        logic->camera.edgeScrollTimer = 1.0f;
         mouse = {c.x, c.y};
         scrollFrame(0.016f);
         EXPECT_EQ(game.viewport->scrollDirections, c.flags) << c.x << "," << c.y;
@@ -258,7 +258,7 @@ TEST_F(EdgeScroll, LeavingTheEdgeStopsUnlessAScrollKeyIsHeld) {
                  {sf::Keyboard::LControl, 0}};
     for (const auto& c : cases) {
         keys.clear();
-        logic->edgeScrollTimer = 0.0f;
+        logic->camera.edgeScrollTimer = 0.0f;
         mouse = {0, kWindowH / 2};
         scrollFrame(0.2f);
         if (c.key >= 0) keys.insert(c.key);
@@ -267,13 +267,13 @@ TEST_F(EdgeScroll, LeavingTheEdgeStopsUnlessAScrollKeyIsHeld) {
         mouse = {kWindowW / 2, kWindowH / 2};
         scrollFrame(0.016f);
         EXPECT_EQ(game.viewport->scrollDirections, c.flagsAfter) << c.key;
-        EXPECT_EQ(logic->edgeScrollTimer, 0.0f);
+        EXPECT_EQ(logic->camera.edgeScrollTimer, 0.0f);
     }
 }
 
 TEST_F(EdgeScroll, TheDirectionsAddToThoseOfTheKeys) {
     keys = {sf::Keyboard::Right};
-    logic->edgeScrollTimer = 1.0f;
+    logic->camera.edgeScrollTimer = 1.0f;
     mouse = {kWindowW / 2, 0};
     scrollFrame(0.016f);
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_UP | SCROLL_RIGHT);
@@ -281,7 +281,7 @@ TEST_F(EdgeScroll, TheDirectionsAddToThoseOfTheKeys) {
 
 TEST_F(EdgeScroll, NothingScrollsWhilePausedOnAnObjectScreenOrWithTheSettingOff) {
     mouse = {0, 0};
-    logic->edgeScrollTimer = 1.0f;
+    logic->camera.edgeScrollTimer = 1.0f;
     logic->input.timeSinceLeftRelease = 3.0f;
 
     game.paused = true;
@@ -302,7 +302,7 @@ TEST_F(EdgeScroll, NothingScrollsWhilePausedOnAnObjectScreenOrWithTheSettingOff)
     logic->mouseEdgeScroll();
     EXPECT_EQ(logic->input.timeSinceLeftRelease, 4.0f);
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_DOWN);
-    EXPECT_EQ(logic->edgeScrollTimer, 1.0f);
+    EXPECT_EQ(logic->camera.edgeScrollTimer, 1.0f);
 }
 
 TEST_F(EdgeScroll, TheClickClockStartsAgainAtOneBeforeItLosesPrecision) {
@@ -522,7 +522,7 @@ using WorkOverlays = Camera;
 TEST_F(WorkOverlays, OneWorkSoundEvery1Point95SecondsHoweverManyWork) {
     for (int workers : {1, 3}) {
         for (auto& entry : voices[SOUND_BANK_EFFECTS]) entry->plays = 0;
-        logic->actionSoundTimer = 0.0f;
+        logic->camera.actionSoundTimer = 0.0f;
         for (Player* member : game.party->members) delete member;
         game.party->members.clear();
         for (int i = 0; i < workers; ++i) {
@@ -556,13 +556,13 @@ TEST_F(WorkOverlays, EachWorkHasItsSoundsAndShake) {
         for (int round = 0; round < 40; ++round) {
             for (auto& entry : voices[SOUND_BANK_EFFECTS]) entry->plays = 0;
             game.viewport->shakeIntensity = 0.0f;
-            logic->actionSoundTimer = 2.0f;
+            logic->camera.actionSoundTimer = 2.0f;
             game.frameTime = 0.0f;
             logic->drawMapLayer(100);
             for (int n = 0; n < 40; ++n)
                 if (voices[SOUND_BANK_EFFECTS][size_t(n)]->plays) heard.insert(n);
             EXPECT_FLOAT_EQ(game.viewport->shakeIntensity, c.shake) << c.state;
-            EXPECT_EQ(logic->actionSoundTimer, c.firstSound < 0 ? 2.0f : 0.0f) << c.state;
+            EXPECT_EQ(logic->camera.actionSoundTimer, c.firstSound < 0 ? 2.0f : 0.0f) << c.state;
         }
         std::set<int> expected;
         for (int n = 0; n < c.choices; ++n) expected.insert(c.firstSound + n);
@@ -576,10 +576,10 @@ TEST_F(WorkOverlays, NoSoundFromAMemberOffScreenOrStillWalkingToItsTree) {
     game.frameTime = 0.0f;
 
     member->onScreen = 0;
-    logic->actionSoundTimer = 2.0f;
+    logic->camera.actionSoundTimer = 2.0f;
     logic->drawMapLayer(100);
     EXPECT_EQ(plays(SOUND_BANK_EFFECTS), 0);
-    EXPECT_EQ(logic->actionSoundTimer, 2.0f) << "the timer waits for a member on screen";
+    EXPECT_EQ(logic->camera.actionSoundTimer, 2.0f) << "the timer waits for a member on screen";
 
     member->onScreen = 1;
     member->path = {{4, 3}};
@@ -603,9 +603,9 @@ TEST_F(WorkOverlays, OnlyTheLastPassCountsTheSoundTimer) {
     member->onScreen = 1;
     game.frameTime = 1.0f;
     for (int pass : {1, 2, 3, 4, 99, 101}) logic->drawMapLayer(pass);
-    EXPECT_EQ(logic->actionSoundTimer, 0.0f);
+    EXPECT_EQ(logic->camera.actionSoundTimer, 0.0f);
     logic->drawMapLayer(100);
-    EXPECT_EQ(logic->actionSoundTimer, 1.0f);
+    EXPECT_EQ(logic->camera.actionSoundTimer, 1.0f);
 }
 
 // --- The ambient eagle.

@@ -83,7 +83,7 @@ protected:
             g.setState(STATE_EXPLORATION);
             g.gui->buildHUD();
         });
-        g.logic->keyHeldSource = [this](int key) {
+        g.logic->camera.keyHeldSource = [this](int key) {
             return shift && (key == sf::Keyboard::LShift || key == sf::Keyboard::RShift);
         };
     }

@@ -127,7 +127,7 @@ TEST_F(Inspection, AnObjectsWindowIsPinnedAtItsTruncatedPositionAndTitledByItsKi
         // Taken out of the state's root: it lives only as a pinned widget.
         EXPECT_EQ(pin->widget->getParent(), nullptr);
         EXPECT_EQ(title(pin), utf8ToUpper(translate(c.title)));
-        EXPECT_TRUE(logic->inspectionOpened);
+        EXPECT_TRUE(logic->inspectionWindows.opened);
         g.world->clearPinnedWidgets();
     }
     EXPECT_NE(translate("inspect_object"), "");
@@ -335,13 +335,13 @@ TEST_F(Inspection, TakingTheLastResourceClosesTheWindowAtTheNextRefresh) {
     gui::Widget* pickup = gui->getRootWidget(g.state)->getWidgetWithID(hash("rpickupWnd"), false);
     ASSERT_NE(pickup, nullptr);
     EXPECT_DOUBLE_EQ(pickup->userDoubles[0], 1.5);
-    logic->inspectionOpened = true;
+    logic->inspectionWindows.opened = true;
     click(pickup->getWidgetWithID(152, false));
     EXPECT_FLOAT_EQ(bush->yields[0].amount, 0.0f);
     EXPECT_NEAR(member->inventory->countItemOfType(kBerries), 1.5, 1e-6);
     // The take refreshed the windows: every resource is gone, so the window closed.
     EXPECT_FALSE(isPinned(inspected));
-    EXPECT_FALSE(logic->inspectionOpened);
+    EXPECT_FALSE(logic->inspectionWindows.opened);
 }
 
 TEST_F(Inspection, AWindowWhoseObjectLeftTheMapClosesAndChangesNothing) {
@@ -383,7 +383,7 @@ TEST_F(Inspection, TheReleaseAfterOpeningIsNoMapClick) {
     release.type = sf::Event::MouseButtonReleased;
     release.mouseButton = {sf::Mouse::Left, 300, 300};
     logic->onEventSystem(release);
-    EXPECT_FALSE(logic->inspectionOpened);
+    EXPECT_FALSE(logic->inspectionWindows.opened);
     EXPECT_TRUE(isPinned(inspected));
     // The next release on the map is a map click again: it clears the pinned widgets.
     logic->onEventSystem(release);
@@ -393,7 +393,7 @@ TEST_F(Inspection, TheReleaseAfterOpeningIsNoMapClick) {
     logic->showInspectionWindow(bush, tile);
     release.mouseButton.button = sf::Mouse::Right;
     logic->onEventSystem(release);
-    EXPECT_FALSE(logic->inspectionOpened);
+    EXPECT_FALSE(logic->inspectionWindows.opened);
 }
 
 } // namespace inspectiontest

@@ -121,7 +121,7 @@ protected:
         place(member, 10, 10);
         member->movesLeft = 3;
         logic->input.buttonHeldSource = [this](int button) { return held[button]; };
-        logic->keyHeldSource = [this](int key) { return key == sf::Keyboard::LShift && shift; };
+        logic->camera.keyHeldSource = [this](int key) { return key == sf::Keyboard::LShift && shift; };
     }
     void TearDown() override { world->map = nullptr; }
 

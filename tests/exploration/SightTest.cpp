@@ -258,7 +258,7 @@ TEST_F(Sight, EndTurnButtonFadesTheMemoriesAtOnce) {
     other->mapMemory->set(kX, kY, 5);
 
     // One click with Shift held ends the turn for everyone, whoever is selected.
-    g.logic->keyHeldSource = [](int key) { return key == sf::Keyboard::LShift; };
+    g.logic->camera.keyHeldSource = [](int key) { return key == sf::Keyboard::LShift; };
     captureStdout([&] { button->click(); });
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
     EXPECT_EQ(other->mapMemory->get(kX, kY), 4);
@@ -297,7 +297,7 @@ TEST_F(Sight, TheEndOfTheTurnGivesTheMovesBackAndAHaltedWalkGoesOn) {
     const int32_t turn = g.turn;
 
     // Shift ends the turn at once; with no animal walking the next frame completes it.
-    g.logic->keyHeldSource = [](int key) { return key == sf::Keyboard::RShift; };
+    g.logic->camera.keyHeldSource = [](int key) { return key == sf::Keyboard::RShift; };
     captureStdout([&] {
         button->click();
         g.logic->updateAnimals(0.0f);

@@ -110,8 +110,8 @@ bool ExplorationInput::onEventSystem(Logic& logic, const sf::Event& event) {
         break;
     case sf::Event::MouseButtonReleased: {
         // The release that opened an inspection window is no map click; any release ends that.
-        const bool ignore = logic.inspectionOpened;
-        logic.inspectionOpened = false;
+        const bool ignore = logic.inspectionWindows.opened;
+        logic.inspectionWindows.opened = false;
         // A click on the local map orders the party there; at sea, in town or on another
         // screen the same release must not walk the members of a map that is not shown.
         const bool mapShown = input::onLocalMap(logic.game);

@@ -20,6 +20,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -170,9 +171,9 @@ void closeGone(Game* game, gui::Widget* window, const char* what) {
 
 // --- Resource slots held by where they lie -----------------------------------------------------
 
-bool Logic::isObjectStillThere(const MapObject* object, int32_t objectId, int tileX, int tileY) {
+bool PickupWindows::isObjectStillThere(Logic& logic, const MapObject* object, int32_t objectId, int tileX, int tileY) {
     if (!object) return false;
-    WorldInstance* world = getWorld();
+    WorldInstance* world = logic.getWorld();
     // Compared by address only until found: nothing is read from an object that may be gone.
     if (SMapTile* tile = world ? world->getTile(tileX, tileY) : nullptr)
         for (const MapObject* onTile : tile->objects)
@@ -182,15 +183,15 @@ bool Logic::isObjectStillThere(const MapObject* object, int32_t objectId, int ti
         for (int i = 0; i < count; ++i)
             if (static_cast<const MapObject*>(world->getAnimal(i)) == object) return true;
     }
-    return objectId != 0 && findObjectById(objectId) == object;
+    return objectId != 0 && logic.findObjectById(objectId) == object;
 }
 
-ResourceYield* Logic::resolveYield(const YieldHandle& handle) {
-    WorldInstance* world = getWorld();
+ResourceYield* PickupWindows::resolveYield(Logic& logic, const YieldHandle& handle) {
+    WorldInstance* world = logic.getWorld();
     if (!world || handle.slot < 0) return nullptr;
     ResourceYield* slot = nullptr;
     if (handle.object) {
-        if (!isObjectStillThere(handle.object, handle.objectId, handle.tileX, handle.tileY)) return nullptr;
+        if (!logic.isObjectStillThere(handle.object, handle.objectId, handle.tileX, handle.tileY)) return nullptr;
         auto* object = const_cast<MapObject*>(handle.object);
         if (object->kind != handle.objectKind || handle.slot >= MapObject::kMaxYields) return nullptr;
         slot = &object->yields[handle.slot];
@@ -204,7 +205,8 @@ ResourceYield* Logic::resolveYield(const YieldHandle& handle) {
 
 // --- Opening ---------------------------------------------------------------------------------
 
-void Logic::showItemPickUpWindow(InventoryItem* item, Inventory* container) {
+void PickupWindows::showItemPickUpWindow(Logic& logic, InventoryItem* item, Inventory* container) {
+    Game* game = logic.game;
     if (!item || !container) return;
     Player* member = pickup::selectedMember(game);
     const double free = pickup::freeCapacity(member);
@@ -222,8 +224,9 @@ void Logic::showItemPickUpWindow(InventoryItem* item, Inventory* container) {
     pickup::setChildText(window, "itemAmount", pickup::formatUnits(offered));
 }
 
-gui::Widget* Logic::showResourcePickupWindow(const YieldHandle& handle) {
-    const ResourceYield* slot = resolveYield(handle);
+gui::Widget* PickupWindows::showResourcePickupWindow(Logic& logic, const YieldHandle& handle) {
+    Game* game = logic.game;
+    const ResourceYield* slot = logic.resolveYield(handle);
     if (!slot) return nullptr;
     Player* member = pickup::selectedMember(game);
     const double free = pickup::freeCapacity(member);
@@ -248,7 +251,8 @@ gui::Widget* Logic::showResourcePickupWindow(const YieldHandle& handle) {
 
 // --- Taking ----------------------------------------------------------------------------------
 
-bool Logic::handlePickupEvent(const gui::Event& event) {
+bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
+    Game* game = logic.game;
     if (event.type != gui::EVENT_BUTTON_CLICKED || !event.source || !game) return false;
     const int32_t id = event.source->id;
     if (id != pickup::kTakeItemButton && id != pickup::kTakeResourceButton) return false;
@@ -271,26 +275,26 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
             return true;
         }
         if (free < chosen * unitWeight) {
-            pickup::showMessage(game, "not_enough_space", kMessageDelay);
+            pickup::showMessage(game, "not_enough_space", Logic::kMessageDelay);
             return true;
         }
         if (!(chosen > 0.0)) return true;
-        takeItem(item, chosen);
+        logic.takeItem(item, chosen);
         std::printf("Pick-up: %.2f of item %d taken, %.2f left\n", chosen, item->type, item->usableAmount());
-        refreshObjectInfoWindow();
+        logic.refreshObjectInfoWindow();
         if (game->screens) game->screens->refreshPending = true;
-        inventoryDirty = 1;
+        logic.inventoryDirty = 1;
         if (game->gui) game->gui->scheduleForDeletion(window);
         return true;
     }
 
-    ResourceYield* slot = resolveYield(pickUpYield);
+    ResourceYield* slot = logic.resolveYield(pickUpYield);
     if (!slot) {
         pickup::closeGone(game, window, "resource");
         return true;
     }
     if (free < chosen * unitWeight) {
-        pickup::showMessage(game, "unable_to_carry_weight", kMessageDelay);
+        pickup::showMessage(game, "unable_to_carry_weight", Logic::kMessageDelay);
         return true;
     }
     if (!(chosen > 0.0)) return true;
@@ -307,7 +311,7 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
     else
         pack.addItem(createInventoryItem(type, param1, 0, amount, 100.0), true);
     slot->amount = float(std::max(0.0, held - amount));
-    if (WorldInstance* world = getWorld(); world && world->width > 0) {
+    if (WorldInstance* world = logic.getWorld(); world && world->width > 0) {
         const int32_t index = window->userInts[0];
         if (index >= 0)
             if (SMapTile* tile = world->getTile(index % int32_t(world->width), index / int32_t(world->width)))
@@ -316,8 +320,8 @@ bool Logic::handlePickupEvent(const gui::Event& event) {
     // The cancel button's binding closes the window.
     if (game->gui) game->gui->scheduleForDeletion(window);
     addExperience(member, amount * pickup::kExperiencePerUnit, pickup::kExperienceFactor);
-    refreshResourceWindows();
-    inventoryDirty = 1;
+    logic.refreshResourceWindows();
+    logic.inventoryDirty = 1;
     if (game->state == STATE_TUTORIAL && type == ITEM_TYPE_BERRIES && game->tutorial &&
         !game->tutorial->hasStepFlag(TUTORIAL_BERRIES_PICKED)) {
         game->tutorial->stepFlags |= TUTORIAL_BERRIES_PICKED;

@@ -1,6 +1,6 @@
 // The camera on the local map (following, edge and key scrolling, the loaded region around
 // the view) and what the controller draws between the map's layers: particles, the binoculars
-// sweep, members at work, the ambient eagle.
+// sweep, members at work, the ambient eagle (CameraControl.h).
 #include <SFML/Window/Keyboard.hpp>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
+#include "exploration/view/CameraControl.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/TextField.h"
@@ -105,7 +106,8 @@ bool settingIsYes(const Game* game, const char* key) { return game && game->conf
 
 } // namespace
 
-bool Logic::isKeyHeld(int key) const {
+bool CameraControl::isKeyHeld(const Logic& logic, int key) const {
+    const Game* game = logic.game;
     if (gui::TextField::typingInProgress()) return false;
     if (keyHeldSource) return keyHeldSource(key);
     // The keyboard is read through the display; without a window there is nothing to read.
@@ -113,10 +115,11 @@ bool Logic::isKeyHeld(int key) const {
     return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
 }
 
-void Logic::objectMoved(DynamicMapObject* object, float dx, float dy) {
+void CameraControl::objectMoved(Logic& logic, DynamicMapObject* object, float dx, float dy) {
+    Game* game = logic.game;
     if (!object || !settingIsYes(game, "viewfollow")) return;
-    Viewport* viewport = getViewport();
-    Party* party = getParty();
+    Viewport* viewport = logic.getViewport();
+    Party* party = logic.getParty();
     if (!viewport || !party) return;
     Player* selected = party->getSelectedPlayer();
     if (!selected) return;
@@ -134,33 +137,35 @@ void Logic::objectMoved(DynamicMapObject* object, float dx, float dy) {
     if (viewport->animating) viewport->target += sf::Vector2f(dx * scale, dy * scale);
 }
 
-void Logic::keyboardScroll() {
-    Viewport* viewport = getViewport();
+void CameraControl::keyboardScroll(Logic& logic) {
+    Game* game = logic.game;
+    Viewport* viewport = logic.getViewport();
     if (!game || !viewport) return;
     if (game->screens && game->screens->currentView != 0) return;
     int flags = 0;
-    if (isKeyHeld(sf::Keyboard::Up) || isKeyHeld(sf::Keyboard::W))
+    if (isKeyHeld(logic, sf::Keyboard::Up) || isKeyHeld(logic, sf::Keyboard::W))
         flags = SCROLL_UP;
-    else if (isKeyHeld(sf::Keyboard::Down) || isKeyHeld(sf::Keyboard::S))
+    else if (isKeyHeld(logic, sf::Keyboard::Down) || isKeyHeld(logic, sf::Keyboard::S))
         flags = SCROLL_DOWN;
-    if (isKeyHeld(sf::Keyboard::Left) || isKeyHeld(sf::Keyboard::A))
+    if (isKeyHeld(logic, sf::Keyboard::Left) || isKeyHeld(logic, sf::Keyboard::A))
         flags |= SCROLL_LEFT;
-    else if (isKeyHeld(sf::Keyboard::Right) || isKeyHeld(sf::Keyboard::D))
+    else if (isKeyHeld(logic, sf::Keyboard::Right) || isKeyHeld(logic, sf::Keyboard::D))
         flags |= SCROLL_RIGHT;
     viewport->scrollDirections = flags;
-    if (flags != 0) updateVisibleRegion(false);
-    if (WorldInstance* world = getWorld())
-        world->setIndicatorsShown(isKeyHeld(sf::Keyboard::LControl) || isKeyHeld(sf::Keyboard::RControl));
+    if (flags != 0) updateVisibleRegion(logic, false);
+    if (WorldInstance* world = logic.getWorld())
+        world->setIndicatorsShown(isKeyHeld(logic, sf::Keyboard::LControl) || isKeyHeld(logic, sf::Keyboard::RControl));
 }
 
-void Logic::mouseEdgeScroll() {
+void CameraControl::mouseEdgeScroll(Logic& logic) {
+    Game* game = logic.game;
     if (!game || game->paused) return;
     const float dt = game->getFrameTime();
-    input.timeSinceLeftRelease += dt;
-    if (input.timeSinceLeftRelease > kClickClockLimit) input.timeSinceLeftRelease = 1.0f;
+    logic.input.timeSinceLeftRelease += dt;
+    if (logic.input.timeSinceLeftRelease > kClickClockLimit) logic.input.timeSinceLeftRelease = 1.0f;
     if (game->screens && game->screens->currentView != 0) return;
     if (!settingIsYes(game, "mousemapscroll")) return;
-    Viewport* viewport = getViewport();
+    Viewport* viewport = logic.getViewport();
     if (!viewport || !game->gui) return;
 
     const sf::Vector2i mouse = gui::currentMousePosition(game);
@@ -190,15 +195,15 @@ void Logic::mouseEdgeScroll() {
         const int keys[] = {sf::Keyboard::Up, sf::Keyboard::W, sf::Keyboard::Down,  sf::Keyboard::S,
                             sf::Keyboard::Left, sf::Keyboard::A, sf::Keyboard::Right, sf::Keyboard::D};
         bool scrollKeyHeld = false;
-        for (int key : keys) scrollKeyHeld = scrollKeyHeld || isKeyHeld(key);
+        for (int key : keys) scrollKeyHeld = scrollKeyHeld || isKeyHeld(logic, key);
         if (!scrollKeyHeld) flags = 0;
     }
     viewport->scrollDirections = flags;
 }
 
-void Logic::updateVisibleRegion(bool force) {
-    Viewport* viewport = getViewport();
-    WorldInstance* world = getWorld();
+void CameraControl::updateVisibleRegion(Logic& logic, bool force) {
+    Viewport* viewport = logic.getViewport();
+    WorldInstance* world = logic.getWorld();
     if (!viewport || !world) return;
     const int scale = std::max(1, viewport->scale);
     const int cx = ((viewport->view.left + viewport->view.width / 2) / scale) / kRegionTilePixels;
@@ -207,13 +212,14 @@ void Logic::updateVisibleRegion(bool force) {
     world->updateVisibleArea(cx - kRegionTiles / 2, cy - kRegionTiles / 2, kRegionTiles, kRegionTiles, force);
 }
 
-void Logic::onMemberSelected(Player* member) {
+void CameraControl::onMemberSelected(Logic& logic, Player* member) {
+    Game* game = logic.game;
     // The member panel shows the newly selected member.
-    hudDirty = 1;
-    updateVisibleRegion(false);
+    logic.hudDirty = 1;
+    updateVisibleRegion(logic, false);
     // An open inventory window always shows the selected member.
-    refreshInventoryWindow();
-    if (WorldInstance* world = getWorld()) {
+    logic.refreshInventoryWindow();
+    if (WorldInstance* world = logic.getWorld()) {
         // Last first; each call takes one record off the list.
         while (!world->pinnedWidgets.empty()) {
             const size_t before = world->pinnedWidgets.size();
@@ -224,19 +230,19 @@ void Logic::onMemberSelected(Player* member) {
     GUI* gui = game ? game->gui : nullptr;
     if (!gui) return;
     gui::Widget* root = gui->getRootWidget(game->state);
-    if (inventoryWindow.popup && !(root && root->getWidgetWithID(hash(kInventoryWindowName), false))) {
-        gui->scheduleForDeletion(inventoryWindow.popup);
-        inventoryWindow.popup = nullptr;
-        inventoryWindow.popupFirstRelease = 0;
+    if (logic.inventoryWindow.popup && !(root && root->getWidgetWithID(hash(kInventoryWindowName), false))) {
+        gui->scheduleForDeletion(logic.inventoryWindow.popup);
+        logic.inventoryWindow.popup = nullptr;
+        logic.inventoryWindow.popupFirstRelease = 0;
     }
     if (root)
         if (gui::Widget* view = root->getWidgetWithID(kMemberViewWindowId, false)) gui->scheduleForDeletion(view);
 }
 
-void Logic::queueVisibleMembers() {
-    Party* party = getParty();
-    Viewport* viewport = getViewport();
-    WorldInstance* world = getWorld();
+void CameraControl::queueVisibleMembers(Logic& logic) {
+    Party* party = logic.getParty();
+    Viewport* viewport = logic.getViewport();
+    WorldInstance* world = logic.getWorld();
     if (!party || !viewport || !world) return;
     const float scale = float(std::max(1, viewport->scale));
     for (Player* member : party->members) {
@@ -252,9 +258,10 @@ void Logic::queueVisibleMembers() {
     }
 }
 
-void Logic::drawMapLayer(int pass) {
+void CameraControl::drawMapLayer(Logic& logic, int pass) {
+    Game* game = logic.game;
     if (!game) return;
-    WorldInstance* world = getWorld();
+    WorldInstance* world = logic.getWorld();
     sf::RenderTarget* target = world ? world->renderTarget() : nullptr;
     if (pass == 1 || pass == 4) {
         if (target && game->particles) game->particles->drawLayer(*target, pass == 1 ? 0 : 1);
@@ -264,17 +271,17 @@ void Logic::drawMapLayer(int pass) {
     if (target && game->particles) game->particles->drawLayer(*target, 2);
     actionSoundTimer += game->getFrameTime();
 
-    Party* party = getParty();
-    Viewport* viewport = getViewport();
+    Party* party = logic.getParty();
+    Viewport* viewport = logic.getViewport();
     if (!party || !viewport) return;
     const float scale = float(std::max(1, viewport->scale));
     const float viewX = float(viewport->view.left), viewY = float(viewport->view.top);
 
-    if (binoculars.active && target) {
+    if (logic.binoculars.active && target) {
         if (Player* selected = party->getSelectedPlayer()) {
             const sf::Vector2f at = party->getSelectedPosition(selected);
             drawSpriteAt(*target, drawableSprite(game, SPRITES_GUI, IMAGE_BINOCULARS_AREA), at.x * scale - viewX,
-                         at.y * scale - viewY, float(binoculars.angle) + kBinocularsImageAngle);
+                         at.y * scale - viewY, float(logic.binoculars.angle) + kBinocularsImageAngle);
         }
     }
 
@@ -295,18 +302,19 @@ void Logic::drawMapLayer(int pass) {
     }
 }
 
-void Logic::startBirdFlight() {
-    if (bird.object) bird.startFlight(getParty() ? getParty()->getSelectedPosition(nullptr) : sf::Vector2f(0.0f, 0.0f));
+void CameraControl::startBirdFlight(Logic& logic) {
+    if (logic.bird.object) logic.bird.startFlight(logic.getParty() ? logic.getParty()->getSelectedPosition(nullptr) : sf::Vector2f(0.0f, 0.0f));
 }
 
-void Logic::updateBird() {
-    if (bird.update(game, getWorld())) startBirdFlight();
+void CameraControl::updateBird(Logic& logic) {
+    if (logic.bird.update(logic.game, logic.getWorld())) startBirdFlight(logic);
 }
 
-void Logic::applySeasonToObjects() {
+void CameraControl::applySeasonToObjects(Logic& logic) {
+    Game* game = logic.game;
     if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
-    startBirdFlight();
-    if (Party* party = getParty()) party->payWages();
+    startBirdFlight(logic);
+    if (Party* party = logic.getParty()) party->payWages();
 }
 
 } // namespace game

@@ -16,6 +16,7 @@
 #include "app/core/text/CheckedFormat.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/ConsumeWindows.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
@@ -122,7 +123,8 @@ InventoryItem* consumeTarget(const gui::Widget* window) {
 
 // --- The consume window.
 
-void Logic::showConsumeWindow(InventoryItem* item, Inventory* container) {
+void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Inventory* container) {
+    Game* game = logic.game;
     using namespace consume;
     GUI* gui = game ? game->gui : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
@@ -186,13 +188,14 @@ void Logic::showConsumeWindow(InventoryItem* item, Inventory* container) {
     window->addWidget(label);
     gui::Text* chosen = gui->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(19 * s, 66 * s, 50 * s, 9 * s),
                                               "1.0 UNITS", kAmountTextId, gui::TEXT_ALIGN_LEFT);
-    chosen->textSource = this;
+    chosen->textSource = &logic;
     window->addWidget(chosen);
     window->addWidget(repeatingButton(gui, "-", sf::IntRect(W - 32 * s, 56 * s, 20 * s, 18 * s), kMinusId));
     window->addWidget(repeatingButton(gui, "+", sf::IntRect(W - 56 * s, 56 * s, 20 * s, 18 * s), kPlusId));
 }
 
-void Logic::consumeChosenAmount(gui::Widget* window, bool eat) {
+void ConsumeWindows::consumeChosenAmount(Logic& logic, gui::Widget* window, bool eat) {
+    Game* game = logic.game;
     using namespace consume;
     GUI* gui = game ? game->gui : nullptr;
     if (!window || !gui) return;
@@ -223,21 +226,22 @@ void Logic::consumeChosenAmount(gui::Widget* window, bool eat) {
         std::printf("Consume: %.2f drunk, %.2f left\n", amount, double(item->param3));
         playSoundAt(game, SOUND_DRINK, kDrinkVolume);
     }
-    hudDirty = 1;
-    inventoryDirty = 1;
+    logic.hudDirty = 1;
+    logic.inventoryDirty = 1;
     gui->scheduleForDeletion(window);
 }
 
 // --- The rest window.
 
-void Logic::showRestWindow() {
+void ConsumeWindows::showRestWindow(Logic& logic) {
+    Game* game = logic.game;
     using namespace consume;
     GUI* gui = game ? game->gui : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root || !gui->sidePanelShown()) return;
     if (game->state == STATE_TUTORIAL &&
         !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_LEFT_CAMP | TUTORIAL_BERRIES_STORED))) {
-        gui->showInfoMessage(translate("tutorial_well_rested"), kMessageDelay);
+        gui->showInfoMessage(translate("tutorial_well_rested"), Logic::kMessageDelay);
         return;
     }
     if (liveChildWithId(root, restWindowId())) return;
@@ -255,7 +259,7 @@ void Logic::showRestWindow() {
     decrease->id = kMinusId;
     increase->id = kPlusId;
     duration->id = kDurationTextId;
-    duration->textSource = this;
+    duration->textSource = &logic;
     duration->setText(formatTranslated("format_rest_duration_single", "d", kRestFirst), 0);
 
     const int s = scaleFactor();
@@ -277,11 +281,12 @@ void Logic::showRestWindow() {
     window->userInts[3] = game->party ? game->party->selected : 0;
 }
 
-void Logic::startRestFromWindow(gui::Widget* window) {
+void ConsumeWindows::startRestFromWindow(Logic& logic, gui::Widget* window) {
+    Game* game = logic.game;
     using namespace consume;
     GUI* gui = game ? game->gui : nullptr;
     if (!window || !gui) return;
-    Party* party = getParty();
+    Party* party = logic.getParty();
     const int index = window->userInts[3];
     Player* member = party && index >= 0 && size_t(index) < party->members.size() ? party->members[size_t(index)] : nullptr;
     if (member && !member->isDead()) {
@@ -292,13 +297,14 @@ void Logic::startRestFromWindow(gui::Widget* window) {
     } else {
         std::printf("Rest: member %d is not in the party\n", index);
     }
-    refreshAvailableActions(true);
+    logic.refreshAvailableActions(true);
     gui->scheduleForDeletion(window);
 }
 
 // --- Events.
 
-bool Logic::handleConsumeAndRestEvent(const gui::Event& event) {
+bool ConsumeWindows::handleConsumeAndRestEvent(Logic& logic, const gui::Event& event) {
+    Game* game = logic.game;
     using namespace consume;
     gui::Widget* source = event.source;
     if (!game || !source) return false;
@@ -324,11 +330,11 @@ bool Logic::handleConsumeAndRestEvent(const gui::Event& event) {
     case kDrinkId:
     case kEatId:
         if (!consumeWindow) return false;
-        consumeChosenAmount(window, source->id == kEatId);
+        logic.consumeChosenAmount(window, source->id == kEatId);
         return true;
     case kRestId:
         if (!restWindow) return false;
-        startRestFromWindow(window);
+        logic.startRestFromWindow(window);
         return true;
     default:
         return false;

@@ -1,5 +1,5 @@
 // The small windows of the settings and help menus: the jukebox, the scroll speed and the
-// about window, with the settings menu's rows and the events that open them.
+// about window, with the settings menu's rows and the events that open them (SettingsWindows.h).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +16,7 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/SettingsWindows.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
@@ -107,7 +108,8 @@ std::string buildDateText() { return __DATE__; }
 
 // --- Jukebox ---------------------------------------------------------------------------------
 
-void Logic::showJukeboxWindow(bool refreshOnly) {
+void SettingsWindows::showJukeboxWindow(Logic& logic, bool refreshOnly) {
+    Game* game = logic.game;
     GUI* gui = game ? game->gui : nullptr;
     if (!gui) return;
     const int s = scaleFactor();
@@ -158,7 +160,8 @@ void Logic::showJukeboxWindow(bool refreshOnly) {
 
 // --- Scroll speed ----------------------------------------------------------------------------
 
-void Logic::showScrollSpeedWindow() {
+void SettingsWindows::showScrollSpeedWindow(Logic& logic) {
+    Game* game = logic.game;
     GUI* gui = game ? game->gui : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root) return;
@@ -191,7 +194,8 @@ void Logic::showScrollSpeedWindow() {
 
 // --- About -----------------------------------------------------------------------------------
 
-void Logic::showAboutWindow() {
+void SettingsWindows::showAboutWindow(Logic& logic) {
+    Game* game = logic.game;
     GUI* gui = game ? game->gui : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root || openSettingsWindow(root, kAboutWindowId)) return;
@@ -243,9 +247,10 @@ void Logic::showAboutWindow() {
 
 // --- Menus and events ------------------------------------------------------------------------
 
-void Logic::populateMenu(gui::Menu* menu) {
+void SettingsWindows::populateMenu(Logic& logic, gui::Menu* menu) {
+    Game* game = logic.game;
     // The view menu's rows open the world map, the journal and the inventory window.
-    if (menu && populateViewMenu(menu)) return;
+    if (menu && logic.populateViewMenu(menu)) return;
     if (!menu || menu->id != kSettingsMenuId) return;
     menu->removeAllItems();
     const bool localMap = game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL);
@@ -258,7 +263,8 @@ void Logic::populateMenu(gui::Menu* menu) {
     }
 }
 
-bool Logic::handleSettingsEvent(const gui::Event& event) {
+bool SettingsWindows::handleSettingsEvent(Logic& logic, const gui::Event& event) {
+    Game* game = logic.game;
     gui::Widget* source = event.source;
     if (!source || !game) return false;
     if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && source->parent) {
@@ -270,11 +276,11 @@ bool Logic::handleSettingsEvent(const gui::Event& event) {
         if (!row) return false;
         const int menu = source->parent->id;
         if (menu == kSettingsMenuId && row->iValue1 == hash("settings_music")) {
-            showJukeboxWindow(false);
+            logic.showJukeboxWindow(false);
             return true;
         }
         if (menu == kSettingsMenuId && row->iValue1 == hash("settings_scroll_spd")) {
-            showScrollSpeedWindow();
+            logic.showScrollSpeedWindow();
             return true;
         }
         if (menu == kSettingsMenuId) {
@@ -307,7 +313,7 @@ bool Logic::handleSettingsEvent(const gui::Event& event) {
             }
         }
         if (menu == kHelpMenuId && row->iValue1 == kHelpAboutRow) {
-            showAboutWindow();
+            logic.showAboutWindow();
             return true;
         }
         return false;

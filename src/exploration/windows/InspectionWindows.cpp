@@ -15,6 +15,7 @@
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InspectionWindows.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Text.h"
@@ -111,11 +112,12 @@ bool subjectGone(Logic& logic, const PinnedWidget& pin) {
 } // namespace inspection
 } // namespace
 
-void Logic::showInspectionWindow(MapObject* object, SMapTile* tile) {
+void InspectionWindows::showInspectionWindow(Logic& logic, MapObject* object, SMapTile* tile) {
+    Game* game = logic.game;
     GUI* gui = game ? game->gui : nullptr;
-    WorldInstance* world = getWorld();
+    WorldInstance* world = logic.getWorld();
     if (!gui || !world || (!object && !tile)) return;
-    inspectionOpened = true;
+    opened = true;
     gui::Window* window = gui->loadInterface("inspection");
     if (!window) return;
     // It lives only as a pinned widget.
@@ -129,11 +131,12 @@ void Logic::showInspectionWindow(MapObject* object, SMapTile* tile) {
                                    tile);
     }
     window->setTitle(inspection::titleOf(object, tile));
-    refreshResourceWindows();
+    logic.refreshResourceWindows();
 }
 
-void Logic::refreshResourceWindows() {
-    WorldInstance* world = getWorld();
+void InspectionWindows::refreshResourceWindows(Logic& logic) {
+    Game* game = logic.game;
+    WorldInstance* world = logic.getWorld();
     GUI* gui = game ? game->gui : nullptr;
     if (!world || !gui) return;
     const int s = scaleFactor();
@@ -146,7 +149,7 @@ void Logic::refreshResourceWindows() {
         gui::Widget* grid = inspection::childNamed(window, "gridBg");
         if (!grid) continue;
         // A subject object that left the map closes its window, changing nothing.
-        if (inspection::subjectGone(*this, *pin)) {
+        if (inspection::subjectGone(logic, *pin)) {
             std::printf("Inspection: the inspected object is gone; its window closes\n");
             world->unpinWidget(window);
             continue;
@@ -177,7 +180,7 @@ void Logic::refreshResourceWindows() {
             if (hadIcons) {
                 // Every resource has been taken.
                 world->unpinWidget(window);
-                inspectionOpened = false;
+                opened = false;
                 continue;
             }
             inspection::setChildText(window, "resourceTitle", "");
@@ -188,17 +191,18 @@ void Logic::refreshResourceWindows() {
         }
         if (take) take->setIsVisible(true);
         if (selector) selector->setIsVisible(true);
-        showResourceDetails(0, pin);
+        logic.showResourceDetails(0, pin);
     }
 }
 
-void Logic::showResourceDetails(int index, PinnedWidget* record) {
+void InspectionWindows::showResourceDetails(Logic& logic, int index, PinnedWidget* record) {
+    Game* game = logic.game;
     if (!record || !record->widget) return;
     gui::Widget* window = record->widget;
     const int s = scaleFactor();
     // A subject that is gone is shown as with nothing available (nothing of it is read);
     // the next refresh closes the window.
-    const bool gone = inspection::subjectGone(*this, *record);
+    const bool gone = inspection::subjectGone(logic, *record);
     const sf::Vector2i tile = gone ? sf::Vector2i(-1, -1) : inspection::tileOf(*record);
     int count = 0;
     ResourceYield* slots = gone ? nullptr : inspection::slotsOf(*record, count);
@@ -227,7 +231,7 @@ void Logic::showResourceDetails(int index, PinnedWidget* record) {
     if (slot.itemType == ITEM_TYPE_HERBS && slot.parameter < HERB_KEY_COUNT) key = HerbKeys[slot.parameter];
 
     int mode = slot.available == 0 ? inspection::kNotAvailable : inspection::kMayTake;
-    Party* party = getParty();
+    Party* party = logic.getParty();
     Player* member = party ? party->getSelectedPlayer() : nullptr;
     const sf::Vector2f position = member ? party->getSelectedPosition(member) : sf::Vector2f(-1.0f, -1.0f);
     const sf::Vector2i standing(int(std::trunc(position.x / inspection::kTileSize)),
@@ -258,23 +262,24 @@ void Logic::showResourceDetails(int index, PinnedWidget* record) {
     }
 }
 
-bool Logic::handleInspectionEvent(const gui::Event& event) {
+bool InspectionWindows::handleInspectionEvent(Logic& logic, const gui::Event& event) {
+    Game* game = logic.game;
     if (event.type != gui::EVENT_BUTTON_CLICKED || !event.source || !game) return false;
     gui::Widget* source = event.source;
-    WorldInstance* world = getWorld();
+    WorldInstance* world = logic.getWorld();
     if (source->id == inspection::kIconButton) {
         PinnedWidget* pin = world ? world->pinnedWidgetForID(source->userInts[1]) : nullptr;
-        if (pin && inspection::subjectGone(*this, *pin)) {
+        if (pin && inspection::subjectGone(logic, *pin)) {
             std::printf("Inspection: the inspected object is gone; its window closes\n");
             world->unpinWidget(pin->widget);
             return true;
         }
-        showResourceDetails(source->userInts[0], pin);
+        logic.showResourceDetails(source->userInts[0], pin);
         return true;
     }
     if (source->id != hash("addInvBtn")) return false;
     auto message = [&](const char* key) {
-        if (game->gui) game->gui->showInfoMessage(translate(key), kMessageDelay);
+        if (game->gui) game->gui->showInfoMessage(translate(key), Logic::kMessageDelay);
     };
     switch (source->userInts[0]) {
     case inspection::kNotOnTile: message("not_near_enough"); return true;
@@ -284,7 +289,7 @@ bool Logic::handleInspectionEvent(const gui::Event& event) {
     }
     PinnedWidget* pin = world ? world->pinnedWidgetForID(source->userInts[2]) : nullptr;
     if (!pin || (!pin->subjectObject && !pin->subjectTile)) return true;
-    if (inspection::subjectGone(*this, *pin)) {
+    if (inspection::subjectGone(logic, *pin)) {
         std::printf("Inspection: the inspected object is gone; its window closes\n");
         world->unpinWidget(pin->widget);
         return true;
@@ -294,7 +299,7 @@ bool Logic::handleInspectionEvent(const gui::Event& event) {
     const ResourceYield* slots = inspection::slotsOf(*pin, count);
     if (slotNumber < 0 || slotNumber >= count) return true;
     const sf::Vector2i tile = inspection::tileOf(*pin);
-    YieldHandle handle;
+    Logic::YieldHandle handle;
     handle.object = pin->subjectObject;
     if (pin->subjectObject) {
         handle.objectId = pin->subjectObject->id;
@@ -306,7 +311,7 @@ bool Logic::handleInspectionEvent(const gui::Event& event) {
     handle.tileY = lookup.y;
     handle.slot = slotNumber;
     handle.itemType = slots[slotNumber].itemType;
-    if (gui::Widget* window = showResourcePickupWindow(handle))
+    if (gui::Widget* window = logic.showResourcePickupWindow(handle))
         window->userInts[0] = tile.x + tile.y * int32_t(world->width);
     return true;
 }
