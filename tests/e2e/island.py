@@ -4,6 +4,7 @@ screen's "Load game" as a player would, and the local map's places and ways (the
 menu, the end of a turn).
     case.py [SCALE] GAME XCLOSE DATA SAVE [EXTRA...]"""
 import contextlib
+import time
 
 import e2elib
 import titlescreen
@@ -114,7 +115,9 @@ class Island:
         redrawn), it looks again; when that never passes, the menu is closed with a right click
         away from it and opened again."""
         run, s = self.run, self.s
-        around = (x - 200, y - 300, 400, 300 + 8 * s)
+        # The menu stands above the pointer, its bottom at most 4 units below it: what changes
+        # lower (the member, an animal) is no part of it.
+        around = (x - 200, y - 300, 400, 300 + 4 * s)
         for attempt in range(3):
             run.move(x, y)
             before = run.grab("menu_before")
@@ -222,6 +225,44 @@ class Island:
         self.open_bar_menu(title_x)
         self.run.click(title_x + 10, self.menu_row_y(row))
         self.run.park()
+
+    # --- The ship save ---------------------------------------------------------------------------
+
+    def sail_ashore(self, before):
+        """On the ship save (the member aboard a ship three tiles off the west shore, BEFORE the
+        view at the load): a click on the sea sails the ship two tiles east, to the shore, and
+        the menu's "Disembark" on the land beside it walks the member ashore. Returns the
+        member's tile on screen."""
+        run, s, mx, my, tile = self.run, self.s, self.mx, self.my, self.tile
+        least = 50 * s * s
+        # The ship has arrived when the tile it passed shows the sea again and the ship stands
+        # on the next.
+        passed, shore = self.tile_rect(1, 0), self.tile_rect(2, 0)
+        sea = before.share(BLUE, passed)
+        run.click_for(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
+        run.park()
+        run.wait_shot("the ship did not reach the shore", lambda shot: (
+            shot.share(BLUE, passed) >= sea - 10 and shot.differs(before, shore) >= least) or
+            "%d%% sea on the tile passed (%d%% before), %d pixels changed on the next" % (
+                shot.share(BLUE, passed), sea, shot.differs(before, shore)), "at_shore")
+        ax, ay = mx + 3 * tile, my
+
+        def ashore():
+            # A ship still finishing its last step offers a sail there (another entry) instead
+            # of "Disembark": the row is chosen again, a moment later, until the member stands
+            # ashore.
+            menu = self.open_menu(ax, ay)
+            run.click_for(menu[0] + menu[2] // 2, menu[1] + 6 * s + self.rows + self.rows // 2,
+                          r"^handleContextAction = ", "the menu's row 1 was not carried out")
+            run.park()
+            end = time.monotonic() + 10
+            while time.monotonic() < end:
+                if run.grab("ashore").differs(before, self.member_rect(ax, ay)) >= least:
+                    return True
+                time.sleep(0.2)
+            return False
+        run.wait("the member did not walk ashore from the ship", ashore, pause=0.5)
+        return ax, ay
 
     # --- Turns ---------------------------------------------------------------------------------
 

@@ -4,10 +4,9 @@ the next turn the search finds its treasure, or meets a trap whose question is a
 which stops that member's search: the searcher walks back.
     island_temple.py SCALE GAME XCLOSE DATA SAVE"""
 import sys
-import time
 
 import e2elib
-from island import Island, BLUE
+from island import Island
 
 scale = int(sys.argv.pop(1))
 with e2elib.Run("island temple %d" % scale, hide=r"^\((SpriteManager|SoundManager)\)") as run:
@@ -17,30 +16,7 @@ with e2elib.Run("island temple %d" % scale, hide=r"^\((SpriteManager|SoundManage
     isl.load()
     before = isl.wait_map()
     run.park()
-    passed, shore = isl.tile_rect(1, 0), isl.tile_rect(2, 0)
-    sea = before.share(BLUE, passed)
-    run.click_for(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
-    run.park()
-    run.wait_shot("the ship did not reach the shore", lambda shot: (
-        shot.share(BLUE, passed) >= sea - 10 and shot.differs(before, shore) >= least) or
-        "%d%% sea on the tile passed (%d%% before), %d pixels changed on the next" % (
-            shot.share(BLUE, passed), sea, shot.differs(before, shore)), "at_shore")
-    ax, ay = mx + 3 * tile, my
-
-    def ashore():
-        # A ship still finishing its last step offers a sail there (another entry) instead of
-        # "Disembark": the row is chosen again until the member stands ashore.
-        menu = isl.open_menu(ax, ay)
-        run.click_for(menu[0] + menu[2] // 2, menu[1] + 6 * scale + isl.rows + isl.rows // 2,
-                      r"^handleContextAction = ", "the menu's row 1 was not carried out")
-        run.park()
-        end = time.monotonic() + 10
-        while time.monotonic() < end:
-            if run.grab("ashore").differs(before, isl.member_rect(ax, ay)) >= least:
-                return True
-            time.sleep(0.2)
-        return False
-    run.wait("the member did not walk ashore from the ship", ashore, pause=0.5)
+    ax, ay = isl.sail_ashore(before)
     # The temple east of the member: a new turn first (the landing may have spent the moves),
     # then its menu's last row, "Enter".
     isl.end_turn()
