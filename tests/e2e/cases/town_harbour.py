@@ -15,6 +15,8 @@ import titlescreen
 case, scale, game, xclose, data, save, _ = e2elib.arguments(6)
 s = int(scale)
 W, H = 1280, 720
+# The summer palette's darkest colour, which the screen transition covers the town with.
+DARK = "44,40,36"
 
 with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|SoundManager)\)") as run:
     run.xclose = xclose
@@ -40,6 +42,15 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         return ((row_x + 50 * i + 22) * s, (row_y + 22) * s)
 
     screen = (0, 0, W, row_y * s - 2 * s)
+    # The load's screen transition dissolves the town in dark tiles; a slow machine can take two
+    # shots in a row of one step of it. The town shows once the dark's share holds (within the
+    # chimney smoke's flicker) over four shots in a row, then rests.
+    dark = []
+
+    def out_of_transition(shot):
+        dark.append(shot.share(DARK, screen))
+        return (len(dark) >= 4 and max(dark[-4:]) - min(dark[-4:]) <= 1) or "dark shares %s" % dark[-4:]
+    run.wait_shot("the town screen did not come out of the transition", out_of_transition, "town_shown", pause=0.3)
     run.wait_rest("the town screen did not settle", "town", screen, still=400)
 
     def open_pinned_menu(index, width, what):
