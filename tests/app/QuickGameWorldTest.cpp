@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/persistence/SaveGames.h"
+#include "app/core/random/ThreadRandom.h"
 #include "app/states/MainMenu.h"
 #include "script/ScriptHost.h"
 #include "world/WorldInstance.h"
@@ -51,6 +52,13 @@ UI = {Interfaces = {}}
 )";
 
 TEST(QuickGameWorld, ASmallWorldFromTheQuickGameWindowHoldsEveryTempleAskedFor) {
+    // The world's noise and the temples' draws start from the clock; a few worlds in a hundred
+    // leave a temple without a site in its 301 tries, as the generator allows. One fixed world
+    // keeps the check on the script's land share, which left most temples unplaced at 0.45.
+    struct FixedSeed {
+        FixedSeed() { fixTimeSeed(1); }
+        ~FixedSeed() { releaseTimeSeed(); }
+    } fixedSeed;
     testsupport::TempDir dir;
     fs::create_directories(dir.path() / "data");
     testsupport::WorkingDirectory cwd(dir.path());
