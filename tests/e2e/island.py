@@ -251,10 +251,9 @@ class Island:
             # A ship still finishing its last step offers a sail there (another entry) instead
             # of "Disembark": the row is chosen again, a moment later, until the member stands
             # ashore.
-            # A menu the ship's arrival closed lets the click walk instead: only the member
-            # standing ashore counts.
             menu = self.open_menu(ax, ay)
-            run.click(menu[0] + menu[2] // 2, menu[1] + 6 * s + self.rows + self.rows // 2)
+            run.click_for(menu[0] + menu[2] // 2, menu[1] + 6 * s + self.rows + self.rows // 2,
+                          r"^handleContextAction = ", "the menu's row 1 was not carried out")
             run.park()
             end = time.monotonic() + 10
             while time.monotonic() < end:
