@@ -235,6 +235,11 @@ void PathArrivals::pathEnded(Logic& logic, DynamicMapObject* object, int arrival
     Game* game = logic.game;
     if (!object || !game) return;
     if (game->state == STATE_TUTORIAL && game->tutorial) game->tutorial->onPathFinished(object, arrivalAction, targetId);
+    if (object->kind == OBJECT_SHIP) {
+        // A ship's crew may step off only once it lies still: the line tells when it does.
+        const sf::Vector2i at = tileOfObject(*object);
+        std::printf("Ship %d arrived at (%d, %d)\n", int(object->id), at.x, at.y);
+    }
     arrive(logic, object, arrivalAction, targetId);
     // The common end: the animals fighting a member take their turn once it has no move
     // left, and also after boarding, camping and jumping into the water.
