@@ -23,12 +23,11 @@ HIDE = r"^\((SpriteManager|SoundManager)\)"
 
 
 def framed(shot, box):
-    """Whether the rectangle's top and bottom rows are each one colour, the same, along four
-    fifths of its width or more: the frame of a window, which a part of the map that changed
-    has not."""
+    """Whether the rectangle's top and bottom rows are each one colour along four fifths of its
+    width or more: the edges of a window, which a part of the map that changed has seldom."""
     x, y, w, h = box
     edges = [shot.colours((x, row, w, 1)).most_common(1) for row in (y, y + h - 1)]
-    return all(edge and 5 * edge[0][1] >= 4 * w for edge in edges) and edges[0][0][0] == edges[1][0][0]
+    return all(edge and 5 * edge[0][1] >= 4 * w for edge in edges)
 
 
 @contextlib.contextmanager
@@ -121,15 +120,14 @@ class Island:
 
     def open_menu(self, x, y):
         """Opens the context menu with a right click at (X, Y) and waits for its window above
-        the pointer, found as the wide part of the screen there that changed, framed by a line
-        of one colour along its top and its bottom, and standing at rest (the same in three
-        screenshots in a row); sets menu (x, y, w, h), menu_at (X, Y), menu_shot (the
-        screenshot showing it) and menu_rows (its rows, the header counted). The picture it is
-        compared with is taken once the place has come to rest: a view still shaking from a
-        blow, a ship still sailing or a transition still ending changes whole rows there. While
-        something else changed there too (a closing window not yet redrawn), it looks again;
-        when that never passes, the menu is closed with a right click away from it and opened
-        again."""
+        the pointer, found as the wide part of the screen there that changed, edged by a line of
+        one colour at its top and its bottom, and standing at rest (the same in three
+        screenshots in a row); sets menu (x, y, w, h), menu_at (X, Y) and menu_rows (its rows,
+        the header counted). The picture it is compared with is taken once the place has come
+        to rest: a view still shaking from a blow, a ship still sailing or a transition still
+        ending changes whole rows there. While something else changed there too (a closing
+        window not yet redrawn), it looks again; when that never passes, the menu is closed
+        with a right click away from it and opened again."""
         run, s = self.run, self.s
         # The menu stands above the pointer, its bottom at most 4 units below it: what changes
         # lower (the member, an animal) is no part of it.
@@ -150,25 +148,31 @@ class Island:
                     13 * s + self.rows <= box[3] <= 12 * self.rows + 13 * s
 
             def shows(shot):
-                box = found["box"] = before.box(shot, around, 40 * s)
+                box = before.box(shot, around, 40 * s)
                 if box is not None and box[2] >= around[2] - 4 * s and box[3] >= around[3] - 4 * s:
                     # The whole place moved (a blow shook the view): no use looking on.
                     raise e2elib.Failed("the view moved under the menu at (%d, %d)" % (x, y))
-                if box is not None and not pinned(box):
-                    # Something moving beside the menu (an animal, a fallen member) widens
-                    # what changed to one side: the part centred on the pointer is the menu.
-                    half = min(x - box[0], box[0] + box[2] - 1 - x) + 2 * s
-                    if half > 0:
-                        found["box"] = before.box(shot, (x - half, around[1], 2 * half + 1, around[3]), 40 * s)
-                box = found["box"]
-                boxes = found["boxes"] = (found["boxes"] + [box])[-3:]
-                if not pinned(box):
-                    return "what changed near the pointer: %s" % (box,)
-                if not framed(shot, box):
-                    return "what changed near the pointer, %s, is not framed as a window" % (box,)
-                return len(boxes) == 3 and boxes.count(box) == 3 or "the window %s still moves: %s" % (box, boxes)
+                # The bands that changed there, each a window or not: a message sliding in
+                # above the menu or a ship's wake below it stands apart from it.
+                seen = []
+                for band in before.bands(shot, around, 40 * s, gap=4 * s):
+                    if not pinned(band):
+                        # Something moving beside the menu (an animal, a fallen member) widens
+                        # what changed to one side: the part centred on the pointer is the menu.
+                        half = min(x - band[0], band[0] + band[2] - 1 - x) + 2 * s
+                        if half > 0:
+                            band = before.box(shot, (x - half, band[1], 2 * half + 1, band[3]), 40 * s)
+                    seen.append(band)
+                    if pinned(band) and framed(shot, band):
+                        break
+                else:
+                    found["boxes"] = []
+                    return "what changed near the pointer, none a window pinned there: %s" % (seen,)
+                boxes = found["boxes"] = (found["boxes"] + [band])[-3:]
+                found["box"] = band
+                return len(boxes) == 3 and boxes.count(band) == 3 or "the window %s still moves: %s" % (band, boxes)
             try:
-                found["shot"] = run.wait_shot("no menu window came to rest above the pointer at (%d, %d)" % (x, y),
+                run.wait_shot("no menu window came to rest above the pointer at (%d, %d)" % (x, y),
                                               shows, "menu_after", pause=0.2)
                 box = found["box"]
                 break
@@ -179,9 +183,10 @@ class Island:
             run.click(self.view_w // 8, self.h // 2, 3)
             run.park()
             run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
-        self.menu, self.menu_at, self.menu_shot = box, (x, y), found["shot"]
-        # The window is 13 unscaled pixels taller than its list of rows.
-        self.menu_rows = (self.menu[3] - 13 * s) // self.rows
+        self.menu, self.menu_at = box, (x, y)
+        # The window is 13 unscaled pixels taller than its list of rows (its outer edge, on
+        # a ground of its own colour, may not show as changed).
+        self.menu_rows = round((self.menu[3] - 13 * s) / self.rows)
         return self.menu
 
     def quiet_shot(self, rect, name):
@@ -194,7 +199,11 @@ class Island:
         end = time.monotonic() + min(e2elib.WAIT, 20)
         while True:
             shot = run.grab(name)
-            if last.box(shot, rect, 40 * s) is None or time.monotonic() >= end:
+            moving = last.box(shot, rect, 40 * s)
+            if moving is None:
+                return shot
+            if time.monotonic() >= end:
+                print("%s: still changing at %s, taken as it is" % (name, moving))
                 return shot
             last = shot
             time.sleep(0.2)
@@ -208,7 +217,8 @@ class Island:
         pattern = r"^handleContextAction = "
         for attempt in range(2):
             mx, my, mw, mh = self.menu
-            if run.grab("menu_standing").differs(self.menu_shot, self.menu) < 40 * s * s:
+            # Its edges, not its inside: a damage text may float across it.
+            if framed(run.grab("menu_standing"), self.menu):
                 break
             if attempt == 1:
                 run.fail("the menu at %s closed before its row %d was clicked" % (self.menu_at, row))
@@ -222,7 +232,7 @@ class Island:
                 return True
             # The line comes before the window closes: a window gone without it took no row.
             shot = run.grab("row_clicked")
-            if shot.differs(self.menu_shot, self.menu) >= 40 * s * s and run.lines(pattern) == before:
+            if not framed(shot, self.menu) and run.lines(pattern) == before:
                 run.fail("the click on row %d closed the menu (%d rows at %s) without carrying out a row"
                          % (row, self.menu_rows, self.menu))
             return False
@@ -314,7 +324,7 @@ class Island:
         # The member drawn on the land beside the ship (small at scale 1, and partly over the
         # ship's bow), once the menu that stood over that tile is gone.
         run.wait_shot("the menu did not close", lambda shot: not framed(shot, self.menu) or
-                      "a window still stands at %s" % (self.menu,), "menu_closed")
+                      "a window still stands at %s" % (self.menu,), "menu_gone")
         run.wait_change("the member does not show on the land beside the ship", still, "ashore",
                         self.member_rect(ax, ay), least=20 * s * s)
         return ax, ay
