@@ -122,8 +122,8 @@ class Island:
         """Opens the context menu with a right click at (X, Y) and waits for its window above
         the pointer, found as the wide part of the screen there that changed, edged by a line of
         one colour at its top and its bottom, and standing at rest (the same in three
-        screenshots in a row); sets menu (x, y, w, h), menu_at (X, Y) and menu_rows (its rows,
-        the header counted). The picture it is compared with is taken once the place has come
+        screenshots in a row); sets menu (x, y, w, h), menu_at (X, Y), menu_shot (the screenshot
+        that showed it) and menu_rows (its rows, the header counted). The picture it is compared with is taken once the place has come
         to rest: a view still shaking from a blow, a ship still sailing or a transition still
         ending changes whole rows there. While something else changed there too (a closing
         window not yet redrawn), it looks again; when that never passes, the menu is closed
@@ -172,8 +172,8 @@ class Island:
                 found["box"] = band
                 return len(boxes) == 3 and boxes.count(band) == 3 or "the window %s still moves: %s" % (band, boxes)
             try:
-                run.wait_shot("no menu window came to rest above the pointer at (%d, %d)" % (x, y),
-                                              shows, "menu_after", pause=0.2)
+                shot = run.wait_shot("no menu window came to rest above the pointer at (%d, %d)" % (x, y),
+                                     shows, "menu_after", pause=0.2)
                 box = found["box"]
                 break
             except e2elib.Failed as failure:
@@ -183,11 +183,17 @@ class Island:
             run.click(self.view_w // 8, self.h // 2, 3)
             run.park()
             run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
-        self.menu, self.menu_at = box, (x, y)
+        self.menu, self.menu_at, self.menu_shot = box, (x, y), shot
         # The window is 13 unscaled pixels taller than its list of rows (its outer edge, on
         # a ground of its own colour, may not show as changed).
         self.menu_rows = round((self.menu[3] - 13 * s) / self.rows)
         return self.menu
+
+    def menu_gone(self, shot):
+        """Whether the open menu's window has left the screenshot: half its place or more shows
+        something else (a damage text floating across it is far less)."""
+        x, y, w, h = self.menu
+        return 2 * shot.differs(self.menu_shot, self.menu) >= w * h
 
     def quiet_shot(self, rect, name):
         """A screenshot taken once no row of RECT changes widely between two in a row (what the
@@ -217,8 +223,7 @@ class Island:
         pattern = r"^handleContextAction = "
         for attempt in range(2):
             mx, my, mw, mh = self.menu
-            # Its edges, not its inside: a damage text may float across it.
-            if framed(run.grab("menu_standing"), self.menu):
+            if not self.menu_gone(run.grab("menu_standing")):
                 break
             if attempt == 1:
                 run.fail("the menu at %s closed before its row %d was clicked" % (self.menu_at, row))
@@ -231,8 +236,7 @@ class Island:
             if run.lines(pattern) > before:
                 return True
             # The line comes before the window closes: a window gone without it took no row.
-            shot = run.grab("row_clicked")
-            if not framed(shot, self.menu) and run.lines(pattern) == before:
+            if self.menu_gone(run.grab("row_clicked")) and run.lines(pattern) == before:
                 run.fail("the click on row %d closed the menu (%d rows at %s) without carrying out a row"
                          % (row, self.menu_rows, self.menu))
             return False
@@ -323,7 +327,7 @@ class Island:
             run.fail("the member left the ship at (%d, %d) for another tile: [%s]" % (at[0], at[1], onto))
         # The member drawn on the land beside the ship (small at scale 1, and partly over the
         # ship's bow), once the menu that stood over that tile is gone.
-        run.wait_shot("the menu did not close", lambda shot: not framed(shot, self.menu) or
+        run.wait_shot("the menu did not close", lambda shot: self.menu_gone(shot) or
                       "a window still stands at %s" % (self.menu,), "menu_gone")
         run.wait_change("the member does not show on the land beside the ship", still, "ashore",
                         self.member_rect(ax, ay), least=20 * s * s)
