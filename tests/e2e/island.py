@@ -214,17 +214,25 @@ class Island:
             last = shot
             time.sleep(0.2)
 
-    def choose_row(self, row, entry):
+    def choose_row(self, row, entry, ends=None):
         """Clicks row ROW (0 the header) of the open menu and checks that the game carried out
-        the entry ENTRY. A menu the game closed by itself meanwhile (a fight ending, an object
-        gone) is opened again first; a click the game took without carrying out a row fails at
-        once, with what it saw."""
+        the entry ENTRY. A menu the game closed by itself meanwhile (an object gone) is opened
+        again first; a click the game took without carrying out a row fails at once, with what
+        it saw. ENDS, a pattern of the game's lines, tells that what the row was for is over (a
+        fight ended, its menu closed with it): once such a line comes, the row is not waited
+        for and False is returned."""
         run, s = self.run, self.s
         pattern = r"^handleContextAction = "
+        ended = run.lines(ends) if ends else 0
+
+        def over():
+            return ends is not None and run.lines(ends) > ended
         for attempt in range(2):
             mx, my, mw, mh = self.menu
             if not self.menu_gone(run.grab("menu_standing")):
                 break
+            if over():
+                return False
             if attempt == 1:
                 run.fail("the menu at %s closed before its row %d was clicked" % (self.menu_at, row))
             print("the menu closed before its row was clicked: opened again")
@@ -233,19 +241,22 @@ class Island:
         run.click(mx + mw // 2, my + 6 * s + row * self.rows + self.rows // 2)
 
         def carried_out():
-            if run.lines(pattern) > before:
+            if run.lines(pattern) > before or over():
                 return True
             # The line comes before the window closes: a window gone without it took no row.
-            if self.menu_gone(run.grab("row_clicked")) and run.lines(pattern) == before:
+            if self.menu_gone(run.grab("row_clicked")) and run.lines(pattern) == before and not over():
                 run.fail("the click on row %d closed the menu (%d rows at %s) without carrying out a row"
                          % (row, self.menu_rows, self.menu))
             return False
         run.wait("row %d of the menu (%d rows) was not carried out" % (row, self.menu_rows), carried_out, pause=0.2,
                  seen=lambda: "%d lines matching [%s]" % (run.lines(pattern), pattern))
+        if run.lines(pattern) == before:
+            return False
         chosen = run.last_line(pattern)
         if chosen != "handleContextAction = %d" % entry:
             run.fail("row %d carried out [%s], not entry %d" % (row, chosen, entry))
         run.park()
+        return True
 
     # --- The menu bar ------------------------------------------------------------------------
 
