@@ -198,6 +198,11 @@ void Game::generateWorld(int width, int height, int temples, int villages, int o
 }
 
 void Game::showCharacterCreation() {
+    // One member at a time: while the character window is open its member is still being made.
+    if (gui::Widget* root = gui->getRootWidget(-1); root && root->getWidgetWithID(kCharacterWindowId, true)) {
+        std::printf("showCharacterCreation: the character window is already open\n");
+        return;
+    }
     party->addMember(1);
     townState->showCharacterWindow(0);
     if (state == STATE_MAIN_MENU) return;
