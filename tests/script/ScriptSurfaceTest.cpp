@@ -81,6 +81,18 @@ protected:
             while (!(g->loadingDone && g->state == STATE_MAIN_MENU) && std::chrono::steady_clock::now() < deadline)
                 g->runFrame();
         });
+        startSeason = seasonSeenByScripts();
+    }
+
+    // What LuaGame.getSeason answers now.
+    static std::string seasonSeenByScripts() {
+        lua_State* L = g->luaState;
+        if (!L) return "no script state";
+        std::string season = "error";
+        if (luaL_loadstring(L, "return LuaGame(gGame).getSeason()") == LUA_OK && lua_pcall(L, 0, 1, 0) == LUA_OK)
+            season = std::to_string(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+        return season;
     }
 
     static void TearDownTestSuite() {
@@ -170,6 +182,7 @@ protected:
     static testsupport::WorkingDirectory* cwd;
     static Game* g;
     static std::string startOutput;
+    static std::string startSeason;
     lua_State* L = nullptr;
     std::string output;
 };
@@ -178,6 +191,7 @@ testsupport::TempDir* ScriptSurface::dir = nullptr;
 testsupport::WorkingDirectory* ScriptSurface::cwd = nullptr;
 Game* ScriptSurface::g = nullptr;
 std::string ScriptSurface::startOutput;
+std::string ScriptSurface::startSeason;
 
 std::string joined(const std::vector<std::string>& names) {
     std::string list;
@@ -229,6 +243,16 @@ TEST_F(ScriptSurface, MethodsThatSwitchTheStateFromAFreshLoadEach) {
             output.clear();
         }
     }
+}
+
+// The season scripts read: summer when the program has started, spring once a story game has
+// begun, the saved one after a load.
+TEST_F(ScriptSurface, TheSeasonScriptsReadFollowsTheGame) {
+    EXPECT_EQ(startSeason, "1");
+    output += testsupport::captureStdout([] { g->startNewGame(1, false); });
+    EXPECT_EQ(seasonSeenByScripts(), "0") << "a story game";
+    ASSERT_TRUE(load("town2")) << output;
+    EXPECT_EQ(seasonSeenByScripts(), "1") << "the town save's";
 }
 
 // What a script may not do, each from a fresh load: a Lua error or nothing at all, never a

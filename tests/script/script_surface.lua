@@ -656,6 +656,13 @@ case("LuaGame.exitExplorationMode", function(o)
     equal(o.game.getState(), 3, "at sea")
 end, {save = "camp", fresh = true})
 case("LuaGame.generateWorld", function(o)
+    -- Keys left out take a new game's world; asked again before any frame, so that world is
+    -- never made.
+    o.game.generateWorld({season = 3})
+    equal(o.game.getSeason(), 3, "the season alone")
+    local defaults = o.world.getGenerationArguments()
+    equal(defaults.temples, 500, "a new game's temples")
+    equal(defaults.villages, 1500, "a new game's villages")
     o.game.generateWorld({width = 64, height = 48, numberOfTemples = 2, numberOfVillages = 3, perlinOctaves = 4,
                           perlinFrequency = 1.5, perlinAmplitude = 0.5, perlinThreshold = 0.25, season = 2})
     equal(o.game.getState(), 6, "the world being made")

@@ -202,11 +202,17 @@ int LuaGame::generateWorld(lua_State* L) {
         else
             std::printf("(LuaGame) generateWorld: the season must be 0-3; it stays %d\n", object->season);
     }
-    auto integer = [&](const char* key) { return luaTable::get<int32_t>(L, table, key, 0); };
-    auto number = [&](const char* key) { return luaTable::get<float>(L, table, key, 0.0f); };
-    object->generateWorld(integer("width"), integer("height"), integer("numberOfTemples"), integer("numberOfVillages"),
-                          integer("perlinOctaves"), number("perlinFrequency"), number("perlinAmplitude"),
-                          number("perlinThreshold"));
+    // A key the table leaves out takes the value of a new game's world; the threshold, which a
+    // new game keeps, stays the world's.
+    auto integer = [&](const char* key, int32_t missing) { return luaTable::get<int32_t>(L, table, key, missing); };
+    auto number = [&](const char* key, float missing) { return luaTable::get<float>(L, table, key, missing); };
+    object->generateWorld(integer("width", NewGameWorld::width), integer("height", NewGameWorld::height),
+                          integer("numberOfTemples", NewGameWorld::temples),
+                          integer("numberOfVillages", NewGameWorld::villages),
+                          integer("perlinOctaves", NewGameWorld::octaves),
+                          number("perlinFrequency", NewGameWorld::frequency),
+                          number("perlinAmplitude", NewGameWorld::amplitude),
+                          number("perlinThreshold", object->world->generationArguments.perlinThreshold));
     return 0;
 }
 // game.showCharacterCreation()
