@@ -199,7 +199,8 @@ std::string joined(const std::vector<std::string>& names) {
     return list;
 }
 
-// A method added to a class without a case here fails, and so does a case of no method.
+// A method added to a class without a case here fails, and so does a case of no method. A case
+// named "Class.method what" is a further case of the method.
 TEST_F(ScriptSurface, EveryMethodOfEveryClassHasACase) {
     std::set<std::string> methods;
     for (const char* className : kClasses) {
@@ -217,7 +218,7 @@ TEST_F(ScriptSurface, EveryMethodOfEveryClassHasACase) {
     std::set<std::string> cases;
     for (const char* save : {"town2", "camp"})
         for (bool fresh : {false, true})
-            for (const std::string& name : caseNames(save, fresh)) cases.insert(name);
+            for (const std::string& name : caseNames(save, fresh)) cases.insert(name.substr(0, name.find(' ')));
     for (const std::string& method : methods) EXPECT_TRUE(cases.count(method)) << method << " has no case";
     for (const std::string& name : cases) EXPECT_TRUE(methods.count(name)) << name << " is no method";
 }
