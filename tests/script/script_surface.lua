@@ -309,6 +309,7 @@ case("LuaList.onItemDoubleClicked", function(o) LuaList(o.list).onItemDoubleClic
 
 case("LuaListDataSource.instance", function(o)
     local source = o.gui.createListDataSource()
+    o.gui.createList({parent = o.window, width = 20, height = 20, dataSource = source}) -- its owner
     equal(LuaListDataSource(source).instance(), source, "instance")
     equal(LuaListDataSource(nil).instance(), nil, "instance of none")
 end)
@@ -714,9 +715,12 @@ case("LuaUtils.unscale", function(o) equal(o.utils.unscale(5 * o.scale + 1), 5, 
 case("LuaUtils.scaleFactor", function(o) expect(o.scale >= 1, "a scale") end)
 case("LuaUtils.translate", function(o) equal(type(o.utils.translate("no_such_key")), "string", "a text") end)
 case("LuaUtils.createInventoryItem", function(o)
-    local item = LuaInventoryItem(o.utils.createInventoryItem({primary = 1, secondary = 0, amount = 2}))
+    local made = o.utils.createInventoryItem({primary = 1, secondary = 0, amount = 2})
+    local item = LuaInventoryItem(made)
     equal(item.type(), 1, "type")
     near(item.param3(), 2, "amount")
+    near(item.condition(), 100, "a new item's condition")
+    LuaInventory(LuaShip(o.party.getVessel(0)).getInventory()).addItem(made)
     raises(function() o.utils.createInventoryItem({primary = 250}) end, "no item type", "type 250")
 end)
 
@@ -958,9 +962,14 @@ case("LuaInventory.getItemAtIndex", function(o)
     equal(inventory.getItemAtIndex(inventory.countItems()), nil, "past the items")
     equal(inventory.getItemAtIndex(-1), nil, "item -1")
 end)
-local function item(o) return LuaInventoryItem(o.utils.createInventoryItem({primary = 1, amount = 1})) end
+-- A new item, kept in the ship's cargo (an item nobody holds would never be freed).
+local function keep(o, made)
+    LuaInventory(LuaShip(o.party.getVessel(0)).getInventory()).addItem(made)
+    return made
+end
+local function item(o) return LuaInventoryItem(keep(o, o.utils.createInventoryItem({primary = 1, amount = 1}))) end
 case("LuaInventoryItem.instance", function(o)
-    local made = o.utils.createInventoryItem({primary = 1, amount = 1})
+    local made = keep(o, o.utils.createInventoryItem({primary = 1, amount = 1}))
     equal(LuaInventoryItem(made).instance(), made, "instance")
 end)
 case("LuaInventoryItem.type", function(o)
