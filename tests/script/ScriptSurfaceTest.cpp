@@ -22,6 +22,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/persistence/SaveGames.h"
 #include "map/Party.h"
+#include "map/Ship.h"
 #include "world/WorldInstance.h"
 #include "script/LuaClassBinding.h"
 
@@ -254,6 +255,34 @@ TEST_F(ScriptSurface, TheSeasonScriptsReadFollowsTheGame) {
     EXPECT_EQ(seasonSeenByScripts(), "0") << "a story game";
     ASSERT_TRUE(load("town2")) << output;
     EXPECT_EQ(seasonSeenByScripts(), "1") << "the town save's";
+}
+
+// A ship a script makes is a ship of the game: type 0 has its hull and wave pictures from the
+// content and trails its wake; no type is none of these, and still a vessel.
+TEST_F(ScriptSurface, AShipAScriptMakesIsSetUpForItsType) {
+    ASSERT_TRUE(load("town2")) << output;
+    const struct {
+        const char* table;
+        bool pictures;
+    } ships[] = {{"{type = 0, name = 'Made'}", true}, {"{name = 'Plain'}", false}};
+    for (const auto& c : ships) {
+        SCOPED_TRACE(c.table);
+        const size_t vessels = g->party->vessels.size();
+        std::string error;
+        output += testsupport::captureStdout([&] {
+            if (luaL_dostring(L, (std::string("LuaParty(gParty).createShip(") + c.table + ")").c_str()) != LUA_OK) {
+                error = lua_tostring(L, -1);
+                lua_pop(L, 1);
+            }
+        });
+        ASSERT_EQ(error, "");
+        ASSERT_EQ(g->party->vessels.size(), vessels + 1);
+        const Ship* ship = g->party->vessels.back();
+        for (int slot : {Ship::kHullSide, Ship::kHullUp, Ship::kHullDown, Ship::kWaveSide, Ship::kWaveTop})
+            EXPECT_EQ(ship->sprites[slot] != nullptr, c.pictures) << slot;
+        EXPECT_NE(ship->emitter, nullptr) << "the wake";
+        EXPECT_EQ(ship->maxMoves, 8);
+    }
 }
 
 // What a script may not do, each from a fresh load: a Lua error or nothing at all, never a
