@@ -23,6 +23,17 @@
 #include "app/core/persistence/SaveGames.h"
 #include "map/Party.h"
 #include "map/Ship.h"
+#include "script/LuaClassBinding.h"
+#include "script/bindings/GameBindings.h"
+#include "script/bindings/GuiBindings.h"
+#include "script/bindings/HostBindings.h"
+#include "script/bindings/InventoryBindings.h"
+#include "script/bindings/ListBindings.h"
+#include "script/bindings/MediaBindings.h"
+#include "script/bindings/PartyBindings.h"
+#include "script/bindings/TownBindings.h"
+#include "script/bindings/WidgetBindings.h"
+#include "script/bindings/WorldBindings.h"
 #include "world/WorldInstance.h"
 #include "script/LuaClassBinding.h"
 
@@ -50,6 +61,29 @@ const char* const kClasses[] = {
     "LuaWindow", "LuaText", "LuaTextField", "LuaProgressBar", "LuaTitleBar", "LuaCheckBox", "LuaImage",
     "LuaMapObjCamp"};
 
+// The methods whose entry names no operation yet: they answer "not available" until their game
+// code is built, and their cases wait for it.
+template <class... B>
+std::set<std::string> methodsWithoutABody() {
+    std::set<std::string> names;
+    (
+        [&] {
+            for (int i = 0; B::methods[i].name; ++i)
+                if (!B::methods[i].operation) names.insert(std::string(B::className) + "." + B::methods[i].name);
+        }(),
+        ...);
+    return names;
+}
+
+std::set<std::string> methodsNotBuilt() {
+    return methodsWithoutABody<LuaGame, LuaHandler, LuaUtils, LuaGUI, LuaSpriteManager, LuaSoundManager, LuaSound,
+                               LuaViewport, LuaParty, LuaVarStore, LuaInventory, LuaInventoryItem, LuaShip, LuaPlayer,
+                               LuaPlayerParams, LuaTownState, LuaQuests, LuaWorldInstance, LuaSymbols,
+                               LuaLocalization, LuaTravelScreen, LuaStatistics, LuaWidget, LuaButton, LuaList,
+                               LuaListDataSource, LuaListDataItem, LuaTable, LuaWindow, LuaText, LuaTextField,
+                               LuaProgressBar, LuaTitleBar, LuaCheckBox, LuaImage, LuaMapObjCamp>();
+}
+
 // One game for the whole suite: starting it reads every sprite and sound of the content.
 class ScriptSurface : public ::testing::Test {
 protected:
@@ -59,12 +93,21 @@ protected:
         fs::create_directories(dir->path() / "data" / "savegames");
         for (const fs::directory_entry& entry : fs::directory_iterator(data)) {
             const std::string name = entry.path().filename().string();
-            if (name == "savegames" || name == "conf.dat") continue;
+            if (name == "savegames" || name == "conf.dat" || name == "quests") continue;
             fs::create_symlink(entry.path(), dir->path() / "data" / name);
         }
-        // The cases' own quest files, read through LuaQuests.
-        const fs::path quests = fs::path(testsupport::sourceDir()) / "tests" / "script" / "surface_quests";
-        if (fs::exists(quests)) fs::create_directory_symlink(quests, dir->path() / "data" / "surface_quests");
+        // The quest folders hold the game's quest files and the cases' own, read through
+        // LuaQuests.
+        const fs::path cases = fs::path(testsupport::sourceDir()) / "tests" / "script" / "surface_quests";
+        for (const char* folder : {"", "sources"}) {
+            const fs::path into = dir->path() / "data" / "quests" / folder;
+            fs::create_directories(into);
+            for (const fs::path& from : {data / "quests" / folder, cases / folder}) {
+                if (!fs::is_directory(from)) continue;
+                for (const fs::directory_entry& entry : fs::directory_iterator(from))
+                    if (entry.is_regular_file()) fs::create_symlink(entry.path(), into / entry.path().filename());
+            }
+        }
         for (const auto& [name, archive] : kSaves)
             fs::copy_file(archive, dir->path() / "data" / "savegames" / (name + ".sav"),
                           fs::copy_options::overwrite_existing);
@@ -118,6 +161,12 @@ protected:
             const std::string file = testsupport::sourceDir() + "/tests/script/script_surface.lua";
             ASSERT_EQ(luaL_dofile(L, file.c_str()), LUA_OK) << lua_tostring(L, -1);
         }
+        lua_newtable(L);
+        for (const std::string& name : methodsNotBuilt()) {
+            lua_pushboolean(L, 1);
+            lua_setfield(L, -2, name.c_str());
+        }
+        lua_setglobal(L, "SurfaceNotBuilt");
     }
 
     // Loads a save of the cases as "Load game" does, then lets a few frames settle it.
@@ -222,6 +271,13 @@ TEST_F(ScriptSurface, EveryMethodOfEveryClassHasACase) {
             for (const std::string& name : caseNames(save, fresh)) cases.insert(name.substr(0, name.find(' ')));
     for (const std::string& method : methods) EXPECT_TRUE(cases.count(method)) << method << " has no case";
     for (const std::string& name : cases) EXPECT_TRUE(methods.count(name)) << name << " is no method";
+}
+
+// Only the quest store's two methods may still wait for their game code (it is being built
+// beside this); every other method has its body.
+TEST_F(ScriptSurface, OnlyTheQuestMethodsWaitForTheirGameCode) {
+    const std::set<std::string> waiting = {"LuaQuests.loadQuests", "LuaQuests.loadSources"};
+    for (const std::string& name : methodsNotBuilt()) EXPECT_TRUE(waiting.count(name)) << name << " has no body";
 }
 
 // The cases on one loaded game each: they leave the state as it is.

@@ -11,9 +11,6 @@ local running = nil
 -- The windows the cases made, removed once their checks have run.
 local windows = {}
 
--- Methods whose game code is not built on this branch yet: they answer "not available" and
--- their cases are kept, not run.
-local expectedMissing = {["LuaQuests.loadQuests"] = true, ["LuaQuests.loadSources"] = true}
 
 local function fail(format, ...)
     error(string.format(format, ...), 0)
@@ -1145,9 +1142,21 @@ case("LuaTravelScreen.onComplete", function(o)
     o.travel.onComplete(function() end) -- the first is released
 end)
 
--- LuaQuests: two quest files of the cases' own folder.
-case("LuaQuests.loadQuests", function(o) o.quests.loadQuests("surface_quests") end)
-case("LuaQuests.loadSources", function(o) o.quests.loadSources("surface_quests") end)
+-- LuaQuests: the cases' own quest files (tests/script/surface_quests), each adding its name.
+case("LuaQuests.loadQuests", function(o)
+    SurfaceQuestFiles = ""
+    o.quests.loadQuests({})
+    equal(SurfaceQuestFiles, "", "an empty table loads nothing")
+    o.quests.loadQuests({"surface_first", "surface_second"})
+    equal(SurfaceQuestFiles, "first second ", "both files, in the table's order")
+    o.quests.loadQuests({"surface_no_such_quest", "surface_first"})
+    equal(SurfaceQuestFiles, "first second first ", "a missing file, then the next")
+end)
+case("LuaQuests.loadSources", function(o)
+    SurfaceQuestFiles = ""
+    o.quests.loadSources({"surface_source"})
+    equal(SurfaceQuestFiles, "source ", "the source file")
+end)
 
 -- LuaWorldInstance
 case("LuaWorldInstance.pinWidgetToPosition", function(o)
@@ -1287,7 +1296,9 @@ function surfaceRun(list)
         local entry = cases[name]
         if not entry then
             failures[#failures + 1] = name .. ": no such case"
-        elseif not expectedMissing[name] then
+        elseif not (SurfaceNotBuilt or {})[name] then
+            -- A method whose game code is not built yet (the host lists them in SurfaceNotBuilt)
+            -- keeps its case, which runs once the code is there.
             running = name
             local ok, message = pcall(function() entry.body(objects()) end)
             if not ok then failures[#failures + 1] = name .. ": " .. tostring(message) end
