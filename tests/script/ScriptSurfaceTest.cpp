@@ -218,13 +218,25 @@ protected:
         return names;
     }
 
-    // Runs the named cases, then two frames for what the game does at a frame's end, then what
-    // the cases left to check afterwards. Every failure is one line naming its method.
+    // Runs the named cases, then frames until what the cases left to check afterwards holds
+    // (what the game does at a frame's end, a screen transition that takes its time), with a
+    // generous deadline. Every failure is one line naming its method.
     std::string runCases(const std::string& names) {
         std::string failures;
         for (const std::string& line : call("surfaceRun", {names}, 1)) failures += line;
-        output += testsupport::captureStdout([] { frames(2); });
-        for (const std::string& line : call("surfaceFinish", {}, 1)) failures += line;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (;;) {
+            output += testsupport::captureStdout([] { frames(2); });
+            const std::vector<std::string> waiting = call("surfaceFinish", {"try"}, 1);
+            if (waiting.empty() || waiting.front() != "waiting") {
+                for (const std::string& line : waiting) failures += line;
+                break;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                for (const std::string& line : call("surfaceFinish", {"final"}, 1)) failures += line;
+                break;
+            }
+        }
         return failures;
     }
 

@@ -621,6 +621,26 @@ end)
 case("LuaGUI.doScreenTransition", function(o)
     o.gui.doScreenTransition({delay = 0, id = 0, type = 1})
 end)
+-- The transitions' ids reach the handlers of the state: 3 passes the season and 4 leaves the
+-- town, 8 sails out from the local map, hash("init_dialog") starts the chosen conversation.
+case("LuaGUI.doScreenTransition 3 in town", function(o)
+    local season = o.game.getSeason()
+    o.gui.doScreenTransition({callbackId = 3})
+    later(function() equal(o.game.getSeason(), (season + 1) % 4, "the next season") end)
+end, {fresh = true})
+case("LuaGUI.doScreenTransition 4 in town", function(o)
+    o.gui.doScreenTransition({id = 4, type = 1})
+    later(function() equal(o.game.getState(), 3, "at sea") end)
+end, {fresh = true})
+case("LuaGUI.doScreenTransition 8 on the map", function(o)
+    o.gui.doScreenTransition({callbackId = 8})
+    later(function() equal(o.game.getState(), 3, "at sea") end)
+end, {save = "camp", fresh = true})
+case("LuaGUI.doScreenTransition init_dialog", function(o)
+    DialogManager.CurrentDialogKey = "innkeeper"
+    o.gui.doScreenTransition({callbackId = o.utils.hash("init_dialog")})
+    later(function() equal(o.game.getState(), 10, "in the conversation") end)
+end, {fresh = true})
 
 -- LuaGame
 case("LuaGame.getDifficulty", function(o)
@@ -1308,12 +1328,24 @@ function surfaceRun(list)
     return table.concat(failures, "\n") .. (#failures > 0 and "\n" or "")
 end
 
--- The checks the cases left for after the frames; then their windows go.
-function surfaceFinish()
-    local failures = {}
+-- The checks the cases left for after the frames; then their windows go. With "try" a check
+-- that does not hold yet is kept and "waiting" returned, so that the host runs more frames (a
+-- screen transition takes its time); otherwise every check that fails is reported.
+function surfaceFinish(mode)
+    local failures, waiting = {}, {}
     for _, entry in ipairs(pending) do
         local ok, message = pcall(entry.check)
-        if not ok then failures[#failures + 1] = entry.name .. " (after the frame): " .. tostring(message) end
+        if not ok then
+            if mode == "try" then
+                waiting[#waiting + 1] = entry
+            else
+                failures[#failures + 1] = entry.name .. " (after the frames): " .. tostring(message)
+            end
+        end
+    end
+    if #waiting > 0 then
+        pending = waiting
+        return "waiting"
     end
     pending = {}
     local gui = LuaGUI(gGUI)
