@@ -197,7 +197,8 @@ protected:
         if (status != LUA_OK) {
             values.push_back(std::string("script error: ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "?"));
         } else {
-            for (int i = top + 1; i <= lua_gettop(L); ++i) values.push_back(lua_tostring(L, i) ? lua_tostring(L, i) : "");
+            for (int i = top + 1; i <= lua_gettop(L); ++i)
+                values.push_back(lua_tostring(L, i) ? lua_tostring(L, i) : "");
         }
         lua_settop(L, top);
         return values;
@@ -323,6 +324,41 @@ TEST_F(ScriptSurface, TheSeasonScriptsReadFollowsTheGame) {
     EXPECT_EQ(seasonSeenByScripts(), "0") << "a story game";
     ASSERT_TRUE(load("town2")) << output;
     EXPECT_EQ(seasonSeenByScripts(), "1") << "the town save's";
+    // A quick game keeps the season chosen for it.
+    g->season = 2;
+    output += testsupport::captureStdout([] {
+        g->startNewGame(1, true);
+        frames(2);
+    });
+    EXPECT_EQ(seasonSeenByScripts(), "2") << "a quick game";
+}
+
+// Character creation from the title screen and in town: one member under creation at a time.
+TEST_F(ScriptSurface, CharacterCreationMakesOneMemberAtATime) {
+    for (int state : {int(STATE_MAIN_MENU), int(STATE_TOWN)}) {
+        SCOPED_TRACE(state);
+        ASSERT_TRUE(load("town2")) << output;
+        if (state == STATE_MAIN_MENU) {
+            output += testsupport::captureStdout([] {
+                g->setState(STATE_MAIN_MENU);
+                frames(2);
+            });
+        }
+        ASSERT_EQ(g->state, state);
+        const size_t members = g->party->members.size();
+        std::string error;
+        output += testsupport::captureStdout([&] {
+            if (luaL_dostring(L, "LuaGame(gGame).showCharacterCreation() LuaGame(gGame).showCharacterCreation()") !=
+                LUA_OK) {
+                error = lua_tostring(L, -1);
+                lua_pop(L, 1);
+            }
+        });
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(g->party->members.size(), members + 1);
+        EXPECT_NE(output.find("the character window is already open"), std::string::npos);
+        output.clear();
+    }
 }
 
 // A ship a script makes is a ship of the game: type 0 has its hull and wave pictures from the
