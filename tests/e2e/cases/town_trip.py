@@ -140,6 +140,14 @@ with e2elib.Run("town trip x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMan
     deck = (w // 2 - 100 * s, h // 2 - 100 * s, 200 * s, 200 * s)
     run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
                   "deck")
+    # The destination's name, in the light colour on the dark below the deck, under the line
+    # "travelling to".
+    name_band = (w // 2 - 80 * s, h // 2 + 147 * s, 160 * s, 6 * s)
+
+    def name_shown(shot):
+        share = light_share(shot, name_band)
+        return share >= 3 or "%d%% light in %s: %s" % (share, list(name_band), shot.describe(name_band))
+    run.wait_shot("the travel screen showed no destination name", name_shown, "destination")
     run.key("Escape")
     run.wait_line(r"^Travel destinationID = %s$" % destination, "the trip did not arrive in town %s" % destination)
 
