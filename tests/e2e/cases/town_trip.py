@@ -105,7 +105,8 @@ with e2elib.Run("town trip x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMan
 
     def conversation(row, script, answers, name):
         """The chat's row ROW (0 first), whose person's conversation runs SCRIPT; the first
-        answer ANSWERS times, then leaving, which gives the town back."""
+        answer ANSWERS times, after which the first answer is leaving, which gives the town
+        back."""
         corner = tavern_menu()
         run.click(corner[0] + (169 + 22) * s, corner[1] + (22 + 22) * s)
         wait_window("the chat window did not open", chat, name + "_chat")
@@ -120,7 +121,9 @@ with e2elib.Run("town trip x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMan
 
     # The chat lists the innkeeper first and the harbour master second; asked about the ale, the
     # harbour master ungreys the schedule.
-    conversation(0, r"dialogs/innkeeper/main\.lua", 0, "innkeeper")
+    # The innkeeper: the rooms, then his word for the party; after that leaving is the only
+    # answer.
+    conversation(0, r"dialogs/innkeeper/main\.lua", 2, "innkeeper")
     conversation(1, r"dialogs/harbourmaster/main\.lua", 1, "harbourmaster")
 
     # The harbour's menu, pinned over the harbour once the camera has glided there.
