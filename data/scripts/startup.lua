@@ -22,21 +22,6 @@ function Rect:contains(px, py)
     return px >= self.x and py >= self.y and px < self.x + self.width and py < self.y + self.height
 end
 
--- The selected member and its campsite (a LuaMapObjCamp); nil when the member is in no campsite.
--- The campsite windows (cooking, housing) act on this pair.
-function selectedCampsite()
-    local member, camp
-    local ok = pcall(function()
-        member = LuaParty(gParty).getSelectedPlayer()
-        local found = LuaWorldInstance(gWorld).getPlayerCampsite(member)
-        if found ~= nil then
-            camp = LuaMapObjCamp(found)
-            camp.hasFire() -- an error unless it is a campsite
-        end
-    end)
-    if not ok or camp == nil then return nil end
-    return member, camp
-end
-
 -- The tables of the scripted game states.
-LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua", "scripts/TownShops.lua"})
+LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua", "scripts/TownShops.lua",
+                                  "scripts/campsites.lua"})
