@@ -67,8 +67,10 @@ bool GuiEvents::menuChosen(Logic& logic, const gui::Event& event) {
     const gui::ListDataItem* row = rowAt(event.source, event.param1);
     switch (menu->id) {
     case MenuBar::MENU_PARTY:
-        if (row && logic.getParty() && row->iValue2 >= 0 && size_t(row->iValue2) < logic.getParty()->members.size())
+        if (row && logic.getParty() && row->iValue2 >= 0 && size_t(row->iValue2) < logic.getParty()->members.size()) {
+            std::printf("Party menu: member %d selected\n", row->iValue2);
             logic.getParty()->selectMember(row->iValue2, true);
+        }
         return true;
     case MenuBar::MENU_ACTIONS:
         if (row && row->iValue2 >= 0 && size_t(row->iValue2) < logic.availableActions.size())

@@ -1,5 +1,6 @@
 #include "exploration/menu/MenuBar.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "app/Game.h"
@@ -70,6 +71,7 @@ void MenuBar::fillActions(Logic& logic, gui::Menu& menu) {
         row->iValue2 = int32_t(i);
         row->enabled = enabled;
     }
+    std::printf("Actions menu: %d rows\n", menu.countItems());
 }
 
 void MenuBar::fillInventory(Logic& logic, gui::Menu& menu) {
