@@ -15,6 +15,7 @@
 #include "exploration/Logic.h"
 #include "exploration/items/ItemActions.h"
 #include "gui/Button.h"
+#include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
@@ -292,6 +293,41 @@ TEST_F(ItemActionsTest, DragsFromTheSlotsByReceiverAndTag) {
         expectBitsAgreeWithSlots();
     }
     EXPECT_EQ(flint->param2 & 1, 0);
+}
+
+// --- The popup ------------------------------------------------------------------------------
+
+TEST_F(ItemActionsTest, ThePopupHoldsEveryItemsHeaderAndRowsAtEveryScale) {
+    for (int type = 1; type < int(ITEM_TYPE_COUNT); ++type) add(type, type == kBread ? 1.0 : 0.0);
+    for (int kind = 0; kind < int(HERB_KEY_COUNT); ++kind)
+        pack->addItem(createInventoryItem(kHerbs, kind, 0, 0.0, 100.0));
+    for (int scale = 1; scale <= 4; ++scale) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        setScaleFactor(scale);
+        gui->screenSizeWithoutWindow = sf::Vector2u(640 * scale, 512 * scale);
+        logic->toggleInventoryWindow();
+        gui::Widget* window = openWithId(hash("invWnd")).at(0);
+        gui::Widget* grid = window->getWidgetWithID(hash("gridBg"), true);
+        int shown = 0;
+        for (gui::Widget* button : std::vector<gui::Widget*>(grid->children)) {
+            if (button->type != gui::WIDGET_BUTTON || button->pendingRemoval) continue;
+            logic->onEventGUI(gui::Event{gui::EVENT_BUTTON_RIGHT_CLICKED, button, 0});
+            gui::Widget* popup = logic->inventoryWindow.popup;
+            ASSERT_NE(popup, nullptr);
+            auto* list = dynamic_cast<gui::List*>(popup->getWidgetWithID(hash("itemActsList"), false));
+            ASSERT_NE(list, nullptr);
+            SCOPED_TRACE(list->getDataSource()->getItemAtIndex(0)->title);
+            EXPECT_LE(list->fitToContent().x, list->width) << "a row is wider than the list";
+            EXPECT_LE(list->x + list->width, popup->width);
+            EXPECT_LE(list->y + list->height, popup->height);
+            logic->closeItemPopup();
+            ++shown;
+        }
+        EXPECT_EQ(shown, int(pack->items.size()));
+        logic->toggleInventoryWindow();
+        gui->updateAndDrawOn(nullptr, g.state);
+    }
+    setScaleFactor(1);
 }
 
 } // namespace itemactionstest
