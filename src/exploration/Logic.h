@@ -99,9 +99,10 @@ public:
     // Once a frame in exploration and the tutorial while the game runs.
     virtual void update();
     virtual void draw() {}
-    // The covered screen of a finished world generation (transition 11) starts the quick game
-    // on the new world; the end of the season-change transition applies the season to the
-    // map's objects; every event is passed on.
+    // Buttons, lists, menus, drops, window closings and transitions of exploration's windows:
+    // the window owners' handlers and GuiEvents. The covered screen of a finished world
+    // generation (transition 11) starts the quick game on the new world and is consumed; every
+    // other event is passed on.
     bool onEventGUI(const gui::Event& event) override;
     // Empties a HUD menu and fills it by its id with the entries valid now; a menu left empty
     // hides itself when it would open (menu/MenuBar).
