@@ -87,6 +87,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
     handleSettingsEvent(event);
     actionMenu.handleEvent(*this, event);
     actionStates.handleEvent(*this, event);
+    levelUp.confirmationApplied = false;
     handleLevelUpEvent(event);
     handleConsumeAndRestEvent(event);
     handlePickupEvent(event);
@@ -96,6 +97,11 @@ bool Logic::onEventGUI(const gui::Event& event) {
     // Whatever the chosen row did, its menu closes behind it.
     if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && event.source)
         if (auto* menu = dynamic_cast<gui::Menu*>(event.source->parent)) menu->setIsVisible(false);
+    // A level-up confirmation that raised the attributes is consumed.
+    if (levelUp.confirmationApplied) {
+        levelUp.confirmationApplied = false;
+        return false;
+    }
     return true;
 }
 
