@@ -180,5 +180,52 @@ TEST_F(GuiEventsTest, TheFireWindowsChooseButtonClosesItAndStartsTheGameOnlyForS
     }
 }
 
+TEST_F(GuiEventsTest, AmountWindowStepsWithinItsLimitsAndPickupAllTakesEverything) {
+    constexpr int kStone = 36, kWater = 24;
+    // The member carries 21.95 units of weight at strength 5, none of it used.
+    struct Case {
+        const char* name;
+        int32_t window;
+        int type;
+        double amount, largest, counted, limit;
+        int32_t button;
+        double expected;
+    };
+    const Case cases[] = {
+        {"plus", 120, kStone, 1.0, 5.0, 0.0, 10.0, 131, 1.5},
+        {"plus stops at the largest", 120, kStone, 1.0, 1.2, 0.0, 10.0, 131, 1.2},
+        {"minus stops at 0", 120, kStone, 0.3, 5.0, 0.0, 10.0, 132, 0.0},
+        {"too heavy for the limit", 120, kStone, 2.0, 5.0, 9.5, 10.0, 131, 2.0},
+        {"water within the limit", 120, kWater, 1.0, 10.0, 0.0, 10.0, 131, 1.5},
+        {"water less than half a unit below the limit", 120, kWater, 9.8, 20.0, 0.0, 10.0, 131, 9.8},
+        {"water more than can be carried", 120, kWater, 400.0, 900.0, 0.0, 1000.0, 131, 400.0},
+        {"water minus", 120, kWater, 0.3, 10.0, 0.0, 10.0, 132, 0.0},
+        {"another window", 55, kStone, 1.0, 5.0, 0.0, 10.0, 131, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gui::Window* window = gui->createWindow(sf::IntRect(0, 0, 100, 60), 0, "", c.window);
+        std::unique_ptr<InventoryItem> item(createInventoryItem(c.type, 0, 0, 0.0, 100.0));
+        window->userItem = item.get();
+        window->userInts[0] = c.type;
+        window->userDoubles[0] = c.amount;
+        window->userDoubles[1] = c.largest;
+        window->userDoubles[2] = c.counted;
+        window->userDoubles[3] = c.limit;
+        gui::Button* button = gui->createButton("", sf::IntRect(0, 0, 10, 10), c.button, 0);
+        window->addWidget(button);
+        send(gui::EVENT_BUTTON_CLICKED, button, 0);
+        EXPECT_DOUBLE_EQ(window->userDoubles[0], c.expected);
+        delete window;
+    }
+    gui::Window* pickup = gui->createWindow(sf::IntRect(0, 0, 100, 60), 0, "", hash("ipickupWnd"));
+    pickup->userDoubles[3] = 7.0;
+    gui::Button* all = gui->createButton("", sf::IntRect(0, 0, 10, 10), hash("pickupAll"), 0);
+    pickup->addWidget(all);
+    send(gui::EVENT_BUTTON_CLICKED, all, 0);
+    EXPECT_EQ(pickup->userDoubles[0], 7.0);
+    delete pickup;
+}
+
 } // namespace guieventstest
 } // namespace

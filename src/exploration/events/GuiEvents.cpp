@@ -14,9 +14,11 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
+#include "gui/Window.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "towns/Travel.h"
 #include "ui/GUI.h"
@@ -50,7 +52,15 @@ bool GuiEvents::handleEvent(Logic& logic, const gui::Event& event) {
         if (event.source->id == hash("townDests")) return destinationChosen(logic, event);
         return false;
     case gui::EVENT_BUTTON_CLICKED:
-        if (event.source && event.source->id == kFireChooseButtonId) return fireChosen(logic, event.source);
+        if (!event.source) return false;
+        if (event.source->id == kFireChooseButtonId) return fireChosen(logic, event.source);
+        if (event.source->id == kPlusButtonId || event.source->id == kMinusButtonId)
+            return amountStepped(logic, event.source);
+        // Take everything the pick-up window offers.
+        if (event.source->id == hash("pickupAll") && event.source->parent) {
+            event.source->parent->userDoubles[0] = event.source->parent->userDoubles[3];
+            return true;
+        }
         return false;
     case gui::EVENT_PANEL_SLID_OUT:
         if (event.param1 != hash("found1") || !game->gui) return false;
@@ -135,6 +145,31 @@ bool GuiEvents::fireChosen(Logic& logic, gui::Widget* button) {
     const gui::ListDataItem* row = list ? rowAt(list, list->getSelectedRow()) : nullptr;
     if (row && row->iValue1 == hash("sticks")) game->startFireMiniGame(false);
     if (game->gui) game->gui->scheduleForDeletion(window);
+    return true;
+}
+
+bool GuiEvents::amountStepped(Logic& logic, gui::Widget* button) {
+    gui::Widget* window = button->parent;
+    if (!dynamic_cast<gui::Window*>(window) || window->id != kAmountWindowId) return false;
+    const bool plus = button->id == kPlusButtonId;
+    double* amount = window->userDoubles;
+    const double largest = window->userDoubles[1], counted = window->userDoubles[2], limit = window->userDoubles[3];
+    const double next = amount[0] + (plus ? kAmountStep : -kAmountStep);
+    bool allowed = false;
+    const int type = window->userItem ? window->userItem->type : window->userInts[0];
+    if (type == ITEM_TYPE_FRESH_WATER) {
+        Party* party = logic.getParty();
+        Player* member = party ? party->getSelectedPlayer() : nullptr;
+        const double weight = itemDefinition(ITEM_TYPE_FRESH_WATER).weight;
+        const bool fits = member && member->params && member->inventory &&
+                          next * weight + member->inventory->getTotalWeight() <=
+                              carryCapacity(member->params->attributes[ATTRIBUTE_STRENGTH]);
+        allowed = fits && (!plus || limit - (counted + amount[0]) >= kAmountStep);
+    } else {
+        allowed = next * itemDefinition(window->userInts[0]).weight + counted <= limit;
+    }
+    if (!allowed) return true;
+    amount[0] = next > largest ? largest : next < 0.0 ? 0.0 : next;
     return true;
 }
 

@@ -19,6 +19,12 @@ class GuiEvents {
 public:
     // The fire window's choose button and the id of its list of ways to light the fire.
     static constexpr int32_t kFireChooseButtonId = 156;
+    // The plus and minus buttons of windows with an amount, and the amount window the
+    // controller answers them for (the others' owners answer their own).
+    static constexpr int32_t kPlusButtonId = 131;
+    static constexpr int32_t kMinusButtonId = 132;
+    static constexpr int32_t kAmountWindowId = 120;
+    static constexpr double kAmountStep = 0.5;
     static constexpr const char* kFireOptionsList = "fireOptions";
     // Seconds before the travel and the "found1" transitions cover the screen.
     static constexpr float kTravelTransitionDelay = 0.52f;
@@ -32,6 +38,9 @@ private:
     bool itemPopupChosen(Logic& logic, const gui::Event& event);
     bool destinationChosen(Logic& logic, const gui::Event& event);
     bool fireChosen(Logic& logic, gui::Widget* button);
+    // The amount window's plus or minus within its limits: fresh water by what the member can
+    // carry, anything else by the window's weight limit.
+    bool amountStepped(Logic& logic, gui::Widget* button);
     bool transitionCovered(Logic& logic, int32_t id);
 };
 
