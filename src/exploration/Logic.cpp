@@ -90,6 +90,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
     handlePickupEvent(event);
     handleInspectionEvent(event);
     handleInventoryEvent(event);
+    handleFireWindowEvent(event);
     // Whatever the chosen row did, its menu closes behind it.
     if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && event.source)
         if (auto* menu = dynamic_cast<gui::Menu*>(event.source->parent)) menu->setIsVisible(false);
