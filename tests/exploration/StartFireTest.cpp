@@ -282,5 +282,132 @@ TEST_F(StartFire, AnotherWindowsButton156IsNotTheChoice) {
     EXPECT_EQ(game->miniGame, nullptr);
 }
 
+// --- The fire-lighting game of the sticks, as the shipped scripts play it.
+
+sf::Event key(sf::Keyboard::Key code) {
+    sf::Event event{};
+    event.type = sf::Event::KeyPressed;
+    event.key.code = code;
+    return event;
+}
+
+class FireGame : public StartFire {
+public:
+    void SetUp() override {
+        StartFire::SetUp();
+        if (HasFatalFailure()) return;
+        camp = campWithWood(2.0);
+        testsupport::WorkingDirectory cwd(testsupport::sourceDir());
+        testsupport::captureStdout([&] { game->createLuaState(); });
+        ASSERT_NE(game->luaState, nullptr);
+        // The member chooses the sticks in the start-fire window.
+        testsupport::captureStdout([&] {
+            game->logic->startFire();
+            ASSERT_EQ(fireWindows().size(), 1u);
+            game->logic->chooseFireOption(fireWindows()[0]);
+        });
+        ASSERT_NE(game->miniGame, nullptr);
+    }
+    gui::Widget* layer() { return gui->getRootWidget(GUI_ROOT_MINIGAME); }
+    // One key press as the game delivers it; whether it went on past the overlay.
+    bool press(sf::Keyboard::Key code) {
+        bool passed = true;
+        printed += testsupport::captureStdout([&] { passed = game->miniGame->onEventSystem(key(code)); });
+        return passed;
+    }
+    void frames(int count, float dt) {
+        printed += testsupport::captureStdout([&] {
+            for (int i = 0; i < count; ++i) game->miniGame->onUpdate(dt);
+        });
+    }
+    Camp* camp = nullptr;
+    std::string printed;
+};
+
+TEST_F(FireGame, TheGameShowsItsWindowInTheMiniGameLayer) {
+    ASSERT_EQ(layer()->children.size(), 1u);
+    EXPECT_EQ(layer()->children[0]->id, hash("fireGameWnd"));
+    EXPECT_NE(layer()->children[0]->getWidgetWithID(hash("fireTwirl"), false), nullptr);
+    // The state's own root holds no part of it.
+    EXPECT_EQ(gui->getRootWidget(game->state)->getWidgetWithID(hash("fireGameWnd"), true), nullptr);
+}
+
+// Success lights the campsite's fire; failure and Escape leave it out. Each ends the game
+// through the end-of-frame request, which empties the layer.
+TEST_F(FireGame, SuccessFailureAndEscapeEndTheGame) {
+    struct Case {
+        const char* name;
+        std::function<void(FireGame&)> play;
+        const char* outcome;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"quick twirls catch",
+         [](FireGame& t) {
+             for (int i = 0; i < 12; ++i) t.press(sf::Keyboard::Space);
+         },
+         "MinigameFire: the fire is lit", true},
+        {"twirls with a long stall between them still catch: a stalled frame cools only a little",
+         [](FireGame& t) {
+             for (int i = 0; i < 12; ++i) {
+                 t.press(sf::Keyboard::Space);
+                 t.frames(1, 5.0f);
+             }
+         },
+         "MinigameFire: the fire is lit", true},
+        {"twirls too slow for the cooling wear the sticks through",
+         [](FireGame& t) {
+             for (int i = 0; i < 40; ++i) {
+                 t.press(sf::Keyboard::Space);
+                 t.frames(20, 0.1f);
+             }
+         },
+         "MinigameFire: the sticks wore through", false},
+        {"Escape gives up",
+         [](FireGame& t) {
+             t.press(sf::Keyboard::Space);
+             t.press(sf::Keyboard::Escape);
+         },
+         "MinigameFire: given up", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!game->miniGame) {
+            camp->stateWords[stateword::kCampFire] = 0;
+            testsupport::captureStdout([&] { game->startFireMiniGame(false); });
+        }
+        printed.clear();
+        c.play(*this);
+        EXPECT_EQ(testsupport::linesContaining(printed, c.outcome), 1) << printed;
+        EXPECT_EQ(camp->hasFire(), c.lit);
+        // More input after the end changes nothing.
+        press(sf::Keyboard::Space);
+        EXPECT_EQ(testsupport::linesContaining(printed, "MinigameFire: "), 1) << printed;
+        EXPECT_TRUE(game->endMiniGameRequested);
+        testsupport::captureStdout([&] { game->endCurrentMiniGame(true); });
+        game->endMiniGameRequested = false;
+        EXPECT_EQ(game->miniGame, nullptr);
+        EXPECT_TRUE(layer()->children.empty());
+    }
+}
+
+// While it runs the keyboard is the game's: no key reaches the map beneath. The mouse goes on
+// to the window's button, which twirls too.
+TEST_F(FireGame, KeysStopAtTheGameAndTheMouseGoesOn) {
+    EXPECT_FALSE(press(sf::Keyboard::Space));
+    EXPECT_FALSE(press(sf::Keyboard::W));
+    sf::Event click{};
+    click.type = sf::Event::MouseButtonPressed;
+    click.mouseButton = {sf::Mouse::Left, 10, 10};
+    EXPECT_TRUE(game->miniGame->onEventSystem(click));
+    auto* twirl = dynamic_cast<gui::Button*>(layer()->getWidgetWithID(hash("fireTwirl"), true));
+    ASSERT_NE(twirl, nullptr);
+    printed += testsupport::captureStdout([&] {
+        for (int i = 0; i < 11; ++i) twirl->click();
+    });
+    EXPECT_EQ(testsupport::linesContaining(printed, "MinigameFire: the fire is lit"), 1) << printed;
+    EXPECT_TRUE(camp->hasFire());
+}
+
 } // namespace startfiretest
 } // namespace
