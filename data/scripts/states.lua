@@ -106,7 +106,7 @@ MinigameFire.EventKeyPressed = 5
 MinigameFire.EventKeyReleased = 6
 MinigameFire.EventTextEntered = 4
 -- Pictures: the firewood's in the inventory group, the campsite's fire icons in the GUI group.
-MinigameFire.WoodSprite, MinigameFire.InventorySprites = 35, 3
+MinigameFire.WoodSprite, MinigameFire.InventorySprites = 35, 4
 MinigameFire.FlameSprite, MinigameFire.NoFlameSprite, MinigameFire.GuiSprites = 202, 203, 1
 
 function MinigameFire.say(key)
