@@ -270,6 +270,21 @@ TEST_F(StartFire, CancelClosesTheWindowWithoutAnEffect) {
     EXPECT_DOUBLE_EQ(camp->inventory.countItemOfTypeAndParam(ITEM_TYPE_WOOD, 0), 2.0);
 }
 
+// The click that starts the game is offered to the controller again once the game has joined
+// the receivers: the window, already closing, chooses nothing the second time.
+TEST_F(StartFire, AWindowChoosesOnce) {
+    campWithWood(2.0);
+    testsupport::captureStdout([&] { game->logic->startFire(); });
+    ASSERT_EQ(fireWindows().size(), 1u);
+    gui::Widget* window = fireWindows()[0];
+    const std::string printed = testsupport::captureStdout([&] {
+        game->logic->chooseFireOption(window);
+        game->logic->chooseFireOption(window);
+    });
+    EXPECT_EQ(testsupport::linesContaining(printed, "Start fire: option sticks chosen"), 1) << printed;
+    EXPECT_NE(game->miniGame, nullptr);
+}
+
 // A choose button of another window is not the start-fire window's.
 TEST_F(StartFire, AnotherWindowsButton156IsNotTheChoice) {
     gui::Window* other = gui->createWindow(sf::IntRect(0, 0, 100, 100), 1, "", -1);

@@ -123,7 +123,10 @@ void StartFireWindow::startFire(Logic& logic) {
 
 void StartFireWindow::chooseFireOption(Logic& logic, gui::Widget* window) {
     Game* game = logic.game;
-    if (!game || !window) return;
+    // Starting the game rebuilds the state's receivers while the choosing click is being
+    // delivered, and the controller may be offered it again: a window already closing has had
+    // its choice.
+    if (!game || !window || window->pendingRemoval) return;
     auto* list = dynamic_cast<gui::List*>(window->getWidgetWithID(listId(), false));
     const gui::ListDataItem* row =
         list && list->getDataSource() ? list->getDataSource()->getItemAtIndex(list->getSelectedRow()) : nullptr;
@@ -138,9 +141,6 @@ bool StartFireWindow::handleFireWindowEvent(Logic& logic, const gui::Event& even
     if (event.type != gui::EVENT_BUTTON_CLICKED || !source || source->id != kChooseId || !source->parent) return false;
     // Only the start-fire window holds the option list beside its choose button.
     if (!source->parent->getWidgetWithID(listId(), false)) return false;
-    // Starting the game rebuilds the state's receivers while this click is being delivered, and
-    // the controller may be offered it again: a window already closing has had its choice.
-    if (source->parent->pendingRemoval) return true;
     logic.chooseFireOption(source->parent);
     return true;
 }

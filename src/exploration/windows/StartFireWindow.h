@@ -33,7 +33,7 @@ public:
     // campsite's turns, not taken here.
     void startFire(Logic& logic);
     // The choice of the window: the sticks start the fire-lighting game. The window closes
-    // whatever was chosen.
+    // whatever was chosen; a window already closing chooses nothing again.
     void chooseFireOption(Logic& logic, gui::Widget* window);
     // The choose button of the window; true when the event was it.
     bool handleFireWindowEvent(Logic& logic, const gui::Event& event);
