@@ -12,6 +12,8 @@ from island import Island
 
 # The winter palette's light colour (the menus' and messages').
 WINTER_LIGHT = "206,207,203"
+# The broken ice's tile, two tiles west of the member's first and one south.
+HOLE = (120, 127)
 
 scale, *rest = e2elib.arguments(5)
 s = int(scale)
@@ -51,7 +53,7 @@ with e2elib.Run("island frost scale %d" % s, hide=r"^\((SpriteManager|SoundManag
     isl.choose_row(1, 13)
     run.wait_shot("no message refused the climb", lambda shot: shot.differs(quiet, box) >= box[2] * box[3] // 3 or
                   "%d pixels changed where the message comes" % shot.differs(quiet, box), "refused")
-    if run.lines(r"^pathLen = ") != walks:
+    if run.lines(r"^pathLen = ") != walks or run.lines(r"^Member arrived"):
         run.fail("the member set off toward the cliff it may not climb")
     run.click(isl.info_x + 233 * s // 2, h - 33 * s)
     run.park()
@@ -65,15 +67,17 @@ with e2elib.Run("island frost scale %d" % s, hide=r"^\((SpriteManager|SoundManag
     isl.open_menu(hx, hy)
     isl.choose_row(3, 10)
     run.wait_more(r"^pathLen = [1-9]", walked, "Fill up flask set no walk")
-    run.wait_shot("the member did not walk onto the broken ice", lambda shot: (
+    run.wait_line(r"^Member arrived at \(%d, %d\): arrival 4," % HOLE, "the member did not fill the flask on the broken ice")
+    run.wait_shot("the member does not stand on the broken ice", lambda shot: (
         shot.differs(before, isl.member_rect(hx, hy)) >= least) or
         "%d pixels changed on the broken ice" % shot.differs(before, isl.member_rect(hx, hy)), "on_ice")
 
     # --- Boarding the ship three tiles west of the first tile.
     isl.open_menu(*at(-3, 0))
     isl.choose_row(4, 5)
-    aboard = run.wait_shot("the member did not board: the action bar still lists a free member's actions",
-                           lambda shot: not bar_rows(6)(shot) is True or "six rows", "aboard")
+    run.wait_line(r"^Member arrived at .*: arrival 1,", "the member did not reach the ship")
+    # Aboard: sail, rest, disembark, the ship's details.
+    run.wait_shot("the member did not board: the bar does not list four actions aboard", bar_rows(4), "aboard")
 
     # --- Disembarking onto the ice north of the ship.
     isl.open_menu(*at(-3, -1))
@@ -85,6 +89,7 @@ with e2elib.Run("island frost scale %d" % s, hide=r"^\((SpriteManager|SoundManag
     isl.end_turn()
     isl.open_menu(*at(-2, -1))
     isl.choose_row(2, 15)
+    run.wait_line(r"^Member arrived at .*: arrival 3, target -1$", "the member did not reach the tile of its camp")
     run.wait_shot("no campsite holds the member: the bar does not list a campsite's three actions",
                   bar_rows(3), "camp")
     run.close()
