@@ -1,7 +1,7 @@
 """The frost camp save (winter; the selected member, who does not know firemaking, inside a
 campsite with its fire out, wood and a tent in its storage): the action bar's "Camp details"
 opens the campsite's view, whose bar offers to start the fire; "Start fire" opens the
-start-fire window low on the screen with the sticks chosen; Return chooses them and the
+start-fire window low on the screen with the sticks selected; Choose takes them and the
 fire-lighting game opens over the view; Space twirls the drill until the tinder catches, the
 game ends and the campsite's fire flickers in its view.
     island_frost_camp.py SCALE GAME XCLOSE DATA SAVE"""
@@ -64,8 +64,11 @@ with e2elib.Run("island frost camp scale %d" % s, hide=r"^\((SpriteManager|Sound
                 fw <= box[2] <= fw + 4 * s and fh <= box[3] <= fh + 6 * s) or "what changed there: %s" % (box,)
     run.wait_shot("the start-fire window is not at %s" % (window,), placed, "fire_window")
     chosen = run.grab("fire_window_open")
-    run.key("Return")
-    run.wait_line(r"^Start fire: option sticks chosen$", "Return did not choose the sticks")
+    # Choose: the right one of the two buttons below the list, each 0.394 of the width.
+    b = int(0.394 * fw) // s * s
+    run.click(fx + fw // 2 + 2 * s + b // 2, fy + fh - 13 * s + 9 * s)
+    run.park()
+    run.wait_line(r"^Start fire: option sticks chosen$", "Choose did not choose the sticks")
     run.wait_line(r"^MinigameFire: started", "the fire-lighting game did not start")
     # The game's window (300 x 150 units) stands over the view's middle third, above where the
     # start-fire window was.
