@@ -33,6 +33,7 @@
 #include "exploration/windows/LevelUpWindows.h"
 #include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/SettingsWindows.h"
+#include "exploration/windows/StartFireWindow.h"
 #include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
@@ -188,8 +189,12 @@ public:
     void completeSkillTraining(Player* member);
     // One turn of a temple search (ActionStates).
     void updateTempleSearch(Player* member);
-    // The campsite's fire is lit (filled in by the fire window's owner).
-    virtual void startFire() {}
+    // The selected member lights its campsite's fire: at once with firemaking, else through
+    // the start-fire window (windows/StartFireWindow).
+    virtual void startFire() { fireWindow.startFire(*this); }
+    // The start-fire window's choice: the sticks start the fire-lighting game; the window closes.
+    virtual void chooseFireOption(gui::Widget* window) { fireWindow.chooseFireOption(*this, window); }
+    // The start-fire window's choose button; true when the event was it.
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
     void queueLevelUp(Player* member) override;
@@ -420,10 +425,6 @@ public:
     // Unpins an open menu and forgets its rows, objects, tile and route: its rows point into
     // contextMenu.objects by index, so the menu cannot outlive a change of that list.
     void closeContextMenu();
-    // Where the menu hands over to windows and orders of later parts; each does nothing
-    // until its owner fills it in.
-    virtual void leaveVesselTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 2); }
-    virtual void leaveCampTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 1); }
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
     // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
@@ -616,6 +617,8 @@ public:
     PickupWindows pickupWindows;
     // The inspection windows.
     InspectionWindows inspectionWindows;
+    // The start-fire window.
+    StartFireWindow fireWindow;
     BinocularsSweep binoculars;
     float combatTimer = -1.0f;
     std::vector<MapObject*> caveSpiders; // owned

@@ -138,13 +138,11 @@ bool GuiEvents::destinationChosen(Logic& logic, const gui::Event& event) {
 }
 
 bool GuiEvents::fireChosen(Logic& logic, gui::Widget* button) {
-    Game* game = logic.game;
+    // Only the start-fire window holds its list of ways beside the button; another window's
+    // button 156 is its own owner's.
     gui::Widget* window = button->parent;
-    if (!window) return true;
-    auto* list = dynamic_cast<gui::List*>(window->getWidgetWithID(hash(kFireOptionsList), true));
-    const gui::ListDataItem* row = list ? rowAt(list, list->getSelectedRow()) : nullptr;
-    if (row && row->iValue1 == hash("sticks")) game->startFireMiniGame(false);
-    if (game->gui) game->gui->scheduleForDeletion(window);
+    if (!window || !window->getWidgetWithID(StartFireWindow::listId(), false)) return false;
+    logic.chooseFireOption(window);
     return true;
 }
 

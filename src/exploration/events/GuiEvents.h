@@ -6,6 +6,8 @@
 // Logic::onEventGUI.
 #include <cstdint>
 
+#include "exploration/windows/StartFireWindow.h"
+
 namespace gui {
 struct Event;
 class Widget;
@@ -17,15 +19,14 @@ class Logic;
 
 class GuiEvents {
 public:
-    // The fire window's choose button and the id of its list of ways to light the fire.
-    static constexpr int32_t kFireChooseButtonId = 156;
+    // The fire window's choose button.
+    static constexpr int32_t kFireChooseButtonId = StartFireWindow::kChooseId;
     // The plus and minus buttons of windows with an amount, and the amount window the
     // controller answers them for (the others' owners answer their own).
     static constexpr int32_t kPlusButtonId = 131;
     static constexpr int32_t kMinusButtonId = 132;
     static constexpr int32_t kAmountWindowId = 120;
     static constexpr double kAmountStep = 0.5;
-    static constexpr const char* kFireOptionsList = "fireOptions";
     // Seconds before the travel and the "found1" transitions cover the screen.
     static constexpr float kTravelTransitionDelay = 0.52f;
     static constexpr float kFoundTransitionDelay = 0.3f;

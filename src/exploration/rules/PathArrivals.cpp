@@ -234,6 +234,10 @@ void PathArrivals::pathEnded(Logic& logic, DynamicMapObject* object, int arrival
     Game* game = logic.game;
     if (!object || !game) return;
     if (game->state == STATE_TUTORIAL && game->tutorial) game->tutorial->onPathFinished(object, arrivalAction, targetId);
+    if (object->kind == OBJECT_PLAYER) {
+        const sf::Vector2i tile = tileOfObject(*object);
+        std::printf("Member arrived at (%d, %d): arrival %d, target %d\n", tile.x, tile.y, arrivalAction, targetId);
+    }
     arrive(logic, object, arrivalAction, targetId);
     // The common end: the animals fighting a member take their turn once it has no move
     // left, and also after boarding, camping and jumping into the water.
