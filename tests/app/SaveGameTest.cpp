@@ -129,12 +129,13 @@ protected:
         // An empty party: its fields are zeros.
         s += int32Bytes(SERIALIZE_PARTY) + std::string(Party::kRecordSize, '\0');
         // A town in town 0 with nothing in it: its values, no departures and four empty
-        // inventories; the controller's tag with its fixed record, the quests' tag.
+        // inventories; the controller's tag with its fixed record, the quests' tag with no
+        // names and no records.
         s += int32Bytes(SERIALIZE_TOWN) + std::string(kTownFieldBytes, '\0');
         for (int k = 0; k < 4; ++k)
             s += int32Bytes(SERIALIZE_INVENTORY) + std::string(Inventory::kRecordSize - 4, '\0');
         s += int32Bytes(SERIALIZE_GAME_LOGIC) + std::string(Logic::kRecordBytes, '\0') +
-             int32Bytes(SERIALIZE_QUESTS);
+             int32Bytes(SERIALIZE_QUESTS) + int32Bytes(0) + int32Bytes(0);
         // A world of 256 x 256 tiles, no towns and no generation arguments.
         s += int32Bytes(SERIALIZE_WORLD) + std::string("\0\1\0\1", 4) +
              std::string(WorldInstance::kSectionFieldBytes - 4, '\0');
@@ -196,13 +197,16 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
     // The party's, the town's, the controller's, the world's and the weather's sections hold
-    // their fields after their tags; the quests' section is a tag today.
+    // their fields after their tags; the quests' section of a game without quests holds two
+    // zero counts.
     constexpr size_t kPartyFields = Party::kRecordSize;
     constexpr size_t kTownFields = kTownFieldBytes + 4 * Inventory::kRecordSize;
     constexpr size_t kLogicFields = 24;
     constexpr size_t kWorldFields = WorldInstance::kSectionFieldBytes;
+    constexpr size_t kQuestFields = 8;
     constexpr size_t kWeatherFields = 9;
-    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kTownFields + kLogicFields + kWorldFields + 6 * 4 + kWeatherFields);
+    ASSERT_EQ(bytes.size(),
+              669u + kPartyFields + kTownFields + kLogicFields + kQuestFields + kWorldFields + 6 * 4 + kWeatherFields);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -226,7 +230,7 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     const int32_t sections[] = {0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0) + (i > 1 ? kTownFields : 0) +
-                                     (i > 2 ? kLogicFields : 0) +
+                                     (i > 2 ? kLogicFields : 0) + (i > 3 ? kQuestFields : 0) +
                                      (i > 4 ? kWorldFields : 0)),
                   sections[i])
             << i;
@@ -313,7 +317,7 @@ TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
     constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + kTownFieldBytes + 4 * Inventory::kRecordSize + 24 +
-                                      WorldInstance::kSectionFieldBytes;
+                                      8 + WorldInstance::kSectionFieldBytes;
     // Five tags before the weather, its 13 bytes, then the tutorial's tag.
     ASSERT_EQ(bytes.size(), kBeforeWeather + 5 * 4 + 13 + 4);
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 20), 0x1001E);
