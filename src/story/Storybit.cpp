@@ -157,6 +157,11 @@ void Storybit::setup() {
     pageIndicator->playing = false;
 }
 
+void Storybit::enterStage(int next) {
+    stage = next;
+    std::printf("Intro stage %d\n", stage);
+}
+
 void Storybit::advanceTimer(float dt, float span) { timer = timer + dt + 0.084f * std::min(timer / span, 1.0f); }
 
 void Storybit::returnTimer(float dt, float factor) { timer = timer - (dt + 0.072f * std::min(timer / 2.5f, 1.0f)) * factor; }
@@ -192,7 +197,9 @@ void Storybit::prepareAddressedText() {
     if (!text || !game || !game->party || game->party->members.empty()) return;
     const Player* member = game->party->members[0];
     const std::string name = member && member->params ? std::string(member->params->name) : std::string();
-    const std::string line = replaceText(translate("intro_text_3"), "_LASTNAME_", memberSurname(name), true);
+    const std::string surname = memberSurname(name);
+    std::printf("Intro addresses %s\n", surname.c_str());
+    const std::string line = replaceText(translate("intro_text_3"), "_LASTNAME_", surname, true);
     gui::BitmapFont* font = game->fonts ? game->fonts->getFont(text->fontIndex) : nullptr;
     text->setText(font ? font->wrapText(line, 309 * scaleFactor()) : line, 0);
 }
@@ -217,7 +224,7 @@ void Storybit::update() {
                 letterText->setPosition(at.leftX, at.letterY, false);
                 typeText(letterText, 0.0f);
             }
-            stage = 1;
+            enterStage(1);
         }
         break;
     case 1:
@@ -226,7 +233,7 @@ void Storybit::update() {
             pictureOffsetX = pictureOffsetY = 0;
             timer = 0.0f;
             restartIndicator();
-            stage = 2;
+            enterStage(2);
         }
         break;
     case 3:
@@ -234,7 +241,7 @@ void Storybit::update() {
         if (letterText) letterText->setX(at.leftX - int(timer * 112.0f * s), false);
         pictureOffsetX = int(timer * 126.0f * s);
         pictureOffsetY = int(timer * 44.0f * s);
-        if (timer > 3.8f) stage = 4;
+        if (timer > 3.8f) enterStage(4);
         break;
     case 4:
         returnTimer(dt, 0.5f);
@@ -242,19 +249,19 @@ void Storybit::update() {
         pictureOffsetY = int(timer * 18.0f * s);
         if (timer <= 0.0f) {
             showText(texts[0], at.leftX, at.textY, -0.3f);
-            stage = 5;
+            enterStage(5);
         }
         break;
     case 5:
         if (typed(texts[0])) {
             showText(texts[1], at.leftX, at.textY + 110 * s, -0.4f);
-            stage = 6;
+            enterStage(6);
         }
         break;
     case 6:
         if (typed(texts[1])) {
             restartIndicator();
-            stage = 7;
+            enterStage(7);
         }
         break;
     case 8:
@@ -263,7 +270,7 @@ void Storybit::update() {
             if (texts[i]) texts[i]->setX(at.leftX - int(timer * 112.0f * s), false);
         secondOffsetY = int(timer * 44.0f * s);
         if (timer > 4.0f) {
-            stage = 9;
+            enterStage(9);
             showCharacterCreation();
         }
         break;
@@ -271,19 +278,19 @@ void Storybit::update() {
         if (characterComplete()) {
             prepareAddressedText();
             showText(texts[2], at.leftX, at.textY, -0.3f);
-            stage = 10;
+            enterStage(10);
         }
         break;
     case 10:
         if (typed(texts[2])) {
             showText(texts[3], at.leftX, at.textY + 110 * s, -0.8f);
-            stage = 11;
+            enterStage(11);
         }
         break;
     case 11:
         if (typed(texts[3])) {
             restartIndicator();
-            stage = 12;
+            enterStage(12);
         }
         break;
     case 13:
@@ -292,7 +299,7 @@ void Storybit::update() {
             if (texts[i]) texts[i]->setX(at.leftX - int(timer * 112.0f * s), false);
         pictureOffsetX = int(timer * 126.0f * s);
         pictureOffsetY = int(timer * 44.0f * s);
-        if (timer > 3.8f) stage = 14;
+        if (timer > 3.8f) enterStage(14);
         break;
     case 14:
         returnTimer(dt, 0.5f);
@@ -300,13 +307,13 @@ void Storybit::update() {
         pictureOffsetY = int(timer * 18.0f * s);
         if (timer <= 0.0f) {
             showText(texts[4], at.middleX, at.textY, -0.3f);
-            stage = 15;
+            enterStage(15);
         }
         break;
     case 15:
         if (typed(texts[4])) {
             restartIndicator();
-            stage = 16;
+            enterStage(16);
         }
         break;
     case 17:
@@ -316,7 +323,7 @@ void Storybit::update() {
         pictureOffsetY = int(timer * 44.0f * s);
         if (timer > 3.5f) {
             timer = 3.2f;
-            stage = 18;
+            enterStage(18);
         }
         break;
     case 18:
@@ -325,13 +332,13 @@ void Storybit::update() {
         pictureOffsetY = int(timer * 85.0f * s);
         if (timer <= 0.0f) {
             showText(texts[5], at.leftX, at.textY, -0.2f);
-            stage = 19;
+            enterStage(19);
         }
         break;
     case 19:
         if (typed(texts[5])) {
             restartIndicator();
-            stage = 20;
+            enterStage(20);
         }
         break;
     case 21:
@@ -340,7 +347,7 @@ void Storybit::update() {
         pictureOffsetX = int(timer * 130.0f * s);
         pictureOffsetY = int(timer * 85.0f * s);
         if (timer > 3.9f) {
-            stage = 22;
+            enterStage(22);
             startClosingTransition();
         }
         break;
@@ -357,7 +364,7 @@ void Storybit::startClosingTransition() {
 void Storybit::pageClicked() {
     if (pageIndicator) pageIndicator->playing = false;
     if (stage == 12) timer = 0.0f;
-    ++stage;
+    enterStage(stage + 1);
 }
 
 void Storybit::draw() {
@@ -500,7 +507,7 @@ bool Storybit::onEventGUI(const gui::Event& event) {
             // From stage 9 on the character window is open or done: adding another member
             // would leave stage 9 waiting for a party of one forever.
             if (tag == kSkipIntroTag && stage <= 8) {
-                stage = 9;
+                enterStage(9);
                 showCharacterCreation();
             } else if (tag == kFinishIntroTag) {
                 startClosingTransition();
@@ -557,6 +564,7 @@ void Storybit::finishIntro() {
         game->viewport->animating = false;
     }
     game->setState(STATE_TUTORIAL);
+    std::printf("Intro finished: STATE_TUTORIAL\n");
     game->turnInProgress = 0;
     if (game->gui) game->gui->closeAllWindows();
     if (game->tutorial) game->tutorial->buildTutorialMap(0);

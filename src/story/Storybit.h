@@ -79,6 +79,8 @@ public:
 
 private:
     void releaseTexts();
+    // Moves to a stage, with one line for whoever follows the story from outside.
+    void enterStage(int next);
     // One frame of the accelerating scroll forward (span 2.5, or 2.6 in the last scroll) and
     // of the way back with a factor.
     void advanceTimer(float dt, float span);
