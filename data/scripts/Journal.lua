@@ -122,6 +122,7 @@ function Journal.build()
     local chosen = nil
     for i, quest in ipairs(known) do
         if quest.id == Journal.selected then chosen = quest end
+        print("Journal lists " .. quest.id)
         local state = QuestManager.getState(quest.id) == QuestManager.COMPLETE and "journal_done" or "journal_active"
         local row = ui().createButton({parent = window, x = 16, y = 64 + 22 * (i - 1), width = 170, height = 18,
                                        title = words().translate(quest.title) .. " - " .. words().translate(state),
