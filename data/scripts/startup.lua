@@ -24,7 +24,7 @@ end
 
 -- The tables of the scripted game states.
 LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua", "scripts/TownShops.lua",
-                                    "scripts/Journal.lua"})
+                                  "scripts/campsites.lua", "scripts/Journal.lua"})
 
 -- The quests and the people who give them; the manager keeps their state in the variable store.
 -- A bare game without a quest store (a test's) refuses the calls and simply has no quests.
