@@ -123,7 +123,11 @@ void Storybit::setup() {
     secondOffsetY = 0;
     skipPromptShown = false;
     skipBox = nullptr;
-    // No interface root owns the story's texts: the last run's go here.
+    // No interface root owns the story's texts: the last run's go here, their typing sound
+    // stopped first so that it does not loop on without them.
+    for (gui::Text* text : texts)
+        if (text && text->animating) text->stopAnimation();
+    if (letterText && letterText->animating) letterText->stopAnimation();
     releaseTexts();
     if (!game || !game->gui) return;
     const int s = scaleFactor();
