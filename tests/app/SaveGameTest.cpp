@@ -22,6 +22,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
+#include "story/Quests.h"
 #include "towns/Town.h"
 #include "world/Symbols.h"
 #include "world/Weather.h"
@@ -563,6 +564,27 @@ TEST_F(SaveGameTest, OldVersionIsRefusedWithItsMessage) {
               "Sorry, this save file is from an older build of the game and cannot be opened.");
 }
 
+// The quest store's names and records come back from a save as they were (a name cut to the 31
+// characters a field keeps).
+TEST_F(SaveGameTest, QuestNamesAndRecordsComeBackFromASave) {
+    fillGame();
+    Quests& quests = *g.questsManager;
+    quests.names = {"returnsafely", std::string(32, 'n')};
+    auto* record = new SQuestState();
+    std::memset(record->block, 0x5A, sizeof record->block);
+    record->value = -7;
+    quests.states.push_back(record);
+    ASSERT_TRUE(save("quests"));
+    quests.clear();
+    // A load reads game.sav to its last byte or refuses it: the sections after the quests'
+    // were read in line.
+    ASSERT_TRUE(load("quests")) << output;
+    EXPECT_EQ(quests.names, (std::vector<std::string>{"returnsafely", std::string(31, 'n')}));
+    ASSERT_EQ(quests.states.size(), 1u);
+    EXPECT_EQ(quests.states[0]->value, -7);
+    EXPECT_EQ(quests.states[0]->block[15], 0x5A);
+}
+
 TEST_F(SaveGameTest, ATurnAboveAThousandLoadsAsZero) {
     g.turn = 5000;
     g.state = STATE_TOWN;
@@ -647,6 +669,9 @@ TEST_F(SaveGameTest, ADamagedSaveIsRefusedWholeBeforeAnythingChanges) {
     const size_t world = game.find(int32Bytes(SERIALIZE_WORLD) + std::string("\0\1\0\1", 4));
     ASSERT_NE(world, std::string::npos);
     constexpr size_t kParty = 669;
+    const size_t quests = game.find(int32Bytes(SERIALIZE_QUESTS) + int32Bytes(0) + int32Bytes(0) +
+                                    int32Bytes(SERIALIZE_WORLD));
+    ASSERT_NE(quests, std::string::npos);
     auto patched = [&](size_t at, const std::string& value) {
         std::string bytes = game;
         return bytes.replace(at, value.size(), value);
@@ -665,6 +690,8 @@ TEST_F(SaveGameTest, ADamagedSaveIsRefusedWholeBeforeAnythingChanges) {
         {"2^31-1 members", "game.sav", patched(kParty + 88, int32Bytes(0x7FFFFFFF)), "Party"},
         {"-5 vessels", "game.sav", patched(kParty + 92, int32Bytes(-5)), "Party"},
         {"65,535 points of interest", "game.sav", patched(world + 47, u16(65535)), "World"},
+        {"quest records where the world begins", "game.sav", patched(quests + 8, int32Bytes(2)), "Quests"},
+        {"2^31-1 quest names", "game.sav", patched(quests + 4, int32Bytes(0x7FFFFFFF)), "Quests"},
         {"a world of 0 x 0", "game.sav", patched(world + 4, u16(0) + u16(0)), "World"},
         {"a world of 65,535 x 65,535", "game.sav", patched(world + 4, u16(65535) + u16(65535)), "World"},
         {"weather state 9", "game.sav", patched(game.size() - 5, std::string(1, '\x09')), "Weather"},
