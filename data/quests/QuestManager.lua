@@ -12,6 +12,15 @@ QuestManager.COMPLETE = 2
 
 local function vars() return LuaVarStore(gVarStore) end
 
+local TOWN_STATE = 2 -- the game's state while the party is in a town
+
+-- Whether the party stands in one of the three towns (the town's index keeps its last value
+-- through the story and the tutorial, so the game's state tells).
+function QuestManager.inTown()
+    local index = LuaTownState(gTownState).getTownIndex()
+    return LuaGame(gGame).getState() == TOWN_STATE and index >= 0 and index <= 2
+end
+
 -- quest = {id, title, description, objectives = {{text = key, done = function}}, onAccept, onComplete}
 function QuestManager.register(quest)
     if type(quest) ~= "table" or type(quest.id) ~= "string" then return end

@@ -85,7 +85,14 @@ TEST_F(QuestScripts, NothingBeginsBeforeTheFirstMemberOrOutsideATown) {
     addMembers(1);
     g.townState->townIndex = 9999;
     step();
-    EXPECT_FALSE(g.varStore->getBool("rs_campsite")) << "on the tutorial's shore";
+    EXPECT_FALSE(g.varStore->getBool("rs_campsite")) << "between towns";
+    // A new game keeps the town index of the game before through the story and the tutorial.
+    g.townState->townIndex = 0;
+    for (int state : {STATE_STORY, STATE_TUTORIAL, STATE_EXPLORATION}) {
+        g.state = state;
+        step();
+        EXPECT_FALSE(g.varStore->getBool("rs_campsite")) << "in state " << state;
+    }
     EXPECT_EQ(questState("returnsafely"), 0);
 }
 

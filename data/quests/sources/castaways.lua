@@ -3,7 +3,6 @@ QuestManager.registerSource({
     id = "castaways",
     quest = "returnsafely",
     ready = function()
-        local index = LuaTownState(gTownState).getTownIndex()
-        return index >= 0 and index <= 2
+        return QuestManager.inTown()
     end,
 })
