@@ -43,9 +43,13 @@ local function setState(id, state)
     vars().setInt("quest_" .. id, state)
 end
 
+-- A banner of the notification log, with the quest jingle: it asks nothing of the player, so
+-- it never stands in the way of what the player is doing when a quest moves on.
 local function note(key, quest)
     local words = LuaUtils(gUtils)
-    LuaGUI(gGUI).showInfoMessage({text = string.format(words.translate(key), words.translate(quest.title)), delay = 0.3})
+    LuaGUI(gGUI).showNotification({text = string.format(words.translate(key), words.translate(quest.title)),
+                                   soundIndex = 1})
+    print("Quest " .. quest.id .. ": " .. key)
 end
 
 function QuestManager.accept(id)
