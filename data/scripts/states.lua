@@ -1,5 +1,5 @@
 -- The tables the scripted game states forward their hooks to. Each starts as a quiet state that
--- draws nothing and passes every event on; the conversations, the fire mini-game, the journal,
+-- draws nothing and passes every event on; the conversations, the fire mini-game,
 -- the towns and the open sea fill them in.
 
 local function newState()
@@ -196,17 +196,6 @@ function MinigameFire.onEventSystem(event)
         return false
     end
     return event.type ~= game.EventKeyReleased and event.type ~= game.EventTextEntered
-end
-
-Journal = newState()
-Journal.active = false
-
-function Journal.toggle()
-    -- The journal opens once it has pages to show.
-end
-
-function Journal.isActive()
-    return Journal.active
 end
 
 Town = newState()

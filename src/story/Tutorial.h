@@ -41,6 +41,8 @@ public:
     virtual void update() {}
     // Rebuilds the fixed tutorial island after a tutorial game was loaded.
     virtual void buildTutorialMap(int kind) {}
+    // Starts the lessons once the intro has built the map; the step machine fills it in.
+    virtual void init() {}
 
     bool hasStepFlag(uint32_t flag) const { return (stepFlags & flag) == flag; }
     // Every step and every path end on the tutorial map is reported here first, and the

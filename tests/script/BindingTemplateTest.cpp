@@ -9,16 +9,28 @@
 #include "gui/Event.h"
 #include "gui/Text.h"
 #include "app/core/LiveObjects.h"
+#include "script/LuaClassBinding.h"
 
 namespace {
 
 using game::ScriptObjectKind;
 using testsupport::captureStdout;
 
+// A binding whose one method has no operation yet, as a class of a game object still to come
+// declares it.
+class LuaLaterObject : public ObjectBinding<game::Quests, ScriptObjectKind::Quests> {
+public:
+    static constexpr const char* className = "LuaLaterObject";
+    static const LuaMethod<LuaLaterObject> methods[];
+    using ObjectBinding::ObjectBinding;
+};
+const LuaMethod<LuaLaterObject> LuaLaterObject::methods[] = {{"later"}, {nullptr, nullptr}};
+
 class BindingTemplate : public testsupport::ScriptFixture {
 protected:
     void SetUp() override {
         ScriptFixture::SetUp();
+        LuaClassBinding<LuaLaterObject>::registerClass(L);
         setPointer("p", &widgetMemory);
     }
     void TearDown() override { game::unregisterScriptObject(&widgetMemory); }
@@ -113,18 +125,18 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
 }
 
 TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) {
-    // The quest store is a game object of a later part of the game; p stands in for it.
+    // p stands in for the game object the method will work on.
     game::registerScriptObject(&widgetMemory, ScriptObjectKind::Quests);
     std::string error;
-    std::string out = captureStdout([&] { error = run("results = select('#', LuaQuests(p).loadQuests({}))"); });
+    std::string out = captureStdout([&] { error = run("results = select('#', LuaLaterObject(p).later({}))"); });
     EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaQuests) loadQuests: not available yet\n");
+    EXPECT_EQ(out, "(LuaLaterObject) later: not available yet\n");
     EXPECT_EQ(globalInt("results"), 0);
 }
 
 TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
     // p is registered as nothing: the liveness check comes before the "not available" line.
-    for (const char* code : {"LuaInventory(p).countItems()", "LuaQuests(p).loadQuests({})", "LuaWidget(p).getX()"}) {
+    for (const char* code : {"LuaInventory(p).countItems()", "LuaLaterObject(p).later({})", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
         EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;
