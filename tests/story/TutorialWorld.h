@@ -28,9 +28,9 @@ protected:
 
     // The island's image and the English texts, from the sources.
     static std::filesystem::path prepare(const std::filesystem::path& folder) {
-        for (const char* file : {"data/intro/tutorialmap.png", "data/localization/en/strings.dat"}) {
+        for (const char* file : {"data/intro/tutorialmap.png", "data/localization/en/strings.dat", "data/interfaces"}) {
             std::filesystem::create_directories((folder / file).parent_path());
-            std::filesystem::copy_file(sourceDir() + "/" + file, folder / file);
+            std::filesystem::copy(sourceDir() + "/" + file, folder / file, std::filesystem::copy_options::recursive);
         }
         return folder;
     }
