@@ -199,3 +199,23 @@ TEST_F(TutorialIntroduction, NoAndBackSpaceSendTheRestoredMemberToTownTwo) {
 }
 
 } // namespace
+
+namespace {
+
+// The objective banner lives in the interface's tree: a reset of the interface deletes it, and
+// the tutorial must neither use what is gone nor lose the banner for good.
+TEST_F(TutorialIntroduction, TheBannerGoneWithAnInterfaceResetIsMadeAgainByTheNextRun) {
+    startRun();
+    ASSERT_NE(tutorial->banner(), nullptr);
+    tutorial->stepFlags |= TUTORIAL_HUD_SHOWN;
+    output = testsupport::captureStdout([&] {
+        g.gui->reset();
+        for (int i = 0; i < 5; ++i) frame();
+    });
+    EXPECT_EQ(tutorial->banner(), nullptr);
+    output = testsupport::captureStdout([&] { tutorial->init(); });
+    ASSERT_NE(tutorial->banner(), nullptr);
+    EXPECT_NE(tutorial->bannerText(), nullptr);
+}
+
+} // namespace
