@@ -248,6 +248,7 @@ void Tutorial::init() {
 }
 
 void Tutorial::finish() {
+    std::printf("Tutorial::finish()\n");
     stepFlags |= TUTORIAL_FINISHED;
     if (!game) return;
     Party* party = game->party;
@@ -309,6 +310,7 @@ void Tutorial::onPathStep(DynamicMapObject* object, int fromX, int fromY, int to
     const int tileX = toX / kTileSize, tileY = toY / kTileSize;
     if (tileX != tutorialmap::kGoal.x || tileY != tutorialmap::kGoal.y || hasStepFlag(TUTORIAL_GOAL_REACHED)) return;
     // Step 22: the member is at the goal; the guide comes up from the shore.
+    std::printf("Tutorial: the member reached the goal\n");
     stepFlags |= TUTORIAL_GOAL_REACHED;
     if (guide) {
         guide->stopMoving(true);
@@ -469,6 +471,7 @@ void Tutorial::introductionSteps() {
     if (ticks > 480 && !dialogOpen && !hasStepFlag(TUTORIAL_PROMPT_SHOWN)) {
         stepFlags |= TUTORIAL_PROMPT_SHOWN;
         dialogOpen = true;
+        std::printf("Tutorial: asking whether to play\n");
         if (game->gui) game->gui->showMessageBox(translate("tutorial_mode"), translate("play_tutorial_msg"), 1);
     }
 }

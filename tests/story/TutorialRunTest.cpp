@@ -69,9 +69,10 @@ TEST_F(TutorialRun, EachGroupOfLessonsGoesOnFromTheSaveBeforeIt) {
          &script::Script::followToTheCampAndStoreBerries,
          {TUTORIAL_AT_WAYPOINT_2, TUTORIAL_GUIDE_CAMPED, TUTORIAL_BERRIES_PICKED, TUTORIAL_BERRIES_STORED}},
         {script::kBerriesSave, &script::Script::restAndSeeTheGuideOff, {TUTORIAL_RESTED, TUTORIAL_HUD_SHOWN}},
-        {script::kRestedSave,
+        {script::kRestedSave, &script::Script::followToTheLastWaypoint, {TUTORIAL_AT_WAYPOINT_3}},
+        {script::kGoalSave,
          &script::Script::reachTheGoalAndTown,
-         {TUTORIAL_AT_WAYPOINT_3, TUTORIAL_GOAL_REACHED, TUTORIAL_GUIDE_AT_GOAL, TUTORIAL_FINISHED}},
+         {TUTORIAL_GOAL_REACHED, TUTORIAL_GUIDE_AT_GOAL, TUTORIAL_FINISHED}},
     };
     for (const Group& group : groups) {
         SCOPED_TRACE(group.from);
@@ -95,7 +96,10 @@ TEST_F(TutorialRun, EachGroupOfLessonsGoesOnFromTheSaveBeforeIt) {
             expectStampOf(s, TUTORIAL_BERRIES_STORED, t.berriesTime, "berriesTime");
             EXPECT_NE(t.guideCampId, 0);
         }
-        if (group.from == script::kRestedSave) {
+        if (group.from == script::kRestedSave)
+            expectStampOf(s, TUTORIAL_AT_WAYPOINT_3, t.waypoint3Time, "waypoint3Time");
+        if (group.from == script::kGoalSave) {
+            expectStampOf(s, TUTORIAL_GUIDE_AT_GOAL, t.goalTime, "goalTime");
             EXPECT_EQ(g.state, STATE_TOWN);
             EXPECT_EQ(g.townState->townIndex, 2);
             EXPECT_EQ(g.party->members.size(), 1u);
