@@ -151,6 +151,7 @@ void Tutorial::showInfo(const std::string& text, float delay) {
 }
 
 void Tutorial::showStoryText(const std::string& key) {
+    std::printf("Tutorial: story page %s\n", key.c_str());
     if (game && game->gui) game->gui->showStoryText(translate(key), 0.0f);
 }
 
