@@ -13,6 +13,7 @@
 #include "map/Inventory.h"
 #include "map/MapTile.h"
 #include "map/PathFinder.h"
+#include "towns/Town.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -171,6 +172,21 @@ TEST_F(TutorialIsland, ARouteThatCouldNotBeMadeOrdersNothing) {
     });
     EXPECT_TRUE(guide()->path.empty());
     EXPECT_EQ(testsupport::linesContaining(output, "no route to lead along"), 1) << output;
+}
+
+} // namespace
+
+namespace {
+
+// Without its island the tutorial cannot be played: the game goes on as after declining it.
+TEST_F(TutorialIsland, AMissingIslandImageEndsTheRunAsDecliningDoes) {
+    std::filesystem::remove("data/intro/tutorialmap.png");
+    startRun();
+    EXPECT_EQ(testsupport::linesContaining(output, "the island's image"), 1) << output;
+    EXPECT_TRUE(tutorial->hasStepFlag(TUTORIAL_FINISHED));
+    EXPECT_EQ(g.party->members.size(), 1u) << "no guide joined";
+    EXPECT_EQ(g.townState->townIndex, 2);
+    EXPECT_FALSE(std::filesystem::exists(getScratchDir() + "/tut_0_0.png"));
 }
 
 } // namespace
