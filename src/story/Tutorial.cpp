@@ -307,8 +307,9 @@ bool Tutorial::onEventGUI(const gui::Event& event) {
 void Tutorial::onPathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
     Player* m = member();
     if (!object || !m || object->id != m->id || object == guide) return;
-    if (m->movesLeft <= 0) nextDialog();
     const int tileX = toX / kTileSize, tileY = toY / kTileSize;
+    std::printf("Tutorial: the member steps onto %d, %d (%d moves left)\n", tileX, tileY, m->movesLeft);
+    if (m->movesLeft <= 0) nextDialog();
     if (tileX != tutorialmap::kGoal.x || tileY != tutorialmap::kGoal.y || hasStepFlag(TUTORIAL_GOAL_REACHED)) return;
     // Step 22: the member is at the goal; the guide comes up from the shore.
     std::printf("Tutorial: the member reached the goal\n");
@@ -359,6 +360,7 @@ void Tutorial::moveGuideAlongPath(int route) {
     const int32_t index = paths[route][length - 1 - pathProgress[route]];
     sf::Vector2i target;
     if (routeTile(*game->world, index, target) != RouteTile::Found) return;
+    std::printf("Tutorial: the guide leads on to %d, %d\n", target.x, target.y);
     orderGuide(target.x, target.y);
 }
 
