@@ -492,6 +492,7 @@ void Tutorial::buildHud() {
     }
     if (game->logic) game->logic->refreshAvailableActions(false);
     stepFlags |= TUTORIAL_HUD_SHOWN;
+    std::printf("Tutorial: the HUD is shown\n");
 }
 
 void Tutorial::lessonStartSteps() {
@@ -545,6 +546,7 @@ void Tutorial::suppliesSteps() {
     const bool screenOpen = game->screens && game->screens->currentView != SCREEN_NONE;
     if (!hasStepFlag(TUTORIAL_SUPPLIES_TAKEN) && holdsSupplies(m) && !screenOpen) {
         stepFlags |= TUTORIAL_SUPPLIES_TAKEN;
+        std::printf("Tutorial: the supplies are taken\n");
         suppliesTime = now();
         dialogOpen = false;
         showInfo(translate("tut_info_2"), 0.25f);
