@@ -61,7 +61,10 @@ public:
 class CountingTutorial : public Tutorial {
 public:
     using Tutorial::Tutorial;
-    void deserialize(SaveStream& stream, int version) override { ++reads; }
+    void deserialize(SaveStream& stream, int version) override {
+        ++reads;
+        Tutorial::deserialize(stream, version);
+    }
     void buildTutorialMap(int kind) override { ++builds; }
     int reads = 0, builds = 0;
 };
@@ -315,12 +318,13 @@ TEST_F(SaveGameTest, APartyOfTwoMembersAndAShipComesBackWhole) {
 
 TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
+    dir.write(scratch("tut_0_0.png"), "island"); // the tutorial's map writes it at a new game
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
     constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + kTownFieldBytes + 4 * Inventory::kRecordSize + 24 +
                                       8 + WorldInstance::kSectionFieldBytes;
-    // Five tags before the weather, its 13 bytes, then the tutorial's tag.
-    ASSERT_EQ(bytes.size(), kBeforeWeather + 5 * 4 + 13 + 4);
+    // Five tags before the weather, its 13 bytes, then the tutorial's section.
+    ASSERT_EQ(bytes.size(), kBeforeWeather + 5 * 4 + 13 + size_t(Tutorial::kSectionBytes));
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 20), 0x1001E);
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 33), 0x1001A);
 
@@ -360,6 +364,7 @@ TEST_F(SaveGameTest, ATutorialSavedBeforeItsWorldWasFinishedMakesTheWorldAgain) 
         arguments.perlinThreshold = 0.45f;
         // meta.sav is read with the world: no discovery points.
         for (const std::string& file : c.files) dir.write(scratch(file), file == "meta.sav" ? int32Bytes(0) : "x");
+        dir.write(scratch("tut_0_0.png"), "island");
         g.state = STATE_TUTORIAL;
         ASSERT_TRUE(save("tut")) << c.name;
 
