@@ -23,4 +23,5 @@ function Rect:contains(px, py)
 end
 
 -- The tables of the scripted game states.
-LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua", "scripts/TownShops.lua"})
+LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua", "scripts/TownShops.lua",
+                                  "scripts/campsites.lua"})

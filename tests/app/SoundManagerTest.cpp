@@ -137,12 +137,28 @@ TEST_F(SoundTest, EffectsPlayOnlyWithSfxOn) {
     EXPECT_EQ(voice(*sounds, 0, 0)->plays, 0);
 }
 
+TEST_F(SoundTest, AVolumeGivenWithThePlayStaysWithTheSlot) {
+    auto sounds = make();
+    sounds->playSound(4, SOUND_BANK_EFFECTS, kWaterSoundVolume);
+    EXPECT_EQ(voice(*sounds, 4, 3)->plays, 1);
+    EXPECT_FLOAT_EQ(voice(*sounds, 4, 3)->volume, kWaterSoundVolume);
+    sounds->playSound(4, SOUND_BANK_EFFECTS);
+    EXPECT_EQ(voice(*sounds, 4, 3)->plays, 2);
+    EXPECT_FLOAT_EQ(voice(*sounds, 4, 3)->volume, kWaterSoundVolume);
+    // Sound off: the volume is still set for when it comes back, nothing plays.
+    configure("sfx=no\nmusic=yes\n");
+    sounds->playSound(4, SOUND_BANK_EFFECTS, 50.0f);
+    EXPECT_EQ(voice(*sounds, 4, 3)->plays, 2);
+    EXPECT_FLOAT_EQ(voice(*sounds, 4, 3)->volume, 50.0f);
+}
+
 TEST_F(SoundTest, OutOfRangeSoundsAreIgnored) {
     auto sounds = make();
     const std::pair<int, int> cases[] = {{16, 0}, {-1, 0}, {0, 2}, {25, 1}, {45, 3}, {0, 4}, {0, -1}, {70000, 3}};
     for (auto [number, bank] : cases) {
         EXPECT_EQ(sounds->getSound(number, bank), nullptr) << number << "/" << bank;
         sounds->playSound(number, bank); // must not touch memory past the banks
+        sounds->playSound(number, bank, 22.0f);
     }
     sounds->playIfEnabled(nullptr);
     int plays = 0;

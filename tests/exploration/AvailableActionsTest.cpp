@@ -118,6 +118,14 @@ TEST_F(AvailableActionsTest, TheListFollowsTheMembersSituation) {
     };
     auto state = [](int s) { return [s](AvailableActionsTest& t) { t.member->action.actionState = s; }; };
     auto aboard = [](AvailableActionsTest& t) { t.member->params->vesselID = 40; };
+    // Aboard ship 40 with the deck of the ship with that id shown.
+    auto onDeck = [aboard](AvailableActionsTest& t, int32_t shownShip) {
+        aboard(t);
+        auto* ship = new MapObject(nullptr, OBJECT_SHIP);
+        ship->id = shownShip;
+        t.logic->activeObjects.push_back(ship);
+        t.show(SCREEN_SHIP_DECK, ship);
+    };
     auto inCamp = [](AvailableActionsTest& t) {
         t.member->params->campID = 50;
         t.addCamp(50, 3, 3);
@@ -161,32 +169,16 @@ TEST_F(AvailableActionsTest, TheListFollowsTheMembersSituation) {
          },
          {ACTION_STOP_RESTING, ACTION_DETAILS}, -1},
         {"aboard on the deck",
-         [aboard](AvailableActionsTest& t) {
-             aboard(t);
-             auto* ship = new MapObject(nullptr, OBJECT_SHIP);
-             ship->id = 40;
-             t.logic->activeObjects.push_back(ship);
-             t.show(SCREEN_SHIP_DECK, ship);
-         },
+         [onDeck](AvailableActionsTest& t) { onDeck(t, 40); },
          {ACTION_REST, ACTION_DISEMBARK}, kKept},
         {"resting on the deck",
-         [aboard](AvailableActionsTest& t) {
-             aboard(t);
-             auto* ship = new MapObject(nullptr, OBJECT_SHIP);
-             ship->id = 40;
-             t.logic->activeObjects.push_back(ship);
-             t.show(SCREEN_SHIP_DECK, ship);
+         [onDeck](AvailableActionsTest& t) {
+             onDeck(t, 40);
              t.member->action.actionState = ACTION_RESTING;
          },
          {ACTION_STOP_RESTING}, -1},
         {"another ship's deck shown",
-         [aboard](AvailableActionsTest& t) {
-             aboard(t);
-             auto* ship = new MapObject(nullptr, OBJECT_SHIP);
-             ship->id = 41;
-             t.logic->activeObjects.push_back(ship);
-             t.show(SCREEN_SHIP_DECK, ship);
-         },
+         [onDeck](AvailableActionsTest& t) { onDeck(t, 41); },
          {}, -1},
         {"in a campsite not shown", inCamp, {ACTION_DETAILS, ACTION_REST, ACTION_LEAVE_CAMP}, -1},
         {"resting in a campsite not shown",

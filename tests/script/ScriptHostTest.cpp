@@ -89,10 +89,11 @@ TEST(ShippedStartup, DefinesTheScriptSideTheGameCalls) {
     game::Game game;
     game.luaHandler = new ScriptHost(&game);
     std::string out = captureStdout([&] { game.createLuaState(); });
-    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/Town.lua\n\tscripts/TownShops.lua\n\tOK!\n");
+    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/Town.lua\n\tscripts/TownShops.lua\n\tscripts/campsites.lua\n\tOK!\n");
     lua_State* L = game.luaState;
     const char* checks[] = {
         "type(UI.Interfaces) == 'table'",
+        "type(selectedCampsite) == 'function'",
         "Vector2:new(3, 4).x == 3 and Vector2:new(3, 4).y == 4",
         "Rect:new(1, 2, 3, 4).width == 3 and Rect:new(1, 2, 3, 4).height == 4",
         "type(DialogManager.onInit) == 'function' and type(MinigameFire.onEventGUI) == 'function'",

@@ -245,6 +245,9 @@ protected:
         g.world = new WorldInstance(&g);
         ScriptedInterfaceTest::SetUp();
         installGameData({"cooking.lua", "sailout.lua", "campsite_upgrade.lua"});
+        // The campsite windows' shared functions, which every game state loads at its start.
+        const std::string shared = std::string(DERORARIV_SOURCE_DIR) + "/data/scripts/campsites.lua";
+        ASSERT_EQ(run("dofile('" + shared + "')"), "");
     }
     template <class T>
     T* find(const char* name) {

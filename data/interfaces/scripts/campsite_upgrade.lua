@@ -13,21 +13,6 @@ local housingLevels = {
     {key = "housing_level_large_hut", wood = 24},
 }
 
--- The selected member and its campsite; nil when the member is in no campsite.
-local function selectedCampsite()
-    local member, camp
-    local ok = pcall(function()
-        member = LuaParty(gParty).getSelectedPlayer()
-        local found = LuaWorldInstance(gWorld).getPlayerCampsite(member)
-        if found ~= nil then
-            camp = LuaMapObjCamp(found)
-            camp.hasFire() -- an error unless it is a campsite
-        end
-    end)
-    if not ok or camp == nil then return nil end
-    return member, camp
-end
-
 UI.Interfaces["campsite_upgrade"] = {
     create = function()
         local ui = LuaGUI(gGUI)

@@ -11,21 +11,6 @@ local rawFoodNames = {[37] = "item_meat", [42] = "item_caveglowmushroom", [45] =
 -- without one cooks nothing.
 local recipes = {[37] = 1, [45] = 3}
 
--- The selected member and its campsite; nil when the member is in no campsite.
-local function selectedCampsite()
-    local member, camp
-    local ok = pcall(function()
-        member = LuaParty(gParty).getSelectedPlayer()
-        local found = LuaWorldInstance(gWorld).getPlayerCampsite(member)
-        if found ~= nil then
-            camp = LuaMapObjCamp(found)
-            camp.hasFire() -- an error unless it is a campsite
-        end
-    end)
-    if not ok or camp == nil then return nil end
-    return member, camp
-end
-
 -- The campsite's raw food, one entry per stack: {code, amount, title}.
 local function rawFoodOf(camp, words)
     local foods = {}

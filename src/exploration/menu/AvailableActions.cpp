@@ -363,7 +363,7 @@ void AvailableActions::collectWater(Logic& logic, bool snow) {
     const double r = double(std::rand() % 40 + 30) / 100.0;
     auto playWater = [&] {
         if (!logic.game || !logic.game->soundManager) return;
-        logic.game->soundManager->playSound(SOUND_DRINK, SOUND_BANK_EFFECTS);
+        logic.game->soundManager->playSound(SOUND_DRINK, SOUND_BANK_EFFECTS, kWaterSoundVolume);
     };
     InventoryItem* flask = member->inventory ? member->inventory->findItemOfType(ITEM_TYPE_FLASK) : nullptr;
     if (flask) {

@@ -64,10 +64,7 @@ Ship* shipWithId(Logic& logic, Party* party, int32_t id) {
 }
 
 void playMealSound(Game* game, int number, float volume) {
-    SoundManager* sound = game ? game->soundManager : nullptr;
-    if (!sound) return;
-    if (SoundSlot* slot = sound->getSound(number, kMealSoundBank); slot && slot->sound) slot->sound->setVolume(volume);
-    sound->playSound(number, kMealSoundBank);
+    if (game && game->soundManager) game->soundManager->playSound(number, kMealSoundBank, volume);
 }
 
 void notifyMeal(Game* game, const std::string& text, int icon) {

@@ -68,7 +68,6 @@ constexpr int kRopeItemType = 8;
 constexpr int32_t kRopeCounter = 40;
 // Flask and water.
 constexpr float kFlaskFull = 24.0f;
-constexpr float kWaterSoundVolume = 22.0f;
 constexpr double kWaterFull = 100.0;
 // Shakes of the arrivals.
 constexpr float kEnterCampShake = 0.2f;
@@ -300,10 +299,7 @@ void PathArrivals::arrive(Logic& logic, DynamicMapObject* object, int arrivalAct
     }
     case ARRIVE_FILL_FLASK:
     case ARRIVE_DRINK: {
-        if (game->soundManager)
-            if (SoundSlot* slot = game->soundManager->getSound(SOUND_DRINK, SOUND_BANK_EFFECTS); slot && slot->sound)
-                slot->sound->setVolume(arrivals::kWaterSoundVolume);
-        arrivals::play(game, SOUND_DRINK);
+        if (game->soundManager) game->soundManager->playSound(SOUND_DRINK, SOUND_BANK_EFFECTS, kWaterSoundVolume);
         if (!member) break;
         if (arrivalAction == ARRIVE_FILL_FLASK) {
             if (member->inventory)

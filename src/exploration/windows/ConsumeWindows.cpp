@@ -93,10 +93,7 @@ gui::Widget* liveChildWithId(gui::Widget* root, int32_t id) {
 double smallestAmount(double offer) { return std::min(kSmallestAmount, std::max(offer, 0.0)); }
 
 void playSoundAt(Game* game, int number, float volume) {
-    SoundManager* sound = game ? game->soundManager : nullptr;
-    if (!sound) return;
-    if (SoundSlot* slot = sound->getSound(number, SOUND_BANK_EFFECTS); slot && slot->sound) slot->sound->setVolume(volume);
-    sound->playSound(number, SOUND_BANK_EFFECTS);
+    if (game && game->soundManager) game->soundManager->playSound(number, SOUND_BANK_EFFECTS, volume);
 }
 
 gui::Button* repeatingButton(GUI* gui, const char* title, const sf::IntRect& rect, int32_t id) {

@@ -7,17 +7,14 @@ hands; the hire window hires one (seasons pass until someone is for hire); the p
 makes a member (a name typed, Done) and sacks it again; the store button
 glides the camera to the store, whose window opens with its table: an axe is bought and sold.
     town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
-import os
 import sys
 import time
 
 import e2elib
-import titlescreen
+from town import Town
 
 CREAM = "232,221,194"
 TAVERN = (262, 409)
-# Town 2's picture, which the camera keeps inside.
-PICTURE = (960, 540)
 
 
 def light_share(shot, rect):
@@ -40,58 +37,16 @@ def even(v):
     return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
 
 
-class Town:
-    """The window's size for the scale and the camera's place over town 2's picture."""
-
-    def __init__(self, run, args):
-        scale, game, xclose, data, saves, _ = args
-        self.run, self.game, self.data, self.saves = run, game, data, saves
-        s = self.s = run.scale = int(scale)
-        run.xclose = xclose
-        self.w, self.h = (800, 480) if s == 1 else (1280, 720)
-        run.parking = (self.w // 2, 2)
-
-    def camera(self, point):
-        s = self.s
-        x = min(max(point[0] * s - self.w // 2, 0), PICTURE[0] * s - self.w)
-        y = min(max(point[1] * s - self.h // 2, 0), PICTURE[1] * s - self.h)
-        return x, y
-
-    def start_in_town(self):
-        """"Load game" of the sea beside town 2, then the land button."""
-        run, s, w, h = self.run, self.s, self.w, self.h
-        run.copy_data(self.data, saves=[os.path.join(self.saves, "town_sea.sav")])
-        run.write_conf(fullscreen="no", width=w, height=h, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
-                       notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
-                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
-        titlescreen.load_save(run, self.game, s, size=(w, h), what="the sea save was not loaded")
-        run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$",
-                      "the land button did not call at the town")
-        run.park()
-        # The arrival text covers the location buttons until its close button (shown once the
-        # text is written out) closes it.
-        third = h // 3
-        px, py = even((w - 260 * s) // 2), even(third // 2 + 2 * third - 42 * s) - 15 * s
-        letter = (px + 30 * s, py + 40 * s, 150 * s, 20 * s)
-        # The letter slides up into its place first.
-        run.wait_share("no arrival text rose", "arrival_up", CREAM, letter, least=60)
-        state = {"next": 0.0}
-
-        def closed():
-            if run.grab("arrival").share(CREAM, letter) < 20:
-                return True
-            if time.monotonic() >= state["next"]:
-                run.click(px + 237 * s, py + 83 * s)
-                run.park()
-                state["next"] = time.monotonic() + 3
-            return False
-        run.wait("the arrival text did not close", closed)
-
-
 with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
     t = Town(run, e2elib.arguments(5))
     s, w, h = t.s, t.w, t.h
-    t.start_in_town()
+    t.start(["town_sea"])
+    t.load(0, "title")
+    # The sea panel's land button calls at the town beside the ship.
+    run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$",
+                  "the land button did not call at the town")
+    run.park()
+    t.close_notice()
 
     buttons_y = h - 45 * s - 12 * s + 45 * s // 2
     first_x = (w - (5 * 44 + 4 * 6) * s) // 2 // s * s + 44 * s // 2

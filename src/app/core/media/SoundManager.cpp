@@ -311,6 +311,12 @@ SoundSlot* SoundManager::slotAt(int number, int bank, bool report) {
 
 void SoundManager::playSound(int number, int bank) { playIfEnabled(slotAt(number, bank, true)); }
 
+void SoundManager::playSound(int number, int bank, float volume) {
+    SoundSlot* slot = slotAt(number, bank, true);
+    if (slot && slot->sound) slot->sound->setVolume(volume);
+    playIfEnabled(slot);
+}
+
 SoundSlot* SoundManager::getSound(int number, int bank) { return slotAt(number, bank, true); }
 
 int SoundManager::getLoadedCount(int bank) const {

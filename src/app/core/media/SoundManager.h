@@ -45,7 +45,7 @@ enum EffectSound {
     SOUND_FOOTSTEP = 1,             // data/sfx/footstep.wav
     SOUND_DROP = 2,                 // data/sfx/drop.wav
     SOUND_REST_COMPLETE = 3,        // data/sfx/restcomplete.wav
-    SOUND_DRINK = 4,                // data/sfx/drink.wav
+    SOUND_DRINK = 4,                // data/sfx/drink.wav (water: played at kWaterSoundVolume)
     SOUND_EAT = 5,                  // data/sfx/eat.wav
     SOUND_PICKUP = 6,               // data/sfx/pickup.wav
     SOUND_TIMBER = 12,              // data/sfx/timber.wav
@@ -79,6 +79,9 @@ enum MusicTrack {
     MUSIC_GAME_OVER = 3,
     MUSIC_COMBAT = 7,
 };
+
+// The volume of the water sound, whether drunk, filled into a flask or caught from the sky.
+constexpr float kWaterSoundVolume = 22.0f;
 
 // The handle callers and scripts hold for one sound; the sound pointer comes first.
 struct SoundSlot {
@@ -152,6 +155,8 @@ public:
     void playIfEnabled(SoundSlot* slot);
     // Out-of-range banks and numbers are ignored with one diagnostic line.
     void playSound(int number, int bank);
+    // The same with the slot's volume set first (it stays set for later plays).
+    void playSound(int number, int bank, float volume);
     SoundSlot* getSound(int number, int bank);
     // One frame of ambience: `state` is a GameStateId, `season` 0-3.
     void updateAmbience(float dt, int season, int state);
