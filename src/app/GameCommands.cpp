@@ -104,13 +104,13 @@ void Game::startNewGame(uint8_t newDifficulty, bool quick) {
         // keeps the value of the previous world.
         stopWorldGeneration();
         GenerationArguments& arguments = world->generationArguments;
-        arguments.width = 4096;
-        arguments.height = 4096;
-        arguments.numberOfTemples = 500;
-        arguments.numberOfVillages = 1500;
-        arguments.perlinOctaves = 26;
-        arguments.perlinFrequency = 10.0f;
-        arguments.perlinAmplitude = 20.0f;
+        arguments.width = NewGameWorld::width;
+        arguments.height = NewGameWorld::height;
+        arguments.numberOfTemples = NewGameWorld::temples;
+        arguments.numberOfVillages = NewGameWorld::villages;
+        arguments.perlinOctaves = NewGameWorld::octaves;
+        arguments.perlinFrequency = NewGameWorld::frequency;
+        arguments.perlinAmplitude = NewGameWorld::amplitude;
         arguments.scripted = 0;
         resetWorldGeneration();
         gui->cursorVisible = true;
@@ -198,6 +198,11 @@ void Game::generateWorld(int width, int height, int temples, int villages, int o
 }
 
 void Game::showCharacterCreation() {
+    // One member at a time: while the character window is open its member is still being made.
+    if (gui::Widget* root = gui->getRootWidget(-1); root && root->getWidgetWithID(kCharacterWindowId, true)) {
+        std::printf("showCharacterCreation: the character window is already open\n");
+        return;
+    }
     party->addMember(1);
     townState->showCharacterWindow(0);
     if (state == STATE_MAIN_MENU) return;

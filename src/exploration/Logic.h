@@ -14,9 +14,12 @@
 
 #include "app/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
+#include "exploration/events/GuiEvents.h"
 #include "exploration/input/ExplorationInput.h"
+#include "exploration/items/ItemActions.h"
 #include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/menu/MenuBar.h"
 #include "exploration/rules/FrameUpdate.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/PathArrivals.h"
@@ -42,6 +45,7 @@ class PathFinder;
 
 namespace gui {
 class List;
+class ListDataItem;
 class Widget;
 }
 
@@ -95,13 +99,14 @@ public:
     // Once a frame in exploration and the tutorial while the game runs.
     virtual void update();
     virtual void draw() {}
-    // The covered screen of a finished world generation (transition 11) starts the quick game
-    // on the new world; the end of the season-change transition applies the season to the
-    // map's objects; every event is passed on.
+    // Buttons, lists, menus, drops, window closings and transitions of exploration's windows:
+    // the window owners' handlers and GuiEvents. The covered screen of a finished world
+    // generation (transition 11) starts the quick game on the new world and is consumed; every
+    // other event is passed on.
     bool onEventGUI(const gui::Event& event) override;
-    // Fills a HUD menu by its id with the entries valid now; a menu left empty hides itself
-    // when it would open (windows/SettingsWindows fills the settings menu).
-    void populateMenu(gui::Menu* menu) override { settingsWindows.populateMenu(*this, menu); }
+    // Empties a HUD menu and fills it by its id with the entries valid now; a menu left empty
+    // hides itself when it would open (menu/MenuBar).
+    void populateMenu(gui::Menu* menu) override { menuBar.populateMenu(*this, menu); }
     // Writes a HUD text by its id (and for some by its window) each time it is drawn:
     // calendar, activity, gear values, window amounts, level-up points, experience
     // (LogicHud.cpp). Nothing changes while sectors load.
@@ -558,11 +563,17 @@ public:
     // Once a frame: a window closed by any way (its close button, Escape, I) closes its item
     // popup and, in the tutorial, sets the tutorial's step flag 0x10.
     void noteInventoryWindowClosed();
-    // The actions the popup offers for an item of the member's own pack, and running one on
-    // the member's selected item; a result with bit 0x2 closes the window. For now: eat and
-    // drink open the consume window.
-    virtual std::vector<int32_t> getOwnItemActions(const InventoryItem& item);
-    virtual int runOwnItemAction(int action);
+    // --- Items and equipment of the selected member (items/ItemActions).
+
+    // Slot 0 left hand, 1 right hand, 2 armour, -1 chosen by the item; item null: the
+    // selected item. fromOtherHand: dragged over from the other hand, which is emptied.
+    void equipItem(int slot, InventoryItem* item, bool fromOtherHand);
+    void unequipSlot(int slot);
+    // The actions offered for the item (null: the selected one), in display order.
+    std::vector<ItemActionRow> getItemActionList(InventoryItem* item);
+    // Runs a row's action by its code (iValue1) on the item at its index (iValue2); the use
+    // row gives useSelectedItem's result (bit 0x2: the inventory window closes), others 1.
+    virtual int handleItemAction(const gui::ListDataItem* row);
     // How far left the window moves beside an object view: 65 units, but never past the
     // screen's left edge.
     static int inventoryShiftBesideView(const gui::Widget& window, int scale);
@@ -625,6 +636,12 @@ public:
     ActionStates actionStates;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
+    // Equipment, item actions and drags of the selected member's items.
+    ItemActions items;
+    // The menus of the menu bar the controller fills.
+    MenuBar menuBar;
+    // Menu choices, the item popup's list, the destination list and the transitions.
+    GuiEvents guiEvents;
     // The end of turns, new turns and seasons; the frame.
     Turns turns;
     FrameUpdate frame;

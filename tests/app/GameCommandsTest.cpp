@@ -358,10 +358,10 @@ TEST_F(GameCommands, ScriptGenerateWorldReadsItsTableAndKeepsTheSeasonASeason) {
     EXPECT_EQ(+p.width, 512);
     EXPECT_EQ(+p.height, 300);
     EXPECT_EQ(+p.numberOfTemples, 3);
-    EXPECT_EQ(+p.numberOfVillages, 0); // absent keys give 0
+    EXPECT_EQ(+p.numberOfVillages, 1500); // absent keys give a new game's world
     EXPECT_EQ(+p.perlinOctaves, 5);
     EXPECT_EQ(+p.perlinFrequency, 1.5f);
-    EXPECT_EQ(+p.perlinAmplitude, 0.0f);
+    EXPECT_EQ(+p.perlinAmplitude, 20.0f);
     EXPECT_EQ(+p.perlinThreshold, 0.75f);
     EXPECT_EQ(+p.scripted, 1);
     EXPECT_EQ(g.state, game::STATE_WORLD_GENERATION);
@@ -430,11 +430,20 @@ TEST_F(GameCommands, ScriptGenerateWorldRefusesSizesAndOctavesPastTheirBounds) {
     }
 }
 
-TEST_F(GameCommands, ScriptGenerateWorldWithoutATableAsksForAnEmptyWorld) {
+TEST_F(GameCommands, ScriptGenerateWorldWithoutATableAsksForANewGamesWorld) {
     g.season = 2;
+    g.world->generationArguments.perlinThreshold = 0.5f;
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld()"), "");
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld(5)"), "");
-    EXPECT_EQ(+g.world->generationArguments.width, 0);
+    const game::GenerationArguments& p = g.world->generationArguments;
+    EXPECT_EQ(+p.width, 4096);
+    EXPECT_EQ(+p.height, 4096);
+    EXPECT_EQ(+p.numberOfTemples, 500);
+    EXPECT_EQ(+p.numberOfVillages, 1500);
+    EXPECT_EQ(+p.perlinOctaves, 26);
+    EXPECT_EQ(+p.perlinFrequency, 10.0f);
+    EXPECT_EQ(+p.perlinAmplitude, 20.0f);
+    EXPECT_EQ(+p.perlinThreshold, 0.5f) << "the threshold a new game keeps";
     EXPECT_EQ(+g.world->generationArguments.scripted, 1);
     EXPECT_EQ(g.season, 2);
 }

@@ -43,14 +43,14 @@ TEST_F(ListBindings, DataSourceRowsFromScripts) {
     EXPECT_TRUE(check("ds.countItems() == 2"));
     EXPECT_TRUE(check("ds.getItemAtIndex(0) == first"));
     EXPECT_TRUE(check("LuaListDataItem(ds.getLastItem()).title() == 'second'"));
-    // Outside the rows: a null object reference, not nil.
-    EXPECT_TRUE(check("type(ds.getItemAtIndex(ds.countItems())) == 'userdata'"));
-    EXPECT_NE(run("LuaListDataItem(ds.getItemAtIndex(2)).title()"), "") << "a null row raises a script error";
+    // Outside the rows: nil, which a script can test for.
+    EXPECT_TRUE(check("ds.getItemAtIndex(ds.countItems()) == nil"));
+    EXPECT_NE(run("LuaListDataItem(ds.getItemAtIndex(2)).title()"), "") << "a missing row raises a script error";
     EXPECT_EQ(run("ds.removeItemAtIndex(5) ds.removeItemAtIndex(0)"), "");
     EXPECT_EQ(source.countItems(), 1);
     EXPECT_NE(run("LuaListDataItem(first).title()"), "") << "a removed row is gone for the script too";
     EXPECT_EQ(run("ds.removeAllItems()"), "");
-    EXPECT_TRUE(check("type(ds.getLastItem()) == 'userdata'"));
+    EXPECT_TRUE(check("ds.getLastItem() == nil"));
     EXPECT_EQ(source.countItems(), 0);
 }
 
@@ -130,7 +130,7 @@ TEST_F(ListBindings, TableColumnsRowsAndCallbacks) {
     EXPECT_EQ(table.columns[0]->dataSource->items[0]->iValue1, 7);
     EXPECT_DOUBLE_EQ(table.columns[0]->dataSource->items[1]->dValue1, 1.5);
     EXPECT_TRUE(check("LuaList(t.getColumn(1)).getWidth ~= nil"));
-    EXPECT_TRUE(check("t.getColumn(1) ~= nil and type(t.getColumn(2)) == 'userdata'"));
+    EXPECT_TRUE(check("t.getColumn(1) ~= nil and t.getColumn(2) == nil"));
     EXPECT_EQ(run("t.setSelectedRow(1)"), "");
     EXPECT_TRUE(check("t.getSelectedRow() == 1"));
     EXPECT_EQ(table.columns[1]->selectedRow, 1);

@@ -54,12 +54,12 @@ TEST_F(MediaBindings, EveryMethodReachesTheManagersAndTheSlot) {
 
     runCases({
         {"getSprite finds a group's sprite", "", "sprites.getSprite(0, 1) == icon"},
-        {"getSprite outside the group is a null reference", "", "sprites.getSprite(1, 1) == NULL"},
-        {"getSprite in no group is a null reference", "", "sprites.getSprite(0, 99) == NULL"},
+        {"getSprite outside the group is nil", "", "sprites.getSprite(1, 1) == nil"},
+        {"getSprite in no group is nil", "", "sprites.getSprite(0, 99) == nil"},
         {"sfxEnabled reads the setting", "", "sounds.sfxEnabled() == true"},
         {"getSound takes number and bank last", "", "sounds.getSound('x', 2, 0) == slot"},
-        {"getSound beyond the bank's 64 slots", "", "sounds.getSound(64, 0) == NULL"},
-        {"getSound of no bank", "", "sounds.getSound(0, 4) == NULL and sounds.getSound(-1, 0) == NULL"},
+        {"getSound beyond the bank's 64 slots", "", "sounds.getSound(64, 0) == nil"},
+        {"getSound of no bank", "", "sounds.getSound(0, 4) == nil and sounds.getSound(-1, 0) == nil"},
         {"playSound plays the slot", "sounds.playSound(2, 0)", "true"},
         {"LuaSound.instance is the slot", "", "LuaSound(slot).instance() == slot"},
         {"LuaSound.play", "LuaSound(sounds.getSound(2, 0)).play()", "true"},
@@ -86,9 +86,9 @@ TEST_F(MediaBindings, TheSettingGatesPlaySoundButNotASlotsPlay) {
     EXPECT_EQ(click->status, game::AudioStatus::Stopped);
 }
 
-TEST_F(MediaBindings, ASlotWithoutASoundIsANullReference) {
+TEST_F(MediaBindings, ASlotWithoutASoundIsNil) {
     // Bank 2 holds no sounds: its slots were never made.
-    std::string out = testsupport::captureStdout([&] { EXPECT_TRUE(check("sounds.getSound(0, 2) == NULL")); });
+    std::string out = testsupport::captureStdout([&] { EXPECT_TRUE(check("sounds.getSound(0, 2) == nil")); });
     EXPECT_NE(out.find("no sound 0 in bank 2"), std::string::npos) << out;
     EXPECT_NE(run("LuaSound(sounds.getSound(0, 2)).play()").find("no longer exists"), std::string::npos);
 }

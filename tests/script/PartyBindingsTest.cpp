@@ -82,17 +82,16 @@ TEST_F(PartyBindings, MembersAndVesselsByIndex) {
         {"a vessel past the end", "v = party.getVessel(1)", "v == nil"},
         {"a negative vessel index", "v = party.getVessel(-1)", "v == nil"},
     });
-    // Outside the members the answer is a null reference, not nil: a script wraps it and finds
-    // no member in it.
+    // Outside the members the answer is nil: a script that wraps it anyway finds no member in it.
     for (const char* index : {"2", "-1"}) {
         ASSERT_EQ(run(std::string("m = party.getPlayer(") + index + ")"), "") << index;
-        EXPECT_TRUE(check("type(m) == 'userdata' and LuaPlayer(m).instance() == nil")) << index;
+        EXPECT_TRUE(check("m == nil and LuaPlayer(m).instance() == nil")) << index;
     }
 }
 
 TEST_F(PartyBindings, AnEmptyPartyHasANullSelectedMember) {
     ASSERT_EQ(run("m = party.getSelectedPlayer()"), "");
-    EXPECT_TRUE(check("type(m) == 'userdata' and LuaPlayer(m).instance() == nil"));
+    EXPECT_TRUE(check("m == nil and LuaPlayer(m).instance() == nil"));
     EXPECT_TRUE(check("party.getMemberCount() == 0 and party.getVesselCount() == 0"));
 }
 
@@ -238,6 +237,8 @@ TEST_F(PartyBindings, DismissingAndClearingLeaveNoMemberForScripts) {
     addMember("Cato Wren");
     addShip();
     party().selected = 2;
+    // In town nothing holds the members: the party may shrink there.
+    game.state = game::STATE_TOWN;
     ASSERT_EQ(run("kept = LuaPlayer(party.getPlayer(1))"), "");
 
     for (const char* outside : {"party.dismissMember(3)", "party.dismissMember(-1)"}) {

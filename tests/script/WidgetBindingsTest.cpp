@@ -359,7 +359,7 @@ TEST_F(WidgetBindings, OwnMethodsOfTheListClasses) {
         {"addItem", "row = ds.addItem({text = 'one', iValue1 = 4}) ds.addItem({text = 'two'}) ds.addItem({text = 'three'})",
          [&] { EXPECT_EQ(list->dataSource->countItems(), 3); }},
         {"countItems", "assert(ds.countItems() == 3)", nullptr},
-        {"getItemAtIndex", "assert(ds.getItemAtIndex(0) == row and type(ds.getItemAtIndex(3)) == 'userdata')", nullptr},
+        {"getItemAtIndex", "assert(ds.getItemAtIndex(0) == row and ds.getItemAtIndex(3) == nil)", nullptr},
         {"getLastItem", "assert(LuaListDataItem(ds.getLastItem()).title() == 'three')", nullptr},
         {"removeItemAtIndex", "ds.removeItemAtIndex(1)", [&] { EXPECT_EQ(list->dataSource->items[1]->title, "three"); }},
     });
@@ -398,7 +398,7 @@ TEST_F(WidgetBindings, OwnMethodsOfTheListClasses) {
              EXPECT_EQ(table->getColumn(0)->width, 80);
          }},
         {"getColumnCount", "assert(t.getColumnCount() == 2)", nullptr},
-        {"getColumn", "assert(LuaList(t.getColumn(1)).getWidth() == 20 and type(t.getColumn(2)) == 'userdata')", nullptr},
+        {"getColumn", "assert(LuaList(t.getColumn(1)).getWidth() == 20 and t.getColumn(2) == nil)", nullptr},
         {"addItem", "t.addItem({column = 0, text = 'name', textAlignment = 1})",
          [&] { EXPECT_EQ(table->getColumn(0)->dataSource->items[0]->textAlignment, 1); }},
         {"addItemDVal", "t.addItemDVal({column = 1, text = 'd', value = 2.5})",

@@ -18,6 +18,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
+#include "map/Party.h"
 #include "map/Viewport.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
@@ -138,7 +139,10 @@ int LuaGame::endCurrentMiniGame(lua_State* L) {
     return 0;
 }
 // game.goIntoExplorationMode({x, y, direction}): the tile and heading of the party's first vessel.
+// Without a vessel nobody would be placed on the map: a script error, and the state stays.
 int LuaGame::goIntoExplorationMode(lua_State* L) {
+    if (!object->party || object->party->vessels.empty())
+        return luaL_error(L, "LuaGame.goIntoExplorationMode: the party has no vessel to land");
     const int table = luaTable::parameters(L);
     EntryPoint entry;
     entry.x = luaTable::get<int32_t>(L, table, "x", 0);
@@ -147,8 +151,11 @@ int LuaGame::goIntoExplorationMode(lua_State* L) {
     object->goIntoExplorationMode({entry});
     return 0;
 }
-// game.exitExplorationMode()
+// game.exitExplorationMode(): only from a local map (the tutorial's is one); elsewhere the
+// controller's members and sectors are not the game's, and the state stays.
 int LuaGame::exitExplorationMode(lua_State* L) {
+    if (object->state != STATE_EXPLORATION && object->state != STATE_TUTORIAL)
+        return luaL_error(L, "LuaGame.exitExplorationMode: not on a local map (state %d)", object->state);
     object->logic->exitExplorationMode(true);
     return 0;
 }
@@ -195,11 +202,17 @@ int LuaGame::generateWorld(lua_State* L) {
         else
             std::printf("(LuaGame) generateWorld: the season must be 0-3; it stays %d\n", object->season);
     }
-    auto integer = [&](const char* key) { return luaTable::get<int32_t>(L, table, key, 0); };
-    auto number = [&](const char* key) { return luaTable::get<float>(L, table, key, 0.0f); };
-    object->generateWorld(integer("width"), integer("height"), integer("numberOfTemples"), integer("numberOfVillages"),
-                          integer("perlinOctaves"), number("perlinFrequency"), number("perlinAmplitude"),
-                          number("perlinThreshold"));
+    // A key the table leaves out takes the value of a new game's world; the threshold, which a
+    // new game keeps, stays the world's.
+    auto integer = [&](const char* key, int32_t missing) { return luaTable::get<int32_t>(L, table, key, missing); };
+    auto number = [&](const char* key, float missing) { return luaTable::get<float>(L, table, key, missing); };
+    object->generateWorld(integer("width", NewGameWorld::width), integer("height", NewGameWorld::height),
+                          integer("numberOfTemples", NewGameWorld::temples),
+                          integer("numberOfVillages", NewGameWorld::villages),
+                          integer("perlinOctaves", NewGameWorld::octaves),
+                          number("perlinFrequency", NewGameWorld::frequency),
+                          number("perlinAmplitude", NewGameWorld::amplitude),
+                          number("perlinThreshold", object->world->generationArguments.perlinThreshold));
     return 0;
 }
 // game.showCharacterCreation()

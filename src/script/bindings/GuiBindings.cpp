@@ -413,7 +413,7 @@ int LuaGUI::loadInterface(lua_State* L) {
     if (lua_gettop(L) == 0) return 0;
     std::string name;
     luaReadString(L, name);
-    return luaPushPointer(L, object->loadInterface(name));
+    return luaPushPointerOrNil(L, object->loadInterface(name));
 }
 // gui.loadScriptedInterface(name [, create]) -> null: create counts only when exactly two
 // arguments are given.

@@ -79,8 +79,7 @@ int accessSignedByte(lua_State* L, uint8_t& field) {
 int LuaList::getSelectedRow(lua_State* L) { return luaPushInt(L, object->selectedRow); }
 // list.getDataSource() -> the data source the script wraps in LuaListDataSource
 int LuaList::getDataSource(lua_State* L) {
-    luaPushObject(L, object->dataSource, "LuaListDataSource");
-    return 1;
+    return luaPushPointerOrNil(L, object->dataSource);
 }
 // list.setSelectedRow(row)
 int LuaList::setSelectedRow(lua_State* L) {
@@ -130,12 +129,12 @@ int LuaListDataSource::removeItemAtIndex(lua_State* L) {
 }
 // rows.countItems() -> integer
 int LuaListDataSource::countItems(lua_State* L) { return luaPushInt(L, object->countItems()); }
-// rows.getItemAtIndex(index) -> the row, a null reference for an index outside the rows
+// rows.getItemAtIndex(index) -> the row, nil for an index outside the rows
 int LuaListDataSource::getItemAtIndex(lua_State* L) {
-    return luaPushPointer(L, object->getItemAtIndex(intArgument(L, 1)));
+    return luaPushPointerOrNil(L, object->getItemAtIndex(intArgument(L, 1)));
 }
-// rows.getLastItem() -> the row
-int LuaListDataSource::getLastItem(lua_State* L) { return luaPushPointer(L, object->getLastItem()); }
+// rows.getLastItem() -> the row, nil for none
+int LuaListDataSource::getLastItem(lua_State* L) { return luaPushPointerOrNil(L, object->getLastItem()); }
 // rows.addItem({text, key, str1, icon, accessoryType, iValue1}) -> the new row: of "text" and
 // "key" (translated) the one visited last gives the title.
 int LuaListDataSource::addItem(lua_State* L) {
@@ -180,7 +179,7 @@ int LuaListDataItem::iValue2(lua_State* L) { return accessField(L, object->iValu
 int LuaListDataItem::iValue3(lua_State* L) { return accessField(L, object->iValue3); }
 // row.icon() -> sprite, row.icon(sprite): a stale or foreign pointer sets none
 int LuaListDataItem::icon(lua_State* L) {
-    if (!lua_gettop(L)) return luaPushPointer(L, object->icon);
+    if (!lua_gettop(L)) return luaPushPointerOrNil(L, object->icon);
     object->icon = spriteArgument(L);
     return 0;
 }
@@ -250,8 +249,7 @@ int LuaTable::getSelectedRow(lua_State* L) { return luaPushInt(L, object->getSel
 int LuaTable::getColumnCount(lua_State* L) { return luaPushInt(L, object->getColumnCount()); }
 // table.getColumn(index) -> the column's list, for LuaList
 int LuaTable::getColumn(lua_State* L) {
-    luaPushObject(L, object->getColumn(topInt32(L)), "LuaList");
-    return 1;
+    return luaPushPointerOrNil(L, object->getColumn(topInt32(L)));
 }
 // table.onReloadData(function)
 int LuaTable::onReloadData(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }

@@ -39,9 +39,9 @@ SoundSlot* soundArgument(lua_State* L, int index) {
     return nullptr;
 }
 
-// sprites.getSprite(number, group) -> sprite reference; a null reference outside the group
+// sprites.getSprite(number, group) -> sprite reference; nil outside the group
 int LuaSpriteManager::getSprite(lua_State* L) {
-    return luaPushPointer(L, object->getSprite(intArgument(L, 1), intArgument(L, 2)));
+    return luaPushPointerOrNil(L, object->getSprite(intArgument(L, 1), intArgument(L, 2)));
 }
 
 const LuaMethod<LuaSpriteManager> LuaSpriteManager::methods[] = {
@@ -51,14 +51,14 @@ const LuaMethod<LuaSpriteManager> LuaSpriteManager::methods[] = {
 
 // sounds.sfxEnabled() -> boolean: the setting "sfx" is "yes"
 int LuaSoundManager::sfxEnabled(lua_State* L) { return luaPushBool(L, object->sfxEnabled()); }
-// sounds.getSound(number, bank) -> sound slot for LuaSound; a null reference for a number
+// sounds.getSound(number, bank) -> sound slot for LuaSound; nil for a number
 // outside 0-63, a bank outside 0-3 or a slot without a sound
 int LuaSoundManager::getSound(lua_State* L) {
     const int number = lua_gettop(L) >= 2 ? intArgument(L, -2) : 0;
     const int bank = intArgument(L, -1);
     if (number < 0 || number >= SoundManager::kBankSize || bank < 0 || bank >= SoundManager::kBankCount)
-        return luaPushPointer(L, nullptr);
-    return luaPushPointer(L, object->getSound(number, bank));
+        return luaPushPointerOrNil(L, nullptr);
+    return luaPushPointerOrNil(L, object->getSound(number, bank));
 }
 // sounds.playSound(number, bank): only while the setting "sfx" allows it
 int LuaSoundManager::playSound(lua_State* L) {

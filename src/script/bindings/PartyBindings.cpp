@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/Game.h"
+#include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "map/ItemRules.h"
 #include "map/Party.h"
@@ -22,13 +24,13 @@ LuaParty::LuaParty(lua_State* L) : ObjectBinding(L) {
 
 int LuaParty::getVesselCount(lua_State* L) { return game::luaPushInt(L, int32_t(object->vessels.size())); }
 int LuaParty::getMemberCount(lua_State* L) { return game::luaPushInt(L, int32_t(object->members.size())); }
-// party.getSelectedPlayer() -> the selected member; a null reference for an empty party
-int LuaParty::getSelectedPlayer(lua_State* L) { return game::luaPushPointer(L, object->getSelectedPlayer()); }
-// party.getPlayer(index) -> member index (0 = first); a null reference outside the members
+// party.getSelectedPlayer() -> the selected member; nil for an empty party
+int LuaParty::getSelectedPlayer(lua_State* L) { return game::luaPushPointerOrNil(L, object->getSelectedPlayer()); }
+// party.getPlayer(index) -> member index (0 = first); nil outside the members
 int LuaParty::getPlayer(lua_State* L) {
     const int index = game::intArgument(L, 1);
     const bool inside = index >= 0 && size_t(index) < object->members.size();
-    return game::luaPushPointer(L, inside ? object->members[size_t(index)] : nullptr);
+    return game::luaPushPointerOrNil(L, inside ? object->members[size_t(index)] : nullptr);
 }
 // party.createShip({type = 0, chartered = true, name = "..."}) -> the new ship, now the last
 // vessel, set up for its type (a missing type is -1: no sprites, but wake and moves). A missing
@@ -84,13 +86,28 @@ int LuaParty::decreaseReputation(lua_State* L) {
     object->reputation -= game::intArgument(L, 1);
     return 0;
 }
-// party.clear(): every member and vessel goes
+namespace {
+
+// On the local map (the tutorial's too) and in battle the controller, the camps and the open
+// object screens point at the members; no script there may take a member away under them.
+int refuseWhileMembersAreHeld(lua_State* L, const game::Party& party, const char* method) {
+    const int state = party.game ? party.game->state : game::STATE_NONE;
+    if (state != game::STATE_EXPLORATION && state != game::STATE_TUTORIAL && state != game::STATE_BATTLE) return 0;
+    return luaL_error(L, "LuaParty.%s: not while the members are on the map or in battle (state %d)", method, state);
+}
+
+} // namespace
+
+// party.clear(): every member and vessel goes; refused on the map and in battle
 int LuaParty::clear(lua_State* L) {
+    refuseWhileMembersAreHeld(L, *object, "clear");
     object->clear();
     return 0;
 }
-// party.dismissMember(index), the index topmost; nothing outside the members
+// party.dismissMember(index), the index topmost; nothing outside the members; refused on the
+// map and in battle
 int LuaParty::dismissMember(lua_State* L) {
+    refuseWhileMembersAreHeld(L, *object, "dismissMember");
     if (lua_gettop(L) > 0) object->dismissMember(game::intArgument(L, -1));
     return 0;
 }
@@ -132,7 +149,7 @@ const LuaMethod<LuaPlayer> LuaPlayer::methods[] = {
 };
 
 // player.getParams() -> the member's parameters, for LuaPlayerParams
-int LuaPlayer::getParams(lua_State* L) { return game::luaPushPointer(L, object->params); }
+int LuaPlayer::getParams(lua_State* L) { return game::luaPushPointerOrNil(L, object->params); }
 int LuaPlayer::isInCamp(lua_State* L) { return game::luaPushBool(L, object->params->campID != -1); }
 int LuaPlayer::isOnShip(lua_State* L) { return game::luaPushBool(L, object->params->vesselID != -1); }
 // player.levelUpSkill(skill, points) -> whether the skill was learned by it

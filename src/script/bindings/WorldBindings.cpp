@@ -125,9 +125,9 @@ int LuaWorldInstance::placeObject(lua_State* L) {
 int LuaWorldInstance::getDiscoveredPercentString(lua_State* L) {
     return luaPushString(L, object->getDiscoveredPercentString());
 }
-// world.getPlayerCampsite(member) -> the campsite the member rests in, or nil
+// world.getPlayerCampsite(member), the member topmost -> the campsite the member rests in, or nil
 int LuaWorldInstance::getPlayerCampsite(lua_State* L) {
-    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr;
+    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
     if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Player))
         return luaL_error(L, "LuaWorldInstance.getPlayerCampsite: the member %p no longer exists or is not a member",
                           pointer);

@@ -31,6 +31,18 @@ static_assert(offsetof(GenerationArguments, perlinThreshold) == 21);
 constexpr int kMaxGeneratedWorldSide = 4096;
 constexpr int kMaxPerlinOctaves = 32;
 
+// The world of a new game; the land threshold is not part of it (a new game keeps the previous
+// world's).
+struct NewGameWorld {
+    static constexpr int width = 4096;
+    static constexpr int height = 4096;
+    static constexpr int temples = 500;
+    static constexpr int villages = 1500;
+    static constexpr int octaves = 26;
+    static constexpr float frequency = 10.0f;
+    static constexpr float amplitude = 20.0f;
+};
+
 struct SaveStream;
 
 // The 25 bytes of the record, field by field in their order, little-endian.

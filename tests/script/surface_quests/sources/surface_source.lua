@@ -1,0 +1,2 @@
+-- A quest source file of the script surface's cases: it only counts that it ran.
+SurfaceQuestFiles = (SurfaceQuestFiles or "") .. "source "
