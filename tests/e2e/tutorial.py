@@ -20,6 +20,37 @@ def even(v):
     return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
 
 
+def free_width(w, s, hud):
+    """The width windows are centred in: beside the side panel (97 units) while the HUD stands."""
+    return w - 97 * s if hud else w
+
+
+def story_close(w, h, s, hud):
+    """The story page's close button on a W x H window (it shows once the page has typed its
+    text)."""
+    t = h // 3
+    x = even((free_width(w, s, hud) - 260 * s) // 2)
+    top = even(t // 2 + 2 * t - 42 * s) - 15 * s
+    return x + 221 * s + 16 * s, top + 67 * s + 16 * s
+
+
+def prompt_no(w, h, s, hud=True):
+    """The play prompt's "no" button on a W x H window, with the HUD standing or not."""
+    x = even((free_width(w, s, hud) - 230 * s) // 2)
+    return x + 115 * s + 2 * s + 40 * s, h - 29 * s
+
+
+def decline(run, w, h, s, hud=True):
+    """From the tutorial's start: the guide's dialogs, the story page closed by its button, the
+    prompt answered "no"; the tutorial ends and the game enters town 2. HUD: whether the side
+    panel stands (a new game's tutorial shows it only later, a save keeps it)."""
+    run.wait_line(r"^Tutorial: story page tut_text_1$", "the guide's dialogs led to no story page")
+    run.click_until(*story_close(w, h, s, hud), PROMPT, "the story page did not lead to the prompt", every=2.0)
+    run.grab("tutorial_prompt")
+    run.click_until(*prompt_no(w, h, s, hud), FINISHED, "the prompt's no did not end the tutorial")
+    run.wait_line(TOWN, "no: town 2 was not entered")
+
+
 class Tutorial:
     """One tutorial run at a scale: the game's window 1280 x 720, the side panel 97 units wide."""
 
@@ -41,22 +72,11 @@ class Tutorial:
         if not self.run.lines(r"^tutorial deserialize\.\.\.$"):
             self.run.fail("the save's tutorial section was not read")
 
-    def free_width(self, hud):
-        """The width windows are centred in: beside the side panel while the HUD stands."""
-        return self.w - 97 * self.s if hud else self.w
-
     def story_close(self, hud):
-        """The story page's close button (it shows once the page has typed its text)."""
-        s, t = self.s, self.h // 3
-        x = even((self.free_width(hud) - 260 * s) // 2)
-        top = even(t // 2 + 2 * t - 42 * s) - 15 * s
-        return x + 221 * s + 16 * s, top + 67 * s + 16 * s
+        return story_close(self.w, self.h, self.s, hud)
 
     def prompt_no(self):
-        """The play prompt's "no" button, with the HUD standing."""
-        s = self.s
-        x = even((self.free_width(True) - 230 * s) // 2)
-        return x + 115 * s + 2 * s + 40 * s, self.h - 29 * s
+        return prompt_no(self.w, self.h, self.s, True)
 
     def wait_town(self, what):
         """The tutorial has ended and the real game has entered town 2."""

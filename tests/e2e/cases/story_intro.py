@@ -2,11 +2,13 @@
 intro story, each with its picture (the letter, the deck, the storm, the survivors); Escape
 finishing a typing page without asking, then asking to skip ("no" keeps the story going); the
 character made with a name holding a blank, which the third page addresses by its surname;
-the last page scrolled away hands the survivor to the tutorial.
+the last page scrolled away hands the survivor to the tutorial, whose prompt answered "no"
+brings the new settler to town 2.
     story_intro.py SCALE GAME XCLOSE DATA"""
 import sys
 
 import e2elib
+import tutorial
 
 CREAM = "232,221,194"
 
@@ -139,4 +141,6 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     # The last page scrolls away and the covered screen hands over to the tutorial.
     run.click_until(w // 2, h // 2, r"Intro stage 21$", "a click did not turn the last page")
     run.wait_line(r"Intro finished: STATE_TUTORIAL$", "the story did not reach the tutorial")
+    # A new game's tutorial has not shown the side panel yet.
+    tutorial.decline(run, w, h, s, hud=False)
     run.close()
