@@ -16,8 +16,7 @@ namespace {
 using game::ScriptObjectKind;
 using testsupport::captureStdout;
 
-// A binding whose one method has no operation yet, as a class of a game object still to come
-// declares it.
+// A binding with a method that has no operation, to show what a table entry without a body does.
 class LuaLaterObject : public ObjectBinding<game::Quests, ScriptObjectKind::Quests> {
 public:
     static constexpr const char* className = "LuaLaterObject";
@@ -124,18 +123,17 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
     EXPECT_NE(error.find("no longer exists"), std::string::npos) << "deleted widget: " << error;
 }
 
-TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) {
-    // p stands in for the game object the method will work on.
+TEST_F(BindingTemplate, AMethodWithoutABodyIsAScriptErrorNotASilentSuccess) {
+    // p stands in for the game object the method would work on.
     game::registerScriptObject(&widgetMemory, ScriptObjectKind::Quests);
     std::string error;
     std::string out = captureStdout([&] { error = run("results = select('#', LuaLaterObject(p).later({}))"); });
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaLaterObject) later: not available yet\n");
-    EXPECT_EQ(globalInt("results"), 0);
+    EXPECT_NE(error.find("LuaLaterObject.later has no body"), std::string::npos) << error;
+    EXPECT_EQ(out, "");
 }
 
-TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
-    // p is registered as nothing: the liveness check comes before the "not available" line.
+TEST_F(BindingTemplate, AMethodWithoutABodyStillRefusesAStaleObjectFirst) {
+    // p is registered as nothing: the liveness check comes before anything else.
     for (const char* code : {"LuaInventory(p).countItems()", "LuaLaterObject(p).later({})", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
