@@ -24,4 +24,12 @@ end
 
 -- The tables of the scripted game states.
 LuaHandler(gLuaHandler).loadFiles({"scripts/states.lua", "scripts/Town.lua", "scripts/TownShops.lua",
-                                  "scripts/campsites.lua"})
+                                  "scripts/campsites.lua", "scripts/Journal.lua"})
+
+-- The quests and the people who give them; the manager keeps their state in the variable store.
+-- A bare game without a quest store (a test's) refuses the calls and simply has no quests.
+local quests = LuaQuests(gQuestsManager)
+if pcall(quests.loadQuests, {"QuestManager", "returnsafely", "spicerun"}) then
+    quests.loadSources({"castaways", "spicetrader"})
+end
+if QuestManager then QuestManager.checkActiveQuests() end

@@ -1,5 +1,5 @@
 -- The tables the scripted game states forward their hooks to. Each starts as a quiet state that
--- draws nothing and passes every event on; the conversations, the fire mini-game, the journal,
+-- draws nothing and passes every event on; the conversations, the fire mini-game,
 -- the towns and the open sea fill them in.
 
 local function newState()
@@ -89,15 +89,113 @@ end
 
 MinigameFire = newState()
 
-Journal = newState()
-Journal.active = false
+-- The fire-lighting game of the sticks: a drill twirled on a board. Each twirl (Space, or the
+-- Twirl button) warms the tinder, which cools while the drill rests; it catches once its heat
+-- is full, and the sticks wear through after a fixed number of twirls. Success lights the
+-- campsite's fire; success, failure and Escape end the game. Time only cools: the game never
+-- ends by itself while the player waits.
+MinigameFire.Root = 15
+MinigameFire.HeatPerTwirl = 9
+MinigameFire.CoolingPerSecond = 6
+MinigameFire.Twirls = 40
+-- A long frame cools no more than this: a stalled game must not undo the twirls before it.
+MinigameFire.LongestStep = 0.1
+MinigameFire.KeySpace = 57
+MinigameFire.KeyEscape = 36
+MinigameFire.EventKeyPressed = 5
+MinigameFire.EventKeyReleased = 6
+MinigameFire.EventTextEntered = 4
+-- Pictures: the firewood's in the inventory group, the campsite's fire icons in the GUI group.
+MinigameFire.WoodSprite, MinigameFire.InventorySprites = 35, 4
+MinigameFire.FlameSprite, MinigameFire.NoFlameSprite, MinigameFire.GuiSprites = 202, 203, 1
 
-function Journal.toggle()
-    -- The journal opens once it has pages to show.
+function MinigameFire.say(key)
+    return LuaUtils(gUtils).translate(key)
 end
 
-function Journal.isActive()
-    return Journal.active
+function MinigameFire.onInit(n)
+    local game = MinigameFire
+    game.heat = 0
+    game.twirlsLeft = game.Twirls
+    game.over = false
+    local ui = LuaGUI(gGUI)
+    local sprites = LuaSpriteManager(gSpriteManager)
+    local root = ui.getRootWidget(game.Root)
+    local window = ui.createWindow({parent = root, width = 300, height = 150, id = "fireGameWnd",
+                                    title = "%minigame_fire_title"})
+    game.window = window
+    ui.createImage({parent = window, x = 24, y = 34, image = sprites.getSprite(game.WoodSprite, game.InventorySprites)})
+    game.icon = ui.createImage({parent = window, x = 260, y = 34,
+                                image = sprites.getSprite(game.NoFlameSprite, game.GuiSprites)})
+    ui.createTextBlock({parent = window, x = 50, y = 26, width = 200, height = 40, text = "%minigame_fire_help"})
+    game.bar = ui.createProgressBar({parent = window, x = 24, y = 76, width = 252, min = 0, max = 100, value = 0})
+    game.count = ui.createText({parent = window, x = 24, y = 92, width = 252, height = 12, hAlign = 1, text = ""})
+    local twirl = ui.createButton({parent = window, x = 100, y = 137, width = 100, height = 18, id = "fireTwirl",
+                                   title = "%minigame_fire_twirl"})
+    LuaButton(twirl).onClick(function() MinigameFire.twirl() end)
+    game.show()
+    print("MinigameFire: started with " .. game.twirlsLeft .. " twirls")
+end
+
+function MinigameFire.show()
+    local game = MinigameFire
+    if game.bar then LuaProgressBar(game.bar).setCurrentValue(game.heat) end
+    if game.count then
+        LuaText(game.count).setText(game.say("minigame_fire_twirls_left") .. " " .. game.twirlsLeft)
+    end
+end
+
+function MinigameFire.onClear()
+    MinigameFire.window = nil
+    MinigameFire.bar = nil
+    MinigameFire.count = nil
+    MinigameFire.icon = nil
+end
+
+-- Ends the game once: the layer is emptied by the overlay as it goes.
+function MinigameFire.finish(outcome, messageKey)
+    local game = MinigameFire
+    if game.over then return end
+    game.over = true
+    print("MinigameFire: " .. outcome)
+    if messageKey then LuaGUI(gGUI).showInfoMessage({key = messageKey, delay = 0.16}) end
+    LuaGame(gGame).endCurrentMiniGame()
+end
+
+function MinigameFire.twirl()
+    local game = MinigameFire
+    if game.over or game.twirlsLeft <= 0 then return end
+    game.twirlsLeft = game.twirlsLeft - 1
+    game.heat = math.min(100, game.heat + game.HeatPerTwirl)
+    game.show()
+    if game.heat >= 100 then
+        if game.icon then
+            LuaImage(game.icon).setSprite(LuaSpriteManager(gSpriteManager).getSprite(game.FlameSprite, game.GuiSprites))
+        end
+        LuaParty(gParty).enableCampfire(true)
+        game.finish("the fire is lit", "minigame_fire_lit")
+    elseif game.twirlsLeft <= 0 then
+        game.finish("the sticks wore through", "minigame_fire_failed")
+    end
+end
+
+function MinigameFire.onUpdate(dt)
+    local game = MinigameFire
+    if game.over or game.heat <= 0 then return end
+    game.heat = math.max(0, game.heat - game.CoolingPerSecond * math.min(dt, game.LongestStep))
+    game.show()
+end
+
+-- The keys are the game's while it runs: Space twirls, Escape gives up, and no other key reaches
+-- the map beneath. The mouse passes on to the window's button.
+function MinigameFire.onEventSystem(event)
+    local game = MinigameFire
+    if event.type == game.EventKeyPressed and event.key then
+        if event.key.code == game.KeySpace then game.twirl()
+        elseif event.key.code == game.KeyEscape then game.finish("given up", nil) end
+        return false
+    end
+    return event.type ~= game.EventKeyReleased and event.type ~= game.EventTextEntered
 end
 
 Town = newState()

@@ -277,16 +277,29 @@ bool Game::readSaveFolder(const std::string& folder, SaveReadTargets& targets, s
     }
     if (!readGameObject(stream, version, targets, damaged)) return false;
     if (targets.record.state == STATE_TUTORIAL) {
-        const int32_t tutorialTag = stream.readInt32(0);
-        std::printf("2) expected header %d, got %d\n", SERIALIZE_TUTORIAL, tutorialTag);
-        if (!stream.good() || tutorialTag != SERIALIZE_TUTORIAL) {
+        // The tutorial's island is rebuilt from its saved image: without it the save cannot
+        // be played, and it is refused here, before the scratch folder is replaced.
+        std::error_code imageError;
+        if (!std::filesystem::is_regular_file(folder + "tut_0_0.png", imageError)) {
+            std::printf("A tutorial save without its island image %s\n", (folder + "tut_0_0.png").c_str());
             damaged = "Tutorial";
             return false;
         }
-        targets.tutorial->deserialize(stream, version);
+        const int32_t tutorialTag = stream.readInt32(0);
+        std::printf("2) expected header %d, got %d\n", SERIALIZE_TUTORIAL, tutorialTag);
         if (!stream.good()) {
             damaged = "Tutorial";
             return false;
+        }
+        if (tutorialTag != SERIALIZE_TUTORIAL) {
+            // Not an error in itself: the run starts afresh once the island stands.
+            targets.tutorial->sectionMissing();
+        } else {
+            targets.tutorial->deserialize(stream, version);
+            if (!stream.good()) {
+                damaged = "Tutorial";
+                return false;
+            }
         }
     }
     // What is left of game.sav belongs to no section: a save this build wrote ends here.

@@ -56,6 +56,8 @@ bool Logic::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_WORLD_GENERATED) {
         std::printf("NEW_GAME_NOISE_GENERATED\n");
         game->startNewGame(1, true);
+        // Consumed: the receivers after the controller do not hear of the new world.
+        return false;
     }
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_CAVE && game->party) {
         // The covered screen of the cave transition: the selected member goes down or up.
@@ -85,14 +87,21 @@ bool Logic::onEventGUI(const gui::Event& event) {
     handleSettingsEvent(event);
     actionMenu.handleEvent(*this, event);
     actionStates.handleEvent(*this, event);
+    levelUp.confirmationApplied = false;
     handleLevelUpEvent(event);
     handleConsumeAndRestEvent(event);
     handlePickupEvent(event);
     handleInspectionEvent(event);
     handleInventoryEvent(event);
+    guiEvents.handleEvent(*this, event);
     // Whatever the chosen row did, its menu closes behind it.
     if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && event.source)
         if (auto* menu = dynamic_cast<gui::Menu*>(event.source->parent)) menu->setIsVisible(false);
+    // A level-up confirmation that raised the attributes is consumed.
+    if (levelUp.confirmationApplied) {
+        levelUp.confirmationApplied = false;
+        return false;
+    }
     return true;
 }
 

@@ -14,9 +14,12 @@
 
 #include "app/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
+#include "exploration/events/GuiEvents.h"
 #include "exploration/input/ExplorationInput.h"
+#include "exploration/items/ItemActions.h"
 #include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/menu/MenuBar.h"
 #include "exploration/rules/FrameUpdate.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/PathArrivals.h"
@@ -30,6 +33,7 @@
 #include "exploration/windows/LevelUpWindows.h"
 #include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/SettingsWindows.h"
+#include "exploration/windows/StartFireWindow.h"
 #include "exploration/view/BinocularsSweep.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
@@ -42,6 +46,7 @@ class PathFinder;
 
 namespace gui {
 class List;
+class ListDataItem;
 class Widget;
 }
 
@@ -95,13 +100,14 @@ public:
     // Once a frame in exploration and the tutorial while the game runs.
     virtual void update();
     virtual void draw() {}
-    // The covered screen of a finished world generation (transition 11) starts the quick game
-    // on the new world; the end of the season-change transition applies the season to the
-    // map's objects; every event is passed on.
+    // Buttons, lists, menus, drops, window closings and transitions of exploration's windows:
+    // the window owners' handlers and GuiEvents. The covered screen of a finished world
+    // generation (transition 11) starts the quick game on the new world and is consumed; every
+    // other event is passed on.
     bool onEventGUI(const gui::Event& event) override;
-    // Fills a HUD menu by its id with the entries valid now; a menu left empty hides itself
-    // when it would open (windows/SettingsWindows fills the settings menu).
-    void populateMenu(gui::Menu* menu) override { settingsWindows.populateMenu(*this, menu); }
+    // Empties a HUD menu and fills it by its id with the entries valid now; a menu left empty
+    // hides itself when it would open (menu/MenuBar).
+    void populateMenu(gui::Menu* menu) override { menuBar.populateMenu(*this, menu); }
     // Writes a HUD text by its id (and for some by its window) each time it is drawn:
     // calendar, activity, gear values, window amounts, level-up points, experience
     // (LogicHud.cpp). Nothing changes while sectors load.
@@ -183,8 +189,12 @@ public:
     void completeSkillTraining(Player* member);
     // One turn of a temple search (ActionStates).
     void updateTempleSearch(Player* member);
-    // The campsite's fire is lit (filled in by the fire window's owner).
-    virtual void startFire() {}
+    // The selected member lights its campsite's fire: at once with firemaking, else through
+    // the start-fire window (windows/StartFireWindow).
+    virtual void startFire() { fireWindow.startFire(*this); }
+    // The start-fire window's choice: the sticks start the fire-lighting game; the window closes.
+    virtual void chooseFireOption(gui::Widget* window) { fireWindow.chooseFireOption(*this, window); }
+    // The start-fire window's choose button; true when the event was it.
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
     // A member already waiting is not queued again (LogicHud.cpp).
     void queueLevelUp(Player* member) override;
@@ -415,10 +425,6 @@ public:
     // Unpins an open menu and forgets its rows, objects, tile and route: its rows point into
     // contextMenu.objects by index, so the menu cannot outlive a change of that list.
     void closeContextMenu();
-    // Where the menu hands over to windows and orders of later parts; each does nothing
-    // until its owner fills it in.
-    virtual void leaveVesselTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 2); }
-    virtual void leaveCampTo(int tileX, int tileY) { leaveContainerTo(tileX, tileY, 1); }
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
     // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
     virtual void showObjectInfo(MapObject* object, SMapTile* tile);
@@ -558,11 +564,17 @@ public:
     // Once a frame: a window closed by any way (its close button, Escape, I) closes its item
     // popup and, in the tutorial, sets the tutorial's step flag 0x10.
     void noteInventoryWindowClosed();
-    // The actions the popup offers for an item of the member's own pack, and running one on
-    // the member's selected item; a result with bit 0x2 closes the window. For now: eat and
-    // drink open the consume window.
-    virtual std::vector<int32_t> getOwnItemActions(const InventoryItem& item);
-    virtual int runOwnItemAction(int action);
+    // --- Items and equipment of the selected member (items/ItemActions).
+
+    // Slot 0 left hand, 1 right hand, 2 armour, -1 chosen by the item; item null: the
+    // selected item. fromOtherHand: dragged over from the other hand, which is emptied.
+    void equipItem(int slot, InventoryItem* item, bool fromOtherHand);
+    void unequipSlot(int slot);
+    // The actions offered for the item (null: the selected one), in display order.
+    std::vector<ItemActionRow> getItemActionList(InventoryItem* item);
+    // Runs a row's action by its code (iValue1) on the item at its index (iValue2); the use
+    // row gives useSelectedItem's result (bit 0x2: the inventory window closes), others 1.
+    virtual int handleItemAction(const gui::ListDataItem* row);
     // How far left the window moves beside an object view: 65 units, but never past the
     // screen's left edge.
     static int inventoryShiftBesideView(const gui::Widget& window, int scale);
@@ -605,6 +617,8 @@ public:
     PickupWindows pickupWindows;
     // The inspection windows.
     InspectionWindows inspectionWindows;
+    // The start-fire window.
+    StartFireWindow fireWindow;
     BinocularsSweep binoculars;
     float combatTimer = -1.0f;
     std::vector<MapObject*> caveSpiders; // owned
@@ -625,6 +639,12 @@ public:
     ActionStates actionStates;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
+    // Equipment, item actions and drags of the selected member's items.
+    ItemActions items;
+    // The menus of the menu bar the controller fills.
+    MenuBar menuBar;
+    // Menu choices, the item popup's list, the destination list and the transitions.
+    GuiEvents guiEvents;
     // The end of turns, new turns and seasons; the frame.
     Turns turns;
     FrameUpdate frame;

@@ -198,17 +198,19 @@ std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
     std::vector<std::pair<size_t, size_t>> lines;
     const size_t none = std::u16string::npos;
     size_t lineStart = 0, lastBreak = none;
-    int lineWidth = 0;
+    // The line's width so far, and its width up to and with the last blank.
+    int lineWidth = 0, widthAtBreak = 0;
     size_t i = 0;
     while (i < wide.size()) {
         const char16_t c = wide[i];
         // The table holds only glyphs that were cut, of sets that exist.
         const int32_t ref = findGlyph(c);
         const bool drawn = ref != kNoGlyph;
+        int advance = 0;
         if (drawn) {
             const size_t k = static_cast<size_t>(setIndexOf(ref));
-            lineWidth += s * (glyphs[k][static_cast<size_t>(glyphIndexOf(ref))].width +
-                              description->fontSets[k].letterSpacing);
+            advance = s * (glyphs[k][static_cast<size_t>(glyphIndexOf(ref))].width + description->fontSets[k].letterSpacing);
+            lineWidth += advance;
         }
         if (isLineBreak(c)) {
             lines.emplace_back(lineStart, i);
@@ -218,40 +220,50 @@ std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
             ++i;
             continue;
         }
-        if (c == 32) lastBreak = i;
+        if (c == 32) {
+            lastBreak = i;
+            widthAtBreak = lineWidth;
+        }
         if (drawn && lineWidth > maxWidth && lastBreak != none) {
-            // The blank itself is dropped; measuring starts again at the new line's start.
+            // The blank itself is dropped. The new line holds the characters after it, none of
+            // them a blank or a line break, so its width is theirs, and this character is
+            // measured again on it (where it cannot break the line: the line has no blank).
             lines.emplace_back(lineStart, lastBreak);
             lineStart = lastBreak + 1;
+            if (lastBreak == i) {
+                lineWidth = 0;
+                ++i;
+            } else {
+                lineWidth -= widthAtBreak + advance;
+            }
             lastBreak = none;
-            lineWidth = 0;
-            i = lineStart;
             continue;
         }
         ++i;
     }
     if (lineStart < wide.size()) lines.emplace_back(lineStart, wide.size());
 
-    std::string result;
-    result.reserve(text.size() + lines.size());
-    char buffer[4];
+    // At most three bytes a unit and a line break a line, written in place.
+    std::string result(wide.size() * 3 + lines.size(), '\0');
+    char* out = result.data();
     for (size_t k = 0; k < lines.size(); ++k) {
         for (size_t j = lines[k].first; j < lines[k].second; ++j) {
-            // As the conversion of the line to UTF-8 does, a zero unit ends the line.
-            if (wide[j] == 0) break;
             const char16_t unit = wide[j];
+            // As the conversion of the line to UTF-8 does, a zero unit ends the line.
+            if (unit == 0) break;
             if (unit < 0x80) {
-                result.push_back(static_cast<char>(unit));
+                *out++ = static_cast<char>(unit);
             } else if (unit < 0x800) {
                 // Two bytes, as the encoder writes them.
-                result.push_back(static_cast<char>(0xC0 | (unit >> 6)));
-                result.push_back(static_cast<char>(0x80 | (unit & 0x3F)));
+                *out++ = static_cast<char>(0xC0 | (unit >> 6));
+                *out++ = static_cast<char>(0x80 | (unit & 0x3F));
             } else {
-                result.append(buffer, size_t(game::utf8Encode(unit, buffer)));
+                out += game::utf8Encode(unit, out);
             }
         }
-        if (k + 1 < lines.size()) result += '\n';
+        if (k + 1 < lines.size()) *out++ = '\n';
     }
+    result.resize(static_cast<size_t>(out - result.data()));
     return result;
 }
 

@@ -14,11 +14,6 @@
 #include "script/bindings/WidgetBindings.h"
 #include "script/bindings/WorldBindings.h"
 
-int luaMethodNotAvailable(const char* className, const char* method) {
-    std::printf("(%s) %s: not available yet\n", className, method);
-    return 0;
-}
-
 bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method) {
     const int now = lua_gettop(L);
     if (now == top + results) return true;

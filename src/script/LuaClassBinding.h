@@ -23,9 +23,6 @@
 #include "app/core/LiveObjects.h"
 #include "script/LuaValues.h"
 
-// The diagnostic of a binding method whose game object has not been built yet.
-int luaMethodNotAvailable(const char* className, const char* method);
-
 // Whether a method that found the stack `top` high and returned `results` left exactly its
 // results above it; otherwise prints one diagnostic line naming the method.
 bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method);
@@ -144,7 +141,9 @@ public:
         if (method.touchesObject && !binding->isLive(index))
             return luaL_error(L, "%s.%s: the object %p no longer exists or is not a %s", B::className, method.name,
                               binding->wrappedAddress(), B::className);
-        if (!method.operation) return luaMethodNotAvailable(B::className, method.name);
+        // Every method of the game's tables has a body; an entry without one is a script error,
+        // never a silent success.
+        if (!method.operation) return luaL_error(L, "%s.%s has no body", B::className, method.name);
         [[maybe_unused]] const int top = lua_gettop(L);
         const int results = (binding->*method.operation)(L);
 #ifndef NDEBUG

@@ -2,6 +2,7 @@
 
 #include "app/Game.h"
 #include "script/LuaCalls.h"
+#include "ui/GUI.h"
 
 namespace game {
 
@@ -9,5 +10,13 @@ bool Journal::isActive() {
     if (!game || !game->luaState || !game->luaHandler) return false;
     return expressionIsTrue(game->luaState, "Journal.isActive()");
 }
+
+bool Journal::onEventSystem(const sf::Event& event) {
+    if (event.type != sf::Event::KeyPressed || event.key.code != sf::Keyboard::Escape || !isActive()) return true;
+    if (game && game->gui) game->gui->toggleJournal();
+    return false;
+}
+
+bool Journal::onEventGUI(const gui::Event& event) { return true; }
 
 } // namespace game

@@ -15,6 +15,12 @@ public:
     // The truth of the script expression "Journal.isActive()"; false without a script state
     // or when the expression fails.
     virtual bool isActive();
+
+    // Escape while the journal is open toggles it (the tutorial's toggle does nothing) and is
+    // consumed; every other event passes on.
+    bool onEventSystem(const sf::Event& event) override;
+    // GUI events pass on without reaching the script table.
+    bool onEventGUI(const gui::Event& event) override;
 };
 
 } // namespace game

@@ -264,6 +264,7 @@ TEST(SoundIds, EveryNameIsTheFileItSaysInsideItsBank) {
         SOUND(SOUND_BANK_EFFECTS, SOUND_FIRE_CRACKLING, "data/sfx/firecrackling.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_JUMP_IN_CAVE, "data/sfx/jumpincave.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_PUT_OUT_FIRE, "data/sfx/putoutfire.wav"),
+        SOUND(SOUND_BANK_EFFECTS, SOUND_START_FIRE, "data/sfx/startfire.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_SWIMMING, "data/sfx/swimming.wav"),
         SOUND(SOUND_BANK_EFFECTS, SOUND_NEW_SYMBOL, "data/music/newsymbol.ogg"),
     };

@@ -22,6 +22,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
+#include "story/Quests.h"
 #include "towns/Town.h"
 #include "world/Symbols.h"
 #include "world/Weather.h"
@@ -60,7 +61,10 @@ public:
 class CountingTutorial : public Tutorial {
 public:
     using Tutorial::Tutorial;
-    void deserialize(SaveStream& stream, int version) override { ++reads; }
+    void deserialize(SaveStream& stream, int version) override {
+        ++reads;
+        Tutorial::deserialize(stream, version);
+    }
     void buildTutorialMap(int kind) override { ++builds; }
     int reads = 0, builds = 0;
 };
@@ -129,12 +133,13 @@ protected:
         // An empty party: its fields are zeros.
         s += int32Bytes(SERIALIZE_PARTY) + std::string(Party::kRecordSize, '\0');
         // A town in town 0 with nothing in it: its values, no departures and four empty
-        // inventories; the controller's tag with its fixed record, the quests' tag.
+        // inventories; the controller's tag with its fixed record, the quests' tag with no
+        // names and no records.
         s += int32Bytes(SERIALIZE_TOWN) + std::string(kTownFieldBytes, '\0');
         for (int k = 0; k < 4; ++k)
             s += int32Bytes(SERIALIZE_INVENTORY) + std::string(Inventory::kRecordSize - 4, '\0');
         s += int32Bytes(SERIALIZE_GAME_LOGIC) + std::string(Logic::kRecordBytes, '\0') +
-             int32Bytes(SERIALIZE_QUESTS);
+             int32Bytes(SERIALIZE_QUESTS) + int32Bytes(0) + int32Bytes(0);
         // A world of 256 x 256 tiles, no towns and no generation arguments.
         s += int32Bytes(SERIALIZE_WORLD) + std::string("\0\1\0\1", 4) +
              std::string(WorldInstance::kSectionFieldBytes - 4, '\0');
@@ -196,13 +201,16 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     ASSERT_TRUE(save("harbour"));
     const std::string bytes = readFile(scratch("game.sav"));
     // The party's, the town's, the controller's, the world's and the weather's sections hold
-    // their fields after their tags; the quests' section is a tag today.
+    // their fields after their tags; the quests' section of a game without quests holds two
+    // zero counts.
     constexpr size_t kPartyFields = Party::kRecordSize;
     constexpr size_t kTownFields = kTownFieldBytes + 4 * Inventory::kRecordSize;
     constexpr size_t kLogicFields = 24;
     constexpr size_t kWorldFields = WorldInstance::kSectionFieldBytes;
+    constexpr size_t kQuestFields = 8;
     constexpr size_t kWeatherFields = 9;
-    ASSERT_EQ(bytes.size(), 669u + kPartyFields + kTownFields + kLogicFields + kWorldFields + 6 * 4 + kWeatherFields);
+    ASSERT_EQ(bytes.size(),
+              669u + kPartyFields + kTownFields + kLogicFields + kQuestFields + kWorldFields + 6 * 4 + kWeatherFields);
     EXPECT_EQ(int32At(bytes, 0), 12);
     EXPECT_EQ(int32At(bytes, 4), 0xFFFF);
     EXPECT_EQ(int32At(bytes, 8), STATE_TOWN);
@@ -226,7 +234,7 @@ TEST_F(SaveGameTest, GameSavIsByteExact) {
     const int32_t sections[] = {0x1000D, 0x1000C, 0x10000, 0x10011, 0x1001B, 0x1001E};
     for (size_t i = 0; i < 6; ++i)
         EXPECT_EQ(int32At(bytes, 669 + 4 * i + (i > 0 ? kPartyFields : 0) + (i > 1 ? kTownFields : 0) +
-                                     (i > 2 ? kLogicFields : 0) +
+                                     (i > 2 ? kLogicFields : 0) + (i > 3 ? kQuestFields : 0) +
                                      (i > 4 ? kWorldFields : 0)),
                   sections[i])
             << i;
@@ -310,12 +318,13 @@ TEST_F(SaveGameTest, APartyOfTwoMembersAndAShipComesBackWhole) {
 
 TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
+    dir.write(scratch("tut_0_0.png"), "island"); // the tutorial's map writes it at a new game
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
     constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + kTownFieldBytes + 4 * Inventory::kRecordSize + 24 +
-                                      WorldInstance::kSectionFieldBytes;
-    // Five tags before the weather, its 13 bytes, then the tutorial's tag.
-    ASSERT_EQ(bytes.size(), kBeforeWeather + 5 * 4 + 13 + 4);
+                                      8 + WorldInstance::kSectionFieldBytes;
+    // Five tags before the weather, its 13 bytes, then the tutorial's section.
+    ASSERT_EQ(bytes.size(), kBeforeWeather + 5 * 4 + 13 + size_t(Tutorial::kSectionBytes));
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 20), 0x1001E);
     EXPECT_EQ(int32At(bytes, kBeforeWeather + 33), 0x1001A);
 
@@ -355,6 +364,7 @@ TEST_F(SaveGameTest, ATutorialSavedBeforeItsWorldWasFinishedMakesTheWorldAgain) 
         arguments.perlinThreshold = 0.45f;
         // meta.sav is read with the world: no discovery points.
         for (const std::string& file : c.files) dir.write(scratch(file), file == "meta.sav" ? int32Bytes(0) : "x");
+        dir.write(scratch("tut_0_0.png"), "island");
         g.state = STATE_TUTORIAL;
         ASSERT_TRUE(save("tut")) << c.name;
 
@@ -559,6 +569,27 @@ TEST_F(SaveGameTest, OldVersionIsRefusedWithItsMessage) {
               "Sorry, this save file is from an older build of the game and cannot be opened.");
 }
 
+// The quest store's names and records come back from a save as they were (a name cut to the 31
+// characters a field keeps).
+TEST_F(SaveGameTest, QuestNamesAndRecordsComeBackFromASave) {
+    fillGame();
+    Quests& quests = *g.questsManager;
+    quests.names = {"returnsafely", std::string(32, 'n')};
+    auto* record = new SQuestState();
+    std::memset(record->block, 0x5A, sizeof record->block);
+    record->value = -7;
+    quests.states.push_back(record);
+    ASSERT_TRUE(save("quests"));
+    quests.clear();
+    // A load reads game.sav to its last byte or refuses it: the sections after the quests'
+    // were read in line.
+    ASSERT_TRUE(load("quests")) << output;
+    EXPECT_EQ(quests.names, (std::vector<std::string>{"returnsafely", std::string(31, 'n')}));
+    ASSERT_EQ(quests.states.size(), 1u);
+    EXPECT_EQ(quests.states[0]->value, -7);
+    EXPECT_EQ(quests.states[0]->block[15], 0x5A);
+}
+
 TEST_F(SaveGameTest, ATurnAboveAThousandLoadsAsZero) {
     g.turn = 5000;
     g.state = STATE_TOWN;
@@ -643,6 +674,9 @@ TEST_F(SaveGameTest, ADamagedSaveIsRefusedWholeBeforeAnythingChanges) {
     const size_t world = game.find(int32Bytes(SERIALIZE_WORLD) + std::string("\0\1\0\1", 4));
     ASSERT_NE(world, std::string::npos);
     constexpr size_t kParty = 669;
+    const size_t quests = game.find(int32Bytes(SERIALIZE_QUESTS) + int32Bytes(0) + int32Bytes(0) +
+                                    int32Bytes(SERIALIZE_WORLD));
+    ASSERT_NE(quests, std::string::npos);
     auto patched = [&](size_t at, const std::string& value) {
         std::string bytes = game;
         return bytes.replace(at, value.size(), value);
@@ -661,6 +695,8 @@ TEST_F(SaveGameTest, ADamagedSaveIsRefusedWholeBeforeAnythingChanges) {
         {"2^31-1 members", "game.sav", patched(kParty + 88, int32Bytes(0x7FFFFFFF)), "Party"},
         {"-5 vessels", "game.sav", patched(kParty + 92, int32Bytes(-5)), "Party"},
         {"65,535 points of interest", "game.sav", patched(world + 47, u16(65535)), "World"},
+        {"quest records where the world begins", "game.sav", patched(quests + 8, int32Bytes(2)), "Quests"},
+        {"2^31-1 quest names", "game.sav", patched(quests + 4, int32Bytes(0x7FFFFFFF)), "Quests"},
         {"a world of 0 x 0", "game.sav", patched(world + 4, u16(0) + u16(0)), "World"},
         {"a world of 65,535 x 65,535", "game.sav", patched(world + 4, u16(65535) + u16(65535)), "World"},
         {"weather state 9", "game.sav", patched(game.size() - 5, std::string(1, '\x09')), "Weather"},

@@ -198,10 +198,13 @@ class Town:
         top = h * 5 // 6 - 84 * s // 2 - 15 * s
         panel = ((w // 2 - 130 * s + vx) // s, (top + vy) // s, 260, 40)
 
+        # The diamond stands over the town's journal button: a click is made only while the
+        # notice still shows, or it would open the journal.
         def closed():
+            shot = run.grab("notice")
+            if self.off_picture(shot, panel, self.palette(shot)) < 15:
+                return True
             run.click(w // 2 + 107 * s, top + 83 * s)
             run.park()
-            shot = run.grab("notice")
-            share = self.off_picture(shot, panel, self.palette(shot))
-            return share < 15 or None
+            return None
         run.wait("the arrival notice did not close", closed, pause=1.0)

@@ -62,8 +62,9 @@ class RecordingLogic : public Logic {
 public:
     using Logic::Logic;
     void approachObject(MapObject* object, Player*) override { calls.push_back("approachObject " + nameOf(object)); }
-    void leaveVesselTo(int x, int y) override { calls.push_back(at("leaveVesselTo", x, y)); }
-    void leaveCampTo(int x, int y) override { calls.push_back(at("leaveCampTo", x, y)); }
+    void leaveContainerTo(int x, int y, int mode) override {
+        calls.push_back(at("leaveContainerTo", x, y) + " mode " + std::to_string(mode));
+    }
     void showObjectInfo(MapObject* object, SMapTile* tile) override {
         calls.push_back("showObjectInfo " + nameOf(object) + (tile == contextMenu.tile ? " tile" : " other"));
     }
@@ -86,6 +87,9 @@ public:
     void pathEnded(DynamicMapObject* object, int action, int target) override {
         calls.push_back("pathEnded " + nameOf(object) + " " + std::to_string(action) + " " + std::to_string(target));
     }
+    // The steps of a walk are only counted: what a step does to the world is not this menu's.
+    void pathStep(DynamicMapObject*, int, int, int, int) override { ++steps; }
+    int steps = 0;
     std::vector<std::string> calls;
 
 private:
@@ -873,8 +877,8 @@ TEST_F(ContextActions, EachRowHandsOverToItsOwner) {
         {"embark", 5, 1, {"approachObject #501"}, false},
         {"enter", 6, 0, {"approachObject #500"}, false},
         {"enter without an object", 6, 7, {}, false},
-        {"disembark", 7, 0, {"leaveVesselTo (12,10)"}, false},
-        {"leave the campsite", 8, 0, {"leaveCampTo (12,10)"}, false},
+        {"disembark", 7, 0, {"leaveContainerTo (12,10) mode 2"}, false},
+        {"leave the campsite", 8, 0, {"leaveContainerTo (12,10) mode 1"}, false},
         {"an object's title", 9, 1, {"showObjectInfo #501 tile"}, true},
         {"the tile's title", 9, -1, {"showInspectionWindow null tile"}, true},
         {"attack", 12, 0, {"engageTarget #100 #500", "triggerActionById 20"}, false},
@@ -932,7 +936,10 @@ TEST_F(ContextActions, ADeadMembersRowsDoNothing) {
     EXPECT_EQ(logic->pendingMove.object, nullptr);
 }
 
-TEST_F(ContextActions, WalkingRowsSetTheArrivalAndRunItWhenAlreadyThere) {
+// Each walking row orders its walk and stores its arrival, which runs at once when the member
+// already stands there, and otherwise when the member has walked the path to its end. A climb
+// knows its tile before the walk starts.
+TEST_F(ContextActions, WalkingRowsReachTheirArrival) {
     const int32_t width = Map::kSectorTiles;
     struct Case {
         const char* name;
@@ -996,6 +1003,17 @@ TEST_F(ContextActions, WalkingRowsSetTheArrivalAndRunItWhenAlreadyThere) {
             "pathEnded #100 " + std::to_string(c.arrival) + " " + std::to_string(c.arrivalTarget);
         EXPECT_EQ(logic->calls, c.steps == 0 ? std::vector<std::string>{arrived} : std::vector<std::string>{})
             << c.name;
+        const sf::Vector2i climbTarget = c.id == 13 ? sf::Vector2i(c.target.first, c.target.second) : sf::Vector2i(-1, -1);
+        EXPECT_EQ(logic->arrivals.climbTarget, climbTarget) << c.name;
+        if (c.steps == 0) continue;
+        // Walked to its end, the path ends with the stored arrival, once.
+        member->pathDelegate = logic;
+        member->movesLeft = 99;
+        for (int frame = 0; frame < 10000 && logic->calls.empty(); ++frame) member->update(0.05f);
+        EXPECT_EQ(logic->calls, std::vector<std::string>{arrived}) << c.name;
+        EXPECT_EQ(logic->steps, int(c.steps)) << c.name;
+        const sf::Vector2i stand = tileOfObject(*member);
+        EXPECT_EQ(std::make_pair(stand.x, stand.y), c.end) << c.name;
     }
 }
 

@@ -61,11 +61,12 @@ struct RecordingLogic : Logic {
         taken.push_back({index, action});
         return true;
     }
-    int runOwnItemAction(int action) override {
+    int handleItemAction(const gui::ListDataItem* row) override {
         Player* member = game->party->getSelectedPlayer();
+        const int action = row->iValue1;
         ran.push_back({action, member->inventory->selectedIndex});
         // The action used its item up.
-        if (action == ACTION_EAT) {
+        if (action == ITEM_ACTION_USE) {
             InventoryItem* eaten = member->inventory->getSelectedItem();
             member->inventory->removeItem(eaten);
             delete eaten;
@@ -390,16 +391,19 @@ TEST_F(InventoryWindowTest, PopupListsTheActionsAndRunsOneOnItsItem) {
     auto* list = dynamic_cast<gui::List*>(logic->inventoryWindow.popup->getWidgetWithID(hash("itemActsList"), true));
     ASSERT_NE(list, nullptr);
     gui::ListDataSource& rows = *list->getDataSource();
-    ASSERT_EQ(rows.countItems(), 4);
+    ASSERT_EQ(rows.countItems(), 5);
     EXPECT_EQ(rows.getItemAtIndex(0)->title, utf8ToUpper(translate("item_bread")));
-    EXPECT_EQ(rows.getItemAtIndex(1)->iValue1, ACTION_EAT);
-    EXPECT_EQ(rows.getItemAtIndex(2)->title, "");
-    EXPECT_EQ(rows.getItemAtIndex(3)->title, translate("dismiss_button"));
+    EXPECT_EQ(rows.getItemAtIndex(1)->iValue1, ITEM_ACTION_USE);
+    EXPECT_EQ(rows.getItemAtIndex(1)->title, translate("inv_action_eat"));
+    EXPECT_EQ(rows.getItemAtIndex(2)->iValue1, ITEM_ACTION_DROP);
+    EXPECT_EQ(rows.getItemAtIndex(2)->iValue2, 1) << "the drop row names its item";
+    EXPECT_EQ(rows.getItemAtIndex(3)->title, "");
+    EXPECT_EQ(rows.getItemAtIndex(4)->title, translate("dismiss_button"));
 
     // Eating the bread runs with it selected; the old selection comes back, clamped.
     click(list, gui::EVENT_LIST_ITEM_SELECTED, 1);
     ASSERT_EQ(logic->ran.size(), 1u);
-    EXPECT_EQ(logic->ran[0], std::make_pair(int(ACTION_EAT), int32_t(1)));
+    EXPECT_EQ(logic->ran[0], std::make_pair(int(ITEM_ACTION_USE), int32_t(1)));
     EXPECT_EQ(pack->selectedIndex, 1) << "index 2 is past the last item now";
     EXPECT_EQ(logic->inventoryWindow.popup, nullptr);
     EXPECT_NE(window(), nullptr);
@@ -420,7 +424,7 @@ TEST_F(InventoryWindowTest, SecondRightClickOnTheSameButtonClosesThePopupAndBit2
     EXPECT_EQ(logic->inventoryWindow.popup->userInts[0], 1);
     auto* rows = dynamic_cast<gui::List*>(logic->inventoryWindow.popup->getWidgetWithID(hash("itemActsList"), true));
     ASSERT_NE(rows, nullptr);
-    EXPECT_EQ(rows->getDataSource()->getItemAtIndex(1)->iValue1, ACTION_DRINK) << "a flask with water";
+    EXPECT_EQ(rows->getDataSource()->getItemAtIndex(1)->title, translate("inv_action_drink")) << "a flask";
 
     logic->result = 0x2;
     auto* list = dynamic_cast<gui::List*>(logic->inventoryWindow.popup->getWidgetWithID(hash("itemActsList"), true));

@@ -184,7 +184,8 @@ TEST_F(LevelUpWindows, PlusAndMinusStayWithinThePoints) {
 TEST_F(LevelUpWindows, DoneIsRefusedWhilePointsAreLeft) {
     testsupport::captureStdout([&] { logic->queueLevelUp(first); });
     press("inc2");
-    press("XLvlUpWnd");
+    gui::Widget* done = live("lvlUpWnd")->getWidgetWithID(hash("XLvlUpWnd"), false);
+    EXPECT_TRUE(logic->onEventGUI(gui::Event{gui::EVENT_BUTTON_CLICKED, done, 0})) << "a refusal is offered on";
     frame();
     EXPECT_EQ(messages->messages, std::vector<std::string>{translate("add_all_attribute_points")});
     EXPECT_NE(live("lvlUpWnd"), nullptr);
@@ -217,7 +218,9 @@ TEST_F(LevelUpWindows, DoneAppliesThePointsAndRecomputesTheMoves) {
     testsupport::captureStdout([&] { logic->queueLevelUp(first); });
     press("inc1");
     press("inc1");
-    press("XLvlUpWnd");
+    // The confirmation that applied the points is not offered on.
+    gui::Widget* done = live("lvlUpWnd")->getWidgetWithID(hash("XLvlUpWnd"), false);
+    EXPECT_FALSE(logic->onEventGUI(gui::Event{gui::EVENT_BUTTON_CLICKED, done, 0}));
     EXPECT_EQ(first->params->attributes[0], 255);
 }
 

@@ -9,16 +9,27 @@
 #include "gui/Event.h"
 #include "gui/Text.h"
 #include "app/core/LiveObjects.h"
+#include "script/LuaClassBinding.h"
 
 namespace {
 
 using game::ScriptObjectKind;
 using testsupport::captureStdout;
 
+// A binding with a method that has no operation, to show what a table entry without a body does.
+class LuaLaterObject : public ObjectBinding<game::Quests, ScriptObjectKind::Quests> {
+public:
+    static constexpr const char* className = "LuaLaterObject";
+    static const LuaMethod<LuaLaterObject> methods[];
+    using ObjectBinding::ObjectBinding;
+};
+const LuaMethod<LuaLaterObject> LuaLaterObject::methods[] = {{"later"}, {nullptr, nullptr}};
+
 class BindingTemplate : public testsupport::ScriptFixture {
 protected:
     void SetUp() override {
         ScriptFixture::SetUp();
+        LuaClassBinding<LuaLaterObject>::registerClass(L);
         setPointer("p", &widgetMemory);
     }
     void TearDown() override { game::unregisterScriptObject(&widgetMemory); }
@@ -112,19 +123,18 @@ TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
     EXPECT_NE(error.find("no longer exists"), std::string::npos) << "deleted widget: " << error;
 }
 
-TEST_F(BindingTemplate, AMethodWhoseObjectIsNotBuiltYetSaysSoAndReturnsNothing) {
-    // The quest store is a game object of a later part of the game; p stands in for it.
+TEST_F(BindingTemplate, AMethodWithoutABodyIsAScriptErrorNotASilentSuccess) {
+    // p stands in for the game object the method would work on.
     game::registerScriptObject(&widgetMemory, ScriptObjectKind::Quests);
     std::string error;
-    std::string out = captureStdout([&] { error = run("results = select('#', LuaQuests(p).loadQuests({}))"); });
-    EXPECT_EQ(error, "");
-    EXPECT_EQ(out, "(LuaQuests) loadQuests: not available yet\n");
-    EXPECT_EQ(globalInt("results"), 0);
+    std::string out = captureStdout([&] { error = run("results = select('#', LuaLaterObject(p).later({}))"); });
+    EXPECT_NE(error.find("LuaLaterObject.later has no body"), std::string::npos) << error;
+    EXPECT_EQ(out, "");
 }
 
-TEST_F(BindingTemplate, AMethodNotBuiltYetStillRefusesAStaleObject) {
-    // p is registered as nothing: the liveness check comes before the "not available" line.
-    for (const char* code : {"LuaInventory(p).countItems()", "LuaQuests(p).loadQuests({})", "LuaWidget(p).getX()"}) {
+TEST_F(BindingTemplate, AMethodWithoutABodyStillRefusesAStaleObjectFirst) {
+    // p is registered as nothing: the liveness check comes before anything else.
+    for (const char* code : {"LuaInventory(p).countItems()", "LuaLaterObject(p).later({})", "LuaWidget(p).getX()"}) {
         std::string error;
         const std::string out = captureStdout([&] { error = run(code); });
         EXPECT_NE(error.find("no longer exists"), std::string::npos) << code << ": " << error;

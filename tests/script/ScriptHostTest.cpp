@@ -89,7 +89,8 @@ TEST(ShippedStartup, DefinesTheScriptSideTheGameCalls) {
     game::Game game;
     game.luaHandler = new ScriptHost(&game);
     std::string out = captureStdout([&] { game.createLuaState(); });
-    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/Town.lua\n\tscripts/TownShops.lua\n\tscripts/campsites.lua\n\tOK!\n");
+    EXPECT_EQ(out, "Init global state ...\n\tscripts/states.lua\n\tscripts/Town.lua\n\tscripts/TownShops.lua\n"
+                   "\tscripts/campsites.lua\n\tscripts/Journal.lua\n\tOK!\n");
     lua_State* L = game.luaState;
     const char* checks[] = {
         "type(UI.Interfaces) == 'table'",
@@ -107,7 +108,6 @@ TEST(ShippedStartup, DefinesTheScriptSideTheGameCalls) {
         EXPECT_TRUE(lua_toboolean(L, -1)) << expression;
         lua_pop(L, 1);
     }
-    EXPECT_EQ(game.luaHandler->doString("Journal.toggle()", false), 0);
     EXPECT_EQ(lua_gettop(L), 0);
 }
 

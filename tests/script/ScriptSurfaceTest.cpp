@@ -61,8 +61,7 @@ const char* const kClasses[] = {
     "LuaWindow", "LuaText", "LuaTextField", "LuaProgressBar", "LuaTitleBar", "LuaCheckBox", "LuaImage",
     "LuaMapObjCamp"};
 
-// The methods whose entry names no operation yet: they answer "not available" until their game
-// code is built, and their cases wait for it.
+// The methods whose entry names no operation: a script calling one gets an error.
 template <class... B>
 std::set<std::string> methodsWithoutABody() {
     std::set<std::string> names;
@@ -286,11 +285,9 @@ TEST_F(ScriptSurface, EveryMethodOfEveryClassHasACase) {
     for (const std::string& name : cases) EXPECT_TRUE(methods.count(name)) << name << " is no method";
 }
 
-// Only the quest store's two methods may still wait for their game code (it is being built
-// beside this); every other method has its body.
-TEST_F(ScriptSurface, OnlyTheQuestMethodsWaitForTheirGameCode) {
-    const std::set<std::string> waiting = {"LuaQuests.loadQuests", "LuaQuests.loadSources"};
-    for (const std::string& name : methodsNotBuilt()) EXPECT_TRUE(waiting.count(name)) << name << " has no body";
+// Every method of every table has its body: none answers a script with nothing done.
+TEST_F(ScriptSurface, EveryMethodHasItsBody) {
+    for (const std::string& name : methodsNotBuilt()) ADD_FAILURE() << name << " has no body";
 }
 
 // The cases on one loaded game each: they leave the state as it is.

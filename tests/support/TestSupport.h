@@ -12,6 +12,12 @@
 // "threads", which the thread sanitizer run selects, and that run's build compiles only the
 // files that mark a suite.
 #define THREAD_SUITE(suite) static_assert(sizeof(#suite) > 1, "THREAD_SUITE names a suite")
+// Marks a suite that takes too long for every run, the same way:
+//   LONG_SUITE(LargeWorlds);
+// The suite carries the ctest label "long" instead of "unit": the plain build's run of the
+// continuous integration takes it (-L 'unit|long'), the sanitizer runs and `ctest -L unit` leave
+// it out.
+#define LONG_SUITE(suite) static_assert(sizeof(#suite) > 1, "LONG_SUITE names a suite")
 
 namespace testsupport {
 

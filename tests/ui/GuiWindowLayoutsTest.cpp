@@ -608,6 +608,35 @@ TEST(WindowTexts, TheInventoryWindowTextsHaveEnglishTexts) {
     EXPECT_TRUE(formatMatches(table["format_weight_units"].c_str(), "f"));
 }
 
+// --- The start-fire window.
+
+// 440 x 160 at scales 1 and 2, half the scale times that above (the consume window's rule), low
+// on the screen, with its list, its two buttons and their texts inside.
+TEST_P(GuiWindowLayoutsTest, StartFireWindow) {
+    g.state = STATE_EXPLORATION;
+    member->params->campID = 1;
+    testsupport::captureStdout([&] { g.logic->startFire(); });
+    gui::Widget* shown = nullptr;
+    for (gui::Widget* child : gui->getRootWidget(-1)->children)
+        if (child->getWidgetWithID(hash("fireOptions"), false)) shown = child;
+    ASSERT_NE(shown, nullptr);
+    const int grow = s >= 3 ? s : 2;
+    EXPECT_EQ(shown->width, 440 * grow / 2);
+    EXPECT_EQ(shown->height, 160 * grow / 2);
+    EXPECT_GT(shown->y, 1024 / 2);
+    expectFits(shown);
+}
+
+TEST(WindowTexts, TheStartFireTextsHaveEnglishTexts) {
+    std::map<std::string, std::string> table;
+    ASSERT_TRUE(readKeyTextFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", table));
+    for (const char* key : {"choose_button", "cancel_button", "fire_option_window_title", "fire_option_1",
+                            "fire_option_2", "need_wood_for_fire", "minigame_fire_title", "minigame_fire_help",
+                            "minigame_fire_twirl", "minigame_fire_twirls_left", "minigame_fire_lit",
+                            "minigame_fire_failed"})
+        EXPECT_FALSE(table[key].empty()) << key;
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, GuiWindowLayoutsTest, ::testing::Values(1, 2, 3, 4));
 
 // The battle screen's four windows on a 1280 x 1024 screen: inside it, apart from each other,

@@ -835,6 +835,83 @@ TEST_F(WorldMapTest, TheKeptLandShowsWhatDrawingItsPiecesDirectlyShows) {
     }
 }
 
+// After a discovery (read when the map opens) and after a change of zoom the kept land shows
+// the new land, pixel for pixel as drawing its pieces directly does, at scales 1 and 2: a
+// drawing kept from before either would show the old land.
+TEST_F(WorldMapTest, AfterADiscoveryOrAZoomTheKeptLandShowsTheNewLand) {
+    {
+        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
+        captureStdout([&] {
+            g.spriteManager->loadAll(false);
+            g.fonts->reloadFonts();
+        });
+    }
+    ASSERT_NE(g.spriteManager->getSprite(WORLDMAP_IMAGE_CLEAR, SPRITES_WORLDMAP), nullptr);
+    setWorld(1024);
+    // Sectors of random heights, every other one not yet discovered.
+    auto writeSectors = [&](bool allDiscovered) {
+        std::mt19937 random(11);
+        for (int sy = 0; sy < 4; ++sy)
+            for (int sx = 0; sx < 4; ++sx) {
+                const bool discovered = allDiscovered || (sx + sy) % 2 == 0;
+                sf::Image image = sectorImage(0);
+                for (unsigned y = 0; y < 128; ++y)
+                    for (unsigned x = 0; x < 192; ++x)
+                        image.setPixel(x, y, sf::Color(sf::Uint8(4 * (random() % 5)), 0, 0, discovered ? 255 : 0));
+                image.saveToFile(folder.file("m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png"));
+            }
+    };
+    const unsigned W = 800, H = 600;
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE("scale " + std::to_string(scale));
+        setScreen(W, H, scale);
+        writeSectors(false);
+        sf::RenderTexture canvas;
+        ASSERT_TRUE(canvas.create(W, H));
+        map->drawTarget = &canvas;
+        captureStdout([&] {
+            map->open();
+            map->setZoom(1);
+        });
+        map->centreX = 256.0f;
+        map->centreY = 256.0f;
+        captureStdout([&] { map->buildSectorImages(); });
+        auto shot = [&](bool kept) {
+            map->cacheLand = kept;
+            canvas.clear(sf::Color::Red);
+            map->draw();
+            canvas.display();
+            return canvas.getTexture().copyToImage();
+        };
+        auto differing = [&](const sf::Image& a, const sf::Image& b) {
+            int count = 0;
+            for (unsigned y = 0; y < H; ++y)
+                for (unsigned x = 0; x < W; ++x) count += a.getPixel(x, y) != b.getPixel(x, y);
+            return count;
+        };
+        const sf::Image before = shot(true);
+
+        // A discovery: the world's images now show every sector, and the map opens again.
+        writeSectors(true);
+        captureStdout([&] {
+            map->open();
+            map->buildSectorImages();
+        });
+        const sf::Image discovered = shot(true);
+        EXPECT_GT(differing(before, discovered), 0) << "the discovered land shows";
+        EXPECT_EQ(differing(discovered, shot(false)), 0);
+
+        // A change of zoom.
+        captureStdout([&] { map->setZoom(2); });
+        const sf::Image zoomed = shot(true);
+        EXPECT_GT(differing(discovered, zoomed), 0) << "the zoomed land shows";
+        EXPECT_EQ(differing(zoomed, shot(false)), 0);
+
+        map->cacheLand = true;
+        map->drawTarget = nullptr;
+    }
+}
+
 // The land is drawn again only when what it shows changes: the view, the zoom, the palette
 // or the grids; the icons over it move without it.
 TEST_F(WorldMapTest, TheLandIsDrawnAgainOnlyWhenWhatItShowsChanges) {

@@ -1,5 +1,5 @@
 // The noise fill leaves out the octaves that lie on lattice points, where they add exactly zero:
-// for every world size the values, and a whole generated world's images, are bit for bit what
+// for every world size the values, and a whole generated world's files, are bit for bit what
 // the full evaluation of every octave gives.
 #include <gtest/gtest.h>
 
@@ -8,11 +8,13 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "TestSupport.h"
+#include "app/core/random/ThreadRandom.h"
 #include "app/core/random/Parallel.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"
@@ -79,27 +81,39 @@ TEST(NoiseOctaves, LeavingOutLatticeOctavesChangesNoBitAtAnySize) {
     for (int x : {1, 3, 517, 1023}) EXPECT_EQ(noise.latticeOctaves(float(x) / 1024.0f) >> 9, (uint64_t{1} << 17) - 1) << x;
 }
 
-std::string octavesFile(const std::string& path) {
+std::string octavesFile(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-// A whole small world generated from each noise, on fresh threads (whose own rand() starts
-// alike): every sector image is the same byte for byte.
-TEST(NoiseOctaves, AWholeWorldFromTheSkippingFillIsTheFullEvaluationsWorld) {
+// Every file a generation left in its folder, by name.
+std::map<std::string, std::string> octavesFolder(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        files[entry.path().filename().string()] = octavesFile(entry.path());
+    return files;
+}
+
+// A quick game's world of this side (its temples and villages as the quick-game script asks)
+// generated from each noise, on fresh threads (whose own rand() starts alike) with the clock's
+// seed fixed (the discovery points draw from it): every file of the two folders, the discovery
+// points and every sector image, is the same byte for byte.
+void expectTheSameWorldFromBothFills(int side, int temples, int villages) {
+    SCOPED_TRACE(std::to_string(side) + " tiles a side");
     GenerationArguments arguments;
-    arguments.width = 1024;
-    arguments.height = 1024;
-    arguments.numberOfTemples = 32;
-    arguments.numberOfVillages = 94;
+    arguments.width = uint16_t(side);
+    arguments.height = uint16_t(side);
+    arguments.numberOfTemples = uint16_t(temples);
+    arguments.numberOfVillages = uint16_t(villages);
     arguments.perlinOctaves = 26;
     arguments.perlinFrequency = 10.0f;
     arguments.perlinAmplitude = 20.0f;
     arguments.scripted = 1;
     arguments.perlinThreshold = 0.3f;
+    fixTimeSeed(424242);
     testsupport::TempDir skippedDir, fullDir;
     auto generate = [&](bool skipping, const testsupport::TempDir& dir) {
-        std::vector<float> noise = octavesNoise(1024, 1024, 26, 10.0f, 20.0f, 424242, skipping);
+        std::vector<float> noise = octavesNoise(side, side, 26, 10.0f, 20.0f, 424242, skipping);
         std::thread worker([&] {
             WorldGeneration generation(arguments, noise.data(), testsupport::sourceDir() + "/",
                                        dir.path().string() + "/", nullptr);
@@ -109,16 +123,33 @@ TEST(NoiseOctaves, AWholeWorldFromTheSkippingFillIsTheFullEvaluationsWorld) {
     };
     generate(true, skippedDir);
     generate(false, fullDir);
-    int compared = 0;
-    for (int sy = 0; sy < 8; ++sy)
-        for (int sx = 0; sx < 8; ++sx) {
-            const std::string name = "m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png";
-            const std::string skipped = octavesFile(skippedDir.file(name));
-            ASSERT_FALSE(skipped.empty()) << name;
-            EXPECT_EQ(skipped, octavesFile(fullDir.file(name))) << name;
-            ++compared;
-        }
-    EXPECT_EQ(compared, 64);
+    releaseTimeSeed();
+    const std::map<std::string, std::string> skipped = octavesFolder(skippedDir.path());
+    const std::map<std::string, std::string> full = octavesFolder(fullDir.path());
+    const size_t sectors = size_t(side / 128) * size_t(side / 128);
+    ASSERT_EQ(skipped.size(), sectors + 1); // the images and meta.sav
+    ASSERT_EQ(full.size(), skipped.size());
+    for (const auto& [name, bytes] : skipped) {
+        ASSERT_FALSE(bytes.empty()) << name;
+        const auto other = full.find(name);
+        ASSERT_NE(other, full.end()) << name;
+        EXPECT_TRUE(other->second == bytes) << name;
+    }
+}
+
+TEST(NoiseOctaves, AWholeSmallWorldFromTheSkippingFillIsTheFullEvaluationsWorld) {
+    expectTheSameWorldFromBothFills(1024, 32, 94);
+}
+
+// The quick games' larger worlds: each takes its generation twice and a full evaluation of
+// 4 or 16 million points.
+LONG_SUITE(NoiseOctavesLargeWorlds);
+
+TEST(NoiseOctavesLargeWorlds, AWholeWorldFromTheSkippingFillIsTheFullEvaluationsWorld) {
+    const struct {
+        int side, temples, villages;
+    } cases[] = {{2048, 125, 375}, {4096, 500, 1500}};
+    for (const auto& c : cases) expectTheSameWorldFromBothFills(c.side, c.temples, c.villages);
 }
 
 } // namespace

@@ -417,11 +417,13 @@ TEST(SectorsCleared, ClearJoinsLoadersAndEmptiesTheList) {
     game.state = STATE_EXPLORATION;
     StreamingWorld world(&game, 512, 512);
     world.updateVisibleArea(100, 100, 128, 128, false);
+    // A fast machine may finish the loads and take in their batch before the clear.
+    const int builtBefore = world.graphBuilds;
     world.clear(false); // loaders may still be running
     EXPECT_TRUE(world.sectors.empty());
     EXPECT_TRUE(world.pathGraphGrids.empty());
     EXPECT_TRUE(world.allSectorsLoaded());
-    EXPECT_EQ(world.graphBuilds, 0); // the cleared loads leave no batch behind
+    EXPECT_EQ(world.graphBuilds, builtBefore); // the cleared loads leave no batch behind
 }
 
 THREAD_SUITE(SectorStreamingThreads);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -171,9 +173,21 @@ TEST_F(WorldEditing, AListedSectorStillReadingItsImageFinishesFirst) {
     testsupport::captureStdout([&] { world.requestSector(0, 0); });
     ASSERT_EQ(world.sectors.size(), 1u);
     SSector* sector = world.sectors[0];
+    // Plain descriptors, not a stdio stream: opening or closing a stream waits for the lock of
+    // the list of all streams, which this thread's capture of the output holds while it flushes
+    // every stream, the loader's too, whose lock the loader keeps while it waits in its read for
+    // these bytes.
     std::thread writer([&] {
-        std::ofstream out(image, std::ios::binary);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
+        const int out = open(image.c_str(), O_WRONLY);
+        ASSERT_GE(out, 0);
+        size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = write(out, bytes.data() + written, bytes.size() - written);
+            if (n <= 0) break;
+            written += size_t(n);
+        }
+        close(out);
+        EXPECT_EQ(written, bytes.size());
     });
     run(&WorldInstance::beginEditing);
     const std::string printed = clear(5, 6);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -256,6 +258,40 @@ TEST(TerrainHeightPass, LaterTilesSeeEarlierRaisesAcrossTheSeam) {
     EXPECT_EQ(t.gen.getWorldPixel(2, 0).r, 12);
 }
 
+// A whole pass row by row (the run's way: the noise coordinates taken once a pass) leaves the
+// same world and makes the same draws as the pass tile by tile, on worlds whose scaled
+// positions fold once, twice or not at all.
+TEST(TerrainHeightPass, ARowAtATimeIsTheTileByTilePass) {
+    const struct {
+        int width, height;
+    } sizes[] = {{97, 61}, {256, 8}, {5, 130}, {1, 1}};
+    for (const auto& size : sizes) {
+        std::mt19937 random(unsigned(size.width * 1000 + size.height));
+        TerrainWorld tiles(size.width, size.height), rows(size.width, size.height);
+        for (size_t i = 0; i < tiles.noise.size(); ++i) tiles.noise[i] = rows.noise[i] = float(int(random() % 200) - 100) / 10.0f;
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x) {
+                const uint8_t r = uint8_t(4 * (random() % 4)); // water and classes 0-2
+                tiles.setR(x, y, r);
+                rows.setR(x, y, r);
+            }
+        for (int pass = 1; pass <= 4; ++pass) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " pass " + std::to_string(pass));
+            threadSrand(77u + unsigned(pass));
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) tiles.gen.raiseTile(x, y, pass);
+            const int afterTiles = threadRand();
+            threadSrand(77u + unsigned(pass));
+            const std::vector<int32_t> columns = WorldGeneration::passCoordinates(pass, size.width);
+            const std::vector<int32_t> rowsAt = WorldGeneration::passCoordinates(pass, size.height);
+            for (int y = 0; y < size.height; ++y)
+                rows.gen.raiseRow(y, pass, columns.data(), rows.noise.data() + size_t(rowsAt[size_t(y)]) * size.width);
+            EXPECT_EQ(threadRand(), afterTiles) << "the same draws";
+            EXPECT_TRUE(rows.gen.world == tiles.gen.world);
+        }
+    }
+}
+
 TEST(TerrainHeightRule, LowerOrWaterNeighboursBlockWithEastWestWrapOnly) {
     // Class index 2 (R 12) has no neighbourhood window, so only the eight neighbours count.
     struct Case {
@@ -335,6 +371,45 @@ TEST(TerrainWindows, ScanAHalfOpenSquareThatMissesTheLastColumnAndRow) {
         EXPECT_EQ(t.gen.isWaterNear(c.x, c.y, c.r), c.found)
             << "(" << c.x << "," << c.y << ") r " << c.r << " water " << c.waterX << "," << c.waterY;
         EXPECT_EQ(t.gen.hasClassNear(c.x, c.y, -1, c.r), c.found);
+    }
+}
+
+// The water bits the run keeps give isWaterNear the scan's answer at every tile and radius, on
+// rows shorter than, equal to and longer than a word of bits, and stay true through writes.
+TEST(TerrainWindows, KeptWaterBitsAnswerAsTheScanThroughEveryWrite) {
+    const struct {
+        int width, height;
+    } sizes[] = {{150, 23}, {64, 9}, {1, 1}, {129, 4}, {7, 30}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        std::mt19937 random(unsigned(size.width * 31 + size.height));
+        TerrainWorld t(size.width, size.height);
+        t.fill(4);
+        for (int i = 0; i < size.width * size.height / 40 + 1; ++i)
+            t.setR(int(random() % unsigned(size.width)), int(random() % unsigned(size.height)), 0);
+        const int radii[] = {1, 2, 5, 6, 10, 64, 200};
+        // The answers from the bits as they are, then from the scan; the bits are kept again.
+        auto compare = [&](const char* when) {
+            std::vector<bool> kept;
+            for (int r : radii)
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x) kept.push_back(t.gen.isWaterNear(x, y, r));
+            t.gen.keepWaterBits(false);
+            size_t i = 0, differing = 0;
+            for (int r : radii)
+                for (int y = 0; y < size.height; ++y)
+                    for (int x = 0; x < size.width; ++x) differing += t.gen.isWaterNear(x, y, r) != kept[i++];
+            EXPECT_EQ(differing, 0u) << when;
+            t.gen.keepWaterBits(true);
+        };
+        t.gen.keepWaterBits(true);
+        compare("as kept");
+        // Water raised to land and land sunk to water while the bits are kept.
+        for (int i = 0; i < 40; ++i) {
+            const int x = int(random() % unsigned(size.width)), y = int(random() % unsigned(size.height));
+            t.setR(x, y, t.gen.getWorldPixel(x, y).r == 0 ? 4 : 0);
+            if (i % 10 == 9) compare("after writes");
+        }
     }
 }
 

@@ -42,7 +42,11 @@ void tutorialMap(Output& out) {
     img.create(n, n, water);
     // The fixed places the tutorial walks through, in order.
     const std::vector<std::pair<int, int>> route = {{10, 29}, {10, 27}, {12, 19}, {17, 14}, {31, 10}, {40, 12}, {40, 7}};
-    const std::vector<std::pair<int, int>> keepClear = {{17, 13}, {8, 18}, {33, 13}, {34, 16}, {37, 19}, {40, 13}};
+    // The bushes, the hand-set trail tiles, a tile the member crosses toward the goal, and the
+    // trail the tutorial lays north of waypoint 3 when it starts.
+    const std::vector<std::pair<int, int>> keepClear = {{17, 13}, {8, 18}, {33, 13}, {34, 16}, {37, 19}, {40, 13},
+                                                        {38, 17}, {29, 7},  {30, 8},  {30, 9},  {31, 9},  {32, 9},
+                                                        {33, 9},  {34, 9},  {34, 8},  {34, 7},  {34, 6},  {34, 5}};
     auto distToRoute = [&](int x, int y) {
         double best = 1e9;
         for (size_t i = 0; i + 1 < route.size(); ++i) {

@@ -75,6 +75,10 @@ constexpr uint32_t kHerbs = FEATURE_HEALING_HERBS | FEATURE_SPICES;
 // Climbing needs the skill, this strength or a member in the water.
 constexpr int kClimbStrength = 5;
 
+// How the member steps out of what holds it (leaveContainerTo's mode).
+constexpr int kLeaveCampsite = 1;
+constexpr int kLeaveVessel = 2;
+
 bool isMarker(const MapObject* object) {
     return object && object->kind == OBJECT_PLAIN && object->stateWords[stateword::kMarker] == kMarkerValue;
 }
@@ -509,12 +513,12 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
         case kEnter:
             if (object) logic.approachObject(object, nullptr);
             break;
-        case kDisembark: logic.leaveVesselTo(x, y); break;
+        case kDisembark: logic.leaveContainerTo(x, y, kLeaveVessel); break;
         case kLeaveCamp:
             if (game->state == STATE_TUTORIAL && !hasTutorialFlag(*game, TUTORIAL_SUPPLIES_TAKEN))
                 message("tut_take_all_stuff");
             else
-                logic.leaveCampTo(x, y);
+                logic.leaveContainerTo(x, y, kLeaveCampsite);
             break;
         case kTitle:
             if (game->soundManager) game->soundManager->playSound(UI_SOUND_PAGE, SOUND_BANK_INTERFACE);
@@ -547,6 +551,9 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
         case kClimb:
             if (member->params->hasSkill(SKILL_CLIMBING) ||
                 member->params->attributes[ATTRIBUTE_STRENGTH] >= kClimbStrength || member->swimming) {
+                // The arrival places the member halfway toward this tile: it is known before
+                // the walk, which may end at once.
+                logic.arrivals.climbTarget = sf::Vector2i(x, y);
                 logic.moveObjectTo(member, x, y, Logic::MOVE_ORTHOGONAL_ONLY);
                 arrive(ARRIVE_CLIMB, tileIndex);
             } else {

@@ -239,6 +239,10 @@ void PathArrivals::pathEnded(Logic& logic, DynamicMapObject* object, int arrival
         const sf::Vector2i at = tileOfObject(*object);
         std::printf("Ship %d arrived at (%d, %d)\n", int(object->id), at.x, at.y);
     }
+    if (object->kind == OBJECT_PLAYER) {
+        const sf::Vector2i tile = tileOfObject(*object);
+        std::printf("Member arrived at (%d, %d): arrival %d, target %d\n", tile.x, tile.y, arrivalAction, targetId);
+    }
     arrive(logic, object, arrivalAction, targetId);
     // The common end: the animals fighting a member take their turn once it has no move
     // left, and also after boarding, camping and jumping into the water.

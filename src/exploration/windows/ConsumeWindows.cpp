@@ -17,6 +17,7 @@
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/ConsumeWindows.h"
+#include "exploration/windows/WindowSizes.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
@@ -54,7 +55,7 @@ constexpr double kSmallestAmount = 0.5;
 constexpr double kFirstOffer = 1.0;
 
 // The consume window's own size and its title's place, in screen pixels at scale 2. From scale
-// 3 on both grow by half the scale so that the scaled content stays inside. At scale 1 the
+// 3 on both grow by half the scale so that the scaled content stays inside (dialogLength). At scale 1 the
 // window keeps its size, but the title shrinks by half like the icon below it: left at its
 // scale-2 place it would run into the icon's frame and be hidden under it.
 constexpr int kConsumeWidth = 288;
@@ -136,10 +137,9 @@ void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Invent
         if (old && old->id == kConsumeWindowId && !old->pendingRemoval) gui->scheduleForDeletion(old);
 
     const int s = scaleFactor();
-    const int grow = s >= 3 ? s : 2;
     const bool drink = isDrink(*item);
     const WindowRect rect =
-        gui->getWindowRect(kConsumeHeight * grow / 2, WINDOW_MIDDLE_THIRD, kConsumeWidth * grow / 2);
+        gui->getWindowRect(dialogLength(kConsumeHeight, s), WINDOW_MIDDLE_THIRD, dialogLength(kConsumeWidth, s));
     gui::Window* window =
         gui->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "", kConsumeWindowId);
     window->userItem = item;

@@ -60,17 +60,10 @@ constexpr int kShiftBesideView = 65;
 constexpr int kSlotLeft = 0;
 constexpr int kSlotRight = 1;
 constexpr int kSlotArmor = 2;
-constexpr uint16_t kWeaponFlags = 0x3E;
-constexpr uint16_t kArmorFlag = 0x200;
 constexpr uint16_t kTwoHandedFlag = 0x2000;
 // The saved hint bit of the first look into the pack, and when the hint shows.
 constexpr int32_t kUsageHintBit = 0x1000;
 constexpr float kUsageHintDelay = 0.3f;
-// Bit of an item action's result that closes the window.
-constexpr int kActionClosesWindow = 0x2;
-// Sounds: a quick slot filled (interface bank), an item put back into the pack.
-constexpr int kQuickSlotSoundBank = 0;
-constexpr int kBackToPackSoundBank = 3;
 
 Player* selectedMember(Game* game) {
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
@@ -127,13 +120,6 @@ double shownWeight(const InventoryItem& item) {
     if (item.type == ITEM_TYPE_FLASK) weight += amount * itemDefinition(ITEM_TYPE_FRESH_WATER).weight;
     else if (amount > 0.0) weight *= amount;
     return weight;
-}
-
-// The dragged item button's item in the member's pack; null when the index is stale.
-InventoryItem* draggedItem(Player* member, const gui::Widget* dragged) {
-    const int32_t index = dragged->userInts[0];
-    if (index < 0 || size_t(index) >= member->inventory->items.size()) return nullptr;
-    return member->inventory->items[size_t(index)];
 }
 
 } // namespace invwindow
@@ -329,40 +315,24 @@ bool InventoryWindow::populateViewMenu(Logic& logic, gui::Menu* menu) {
 
 // --- The item popup ------------------------------------------------------------------------
 
-std::vector<int32_t> Logic::getOwnItemActions(const InventoryItem& item) {
-    const uint16_t category = itemCategory(item);
-    if (item.type == ITEM_TYPE_FLASK) {
-        if (item.usableAmount() > 0.0) return {ACTION_DRINK};
-        return {};
-    }
-    if (category & ITEM_FLAG_FOOD) return {ACTION_EAT};
-    if (category & ITEM_FLAG_DRINK) return {ACTION_DRINK};
-    return {};
-}
-
-int Logic::runOwnItemAction(int action) {
-    Player* member = selectedMember(game);
-    if (!member) return 0;
-    InventoryItem* item = member->inventory->getSelectedItem();
-    if (!item) return 0;
-    if (action == ACTION_EAT || action == ACTION_DRINK) showConsumeWindow(item, member->inventory);
-    return 0;
-}
-
 namespace {
 namespace invwindow {
 
-// The popup under an item button: the name in capitals, one row per action, an empty row and
-// the dismiss row.
+// The popup under an item button: the name in capitals, one row per offered action (its code
+// and item index), an empty row and the dismiss row.
 gui::Widget* buildItemPopup(Game* game, Logic& logic, gui::Widget* button, InventoryItem& item, int32_t index) {
     std::string title = translate(itemDefinition(item.type).key);
     if (item.type == ITEM_TYPE_HERBS && item.param1 < HERB_KEY_COUNT) title += translate(HerbKeys[item.param1]);
+    const std::vector<ItemActionRow> actions = logic.getItemActionList(&item);
     std::vector<std::pair<std::string, int32_t>> rows;
-    for (int32_t action : logic.getOwnItemActions(item)) {
-        const char* key = action > 0 && size_t(action) < ACTION_KEY_COUNT ? ActionKeys[action] : "";
-        rows.emplace_back(translate(key), action);
-    }
-    return game->gui->createItemPopup(button, utf8ToUpper(title), rows, hash("itemActsList"), index);
+    for (const ItemActionRow& action : actions) rows.emplace_back(action.title, action.code);
+    gui::Window* popup = game->gui->createItemPopup(button, utf8ToUpper(title), rows, hash("itemActsList"), index);
+    auto* list = popup ? dynamic_cast<gui::List*>(popup->getWidgetWithID(hash("itemActsList"), false)) : nullptr;
+    // Row 0 is the header; the action rows follow in order.
+    if (list)
+        for (size_t i = 0; i < actions.size(); ++i)
+            if (gui::ListDataItem* row = list->getDataSource()->getItemAtIndex(int(i) + 1)) row->iValue2 = actions[i].index;
+    return popup;
 }
 
 } // namespace invwindow
@@ -426,114 +396,7 @@ bool InventoryWindow::handleEvent(Logic& logic, const gui::Event& event) {
         popupFirstRelease = 0;
         return true;
     }
-    if (event.type == gui::EVENT_LIST_ITEM_SELECTED && id == hash("itemActsList")) {
-        auto* list = dynamic_cast<gui::List*>(source);
-        gui::ListDataItem* row = list ? list->getDataSource()->getItemAtIndex(event.param1) : nullptr;
-        if (!row && list) row = list->getSelectedItem();
-        if (!row || row->title.empty()) return true;
-        const int action = row->iValue1;
-        const int32_t index = source->userInts[0];
-        logic.closeItemPopup();
-        if (action <= 0 || !member) return true;
-        Inventory* inventory = member->inventory;
-        if (index < 0 || size_t(index) >= inventory->items.size()) return true;
-        const int32_t previous = inventory->selectedIndex;
-        inventory->selectedIndex = index;
-        const int result = logic.runOwnItemAction(action);
-        if (result & kActionClosesWindow)
-            if (gui::Widget* window = openWindow(game)) game->gui->scheduleForDeletion(window);
-        // The action may have used the item up: the old selection comes back inside the list.
-        const int32_t last = std::max<int32_t>(0, int32_t(inventory->items.size()) - 1);
-        inventory->selectedIndex = std::clamp<int32_t>(previous, 0, last);
-        logic.inventoryDirty = 1;
-        return true;
-    }
     if (event.type == gui::EVENT_ITEM_DROPPED) return logic.handleInventoryDrop(source, event.param1);
-    return false;
-}
-
-bool InventoryWindow::handleDrop(Logic& logic, gui::Widget* receiver, int cell) {
-    Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
-    gui::Widget* dragged = gui ? gui->widgetInDrag() : nullptr;
-    Player* member = selectedMember(game);
-    if (!dragged || !member) return false;
-    const int32_t id = receiver->id;
-    const int32_t tag = dragged->tag;
-    const bool fromGrid = tag == hash("inv");
-    const bool fromQuick = tag == hash("quick");
-    SoundManager* sounds = game->soundManager;
-
-    if (id == hash("quickDrop")) {
-        if (cell < 0 || cell >= kShownQuickSlots) return true;
-        if (fromQuick) {
-            const int32_t from = dragged->userInts[1];
-            if (from < 0 || from >= kShownQuickSlots) return true;
-            std::swap(member->quickSlots[from], member->quickSlots[cell]);
-        } else if (fromGrid) {
-            InventoryItem* item = draggedItem(member, dragged);
-            if (!item || member->isInQuickSlots(item)) return true;
-            member->quickSlots[cell] = item;
-        } else {
-            return true;
-        }
-        if (sounds) sounds->playSound(UI_SOUND_PAGE, kQuickSlotSoundBank);
-        logic.inventoryDirty = 1;
-        return true;
-    }
-    if (id == hash("invDrop")) {
-        if (fromQuick) {
-            const int32_t from = dragged->userInts[1];
-            if (from < 0 || from >= kShownQuickSlots) return true;
-            member->quickSlots[from] = nullptr;
-            if (sounds) sounds->playSound(SOUND_PICKUP, kBackToPackSoundBank);
-            logic.inventoryDirty = 1;
-        } else if (tag == hash("gearLeft") || tag == hash("gearRight") || tag == hash("gearArmor")) {
-            const int slot = tag == hash("gearLeft") ? kSlotLeft : tag == hash("gearRight") ? kSlotRight : kSlotArmor;
-            if (InventoryItem* item = member->equipment[slot]) item->param2 &= int16_t(~1);
-            member->equipment[slot] = nullptr;
-            logic.inventoryDirty = 1;
-        } else if (tag == hash("scrn") && game->screens) {
-            logic.performItemAction(game->screens->getObjectInventory(), dragged->userInts[0], ACTION_PICK_UP,
-                              game->screens->object);
-            logic.inventoryDirty = 1;
-            game->screens->refreshPending = true;
-        }
-        return true;
-    }
-    const bool left = id == hash("dropLeft"), right = id == hash("dropRight"), armour = id == hash("dropArmor");
-    if (left || right || armour) {
-        if (!fromGrid && !fromQuick) return true;
-        InventoryItem* item = draggedItem(member, dragged);
-        if (!item) return true;
-        const uint16_t category = itemCategory(*item);
-        if (armour) {
-            if (!(category & kArmorFlag)) return true;
-            member->equipment[kSlotArmor] = item;
-        } else {
-            if (!(category & kWeaponFlags)) return true;
-            const int slot = left ? kSlotLeft : kSlotRight;
-            const int otherSlot = left ? kSlotRight : kSlotLeft;
-            InventoryItem*& other = member->equipment[otherSlot];
-            // One item in one hand; a two-handed weapon leaves the other hand free of anything.
-            if (other == item || (other && (itemCategory(*other) & kTwoHandedFlag)) || (category & kTwoHandedFlag)) {
-                if (other && other != item) other->param2 &= int16_t(~1);
-                other = nullptr;
-            }
-            InventoryItem* replaced = member->equipment[slot];
-            if (replaced && replaced != item) replaced->param2 &= int16_t(~1);
-            member->equipment[slot] = item;
-        }
-        item->param2 |= 1;
-        logic.inventoryDirty = 1;
-        return true;
-    }
-    if (id == hash("objInvDrop")) {
-        if (!fromGrid && !fromQuick) return true;
-        if (InventoryItem* item = draggedItem(member, dragged)) logic.dropItem(member, item);
-        logic.inventoryDirty = 1;
-        return true;
-    }
     return false;
 }
 
@@ -548,7 +411,6 @@ void Logic::closeItemPopup() { inventoryWindow.closePopup(*this); }
 void Logic::refreshInventoryWindow() { inventoryWindow.refresh(*this); }
 bool Logic::populateViewMenu(gui::Menu* menu) { return inventoryWindow.populateViewMenu(*this, menu); }
 bool Logic::handleInventoryEvent(const gui::Event& event) { return inventoryWindow.handleEvent(*this, event); }
-bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) { return inventoryWindow.handleDrop(*this, receiver, cell); }
 bool Logic::handleInventoryWheel(const sf::Event& event) { return input.onWheel(*this, event); }
 
 } // namespace game

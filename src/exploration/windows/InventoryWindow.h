@@ -38,9 +38,9 @@ public:
     // The view menu (id 15): in the tutorial only the inventory row, else also the world map
     // and the journal; false for another menu.
     bool populateViewMenu(Logic& logic, gui::Menu* menu);
-    // The window's buttons, item popup, drops and the menu row that opens it.
+    // The window's buttons, the right click that opens the item popup, the drops (handed to
+    // the controller) and the view menu's row that opens it.
     bool handleEvent(Logic& logic, const gui::Event& event);
-    bool handleDrop(Logic& logic, gui::Widget* receiver, int cell);
 
     gui::Widget* popup = nullptr; // owned by the GUI
     uint8_t popupFirstRelease = 0;

@@ -238,6 +238,7 @@ bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
     if (gui) gui->scheduleForDeletion(window);
     waiting.erase(waiting.begin());
     state = State{};
+    confirmationApplied = true;
     if (!waiting.empty()) owner.showLevelUpWindow(waiting.front());
     return true;
 }

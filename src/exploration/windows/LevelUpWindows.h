@@ -52,6 +52,9 @@ public:
     bool handleEvent(Logic& owner, const gui::Event& event);
 
     std::vector<Player*> waiting; // not owned
+    // Set when a confirmation applied its points: that click is not offered to the receivers
+    // after the controller.
+    bool confirmationApplied = false;
     State state;
 };
 

@@ -6,11 +6,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "map/Inventory.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 #include "towns/Town.h"
+#include "story/Quests.h"
 #include "towns/Travel.h"
 
 using namespace game;
@@ -165,9 +168,35 @@ const LuaMethod<LuaTravelScreen> LuaTravelScreen::methods[] = {
     {nullptr, nullptr},
 };
 
+// quests.loadQuests({name, ...}) and quests.loadSources({name, ...}): every value of the table,
+// in the order the table walks, names a file to run; the keys are not used. A value that is
+// neither a text nor a number names no file and is skipped (a table has no text form).
+int LuaQuests::loadEach(lua_State* L, void (game::Quests::*load)(const std::string&)) {
+    const int table = lua_gettop(L);
+    if (table == 0 || !lua_istable(L, table)) return 0;
+    std::vector<std::string> files;
+    lua_pushnil(L);
+    while (lua_next(L, table) != 0) {
+        const int kind = lua_type(L, -1);
+        if (kind == LUA_TSTRING || kind == LUA_TNUMBER) {
+            // A copy, so that the key under it is not turned into a text mid-walk.
+            lua_pushvalue(L, -1);
+            files.emplace_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_pop(L, 1);
+    }
+    // The files run after the walk: a file may change the very table being walked.
+    for (const std::string& name : files) (object->*load)(name);
+    return 0;
+}
+
+int LuaQuests::loadQuests(lua_State* L) { return loadEach(L, &game::Quests::loadQuests); }
+int LuaQuests::loadSources(lua_State* L) { return loadEach(L, &game::Quests::loadSources); }
+
 const LuaMethod<LuaQuests> LuaQuests::methods[] = {
-    {"loadQuests"},
-    {"loadSources"},
+    {"loadQuests", &LuaQuests::loadQuests},
+    {"loadSources", &LuaQuests::loadSources},
     {nullptr, nullptr},
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // The town, the travel screen and the quests as scripts see them (gTownState, gTravelScreen,
 // gQuestsManager).
+#include <string>
+
 #include "script/LuaClassBinding.h"
 
 namespace game {
@@ -60,6 +62,11 @@ public:
 
     using ObjectBinding::ObjectBinding;
 
+    int loadQuests(lua_State* L);
+    int loadSources(lua_State* L);
+
+private:
+    int loadEach(lua_State* L, void (game::Quests::*load)(const std::string&));
 };
 
 extern template class LuaClassBinding<LuaTownState>;

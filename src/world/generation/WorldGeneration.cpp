@@ -18,6 +18,11 @@ void WorldGeneration::setWorldPixel(int x, int y, sf::Color color) {
     const uint16_t uy = uint16_t(y);
     if (ux >= width || uy >= height) return;
     world[size_t(uy) * width + ux] = color;
+    if (!waterBits.empty()) {
+        uint64_t& word = waterBits[size_t(uy) * waterWords + (ux >> 6)];
+        const uint64_t bit = uint64_t{1} << (ux & 63);
+        word = color.r == 0 ? word | bit : word & ~bit;
+    }
 }
 
 bool WorldGeneration::coinFlip() { return threadRand() % 25 < 13; }

@@ -81,8 +81,19 @@ public:
     // ---- terrain: classification, height passes, cliffs ----------------------------------
     void classifyTile(int x, int y);           // pass 0, one tile
     void raiseTile(int x, int y, int pass);    // passes 1-4, one tile
+    // Passes 1-4 over row y, tile by tile in order: tile x reads the pass's noise at
+    // noiseRow[columns[x]] (the row and columns passCoordinates gives), as raiseTile would.
+    void raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow);
+    // Where a height pass reads the noise along an axis of `size` tiles: each position scaled by
+    // 1 + 0.45·pass and folded back into the world by mirroring. The same for every row (or
+    // column), so a pass takes it once instead of once a tile.
+    static std::vector<int32_t> passCoordinates(int pass, int size);
     bool canRaiseHeight(int x, int y) const;
     bool isWaterNear(int x, int y, int r) const;
+    // While kept, isWaterNear reads a bit a tile (set for R 0) instead of the pixels: the
+    // height passes and the discovery points ask it millions of times. setWorldPixel keeps the
+    // bits true; a write to `world` past it (tests do) needs keepWaterBits(true) again.
+    void keepWaterBits(bool keep);
     bool hasClassNear(int x, int y, int cls, int r) const;
     void widenContours();
     void applyCliffs();
@@ -132,6 +143,8 @@ public:
 
     std::vector<sf::Color> world;  // the world image, one pixel per tile, row-major
     std::vector<uint8_t> contour;  // 255 flags a contour candidate
+    std::vector<uint64_t> waterBits; // while kept: bit x % 64 of word y·waterWords + x / 64 is a water tile
+    size_t waterWords = 0;
     std::array<sf::Image, 16> waterStamps;
     std::vector<TilePoint> riverSources;
     std::vector<TilePoint> discoveryPoints;

@@ -214,7 +214,8 @@ void WorldGeneration::createDiscoveryPoints() {
     for (int y = 0; y < int(height); y += 3 + placesStep(random)) {
         if (stopRequested()) return;
         for (int x = 0; x < int(width); x += 3 + placesStep(random))
-            if (!isNearDiscoveryPoint(x, y) && isWaterNear(x, y, 10) && getWorldPixel(x, y).r != 0)
+            // The tests read the world only: the cheapest goes first.
+            if (getWorldPixel(x, y).r != 0 && !isNearDiscoveryPoint(x, y) && isWaterNear(x, y, 10))
                 discoveryPoints.push_back({x, y});
     }
     std::printf("done!\n");

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/WorldGeneration.h"
@@ -43,17 +44,25 @@ bool WorldGeneration::run(std::vector<float>* noiseOwner) {
 
     auto passStart = std::chrono::steady_clock::now();
     for (int pass = 0; pass <= 4; ++pass) {
+        std::vector<int32_t> columns, rows;
+        if (pass > 0) {
+            // From here on the water tiles are asked for in windows millions of times.
+            if (pass == 1) keepWaterBits(true);
+            columns = passCoordinates(pass, width);
+            rows = passCoordinates(pass, height);
+        }
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                if (pass == 0)
-                    classifyTile(x, y);
-                else
-                    raiseTile(x, y, pass);
-                const size_t index = size_t(y) * width + size_t(x);
-                if (index % size_t(kProgressStep) == 0) {
-                    addProgress(kProgressStep);
-                    if (stopRequested()) return false;
-                }
+            if (pass == 0)
+                for (int x = 0; x < width; ++x) classifyTile(x, y);
+            else
+                raiseRow(y, pass, columns.data(), noise + size_t(rows[size_t(y)]) * width);
+            // A step of progress for each tile index of the row that is a multiple of the step.
+            const size_t rowBegin = size_t(y) * width;
+            const size_t rowEnd = rowBegin + width;
+            for (size_t index = (rowBegin + size_t(kProgressStep) - 1) / size_t(kProgressStep) * size_t(kProgressStep);
+                 index < rowEnd; index += size_t(kProgressStep)) {
+                addProgress(kProgressStep);
+                if (stopRequested()) return false;
             }
         }
         if (pass == 0) {
@@ -82,6 +91,8 @@ bool WorldGeneration::run(std::vector<float>* noiseOwner) {
     populateVillages();
     populateTemples();
     createDiscoveryPoints();
+    // The last reader of the water bits the height passes started.
+    keepWaterBits(false);
     if (stopRequested()) return false;
 
     widenContours();

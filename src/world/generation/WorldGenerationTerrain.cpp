@@ -6,6 +6,7 @@
 // every random draw comes from the generation thread's own rand() at a fixed point of the
 // sequence: the same draws and the same noise always build the same world.
 #include <cstdint>
+#include <vector>
 
 #include "app/core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
@@ -78,6 +79,16 @@ void terrainRaiseShore(WorldGeneration& gen, int x, int y) {
     gen.setWorldPixel(x, y, p);
 }
 
+// Height pass k + 1 on one tile whose pass noise value is u.
+inline void terrainRaiseWith(WorldGeneration& gen, int x, int y, int k, float u) {
+    if (!(u > kTerrainRaiseAbove[k] || u < kTerrainRaiseBelow[k])) return;
+    if (!gen.canRaiseHeight(x, y)) return;
+    // In place: the tiles after this one in the pass see the raised class.
+    sf::Color p = gen.getWorldPixel(x, y);
+    p.r = uint8_t(p.r + kTerrainClassStep);
+    gen.setWorldPixel(x, y, p);
+}
+
 } // namespace
 
 void WorldGeneration::classifyTile(int x, int y) {
@@ -116,21 +127,24 @@ void WorldGeneration::classifyTile(int x, int y) {
     riverSources.push_back({x, y});
 }
 
+std::vector<int32_t> WorldGeneration::passCoordinates(int pass, int size) {
+    std::vector<int32_t> folded(size_t(size > 0 ? size : 0));
+    const double scale = 1.0 + double(kTerrainPassScale) * pass;
+    for (int i = 0; i < size; ++i) folded[size_t(i)] = int32_t(terrainFold(int64_t(scale * i), size));
+    return folded;
+}
+
 void WorldGeneration::raiseTile(int x, int y, int pass) {
     if (pass < 1 || pass > 4) return;
     const double scale = 1.0 + double(kTerrainPassScale) * pass;
     const int64_t sx = terrainFold(int64_t(scale * x), width);
     const int64_t sy = terrainFold(int64_t(scale * y), height);
-    const float u = noise[size_t(sy) * width + size_t(sx)];
+    terrainRaiseWith(*this, x, y, pass - 1, noise[size_t(sy) * width + size_t(sx)]);
+}
 
-    const int k = pass - 1;
-    if (!(u > kTerrainRaiseAbove[k] || u < kTerrainRaiseBelow[k])) return;
-    if (!canRaiseHeight(x, y)) return;
-
-    // In place: the tiles after this one in the pass see the raised class.
-    sf::Color p = getWorldPixel(x, y);
-    p.r = uint8_t(p.r + kTerrainClassStep);
-    setWorldPixel(x, y, p);
+void WorldGeneration::raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow) {
+    if (pass < 1 || pass > 4) return;
+    for (int x = 0; x < width; ++x) terrainRaiseWith(*this, x, y, pass - 1, noiseRow[columns[x]]);
 }
 
 bool WorldGeneration::canRaiseHeight(int x, int y) const {
@@ -164,7 +178,41 @@ bool WorldGeneration::canRaiseHeight(int x, int y) const {
 }
 
 bool WorldGeneration::isWaterNear(int x, int y, int r) const {
-    return terrainWindowHas(*this, x, y, r, [](sf::Color p) { return p.r == 0; });
+    if (waterBits.empty()) return terrainWindowHas(*this, x, y, r, [](sf::Color p) { return p.r == 0; });
+    // The same window as terrainWindowHas, a row's span tested a word of 64 tiles at a time.
+    const int x0 = x - r > 0 ? x - r : 0;
+    const int y0 = y - r > 0 ? y - r : 0;
+    const int x1 = (x + r < width - 1 ? x + r : width - 1) - 1;
+    const int y1 = (y + r < height - 1 ? y + r : height - 1) - 1;
+    if (x1 < x0) return false;
+    const size_t first = size_t(x0) >> 6, last = size_t(x1) >> 6;
+    const uint64_t firstMask = ~uint64_t{0} << (x0 & 63);
+    const uint64_t lastMask = ~uint64_t{0} >> (63 - (x1 & 63));
+    for (int ty = y0; ty <= y1; ++ty) {
+        const uint64_t* row = waterBits.data() + size_t(ty) * waterWords;
+        if (first == last) {
+            if (row[first] & firstMask & lastMask) return true;
+            continue;
+        }
+        if ((row[first] & firstMask) || (row[last] & lastMask)) return true;
+        for (size_t w = first + 1; w < last; ++w)
+            if (row[w]) return true;
+    }
+    return false;
+}
+
+void WorldGeneration::keepWaterBits(bool keep) {
+    waterBits.clear();
+    waterWords = 0;
+    if (!keep) {
+        waterBits.shrink_to_fit();
+        return;
+    }
+    waterWords = (size_t(width) + 63) / 64;
+    waterBits.assign(waterWords * height, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (getWorldPixel(x, y).r == 0) waterBits[size_t(y) * waterWords + (size_t(x) >> 6)] |= uint64_t{1} << (x & 63);
 }
 
 bool WorldGeneration::hasClassNear(int x, int y, int cls, int r) const {

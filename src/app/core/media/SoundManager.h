@@ -67,6 +67,7 @@ enum EffectSound {
     SOUND_FIRE_CRACKLING = 38,      // data/sfx/firecrackling.wav
     SOUND_JUMP_IN_CAVE = 39,        // data/sfx/jumpincave.wav
     SOUND_PUT_OUT_FIRE = 41,        // data/sfx/putoutfire.wav
+    SOUND_START_FIRE = 42,          // data/sfx/startfire.wav
     SOUND_SWIMMING = 43,            // data/sfx/swimming.wav
     SOUND_NEW_SYMBOL = 44,          // data/music/newsymbol.ogg
 };
