@@ -321,7 +321,8 @@ class Island:
         run, s, mx, my, tile = self.run, self.s, self.mx, self.my, self.tile
         arrival, leave = r"^Ship [0-9]+ arrived at ", r"^Member [0-9]+ left the ship for "
         arrived = run.lines(arrival)
-        run.click_for(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
+        # A game still busy with the load's last frames drops the click: it is made again.
+        run.click_until(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
         run.park()
         # A ship still under way cannot be left, and its menu on the land beside it offers no
         # "Disembark": the menu waits for the end of its course.
