@@ -44,18 +44,7 @@ constexpr int kFinishIntroTag = 2;
 constexpr int kStoryMusic = 6;
 
 SpriteRecord* groupSprite(const Game* game, int group, int index) {
-    if (!game || !game->spriteManager) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
-    if (index < 0 || index >= int(sprites.size())) return nullptr;
-    SpriteRecord* record = sprites[size_t(index)];
-    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
-}
-
-void drawAt(sf::RenderTarget& target, const SpriteRecord* record, float x, float y) {
-    if (!record || !record->sprite) return;
-    sf::Sprite picture = *record->sprite;
-    picture.setPosition(x, y);
-    target.draw(picture);
+    return game && game->spriteManager ? game->spriteManager->loadedSprite(index, group) : nullptr;
 }
 
 int distanceTerm(double reference, int size, double factor, int s) {
@@ -402,7 +391,7 @@ void Storybit::drawOn(sf::RenderTarget& target) {
         px = float(std::max(W - 185 * s, 264 * s) + pictureOffsetX);
         py = float(std::max(H - 60 * s, 260 * s) + pictureOffsetY);
     }
-    drawAt(target, groupSprite(game, SPRITES_GFX, pictureIndex), px, py);
+    drawSpriteAt(target, groupSprite(game, SPRITES_GFX, pictureIndex), px, py);
 
     auto drawText = [&](gui::Text* text) {
         if (text) text->draw(target, dt);
@@ -447,8 +436,8 @@ void Storybit::drawOn(sf::RenderTarget& target) {
     const SpriteRecord* top = groupSprite(game, SPRITES_GUI, IMAGE_BORDER_TOP);
     const SpriteRecord* bottom = groupSprite(game, SPRITES_GUI, IMAGE_BORDER_BOTTOM);
     for (int x = 0; x < W; x += kBorderStep * s) {
-        drawAt(target, top, float(x), 0.0f);
-        drawAt(target, bottom, float(x), float(H));
+        drawSpriteAt(target, top, float(x), 0.0f);
+        drawSpriteAt(target, bottom, float(x), float(H));
     }
 }
 

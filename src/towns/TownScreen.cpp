@@ -45,18 +45,7 @@ const sf::Vector2i kVesselBase[kTownCount] = {{639, 322}, {736, 350}, {196, 318}
 const sf::Vector2i kVesselOffset[4] = {{0, 0}, {33, 16}, {0, 0}, {0, 0}};
 
 SpriteRecord* sprite(const Game* game, int index, int group) {
-    if (!game || !game->spriteManager) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
-    if (index < 0 || index >= int(sprites.size())) return nullptr;
-    SpriteRecord* record = sprites[size_t(index)];
-    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
-}
-
-void drawAt(sf::RenderTarget& target, const SpriteRecord* record, float x, float y) {
-    if (!record || !record->sprite) return;
-    sf::Sprite picture = *record->sprite;
-    picture.setPosition(x, y);
-    target.draw(picture);
+    return game && game->spriteManager ? game->spriteManager->loadedSprite(index, group) : nullptr;
 }
 
 } // namespace
@@ -234,7 +223,7 @@ void Town::drawOn(sf::RenderTarget& target) {
     const int vx = game->viewport ? int(game->viewport->position.x) : 0;
     const int vy = game->viewport ? int(game->viewport->position.y) : 0;
     if (inTown()) {
-        drawAt(target, sprite(game, kPictureSprites[townIndex], SPRITES_TOWN), float(-vx), float(-vy));
+        drawSpriteAt(target, sprite(game, kPictureSprites[townIndex], SPRITES_TOWN), float(-vx), float(-vy));
         for (int i = 0; i < kTownEffectPointsUsed; ++i) {
             const float* point = kTownEffectPositions[townIndex][i];
             for (ParticleEmitter* emitter : townEffects[i]) {
@@ -272,8 +261,8 @@ void Town::drawOn(sf::RenderTarget& target) {
     const SpriteRecord* top = sprite(game, IMAGE_BORDER_TOP, SPRITES_GUI);
     const SpriteRecord* bottom = sprite(game, IMAGE_BORDER_BOTTOM, SPRITES_GUI);
     for (int x = 0; x < int(size.x); x += kBorderStep * s) {
-        drawAt(target, top, float(x), float(13 * s));
-        drawAt(target, bottom, float(x), float(size.y));
+        drawSpriteAt(target, top, float(x), float(13 * s));
+        drawSpriteAt(target, bottom, float(x), float(size.y));
     }
 }
 

@@ -68,19 +68,7 @@ int settingNumber(const Game* game, const char* key) {
 
 // A sprite the scene draws, or null without a message while the images are not loaded.
 SpriteRecord* sceneSprite(const Game* game, int index, int group) {
-    if (!game || !game->spriteManager) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
-    if (index < 0 || index >= static_cast<int>(sprites.size())) return nullptr;
-    SpriteRecord* record = sprites[static_cast<size_t>(index)];
-    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
-}
-
-// The record's sprite drawn with its anchor at a point.
-void drawSpriteAt(sf::RenderTarget& target, const SpriteRecord* record, float x, float y) {
-    if (!record || !record->sprite) return;
-    sf::Sprite picture = *record->sprite;
-    picture.setPosition(x, y);
-    target.draw(picture);
+    return game && game->spriteManager ? game->spriteManager->loadedSprite(index, group) : nullptr;
 }
 
 MusicStream* musicStream(const Game* game, int stream) {

@@ -568,6 +568,20 @@ SpriteRecord* SpriteManager::getSprite(int index, int group) const {
     return groups[group][index];
 }
 
+SpriteRecord* SpriteManager::loadedSprite(int index, int group) const {
+    const std::vector<SpriteRecord*>& sprites = groupSprites(group);
+    if (index < 0 || index >= static_cast<int>(sprites.size())) return nullptr;
+    SpriteRecord* record = sprites[static_cast<size_t>(index)];
+    return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
+}
+
+void drawSpriteAt(sf::RenderTarget& target, const SpriteRecord* record, float x, float y) {
+    if (!record || !record->sprite) return;
+    sf::Sprite picture = *record->sprite;
+    picture.setPosition(x, y);
+    target.draw(picture);
+}
+
 const std::vector<SpriteRecord*>& SpriteManager::groupSprites(int group) const {
     if (group < 0 || group >= kSpriteGroupCount) return kNoSprites;
     return groups[group];

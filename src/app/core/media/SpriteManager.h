@@ -130,6 +130,9 @@ public:
 
     // Sprite index of a group, or null (with one diagnostic line) when there is none.
     SpriteRecord* getSprite(int index, int group) const;
+    // The same without a message, and only once its texture is loaded: scenes drawn while the
+    // images still load skip what is not there yet.
+    SpriteRecord* loadedSprite(int index, int group) const;
     const std::vector<SpriteRecord*>& groupSprites(int group) const;
     int currentPalette() const { return currentPaletteIndex; }
     int previousPalette() const { return previousPaletteIndex; }
@@ -186,3 +189,7 @@ private:
     // Images handed to addSprite, owned here, by their record.
     std::map<SpriteRecord*, std::unique_ptr<sf::Image>> addedImages;
 };
+
+// The record's sprite drawn with its anchor at a point, through a copy: the shared sprite keeps
+// its own place for its other users.
+void drawSpriteAt(sf::RenderTarget& target, const SpriteRecord* record, float x, float y);
