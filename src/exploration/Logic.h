@@ -5,7 +5,6 @@
 // reset whenever a map is entered or left.
 #include <SFML/System/Vector2.hpp>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
 #include "exploration/menu/MenuBar.h"
+#include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/FrameUpdate.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/PathArrivals.h"
@@ -87,7 +87,7 @@ public:
     static constexpr float kMessageDelay = 0.16f;
 
     explicit Logic(Game* game);
-    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUp` point to
+    // Runs `reset`, then frees its own lists; what `registry.activeObjects` and `levelUp` point to
     // belongs to others.
     ~Logic() override;
     Logic(const Logic&) = delete;
@@ -299,49 +299,51 @@ public:
     // camera.keyHeldSource).
     bool isKeyHeld(int key) const { return camera.isKeyHeld(*this, key); }
 
-    // --- Object registry (LogicRegistry.cpp).
+    // --- Object registry (registry/ObjectRegistry).
 
     // A fresh map-object id; ids only grow and are never reused within a game. One atomic
     // step, since sector loader threads take ids for their animals.
-    int32_t nextObjectId() override { return objectIdCounter.fetch_add(1); }
+    int32_t nextObjectId() override { return registry.nextObjectId(); }
     // Every loaded map object reports its id, so that ids taken after a load never repeat
     // one of the save, even when the saved counter lags behind them.
-    void noteLoadedObjectId(int32_t id) override;
+    void noteLoadedObjectId(int32_t id) override { registry.noteLoadedObjectId(id); }
     // A new game, or a load about to read its objects, counts from 1 again.
-    void resetObjectIds() { objectIdCounter.store(1); }
+    void resetObjectIds() { registry.resetObjectIds(); }
     // The id the next object will get.
-    int32_t upcomingObjectId() const { return objectIdCounter.load(); }
+    int32_t upcomingObjectId() const { return registry.upcomingObjectId(); }
     // The first object with the id among the world's animals, the party's members, its
     // vessels, the active objects and the world's static objects; null when none.
-    MapObject* findObjectById(int32_t id) override;
+    MapObject* findObjectById(int32_t id) override { return registry.findObjectById(*this, id); }
     // The active object (a vessel on this map) with the id, or null.
-    MapObject* findActiveObjectById(int32_t id);
+    MapObject* findActiveObjectById(int32_t id) { return registry.findActiveObjectById(id); }
     // The objects under a screen point (window pixels): active objects, animals and visible
     // static objects in that tile on the current level, then the tile's own object.
-    std::vector<MapObject*> getObjectsAt(int screenX, int screenY);
+    std::vector<MapObject*> getObjectsAt(int screenX, int screenY) { return registry.getObjectsAt(*this, screenX, screenY); }
     // Makes an object of a kind (1 flag marker, 2 camp) at the centre of tile (x, y) a static
     // object of the world with a fresh id, and returns it; any other kind makes nothing.
-    MapObject* spawnObject(int kind, int x, int y) override;
+    MapObject* spawnObject(int kind, int x, int y) override { return registry.spawnObject(*this, kind, x, y); }
     // The selected member's flag action: one marker per tile, while it has markers left.
-    void placeFlagMarker();
+    void placeFlagMarker() { registry.placeFlagMarker(*this); }
     // The first visible camp on the member's tile, on any layer; null when none.
-    Camp* findCampAt(Player* member);
+    Camp* findCampAt(Player* member) { return registry.findCampAt(*this, member); }
     // The camp of the tile on the member's layer (null: the selected member), built when
     // there is none; the member's tent moves into it.
-    Camp* getOrCreateCampAt(int tileX, int tileY, Player* member);
+    Camp* getOrCreateCampAt(int tileX, int tileY, Player* member) { return registry.getOrCreateCampAt(*this, tileX, tileY, member); }
     // Deletes the object at the start of the next update; queuing it twice changes nothing.
-    void queueObjectRemoval(MapObject* object) override;
+    void queueObjectRemoval(MapObject* object) override { registry.queueObjectRemoval(object); }
     // Takes every queued object off its tile and out of every list, then deletes it.
-    void processRemovalQueue();
+    void processRemovalQueue() { registry.processRemovalQueue(*this); }
     // The active objects become the party's vessels; the selected member is selected again.
-    void rebuildActiveObjects();
+    void rebuildActiveObjects() { registry.rebuildActiveObjects(*this); }
     // The world or the party is about to delete the object: it leaves every fight (see
     // withdrawFromCombat) and every reference the controller keeps to it goes (active
     // objects, spiders, the pending order).
-    void forgetObject(MapObject* object) override;
+    void forgetObject(MapObject* object) override { registry.forgetObject(*this, object); }
     // forgetObject for every object the controller or a fighter holds that `doomed` picks (the
     // objects of tiles about to be deleted).
-    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) override;
+    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) override {
+        registry.forgetObjectsWhere(*this, doomed);
+    }
 
     // --- Frame (Logic.cpp).
 
@@ -582,14 +584,11 @@ public:
     // --- Members, in their fixed order.
 
     Game* game;
+    // Ids, lookups, the active objects and the removal queue.
+    ObjectRegistry registry;
     float moveTargetDrop = 0.0f;
     float lastMouseMoveTime = 0.0f;
 
-private:
-    // Saved as the section's nextObjectId; atomic because loader threads take ids.
-    std::atomic<int32_t> objectIdCounter{1};
-
-public:
     int32_t selectedActionIndex = -1;
     // The help line of the tool in use while the tool mode is on.
     std::string toolHelpText;
@@ -601,8 +600,6 @@ public:
     uint8_t vesselMoving = 0;
     uint8_t inventoryDirty = 0;
     uint8_t hudDirty = 0;
-    std::vector<MapObject*> activeObjects; // the party's vessels; not owned
-    std::vector<MapObject*> removalQueue;  // deleted at the next update
     std::vector<int32_t> availableActions;
     // The item type of the tool in use (tool mode); 0 none.
     uint8_t activeToolType = 0;
@@ -669,9 +666,6 @@ private:
     void clearStateStatus();
     // Shows the object in a full-screen view (1 campsite, 2 ship deck).
     void openObjectScreen(MapObject* object, int view);
-
-    // Staging copy of the id counter while the section is written or read.
-    int32_t savedNextObjectId = 1;
 
 public:
     // --- Pick-up windows (windows/PickupWindows) and inspection windows (windows/InspectionWindows).

@@ -741,7 +741,7 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     wolf->previousTarget = bear;
     bear->opponents.push_back(wolf);
     game.particles->addProjectile(0, 0, 0, 10, 10, 18, bear, logic);
-    logic->removalQueue = {bear, wolf};
+    logic->registry.removalQueue = {bear, wolf};
     logic->contextMenu.objects = {wolf, bear};
     logic->contextMenu.entryIds = {0, 12};
     auto menu = std::make_unique<gui::Widget>(&game, 0, 0, 10, 10);
@@ -761,7 +761,7 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     EXPECT_EQ(bear->target, nullptr);
     EXPECT_EQ(bear->previousTarget, nullptr);
     EXPECT_TRUE(bear->opponents.empty());
-    EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{wolf});
+    EXPECT_EQ(logic->registry.removalQueue, std::vector<MapObject*>{wolf});
     EXPECT_EQ(std::count(logic->contextMenu.objects.begin(), logic->contextMenu.objects.end(), bear), 0);
     EXPECT_EQ(logic->contextMenu.menuWindow, nullptr);
     EXPECT_TRUE(world->pinnedWidgets.empty());

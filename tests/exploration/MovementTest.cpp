@@ -313,7 +313,7 @@ TEST_F(MoveOrders, RefusedOrdersLeaveNothingPending) {
         {"a vessel onto land",
          [&] {
              member->params->vesselID = 7;
-             logic->activeObjects.push_back(addShip(30, 10, 7));
+             logic->registry.activeObjects.push_back(addShip(30, 10, 7));
          },
          {29, 10}, true, nullptr, 0, nullptr},
         {"a member in the cave off its floor", [&] { member->params->flags |= MEMBER_IN_CAVE; }, {12, 10}, false,
@@ -371,7 +371,7 @@ TEST_F(MoveOrders, AnAcceptedOrderWaitsWithItsKind) {
          [&] {
              member->params->vesselID = 7;
              Ship* ship = addShip(35, 10, 7);
-             logic->activeObjects.push_back(ship);
+             logic->registry.activeObjects.push_back(ship);
              return ship;
          },
          {38, 10}, true, MOVE_SAIL},

@@ -441,7 +441,8 @@ void Logic::withdrawFromCombat(MapObject* object) {
     object->clearOpponents();
     combat::combatWord(object) = 0;
 
-    removalQueue.erase(std::remove(removalQueue.begin(), removalQueue.end(), object), removalQueue.end());
+    std::vector<MapObject*>& queue = registry.removalQueue;
+    queue.erase(std::remove(queue.begin(), queue.end(), object), queue.end());
     // The open menu's rows point into contextMenu.objects by index: the menu closes with it.
     if (combat::listHolds(contextMenu.objects, object)) closeContextMenu();
     if (approachTarget == object) approachTarget = nullptr;

@@ -176,7 +176,7 @@ void Logic::orderMove(int tileX, int tileY, bool controlVessel, const int32_t* n
     DynamicMapObject* object = member;
     if (member && controlVessel) {
         object = nullptr;
-        for (MapObject* active : activeObjects)
+        for (MapObject* active : registry.activeObjects)
             if (active && active->kind == OBJECT_SHIP && active->id == member->params->vesselID) {
                 object = dynamic_cast<DynamicMapObject*>(active);
                 break;
