@@ -190,11 +190,11 @@ void Logic::reset() {
         if (object && !dynamic_cast<Ship*>(object)) delete object;
     registry.activeObjects.clear();
     // 2. The spiders of the cave level, last first.
-    while (!caveSpiders.empty()) {
-        delete caveSpiders.back();
-        caveSpiders.pop_back();
+    while (!sight.caveSpiders.empty()) {
+        delete sight.caveSpiders.back();
+        sight.caveSpiders.pop_back();
     }
-    spiderSpawnTiles.clear();
+    sight.spiderSpawnTiles.clear();
     // Whatever waits for removal belongs to the map being dropped; its owners free it.
     registry.removalQueue.clear();
     // 3. Looping map sounds and the combat music.

@@ -27,6 +27,7 @@
 #include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/view/CameraControl.h"
+#include "exploration/view/Sight.h"
 #include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/InventoryWindow.h"
@@ -246,35 +247,37 @@ public:
     Party* getParty() const;
     Viewport* getViewport() const;
 
-    // --- Climbing, sight and caves (LogicSight.cpp).
+    // --- Climbing, sight and caves (view/Sight).
 
     // The tile of the selected member, or of the vessel or camp it is in; null when none.
-    SMapTile* tileUnderSelected();
+    SMapTile* tileUnderSelected() { return sight.tileUnderSelected(*this); }
     // Whether the selected member may climb from its tile to this neighbouring one.
-    bool canClimb(const SMapTile* target);
+    bool canClimb(const SMapTile* target) { return sight.canClimb(*this, target); }
     // One member's sight from the world pixel (x, y) with a base radius in tiles: 180 rays,
     // longer from high ground, stopped by trees and higher land; remembers, explores and
     // discovers what it sees.
-    void revealAround(int x, int y, int radius, Player* member) override;
+    void revealAround(int x, int y, int radius, Player* member) override {
+        sight.revealAround(*this, x, y, radius, member);
+    }
     // At the end of a turn every member forgets a little (fadeMemory for each).
-    void fadeMemories();
-    void fadeMemory(Player* member);
+    void fadeMemories() { sight.fadeMemories(*this); }
+    void fadeMemory(Player* member) { sight.fadeMemory(*this, member); }
     // The level change at the covered point of the cave transition.
-    void enterCave(Player* member);
-    void exitCave(Player* member);
+    void enterCave(Player* member) { sight.enterCave(*this, member); }
+    void exitCave(Player* member) { sight.exitCave(*this, member); }
     // Now and then a spider appears on a dim cave tile next to a member.
-    void spawnCaveSpider(SMapTile* tile);
+    void spawnCaveSpider(SMapTile* tile) { sight.spawnCaveSpider(*this, tile); }
     // A new cave spider of this game with its graphics set up.
-    virtual MapObject* createCaveSpider();
+    virtual MapObject* createCaveSpider() { return sight.createCaveSpider(*this); }
     // A member may fall through a hole in the ground (member null: the selected one).
-    void checkFallIntoCave(SMapTile* tile, Player* member);
+    void checkFallIntoCave(SMapTile* tile, Player* member) { sight.checkFallIntoCave(*this, tile, member); }
     // After the frame's light, for each tile a member stepped onto on the cave layer:
     // spawnCaveSpider for each tile around it that is cave floor on the rim of the light and
     // not hidden.
-    void spawnCaveSpidersAround(int tileX, int tileY);
+    void spawnCaveSpidersAround(int tileX, int tileY) { sight.spawnCaveSpidersAround(*this, tileX, tileY); }
     // The world lights the area around the member (its vessel or camp when in one) with the
     // member's sight less 1.
-    void lightAround(Player* member);
+    void lightAround(Player* member) { sight.lightAround(*this, member); }
     // Newly seen land tiles per flag marker, by difficulty (easy, normal, hard).
     static constexpr int kDiscoveryThresholds[3] = {50, 64, 80};
     static constexpr int kMaxMarkers = 10;
@@ -586,6 +589,8 @@ public:
     Game* game;
     // Ids, lookups, the active objects and the removal queue.
     ObjectRegistry registry;
+    // Sight, memory, climbing, the cave level and its spiders.
+    Sight sight;
     float moveTargetDrop = 0.0f;
     float lastMouseMoveTime = 0.0f;
 
@@ -618,10 +623,6 @@ public:
     StartFireWindow fireWindow;
     BinocularsSweep binoculars;
     float combatTimer = -1.0f;
-    std::vector<MapObject*> caveSpiders; // owned
-    // Tiles members stepped onto in the cave since the last light: the spiders come out
-    // around them once the frame's light is in.
-    std::vector<sf::Vector2i> spiderSpawnTiles;
     int32_t pendingActionId = 0;
     LevelUpWindows levelUp;
     float approachTimer = 0.0f;
@@ -654,8 +655,6 @@ private:
     friend class Turns;
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
-    // One newly seen land tile of the member counts toward its next flag marker.
-    void discoverTile(Player* member);
 
     // The action line (text 107) by the selected member's action state, and while idle by
     // the action chosen in the action bar (LogicHud.cpp).

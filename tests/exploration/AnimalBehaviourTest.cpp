@@ -491,7 +491,7 @@ TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
         MapObject* spider = logic->createCaveSpider();
         spider->setPosition(float(c.x * 32 + 16), float(c.y * 32 + 16));
         spider->layer = LAYER_CAVE;
-        logic->caveSpiders.push_back(spider);
+        logic->sight.caveSpiders.push_back(spider);
         spiders.push_back(spider);
     }
     auto* first = static_cast<CaveSpider*>(spiders[0]);
@@ -533,7 +533,7 @@ TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
     logic->processRemovalQueue();
-    EXPECT_TRUE(logic->caveSpiders.empty());
+    EXPECT_TRUE(logic->sight.caveSpiders.empty());
 }
 
 // Camps, markers and ropes belong to no tile: each frame lists those on the shown level that

@@ -269,7 +269,7 @@ TEST_F(Registry, AQueuedObjectIsDeletedOnceAtTheNextUpdateAndLeavesEveryList) {
     addStatic(object, 6, 6);
     world->getTile(6, 6)->objects[0] = object;
     logic->registry.activeObjects.push_back(object);
-    logic->caveSpiders.push_back(object);
+    logic->sight.caveSpiders.push_back(object);
     member->target = object;
     member->opponents.push_back(object);
 
@@ -283,7 +283,7 @@ TEST_F(Registry, AQueuedObjectIsDeletedOnceAtTheNextUpdateAndLeavesEveryList) {
     EXPECT_TRUE(world->staticObjects.empty());
     EXPECT_TRUE(world->visibleStaticObjects.empty());
     EXPECT_TRUE(logic->registry.activeObjects.empty());
-    EXPECT_TRUE(logic->caveSpiders.empty());
+    EXPECT_TRUE(logic->sight.caveSpiders.empty());
     EXPECT_EQ(world->getTile(6, 6)->objects[0], nullptr);
     EXPECT_EQ(member->target, nullptr);
     EXPECT_TRUE(member->opponents.empty());

@@ -177,9 +177,9 @@ TEST_F(ControllerReset, KeepsTheVesselsDeletesEverythingElseAndLeavesOneRestingB
     Ship* ship = addShip(9);
     auto* stray = new MapObject();
     logic->registry.activeObjects = {ship, stray};
-    logic->caveSpiders = {new MapObject(nullptr, OBJECT_CAVE_SPIDER), new MapObject(nullptr, OBJECT_CAVE_SPIDER)};
+    logic->sight.caveSpiders = {new MapObject(nullptr, OBJECT_CAVE_SPIDER), new MapObject(nullptr, OBJECT_CAVE_SPIDER)};
     logic->queueObjectRemoval(stray);
-    logic->queueObjectRemoval(logic->caveSpiders[0]);
+    logic->queueObjectRemoval(logic->sight.caveSpiders[0]);
     logic->moveTargetDrop = 12.0f;
 
     for (int round = 0; round < 20; ++round) {
@@ -187,7 +187,7 @@ TEST_F(ControllerReset, KeepsTheVesselsDeletesEverythingElseAndLeavesOneRestingB
         logic->bird.timer = 5.0f;
         logic->reset();
         EXPECT_TRUE(logic->registry.activeObjects.empty());
-        EXPECT_TRUE(logic->caveSpiders.empty());
+        EXPECT_TRUE(logic->sight.caveSpiders.empty());
         EXPECT_TRUE(logic->registry.removalQueue.empty()); // nothing deleted here is deleted again
         EXPECT_EQ(logic->moveTargetDrop, 0.0f);
         ASSERT_NE(logic->bird.object, nullptr);

@@ -705,12 +705,12 @@ TEST_F(FreeSpots, SpidersCountOnlyWhileTheCaveIsShown) {
     MapObject spider;
     spider.kind = OBJECT_CAVE_SPIDER;
     spider.setPosition(centreOf(5, 5).x, centreOf(5, 5).y);
-    logic->caveSpiders.push_back(&spider);
+    logic->sight.caveSpiders.push_back(&spider);
     world->level = LEVEL_SURFACE;
     EXPECT_EQ(logic->findFreeSpotInTile(5, 5), centreOf(5, 5));
     world->level = LEVEL_CAVE;
     EXPECT_NE(logic->findFreeSpotInTile(5, 5), centreOf(5, 5));
-    logic->caveSpiders.clear();
+    logic->sight.caveSpiders.clear();
 }
 
 TEST_F(FreeSpots, AnotherThreadGetsTheCentreWithoutReadingTheLists) {

@@ -267,7 +267,7 @@ void ObjectRegistry::forgetObject(Logic& logic, MapObject* object) {
     // Fights, the removal queue, the open menu, the approach and the missiles let go of it.
     logic.withdrawFromCombat(object);
     eraseAll(activeObjects, object);
-    eraseAll(logic.caveSpiders, object);
+    eraseAll(logic.sight.caveSpiders, object);
     logic.levelUp.forget(object);
     logic.pendingMove.forget(object);
 }

@@ -332,7 +332,7 @@ sf::Vector2f Logic::findFreeSpotInTile(int tileX, int tileY) {
     if (world) {
         for (int i = 0, n = world->getAnimalCount(); i < n; ++i) occupy(world->getAnimal(i));
         if (world->level == LEVEL_CAVE)
-            for (const MapObject* spider : caveSpiders) occupy(spider);
+            for (const MapObject* spider : sight.caveSpiders) occupy(spider);
         if (const SMapTile* tile = world->getTile(tileX, tileY)) {
             const MapObject* object = tile->objects[world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE];
             if (((tile->flags & TILE_OBSTACLE) && movement::isWinter(game)) || (tile->flags & TILE_LIGHT_SHAFT) ||
