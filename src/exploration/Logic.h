@@ -22,6 +22,7 @@
 #include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/FrameUpdate.h"
 #include "exploration/rules/ActionStates.h"
+#include "exploration/rules/Animals.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/rules/Turns.h"
@@ -502,12 +503,12 @@ public:
         pickupWindows.showItemPickUpWindow(*this, item, container);
     }
 
-    // --- Animal behaviour (LogicAnimals.cpp).
+    // --- Animal behaviour (rules/Animals).
 
     // One turn of every animal: wander, notice members next to it and attack them.
-    void updateAI();
+    void updateAI() { animals.updateAI(*this); }
     // A random walk of up to `steps` tiles from the animal's tile, given to it as its path.
-    void buildRandomWalk(DynamicMapObject* animal, int steps);
+    void buildRandomWalk(DynamicMapObject* animal, int steps) { animals.buildRandomWalk(*this, animal, steps); }
     // Every frame: the animals walk or behave and are listed for drawing when in sight, the
     // spiders while the cave is shown; an ended turn completes (rules/FrameUpdate.cpp).
     void updateAnimals(float dt) { frame.updateAnimals(*this, dt); }
@@ -591,6 +592,8 @@ public:
     ObjectRegistry registry;
     // Sight, memory, climbing, the cave level and its spiders.
     Sight sight;
+    // The animals' turns.
+    Animals animals;
     float moveTargetDrop = 0.0f;
     float lastMouseMoveTime = 0.0f;
 
