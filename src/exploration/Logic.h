@@ -23,6 +23,7 @@
 #include "exploration/rules/FrameUpdate.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/Animals.h"
+#include "exploration/rules/Combat.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/rules/Turns.h"
@@ -140,8 +141,8 @@ public:
     // Entered after the tag: resets the per-map state, reads the fields, lists the party's
     // vessels again in exploration, restores the view and closes the object screen.
     void deserialize(SaveStream& stream, int version) override;
-    // A missile landed: a member's shot is resolved (LogicCombat.cpp).
-    void projectileArrived(Projectile* projectile) override;
+    // A missile landed: a member's shot is resolved (rules/Combat).
+    void projectileArrived(Projectile* projectile) override { combat.projectileArrived(*this, projectile); }
 
     // --- Further operations other code calls (filled in by the parts that own them).
 
@@ -222,8 +223,8 @@ public:
     // The open window's points less its five allocations (negative when overspent).
     int levelUpPointsLeft() const;
 
-    // Ends the battle music once no living member fights (LogicCombat.cpp).
-    void checkCombatEnd() override;
+    // Ends the battle music once no living member fights (rules/Combat).
+    void checkCombatEnd() override { combat.checkCombatEnd(*this); }
     // Rebuilds the selected member's actions by its situation, preselects or clears, and
     // rebuilds the action bar (AvailableActions).
     void refreshAvailableActions(bool select) override;
@@ -513,25 +514,25 @@ public:
     // spiders while the cave is shown; an ended turn completes (rules/FrameUpdate.cpp).
     void updateAnimals(float dt) { frame.updateAnimals(*this, dt); }
 
-    // --- Combat (LogicCombat.cpp).
+    // --- Combat (rules/Combat).
 
     // The attacker engages the target (null: its nearest opponent): walks there, strikes on
     // the same tile or shoots.
-    void engageTarget(MapObject* attacker, MapObject* target) override;
+    void engageTarget(MapObject* attacker, MapObject* target) override { combat.engageTarget(*this, attacker, target); }
     PathMovementDelegate* asPathDelegate() override { return this; }
     CharacterDelegate* asCharacterDelegate() override { return this; }
     // One attack of the attacker on its target: damage, experience, floating text, shake.
-    void resolveAttack(MapObject* attacker);
+    void resolveAttack(MapObject* attacker) { combat.resolveAttack(*this, attacker); }
     // The animals' combat turns (filter null: all; else only those fighting the filter).
-    void updateCombatTurns(MapObject* filter);
+    void updateCombatTurns(MapObject* filter) { combat.updateCombatTurns(*this, filter); }
     // Ends the fight between a and b.
-    void disengage(MapObject* a, MapObject* b);
+    void disengage(MapObject* a, MapObject* b) { combat.disengage(*this, a, b); }
     // The object leaves every fight: disengaged from every member and animal that fights it,
     // dropped from the missiles in flight, the removal queue, the open context menu and the
     // approach target (an animal about to be unloaded).
-    virtual void withdrawFromCombat(MapObject* object);
+    virtual void withdrawFromCombat(MapObject* object) { combat.withdrawFromCombat(*this, object); }
     // Fades the playlist out and loops the battle music unless it already plays.
-    void startBattleMusic();
+    void startBattleMusic() { combat.startBattleMusic(*this); }
 
     // --- Consume and rest windows (windows/ConsumeWindows).
 
@@ -594,6 +595,8 @@ public:
     Sight sight;
     // The animals' turns.
     Animals animals;
+    // Fights, the combat timer and the battle music.
+    Combat combat;
     float moveTargetDrop = 0.0f;
     float lastMouseMoveTime = 0.0f;
 
@@ -625,7 +628,6 @@ public:
     // The start-fire window.
     StartFireWindow fireWindow;
     BinocularsSweep binoculars;
-    float combatTimer = -1.0f;
     int32_t pendingActionId = 0;
     LevelUpWindows levelUp;
     float approachTimer = 0.0f;

@@ -350,7 +350,7 @@ TEST_F(Combat, AStruckAnimalStrikesBackAndItsOtherAttackersMayActAgain) {
     EXPECT_EQ(fightWord(bear) & (COMBAT_ACTED | COMBAT_TARGETED), 0);
     EXPECT_EQ(fightWord(second), COMBAT_ENGAGED);
     EXPECT_EQ(fightWord(m) & COMBAT_ACTED, COMBAT_ACTED);
-    EXPECT_FLOAT_EQ(logic->combatTimer, 0.8f);
+    EXPECT_FLOAT_EQ(logic->combat.combatTimer, 0.8f);
     EXPECT_EQ(logic->hudDirty, 1);
     EXPECT_GT(game.viewport->shakeIntensity, 0.249f);
     EXPECT_LT(game.viewport->shakeIntensity, 0.391f);
@@ -506,14 +506,14 @@ TEST_F(Combat, MembersThatCannotBeFoughtEndTheFight) {
         bear->target = m;
         bear->previousTarget = m;
         fightWord(m) = COMBAT_TARGETED;
-        logic->combatTimer = -1.0f;
+        logic->combat.combatTimer = -1.0f;
         logic->engageTarget(bear, m);
         EXPECT_EQ(bear->target, nullptr) << c.what;
         EXPECT_EQ(bear->previousTarget, nullptr) << c.what;
         EXPECT_TRUE(m->opponents.empty()) << c.what;
         EXPECT_EQ(fightWord(m), 0) << c.what;
         EXPECT_EQ(m->params->health, 100.0) << c.what;
-        EXPECT_FLOAT_EQ(logic->combatTimer, 0.8f) << c.what;
+        EXPECT_FLOAT_EQ(logic->combat.combatTimer, 0.8f) << c.what;
     }
     // A dead animal is no target either.
     Player* m = addMember(6, 6);

@@ -75,10 +75,10 @@ void FrameUpdate::update(Logic& logic) {
         }
     }
     // 7. The delayed combat turn.
-    if (logic.combatTimer > 0.0f) {
-        logic.combatTimer -= dt;
-        if (logic.combatTimer <= 0.0f) {
-            logic.combatTimer = -1.0f;
+    if (logic.combat.combatTimer > 0.0f) {
+        logic.combat.combatTimer -= dt;
+        if (logic.combat.combatTimer <= 0.0f) {
+            logic.combat.combatTimer = -1.0f;
             logic.updateCombatTurns(nullptr);
         }
     }
