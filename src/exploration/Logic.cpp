@@ -209,7 +209,7 @@ void Logic::reset() {
         if (MusicStream* combat = sounds->getMusic(MUSIC_COMBAT)) combat->stop();
     }
     // 4.
-    moveTargetDrop = 0.0f;
+    movement.moveTargetDrop = 0.0f;
     // Orders and targets point into the map being dropped.
     pendingMove.clear();
     approachTarget = nullptr;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
@@ -24,6 +23,7 @@
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/Animals.h"
 #include "exploration/rules/Combat.h"
+#include "exploration/rules/Movement.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/rules/Turns.h"
@@ -361,50 +361,62 @@ public:
     // one included) does not index the list.
     int32_t selectedAction() const;
 
-    // --- Movement rules and orders (LogicMovement.cpp).
+    // --- Movement rules and orders (rules/Movement).
 
     // Move points of the step between two tiles: 2 when their transitions meet across one of
     // the corner pairs (0x20 with 0x40, 0x10 with 0x80), else 1, also beside an unloaded tile.
-    int stepCost(int fromX, int fromY, int toX, int toY) const;
+    int stepCost(int fromX, int fromY, int toX, int toY) const { return movement.stepCost(*this, fromX, fromY, toX, toY); }
     // Appends the tile of a path-finder node as a waypoint, costed from the object's last
     // waypoint (its own tile on an empty path). A node outside the grid adds nothing.
-    void addPathStep(DynamicMapObject* object, int node);
+    void addPathStep(DynamicMapObject* object, int node) { movement.addPathStep(*this, object, node); }
     // Finds and sets a path for any mover. Flags: MOVE_ONTO_TARGET goes onto the tile itself,
     // otherwise next to it (MOVE_ORTHOGONAL_ONLY: only its four side neighbours);
     // MOVE_ANY_TILES lets a member route over tiles it does not remember.
-    void moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags);
+    void moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags) {
+        movement.moveObjectTo(*this, object, tileX, tileY, flags);
+    }
     // moveObjectTo for the selected member toward the object's tile.
-    void moveSelectedTo(MapObject* object, int flags);
+    void moveSelectedTo(MapObject* object, int flags) { movement.moveSelectedTo(*this, object, flags); }
     // How many steps the path finder finds, without keeping them; 0 for none.
-    int getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag);
+    int getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag) {
+        return movement.getPathLength(*this, fromX, fromY, toX, toY, kind, flag);
+    }
     // The player's move order for the selected member or, with controlVessel, for the vessel
     // it is aboard; `nodes` (path-finder indices, target first) may give the path. A refused
     // order leaves no pending order and changes nothing.
-    void orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count);
+    void orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count) {
+        movement.orderMove(*this, tileX, tileY, controlVessel, nodes, count);
+    }
     // Each frame: runs the pending move order once its delay has passed.
-    void executePendingMove();
+    void executePendingMove() { movement.executePendingMove(*this); }
     // One keypad step (directions 0-8 for keys 1-9) of the selected member or its vessel.
-    void stepSelected(int direction);
+    void stepSelected(int direction) { movement.stepSelected(*this, direction); }
     // Whether the selected member may walk onto the tile.
-    bool isTileWalkable(const SMapTile* tile) const;
+    bool isTileWalkable(const SMapTile* tile) const { return movement.isTileWalkable(*this, tile); }
     // Whether the tiles are neighbours and, with checkHeights, one can step from a to b: a
     // change of height only orthogonally, through the open side of the higher tile.
-    bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const;
+    bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const {
+        return movement.canStepBetween(*this, ax, ay, bx, by, checkHeights);
+    }
     // The pixel point inside the tile where an object stops: the centre, or one of four spots
     // around it when the centre is taken. Main thread only: it reads the party, the animals
     // and the spiders; on any other thread it answers the centre and reads nothing.
-    sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override;
+    sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override { return movement.findFreeSpotInTile(*this, tileX, tileY); }
     // Moves the object to a free spot of its own tile.
-    void placeInFreeSpot(MapObject* object);
+    void placeInFreeSpot(MapObject* object) { movement.placeInFreeSpot(*this, object); }
     // The member's last waypoint costs nothing, and it counts as standing on the tile before.
-    void makeLastStepFree(Player* member);
+    void makeLastStepFree(Player* member) { movement.makeLastStepFree(*this, member); }
     // Records a step between two neighbouring tiles as a trail of the stage (1 fresh to 5)
     // on the tile at its northern or western end.
-    void markTrail(int fromX, int fromY, int toX, int toY, int stage);
+    void markTrail(int fromX, int fromY, int toX, int toY, int stage) {
+        movement.markTrail(*this, fromX, fromY, toX, toY, stage);
+    }
     // Stores the arrival action; a mover with nothing left to walk arrives at once.
-    void arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target);
+    void arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target) {
+        movement.arriveNowOrLater(*this, mover, action, target);
+    }
     // Whether the selected member may use the inventory item now.
-    bool canUseItem(const InventoryItem* item) const;
+    bool canUseItem(const InventoryItem* item) const { return movement.canUseItem(*this, item); }
 
     // Bits of moveObjectTo's flags.
     static constexpr int MOVE_ONTO_TARGET = 0x1;
@@ -413,9 +425,6 @@ public:
     // Seconds a move order waits before it runs, and the height the destination flag drops from.
     static constexpr float kMoveOrderDelay = 0.0015f;
     static constexpr float kMoveTargetDropStart = 12.0f;
-
-    // The thread that made the controller: the only one findFreeSpotInTile searches on.
-    std::thread::id movementThread = std::this_thread::get_id();
 
     // --- Context action menu (ContextMenu.cpp).
 
@@ -597,7 +606,8 @@ public:
     Animals animals;
     // Fights, the combat timer and the battle music.
     Combat combat;
-    float moveTargetDrop = 0.0f;
+    // Paths, move orders, steps, free spots and trails.
+    Movement movement;
     float lastMouseMoveTime = 0.0f;
 
     int32_t selectedActionIndex = -1;

@@ -180,7 +180,7 @@ TEST_F(ControllerReset, KeepsTheVesselsDeletesEverythingElseAndLeavesOneRestingB
     logic->sight.caveSpiders = {new MapObject(nullptr, OBJECT_CAVE_SPIDER), new MapObject(nullptr, OBJECT_CAVE_SPIDER)};
     logic->queueObjectRemoval(stray);
     logic->queueObjectRemoval(logic->sight.caveSpiders[0]);
-    logic->moveTargetDrop = 12.0f;
+    logic->movement.moveTargetDrop = 12.0f;
 
     for (int round = 0; round < 20; ++round) {
         logic->bird.flying = 1;
@@ -189,7 +189,7 @@ TEST_F(ControllerReset, KeepsTheVesselsDeletesEverythingElseAndLeavesOneRestingB
         EXPECT_TRUE(logic->registry.activeObjects.empty());
         EXPECT_TRUE(logic->sight.caveSpiders.empty());
         EXPECT_TRUE(logic->registry.removalQueue.empty()); // nothing deleted here is deleted again
-        EXPECT_EQ(logic->moveTargetDrop, 0.0f);
+        EXPECT_EQ(logic->movement.moveTargetDrop, 0.0f);
         ASSERT_NE(logic->bird.object, nullptr);
         EXPECT_EQ(logic->bird.object->kind, OBJECT_PLAIN);
         EXPECT_EQ(logic->bird.object->drawList, 2);
@@ -252,12 +252,12 @@ TEST_F(ControllerInput, AFinishedActionMakesTheMemberIdleAndRefreshesEverything)
 
 TEST_F(ControllerInput, TheDestinationFlagSinksAt240PerSecondToTheGround) {
     game.frameTime = 0.025f;
-    logic->moveTargetDrop = 12.0f;
+    logic->movement.moveTargetDrop = 12.0f;
     logic->update();
-    EXPECT_FLOAT_EQ(logic->moveTargetDrop, 6.0f);
+    EXPECT_FLOAT_EQ(logic->movement.moveTargetDrop, 6.0f);
     logic->update();
     logic->update();
-    EXPECT_EQ(logic->moveTargetDrop, 0.0f);
+    EXPECT_EQ(logic->movement.moveTargetDrop, 0.0f);
 }
 
 TEST_F(ControllerInput, TheMembersAndVesselsAreListedForDrawingEveryFrame) {

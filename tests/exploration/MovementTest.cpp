@@ -334,7 +334,7 @@ TEST_F(MoveOrders, RefusedOrdersLeaveNothingPending) {
         const std::string printed = testsupport::captureStdout(
             [&] { logic->orderMove(c.target.first, c.target.second, c.controlVessel, c.nodes, c.count); });
         EXPECT_EQ(logic->pendingMove.object, nullptr) << c.name;
-        EXPECT_EQ(logic->moveTargetDrop, 0.0f) << c.name;
+        EXPECT_EQ(logic->movement.moveTargetDrop, 0.0f) << c.name;
         if (c.printed) EXPECT_NE(printed.find(c.printed), std::string::npos) << c.name << ": " << printed;
     }
 }
@@ -386,7 +386,7 @@ TEST_F(MoveOrders, AnAcceptedOrderWaitsWithItsKind) {
         EXPECT_EQ(logic->pendingMove.toY, c.target.second) << c.name;
         EXPECT_EQ(logic->pendingMove.fromX, int(mover->x) / 32) << c.name;
         EXPECT_FLOAT_EQ(logic->pendingMove.delay, 0.0015f) << c.name;
-        EXPECT_EQ(logic->moveTargetDrop, 12.0f) << c.name;
+        EXPECT_EQ(logic->movement.moveTargetDrop, 12.0f) << c.name;
         EXPECT_EQ(logic->pendingMove.nodeCount, 0) << c.name;
     }
 }

@@ -189,7 +189,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
 
     // 4-5.
     if (world && world->allSectorsLoaded()) updateAnimals(logic, dt);
-    logic.moveTargetDrop = std::max(0.0f, logic.moveTargetDrop - kIndicatorDropSpeed * dt);
+    logic.movement.moveTargetDrop = std::max(0.0f, logic.movement.moveTargetDrop - kIndicatorDropSpeed * dt);
     logic.queueVisibleMembers();
 }
 
