@@ -1,8 +1,9 @@
 #pragma once
 // The controller of exploration mode: turns input into orders for the party on the local map,
-// runs the frame, keeps the object registry (ids, lookups, the removal queue) and its save
-// section. One object serves every island, the tutorial map and the town's local view; it is
-// reset whenever a map is entered or left.
+// runs the frame and keeps its save section; each feature is a part it holds and forwards to
+// (the object registry, sight, movement, combat, the animals, the windows...). One object serves
+// every island, the tutorial map and the town's local view; it is reset whenever a map is
+// entered or left.
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
