@@ -45,8 +45,8 @@ Logic::Logic(Game* game) : game(game) {}
 
 Logic::~Logic() {
     reset();
-    activeObjects.clear();
-    removalQueue.clear();
+    registry.activeObjects.clear();
+    registry.removalQueue.clear();
     levelUp.waiting.clear();
 }
 
@@ -143,7 +143,7 @@ void Logic::endCharacterAction(Character* character) {
 void Logic::registerFields(bool saving, int version) {
     fieldList.clear();
     addField(&selectedActionIndex, 4);
-    addField(&savedNextObjectId, 4);
+    addField(&registry.savedNextObjectId, 4);
     addField(savedView, sizeof savedView);
 }
 
@@ -155,14 +155,14 @@ void Logic::serialize(SaveStream& stream, int version) {
     savedView[1] = viewport ? viewport->view.left : 0;
     savedView[2] = viewport ? viewport->view.top : 0;
     savedView[3] = 0;
-    savedNextObjectId = objectIdCounter.load();
+    registry.stageSavedCounter();
     registerFields(true, version);
     writeFields(stream);
 }
 
 void Logic::deserialize(SaveStream& stream, int version) {
     reset();
-    savedNextObjectId = 1;
+    registry.savedNextObjectId = 1;
     std::fill(std::begin(savedView), std::end(savedView), 0);
     const int32_t keptActionIndex = selectedActionIndex;
     registerFields(false, version);
@@ -171,9 +171,9 @@ void Logic::deserialize(SaveStream& stream, int version) {
     if (selectedActionIndex < -1) selectedActionIndex = -1;
     // The saved counter holds exactly (ids taken while the party was read are thrown away
     // with it); a damaged one below 1 would hand out 0 or repeat ids.
-    objectIdCounter.store(std::max<int32_t>(savedNextObjectId, 1));
+    registry.restoreSavedCounter();
     if (game && game->state == STATE_EXPLORATION && game->party)
-        for (Ship* vessel : game->party->vessels) activeObjects.push_back(vessel);
+        for (Ship* vessel : game->party->vessels) registry.activeObjects.push_back(vessel);
     if (Viewport* viewport = getViewport()) viewport->setPosition(float(savedView[1]), float(savedView[2]));
     if (game && game->screens) game->screens->showScreen(0);
 }
@@ -186,17 +186,17 @@ int32_t Logic::selectedAction() const {
 void Logic::reset() {
     // 1. Vessels belong to the party; anything else listed here is the controller's. The class
     // tells a vessel, never the kind byte a file brought.
-    for (MapObject* object : activeObjects)
+    for (MapObject* object : registry.activeObjects)
         if (object && !dynamic_cast<Ship*>(object)) delete object;
-    activeObjects.clear();
+    registry.activeObjects.clear();
     // 2. The spiders of the cave level, last first.
-    while (!caveSpiders.empty()) {
-        delete caveSpiders.back();
-        caveSpiders.pop_back();
+    while (!sight.caveSpiders.empty()) {
+        delete sight.caveSpiders.back();
+        sight.caveSpiders.pop_back();
     }
-    spiderSpawnTiles.clear();
+    sight.spiderSpawnTiles.clear();
     // Whatever waits for removal belongs to the map being dropped; its owners free it.
-    removalQueue.clear();
+    registry.removalQueue.clear();
     // 3. Looping map sounds and the combat music.
     if (game && game->soundManager) {
         SoundManager* sounds = game->soundManager;
@@ -209,7 +209,7 @@ void Logic::reset() {
         if (MusicStream* combat = sounds->getMusic(MUSIC_COMBAT)) combat->stop();
     }
     // 4.
-    moveTargetDrop = 0.0f;
+    movement.moveTargetDrop = 0.0f;
     // Orders and targets point into the map being dropped.
     pendingMove.clear();
     approachTarget = nullptr;

@@ -1,15 +1,14 @@
 #pragma once
 // The controller of exploration mode: turns input into orders for the party on the local map,
-// runs the frame, keeps the object registry (ids, lookups, the removal queue) and its save
-// section. One object serves every island, the tutorial map and the town's local view; it is
-// reset whenever a map is entered or left.
+// runs the frame and keeps its save section; each feature is a part it holds and forwards to
+// (the object registry, sight, movement, combat, the animals, the windows...). One object serves
+// every island, the tutorial map and the town's local view; it is reset whenever a map is
+// entered or left.
 #include <SFML/System/Vector2.hpp>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/SystemEventReceiver.h"
@@ -20,13 +19,18 @@
 #include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
 #include "exploration/menu/MenuBar.h"
+#include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/FrameUpdate.h"
 #include "exploration/rules/ActionStates.h"
+#include "exploration/rules/Animals.h"
+#include "exploration/rules/Combat.h"
+#include "exploration/rules/Movement.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
 #include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/view/CameraControl.h"
+#include "exploration/view/Sight.h"
 #include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/InventoryWindow.h"
@@ -87,7 +91,7 @@ public:
     static constexpr float kMessageDelay = 0.16f;
 
     explicit Logic(Game* game);
-    // Runs `reset`, then frees its own lists; what `activeObjects` and `levelUp` point to
+    // Runs `reset`, then frees its own lists; what `registry.activeObjects` and `levelUp` point to
     // belongs to others.
     ~Logic() override;
     Logic(const Logic&) = delete;
@@ -138,8 +142,8 @@ public:
     // Entered after the tag: resets the per-map state, reads the fields, lists the party's
     // vessels again in exploration, restores the view and closes the object screen.
     void deserialize(SaveStream& stream, int version) override;
-    // A missile landed: a member's shot is resolved (LogicCombat.cpp).
-    void projectileArrived(Projectile* projectile) override;
+    // A missile landed: a member's shot is resolved (rules/Combat).
+    void projectileArrived(Projectile* projectile) override { combat.projectileArrived(*this, projectile); }
 
     // --- Further operations other code calls (filled in by the parts that own them).
 
@@ -220,8 +224,8 @@ public:
     // The open window's points less its five allocations (negative when overspent).
     int levelUpPointsLeft() const;
 
-    // Ends the battle music once no living member fights (LogicCombat.cpp).
-    void checkCombatEnd() override;
+    // Ends the battle music once no living member fights (rules/Combat).
+    void checkCombatEnd() override { combat.checkCombatEnd(*this); }
     // Rebuilds the selected member's actions by its situation, preselects or clears, and
     // rebuilds the action bar (AvailableActions).
     void refreshAvailableActions(bool select) override;
@@ -246,35 +250,37 @@ public:
     Party* getParty() const;
     Viewport* getViewport() const;
 
-    // --- Climbing, sight and caves (LogicSight.cpp).
+    // --- Climbing, sight and caves (view/Sight).
 
     // The tile of the selected member, or of the vessel or camp it is in; null when none.
-    SMapTile* tileUnderSelected();
+    SMapTile* tileUnderSelected() { return sight.tileUnderSelected(*this); }
     // Whether the selected member may climb from its tile to this neighbouring one.
-    bool canClimb(const SMapTile* target);
+    bool canClimb(const SMapTile* target) { return sight.canClimb(*this, target); }
     // One member's sight from the world pixel (x, y) with a base radius in tiles: 180 rays,
     // longer from high ground, stopped by trees and higher land; remembers, explores and
     // discovers what it sees.
-    void revealAround(int x, int y, int radius, Player* member) override;
+    void revealAround(int x, int y, int radius, Player* member) override {
+        sight.revealAround(*this, x, y, radius, member);
+    }
     // At the end of a turn every member forgets a little (fadeMemory for each).
-    void fadeMemories();
-    void fadeMemory(Player* member);
+    void fadeMemories() { sight.fadeMemories(*this); }
+    void fadeMemory(Player* member) { sight.fadeMemory(*this, member); }
     // The level change at the covered point of the cave transition.
-    void enterCave(Player* member);
-    void exitCave(Player* member);
+    void enterCave(Player* member) { sight.enterCave(*this, member); }
+    void exitCave(Player* member) { sight.exitCave(*this, member); }
     // Now and then a spider appears on a dim cave tile next to a member.
-    void spawnCaveSpider(SMapTile* tile);
+    void spawnCaveSpider(SMapTile* tile) { sight.spawnCaveSpider(*this, tile); }
     // A new cave spider of this game with its graphics set up.
-    virtual MapObject* createCaveSpider();
+    virtual MapObject* createCaveSpider() { return sight.createCaveSpider(*this); }
     // A member may fall through a hole in the ground (member null: the selected one).
-    void checkFallIntoCave(SMapTile* tile, Player* member);
+    void checkFallIntoCave(SMapTile* tile, Player* member) { sight.checkFallIntoCave(*this, tile, member); }
     // After the frame's light, for each tile a member stepped onto on the cave layer:
     // spawnCaveSpider for each tile around it that is cave floor on the rim of the light and
     // not hidden.
-    void spawnCaveSpidersAround(int tileX, int tileY);
+    void spawnCaveSpidersAround(int tileX, int tileY) { sight.spawnCaveSpidersAround(*this, tileX, tileY); }
     // The world lights the area around the member (its vessel or camp when in one) with the
     // member's sight less 1.
-    void lightAround(Player* member);
+    void lightAround(Player* member) { sight.lightAround(*this, member); }
     // Newly seen land tiles per flag marker, by difficulty (easy, normal, hard).
     static constexpr int kDiscoveryThresholds[3] = {50, 64, 80};
     static constexpr int kMaxMarkers = 10;
@@ -299,49 +305,51 @@ public:
     // camera.keyHeldSource).
     bool isKeyHeld(int key) const { return camera.isKeyHeld(*this, key); }
 
-    // --- Object registry (LogicRegistry.cpp).
+    // --- Object registry (registry/ObjectRegistry).
 
     // A fresh map-object id; ids only grow and are never reused within a game. One atomic
     // step, since sector loader threads take ids for their animals.
-    int32_t nextObjectId() override { return objectIdCounter.fetch_add(1); }
+    int32_t nextObjectId() override { return registry.nextObjectId(); }
     // Every loaded map object reports its id, so that ids taken after a load never repeat
     // one of the save, even when the saved counter lags behind them.
-    void noteLoadedObjectId(int32_t id) override;
+    void noteLoadedObjectId(int32_t id) override { registry.noteLoadedObjectId(id); }
     // A new game, or a load about to read its objects, counts from 1 again.
-    void resetObjectIds() { objectIdCounter.store(1); }
+    void resetObjectIds() { registry.resetObjectIds(); }
     // The id the next object will get.
-    int32_t upcomingObjectId() const { return objectIdCounter.load(); }
+    int32_t upcomingObjectId() const { return registry.upcomingObjectId(); }
     // The first object with the id among the world's animals, the party's members, its
     // vessels, the active objects and the world's static objects; null when none.
-    MapObject* findObjectById(int32_t id) override;
+    MapObject* findObjectById(int32_t id) override { return registry.findObjectById(*this, id); }
     // The active object (a vessel on this map) with the id, or null.
-    MapObject* findActiveObjectById(int32_t id);
+    MapObject* findActiveObjectById(int32_t id) { return registry.findActiveObjectById(id); }
     // The objects under a screen point (window pixels): active objects, animals and visible
     // static objects in that tile on the current level, then the tile's own object.
-    std::vector<MapObject*> getObjectsAt(int screenX, int screenY);
+    std::vector<MapObject*> getObjectsAt(int screenX, int screenY) { return registry.getObjectsAt(*this, screenX, screenY); }
     // Makes an object of a kind (1 flag marker, 2 camp) at the centre of tile (x, y) a static
     // object of the world with a fresh id, and returns it; any other kind makes nothing.
-    MapObject* spawnObject(int kind, int x, int y) override;
+    MapObject* spawnObject(int kind, int x, int y) override { return registry.spawnObject(*this, kind, x, y); }
     // The selected member's flag action: one marker per tile, while it has markers left.
-    void placeFlagMarker();
+    void placeFlagMarker() { registry.placeFlagMarker(*this); }
     // The first visible camp on the member's tile, on any layer; null when none.
-    Camp* findCampAt(Player* member);
+    Camp* findCampAt(Player* member) { return registry.findCampAt(*this, member); }
     // The camp of the tile on the member's layer (null: the selected member), built when
     // there is none; the member's tent moves into it.
-    Camp* getOrCreateCampAt(int tileX, int tileY, Player* member);
+    Camp* getOrCreateCampAt(int tileX, int tileY, Player* member) { return registry.getOrCreateCampAt(*this, tileX, tileY, member); }
     // Deletes the object at the start of the next update; queuing it twice changes nothing.
-    void queueObjectRemoval(MapObject* object) override;
+    void queueObjectRemoval(MapObject* object) override { registry.queueObjectRemoval(object); }
     // Takes every queued object off its tile and out of every list, then deletes it.
-    void processRemovalQueue();
+    void processRemovalQueue() { registry.processRemovalQueue(*this); }
     // The active objects become the party's vessels; the selected member is selected again.
-    void rebuildActiveObjects();
+    void rebuildActiveObjects() { registry.rebuildActiveObjects(*this); }
     // The world or the party is about to delete the object: it leaves every fight (see
     // withdrawFromCombat) and every reference the controller keeps to it goes (active
     // objects, spiders, the pending order).
-    void forgetObject(MapObject* object) override;
+    void forgetObject(MapObject* object) override { registry.forgetObject(*this, object); }
     // forgetObject for every object the controller or a fighter holds that `doomed` picks (the
     // objects of tiles about to be deleted).
-    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) override;
+    void forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) override {
+        registry.forgetObjectsWhere(*this, doomed);
+    }
 
     // --- Frame (Logic.cpp).
 
@@ -354,50 +362,62 @@ public:
     // one included) does not index the list.
     int32_t selectedAction() const;
 
-    // --- Movement rules and orders (LogicMovement.cpp).
+    // --- Movement rules and orders (rules/Movement).
 
     // Move points of the step between two tiles: 2 when their transitions meet across one of
     // the corner pairs (0x20 with 0x40, 0x10 with 0x80), else 1, also beside an unloaded tile.
-    int stepCost(int fromX, int fromY, int toX, int toY) const;
+    int stepCost(int fromX, int fromY, int toX, int toY) const { return movement.stepCost(*this, fromX, fromY, toX, toY); }
     // Appends the tile of a path-finder node as a waypoint, costed from the object's last
     // waypoint (its own tile on an empty path). A node outside the grid adds nothing.
-    void addPathStep(DynamicMapObject* object, int node);
+    void addPathStep(DynamicMapObject* object, int node) { movement.addPathStep(*this, object, node); }
     // Finds and sets a path for any mover. Flags: MOVE_ONTO_TARGET goes onto the tile itself,
     // otherwise next to it (MOVE_ORTHOGONAL_ONLY: only its four side neighbours);
     // MOVE_ANY_TILES lets a member route over tiles it does not remember.
-    void moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags);
+    void moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags) {
+        movement.moveObjectTo(*this, object, tileX, tileY, flags);
+    }
     // moveObjectTo for the selected member toward the object's tile.
-    void moveSelectedTo(MapObject* object, int flags);
+    void moveSelectedTo(MapObject* object, int flags) { movement.moveSelectedTo(*this, object, flags); }
     // How many steps the path finder finds, without keeping them; 0 for none.
-    int getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag);
+    int getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag) {
+        return movement.getPathLength(*this, fromX, fromY, toX, toY, kind, flag);
+    }
     // The player's move order for the selected member or, with controlVessel, for the vessel
     // it is aboard; `nodes` (path-finder indices, target first) may give the path. A refused
     // order leaves no pending order and changes nothing.
-    void orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count);
+    void orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count) {
+        movement.orderMove(*this, tileX, tileY, controlVessel, nodes, count);
+    }
     // Each frame: runs the pending move order once its delay has passed.
-    void executePendingMove();
+    void executePendingMove() { movement.executePendingMove(*this); }
     // One keypad step (directions 0-8 for keys 1-9) of the selected member or its vessel.
-    void stepSelected(int direction);
+    void stepSelected(int direction) { movement.stepSelected(*this, direction); }
     // Whether the selected member may walk onto the tile.
-    bool isTileWalkable(const SMapTile* tile) const;
+    bool isTileWalkable(const SMapTile* tile) const { return movement.isTileWalkable(*this, tile); }
     // Whether the tiles are neighbours and, with checkHeights, one can step from a to b: a
     // change of height only orthogonally, through the open side of the higher tile.
-    bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const;
+    bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const {
+        return movement.canStepBetween(*this, ax, ay, bx, by, checkHeights);
+    }
     // The pixel point inside the tile where an object stops: the centre, or one of four spots
     // around it when the centre is taken. Main thread only: it reads the party, the animals
     // and the spiders; on any other thread it answers the centre and reads nothing.
-    sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override;
+    sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override { return movement.findFreeSpotInTile(*this, tileX, tileY); }
     // Moves the object to a free spot of its own tile.
-    void placeInFreeSpot(MapObject* object);
+    void placeInFreeSpot(MapObject* object) { movement.placeInFreeSpot(*this, object); }
     // The member's last waypoint costs nothing, and it counts as standing on the tile before.
-    void makeLastStepFree(Player* member);
+    void makeLastStepFree(Player* member) { movement.makeLastStepFree(*this, member); }
     // Records a step between two neighbouring tiles as a trail of the stage (1 fresh to 5)
     // on the tile at its northern or western end.
-    void markTrail(int fromX, int fromY, int toX, int toY, int stage);
+    void markTrail(int fromX, int fromY, int toX, int toY, int stage) {
+        movement.markTrail(*this, fromX, fromY, toX, toY, stage);
+    }
     // Stores the arrival action; a mover with nothing left to walk arrives at once.
-    void arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target);
+    void arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target) {
+        movement.arriveNowOrLater(*this, mover, action, target);
+    }
     // Whether the selected member may use the inventory item now.
-    bool canUseItem(const InventoryItem* item) const;
+    bool canUseItem(const InventoryItem* item) const { return movement.canUseItem(*this, item); }
 
     // Bits of moveObjectTo's flags.
     static constexpr int MOVE_ONTO_TARGET = 0x1;
@@ -406,9 +426,6 @@ public:
     // Seconds a move order waits before it runs, and the height the destination flag drops from.
     static constexpr float kMoveOrderDelay = 0.0015f;
     static constexpr float kMoveTargetDropStart = 12.0f;
-
-    // The thread that made the controller: the only one findFreeSpotInTile searches on.
-    std::thread::id movementThread = std::this_thread::get_id();
 
     // --- Context action menu (ContextMenu.cpp).
 
@@ -497,35 +514,35 @@ public:
         pickupWindows.showItemPickUpWindow(*this, item, container);
     }
 
-    // --- Animal behaviour (LogicAnimals.cpp).
+    // --- Animal behaviour (rules/Animals).
 
     // One turn of every animal: wander, notice members next to it and attack them.
-    void updateAI();
+    void updateAI() { animals.updateAI(*this); }
     // A random walk of up to `steps` tiles from the animal's tile, given to it as its path.
-    void buildRandomWalk(DynamicMapObject* animal, int steps);
+    void buildRandomWalk(DynamicMapObject* animal, int steps) { animals.buildRandomWalk(*this, animal, steps); }
     // Every frame: the animals walk or behave and are listed for drawing when in sight, the
     // spiders while the cave is shown; an ended turn completes (rules/FrameUpdate.cpp).
     void updateAnimals(float dt) { frame.updateAnimals(*this, dt); }
 
-    // --- Combat (LogicCombat.cpp).
+    // --- Combat (rules/Combat).
 
     // The attacker engages the target (null: its nearest opponent): walks there, strikes on
     // the same tile or shoots.
-    void engageTarget(MapObject* attacker, MapObject* target) override;
+    void engageTarget(MapObject* attacker, MapObject* target) override { combat.engageTarget(*this, attacker, target); }
     PathMovementDelegate* asPathDelegate() override { return this; }
     CharacterDelegate* asCharacterDelegate() override { return this; }
     // One attack of the attacker on its target: damage, experience, floating text, shake.
-    void resolveAttack(MapObject* attacker);
+    void resolveAttack(MapObject* attacker) { combat.resolveAttack(*this, attacker); }
     // The animals' combat turns (filter null: all; else only those fighting the filter).
-    void updateCombatTurns(MapObject* filter);
+    void updateCombatTurns(MapObject* filter) { combat.updateCombatTurns(*this, filter); }
     // Ends the fight between a and b.
-    void disengage(MapObject* a, MapObject* b);
+    void disengage(MapObject* a, MapObject* b) { combat.disengage(*this, a, b); }
     // The object leaves every fight: disengaged from every member and animal that fights it,
     // dropped from the missiles in flight, the removal queue, the open context menu and the
     // approach target (an animal about to be unloaded).
-    virtual void withdrawFromCombat(MapObject* object);
+    virtual void withdrawFromCombat(MapObject* object) { combat.withdrawFromCombat(*this, object); }
     // Fades the playlist out and loops the battle music unless it already plays.
-    void startBattleMusic();
+    void startBattleMusic() { combat.startBattleMusic(*this); }
 
     // --- Consume and rest windows (windows/ConsumeWindows).
 
@@ -582,14 +599,18 @@ public:
     // --- Members, in their fixed order.
 
     Game* game;
-    float moveTargetDrop = 0.0f;
+    // Ids, lookups, the active objects and the removal queue.
+    ObjectRegistry registry;
+    // Sight, memory, climbing, the cave level and its spiders.
+    Sight sight;
+    // The animals' turns.
+    Animals animals;
+    // Fights, the combat timer and the battle music.
+    Combat combat;
+    // Paths, move orders, steps, free spots and trails.
+    Movement movement;
     float lastMouseMoveTime = 0.0f;
 
-private:
-    // Saved as the section's nextObjectId; atomic because loader threads take ids.
-    std::atomic<int32_t> objectIdCounter{1};
-
-public:
     int32_t selectedActionIndex = -1;
     // The help line of the tool in use while the tool mode is on.
     std::string toolHelpText;
@@ -601,8 +622,6 @@ public:
     uint8_t vesselMoving = 0;
     uint8_t inventoryDirty = 0;
     uint8_t hudDirty = 0;
-    std::vector<MapObject*> activeObjects; // the party's vessels; not owned
-    std::vector<MapObject*> removalQueue;  // deleted at the next update
     std::vector<int32_t> availableActions;
     // The item type of the tool in use (tool mode); 0 none.
     uint8_t activeToolType = 0;
@@ -620,11 +639,6 @@ public:
     // The start-fire window.
     StartFireWindow fireWindow;
     BinocularsSweep binoculars;
-    float combatTimer = -1.0f;
-    std::vector<MapObject*> caveSpiders; // owned
-    // Tiles members stepped onto in the cave since the last light: the spiders come out
-    // around them once the frame's light is in.
-    std::vector<sf::Vector2i> spiderSpawnTiles;
     int32_t pendingActionId = 0;
     LevelUpWindows levelUp;
     float approachTimer = 0.0f;
@@ -657,8 +671,6 @@ private:
     friend class Turns;
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
-    // One newly seen land tile of the member counts toward its next flag marker.
-    void discoverTile(Player* member);
 
     // The action line (text 107) by the selected member's action state, and while idle by
     // the action chosen in the action bar (LogicHud.cpp).
@@ -669,9 +681,6 @@ private:
     void clearStateStatus();
     // Shows the object in a full-screen view (1 campsite, 2 ship deck).
     void openObjectScreen(MapObject* object, int view);
-
-    // Staging copy of the id counter while the section is written or read.
-    int32_t savedNextObjectId = 1;
 
 public:
     // --- Pick-up windows (windows/PickupWindows) and inspection windows (windows/InspectionWindows).

@@ -491,7 +491,7 @@ TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
         MapObject* spider = logic->createCaveSpider();
         spider->setPosition(float(c.x * 32 + 16), float(c.y * 32 + 16));
         spider->layer = LAYER_CAVE;
-        logic->caveSpiders.push_back(spider);
+        logic->sight.caveSpiders.push_back(spider);
         spiders.push_back(spider);
     }
     auto* first = static_cast<CaveSpider*>(spiders[0]);
@@ -516,24 +516,24 @@ TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
 
     // Old ones out of sight ask to go in their next frame; the one in view stays.
     std::string out = frame(CaveSpider::kLifetime);
-    EXPECT_EQ(logic->removalQueue.size(), spiders.size() - 1);
-    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 0);
+    EXPECT_EQ(logic->registry.removalQueue.size(), spiders.size() - 1);
+    EXPECT_EQ(std::count(logic->registry.removalQueue.begin(), logic->registry.removalQueue.end(), first), 0);
     for (int i = 0; i < 3; ++i) out += frame(0.1f);
-    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 0);
+    EXPECT_EQ(std::count(logic->registry.removalQueue.begin(), logic->registry.removalQueue.end(), first), 0);
     EXPECT_EQ(first->onScreen, 1);
 
     // Out of view: the frame that finds it unlisted from the frame before asks once.
     game.viewport->setPosition(3000.0f, 3000.0f);
     out = frame(0.1f);
-    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 0)
+    EXPECT_EQ(std::count(logic->registry.removalQueue.begin(), logic->registry.removalQueue.end(), first), 0)
         << "it was listed in the frame before";
     out += frame(0.1f);
     out += frame(0.1f);
-    EXPECT_EQ(std::count(logic->removalQueue.begin(), logic->removalQueue.end(), first), 1);
+    EXPECT_EQ(std::count(logic->registry.removalQueue.begin(), logic->registry.removalQueue.end(), first), 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
     logic->processRemovalQueue();
-    EXPECT_TRUE(logic->caveSpiders.empty());
+    EXPECT_TRUE(logic->sight.caveSpiders.empty());
 }
 
 // Camps, markers and ropes belong to no tile: each frame lists those on the shown level that

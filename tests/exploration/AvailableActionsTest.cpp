@@ -125,7 +125,7 @@ TEST_F(AvailableActionsTest, TheListFollowsTheMembersSituation) {
         aboard(t);
         auto* ship = new MapObject(nullptr, OBJECT_SHIP);
         ship->id = shownShip;
-        t.logic->activeObjects.push_back(ship);
+        t.logic->registry.activeObjects.push_back(ship);
         t.show(SCREEN_SHIP_DECK, ship);
     };
     auto inCamp = [](AvailableActionsTest& t) {
@@ -257,8 +257,8 @@ TEST_F(AvailableActionsTest, TheListFollowsTheMembersSituation) {
         logic->refreshAvailableActions(true);
         EXPECT_EQ(logic->availableActions, c.actions);
         EXPECT_EQ(logic->selectedActionIndex, c.selection == kKept ? 1 : c.selection);
-        for (MapObject* object : logic->activeObjects) delete object;
-        logic->activeObjects.clear();
+        for (MapObject* object : logic->registry.activeObjects) delete object;
+        logic->registry.activeObjects.clear();
         for (MapObject* object : game->world->staticObjects) delete object;
         game->world->staticObjects.clear();
         game->world->visibleStaticObjects.clear();
@@ -269,13 +269,13 @@ TEST_F(AvailableActionsTest, AKeptSelectionPastTheRebuiltListIsNone) {
     member->params->vesselID = 40;
     auto* ship = new MapObject(nullptr, OBJECT_SHIP);
     ship->id = 40;
-    logic->activeObjects.push_back(ship);
+    logic->registry.activeObjects.push_back(ship);
     show(SCREEN_SHIP_DECK, ship);
     logic->selectedActionIndex = 3;
     logic->refreshAvailableActions(true);
     EXPECT_EQ(logic->availableActions, (std::vector<int32_t>{ACTION_REST, ACTION_DISEMBARK}));
     EXPECT_EQ(logic->selectedActionIndex, -1);
-    logic->activeObjects.clear();
+    logic->registry.activeObjects.clear();
     delete ship;
 }
 
@@ -340,7 +340,7 @@ TEST_F(AvailableActionsTest, DisembarkingOnTheDeckClosesItAndSelectsDisembark) {
     member->params->vesselID = 40;
     auto* ship = new MapObject(nullptr, OBJECT_SHIP);
     ship->id = 40;
-    logic->activeObjects.push_back(ship);
+    logic->registry.activeObjects.push_back(ship);
     show(SCREEN_SHIP_DECK, ship);
     logic->refreshAvailableActions(true);
     logic->selectAction(1);
@@ -348,7 +348,7 @@ TEST_F(AvailableActionsTest, DisembarkingOnTheDeckClosesItAndSelectsDisembark) {
     EXPECT_EQ(logic->availableActions,
               (std::vector<int32_t>{ACTION_SAIL, ACTION_REST, ACTION_DISEMBARK, ACTION_DETAILS}));
     EXPECT_EQ(logic->selectedAction(), ACTION_DISEMBARK);
-    logic->activeObjects.clear();
+    logic->registry.activeObjects.clear();
     delete ship;
 }
 

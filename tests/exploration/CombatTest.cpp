@@ -350,7 +350,7 @@ TEST_F(Combat, AStruckAnimalStrikesBackAndItsOtherAttackersMayActAgain) {
     EXPECT_EQ(fightWord(bear) & (COMBAT_ACTED | COMBAT_TARGETED), 0);
     EXPECT_EQ(fightWord(second), COMBAT_ENGAGED);
     EXPECT_EQ(fightWord(m) & COMBAT_ACTED, COMBAT_ACTED);
-    EXPECT_FLOAT_EQ(logic->combatTimer, 0.8f);
+    EXPECT_FLOAT_EQ(logic->combat.combatTimer, 0.8f);
     EXPECT_EQ(logic->hudDirty, 1);
     EXPECT_GT(game.viewport->shakeIntensity, 0.249f);
     EXPECT_LT(game.viewport->shakeIntensity, 0.391f);
@@ -506,14 +506,14 @@ TEST_F(Combat, MembersThatCannotBeFoughtEndTheFight) {
         bear->target = m;
         bear->previousTarget = m;
         fightWord(m) = COMBAT_TARGETED;
-        logic->combatTimer = -1.0f;
+        logic->combat.combatTimer = -1.0f;
         logic->engageTarget(bear, m);
         EXPECT_EQ(bear->target, nullptr) << c.what;
         EXPECT_EQ(bear->previousTarget, nullptr) << c.what;
         EXPECT_TRUE(m->opponents.empty()) << c.what;
         EXPECT_EQ(fightWord(m), 0) << c.what;
         EXPECT_EQ(m->params->health, 100.0) << c.what;
-        EXPECT_FLOAT_EQ(logic->combatTimer, 0.8f) << c.what;
+        EXPECT_FLOAT_EQ(logic->combat.combatTimer, 0.8f) << c.what;
     }
     // A dead animal is no target either.
     Player* m = addMember(6, 6);
@@ -741,7 +741,7 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     wolf->previousTarget = bear;
     bear->opponents.push_back(wolf);
     game.particles->addProjectile(0, 0, 0, 10, 10, 18, bear, logic);
-    logic->removalQueue = {bear, wolf};
+    logic->registry.removalQueue = {bear, wolf};
     logic->contextMenu.objects = {wolf, bear};
     logic->contextMenu.entryIds = {0, 12};
     auto menu = std::make_unique<gui::Widget>(&game, 0, 0, 10, 10);
@@ -761,7 +761,7 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     EXPECT_EQ(bear->target, nullptr);
     EXPECT_EQ(bear->previousTarget, nullptr);
     EXPECT_TRUE(bear->opponents.empty());
-    EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{wolf});
+    EXPECT_EQ(logic->registry.removalQueue, std::vector<MapObject*>{wolf});
     EXPECT_EQ(std::count(logic->contextMenu.objects.begin(), logic->contextMenu.objects.end(), bear), 0);
     EXPECT_EQ(logic->contextMenu.menuWindow, nullptr);
     EXPECT_TRUE(world->pinnedWidgets.empty());

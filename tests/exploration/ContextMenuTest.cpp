@@ -223,7 +223,7 @@ protected:
         vessel->onScreen = 1;
         place(vessel, x, y);
         game.party->vessels.push_back(vessel);
-        logic->activeObjects.push_back(vessel);
+        logic->registry.activeObjects.push_back(vessel);
         return vessel;
     }
     void give(int type) {

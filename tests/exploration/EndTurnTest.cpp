@@ -282,8 +282,8 @@ TEST_F(EndTurn, TheThawPutsACampedMemberIntoTheWaterAndTheFreezeTakesItOut) {
     EXPECT_EQ(camper->params->campID, -1);
     EXPECT_TRUE(camp->members.empty());
     EXPECT_EQ(camper->swimming, 1);
-    ASSERT_EQ(g.logic->removalQueue.size(), 1u);
-    EXPECT_EQ(g.logic->removalQueue[0], camp);
+    ASSERT_EQ(g.logic->registry.removalQueue.size(), 1u);
+    EXPECT_EQ(g.logic->registry.removalQueue[0], camp);
     captureStdout([&] { g.logic->processRemovalQueue(); });
     EXPECT_TRUE(g.world->staticObjects.empty());
 

@@ -214,8 +214,8 @@ TEST_F(IslandSave, AMemberWalkingTheCaveFloorMeetsSpiders) {
         }
     });
     ASSERT_EQ(steps, 18) << "the member did not walk the cave floor: " << output;
-    EXPECT_FALSE(g.logic->caveSpiders.empty());
-    for (const MapObject* spider : g.logic->caveSpiders) {
+    EXPECT_FALSE(g.logic->sight.caveSpiders.empty());
+    for (const MapObject* spider : g.logic->sight.caveSpiders) {
         const SMapTile* under = g.world->getTile(int(spider->x) / 32, int(spider->y) / 32);
         ASSERT_NE(under, nullptr);
         EXPECT_TRUE(under->flags & TILE_CAVE_FLOOR);

@@ -262,7 +262,7 @@ TEST_F(HudTexts, ActionLineFollowsTheMembersState) {
                       auto* ship = new Ship(77);
                       ship->movesLeft = 6;
                       g.party->vessels.push_back(ship);
-                      l.activeObjects.push_back(ship);
+                      l.registry.activeObjects.push_back(ship);
                       m.params->vesselID = 77;
                   }),
          "Moves left: 6", "(status)"},
@@ -330,7 +330,7 @@ TEST_F(HudTexts, ActionLineFollowsTheMembersState) {
         logic->availableActions.clear();
         logic->selectedActionIndex = -1;
         logic->activeToolType = 0;
-        logic->activeObjects.clear();
+        logic->registry.activeObjects.clear();
         game->gui->setStatusText("(status)");
         c.setUp(*game, *logic, *member);
         gui::Widget* holder = nullptr;

@@ -95,7 +95,7 @@ TEST_F(Registry, FindByIdSearchesAnimalsMembersVesselsActiveThenStatics) {
     game.party->vessels.push_back(vessel);
     MapObject active;
     active.id = 9;
-    logic->activeObjects.push_back(&active);
+    logic->registry.activeObjects.push_back(&active);
     MapObject* stone = addStatic(new MapObject(), 2, 2);
     stone->id = 8;
     MapObject* camp = addStatic(new Camp(), 3, 3);
@@ -108,7 +108,7 @@ TEST_F(Registry, FindByIdSearchesAnimalsMembersVesselsActiveThenStatics) {
     EXPECT_EQ(logic->findObjectById(11), nullptr);
     EXPECT_EQ(logic->findActiveObjectById(9), &active);
     EXPECT_EQ(logic->findActiveObjectById(8), nullptr);
-    logic->activeObjects.clear();
+    logic->registry.activeObjects.clear();
 }
 
 TEST_F(Registry, ObjectsAtAScreenPointComeFromTheTileUnderItInTheirOrder) {
@@ -121,7 +121,7 @@ TEST_F(Registry, ObjectsAtAScreenPointComeFromTheTileUnderItInTheirOrder) {
     ship.onScreen = 1;
     Ship hidden(5);
     hidden.setPosition(centre(3, 1).x, centre(3, 1).y);
-    logic->activeObjects = {&ship, &hidden};
+    logic->registry.activeObjects = {&ship, &hidden};
     auto* animal = new Animal(ANIMAL_BEAR);
     animal->setPosition(centre(3, 1).x, centre(3, 1).y);
     animal->onScreen = 1;
@@ -138,7 +138,7 @@ TEST_F(Registry, ObjectsAtAScreenPointComeFromTheTileUnderItInTheirOrder) {
 
     EXPECT_EQ(logic->getObjectsAt(70, 10), (std::vector<MapObject*>{&ship, animal, marker, &tree}));
     world->getTile(3, 1)->objects[0] = nullptr;
-    logic->activeObjects.clear();
+    logic->registry.activeObjects.clear();
 }
 
 // --- Spawning and markers.
@@ -268,22 +268,22 @@ TEST_F(Registry, AQueuedObjectIsDeletedOnceAtTheNextUpdateAndLeavesEveryList) {
     auto* object = new CountedObject(&deletions);
     addStatic(object, 6, 6);
     world->getTile(6, 6)->objects[0] = object;
-    logic->activeObjects.push_back(object);
-    logic->caveSpiders.push_back(object);
+    logic->registry.activeObjects.push_back(object);
+    logic->sight.caveSpiders.push_back(object);
     member->target = object;
     member->opponents.push_back(object);
 
     logic->queueObjectRemoval(object);
     logic->queueObjectRemoval(object);
-    EXPECT_EQ(logic->removalQueue.size(), 1u);
+    EXPECT_EQ(logic->registry.removalQueue.size(), 1u);
     EXPECT_EQ(deletions, 0); // still valid for the rest of the frame
     logic->update();
     EXPECT_EQ(deletions, 1);
-    EXPECT_TRUE(logic->removalQueue.empty());
+    EXPECT_TRUE(logic->registry.removalQueue.empty());
     EXPECT_TRUE(world->staticObjects.empty());
     EXPECT_TRUE(world->visibleStaticObjects.empty());
-    EXPECT_TRUE(logic->activeObjects.empty());
-    EXPECT_TRUE(logic->caveSpiders.empty());
+    EXPECT_TRUE(logic->registry.activeObjects.empty());
+    EXPECT_TRUE(logic->sight.caveSpiders.empty());
     EXPECT_EQ(world->getTile(6, 6)->objects[0], nullptr);
     EXPECT_EQ(member->target, nullptr);
     EXPECT_TRUE(member->opponents.empty());
@@ -301,13 +301,13 @@ TEST_F(Registry, AQueuedAnimalLeavesTheWorldsAnimals) {
 
 TEST_F(Registry, ForgottenObjectsLeaveTheControllersReferences) {
     MapObject object;
-    logic->activeObjects = {&object};
+    logic->registry.activeObjects = {&object};
     logic->queueObjectRemoval(&object);
     logic->approachTarget = &object;
     logic->contextMenu.objects = {&object};
     logic->forgetObject(&object);
-    EXPECT_TRUE(logic->activeObjects.empty());
-    EXPECT_TRUE(logic->removalQueue.empty());
+    EXPECT_TRUE(logic->registry.activeObjects.empty());
+    EXPECT_TRUE(logic->registry.removalQueue.empty());
     EXPECT_EQ(logic->approachTarget, nullptr);
     EXPECT_TRUE(logic->contextMenu.objects.empty());
 }
@@ -325,7 +325,7 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
     logic->forgetObjectsWhere([&](const MapObject* object) {
         return std::find(doomed.begin(), doomed.end(), object) != doomed.end();
     });
-    EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{&kept});
+    EXPECT_EQ(logic->registry.removalQueue, std::vector<MapObject*>{&kept});
     // The menu's rows point into its object list by index: it closes rather than shift them.
     EXPECT_TRUE(logic->contextMenu.objects.empty());
     EXPECT_EQ(logic->approachTarget, nullptr);
@@ -335,11 +335,11 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
 
 TEST_F(Registry, ActiveObjectsAreRebuiltFromTheVessels) {
     MapObject stray;
-    logic->activeObjects = {&stray};
+    logic->registry.activeObjects = {&stray};
     auto* vessel = new Ship(3);
     game.party->vessels.push_back(vessel);
     logic->rebuildActiveObjects();
-    EXPECT_EQ(logic->activeObjects, std::vector<MapObject*>{vessel});
+    EXPECT_EQ(logic->registry.activeObjects, std::vector<MapObject*>{vessel});
 }
 
 } // namespace

@@ -112,10 +112,10 @@ TEST_F(ControllerSection, LoadingRestoresTheViewTheIndexAndTheVesselsAndClosesTh
 
     game.state = STATE_EXPLORATION;
     game.viewport->setPosition(0.0f, 0.0f);
-    logic->activeObjects.push_back(ship); // already listed before the load: not kept twice
+    logic->registry.activeObjects.push_back(ship); // already listed before the load: not kept twice
     loadIntoFreshController(bytes);
     EXPECT_EQ(logic->selectedActionIndex, 2);
-    EXPECT_EQ(logic->activeObjects, std::vector<MapObject*>{ship});
+    EXPECT_EQ(logic->registry.activeObjects, std::vector<MapObject*>{ship});
     EXPECT_EQ(game.viewport->position, sf::Vector2f(320.0f, 64.0f));
     EXPECT_EQ(screens->shown, std::vector<int>{0});
     EXPECT_EQ(logic->pendingMove.object, nullptr);
@@ -123,7 +123,7 @@ TEST_F(ControllerSection, LoadingRestoresTheViewTheIndexAndTheVesselsAndClosesTh
     // Outside exploration (a town's local view) the vessels are not listed.
     game.state = STATE_TOWN;
     loadIntoFreshController(bytes);
-    EXPECT_TRUE(logic->activeObjects.empty());
+    EXPECT_TRUE(logic->registry.activeObjects.empty());
 }
 
 TEST_F(ControllerSection, TheIdCounterSurvivesSaveAndLoadAndNeverReadsBelowOne) {
@@ -176,20 +176,20 @@ using ControllerReset = Controller;
 TEST_F(ControllerReset, KeepsTheVesselsDeletesEverythingElseAndLeavesOneRestingBird) {
     Ship* ship = addShip(9);
     auto* stray = new MapObject();
-    logic->activeObjects = {ship, stray};
-    logic->caveSpiders = {new MapObject(nullptr, OBJECT_CAVE_SPIDER), new MapObject(nullptr, OBJECT_CAVE_SPIDER)};
+    logic->registry.activeObjects = {ship, stray};
+    logic->sight.caveSpiders = {new MapObject(nullptr, OBJECT_CAVE_SPIDER), new MapObject(nullptr, OBJECT_CAVE_SPIDER)};
     logic->queueObjectRemoval(stray);
-    logic->queueObjectRemoval(logic->caveSpiders[0]);
-    logic->moveTargetDrop = 12.0f;
+    logic->queueObjectRemoval(logic->sight.caveSpiders[0]);
+    logic->movement.moveTargetDrop = 12.0f;
 
     for (int round = 0; round < 20; ++round) {
         logic->bird.flying = 1;
         logic->bird.timer = 5.0f;
         logic->reset();
-        EXPECT_TRUE(logic->activeObjects.empty());
-        EXPECT_TRUE(logic->caveSpiders.empty());
-        EXPECT_TRUE(logic->removalQueue.empty()); // nothing deleted here is deleted again
-        EXPECT_EQ(logic->moveTargetDrop, 0.0f);
+        EXPECT_TRUE(logic->registry.activeObjects.empty());
+        EXPECT_TRUE(logic->sight.caveSpiders.empty());
+        EXPECT_TRUE(logic->registry.removalQueue.empty()); // nothing deleted here is deleted again
+        EXPECT_EQ(logic->movement.moveTargetDrop, 0.0f);
         ASSERT_NE(logic->bird.object, nullptr);
         EXPECT_EQ(logic->bird.object->kind, OBJECT_PLAIN);
         EXPECT_EQ(logic->bird.object->drawList, 2);
@@ -252,12 +252,12 @@ TEST_F(ControllerInput, AFinishedActionMakesTheMemberIdleAndRefreshesEverything)
 
 TEST_F(ControllerInput, TheDestinationFlagSinksAt240PerSecondToTheGround) {
     game.frameTime = 0.025f;
-    logic->moveTargetDrop = 12.0f;
+    logic->movement.moveTargetDrop = 12.0f;
     logic->update();
-    EXPECT_FLOAT_EQ(logic->moveTargetDrop, 6.0f);
+    EXPECT_FLOAT_EQ(logic->movement.moveTargetDrop, 6.0f);
     logic->update();
     logic->update();
-    EXPECT_EQ(logic->moveTargetDrop, 0.0f);
+    EXPECT_EQ(logic->movement.moveTargetDrop, 0.0f);
 }
 
 TEST_F(ControllerInput, TheMembersAndVesselsAreListedForDrawingEveryFrame) {

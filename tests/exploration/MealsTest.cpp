@@ -134,7 +134,7 @@ protected:
             auto* ship = new Ship(kShipId);
             ship->game = game;
             game->party->vessels.push_back(ship);
-            if (place == Place::Ship) logic->activeObjects.push_back(ship);
+            if (place == Place::Ship) logic->registry.activeObjects.push_back(ship);
             member->params->vesselID = kShipId;
             return &ship->inventory;
         }

@@ -313,7 +313,7 @@ TEST_F(MoveOrders, RefusedOrdersLeaveNothingPending) {
         {"a vessel onto land",
          [&] {
              member->params->vesselID = 7;
-             logic->activeObjects.push_back(addShip(30, 10, 7));
+             logic->registry.activeObjects.push_back(addShip(30, 10, 7));
          },
          {29, 10}, true, nullptr, 0, nullptr},
         {"a member in the cave off its floor", [&] { member->params->flags |= MEMBER_IN_CAVE; }, {12, 10}, false,
@@ -334,7 +334,7 @@ TEST_F(MoveOrders, RefusedOrdersLeaveNothingPending) {
         const std::string printed = testsupport::captureStdout(
             [&] { logic->orderMove(c.target.first, c.target.second, c.controlVessel, c.nodes, c.count); });
         EXPECT_EQ(logic->pendingMove.object, nullptr) << c.name;
-        EXPECT_EQ(logic->moveTargetDrop, 0.0f) << c.name;
+        EXPECT_EQ(logic->movement.moveTargetDrop, 0.0f) << c.name;
         if (c.printed) EXPECT_NE(printed.find(c.printed), std::string::npos) << c.name << ": " << printed;
     }
 }
@@ -371,7 +371,7 @@ TEST_F(MoveOrders, AnAcceptedOrderWaitsWithItsKind) {
          [&] {
              member->params->vesselID = 7;
              Ship* ship = addShip(35, 10, 7);
-             logic->activeObjects.push_back(ship);
+             logic->registry.activeObjects.push_back(ship);
              return ship;
          },
          {38, 10}, true, MOVE_SAIL},
@@ -386,7 +386,7 @@ TEST_F(MoveOrders, AnAcceptedOrderWaitsWithItsKind) {
         EXPECT_EQ(logic->pendingMove.toY, c.target.second) << c.name;
         EXPECT_EQ(logic->pendingMove.fromX, int(mover->x) / 32) << c.name;
         EXPECT_FLOAT_EQ(logic->pendingMove.delay, 0.0015f) << c.name;
-        EXPECT_EQ(logic->moveTargetDrop, 12.0f) << c.name;
+        EXPECT_EQ(logic->movement.moveTargetDrop, 12.0f) << c.name;
         EXPECT_EQ(logic->pendingMove.nodeCount, 0) << c.name;
     }
 }
@@ -705,12 +705,12 @@ TEST_F(FreeSpots, SpidersCountOnlyWhileTheCaveIsShown) {
     MapObject spider;
     spider.kind = OBJECT_CAVE_SPIDER;
     spider.setPosition(centreOf(5, 5).x, centreOf(5, 5).y);
-    logic->caveSpiders.push_back(&spider);
+    logic->sight.caveSpiders.push_back(&spider);
     world->level = LEVEL_SURFACE;
     EXPECT_EQ(logic->findFreeSpotInTile(5, 5), centreOf(5, 5));
     world->level = LEVEL_CAVE;
     EXPECT_NE(logic->findFreeSpotInTile(5, 5), centreOf(5, 5));
-    logic->caveSpiders.clear();
+    logic->sight.caveSpiders.clear();
 }
 
 TEST_F(FreeSpots, AnotherThreadGetsTheCentreWithoutReadingTheLists) {

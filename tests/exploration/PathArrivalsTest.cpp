@@ -186,7 +186,7 @@ TEST_F(Arrivals, ClimbingSwimmingBoardingTheTempleAndTheFlag) {
     ship->game = &game;
     place(ship, 30, 10);
     game.party->vessels.push_back(ship);
-    logic->activeObjects.push_back(ship);
+    logic->registry.activeObjects.push_back(ship);
     ship->embark(member);
     logic->pathEnded(member, ARRIVE_SWIM, 31 + 10 * width);
     EXPECT_EQ(member->params->vesselID, -1);
@@ -221,7 +221,7 @@ TEST_F(Arrivals, ClimbingSwimmingBoardingTheTempleAndTheFlag) {
     world->staticObjects.push_back(flag);
     member->params->markersCount = 2;
     logic->pathEnded(member, ARRIVE_PICK_UP_FLAG, 900);
-    EXPECT_EQ(logic->removalQueue, std::vector<MapObject*>{flag});
+    EXPECT_EQ(logic->registry.removalQueue, std::vector<MapObject*>{flag});
     EXPECT_EQ(member->params->markersCount, 3);
 }
 

@@ -166,7 +166,7 @@ protected:
         ship->game = &game;
         place(ship, x, y);
         game.party->vessels.push_back(ship);
-        logic->activeObjects.push_back(ship);
+        logic->registry.activeObjects.push_back(ship);
         return ship;
     }
 

@@ -462,11 +462,11 @@ TEST_F(Sight, SpidersAppearOneTimeInFiveOnDimCaveFloorNearby) {
         std::srand(seed);
         logic->spawnCaveSpidersAround(kX, kY);
         if (!drawn) {
-            EXPECT_EQ(logic->caveSpiders.size(), expected) << "seed " << seed;
+            EXPECT_EQ(logic->sight.caveSpiders.size(), expected) << "seed " << seed;
             continue;
         }
-        ASSERT_EQ(logic->caveSpiders.size(), ++expected) << "seed " << seed;
-        const MapObject* spider = logic->caveSpiders.back();
+        ASSERT_EQ(logic->sight.caveSpiders.size(), ++expected) << "seed " << seed;
+        const MapObject* spider = logic->sight.caveSpiders.back();
         EXPECT_FLOAT_EQ(spider->x, float((kX + 1) * 32 + 16 + offsetX));
         EXPECT_FLOAT_EQ(spider->y, float(kY * 32 + 16 + offsetY));
         EXPECT_EQ(spider->layer, LAYER_CAVE);
@@ -482,8 +482,8 @@ TEST_F(Sight, TheControllerMakesSpidersOfThisGameReadyToRun) {
             g.logic->spawnCaveSpidersAround(kX, kY);
         }
     });
-    ASSERT_FALSE(g.logic->caveSpiders.empty());
-    for (const MapObject* object : g.logic->caveSpiders) {
+    ASSERT_FALSE(g.logic->sight.caveSpiders.empty());
+    for (const MapObject* object : g.logic->sight.caveSpiders) {
         const auto* spider = dynamic_cast<const CaveSpider*>(object);
         ASSERT_NE(spider, nullptr);
         EXPECT_EQ(spider->kind, OBJECT_CAVE_SPIDER);

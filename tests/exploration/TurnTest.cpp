@@ -47,8 +47,8 @@ struct TurnWitness {
     // objects have been rebuilt from the vessels.
     std::string later() const {
         const bool planned = animal->movesLeft > 0;
-        const bool rebuilt = game->logic->activeObjects.size() == game->party->vessels.size() &&
-                             !game->logic->activeObjects.empty() && game->logic->activeObjects[0] != staleActive;
+        const bool rebuilt = game->logic->registry.activeObjects.size() == game->party->vessels.size() &&
+                             !game->logic->registry.activeObjects.empty() && game->logic->registry.activeObjects[0] != staleActive;
         return std::string(planned ? "planned" : "unplanned") + (rebuilt ? ", rebuilt" : ", stale") +
                ", vessel " + std::to_string(game->party->vessels[0]->movesLeft);
     }
@@ -148,10 +148,10 @@ protected:
         world->queueAnimal(witness.animal);
         // A stale active object from before the turn, which the rebuild drops.
         witness.staleActive = &stale;
-        logic->activeObjects = {&stale};
+        logic->registry.activeObjects = {&stale};
     }
     void TearDown() override {
-        logic->activeObjects.clear();
+        logic->registry.activeObjects.clear();
     }
 
     Game game;
@@ -183,7 +183,7 @@ TEST_F(Turns, EachStepRunsInItsOrder) {
         for (Player* member : game.party->members) member->params->flags |= MEMBER_TURN_FINISHED;
         witness.animal->movesLeft = 0;
         game.party->vessels[0]->movesLeft = 0;
-        logic->activeObjects = {&stale};
+        logic->registry.activeObjects = {&stale};
         logic->hudDirty = 0;
 
         const std::string out = captureStdout([&] { logic->nextTurn(c.kind); });

@@ -47,7 +47,7 @@ protected:
         spider->setPosition(float(kSpiderX * 32 + 16), float(kSpiderY * 32 + 16));
     }
     void TearDown() override {
-        game.logic->removalQueue.clear();
+        game.logic->registry.removalQueue.clear();
         world->map = nullptr;
     }
     SMapTile* tile(int x, int y) { return map->getTile(x, y); }
@@ -113,27 +113,27 @@ TEST_F(SpiderCave, AnOldSpiderInViewStaysAndIsRemovedOnceWhenItLeaves) {
     // Young and out of view: nothing yet.
     spider->onScreen = 0;
     EXPECT_EQ(run(14.9f), "");
-    EXPECT_TRUE(logic->removalQueue.empty());
+    EXPECT_TRUE(logic->registry.removalQueue.empty());
 
     // Old, but in view every frame.
     spider->onScreen = 1;
     EXPECT_EQ(run(10.0f), "");
     EXPECT_GE(spider->age, CaveSpider::kLifetime);
-    EXPECT_TRUE(logic->removalQueue.empty());
+    EXPECT_TRUE(logic->registry.removalQueue.empty());
     EXPECT_EQ(spider->removed, 0);
 
     // Out of view: asked for once, however long it waits in the queue.
     spider->onScreen = 0;
     EXPECT_EQ(run(0.05f), "remove spider ..\n");
     EXPECT_EQ(spider->removed, 1);
-    ASSERT_EQ(logic->removalQueue.size(), 1u);
-    EXPECT_EQ(logic->removalQueue[0], spider.get());
+    ASSERT_EQ(logic->registry.removalQueue.size(), 1u);
+    EXPECT_EQ(logic->registry.removalQueue[0], spider.get());
     EXPECT_EQ(run(5.0f), "");
     spider->onScreen = 1;
     run(0.5f);
     spider->onScreen = 0;
     EXPECT_EQ(run(0.5f), "");
-    EXPECT_EQ(logic->removalQueue.size(), 1u);
+    EXPECT_EQ(logic->registry.removalQueue.size(), 1u);
 }
 
 // Over many spiders the offsets and speeds cover exactly their ranges: the speed's hundredths

@@ -75,10 +75,10 @@ void FrameUpdate::update(Logic& logic) {
         }
     }
     // 7. The delayed combat turn.
-    if (logic.combatTimer > 0.0f) {
-        logic.combatTimer -= dt;
-        if (logic.combatTimer <= 0.0f) {
-            logic.combatTimer = -1.0f;
+    if (logic.combat.combatTimer > 0.0f) {
+        logic.combat.combatTimer -= dt;
+        if (logic.combat.combatTimer <= 0.0f) {
+            logic.combat.combatTimer = -1.0f;
             logic.updateCombatTurns(nullptr);
         }
     }
@@ -161,8 +161,8 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     }
     // The spiders come out around the tiles members stepped onto in the cave, once the light
     // of the frame is in.
-    for (const sf::Vector2i& tile : logic.spiderSpawnTiles) logic.spawnCaveSpidersAround(tile.x, tile.y);
-    logic.spiderSpawnTiles.clear();
+    for (const sf::Vector2i& tile : logic.sight.spiderSpawnTiles) logic.spawnCaveSpidersAround(tile.x, tile.y);
+    logic.sight.spiderSpawnTiles.clear();
 
     // 3. The visible static objects; campsites let the members inside look out.
     if (world) {
@@ -189,7 +189,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
 
     // 4-5.
     if (world && world->allSectorsLoaded()) updateAnimals(logic, dt);
-    logic.moveTargetDrop = std::max(0.0f, logic.moveTargetDrop - kIndicatorDropSpeed * dt);
+    logic.movement.moveTargetDrop = std::max(0.0f, logic.movement.moveTargetDrop - kIndicatorDropSpeed * dt);
     logic.queueVisibleMembers();
 }
 
@@ -271,8 +271,8 @@ void FrameUpdate::updateAnimals(Logic& logic, float dt) {
     // for drawing in the last frame (an old spider goes only once out of view), so its flag is
     // cleared after the update, and listing it again sets it.
     if (world->level == LEVEL_CAVE) {
-        for (size_t i = 0; i < logic.caveSpiders.size(); ++i) {
-            MapObject* spider = logic.caveSpiders[i];
+        for (size_t i = 0; i < logic.sight.caveSpiders.size(); ++i) {
+            MapObject* spider = logic.sight.caveSpiders[i];
             if (!spider) continue;
             spider->update(dt);
             spider->onScreen = 0;

@@ -170,7 +170,7 @@ void PathArrivals::memberStep(Logic& logic, Player* member, int fromX, int fromY
         logic.lightAround(member);
         // The frame's light comes after the step: the dim floor around the tile is known only
         // then, and the spiders come out there.
-        logic.spiderSpawnTiles.push_back({tileX, tileY});
+        logic.sight.spiderSpawnTiles.push_back({tileX, tileY});
         if (params) {
             ++params->flagProgress;
             if (params->flagProgress >= caveStepThreshold(game->difficulty)) {

@@ -138,8 +138,8 @@ void Turns::nextTurn(Logic& logic, bool firstTurn) {
                                           kTransitionFocus, kTransitionFocus);
     }
     // By index here and below: a hook may add to the list it is called from.
-    for (size_t i = 0; i < logic.activeObjects.size(); ++i)
-        if (auto* mover = dynamic_cast<DynamicMapObject*>(logic.activeObjects[i])) mover->newTurn();
+    for (size_t i = 0; i < logic.registry.activeObjects.size(); ++i)
+        if (auto* mover = dynamic_cast<DynamicMapObject*>(logic.registry.activeObjects[i])) mover->newTurn();
     if (WorldInstance* world = logic.getWorld())
         for (size_t i = 0; i < world->staticObjects.size(); ++i)
             if (MapObject* object = world->staticObjects[i]; object && object->kind == OBJECT_CAMP) object->onNewTurn();

@@ -2,6 +2,8 @@
 // path finder is asked and its answer turned into costed waypoints, the player's delayed move
 // orders and keypad steps, where inside a tile an object stops, and the trails that steps
 // leave on the tiles.
+#include "exploration/rules/Movement.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +86,8 @@ int movementKindOf(const DynamicMapObject& object) {
 } // namespace movement
 } // namespace
 
-int Logic::stepCost(int fromX, int fromY, int toX, int toY) const {
-    WorldInstance* world = game ? game->world : nullptr;
+int Movement::stepCost(const Logic& logic, int fromX, int fromY, int toX, int toY) const {
+    WorldInstance* world = logic.game ? logic.game->world : nullptr;
     const SMapTile* from = world ? world->getTile(fromX, fromY) : nullptr;
     const SMapTile* to = world ? world->getTile(toX, toY) : nullptr;
     if (!from || !to) return 1;
@@ -95,39 +97,39 @@ int Logic::stepCost(int fromX, int fromY, int toX, int toY) const {
     return corner ? 2 : 1;
 }
 
-void Logic::addPathStep(DynamicMapObject* object, int node) {
-    PathFinder* finder = game ? game->pathFinder : nullptr;
+void Movement::addPathStep(Logic& logic, DynamicMapObject* object, int node) {
+    PathFinder* finder = logic.game ? logic.game->pathFinder : nullptr;
     if (!object || !finder || node < 0 || node >= finder->width * finder->height) return;
     const PathNode& step = finder->node(node);
     const sf::Vector2i from = object->path.empty() ? tileOfObject(*object) : object->path.back();
-    object->stepTo(step.x, step.y, uint8_t(stepCost(from.x, from.y, step.x, step.y)));
+    object->stepTo(step.x, step.y, uint8_t(stepCost(logic, from.x, from.y, step.x, step.y)));
 }
 
-void Logic::moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int flags) {
-    PathFinder* finder = game ? game->pathFinder : nullptr;
+void Movement::moveObjectTo(Logic& logic, DynamicMapObject* object, int tileX, int tileY, int flags) {
+    PathFinder* finder = logic.game ? logic.game->pathFinder : nullptr;
     if (!object || !finder) return;
     const int kind = movement::movementKindOf(*object);
-    const int finderFlags = (flags & MOVE_ANY_TILES) ? 0 : 1;
+    const int finderFlags = (flags & Logic::MOVE_ANY_TILES) ? 0 : 1;
     const sf::Vector2i own = tileOfObject(*object);
 
     struct Candidate {
         int x, y;
     };
     std::vector<Candidate> candidates;
-    if (flags & MOVE_ONTO_TARGET) {
+    if (flags & Logic::MOVE_ONTO_TARGET) {
         candidates.push_back({tileX, tileY});
     } else {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 if (dx == 0 && dy == 0) continue;
-                if ((flags & MOVE_ORTHOGONAL_ONLY) && dx != 0 && dy != 0) continue;
+                if ((flags & Logic::MOVE_ORTHOGONAL_ONLY) && dx != 0 && dy != 0) continue;
                 candidates.push_back({tileX + dx, tileY + dy});
             }
     }
 
     int32_t best[PathFinder::kMaxSteps];
     // -1: no path chosen. The target itself is always taken, even when it is not asked for.
-    int bestLength = (flags & MOVE_ONTO_TARGET) ? 0 : -1;
+    int bestLength = (flags & Logic::MOVE_ONTO_TARGET) ? 0 : -1;
     for (const Candidate& c : candidates) {
         if (kind == MOVE_WALK) {
             const int index = finder->gridIndex(c.x, c.y);
@@ -138,7 +140,7 @@ void Logic::moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int fla
         const int length = finder->findPath(steps, own.x, own.y, c.x, c.y, object, kind, finderFlags);
         std::printf("pathLen = %d\n", length);
         const bool ownTile = c.x == own.x && c.y == own.y;
-        if ((flags & MOVE_ONTO_TARGET) || ownTile || (length >= 1 && (bestLength < 0 || length < bestLength))) {
+        if ((flags & Logic::MOVE_ONTO_TARGET) || ownTile || (length >= 1 && (bestLength < 0 || length < bestLength))) {
             std::copy(steps, steps + length, best);
             bestLength = length;
             // Standing beside the target already: nothing shorter can come.
@@ -150,33 +152,33 @@ void Logic::moveObjectTo(DynamicMapObject* object, int tileX, int tileY, int fla
     object->stopMoving(true);
     if (bestLength == 0) std::printf("NO PATH?\n");
     // The finder writes the route from the target back; the walk starts at its far end.
-    for (int i = bestLength - 1; i >= 0; --i) addPathStep(object, best[i]);
+    for (int i = bestLength - 1; i >= 0; --i) addPathStep(logic, object, best[i]);
 }
 
-void Logic::moveSelectedTo(MapObject* object, int flags) {
-    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
+void Movement::moveSelectedTo(Logic& logic, MapObject* object, int flags) {
+    Player* member = logic.game && logic.game->party ? logic.game->party->getSelectedPlayer() : nullptr;
     if (!member || !object) return;
     const sf::Vector2i tile = tileOfObject(*object);
-    moveObjectTo(member, tile.x, tile.y, flags);
+    moveObjectTo(logic, member, tile.x, tile.y, flags);
 }
 
-int Logic::getPathLength(int fromX, int fromY, int toX, int toY, int kind, bool flag) {
-    PathFinder* finder = game ? game->pathFinder : nullptr;
+int Movement::getPathLength(Logic& logic, int fromX, int fromY, int toX, int toY, int kind, bool flag) {
+    PathFinder* finder = logic.game ? logic.game->pathFinder : nullptr;
     return finder ? finder->findPath(nullptr, fromX, fromY, toX, toY, nullptr, kind, flag ? 1 : 0) : 0;
 }
 
-void Logic::orderMove(int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count) {
+void Movement::orderMove(Logic& logic, int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count) {
     if (nodes && count <= 0) return;
-    if (!game || !game->world || !game->party) return;
-    if (game->gui && game->gui->transitionActive) return;
-    if (!game->world->allSectorsLoaded()) return;
+    if (!logic.game || !logic.game->world || !logic.game->party) return;
+    if (logic.game->gui && logic.game->gui->transitionActive) return;
+    if (!logic.game->world->allSectorsLoaded()) return;
 
-    Player* member = game->party->getSelectedPlayer();
+    Player* member = logic.game->party->getSelectedPlayer();
     if (member && member->isDead()) return;
     DynamicMapObject* object = member;
     if (member && controlVessel) {
         object = nullptr;
-        for (MapObject* active : activeObjects)
+        for (MapObject* active : logic.registry.activeObjects)
             if (active && active->kind == OBJECT_SHIP && active->id == member->params->vesselID) {
                 object = dynamic_cast<DynamicMapObject*>(active);
                 break;
@@ -190,7 +192,7 @@ void Logic::orderMove(int tileX, int tileY, bool controlVessel, const int32_t* n
     sf::Vector2i start = tileOfObject(*object);
     if (object->stepping && object->hasWaypointsLeft()) start = object->path[size_t(object->pathIndex)];
     if (start.x == tileX && start.y == tileY) return;
-    const SMapTile* target = game->world->getTile(tileX, tileY);
+    const SMapTile* target = logic.game->world->getTile(tileX, tileY);
     if (!target) return;
 
     int kind;
@@ -202,46 +204,46 @@ void Logic::orderMove(int tileX, int tileY, bool controlVessel, const int32_t* n
         kind = MOVE_CAVE;
     } else {
         kind = member->swimming ? MOVE_SAIL : MOVE_WALK;
-        if (!target->land && !movement::isWinter(game) && !member->swimming) return;
+        if (!target->land && !movement::isWinter(logic.game) && !member->swimming) return;
         // A felled tree (negative stock) no longer stands in the way.
         const MapObject* surface = target->objects[LAYER_SURFACE];
         if (surface && surface->kind == OBJECT_TREE && surface->stateWords[stateword::kTreeStock] >= 0) return;
     }
 
-    pendingMove.order(object, start.x, start.y, tileX, tileY, nodes, count, kind, kMoveOrderDelay);
-    moveTargetDrop = kMoveTargetDropStart;
+    logic.pendingMove.order(object, start.x, start.y, tileX, tileY, nodes, count, kind, Logic::kMoveOrderDelay);
+    moveTargetDrop = Logic::kMoveTargetDropStart;
 }
 
-void Logic::executePendingMove() {
-    PendingMove& order = pendingMove;
-    if (!order.object || !game || !game->world || !game->world->allSectorsLoaded()) return;
-    order.delay -= game->getFrameTime();
+void Movement::executePendingMove(Logic& logic) {
+    PendingMove& order = logic.pendingMove;
+    if (!order.object || !logic.game || !logic.game->world || !logic.game->world->allSectorsLoaded()) return;
+    order.delay -= logic.game->getFrameTime();
     if (order.delay > 0.0f) return;
 
     DynamicMapObject* object = order.object;
     object->stopMoving(true);
     if (order.nodeCount > 0) {
-        for (int i = order.nodeCount - 1; i >= 0; --i) addPathStep(object, order.nodes[size_t(i)]);
-    } else if (game->pathFinder) {
+        for (int i = order.nodeCount - 1; i >= 0; --i) addPathStep(logic, object, order.nodes[size_t(i)]);
+    } else if (logic.game->pathFinder) {
         int32_t steps[PathFinder::kMaxSteps];
         const int length =
-            game->pathFinder->findPath(steps, order.fromX, order.fromY, order.toX, order.toY, object, order.kind, 1);
+            logic.game->pathFinder->findPath(steps, order.fromX, order.fromY, order.toX, order.toY, object, order.kind, 1);
         std::printf("\tPath consists of %d nodes\n", length);
-        for (int i = length - 1; i >= 0; --i) addPathStep(object, steps[i]);
+        for (int i = length - 1; i >= 0; --i) addPathStep(logic, object, steps[i]);
     }
     order.clear();
 }
 
-void Logic::stepSelected(int direction) {
+void Movement::stepSelected(Logic& logic, int direction) {
     if (direction < 0 || direction >= 9 || direction == 4) return;
-    if (!game || !game->party || !game->pathFinder) return;
-    Player* member = game->party->getSelectedPlayer();
+    if (!logic.game || !logic.game->party || !logic.game->pathFinder) return;
+    Player* member = logic.game->party->getSelectedPlayer();
     if (!member || member->isDead()) return;
     const movement::KeypadStep& step = movement::kKeypadSteps[direction];
-    const sf::Vector2f position = game->party->getSelectedPosition(member);
+    const sf::Vector2f position = logic.game->party->getSelectedPosition(member);
     const sf::Vector2i start = pixelToTile(position.x, position.y);
     const int toX = start.x + step.dx, toY = start.y + step.dy;
-    PathFinder& finder = *game->pathFinder;
+    PathFinder& finder = *logic.game->pathFinder;
     const int startNode = finder.gridIndex(start.x, start.y);
     if (startNode < 0) return;
     const PathNode& from = finder.node(startNode);
@@ -253,7 +255,7 @@ void Logic::stepSelected(int direction) {
 
     DynamicMapObject* mover = nullptr;
     if (member->params->vesselID != -1) {
-        Ship* vessel = game->party->findVesselById(member->params->vesselID);
+        Ship* vessel = logic.game->party->findVesselById(member->params->vesselID);
         if (!vessel || !mayStep(*vessel)) return;
         const PathNode* next = from.links[step.link][MOVE_SAIL];
         if (!next || next->height != 0) return;
@@ -261,22 +263,22 @@ void Logic::stepSelected(int direction) {
     } else if (member->params->campID == -1) {
         if (!mayStep(*member)) return;
         if (!from.links[step.link][MOVE_WALK]) return;
-        const SMapTile* tile = game->world ? game->world->getTile(toX, toY) : nullptr;
+        const SMapTile* tile = logic.game->world ? logic.game->world->getTile(toX, toY) : nullptr;
         if (!tile || (tile->flags & TILE_OBSTACLE)) return;
         mover = member;
     } else {
         return; // a member in a campsite stays there
     }
     mover->stopMoving(true);
-    mover->stepTo(toX, toY, uint8_t(stepCost(start.x, start.y, toX, toY)));
+    mover->stepTo(toX, toY, uint8_t(stepCost(logic, start.x, start.y, toX, toY)));
 }
 
-bool Logic::isTileWalkable(const SMapTile* tile) const {
-    if (!tile || !game) return false;
-    const bool cave = game->world && game->world->level == LEVEL_CAVE;
+bool Movement::isTileWalkable(const Logic& logic, const SMapTile* tile) const {
+    if (!tile || !logic.game) return false;
+    const bool cave = logic.game->world && logic.game->world->level == LEVEL_CAVE;
     if (tile->land || cave) {
         if ((tile->flags & TILE_CAVE_FLOOR) && (tile->flags & (TILE_LIGHT_SHAFT | TILE_SMALL_LIGHT_SHAFT))) return false;
-    } else if (!movement::isWinter(game) || (tile->flags & TILE_OBSTACLE)) {
+    } else if (!movement::isWinter(logic.game) || (tile->flags & TILE_OBSTACLE)) {
         return false;
     }
     const MapObject* surface = tile->objects[LAYER_SURFACE];
@@ -293,11 +295,11 @@ bool Logic::isTileWalkable(const SMapTile* tile) const {
     }
 }
 
-bool Logic::canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const {
+bool Movement::canStepBetween(const Logic& logic, int ax, int ay, int bx, int by, bool checkHeights) const {
     const int dx = bx - ax, dy = by - ay;
     if (std::abs(dx) > 1 || std::abs(dy) > 1) return false;
     if (!checkHeights) return true;
-    WorldInstance* world = game ? game->world : nullptr;
+    WorldInstance* world = logic.game ? logic.game->world : nullptr;
     const SMapTile* a = world ? world->getTile(ax, ay) : nullptr;
     const SMapTile* b = world ? world->getTile(bx, by) : nullptr;
     if (!a || !b) return false;
@@ -315,10 +317,10 @@ bool Logic::canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) co
     return (higher->transitions & side) != 0;
 }
 
-sf::Vector2f Logic::findFreeSpotInTile(int tileX, int tileY) {
+sf::Vector2f Movement::findFreeSpotInTile(Logic& logic, int tileX, int tileY) {
     const sf::Vector2f centre{float(tileX * movement::kTileSize + 16), float(tileY * movement::kTileSize + 16)};
     // The party and the spiders change on the main thread without a lock of their own.
-    if (std::this_thread::get_id() != movementThread || !game) return centre;
+    if (std::this_thread::get_id() != movementThread || !logic.game) return centre;
 
     bool taken[movement::kSpotCount] = {};
     auto occupy = [&](const MapObject* occupant) {
@@ -326,16 +328,16 @@ sf::Vector2f Logic::findFreeSpotInTile(int tileX, int tileY) {
         const sf::Vector2i at = tileOfObject(*occupant);
         if (at.x == tileX && at.y == tileY) taken[movement::spotTakenBy(occupant->x, occupant->y, tileX, tileY)] = true;
     };
-    if (game->party)
-        for (const Player* member : game->party->members) occupy(member);
-    WorldInstance* world = game->world;
+    if (logic.game->party)
+        for (const Player* member : logic.game->party->members) occupy(member);
+    WorldInstance* world = logic.game->world;
     if (world) {
         for (int i = 0, n = world->getAnimalCount(); i < n; ++i) occupy(world->getAnimal(i));
         if (world->level == LEVEL_CAVE)
-            for (const MapObject* spider : caveSpiders) occupy(spider);
+            for (const MapObject* spider : logic.sight.caveSpiders) occupy(spider);
         if (const SMapTile* tile = world->getTile(tileX, tileY)) {
             const MapObject* object = tile->objects[world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE];
-            if (((tile->flags & TILE_OBSTACLE) && movement::isWinter(game)) || (tile->flags & TILE_LIGHT_SHAFT) ||
+            if (((tile->flags & TILE_OBSTACLE) && movement::isWinter(logic.game)) || (tile->flags & TILE_LIGHT_SHAFT) ||
                 (tile->features & FEATURE_CAVE_WATER) ||
                 (object && (object->kind == OBJECT_GUARDIAN_EYE ||
                             (object->kind == OBJECT_CAMP && object->stateWords[stateword::kCampHousing] > 0))))
@@ -359,23 +361,23 @@ sf::Vector2f Logic::findFreeSpotInTile(int tileX, int tileY) {
     return {centre.x + float(movement::kSpotOffsets[spot][0]), centre.y + float(movement::kSpotOffsets[spot][1])};
 }
 
-void Logic::placeInFreeSpot(MapObject* object) {
+void Movement::placeInFreeSpot(Logic& logic, MapObject* object) {
     if (!object) return;
     const sf::Vector2i tile = tileOfObject(*object);
-    const sf::Vector2f spot = findFreeSpotInTile(tile.x, tile.y);
+    const sf::Vector2f spot = logic.findFreeSpotInTile(tile.x, tile.y);
     object->setPosition(spot.x, spot.y);
 }
 
-void Logic::makeLastStepFree(Player* member) {
+void Movement::makeLastStepFree(Logic& logic, Player* member) {
     if (!member || member->stepCosts.empty()) return;
     member->stepCosts.back() = 0;
     const sf::Vector2i before =
         member->path.size() >= 2 ? member->path[member->path.size() - 2] : tileOfObject(*member);
-    const int width = game && game->world ? game->world->width : 0;
+    const int width = logic.game && logic.game->world ? logic.game->world->width : 0;
     member->stateWords[stateword::kMemberTile] = before.x + before.y * width;
 }
 
-void Logic::markTrail(int fromX, int fromY, int toX, int toY, int stage) {
+void Movement::markTrail(Logic& logic, int fromX, int fromY, int toX, int toY, int stage) {
     const int dx = toX - fromX, dy = toY - fromY;
     if (std::abs(dx) > 1 || std::abs(dy) > 1 || (dx == 0 && dy == 0)) return;
     // A stage that fades nothing (0: a step that leaves no trail) keeps what the tile holds.
@@ -391,7 +393,7 @@ void Logic::markTrail(int fromX, int fromY, int toX, int toY, int stage) {
     } else { // north-west to south-east: the north-western tile's south-east link
         holderX = std::min(fromX, toX), holderY = std::min(fromY, toY), bit = 0x8, stageByte = 4;
     }
-    SMapTile* tile = game && game->world ? game->world->getTile(holderX, holderY) : nullptr;
+    SMapTile* tile = logic.game && logic.game->world ? logic.game->world->getTile(holderX, holderY) : nullptr;
     if (!tile) return;
     // A fresher trail (lower stage) is never replaced by a fainter one.
     if (tile->paths[stageByte] != 0 && stage >= tile->paths[stageByte]) return;
@@ -401,10 +403,10 @@ void Logic::markTrail(int fromX, int fromY, int toX, int toY, int stage) {
     tile->extraFlags |= TILE_EXTRA_TRAIL;
 }
 
-bool Logic::canUseItem(const InventoryItem* item) const {
+bool Movement::canUseItem(const Logic& logic, const InventoryItem* item) const {
     if (!item) return false;
     const uint16_t category = itemCategory(*item);
-    const Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
+    const Player* member = logic.game && logic.game->party ? logic.game->party->getSelectedPlayer() : nullptr;
     if (member && member->action.actionState != ACTION_IDLE && (category & ITEM_FLAG_TOOL)) return false;
     if (category & ITEM_FLAG_ARMOR) return false;
     switch (item->type) {
@@ -420,10 +422,10 @@ bool Logic::canUseItem(const InventoryItem* item) const {
     }
 }
 
-void Logic::arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target) {
+void Movement::arriveNowOrLater(Logic& logic, DynamicMapObject* mover, int action, int32_t target) {
     if (!mover) return;
     mover->setArrivalAction(action, target, false);
-    if (!mover->hasWaypointsLeft()) pathEnded(mover, mover->arrivalAction, mover->arrivalTargetId);
+    if (!mover->hasWaypointsLeft()) logic.pathEnded(mover, mover->arrivalAction, mover->arrivalTargetId);
 }
 
 } // namespace game

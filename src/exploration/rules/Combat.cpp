@@ -1,5 +1,7 @@
 // Fights between party members and animals: engaging, resolving attacks, the animals' combat
 // turns and the battle music.
+#include "exploration/rules/Combat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -165,12 +167,12 @@ MemberStrike memberStrike(Player* member, MapObject* target) {
 } // namespace combat
 } // namespace
 
-void Logic::projectileArrived(Projectile* projectile) {
+void Combat::projectileArrived(Logic& logic, Projectile* projectile) {
     if (!projectile || !projectile->source || projectile->source->kind != OBJECT_PLAYER) return;
-    resolveAttack(projectile->source);
+    resolveAttack(logic, projectile->source);
 }
 
-void Logic::engageTarget(MapObject* attacker, MapObject* target) {
+void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) {
     if (!attacker) return;
     // 1. One action per combat turn.
     if (combat::combatWord(attacker) & COMBAT_ACTED) {
@@ -180,7 +182,7 @@ void Logic::engageTarget(MapObject* attacker, MapObject* target) {
     // 2. Without a target, the nearest of those that attack it.
     if (!target) {
         if (attacker->opponents.empty()) {
-            if (attacker->previousTarget) disengage(attacker, attacker->previousTarget);
+            if (attacker->previousTarget) disengage(logic, attacker, attacker->previousTarget);
             return;
         }
         std::printf("source->getAttackerCount() = %d\n", int(attacker->opponents.size()));
@@ -197,14 +199,14 @@ void Logic::engageTarget(MapObject* attacker, MapObject* target) {
     }
     // 3. Targets that cannot be fought end the fight.
     if (auto* animal = dynamic_cast<Animal*>(target); animal && animal->isDead()) {
-        disengage(attacker, target);
+        disengage(logic, attacker, target);
         combat::combatWord(target) = 0;
         return;
     }
     if (auto* member = dynamic_cast<Player*>(target)) {
         if (member->layer != attacker->layer || member->isDead() || member->params->campID != -1 ||
             member->params->vesselID != -1 || member->swimming) {
-            disengage(attacker, target);
+            disengage(logic, attacker, target);
             attacker->previousTarget = nullptr;
             combat::combatWord(target) = 0;
             combatTimer = combat::kCombatTurnSeconds;
@@ -228,36 +230,37 @@ void Logic::engageTarget(MapObject* attacker, MapObject* target) {
     if (!ranged) {
         // 6. Melee: strike on the same tile, otherwise walk there and strike on arrival.
         if (combat::sameTile(*attacker, *target)) {
-            startBattleMusic();
-            resolveAttack(attacker);
+            startBattleMusic(logic);
+            resolveAttack(logic, attacker);
         } else {
-            if (mover) moveObjectTo(mover, targetTile.x, targetTile.y, MOVE_ONTO_TARGET);
+            if (mover) logic.moveObjectTo(mover, targetTile.x, targetTile.y, Logic::MOVE_ONTO_TARGET);
             if (mover && !mover->path.empty()) {
                 std::printf("GOT HERE...\n");
                 mover->setArrivalAction(ARRIVE_ATTACK, -1, false);
             } else {
-                disengage(attacker, target);
+                disengage(logic, attacker, target);
             }
         }
     } else {
         // 7. Range: not from the target's own tile.
         if (combat::sameTile(*attacker, *target)) {
-            if (game && game->gui) game->gui->showInfoMessage(combat::kCloseRangeText, kMessageDelay);
+            if (logic.game && logic.game->gui)
+                logic.game->gui->showInfoMessage(combat::kCloseRangeText, Logic::kMessageDelay);
             return;
         }
         shooter->decreaseEnergy(float(1.9 - 0.035 * shooter->params->attributes[ATTRIBUTE_STAMINA]));
-        combat::playEffect(game, SOUND_ATTACK_RANGED);
+        combat::playEffect(logic.game, SOUND_ATTACK_RANGED);
         combat::combatWord(attacker) |= COMBAT_ACTED;
-        if (game && game->particles)
-            game->particles->addProjectile(0, attacker->x, attacker->y, target->x, target->y, combat::kMissileArc, attacker, this);
+        if (logic.game && logic.game->particles)
+            logic.game->particles->addProjectile(0, attacker->x, attacker->y, target->x, target->y, combat::kMissileArc, attacker, &logic);
     }
     // 8. The battle music plays while any member fights or is fought.
-    if (Party* party = getParty())
+    if (Party* party = logic.getParty())
         for (Player* member : party->members)
-            if (member && (combat::combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED))) startBattleMusic();
+            if (member && (combat::combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED))) startBattleMusic(logic);
 }
 
-void Logic::resolveAttack(MapObject* attacker) {
+void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
     if (!attacker || !attacker->target) return;
     MapObject* target = attacker->target;
 
@@ -285,7 +288,7 @@ void Logic::resolveAttack(MapObject* attacker) {
         animal->setAttackTimer(combat::kStrikeBackSeconds);
         animal->checkDeath();
         if (animal->isDead()) {
-            disengage(attacker, animal);
+            disengage(logic, attacker, animal);
             killed = true;
         }
         for (MapObject* opponent : animal->opponents)
@@ -298,16 +301,16 @@ void Logic::resolveAttack(MapObject* attacker) {
         member->params->health -= damage;
         member->checkHealth();
         if (member->isDead()) {
-            disengage(attacker, member);
+            disengage(logic, attacker, member);
             killed = true;
         }
-        if (Party* party = getParty()) {
+        if (Party* party = logic.getParty()) {
             for (Player* other : party->members)
                 if (other && !other->target) combat::combatWord(other) &= ~int32_t(COMBAT_ACTED);
             for (Player* other : party->members) {
                 if (!other || other->target != attacker) continue;
                 if (killed)
-                    disengage(other, attacker);
+                    disengage(logic, other, attacker);
                 else
                     combat::combatWord(other) &= ~int32_t(COMBAT_ACTED);
             }
@@ -315,23 +318,23 @@ void Logic::resolveAttack(MapObject* attacker) {
     }
 
     // 3. The damage rises above the target; 4. the view shakes.
-    if (game && game->gui) {
+    if (logic.game && logic.game->gui) {
         const float y = target->y - 8.0f * float(scaleFactor());
         if (damage == 0.0)
-            game->gui->addFloatingText(2, target->x, y, 0.0);
+            logic.game->gui->addFloatingText(2, target->x, y, 0.0);
         else
-            game->gui->addFloatingText(0, target->x, y, damage);
+            logic.game->gui->addFloatingText(0, target->x, y, damage);
     }
     const float shake = float(std::rand() % 15 + 25) / 100.0f;
-    if (Viewport* viewport = getViewport()) viewport->shake(shake);
+    if (Viewport* viewport = logic.getViewport()) viewport->shake(shake);
 
     // 5. A killed target leaves every fight; otherwise the turn passes to it.
     if (killed) {
         const std::vector<MapObject*> opponents = target->opponents;
-        for (MapObject* opponent : opponents) disengage(opponent, target);
+        for (MapObject* opponent : opponents) disengage(logic, opponent, target);
         target->clearOpponents();
         combat::combatWord(target) = 0;
-        if (target->kind == OBJECT_ANIMAL) refreshAvailableActions(false);
+        if (target->kind == OBJECT_ANIMAL) logic.refreshAvailableActions(false);
     } else {
         combat::combatWord(target) &= ~int32_t(COMBAT_ACTED | COMBAT_TARGETED);
         combat::combatWord(attacker) |= COMBAT_ACTED;
@@ -340,12 +343,12 @@ void Logic::resolveAttack(MapObject* attacker) {
     // 6.
     attacker->previousTarget = attacker->target;
     attacker->target = nullptr;
-    hudDirty = 1;
-    if (sound >= 0) combat::playEffect(game, sound);
+    logic.hudDirty = 1;
+    if (sound >= 0) combat::playEffect(logic.game, sound);
 }
 
-void Logic::updateCombatTurns(MapObject* filter) {
-    WorldInstance* world = getWorld();
+void Combat::updateCombatTurns(Logic& logic, MapObject* filter) {
+    WorldInstance* world = logic.getWorld();
     if (!world) return;
     // Turns may end fights but never add or remove animals, so the count holds.
     for (int i = 0; i < world->getAnimalCount(); ++i) {
@@ -360,16 +363,16 @@ void Logic::updateCombatTurns(MapObject* filter) {
                 combat::combatWord(animal) = 0;
                 if (animal->target) animal->previousTarget = animal->target;
                 animal->target = nullptr;
-                checkCombatEnd();
+                logic.checkCombatEnd();
                 continue;
             }
             combat::combatWord(animal) &= ~int32_t(COMBAT_ACTED);
             animal->movesLeft = 1;
             MapObject* foe = animal->target ? animal->target : animal->previousTarget;
             if (!foe)
-                engageTarget(animal, nullptr);
+                logic.engageTarget(animal, nullptr);
             else if ((combat::combatWord(foe) & COMBAT_ACTED) || !combat::sameTile(*animal, *foe))
-                engageTarget(animal, foe);
+                logic.engageTarget(animal, foe);
             continue;
         }
 
@@ -378,12 +381,12 @@ void Logic::updateCombatTurns(MapObject* filter) {
             animal->setAttackTimer(combat::kStrikeBackSeconds);
         } else {
             animal->movesLeft = 1;
-            engageTarget(animal, foe);
+            logic.engageTarget(animal, foe);
         }
     }
 }
 
-void Logic::disengage(MapObject* a, MapObject* b) {
+void Combat::disengage(Logic& logic, MapObject* a, MapObject* b) {
     if (!a || !b) return;
     if (a->target) a->previousTarget = a->target;
     a->target = nullptr;
@@ -393,11 +396,11 @@ void Logic::disengage(MapObject* a, MapObject* b) {
         b->target = nullptr;
     }
     b->removeOpponent(a);
-    checkCombatEnd();
+    logic.checkCombatEnd();
 }
 
-void Logic::checkCombatEnd() {
-    Party* party = getParty();
+void Combat::checkCombatEnd(Logic& logic) {
+    Party* party = logic.getParty();
     bool everyoneDead = true;
     if (party) {
         for (Player* member : party->members) {
@@ -406,26 +409,26 @@ void Logic::checkCombatEnd() {
             if (combat::combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED)) return;
         }
     }
-    MusicStream* music = combat::battleMusic(game);
+    MusicStream* music = combat::battleMusic(logic.game);
     if (!music) return;
-    if (!everyoneDead && combat::musicSwitchedOn(game) && music->getStatus() == AudioStatus::Playing) {
-        game->soundManager->playCurrentTrack();
-        game->soundManager->fadeInMusic(2.1f);
+    if (!everyoneDead && combat::musicSwitchedOn(logic.game) && music->getStatus() == AudioStatus::Playing) {
+        logic.game->soundManager->playCurrentTrack();
+        logic.game->soundManager->fadeInMusic(2.1f);
     }
     music->stop();
 }
 
-void Logic::withdrawFromCombat(MapObject* object) {
+void Combat::withdrawFromCombat(Logic& logic, MapObject* object) {
     if (!object) return;
     // Everyone who fights it or is fought by it lets go of it.
     std::vector<MapObject*> fighters;
-    if (Party* party = getParty()) {
+    if (Party* party = logic.getParty()) {
         for (Player* member : party->members)
             if (member) fighters.push_back(member);
         for (Ship* vessel : party->vessels)
             if (vessel) fighters.push_back(vessel);
     }
-    if (WorldInstance* world = getWorld())
+    if (WorldInstance* world = logic.getWorld())
         for (int i = 0; i < world->getAnimalCount(); ++i)
             if (Animal* animal = world->getAnimal(i)) fighters.push_back(animal);
     for (MapObject* other : fighters) {
@@ -433,7 +436,7 @@ void Logic::withdrawFromCombat(MapObject* object) {
         const bool linked = other->target == object || other->previousTarget == object ||
                             combat::listHolds(other->opponents, object) || combat::listHolds(object->opponents, other);
         if (!linked) continue;
-        disengage(other, object);
+        disengage(logic, other, object);
         if (other->previousTarget == object) other->previousTarget = nullptr;
     }
     object->target = nullptr;
@@ -441,20 +444,21 @@ void Logic::withdrawFromCombat(MapObject* object) {
     object->clearOpponents();
     combat::combatWord(object) = 0;
 
-    removalQueue.erase(std::remove(removalQueue.begin(), removalQueue.end(), object), removalQueue.end());
+    std::vector<MapObject*>& queue = logic.registry.removalQueue;
+    queue.erase(std::remove(queue.begin(), queue.end(), object), queue.end());
     // The open menu's rows point into contextMenu.objects by index: the menu closes with it.
-    if (combat::listHolds(contextMenu.objects, object)) closeContextMenu();
-    if (approachTarget == object) approachTarget = nullptr;
-    if (game && game->particles) game->particles->forgetSource(object);
-    checkCombatEnd();
+    if (combat::listHolds(logic.contextMenu.objects, object)) logic.closeContextMenu();
+    if (logic.approachTarget == object) logic.approachTarget = nullptr;
+    if (logic.game && logic.game->particles) logic.game->particles->forgetSource(object);
+    logic.checkCombatEnd();
 }
 
-void Logic::startBattleMusic() {
-    MusicStream* music = combat::battleMusic(game);
+void Combat::startBattleMusic(Logic& logic) {
+    MusicStream* music = combat::battleMusic(logic.game);
     if (!music || music->getStatus() == AudioStatus::Playing) return;
     // With the music switched off no battle tune plays either.
-    if (!combat::musicSwitchedOn(game)) return;
-    game->soundManager->fadeOutMusic();
+    if (!combat::musicSwitchedOn(logic.game)) return;
+    logic.game->soundManager->fadeOutMusic();
     music->setLoop(true);
     music->play();
 }

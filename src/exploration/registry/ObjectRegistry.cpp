@@ -1,3 +1,5 @@
+#include "exploration/registry/ObjectRegistry.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -66,40 +68,40 @@ MapObject* makeMarker(Game* game, int32_t id, float x, float y) {
 
 } // namespace
 
-void Logic::noteLoadedObjectId(int32_t id) {
+void ObjectRegistry::noteLoadedObjectId(int32_t id) {
     const int32_t above = id < INT32_MAX ? id + 1 : INT32_MAX;
-    int32_t next = objectIdCounter.load();
-    while (above > next && !objectIdCounter.compare_exchange_weak(next, above)) {
+    int32_t next = idCounter.load();
+    while (above > next && !idCounter.compare_exchange_weak(next, above)) {
     }
 }
 
-MapObject* Logic::findObjectById(int32_t id) {
-    if (WorldInstance* world = getWorld()) {
+MapObject* ObjectRegistry::findObjectById(Logic& logic, int32_t id) {
+    if (WorldInstance* world = logic.getWorld()) {
         const int count = world->getAnimalCount();
         for (int i = 0; i < count; ++i)
             if (Animal* animal = world->getAnimal(i); animal && animal->id == id) return animal;
     }
-    if (Party* party = getParty()) {
+    if (Party* party = logic.getParty()) {
         for (Player* member : party->members)
             if (member->id == id) return member;
         for (Ship* vessel : party->vessels)
             if (vessel->id == id) return vessel;
     }
     if (MapObject* active = findActiveObjectById(id)) return active;
-    if (WorldInstance* world = getWorld()) return world->staticObjectForID(id, false);
+    if (WorldInstance* world = logic.getWorld()) return world->staticObjectForID(id, false);
     return nullptr;
 }
 
-MapObject* Logic::findActiveObjectById(int32_t id) {
+MapObject* ObjectRegistry::findActiveObjectById(int32_t id) {
     for (MapObject* object : activeObjects)
         if (object && object->id == id) return object;
     return nullptr;
 }
 
-std::vector<MapObject*> Logic::getObjectsAt(int screenX, int screenY) {
+std::vector<MapObject*> ObjectRegistry::getObjectsAt(Logic& logic, int screenX, int screenY) {
     std::vector<MapObject*> found;
-    WorldInstance* world = getWorld();
-    Viewport* viewport = getViewport();
+    WorldInstance* world = logic.getWorld();
+    Viewport* viewport = logic.getViewport();
     if (!world || !viewport) return found;
     const sf::Vector2i tile = tileAtScreenPoint(*viewport, screenX, screenY);
     const int tileX = tile.x, tileY = tile.y;
@@ -119,44 +121,44 @@ std::vector<MapObject*> Logic::getObjectsAt(int screenX, int screenY) {
     return found;
 }
 
-MapObject* Logic::spawnObject(int kind, int x, int y) {
-    WorldInstance* world = getWorld();
+MapObject* ObjectRegistry::spawnObject(Logic& logic, int kind, int x, int y) {
+    WorldInstance* world = logic.getWorld();
     if (!world) return nullptr;
     MapObject* object = nullptr;
     if (kind == 1)
-        object = makeMarker(game, nextObjectId(), float(x * 32 + 16), float(y * 32 + 16));
+        object = makeMarker(logic.game, logic.nextObjectId(), float(x * 32 + 16), float(y * 32 + 16));
     else if (kind == 2) {
-        object = makeCamp(game, nextObjectId(), x, y);
+        object = makeCamp(logic.game, logic.nextObjectId(), x, y);
         object->stateWords[stateword::kCampFire] = 1;
     }
     if (object) world->staticObjects.push_back(object);
     return object;
 }
 
-void Logic::placeFlagMarker() {
-    if (!game || game->state == STATE_TUTORIAL) return;
-    WorldInstance* world = getWorld();
-    Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
+void ObjectRegistry::placeFlagMarker(Logic& logic) {
+    if (!logic.game || logic.game->state == STATE_TUTORIAL) return;
+    WorldInstance* world = logic.getWorld();
+    Player* member = logic.game->party ? logic.game->party->getSelectedPlayer() : nullptr;
     if (!world || !member || !member->params) return;
     if (member->params->markersCount == 0) {
-        if (game->gui) game->gui->showInfoMessage(translate("no_markers"), kMessageDelay);
+        if (logic.game->gui) logic.game->gui->showInfoMessage(translate("no_markers"), Logic::kMessageDelay);
         return;
     }
     const sf::Vector2i tile = tileOfObject(*member);
     for (const MapObject* object : world->visibleStaticObjects)
         if (object->stateWords[stateword::kMarker] == kMarkerWord && onTile(*object, tile.x, tile.y)) return;
     member->params->markersCount -= 1;
-    const sf::Vector2f spot = findFreeSpotInTile(tile.x, tile.y);
-    MapObject* marker = makeMarker(game, nextObjectId(), spot.x, spot.y);
+    const sf::Vector2f spot = logic.findFreeSpotInTile(tile.x, tile.y);
+    MapObject* marker = makeMarker(logic.game, logic.nextObjectId(), spot.x, spot.y);
     marker->layer = member->layer;
     world->staticObjects.push_back(marker);
     world->addVisibleStaticObject(marker);
-    if (game->viewport) game->viewport->shake(kMarkerShake);
-    if (game->soundManager) game->soundManager->playSound(SOUND_DISEMBARK, SOUND_BANK_EFFECTS);
+    if (logic.game->viewport) logic.game->viewport->shake(kMarkerShake);
+    if (logic.game->soundManager) logic.game->soundManager->playSound(SOUND_DISEMBARK, SOUND_BANK_EFFECTS);
 }
 
-Camp* Logic::findCampAt(Player* member) {
-    WorldInstance* world = getWorld();
+Camp* ObjectRegistry::findCampAt(Logic& logic, Player* member) {
+    WorldInstance* world = logic.getWorld();
     if (!world || !member) return nullptr;
     const sf::Vector2i tile = tileOfObject(*member);
     for (MapObject* object : world->visibleStaticObjects)
@@ -164,9 +166,9 @@ Camp* Logic::findCampAt(Player* member) {
     return nullptr;
 }
 
-Camp* Logic::getOrCreateCampAt(int tileX, int tileY, Player* member) {
-    WorldInstance* world = getWorld();
-    if (!member && game && game->party) member = game->party->getSelectedPlayer();
+Camp* ObjectRegistry::getOrCreateCampAt(Logic& logic, int tileX, int tileY, Player* member) {
+    WorldInstance* world = logic.getWorld();
+    if (!member && logic.game && logic.game->party) member = logic.game->party->getSelectedPlayer();
     if (!world) return nullptr;
     const uint8_t layer = member ? member->layer : uint8_t(LAYER_SURFACE);
     Camp* camp = nullptr;
@@ -176,7 +178,7 @@ Camp* Logic::getOrCreateCampAt(int tileX, int tileY, Player* member) {
             break;
         }
     if (!camp) {
-        camp = makeCamp(game, nextObjectId(), tileX, tileY);
+        camp = makeCamp(logic.game, logic.nextObjectId(), tileX, tileY);
         camp->layer = layer;
         world->staticObjects.push_back(camp);
         world->addVisibleStaticObject(camp);
@@ -197,21 +199,21 @@ Camp* Logic::getOrCreateCampAt(int tileX, int tileY, Player* member) {
             member->inventory->removeItem(tent);
             tent->ownerId = member->id;
             camp->inventory.addItem(tent);
-            inventoryDirty = 1;
+            logic.inventoryDirty = 1;
         }
     return camp;
 }
 
-void Logic::queueObjectRemoval(MapObject* object) {
+void ObjectRegistry::queueObjectRemoval(MapObject* object) {
     if (!object || std::find(removalQueue.begin(), removalQueue.end(), object) != removalQueue.end()) return;
     removalQueue.push_back(object);
 }
 
-void Logic::processRemovalQueue() {
+void ObjectRegistry::processRemovalQueue(Logic& logic) {
     // Taken over first: a deletion never sees a half-processed queue.
     std::vector<MapObject*> queued;
     queued.swap(removalQueue);
-    WorldInstance* world = getWorld();
+    WorldInstance* world = logic.getWorld();
     for (MapObject* object : queued) {
         if (world) {
             world->removeObjectFromTile(object);
@@ -223,20 +225,20 @@ void Logic::processRemovalQueue() {
             world->releaseAnimal(object);
             world->unpinAboutObject(object);
         }
-        forgetObject(object);
+        logic.forgetObject(object);
         delete object;
     }
 }
 
-void Logic::rebuildActiveObjects() {
+void ObjectRegistry::rebuildActiveObjects(Logic& logic) {
     activeObjects.clear();
-    Party* party = getParty();
+    Party* party = logic.getParty();
     if (!party) return;
     for (Ship* vessel : party->vessels) activeObjects.push_back(vessel);
     party->selectMember(party->selected, true);
 }
 
-void Logic::forgetObjectsWhere(const std::function<bool(const MapObject*)>& doomed) {
+void ObjectRegistry::forgetObjectsWhere(Logic& logic, const std::function<bool(const MapObject*)>& doomed) {
     std::vector<MapObject*> held;
     auto note = [&](MapObject* object) {
         if (object && std::find(held.begin(), held.end(), object) == held.end() && doomed(object))
@@ -249,25 +251,25 @@ void Logic::forgetObjectsWhere(const std::function<bool(const MapObject*)>& doom
         for (MapObject* opponent : other->opponents) note(opponent);
     };
     for (MapObject* object : removalQueue) note(object);
-    for (MapObject* object : contextMenu.objects) note(object);
-    note(approachTarget);
-    if (Party* party = getParty()) {
+    for (MapObject* object : logic.contextMenu.objects) note(object);
+    note(logic.approachTarget);
+    if (Party* party = logic.getParty()) {
         for (Player* member : party->members) noteLinks(member);
         for (Ship* vessel : party->vessels) noteLinks(vessel);
     }
-    if (WorldInstance* world = getWorld())
+    if (WorldInstance* world = logic.getWorld())
         for (int i = 0, count = world->getAnimalCount(); i < count; ++i) noteLinks(world->getAnimal(i));
-    for (MapObject* object : held) forgetObject(object);
+    for (MapObject* object : held) logic.forgetObject(object);
 }
 
-void Logic::forgetObject(MapObject* object) {
+void ObjectRegistry::forgetObject(Logic& logic, MapObject* object) {
     if (!object) return;
     // Fights, the removal queue, the open menu, the approach and the missiles let go of it.
-    withdrawFromCombat(object);
+    logic.withdrawFromCombat(object);
     eraseAll(activeObjects, object);
-    eraseAll(caveSpiders, object);
-    levelUp.forget(object);
-    pendingMove.forget(object);
+    eraseAll(logic.sight.caveSpiders, object);
+    logic.levelUp.forget(object);
+    logic.pendingMove.forget(object);
 }
 
 } // namespace game

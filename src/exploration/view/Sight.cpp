@@ -1,5 +1,7 @@
 // Sight on the local map: what each member sees and remembers, climbing between heights, the
 // way into and out of the cave level, cave spiders and falls through holes in the ground.
+#include "exploration/view/Sight.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -141,18 +143,18 @@ void toggleLevel(Game* game, WorldInstance* world, Player& member, int palette, 
 
 } // namespace
 
-SMapTile* Logic::tileUnderSelected() {
-    WorldInstance* world = getWorld();
-    Party* party = getParty();
+SMapTile* Sight::tileUnderSelected(Logic& logic) {
+    WorldInstance* world = logic.getWorld();
+    Party* party = logic.getParty();
     Player* selected = party ? party->getSelectedPlayer() : nullptr;
     if (!world || !selected) return nullptr;
     const sf::Vector2f at = party->getSelectedPosition(selected);
     return world->getTile(int(at.x) / 32, int(at.y) / 32);
 }
 
-bool Logic::canClimb(const SMapTile* target) {
+bool Sight::canClimb(Logic& logic, const SMapTile* target) {
     if (!target || (target->flags & TILE_OBSTACLE)) return false;
-    const SMapTile* own = tileUnderSelected();
+    const SMapTile* own = tileUnderSelected(logic);
     if (!own) return false;
     const int difference = std::abs(int(target->height) - int(own->height));
     if (difference != 1) {
@@ -168,8 +170,8 @@ bool Logic::canClimb(const SMapTile* target) {
     return true;
 }
 
-void Logic::revealAround(int x, int y, int radius, Player* member) {
-    WorldInstance* world = getWorld();
+void Sight::revealAround(Logic& logic, int x, int y, int radius, Player* member) {
+    WorldInstance* world = logic.getWorld();
     if (!world || !member || !member->params || !member->mapMemory) return;
     if (member->layer == LAYER_CAVE) return;
 
@@ -185,8 +187,8 @@ void Logic::revealAround(int x, int y, int radius, Player* member) {
     const int h = viewer->height;
     const int treeLimit = h < 2 ? 1 : int(std::ceil(double(h - 1) * 0.6)) + 1;
     const int rayLength = h >= 2 ? radius + (h - 1) : radius;
-    const bool blockers = sightBlockersApply(game);
-    const bool selected = game && game->party && game->party->getSelectedPlayer() == member;
+    const bool blockers = sightBlockersApply(logic.game);
+    const bool selected = logic.game && logic.game->party && logic.game->party->getSelectedPlayer() == member;
     // In a camp or aboard, the member sees and remembers but discovers nothing.
     const bool mayDiscover = member->params->campID == -1 && member->params->vesselID == -1;
     const auto remembered = uint8_t(member->params->attributes[ATTRIBUTE_INTELLECT] * 4);
@@ -202,7 +204,7 @@ void Logic::revealAround(int x, int y, int radius, Player* member) {
             if (s >= radius && height >= h) break;
 
             const int tileX = tile->x, tileY = tile->y;
-            if (mayDiscover && tile->land && memory.get(tileX, tileY) == 0) discoverTile(member);
+            if (mayDiscover && tile->land && memory.get(tileX, tileY) == 0) discoverTile(logic, member);
             memory.set(tileX, tileY, remembered);
             if (selected) tile->flags |= TILE_EXPLORED;
 
@@ -218,52 +220,52 @@ void Logic::revealAround(int x, int y, int radius, Player* member) {
     }
 }
 
-void Logic::discoverTile(Player* member) {
+void Sight::discoverTile(Logic& logic, Player* member) {
     SPlayerParameters& params = *member->params;
     ++params.flagProgress;
     addExperience(member, kDiscoveryExperience, kDiscoveryExperienceFactor);
-    const int difficulty = game ? std::clamp(int(game->difficulty), 0, 2) : 0;
-    if (params.flagProgress >= kDiscoveryThresholds[difficulty]) {
+    const int difficulty = logic.game ? std::clamp(int(logic.game->difficulty), 0, 2) : 0;
+    if (params.flagProgress >= Logic::kDiscoveryThresholds[difficulty]) {
         params.flagProgress = 0;
-        params.markersCount = uint8_t(std::min(int(params.markersCount) + 1, kMaxMarkers));
+        params.markersCount = uint8_t(std::min(int(params.markersCount) + 1, Logic::kMaxMarkers));
     }
 }
 
-void Logic::fadeMemories() {
-    Party* party = getParty();
+void Sight::fadeMemories(Logic& logic) {
+    Party* party = logic.getParty();
     if (!party) return;
-    for (Player* member : party->members) fadeMemory(member);
+    for (Player* member : party->members) fadeMemory(logic, member);
 }
 
-void Logic::fadeMemory(Player* member) {
+void Sight::fadeMemory(Logic& logic, Player* member) {
     if (!member || !member->mapMemory) return;
     bool forgotten = false;
     for (SMemoryChunk* chunk : member->mapMemory->chunks)
         for (uint8_t& cell : chunk->cells)
             if (cell > 0) forgotten |= --cell == 0;
     if (!forgotten) return;
-    Party* party = getParty();
-    WorldInstance* world = getWorld();
+    Party* party = logic.getParty();
+    WorldInstance* world = logic.getWorld();
     if (!party || !world || party->getSelectedPlayer() != member) return;
     // Forgotten tiles lose their explored look on screen.
     if (world->allSectorsLoaded()) world->applyMapMemory(member->mapMemory, false);
 }
 
-void Logic::enterCave(Player* member) {
+void Sight::enterCave(Logic& logic, Player* member) {
     if (!member || !member->params) return;
-    toggleLevel(game, getWorld(), *member, kCaveLevelPalette, true, kEnterCaveShake);
+    toggleLevel(logic.game, logic.getWorld(), *member, kCaveLevelPalette, true, kEnterCaveShake);
 }
 
-void Logic::exitCave(Player* member) {
+void Sight::exitCave(Logic& logic, Player* member) {
     if (!member || !member->params) return;
-    toggleLevel(game, getWorld(), *member, game ? game->season : 0, false, kExitCaveShake);
-    placeInFreeSpot(member);
+    toggleLevel(logic.game, logic.getWorld(), *member, logic.game ? logic.game->season : 0, false, kExitCaveShake);
+    logic.placeInFreeSpot(member);
 }
 
-void Logic::spawnCaveSpider(SMapTile* tile) {
+void Sight::spawnCaveSpider(Logic& logic, SMapTile* tile) {
     if (!tile) return;
     if (std::rand() % 5 != 2) return;
-    MapObject* spider = createCaveSpider();
+    MapObject* spider = logic.createCaveSpider();
     if (!spider) return;
     const int offsetX = std::rand() % 16 - 8;
     const int offsetY = std::rand() % 16 - 8;
@@ -273,53 +275,53 @@ void Logic::spawnCaveSpider(SMapTile* tile) {
     caveSpiders.push_back(spider);
 }
 
-MapObject* Logic::createCaveSpider() {
+MapObject* Sight::createCaveSpider(Logic& logic) {
     auto* spider = new CaveSpider();
-    spider->game = game;
+    spider->game = logic.game;
     spider->setupGraphics();
     return spider;
 }
 
-void Logic::checkFallIntoCave(SMapTile* tile, Player* member) {
-    WorldInstance* world = getWorld();
-    Party* party = getParty();
+void Sight::checkFallIntoCave(Logic& logic, SMapTile* tile, Player* member) {
+    WorldInstance* world = logic.getWorld();
+    Party* party = logic.getParty();
     if (!member && party) member = party->getSelectedPlayer();
     if (!world || !member || !tile || !(tile->flags & TILE_SMALL_LIGHT_SHAFT)) return;
     if (member->layer != LAYER_SURFACE || !world->allSectorsLoaded()) return;
-    const bool questDone = game && game->varStore && game->varStore->getBool(kFallQuestVariable);
+    const bool questDone = logic.game && logic.game->varStore && logic.game->varStore->getBool(kFallQuestVariable);
     if (!questDone && world->generationArguments.scripted != 1) return;
     if (std::rand() % 4 != 2) return;
 
-    shakeSightView(game, kFallShake);
+    shakeSightView(logic.game, kFallShake);
     member->damage(kFallDamage);
-    playLevelSound(game, SOUND_TIMBER);
-    if (!game->gui) return;
+    playLevelSound(logic.game, SOUND_TIMBER);
+    if (!logic.game->gui) return;
     // The transition closes on the hole's centre, as a share of the screen.
     float focusX = 0.5f, focusY = 0.5f;
-    const sf::Vector2u screen = game->gui->getScreenSize();
-    if (game->viewport && screen.x > 0 && screen.y > 0) {
+    const sf::Vector2u screen = logic.game->gui->getScreenSize();
+    if (logic.game->viewport && screen.x > 0 && screen.y > 0) {
         const float scale = float(scaleFactor());
-        focusX = (float(tile->x * 32 + 16) * scale - game->viewport->position.x) / float(screen.x);
-        focusY = (float(tile->y * 32 + 16) * scale - game->viewport->position.y) / float(screen.y);
+        focusX = (float(tile->x * 32 + 16) * scale - logic.game->viewport->position.x) / float(screen.x);
+        focusY = (float(tile->y * 32 + 16) * scale - logic.game->viewport->position.y) / float(screen.y);
     }
-    game->gui->doScreenTransition(TRANSITION_BARS_CLOSE_OPEN, kFallTransitionSeconds, TRANSITION_ID_CAVE, focusX,
-                                  focusY);
+    logic.game->gui->doScreenTransition(TRANSITION_BARS_CLOSE_OPEN, kFallTransitionSeconds, TRANSITION_ID_CAVE,
+                                        focusX, focusY);
 }
 
-void Logic::spawnCaveSpidersAround(int tileX, int tileY) {
-    WorldInstance* world = getWorld();
+void Sight::spawnCaveSpidersAround(Logic& logic, int tileX, int tileY) {
+    WorldInstance* world = logic.getWorld();
     if (!world) return;
     const SMapTile* centre = world->getTile(tileX, tileY);
     if (!centre) return;
     for (SMapTile* tile : world->neighbourTiles(centre, false)) {
         const bool dimCaveFloor = (tile->flags & TILE_CAVE_FLOOR) && (tile->flags & TILE_LIGHT_RIM);
-        if (dimCaveFloor && !(tile->flags & TILE_HIDDEN)) spawnCaveSpider(tile);
+        if (dimCaveFloor && !(tile->flags & TILE_HIDDEN)) spawnCaveSpider(logic, tile);
     }
 }
 
-void Logic::lightAround(Player* member) {
-    WorldInstance* world = getWorld();
-    Party* party = getParty();
+void Sight::lightAround(Logic& logic, Player* member) {
+    WorldInstance* world = logic.getWorld();
+    Party* party = logic.getParty();
     if (!world || !member) return;
     const sf::Vector2f at = party ? party->getSelectedPosition(member) : sf::Vector2f(member->x, member->y);
     world->lightArea(int(at.x), int(at.y), member->getSightRadius() - 1);

@@ -1,6 +1,5 @@
-// The animals' turns: random walks and noticing party members; every frame the animals and,
-// in the cave, the spiders.
-#include "exploration/Logic.h"
+// The animals' turns: random walks and noticing party members.
+#include "exploration/rules/Animals.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "exploration/Logic.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -68,11 +68,11 @@ bool blocksWalk(const MapObject* object) {
 
 } // namespace
 
-void Logic::updateAI() {
+void Animals::updateAI(Logic& logic) {
     std::printf("Logic::updateAI\n");
-    WorldInstance* world = getWorld();
+    WorldInstance* world = logic.getWorld();
     if (!world) return;
-    Party* party = getParty();
+    Party* party = logic.getParty();
     for (Animal* animal : listedAnimals(*world)) {
         if (animal->isDead() || (animal->stateWords[stateword::kCombat] & COMBAT_ENGAGED)) continue;
         animal->newTurn();
@@ -83,7 +83,7 @@ void Logic::updateAI() {
             if (std::rand() % 2 == 0) {
                 animal->clearVisitedTiles();
                 animal->maxMoves = 1;
-                buildRandomWalk(animal, kWalkLength);
+                buildRandomWalk(logic, animal, kWalkLength);
             }
         }
 
@@ -97,17 +97,17 @@ void Logic::updateAI() {
             if (member->params->campID != -1 || member->params->vesselID != -1) continue;
             if (member->isDead() || member->layer != animal->layer) continue;
             const sf::Vector2i at = tileOfObject(*member);
-            if (!canStepBetween(at.x, at.y, lair.x, lair.y, true)) continue;
+            if (!logic.canStepBetween(at.x, at.y, lair.x, lair.y, true)) continue;
             animal->setChaseTime(float(kChaseSeconds + std::rand() % kChaseSecondsSpread));
             animal->addOpponent(member);
             animal->movesLeft = 1;
-            engageTarget(animal, member);
+            logic.engageTarget(animal, member);
         }
     }
 }
 
-void Logic::buildRandomWalk(DynamicMapObject* walker, int steps) {
-    WorldInstance* world = getWorld();
+void Animals::buildRandomWalk(Logic& logic, DynamicMapObject* walker, int steps) {
+    WorldInstance* world = logic.getWorld();
     if (!walker || !world) return;
     Animal* animal = walker->kind == OBJECT_ANIMAL ? static_cast<Animal*>(walker) : nullptr;
     const sf::Vector2i start = tileOfObject(*walker);
@@ -161,9 +161,9 @@ void Logic::buildRandomWalk(DynamicMapObject* walker, int steps) {
         if (!accepted) break;
     }
 
-    PathFinder* finder = game ? game->pathFinder : nullptr;
+    PathFinder* finder = logic.game ? logic.game->pathFinder : nullptr;
     if (!finder) return;
-    for (const sf::Vector2i& tile : walk) addPathStep(walker, finder->gridIndex(tile.x, tile.y));
+    for (const sf::Vector2i& tile : walk) logic.addPathStep(walker, finder->gridIndex(tile.x, tile.y));
 }
 
 } // namespace game
