@@ -41,8 +41,12 @@ with e2elib.Run("island camera", hide=r"^\((SpriteManager|SoundManager)\)") as r
         run.fail("holding W moved the land by %s" % (moved,))
 
     # The mouse resting on the left edge scrolls the view left: the land moves right.
+    # The pointer leaves the edge as soon as the view has begun to move (a plain comparison,
+    # quicker than finding the shift): on a slow machine the view scrolled on while each look
+    # took its time, past any land the first picture shares.
     run.move(0, h // 2)
-    run.wait("the mouse on the left edge scrolling the view", lambda: moved_since(keyed, (1, 0)))
+    run.wait_change("the mouse on the left edge did not scroll the view", keyed, "edging", view,
+                    least=view[2] * view[3] // 20)
     run.park()
     edged = settle("edged")
     moved = keyed.shift(edged, view)
