@@ -391,15 +391,23 @@ class Town:
             return good or "meadow %d%% off the picture, %s" % (meadow, found)
         return self.run.wait_shot(what, test, name)
 
-    def close_notice(self):
+    def close_notice(self, appear=False):
         """Closes the town's arrival notice (a story panel at the bottom) with its diamond, which
-        shows once the text has been typed; a click before that finishes the typing."""
+        shows once the text has been typed; a click before that finishes the typing. APPEAR:
+        waits for the notice first (entering the town from the tutorial, it comes a while after
+        the town's first picture)."""
         run, s, w, h = self.run, self.s, self.w, self.h
         vx, vy = self.view
         # The panel stands in the bottom third, 15 units above the middle of a 84-unit window;
         # its upper part lies above the row of location buttons.
         top = h * 5 // 6 - 84 * s // 2 - 15 * s
         panel = ((w // 2 - 130 * s + vx) // s, (top + vy) // s, 260, 40)
+
+        if appear:
+            def shown(shot):
+                share = self.off_picture(shot, panel, self.palette(shot))
+                return share >= 15 or "%d%% of the notice's place off the picture" % share
+            run.wait_shot("no arrival notice showed", shown, "notice_shown")
 
         # The diamond stands over the town's journal button: a click is made only while the
         # notice still shows, or it would open the journal.

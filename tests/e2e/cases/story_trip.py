@@ -23,7 +23,7 @@ with e2elib.Run("story trip x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMa
     # A new game's tutorial has not shown the side panel yet.
     tutorial.decline(run, w, h, s, hud=False)
     run.park()
-    t.close_notice()
+    t.close_notice(appear=True)
 
     # The gold the new party brings into town 2, read back from a save.
     t.save("arrival")
