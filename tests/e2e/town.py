@@ -4,7 +4,9 @@ each grey of the picture shows in one colour of the palette, so where the screen
 picture nothing is drawn over it, and where it does not something is (a ship, a member, smoke).
     case.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import os
+import re
 import struct
+import time
 import zlib
 from collections import Counter
 
@@ -23,6 +25,16 @@ YARD = (222, 328, 22, 20)
 MEMBER = (154, 296, 16, 16)
 SMOKE = (266, 334, 20, 44)
 MEADOW = (600, 150, 120, 80)
+# The tavern's door, where its menu is pinned.
+TAVERN = (262, 409)
+
+
+def light_share(shot, rect):
+    """The per cent of the rectangle's pixels in a light colour: the windows' fill."""
+    counts = shot.colours(rect)
+    total = sum(counts.values())
+    light = sum(n for c, n in counts.items() if sum(c) >= 500)
+    return 100 * light // total if total else 0
 
 
 def read_png_greys(path):
@@ -71,7 +83,10 @@ class Town:
     """One town run: the window's size for the scale, the picture, and the camera's place."""
 
     def __init__(self, run, args):
-        scale, game, xclose, data, saves, self.extra = args
+        """ARGS: SCALE GAME XCLOSE DATA [SAVES_FOLDER] and a list of the rest (a run from the
+        title's "New game" has no saves folder)."""
+        scale, game, xclose, data = args[:4]
+        saves, self.extra = (args[4] if len(args) > 5 else None), args[-1]
         self.run, self.game, self.saves = run, game, saves
         s = self.s = run.scale = int(scale)
         run.xclose = xclose
@@ -101,6 +116,33 @@ class Town:
         self.menu_y = h * 8 // 10 - 116 * s + 5 * s
         run.wait_share("no title menu", "menu", CREAM, (w // 2 - 78 * s, self.menu_y, 156 * s, 116 * s), least=40)
 
+    def wait_near(self, what, name, want, rect, least):
+        """Screenshots until LEAST per cent of the rectangle is near the colour: the season
+        tints the palette a little, so a window's cream is not the same in every game."""
+        want = e2elib.colour(want)
+
+        def test(shot):
+            counts = shot.colours(rect)
+            near = sum(n for c, n in counts.items() if all(abs(a - b) <= 10 for a, b in zip(c, want)))
+            share = 100 * near // max(1, sum(counts.values()))
+            return share >= least or "%d%% near %s in %s: %s" % (share, list(want), list(rect), shot.describe(rect))
+        self.run.wait_shot(what, test, name)
+
+    def even(self, v):
+        return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
+
+    def button(self, i):
+        """The HUD's location buttons: tavern, harbour, travel, map, quests."""
+        s, w, h = self.s, self.w, self.h
+        first_x = (w - (5 * 44 + 4 * 6) * s) // 2 // s * s + 44 * s // 2
+        return first_x + i * 50 * s, h - 45 * s - 12 * s + 45 * s // 2
+
+    def middle(self, width, height):
+        """A layout's window of WIDTH x HEIGHT (unscaled) in the middle third of the screen."""
+        s, third = self.s, self.h // 3
+        return (self.even((self.w - width * s) // 2), self.even(third // 2 + third - height * s // 2), width * s,
+                height * s)
+
     def load(self, row, what):
         """"Load game" on the title screen (WHAT "title") or in the File menu: the save in ROW
         (0 the first), its load button."""
@@ -111,7 +153,7 @@ class Town:
         else:
             self.file_row(1)
         lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
-        run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
+        self.wait_near("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
         run.click(lx + 12 * s + 40, ly + 24 * s + row * 13 * s + 6 * s)
         run.click(lx + (12 + 50) * s, ly + (168 + 9) * s)
         run.wait_more(r"^Game restored!$", restored, "the save was not loaded")
@@ -121,7 +163,7 @@ class Town:
         """The menu bar's File menu, then its row ROW (0 "Save game", 1 "Load game")."""
         run, s = self.run, self.s
         run.click(12 * s, 6 * s)
-        run.wait_share("File opened no menu", "filemenu", "44,40,36", (4 * s, 16 * s, 60 * s, 24 * s), least=60)
+        self.wait_near("File opened no menu", "filemenu", "44,40,36", (4 * s, 16 * s, 60 * s, 24 * s), least=60)
         run.click(40 * s, 21 * s + row * 13 * s)
         run.park()
 
@@ -131,16 +173,177 @@ class Town:
         saved = run.lines(r"^Game saved!$")
         self.file_row(0)
         sx, sy = (w - 240 * s) // 2, (h - 196 * s) // 2
-        run.wait_share("F5 opened no save window", "savewnd", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
+        self.wait_near("F5 opened no save window", "savewnd", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
         run.click(sx + 12 * s + 40, sy + 24 * s + 6 * s)
         run.click(sx + (12 + 50) * s, sy + (168 + 9) * s)
         nx, ny = (w - 220 * s) // 2, (h - 96 * s) // 2
-        run.wait_share("no new-save window", "newwnd", CREAM, (nx, ny, 220 * s, 96 * s), least=30)
+        self.wait_near("no new-save window", "newwnd", CREAM, (nx, ny, 220 * s, 96 * s), least=30)
         run.type(name)
         run.click(nx + (12 + 45) * s, ny + (68 + 9) * s)
         run.wait_more(r"^Game saved!$", saved, "the game was not saved as %s" % name)
         run.park()
         return run.path("data/savegames/%s.sav" % name)
+
+    def treasure(self):
+        """The party's gold as the last loaded save printed it."""
+        return float(self.run.last_line(r"^\tTreasure: ").split(":")[1])
+
+    def script_errors(self):
+        """Fails the run on any script error printed: a chunk's name and line, "<file>.lua:<n>:
+        ..." or "[string ...]:<n>: ..."."""
+        errors = [line for line in self.run.output().splitlines() if re.search(r"(\.lua|\])\:\d+: ", line)]
+        if errors:
+            self.run.fail("script errors: %s" % errors[:3])
+
+    # --- The town's scripts: the tavern's chat, the harbour's schedule, a trip, the journal ----
+
+    def wait_window(self, what, rect, name, band=None):
+        """Waits until the window shows: its light colour in a band below its title."""
+        run, s = self.run, self.s
+        x, y, width, height = band or (8, 20, rect[2] // s - 16, 12)
+        area = (rect[0] + x * s, rect[1] + y * s, width * s, height * s)
+
+        def test(shot):
+            share = light_share(shot, area)
+            return share >= 40 or "%d%% light in %s: %s" % (share, list(area), shot.describe(area))
+        run.wait_shot(what, test, name)
+
+    def changes(self, point, rect, what, name, least=20):
+        """Clicks POINT until the screen changes in RECT: a click made while a screen transition
+        still dissolves is dropped, and a player clicks again."""
+        run = self.run
+        before = run.grab(name + "_before")
+        state = {"next": 0.0}
+
+        def changed():
+            if run.grab(name).differs(before, rect) >= least:
+                return True
+            if time.monotonic() >= state["next"]:
+                run.click(*point)
+                run.park()
+                state["next"] = time.monotonic() + 3
+            return False
+        run.wait(what, changed)
+
+    def tavern_menu(self):
+        """The tavern button until the menu pinned over the tavern shows; its corner."""
+        run, s = self.run, self.s
+        vx, vy = self.camera(TAVERN)
+        x = TAVERN[0] * s - vx - 223 * s // 2
+        y = (TAVERN[1] - 16) * s - vy - 16 * s - 90 * s
+        band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
+        before = run.grab("tavernmenu_before")
+        state = {"next": 0.0, "seen": ""}
+
+        def shown():
+            shot = run.grab("tavernmenu")
+            if light_share(shot, band) >= 30 and shot.differs(before, band) >= band[2] * band[3] // 2:
+                return True
+            state["seen"] = shot.describe(band)
+            if time.monotonic() >= state["next"]:
+                run.click(*self.button(0))
+                run.park()
+                state["next"] = time.monotonic() + 4
+            return False
+        run.wait("the tavern menu did not open", shown, seen=lambda: state["seen"])
+        return x, y
+
+    def conversation(self, row, script, answers, name):
+        """The tavern chat's row ROW (0 first), whose person's conversation runs SCRIPT; the
+        first answer ANSWERS times, after which the first answer is leaving, which gives the
+        town back."""
+        run, s = self.run, self.s
+        chat, talk = self.middle(220, 150), self.middle(400, 196 + 22 * 3)
+        corner = self.tavern_menu()
+        run.click(corner[0] + (169 + 22) * s, corner[1] + (22 + 22) * s)
+        self.wait_window("the chat window did not open", chat, name + "_chat")
+        run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 13 * row + 6) * s, r"^\t%s$" % script,
+                      "the chat's row %d started no conversation of %s" % (row, script))
+        self.wait_window("the conversation did not show", talk, name + "_talk", band=(150, 120, 200, 16))
+        answer = (talk[0] + 266 * s, talk[1] + (172 + 9) * s)
+        for i in range(answers):
+            self.changes(answer, (talk[0] + 144 * s, talk[1] + 40 * s, 244 * s, 120 * s), "the answer changed nothing",
+                         "%s_answer%d" % (name, i))
+        self.changes(answer, (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
+                     "leaving did not end the conversation", name + "_leave", least=200 * s * 16 * s // 2)
+
+    def tavern_people(self):
+        """The chat lists the innkeeper first and the harbour master second. The innkeeper: the
+        rooms, then his word for the party; after that leaving is the only answer. The harbour
+        master, asked about the ale, ungreys the harbour's schedule."""
+        self.conversation(0, r"dialogs/innkeeper/main\.lua", 2, "innkeeper")
+        self.conversation(1, r"dialogs/harbourmaster/main\.lua", 1, "harbourmaster")
+
+    def trip(self):
+        """The harbour's menu, pinned over the harbour once the camera has glided there; its
+        schedule button, and the schedule's travel button booking the season's ship; the deck
+        scene with the destination's name; Escape, and the arrival there. The destination's
+        number."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        harbour_screen = (0, 0, w, h - 60 * s)
+        run.click(*self.button(1))
+        run.park()
+        run.wait_rest("the camera did not settle at the harbour", "harbour", harbour_screen, still=400)
+        vx, vy = self.camera((150, 295))
+        hx, hy = 150 * s - vx - 60 * s, 300 * s - vy - 90 * s
+        run.click_for(hx + (63 + 22) * s, hy + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
+                      "the schedule button stayed greyed after the harbour master's talk")
+        schedule = self.middle(230, 150)
+        run.click_for(schedule[0] + (120 + 49) * s, schedule[1] + (108 + 9) * s, r"^Travelling from 2 to \d$",
+                      "the travel button started no trip")
+        run.park()
+        destination = run.last_line(r"^Travelling from 2 to \d$")[-1]
+        deck = (w // 2 - 100 * s, h // 2 - 100 * s, 200 * s, 200 * s)
+        run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
+                      "deck")
+        # The destination's name, in the light colour on the dark below the deck, under the
+        # line "travelling to".
+        name_band = (w // 2 - 80 * s, h // 2 + 147 * s, 160 * s, 6 * s)
+
+        def name_shown(shot):
+            share = light_share(shot, name_band)
+            return share >= 3 or "%d%% light in %s: %s" % (share, list(name_band), shot.describe(name_band))
+        run.wait_shot("the travel screen showed no destination name", name_shown, "destination")
+        run.key("Escape")
+        run.wait_line(r"^Travel destinationID = %s$" % destination, "the trip did not arrive in town %s" % destination)
+
+        def town_shown(shot):
+            counts = shot.colours(harbour_screen)
+            top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
+            return top < 80 or "%d%% of one colour" % top
+        run.wait_shot("the other town was not shown", town_shown, "arrived")
+        return destination
+
+    def journal(self, quest):
+        """View, Journal (the third title along the menu bar, its second row) opens the book,
+        which lists QUEST on its pages; Escape closes it."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        found = {}
+
+        def titles(shot):
+            runs = found["runs"] = shot.text_runs(2 * s, 10 * s, right=w // 2, gap=4 * s)
+            return len(runs) >= 3 or "runs of text %s along the bar" % runs
+        run.wait_shot("the menu bar's View title was not found", titles, "bar", pause=0.2)
+        view_x = sum(found["runs"][2]) // 2
+        # The book's right page, in the middle of the screen.
+        page = (w // 2 + 20 * s, h // 2 - 20 * s, 150 * s, 40 * s)
+        opened = run.lines(r"Journal opened$")
+
+        def book_open():
+            if run.lines(r"Journal opened$") > opened:
+                return True
+            run.click(view_x, 6)
+            run.click(view_x + 28 * s, 21 * s + 13 * s)
+            run.park()
+            return False
+        run.wait("View, Journal did not open the journal", book_open, pause=5.0)
+        run.wait_line(r"Journal lists %s$" % quest, "the journal does not list the task %s" % quest)
+        run.wait_shot("the book did not show", lambda shot: light_share(shot, page) >= 50 or
+                      "%d%% light" % light_share(shot, page), "book")
+        run.key("Escape")
+        run.wait_line(r"Journal closed$", "Escape did not close the journal")
+        run.wait_shot("the book did not go", lambda shot: light_share(shot, page) < 50 or
+                      "%d%% light" % light_share(shot, page), "closed")
 
     # --- The picture --------------------------------------------------------------------------
 
@@ -188,15 +391,23 @@ class Town:
             return good or "meadow %d%% off the picture, %s" % (meadow, found)
         return self.run.wait_shot(what, test, name)
 
-    def close_notice(self):
+    def close_notice(self, appear=False):
         """Closes the town's arrival notice (a story panel at the bottom) with its diamond, which
-        shows once the text has been typed; a click before that finishes the typing."""
+        shows once the text has been typed; a click before that finishes the typing. APPEAR:
+        waits for the notice first (entering the town from the tutorial, it comes a while after
+        the town's first picture)."""
         run, s, w, h = self.run, self.s, self.w, self.h
         vx, vy = self.view
         # The panel stands in the bottom third, 15 units above the middle of a 84-unit window;
         # its upper part lies above the row of location buttons.
         top = h * 5 // 6 - 84 * s // 2 - 15 * s
         panel = ((w // 2 - 130 * s + vx) // s, (top + vy) // s, 260, 40)
+
+        if appear:
+            def shown(shot):
+                share = self.off_picture(shot, panel, self.palette(shot))
+                return share >= 15 or "%d%% of the notice's place off the picture" % share
+            run.wait_shot("no arrival notice showed", shown, "notice_shown")
 
         # The diamond stands over the town's journal button: a click is made only while the
         # notice still shows, or it would open the journal.

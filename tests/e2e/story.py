@@ -1,0 +1,129 @@
+"""A story game's steps for the story cases: the title menu's "New game", "Story" and "Begin";
+the intro's skip prompt (its box at the bottom, "yes" and "no"); the character window with a
+name typed and Done (the note over it closed first); and the shortest way through the intro a player has: Escape on the
+finished letter, "yes" to skip to the character, then Escape and "yes" to end the story."""
+import time
+
+CREAM = "232,221,194"
+BEGUN = r"Intro stage 1$"
+CREATION = r"Intro stage 9$"
+FINISHED = r"Intro finished: STATE_TUTORIAL$"
+
+
+def even(v):
+    return v - v % 2
+
+
+def light_share(shot, rect):
+    """The per cent of the rectangle's pixels in a light colour (windows in every palette)."""
+    counts = shot.colours(rect)
+    total = sum(counts.values())
+    light = sum(n for c, n in counts.items() if sum(c) >= 500)
+    return 100 * light // total if total else 0
+
+
+def begin(run, w, h, s):
+    """On the title screen: "New game", "Story", then "Begin" with the difficulty it offers;
+    the letter's page begins."""
+    menu = (w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s, 156 * s, 116 * s)
+    run.wait_share("no title menu", "menu", CREAM, menu, least=40)
+    run.click(w // 2, menu[1] + 12 * s + 9 * s)
+    gametype = (even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 64 * s) + 40, 220 * s, 128 * s)
+    run.wait_share("\"New game\" opened no game-type window", "gametype", CREAM,
+                   (gametype[0] + 20, gametype[1] + 40, gametype[2] - 40, 40), least=40)
+    run.click(w // 2, gametype[1] + 24 * s + 9 * s)
+    difficulty = (even((w - 200 * s) // 2), h * 8 // 10 - 116 * s, 200 * s, 108 * s)
+    run.wait_share("\"Story\" opened no difficulty window", "difficulty", CREAM,
+                   (difficulty[0] + 20, difficulty[1] + 40, difficulty[2] - 40, 40), least=40)
+    run.click(difficulty[0] + 12 * s + 42 * s, difficulty[1] + 82 * s + 9 * s)
+    run.park()
+    run.wait_line(r"^startNewGame$", "the story did not begin")
+    run.wait_line(BEGUN, "the letter was not written")
+
+
+class Prompt:
+    """The yes/no box at the bottom of the story's screen (the skip prompt, and the character
+    window's question about empty skill slots)."""
+
+    def __init__(self, w, h, s):
+        self.x, bottom = even((w - 230 * s) // 2), h - 25 * s
+        self.band = (self.x + 8 * s, bottom - 20 * s, 214 * s, 5 * s)
+        self.yes = (self.x + (115 - 82 + 40) * s, bottom - 13 * s + 9 * s)
+        self.no = (self.x + (115 + 2 + 40) * s, bottom - 13 * s + 9 * s)
+
+    def shown(self, shot):
+        return light_share(shot, self.band) >= 60 or "%d%% light" % light_share(shot, self.band)
+
+    def gone(self, shot):
+        return light_share(shot, self.band) < 30 or "%d%% light" % light_share(shot, self.band)
+
+
+def ask_skip(run, w, h, s, name):
+    """Escape on the story's page until the game asks whether to skip: an Escape while a page
+    is still written finishes it instead, and a player presses it again."""
+    prompt = Prompt(w, h, s)
+    asked = run.lines(r"esc key$")
+    state = {"next": 0.0}
+
+    def escaped():
+        if run.lines(r"esc key$") > asked:
+            return True
+        if time.monotonic() >= state["next"]:
+            run.key("Escape")
+            state["next"] = time.monotonic() + 3
+        return False
+    run.wait("Escape on a finished page did not ask to skip", escaped)
+    run.wait_shot("no skip prompt opened", prompt.shown, name)
+    return prompt
+
+
+def close_tip(run, w, h, s, creation):
+    """The note the game places over the character window (what a settler is made of), closed
+    by its Okay button as a player would; left open it stays on the screen into the town."""
+    x = creation[0] + 60 * s + min(int((w - 320 * s) * 0.29), 62 * s)
+    y = creation[1] + 169 * s + int((h - 300 * s) * 0.22)
+    tip = (x + 4 * s, y + 8 * s, 225 * s, 55 * s)
+    shown = run.wait_shot("the settler's note did not show", lambda shot: light_share(shot, tip) >= 60 or
+                          "%d%% light in %s" % (light_share(shot, tip), list(tip)), "tip")
+    state = {"next": 0.0}
+
+    def closed():
+        if run.grab("tip_closed").differs(shown, tip) >= tip[2] * tip[3] // 4:
+            return True
+        if time.monotonic() >= state["next"]:
+            run.click(x + 116 * s, y + 67 * s)
+            run.park()
+            state["next"] = time.monotonic() + 3
+        return False
+    run.wait("Okay did not close the settler's note", closed)
+
+
+def make_character(run, w, h, s, name, until):
+    """The character window: NAME typed over the default, Done, and "yes" to the question about
+    the empty skill slots until the game prints UNTIL."""
+    creation = ((46 if w == 800 else 58) * s, h // 2 - 130 * s, 181 * s, 260 * s)
+    run.wait_shot("the character window did not open", lambda shot: light_share(
+        shot, (creation[0] + 10 * s, creation[1] + 40 * s, 160 * s, 30 * s)) >= 30 or "no window", "creation")
+    close_tip(run, w, h, s, creation)
+    run.click(creation[0] + 40 * s, creation[1] + 25 * s)
+    run.key(*["BackSpace"] * 40)
+    run.type(name)
+    run.click(creation[0] + (181 // 2) * s, creation[1] + (247 + 9) * s)
+    run.park()
+    run.click_until(*Prompt(w, h, s).yes, until, "the character was not finished")
+    run.park()
+
+
+def skip_intro(run, w, h, s, name="Mara Kell"):
+    """The shortest intro: Escape finishes the letter, Escape again asks and "yes" goes to the
+    character window; the character made, Escape and "yes" end the story, which hands over to
+    the tutorial."""
+    run.key("Escape")
+    run.wait_line(r"Intro stage 2$", "Escape did not finish the letter")
+    prompt = ask_skip(run, w, h, s, "skip1")
+    run.click_until(*prompt.yes, CREATION, "\"yes\" to skipping did not lead to the character")
+    run.park()
+    make_character(run, w, h, s, name, r"Intro stage 10$")
+    prompt = ask_skip(run, w, h, s, "skip2")
+    run.click_until(*prompt.yes, FINISHED, "\"yes\" to ending the story did not reach the tutorial")
+    run.park()
