@@ -382,6 +382,11 @@ void WorldInstance::clearSectors() {
         leaving.swap(sectors);
         pathGraphGrids.clear();
     }
+    // This frame's view lists point into the sectors' tiles and objects: a clear between the
+    // frame's update and its drawing (a tutorial ending, a load) must leave nothing to draw.
+    visibleTiles.clear();
+    for (std::vector<MapObject*>& list : drawLists) list.clear();
+    resourceIndicators.clear();
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);
         if (game && game->pathFinder) game->pathFinder->forgetMap(sector->map);

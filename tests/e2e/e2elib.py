@@ -136,6 +136,22 @@ class Shot:
                 bottom = y
         return None if top is None else (left, top, right - left + 1, bottom - top + 1)
 
+    def bands(self, other, rect=None, least=1, gap=0):
+        """The boxes (x, y, w, h) of the bands of rows where LEAST or more pixels differ from
+        OTHER's, two bands apart where more than GAP rows between them do not, the lowest
+        first: a window apart from what changed above or below it (a message sliding in, a
+        ship's wake)."""
+        found = []
+        for y, columns in self._differing(other, rect):
+            if len(columns) < least:
+                continue
+            if found and y - found[-1][1] <= gap + 1:
+                top, _, left, right = found[-1]
+                found[-1] = [top, y, min(left, columns[0]), max(right, columns[-1])]
+            else:
+                found.append([y, y, columns[0], columns[-1]])
+        return [(left, top, right - left + 1, bottom - top + 1) for top, bottom, left, right in reversed(found)]
+
     def shift(self, other, rect):
         """How far the picture in the rectangle moved from this screenshot to OTHER:
         (dx, dy), one of them 0 (dy > 0: it moved down), or None when no shift fits."""

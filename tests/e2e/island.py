@@ -4,6 +4,7 @@ screen's "Load game" as a player would, and the local map's places and ways (the
 menu, the end of a turn).
     case.py [SCALE] GAME XCLOSE DATA SAVE [EXTRA...]"""
 import contextlib
+import re
 import time
 
 import e2elib
@@ -13,10 +14,20 @@ import titlescreen
 CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
 # The caves' palette: its light colour, the cave floor's, the darkest.
 CAVE_LIGHT, CAVE_FLOOR, CAVE_DARK = "190,185,125", "138,83,50", "36,33,30"
+# The context menu's entry that steps off a ship onto the land beside it.
+DISEMBARK = 7
 
 
 # The output lines of missing sprites and sounds, left out of a failed run's output.
 HIDE = r"^\((SpriteManager|SoundManager)\)"
+
+
+def framed(shot, box):
+    """Whether the rectangle's top and bottom rows are each one colour along four fifths of its
+    width or more: the edges of a window, which a part of the map that changed has seldom."""
+    x, y, w, h = box
+    edges = [shot.colours((x, row, w, 1)).most_common(1) for row in (y, y + h - 1)]
+    return all(edge and 5 * edge[0][1] >= 4 * w for edge in edges)
 
 
 @contextlib.contextmanager
@@ -110,22 +121,25 @@ class Island:
 
     def open_menu(self, x, y):
         """Opens the context menu with a right click at (X, Y) and waits for its window above
-        the pointer, found as the wide part of the screen there that changed; sets menu (x, y,
-        w, h) and menu_rows (its rows, the header counted). While something else changed there
-        too (a blow shaking the view, a screen transition ending, a closing window not yet
-        redrawn), it looks again; when that never passes, the menu is closed with a right click
-        away from it and opened again."""
+        the pointer, found as the wide part of the screen there that changed, edged by a line of
+        one colour at its top and its bottom, and standing at rest (the same in three
+        screenshots in a row); sets menu (x, y, w, h), menu_at (X, Y), menu_shot (the screenshot
+        that showed it) and menu_rows (its rows, the header counted). The picture it is compared with is taken once the place has come
+        to rest: a view still shaking from a blow, a ship still sailing or a transition still
+        ending changes whole rows there. While something else changed there too (a closing
+        window not yet redrawn), it looks again; when that never passes, the menu is closed
+        with a right click away from it and opened again."""
         run, s = self.run, self.s
         # The menu stands above the pointer, its bottom at most 4 units below it: what changes
         # lower (the member, an animal) is no part of it.
         around = (x - 200, y - 300, 400, 300 + 4 * s)
         for attempt in range(3):
             run.move(x, y)
-            before = run.grab("menu_before")
+            before = self.quiet_shot(around, "menu_before")
             # A game busy ending a turn drops the click: it is made again until the menu is asked.
             run.click_until(x, y, r"^populateContextSensitiveActionMenu$",
                             "a right click at (%d, %d) opened no menu" % (x, y), button=3)
-            found = {}
+            found = {"boxes": []}
 
             def pinned(box):
                 """A window pinned by its bottom centre at the pointer, of one to a dozen rows (a
@@ -135,19 +149,32 @@ class Island:
                     13 * s + self.rows <= box[3] <= 12 * self.rows + 13 * s
 
             def shows(shot):
-                box = found["box"] = before.box(shot, around, 40 * s)
+                box = before.box(shot, around, 40 * s)
                 if box is not None and box[2] >= around[2] - 4 * s and box[3] >= around[3] - 4 * s:
                     # The whole place moved (a blow shook the view): no use looking on.
                     raise e2elib.Failed("the view moved under the menu at (%d, %d)" % (x, y))
-                if box is not None and not pinned(box):
-                    # Something moving beside the menu (an animal, a fallen member) widens
-                    # what changed to one side: the part centred on the pointer is the menu.
-                    half = min(x - box[0], box[0] + box[2] - 1 - x) + 2 * s
-                    if half > 0:
-                        found["box"] = before.box(shot, (x - half, around[1], 2 * half + 1, around[3]), 40 * s)
-                return pinned(found["box"]) or "what changed near the pointer: %s" % (box,)
+                # The bands that changed there, each a window or not: a message sliding in
+                # above the menu or a ship's wake below it stands apart from it.
+                seen = []
+                for band in before.bands(shot, around, 40 * s, gap=4 * s):
+                    if not pinned(band):
+                        # Something moving beside the menu (an animal, a fallen member) widens
+                        # what changed to one side: the part centred on the pointer is the menu.
+                        half = min(x - band[0], band[0] + band[2] - 1 - x) + 2 * s
+                        if half > 0:
+                            band = before.box(shot, (x - half, band[1], 2 * half + 1, band[3]), 40 * s)
+                    seen.append(band)
+                    if pinned(band) and framed(shot, band):
+                        break
+                else:
+                    found["boxes"] = []
+                    return "what changed near the pointer, none a window pinned there: %s" % (seen,)
+                boxes = found["boxes"] = (found["boxes"] + [band])[-3:]
+                found["box"] = band
+                return len(boxes) == 3 and boxes.count(band) == 3 or "the window %s still moves: %s" % (band, boxes)
             try:
-                run.wait_shot("no menu window appeared above the pointer at (%d, %d)" % (x, y), shows, "menu_after")
+                shot = run.wait_shot("no menu window came to rest above the pointer at (%d, %d)" % (x, y),
+                                     shows, "menu_after", pause=0.2)
                 box = found["box"]
                 break
             except e2elib.Failed as failure:
@@ -157,22 +184,80 @@ class Island:
             run.click(self.view_w // 8, self.h // 2, 3)
             run.park()
             run.wait_settled_view("the view never came to rest", "menu_closed", self.map_rect)
-        self.menu = box
-        # The window is 13 unscaled pixels taller than its list of rows.
-        self.menu_rows = (self.menu[3] - 13 * s) // self.rows
+        self.menu, self.menu_at, self.menu_shot = box, (x, y), shot
+        # The window is 13 unscaled pixels taller than its list of rows (its outer edge, on
+        # a ground of its own colour, may not show as changed).
+        self.menu_rows = round((self.menu[3] - 13 * s) / self.rows)
         return self.menu
 
-    def choose_row(self, row, entry):
-        """Clicks row ROW (0 the header) of the open menu and checks that the game carried out
-        the entry ENTRY."""
+    def menu_gone(self, shot):
+        """Whether the open menu's window has left the screenshot: half its place or more shows
+        something else (a damage text floating across it is far less)."""
+        x, y, w, h = self.menu
+        return 2 * shot.differs(self.menu_shot, self.menu) >= w * h
+
+    def quiet_shot(self, rect, name):
+        """A screenshot taken once no row of RECT changes widely between two in a row (what the
+        menu's window is told by): a view shaking, a ship sailing or a screen transition ending
+        would show as a window there. Something that never rests (rain, a walking animal) only
+        delays it: after a while the last screenshot is taken as it is."""
         run, s = self.run, self.s
-        mx, my, mw, _ = self.menu
-        run.click_for(mx + mw // 2, my + 6 * s + row * self.rows + self.rows // 2, r"^handleContextAction = ",
-                      "row %d of the menu (%d rows) was not carried out" % (row, self.menu_rows))
-        chosen = run.last_line(r"^handleContextAction = ")
+        last = run.grab()
+        end = time.monotonic() + min(e2elib.WAIT, 20)
+        while True:
+            shot = run.grab(name)
+            moving = last.box(shot, rect, 40 * s)
+            if moving is None:
+                return shot
+            if time.monotonic() >= end:
+                print("%s: still changing at %s, taken as it is" % (name, moving))
+                return shot
+            last = shot
+            time.sleep(0.2)
+
+    def choose_row(self, row, entry, ends=None):
+        """Clicks row ROW (0 the header) of the open menu and checks that the game carried out
+        the entry ENTRY. A menu the game closed by itself meanwhile (an object gone) is opened
+        again first; a click the game took without carrying out a row fails at once, with what
+        it saw. ENDS, a pattern of the game's lines, tells that what the row was for is over (a
+        fight ended, its menu closed with it): once such a line comes, the row is not waited
+        for and False is returned."""
+        run, s = self.run, self.s
+        pattern = r"^handleContextAction = "
+        ended = run.lines(ends) if ends else 0
+
+        def over():
+            return ends is not None and run.lines(ends) > ended
+        for attempt in range(2):
+            mx, my, mw, mh = self.menu
+            if not self.menu_gone(run.grab("menu_standing")):
+                break
+            if over():
+                return False
+            if attempt == 1:
+                run.fail("the menu at %s closed before its row %d was clicked" % (self.menu_at, row))
+            print("the menu closed before its row was clicked: opened again")
+            self.open_menu(*self.menu_at)
+        before = run.lines(pattern)
+        run.click(mx + mw // 2, my + 6 * s + row * self.rows + self.rows // 2)
+
+        def carried_out():
+            if run.lines(pattern) > before or over():
+                return True
+            # The line comes before the window closes: a window gone without it took no row.
+            if self.menu_gone(run.grab("row_clicked")) and run.lines(pattern) == before and not over():
+                run.fail("the click on row %d closed the menu (%d rows at %s) without carrying out a row"
+                         % (row, self.menu_rows, self.menu))
+            return False
+        run.wait("row %d of the menu (%d rows) was not carried out" % (row, self.menu_rows), carried_out, pause=0.2,
+                 seen=lambda: "%d lines matching [%s]" % (run.lines(pattern), pattern))
+        if run.lines(pattern) == before:
+            return False
+        chosen = run.last_line(pattern)
         if chosen != "handleContextAction = %d" % entry:
             run.fail("row %d carried out [%s], not entry %d" % (row, chosen, entry))
         run.park()
+        return True
 
     # --- The menu bar ------------------------------------------------------------------------
 
@@ -232,37 +317,33 @@ class Island:
     def sail_ashore(self, before):
         """On the ship save (the member aboard a ship three tiles off the west shore, BEFORE the
         view at the load): a click on the sea sails the ship two tiles east, to the shore, and
-        the menu's "Disembark" on the land beside it walks the member ashore. Returns the
-        member's tile on screen."""
+        once the game tells that it has arrived there, the menu's "Disembark" on the land
+        beside it walks the member ashore. Returns the member's tile on screen."""
         run, s, mx, my, tile = self.run, self.s, self.mx, self.my, self.tile
-        least = 50 * s * s
-        # The ship has arrived when the tile it passed shows the sea again and the ship stands
-        # on the next.
-        passed, shore = self.tile_rect(1, 0), self.tile_rect(2, 0)
-        sea = before.share(BLUE, passed)
-        run.click_for(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
+        arrival, leave = r"^Ship [0-9]+ arrived at ", r"^Member [0-9]+ left the ship for "
+        arrived = run.lines(arrival)
+        # A game still busy with the load's last frames drops the click: it is made again.
+        run.click_until(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
         run.park()
-        run.wait_shot("the ship did not reach the shore", lambda shot: (
-            shot.share(BLUE, passed) >= sea - 10 and shot.differs(before, shore) >= least) or
-            "%d%% sea on the tile passed (%d%% before), %d pixels changed on the next" % (
-                shot.share(BLUE, passed), sea, shot.differs(before, shore)), "at_shore")
+        # A ship still under way cannot be left, and its menu on the land beside it offers no
+        # "Disembark": the menu waits for the end of its course.
+        run.wait_more(arrival, arrived, "the ship did not reach the end of its course")
+        at = [int(v) for v in re.findall(r"[0-9]+", run.last_line(arrival))[1:3]]
         ax, ay = mx + 3 * tile, my
-
-        def ashore():
-            # A ship still finishing its last step offers a sail there (another entry) instead
-            # of "Disembark": the row is chosen again, a moment later, until the member stands
-            # ashore.
-            menu = self.open_menu(ax, ay)
-            run.click_for(menu[0] + menu[2] // 2, menu[1] + 6 * s + self.rows + self.rows // 2,
-                          r"^handleContextAction = ", "the menu's row 1 was not carried out")
-            run.park()
-            end = time.monotonic() + 10
-            while time.monotonic() < end:
-                if run.grab("ashore").differs(before, self.member_rect(ax, ay)) >= least:
-                    return True
-                time.sleep(0.2)
-            return False
-        run.wait("the member did not walk ashore from the ship", ashore, pause=0.5)
+        still = run.grab("at_shore")
+        left = run.lines(leave)
+        self.open_menu(ax, ay)
+        self.choose_row(1, DISEMBARK)
+        run.wait_more(leave, left, "the member did not leave the ship")
+        onto = run.last_line(leave)
+        if onto != "Member %s left the ship for (%d, %d)" % (onto.split()[1], at[0] + 1, at[1]):
+            run.fail("the member left the ship at (%d, %d) for another tile: [%s]" % (at[0], at[1], onto))
+        # The member drawn on the land beside the ship (small at scale 1, and partly over the
+        # ship's bow), once the menu that stood over that tile is gone.
+        run.wait_shot("the menu did not close", lambda shot: self.menu_gone(shot) or
+                      "a window still stands at %s" % (self.menu,), "menu_gone")
+        run.wait_change("the member does not show on the land beside the ship", still, "ashore",
+                        self.member_rect(ax, ay), least=20 * s * s)
         return ax, ay
 
     # --- Turns ---------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Event.h"
+#include "gui/Menu.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
@@ -385,6 +387,34 @@ TEST_F(AvailableActionsTest, StoppingWorkStepsBackOrPutsTheClimberDown) {
     logic->selectAction(0);
     EXPECT_EQ(member->action.actionState, ACTION_IDLE);
     EXPECT_FALSE(member->params->hasSkill(SKILL_FISHING));
+}
+
+TEST_F(AvailableActionsTest, AnOpenActionsMenuShowsTheRebuiltListWhenAskedFor) {
+    // The side panel's Actions menu, open, filled by the controller.
+    std::unique_ptr<gui::Menu> menu(gui->createMenu("", 16));
+    menu->populator = logic;
+    gui->actionsMenu = menu.get();
+    menu->setIsVisible(true);
+    const int onFoot = menu->countItems();
+    ASSERT_GT(onFoot, 0);
+
+    // Aboard, the list is shorter: a rebuild that does not ask leaves the open menu as it was.
+    member->params->vesselID = 40;
+    logic->refreshAvailableActions(false);
+    EXPECT_EQ(menu->countItems(), onFoot);
+    logic->refreshAvailableActions(true);
+    const int aboard = menu->countItems();
+    EXPECT_EQ(aboard, int(logic->availableActions.size()));
+    EXPECT_NE(aboard, onFoot);
+
+    // A closed menu is left for its populator to fill when it opens (a menu takes one change
+    // of visibility a frame: the next frame has begun).
+    menu->visibilityChanged = false;
+    menu->setIsVisible(false);
+    member->params->vesselID = -1;
+    logic->refreshAvailableActions(true);
+    EXPECT_EQ(menu->countItems(), aboard);
+    gui->actionsMenu = nullptr;
 }
 
 TEST_F(AvailableActionsTest, RainFillsTheFlaskOrIsDrunkAtOnce) {

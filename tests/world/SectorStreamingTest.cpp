@@ -419,7 +419,15 @@ TEST(SectorsCleared, ClearJoinsLoadersAndEmptiesTheList) {
     world.updateVisibleArea(100, 100, 128, 128, false);
     // A fast machine may finish the loads and take in their batch before the clear.
     const int builtBefore = world.graphBuilds;
+    // This frame's view lists, as an update before the clear leaves them: a clear in the middle
+    // of a frame (the tutorial ending) must leave nothing of them to draw.
+    SMapTile stale;
+    MapObject standing;
+    world.visibleTiles.push_back(&stale);
+    world.drawLists[1].push_back(&standing);
     world.clear(false); // loaders may still be running
+    EXPECT_TRUE(world.visibleTiles.empty());
+    EXPECT_TRUE(world.drawLists[1].empty());
     EXPECT_TRUE(world.sectors.empty());
     EXPECT_TRUE(world.pathGraphGrids.empty());
     EXPECT_TRUE(world.allSectorsLoaded());

@@ -397,6 +397,8 @@ void ExplorationInput::leaveContainerTo(Logic& logic, int tileX, int tileY, int 
             if (camp) camp->leave(member, false);
         }
         if (game->soundManager) game->soundManager->playSound(SOUND_DISEMBARK, SOUND_BANK_EFFECTS);
+        std::printf("Member %d left the %s for (%d, %d)\n", int(member->id), mode == 2 ? "ship" : "campsite", tileX,
+                    tileY);
         logic.refreshAvailableActions(true);
         logic.inventoryDirty = 1;
         if (Viewport* viewport = logic.getViewport()) viewport->shake(input::kLeaveShake);

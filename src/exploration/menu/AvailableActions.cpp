@@ -15,9 +15,12 @@
 #include "app/core/media/SoundManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/MenuBar.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Event.h"
+#include "gui/Menu.h"
+#include "gui/MenuBar.h"
 #include "gui/Widget.h"
 #include "map/Camp.h"
 #include "map/Character.h"
@@ -49,6 +52,18 @@ Player* selectedMember(const Logic& logic) {
 }
 
 GUI* guiOf(const Logic& logic) { return logic.game ? logic.game->gui : nullptr; }
+
+void refillOpenActionsMenus(Logic& logic) {
+    GUI* gui = guiOf(logic);
+    if (!gui) return;
+    auto refill = [](gui::Menu* menu) {
+        if (menu && menu->isVisible() && menu->populator) menu->populator->populateMenu(menu);
+    };
+    refill(gui->actionsMenu);
+    if (gui->menuBar)
+        for (gui::Menu* menu : gui->menuBar->menus)
+            if (menu && menu->id == MenuBar::MENU_ACTIONS) refill(menu);
+}
 
 void inform(const Logic& logic, const std::string& text) {
     if (GUI* gui = guiOf(logic)) gui->showInfoMessage(text, Logic::kMessageDelay);
@@ -193,8 +208,9 @@ void AvailableActions::rebuild(Logic& logic, bool refreshActionsMenu) {
         // A kept index past the rebuilt list is no selection.
         logic.selectedActionIndex = -1;
     }
-    // The menu bar's Actions menu is filled by its populator each time it opens.
-    (void)refreshActionsMenu;
+    // An Actions menu standing open shows the new list at once; a closed one is filled by its
+    // populator when it opens.
+    if (refreshActionsMenu) available::refillOpenActionsMenus(logic);
     logic.refreshActionBar();
 }
 

@@ -234,6 +234,11 @@ void PathArrivals::pathEnded(Logic& logic, DynamicMapObject* object, int arrival
     Game* game = logic.game;
     if (!object || !game) return;
     if (game->state == STATE_TUTORIAL && game->tutorial) game->tutorial->onPathFinished(object, arrivalAction, targetId);
+    if (object->kind == OBJECT_SHIP) {
+        // A ship's crew may step off only once it lies still: the line tells when it does.
+        const sf::Vector2i at = tileOfObject(*object);
+        std::printf("Ship %d arrived at (%d, %d)\n", int(object->id), at.x, at.y);
+    }
     if (object->kind == OBJECT_PLAYER) {
         const sf::Vector2i tile = tileOfObject(*object);
         std::printf("Member arrived at (%d, %d): arrival %d, target %d\n", tile.x, tile.y, arrivalAction, targetId);

@@ -85,9 +85,9 @@ with e2elib.Run("island battle", hide=r"^\((SpriteManager|SoundManager)\)") as r
         # A blow may shake the view: the menu is looked for once the view holds still.
         run.wait_settled_view("the view never came to rest after a blow", "calm", (0, 16 * s, isl.view_w, h - 32 * s))
         open_pinned_menu(bx, by)
-        if run.lines(STOPS):
+        # The bear's own blow may end the fight (and close the menu) before the row is clicked.
+        if run.lines(STOPS) or not isl.choose_row(isl.menu_rows - 1, 12, ends=STOPS):
             break
-        isl.choose_row(isl.menu_rows - 1, 12)
     run.wait_line(STOPS, "the fight did not end: the battle music still plays after %d blows"
                   % (run.lines(BLOW) - music_blows))
     watcher.join()

@@ -40,12 +40,19 @@ with e2elib.Run("island camera", hide=r"^\((SpriteManager|SoundManager)\)") as r
     if moved is None or moved[0] != 0 or moved[1] <= 0:
         run.fail("holding W moved the land by %s" % (moved,))
 
-    # The mouse resting on the left edge scrolls the view left: the land moves right.
+    # The mouse resting on the left edge scrolls the view left: the land moves right. Each look
+    # is compared with the one before it, not with the picture before the edge: on a slow
+    # machine the view scrolls on while a look takes its time, past any land an older picture
+    # shares. A look that finds the land moved right, and only right, has seen the scroll.
     run.move(0, h // 2)
-    run.wait("the mouse on the left edge scrolling the view", lambda: moved_since(keyed, (1, 0)))
+    looks = {"last": keyed, "by": None}
+
+    def edging():
+        shot = run.grab()
+        found = looks["last"].shift(shot, view)
+        looks["last"], looks["by"] = shot, found
+        return found is not None and found[0] > 0 and found[1] == 0
+    run.wait("the mouse on the left edge did not scroll the view left", edging,
+             seen=lambda: "the last look moved the land by %s" % (looks["by"],))
     run.park()
-    edged = settle("edged")
-    moved = keyed.shift(edged, view)
-    if moved is None or moved[1] != 0 or moved[0] <= 0:
-        run.fail("the mouse on the left edge moved the land by %s" % (moved,))
     run.close()

@@ -21,8 +21,11 @@ with e2elib.Run("island leave %s %d" % (case, scale), hide=r"^\((SpriteManager|S
     if case == "camp":
         # The menu of the tile west of the campsite: its header, then the way out.
         ax, ay = mx - tile, my
+        leave = r"^Member [0-9]+ left the campsite for "
+        left = run.lines(leave)
         isl.open_menu(ax, ay)
         isl.choose_row(1, 8)
+        run.wait_more(leave, left, "the member did not leave the campsite")
         run.wait_change("the member did not step out of the campsite onto the tile west of it", before, "left",
                         isl.member_rect(ax, ay), least=least)
     else:
