@@ -8,21 +8,9 @@ brings the new settler to town 2.
 import sys
 
 import e2elib
+import story
 import tutorial
-
-CREAM = "232,221,194"
-
-
-def even(v):
-    return v - v % 2
-
-
-def light_share(shot, rect):
-    """The per cent of the rectangle's pixels in a light colour (windows in every palette)."""
-    counts = shot.colours(rect)
-    total = sum(counts.values())
-    light = sum(n for c, n in counts.items() if sum(c) >= 500)
-    return 100 * light // total if total else 0
+from story import even, light_share
 
 
 with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
@@ -39,22 +27,7 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.wait_window("Derorariv", r"^Mainmenu init$")
     run.focus()
 
-    # The title menu after the curtain; "New game", "Story", then "Begin" with the difficulty
-    # it offers.
-    menu = (w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s, 156 * s, 116 * s)
-    run.wait_share("no title menu", "menu", CREAM, menu, least=40)
-    run.click(w // 2, menu[1] + 12 * s + 9 * s)
-    gametype = (even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 64 * s) + 40, 220 * s, 128 * s)
-    run.wait_share("\"New game\" opened no game-type window", "gametype", CREAM,
-                   (gametype[0] + 20, gametype[1] + 40, gametype[2] - 40, 40), least=40)
-    run.click(w // 2, gametype[1] + 24 * s + 9 * s)
-    difficulty = (even((w - 200 * s) // 2), h * 8 // 10 - 116 * s, 200 * s, 108 * s)
-    run.wait_share("\"Story\" opened no difficulty window", "difficulty", CREAM,
-                   (difficulty[0] + 20, difficulty[1] + 40, difficulty[2] - 40, 40), least=40)
-    run.click(difficulty[0] + 12 * s + 42 * s, difficulty[1] + 82 * s + 9 * s)
-    run.park()
-    run.wait_line(r"^startNewGame$", "the story did not begin")
-    run.wait_line(r"Intro stage 1$", "the letter was not written")
+    story.begin(run, w, h, s)
 
     # Escape while the letter is written finishes it at once and asks nothing.
     run.key("Escape")
@@ -106,18 +79,7 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     # "Who are you?": the character window, a name with a blank, Done.
     run.click_until(w // 2, h // 2, r"Intro stage 8$", "a click did not lead to the character")
     run.wait_line(r"Intro stage 9$", "no character creation")
-    creation = ((46 if w == 800 else 58) * s, h // 2 - 130 * s, 181 * s, 260 * s)
-    run.wait_shot("the character window did not open", lambda shot: light_share(
-        shot, (creation[0] + 10 * s, creation[1] + 40 * s, 160 * s, 30 * s)) >= 30 or "no window", "creation")
-    run.click(creation[0] + 40 * s, creation[1] + 25 * s)
-    run.key(*["BackSpace"] * 40)
-    run.type("Mara Kell")
-    run.click(creation[0] + (181 // 2) * s, creation[1] + (247 + 9) * s)
-    run.park()
-    # With skill slots left empty the game asks first: yes, until the third page is written.
-    run.click_until(bx + (115 - 82 + 40) * s, bottom - 13 * s + 9 * s, r"Intro stage 10$",
-                    "the character was not finished")
-    run.park()
+    story.create_character(run, w, h, s, "Mara Kell")
     if not run.lines(r"Intro addresses Kell$"):
         run.fail("the third page does not address the member by the surname")
 
