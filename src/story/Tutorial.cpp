@@ -336,6 +336,7 @@ void Tutorial::onPathFinished(DynamicMapObject* object, int arrivalAction, int t
     if (object->id == kGuideId) {
         if (!hasStepFlag(TUTORIAL_GUIDE_OUTSIDE)) {
             stepFlags |= TUTORIAL_GUIDE_OUTSIDE;
+            std::printf("Tutorial: the guide waits outside the camp\n");
             if (game && game->logic) game->logic->refreshAvailableActions(false);
         } else if (onTile(object, tutorialmap::kGoal) && !hasStepFlag(TUTORIAL_GUIDE_AT_GOAL)) {
             stepFlags |= TUTORIAL_GUIDE_AT_GOAL;

@@ -51,7 +51,8 @@ class Island:
         game, xclose, data, save, extra = label_args
         self.run, self.game, self.extra = run, game, extra
         run.xclose = xclose
-        run.copy_data(data, saves=[save])
+        # No save: a new game, started from the title screen.
+        run.copy_data(data, saves=[save] if save else [])
         s = self.s = run.scale = scale
         run.write_conf(fullscreen="no", width=1280, height=720, scale=s, fpslimit="yes", lang="en", music=music,
                        sfx=sfx, notifications="yes", welcomeshown="yes", viewfollow=follow, mousemapscroll=edge,

@@ -123,7 +123,11 @@ def skip_intro(run, w, h, s, name="Mara Kell"):
     prompt = ask_skip(run, w, h, s, "skip1")
     run.click_until(*prompt.yes, CREATION, "\"yes\" to skipping did not lead to the character")
     run.park()
+    if run.lines(r"Intro stage [3-8]$"):
+        run.fail("skipping still showed the pages before the character")
     make_character(run, w, h, s, name, r"Intro stage 10$")
     prompt = ask_skip(run, w, h, s, "skip2")
     run.click_until(*prompt.yes, FINISHED, "\"yes\" to ending the story did not reach the tutorial")
     run.park()
+    if run.lines(r"Intro stage 1[3-9]$"):
+        run.fail("skipping the rest still showed the storm or the survivors")

@@ -4,6 +4,7 @@ from the title screen's "Load game" as a player would, and the places the tutori
 take on that screen.
     case.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import os
+import re
 
 import e2elib
 import titlescreen
@@ -14,6 +15,15 @@ PROMPT = r"^Tutorial: asking whether to play$"
 GOAL = r"^Tutorial: the member reached the goal$"
 FINISHED = r"^Tutorial::finish\(\)$"
 TOWN = r"^### CREATE TOWN UI ###$"
+HUD = r"^Tutorial: the HUD is shown$"
+SUPPLIES = r"^Tutorial: the supplies are taken$"
+OUTSIDE = r"^Tutorial: the guide waits outside the camp$"
+STEP = r"^Tutorial: the member steps onto \d+, \d+ \(-?\d+ moves left\)$"
+ORDER = r"^\tto \d+, \d+$"
+LEADS = r"^Tutorial: the guide leads on to \d+, \d+$"
+# Keypad keys by the step's direction (dx, dy).
+KEYS = {(-1, -1): "KP_7", (0, -1): "KP_8", (1, -1): "KP_9", (-1, 0): "KP_4", (1, 0): "KP_6",
+        (-1, 1): "KP_1", (0, 1): "KP_2", (1, 1): "KP_3"}
 
 
 def even(v):
@@ -40,15 +50,95 @@ def prompt_no(w, h, s, hud=True):
     return x + 115 * s + 2 * s + 40 * s, h - 29 * s
 
 
+def prompt_yes(w, h, s, hud=True):
+    """The play prompt's "yes" button, left of its "no"."""
+    x = even((free_width(w, s, hud) - 230 * s) // 2)
+    return x + 33 * s + 40 * s, h - 29 * s
+
+
+def to_prompt(run, w, h, s, hud):
+    """From the tutorial's start: the guide's dialogs, then the story page closed by its button
+    until the prompt shows."""
+    run.wait_line(r"^Tutorial: story page tut_text_1$", "the guide's dialogs led to no story page")
+    run.click_until(*story_close(w, h, s, hud), PROMPT, "the story page did not lead to the prompt", every=2.0)
+    run.grab("tutorial_prompt")
+
+
+def accept(run, w, h, s, hud=True):
+    """From the tutorial's start to the prompt, answered "yes": the guide's next dialog, then
+    the HUD is built for the lessons."""
+    to_prompt(run, w, h, s, hud)
+    run.click(*prompt_yes(w, h, s, hud))
+    run.park()
+    run.wait_line(HUD, "the prompt's yes did not lead to the lessons' HUD")
+    if run.lines(FINISHED):
+        run.fail("the prompt's yes ended the tutorial")
+
+
 def decline(run, w, h, s, hud=True):
     """From the tutorial's start: the guide's dialogs, the story page closed by its button, the
     prompt answered "no"; the tutorial ends and the game enters town 2. HUD: whether the side
     panel stands (a new game's tutorial shows it only later, a save keeps it)."""
-    run.wait_line(r"^Tutorial: story page tut_text_1$", "the guide's dialogs led to no story page")
-    run.click_until(*story_close(w, h, s, hud), PROMPT, "the story page did not lead to the prompt", every=2.0)
-    run.grab("tutorial_prompt")
+    to_prompt(run, w, h, s, hud)
     run.click_until(*prompt_no(w, h, s, hud), FINISHED, "the prompt's no did not end the tutorial")
     run.wait_line(TOWN, "no: town 2 was not entered")
+
+
+def leave_camp(run, isl, x, y):
+    """The guide outside: the context menu at (X, Y), the tile north of the starting camp, and
+    its way out onto that tile; waits until the guide sets off along its route and returns the
+    tile it is sent to."""
+    # A screenshot caught while the frame is drawn can hide the menu from the look for it: the
+    # menu is closed and asked for once more.
+    for attempt in range(2):
+        try:
+            isl.open_menu(x, y)
+            isl.choose_row(1, 8)
+            break
+        except e2elib.Failed:
+            if attempt or run.lines(r"^handleContextAction = "):
+                raise
+            run.key("Escape")
+            run.park()
+    run.wait_line(ORDER, "the guide did not set off along its route")
+    return tuple(int(v) for v in re.findall(r"-?\d+", run.last_line(ORDER)))
+
+
+def follow_guide(run, isl, goal):
+    """The member out of the starting camp steps after the guide sent to GOAL with the keypad,
+    one tile at a time (ending turns when its moves run out), until it stops beside the guide
+    and the guide leads on."""
+    s = isl.s
+
+    def where():
+        """The member's tile and moves after its last step; out of the camp, the tile north of it."""
+        if not run.lines(STEP):
+            return (10, 28), 1
+        tx, ty, moves = (int(v) for v in re.findall(r"-?\d+", run.last_line(STEP)))
+        return (tx, ty), moves
+
+    def end_turn():
+        """The end-turn button, until the turn has ended (the guide spends no energy: one line)."""
+        turns = run.lines(r"^Energy used on this turn")
+        run.click_until(isl.w - 96 * s + 77 * s // 2, isl.h - 16 * s + 15 * s // 2, r"^Logic::updateAI$",
+                        "the end-turn button did not end the turn")
+        run.wait_more(r"^Energy used on this turn", turns, "the turn did not end")
+        run.park()
+
+    for _ in range(40):
+        if run.lines(LEADS):
+            break
+        (tx, ty), moves = where()
+        if moves <= 0:
+            end_turn()
+        steps = run.lines(STEP)
+        key = KEYS.get(((goal[0] > tx) - (goal[0] < tx), (goal[1] > ty) - (goal[1] < ty)))
+        if key is None:
+            run.wait_line(LEADS, "the guide did not lead on with the member on its tile")
+            break
+        run.key(key)
+        run.wait_more(STEP, steps, "%s did not step the member toward the guide" % key)
+    run.wait_line(LEADS, "the guide did not lead on once the member stood beside it")
 
 
 class Tutorial:
