@@ -11,19 +11,7 @@ import sys
 import time
 
 import e2elib
-from town import Town
-
-CREAM = "232,221,194"
-TAVERN = (262, 409)
-
-
-def light_share(shot, rect):
-    """The per cent of the rectangle's pixels in a light colour: the windows' fill in every
-    season's palette."""
-    counts = shot.colours(rect)
-    total = sum(counts.values())
-    light = sum(n for c, n in counts.items() if sum(c) >= 500)
-    return 100 * light // total if total else 0
+from town import Town, light_share
 
 
 def wait_light(run, what, name, rect, least):
@@ -31,10 +19,6 @@ def wait_light(run, what, name, rect, least):
         share = light_share(shot, rect)
         return share >= least or "%d%% light in %s: %s" % (share, list(rect), shot.describe(rect))
     return run.wait_shot(what, test, name)
-
-
-def even(v):
-    return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
 
 
 with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
@@ -48,67 +32,11 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.park()
     t.close_notice()
 
-    buttons_y = h - 45 * s - 12 * s + 45 * s // 2
-    first_x = (w - (5 * 44 + 4 * 6) * s) // 2 // s * s + 44 * s // 2
-
-    def button(i):
-        """The HUD's location buttons; -1 is the store's, left of the row."""
-        return first_x + i * 50 * s, buttons_y
-
-    def middle(width, height):
-        """A layout's window of WIDTH x HEIGHT (unscaled) in the middle third of the screen."""
-        third = h // 3
-        return (even((w - width * s) // 2), even(third // 2 + third - height * s // 2), width * s, height * s)
-
-    def wait_window(what, rect, name, band=None):
-        """Waits until the window shows: its light colour in a band below its title (BAND,
-        unscaled and relative to the window, when given)."""
-        x, y, width, height = band or (8, 20, rect[2] // s - 16, 12)
-        wait_light(run, what, name, (rect[0] + x * s, rect[1] + y * s, width * s, height * s), 40)
-
-    def tavern_menu():
-        """The tavern button until the menu pinned over the tavern shows (a click made while a
-        transition still covers the screen goes to the conversation or is dropped): its corner."""
-        vx, vy = t.camera(TAVERN)
-        x = TAVERN[0] * s - vx - 223 * s // 2
-        y = (TAVERN[1] - 16) * s - vy - 16 * s - 90 * s
-        band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
-        state = {"next": 0.0, "seen": ""}
-        # No menu is pinned now; in winter the snow is as light as a window, so the menu is told
-        # by the change it makes to most of the band.
-        before = run.grab("tavernmenu_before")
-
-        def shown():
-            shot = run.grab("tavernmenu")
-            if light_share(shot, band) >= 30 and shot.differs(before, band) >= band[2] * band[3] // 2:
-                return True
-            state["seen"] = shot.describe(band)
-            if time.monotonic() >= state["next"]:
-                run.click(*button(0))
-                run.park()
-                state["next"] = time.monotonic() + 4
-            return False
-        run.wait("the tavern menu did not open", shown, seen=lambda: state["seen"])
-        return x, y
+    button, middle, wait_window, tavern_menu = t.button, t.middle, t.wait_window, t.tavern_menu
+    click_until_changed = t.changes
 
     def menu_button(corner, x):
         run.click(corner[0] + (x + 22) * s, corner[1] + (22 + 22) * s)
-
-    def click_until_changed(point, rect, what, name, least=20):
-        """Clicks POINT until the screen changes in RECT: a click made while a screen transition
-        still dissolves is dropped, and a player clicks again."""
-        before = run.grab(name + "_before")
-        state = {"next": 0.0}
-
-        def changed():
-            if run.grab(name).differs(before, rect) >= least:
-                return True
-            if time.monotonic() >= state["next"]:
-                run.click(*point)
-                run.park()
-                state["next"] = time.monotonic() + 3
-            return False
-        run.wait(what, changed)
 
     def page_click(rect, option, name):
         """Clicks an answer of the conversation until the page has changed."""
@@ -188,7 +116,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     def answer_yes(name):
         """The yes button of the message box standing 25 above the screen's bottom (its height
         follows its text): a light band above its buttons shows it, and its going closes it."""
-        bx, bottom = even((w - 230 * s) // 2), h - 25 * s
+        bx, bottom = t.even((w - 230 * s) // 2), h - 25 * s
         band = (bx + 8 * s, bottom - 20 * s, 214 * s, 5 * s)
         wait_light(run, "no message box asked", name + "_box", band, 60)
         click_until_changed((bx + (115 - 82 + 40) * s, bottom - 13 * s + 9 * s), band, "the message box did not close",
@@ -222,7 +150,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.park()
 
     # The store: its button glides the camera there and the store window opens with its table.
-    run.click(first_x - 50 * s, buttons_y)
+    run.click(*button(-1))
     store = middle(286, 236)
     run.park()
     wait_window("the store button opened no store", store, "store")
