@@ -346,6 +346,25 @@ class Island:
                         self.member_rect(ax, ay), least=20 * s * s)
         return ax, ay
 
+    # --- Dragging -------------------------------------------------------------------------------
+
+    def drag_over(self, start, target, before, grab_rect, over_rect, icon, place):
+        """Presses the button at START (x, y) and moves the pointer 6 pixels, still over the
+        item, until its ICON is seen following it (a change in GRAB_RECT since BEFORE); then on
+        to TARGET in eight steps, until the icon is drawn over OVER_RECT (PLACE). The button
+        stays down: the caller releases it where it waits for the drop."""
+        run, s = self.run, self.s
+        x, y = start
+        tx, ty = target
+        run.move(x, y)
+        run.xdotool("mousedown", 1)
+        run.move(x + 6, y)
+        run.wait_change("%s did not follow the pointer" % icon, before, "drag_begun", grab_rect, least=4 * s * s)
+        for step in range(1, 9):
+            run.move(x + 6 + (tx - x - 6) * step // 8, y + (ty - y) * step // 8)
+        run.wait_change("the dragged icon did not come over %s" % place, before, "drag_over", over_rect,
+                        least=20 * s * s)
+
     # --- Turns ---------------------------------------------------------------------------------
 
     def end_turn(self):

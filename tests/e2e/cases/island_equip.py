@@ -29,14 +29,7 @@ with e2elib.Run("island equip" if s == 2 else "island equip_scale1", hide=r"^\((
     # pixels over the icon until the icon follows, then on to the right hand.
     lx, ly = left[0] + 8 * s, left[1] + 8 * s
     rx, ry = right[0] + 8 * s, right[1] + 8 * s
-    run.move(lx, ly)
-    run.xdotool("mousedown", 1)
-    run.move(lx + 6, ly)
-    run.wait_change("the sword's icon did not follow the pointer", shot, "drag_begun", left, least=4 * s * s)
-    for step in range(1, 9):
-        run.move(lx + 6 + (rx - lx - 6) * step // 8, ly + (ry - ly) * step // 8)
-    run.wait_change("the dragged icon did not come over the right hand", shot, "drag_over", right,
-                    least=20 * s * s)
+    isl.drag_over((lx, ly), (rx, ry), shot, left, right, "the sword's icon", "the right hand")
     before = run.lines(r"^EQUIP ITEM .* TO RIGHT SLOT$")
     run.xdotool("mouseup", 1)
     run.wait_more(r"^EQUIP ITEM .* TO RIGHT SLOT$", before, "the drop on the right hand was not read")

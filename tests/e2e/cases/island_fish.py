@@ -101,15 +101,8 @@ with e2elib.Run("island fish" if s == 2 else "island fish_scale1", hide=r"^\((Sp
     drop_x, drop_y = ix + 8 * s + 53 * s, iy + 56 * s + 44 * s
     run.park()
     no_pickup = run.grab("no_pickup")
-    run.move(fx + 4 * s, fy + 4 * s)
-    run.xdotool("mousedown", 1)
-    run.move(fx + 4 * s + 6, fy + 4 * s)
-    run.wait_change("the fish's icon did not follow the pointer", no_pickup, "drag_begun",
-                    (fx - 4 * s, fy - 4 * s, 24 * s, 24 * s), least=4 * s * s)
-    for step in range(1, 9):
-        run.move(fx + 4 * s + 6 + (drop_x - fx - 4 * s - 6) * step // 8, fy + 4 * s + (drop_y - fy - 4 * s) * step // 8)
-    run.wait_change("the dragged fish did not come over the pack", no_pickup, "drag_over",
-                    (drop_x - 8 * s, drop_y - 8 * s, 16 * s, 16 * s), least=20 * s * s)
+    isl.drag_over((fx + 4 * s, fy + 4 * s), (drop_x, drop_y), no_pickup, (fx - 4 * s, fy - 4 * s, 24 * s, 24 * s),
+                  (drop_x - 8 * s, drop_y - 8 * s, 16 * s, 16 * s), "the fish's icon", "the pack")
     run.xdotool("mouseup", 1)
     run.park()
     pw, ph = 180 * s, 116 * s

@@ -68,15 +68,8 @@ with e2elib.Run("island gear" if s == 2 else "island gear_scale1", hide=r"^\((Sp
     strip = (ix + 8 * s, iy + 22 * s, 216 * s, 16 * s)
     bx, by, _, _ = cell(0)
     no_quick = run.grab("no_quick")
-    run.move(bx + 8 * s, by + 8 * s)
-    run.xdotool("mousedown", 1)
-    run.move(bx + 8 * s + 6, by + 8 * s)
-    run.wait_change("the sword's icon did not follow the pointer", no_quick, "drag_begun", cell(0), least=4 * s * s)
-    tx, ty = quick0[0] + 8 * s, quick0[1] + 8 * s
-    for step in range(1, 9):
-        run.move(bx + 8 * s + 6 + (tx - bx - 8 * s - 6) * step // 8, by + 8 * s + (ty - by - 8 * s) * step // 8)
-    run.wait_change("the dragged icon did not come over the quick slot", no_quick, "drag_over", quick0,
-                    least=20 * s * s)
+    isl.drag_over((bx + 8 * s, by + 8 * s), (quick0[0] + 8 * s, quick0[1] + 8 * s), no_quick, cell(0), quick0,
+                  "the sword's icon", "the quick slot")
     run.xdotool("mouseup", 1)
     run.park()
     run.wait_change("the sword did not fill the first quick slot", no_quick, "quick", quick0, least=20 * s * s)

@@ -61,15 +61,8 @@ with e2elib.Run("island pack" if s == 2 else "island pack_scale1", hide=r"^\((Sp
     quick0 = (ix + 128 * s, iy + 58 * s, 16 * s, 16 * s)
     bx, by, _, _ = cell(1)
     no_quick = run.grab("no_quick")
-    run.move(bx + 8 * s, by + 8 * s)
-    run.xdotool("mousedown", 1)
-    run.move(bx + 8 * s + 6, by + 8 * s)
-    run.wait_change("the berries' icon did not follow the pointer", no_quick, "drag_begun", cell(1), least=4 * s * s)
-    tx, ty = ix + 136 * s, iy + 66 * s
-    for step in range(1, 9):
-        run.move(bx + 8 * s + 6 + (tx - bx - 8 * s - 6) * step // 8, by + 8 * s + (ty - by - 8 * s) * step // 8)
-    run.wait_change("the dragged icon did not come over the quick slot", no_quick, "drag_over", quick0,
-                    least=20 * s * s)
+    isl.drag_over((bx + 8 * s, by + 8 * s), (ix + 136 * s, iy + 66 * s), no_quick, cell(1), quick0,
+                  "the berries' icon", "the quick slot")
     run.xdotool("mouseup", 1)
     run.park()
     # Once the drop is read: an icon in the slot, a few hundred pixels at scale 2 (the empty
