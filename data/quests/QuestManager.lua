@@ -52,22 +52,23 @@ local function note(key, quest)
     print("Quest " .. quest.id .. ": " .. key)
 end
 
-function QuestManager.accept(id)
+-- Moves a known quest from one state to the next, runs its hook and tells the player; false
+-- when the quest is unknown or not in the state the step starts from.
+local function advance(id, from, to, hook, key)
     local quest = QuestManager.Quests[id]
-    if not quest or QuestManager.getState(id) ~= QuestManager.NOT_STARTED then return false end
-    setState(id, QuestManager.ACTIVE)
-    if quest.onAccept then quest.onAccept() end
-    note("quest_started_msg", quest)
+    if not quest or QuestManager.getState(id) ~= from then return false end
+    setState(id, to)
+    if quest[hook] then quest[hook]() end
+    note(key, quest)
     return true
 end
 
+function QuestManager.accept(id)
+    return advance(id, QuestManager.NOT_STARTED, QuestManager.ACTIVE, "onAccept", "quest_started_msg")
+end
+
 function QuestManager.complete(id)
-    local quest = QuestManager.Quests[id]
-    if not quest or QuestManager.getState(id) ~= QuestManager.ACTIVE then return false end
-    setState(id, QuestManager.COMPLETE)
-    if quest.onComplete then quest.onComplete() end
-    note("quest_completed_msg", quest)
-    return true
+    return advance(id, QuestManager.ACTIVE, QuestManager.COMPLETE, "onComplete", "quest_completed_msg")
 end
 
 -- Whether objective i of a quest is reached; a done quest has reached all of them.
