@@ -75,21 +75,9 @@ struct RecordingLogic : Logic {
     }
 };
 
-class InventoryWindowTest : public testsupport::ExplorationWindowsTest<RecordingLogic> {
+class InventoryWindowTest : public testsupport::MemberWindowsTest<RecordingLogic> {
 protected:
-    InventoryWindowTest() : ExplorationWindowsTest({"master_inv.gui"}) {}
-
-    Player* member = nullptr;
-    Inventory* pack = nullptr;
-
-    void SetUp() override {
-        ExplorationWindowsTest::SetUp();
-        if (HasFatalFailure()) return;
-        member = g.party->addMember(0);
-        ASSERT_EQ(g.party->getSelectedPlayer(), member);
-        member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
-        pack = member->inventory;
-    }
+    InventoryWindowTest() : MemberWindowsTest({"master_inv.gui"}) {}
 
     InventoryItem* add(int type, double amount = 0.0, int param1 = 0) {
         return pack->addItem(createInventoryItem(type, param1, 0, amount, 100.0));

@@ -43,21 +43,9 @@ struct CountingLogic : Logic {
     void dropItem(Player*, InventoryItem* item) override { dropped.push_back(item); }
 };
 
-class ItemActionsTest : public testsupport::ExplorationWindowsTest<CountingLogic> {
+class ItemActionsTest : public testsupport::MemberWindowsTest<CountingLogic> {
 protected:
-    ItemActionsTest() : ExplorationWindowsTest({"master_inv.gui"}) {}
-
-    Player* member = nullptr;
-    Inventory* pack = nullptr;
-
-    void SetUp() override {
-        ExplorationWindowsTest::SetUp();
-        if (HasFatalFailure()) return;
-        member = g.party->addMember(0);
-        ASSERT_EQ(g.party->getSelectedPlayer(), member);
-        member->params->attributes[ATTRIBUTE_STRENGTH] = 5;
-        pack = member->inventory;
-    }
+    ItemActionsTest() : MemberWindowsTest({"master_inv.gui"}) {}
     InventoryItem* add(int type, double amount = 0.0) {
         return pack->addItem(createInventoryItem(type, 0, 0, amount, 100.0));
     }

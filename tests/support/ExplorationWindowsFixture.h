@@ -22,7 +22,10 @@
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Widget.h"
+#include "map/Inventory.h"
 #include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
 
@@ -69,6 +72,26 @@ protected:
 private:
     std::vector<const char*> layouts;
     testsupport::GlobalContextScope context;
+};
+
+// The same with one selected member of strength 5 and its pack: the inventory window's and the
+// item actions' suites.
+template <class LogicKind = game::Logic>
+class MemberWindowsTest : public ExplorationWindowsTest<LogicKind> {
+protected:
+    using ExplorationWindowsTest<LogicKind>::ExplorationWindowsTest;
+
+    game::Player* member = nullptr;
+    game::Inventory* pack = nullptr;
+
+    void SetUp() override {
+        ExplorationWindowsTest<LogicKind>::SetUp();
+        if (this->HasFatalFailure()) return;
+        member = this->g.party->addMember(0);
+        ASSERT_EQ(this->g.party->getSelectedPlayer(), member);
+        member->params->attributes[game::ATTRIBUTE_STRENGTH] = 5;
+        pack = member->inventory;
+    }
 };
 
 } // namespace testsupport
