@@ -405,6 +405,7 @@ void Tutorial::nextDialog() {
     const bool memberAtWaypoint1 = memberTile.x == tutorialmap::kWaypoint1.x && memberTile.y == tutorialmap::kWaypoint1.y;
     if (at(tutorialmap::kWaypoint1) || memberAtWaypoint1) {
         if (!hasStepFlag(TUTORIAL_AT_WAYPOINT_1) && !hasStepFlag(TUTORIAL_TREE_FELLED) && distance == 0) {
+            std::printf("Tutorial: the lesson at waypoint 1\n");
             showDialog(9, 5.0f);
             stepFlags |= TUTORIAL_AT_WAYPOINT_1;
             showInfo(translate("tut_info_4"), 5.4f);
@@ -413,11 +414,13 @@ void Tutorial::nextDialog() {
             blinkCount = 0;
         }
     } else if (at(tutorialmap::kWaypoint2) && !hasStepFlag(TUTORIAL_AT_WAYPOINT_2) && distance == 0) {
+        std::printf("Tutorial: the lesson at waypoint 2\n");
         waypoint2Time = now();
         showDialog(10, 7.0f);
         showInfo(translate("tut_info_5"), 5.4f);
         stepFlags |= TUTORIAL_AT_WAYPOINT_2;
     } else if (at(tutorialmap::kWaypoint3) && distance == 0 && !hasStepFlag(TUTORIAL_AT_WAYPOINT_3)) {
+        std::printf("Tutorial: the lesson at waypoint 3\n");
         waypoint3Time = now();
         stepFlags |= TUTORIAL_AT_WAYPOINT_3;
         showDialog(11, 6.0f);

@@ -21,6 +21,10 @@ OUTSIDE = r"^Tutorial: the guide waits outside the camp$"
 STEP = r"^Tutorial: the member steps onto \d+, \d+ \(-?\d+ moves left\)$"
 ORDER = r"^\tto \d+, \d+$"
 LEADS = r"^Tutorial: the guide leads on to \d+, \d+$"
+# The guide at its route's end with the member on its tile: the lesson there instead of a lead.
+WAYPOINT = r"^Tutorial: the lesson at waypoint \d$"
+# Either answer to the member catching up with the guide.
+CAUGHT_UP = r"^Tutorial: (the guide leads on to \d+, \d+|the lesson at waypoint \d)$"
 # Keypad keys by the step's direction (dx, dy).
 KEYS = {(-1, -1): "KP_7", (0, -1): "KP_8", (1, -1): "KP_9", (-1, 0): "KP_4", (1, 0): "KP_6",
         (-1, 1): "KP_1", (0, 1): "KP_2", (1, 1): "KP_3"}
@@ -107,7 +111,9 @@ def leave_camp(run, isl, x, y):
 def follow_guide(run, isl, goal):
     """The member out of the starting camp steps after the guide sent to GOAL with the keypad,
     one tile at a time (ending turns when its moves run out), until it stops beside the guide
-    and the guide leads on."""
+    and the guide leads on. A member with as many moves as the first route is long sends the
+    guide straight to the route's end: stepping onto its tile there opens the waypoint's
+    lesson instead."""
     s = isl.s
 
     def where():
@@ -126,7 +132,7 @@ def follow_guide(run, isl, goal):
         run.park()
 
     for _ in range(40):
-        if run.lines(LEADS):
+        if run.lines(CAUGHT_UP):
             break
         (tx, ty), moves = where()
         if moves <= 0:
@@ -134,11 +140,11 @@ def follow_guide(run, isl, goal):
         steps = run.lines(STEP)
         key = KEYS.get(((goal[0] > tx) - (goal[0] < tx), (goal[1] > ty) - (goal[1] < ty)))
         if key is None:
-            run.wait_line(LEADS, "the guide did not lead on with the member on its tile")
+            run.wait_line(CAUGHT_UP, "the guide neither led on nor taught with the member on its tile")
             break
         run.key(key)
         run.wait_more(STEP, steps, "%s did not step the member toward the guide" % key)
-    run.wait_line(LEADS, "the guide did not lead on once the member stood beside it")
+    run.wait_line(CAUGHT_UP, "the guide neither led on nor taught once the member stood beside it")
 
 
 class Tutorial:
