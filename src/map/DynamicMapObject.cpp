@@ -136,6 +136,7 @@ void DynamicMapObject::stopMoving(bool immediately) {
         path.clear();
         stepCosts.clear();
         pathIndex = 0;
+        stopRequested = 0;
     } else {
         // The waypoint under way stays as the only one, so the step ends where it was going.
         const size_t current = pathIndex >= 0 && size_t(pathIndex) < path.size() ? size_t(pathIndex) : path.size() - 1;
@@ -145,6 +146,7 @@ void DynamicMapObject::stopMoving(bool immediately) {
         stepCosts.clear();
         pathIndex = 0;
         stepTo(waypoint.x, waypoint.y, cost);
+        stopRequested = 1;
     }
     stepping = 0;
     pathEndHandled = 0;

@@ -105,6 +105,9 @@ public:
     uint8_t stopped = 0;
     uint8_t stepping = 0;
     uint8_t swimming = 0;
+    // Told to stop while stepping: the step under way ends where it was going, and the
+    // destination indicator no longer shows the old end of the path. Not saved.
+    uint8_t stopRequested = 0;
     // Per facing, for kinds that carry a wake: the emitter's velocity scale, its place beside
     // the object and its two velocity pairs.
     float emitterScale[8] = {};

@@ -439,6 +439,59 @@ TEST_F(EndTurn, TheSelectionSignFollowsTheShipAndTheCampsite) {
     EXPECT_EQ(g.world->targetIndicatorY, int(camp->y) - 22);
 }
 
+// The selected member's destination: the end of the path it walks, bouncing up after the order
+// and sinking back at 240 pixels a second; nothing once it is told to stop; the target of a
+// move order still waiting for its path.
+TEST_F(EndTurn, TheDestinationIndicatorStandsWhereTheSelectedMemberIsGoing) {
+    addMembers(1);
+    Player* walker = member(0);
+    MapObject* flag = walker->destinationFlag;
+    ASSERT_NE(flag, nullptr);
+    g.viewport->view.left = g.viewport->view.top = 0; // the member's corner of the island in view
+    walker->maxMoves = walker->movesLeft = 5;
+    for (int x = 11; x <= 13; ++x) walker->stepTo(x, 10, 1);
+    g.logic->movement.moveTargetDrop = Logic::kMoveTargetDropStart;
+    g.turnInProgress = 1; // the party stands still; the frame completes the turn
+    captureStdout([&] { g.logic->updateMovingObjects(0.025f); });
+    EXPECT_EQ(flag->x, float(13 * 32 + 16));
+    EXPECT_EQ(flag->y, float(10 * 32 + 16));
+    EXPECT_EQ(flag->drawOffsetY, -12);
+    EXPECT_EQ(flag->onScreen, 1) << "listed for drawing";
+    captureStdout([&] { g.logic->updateMovingObjects(0.025f); });
+    EXPECT_EQ(flag->drawOffsetY, -6);
+    captureStdout([&] { g.logic->updateMovingObjects(0.025f); });
+    EXPECT_EQ(flag->drawOffsetY, 0) << "never below rest";
+
+    // Told to stop mid-step: the step ends, but the indicator goes.
+    walker->stepping = 1;
+    walker->stopMoving(false);
+    ASSERT_TRUE(walker->hasWaypointsLeft());
+    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    EXPECT_EQ(flag->onScreen, 0);
+
+    // A new order waiting for its path: its target tile.
+    walker->stopMoving(true);
+    g.logic->pendingMove.order(walker, 10, 10, 15, 11, nullptr, 0, 0, 1.0f);
+    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    EXPECT_EQ(flag->x, float(15 * 32 + 16));
+    EXPECT_EQ(flag->y, float(11 * 32 + 16));
+    EXPECT_EQ(flag->onScreen, 1);
+    g.logic->pendingMove.clear();
+
+    // Aboard, the ship's own indicator shows the ship's course.
+    Ship* ship = g.party->createShip();
+    ship->setupGraphics(0, nullptr, nullptr);
+    g.party->vessels.push_back(ship);
+    ship->setPosition(float(kWaterX * 32 + 16), float(kWaterY * 32 + 16));
+    ship->stepTo(kWaterX, kWaterY + 1, 1);
+    walker->params->vesselID = ship->id;
+    g.viewport->view.top = 300;
+    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    ASSERT_NE(ship->destinationFlag, nullptr);
+    EXPECT_EQ(ship->destinationFlag->y, float((kWaterY + 1) * 32 + 16));
+    EXPECT_EQ(ship->destinationFlag->onScreen, 1);
+}
+
 TEST_F(EndTurn, ADeadSelectedMemberStillLightsTheTilesBesideIt) {
     addMembers(1);
     member(0)->params->flags |= MEMBER_DEAD;

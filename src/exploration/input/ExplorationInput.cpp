@@ -80,7 +80,7 @@ SpriteRecord* guiSprite(Game* game, int index) {
 }
 
 bool isToolType(int itemType) {
-    return itemType > 0 && itemType < ITEM_TYPE_COUNT && (itemDefinition(itemType).flags & ITEM_FLAG_TOOL);
+    return itemType > 0 && size_t(itemType) < ITEM_TYPE_COUNT && (itemDefinition(itemType).flags & ITEM_FLAG_TOOL);
 }
 
 } // namespace input

@@ -58,10 +58,6 @@ constexpr int kObstacleFree = 2; // the draw of 0-4 that reaches the treasure
 constexpr double kLootReputation = 15.0;
 constexpr int kLootedTemplesStatistic = 2;
 
-Player* selectedMember(const Logic& logic) {
-    return logic.game && logic.game->party ? logic.game->party->getSelectedPlayer() : nullptr;
-}
-
 double stamina(const Player* member) {
     return member && member->params ? double(member->params->attributes[ATTRIBUTE_STAMINA]) : 0.0;
 }

@@ -129,8 +129,10 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
             // do around themselves: the farthest-sighted one decides what is lit.
             if (world && !member->isDead()) world->lightArea(int(ship->x), int(ship->y), member->getSightRadius() - 1);
         }
-        if (selected && selected->params && selected->params->vesselID == ship->id)
+        if (selected && selected->params && selected->params->vesselID == ship->id) {
             placeSign(ship->x, ship->y - float(kSignAboveShip));
+            showDestination(logic, *ship, false);
+        }
         if (ship->stepping) partyMoving = true;
         ship->onScreen = 0;
         if (world && onScreen(viewport, *ship)) world->addToDrawList(ship);
@@ -149,6 +151,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
             logic.revealAround(at.x * 32 + 16, at.y * 32 + 16, member->getSightRadius(), member);
         if (member == selected && !contained) {
             placeSign(member->x, member->y - 32.0f);
+            showDestination(logic, *member, true);
             if (world) {
                 world->lightArea(int(member->x), int(member->y), member->isDead() ? 1 : member->getSightRadius() - 1);
                 world->updateCaveLighting();
@@ -191,6 +194,31 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     if (world && world->allSectorsLoaded()) updateAnimals(logic, dt);
     logic.movement.moveTargetDrop = std::max(0.0f, logic.movement.moveTargetDrop - kIndicatorDropSpeed * dt);
     logic.queueVisibleMembers();
+}
+
+bool FrameUpdate::destinationOf(const Logic& logic, const DynamicMapObject& mover, bool orders, sf::Vector2i& tile) {
+    if (mover.hasWaypointsLeft() && !mover.stopRequested) {
+        tile = mover.path.back();
+        return true;
+    }
+    if (orders && logic.pendingMove.object == &mover) {
+        tile = {logic.pendingMove.toX, logic.pendingMove.toY};
+        return true;
+    }
+    return false;
+}
+
+void FrameUpdate::showDestination(Logic& logic, DynamicMapObject& mover, bool orders) {
+    MapObject* flag = mover.destinationFlag;
+    if (!flag) return;
+    flag->onScreen = 0;
+    sf::Vector2i tile;
+    if (!destinationOf(logic, mover, orders, tile)) return;
+    flag->setPosition(float(tile.x * 32 + 16), float(tile.y * 32 + 16));
+    // The bounce lifts the indicator; it sinks back at kIndicatorDropSpeed.
+    flag->drawOffsetY = int8_t(-std::clamp(int(logic.movement.moveTargetDrop), 0, 127));
+    WorldInstance* world = logic.getWorld();
+    if (world && onScreen(logic.getViewport(), *flag)) world->addToDrawList(flag);
 }
 
 bool FrameUpdate::jumpAhead(Animal& animal) {

@@ -4,9 +4,12 @@
 // the dirty panels and the binoculars. While a turn ends the party stands still and the
 // animals walk their planned moves; the first frame in which no animal in sight still walks
 // completes the turn.
+#include <SFML/System/Vector2.hpp>
+
 namespace game {
 
 class Animal;
+class DynamicMapObject;
 class Logic;
 
 class FrameUpdate {
@@ -26,6 +29,13 @@ public:
     // jump to where their moves take them) and listed for drawing; the spiders in the cave;
     // while a turn ends and no animal in sight walks, the turn completes.
     void updateAnimals(Logic& logic, float dt);
+    // Where the indicator of a mover's destination stands: the last waypoint of a path it has
+    // not been told to stop, else (with ORDERS, for a member) the target of the move order
+    // waiting for it. False: no indicator.
+    static bool destinationOf(const Logic& logic, const DynamicMapObject& mover, bool orders, sf::Vector2i& tile);
+    // The indicator taken off the screen, then placed on the destination's tile centre with
+    // the bounce and listed for drawing when it is on screen.
+    static void showDestination(Logic& logic, DynamicMapObject& mover, bool orders);
     // An animal out of sight goes straight to where its moves for the turn take it and walks
     // on from there; false when it had no step to take.
     static bool jumpAhead(Animal& animal);
