@@ -213,6 +213,7 @@ void PathArrivals::shipStep(Logic& logic, DynamicMapObject* ship, int toX, int t
 void PathArrivals::animalStep(Logic& logic, DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
     auto* animal = dynamic_cast<Animal*>(object);
     if (!animal) return;
+    std::printf("Animal %d walked to (%d, %d)\n", int(animal->id), toX / arrivals::kTileSize, toY / arrivals::kTileSize);
     int32_t& combat = animal->stateWords[stateword::kCombat];
     if ((combat & arrivals::kEngaged) && !(combat & arrivals::kWaitingTurn)) {
         if (animal->hasWaypointsLeft() && animal->path.size() - size_t(animal->pathIndex) > 1) animal->stopMoving(false);
