@@ -436,6 +436,7 @@ bool PathArrivals::lowerRope(Logic& logic, Player* member, int32_t targetTile) {
     object->setPosition(member->x, member->y);
     world->staticObjects.push_back(object);
     world->addVisibleStaticObject(object);
+    std::printf("Member %d lowered a rope from (%d, %d) to (%d, %d)\n", int(member->id), own.x, own.y, lowerX, lowerY);
     return true;
 }
 
