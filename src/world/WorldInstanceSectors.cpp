@@ -13,6 +13,7 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
+#include "map/Rope.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
 #include "world/Weather.h"
@@ -61,7 +62,17 @@ SSector* WorldInstance::getSectorAtTile(int32_t x, int32_t y) {
 void WorldInstance::buildPathFinderGraph(const std::vector<Map*>& grids) {
     // Linking the grid takes longer than a frame can spare: a worker does it, and the finder
     // switches to the new grid on a later frame (see allSectorsLoaded).
-    if (game && game->pathFinder) game->pathFinder->buildInBackground(grids);
+    if (!game || !game->pathFinder) return;
+    game->pathFinder->buildInBackground(grids);
+    // A lowered rope's climb is a link of the graph alone: every new graph gets the links of
+    // the ropes hanging now (links made while it builds are carried into it).
+    for (const MapObject* object : staticObjects) {
+        if (!object || !isRope(*object) || width == 0) continue;
+        const sf::Vector2i from = tileOfObject(*object);
+        const int32_t lower = object->stateWords[stateword::kRopeLowerTile];
+        if (lower < 0) continue;
+        game->pathFinder->linkTiles(getTile(from.x, from.y), getTile(int32_t(lower % int32_t(width)), int32_t(lower / int32_t(width))));
+    }
 }
 
 SMapTile* WorldInstance::getTile(int32_t x, int32_t y) const {
