@@ -176,7 +176,7 @@ class Town:
         saved = run.lines(r"^Game saved!$")
         self.file_row(0)
         sx, sy = (w - 240 * s) // 2, (h - 196 * s) // 2
-        self.wait_near("F5 opened no save window", "savewnd", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
+        self.wait_near("Save game opened no save window", "savewnd", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
         run.click(sx + 12 * s + 40, sy + 24 * s + 6 * s)
         run.click(sx + (12 + 50) * s, sy + (168 + 9) * s)
         nx, ny = (w - 220 * s) // 2, (h - 96 * s) // 2
