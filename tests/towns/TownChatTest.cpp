@@ -185,4 +185,25 @@ TEST_F(TownChat, TheFirstArrivalInTownZeroOpensItsStore) {
     EXPECT_EQ(gui->getRootWidget(2)->getWidgetWithID(hash("storeBtn"), true), nullptr);
 }
 
+// The town's row of buttons stays over a trip between towns: arriving where the store is not open
+// to the party takes the last town's store button away, and coming back brings it again.
+TEST_F(TownChat, TheStoreButtonFollowsTheTownArrivedIn) {
+    town->resetForNewGame();
+    auto storeButton = [&]() -> gui::Widget* {
+        gui::Widget* button = gui->getRootWidget(2)->getWidgetWithID(hash("storeBtn"), true);
+        return button && !button->pendingRemoval ? button : nullptr;
+    };
+    const struct {
+        int town;
+        bool button;
+    } trips[] = {{0, true}, {1, false}, {2, true}, {1, false}};
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(trip.town);
+        town->townIndex = uint16_t(trip.town);
+        ASSERT_EQ(script("(function() Town.onInit(" + std::to_string(trip.town) + ") return true end)()"), "true");
+        frame();
+        EXPECT_EQ(storeButton() != nullptr, trip.button);
+    }
+}
+
 } // namespace
