@@ -170,13 +170,19 @@ class Town:
         run.click(40 * s, 21 * s + row * 13 * s)
         run.park()
 
-    def save(self, name):
-        """File, "Save game": the "new" row, the save button, the name, its save button."""
+    def save(self, name, key=False):
+        """File, "Save game" (KEY: F5): the "new" row, the save button, the name, its save
+        button."""
         run, s, w, h = self.run, self.s, self.w, self.h
         saved = run.lines(r"^Game saved!$")
-        self.file_row(0)
+        if key:
+            run.key("F5")
+            run.park()
+        else:
+            self.file_row(0)
         sx, sy = (w - 240 * s) // 2, (h - 196 * s) // 2
-        self.wait_near("Save game opened no save window", "savewnd", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
+        self.wait_near("%s opened no save window" % ("F5" if key else "Save game"), "savewnd", CREAM,
+                       (sx, sy, 240 * s, 196 * s), least=30)
         run.click(sx + 12 * s + 40, sy + 24 * s + 6 * s)
         run.click(sx + (12 + 50) * s, sy + (168 + 9) * s)
         nx, ny = (w - 220 * s) // 2, (h - 96 * s) // 2

@@ -1,6 +1,6 @@
 // The town chat and the conversations it leads to, through the game's own scripts: who is in each
 // tavern, the way into the dialog state, and what each conversation sets; the store opened by the
-// scripts when the camera reaches it.
+// scripts when the camera reaches it; the keys the town takes before its script.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -204,6 +204,22 @@ TEST_F(TownChat, TheStoreButtonFollowsTheTownArrivedIn) {
         frame();
         EXPECT_EQ(storeButton() != nullptr, trip.button);
     }
+}
+
+// F5 opens the save window and goes no further; other keys reach the town's script.
+TEST_F(TownChat, F5OpensTheSaveWindow) {
+    guitest::installLayouts(world, {"save_game.gui"});
+    auto key = [](sf::Keyboard::Key code) {
+        sf::Event event{};
+        event.type = sf::Event::KeyPressed;
+        event.key.code = code;
+        return event;
+    };
+    auto saveWindow = [&] { return gui->getRootWidget(2)->getWidgetWithID(hash("saveWnd"), false); };
+    EXPECT_TRUE(town->onEventSystem(key(sf::Keyboard::F6)));
+    EXPECT_EQ(saveWindow(), nullptr);
+    EXPECT_FALSE(town->onEventSystem(key(sf::Keyboard::F5)));
+    EXPECT_NE(saveWindow(), nullptr);
 }
 
 } // namespace
