@@ -349,11 +349,18 @@ void WorldInstance::removeUnsupportedObjects() {
             SMapTile* own = getTile(at.x, at.y);
             if (!own || (own->objects[0] != object && own->objects[1] != object)) continue;
             removeObjectFromTile(object);
-            // The tile owned it, and nothing else refers to an object the builder just made.
+            // The tile owned it; this frame's lists may already hold it (the view was gathered
+            // before the last sector came in).
+            forgetDrawnObject(object);
             delete object;
         }
         sector->pendingObjects.clear();
     }
+}
+
+void WorldInstance::forgetDrawnObject(const MapObject* object) {
+    for (std::vector<MapObject*>& list : drawLists) std::erase(list, object);
+    std::erase(visibleStaticObjects, object);
 }
 
 void WorldInstance::rebuildPathGraphFromSectors() {
