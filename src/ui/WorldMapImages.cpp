@@ -409,14 +409,16 @@ bool WorldMap::composeTerrain(sf::Vector2u size) {
                 const int firstY = std::max(0, -top), endY = std::min(stamp->height, H - top);
                 for (int y = firstY; y < endY; ++y) {
                     const uint32_t* from = stamp->pixels.data() + size_t(y) * size_t(stamp->width);
-                    uint32_t* to = out + size_t(top + y) * size_t(W) + size_t(left);
+                    // The row's start: `left` may be negative, the columns drawn are not.
+                    uint32_t* to = out + size_t(top + y) * size_t(W);
                     static_assert(std::endian::native == std::endian::little, "alpha in the top byte");
                     // A stamp's pixel is opaque (alpha 255, the top bit of its value) or
                     // clear (all zero): its top bit spread over the value picks it or the
                     // pixel below, without a branch.
                     for (int x = firstX; x < endX; ++x) {
                         const uint32_t mask = uint32_t(int32_t(from[x]) >> 31);
-                        to[x] = (from[x] & mask) | (to[x] & ~mask);
+                        uint32_t& pixel = to[left + x];
+                        pixel = (from[x] & mask) | (pixel & ~mask);
                     }
                 }
             }
