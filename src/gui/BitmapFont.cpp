@@ -190,6 +190,20 @@ void BitmapFont::forEachGlyph(const std::string& text, const sf::IntRect& rectan
     }
 }
 
+std::string BitmapFont::cutToWidth(const std::string& text, int maxWidth) const {
+    if (measureText(text).x <= maxWidth) return text;
+    const std::string ellipsis = "...";
+    std::u16string wide = game::utf8ToWide(text);
+    while (!wide.empty()) {
+        wide.pop_back();
+        // A cut that ends in a blank would show it before the dots.
+        while (!wide.empty() && wide.back() == u' ') wide.pop_back();
+        const std::string cut = game::wideToUtf8(wide) + ellipsis;
+        if (measureText(cut).x <= maxWidth) return cut;
+    }
+    return measureText(ellipsis).x <= maxWidth ? ellipsis : std::string();
+}
+
 std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
     if (!sprite || maxWidth == 0) return text;
     const int s = game::scaleFactor();

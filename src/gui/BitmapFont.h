@@ -54,6 +54,9 @@ public:
     void forEachGlyph(const std::string& text, const sf::IntRect& rectangle,
                       const std::function<void(const sf::Sprite&)>& visit);
     std::string wrapText(const std::string& text, int maxWidth) const;
+    // The text where it is at most maxWidth wide; else its longest start of whole characters
+    // that fits with "..." after it (only the dots, or nothing, where no character fits).
+    std::string cutToWidth(const std::string& text, int maxWidth) const;
 
     // Capitals of the Latin, Greek and Cyrillic letters; other characters stay as they are.
     static std::string upperCase(const std::string& text);

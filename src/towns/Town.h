@@ -133,6 +133,9 @@ public:
     Player* creationMember() const;
     // A typed name cut to the 31 bytes the member's name holds, at a whole UTF-8 character.
     static std::string cutName(const std::string& name);
+    // Sets a text cut with dots to its width in its own font, so that a long name or skill
+    // never runs out of its slot.
+    void setTextCut(gui::Text& text, const std::string& value) const;
     // The particle system's layer 0 on pass 1 and its layer 2 on pass 100.
     void drawMapLayer(int pass) override;
     // The texts of the town's windows by their id: party figures, the selected member's values

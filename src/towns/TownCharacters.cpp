@@ -142,16 +142,22 @@ void Town::showCharacterWindow(int) {
     if (params.appearance >= 0 && params.appearance < 5) triangle->setX((8 + 20 * params.appearance + 5) * s, true);
 
     add(gui.createTitleBar(5 * s, 98 * s, W - 10 * s, translate("attributes_label")));
+    // The attributes' places are 100 x 21 pixels at the usual scale 2, and grow with the scale.
+    const int textW = 100 * s / 2, textH = 21 * s / 2;
     for (int i = 0; i < 5; ++i) {
-        add(gui.createStyledText(3, 0, sf::IntRect(10 * s, (111 + 10 * i) * s, 100, 21), translate(AttributeKeys[i]), -1, 0));
+        gui::Text* label = gui.createStyledText(3, 0, sf::IntRect(10 * s, (111 + 10 * i) * s, textW, textH), "", -1, 0);
+        setTextCut(*label, translate(AttributeKeys[i]));
+        add(label);
         const int top = (112 + 10 * i) * s;
-        add(bound(gui.createStyledText(3, 3, sf::IntRect(70 * s, top, 100, 21), "", 9003 + i, 0)));
+        add(bound(gui.createStyledText(3, 3, sf::IntRect(70 * s, top, textW, textH), "", 9003 + i, 0)));
+        // The buttons stand 10 units apart: their 11-unit pictures overlap by one, their
+        // clickable boxes are 10 high so that a click finds one row.
         gui::Button* plus = gui.createImageButton(spriteOf(game, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
-                                                  9 * s, 11 * s, 9032);
+                                                  9 * s, 10 * s, 9032);
         plus->userInts[0] = i;
         add(plus);
         gui::Button* minus = gui.createImageButton(spriteOf(game, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
-                                                   top - s, 9 * s, 11 * s, 9033);
+                                                   top - s, 9 * s, 10 * s, 9033);
         minus->userInts[0] = i;
         add(minus);
     }

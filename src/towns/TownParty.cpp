@@ -26,6 +26,9 @@ namespace {
 constexpr int kPartyWidth = 276;
 constexpr int kPartyHeight = 224;
 constexpr int kPartyMemberList = 9072;
+// Seven rows of 12 units from 120 end at 206, above the Done and Sack buttons at 211; more
+// members scroll.
+constexpr int kPartyListRows = 7;
 constexpr float kPartyMessageDelay = 0.16f;
 constexpr int kPortraitBackground = 71;
 constexpr int kPortraitForeground = 72;
@@ -59,7 +62,8 @@ void Town::showPartyWindow() {
     const int W = window->width, H = window->height;
     const auto add = [window](gui::Widget* widget) { window->addWidget(widget); };
     const auto text = [&](int colour, int font, sf::IntRect place, const std::string& content, int id) {
-        gui::Text* t = gui.createStyledText(colour, font, place, content, id, 0);
+        gui::Text* t = gui.createStyledText(colour, font, place, "", id, 0);
+        setTextCut(*t, content);
         if (id != -1) t->textSource = this;
         window->addWidget(t);
         return t;
@@ -74,10 +78,10 @@ void Town::showPartyWindow() {
     add(gui.createImage(W - 60 * s, 70 * s, sprite(kPortraitBackground)));
     add(gui.createImage(W - 62 * s, 80 * s, sprite(kPortraitSilhouette)));
     add(gui.createImage(W - 60 * s, 70 * s, sprite(kPortraitForeground)));
-    gui::List* list = gui.createList(W - 106 * s, 120 * s, 95 * s, 9, nullptr, 1);
+    gui::List* list = gui.createList(W - 106 * s, 120 * s, 95 * s, kPartyListRows, nullptr, 1);
     list->id = kPartyMemberList;
     list->rowHeight = 12;
-    list->setHeight((9 * 12 + 2) * s, true);
+    list->setHeight((kPartyListRows * 12 + 2) * s, true);
     list->textColor = 3;
     list->selectionColor = 1;
     list->separators = false;
@@ -86,25 +90,28 @@ void Town::showPartyWindow() {
     refreshPartyList(list);
 
     text(3, 2, sf::IntRect(9 * s, 15 * s, 200 * s, 25 * s), "", 9000);
+    // The figures' places are 100 x 21 pixels at the usual scale 2, and grow with the scale.
+    const int textW = 100 * s / 2, textH = 21 * s / 2;
     const int tbLeft = 5 * s;
     int tbTop = 40 * s;
     add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("profession_label")));
     text(0, 5, sf::IntRect(tbLeft + 77 * s, tbTop + s, 40 * s, 10 * s), translate("level_label_uc"), -1);
     text(0, 5, sf::IntRect(tbLeft + 115 * s, tbTop + s, 40 * s, 10 * s), translate("experience_points_short"), -1);
-    text(3, 0, sf::IntRect(tbLeft + 5 * s, tbTop + 13 * s, 100, 21), "", 9002);
-    text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + 13 * s, 100, 21), "", hash("tpLvl"));
-    text(3, 3, sf::IntRect(tbLeft + 115 * s, tbTop + 13 * s, 100, 21), "", hash("tpXP"));
+    text(3, 0, sf::IntRect(tbLeft + 5 * s, tbTop + 13 * s, textW, textH), "", 9002);
+    text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + 13 * s, textW, textH), "", hash("tpLvl"));
+    text(3, 3, sf::IntRect(tbLeft + 115 * s, tbTop + 13 * s, textW, textH), "", hash("tpXP"));
     tbTop = 68 * s;
     add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("attributes_label")));
     for (int i = 0; i < 5; ++i) {
-        text(3, 0, sf::IntRect(tbLeft + 5 * s, tbTop + (13 + 10 * i) * s, 100, 21), translate(AttributeKeys[i]), -1);
-        text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + (14 + 10 * i) * s, 100, 21), "", 9003 + i);
+        const int top = tbTop + (13 + 10 * i) * s;
+        text(3, 0, sf::IntRect(tbLeft + 5 * s, top, textW, textH), translate(AttributeKeys[i]), -1);
+        text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + (14 + 10 * i) * s, textW, textH), "", 9003 + i);
     }
     tbTop = 140 * s;
     add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("skills_label")));
     for (int slot = 0; slot < 10; ++slot) {
         const int left = tbLeft + (slot < 5 ? 5 : 77) * s;
-        gui::Text* t = text(3, 0, sf::IntRect(left, tbTop + (13 + 10 * (slot % 5)) * s, 100, 21), "", 9012 + slot);
+        gui::Text* t = text(3, 0, sf::IntRect(left, tbTop + (13 + 10 * (slot % 5)) * s, textW, textH), "", 9012 + slot);
         t->setIsEnabled(false);
     }
     gui.getRootWidget(kTownRoot)->addWidget(window);

@@ -7,6 +7,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "app/core/text/CheckedFormat.h"
+#include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
@@ -17,6 +18,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "towns/Town.h"
+#include "ui/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {
@@ -75,8 +77,8 @@ void Town::updateText(gui::Text* text) {
             set("");
             return;
         }
-        if (id == 9000) set(params->getName());
-        else if (id == 9002) set(translate(ProfessionKeys[params->profession % PROFESSION_COUNT]));
+        if (id == 9000) setTextCut(*text, params->getName());
+        else if (id == 9002) setTextCut(*text, translate(ProfessionKeys[params->profession % PROFESSION_COUNT]));
         else if (id == 9008) set("(" + number(kCreationPoints - attributeSum(*params)) + ")");
         else if (id == hash("tpLvl")) set(number(params->level));
         else if (id == hash("tpXP")) set(number((long long)params->xp));
@@ -136,6 +138,11 @@ void Town::updateText(gui::Text* text) {
     if (id == hash("townNameLabel") && inTown()) set(translate(TownKeys[townIndex]));
 }
 
+void Town::setTextCut(gui::Text& text, const std::string& value) const {
+    const gui::BitmapFont* font = game && game->fonts ? game->fonts->getFont(text.fontIndex) : nullptr;
+    text.setText(font ? font->cutToWidth(value, text.width) : value, 0);
+}
+
 void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params, int slot) {
     const bool inCharacterWindow = parentIs(text, kCharacterWindowTexts);
     gui::Widget* removeButton = inCharacterWindow ? text.parent->getWidgetWithID(text.id + 10, false) : nullptr;
@@ -151,7 +158,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
     }
     const uint8_t skill = params->learnedSkills[slot];
     if (skill != 0) {
-        text.setText(skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string(), 0);
+        setTextCut(text, skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string());
         text.colorIndex = 3;
         text.setIsEnabled(false);
         showRemove(true);
@@ -160,7 +167,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
     const bool open = slot == 0 || params->learnedSkills[slot - 1] != 0;
     if (inCharacterWindow) {
         if (open) {
-            text.setText(translate("assign_skill_label"), 0);
+            setTextCut(text, translate("assign_skill_label"));
             text.colorIndex = 1;
             text.clickSound = true;
             text.setIsEnabled(true);
@@ -172,7 +179,8 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
         return;
     }
     if (parentIs(text, hash("tavernWnd")) && open) {
-        text.setText(formatTranslated("format_skill_slots_available", "d", int(params->skillSlots) - params->countSkills()), 0);
+        const int free = int(params->skillSlots) - params->countSkills();
+        setTextCut(text, formatTranslated("format_skill_slots_available", "d", free));
         text.colorIndex = 1;
     } else {
         text.setText("", 0);
@@ -187,8 +195,17 @@ void Town::refreshPartyList(gui::Widget* widget) {
     // Without the party window's list there is nothing to fill.
     if (!list || !list->dataSource || !game || !game->party) return;
     list->dataSource->removeAllItems();
-    for (Player* member : game->party->members)
-        list->dataSource->addItem(member && member->params ? member->params->getName() : std::string(), 0);
+    // A name is cut to the row's room: the list's width less its text indent and margin, and
+    // less the scroll column when the members outnumber the rows.
+    const int s = scaleFactor();
+    const int members = int(game->party->members.size());
+    const bool scrolls = members * list->rowHeight * s > list->height;
+    const int room = list->width - list->rowTextIndent - 3 * s - (scrolls ? list->scrollButtonWidth : 0);
+    const gui::BitmapFont* font = game->fonts ? game->fonts->getFont(list->fontIndex) : nullptr;
+    for (Player* member : game->party->members) {
+        const std::string name = member && member->params ? member->params->getName() : std::string();
+        list->dataSource->addItem(font ? font->cutToWidth(name, room) : name, 0);
+    }
     list->selectRow(game->party->selected);
 }
 

@@ -1,4 +1,4 @@
-// Glyph cutting, lookup, measuring, wrapping, upper-casing and drawing of the bitmap font.
+// Glyph cutting, lookup, measuring, wrapping, cutting to a width, upper-casing and drawing of the bitmap font.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -198,6 +198,25 @@ TEST(BitmapFontWrap, ABlankThatOverflowsEndsTheLineBeforeIt) {
 TEST(BitmapFontWrap, CharactersWithoutGlyphsStayAndNeverBreak) {
     LooseFont f({set("ab ", {3, 3, 1})});
     EXPECT_EQ(f.font->wrapText("a~~~~~~ b", 5), "a~~~~~~\nb");
+}
+
+TEST(BitmapFontCut, LongTextsEndInDotsAtAWholeCharacter) {
+    // A letter adds 4, a blank or a dot 2: "..." is 6 wide.
+    LooseFont f({set("ab .\u0436", {3, 3, 1, 1, 3})});
+    struct Case {
+        const char* text;
+        int maxWidth;
+        const char* cut;
+    } cases[] = {
+        {"abab", 16, "abab"},                                    // fits exactly: unchanged
+        {"abab", 15, "ab..."},                                   // "aba..." is 18
+        {"a bab", 13, "a..."},                                   // no blank before the dots
+        {"\u0436\u0436\u0436\u0436", 12, "\u0436..."},     // two-byte letters stay whole
+        {"abab", 7, "..."},                                      // not one letter fits
+        {"abab", 5, ""},                                         // not even the dots
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.font->cutToWidth(c.text, c.maxWidth), c.cut) << c.text << " @ " << c.maxWidth;
 }
 
 TEST(BitmapFontUpper, LatinAndCyrillicLettersBecomeCapitals) {

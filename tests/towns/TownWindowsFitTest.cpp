@@ -1,6 +1,7 @@
-// The tavern's, chat's and store's windows with the game's own fonts and English texts at every
-// UI scale on a 1280 x 1024 screen: each stays on screen, every widget inside its window (buttons
-// may rest on the lower edge), no text wider or taller than its place, no two controls overlap.
+// The tavern's, chat's, store's, party and character-creation windows with the game's own fonts
+// and English texts at every UI scale on a 1280 x 1024 screen (a larger one where a window needs
+// it): each stays on screen, every widget inside its window (buttons may rest on the lower edge),
+// no text wider or taller than its place, no two controls overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +13,10 @@
 #include "gui/List.h"
 #include "gui/Table.h"
 #include "map/Inventory.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "towns/Town.h"
 
 namespace {
 
@@ -52,8 +57,9 @@ protected:
         const sf::IntRect frame = rectOf(shown);
         EXPECT_GE(frame.left, 0);
         EXPECT_GE(frame.top, 0);
-        EXPECT_LE(frame.left + frame.width, 1280);
-        EXPECT_LE(frame.top + frame.height, 1024);
+        const sf::Vector2u screen = gui->getScreenSize();
+        EXPECT_LE(frame.left + frame.width, int(screen.x));
+        EXPECT_LE(frame.top + frame.height, int(screen.y));
         std::vector<gui::Widget*> controls;
         for (gui::Widget* child : shown->children) {
             const sf::IntRect r = rectOf(child);
@@ -124,6 +130,58 @@ TEST_P(TownWindowsFit, ChatStoreAndTransactionWindows) {
             gui->scheduleForDeletion(window);
             frame();
         }
+    }
+}
+
+// A full party with the longest names, its first member holding ten skills: every skill name
+// passes through every slot of the party window, and no name is wider than the member list.
+TEST_P(TownWindowsFit, PartyWindowWithLongNamesAndEverySkill) {
+    const std::string longest = Town::cutName(std::string(40, 'W'));
+    for (int k = 0; k < 9; ++k) g.party->addMember(0)->params->setName(longest.c_str());
+    g.party->selectMember(0, false);
+    SPlayerParameters& params = *g.party->members.front()->params;
+    params.skillSlots = 10;
+    town->showPartyWindow();
+    gui::Widget* window = townWindow("tavernWnd");
+    ASSERT_NE(window, nullptr);
+    auto* list = dynamic_cast<gui::List*>(window->getWidgetWithID(9072, false));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->getDataSource()->countItems(), 9);
+    EXPECT_LE(list->fitToContent().x, list->width) << "a name is wider than the list";
+    for (size_t first = 1; first < SKILL_KEY_COUNT; first += 10) {
+        for (int slot = 0; slot < 10; ++slot)
+            params.learnedSkills[slot] = uint8_t(1 + (first - 1 + slot) % (SKILL_KEY_COUNT - 1));
+        frame();
+        SCOPED_TRACE(testing::Message() << "skills from " << first);
+        expectFits(window);
+    }
+}
+
+// The creation window alone (the first member) and with Cancel (a further one), with the
+// longest name and every skill name in each of its ten slots.
+// The window is 260 units high: at scale 4 it needs the larger screens that scale is chosen
+// for, as a 1024-pixel screen holds 256 units.
+TEST_P(TownWindowsFit, CharacterCreationWithEverySkill) {
+    if (GetParam() == 4) gui->screenSizeWithoutWindow = sf::Vector2u(2880, 1620);
+    for (int members : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << members << " members");
+        while (int(g.party->members.size()) < members) g.party->addMember(0);
+        g.party->selectMember(members - 1, false);
+        SPlayerParameters& params = *g.party->getSelectedPlayer()->params;
+        params.setName(Town::cutName(std::string(40, 'W')).c_str());
+        params.skillSlots = 10;
+        town->showCharacterWindow(0);
+        gui::Widget* window = gui->getRootWidget(-1)->getWidgetWithID(9001, false);
+        ASSERT_NE(window, nullptr);
+        for (size_t first = 1; first < SKILL_KEY_COUNT; first += 10) {
+            for (int slot = 0; slot < 10; ++slot)
+                params.learnedSkills[slot] = uint8_t(1 + (first - 1 + slot) % (SKILL_KEY_COUNT - 1));
+            frame();
+            SCOPED_TRACE(testing::Message() << "skills from " << first);
+            expectFits(window);
+        }
+        gui->scheduleForDeletion(window);
+        frame();
     }
 }
 
