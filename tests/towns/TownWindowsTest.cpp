@@ -282,7 +282,11 @@ TEST_F(TownWindows, ThePartyWindowListsTheMembersAndSacksWithCare) {
     auto* list = dynamic_cast<gui::List*>(window->getWidgetWithID(9072, true));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->dataSource->countItems(), 3);
-    EXPECT_EQ(list->height, (9 * 12 + 2) * s);
+    // Its rows end above the Done button.
+    gui::Widget* done = window->getWidgetWithID(9069, true);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(list->rowHeight, 12);
+    EXPECT_LE(list->y + list->height, done->y);
     list->selectRow(0);
     captureStdout([&] { town->dismissSelectedMember(); });
     EXPECT_EQ(g.party->members.size(), 2u);
