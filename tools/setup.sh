@@ -66,11 +66,12 @@ test)
     phase "plain build"
     build build -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only"
     phase "plain tests"
-    # The unit tests, and the end-to-end variants labelled "long" (more scales, more broken
-    # files). The main end-to-end flows run once, in the sanitizer build below: each flow is
-    # played through once, with the sanitizers watching, which a machine of two cores could
-    # not afford twice.
-    run_tests build -L 'unit|long'
+    # The checks of the generated files (built only here, where the files are generated) and
+    # the variants labelled "long" (more scales, more broken files, the larger worlds). The
+    # other unit tests and the main end-to-end flows run once, in the sanitizer build below,
+    # with the sanitizers watching: a machine of two cores could not afford them twice.
+    run_tests build -R '^content\.' -L unit
+    run_tests build -L long
     # The unit tests again and the main end-to-end flows with AddressSanitizer and
     # UndefinedBehaviorSanitizer; the checks of the generated files are built only where the
     # files are generated.
