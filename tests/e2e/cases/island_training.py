@@ -1,9 +1,12 @@
 """The training save (the selected member, with a free skill slot, a few turns from the end of
-training cartography): the action bar holds the one row that stops the training and the side
-panel's skills tab does not list the skill; ended turns finish the training, the game tells
-that the member has learned it in an information message, the bar holds a free member's six
-actions again and the skills tab lists one skill more.
-    island_training.py SCALE GAME XCLOSE DATA SAVE"""
+training cartography), opened through "Load game": the action bar holds the one row that stops
+the training and the side panel's skills tab does not list the skill.
+  ends   ended turns finish the training on its last turn; an information message tells that
+         the member has learned the skill, the skills tab lists it and the bar holds a free
+         member's six actions again.
+  stop   the bar's stop row ends the training at once: the bar holds the six actions, and the
+         turns that were left pass without the skill being learned.
+    island_training.py CASE SCALE GAME XCLOSE DATA SAVE"""
 import re
 
 import e2elib
@@ -13,9 +16,9 @@ from island import Island, CREAM
 SKILL, TURNS_LEFT = 14, 3
 LEARNED = r"^Train skill: member \d+ learned skill %d$" % SKILL
 
-scale, *rest = e2elib.arguments(5)
+case, scale, *rest = e2elib.arguments(6)
 s = int(scale)
-with e2elib.Run("island training scale %d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
+with e2elib.Run("island training %s scale %d" % (case, s), hide=r"^\((SpriteManager|SoundManager)\)") as run:
     isl = Island(run, rest, scale=s)
     isl.load()
     isl.wait_map(green=10)
@@ -55,31 +58,56 @@ with e2elib.Run("island training scale %d" % s, hide=r"^\((SpriteManager|SoundMa
     if empty is None:
         run.fail("the skills tab has no free row for a new skill")
 
-    # Each ended turn is one turn of training.
-    for turn in range(TURNS_LEFT + 2):
+    if case == "ends":
+        # Each ended turn is one turn of training.
+        for turn in range(TURNS_LEFT + 2):
+            if run.lines(LEARNED):
+                break
+            isl.end_turn()
+        if not run.lines(LEARNED):
+            run.fail("the skill was not learned after %d ended turns" % (TURNS_LEFT + 2))
+        if run.lines(LEARNED) != 1:
+            run.fail("the skill was learned more than once")
+        # Learned in the last turn of training: the ended turns before the line are the turns left.
+        lines = run.output().splitlines()
+        learned_at = next(i for i, line in enumerate(lines) if re.match(LEARNED, line))
+        ended = sum(1 for line in lines[:learned_at] if line == "Logic::updateAI")
+        if ended != TURNS_LEFT:
+            run.fail("the skill was learned after %d ended turns, not %d" % (ended, TURNS_LEFT))
+        # The game tells it in an information message under the view.
+        run.wait_share("no message told that the training ended", "learned_info", CREAM, isl.info_rect, least=40)
+
+        # The skills tab lists the new skill in the row after the known ones.
+        run.wait_shot("the skills tab does not list the learned skill",
+                      lambda shot: labelled(shot, empty) or "row %d still empty" % empty, "skills_after")
+        isl.dismiss_info()
+
+        # Free again: the action tab's bar holds the six actions of a free member.
+        run.click(*tab(0))
+        run.park()
+        run.wait_shot("the action bar did not return to the free member's six rows", bar_rows(6), "bar_after")
+    elif case == "stop":
+        # The stop row, the bar's first: the member is free at once.
+        run.click(*tab(0))
+        run.park()
+        run.wait_shot("the action bar did not come back", bar_rows(1), "bar_back")
+        run.click(panel_x + 2 * s + 45 * s, panel_y + 124 * s + 9 * s // 2)
+        run.park()
+        free = run.wait_shot("the stop row did not free the member: the bar holds not the six actions",
+                             bar_rows(6), "bar_stopped")
+        # The turns that were left, and one more (the last one's line may come after its new
+        # turn began), teach nothing.
+        for turn in range(TURNS_LEFT + 1):
+            isl.end_turn()
         if run.lines(LEARNED):
-            break
-        isl.end_turn()
-    if not run.lines(LEARNED):
-        run.fail("the skill was not learned after %d ended turns" % (TURNS_LEFT + 2))
-    if run.lines(LEARNED) != 1:
-        run.fail("the skill was learned more than once")
-    # Learned in the last turn of training: the ended turns before the line are the turns left.
-    lines = run.output().splitlines()
-    learned_at = next(i for i, line in enumerate(lines) if re.match(LEARNED, line))
-    ended = sum(1 for line in lines[:learned_at] if line == "Logic::updateAI")
-    if ended != TURNS_LEFT:
-        run.fail("the skill was learned after %d ended turns, not %d" % (ended, TURNS_LEFT))
-    # The game tells it in an information message under the view.
-    run.wait_share("no message told that the training ended", "learned_info", CREAM, isl.info_rect, least=40)
-
-    # The skills tab lists the new skill in the row after the known ones.
-    run.wait_shot("the skills tab does not list the learned skill",
-                  lambda shot: labelled(shot, empty) or "row %d still empty" % empty, "skills_after")
-    isl.dismiss_info()
-
-    # Free again: the action tab's bar holds the six actions of a free member.
-    run.click(*tab(0))
-    run.park()
-    run.wait_shot("the action bar did not return to the free member's six rows", bar_rows(6), "bar_after")
+            run.fail("the stopped training taught the skill")
+        # The skills tab looks as it did before.
+        run.click(*tab(2))
+        run.park()
+        shown = run.wait_change("the skills tab did not replace the action bar", free, "skills_stopped", skills,
+                                least=4 * s * s)
+        if shown.differs(known, skills):
+            run.fail("the skills tab changed after the stopped training: %s" % shown.describe(skills))
+    else:
+        run.fail("unknown case %s" % case)
     run.close()
