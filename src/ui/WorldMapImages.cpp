@@ -3,16 +3,17 @@
 // grid lines and latitudes on top.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "app/core/media/TextureLock.h"
+#include "app/core/random/Parallel.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 #include "ui/WorldMap.h"
@@ -29,6 +30,8 @@ constexpr unsigned kMapSectorImageHeight = 128;
 constexpr int kMapSectorTiles = 128;
 // Grids are kept while they stay this many cells around the view.
 constexpr int kMapKeepMargin = 30;
+// Decoded sector images kept at most beyond those in view (a sector image is about 100 kB).
+constexpr size_t kMapKeptSectorImages = 256;
 // Alpha of a tile pixel at or below which the tile is undiscovered.
 constexpr uint8_t kMapUndiscoveredAlpha = 128;
 // Font slot and palette colour of the latitudes.
@@ -196,6 +199,38 @@ WorldMapGrid* WorldMap::findCachedSector(int sectorX, int sectorY) const {
     return nullptr;
 }
 
+namespace {
+
+// Whether a file is there, and its size and time of writing.
+bool sectorFileStamp(const std::string& path, uintmax_t& size, int64_t& writeTime) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) return false;
+    size = std::filesystem::file_size(path, error);
+    if (error) return false;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) return false;
+    writeTime = int64_t(written.time_since_epoch().count());
+    return true;
+}
+
+} // namespace
+
+bool WorldMap::sectorDecodingCurrent(const std::string& path) const {
+    const auto found = decodedSectors.find(path);
+    if (found == decodedSectors.end()) return false;
+    uintmax_t size = 0;
+    int64_t writeTime = 0;
+    const bool exists = sectorFileStamp(path, size, writeTime);
+    const DecodedSector& kept = found->second;
+    return exists == kept.exists && (!exists || (size == kept.fileSize && writeTime == kept.writeTime));
+}
+
+void WorldMap::decodeSectorFile(const std::string& path, DecodedSector& slot) {
+    slot.exists = sectorFileStamp(path, slot.fileSize, slot.writeTime);
+    slot.loaded = slot.exists && slot.image.loadFromFile(path);
+}
+
 int WorldMap::sectorPixelSize() const { return mapZoomAreaSize(zoom); }
 
 void WorldMap::buildSectorImages() {
@@ -218,26 +253,54 @@ void WorldMap::buildSectorImages() {
     const int firstJ = std::max(y0, 0), endJ = std::min(y1, worldH);
     if (firstI >= endI || firstJ >= endJ) return;
     // Column by column, as the cells come: the sectors of a column of sectors top to bottom.
+    std::vector<sf::Vector2i> missing;
     for (int sx = firstI / n; sx <= (endI - 1) / n; ++sx) {
         if (sx >= worldW / kMapSectorTiles) break;
         for (int sy = firstJ / n; sy <= (endJ - 1) / n; ++sy) {
             if (sy >= worldH / kMapSectorTiles) break;
-            if (findCachedSector(sx, sy)) continue;
-            std::printf("Sector (%d, %d)\n", sx, sy);
-            char name[48];
-            std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
-            const std::string path = imageFolder + name;
-            auto* grid = new WorldMapGrid();
-            grid->sectorX = sx;
-            grid->sectorY = sy;
-            sf::Image image;
-            // A missing file is only this one line; the image library reports a broken one itself.
-            const bool loaded = fileExists(path) && image.loadFromFile(path);
-            if (!fillWorldMapGrid(*grid, loaded ? &image : nullptr, zoom))
-                std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", path.c_str());
-            grids.push_back(grid);
-            ++gridGeneration;
+            if (!findCachedSector(sx, sy)) missing.push_back({sx, sy});
         }
+    }
+    auto pathOf = [&](const sf::Vector2i& sector) {
+        char name[48];
+        std::snprintf(name, sizeof name, "m_%d_%d.png", sector.x, sector.y);
+        return imageFolder + name;
+    };
+    // The files not decoded yet are decoded side by side first (a zoom out brings dozens).
+    std::vector<std::string> paths;
+    for (const sf::Vector2i& sector : missing) paths.push_back(pathOf(sector));
+    std::vector<std::string> toDecode;
+    std::vector<DecodedSector*> slots;
+    ++sectorBuilds;
+    for (const std::string& path : paths) {
+        if (sectorDecodingCurrent(path)) {
+            decodedSectors[path].lastBuild = sectorBuilds;
+            continue;
+        }
+        if (std::find(toDecode.begin(), toDecode.end(), path) != toDecode.end()) continue;
+        toDecode.push_back(path);
+        slots.push_back(&decodedSectors[path]);
+        slots.back()->lastBuild = sectorBuilds;
+    }
+    forEachOnEveryCore(toDecode.size(), [&](size_t i) { decodeSectorFile(toDecode[i], *slots[i]); });
+    // Scrolling far over a large world would keep every image it passed: past a bound, only
+    // those this build asked for stay.
+    if (decodedSectors.size() > kMapKeptSectorImages)
+        for (auto it = decodedSectors.begin(); it != decodedSectors.end();)
+            it = it->second.lastBuild == sectorBuilds ? std::next(it) : decodedSectors.erase(it);
+
+    for (size_t i = 0; i < missing.size(); ++i) {
+        std::printf("Sector (%d, %d)\n", missing[i].x, missing[i].y);
+        auto* grid = new WorldMapGrid();
+        grid->sectorX = missing[i].x;
+        grid->sectorY = missing[i].y;
+        // A missing file is only this one line; the image library reports a broken one itself.
+        const DecodedSector& decoded = decodedSectors[paths[i]];
+        const sf::Image* image = decoded.loaded ? &decoded.image : nullptr;
+        if (!fillWorldMapGrid(*grid, image, zoom))
+            std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", paths[i].c_str());
+        grids.push_back(grid);
+        ++gridGeneration;
     }
 }
 
@@ -372,6 +435,18 @@ const WorldMap::PieceStamp& WorldMap::pieceStamp(const SpriteRecord* image, int 
                     stamp.pixels[size_t(corner.y - stamp.top + dy) * size_t(stamp.width) +
                                  size_t(corner.x - stamp.left + dx)] = value;
         }
+    for (int y = 0; y < stamp.height; ++y) {
+        const uint32_t* row = stamp.pixels.data() + size_t(y) * size_t(stamp.width);
+        for (int x = 0; x < stamp.width;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < stamp.width && row[x] != 0) ++x;
+            stamp.runs.push_back({y, first, x});
+        }
+    }
     stamp.usable = true;
     return stamp;
 }
@@ -386,12 +461,15 @@ bool WorldMap::composeTerrain(sf::Vector2u size) {
         stampKey = key;
     }
     const int W = int(size.x), H = int(size.y);
-    landPixels.resize(size_t(W) * size_t(H) * 4);
-    uint32_t paperValue;
-    const uint8_t paperBytes[4] = {paper.r, paper.g, paper.b, 255};
-    std::memcpy(&paperValue, paperBytes, 4);
-    uint32_t* out = reinterpret_cast<uint32_t*>(landPixels.data());
-    std::fill(out, out + size_t(W) * size_t(H), paperValue);
+    if (W <= 0 || H <= 0) return false;
+    // The pieces in drawing order, each listed in every band of rows it reaches, so that the
+    // bands can be composed side by side and each still lays its pieces in order. The stamps
+    // are cut here, on this thread, as cutting one reads its texture back.
+    constexpr int kBandRows = 64;
+    const int bandCount = (H + kBandRows - 1) / kBandRows;
+    std::vector<std::vector<PlacedStamp>>& bands = composeBands;
+    bands.resize(size_t(bandCount));
+    for (std::vector<PlacedStamp>& band : bands) band.clear();
     bool usable = true;
     forEachTerrainPass([&](int, const SpriteRecord* const* images, const PassPieces& pieces) {
         for (int k = 0; k < kPieceBatches && usable; ++k) {
@@ -405,24 +483,38 @@ bool WorldMap::composeTerrain(sf::Vector2u size) {
                     return;
                 }
                 const int left = piece.x + stamp->left, top = piece.y + stamp->top;
-                const int firstX = std::max(0, -left), endX = std::min(stamp->width, W - left);
-                const int firstY = std::max(0, -top), endY = std::min(stamp->height, H - top);
-                for (int y = firstY; y < endY; ++y) {
-                    const uint32_t* from = stamp->pixels.data() + size_t(y) * size_t(stamp->width);
-                    uint32_t* to = out + size_t(top + y) * size_t(W) + size_t(left);
-                    static_assert(std::endian::native == std::endian::little, "alpha in the top byte");
-                    // A stamp's pixel is opaque (alpha 255, the top bit of its value) or
-                    // clear (all zero): its top bit spread over the value picks it or the
-                    // pixel below, without a branch.
-                    for (int x = firstX; x < endX; ++x) {
-                        const uint32_t mask = uint32_t(int32_t(from[x]) >> 31);
-                        to[x] = (from[x] & mask) | (to[x] & ~mask);
-                    }
-                }
+                if (left >= W || top >= H || left + stamp->width <= 0 || top + stamp->height <= 0) continue;
+                const int firstBand = std::max(0, top) / kBandRows;
+                const int lastBand = std::min(H - 1, top + stamp->height - 1) / kBandRows;
+                for (int b = firstBand; b <= lastBand; ++b) bands[size_t(b)].push_back({stamp, left, top});
             }
         }
     });
-    return usable;
+    if (!usable) return false;
+
+    landPixels.resize(size_t(W) * size_t(H) * 4);
+    uint32_t paperValue;
+    const uint8_t paperBytes[4] = {paper.r, paper.g, paper.b, 255};
+    std::memcpy(&paperValue, paperBytes, 4);
+    uint32_t* out = reinterpret_cast<uint32_t*>(landPixels.data());
+    forEachOnEveryCore(size_t(bandCount), [&](size_t b) {
+        const int bandTop = int(b) * kBandRows, bandEnd = std::min(H, bandTop + kBandRows);
+        std::fill(out + size_t(bandTop) * size_t(W), out + size_t(bandEnd) * size_t(W), paperValue);
+        // A stamp's pixel is opaque or clear: its opaque runs replace the pixels below.
+        for (const PlacedStamp& placed : bands[b]) {
+            const PieceStamp& stamp = *placed.stamp;
+            for (const PieceStamp::Run& run : stamp.runs) {
+                const int y = placed.top + run.y;
+                if (y < bandTop || y >= bandEnd) continue;
+                const int first = std::max(placed.left + run.first, 0), end = std::min(placed.left + run.end, W);
+                if (first >= end) continue;
+                std::memcpy(out + size_t(y) * size_t(W) + size_t(first),
+                            stamp.pixels.data() + size_t(run.y) * size_t(stamp.width) + size_t(first - placed.left),
+                            size_t(end - first) * 4);
+            }
+        }
+    });
+    return true;
 }
 
 const sf::Texture* WorldMap::redrawLand(sf::Vector2u size) {
