@@ -31,7 +31,7 @@ bool viewIsPixels(const sf::RenderTarget& target) {
 
 ObjectBatch::ObjectBatch(sf::RenderTarget& target, SpriteManager* sprites, uint32_t* drawCalls)
     : target(target), sprites(sprites), drawCalls(drawCalls), pixelView(viewIsPixels(target)),
-      vertices(sf::Triangles) {}
+      targetSize(target.getSize()), vertices(sf::Triangles) {}
 
 void ObjectBatch::add(const sf::Sprite& sprite) {
     const sf::Texture* own = sprite.getTexture();
@@ -54,11 +54,26 @@ void ObjectBatch::add(const sf::Sprite& sprite) {
     const sf::Color color = sprite.getColor();
     if (sprites && inside && pixelView && r.width > 0 && r.height > 0 && onPixelGrid(transform)) {
         if (const std::vector<sf::IntRect>* parts = sprites->atlasCover(own, r)) {
+            const float* m = transform.getMatrix();
+            // Each part cut to the target's rectangle: a corner outside it sends the whole call
+            // through the rasterizer's clipping stage, whose cost grows with the call's size.
+            // The cut falls on pixel edges, where the picture is sampled exactly as before.
+            auto span = [](float a, float b, float scale, float shift, float limit, float& from, float& to) {
+                const float low = std::max(0.0f, std::min(scale * a + shift, scale * b + shift));
+                const float high = std::min(limit, std::max(scale * a + shift, scale * b + shift));
+                if (low >= high) return false;
+                const float p = (low - shift) / scale, q = (high - shift) / scale;
+                from = std::min(p, q);
+                to = std::max(p, q);
+                return true;
+            };
             for (const sf::IntRect& part : *parts) {
-                const float x0 = float(part.left - r.left), y0 = float(part.top - r.top);
-                const float x1 = x0 + float(part.width), y1 = y0 + float(part.height);
-                const float u0 = float(part.left + place.offset.x), u1 = u0 + float(part.width);
-                const float v0 = float(part.top + place.offset.y), v1 = v0 + float(part.height);
+                float x0, x1, y0, y1;
+                if (!span(float(part.left - r.left), float(part.left - r.left + part.width), m[0], m[12], targetSize.x, x0, x1) ||
+                    !span(float(part.top - r.top), float(part.top - r.top + part.height), m[5], m[13], targetSize.y, y0, y1))
+                    continue;
+                const float u0 = x0 + float(r.left + place.offset.x), u1 = x1 + float(r.left + place.offset.x);
+                const float v0 = y0 + float(r.top + place.offset.y), v1 = y1 + float(r.top + place.offset.y);
                 const sf::Vertex corners[4] = {
                     {transform.transformPoint(x0, y0), color, {u0, v0}},
                     {transform.transformPoint(x0, y1), color, {u0, v1}},

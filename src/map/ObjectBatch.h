@@ -33,6 +33,7 @@ private:
     uint32_t* drawCalls;
     // Whether the target's view maps its coordinates one to one onto its pixels.
     bool pixelView = false;
+    sf::Vector2f targetSize;
     const sf::Texture* texture = nullptr;
     sf::VertexArray vertices;
 };

@@ -232,7 +232,9 @@ TEST_F(ObjectBatching, SparsePicturesShowTheSamePixelsWhateverTheirPlacement) {
         const char* what;
         sf::Vector2f position, scale, origin;
         float rotation;
+        bool shows = true;
     };
+    const float W = float(kCanvasW), H = float(kCanvasH);
     const Case cases[] = {
         {"whole pixels, the view's scale", {101, 57}, {2, 2}, {0, 0}, 0},
         {"mirrored", {170, 90}, {-2, 2}, {16, 8}, 0},
@@ -242,6 +244,12 @@ TEST_F(ObjectBatching, SparsePicturesShowTheSamePixelsWhateverTheirPlacement) {
         {"an origin of half a texel, whole pixels at scale two", {120, 60}, {2, 2}, {7.5f, 2}, 0},
         {"scale between whole numbers", {90, 80}, {1.2f, 1.2f}, {0, 0}, 0},
         {"turned", {200, 150}, {2, 2}, {10, 10}, 90},
+        // Across the target's edges: an odd number of pixels out cuts through texels.
+        {"over the left and top edges", {-13, -7}, {2, 2}, {0, 0}, 0},
+        {"mirrored over the right edge", {W + 9, 100}, {-2, 2}, {0, 0}, 0},
+        {"over the bottom edge at scale three", {50, H - 136}, {3, 3}, {0, 0}, 0},
+        {"upside down over the top edge", {60, 91}, {2, -2}, {0, 0}, 0},
+        {"wholly outside", {W + 40, 20}, {2, 2}, {0, 0}, 0, false},
     };
     const SpriteRecord* pictures[] = {game->spriteManager->getSprite(MAP_IMAGE_WAVES_HIGHLIGHT, SPRITES_MAP),
                                       game->spriteManager->getSprite(1, SPRITES_MAP),
@@ -270,7 +278,7 @@ TEST_F(ObjectBatching, SparsePicturesShowTheSamePixelsWhateverTheirPlacement) {
                 return canvas.getTexture().copyToImage();
             };
             const sf::Image alone = shot(false);
-            EXPECT_GT(differingPixels(alone, background), 0) << "the picture shows";
+            if (c.shows) EXPECT_GT(differingPixels(alone, background), 0) << "the picture shows";
             EXPECT_EQ(differingPixels(alone, shot(true)), 0);
         }
     }
