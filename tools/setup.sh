@@ -37,10 +37,13 @@ build() { # build folder, extra cmake arguments... [-- targets...]
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
     cmake --build "$dir" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 }
-# ctest under a virtual screen; the end-to-end runs start X servers of their own.
+# ctest under a virtual screen; the end-to-end runs start X servers of their own. The software
+# renderer draws on the calling thread (LP_NUM_THREADS=0): with many runs side by side its
+# worker threads only compete with each other, and cost each run about 40 % more processor
+# time.
 run_tests() { # build folder, extra ctest arguments...
     local dir="$1"; shift
-    ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \
+    LP_NUM_THREADS=0 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \
         ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" "$@"
 }
 # Line tables are all a failure report needs; full debug information would double the

@@ -1,5 +1,7 @@
 #include "map/MapObject.h"
 
+#include <SFML/Graphics/Sprite.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -201,11 +203,32 @@ void MapObject::deserialize(SaveStream& stream, int version) {
 }
 
 void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
+    if (firstSpriteView.width > 0) {
+        sf::Sprite shown;
+        if (viewedFirstSprite(shown, scale, viewX, viewY)) target.draw(shown);
+        return;
+    }
     drawFirstSprite(target, scale * x - float(viewX) + float(drawOffsetX), scale * y - float(viewY) + float(drawOffsetY));
 }
 
 bool MapObject::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+    if (firstSpriteView.width > 0) {
+        sf::Sprite shown;
+        if (viewedFirstSprite(shown, scale, viewX, viewY)) batch.add(shown);
+        return true;
+    }
     addFirstSprite(batch, scale * x - float(viewX) + float(drawOffsetX), scale * y - float(viewY) + float(drawOffsetY));
+    return true;
+}
+
+bool MapObject::viewedFirstSprite(sf::Sprite& shown, float scale, int viewX, int viewY) const {
+    const SpriteRecord* record = sprites[0];
+    if (!record || !record->sprite) return false;
+    // A copy: the record's sprite is shared by every object showing the picture.
+    shown = *record->sprite;
+    shown.setTextureRect(firstSpriteView);
+    shown.setOrigin(0.0f, 0.0f);
+    shown.setPosition(scale * (x + firstSpriteOffset.x) - float(viewX), scale * (y + firstSpriteOffset.y) - float(viewY));
     return true;
 }
 

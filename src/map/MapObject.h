@@ -7,6 +7,7 @@
 // Objects are built on the sector loaders' threads too: nothing here touches the main
 // thread's engine (no shared random source, no textures; sprite records are the sprite
 // manager's existing ones).
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -16,6 +17,9 @@
 #include "app/core/GameUtils.h"
 #include "app/core/persistence/Serializable.h"
 
+namespace sf {
+class Sprite;
+}
 struct SpriteRecord;
 struct SoundSlot;
 class SpriteManager;
@@ -92,6 +96,7 @@ constexpr int kCampHousing = 3;      // campsite: housing level built, 0-3
 constexpr int kSightType = 0;        // village and temple: type 0 or 1
 constexpr int kSightState = 3;       // village and temple: SightStateBit
 constexpr int kEyeDirection = 0;     // guardian eye: direction 0-7
+constexpr int kRopeLowerTile = 1;    // rope: x + y * world width of the tile it hangs down to
 } // namespace stateword
 
 // The value of state word 0 that identifies a flag marker.
@@ -167,7 +172,8 @@ public:
     // a failed stream, before any field changes.
     void deserialize(SaveStream& stream, int version) override;
 
-    // Sprite slot 0 at (scale * x - viewX + drawOffsetX, scale * y - viewY + drawOffsetY).
+    // Sprite slot 0 at (scale * x - viewX + drawOffsetX, scale * y - viewY + drawOffsetY), or
+    // only its part firstSpriteView at (scale * (x + offset x) - viewX, ...).
     virtual void draw(sf::RenderTarget& target, float scale, int viewX, int viewY);
     // Adds to the batch exactly what draw() would draw and answers true; false when the object
     // draws more than sprites with default render states can show, and must draw itself. A
@@ -225,6 +231,11 @@ public:
     MapObject* previousTarget = nullptr; // not owned
     std::vector<MapObject*> opponents;   // not owned, no duplicates
     float attackTimer = 0.0f;
+    // A part of slot 0's picture shown instead of the whole when its width is above 0, drawn
+    // at firstSpriteOffset (map pixels, scaled with the map) from the position. Not saved: the
+    // kind that shows a part sets it again when it is read back (a rope, map/Rope.h).
+    sf::IntRect firstSpriteView;
+    sf::Vector2f firstSpriteOffset;
 
     // Filled while saving, read while loading.
     SavedMediaRef savedSprites[kMaxSprites] = {};
@@ -238,6 +249,10 @@ protected:
     // Sprite slot 0, when set, at a screen point with default render states.
     void drawFirstSprite(sf::RenderTarget& target, float screenX, float screenY);
     void addFirstSprite(ObjectBatch& batch, float screenX, float screenY);
+
+private:
+    // Slot 0 showing only firstSpriteView where the map draws it; false without a picture.
+    bool viewedFirstSprite(sf::Sprite& shown, float scale, int viewX, int viewY) const;
 };
 
 // The tile an object stands on.

@@ -505,6 +505,9 @@ public:
     GenerationProgress generationProgress;
 
 private:
+    // An object about to be deleted leaves this frame's draw lists and visible statics.
+    void forgetDrawnObject(const MapObject* object);
+
     void joinNoiseWorkers();
 
     std::vector<Animal*> animals; // owned; under animalMutex

@@ -22,6 +22,7 @@
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
+#include "map/Rope.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 #include "world/sectors/SectorSaver.h"
@@ -296,6 +297,8 @@ bool WorldInstance::readStaticObjects() {
         object->game = game;
         if (camp) camp->setupGraphics();
         object->relinkSprites(sprites, sounds);
+        // A rope shows the view toward the lower tile it keeps, as when it was lowered.
+        if (isRope(*object)) showRopeView(*object, int(width));
         staticObjects.push_back(object);
         ++read;
     }

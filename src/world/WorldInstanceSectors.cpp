@@ -13,6 +13,7 @@
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
+#include "map/Rope.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
 #include "world/Weather.h"
@@ -61,7 +62,17 @@ SSector* WorldInstance::getSectorAtTile(int32_t x, int32_t y) {
 void WorldInstance::buildPathFinderGraph(const std::vector<Map*>& grids) {
     // Linking the grid takes longer than a frame can spare: a worker does it, and the finder
     // switches to the new grid on a later frame (see allSectorsLoaded).
-    if (game && game->pathFinder) game->pathFinder->buildInBackground(grids);
+    if (!game || !game->pathFinder) return;
+    game->pathFinder->buildInBackground(grids);
+    // A lowered rope's climb is a link of the graph alone: every new graph gets the links of
+    // the ropes hanging now (links made while it builds are carried into it).
+    for (const MapObject* object : staticObjects) {
+        if (!object || !isRope(*object) || width == 0) continue;
+        const sf::Vector2i from = tileOfObject(*object);
+        const int32_t lower = object->stateWords[stateword::kRopeLowerTile];
+        if (lower < 0) continue;
+        game->pathFinder->linkTiles(getTile(from.x, from.y), getTile(int32_t(lower % int32_t(width)), int32_t(lower / int32_t(width))));
+    }
 }
 
 SMapTile* WorldInstance::getTile(int32_t x, int32_t y) const {
@@ -349,11 +360,18 @@ void WorldInstance::removeUnsupportedObjects() {
             SMapTile* own = getTile(at.x, at.y);
             if (!own || (own->objects[0] != object && own->objects[1] != object)) continue;
             removeObjectFromTile(object);
-            // The tile owned it, and nothing else refers to an object the builder just made.
+            // The tile owned it; this frame's lists may already hold it (the view was gathered
+            // before the last sector came in).
+            forgetDrawnObject(object);
             delete object;
         }
         sector->pendingObjects.clear();
     }
+}
+
+void WorldInstance::forgetDrawnObject(const MapObject* object) {
+    for (std::vector<MapObject*>& list : drawLists) std::erase(list, object);
+    std::erase(visibleStaticObjects, object);
 }
 
 void WorldInstance::rebuildPathGraphFromSectors() {

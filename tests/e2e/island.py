@@ -383,6 +383,58 @@ class Island:
             run.xdotool("keyup", "shift")
         run.park()
 
+    # The end-turn button's label, told by the game when it changes; an animal's step.
+    WAITING_LABEL = r"^End-turn button shows end_turn_please_wait$"
+    TURN_LABEL = r"^End-turn button shows end_turn_button$"
+    ANIMAL_STEP = r"^Animal \d+ walked to \(\d+, \d+\)$"
+
+    def end_turn_button(self):
+        """The end-turn button at the side panel's foot, 77 x 15 units."""
+        s = self.s
+        return (self.w - 96 * s, self.h - 16 * s, 77 * s, 15 * s)
+
+    def key_until(self, keys, pattern, what, every=5.0):
+        """Presses KEYS until one more line matches PATTERN: a key pressed while a screen
+        transition runs (the load's own) is refused, as a click is; it is pressed again EVERY
+        seconds apart."""
+        run = self.run
+        before = run.lines(pattern)
+        state = {"next": 0.0}
+
+        def answered():
+            if run.lines(pattern) > before:
+                return True
+            if time.monotonic() >= state["next"]:
+                run.key(keys)
+                state["next"] = time.monotonic() + every
+            return False
+        run.wait(what, answered, seen=lambda: "%d lines matching [%s]" % (run.lines(pattern), pattern))
+
+    def watch_ended_turn(self, idle, keys="shift+e"):
+        """Ends the turn with KEYS and watches the end-turn button (IDLE: a screenshot of it with
+        its usual label) until the game tells that the label is back and the next turn has
+        begun. Returns whether a screenshot showed another label on the button meanwhile, and
+        the animals' steps the game told of between the waiting label and its end."""
+        run, s = self.run, self.s
+        button = self.end_turn_button()
+        back = run.lines(self.TURN_LABEL)
+        turns = run.lines(r"^Energy used on this turn")
+        self.key_until(keys, self.WAITING_LABEL, "%s did not end the turn" % keys)
+        seen = {"label": False}
+
+        def over():
+            # The screenshot first: one taken before the line came may still show the label.
+            if run.grab("button").differs(idle, button) >= 10 * s * s:
+                seen["label"] = True
+            return run.lines(self.TURN_LABEL) > back
+        run.wait("the end-turn button's label did not come back", over, pause=0.05)
+        run.wait_more(r"^Energy used on this turn", turns, "no new turn began after the ended turn")
+        lines = run.output().splitlines()
+        waited = max(i for i, line in enumerate(lines) if re.match(self.WAITING_LABEL, line))
+        ended = min(i for i, line in enumerate(lines) if i > waited and re.match(self.TURN_LABEL, line))
+        steps = [line for line in lines[waited + 1:ended] if re.match(self.ANIMAL_STEP, line)]
+        return seen["label"], steps
+
     # --- Screens ------------------------------------------------------------------------------
 
     def window_at(self, what, before, name, rect, margin=40, least=100):

@@ -23,6 +23,8 @@
 #include "gui/Button.h"
 #include "gui/Text.h"
 #include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"
@@ -313,6 +315,39 @@ TEST_F(EndTurn, TheSeasonsPathGraphWalksOnIceInWinterOnly) {
 }
 
 // --- Deaths.
+
+// A lowered rope's climb lives in the path graph alone: a graph built again (a load, the
+// season) links the rope's two tiles once more.
+TEST_F(EndTurn, ARebuiltPathGraphKeepsTheClimbOfEveryHangingRope) {
+    PathFinder& finder = *g.pathFinder;
+    // Above the levels winter lets a walker cross.
+    g.world->getTile(12, 10)->height = 3;
+    g.world->getTile(13, 10)->height = 2;
+    auto linked = [&] {
+        finder.finishBackgroundBuilds();
+        const int a = finder.gridIndex(12, 10), b = finder.gridIndex(13, 10);
+        return a >= 0 && b >= 0 && finder.node(a).links[PATH_EAST][MOVE_WALK] == &finder.node(b) &&
+               finder.node(b).links[PATH_WEST][MOVE_WALK] == &finder.node(a);
+    };
+    g.season = 2;
+    g.world->rebuildPathGraphFromSectors();
+    ASSERT_FALSE(linked()) << "a level apart, without a rope";
+
+    SpriteRecord ropes;
+    ropes.group = SPRITES_MAP;
+    ropes.index = MAP_IMAGE_ROPES;
+    auto* rope = new MapObject(&ropes, OBJECT_PLAIN);
+    rope->stateWords[stateword::kTreeStock] = 40;
+    rope->stateWords[stateword::kRopeLowerTile] = 13 + 10 * int(g.world->width);
+    rope->setPosition(float(12 * 32 + 16), float(10 * 32 + 16));
+    g.world->staticObjects.push_back(rope);
+    g.world->rebuildPathGraphFromSectors();
+    EXPECT_TRUE(linked()) << "the graph of a load";
+    g.season = kSeasonWinter - 1;
+    captureStdout([&] { g.logic->advanceSeason(); });
+    EXPECT_TRUE(linked()) << "the graph of the season";
+    rope->sprites[0] = nullptr; // the record goes before the world does
+}
 
 TEST_F(EndTurn, TheLastDeathStartsThePartyLostTransitionThatReturnsToTheTitle) {
     addMembers(2);

@@ -2,6 +2,7 @@
 // arrival does when its path ends (water, camps, work, the rope).
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Mouse.hpp>
 
@@ -17,10 +18,13 @@
 #include "MessageGui.h"
 #include "PartyMember.h"
 #include "SectorIsland.h"
+#include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
 #include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteIds.h"
+#include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
@@ -28,10 +32,12 @@
 #include "map/Inventory.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
+#include "map/ObjectBatch.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
+#include "map/Rope.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
@@ -264,12 +270,78 @@ TEST_F(Arrivals, OneCombatTurnAfterAMadeCamp) {
     EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 0);
 }
 
+// A rope read back from a save shows the view it was lowered with, at the same place: for each
+// direction of the lower tile, the world's objects written and read back into another world
+// draw the rope exactly as it was drawn before (the whole image would draw other pixels).
+TEST_F(Arrivals, ALoweredRopeReadBackFromASaveDrawsTheSameView) {
+    SpriteManager sprites(nullptr);
+    game.spriteManager = &sprites;
+    sf::Image blank;
+    blank.create(1, 1, sf::Color::White);
+    for (int i = 0; i < MAP_IMAGE_ROPES; ++i) ASSERT_NE(sprites.addSprite(blank, SPRITES_MAP), nullptr);
+    // Each diagonal of the rope image in its own grey, so that every part of it looks different.
+    const sf::Color greys[] = {{255, 255, 255}, {128, 128, 128}, {64, 64, 64}, {0, 0, 0}};
+    sf::Image sheet;
+    sheet.create(36, 18);
+    for (unsigned y = 0; y < 18; ++y)
+        for (unsigned x = 0; x < 36; ++x) sheet.setPixel(x, y, greys[(x + 2 * y) % 4]);
+    SpriteRecord* ropes = sprites.addSprite(sheet, SPRITES_MAP);
+    ASSERT_TRUE(ropes && ropes->index == MAP_IMAGE_ROPES);
+
+    testsupport::TempDir dir;
+    world->scratchFolder = dir.path().string() + "/";
+    game.pathFinder->build({map.get()});
+    const int width = int(world->width);
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(96, 96));
+    // The member's tile centre in the canvas's middle, through the batch the map draws with.
+    auto drawn = [&](MapObject& rope) {
+        canvas.clear(sf::Color::Red);
+        {
+            ObjectBatch batch(canvas, &sprites, nullptr);
+            EXPECT_TRUE(rope.addToBatch(batch, 1.0f, 10 * 32 + 16 - 48, 10 * 32 + 16 - 48));
+        }
+        canvas.display();
+        return canvas.getTexture().copyToImage();
+    };
+    auto samePixels = [](const sf::Image& a, const sf::Image& b) {
+        return a.getSize() == b.getSize() &&
+               std::equal(a.getPixelsPtr(), a.getPixelsPtr() + 4 * a.getSize().x * a.getSize().y, b.getPixelsPtr());
+    };
+    sf::Image red;
+    red.create(96, 96, sf::Color::Red);
+    const struct {
+        const char* name;
+        int x, y;
+    } lowerTiles[] = {{"right", 11, 10}, {"left", 9, 10}, {"above", 10, 9}, {"below", 10, 11}};
+    for (const auto& lower : lowerTiles) {
+        for (const auto& other : lowerTiles) map->getTile(other.x, other.y)->height = 2;
+        map->getTile(10, 10)->height = 2;
+        map->getTile(lower.x, lower.y)->height = 1;
+        member->inventory->addItem(createInventoryItem(8, 0, 0, 1.0, 100.0));
+        const size_t objects = world->staticObjects.size();
+        logic->pathEnded(member, ARRIVE_LOWER_ROPE, lower.x + lower.y * width);
+        ASSERT_EQ(world->staticObjects.size(), objects + 1) << lower.name;
+        const sf::Image before = drawn(*world->staticObjects.back());
+        ASSERT_FALSE(samePixels(before, red)) << lower.name << ": the rope draws nothing";
+
+        ASSERT_TRUE(world->writeStaticObjects()) << lower.name;
+        WorldInstance back(&game);
+        back.scratchFolder = world->scratchFolder;
+        back.setWorldSize(world->width, world->height);
+        ASSERT_TRUE(back.readStaticObjects()) << lower.name;
+        ASSERT_EQ(back.staticObjects.size(), objects + 1) << lower.name;
+        EXPECT_TRUE(samePixels(drawn(*back.staticObjects.back()), before)) << lower.name;
+    }
+    game.spriteManager = nullptr;
+}
+
 // Each direction of the lower tile hangs its own view of the rope image at its own place.
 TEST(RopeView, EachDirectionHasItsRectangleAndPlace) {
     const struct {
         const char* name;
         int dx, dy;
-        PathArrivals::RopeView want;
+        RopeView want;
     } cases[] = {
         {"right", 1, 0, {10, 0, 13, 18, 13.0f, 7.0f}},
         {"left", -1, 0, {23, 0, 13, 18, -1.0f, 7.0f}},
@@ -277,7 +349,7 @@ TEST(RopeView, EachDirectionHasItsRectangleAndPlace) {
         {"below", 0, 1, {0, 0, 6, 18, 8.0f, 15.0f}},
     };
     for (const auto& c : cases) {
-        const PathArrivals::RopeView v = PathArrivals::ropeView(c.dx, c.dy);
+        const RopeView v = ropeViewToward(c.dx, c.dy);
         EXPECT_EQ(std::vector<int>({v.left, v.top, v.width, v.height}),
                   std::vector<int>({c.want.left, c.want.top, c.want.width, c.want.height})) << c.name;
         EXPECT_EQ(sf::Vector2f(v.offsetX, v.offsetY), sf::Vector2f(c.want.offsetX, c.want.offsetY)) << c.name;

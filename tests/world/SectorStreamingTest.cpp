@@ -405,10 +405,17 @@ TEST(UnsupportedObjects, AMossyRockWithoutRockNorthOfItIsTakenOff) {
         rock->y = float(c.tileY * 32 + 8);
         tile->objects[1] = rock;
         sector->pendingObjects.push_back(rock);
+        // The frame's view was gathered before the last sector came in: the rock is listed.
+        world.addToDrawList(rock);
 
         ASSERT_TRUE(world.allSectorsLoaded());
         EXPECT_EQ(tile->objects[1] == rock, c.kept) << c.what;
         EXPECT_TRUE(sector->pendingObjects.empty()) << c.what;
+        size_t listed = 0;
+        for (const auto& list : world.drawLists) listed += list.size();
+        EXPECT_EQ(listed, c.kept ? 1u : 0u) << c.what << ": a rock taken off leaves the draw lists";
+        MapObject later;
+        world.addToDrawList(&later); // walks the list the rock was on
     }
 }
 

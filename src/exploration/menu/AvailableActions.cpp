@@ -449,6 +449,7 @@ int AvailableActions::useSelectedItem(Logic& logic) {
     auto toolMode = [&](const std::string& help) {
         logic.activeToolType = uint8_t(item->type);
         logic.toolHelpText = help;
+        std::printf("Tool in hand: item type %d\n", int(item->type));
         logic.selectAction(-1);
         setStatus(logic, translate(itemDefinition(item->type).key ? itemDefinition(item->type).key : ""));
         return kUseKeepsSelection | kUseClosesInventory;

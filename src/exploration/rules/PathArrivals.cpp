@@ -1,8 +1,5 @@
 #include "exploration/rules/PathArrivals.h"
 
-#include <SFML/Graphics/RenderTarget.hpp>
-#include <SFML/Graphics/Sprite.hpp>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,11 +21,11 @@
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/ObjectBatch.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
+#include "map/Rope.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
@@ -63,7 +60,7 @@ constexpr float kBreakOffHealth = 10.0f;
 // Animal bits of the combat word: engaged, and waiting for its combat turn.
 constexpr int32_t kEngaged = COMBAT_ENGAGED;
 constexpr int32_t kWaitingTurn = COMBAT_ACTED;
-// The rope: its item type, the counter it stands with, its shake-free placement.
+// The rope: its item type and the counter it stands with.
 constexpr int kRopeItemType = 8;
 constexpr int32_t kRopeCounter = 40;
 // Flask and water.
@@ -94,48 +91,8 @@ void hintOnce(Game* game, int32_t bit, const char* key) {
     if (game->gui) game->gui->showInfoMessage(translate(key), Logic::kMessageDelay);
 }
 
-// A rope hanging from the member's tile toward the lower one: a plain map object that draws
-// one view of the rope image (the texture rectangle of its direction) at an offset from where
-// it stands, scaled with the map.
-class RopeObject : public MapObject {
-public:
-    RopeObject(SpriteRecord* record, sf::IntRect view, sf::Vector2f offset)
-        : MapObject(record, OBJECT_PLAIN), offset(offset) {
-        if (record && record->sprite) {
-            own = *record->sprite;
-            own.setTextureRect(view);
-            own.setOrigin(0.0f, 0.0f);
-        }
-    }
-    void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override {
-        if (!own.getTexture()) return;
-        place(scale, viewX, viewY);
-        target.draw(own);
-    }
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override {
-        if (!own.getTexture()) return true;
-        place(scale, viewX, viewY);
-        batch.add(own);
-        return true;
-    }
-
-private:
-    void place(float scale, int viewX, int viewY) {
-        own.setPosition(scale * (x + offset.x) - float(viewX), scale * (y + offset.y) - float(viewY));
-    }
-    sf::Sprite own;
-    sf::Vector2f offset;
-};
-
 } // namespace arrivals
 } // namespace
-
-PathArrivals::RopeView PathArrivals::ropeView(int dx, int dy) {
-    if (dx > 0) return {10, 0, 13, 18, 13.0f, 7.0f};
-    if (dx < 0) return {23, 0, 13, 18, -1.0f, 7.0f};
-    if (dy < 0) return {5, 0, 4, 18, 8.0f, -5.0f};
-    return {0, 0, 6, 18, 8.0f, 15.0f};
-}
 
 int PathArrivals::caveStepThreshold(int difficulty) {
     return arrivals::kCaveStepThresholds[std::clamp(difficulty, 0, 2)];
@@ -213,6 +170,7 @@ void PathArrivals::shipStep(Logic& logic, DynamicMapObject* ship, int toX, int t
 void PathArrivals::animalStep(Logic& logic, DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
     auto* animal = dynamic_cast<Animal*>(object);
     if (!animal) return;
+    std::printf("Animal %d walked to (%d, %d)\n", int(animal->id), toX / arrivals::kTileSize, toY / arrivals::kTileSize);
     int32_t& combat = animal->stateWords[stateword::kCombat];
     if ((combat & arrivals::kEngaged) && !(combat & arrivals::kWaitingTurn)) {
         if (animal->hasWaypointsLeft() && animal->path.size() - size_t(animal->pathIndex) > 1) animal->stopMoving(false);
@@ -421,20 +379,21 @@ bool PathArrivals::lowerRope(Logic& logic, Player* member, int32_t targetTile) {
     member->action.actionState = ACTION_IDLE;
     member->action.actionTarget = -1;
     logic.refreshAvailableActions(true);
-    // 4-5. The view of the rope and where it hangs, by where the lower tile lies.
-    const RopeView hang = ropeView(lowerX - own.x, lowerY - own.y);
-    const sf::IntRect view(hang.left, hang.top, hang.width, hang.height);
-    const sf::Vector2f offset(hang.offsetX, hang.offsetY);
+    // 4-5. The view of the rope and where it hangs, by where the lower tile lies; the lower
+    // tile is kept with the rope, which shows the same view when a save is read back.
     SpriteRecord* record =
         game->spriteManager ? game->spriteManager->getSprite(MAP_IMAGE_ROPES, SPRITES_MAP) : nullptr;
-    auto* object = new arrivals::RopeObject(record, view, offset);
+    auto* object = new MapObject(record, OBJECT_PLAIN);
     object->game = game;
     object->id = logic.nextObjectId();
     object->layer = member->layer;
     object->stateWords[stateword::kTreeStock] = arrivals::kRopeCounter;
+    object->stateWords[stateword::kRopeLowerTile] = targetTile;
     object->setPosition(member->x, member->y);
+    showRopeView(*object, int(world->width));
     world->staticObjects.push_back(object);
     world->addVisibleStaticObject(object);
+    std::printf("Member %d lowered a rope from (%d, %d) to (%d, %d)\n", int(member->id), own.x, own.y, lowerX, lowerY);
     return true;
 }
 

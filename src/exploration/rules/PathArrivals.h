@@ -21,13 +21,6 @@ public:
     // The member lowers its rope from its tile to the tile with index `targetTile`, one level
     // below; true when the rope was lowered. Nothing changes otherwise.
     bool lowerRope(Logic& logic, Player* member, int32_t targetTile);
-    // The view of the rope image (texture rectangle) and where it hangs from the member's
-    // position (unscaled map pixels), by where the lower tile lies from the member's tile.
-    struct RopeView {
-        int left, top, width, height;
-        float offsetX, offsetY;
-    };
-    static RopeView ropeView(int dx, int dy);
     // Where the cave step counter stands before a member gains from its steps, by difficulty.
     static int caveStepThreshold(int difficulty);
 

@@ -59,6 +59,8 @@ void Turns::setEndTurnLabel(Game& game, const std::string& key, int colourIndex)
     if (!label) return;
     label->setText(translate(key), 0);
     label->colorIndex = colourIndex;
+    // The label tells when an ended turn waits for the animals and when it has gone on.
+    std::printf("End-turn button shows %s\n", key.c_str());
 }
 
 void Turns::endTurn(Logic& logic) {
