@@ -227,7 +227,9 @@ private:
     // Composes the paper and the terrain's pieces into landPixels on the processor, exactly as
     // the graphics card would draw them one on another (their pixels are opaque or clear, so
     // a drawn pixel replaces the one below); false when a piece's picture is not of that kind.
-    bool composeTerrain(sf::Vector2u size);
+    // `composed` (on the calling thread) gets each band of rows (top, rows) once it is done,
+    // top to bottom.
+    bool composeTerrain(sf::Vector2u size, const std::function<void(int, int)>& composed);
     // Makes the land's texture (the paper and the pieces): composed on the processor and
     // uploaded when it can be, instead of tens of thousands of small quads, otherwise drawn
     // piece by piece into a texture. Null when no texture could be made.

@@ -2,11 +2,16 @@
 // sector's saved image, and the terrain drawn from the cached grids in five passes, with the
 // grid lines and latitudes on top.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
@@ -266,42 +271,40 @@ void WorldMap::buildSectorImages() {
         std::snprintf(name, sizeof name, "m_%d_%d.png", sector.x, sector.y);
         return imageFolder + name;
     };
-    // The files not decoded yet are decoded side by side first (a zoom out brings dozens).
+    // The grids are filled side by side (a zoom out brings dozens), each from its file as
+    // decoded before or, when that is missing or the file changed since, decoded now.
     std::vector<std::string> paths;
-    for (const sf::Vector2i& sector : missing) paths.push_back(pathOf(sector));
-    std::vector<std::string> toDecode;
     std::vector<DecodedSector*> slots;
+    std::vector<uint8_t> stale;
     ++sectorBuilds;
-    for (const std::string& path : paths) {
-        if (sectorDecodingCurrent(path)) {
-            decodedSectors[path].lastBuild = sectorBuilds;
-            continue;
-        }
-        if (std::find(toDecode.begin(), toDecode.end(), path) != toDecode.end()) continue;
-        toDecode.push_back(path);
-        slots.push_back(&decodedSectors[path]);
+    for (const sf::Vector2i& sector : missing) {
+        paths.push_back(pathOf(sector));
+        stale.push_back(sectorDecodingCurrent(paths.back()) ? 0 : 1);
+        slots.push_back(&decodedSectors[paths.back()]);
         slots.back()->lastBuild = sectorBuilds;
     }
-    forEachOnEveryCore(toDecode.size(), [&](size_t i) { decodeSectorFile(toDecode[i], *slots[i]); });
+    std::vector<WorldMapGrid*> built(missing.size(), nullptr);
+    std::vector<uint8_t> usable(missing.size(), 0);
+    forEachOnEveryCore(missing.size(), [&](size_t i) {
+        if (stale[i]) decodeSectorFile(paths[i], *slots[i]);
+        auto* grid = new WorldMapGrid();
+        grid->sectorX = missing[i].x;
+        grid->sectorY = missing[i].y;
+        usable[i] = fillWorldMapGrid(*grid, slots[i]->loaded ? &slots[i]->image : nullptr, zoom) ? 1 : 0;
+        built[i] = grid;
+    });
+    for (size_t i = 0; i < missing.size(); ++i) {
+        std::printf("Sector (%d, %d)\n", missing[i].x, missing[i].y);
+        // A missing file is only this one line; the image library reports a broken one itself.
+        if (!usable[i]) std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", paths[i].c_str());
+        grids.push_back(built[i]);
+        ++gridGeneration;
+    }
     // Scrolling far over a large world would keep every image it passed: past a bound, only
     // those this build asked for stay.
     if (decodedSectors.size() > kMapKeptSectorImages)
         for (auto it = decodedSectors.begin(); it != decodedSectors.end();)
             it = it->second.lastBuild == sectorBuilds ? std::next(it) : decodedSectors.erase(it);
-
-    for (size_t i = 0; i < missing.size(); ++i) {
-        std::printf("Sector (%d, %d)\n", missing[i].x, missing[i].y);
-        auto* grid = new WorldMapGrid();
-        grid->sectorX = missing[i].x;
-        grid->sectorY = missing[i].y;
-        // A missing file is only this one line; the image library reports a broken one itself.
-        const DecodedSector& decoded = decodedSectors[paths[i]];
-        const sf::Image* image = decoded.loaded ? &decoded.image : nullptr;
-        if (!fillWorldMapGrid(*grid, image, zoom))
-            std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", paths[i].c_str());
-        grids.push_back(grid);
-        ++gridGeneration;
-    }
 }
 
 void WorldMap::drawTerrain() {
@@ -451,7 +454,7 @@ const WorldMap::PieceStamp& WorldMap::pieceStamp(const SpriteRecord* image, int 
     return stamp;
 }
 
-bool WorldMap::composeTerrain(sf::Vector2u size) {
+bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, int)>& composed) {
     const sf::Color paper = game->spriteManager->paletteColor(0);
     if (paper.a != 255) return false;
     LandKey key = currentLandKey();
@@ -497,7 +500,7 @@ bool WorldMap::composeTerrain(sf::Vector2u size) {
     const uint8_t paperBytes[4] = {paper.r, paper.g, paper.b, 255};
     std::memcpy(&paperValue, paperBytes, 4);
     uint32_t* out = reinterpret_cast<uint32_t*>(landPixels.data());
-    forEachOnEveryCore(size_t(bandCount), [&](size_t b) {
+    auto composeBand = [&](size_t b) {
         const int bandTop = int(b) * kBandRows, bandEnd = std::min(H, bandTop + kBandRows);
         std::fill(out + size_t(bandTop) * size_t(W), out + size_t(bandEnd) * size_t(W), paperValue);
         // A stamp's pixel is opaque or clear: its opaque runs replace the pixels below.
@@ -513,22 +516,63 @@ bool WorldMap::composeTerrain(sf::Vector2u size) {
                             size_t(end - first) * 4);
             }
         }
-    });
+    };
+
+    // The bands are composed on every core; this thread hands each finished band to `composed`
+    // in order (the upload overlaps the composing of the bands below) and composes bands
+    // itself while the next one to hand over is not ready.
+    std::atomic<size_t> next{0};
+    std::vector<uint8_t> done(size_t(bandCount), 0);
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    auto takeBand = [&] {
+        const size_t b = next++;
+        if (b >= size_t(bandCount)) return false;
+        composeBand(b);
+        {
+            std::lock_guard<std::mutex> lock(doneMutex);
+            done[b] = 1;
+        }
+        doneChanged.notify_all();
+        return true;
+    };
+    std::vector<std::thread> workers;
+    const size_t helpers = std::min(availableCores(), size_t(bandCount)) - 1;
+    for (size_t w = 0; w < helpers; ++w)
+        workers.emplace_back([&] {
+            while (takeBand()) {
+            }
+        });
+    for (size_t b = 0; b < size_t(bandCount); ++b) {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(doneMutex);
+                if (done[b]) break;
+                if (next >= size_t(bandCount)) {
+                    doneChanged.wait(lock, [&] { return done[b] != 0; });
+                    break;
+                }
+            }
+            takeBand();
+        }
+        const int bandTop = int(b) * kBandRows;
+        if (composed) composed(bandTop, std::min(H, bandTop + kBandRows) - bandTop);
+    }
+    for (std::thread& worker : workers) worker.join();
     return true;
 }
 
 const sf::Texture* WorldMap::redrawLand(sf::Vector2u size) {
     TextureLock lock;
-    if (composeTerrain(size)) {
-        if (!landPieces || landPieces->getSize() != size) {
-            landPieces = std::make_unique<sf::Texture>();
-            if (!landPieces->create(size.x, size.y)) landPieces.reset();
-        }
-        if (landPieces) {
-            landPieces->update(landPixels.data());
-            return landPieces.get();
-        }
+    if (!landPieces || landPieces->getSize() != size) {
+        landPieces = std::make_unique<sf::Texture>();
+        if (!landPieces->create(size.x, size.y)) landPieces.reset();
     }
+    // Each band of rows goes up as soon as it is composed.
+    if (landPieces && composeTerrain(size, [&](int top, int rows) {
+            landPieces->update(landPixels.data() + size_t(top) * size.x * 4, size.x, unsigned(rows), 0, unsigned(top));
+        }))
+        return landPieces.get();
     if (!landTexture || landTexture->getSize() != size) {
         landTexture = std::make_unique<sf::RenderTexture>();
         if (!landTexture->create(size.x, size.y)) {
