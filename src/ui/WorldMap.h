@@ -202,12 +202,9 @@ private:
         std::vector<Run> runs;
     };
     const PieceStamp& pieceStamp(const SpriteRecord* image, int quarter);
-    // A stamp's box on screen, and the pieces by band of rows, kept between compositions.
-    struct PlacedStamp {
-        const PieceStamp* stamp = nullptr;
-        int left = 0, top = 0;
-    };
-    std::vector<std::vector<PlacedStamp>> composeBands;
+    // The cells (their places in the list of the view's cells) by band of rows, kept between
+    // compositions.
+    std::vector<std::vector<uint32_t>> composeBands;
     // Sector images decoded since the map opened, by path, with the file's size and time of
     // writing when read: a change of zoom builds its grids from them instead of decoding the
     // files again. Opening the map (which saves the latest discoveries) forgets them.

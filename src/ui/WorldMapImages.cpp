@@ -315,12 +315,11 @@ void WorldMap::drawTerrain() {
     drawGridLines(*canvas);
 }
 
-template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
-    const int n = sectorPixelSize();
-    const int cellsW = cellsWide(), cellsH = cellsHigh();
-    const int x0 = firstColumn(), y0 = firstRow();
-    const int x1 = x0 + cellsW, y1 = y0 + cellsH;
+namespace {
 
+// The discovered cells around the view (two cells beyond it left and above, four right and
+// below), grid by grid, row by row.
+std::vector<MapCellRecord> viewRecords(const std::vector<WorldMapGrid*>& grids, int n, int x0, int y0, int x1, int y1) {
     std::vector<MapCellRecord> records;
     for (const WorldMapGrid* grid : grids) {
         const int gx = n * grid->sectorX, gy = n * grid->sectorY;
@@ -332,6 +331,23 @@ template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
                 if (code & kMapCellClassMask) records.push_back({gx + x, gy + y, x, y, code});
             }
     }
+    return records;
+}
+
+// The batch of a pass that draws a piece's image, or kPieceBatches when none does.
+int passBatch(int pass, int image, int batches) {
+    int k = 0;
+    while (k < batches && kMapPassImages[size_t(pass)][size_t(k)] != image) ++k;
+    return k;
+}
+
+} // namespace
+
+template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
+    const int n = sectorPixelSize();
+    const int cellsW = cellsWide(), cellsH = cellsHigh();
+    const int x0 = firstColumn(), y0 = firstRow();
+    const std::vector<MapCellRecord> records = viewRecords(grids, n, x0, y0, x0 + cellsW, y0 + cellsH);
 
     // Each pass gathers its pieces into one list per image, drawn in a fixed order; the
     // passes stay in order, so later passes lie on top of earlier ones.
@@ -349,8 +365,7 @@ template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
             const WorldMapPiece piece =
                 worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
             if (piece.image < 0) continue;
-            int k = 0;
-            while (k < kPieceBatches && kMapPassImages[size_t(pass)][size_t(k)] != piece.image) ++k;
+            const int k = passBatch(pass, piece.image, kPieceBatches);
             if (k == kPieceBatches || !images[k]) continue;
             // The cell's centre on screen, as cellCentre gives it.
             PlacedPiece placed;
@@ -465,56 +480,96 @@ bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, i
     }
     const int W = int(size.x), H = int(size.y);
     if (W <= 0 || H <= 0) return false;
-    // The pieces in drawing order, each listed in every band of rows it reaches, so that the
-    // bands can be composed side by side and each still lays its pieces in order. The stamps
-    // are cut here, on this thread, as cutting one reads its texture back.
-    constexpr int kBandRows = 64;
-    const int bandCount = (H + kBandRows - 1) / kBandRows;
-    std::vector<std::vector<PlacedStamp>>& bands = composeBands;
-    bands.resize(size_t(bandCount));
-    for (std::vector<PlacedStamp>& band : bands) band.clear();
-    bool usable = true;
-    forEachTerrainPass([&](int, const SpriteRecord* const* images, const PassPieces& pieces) {
-        for (int k = 0; k < kPieceBatches && usable; ++k) {
-            if (!images[k] || pieces[size_t(k)].empty()) continue;
-            const PieceStamp* byQuarter[4] = {};
-            for (const PlacedPiece& piece : pieces[size_t(k)]) {
-                const PieceStamp*& stamp = byQuarter[piece.quarter & 3];
-                if (!stamp) stamp = &pieceStamp(images[k], piece.quarter);
-                if (!stamp->usable) {
-                    usable = false;
-                    return;
-                }
-                const int left = piece.x + stamp->left, top = piece.y + stamp->top;
-                if (left >= W || top >= H || left + stamp->width <= 0 || top + stamp->height <= 0) continue;
-                const int firstBand = std::max(0, top) / kBandRows;
-                const int lastBand = std::min(H - 1, top + stamp->height - 1) / kBandRows;
-                for (int b = firstBand; b <= lastBand; ++b) bands[size_t(b)].push_back({stamp, left, top});
+    // The images of each pass's batches and their stamps by quarter, cut here on this thread
+    // (cutting one reads its texture back); how far the usable ones reach above and below a
+    // cell's centre.
+    const SpriteRecord* images[kWorldMapTerrainPasses][kPieceBatches] = {};
+    const PieceStamp* cut[kWorldMapTerrainPasses][kPieceBatches][4] = {};
+    int reachUp = 0, reachDown = 1;
+    for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass)
+        for (int k = 0; k < kPieceBatches; ++k) {
+            images[pass][k] = mapSprite(kMapPassImages[size_t(pass)][size_t(k)]);
+            if (!images[pass][k]) continue;
+            for (int q = 0; q < 4; ++q) {
+                const PieceStamp& stamp = pieceStamp(images[pass][k], q);
+                cut[pass][k][q] = &stamp;
+                if (!stamp.usable) continue;
+                reachUp = std::min(reachUp, stamp.top);
+                reachDown = std::max(reachDown, stamp.top + stamp.height);
             }
         }
-    });
-    if (!usable) return false;
+    const int n = sectorPixelSize();
+    const int cellsW = cellsWide(), cellsH = cellsHigh();
+    const int x0 = firstColumn(), y0 = firstRow();
+    const std::vector<MapCellRecord> records = viewRecords(grids, n, x0, y0, x0 + cellsW, y0 + cellsH);
+    const float s = float(scaleFactor());
+    const float cellSize = 8.0f * s, half = 4.0f * s;
+    const float viewLeft = centreX - float(cellsW / 2), viewTop = centreY - float(cellsH / 2);
+    auto centreOf = [&](const MapCellRecord& record) {
+        return sf::Vector2i(int((float(record.column) - viewLeft) * cellSize + half),
+                            int((float(record.row) - viewTop) * cellSize + half));
+    };
+
+    // The cells listed in every band of rows their pieces may reach, in their order, so that
+    // the bands can be composed side by side, each laying its pieces pass by pass, batch by
+    // batch, cell by cell as drawing them one on another would.
+    constexpr int kBandRows = 64;
+    const int bandCount = (H + kBandRows - 1) / kBandRows;
+    std::vector<std::vector<uint32_t>>& bands = composeBands;
+    bands.resize(size_t(bandCount));
+    for (std::vector<uint32_t>& band : bands) band.clear();
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int y = centreOf(records[i]).y;
+        const int first = std::max(0, y + reachUp), last = std::min(H - 1, y + reachDown - 1);
+        for (int b = first / kBandRows; first <= last && b <= last / kBandRows; ++b) bands[size_t(b)].push_back(uint32_t(i));
+    }
 
     landPixels.resize(size_t(W) * size_t(H) * 4);
     uint32_t paperValue;
     const uint8_t paperBytes[4] = {paper.r, paper.g, paper.b, 255};
     std::memcpy(&paperValue, paperBytes, 4);
     uint32_t* out = reinterpret_cast<uint32_t*>(landPixels.data());
+    std::atomic<bool> unusable{false};
     auto composeBand = [&](size_t b) {
         const int bandTop = int(b) * kBandRows, bandEnd = std::min(H, bandTop + kBandRows);
         std::fill(out + size_t(bandTop) * size_t(W), out + size_t(bandEnd) * size_t(W), paperValue);
-        // A stamp's pixel is opaque or clear: its opaque runs replace the pixels below.
-        for (const PlacedStamp& placed : bands[b]) {
-            const PieceStamp& stamp = *placed.stamp;
-            for (const PieceStamp::Run& run : stamp.runs) {
-                const int y = placed.top + run.y;
-                if (y < bandTop || y >= bandEnd) continue;
-                const int first = std::max(placed.left + run.first, 0), end = std::min(placed.left + run.end, W);
-                if (first >= end) continue;
-                std::memcpy(out + size_t(y) * size_t(W) + size_t(first),
-                            stamp.pixels.data() + size_t(run.y) * size_t(stamp.width) + size_t(first - placed.left),
-                            size_t(end - first) * 4);
+        struct Piece {
+            int k;
+            sf::Vector2i centre;
+            int quarter;
+        };
+        std::vector<Piece> pieces;
+        for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass) {
+            pieces.clear();
+            for (uint32_t i : bands[b]) {
+                const MapCellRecord& record = records[i];
+                const WorldMapPiece piece =
+                    worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
+                if (piece.image < 0) continue;
+                const int k = passBatch(pass, piece.image, kPieceBatches);
+                if (k == kPieceBatches || !images[pass][k]) continue;
+                pieces.push_back({k, centreOf(record), (piece.rotation % 360) / 90});
             }
+            for (int k = 0; k < kPieceBatches; ++k)
+                for (const Piece& piece : pieces) {
+                    if (piece.k != k) continue;
+                    const PieceStamp& stamp = *cut[pass][k][piece.quarter & 3];
+                    if (!stamp.usable) {
+                        unusable = true;
+                        return;
+                    }
+                    // A stamp's pixel is opaque or clear: its opaque runs replace the pixels below.
+                    const int left = piece.centre.x + stamp.left, top = piece.centre.y + stamp.top;
+                    for (const PieceStamp::Run& run : stamp.runs) {
+                        const int y = top + run.y;
+                        if (y < bandTop || y >= bandEnd) continue;
+                        const int first = std::max(left + run.first, 0), end = std::min(left + run.end, W);
+                        if (first >= end) continue;
+                        std::memcpy(out + size_t(y) * size_t(W) + size_t(first),
+                                    stamp.pixels.data() + size_t(run.y) * size_t(stamp.width) + size_t(first - left),
+                                    size_t(end - first) * 4);
+                    }
+                }
         }
     };
 
@@ -556,10 +611,10 @@ bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, i
             takeBand();
         }
         const int bandTop = int(b) * kBandRows;
-        if (composed) composed(bandTop, std::min(H, bandTop + kBandRows) - bandTop);
+        if (composed && !unusable) composed(bandTop, std::min(H, bandTop + kBandRows) - bandTop);
     }
     for (std::thread& worker : workers) worker.join();
-    return true;
+    return !unusable;
 }
 
 const sf::Texture* WorldMap::redrawLand(sf::Vector2u size) {
