@@ -238,4 +238,32 @@ TEST(TextureAtlasCover, OnlyForTexturesPlacedSinceTheLastForgetAndStillSharp) {
     EXPECT_EQ((*refreshed)[0], sf::IntRect(0, 0, 20, 20));
 }
 
+// A picture of a few specks far apart goes out as a box per speck; a compact one as one box,
+// however many cells it spans.
+TEST(TextureAtlasCover, ScatteredPicturesGoOutAsAFewBoxesCompactOnesAsOne) {
+    TextureAtlas atlas;
+    auto texture = [](const std::function<bool(unsigned, unsigned)>& solidAt) {
+        sf::Image image;
+        image.create(40, 40, sf::Color::Transparent);
+        for (unsigned y = 0; y < 40; ++y)
+            for (unsigned x = 0; x < 40; ++x)
+                if (solidAt(x, y)) image.setPixel(x, y, sf::Color(64, 64, 64, 255));
+        auto made = std::make_unique<sf::Texture>();
+        EXPECT_TRUE(made->loadFromImage(image));
+        return made;
+    };
+    // Specks of 3 x 3 texels in the four corners of a square of 32 texels.
+    auto specks = texture([](unsigned x, unsigned y) { return (x % 29 < 3) && (y % 29 < 3) && x < 32 && y < 32; });
+    auto disk = texture([](unsigned x, unsigned y) { return (int(x) - 20) * (int(x) - 20) + (int(y) - 20) * (int(y) - 20) < 300; });
+    atlas.place(*specks);
+    atlas.place(*disk);
+    const std::vector<sf::IntRect>* scattered = atlas.cover(*specks, {0, 0, 40, 40});
+    ASSERT_NE(scattered, nullptr);
+    EXPECT_EQ(scattered->size(), 4u);
+    for (const sf::IntRect& part : *scattered) EXPECT_EQ(part.width * part.height, 9);
+    const std::vector<sf::IntRect>* compact = atlas.cover(*disk, {0, 0, 40, 40});
+    ASSERT_NE(compact, nullptr);
+    EXPECT_EQ(compact->size(), 1u);
+}
+
 } // namespace

@@ -101,11 +101,23 @@ const std::vector<sf::IntRect>* TextureAtlas::cover(const sf::Texture& texture, 
         mask = masks.emplace(&texture, std::move(read)).first;
     }
     if (mask->second.width != size.x || mask->second.height != size.y) return nullptr;
-    // Cells of 32 texels: a terrain piece or a wave is trimmed to its box, a tree to four.
-    // Smaller cells leave out more clear texels but cost the software rasterizer more in
-    // corners (its calling thread sets up every corner) than they save in pixels.
-    constexpr int kCoverCell = 32;
-    return &covers.emplace(key, solidCover(mask->second.solid.data(), size.x, rect, kCoverCell)).first->second;
+    // Of the covers with cells of 8, 16 and 32 texels and the one box, the cheapest: a part
+    // costs the software rasterizer about what filling 64 texels does (its calling thread sets
+    // up every corner, its workers fill the pixels). A scattered picture then goes out in a few
+    // boxes, a compact one in one.
+    constexpr long kPartCostInTexels = 64;
+    std::vector<sf::IntRect> best;
+    long bestCost = -1;
+    for (int cell : {32, 16, 8, std::max(rect.width, rect.height)}) {
+        std::vector<sf::IntRect> parts = solidCover(mask->second.solid.data(), size.x, rect, cell);
+        long cost = kPartCostInTexels * long(parts.size());
+        for (const sf::IntRect& part : parts) cost += long(part.width) * long(part.height);
+        if (bestCost < 0 || cost < bestCost) {
+            bestCost = cost;
+            best = std::move(parts);
+        }
+    }
+    return &covers.emplace(key, std::move(best)).first->second;
 }
 
 std::vector<sf::IntRect> solidCover(const uint8_t* solid, unsigned stride, const sf::IntRect& rect, int cell) {
