@@ -32,13 +32,19 @@ local function inTown()
     return LuaGame(gGame).getState() == StateTown
 end
 
--- The store button stands left of the town's row of location buttons.
+-- The store button stands left of the town's row of location buttons. The row outlives a trip
+-- between towns, so a town without a store open to the party takes away the last town's button.
 function TownShops.buildStoreButton()
     local town = LuaTownState(gTownState)
-    if not town.isLocationAvailable(StoreLocation) then return end
     local ui = LuaGUI(gGUI)
     local root = ui.getRootWidget(-1)
-    if root == nil or LuaWidget(root).getWidgetWithID(hash("storeBtn")) ~= nil then return end
+    if root == nil then return end
+    local existing = LuaWidget(root).getWidgetWithID(hash("storeBtn"))
+    if not town.isLocationAvailable(StoreLocation) then
+        if existing ~= nil then ui.scheduleForDeletion(existing) end
+        return
+    end
+    if existing ~= nil then return end
     local screen = ui.getScreenSize(true)
     local rowWidth = HudButtons * ButtonWidth + (HudButtons - 1) * ButtonGap
     local x = math.floor((screen.x - rowWidth) / 2) - ButtonWidth - ButtonGap

@@ -276,6 +276,11 @@ bool Town::onEventSystem(const sf::Event& event) {
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Return && characterWindowOpen && game &&
         game->gui)
         game->gui->triggerButtonClickEvent(kCharacterDoneButton);
+    // F5 saves in town as it does on the island and at sea.
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F5 && game && game->gui) {
+        game->gui->showSaveWindow();
+        return false;
+    }
     return GameState::onEventSystem(event);
 }
 

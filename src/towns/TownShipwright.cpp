@@ -2,6 +2,7 @@
 // announces and names a finished vessel.
 #include <algorithm>
 #include <cstdio>
+#include <unordered_set>
 
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
@@ -16,6 +17,7 @@
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
+#include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -58,6 +60,24 @@ std::string cutShipName(const std::string& text) {
     size_t end = std::min<size_t>(text.size(), ShipState::kNameSize - 1);
     while (end > 0 && end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
     return text.substr(0, end);
+}
+
+// The slots `goods` would add to `into`: a food or drink stack joins a stack of its kind (or one
+// an earlier stack started), every other item takes a slot of its own.
+size_t slotsTaken(const Inventory& goods, const Inventory& into) {
+    size_t needed = 0;
+    std::unordered_set<int32_t> started;
+    for (const InventoryItem* item : goods.items) {
+        if (!(itemCategory(*item) & (ITEM_FLAG_FOOD | ITEM_FLAG_DRINK))) {
+            ++needed;
+            continue;
+        }
+        const int32_t code = codeOfItem(*item);
+        // Less than a whole unit moves nothing.
+        if (!(item->param3 >= 1.0f) || into.getItemOfType(code) || !started.insert(code).second) continue;
+        ++needed;
+    }
+    return needed;
 }
 
 } // namespace
@@ -217,6 +237,16 @@ void Town::startShipConstruction() {
         info(game, "vessel_count_limit_text");
         return;
     }
+    // The captain's ship leaves with whatever stays in its hold, and the supplies save only their
+    // first 128 items: a build whose unloading would not all be kept is refused whole.
+    Inventory* kept = captainHired ? currentSupplies() : nullptr;
+    if (captainHired && !party.vessels.empty()) {
+        const Inventory& hold = party.vessels.front()->inventory;
+        if (!kept || kept->items.size() + slotsTaken(hold, *kept) > size_t(Inventory::kSlotCount)) {
+            info(game, "not_enough_space");
+            return;
+        }
+    }
     Ship* ship = party.createShip();
     if (!ship) return;
     ship->setupGraphics(kNewBuildType);
@@ -228,7 +258,7 @@ void Town::startShipConstruction() {
     if (!captainHired) return;
     game->varStore->setBool("durazi_hired", false);
     Ship* captain = party.vessels.front();
-    if (Inventory* kept = currentSupplies()) captain->inventory.transferAll(kept);
+    captain->inventory.transferAll(kept);
     for (Player* member : party.members)
         if (member && member->params->vesselID == captain->id) captain->disembark(member);
     party.removeVessel(0);

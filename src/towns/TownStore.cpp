@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "app/Game.h"
@@ -137,6 +138,26 @@ gui::Widget* transactionWindow(Game* game) {
     return root ? root->getWidgetWithID(hash("transactionWnd"), true) : nullptr;
 }
 
+// The store's tabs, left to right: the category each chooses and its pictures when chosen and not.
+struct StoreTab {
+    uint16_t mask;
+    int selected, unselected;
+};
+constexpr StoreTab kStoreTabs[] = {
+    {kToolBit, 21, 22}, {kWeaponBits, 23, 24}, {kFoodBits, 35, 36}, {kEquipmentBit, 37, 38}, {0x200, 80, 81}};
+
+// The chosen category's tab shows itself selected and every other tab not.
+void showStoreTabs(Game* game, uint16_t mask) {
+    gui::Widget* root = townRoot(game);
+    gui::Widget* window = root ? root->getWidgetWithID(hash("storeWnd"), true) : nullptr;
+    if (!window || !game->spriteManager) return;
+    for (size_t tab = 0; tab < std::size(kStoreTabs); ++tab) {
+        auto* button = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("storeTab" + std::to_string(tab + 1)), true));
+        const StoreTab& t = kStoreTabs[tab];
+        if (button) button->setImage(game->spriteManager->getSprite(t.mask == mask ? t.selected : t.unselected, SPRITES_TOWN));
+    }
+}
+
 void setNamedText(gui::Widget* window, const char* name, const std::string& text) {
     if (auto* label = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash(name), false))) label->setText(text, 0);
 }
@@ -159,11 +180,11 @@ void Town::setInitialStoreStock() {
 
 void Town::setStoreCategory(uint16_t mask) {
     storeCategory = mask;
+    showStoreTabs(game, mask);
     updateStoreTable();
 }
 
 bool Town::routeStoreButton(int32_t id) {
-    static const uint16_t kTabMasks[] = {kToolBit, kWeaponBits, kFoodBits, kEquipmentBit, 0x200};
     if (id == hash("storeBtn")) {
         moveToStore();
         return true;
@@ -174,7 +195,7 @@ bool Town::routeStoreButton(int32_t id) {
     }
     for (int tab = 0; tab < 5; ++tab) {
         if (id != hash("storeTab" + std::to_string(tab + 1))) continue;
-        setStoreCategory(kTabMasks[tab]);
+        setStoreCategory(kStoreTabs[tab].mask);
         return true;
     }
     return false;

@@ -27,6 +27,8 @@ SMOKE = (266, 334, 20, 44)
 MEADOW = (600, 150, 120, 80)
 # The tavern's door, where its menu is pinned.
 TAVERN = (262, 409)
+# Town 1's picture, its harbour's view point and its tavern's door.
+TOWN1 = ("town/background3.png", (693, 353), (118, 578))
 
 
 def light_share(shot, rect):
@@ -82,9 +84,9 @@ def read_png_greys(path):
 class Town:
     """One town run: the window's size for the scale, the picture, and the camera's place."""
 
-    def __init__(self, run, args):
+    def __init__(self, run, args, town=2):
         """ARGS: SCALE GAME XCLOSE DATA [SAVES_FOLDER] and a list of the rest (a run from the
-        title's "New game" has no saves folder)."""
+        title's "New game" has no saves folder). TOWN: the town the run is in, 2 or 1."""
         scale, game, xclose, data = args[:4]
         saves, self.extra = (args[4] if len(args) > 5 else None), args[-1]
         self.run, self.game, self.saves = run, game, saves
@@ -94,8 +96,9 @@ class Town:
         # At scale 1 a screen smaller than the picture lets the camera move both ways.
         self.w, self.h = (800, 480) if s == 1 else (1280, 720)
         run.parking = (self.w // 2, 2)
-        self.pw, self.ph, self.greys = read_png_greys(os.path.join(data, PICTURE))
-        self.view = self.camera(HARBOUR)
+        picture, self.harbour, self.tavern = (PICTURE, (150, 300), TAVERN) if town == 2 else TOWN1
+        self.pw, self.ph, self.greys = read_png_greys(os.path.join(data, picture))
+        self.view = self.camera((self.harbour[0], self.harbour[1] - 5))
 
     def camera(self, point):
         """The view's corner centred on the picture point, kept inside the picture."""
@@ -167,13 +170,19 @@ class Town:
         run.click(40 * s, 21 * s + row * 13 * s)
         run.park()
 
-    def save(self, name):
-        """File, "Save game": the "new" row, the save button, the name, its save button."""
+    def save(self, name, key=False):
+        """File, "Save game" (KEY: F5): the "new" row, the save button, the name, its save
+        button."""
         run, s, w, h = self.run, self.s, self.w, self.h
         saved = run.lines(r"^Game saved!$")
-        self.file_row(0)
+        if key:
+            run.key("F5")
+            run.park()
+        else:
+            self.file_row(0)
         sx, sy = (w - 240 * s) // 2, (h - 196 * s) // 2
-        self.wait_near("F5 opened no save window", "savewnd", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
+        self.wait_near("%s opened no save window" % ("F5" if key else "Save game"), "savewnd", CREAM,
+                       (sx, sy, 240 * s, 196 * s), least=30)
         run.click(sx + 12 * s + 40, sy + 24 * s + 6 * s)
         run.click(sx + (12 + 50) * s, sy + (168 + 9) * s)
         nx, ny = (w - 220 * s) // 2, (h - 96 * s) // 2
@@ -228,9 +237,9 @@ class Town:
     def tavern_menu(self):
         """The tavern button until the menu pinned over the tavern shows; its corner."""
         run, s = self.run, self.s
-        vx, vy = self.camera(TAVERN)
-        x = TAVERN[0] * s - vx - 223 * s // 2
-        y = (TAVERN[1] - 16) * s - vy - 16 * s - 90 * s
+        vx, vy = self.camera(self.tavern)
+        x = self.tavern[0] * s - vx - 223 * s // 2
+        y = (self.tavern[1] - 16) * s - vy - 16 * s - 90 * s
         band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
         before = run.grab("tavernmenu_before")
         state = {"next": 0.0, "seen": ""}
@@ -273,6 +282,30 @@ class Town:
         master, asked about the ale, ungreys the harbour's schedule."""
         self.conversation(0, r"dialogs/innkeeper/main\.lua", 2, "innkeeper")
         self.conversation(1, r"dialogs/harbourmaster/main\.lua", 1, "harbourmaster")
+
+    def harbour_menu(self):
+        """The harbour button, the camera at rest at the harbour; the corner of the menu pinned
+        there, three buttons wide in town 1 (the yard's), two elsewhere."""
+        run, s, w, h = self.run, self.s, self.w, self.h
+        run.click(*self.button(1))
+        run.park()
+        run.wait_rest("the camera did not settle at the harbour", "harbour", (0, 0, w, h - 60 * s), still=400)
+        vx, vy = self.camera((self.harbour[0], self.harbour[1] - 5))
+        width = 173 if self.harbour == TOWN1[1] else 120
+        return self.harbour[0] * s - vx - width * s // 2, self.harbour[1] * s - vy - 90 * s
+
+    def pass_season(self):
+        """The tavern menu's pass-season button (the innkeeper's talk ungreys it): the palette
+        changes, and the season's screen transition ends (a screen still changing would pass
+        for the next menu)."""
+        run, s = self.run, self.s
+        palettes = run.lines(r"^Changing to pal")
+        ended = run.lines(r"^LOGIC TRANS END \(ID: 3\)$")
+        corner = self.tavern_menu()
+        run.click(corner[0] + (63 + 22) * s, corner[1] + (22 + 22) * s)
+        run.wait_more(r"^Changing to pal", palettes, "the pass-season button passed no season")
+        run.wait_more(r"^LOGIC TRANS END \(ID: 3\)$", ended, "the season's screen transition did not end")
+        run.park()
 
     def trip(self):
         """The harbour's menu, pinned over the harbour once the camera has glided there; its

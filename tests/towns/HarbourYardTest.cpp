@@ -117,6 +117,64 @@ TEST_F(HarbourYard, ABuildTakesTwoSeasonsAndTheCaptainLeavesForIt) {
     }
 }
 
+// The captain's ship leaves with the build: its hold goes to the supplies, which save only their
+// first 128 items, so a build whose unloading would not all be kept changes nothing.
+TEST_F(HarbourYard, TheCaptainsCargoIsUnloadedOnlyWhenTheSuppliesKeepItAll) {
+    struct Case {
+        const char* what;
+        int ropesInSupplies;
+        bool breadInSupplies;
+        int axesInHold;
+        bool builds;
+    };
+    const int slots = game::Inventory::kSlotCount;
+    const Case cases[] = {
+        {"fits", 0, false, 2, true},
+        {"fills the last slots", slots - 3, false, 2, true},
+        {"joins the supplies' bread with full supplies", slots - 1, true, 0, true},
+        {"partly fits", slots - 2, false, 2, false},
+        {"full supplies", slots, false, 2, false},
+        {"full supplies holding bread, axes in the hold", slots - 1, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quietly([&] { g.party->clear(); });
+        gui->messages.clear();
+        town->supplies[1].clear();
+        for (int i = 0; i < c.ropesInSupplies; ++i) give(town->supplies[1], kRope, 1.0);
+        if (c.breadInSupplies) give(town->supplies[1], kBread, 3.0);
+        g.varStore->setBool("durazi_hired", true);
+        game::Ship* captain = addVessel(game::SHIP_CHARTERED);
+        game::Player* member = addMember();
+        captain->embark(member);
+        give(captain->inventory, kBread, 12.0);
+        for (int i = 0; i < c.axesInHold; ++i) give(captain->inventory, kAxe, 1.0);
+        const size_t suppliesBefore = town->supplies[1].items.size();
+        const double breadBefore = town->supplies[1].countItemOfType(kBread);
+        openYard();
+        quietly([&] { town->startShipConstruction(); });
+        if (c.builds) {
+            ASSERT_EQ(g.party->vessels.size(), 1u);
+            EXPECT_EQ(g.party->vessels[0]->state.flags, game::SHIP_UNDER_CONSTRUCTION);
+            EXPECT_EQ(town->supplies[1].countItemOfType(kBread), breadBefore + 12.0);
+            EXPECT_EQ(town->supplies[1].countItemOfType(kAxe), double(c.axesInHold));
+            EXPECT_LE(int(town->supplies[1].items.size()), slots);
+            EXPECT_FALSE(g.varStore->getBool("durazi_hired"));
+            EXPECT_EQ(gui->keys(), std::vector<std::string>{game::translate("dismiss_durazi_text")});
+            continue;
+        }
+        EXPECT_EQ(gui->keys(), std::vector<std::string>{game::translate("not_enough_space")});
+        ASSERT_EQ(g.party->vessels.size(), 1u) << "no new vessel";
+        EXPECT_EQ(g.party->vessels[0], captain);
+        EXPECT_EQ(captain->inventory.countItemOfType(kBread), 12.0);
+        EXPECT_EQ(captain->inventory.countItemOfType(kAxe), double(c.axesInHold));
+        EXPECT_EQ(member->params->vesselID, captain->id);
+        EXPECT_TRUE(g.varStore->getBool("durazi_hired"));
+        EXPECT_EQ(town->supplies[1].items.size(), suppliesBefore);
+        EXPECT_EQ(town->supplies[1].countItemOfType(kBread), breadBefore);
+    }
+}
+
 TEST_F(HarbourYard, EachCompletionWindowNamesItsOwnShipAndTheRatsComeOnce) {
     game::Ship* first = addVessel(game::SHIP_UNDER_CONSTRUCTION);
     game::Ship* second = addVessel(game::SHIP_UNDER_CONSTRUCTION);

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "TownShopsFixture.h"
+#include "app/core/media/SpriteManager.h"
+#include "gui/Button.h"
+#include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Table.h"
@@ -286,11 +289,27 @@ TEST_F(Store, ButtonsOfTheStore) {
     const struct {
         const char* tab;
         uint16_t mask;
-    } tabs[] = {{"storeTab1", 0x1}, {"storeTab2", 0x3E}, {"storeTab3", 0xC0}, {"storeTab4", 0x100}, {"storeTab5", 0x200}};
+        int selected, unselected; // the tab's pictures
+    } tabs[] = {{"storeTab1", 0x1, 21, 22},
+                {"storeTab2", 0x3E, 23, 24},
+                {"storeTab3", 0xC0, 35, 36},
+                {"storeTab4", 0x100, 37, 38},
+                {"storeTab5", 0x200, 80, 81}};
+    auto picture = [&](const char* tab) -> const SpriteRecord* {
+        auto* button = dynamic_cast<gui::Button*>(townWindow(tab));
+        auto* image = button ? dynamic_cast<gui::Image*>(button->content) : nullptr;
+        return image ? image->sprite : nullptr;
+    };
     for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
         EXPECT_TRUE(town->routeStoreButton(hash(t.tab)));
-        EXPECT_EQ(town->storeCategory, t.mask) << t.tab;
-        EXPECT_GT(table->getColumn(0)->getDataSource()->countItems(), 0) << t.tab;
+        EXPECT_EQ(town->storeCategory, t.mask);
+        EXPECT_GT(table->getColumn(0)->getDataSource()->countItems(), 0);
+        // The clicked tab alone shows itself chosen.
+        for (const auto& other : tabs) {
+            const int expected = &other == &t ? other.selected : other.unselected;
+            EXPECT_EQ(picture(other.tab), g.spriteManager->getSprite(expected, SPRITES_TOWN)) << other.tab;
+        }
     }
     town->storeCategory = 0x1;
     town->updateStoreTable();

@@ -1,6 +1,6 @@
 // The town chat and the conversations it leads to, through the game's own scripts: who is in each
 // tavern, the way into the dialog state, and what each conversation sets; the store opened by the
-// scripts when the camera reaches it.
+// scripts when the camera reaches it; the keys the town takes before its script.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -183,6 +183,43 @@ TEST_F(TownChat, TheFirstArrivalInTownZeroOpensItsStore) {
     gui->getRootWidget(2)->removeChildren();
     ASSERT_EQ(script("(function() Town.onInit(1) return true end)()"), "true");
     EXPECT_EQ(gui->getRootWidget(2)->getWidgetWithID(hash("storeBtn"), true), nullptr);
+}
+
+// The town's row of buttons stays over a trip between towns: arriving where the store is not open
+// to the party takes the last town's store button away, and coming back brings it again.
+TEST_F(TownChat, TheStoreButtonFollowsTheTownArrivedIn) {
+    town->resetForNewGame();
+    auto storeButton = [&]() -> gui::Widget* {
+        gui::Widget* button = gui->getRootWidget(2)->getWidgetWithID(hash("storeBtn"), true);
+        return button && !button->pendingRemoval ? button : nullptr;
+    };
+    const struct {
+        int town;
+        bool button;
+    } trips[] = {{0, true}, {1, false}, {2, true}, {1, false}};
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(trip.town);
+        town->townIndex = uint16_t(trip.town);
+        ASSERT_EQ(script("(function() Town.onInit(" + std::to_string(trip.town) + ") return true end)()"), "true");
+        frame();
+        EXPECT_EQ(storeButton() != nullptr, trip.button);
+    }
+}
+
+// F5 opens the save window and goes no further; other keys reach the town's script.
+TEST_F(TownChat, F5OpensTheSaveWindow) {
+    guitest::installLayouts(world, {"save_game.gui"});
+    auto key = [](sf::Keyboard::Key code) {
+        sf::Event event{};
+        event.type = sf::Event::KeyPressed;
+        event.key.code = code;
+        return event;
+    };
+    auto saveWindow = [&] { return gui->getRootWidget(2)->getWidgetWithID(hash("saveWnd"), false); };
+    EXPECT_TRUE(town->onEventSystem(key(sf::Keyboard::F6)));
+    EXPECT_EQ(saveWindow(), nullptr);
+    EXPECT_FALSE(town->onEventSystem(key(sf::Keyboard::F5)));
+    EXPECT_NE(saveWindow(), nullptr);
 }
 
 } // namespace

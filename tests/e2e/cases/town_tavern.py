@@ -5,7 +5,8 @@ harbour master, asked about the ale, ungreys the harbour's schedule button; the
 pass-season button, no longer greyed, passes the season (the palette changes) and deals new
 hands; the hire window hires one (seasons pass until someone is for hire); the party window
 makes a member (a name typed, Done) and sacks it again; the store button
-glides the camera to the store, whose window opens with its table: an axe is bought and sold.
+glides the camera to the store, whose window opens with its table; its tabs show which one is
+chosen; an axe is bought and sold.
     town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import sys
 import time
@@ -154,6 +155,23 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     store = middle(286, 236)
     run.park()
     wait_window("the store button opened no store", store, "store")
+
+    # The tabs: the one clicked shows itself chosen (its picture changes) and the one chosen
+    # before shows itself not chosen any more; the tools' tab again before the axe is bought.
+    def tab_rect(i):
+        return (store[0] + (12 + 54 * i) * s, store[1] + 22 * s, 50 * s, 20 * s)
+
+    def choose_tab(i, previous, name):
+        before = run.grab(name + "_before")
+        run.click(tab_rect(i)[0] + 25 * s, tab_rect(i)[1] + 10 * s)
+        run.park()
+        run.wait_change("the store's tab %d did not show itself chosen" % (i + 1), before, name, tab_rect(i),
+                        least=20 * s * s)
+        run.wait_change("the store's tab %d still showed itself chosen" % (previous + 1), before, name + "_previous",
+                        tab_rect(previous), least=20 * s * s)
+    # (The weapons' tab has a one-time tip of its own standing over the buttons: the equipment's.)
+    choose_tab(3, 0, "tab_equipment")
+    choose_tab(0, 3, "tab_tools")
     held = (store[0] + (12 + 2 + 120) * s, store[1] + (62 + 2 + 13) * s, 46 * s, 13 * s)
     run.click(store[0] + 60 * s, store[1] + (62 + 2 + 13 + 6) * s)  # the axe, under the tools' header
 

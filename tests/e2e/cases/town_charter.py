@@ -1,0 +1,51 @@
+"""The captain's charter from the title screen: "Load game" of the party in town 2, everyone
+ashore and no vessel of its own; the tavern chat's third person, the captain, charters his ship
+to the party; the travel button then opens the sailing window, whose list of towns takes the
+chartered ship to town 1: the deck scene ("Travelling from 2 to 1"), Escape, and the arrival
+there, town 1's picture in place of the deck.
+    town_charter.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
+import sys
+
+import e2elib
+from town import Town, light_share
+
+with e2elib.Run("town charter x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
+    t = Town(run, e2elib.arguments(5))
+    s, w, h = t.s, t.w, t.h
+    t.start(["town2_ashore"])
+    t.load(0, "title")
+    if not run.lines(r"^### CREATE TOWN UI ###$"):
+        run.fail("the town save did not open the town")
+    if not run.lines(r"^\tVessels: 0$"):
+        run.fail("the save held a vessel of the party's own")
+
+    # The captain: asked about his ship, he charters it; the first answer then leaves.
+    t.conversation(2, r"dialogs/captain/main\.lua", 1, "captain")
+
+    # The travel button: with the chartered ship the sailing window opens (no one aboard: no
+    # sail-out button); its list's second row is town 1 (the first town 0, town 2 being here).
+    sail = t.middle(200, 96)
+    band = (sail[0] + 8 * s, sail[1] + 20 * s, 184 * s, 12 * s)
+
+    def sail_window(shot):
+        share = light_share(shot, band)
+        return share >= 40 or "%d%% light in %s: %s" % (share, list(band), shot.describe(band))
+    run.click_until_shot(*t.button(2), "the travel button opened no sailing window", sail_window, "sailwnd")
+    run.park()
+    run.click_for(sail[0] + 100 * s, sail[1] + (34 + 1 + 13 + 6) * s, r"^Travelling from 2 to 1$",
+                  "the sailing window's town 1 started no trip there")
+    run.park()
+    deck = (w // 2 - 100 * s, h // 2 - 100 * s, 200 * s, 200 * s)
+    run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
+                  "deck")
+    run.key("Escape")
+    run.wait_line(r"^Travel destinationID = 1$", "the trip did not arrive in town 1")
+    screen = (0, 0, w, h - 60 * s)
+
+    def town_shown(shot):
+        counts = shot.colours(screen)
+        top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
+        return top < 80 or "%d%% of one colour" % top
+    run.wait_shot("town 1 was not shown", town_shown, "town1")
+    t.script_errors()
+    run.close()
