@@ -86,10 +86,6 @@ protected:
     bool buttonHeld = false;
 };
 
-// Building the grids decodes the sector files on every core, and the land is composed in
-// bands of rows on every core.
-THREAD_SUITE(WorldMapTest);
-
 // A sector image: every tile discovered (alpha 255) and of one class in every zoom area.
 sf::Image sectorImage(uint8_t r = 4) {
     sf::Image image;
