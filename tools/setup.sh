@@ -29,6 +29,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 jobs=$(nproc)
+# Tests run three to a core, at most twelve at once: an end-to-end run spends most of its time
+# waiting for the game's timed steps (walks, transitions), and a game that gets a share of a
+# core only draws fewer frames while it waits. Twelve sanitizer games fit in memory.
+test_jobs=$(( jobs * 3 < 12 ? jobs * 3 : 12 ))
 build() { # build folder, extra cmake arguments... [-- targets...]
     local dir="$1"; shift
     local args=() targets=()
@@ -44,7 +48,7 @@ build() { # build folder, extra cmake arguments... [-- targets...]
 run_tests() { # build folder, extra ctest arguments...
     local dir="$1"; shift
     LP_NUM_THREADS=0 ALSOFT_DRIVERS=null xvfb-run -a -s '-screen 0 1280x1024x24 -noreset' \
-        ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$jobs" "$@"
+        ctest --test-dir "$dir" --output-on-failure --timeout 600 -j "$test_jobs" "$@"
 }
 # Line tables are all a failure report needs; full debug information would double the
 # compile time of the test builds.
@@ -62,11 +66,12 @@ test)
     phase "plain build"
     build build -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only"
     phase "plain tests"
-    # The unit tests, and the end-to-end variants labelled "long" (more scales, more broken
-    # files). The main end-to-end flows run once, in the sanitizer build below: each flow is
-    # played through once, with the sanitizers watching, which a machine of two cores could
-    # not afford twice.
-    run_tests build -L 'unit|long'
+    # The checks of the generated files (built only here, where the files are generated) and
+    # the variants labelled "long" (more scales, more broken files, the larger worlds). The
+    # other unit tests and the main end-to-end flows run once, in the sanitizer build below,
+    # with the sanitizers watching: a machine of two cores could not afford them twice.
+    run_tests build -R '^content\.' -L unit
+    run_tests build -L long
     # The unit tests again and the main end-to-end flows with AddressSanitizer and
     # UndefinedBehaviorSanitizer; the checks of the generated files are built only where the
     # files are generated.
