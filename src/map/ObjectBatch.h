@@ -2,7 +2,9 @@
 // The map objects of one frame gathered into vertex arrays. Sprites are added in drawing order;
 // consecutive sprites that show the same texture, or textures copied onto the same page of the
 // sprite manager's atlas, go out in one draw call. A sprite is added exactly as drawing it with
-// default render states would show it, so the frame's pixels do not change.
+// default render states would show it, so the frame's pixels do not change. A sprite placed on
+// whole pixels at a whole scale goes out as only the parts of its picture that are not clear
+// (which the atlas knows), so that sparse pictures cost the rasterizer fewer pixels.
 #include <SFML/Graphics.hpp>
 
 #include <cstdint>
@@ -29,6 +31,9 @@ private:
     sf::RenderTarget& target;
     SpriteManager* sprites;
     uint32_t* drawCalls;
+    // Whether the target's view maps its coordinates one to one onto its pixels.
+    bool pixelView = false;
+    sf::Vector2f targetSize;
     const sf::Texture* texture = nullptr;
     sf::VertexArray vertices;
 };

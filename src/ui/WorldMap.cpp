@@ -147,6 +147,7 @@ void WorldMap::open() {
         std::printf("(WorldMap) the latest discoveries could not be saved for the map\n");
     dragging = 0;
     clearGrids();
+    decodedSectors.clear();
     clearLabels();
     labels.push_back(new WorldMapLabel{kMapIslandLabelX, kMapIslandLabelY, translate("hios_island")});
     buildButtons();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,12 +194,39 @@ private:
         bool usable = false;
         int left = 0, top = 0, width = 0, height = 0;
         std::vector<uint32_t> pixels; // RGBA in memory order; alpha 0 or 255
+        // The opaque pixels as runs along the rows (row, first, end column), which a copy
+        // takes whole instead of testing each pixel.
+        struct Run {
+            int y = 0, first = 0, end = 0;
+        };
+        std::vector<Run> runs;
     };
     const PieceStamp& pieceStamp(const SpriteRecord* image, int quarter);
+    // The cells (their places in the list of the view's cells) by band of rows, kept between
+    // compositions.
+    std::vector<std::vector<uint32_t>> composeBands;
+    // Sector images decoded since the map opened, by path, with the file's size and time of
+    // writing when read: a change of zoom builds its grids from them instead of decoding the
+    // files again. Opening the map (which saves the latest discoveries) forgets them.
+    struct DecodedSector {
+        bool exists = false, loaded = false;
+        uintmax_t fileSize = 0;
+        int64_t writeTime = 0;
+        uint64_t lastBuild = 0; // the last build that asked for it
+        sf::Image image;
+    };
+    std::map<std::string, DecodedSector> decodedSectors;
+    uint64_t sectorBuilds = 0;
+    // Whether the kept decoding of a sector file still stands for the file as it is.
+    bool sectorDecodingCurrent(const std::string& path) const;
+    // Reads a sector file into a slot; safe on several threads for different slots.
+    static void decodeSectorFile(const std::string& path, DecodedSector& slot);
     // Composes the paper and the terrain's pieces into landPixels on the processor, exactly as
     // the graphics card would draw them one on another (their pixels are opaque or clear, so
     // a drawn pixel replaces the one below); false when a piece's picture is not of that kind.
-    bool composeTerrain(sf::Vector2u size);
+    // `composed` (on the calling thread) gets each band of rows (top, rows) once it is done,
+    // top to bottom.
+    bool composeTerrain(sf::Vector2u size, const std::function<void(int, int)>& composed);
     // Makes the land's texture (the paper and the pieces): composed on the processor and
     // uploaded when it can be, instead of tens of thousands of small quads, otherwise drawn
     // piece by piece into a texture. Null when no texture could be made.

@@ -2,17 +2,23 @@
 // sector's saved image, and the terrain drawn from the cached grids in five passes, with the
 // grid lines and latitudes on top.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "app/core/media/TextureLock.h"
+#include "app/core/random/Parallel.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 #include "ui/WorldMap.h"
@@ -29,6 +35,8 @@ constexpr unsigned kMapSectorImageHeight = 128;
 constexpr int kMapSectorTiles = 128;
 // Grids are kept while they stay this many cells around the view.
 constexpr int kMapKeepMargin = 30;
+// Decoded sector images kept at most beyond those in view (a sector image is about 100 kB).
+constexpr size_t kMapKeptSectorImages = 256;
 // Alpha of a tile pixel at or below which the tile is undiscovered.
 constexpr uint8_t kMapUndiscoveredAlpha = 128;
 // Font slot and palette colour of the latitudes.
@@ -196,6 +204,38 @@ WorldMapGrid* WorldMap::findCachedSector(int sectorX, int sectorY) const {
     return nullptr;
 }
 
+namespace {
+
+// Whether a file is there, and its size and time of writing.
+bool sectorFileStamp(const std::string& path, uintmax_t& size, int64_t& writeTime) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::is_regular_file(status)) return false;
+    size = std::filesystem::file_size(path, error);
+    if (error) return false;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (error) return false;
+    writeTime = int64_t(written.time_since_epoch().count());
+    return true;
+}
+
+} // namespace
+
+bool WorldMap::sectorDecodingCurrent(const std::string& path) const {
+    const auto found = decodedSectors.find(path);
+    if (found == decodedSectors.end()) return false;
+    uintmax_t size = 0;
+    int64_t writeTime = 0;
+    const bool exists = sectorFileStamp(path, size, writeTime);
+    const DecodedSector& kept = found->second;
+    return exists == kept.exists && (!exists || (size == kept.fileSize && writeTime == kept.writeTime));
+}
+
+void WorldMap::decodeSectorFile(const std::string& path, DecodedSector& slot) {
+    slot.exists = sectorFileStamp(path, slot.fileSize, slot.writeTime);
+    slot.loaded = slot.exists && slot.image.loadFromFile(path);
+}
+
 int WorldMap::sectorPixelSize() const { return mapZoomAreaSize(zoom); }
 
 void WorldMap::buildSectorImages() {
@@ -218,27 +258,53 @@ void WorldMap::buildSectorImages() {
     const int firstJ = std::max(y0, 0), endJ = std::min(y1, worldH);
     if (firstI >= endI || firstJ >= endJ) return;
     // Column by column, as the cells come: the sectors of a column of sectors top to bottom.
+    std::vector<sf::Vector2i> missing;
     for (int sx = firstI / n; sx <= (endI - 1) / n; ++sx) {
         if (sx >= worldW / kMapSectorTiles) break;
         for (int sy = firstJ / n; sy <= (endJ - 1) / n; ++sy) {
             if (sy >= worldH / kMapSectorTiles) break;
-            if (findCachedSector(sx, sy)) continue;
-            std::printf("Sector (%d, %d)\n", sx, sy);
-            char name[48];
-            std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
-            const std::string path = imageFolder + name;
-            auto* grid = new WorldMapGrid();
-            grid->sectorX = sx;
-            grid->sectorY = sy;
-            sf::Image image;
-            // A missing file is only this one line; the image library reports a broken one itself.
-            const bool loaded = fileExists(path) && image.loadFromFile(path);
-            if (!fillWorldMapGrid(*grid, loaded ? &image : nullptr, zoom))
-                std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", path.c_str());
-            grids.push_back(grid);
-            ++gridGeneration;
+            if (!findCachedSector(sx, sy)) missing.push_back({sx, sy});
         }
     }
+    auto pathOf = [&](const sf::Vector2i& sector) {
+        char name[48];
+        std::snprintf(name, sizeof name, "m_%d_%d.png", sector.x, sector.y);
+        return imageFolder + name;
+    };
+    // The grids are filled side by side (a zoom out brings dozens), each from its file as
+    // decoded before or, when that is missing or the file changed since, decoded now.
+    std::vector<std::string> paths;
+    std::vector<DecodedSector*> slots;
+    std::vector<uint8_t> stale;
+    ++sectorBuilds;
+    for (const sf::Vector2i& sector : missing) {
+        paths.push_back(pathOf(sector));
+        stale.push_back(sectorDecodingCurrent(paths.back()) ? 0 : 1);
+        slots.push_back(&decodedSectors[paths.back()]);
+        slots.back()->lastBuild = sectorBuilds;
+    }
+    std::vector<WorldMapGrid*> built(missing.size(), nullptr);
+    std::vector<uint8_t> usable(missing.size(), 0);
+    forEachOnEveryCore(missing.size(), [&](size_t i) {
+        if (stale[i]) decodeSectorFile(paths[i], *slots[i]);
+        auto* grid = new WorldMapGrid();
+        grid->sectorX = missing[i].x;
+        grid->sectorY = missing[i].y;
+        usable[i] = fillWorldMapGrid(*grid, slots[i]->loaded ? &slots[i]->image : nullptr, zoom) ? 1 : 0;
+        built[i] = grid;
+    });
+    for (size_t i = 0; i < missing.size(); ++i) {
+        std::printf("Sector (%d, %d)\n", missing[i].x, missing[i].y);
+        // A missing file is only this one line; the image library reports a broken one itself.
+        if (!usable[i]) std::printf("(WorldMap) sector image %s unusable: shown undiscovered\n", paths[i].c_str());
+        grids.push_back(built[i]);
+        ++gridGeneration;
+    }
+    // Scrolling far over a large world would keep every image it passed: past a bound, only
+    // those this build asked for stay.
+    if (decodedSectors.size() > kMapKeptSectorImages)
+        for (auto it = decodedSectors.begin(); it != decodedSectors.end();)
+            it = it->second.lastBuild == sectorBuilds ? std::next(it) : decodedSectors.erase(it);
 }
 
 void WorldMap::drawTerrain() {
@@ -249,12 +315,11 @@ void WorldMap::drawTerrain() {
     drawGridLines(*canvas);
 }
 
-template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
-    const int n = sectorPixelSize();
-    const int cellsW = cellsWide(), cellsH = cellsHigh();
-    const int x0 = firstColumn(), y0 = firstRow();
-    const int x1 = x0 + cellsW, y1 = y0 + cellsH;
+namespace {
 
+// The discovered cells around the view (two cells beyond it left and above, four right and
+// below), grid by grid, row by row.
+std::vector<MapCellRecord> viewRecords(const std::vector<WorldMapGrid*>& grids, int n, int x0, int y0, int x1, int y1) {
     std::vector<MapCellRecord> records;
     for (const WorldMapGrid* grid : grids) {
         const int gx = n * grid->sectorX, gy = n * grid->sectorY;
@@ -266,6 +331,23 @@ template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
                 if (code & kMapCellClassMask) records.push_back({gx + x, gy + y, x, y, code});
             }
     }
+    return records;
+}
+
+// The batch of a pass that draws a piece's image, or kPieceBatches when none does.
+int passBatch(int pass, int image, int batches) {
+    int k = 0;
+    while (k < batches && kMapPassImages[size_t(pass)][size_t(k)] != image) ++k;
+    return k;
+}
+
+} // namespace
+
+template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
+    const int n = sectorPixelSize();
+    const int cellsW = cellsWide(), cellsH = cellsHigh();
+    const int x0 = firstColumn(), y0 = firstRow();
+    const std::vector<MapCellRecord> records = viewRecords(grids, n, x0, y0, x0 + cellsW, y0 + cellsH);
 
     // Each pass gathers its pieces into one list per image, drawn in a fixed order; the
     // passes stay in order, so later passes lie on top of earlier ones.
@@ -283,8 +365,7 @@ template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
             const WorldMapPiece piece =
                 worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
             if (piece.image < 0) continue;
-            int k = 0;
-            while (k < kPieceBatches && kMapPassImages[size_t(pass)][size_t(k)] != piece.image) ++k;
+            const int k = passBatch(pass, piece.image, kPieceBatches);
             if (k == kPieceBatches || !images[k]) continue;
             // The cell's centre on screen, as cellCentre gives it.
             PlacedPiece placed;
@@ -372,11 +453,23 @@ const WorldMap::PieceStamp& WorldMap::pieceStamp(const SpriteRecord* image, int 
                     stamp.pixels[size_t(corner.y - stamp.top + dy) * size_t(stamp.width) +
                                  size_t(corner.x - stamp.left + dx)] = value;
         }
+    for (int y = 0; y < stamp.height; ++y) {
+        const uint32_t* row = stamp.pixels.data() + size_t(y) * size_t(stamp.width);
+        for (int x = 0; x < stamp.width;) {
+            if (row[x] == 0) {
+                ++x;
+                continue;
+            }
+            const int first = x;
+            while (x < stamp.width && row[x] != 0) ++x;
+            stamp.runs.push_back({y, first, x});
+        }
+    }
     stamp.usable = true;
     return stamp;
 }
 
-bool WorldMap::composeTerrain(sf::Vector2u size) {
+bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, int)>& composed) {
     const sf::Color paper = game->spriteManager->paletteColor(0);
     if (paper.a != 255) return false;
     LandKey key = currentLandKey();
@@ -386,59 +479,155 @@ bool WorldMap::composeTerrain(sf::Vector2u size) {
         stampKey = key;
     }
     const int W = int(size.x), H = int(size.y);
+    if (W <= 0 || H <= 0) return false;
+    // The images of each pass's batches and their stamps by quarter, cut here on this thread
+    // (cutting one reads its texture back); how far the usable ones reach above and below a
+    // cell's centre.
+    const SpriteRecord* images[kWorldMapTerrainPasses][kPieceBatches] = {};
+    const PieceStamp* cut[kWorldMapTerrainPasses][kPieceBatches][4] = {};
+    int reachUp = 0, reachDown = 1;
+    for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass)
+        for (int k = 0; k < kPieceBatches; ++k) {
+            images[pass][k] = mapSprite(kMapPassImages[size_t(pass)][size_t(k)]);
+            if (!images[pass][k]) continue;
+            for (int q = 0; q < 4; ++q) {
+                const PieceStamp& stamp = pieceStamp(images[pass][k], q);
+                cut[pass][k][q] = &stamp;
+                if (!stamp.usable) continue;
+                reachUp = std::min(reachUp, stamp.top);
+                reachDown = std::max(reachDown, stamp.top + stamp.height);
+            }
+        }
+    const int n = sectorPixelSize();
+    const int cellsW = cellsWide(), cellsH = cellsHigh();
+    const int x0 = firstColumn(), y0 = firstRow();
+    const std::vector<MapCellRecord> records = viewRecords(grids, n, x0, y0, x0 + cellsW, y0 + cellsH);
+    const float s = float(scaleFactor());
+    const float cellSize = 8.0f * s, half = 4.0f * s;
+    const float viewLeft = centreX - float(cellsW / 2), viewTop = centreY - float(cellsH / 2);
+    auto centreOf = [&](const MapCellRecord& record) {
+        return sf::Vector2i(int((float(record.column) - viewLeft) * cellSize + half),
+                            int((float(record.row) - viewTop) * cellSize + half));
+    };
+
+    // The cells listed in every band of rows their pieces may reach, in their order, so that
+    // the bands can be composed side by side, each laying its pieces pass by pass, batch by
+    // batch, cell by cell as drawing them one on another would.
+    constexpr int kBandRows = 64;
+    const int bandCount = (H + kBandRows - 1) / kBandRows;
+    std::vector<std::vector<uint32_t>>& bands = composeBands;
+    bands.resize(size_t(bandCount));
+    for (std::vector<uint32_t>& band : bands) band.clear();
+    for (size_t i = 0; i < records.size(); ++i) {
+        const int y = centreOf(records[i]).y;
+        const int first = std::max(0, y + reachUp), last = std::min(H - 1, y + reachDown - 1);
+        for (int b = first / kBandRows; first <= last && b <= last / kBandRows; ++b) bands[size_t(b)].push_back(uint32_t(i));
+    }
+
     landPixels.resize(size_t(W) * size_t(H) * 4);
     uint32_t paperValue;
     const uint8_t paperBytes[4] = {paper.r, paper.g, paper.b, 255};
     std::memcpy(&paperValue, paperBytes, 4);
     uint32_t* out = reinterpret_cast<uint32_t*>(landPixels.data());
-    std::fill(out, out + size_t(W) * size_t(H), paperValue);
-    bool usable = true;
-    forEachTerrainPass([&](int, const SpriteRecord* const* images, const PassPieces& pieces) {
-        for (int k = 0; k < kPieceBatches && usable; ++k) {
-            if (!images[k] || pieces[size_t(k)].empty()) continue;
-            const PieceStamp* byQuarter[4] = {};
-            for (const PlacedPiece& piece : pieces[size_t(k)]) {
-                const PieceStamp*& stamp = byQuarter[piece.quarter & 3];
-                if (!stamp) stamp = &pieceStamp(images[k], piece.quarter);
-                if (!stamp->usable) {
-                    usable = false;
-                    return;
-                }
-                const int left = piece.x + stamp->left, top = piece.y + stamp->top;
-                const int firstX = std::max(0, -left), endX = std::min(stamp->width, W - left);
-                const int firstY = std::max(0, -top), endY = std::min(stamp->height, H - top);
-                for (int y = firstY; y < endY; ++y) {
-                    const uint32_t* from = stamp->pixels.data() + size_t(y) * size_t(stamp->width);
-                    // The row's start: `left` may be negative, the columns drawn are not.
-                    uint32_t* to = out + size_t(top + y) * size_t(W);
-                    static_assert(std::endian::native == std::endian::little, "alpha in the top byte");
-                    // A stamp's pixel is opaque (alpha 255, the top bit of its value) or
-                    // clear (all zero): its top bit spread over the value picks it or the
-                    // pixel below, without a branch.
-                    for (int x = firstX; x < endX; ++x) {
-                        const uint32_t mask = uint32_t(int32_t(from[x]) >> 31);
-                        uint32_t& pixel = to[left + x];
-                        pixel = (from[x] & mask) | (pixel & ~mask);
+    std::atomic<bool> unusable{false};
+    auto composeBand = [&](size_t b) {
+        const int bandTop = int(b) * kBandRows, bandEnd = std::min(H, bandTop + kBandRows);
+        std::fill(out + size_t(bandTop) * size_t(W), out + size_t(bandEnd) * size_t(W), paperValue);
+        struct Piece {
+            int k;
+            sf::Vector2i centre;
+            int quarter;
+        };
+        std::vector<Piece> pieces;
+        for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass) {
+            pieces.clear();
+            for (uint32_t i : bands[b]) {
+                const MapCellRecord& record = records[i];
+                const WorldMapPiece piece =
+                    worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
+                if (piece.image < 0) continue;
+                const int k = passBatch(pass, piece.image, kPieceBatches);
+                if (k == kPieceBatches || !images[pass][k]) continue;
+                pieces.push_back({k, centreOf(record), (piece.rotation % 360) / 90});
+            }
+            for (int k = 0; k < kPieceBatches; ++k)
+                for (const Piece& piece : pieces) {
+                    if (piece.k != k) continue;
+                    const PieceStamp& stamp = *cut[pass][k][piece.quarter & 3];
+                    if (!stamp.usable) {
+                        unusable = true;
+                        return;
+                    }
+                    // A stamp's pixel is opaque or clear: its opaque runs replace the pixels below.
+                    const int left = piece.centre.x + stamp.left, top = piece.centre.y + stamp.top;
+                    for (const PieceStamp::Run& run : stamp.runs) {
+                        const int y = top + run.y;
+                        if (y < bandTop || y >= bandEnd) continue;
+                        const int first = std::max(left + run.first, 0), end = std::min(left + run.end, W);
+                        if (first >= end) continue;
+                        std::memcpy(out + size_t(y) * size_t(W) + size_t(first),
+                                    stamp.pixels.data() + size_t(run.y) * size_t(stamp.width) + size_t(first - left),
+                                    size_t(end - first) * 4);
                     }
                 }
-            }
         }
-    });
-    return usable;
+    };
+
+    // The bands are composed on every core; this thread hands each finished band to `composed`
+    // in order (the upload overlaps the composing of the bands below) and composes bands
+    // itself while the next one to hand over is not ready.
+    std::atomic<size_t> next{0};
+    std::vector<uint8_t> done(size_t(bandCount), 0);
+    std::mutex doneMutex;
+    std::condition_variable doneChanged;
+    auto takeBand = [&] {
+        const size_t b = next++;
+        if (b >= size_t(bandCount)) return false;
+        composeBand(b);
+        {
+            std::lock_guard<std::mutex> lock(doneMutex);
+            done[b] = 1;
+        }
+        doneChanged.notify_all();
+        return true;
+    };
+    std::vector<std::thread> workers;
+    const size_t helpers = std::min(availableCores(), size_t(bandCount)) - 1;
+    for (size_t w = 0; w < helpers; ++w)
+        workers.emplace_back([&] {
+            while (takeBand()) {
+            }
+        });
+    for (size_t b = 0; b < size_t(bandCount); ++b) {
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(doneMutex);
+                if (done[b]) break;
+                if (next >= size_t(bandCount)) {
+                    doneChanged.wait(lock, [&] { return done[b] != 0; });
+                    break;
+                }
+            }
+            takeBand();
+        }
+        const int bandTop = int(b) * kBandRows;
+        if (composed && !unusable) composed(bandTop, std::min(H, bandTop + kBandRows) - bandTop);
+    }
+    for (std::thread& worker : workers) worker.join();
+    return !unusable;
 }
 
 const sf::Texture* WorldMap::redrawLand(sf::Vector2u size) {
     TextureLock lock;
-    if (composeTerrain(size)) {
-        if (!landPieces || landPieces->getSize() != size) {
-            landPieces = std::make_unique<sf::Texture>();
-            if (!landPieces->create(size.x, size.y)) landPieces.reset();
-        }
-        if (landPieces) {
-            landPieces->update(landPixels.data());
-            return landPieces.get();
-        }
+    if (!landPieces || landPieces->getSize() != size) {
+        landPieces = std::make_unique<sf::Texture>();
+        if (!landPieces->create(size.x, size.y)) landPieces.reset();
     }
+    // Each band of rows goes up as soon as it is composed.
+    if (landPieces && composeTerrain(size, [&](int top, int rows) {
+            landPieces->update(landPixels.data() + size_t(top) * size.x * 4, size.x, unsigned(rows), 0, unsigned(top));
+        }))
+        return landPieces.get();
     if (!landTexture || landTexture->getSize() != size) {
         landTexture = std::make_unique<sf::RenderTexture>();
         if (!landTexture->create(size.x, size.y)) {

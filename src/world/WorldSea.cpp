@@ -10,8 +10,8 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/media/TextureLock.h"
 #include "map/MapTile.h"
+#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
-#include "world/QuadBatch.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
@@ -159,13 +159,25 @@ void WorldInstance::drawSea() {
 
     const sf::Color waterColour =
         game->spriteManager ? game->spriteManager->paletteColor(winter ? 1 : 2) : sf::Color::Black;
-    if (seaSparesLand && landBaseOpaque()) {
-        // The land's base covers its tile with opaque pixels: water drawn there would never
-        // show, and on a large view it is most of the sea's pixels.
+    // The squares of visible land tiles, whose opaque base covers whatever the sea puts there.
+    const int cell = 32 * s;
+    auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const int firstColumn = floorDiv(view.left, cell), firstRow = floorDiv(view.top, cell);
+    const int columns = std::max(0, floorDiv(view.left + view.width - 1, cell) - firstColumn + 1);
+    const int rows = std::max(0, floorDiv(view.top + view.height - 1, cell) - firstRow + 1);
+    std::vector<uint8_t> landSquare;
+    const bool spare = seaSparesLand && landBaseOpaque();
+    if (spare) {
         std::vector<sf::Vector2i> covered;
         covered.reserve(visibleTiles.size());
-        for (const SMapTile* tile : visibleTiles)
-            if (tile->land == 1) covered.push_back({tile->x, tile->y});
+        landSquare.assign(size_t(columns) * size_t(rows), 0);
+        for (const SMapTile* tile : visibleTiles) {
+            if (tile->land != 1) continue;
+            covered.push_back({tile->x, tile->y});
+            const int c = int(tile->x) - firstColumn, r = int(tile->y) - firstRow;
+            if (c >= 0 && c < columns && r >= 0 && r < rows) landSquare[size_t(r) * size_t(columns) + size_t(c)] = 1;
+        }
+        // Water drawn there would never show, and on a large view it is most of the sea's pixels.
         const std::vector<sf::IntRect> rects =
             seaWaterRects({view.width, view.height}, s, {-view.left, -view.top}, covered);
         sf::VertexArray water(sf::Triangles);
@@ -181,27 +193,47 @@ void WorldInstance::drawSea() {
         target->draw(water);
     }
     ++frameDrawCalls;
+    // Whether the part of a piece's screen box inside the view lies wholly on land squares,
+    // where nothing of it would show.
+    auto underLand = [&](const sf::FloatRect& box) {
+        if (!spare) return false;
+        const int left = std::max(0, int(std::floor(box.left)));
+        const int right = std::min(view.width, int(std::ceil(box.left + box.width)));
+        const int top = std::max(0, int(std::floor(box.top)));
+        const int bottom = std::min(view.height, int(std::ceil(box.top + box.height)));
+        if (left >= right || top >= bottom) return true;
+        const int c0 = floorDiv(left + view.left, cell) - firstColumn;
+        const int c1 = floorDiv(right - 1 + view.left, cell) - firstColumn;
+        const int r0 = floorDiv(top + view.top, cell) - firstRow;
+        const int r1 = floorDiv(bottom - 1 + view.top, cell) - firstRow;
+        if (c0 < 0 || r0 < 0 || c1 >= columns || r1 >= rows) return false;
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (!landSquare[size_t(r) * size_t(columns) + size_t(c)]) return false;
+        return true;
+    };
 
-    // One batch per image. The pieces of two grid cells never overlap (cells lie three or four
-    // tiles apart and the images are smaller), so drawing every shadow before every highlight
-    // looks the same as drawing them cell by cell.
+    // The images in a fixed order, through one batch: images that share a page of the atlas
+    // share a call. The pieces of two grid cells never overlap (cells lie three or four tiles
+    // apart and the images are smaller), so drawing every shadow before every highlight looks
+    // the same as drawing them cell by cell.
     const std::vector<SpriteRecord*>* sprites =
         game->spriteManager ? &game->spriteManager->groupSprites(SPRITES_MAP) : nullptr;
     const std::vector<SeaPiece> pieces = seaPieces(view, s, winter, seaAngles, seaFactors);
     const int images[] = {MAP_IMAGE_WAVES_SHADOW, MAP_IMAGE_WAVES_HIGHLIGHT, MAP_IMAGE_ICE_FIRST, MAP_IMAGE_ICE_FIRST + 1, MAP_IMAGE_ICE_FIRST + 2};
+    ObjectBatch batch(*target, game->spriteManager, &frameDrawCalls);
     for (int image : images) {
         SpriteRecord* record = sprites && size_t(image) < sprites->size() ? (*sprites)[size_t(image)] : nullptr;
         if (!record || !record->sprite || !record->sprite->getTexture()) continue;
-        QuadBatch batch;
-        batch.begin(record->sprite->getTexture());
         for (const SeaPiece& piece : pieces) {
             if (piece.image != image) continue;
             if (image == MAP_IMAGE_WAVES_HIGHLIGHT) record->sprite->setScale(piece.mirrored ? float(-s) : float(s), float(s));
             record->sprite->setPosition(float(piece.x), float(piece.y));
+            if (underLand(record->sprite->getGlobalBounds())) continue;
             batch.add(*record->sprite);
         }
-        batch.draw(*target, &frameDrawCalls);
     }
+    batch.flush();
 
     const float dt = game->getFrameTime();
     seaAngles[0] += kFirstAnglePerSecond * dt;

@@ -326,26 +326,34 @@ class Town:
                       "the travel button started no trip")
         run.park()
         destination = run.last_line(r"^Travelling from 2 to \d$")[-1]
+        self.ride(destination, "arrived", named=True)
+        return destination
+
+    def ride(self, destination, shot, named=False):
+        """A trip under way to town DESTINATION: the deck scene drawn (with NAMED, the
+        destination's name in the light colour below it, under "travelling to"); Escape ends
+        the trip, and the town arrived in replaces the deck (screenshot SHOT)."""
+        run, s, w, h = self.run, self.s, self.w, self.h
         deck = (w // 2 - 100 * s, h // 2 - 100 * s, 200 * s, 200 * s)
         run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
                       "deck")
-        # The destination's name, in the light colour on the dark below the deck, under the
-        # line "travelling to".
-        name_band = (w // 2 - 80 * s, h // 2 + 147 * s, 160 * s, 6 * s)
+        if named:
+            name_band = (w // 2 - 80 * s, h // 2 + 147 * s, 160 * s, 6 * s)
 
-        def name_shown(shot):
-            share = light_share(shot, name_band)
-            return share >= 3 or "%d%% light in %s: %s" % (share, list(name_band), shot.describe(name_band))
-        run.wait_shot("the travel screen showed no destination name", name_shown, "destination")
+            def name_shown(shot):
+                share = light_share(shot, name_band)
+                return share >= 3 or "%d%% light in %s: %s" % (share, list(name_band), shot.describe(name_band))
+            run.wait_shot("the travel screen showed no destination name", name_shown, "destination")
         run.key("Escape")
         run.wait_line(r"^Travel destinationID = %s$" % destination, "the trip did not arrive in town %s" % destination)
+        screen = (0, 0, w, h - 60 * s)
 
         def town_shown(shot):
-            counts = shot.colours(harbour_screen)
+            # The covering transition gone: no one colour fills the screen any more.
+            counts = shot.colours(screen)
             top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
             return top < 80 or "%d%% of one colour" % top
-        run.wait_shot("the other town was not shown", town_shown, "arrived")
-        return destination
+        run.wait_shot("town %s was not shown" % destination, town_shown, shot)
 
     def journal(self, quest):
         """View, Journal (the third title along the menu bar, its second row) opens the book,

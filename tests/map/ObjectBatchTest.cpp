@@ -8,6 +8,7 @@
 #include <SFML/Graphics.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "TestSupport.h"
@@ -21,6 +22,7 @@
 #include "map/Character.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
+#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
 #include "map/objects/Village.h"
 #include "world/WorldInstance.h"
@@ -219,6 +221,67 @@ TEST_F(ObjectBatching, WithoutTheAtlasEachRunOfOneTextureIsOneCall) {
         if (withManager) EXPECT_GE(calls, 4u);
     }
     game->spriteManager = sprites;
+}
+
+// Sparse pictures go out as only their parts that are not clear where every texel lands on
+// whole pixels, and whole otherwise: either way each placement shows what drawing the sprite
+// on its own shows, over a background the clear texels must leave alone. (Placements that put
+// pixel centres exactly on texel edges are left out: which texel they show is up to rounding.)
+TEST_F(ObjectBatching, SparsePicturesShowTheSamePixelsWhateverTheirPlacement) {
+    struct Case {
+        const char* what;
+        sf::Vector2f position, scale, origin;
+        float rotation;
+        bool shows = true;
+    };
+    const float W = float(kCanvasW), H = float(kCanvasH);
+    const Case cases[] = {
+        {"whole pixels, the view's scale", {101, 57}, {2, 2}, {0, 0}, 0},
+        {"mirrored", {170, 90}, {-2, 2}, {16, 8}, 0},
+        {"upside down", {77, 140}, {2, -2}, {3, 5}, 0},
+        {"scale three at an odd place", {33, 201}, {3, 3}, {7, 1}, 0},
+        {"a quarter pixel off", {120.25f, 60.75f}, {2, 2}, {0, 0}, 0},
+        {"an origin of half a texel, whole pixels at scale two", {120, 60}, {2, 2}, {7.5f, 2}, 0},
+        {"scale between whole numbers", {90, 80}, {1.2f, 1.2f}, {0, 0}, 0},
+        {"turned", {200, 150}, {2, 2}, {10, 10}, 90},
+        // Across the target's edges: an odd number of pixels out cuts through texels.
+        {"over the left and top edges", {-13, -7}, {2, 2}, {0, 0}, 0},
+        {"mirrored over the right edge", {W + 9, 100}, {-2, 2}, {0, 0}, 0},
+        {"over the bottom edge at scale three", {50, H - 136}, {3, 3}, {0, 0}, 0},
+        {"upside down over the top edge", {60, 91}, {2, -2}, {0, 0}, 0},
+        {"wholly outside", {W + 40, 20}, {2, 2}, {0, 0}, 0, false},
+    };
+    const SpriteRecord* pictures[] = {game->spriteManager->getSprite(MAP_IMAGE_WAVES_HIGHLIGHT, SPRITES_MAP),
+                                      game->spriteManager->getSprite(1, SPRITES_MAP),
+                                      game->spriteManager->getSprite(MAP_IMAGE_TREE_5, SPRITES_MAP)};
+    canvas.clear(sf::Color(10, 90, 140));
+    canvas.display();
+    const sf::Image background = canvas.getTexture().copyToImage();
+    for (const SpriteRecord* picture : pictures) {
+        ASSERT_NE(picture, nullptr);
+        sf::Sprite sprite(*picture->texture);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", picture " + std::to_string(picture->index));
+            sprite.setPosition(c.position);
+            sprite.setScale(c.scale);
+            sprite.setOrigin(c.origin);
+            sprite.setRotation(c.rotation);
+            auto shot = [&](bool batched) {
+                canvas.clear(sf::Color(10, 90, 140));
+                if (batched) {
+                    ObjectBatch batch(canvas, game->spriteManager, nullptr);
+                    batch.add(sprite);
+                } else {
+                    canvas.draw(sprite);
+                }
+                canvas.display();
+                return canvas.getTexture().copyToImage();
+            };
+            const sf::Image alone = shot(false);
+            if (c.shows) EXPECT_GT(differingPixels(alone, background), 0) << "the picture shows";
+            EXPECT_EQ(differingPixels(alone, shot(true)), 0);
+        }
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <SFML/Graphics.hpp>
 
+#include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -512,6 +514,55 @@ TEST_F(WorldMapTest, GridsAreBuiltOncePerSectorInColumnOrderAndUnusableImagesSay
     EXPECT_EQ(map->findCachedSector(1, 0)->cells[31][31], kMapCellUndiscovered);
     // Built once: a second pass reads nothing.
     EXPECT_EQ(captureStdout([&] { map->buildSectorImages(); }), "");
+}
+
+// Sector images decoded once stay while the map is open: a zoom and back builds the same
+// cells, and a file written anew since (or gone) is read again rather than served stale.
+TEST_F(WorldMapTest, AZoomBuildsItsCellsFromTheFilesAsTheyAreNow) {
+    setScreen(640, 480, 1);
+    setWorld(512);
+    auto write = [&](const std::string& name, uint8_t r, int secondsLater) {
+        const std::string path = folder.file(name);
+        const bool existed = std::filesystem::exists(path);
+        const auto before = existed ? std::filesystem::last_write_time(path) : std::filesystem::file_time_type();
+        sectorImage(r).saveToFile(path);
+        // The clock of the file system may not have moved since the last writing.
+        if (existed) std::filesystem::last_write_time(path, before + std::chrono::seconds(secondsLater));
+    };
+    for (int sx = 0; sx < 4; ++sx)
+        for (int sy = 0; sy < 4; ++sy) write("m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png", 4, 0);
+    map->centerOn(0, 0);
+    captureStdout([&] { map->buildSectorImages(); });
+    ASSERT_NE(map->findCachedSector(0, 0), nullptr);
+    const uint8_t first = map->findCachedSector(0, 0)->cells[5][5];
+    EXPECT_EQ(first, 0x01);
+
+    struct Case {
+        const char* what;
+        uint8_t red;       // the new class x 4 of sector (0, 0); 0: the file is removed
+        int secondsLater;  // its new time of writing
+        uint8_t expected;  // the cell after a zoom and back
+    };
+    const Case cases[] = {
+        {"nothing written", 255, 0, 0x01},
+        {"written anew with another class", 8, 5, 0x02},
+        {"removed", 0, 0, kMapCellUndiscovered},
+        {"written again", 12, 0, 0x03},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.red == 0)
+            std::filesystem::remove(folder.file("m_0_0.png"));
+        else if (c.red != 255)
+            write("m_0_0.png", c.red, c.secondsLater);
+        const std::string out = captureStdout([&] {
+            map->setZoom(2);
+            map->setZoom(1);
+        });
+        EXPECT_NE(out.find("Sector (0, 0)"), std::string::npos) << "the grid is built again";
+        ASSERT_NE(map->findCachedSector(0, 0), nullptr);
+        EXPECT_EQ(map->findCachedSector(0, 0)->cells[5][5], c.expected);
+    }
 }
 
 TEST_F(WorldMapTest, ZoomingOutAtTheEdgeBuildsEverySectorTheClampedViewShows) {

@@ -610,12 +610,13 @@ TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
     EXPECT_EQ(matching, compared) << "the land base piece (0, 96, 32, 32) at the tile's corner";
     EXPECT_GT(differentOnWater, compared / 4) << "the water beside it shows the sea";
     EXPECT_NE(shot.getPixel(300, 20), sf::Color::Red) << "the sea fills the view";
-    // Sprites of one image go out together: the sea's fill, its shadows, its highlights, the
-    // land base and the target arrow, whatever the number of tiles in view.
-    EXPECT_EQ(world->frameDrawCalls, 5u);
+    // Sprites of one image, or of images on one page of the atlas, go out together: the sea's
+    // fill, its shadows and highlights, the land base and the target arrow, whatever the
+    // number of tiles in view; with land everywhere no wave would show, and none is drawn.
+    EXPECT_EQ(world->frameDrawCalls, 4u);
     world->forEachLoadedTile([](SMapTile& tile) { tile.land = 1; });
     world->draw();
-    EXPECT_EQ(world->frameDrawCalls, 5u);
+    EXPECT_EQ(world->frameDrawCalls, 3u);
 }
 
 // With the land's opaque base over its squares the sea draws its water only around them; the

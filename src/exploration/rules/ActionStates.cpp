@@ -390,6 +390,7 @@ void ActionStates::completeSkillTraining(Logic& logic, Player* member) {
     if (--member->action.actionTarget > 0) return;
     const int skill = member->action.actionParameter;
     member->params->learnSkill(skill);
+    std::printf("Train skill: member %d learned skill %d\n", member->id, skill);
     const std::string skillName =
         skill > 0 && size_t(skill) < SKILL_KEY_COUNT ? lowerCase(translate(SkillKeys[skill])) : std::string();
     const char* key = std::rand() % 2 == 0 ? "skill_training_complete_a" : "skill_training_complete_b";

@@ -46,28 +46,12 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                 run.xdotool("keyup", "shift")
         run.park()
 
-    def key_until(keys, pattern, what, every=5.0):
-        """Presses KEYS until one more line matches PATTERN: a key pressed while a screen
-        transition runs (the load's own) is refused, as a click is; it is pressed again EVERY
-        seconds apart."""
-        before = run.lines(pattern)
-        state = {"next": 0.0}
-
-        def answered():
-            if run.lines(pattern) > before:
-                return True
-            if time.monotonic() >= state["next"]:
-                run.key(keys)
-                state["next"] = time.monotonic() + every
-            return False
-        run.wait(what, answered)
-
     if case in ("ekey", "shifte"):
         isl.load()
         isl.wait_map(green=10)
         energy = run.lines(r"^Energy used on this turn")
         keys = "e" if case == "ekey" else "shift+e"
-        key_until(keys, r"^Logic::updateAI$", "the %s key did not end the turn" % keys)
+        isl.key_until(keys, r"^Logic::updateAI$", "the %s key did not end the turn" % keys)
         run.wait_more(r"^Energy used on this turn", energy, "the %s key did not give a new turn" % keys)
     elif case == "party":
         isl.load()

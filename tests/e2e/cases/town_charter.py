@@ -35,17 +35,6 @@ with e2elib.Run("town charter x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
     run.click_for(sail[0] + 100 * s, sail[1] + (34 + 1 + 13 + 6) * s, r"^Travelling from 2 to 1$",
                   "the sailing window's town 1 started no trip there")
     run.park()
-    deck = (w // 2 - 100 * s, h // 2 - 100 * s, 200 * s, 200 * s)
-    run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
-                  "deck")
-    run.key("Escape")
-    run.wait_line(r"^Travel destinationID = 1$", "the trip did not arrive in town 1")
-    screen = (0, 0, w, h - 60 * s)
-
-    def town_shown(shot):
-        counts = shot.colours(screen)
-        top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
-        return top < 80 or "%d%% of one colour" % top
-    run.wait_shot("town 1 was not shown", town_shown, "town1")
+    t.ride(1, "town1")
     t.script_errors()
     run.close()

@@ -552,6 +552,12 @@ game::AtlasPlace SpriteManager::atlasPlace(const sf::Texture* texture) {
     return atlas.place(*texture);
 }
 
+const std::vector<sf::IntRect>* SpriteManager::atlasCover(const sf::Texture* texture, const sf::IntRect& rect) {
+    if (!texture) return nullptr;
+    game::TextureLock lock;
+    return atlas.cover(*texture, rect);
+}
+
 bool SpriteManager::isPowerOfTwo(unsigned n) { return n > 0 && (n & (n - 1)) == 0; }
 
 void SpriteManager::switchPalette(int index) {

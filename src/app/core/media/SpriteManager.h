@@ -127,6 +127,9 @@ public:
     // first time it is asked for. Null page for a texture this manager does not own or that
     // cannot be copied. Every change to a texture of this manager drops all copies.
     game::AtlasPlace atlasPlace(const sf::Texture* texture);
+    // The parts of a rectangle of a texture already on a page that hold all its pixels that
+    // are not fully clear (TextureAtlas::cover), or null.
+    const std::vector<sf::IntRect>* atlasCover(const sf::Texture* texture, const sf::IntRect& rect);
 
     // Sprite index of a group, or null (with one diagnostic line) when there is none.
     SpriteRecord* getSprite(int index, int group) const;

@@ -4,7 +4,10 @@
 // smoothed, never repeated) and has a transparent gap around it, so a sprite drawn from the
 // page with its rectangle moved by the copy's offset shows the same pixels as from its own
 // texture. The owner forgets every copy whenever any texture it manages changes.
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Texture.hpp>
+
+#include <cstdint>
 
 #include <memory>
 #include <unordered_map>
@@ -38,6 +41,14 @@ public:
     void forget();
     size_t pageCount() const { return pages.size(); }
 
+    // Rectangles inside `rect` of a texture placed through place() (on a page or not; its own
+    // coordinates, rect's width and height positive and inside the texture) that together hold every texel that is not
+    // fully clear, and no two of which overlap: drawing only them shows what drawing all of
+    // `rect` shows, with fewer pixels to fill where the picture is sparse. Kept until the next
+    // forget(); null for a texture never passed to place(), a smooth or repeated one, or a
+    // rectangle outside it.
+    const std::vector<sf::IntRect>* cover(const sf::Texture& texture, const sf::IntRect& rect);
+
 private:
     struct Page {
         sf::Texture texture;
@@ -47,6 +58,30 @@ private:
 
     std::vector<std::unique_ptr<Page>> pages;
     std::unordered_map<const sf::Texture*, AtlasPlace> places;
+    // Which texels of a texture on a page are not fully clear (1 a texel, row by row), read
+    // back the first time a cover of it is asked for.
+    struct SolidMask {
+        unsigned width = 0, height = 0;
+        std::vector<uint8_t> solid;
+    };
+    std::unordered_map<const sf::Texture*, SolidMask> masks;
+    // Textures passed to place() that stay off the pages (too large, or no room): the owner's
+    // own, whose changes it reports through forget() as for those on the pages.
+    std::unordered_map<const sf::Texture*, bool> placedOff;
+    struct CoverKey {
+        const sf::Texture* texture;
+        int left, top, width, height;
+        bool operator==(const CoverKey& other) const = default;
+    };
+    struct CoverKeyHash {
+        size_t operator()(const CoverKey& key) const;
+    };
+    std::unordered_map<CoverKey, std::vector<sf::IntRect>, CoverKeyHash> covers;
 };
+
+// The cover of `rect` over a mask of `stride` texels a row (1: not fully clear): the rect cut
+// into cells of `cell` texels, each cell trimmed to its solid texels and dropped when it has
+// none, and neighbouring trimmed cells of the same height (then of the same width) joined.
+std::vector<sf::IntRect> solidCover(const uint8_t* solid, unsigned stride, const sf::IntRect& rect, int cell);
 
 } // namespace game
