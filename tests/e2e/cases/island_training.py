@@ -101,13 +101,13 @@ with e2elib.Run("island training %s scale %d" % (case, s), hide=r"^\((SpriteMana
             isl.end_turn()
         if run.lines(LEARNED):
             run.fail("the stopped training taught the skill")
-        # The skills tab looks as it did before.
+        # The skills tab comes back as it was before: a screenshot caught while the tab is
+        # still being drawn may differ, one drawn whole may not.
         run.click(*tab(2))
         run.park()
-        shown = run.wait_change("the skills tab did not replace the action bar", free, "skills_stopped", skills,
-                                least=4 * s * s)
-        if shown.differs(known, skills):
-            run.fail("the skills tab changed after the stopped training: %s" % shown.describe(skills))
+        run.wait_shot("the skills tab changed after the stopped training",
+                      lambda shot: not shot.differs(known, skills) or
+                      "%d pixels differ: %s" % (shot.differs(known, skills), shot.describe(skills)), "skills_stopped")
     else:
         run.fail("unknown case %s" % case)
     run.close()
