@@ -407,7 +407,13 @@ class Run:
         last = {}
 
         def look():
-            shot = self.grab(name)
+            # A window that is found but not yet shown (a busy machine maps it late) cannot be
+            # captured: that look saw nothing, the next one tries again.
+            try:
+                shot = self.grab(name)
+            except Failed as failed:
+                last["seen"] = str(failed)
+                return None
             verdict = test(shot)
             last["seen"] = verdict if isinstance(verdict, str) else ""
             return shot if verdict is True else None
