@@ -27,6 +27,9 @@ with e2elib.Run("island training %s scale %d" % (case, s), hide=r"^\((SpriteMana
     # panel's top, read right of the panel's tab buttons; a row holding a label shows more than
     # the panel's own colour.
     panel_x, panel_y = isl.w - 96 * s, 30 * s
+    # The pointer the game draws would stand over the rows when parked at the panel's middle:
+    # it waits over the map's lower corner beside the panel instead.
+    run.parking = (panel_x - 40 * s, isl.h - 40 * s)
 
     def bar_row(k):
         return (panel_x + 4 * s, panel_y + (124 + 9 * k) * s, 89 * s, 9 * s)
@@ -53,7 +56,7 @@ with e2elib.Run("island training %s scale %d" % (case, s), hide=r"^\((SpriteMana
     skills = (panel_x + 4 * s, panel_y + 124 * s, 89 * s, 9 * 6 * s)
     known = run.wait_change("the skills tab did not replace the action bar", actions_tab, "skills_before", skills,
                             least=4 * s * s)
-    # The first row without a label: the parked pointer rests lower over the panel.
+    # The first row without a label.
     empty = next((k for k in range(6) if not labelled(known, k)), None)
     if empty is None:
         run.fail("the skills tab has no free row for a new skill")
@@ -105,9 +108,12 @@ with e2elib.Run("island training %s scale %d" % (case, s), hide=r"^\((SpriteMana
         # still being drawn may differ, one drawn whole may not.
         run.click(*tab(2))
         run.park()
+        # The rows are compared right of where the pointer stood when it clicked the tab (a
+        # screenshot may come before the game has drawn it parked).
+        rows = (panel_x + 14 * s, panel_y + 124 * s, 79 * s, 9 * 6 * s)
         run.wait_shot("the skills tab changed after the stopped training",
-                      lambda shot: not shot.differs(known, skills) or
-                      "%d pixels differ: %s" % (shot.differs(known, skills), shot.describe(skills)), "skills_stopped")
+                      lambda shot: not shot.differs(known, rows) or
+                      "%d pixels differ: %s" % (shot.differs(known, rows), shot.describe(rows)), "skills_stopped")
     else:
         run.fail("unknown case %s" % case)
     run.close()
