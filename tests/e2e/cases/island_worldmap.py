@@ -13,7 +13,9 @@ with e2elib.Run("island worldmap", hide=r"^\((SpriteManager|SoundManager)\)") as
     isl.load()
     isl.wait_map()
     sectors = run.lines(r"^Sector \(")
-    run.key("m")
+    # M opens the map, which switches to its own palette at once; a press the game did not
+    # take (a busy machine) is pressed again, long after any opening would have shown.
+    isl.key_until("m", r"^Changing to pal \d+$", "M did not open the world map", every=20.0)
     run.wait_more(r"^Sector \(", sectors, "the world map read no sector images")
     chart = (0, 40 * s, w, h - 80 * s)
     wmap = run.wait_share("no world map", "wmap", PAPER, chart, least=20)
