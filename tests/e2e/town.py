@@ -370,11 +370,22 @@ class Town:
         page = (w // 2 + 20 * s, h // 2 - 20 * s, 150 * s, 40 * s)
         opened = run.lines(r"Journal opened$")
 
+        # Where the View menu drops below its title, clear of the pointer on the title.
+        menu = (view_x - 10 * s, 20 * s, 60 * s, 30 * s)
+
         def book_open():
             if run.lines(r"Journal opened$") > opened:
                 return True
+            before = run.grab()
             run.click(view_x, 6)
-            run.click(view_x + 28 * s, 21 * s + 13 * s)
+            # The row is clicked once the menu shows: a click before it would miss, and the
+            # next round's click on the title would close a menu that opened late.
+            end = time.monotonic() + 10.0
+            while time.monotonic() < end:
+                if run.grab().differs(before, menu) >= 20 * s * s:
+                    run.click(view_x + 28 * s, 21 * s + 13 * s)
+                    break
+                time.sleep(0.2)
             run.park()
             return False
         run.wait("View, Journal did not open the journal", book_open, pause=5.0)
