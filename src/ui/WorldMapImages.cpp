@@ -341,19 +341,47 @@ int passBatch(int pass, int image, int batches) {
     return k;
 }
 
+// The view's cells and where each one's centre lies on screen, as cellCentre gives it.
+struct TerrainView {
+    int n = 0;
+    std::vector<MapCellRecord> records;
+    float left = 0.0f, top = 0.0f, cell = 0.0f, half = 0.0f;
+    sf::Vector2i centreOf(const MapCellRecord& record) const {
+        return sf::Vector2i(int((float(record.column) - left) * cell + half), int((float(record.row) - top) * cell + half));
+    }
+};
+
+TerrainView makeTerrainView(const std::vector<WorldMapGrid*>& grids, int n, int x0, int y0, int cellsW, int cellsH,
+                            float centreX, float centreY, float s) {
+    TerrainView view;
+    view.n = n;
+    view.records = viewRecords(grids, n, x0, y0, x0 + cellsW, y0 + cellsH);
+    view.left = centreX - float(cellsW / 2);
+    view.top = centreY - float(cellsH / 2);
+    view.cell = 8.0f * s;
+    view.half = 4.0f * s;
+    return view;
+}
+
+// The batch K (of BATCHES) and quarter turn of the piece a cell shows in a pass; false when it
+// shows none or its batch has no image.
+bool passPiece(int pass, const MapCellRecord& record, int n, const SpriteRecord* const* images, int batches, int& k,
+               int& quarter) {
+    const WorldMapPiece piece = worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
+    if (piece.image < 0) return false;
+    k = passBatch(pass, piece.image, batches);
+    if (k == batches || !images[k]) return false;
+    quarter = (piece.rotation % 360) / 90;
+    return true;
+}
+
 } // namespace
 
 template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
-    const int n = sectorPixelSize();
-    const int cellsW = cellsWide(), cellsH = cellsHigh();
-    const int x0 = firstColumn(), y0 = firstRow();
-    const std::vector<MapCellRecord> records = viewRecords(grids, n, x0, y0, x0 + cellsW, y0 + cellsH);
-
+    const TerrainView view = makeTerrainView(grids, sectorPixelSize(), firstColumn(), firstRow(), cellsWide(),
+                                             cellsHigh(), centreX, centreY, float(scaleFactor()));
     // Each pass gathers its pieces into one list per image, drawn in a fixed order; the
     // passes stay in order, so later passes lie on top of earlier ones.
-    const float s = float(scaleFactor());
-    const float cell = 8.0f * s, half = 4.0f * s;
-    const float left = centreX - float(cellsW / 2), top = centreY - float(cellsH / 2);
     PassPieces pieces;
     for (int pass = 0; pass < kWorldMapTerrainPasses; ++pass) {
         const SpriteRecord* images[kPieceBatches] = {};
@@ -361,17 +389,14 @@ template <typename Visit> void WorldMap::forEachTerrainPass(Visit visit) {
             images[k] = mapSprite(kMapPassImages[size_t(pass)][size_t(k)]);
             pieces[size_t(k)].clear();
         }
-        for (const MapCellRecord& record : records) {
-            const WorldMapPiece piece =
-                worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
-            if (piece.image < 0) continue;
-            const int k = passBatch(pass, piece.image, kPieceBatches);
-            if (k == kPieceBatches || !images[k]) continue;
-            // The cell's centre on screen, as cellCentre gives it.
+        for (const MapCellRecord& record : view.records) {
+            int k = 0, quarter = 0;
+            if (!passPiece(pass, record, view.n, images, kPieceBatches, k, quarter)) continue;
+            const sf::Vector2i centre = view.centreOf(record);
             PlacedPiece placed;
-            placed.x = int((float(record.column) - left) * cell + half);
-            placed.y = int((float(record.row) - top) * cell + half);
-            placed.quarter = (piece.rotation % 360) / 90;
+            placed.x = centre.x;
+            placed.y = centre.y;
+            placed.quarter = quarter;
             pieces[size_t(k)].push_back(placed);
         }
         visit(pass, images, pieces);
@@ -498,17 +523,9 @@ bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, i
                 reachDown = std::max(reachDown, stamp.top + stamp.height);
             }
         }
-    const int n = sectorPixelSize();
-    const int cellsW = cellsWide(), cellsH = cellsHigh();
-    const int x0 = firstColumn(), y0 = firstRow();
-    const std::vector<MapCellRecord> records = viewRecords(grids, n, x0, y0, x0 + cellsW, y0 + cellsH);
-    const float s = float(scaleFactor());
-    const float cellSize = 8.0f * s, half = 4.0f * s;
-    const float viewLeft = centreX - float(cellsW / 2), viewTop = centreY - float(cellsH / 2);
-    auto centreOf = [&](const MapCellRecord& record) {
-        return sf::Vector2i(int((float(record.column) - viewLeft) * cellSize + half),
-                            int((float(record.row) - viewTop) * cellSize + half));
-    };
+    const TerrainView view = makeTerrainView(grids, sectorPixelSize(), firstColumn(), firstRow(), cellsWide(),
+                                             cellsHigh(), centreX, centreY, float(scaleFactor()));
+    const std::vector<MapCellRecord>& records = view.records;
 
     // The cells listed in every band of rows their pieces may reach, in their order, so that
     // the bands can be composed side by side, each laying its pieces pass by pass, batch by
@@ -519,7 +536,7 @@ bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, i
     bands.resize(size_t(bandCount));
     for (std::vector<uint32_t>& band : bands) band.clear();
     for (size_t i = 0; i < records.size(); ++i) {
-        const int y = centreOf(records[i]).y;
+        const int y = view.centreOf(records[i]).y;
         const int first = std::max(0, y + reachUp), last = std::min(H - 1, y + reachDown - 1);
         for (int b = first / kBandRows; first <= last && b <= last / kBandRows; ++b) bands[size_t(b)].push_back(uint32_t(i));
     }
@@ -543,12 +560,9 @@ bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, i
             pieces.clear();
             for (uint32_t i : bands[b]) {
                 const MapCellRecord& record = records[i];
-                const WorldMapPiece piece =
-                    worldMapPiece(pass, record.code, record.localX, record.localY, record.column, record.row, n);
-                if (piece.image < 0) continue;
-                const int k = passBatch(pass, piece.image, kPieceBatches);
-                if (k == kPieceBatches || !images[pass][k]) continue;
-                pieces.push_back({k, centreOf(record), (piece.rotation % 360) / 90});
+                int k = 0, quarter = 0;
+                if (!passPiece(pass, record, view.n, images[pass], kPieceBatches, k, quarter)) continue;
+                pieces.push_back({k, view.centreOf(record), quarter});
             }
             for (int k = 0; k < kPieceBatches; ++k)
                 for (const Piece& piece : pieces) {
