@@ -18,11 +18,16 @@ bool isRope(const MapObject& object) {
     return object.kind == OBJECT_PLAIN && record && record->group == SPRITES_MAP && record->index == MAP_IMAGE_ROPES;
 }
 
+sf::Vector2i ropeLowerTile(const MapObject& rope, int worldWidth) {
+    const int32_t lower = rope.stateWords[stateword::kRopeLowerTile];
+    return sf::Vector2i(lower % worldWidth, lower / worldWidth);
+}
+
 void showRopeView(MapObject& rope, int worldWidth) {
     if (worldWidth <= 0) return;
     const sf::Vector2i own = tileOfObject(rope);
-    const int32_t lower = rope.stateWords[stateword::kRopeLowerTile];
-    const RopeView view = ropeViewToward(lower % worldWidth - own.x, lower / worldWidth - own.y);
+    const sf::Vector2i lower = ropeLowerTile(rope, worldWidth);
+    const RopeView view = ropeViewToward(lower.x - own.x, lower.y - own.y);
     rope.firstSpriteView = sf::IntRect(view.left, view.top, view.width, view.height);
     rope.firstSpriteOffset = sf::Vector2f(view.offsetX, view.offsetY);
 }

@@ -3,6 +3,8 @@
 // map object that shows one view of the rope image, chosen by where the lower tile lies, at an
 // offset from the member's position. The object keeps the lower tile's index in a state word,
 // so that a rope read back from a save shows the view it was lowered with.
+#include <SFML/System/Vector2.hpp>
+
 #include <cstdint>
 
 namespace game {
@@ -19,6 +21,9 @@ RopeView ropeViewToward(int dx, int dy);
 
 // Whether the object is a rope: a plain object showing the rope image.
 bool isRope(const MapObject& object);
+
+// The tile the rope hangs down to, in a world `worldWidth` tiles wide (which must be above 0).
+sf::Vector2i ropeLowerTile(const MapObject& rope, int worldWidth);
 
 // Makes the rope show the view toward the lower tile stored in it, in a world `worldWidth`
 // tiles wide. The object's own tile is the one it was lowered from.

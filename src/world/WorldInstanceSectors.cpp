@@ -68,10 +68,9 @@ void WorldInstance::buildPathFinderGraph(const std::vector<Map*>& grids) {
     // the ropes hanging now (links made while it builds are carried into it).
     for (const MapObject* object : staticObjects) {
         if (!object || !isRope(*object) || width == 0) continue;
-        const sf::Vector2i from = tileOfObject(*object);
-        const int32_t lower = object->stateWords[stateword::kRopeLowerTile];
-        if (lower < 0) continue;
-        game->pathFinder->linkTiles(getTile(from.x, from.y), getTile(int32_t(lower % int32_t(width)), int32_t(lower / int32_t(width))));
+        if (object->stateWords[stateword::kRopeLowerTile] < 0) continue;
+        const sf::Vector2i from = tileOfObject(*object), to = ropeLowerTile(*object, int(width));
+        game->pathFinder->linkTiles(getTile(from.x, from.y), getTile(to.x, to.y));
     }
 }
 
