@@ -27,6 +27,7 @@
 #include "exploration/rules/Movement.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
+#include "exploration/rules/TileTools.h"
 #include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/view/CameraControl.h"
@@ -454,7 +455,7 @@ public:
     // discovers the symbol.
     virtual void examineObject(MapObject* object);
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
-    // (LogicActions.cpp), the axe, the fishing rod and the rope (ActionStates).
+    // (rules/TileTools), the axe, the fishing rod and the rope (ActionStates).
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
     // --- Object information and item actions (LogicContainers.cpp).
 
@@ -477,9 +478,10 @@ public:
     void takeItem(InventoryItem* item, double amount);
     // One 5-degree step of the binoculars sweep.
     void binocularsSweep();
-    void clearByHand(int tileX, int tileY);
-    void handlePickaxeUsage(int tileX, int tileY);
-    void useShovel(int tileX, int tileY, const std::vector<MapObject*>& objects);
+    // Bare hands, the pickaxe and the shovel on a tile (rules/TileTools).
+    void clearByHand(int tileX, int tileY) { tools.clearByHand(*this, tileX, tileY); }
+    void handlePickaxeUsage(int tileX, int tileY) { tools.usePickaxe(*this, tileX, tileY); }
+    void useShovel(int tileX, int tileY, const std::vector<MapObject*>& objects) { tools.useShovel(*this, tileX, tileY, objects); }
     void sailOut();
     void openCookingWindow();
     bool isInventoryWindowOpen();
@@ -612,8 +614,6 @@ public:
     float lastMouseMoveTime = 0.0f;
 
     int32_t selectedActionIndex = -1;
-    // The help line of the tool in use while the tool mode is on.
-    std::string toolHelpText;
     // The status line as the selected member's action state last wrote it; an idle member
     // takes it down again unless something else has written the line since (LogicHud.cpp).
     std::string stateStatusLine;
@@ -623,8 +623,6 @@ public:
     uint8_t inventoryDirty = 0;
     uint8_t hudDirty = 0;
     std::vector<int32_t> availableActions;
-    // The item type of the tool in use (tool mode); 0 none.
-    uint8_t activeToolType = 0;
     AmbientBird bird;
     // The camera, its scrolling and the overlays drawn between the map's layers.
     CameraControl camera;
@@ -651,6 +649,8 @@ public:
     // The available actions and their selection; the members' work over turns.
     AvailableActions actionMenu;
     ActionStates actionStates;
+    // The tool mode and the hands, pickaxe and shovel on a tile.
+    TileTools tools;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
     // Equipment, item actions and drags of the selected member's items.

@@ -131,14 +131,14 @@ TEST_F(ActionStatesTest, TheAxeWalksOntoTheTreeAndFellsItWhenItsWorkIsDone) {
     MapObject* tree = putTree(12, 10, 2, 10);
     game.pathFinder->build({map.get()});
     ASSERT_TRUE(nodeFlags(12, 10) & NODE_BLOCKED);
-    logic->activeToolType = ITEM_TYPE_AXE;
+    logic->tools.activeType = ITEM_TYPE_AXE;
     logic->useToolOnTile(ITEM_TYPE_AXE, 12, 10, {tree});
     ASSERT_FALSE(member->path.empty());
     EXPECT_EQ(member->path.back(), sf::Vector2i(12, 10));
     EXPECT_EQ(member->action.actionState, ACTION_CUTTING_FOREST);
     EXPECT_EQ(member->action.actionTarget, 10 * kW + 12);
     EXPECT_EQ(member->returnTile, 10 * kW + 11) << "the waypoint before the tree";
-    EXPECT_EQ(logic->activeToolType, 0) << "the tool mode ends";
+    EXPECT_EQ(logic->tools.activeType, 0) << "the tool mode ends";
     EXPECT_TRUE(nodeFlags(12, 10) & NODE_BLOCKED) << "the tree's tile is opened for the search only";
     EXPECT_EQ(logic->availableActions, std::vector<int32_t>{ACTION_STOP_ACTION_STATE});
     ASSERT_EQ(gui->messages.size(), 1u);

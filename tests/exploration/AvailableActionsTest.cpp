@@ -507,12 +507,12 @@ TEST_F(AvailableActionsTest, UsingTheSelectedItemByItsType) {
         member->inventory->clear();
         member->inventory->addItem(createInventoryItem(c.type, 0, 0, c.amount, 100.0), true);
         member->params->campID = c.inCamp ? 50 : -1;
-        logic->activeToolType = 0;
+        logic->tools.activeType = 0;
         logic->binoculars.active = 0;
         logic->calls.clear();
         gui->messages.clear();
         EXPECT_EQ(logic->useSelectedItem(), c.result);
-        EXPECT_EQ(logic->activeToolType, c.toolMode);
+        EXPECT_EQ(logic->tools.activeType, c.toolMode);
         EXPECT_EQ(logic->calls, c.calls);
         EXPECT_EQ(gui->messages.empty() ? std::string() : gui->messages.back().first, c.message);
         EXPECT_EQ(logic->binoculars.active, c.type == 9 ? 1 : 0);
@@ -522,7 +522,7 @@ TEST_F(AvailableActionsTest, UsingTheSelectedItemByItsType) {
     member->inventory->addItem(createInventoryItem(ITEM_TYPE_AXE, 0, 0, 1, 100.0), true);
     logic->availableActions = {ACTION_MOVE, ACTION_USE};
     logic->selectAction(1);
-    EXPECT_EQ(logic->toolHelpText, translate("axe_help_text"));
+    EXPECT_EQ(logic->tools.helpText, translate("axe_help_text"));
     EXPECT_EQ(logic->selectedActionIndex, 1);
 }
 

@@ -788,12 +788,12 @@ TEST_F(ContextMenu, TheRightReleaseOpensClosesOrPutsTheItemAway) {
     EXPECT_TRUE(first->pendingRemoval);
 
     // An item in use is put away instead.
-    logic->activeToolType = kAxe;
-    logic->toolHelpText = "Click a tree.";
+    logic->tools.activeType = kAxe;
+    logic->tools.helpText = "Click a tree.";
     logic->availableActions = {ACTION_MOVE, ACTION_REST};
     logic->selectedActionIndex = 1;
     EXPECT_EQ(testsupport::linesContaining(rightRelease(), "populateContextSensitiveActionMenu"), 0);
-    EXPECT_EQ(logic->activeToolType, 0);
+    EXPECT_EQ(logic->tools.activeType, 0);
     EXPECT_EQ(logic->selectedActionIndex, 0);
 
     // While the view is not the player's, nothing; the tutorial's menu step overrides that.

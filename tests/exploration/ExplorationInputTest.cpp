@@ -202,31 +202,31 @@ TEST_F(Input, AToolClickTakesTheTileUnderThePointerAtScaleTwoAndStaysInHand) {
     game.viewport->scale = 2;
     game.viewport->setPosition(33.0f, 0.0f);
     offer({ACTION_MOVE}, -1);
-    logic->activeToolType = 1; // the axe
+    logic->tools.activeType = 1; // the axe
     // Window x 31 lies at map pixel (31 + 33) / 2 = 32: the first column of tile 1.
     release(31, 2 * 64 + 10);
     logic->input.timeSinceLeftRelease = 1.0f;
     release(30, 2 * 64 + 10);
     EXPECT_EQ(logic->calls, (std::vector<std::string>{"tool 1 (1,2)", "tool 1 (0,2)"}));
-    EXPECT_EQ(logic->activeToolType, 1) << "no action selected: the tool stays in hand";
+    EXPECT_EQ(logic->tools.activeType, 1) << "no action selected: the tool stays in hand";
 
     logic->input.timeSinceLeftRelease = 1.0f;
     logic->selectedActionIndex = 0;
     release(31, 10);
-    EXPECT_EQ(logic->activeToolType, 0) << "an action ran: the tool mode ends";
+    EXPECT_EQ(logic->tools.activeType, 0) << "an action ran: the tool mode ends";
 }
 
 TEST_F(Input, ARightClickInToolModeSelectsTheFirstActionInsteadOfTheMenu) {
     offer({ACTION_MOVE}, -1);
-    logic->activeToolType = 6;
+    logic->tools.activeType = 6;
     release(100, 100, sf::Mouse::Right);
-    EXPECT_EQ(logic->activeToolType, 0);
+    EXPECT_EQ(logic->tools.activeType, 0);
     EXPECT_EQ(logic->calls, std::vector<std::string>{"selectAction 0"});
     logic->calls.clear();
     game.viewport->userControllable = false;
-    logic->activeToolType = 6;
+    logic->tools.activeType = 6;
     release(100, 100, sf::Mouse::Right);
-    EXPECT_EQ(logic->activeToolType, 6) << "a script holds the camera";
+    EXPECT_EQ(logic->tools.activeType, 6) << "a script holds the camera";
 }
 
 // --- Leaving a campsite or a ship.

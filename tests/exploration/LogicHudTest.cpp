@@ -249,7 +249,7 @@ TEST_F(HudTexts, ActionLineFollowsTheMembersState) {
     const std::vector<TextCase> cases = {
         {"idle, nothing selected", 107, plain, [](Game&, Logic&, Player&) {}, "", "(status)"},
         {"idle, an item in use", 107, plain,
-         [](Game&, Logic& l, Player&) { l.activeToolType = 1, l.toolHelpText = "Click a tile to use the rope."; },
+         [](Game&, Logic& l, Player&) { l.tools.activeType = 1, l.tools.helpText = "Click a tile to use the rope."; },
          "Click a tile to use the rope.", "(status)"},
         {"moving", 107, plain, idleWith(ACTION_MOVE, [](Game&, Logic&, Player& m) { m.movesLeft = 4; }),
          "Moves left: 4", "(status)"},
@@ -329,7 +329,7 @@ TEST_F(HudTexts, ActionLineFollowsTheMembersState) {
         member->params->vesselID = -1;
         logic->availableActions.clear();
         logic->selectedActionIndex = -1;
-        logic->activeToolType = 0;
+        logic->tools.activeType = 0;
         logic->registry.activeObjects.clear();
         game->gui->setStatusText("(status)");
         c.setUp(*game, *logic, *member);

@@ -317,13 +317,13 @@ void ExplorationInput::onLeftClick(Logic& logic, const sf::Event::MouseButtonEve
             if (object && object->kind == OBJECT_ANIMAL) logic.engageTarget(member, object);
         break;
     case ACTION_NONE:
-        if (input::isToolType(logic.activeToolType))
-            logic.useToolOnTile(logic.activeToolType, tile.x, tile.y, logic.getObjectsAt(button.x, button.y));
+        if (input::isToolType(logic.tools.activeType))
+            logic.useToolOnTile(logic.tools.activeType, tile.x, tile.y, logic.getObjectsAt(button.x, button.y));
         break;
     default: break;
     }
     // A tool stays in hand while no action is selected, for the next tile.
-    if (action != ACTION_NONE) logic.activeToolType = 0;
+    if (action != ACTION_NONE) logic.tools.activeType = 0;
 }
 
 void ExplorationInput::onRightClick(Logic& logic, const sf::Event::MouseButtonEvent& button) {
@@ -337,8 +337,8 @@ void ExplorationInput::onRightClick(Logic& logic, const sf::Event::MouseButtonEv
     const bool mayAct = input::viewportControllable(logic) ||
                         (game->state == STATE_TUTORIAL && input::tutorialHas(game, input::kTutorialHudShown));
     if (!mayAct) return;
-    if (logic.activeToolType != 0) {
-        logic.activeToolType = 0;
+    if (logic.tools.activeType != 0) {
+        logic.tools.activeType = 0;
         logic.selectAction(0);
         return;
     }

@@ -447,8 +447,8 @@ int AvailableActions::useSelectedItem(Logic& logic) {
     if (!item) return 0;
     const bool contained = member->params->campID != -1 || member->params->vesselID != -1;
     auto toolMode = [&](const std::string& help) {
-        logic.activeToolType = uint8_t(item->type);
-        logic.toolHelpText = help;
+        logic.tools.activeType = uint8_t(item->type);
+        logic.tools.helpText = help;
         std::printf("Tool in hand: item type %d\n", int(item->type));
         logic.selectAction(-1);
         setStatus(logic, translate(itemDefinition(item->type).key ? itemDefinition(item->type).key : ""));

@@ -1,4 +1,4 @@
-// The action bar, taking items, the binoculars, the tools on a tile and leaving the map.
+// The action bar, taking items, the binoculars and leaving the map.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -41,15 +41,6 @@ constexpr int kTileSize = 32;
 // What a flask holds at most.
 constexpr float kFlaskCapacity = 24.0f;
 
-// Below this strength a stalagmite will not come away by hand.
-constexpr int kClearByHandStrength = 6;
-
-// Work lengths in turns.
-constexpr int kClearByHandTurns = 3;
-constexpr int kExcavateWallTurns = 5;
-constexpr int kClearWithPickaxeTurns = 1;
-constexpr int kRemoveStumpTurns = 4;
-
 // The binoculars: ten points along each ray, 32 pixels apart, remembered for 8 turns.
 
 // Leaving the local map for the sea.
@@ -75,11 +66,6 @@ const char* stopKeyFor(int actionState) {
     }
 }
 
-
-bool isStalagmiteTile(const SMapTile& tile) {
-    const MapObject* object = tile.objects[LAYER_CAVE];
-    return (tile.flags & TILE_CAVE_FLOOR) && object && object->kind == OBJECT_STALAGMITE;
-}
 
 gui::Widget* stateRoot(Game* game) {
     return game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
@@ -170,100 +156,6 @@ void Logic::takeItem(InventoryItem* item, double amount) {
 // --- The binoculars.
 
 void Logic::binocularsSweep() { binoculars.step(getWorld(), getParty()); }
-
-// --- Tools on a tile.
-
-namespace {
-namespace actions {
-
-// Sends the member toward the tile. A tile whose cave layer is blocked is opened for the
-// search only, so that the path may end on it; its flag is as it was afterwards.
-void walkToward(Logic& logic, Player* member, int tileX, int tileY, int flags) {
-    auto walk = [&] { logic.moveObjectTo(member, tileX, tileY, flags); };
-    if (PathFinder* finder = logic.getPathFinder()) finder->withFlagLifted(tileX, tileY, NODE_CAVE_BLOCKED, walk);
-    else walk();
-}
-
-
-} // namespace actions
-} // namespace
-
-void Logic::clearByHand(int tileX, int tileY) {
-    WorldInstance* world = getWorld();
-    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
-    if (!world || !member || !member->params || world->level != LEVEL_CAVE) return;
-    const SMapTile* tile = world->getTile(tileX, tileY);
-    if (!tile || !actions::isStalagmiteTile(*tile)) return;
-    if (member->params->attributes[ATTRIBUTE_STRENGTH] < actions::kClearByHandStrength) {
-        if (game->gui) game->gui->showInfoMessage(translate("not_strong_enough_msg"), kMessageDelay);
-        return;
-    }
-    actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
-    makeLastStepFree(member);
-    member->action.actionTarget = tileX + tileY * int(world->width);
-    member->action.actionParameter = actions::kClearByHandTurns;
-    member->action.actionWord5 = 0;
-    member->setArrivalAction(ARRIVE_START_ACTION_STATE, ACTION_CLEARING_CAVE_WAY, true);
-}
-
-void Logic::handlePickaxeUsage(int tileX, int tileY) {
-    std::printf("handlePickaxeUsage\n");
-    WorldInstance* world = getWorld();
-    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
-    if (!world || !member) return;
-    const SMapTile* tile = world->getTile(tileX, tileY);
-    if (!tile) return;
-    const int32_t target = tileX + tileY * int(world->width);
-    if (game->season == kSeasonWinter && !tile->land && !(tile->flags & TILE_OBSTACLE)) {
-        actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
-        member->action.actionTarget = target;
-        member->action.actionWord5 = ITEM_TYPE_PICKAXE;
-        arriveNowOrLater(member, ARRIVE_START_ACTION_STATE, ACTION_BREAKING_ICE);
-        return;
-    }
-    if (world->level != LEVEL_CAVE) return;
-    int actionState;
-    if (!(tile->flags & TILE_CAVE_FLOOR)) {
-        // Rock: worked from beside it.
-        actions::walkToward(*this, member, tileX, tileY, MOVE_ORTHOGONAL_ONLY);
-        member->action.actionParameter = actions::kExcavateWallTurns;
-        actionState = ACTION_EXCAVATING_WALL;
-    } else if (actions::isStalagmiteTile(*tile)) {
-        actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
-        makeLastStepFree(member);
-        member->action.actionParameter = actions::kClearWithPickaxeTurns;
-        actionState = ACTION_CLEARING_CAVE_WAY;
-    } else {
-        return;
-    }
-    member->action.actionTarget = target;
-    member->action.actionWord5 = ITEM_TYPE_PICKAXE;
-    member->setArrivalAction(ARRIVE_START_ACTION_STATE, actionState, true);
-}
-
-void Logic::useShovel(int tileX, int tileY, const std::vector<MapObject*>& objects) {
-    WorldInstance* world = getWorld();
-    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
-    if (!world || !member) return;
-    const int32_t target = tileX + tileY * int(world->width);
-    int actionState;
-    if (objects.empty()) {
-        // Only a hole into the cave is dug wider.
-        const SMapTile* tile = world->getTile(tileX, tileY);
-        if (!tile || !(tile->flags & TILE_SMALL_LIGHT_SHAFT)) return;
-        actionState = ACTION_EXPANDING_CAVE_OPENING;
-    } else {
-        const MapObject* first = objects.front();
-        const bool stump = first && first->kind == OBJECT_TREE && first->stateWords[stateword::kTreeStock] == -1;
-        if (!first || !(first->kind == OBJECT_BUSH || stump)) return;
-        member->action.actionParameter = actions::kRemoveStumpTurns;
-        actionState = ACTION_REMOVING_STUMP;
-    }
-    actions::walkToward(*this, member, tileX, tileY, MOVE_ONTO_TARGET);
-    member->action.actionTarget = target;
-    member->action.actionWord5 = ITEM_TYPE_SHOVEL;
-    arriveNowOrLater(member, ARRIVE_START_ACTION_STATE, actionState);
-}
 
 // --- Leaving the map.
 

@@ -597,7 +597,7 @@ void ActionStates::useAxe(Logic& logic, int tileX, int tileY, const std::vector<
     member->returnTile = back.y * int(world->width) + back.x;
     logic.refreshAvailableActions(true);
     logic.inventoryDirty = 1;
-    logic.activeToolType = 0;
+    logic.tools.activeType = 0;
     if (!(uint32_t(game->tipFlags) & kWorkingHintBit)) {
         if (game->gui)
             if (gui::Window* hint = game->gui->showInfoMessage(translate("working_end_turn_reminder_hint"), Logic::kMessageDelay))

@@ -301,7 +301,7 @@ void Logic::updateIdleActionLine(gui::Text* text, Player* member) {
         return;
     }
     if (selectedActionIndex < 0) {
-        text->setText(activeToolType ? toolHelpText : std::string(), 0);
+        text->setText(tools.activeType ? tools.helpText : std::string(), 0);
         return;
     }
     switch (selectedAction()) {
