@@ -224,7 +224,7 @@ void Logic::reset() {
     // may be deleted next; the level-up window went with the old map's windows.
     clearLevelUpQueue();
     // The status line told of a member of the map being dropped (the load empties it).
-    stateStatusLine.clear();
+    hud.forgetStatusLine();
     // 5. A fresh ambient bird, resting until its first flight.
     bird.renew(game);
 }

@@ -31,6 +31,7 @@
 #include "exploration/rules/Turns.h"
 #include "exploration/view/AmbientBird.h"
 #include "exploration/view/CameraControl.h"
+#include "exploration/view/Hud.h"
 #include "exploration/view/Sight.h"
 #include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/InspectionWindows.h"
@@ -115,8 +116,8 @@ public:
     void populateMenu(gui::Menu* menu) override { menuBar.populateMenu(*this, menu); }
     // Writes a HUD text by its id (and for some by its window) each time it is drawn:
     // calendar, activity, gear values, window amounts, level-up points, experience
-    // (LogicHud.cpp). Nothing changes while sectors load.
-    void updateText(gui::Text* text) override;
+    // (view/Hud). Nothing changes while sectors load.
+    void updateText(gui::Text* text) override { hud.updateText(*this, text); }
     // A moving object reached a waypoint (pixels), and a mover's path ended with its stored
     // arrival action (PathArrivals.cpp).
     void pathStep(DynamicMapObject* object, int fromX, int fromY, int toX, int toY) override {
@@ -201,7 +202,7 @@ public:
     virtual void chooseFireOption(gui::Widget* window) { fireWindow.chooseFireOption(*this, window); }
     // The start-fire window's choose button; true when the event was it.
     // Appends a member to the level-up queue; the first one waiting gets the level-up window.
-    // A member already waiting is not queued again (LogicHud.cpp).
+    // A member already waiting is not queued again (windows/LevelUpWindows).
     void queueLevelUp(Player* member) override;
     // Raises the level of the member at the front of the queue (the member passed in) and
     // opens its level-up window (LevelUpWindows.cpp).
@@ -614,9 +615,6 @@ public:
     float lastMouseMoveTime = 0.0f;
 
     int32_t selectedActionIndex = -1;
-    // The status line as the selected member's action state last wrote it; an idle member
-    // takes it down again unless something else has written the line since (LogicHud.cpp).
-    std::string stateStatusLine;
     uint8_t leftMouseDown = 0;
     uint8_t rightMouseDown = 0;
     uint8_t vesselMoving = 0;
@@ -626,6 +624,8 @@ public:
     AmbientBird bird;
     // The camera, its scrolling and the overlays drawn between the map's layers.
     CameraControl camera;
+    // The HUD's live texts and the status line of the action state.
+    Hud hud;
     // The jukebox, scroll-speed and about windows and the settings menu.
     SettingsWindows settingsWindows;
     // The consume and rest windows.
@@ -672,13 +672,6 @@ private:
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
 
-    // The action line (text 107) by the selected member's action state, and while idle by
-    // the action chosen in the action bar (LogicHud.cpp).
-    void updateActionLine(gui::Text* text, Player* member);
-    void updateIdleActionLine(gui::Text* text, Player* member);
-    // Writes the status line for the member's state, or takes the state's line down.
-    void showStateStatus(const std::string& line);
-    void clearStateStatus();
     // Shows the object in a full-screen view (1 campsite, 2 ship deck).
     void openObjectScreen(MapObject* object, int view);
 

@@ -1,8 +1,5 @@
-// The live texts of the local map: the party panel's numbers, the calendar, the action line
-// and the status line above it, the amounts of the consume, rest and pick-up windows, the
-// level-up window's points and the experience line. Each text asks for its content every time
-// it is drawn, so nothing here keeps state. And the queue of members waiting for their
-// level-up window.
+// The HUD's live texts; see Hud.h. The action line and the status line above it follow the
+// selected member's action state, and while it is idle the action chosen in the action bar.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +12,7 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/view/Hud.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "gui/Text.h"
 #include "gui/Widget.h"
@@ -91,7 +89,8 @@ std::string turnsText(int32_t turns) {
 
 using namespace hudtexts;
 
-void Logic::updateText(gui::Text* text) {
+void Hud::updateText(Logic& logic, gui::Text* text) {
+    Game* game = logic.game;
     if (!text || !game) return;
     // The tile and object look-ups of the action line find nothing while sectors load.
     if (game->world && !game->world->allSectorsLoaded()) return;
@@ -140,7 +139,7 @@ void Logic::updateText(gui::Text* text) {
         if (window) text->setText(formatTranslated("format_drink_amount", "f", window->userDoubles[0]), 0);
         return;
     case TEXT_ACTION_LINE:
-        updateActionLine(text, member);
+        updateActionLine(logic, text, member);
         return;
     case TEXT_REST_DURATION:
         if (window) {
@@ -169,14 +168,14 @@ void Logic::updateText(gui::Text* text) {
     const int32_t id = text->getID();
     if (window && window->getID() == hash(kLevelUpWindowName)) {
         if (id == hash("avail")) {
-            int left = levelUp.state.points[0];
-            for (int i = 1; i <= kLevelUpAllocations; ++i) left -= levelUp.state.points[i];
+            int left = logic.levelUp.state.points[0];
+            for (int i = 1; i <= kLevelUpAllocations; ++i) left -= logic.levelUp.state.points[i];
             text->setText("(" + printInt(left) + ")", 0);
             return;
         }
         for (int i = 1; i <= kLevelUpAllocations; ++i)
             if (id == hash("addAttr" + std::to_string(i))) {
-                const int allocation = levelUp.state.points[i];
+                const int allocation = logic.levelUp.state.points[i];
                 text->setText(allocation != 0 ? "+ " + printInt(allocation) : "", 0);
                 return;
             }
@@ -192,19 +191,20 @@ void Logic::updateText(gui::Text* text) {
     }
 }
 
-void Logic::updateActionLine(gui::Text* text, Player* member) {
+void Hud::updateActionLine(Logic& logic, gui::Text* text, Player* member) {
     text->setIsVisible(true);
     if (!member) return;
-    auto status = [this](const std::string& line) { showStateStatus(line); };
+    Game* game = logic.game;
+    auto status = [this, &logic](const std::string& line) { showStateStatus(logic, line); };
     const CharacterAction& action = member->action;
     switch (action.actionState) {
     case ACTION_IDLE: {
-        updateIdleActionLine(text, member);
+        updateIdleActionLine(logic, text, member);
         // Idle writes no line of its own but swimming's: the line of a state that ended, or of
         // the member selected before, goes.
-        const bool swimmingLine = !member->isDead() && member->swimming && selectedActionIndex >= 0 &&
-                                  selectedAction() == ACTION_MOVE;
-        if (!swimmingLine) clearStateStatus();
+        const bool swimmingLine = !member->isDead() && member->swimming && logic.selectedActionIndex >= 0 &&
+                                  logic.selectedAction() == ACTION_MOVE;
+        if (!swimmingLine) clearStateStatus(logic);
         return;
     }
     case ACTION_RESTING:
@@ -284,34 +284,36 @@ void Logic::updateActionLine(gui::Text* text, Player* member) {
     }
 }
 
-void Logic::showStateStatus(const std::string& line) {
+void Hud::showStateStatus(Logic& logic, const std::string& line) {
+    Game* game = logic.game;
     stateStatusLine = line;
     if (game && game->gui) game->gui->setStatusText(line);
 }
 
-void Logic::clearStateStatus() {
+void Hud::clearStateStatus(Logic& logic) {
     if (stateStatusLine.empty()) return;
+    Game* game = logic.game;
     if (game && game->gui && game->gui->statusString == stateStatusLine) game->gui->setStatusText("");
     stateStatusLine.clear();
 }
 
-void Logic::updateIdleActionLine(gui::Text* text, Player* member) {
+void Hud::updateIdleActionLine(Logic& logic, gui::Text* text, Player* member) {
     if (member->isDead()) { // the dead have no turn and no action
         text->setText("", 0);
         return;
     }
-    if (selectedActionIndex < 0) {
-        text->setText(tools.activeType ? tools.helpText : std::string(), 0);
+    if (logic.selectedActionIndex < 0) {
+        text->setText(logic.tools.activeType ? logic.tools.helpText : std::string(), 0);
         return;
     }
-    switch (selectedAction()) {
+    switch (logic.selectedAction()) {
     case ACTION_MOVE:
         text->setText(formatTranslated("format_moves_left", "d", static_cast<int>(member->movesLeft)), 0);
-        if (member->swimming) showStateStatus(translate("action_state_swimming"));
+        if (member->swimming) showStateStatus(logic, translate("action_state_swimming"));
         return;
     case ACTION_SAIL: {
         const auto* vessel = dynamic_cast<DynamicMapObject*>(
-            member->params ? findActiveObjectById(member->params->vesselID) : nullptr);
+            member->params ? logic.findActiveObjectById(member->params->vesselID) : nullptr);
         if (vessel) text->setText(formatTranslated("format_moves_left", "d", static_cast<int>(vessel->movesLeft)), 0);
         return;
     }
