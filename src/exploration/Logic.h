@@ -16,6 +16,7 @@
 #include "exploration/events/GuiEvents.h"
 #include "exploration/input/ExplorationInput.h"
 #include "exploration/items/ItemActions.h"
+#include "exploration/menu/ActionBar.h"
 #include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/ContextMenu.h"
 #include "exploration/menu/MenuBar.h"
@@ -467,13 +468,13 @@ public:
     // themselves, so there is nothing to do.
     void refreshObjectInfoWindow() {}
 
-    // --- Action bar, tools and taking items (LogicActions.cpp).
+    // --- Action bar (menu/ActionBar), tools and taking items (LogicActions.cpp).
 
     // Rebuilds the rows of the action bar (list 52 of the current state's root) from
     // availableActions; nothing without the list.
-    void refreshActionBar();
+    void refreshActionBar() { actionBar.refresh(*this); }
     // One row: the translated key of the action, the action as the first integer value.
-    void addActionRow(gui::List* list, int action);
+    void addActionRow(gui::List* list, int action) { actionBar.addRow(*this, list, action); }
     // Moves an amount of an offered item into the selected member's inventory (fresh water
     // into its flask).
     void takeItem(InventoryItem* item, double amount);
@@ -648,6 +649,8 @@ public:
     ContextMenu contextMenu;
     // The available actions and their selection; the members' work over turns.
     AvailableActions actionMenu;
+    // The action bar's rows.
+    ActionBar actionBar;
     ActionStates actionStates;
     // The tool mode and the hands, pickaxe and shovel on a tile.
     TileTools tools;

@@ -15,6 +15,7 @@
 #include "app/core/media/SoundManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/ActionBar.h"
 #include "exploration/menu/MenuBar.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/windows/Screens.h"
@@ -343,7 +344,7 @@ void AvailableActions::select(Logic& logic, int index) {
 }
 
 bool AvailableActions::handleEvent(Logic& logic, const gui::Event& event) {
-    if (event.type != gui::EVENT_LIST_ITEM_SELECTED || !event.source || event.source->id != kActionBarListId) return false;
+    if (event.type != gui::EVENT_LIST_ITEM_SELECTED || !event.source || event.source->id != ActionBar::kListId) return false;
     // The bar has no row for a 0 of the list: the row counts the entries that are not 0.
     int row = event.param1;
     const std::vector<int32_t>& list = logic.availableActions;

@@ -23,7 +23,6 @@ public:
     // useSelectedItem's result bits.
     static constexpr int kUseKeepsSelection = 0x1; // ACTION_USE stays selected (tool mode)
     static constexpr int kUseClosesInventory = 0x2; // tool mode or binoculars started
-    static constexpr int32_t kActionBarListId = 52;
 
     // Rebuilds Logic::availableActions for the selected member and preselects or clears the
     // selection by the member's situation; then the action bar.
