@@ -37,7 +37,6 @@ namespace {
 // Seconds between two steps of a running binoculars sweep.
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
-constexpr int32_t kSailOutButtonId = 101;
 
 } // namespace
 
@@ -67,7 +66,7 @@ bool Logic::onEventGUI(const gui::Event& event) {
             else enterCave(member);
         }
     }
-    if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kSailOutButtonId) sailOut();
+    if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == Departure::kSailOutButtonId) sailOut();
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_SAIL_OUT) exitExplorationMode(true);
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
         !frame.partyMoving && game->turnInProgress == 0)

@@ -25,6 +25,7 @@
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/Animals.h"
 #include "exploration/rules/Combat.h"
+#include "exploration/rules/Departure.h"
 #include "exploration/rules/Movement.h"
 #include "exploration/rules/PathArrivals.h"
 #include "exploration/rules/PendingMove.h"
@@ -175,8 +176,8 @@ public:
     bool isPartyMoving() const { return frame.partyMoving; }
     // Leaves the local map (for the sea with true): saves the sectors, ends every fight, leaves
     // members in camps behind, closes all windows, builds the HUD of the overworld and enters
-    // it (LogicActions.cpp).
-    virtual void exitExplorationMode(bool toSea);
+    // it (rules/Departure).
+    virtual void exitExplorationMode(bool toSea) { departure.exitExplorationMode(*this, toSea); }
     // The GUI reports every mouse release it sees, before it decides whether it consumes it.
     virtual void clearLeftMouseDown();
     // The item popup survives the right release that opened it; the next one closes it.
@@ -484,7 +485,7 @@ public:
     void clearByHand(int tileX, int tileY) { tools.clearByHand(*this, tileX, tileY); }
     void handlePickaxeUsage(int tileX, int tileY) { tools.usePickaxe(*this, tileX, tileY); }
     void useShovel(int tileX, int tileY, const std::vector<MapObject*>& objects) { tools.useShovel(*this, tileX, tileY, objects); }
-    void sailOut();
+    void sailOut() { departure.sailOut(*this); }
     void openCookingWindow();
     bool isInventoryWindowOpen();
     // Sets (never clears) the flags for the selected member's equipped one- and two-handed
@@ -654,6 +655,8 @@ public:
     ActionStates actionStates;
     // The tool mode and the hands, pickaxe and shovel on a tile.
     TileTools tools;
+    // Leaving the local map.
+    Departure departure;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
     // Equipment, item actions and drags of the selected member's items.

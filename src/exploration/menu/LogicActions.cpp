@@ -1,4 +1,5 @@
-// Taking items, the binoculars and leaving the map.
+// Taking items, the binoculars, the cooking window, the inventory window's state and the
+// hands in use.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,10 +43,6 @@ constexpr float kFlaskCapacity = 24.0f;
 
 // The binoculars: ten points along each ray, 32 pixels apart, remembered for 8 turns.
 
-// Leaving the local map for the sea.
-constexpr int kOverworldFromLocalMap = 2;
-constexpr float kTransitionFocus = 0.5f;
-
 gui::Widget* stateRoot(Game* game) {
     return game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
 }
@@ -82,63 +79,6 @@ void Logic::takeItem(InventoryItem* item, double amount) {
 // --- The binoculars.
 
 void Logic::binocularsSweep() { binoculars.step(getWorld(), getParty()); }
-
-// --- Leaving the map.
-
-void Logic::exitExplorationMode(bool toSea) {
-    std::printf("LOGIC::exitExplorationMode\n");
-    if (!game) return;
-    WorldInstance* world = getWorld();
-    Party* party = getParty();
-    GUI* gui = game->gui;
-    if (world) world->saveAllSectors();
-
-    if (Viewport* viewport = getViewport()) {
-        if (gui) {
-            const sf::Vector2u screen = gui->getScreenSize();
-            viewport->setSize(int(screen.x), int(screen.y));
-        }
-        viewport->userControllable = true;
-    }
-    if (gui) gui->cursorVisible = true;
-
-    if (toSea) game->setState(STATE_OVERWORLD);
-
-    if (world)
-        for (int i = 0, count = world->getAnimalCount(); i < count; ++i)
-            if (Animal* animal = world->getAnimal(i)) animal->clearOpponents();
-    if (party)
-        for (Player* member : party->members) member->clearOpponents();
-    checkCombatEnd();
-    if (party)
-        for (Player* member : party->members) member->stopMoving(true);
-
-    // Who stays ashore, or stays in a camp, no longer takes part in the expedition.
-    if (party)
-        for (Player* member : party->members)
-            if (member->params && (member->params->vesselID == -1 || member->params->campID != -1))
-                member->params->flags = uint16_t(member->params->flags & ~MEMBER_ACTIVE);
-
-    if (toSea) {
-        if (gui) {
-            gui->closeAllWindows();
-            gui->buildHUD();
-        }
-        if (game->overworld) game->overworld->enter(actions::kOverworldFromLocalMap, -1);
-    }
-    reset();
-}
-
-void Logic::sailOut() {
-    GUI* gui = game ? game->gui : nullptr;
-    if (!gui) return;
-    if (game->varStore && game->varStore->getBool("durazi_hired")) {
-        gui->loadScriptedInterface("sailout", true);
-        return;
-    }
-    gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SAIL_OUT, actions::kTransitionFocus,
-                            actions::kTransitionFocus);
-}
 
 void Logic::openCookingWindow() {
     if (!game || !game->gui) return;

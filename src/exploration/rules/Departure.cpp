@@ -1,0 +1,88 @@
+// Leaving the local map; see Departure.h.
+#include "exploration/rules/Departure.h"
+
+#include <cstdio>
+
+#include "app/Game.h"
+#include "app/core/persistence/VarStore.h"
+#include "exploration/Logic.h"
+#include "map/Character.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/PlayerParameters.h"
+#include "map/Viewport.h"
+#include "map/objects/Animal.h"
+#include "towns/Overworld.h"
+#include "ui/GUI.h"
+#include "world/WorldInstance.h"
+
+namespace game {
+
+namespace {
+namespace departure {
+
+// Leaving the local map for the sea.
+constexpr int kOverworldFromLocalMap = 2;
+constexpr float kTransitionFocus = 0.5f;
+
+} // namespace departure
+} // namespace
+
+void Departure::exitExplorationMode(Logic& logic, bool toSea) {
+    std::printf("LOGIC::exitExplorationMode\n");
+    Game* game = logic.game;
+    if (!game) return;
+    WorldInstance* world = logic.getWorld();
+    Party* party = logic.getParty();
+    GUI* gui = game->gui;
+    if (world) world->saveAllSectors();
+
+    if (Viewport* viewport = logic.getViewport()) {
+        if (gui) {
+            const sf::Vector2u screen = gui->getScreenSize();
+            viewport->setSize(int(screen.x), int(screen.y));
+        }
+        viewport->userControllable = true;
+    }
+    if (gui) gui->cursorVisible = true;
+
+    if (toSea) game->setState(STATE_OVERWORLD);
+
+    if (world)
+        for (int i = 0, count = world->getAnimalCount(); i < count; ++i)
+            if (Animal* animal = world->getAnimal(i)) animal->clearOpponents();
+    if (party)
+        for (Player* member : party->members) member->clearOpponents();
+    logic.checkCombatEnd();
+    if (party)
+        for (Player* member : party->members) member->stopMoving(true);
+
+    // Who stays ashore, or stays in a camp, no longer takes part in the expedition.
+    if (party)
+        for (Player* member : party->members)
+            if (member->params && (member->params->vesselID == -1 || member->params->campID != -1))
+                member->params->flags = uint16_t(member->params->flags & ~MEMBER_ACTIVE);
+
+    if (toSea) {
+        if (gui) {
+            gui->closeAllWindows();
+            gui->buildHUD();
+        }
+        if (game->overworld) game->overworld->enter(departure::kOverworldFromLocalMap, -1);
+    }
+    logic.reset();
+}
+
+void Departure::sailOut(Logic& logic) {
+    Game* game = logic.game;
+    GUI* gui = game ? game->gui : nullptr;
+    if (!gui) return;
+    if (game->varStore && game->varStore->getBool("durazi_hired")) {
+        gui->loadScriptedInterface("sailout", true);
+        return;
+    }
+    gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SAIL_OUT, departure::kTransitionFocus,
+                            departure::kTransitionFocus);
+}
+
+} // namespace game
