@@ -15,6 +15,7 @@
 #include "app/core/persistence/Serializable.h"
 #include "exploration/events/GuiEvents.h"
 #include "exploration/input/ExplorationInput.h"
+#include "exploration/items/ContainerItems.h"
 #include "exploration/items/ItemActions.h"
 #include "exploration/menu/ActionBar.h"
 #include "exploration/menu/AvailableActions.h"
@@ -167,8 +168,8 @@ public:
     virtual void updateActionState(Player* member);
     virtual void eatAndDrink(Player* member);
     // Puts an item of the member's pack (null: its selected item) into the storage of the
-    // campsite or the cargo of the ship the member is in (LogicMeals.cpp).
-    virtual void dropItem(Player* member, InventoryItem* item);
+    // campsite or the cargo of the ship the member is in (items/ContainerItems).
+    virtual void dropItem(Player* member, InventoryItem* item) { containerItems.dropItem(*this, member, item); }
     // The end-turn order in two phases: the members report done (the animals then take their
     // moves), and the new turn once none in sight walks (rules/Turns.cpp).
     void endTurn() { turns.endTurn(*this); }
@@ -447,8 +448,8 @@ public:
     // contextMenu.objects by index, so the menu cannot outlive a change of that list.
     void closeContextMenu();
     // The name of an object chosen in the menu: a ship or campsite opens its object screen,
-    // a tree, bush, rock, animal or mossy rock its inspection window (LogicContainers.cpp).
-    virtual void showObjectInfo(MapObject* object, SMapTile* tile);
+    // a tree, bush, rock, animal or mossy rock its inspection window (windows/InspectionWindows).
+    virtual void showObjectInfo(MapObject* object, SMapTile* tile) { inspectionWindows.showObjectInfo(*this, object, tile); }
     // The inspection window of an object or a tile (windows/InspectionWindows).
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {
         inspectionWindows.showInspectionWindow(*this, object, tile);
@@ -460,11 +461,11 @@ public:
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // (rules/TileTools), the axe, the fishing rod and the rope (ActionStates).
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
-    // --- Object information and item actions (LogicContainers.cpp).
+    // --- Object information and item actions (items/ContainerItems).
 
     // The actions (ActionType) an item type offers in a container of a kind (MapObjectKind),
     // in the order the object screen lists them.
-    std::vector<int32_t> getItemActions(int itemType, int objectKind);
+    std::vector<int32_t> getItemActions(int itemType, int objectKind) { return containerItems.getItemActions(*this, itemType, objectKind); }
     // Called after inventories change; the object screens and inspection windows refresh
     // themselves, so there is nothing to do.
     void refreshObjectInfoWindow() {}
@@ -478,7 +479,7 @@ public:
     void addActionRow(gui::List* list, int action) { actionBar.addRow(*this, list, action); }
     // Moves an amount of an offered item into the selected member's inventory (fresh water
     // into its flask).
-    void takeItem(InventoryItem* item, double amount);
+    void takeItem(InventoryItem* item, double amount) { containerItems.takeItem(*this, item, amount); }
     // One 5-degree step of the binoculars sweep.
     void binocularsSweep();
     // Bare hands, the pickaxe and the shovel on a tile (rules/TileTools).
@@ -495,15 +496,17 @@ public:
     // it is not offered.
     virtual bool triggerActionById(int action);
 
-    // --- Items of a campsite's storage or a ship's cargo (LogicContainers.cpp).
+    // --- Items of a campsite's storage or a ship's cargo (items/ContainerItems).
 
     // Carries out an item action of the selected member on the container's item at the
     // index: eat or drink (the consume window), pack up the tent, fill the flask, pick up. An
     // index outside the container does nothing. False after a direct move or fill.
-    virtual bool performItemAction(Inventory* container, int index, int action, MapObject* containerObject);
+    virtual bool performItemAction(Inventory* container, int index, int action, MapObject* containerObject) {
+        return containerItems.performItemAction(*this, container, index, action, containerObject);
+    }
     // The last tent of the campsite's storage goes to the selected member; a storage left
     // empty sends the member out of the camp and closes an open campsite view.
-    void packUpTent(MapObject* campsite);
+    void packUpTent(MapObject* campsite) { containerItems.packUpTent(*this, campsite); }
     // The selected member steps out of its campsite (mode 1) or off its ship (mode 2) onto
     // the neighbouring tile (ExplorationInput.cpp).
     virtual void leaveContainerTo(int tileX, int tileY, int mode) { input.leaveContainerTo(*this, tileX, tileY, mode); }
@@ -661,6 +664,8 @@ public:
     InventoryWindow inventoryWindow;
     // Equipment, item actions and drags of the selected member's items.
     ItemActions items;
+    // The items of a campsite's storage or a ship's cargo in the selected member's hands.
+    ContainerItems containerItems;
     // The menus of the menu bar the controller fills.
     MenuBar menuBar;
     // Menu choices, the item popup's list, the destination list and the transitions.
@@ -678,8 +683,6 @@ private:
     // Where the world draws the target indicator (world pixels).
     void setTargetIndicator(float x, float y);
 
-    // Shows the object in a full-screen view (1 campsite, 2 ship deck).
-    void openObjectScreen(MapObject* object, int view);
 
 public:
     // --- Pick-up windows (windows/PickupWindows) and inspection windows (windows/InspectionWindows).

@@ -1,4 +1,4 @@
-// Taking items, the binoculars, the cooking window, the inventory window's state and the
+// The binoculars, the cooking window, the inventory window's state and the
 // hands in use.
 #include <algorithm>
 #include <cmath>
@@ -49,32 +49,6 @@ gui::Widget* stateRoot(Game* game) {
 
 } // namespace actions
 } // namespace
-
-// --- Taking items.
-
-void Logic::takeItem(InventoryItem* item, double amount) {
-    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
-    if (!item || !member || !member->inventory || !(amount > 0.0)) return;
-    // Never more than the offer holds: no take leaves it below 0.
-    amount = std::min(amount, item->usableAmount());
-    if (!(amount > 0.0)) return;
-    Inventory& inventory = *member->inventory;
-    float taken = 0.0f;
-    if (item->type == ITEM_TYPE_FRESH_WATER) {
-        InventoryItem* flask = inventory.findItemOfType(ITEM_TYPE_FLASK);
-        if (!flask) return;
-        taken = std::clamp(kFlaskCapacity - flask->param3, 0.0f, float(amount));
-        flask->param3 += taken;
-    } else {
-        taken = float(amount);
-        if (InventoryItem* stack = inventory.getItemOfTypeAndParam(item->type, item->param1))
-            stack->param3 += taken;
-        else
-            inventory.addItem(createInventoryItem(item->type, item->param1, 0, amount, 100.0));
-    }
-    item->param3 = std::max(0.0f, item->param3 - taken);
-    inventoryDirty = 1;
-}
 
 // --- The binoculars.
 

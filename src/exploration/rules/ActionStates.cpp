@@ -19,6 +19,7 @@
 #include "exploration/Logic.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
+#include "gui/Window.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Experience.h"
@@ -102,6 +103,10 @@ Camp* memberCampsite(Logic& logic, const Player* member) {
     if (!member || !member->params || member->params->campID == -1) return nullptr;
     MapObject* object = logic.findObjectById(member->params->campID);
     return object && object->kind == OBJECT_CAMP ? dynamic_cast<Camp*>(object) : nullptr;
+}
+
+Player* selectedOf(const Logic& logic) {
+    return logic.game && logic.game->party ? logic.game->party->getSelectedPlayer() : nullptr;
 }
 
 } // namespace states
@@ -505,7 +510,7 @@ bool ActionStates::handleEvent(Logic& logic, const gui::Event& event) {
 
 void ActionStates::stopActionState(Logic& logic, Player* member) {
     using namespace states;
-    if (!member) member = selectedMember(logic);
+    if (!member) member = selectedOf(logic);
     if (!member) return;
     CharacterAction& action = member->action;
     const int stopped = action.actionState;
@@ -544,7 +549,7 @@ void ActionStates::stopActionState(Logic& logic, Player* member) {
 
 void ActionStates::useToolOnTile(Logic& logic, int tool, int tileX, int tileY, const std::vector<MapObject*>& objects) {
     using namespace states;
-    Player* member = selectedMember(logic);
+    Player* member = selectedOf(logic);
     WorldInstance* world = logic.getWorld();
     switch (tool) {
     case 0: logic.clearByHand(tileX, tileY); break;
@@ -572,7 +577,7 @@ void ActionStates::useAxe(Logic& logic, int tileX, int tileY, const std::vector<
     using namespace states;
     if (objects.empty() || !objects.front() || objects.front()->kind != OBJECT_TREE) return;
     Game* game = logic.game;
-    Player* member = selectedMember(logic);
+    Player* member = selectedOf(logic);
     WorldInstance* world = logic.getWorld();
     if (!game || !member || !world) return;
     if (game->state == STATE_TUTORIAL && game->tutorial &&

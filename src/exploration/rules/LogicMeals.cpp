@@ -1,6 +1,5 @@
-// The members' own meals at the end of a turn (water first, then food, from the campsite or
-// ship they are in or from their pack) and dropping an item of the pack into the storage or
-// cargo around the member.
+// The members' own meals at the end of a turn: water first, then food, from the campsite or
+// ship they are in or from their pack.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -144,64 +143,6 @@ void Logic::eatAndDrink(Player* member) {
             }
         }
     }
-}
-
-void Logic::dropItem(Player* member, InventoryItem* item) {
-    if (!game || !member || !member->params || !member->inventory) return;
-    Inventory* pack = member->inventory;
-    if (pack->items.empty()) return;
-
-    const SPlayerParameters& p = *member->params;
-    Inventory* destination = nullptr;
-    if (p.campID != -1) {
-        if (Camp* camp = campWithId(getWorld(), p.campID)) destination = &camp->inventory;
-    } else if (p.vesselID != -1) {
-        if (Ship* ship = shipWithId(*this, getParty(), p.vesselID)) destination = &ship->inventory;
-    }
-    if (!destination) {
-        std::printf("LOGIC: Can't drop item here\n");
-        return;
-    }
-
-    const int32_t count = int32_t(pack->items.size());
-    if (pack->selectedIndex > count - 1) pack->selectedIndex = count - 1;
-
-    if (!item) {
-        item = pack->getSelectedItem();
-        if (game->state == STATE_TUTORIAL &&
-            (item->type == ITEM_TYPE_AXE || item->type == ITEM_TYPE_FLASK || item->type == ITEM_TYPE_BISCUITS)) {
-            if (game->gui) game->gui->showInfoMessage(translate("tut_cannot_drop_needed_item"), kMessageDelay);
-            return;
-        }
-    } else if (pack->indexOf(item) < 0) {
-        // Only the member's own goods can go: anything else would be counted twice.
-        std::printf("LOGIC: item to drop is not in %s's pack\n", p.getName().c_str());
-        return;
-    }
-
-    item->param2 = int16_t(item->param2 & ~1);
-    for (int slot = 0; slot < 3; ++slot)
-        if (member->equipment[slot] == item) member->equipment[slot] = nullptr;
-
-    // A flask keeps its own identity (its water belongs to it); other goods of a kind already
-    // stored join that stack.
-    InventoryItem* stack = destination->getItemOfTypeAndParam(item->type, item->param1);
-    const double amount = item->usableAmount();
-    // An amount that is no number would spread to whatever stack the goods join.
-    if (!std::isfinite(item->param3)) item->param3 = 0.0f;
-    if (stack && amount > 0.0 && item->type != ITEM_TYPE_FLASK) {
-        stack->param3 = float(double(stack->param3) + amount);
-        pack->removeItem(item);
-        delete item;
-    } else {
-        pack->moveItem(item, destination, false);
-    }
-    // A quick slot may still point at the item that left (or was merged away).
-    member->validateEquipment();
-
-    if (game->soundManager) game->soundManager->playSound(SOUND_REST_COMPLETE, kMealSoundBank);
-    if (game->screens) game->screens->refreshPending = true;
-    inventoryDirty = 1;
 }
 
 } // namespace game

@@ -16,6 +16,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/InspectionWindows.h"
+#include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Text.h"
@@ -314,6 +315,32 @@ bool InspectionWindows::handleInspectionEvent(Logic& logic, const gui::Event& ev
     if (gui::Widget* window = logic.showResourcePickupWindow(handle))
         window->userInts[0] = tile.x + tile.y * int32_t(world->width);
     return true;
+}
+
+void InspectionWindows::showObjectInfo(Logic& logic, MapObject* object, SMapTile* tile) {
+    Game* game = logic.game;
+    if (!object || !game) return;
+    // One information window at a time: an open one goes before the next opens.
+    if (gui::Widget* root = game->gui ? game->gui->getRootWidget(game->state) : nullptr)
+        if (gui::Widget* open = root->getWidgetWithID(hash("objInfoWnd"), false))
+            game->gui->scheduleForDeletion(open);
+    switch (object->kind) {
+    case OBJECT_SHIP: openObjectScreen(logic, object, kShipDeckView); break;
+    case OBJECT_CAMP: openObjectScreen(logic, object, kCampsiteView); break;
+    case OBJECT_TREE:
+    case OBJECT_BUSH:
+    case OBJECT_ROCK:
+    case OBJECT_ANIMAL:
+    case OBJECT_MOSSY_ROCK: logic.showInspectionWindow(object, tile); break;
+    default: break;
+    }
+}
+
+void InspectionWindows::openObjectScreen(Logic& logic, MapObject* object, int view) {
+    Screens* screens = logic.game ? logic.game->screens : nullptr;
+    if (!screens) return;
+    screens->object = object;
+    screens->showScreen(view);
 }
 
 } // namespace game
