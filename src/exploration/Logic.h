@@ -23,6 +23,7 @@
 #include "exploration/menu/MenuBar.h"
 #include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/FrameUpdate.h"
+#include "exploration/rules/Meals.h"
 #include "exploration/rules/ActionStates.h"
 #include "exploration/rules/Animals.h"
 #include "exploration/rules/Combat.h"
@@ -164,9 +165,9 @@ public:
     // world's season, path graph and palette, the scripts (rules/Turns.cpp).
     void advanceSeason() { turns.advanceSeason(*this); }
     // Once per turn for each member, after its newTurn: one step of its work (ActionStates),
-    // and its eating and drinking (LogicMeals.cpp).
+    // and its eating and drinking (rules/Meals).
     virtual void updateActionState(Player* member);
-    virtual void eatAndDrink(Player* member);
+    virtual void eatAndDrink(Player* member) { meals.eatAndDrink(*this, member); }
     // Puts an item of the member's pack (null: its selected item) into the storage of the
     // campsite or the cargo of the ship the member is in (items/ContainerItems).
     virtual void dropItem(Player* member, InventoryItem* item) { containerItems.dropItem(*this, member, item); }
@@ -660,6 +661,8 @@ public:
     TileTools tools;
     // Leaving the local map.
     Departure departure;
+    // The members' meals at the end of a turn.
+    Meals meals;
     // The inventory window and its item popup.
     InventoryWindow inventoryWindow;
     // Equipment, item actions and drags of the selected member's items.

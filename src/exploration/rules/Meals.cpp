@@ -1,14 +1,12 @@
-// The members' own meals at the end of a turn: water first, then food, from the campsite or
-// ship they are in or from their pack.
+// The members' meals; see Meals.h.
+#include "exploration/rules/Meals.h"
+
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "app/core/media/SoundManager.h"
@@ -17,16 +15,12 @@
 #include "app/core/text/CheckedFormat.h"
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
-#include "exploration/windows/Screens.h"
-#include "map/Camp.h"
+#include "exploration/items/ContainerItems.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
-#include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "map/Ship.h"
 #include "ui/GUI.h"
-#include "world/WorldInstance.h"
 
 namespace game {
 
@@ -49,18 +43,6 @@ constexpr float kEatSoundVolume = 22.0f;
 
 // Spices are herbs of kind 1: they sting, so nobody eats them unasked.
 constexpr int kSpicesKind = 1;
-// The tutorial's lessons need the axe, the flask and the biscuits in the pack.
-
-Camp* campWithId(WorldInstance* world, int32_t id) {
-    return world ? dynamic_cast<Camp*>(world->staticObjectForID(id, false)) : nullptr;
-}
-
-// The ship a member is aboard: among the active objects, or, on the first turn after
-// landing (before they are gathered), among the party's vessels.
-Ship* shipWithId(Logic& logic, Party* party, int32_t id) {
-    if (auto* ship = dynamic_cast<Ship*>(logic.findActiveObjectById(id))) return ship;
-    return party ? party->findVesselById(id) : nullptr;
-}
 
 void playMealSound(Game* game, int number, float volume) {
     if (game && game->soundManager) game->soundManager->playSound(number, kMealSoundBank, volume);
@@ -74,7 +56,8 @@ void notifyMeal(Game* game, const std::string& text, int icon) {
 
 } // namespace
 
-void Logic::eatAndDrink(Player* member) {
+void Meals::eatAndDrink(Logic& logic, Player* member) {
+    Game* game = logic.game;
     if (!game || !member || !member->params || !member->inventory) return;
     if (member->action.actionState == ACTION_COOKING) return;
     // The dead stay in the party until dismissed; they must not go on emptying its stores.
@@ -84,15 +67,9 @@ void Logic::eatAndDrink(Player* member) {
 
     // Where the meal comes from: the campsite's storage or the ship's cargo when the member
     // is in one (its own pack when that place has gone), else its pack.
+    const bool sheltered = p.campID != -1 || p.vesselID != -1;
     Inventory* source = own;
-    bool sheltered = false;
-    if (p.campID != -1) {
-        if (Camp* camp = campWithId(getWorld(), p.campID)) source = &camp->inventory;
-        sheltered = true;
-    } else if (p.vesselID != -1) {
-        if (Ship* ship = shipWithId(*this, getParty(), p.vesselID)) source = &ship->inventory;
-        sheltered = true;
-    }
+    if (Inventory* store = ContainerItems::storeAround(logic, *member)) source = store;
     const MealRule& rule = sheltered ? kMealSheltered : kMealInTheOpen;
     const std::string name = p.getName();
 
@@ -107,8 +84,8 @@ void Logic::eatAndDrink(Player* member) {
                        NOTIFICATION_ICON_DRINK);
             member->drink(water, rule.draught);
             playMealSound(game, SOUND_DRINK, kDrinkSoundVolume);
-            hudDirty = 1;
-            inventoryDirty = 1;
+            logic.hudDirty = 1;
+            logic.inventoryDirty = 1;
         }
     }
 
@@ -136,8 +113,8 @@ void Logic::eatAndDrink(Player* member) {
                     member->validateEquipment();
                 }
                 playMealSound(game, SOUND_EAT, kEatSoundVolume);
-                hudDirty = 1;
-                inventoryDirty = 1;
+                logic.hudDirty = 1;
+                logic.inventoryDirty = 1;
                 notifyMeal(game, formatTranslated("notification_eat", "sfs", name.c_str(), meal, what.c_str()),
                            NOTIFICATION_ICON_EAT);
             }
