@@ -38,6 +38,7 @@
 #include "exploration/view/Hud.h"
 #include "exploration/view/Sight.h"
 #include "exploration/windows/ConsumeWindows.h"
+#include "exploration/windows/ExamineWindow.h"
 #include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/LevelUpWindows.h"
@@ -455,10 +456,10 @@ public:
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile) {
         inspectionWindows.showInspectionWindow(*this, object, tile);
     }
-    // The examine window (LogicExamine.cpp); only a guardian eye has one: the glyph of the
+    // The examine window (windows/ExamineWindow); only a guardian eye has one: the glyph of the
     // symbol of the way back to its temple and what that symbol means. The first look
     // discovers the symbol.
-    virtual void examineObject(MapObject* object);
+    virtual void examineObject(MapObject* object) { examineWindow.examineObject(*this, object); }
     // The tool (item type; 0 bare hands) on a tile and its objects: hands, pickaxe and shovel
     // (rules/TileTools), the axe, the fishing rod and the rope (ActionStates).
     virtual void useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
@@ -471,7 +472,7 @@ public:
     // themselves, so there is nothing to do.
     void refreshObjectInfoWindow() {}
 
-    // --- Action bar (menu/ActionBar), tools and taking items (LogicActions.cpp).
+    // --- Action bar (menu/ActionBar), tools and taking items (their parts).
 
     // Rebuilds the rows of the action bar (list 52 of the current state's root) from
     // availableActions; nothing without the list.
@@ -482,17 +483,18 @@ public:
     // into its flask).
     void takeItem(InventoryItem* item, double amount) { containerItems.takeItem(*this, item, amount); }
     // One 5-degree step of the binoculars sweep.
-    void binocularsSweep();
+    void binocularsSweep() { binoculars.step(getWorld(), getParty()); }
     // Bare hands, the pickaxe and the shovel on a tile (rules/TileTools).
     void clearByHand(int tileX, int tileY) { tools.clearByHand(*this, tileX, tileY); }
     void handlePickaxeUsage(int tileX, int tileY) { tools.usePickaxe(*this, tileX, tileY); }
     void useShovel(int tileX, int tileY, const std::vector<MapObject*>& objects) { tools.useShovel(*this, tileX, tileY, objects); }
     void sailOut() { departure.sailOut(*this); }
-    void openCookingWindow();
-    bool isInventoryWindowOpen();
+    // The cooking window (windows/ConsumeWindows); whether the inventory window is open.
+    void openCookingWindow() { consumeWindows.openCookingWindow(*this); }
+    bool isInventoryWindowOpen() { return inventoryWindow.isOpen(*this); }
     // Sets (never clears) the flags for the selected member's equipped one- and two-handed
     // weapons.
-    void handsInUse(bool* oneHanded, bool* twoHanded);
+    void handsInUse(bool* oneHanded, bool* twoHanded) { items.handsInUse(*this, oneHanded, twoHanded); }
     // Selects the action among availableActions (the action bar's row follows); false when
     // it is not offered.
     virtual bool triggerActionById(int action);
@@ -640,6 +642,8 @@ public:
     PickupWindows pickupWindows;
     // The inspection windows.
     InspectionWindows inspectionWindows;
+    // The examine window.
+    ExamineWindow examineWindow;
     // The start-fire window.
     StartFireWindow fireWindow;
     BinocularsSweep binoculars;

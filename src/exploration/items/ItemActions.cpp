@@ -273,6 +273,20 @@ bool ItemActions::handleDrop(Logic& logic, gui::Widget* receiver, int cell) {
 
 // --- The controller's operations -----------------------------------------------------------
 
+void ItemActions::handsInUse(Logic& logic, bool* oneHanded, bool* twoHanded) {
+    // Any selected member, also one without a pack: only its slots are read.
+    Party* party = logic.getParty();
+    const Player* who = party ? party->getSelectedPlayer() : nullptr;
+    if (!who) return;
+    for (int slot = 0; slot < 2; ++slot) {
+        const InventoryItem* weapon = who->equipment[slot];
+        if (!weapon) continue;
+        const uint16_t category = itemCategory(*weapon);
+        if (oneHanded && (category & ITEM_FLAG_ONE_HANDED)) *oneHanded = true;
+        if (twoHanded && (category & ITEM_FLAG_TWO_HANDED)) *twoHanded = true;
+    }
+}
+
 void Logic::equipItem(int slot, InventoryItem* item, bool fromOtherHand) { items.equipItem(*this, slot, item, fromOtherHand); }
 void Logic::unequipSlot(int slot) { items.unequipSlot(*this, slot); }
 std::vector<ItemActionRow> Logic::getItemActionList(InventoryItem* item) { return items.getItemActionList(*this, item); }

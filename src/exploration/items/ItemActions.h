@@ -59,6 +59,9 @@ public:
     std::vector<ItemActionRow> getItemActionList(Logic& logic, InventoryItem* item);
     // Runs a row's code; the use row's result is useSelectedItem's, every other 1.
     int handleItemAction(Logic& logic, int32_t code, int32_t index);
+    // Sets (never clears) the flags for the selected member's equipped one- and two-handed
+    // weapons.
+    void handsInUse(Logic& logic, bool* oneHanded, bool* twoHanded);
     // A drag let go over a receiver's cell (-1 without a grid); true in every case.
     bool handleDrop(Logic& logic, gui::Widget* receiver, int cell);
 

@@ -338,4 +338,12 @@ bool ConsumeWindows::handleConsumeAndRestEvent(Logic& logic, const gui::Event& e
     }
 }
 
+void ConsumeWindows::openCookingWindow(Logic& logic) {
+    Game* game = logic.game;
+    if (!game || !game->gui) return;
+    gui::Widget* root = game->gui->getRootWidget(game->state);
+    if (root && root->getWidgetWithID(hash("cookWnd"), true)) return;
+    game->gui->loadScriptedInterface("cooking", true);
+}
+
 } // namespace game

@@ -1,7 +1,8 @@
 #pragma once
 // The two small dialogs that ask for a quantity before an action: how much of a food or a
 // drink the selected member takes (the consume window, 117), and for how many turns a member
-// rests (the rest window "restWnd"), with the events of their buttons. Owns no state: what a
+// rests (the rest window "restWnd"), with the events of their buttons; and opening the
+// cooking window. Owns no state: what a
 // window is about lives in the window. Owned by the controller, never saved.
 namespace gui {
 class Widget;
@@ -28,7 +29,10 @@ public:
     void showRestWindow(Logic& logic);
     // The member stored in the window rests for the chosen turns; the window closes.
     void startRestFromWindow(Logic& logic, gui::Widget* window);
-    // The buttons of both windows; true when the event was one of those.
+    // The cooking window (scripted interface "cooking"), opened once.
+    void openCookingWindow(Logic& logic);
+    // The buttons of both windows and the action bar's rest row; true when the event was one
+    // of those.
     bool handleConsumeAndRestEvent(Logic& logic, const gui::Event& event);
 };
 

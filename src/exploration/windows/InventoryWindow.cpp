@@ -402,6 +402,12 @@ bool InventoryWindow::handleEvent(Logic& logic, const gui::Event& event) {
 
 // --- The controller's operations -----------------------------------------------------------------
 
+bool InventoryWindow::isOpen(Logic& logic) const {
+    Game* game = logic.game;
+    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+    return root && root->getWidgetWithID(hash(kInventoryWindowName), false);
+}
+
 int Logic::inventoryShiftBesideView(const gui::Widget& window, int scale) {
     return InventoryWindow::shiftBesideView(window, scale);
 }

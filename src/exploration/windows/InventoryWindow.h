@@ -27,6 +27,8 @@ public:
     // screen's left edge.
     static int shiftBesideView(const gui::Widget& window, int scale);
 
+    // Whether the window is open in the current state's root.
+    bool isOpen(Logic& logic) const;
     // Opens the window or closes an open one with its item popup.
     void toggle(Logic& logic);
     // Rebuilds an open window from the selected member; nothing without the window.

@@ -1,6 +1,6 @@
-// The examine window of the local map. A guardian eye looks toward its temple; the window shows
-// the symbol of the way back from the eye and what the party has learned that symbol means.
-// The first look at a symbol discovers it, with a jingle and a message.
+// The examine window; see ExamineWindow.h.
+#include "exploration/windows/ExamineWindow.h"
+
 #include <cstdio>
 #include <string>
 
@@ -33,7 +33,8 @@ constexpr float kDiscoveryMusicSeconds = 3.0f;
 } // namespace examine
 } // namespace
 
-void Logic::examineObject(MapObject* object) {
+void ExamineWindow::examineObject(Logic& logic, MapObject* object) {
+    Game* game = logic.game;
     std::printf("Examine object\n");
     if (!object || object->kind != OBJECT_GUARDIAN_EYE) return;
     GUI* gui = game->gui;
