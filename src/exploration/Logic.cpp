@@ -33,8 +33,6 @@ namespace game {
 
 namespace {
 
-// The ambient bird: sprite 4 of the third sprite group, drawn above the other objects.
-// Seconds between two steps of a running binoculars sweep.
 // The HUD's end-turn button.
 constexpr int32_t kEndTurnButtonId = 99;
 
@@ -211,7 +209,7 @@ void Logic::reset() {
     movement.moveTargetDrop = 0.0f;
     // Orders and targets point into the map being dropped.
     pendingMove.clear();
-    approachTarget = nullptr;
+    frame.approachTarget = nullptr;
     // The context menu's window went with the map's pinned widgets; its tile goes with the map.
     contextMenu.objects.clear();
     contextMenu.entryIds.clear();
@@ -226,21 +224,6 @@ void Logic::reset() {
     hud.forgetStatusLine();
     // 5. A fresh ambient bird, resting until its first flight.
     bird.renew(game);
-}
-
-void Logic::clearLeftMouseDown() { leftMouseDown = 0; }
-
-void Logic::clearRightMouseDown() {
-    rightMouseDown = 0;
-    if (!inventoryWindow.popup) return;
-    // The release that opened the popup passes; the next one closes it.
-    if (!inventoryWindow.popupFirstRelease) {
-        inventoryWindow.popupFirstRelease = 1;
-        return;
-    }
-    if (game && game->gui) game->gui->scheduleForDeletion(inventoryWindow.popup);
-    inventoryWindow.popup = nullptr;
-    inventoryWindow.popupFirstRelease = 0;
 }
 
 PathFinder* Logic::getPathFinder() const { return game ? game->pathFinder : nullptr; }

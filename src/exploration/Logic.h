@@ -92,8 +92,6 @@ public:
     static constexpr int kRecordBytes = 4 + 4 + 16;
     // Seconds between two left releases on the map that make a double click.
     static constexpr float kDoubleClickSeconds = 0.24f;
-    // How fast the destination flag sinks back to the ground, pixels per second.
-    static constexpr float kMoveTargetDropSpeed = 240.0f;
     // Delay of the information messages the controller shows.
     static constexpr float kMessageDelay = 0.16f;
 
@@ -182,9 +180,9 @@ public:
     // it (rules/Departure).
     virtual void exitExplorationMode(bool toSea) { departure.exitExplorationMode(*this, toSea); }
     // The GUI reports every mouse release it sees, before it decides whether it consumes it.
-    virtual void clearLeftMouseDown();
+    virtual void clearLeftMouseDown() { input.clearLeftMouseDown(); }
     // The item popup survives the right release that opened it; the next one closes it.
-    virtual void clearRightMouseDown();
+    virtual void clearRightMouseDown() { input.clearRightMouseDown(*this); }
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
     virtual void showJukeboxWindow(bool refreshOnly) { settingsWindows.showJukeboxWindow(*this, refreshOnly); }
     // The scroll-speed window (id 119) and the about window (id 122, opened once), and the
@@ -620,12 +618,8 @@ public:
     Combat combat;
     // Paths, move orders, steps, free spots and trails.
     Movement movement;
-    float lastMouseMoveTime = 0.0f;
 
     int32_t selectedActionIndex = -1;
-    uint8_t leftMouseDown = 0;
-    uint8_t rightMouseDown = 0;
-    uint8_t vesselMoving = 0;
     uint8_t inventoryDirty = 0;
     uint8_t hudDirty = 0;
     std::vector<int32_t> availableActions;
@@ -647,10 +641,7 @@ public:
     // The start-fire window.
     StartFireWindow fireWindow;
     BinocularsSweep binoculars;
-    int32_t pendingActionId = 0;
     LevelUpWindows levelUp;
-    float approachTimer = 0.0f;
-    MapObject* approachTarget = nullptr;
     // The view block of the save section: 0, view x, view y, 0.
     int32_t savedView[4] = {};
     PendingMove pendingMove;

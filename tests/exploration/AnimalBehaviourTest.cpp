@@ -586,7 +586,7 @@ TEST_F(Unloading, AnAnimalLeavingTheLoadedAreaIsReleasedBeforeItGoes) {
     member->addOpponent(far);
     near->addOpponent(far);
     far->addOpponent(member);
-    logic->approachTarget = far;
+    logic->frame.approachTarget = far;
 
     world->removeAnimalsOutside(0, 0, 32, 32);
     ASSERT_EQ(world->getAnimalCount(), 1);
@@ -598,7 +598,7 @@ TEST_F(Unloading, AnAnimalLeavingTheLoadedAreaIsReleasedBeforeItGoes) {
     EXPECT_EQ(member->target, nullptr);
     EXPECT_TRUE(near->opponents.empty());
     EXPECT_EQ(near->target, nullptr);
-    EXPECT_EQ(logic->approachTarget, nullptr);
+    EXPECT_EQ(logic->frame.approachTarget, nullptr);
 }
 
 } // namespace

@@ -747,7 +747,7 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     auto menu = std::make_unique<gui::Widget>(&game, 0, 0, 10, 10);
     logic->contextMenu.menuWindow = menu.get();
     world->pinWidgetToPosition(menu.get(), 0, 0, 7, nullptr, nullptr);
-    logic->approachTarget = bear;
+    logic->frame.approachTarget = bear;
     battle()->play();
 
     logic->withdrawFromCombat(bear);
@@ -765,7 +765,7 @@ TEST_F(Combat, AWithdrawnObjectLeavesNoPointerBehind) {
     EXPECT_EQ(std::count(logic->contextMenu.objects.begin(), logic->contextMenu.objects.end(), bear), 0);
     EXPECT_EQ(logic->contextMenu.menuWindow, nullptr);
     EXPECT_TRUE(world->pinnedWidgets.empty());
-    EXPECT_EQ(logic->approachTarget, nullptr);
+    EXPECT_EQ(logic->frame.approachTarget, nullptr);
     EXPECT_EQ(game.particles->projectiles[0]->source, nullptr);
     EXPECT_EQ(battle()->status, AudioStatus::Playing) << "the wolf still fights m";
     logic->withdrawFromCombat(wolf);

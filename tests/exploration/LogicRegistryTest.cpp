@@ -303,12 +303,12 @@ TEST_F(Registry, ForgottenObjectsLeaveTheControllersReferences) {
     MapObject object;
     logic->registry.activeObjects = {&object};
     logic->queueObjectRemoval(&object);
-    logic->approachTarget = &object;
+    logic->frame.approachTarget = &object;
     logic->contextMenu.objects = {&object};
     logic->forgetObject(&object);
     EXPECT_TRUE(logic->registry.activeObjects.empty());
     EXPECT_TRUE(logic->registry.removalQueue.empty());
-    EXPECT_EQ(logic->approachTarget, nullptr);
+    EXPECT_EQ(logic->frame.approachTarget, nullptr);
     EXPECT_TRUE(logic->contextMenu.objects.empty());
 }
 
@@ -318,7 +318,7 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
     logic->queueObjectRemoval(&queued);
     logic->queueObjectRemoval(&kept);
     logic->contextMenu.objects = {&inMenu, &kept};
-    logic->approachTarget = &approached;
+    logic->frame.approachTarget = &approached;
     member->target = &fought;
     member->opponents = {&fought, &kept};
     const std::vector<const MapObject*> doomed = {&queued, &inMenu, &approached, &fought};
@@ -328,7 +328,7 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
     EXPECT_EQ(logic->registry.removalQueue, std::vector<MapObject*>{&kept});
     // The menu's rows point into its object list by index: it closes rather than shift them.
     EXPECT_TRUE(logic->contextMenu.objects.empty());
-    EXPECT_EQ(logic->approachTarget, nullptr);
+    EXPECT_EQ(logic->frame.approachTarget, nullptr);
     EXPECT_EQ(member->target, nullptr);
     EXPECT_EQ(member->opponents, std::vector<MapObject*>{&kept});
 }

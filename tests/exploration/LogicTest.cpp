@@ -230,9 +230,9 @@ using ControllerInput = Controller;
 TEST_F(ControllerInput, TheItemPopupClosesOnTheSecondRightRelease) {
     gui::Widget* popup = reinterpret_cast<gui::Widget*>(&game); // never touched without a GUI
     logic->inventoryWindow.popup = popup;
-    logic->rightMouseDown = 1;
+    logic->input.rightMouseDown = 1;
     logic->clearRightMouseDown();
-    EXPECT_EQ(logic->rightMouseDown, 0);
+    EXPECT_EQ(logic->input.rightMouseDown, 0);
     EXPECT_EQ(logic->inventoryWindow.popup, popup);
     logic->clearRightMouseDown();
     EXPECT_EQ(logic->inventoryWindow.popup, nullptr);

@@ -16,6 +16,7 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "map/Camp.h"
 #include "map/Character.h"
@@ -105,8 +106,8 @@ bool ExplorationInput::onEventSystem(Logic& logic, const sf::Event& event) {
     case sf::Event::MouseMoved: onMouseMove(logic, event.mouseMove.x, event.mouseMove.y); break;
     case sf::Event::MouseButtonPressed:
         // Only the GUI's own held flags; a press orders nothing.
-        if (event.mouseButton.button == sf::Mouse::Left) logic.leftMouseDown = 1;
-        if (event.mouseButton.button == sf::Mouse::Right) logic.rightMouseDown = 1;
+        if (event.mouseButton.button == sf::Mouse::Left) leftMouseDown = 1;
+        if (event.mouseButton.button == sf::Mouse::Right) rightMouseDown = 1;
         break;
     case sf::Event::MouseButtonReleased: {
         // The release that opened an inspection window is no map click; any release ends that.
@@ -116,10 +117,10 @@ bool ExplorationInput::onEventSystem(Logic& logic, const sf::Event& event) {
         // screen the same release must not walk the members of a map that is not shown.
         const bool mapShown = input::onLocalMap(logic.game);
         if (event.mouseButton.button == sf::Mouse::Left) {
-            logic.leftMouseDown = 0;
+            leftMouseDown = 0;
             if (!ignore && mapShown) onLeftClick(logic, event.mouseButton, false);
         } else if (event.mouseButton.button == sf::Mouse::Right) {
-            logic.rightMouseDown = 0;
+            rightMouseDown = 0;
             if (mapShown) onRightClick(logic, event.mouseButton);
         }
         break;
@@ -404,6 +405,20 @@ void ExplorationInput::leaveContainerTo(Logic& logic, int tileX, int tileY, int 
         if (Viewport* viewport = logic.getViewport()) viewport->shake(input::kLeaveShake);
     }
     logic.updateCombatTurns(member);
+}
+
+void ExplorationInput::clearRightMouseDown(Logic& logic) {
+    rightMouseDown = 0;
+    InventoryWindow& inventory = logic.inventoryWindow;
+    if (!inventory.popup) return;
+    // The release that opened the popup passes; the next one closes it.
+    if (!inventory.popupFirstRelease) {
+        inventory.popupFirstRelease = 1;
+        return;
+    }
+    if (logic.game && logic.game->gui) logic.game->gui->scheduleForDeletion(inventory.popup);
+    inventory.popup = nullptr;
+    inventory.popupFirstRelease = 0;
 }
 
 } // namespace game

@@ -25,6 +25,10 @@ public:
     void leaveContainerTo(Logic& logic, int tileX, int tileY, int mode);
     // The wheel's step through the selected member's pack; true when it stepped.
     bool onWheel(Logic& logic, const sf::Event& event);
+    // The GUI reports every mouse release it sees, before it decides whether it consumes it.
+    void clearLeftMouseDown() { leftMouseDown = 0; }
+    // The item popup survives the right release that opened it; the next one closes it.
+    void clearRightMouseDown(Logic& logic);
     // The pointer moved: the default cursor, or the attack cursor over a live animal while
     // walking or attacking is selected.
     void onMouseMove(Logic& logic, int x, int y);
@@ -36,6 +40,9 @@ public:
     std::function<bool(int button)> buttonHeldSource;
     bool isButtonHeld(const Logic& logic, int button) const;
 
+    // Held flags of the buttons as the map saw their presses and releases.
+    uint8_t leftMouseDown = 0;
+    uint8_t rightMouseDown = 0;
     // Seconds since the last left release the map handled; the per-frame scroll adds the
     // frame time (and starts again at 1 past 9999).
     float timeSinceLeftRelease = 1.0f;

@@ -252,7 +252,7 @@ void ObjectRegistry::forgetObjectsWhere(Logic& logic, const std::function<bool(c
     };
     for (MapObject* object : removalQueue) note(object);
     for (MapObject* object : logic.contextMenu.objects) note(object);
-    note(logic.approachTarget);
+    note(logic.frame.approachTarget);
     if (Party* party = logic.getParty()) {
         for (Player* member : party->members) noteLinks(member);
         for (Ship* vessel : party->vessels) noteLinks(vessel);

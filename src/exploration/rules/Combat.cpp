@@ -448,7 +448,7 @@ void Combat::withdrawFromCombat(Logic& logic, MapObject* object) {
     queue.erase(std::remove(queue.begin(), queue.end(), object), queue.end());
     // The open menu's rows point into contextMenu.objects by index: the menu closes with it.
     if (combat::listHolds(logic.contextMenu.objects, object)) logic.closeContextMenu();
-    if (logic.approachTarget == object) logic.approachTarget = nullptr;
+    if (logic.frame.approachTarget == object) logic.frame.approachTarget = nullptr;
     if (logic.game && logic.game->particles) logic.game->particles->forgetSource(object);
     logic.checkCombatEnd();
 }

@@ -66,11 +66,11 @@ void FrameUpdate::update(Logic& logic) {
     if (game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
     logic.updateBird();
     logic.executePendingMove();
-    if (logic.approachTarget) {
-        logic.approachTimer -= dt;
-        if (logic.approachTimer <= 0.0f) {
-            MapObject* target = logic.approachTarget;
-            logic.approachTarget = nullptr;
+    if (approachTarget) {
+        approachTimer -= dt;
+        if (approachTimer <= 0.0f) {
+            MapObject* target = approachTarget;
+            approachTarget = nullptr;
             logic.moveSelectedTo(target, Logic::MOVE_ONTO_TARGET);
         }
     }

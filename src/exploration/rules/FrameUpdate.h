@@ -11,6 +11,7 @@ namespace game {
 class Animal;
 class DynamicMapObject;
 class Logic;
+class MapObject;
 
 class FrameUpdate {
 public:
@@ -40,6 +41,10 @@ public:
     // on from there; false when it had no step to take.
     static bool jumpAhead(Animal& animal);
 
+    // A delayed approach: once the timer (seconds) runs out the selected member walks onto
+    // the target's tile. The target is forgotten with the object.
+    MapObject* approachTarget = nullptr;
+    float approachTimer = 0.0f;
     // Set during the frame while a ship or a controlled member walks: input refuses the end
     // of a turn then.
     bool partyMoving = false;
