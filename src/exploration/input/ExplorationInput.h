@@ -23,7 +23,8 @@ public:
     // The selected member steps out of its campsite (mode 1) or off its ship (mode 2) onto a
     // neighbouring tile; any other mode leaves nothing, from tile (0, 0).
     void leaveContainerTo(Logic& logic, int tileX, int tileY, int mode);
-    // The wheel's step through the selected member's pack; true when it stepped.
+    // The wheel's step through the selected member's pack when "mouseinvscroll" is "yes";
+    // true when it stepped.
     bool onWheel(Logic& logic, const sf::Event& event);
     // The GUI reports every mouse release it sees, before it decides whether it consumes it.
     void clearLeftMouseDown() { leftMouseDown = 0; }

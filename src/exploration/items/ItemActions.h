@@ -57,12 +57,14 @@ public:
     // The actions of the item (null: the selected one) in display order; empty for an empty
     // pack.
     std::vector<ItemActionRow> getItemActionList(Logic& logic, InventoryItem* item);
-    // Runs a row's code; the use row's result is useSelectedItem's, every other 1.
+    // Runs a row's code (iValue1) on the item at its index (iValue2); the use row's result is
+    // useSelectedItem's (bit 0x2: the inventory window closes), every other 1.
     int handleItemAction(Logic& logic, int32_t code, int32_t index);
     // Sets (never clears) the flags for the selected member's equipped one- and two-handed
     // weapons.
     void handsInUse(Logic& logic, bool* oneHanded, bool* twoHanded);
-    // A drag let go over a receiver's cell (-1 without a grid); true in every case.
+    // A drag let go over one of the inventory window's receivers (or the object view's
+    // "objInvDrop") at a cell (-1 without a grid); true in every case.
     bool handleDrop(Logic& logic, gui::Widget* receiver, int cell);
 
 private:

@@ -32,11 +32,14 @@ public:
     void select(Logic& logic, int index);
     // A row chosen in the action bar (list 52) becomes the selection; true when it was one.
     bool handleEvent(Logic& logic, const gui::Event& event);
-    // Selects the first entry of the type; false (nothing changes) when none.
+    // Selects the first entry of the type (the action bar's row follows); false (nothing
+    // changes) when none.
     bool trigger(Logic& logic, int actionType);
-    // The selected member walks to the object (campsite, ship, temple) and acts on arrival.
+    // The member (null: the selected one) walks to the object (campsite, ship, temple) and
+    // acts on arrival.
     void approachObject(Logic& logic, MapObject* target, Player* member);
-    // Uses the item selected in the selected member's inventory.
+    // Uses the item selected in the selected member's inventory; the result is made of the
+    // bits above.
     int useSelectedItem(Logic& logic);
     // The selected member leaves its work; some kinds of work step back to the return tile.
     void stopActionState(Logic& logic);

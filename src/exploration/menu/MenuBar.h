@@ -26,7 +26,8 @@ public:
     static constexpr int kPartyTipBit = 0x80;
     static constexpr float kPartyTipDelay = 0.16f;
 
-    // Empties the menu, then fills it by its id; other ids stay empty.
+    // Empties the menu, then fills it by its id with the entries valid now; other ids stay
+    // empty. A menu left empty hides itself when it would open.
     void populateMenu(Logic& logic, gui::Menu* menu);
 
 private:

@@ -28,12 +28,18 @@ public:
     // Work left per tree size (1-16) when it falls, for the experience of felling it.
     static constexpr int kTreeWork[16] = {1, 2, 2, 3, 2, 3, 3, 2, 3, 4, 3, 2, 2, 2, 2, 1};
 
-    // One turn of the member's work; nothing while it walks.
+    // Once per turn for each member, after its newTurn: one turn of its work; nothing while
+    // it walks.
     void update(Logic& logic, Player* member);
+    // Puts the member into the skill-training action state for the skill, for 10 turns, and
+    // refreshes the actions; each new turn counts one down and the last teaches the skill.
     void startSkillTraining(Logic& logic, Player* member, int skill);
     void completeSkillTraining(Logic& logic, Player* member);
+    // One turn of a temple search.
     void updateTempleSearch(Logic& logic, Player* member);
-    // The tool (item type; 0 bare hands) on the tile for the selected member.
+    // The tool (item type; 0 bare hands) on the tile and its objects for the selected
+    // member: the axe, the fishing rod and the rope here, the hands, pickaxe and shovel
+    // through TileTools.
     void useToolOnTile(Logic& logic, int tool, int tileX, int tileY, const std::vector<MapObject*>& objects);
     // "No" to a trap question stops the search of the member the question was put to; true
     // when the event was that answer.

@@ -21,7 +21,8 @@ public:
     static constexpr int kSignAboveShip = 44;
     static constexpr int kSignAboveCamp = 22;
 
-    // The frame step (Logic::update).
+    // The frame step (Logic::update), once a frame in exploration and the tutorial while the
+    // game runs.
     void update(Logic& logic);
     // The party's ships and members, the visible static objects, the animals once every
     // sector is loaded, and the members for drawing.

@@ -16,6 +16,8 @@ class Player;
 
 class PathArrivals {
 public:
+    // A moving object reached a waypoint (pixels), and a mover's path ended with its stored arrival
+    // action.
     void pathStep(Logic& logic, DynamicMapObject* object, int fromX, int fromY, int toX, int toY);
     void pathEnded(Logic& logic, DynamicMapObject* object, int arrivalAction, int targetId);
     // The member lowers its rope from its tile to the tile with index `targetTile`, one level

@@ -27,12 +27,17 @@ public:
     // turn) once the frame update finds no animal in sight walking. Refused without an
     // enabled end-turn button in the current interface and during a screen transition.
     void endTurn(Logic& logic);
-    // Starts a turn; firstTurn on entering a map (the counter stays).
+    // Starts a turn; firstTurn on entering a map (the active objects, the animals' plans and
+    // the loaded region renewed, the counter stays), else counted with its sound; then the
+    // active objects, campsites and members (new turn, work, meals) in this order, the object
+    // screens, the weather.
     void nextTurn(Logic& logic, bool firstTurn);
-    // The covered season transition on the local map (exploration and tutorial only).
+    // The covered season transition on the local map (exploration and tutorial only): the
+    // calendar, thaw or freeze under the members, the world's season, path graph and palette,
+    // the scripts.
     void advanceSeason(Logic& logic);
-    // A member's death: its work stops, the death music plays, and the last death ends the
-    // game after a pause.
+    // A member's death: its work stops, the death music plays, the selection passes to a
+    // living member, and the last death ends the game after a pause.
     void characterDied(Logic& logic, Player* member);
 
     // The calendar's season step: turn 0, the next season, after winter the next year.

@@ -31,10 +31,12 @@ public:
     void onMemberSelected(Logic& logic, Player* member);
     // Lists the members on foot that are in view (and in sight) for drawing.
     void queueVisibleMembers(Logic& logic);
-    // Particle layers (passes 1, 4), and after the map objects (100) the binoculars sweep and
-    // the overlays of members at work with their sounds.
+    // Between the terrain passes: particle layers (passes 1, 4), and after the map objects
+    // (100) the projectiles, the binoculars sweep and the overlays of members at work with
+    // their sounds.
     void drawMapLayer(Logic& logic, int pass);
-    // The ambient eagle: a flight toward the selected member, and its frame.
+    // The ambient eagle: a flight starts from 900 pixels away toward the selected member
+    // (never in winter), and its frame.
     void startBirdFlight(Logic& logic);
     void updateBird(Logic& logic);
     // After the season-change transition: a new eagle flight, then the party pays wages.

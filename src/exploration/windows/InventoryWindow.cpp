@@ -417,6 +417,5 @@ void Logic::closeItemPopup() { inventoryWindow.closePopup(*this); }
 void Logic::refreshInventoryWindow() { inventoryWindow.refresh(*this); }
 bool Logic::populateViewMenu(gui::Menu* menu) { return inventoryWindow.populateViewMenu(*this, menu); }
 bool Logic::handleInventoryEvent(const gui::Event& event) { return inventoryWindow.handleEvent(*this, event); }
-bool Logic::handleInventoryWheel(const sf::Event& event) { return input.onWheel(*this, event); }
 
 } // namespace game

@@ -31,14 +31,16 @@ public:
     bool isOpen(Logic& logic) const;
     // Opens the window or closes an open one with its item popup.
     void toggle(Logic& logic);
-    // Rebuilds an open window from the selected member; nothing without the window.
+    // Rebuilds an open window from the selected member: capacity, grid, quick slots, hands,
+    // armour and the selected item. Nothing without the window.
     void refresh(Logic& logic);
-    // A window closed by any way closes its item popup and, in the tutorial, sets the step
-    // flag 0x10.
+    // Once a frame: a window closed by any way (its close button, Escape, I) closes its item
+    // popup and, in the tutorial, sets the tutorial's step flag 0x10.
     void noteClosed(Logic& logic);
+    // Closes the open item popup, if any.
     void closePopup(Logic& logic);
-    // The view menu (id 15): in the tutorial only the inventory row, else also the world map
-    // and the journal; false for another menu.
+    // The view menu (id 15) on the local map: in the tutorial only the inventory row (code
+    // 10), else the world map (8), the journal (9) and the inventory; false for another menu.
     bool populateViewMenu(Logic& logic, gui::Menu* menu);
     // The window's buttons, the right click that opens the item popup, the drops (handed to
     // the controller) and the view menu's row that opens it.

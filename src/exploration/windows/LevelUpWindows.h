@@ -40,13 +40,16 @@ public:
     // A member joins the queue once; the first one waiting gets its window
     // (Logic::showLevelUpWindow).
     void queue(Logic& owner, Player* member);
-    // Nobody waits and no window's points are kept.
+    // Forgets every waiting member and the open window's points: the members may be deleted
+    // next (a load, a new game, the main menu), and a queue left waiting would never open its
+    // window again.
     void clear();
     // An object going away leaves the queue and the open window's state.
     void forget(const MapObject* object);
     // Raises the level of the member at the front of the queue and opens its window.
     void showLevelUp(Logic& owner);
-    // The add-skill window left of the side panel, or a message when every slot is used.
+    // The add-skill window left of the side panel, or a message when every slot is used; a
+    // second call while it is open does nothing.
     void showTrainSkill(Logic& owner, Player* member);
     // The level-up window's +, - and Done buttons; true when the event was one of them.
     bool handleEvent(Logic& owner, const gui::Event& event);
