@@ -81,15 +81,15 @@ bool Logic::onEventGUI(const gui::Event& event) {
         handleContextAction(unsigned(event.param1));
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
         applySeasonToObjects();
-    handleSettingsEvent(event);
+    settingsWindows.handleSettingsEvent(*this, event);
     actionMenu.handleEvent(*this, event);
     actionStates.handleEvent(*this, event);
     levelUp.confirmationApplied = false;
-    handleLevelUpEvent(event);
-    handleConsumeAndRestEvent(event);
-    handlePickupEvent(event);
-    handleInspectionEvent(event);
-    handleInventoryEvent(event);
+    levelUp.handleEvent(*this, event);
+    consumeWindows.handleConsumeAndRestEvent(*this, event);
+    pickupWindows.handlePickupEvent(*this, event);
+    inspectionWindows.handleInspectionEvent(*this, event);
+    inventoryWindow.handleEvent(*this, event);
     guiEvents.handleEvent(*this, event);
     // Whatever the chosen row did, its menu closes behind it.
     if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && event.source)

@@ -52,7 +52,6 @@
 #include "world/MapDrawDelegate.h"
 
 struct InventoryItem;
-struct PathNode;
 class PathFinder;
 
 namespace gui {
@@ -73,7 +72,6 @@ class Player;
 class Viewport;
 class WorldInstance;
 struct PinnedWidget;
-struct ResourceYield;
 struct SMapTile;
 
 class Logic : public SystemEventReceiver,
@@ -153,7 +151,6 @@ public:
     virtual void nextTurn(int kind);
     void advanceSeason() { turns.advanceSeason(*this); }
     void endTurn() { turns.endTurn(*this); }
-    bool isPartyMoving() const { return frame.partyMoving; }
     void updateMovingObjects(float dt) { frame.updateMovingObjects(*this, dt); }
     void updateAnimals(float dt) { frame.updateAnimals(*this, dt); }
 
@@ -180,13 +177,11 @@ public:
     virtual void leaveContainerTo(int tileX, int tileY, int mode) { input.leaveContainerTo(*this, tileX, tileY, mode); }
     void onLeftClick(const sf::Event::MouseButtonEvent& button, bool isRepeat) { input.onLeftClick(*this, button, isRepeat); }
     void onRightClick(const sf::Event::MouseButtonEvent& button) { input.onRightClick(*this, button); }
-    bool handleInventoryWheel(const sf::Event& event) { return input.onWheel(*this, event); }
 
     // --- Settings, jukebox, scroll-speed and about windows (windows/SettingsWindows).
     virtual void showJukeboxWindow(bool refreshOnly) { settingsWindows.showJukeboxWindow(*this, refreshOnly); }
     void showScrollSpeedWindow() { settingsWindows.showScrollSpeedWindow(*this); }
     void showAboutWindow() { settingsWindows.showAboutWindow(*this); }
-    bool handleSettingsEvent(const gui::Event& event) { return settingsWindows.handleSettingsEvent(*this, event); }
 
     // --- Lighting a campsite's fire (windows/StartFireWindow).
     virtual void startFire() { fireWindow.startFire(*this); }
@@ -197,10 +192,6 @@ public:
     virtual void showLevelUpWindow(Player* member);
     void clearLevelUpQueue();
     virtual void showTrainSkillWindow(Player* member);
-    bool handleLevelUpEvent(const gui::Event& event);
-    static int skillSlotsAfterLevel(int level, int slots);
-    static int attributePointsForLevel(int level);
-    int levelUpPointsLeft() const;
 
     // --- Available actions, their selection, approach, use of an item (menu/AvailableActions).
     void refreshAvailableActions(bool select) override;
@@ -224,8 +215,6 @@ public:
     void spawnCaveSpider(SMapTile* tile) { sight.spawnCaveSpider(*this, tile); }
     virtual MapObject* createCaveSpider() { return sight.createCaveSpider(*this); }
     void checkFallIntoCave(SMapTile* tile, Player* member) { sight.checkFallIntoCave(*this, tile, member); }
-    void spawnCaveSpidersAround(int tileX, int tileY) { sight.spawnCaveSpidersAround(*this, tileX, tileY); }
-    void lightAround(Player* member) { sight.lightAround(*this, member); }
     // Newly seen land tiles per flag marker, by difficulty (easy, normal, hard).
     static constexpr int kDiscoveryThresholds[3] = {50, 64, 80};
     static constexpr int kMaxMarkers = 10;
@@ -301,7 +290,6 @@ public:
     virtual void showInspectionWindow(MapObject* object, SMapTile* tile) { inspectionWindows.showInspectionWindow(*this, object, tile); }
     void refreshResourceWindows() { inspectionWindows.refreshResourceWindows(*this); }
     void showResourceDetails(int index, PinnedWidget* record) { inspectionWindows.showResourceDetails(*this, index, record); }
-    bool handleInspectionEvent(const gui::Event& event) { return inspectionWindows.handleInspectionEvent(*this, event); }
     virtual void examineObject(MapObject* object) { examineWindow.examineObject(*this, object); }
     // The object screens and inspection windows refresh themselves: nothing to do.
     void refreshObjectInfoWindow() {}
@@ -318,34 +306,23 @@ public:
     void unequipSlot(int slot);
     std::vector<ItemActionRow> getItemActionList(InventoryItem* item);
     virtual int handleItemAction(const gui::ListDataItem* row);
-    bool handleInventoryDrop(gui::Widget* receiver, int cell);
     void handsInUse(bool* oneHanded, bool* twoHanded) { items.handsInUse(*this, oneHanded, twoHanded); }
 
     // --- The inventory window "invWnd" (windows/InventoryWindow).
     virtual void toggleInventoryWindow();
     void refreshInventoryWindow();
-    bool handleInventoryEvent(const gui::Event& event);
-    bool populateViewMenu(gui::Menu* menu);
     void closeItemPopup();
-    void noteInventoryWindowClosed();
     bool isInventoryWindowOpen() { return inventoryWindow.isOpen(*this); }
-    static int inventoryShiftBesideView(const gui::Widget& window, int scale);
 
     // --- Consume, rest and cooking windows (windows/ConsumeWindows).
     virtual void showConsumeWindow(InventoryItem* item, Inventory* container) { consumeWindows.showConsumeWindow(*this, item, container); }
     virtual void showRestWindow() { consumeWindows.showRestWindow(*this); }
-    bool handleConsumeAndRestEvent(const gui::Event& event) { return consumeWindows.handleConsumeAndRestEvent(*this, event); }
-    void consumeChosenAmount(gui::Widget* window, bool eat) { consumeWindows.consumeChosenAmount(*this, window, eat); }
-    void startRestFromWindow(gui::Widget* window) { consumeWindows.startRestFromWindow(*this, window); }
     void openCookingWindow() { consumeWindows.openCookingWindow(*this); }
 
     // --- Item and resource pick-up windows (windows/PickupWindows).
     using YieldHandle = PickupWindows::YieldHandle;
     virtual void showItemPickUpWindow(InventoryItem* item, Inventory* container) { pickupWindows.showItemPickUpWindow(*this, item, container); }
-    ResourceYield* resolveYield(const YieldHandle& handle) { return pickupWindows.resolveYield(*this, handle); }
-    bool isObjectStillThere(const MapObject* object, int32_t objectId, int tileX, int tileY) { return pickupWindows.isObjectStillThere(*this, object, objectId, tileX, tileY); }
     gui::Widget* showResourcePickupWindow(const YieldHandle& slot) { return pickupWindows.showResourcePickupWindow(*this, slot); }
-    bool handlePickupEvent(const gui::Event& event) { return pickupWindows.handlePickupEvent(*this, event); }
 
     // --- Animal behaviour (rules/Animals).
     void updateAI() { animals.updateAI(*this); }
@@ -360,7 +337,6 @@ public:
     void updateCombatTurns(MapObject* filter) { combat.updateCombatTurns(*this, filter); }
     void disengage(MapObject* a, MapObject* b) { combat.disengage(*this, a, b); }
     virtual void withdrawFromCombat(MapObject* object) { combat.withdrawFromCombat(*this, object); }
-    void startBattleMusic() { combat.startBattleMusic(*this); }
 
     // --- Members: the shared state, then the parts.
     Game* game;

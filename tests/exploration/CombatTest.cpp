@@ -697,7 +697,7 @@ TEST_F(Combat, TheBattleMusicRunsWhileAMemberFightsAndThePlaylistReturnsUnlessAl
     EXPECT_TRUE(battle()->loop);
     EXPECT_TRUE(game.soundManager->isFading());
     const int battlePlays = battle()->plays;
-    logic->startBattleMusic();
+    logic->combat.startBattleMusic(*logic);
     EXPECT_EQ(battle()->plays, battlePlays) << "started once";
 
     const int trackPlays = track->plays;

@@ -198,10 +198,10 @@ TEST_F(InventoryWindowTest, BesideAnObjectViewTheWindowMovesLeftButStaysOnScreen
     g.screens->currentView = SCREEN_NONE;
 
     gui::Widget narrow(&g, 30, 0, 10, 10);
-    EXPECT_EQ(Logic::inventoryShiftBesideView(narrow, 1), 30);
-    EXPECT_EQ(Logic::inventoryShiftBesideView(narrow, 4), 30);
+    EXPECT_EQ(InventoryWindow::shiftBesideView(narrow, 1), 30);
+    EXPECT_EQ(InventoryWindow::shiftBesideView(narrow, 4), 30);
     narrow.x = 500;
-    EXPECT_EQ(Logic::inventoryShiftBesideView(narrow, 4), 260);
+    EXPECT_EQ(InventoryWindow::shiftBesideView(narrow, 4), 260);
 }
 
 // --- The rebuild ------------------------------------------------------------------------------
@@ -578,7 +578,7 @@ TEST_F(InventoryWindowTest, WheelStepsAndWrapsOnlyWhenAllowed) {
     auto turn = [&](int delta) {
         wheel.mouseWheel.delta = delta;
         g.totalTime += 1.0f;
-        return logic->handleInventoryWheel(wheel);
+        return logic->input.onWheel(*logic, wheel);
     };
     g.config->setValue("mouseinvscroll", "yes");
     pack->selectedIndex = 0;
@@ -589,7 +589,7 @@ TEST_F(InventoryWindowTest, WheelStepsAndWrapsOnlyWhenAllowed) {
     EXPECT_TRUE(turn(-1));
     EXPECT_EQ(pack->selectedIndex, 1);
     wheel.mouseWheel.delta = -1;
-    EXPECT_FALSE(logic->handleInventoryWheel(wheel)) << "a second step in the same instant";
+    EXPECT_FALSE(logic->input.onWheel(*logic, wheel)) << "a second step in the same instant";
 
     logic->input.buttonHeldSource = [](int button) { return button == sf::Mouse::Left; };
     EXPECT_FALSE(turn(-1));

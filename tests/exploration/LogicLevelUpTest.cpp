@@ -96,7 +96,7 @@ protected:
     }
     // Every point on the first attribute, then Done.
     void confirm() {
-        while (logic->levelUpPointsLeft() > 0) press("inc1");
+        while (logic->levelUp.pointsLeft() > 0) press("inc1");
         press("XLvlUpWnd");
         frame();
     }
@@ -176,7 +176,7 @@ TEST_F(LevelUpWindows, PlusAndMinusStayWithinThePoints) {
         testsupport::captureStdout([&] { logic->queueLevelUp(first); });
         for (const char* name : c.presses) press(name);
         EXPECT_EQ(allocations(), c.allocated);
-        EXPECT_EQ(logic->levelUpPointsLeft(), 2 - (c.allocated[0] + c.allocated[1] + c.allocated[2] +
+        EXPECT_EQ(logic->levelUp.pointsLeft(), 2 - (c.allocated[0] + c.allocated[1] + c.allocated[2] +
                                                    c.allocated[3] + c.allocated[4]));
     }
 }
@@ -403,7 +403,7 @@ TEST_F(LevelUpWindows, TheViewMenuOffersTheInventoryAndOutsideTheTutorialMore) {
         EXPECT_EQ(titles, expected);
     }
     gui::Menu* other = gui->createMenu("Actions", 16);
-    EXPECT_FALSE(logic->populateViewMenu(other));
+    EXPECT_FALSE(logic->inventoryWindow.populateViewMenu(*logic, other));
     delete other;
 }
 

@@ -460,7 +460,7 @@ TEST_F(Sight, SpidersAppearOneTimeInFiveOnDimCaveFloorNearby) {
         const int offsetX = std::rand() % 16 - 8;
         const int offsetY = std::rand() % 16 - 8;
         std::srand(seed);
-        logic->spawnCaveSpidersAround(kX, kY);
+        logic->sight.spawnCaveSpidersAround(*logic, kX, kY);
         if (!drawn) {
             EXPECT_EQ(logic->sight.caveSpiders.size(), expected) << "seed " << seed;
             continue;
@@ -479,7 +479,7 @@ TEST_F(Sight, TheControllerMakesSpidersOfThisGameReadyToRun) {
     captureStdout([&] {
         for (unsigned seed = 1; seed <= 30; ++seed) {
             std::srand(seed);
-            g.logic->spawnCaveSpidersAround(kX, kY);
+            g.logic->sight.spawnCaveSpidersAround(*g.logic, kX, kY);
         }
     });
     ASSERT_FALSE(g.logic->sight.caveSpiders.empty());

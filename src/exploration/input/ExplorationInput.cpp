@@ -161,7 +161,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
     switch (key.code) {
     case sf::Keyboard::E:
         // Shift is read by the end of the turn itself: it ends at once.
-        if (!logic.isPartyMoving() && game->turnInProgress == 0) logic.endTurn();
+        if (!logic.frame.partyMoving && game->turnInProgress == 0) logic.endTurn();
         break;
     case sf::Keyboard::I:
         if (game->state != STATE_OVERWORLD) logic.toggleInventoryWindow();

@@ -291,6 +291,5 @@ void Logic::equipItem(int slot, InventoryItem* item, bool fromOtherHand) { items
 void Logic::unequipSlot(int slot) { items.unequipSlot(*this, slot); }
 std::vector<ItemActionRow> Logic::getItemActionList(InventoryItem* item) { return items.getItemActionList(*this, item); }
 int Logic::handleItemAction(const gui::ListDataItem* row) { return row ? items.handleItemAction(*this, row->iValue1, row->iValue2) : 1; }
-bool Logic::handleInventoryDrop(gui::Widget* receiver, int cell) { return items.handleDrop(*this, receiver, cell); }
 
 } // namespace game

@@ -91,7 +91,7 @@ void FrameUpdate::update(Logic& logic) {
         }
         logic.refreshInventoryWindow();
     }
-    logic.noteInventoryWindowClosed();
+    logic.inventoryWindow.noteClosed(logic);
     // Refreshed once per change: what changes the panel sets the flag again.
     if (logic.hudDirty) {
         if (member && game->gui) game->gui->updatePlayerPanel(member);
@@ -164,7 +164,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     }
     // The spiders come out around the tiles members stepped onto in the cave, once the light
     // of the frame is in.
-    for (const sf::Vector2i& tile : logic.sight.spiderSpawnTiles) logic.spawnCaveSpidersAround(tile.x, tile.y);
+    for (const sf::Vector2i& tile : logic.sight.spiderSpawnTiles) logic.sight.spawnCaveSpidersAround(logic, tile.x, tile.y);
     logic.sight.spiderSpawnTiles.clear();
 
     // 3. The visible static objects; campsites let the members inside look out.

@@ -122,9 +122,9 @@ void PathArrivals::memberStep(Logic& logic, Player* member, int fromX, int fromY
     if (member->layer != LAYER_CAVE) {
         const int perception = params ? params->attributes[ATTRIBUTE_PERCEPTION] : 0;
         if (world) world->revealArea(tileX, tileY, int(arrivals::kStepRevealShare * perception), true);
-        logic.lightAround(member);
+        logic.sight.lightAround(logic, member);
     } else {
-        logic.lightAround(member);
+        logic.sight.lightAround(logic, member);
         // The frame's light comes after the step: the dim floor around the tile is known only
         // then, and the spiders come out there.
         logic.sight.spiderSpawnTiles.push_back({tileX, tileY});

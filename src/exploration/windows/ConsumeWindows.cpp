@@ -327,11 +327,11 @@ bool ConsumeWindows::handleConsumeAndRestEvent(Logic& logic, const gui::Event& e
     case kDrinkId:
     case kEatId:
         if (!consumeWindow) return false;
-        logic.consumeChosenAmount(window, source->id == kEatId);
+        consumeChosenAmount(logic, window, source->id == kEatId);
         return true;
     case kRestId:
         if (!restWindow) return false;
-        logic.startRestFromWindow(window);
+        startRestFromWindow(logic, window);
         return true;
     default:
         return false;

@@ -107,7 +107,7 @@ std::string titleOf(const MapObject* object, const SMapTile* tile) {
 bool subjectGone(Logic& logic, const PinnedWidget& pin) {
     if (!pin.subjectObject) return false;
     const sf::Vector2i at = pin.subjectTile ? sf::Vector2i(pin.subjectTile->x, pin.subjectTile->y) : sf::Vector2i(-1, -1);
-    return !logic.isObjectStillThere(pin.subjectObject, 0, at.x, at.y);
+    return !logic.pickupWindows.isObjectStillThere(logic, pin.subjectObject, 0, at.x, at.y);
 }
 
 } // namespace inspection

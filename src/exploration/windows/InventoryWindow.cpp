@@ -396,7 +396,7 @@ bool InventoryWindow::handleEvent(Logic& logic, const gui::Event& event) {
         popupFirstRelease = 0;
         return true;
     }
-    if (event.type == gui::EVENT_ITEM_DROPPED) return logic.handleInventoryDrop(source, event.param1);
+    if (event.type == gui::EVENT_ITEM_DROPPED) return logic.items.handleDrop(logic, source, event.param1);
     return false;
 }
 
@@ -408,14 +408,8 @@ bool InventoryWindow::isOpen(Logic& logic) const {
     return root && root->getWidgetWithID(hash(kInventoryWindowName), false);
 }
 
-int Logic::inventoryShiftBesideView(const gui::Widget& window, int scale) {
-    return InventoryWindow::shiftBesideView(window, scale);
-}
 void Logic::toggleInventoryWindow() { inventoryWindow.toggle(*this); }
-void Logic::noteInventoryWindowClosed() { inventoryWindow.noteClosed(*this); }
 void Logic::closeItemPopup() { inventoryWindow.closePopup(*this); }
 void Logic::refreshInventoryWindow() { inventoryWindow.refresh(*this); }
-bool Logic::populateViewMenu(gui::Menu* menu) { return inventoryWindow.populateViewMenu(*this, menu); }
-bool Logic::handleInventoryEvent(const gui::Event& event) { return inventoryWindow.handleEvent(*this, event); }
 
 } // namespace game

@@ -245,13 +245,9 @@ bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
 
 // --- The controller's operations -----------------------------------------------------------------
 
-int Logic::skillSlotsAfterLevel(int level, int slots) { return LevelUpWindows::skillSlotsAfterLevel(level, slots); }
-int Logic::attributePointsForLevel(int level) { return LevelUpWindows::attributePointsForLevel(level); }
-int Logic::levelUpPointsLeft() const { return levelUp.pointsLeft(); }
 void Logic::queueLevelUp(Player* member) { levelUp.queue(*this, member); }
 void Logic::clearLevelUpQueue() { levelUp.clear(); }
 void Logic::showTrainSkillWindow(Player* member) { levelUp.showTrainSkill(*this, member); }
 void Logic::showLevelUpWindow(Player*) { levelUp.showLevelUp(*this); }
-bool Logic::handleLevelUpEvent(const gui::Event& event) { return levelUp.handleEvent(*this, event); }
 
 } // namespace game

@@ -191,7 +191,7 @@ ResourceYield* PickupWindows::resolveYield(Logic& logic, const YieldHandle& hand
     if (!world || handle.slot < 0) return nullptr;
     ResourceYield* slot = nullptr;
     if (handle.object) {
-        if (!logic.isObjectStillThere(handle.object, handle.objectId, handle.tileX, handle.tileY)) return nullptr;
+        if (!isObjectStillThere(logic, handle.object, handle.objectId, handle.tileX, handle.tileY)) return nullptr;
         auto* object = const_cast<MapObject*>(handle.object);
         if (object->kind != handle.objectKind || handle.slot >= MapObject::kMaxYields) return nullptr;
         slot = &object->yields[handle.slot];
@@ -226,7 +226,7 @@ void PickupWindows::showItemPickUpWindow(Logic& logic, InventoryItem* item, Inve
 
 gui::Widget* PickupWindows::showResourcePickupWindow(Logic& logic, const YieldHandle& handle) {
     Game* game = logic.game;
-    const ResourceYield* slot = logic.resolveYield(handle);
+    const ResourceYield* slot = resolveYield(logic, handle);
     if (!slot) return nullptr;
     Player* member = pickup::selectedMember(game);
     const double free = pickup::freeCapacity(member);
@@ -288,7 +288,7 @@ bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
         return true;
     }
 
-    ResourceYield* slot = logic.resolveYield(pickUpYield);
+    ResourceYield* slot = resolveYield(logic, pickUpYield);
     if (!slot) {
         pickup::closeGone(game, window, "resource");
         return true;

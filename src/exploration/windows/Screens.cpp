@@ -197,7 +197,7 @@ void Screens::open(int view) {
     if (root)
         if (gui::Widget* inventory = root->getWidgetWithID(hash(kInventoryWindowName), false)) {
             inventory->bringToFront();
-            inventory->offsetX = -Logic::inventoryShiftBesideView(*inventory, s);
+            inventory->offsetX = -InventoryWindow::shiftBesideView(*inventory, s);
         }
     if (game && game->logic) game->logic->refreshAvailableActions(true);
 }

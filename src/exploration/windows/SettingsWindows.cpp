@@ -250,7 +250,7 @@ void SettingsWindows::showAboutWindow(Logic& logic) {
 void SettingsWindows::populateMenu(Logic& logic, gui::Menu* menu) {
     Game* game = logic.game;
     // The view menu's rows open the world map, the journal and the inventory window.
-    if (menu && logic.populateViewMenu(menu)) return;
+    if (menu && logic.inventoryWindow.populateViewMenu(logic, menu)) return;
     if (!menu || menu->id != kSettingsMenuId) return;
     menu->removeAllItems();
     const bool localMap = game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL);
