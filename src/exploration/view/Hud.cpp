@@ -168,9 +168,7 @@ void Hud::updateText(Logic& logic, gui::Text* text) {
     const int32_t id = text->getID();
     if (window && window->getID() == hash(kLevelUpWindowName)) {
         if (id == hash("avail")) {
-            int left = logic.levelUp.state.points[0];
-            for (int i = 1; i <= kLevelUpAllocations; ++i) left -= logic.levelUp.state.points[i];
-            text->setText("(" + printInt(left) + ")", 0);
+            text->setText("(" + printInt(logic.levelUp.pointsLeft()) + ")", 0);
             return;
         }
         for (int i = 1; i <= kLevelUpAllocations; ++i)
