@@ -13,6 +13,7 @@
 #include "exploration/ScreenTile.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
+#include "gui/List.h"
 #include "gui/Menu.h"
 #include "map/Character.h"
 #include "map/DynamicMapObject.h"
