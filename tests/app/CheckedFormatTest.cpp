@@ -74,3 +74,16 @@ TEST(CheckedFormat, TranslatedKeysFallBackToTheEnglishTable) {
     EXPECT_EQ(formatTranslated("format_bad", "d", 4), "");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "No usable format for format_bad\n");
 }
+
+// Its own suite, so that ctest runs it in a process of its own where no table was read yet.
+TEST(EnglishTable, AReadWhereThereIsNoTableDoesNotHideTheTableFromLaterReads) {
+    {
+        testsupport::TempDir empty;
+        testsupport::WorkingDirectory cwd(empty.path());
+        englishText("format_moves");
+    }
+    testsupport::TempDir dir;
+    dir.write("data/localization/en/strings.dat", "format_moves: %d moves left\n");
+    testsupport::WorkingDirectory cwd(dir.path());
+    EXPECT_EQ(englishText("format_moves"), "%d moves left");
+}

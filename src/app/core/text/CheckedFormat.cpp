@@ -95,9 +95,12 @@ std::string formatChecked(const std::string& format, const char* fallback, const
 }
 
 std::string englishText(const std::string& key) {
-    static std::once_flag loaded;
+    // Kept from the first read that found the table; a read that found none (the working
+    // folder held no data) is tried again, or the texts would stay "" for the whole process.
+    static std::mutex mutex;
     static std::map<std::string, std::string> table;
-    std::call_once(loaded, [] { readKeyTextFile(resourcePath() + "data/localization/en/strings.dat", table); });
+    std::lock_guard<std::mutex> lock(mutex);
+    if (table.empty()) readKeyTextFile(resourcePath() + "data/localization/en/strings.dat", table);
     auto it = table.find(key);
     return it == table.end() ? std::string() : it->second;
 }

@@ -18,8 +18,8 @@ bool formatMatches(const char* format, const char* kinds);
 // must match (it is checked too, and a mismatch gives ""). Results are cut at 2047 bytes.
 std::string formatChecked(const std::string& format, const char* fallback, const char* kinds, ...);
 
-// The English text of a key from data/localization/en/strings.dat, read once; "" when the
-// key is not there.
+// The English text of a key from data/localization/en/strings.dat, read once it is
+// found; "" when the key is not there.
 std::string englishText(const std::string& key);
 
 // translate(key) used as a format: falls back to the English text of the key when the
