@@ -106,7 +106,7 @@ struct SightWorld {
             logic->revealAround(int(member->x), int(member->y), kSightRadius, member);
     }
     void light() {
-        for (game::Player* member : game.party->members) logic->lightAround(member);
+        for (game::Player* member : game.party->members) logic->sight.lightAround(*logic, member);
     }
     void plainPass() {
         uint32_t sum = 0;
