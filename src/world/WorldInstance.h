@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/SectionSeam.h"
+#include "app/core/LargeBuffers.h"
 #include "map/MapHost.h"
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
@@ -513,7 +514,11 @@ private:
     std::vector<Animal*> animals; // owned; under animalMutex
     std::mutex animalMutex;
 
-    std::vector<float> noiseBuffer; // width·height, row-major; freed after the height passes
+    LargeBuffer<float> noiseBuffer; // width·height, row-major; freed after the height passes
+    // The generator's world image and contour flags, each worker clearing its own slice beside
+    // its noise, so their pages fault in on four threads instead of the generator's one.
+    LargeBuffer<sf::Color> generationWorld;
+    LargeBuffer<uint8_t> generationContour;
     int32_t noiseSeed = 0;
     std::thread noiseThreads[4];
     std::mutex noiseMutex;

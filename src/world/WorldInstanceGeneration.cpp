@@ -40,7 +40,14 @@ void WorldInstance::generateNoise(int /*kind*/) {
         generationProgress.progress = 0;
     }
     generationProgress.stop.store(false);
-    noiseBuffer.assign(size_t(width) * size_t(height), 0.0f);
+    // Sized, not written: each worker clears its own slice of the three buffers.
+    const size_t tiles = size_t(width) * size_t(height);
+    noiseBuffer.clear();
+    noiseBuffer.resize(tiles);
+    generationWorld.clear();
+    generationWorld.resize(tiles);
+    generationContour.clear();
+    generationContour.resize(tiles);
     noiseStartMs = generationNowMs();
     noiseSeed = int32_t(timeSeed());
     {
@@ -56,10 +63,14 @@ void WorldInstance::generateNoise(int /*kind*/) {
 
 void WorldInstance::noiseWorker(int part) {
     {
+        const NoiseSlice slice = noiseSlice(noiseBuffer.size(), part);
+        std::fill(noiseBuffer.begin() + slice.begin, noiseBuffer.begin() + slice.end, 0.0f);
+        std::fill(generationWorld.begin() + slice.begin, generationWorld.begin() + slice.end, kWaterColor);
+        std::fill(generationContour.begin() + slice.begin, generationContour.begin() + slice.end, uint8_t(0));
         PerlinNoise noise;
         noise.setParameters(generationArguments.perlinOctaves, generationArguments.perlinFrequency,
                             generationArguments.perlinAmplitude, noiseSeed);
-        fillNoiseSlice(noise, noiseBuffer.data(), width, noiseSlice(noiseBuffer.size(), part), [this] {
+        fillNoiseSlice(noise, noiseBuffer.data(), width, slice, [this] {
             generationProgress.add(kProgressStep);
             return !generationProgress.stop.load(std::memory_order_relaxed);
         });
@@ -123,7 +134,7 @@ void WorldInstance::generateWorld() {
     // The run works on a copy of the arguments and owns its images; the world sees only the
     // published results, so the tutorial's setWorldSize or a save never race it.
     WorldGeneration generation(generationArguments, noiseBuffer.data(), resourceFolder, scratchFolder,
-                               &generationProgress);
+                               &generationProgress, std::move(generationWorld), std::move(generationContour));
     if (!generation.run(&noiseBuffer)) {
         if (generation.writeFailed) {
             std::lock_guard<std::mutex> lock(generationProgress.mutex);

@@ -485,7 +485,7 @@ TEST(WorldGenerationPlacesStop, StoppedRunPlacesNothing) {
     WorldGeneration generation(arguments, nullptr, testsupport::sourceDir() + "/", "", &shared);
     std::fill(generation.world.begin(), generation.world.end(), placesLand);
     for (int x = 0; x < 128; ++x) generation.setWorldPixel(x, 60, kWaterColor);
-    const std::vector<sf::Color> before = generation.world;
+    const auto before = generation.world;
     shared.stop = true;
     ::testing::internal::CaptureStdout();
     generation.pasteTownMap();

@@ -187,7 +187,7 @@ TEST(WorldGenerationWaterLakes, SinglesTakeOnlyFreeLandInsideTheMargin) {
         const sf::Color tree(4, 7, 0, 128);
         for (int i = 2; i < 10; ++i)
             gen.setWorldPixel(i, 5, tree); // a row of features across the inside
-        const std::vector<sf::Color> before = gen.world;
+        const auto before = gen.world;
         threadSrand(5);
         gen.addBodiesOfWater(nullptr, 0, 0, singles);
 
@@ -227,7 +227,7 @@ TEST(WorldGenerationWaterLakes, WorldsWithoutRoomForLakesComplete) {
     };
     for (const Case& c : cases) {
         WorldGeneration gen = waterWorld(c.w, c.h, c.fill);
-        const std::vector<sf::Color> before = gen.world;
+        const auto before = gen.world;
         gen.addBodiesOfWater(&stamp, 1, c.groups, c.singles);
         EXPECT_TRUE(gen.world == before) << c.w << " × " << c.h;
     }
@@ -424,7 +424,7 @@ TEST(WorldGenerationWaterPhase, OneSeedGivesOneWorldAndEmptiesTheRiverSources) {
         EXPECT_TRUE(gen.riverSources.empty());
         return gen.world;
     };
-    const std::vector<sf::Color> first = generate(1234);
+    const auto first = generate(1234);
     EXPECT_TRUE(first == generate(1234));
     EXPECT_FALSE(first == generate(4321));
 }

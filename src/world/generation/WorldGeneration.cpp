@@ -13,6 +13,17 @@ WorldGeneration::WorldGeneration(const GenerationArguments& arguments, const flo
       resourceFolder(std::move(resourceFolder)), scratchFolder(std::move(scratchFolder)), shared(shared),
       world(size_t(width) * height, kWaterColor), contour(size_t(width) * height, 0) {}
 
+WorldGeneration::WorldGeneration(const GenerationArguments& arguments, const float* noise, std::string resourceFolder,
+                                 std::string scratchFolder, GenerationProgress* shared,
+                                 LargeBuffer<sf::Color>&& readyWorld, LargeBuffer<uint8_t>&& readyContour)
+    : arguments(arguments), width(arguments.width), height(arguments.height), noise(noise),
+      resourceFolder(std::move(resourceFolder)), scratchFolder(std::move(scratchFolder)), shared(shared),
+      world(std::move(readyWorld)), contour(std::move(readyContour)) {
+    const size_t tiles = size_t(width) * height;
+    if (world.size() != tiles) world.assign(tiles, kWaterColor);
+    if (contour.size() != tiles) contour.assign(tiles, 0);
+}
+
 void WorldGeneration::setWorldPixel(int x, int y, sf::Color color) {
     const uint16_t ux = uint16_t(x);
     const uint16_t uy = uint16_t(y);

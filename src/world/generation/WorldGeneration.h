@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core/LargeBuffers.h"
 #include "world/generation/GenerationArguments.h"
 
 namespace game {
@@ -53,6 +54,11 @@ public:
     // nothing stops the run.
     WorldGeneration(const GenerationArguments& arguments, const float* noise, std::string resourceFolder,
                     std::string scratchFolder, GenerationProgress* shared);
+    // The same on a world image and contour flags made ready by the caller (all water, no
+    // contour); buffers of another size are made ready here instead.
+    WorldGeneration(const GenerationArguments& arguments, const float* noise, std::string resourceFolder,
+                    std::string scratchFolder, GenerationProgress* shared, LargeBuffer<sf::Color>&& readyWorld,
+                    LargeBuffer<uint8_t>&& readyContour);
 
     // ---- shared operations -------------------------------------------------------------
     // x and y are taken as u16: anything at or past the world's size (negative values too) is
@@ -75,7 +81,7 @@ public:
     // The whole run, steps 2-11 of the generation thread; false when it was stopped or its
     // files could not be written (then `writeFailed` is set). The noise's owner, when given, is
     // emptied as soon as the height passes no longer need it.
-    bool run(std::vector<float>* noiseOwner = nullptr);
+    bool run(LargeBuffer<float>* noiseOwner = nullptr);
     bool writeFailed = false;
 
     // ---- terrain: classification, height passes, cliffs ----------------------------------
@@ -141,8 +147,8 @@ public:
     std::string scratchFolder;    // the save folder's "current/"
     GenerationProgress* shared = nullptr;
 
-    std::vector<sf::Color> world;  // the world image, one pixel per tile, row-major
-    std::vector<uint8_t> contour;  // 255 flags a contour candidate
+    LargeBuffer<sf::Color> world;  // the world image, one pixel per tile, row-major
+    LargeBuffer<uint8_t> contour;  // 255 flags a contour candidate
     std::vector<uint64_t> waterBits; // while kept: bit x % 64 of word y·waterWords + x / 64 is a water tile
     size_t waterWords = 0;
     std::array<sf::Image, 16> waterStamps;

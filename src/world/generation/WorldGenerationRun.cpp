@@ -34,7 +34,7 @@ void runRemoveOldSectorFiles(const std::string& folder) {
 
 } // namespace
 
-bool WorldGeneration::run(std::vector<float>* noiseOwner) {
+bool WorldGeneration::run(LargeBuffer<float>* noiseOwner) {
     std::printf("World generation started ...\n");
     discoveryPoints.clear();
     settlementSites.clear();
@@ -85,7 +85,7 @@ bool WorldGeneration::run(std::vector<float>* noiseOwner) {
 
     // The height passes were the noise's last readers.
     noise = nullptr;
-    if (noiseOwner) std::vector<float>().swap(*noiseOwner);
+    if (noiseOwner) LargeBuffer<float>().swap(*noiseOwner);
 
     populateAnimals();
     populateVillages();
@@ -97,7 +97,7 @@ bool WorldGeneration::run(std::vector<float>* noiseOwner) {
 
     widenContours();
     applyCliffs();
-    std::vector<uint8_t>().swap(contour);
+    LargeBuffer<uint8_t>().swap(contour);
     if (stopRequested()) return false;
 
     runRemoveOldSectorFiles(scratchFolder);
@@ -111,7 +111,7 @@ bool WorldGeneration::run(std::vector<float>* noiseOwner) {
 
     settlementSites.clear();
     std::printf("World generation completed!\n");
-    std::vector<sf::Color>().swap(world);
+    LargeBuffer<sf::Color>().swap(world);
     std::vector<TilePoint>().swap(riverSources);
     for (sf::Image& stamp : waterStamps) stamp = sf::Image();
     return !stopRequested();

@@ -1,5 +1,7 @@
 #include "app/core/random/Sfmt19937.h"
 
+#include <cstddef>
+
 namespace game {
 
 namespace {
