@@ -29,13 +29,17 @@ int placesStep(Sfmt19937& random) {
     return int(value / kBucket);
 }
 
-bool placesWithin(const std::vector<TilePoint>& points, int x, int y, int64_t squaredDistance) {
-    for (const TilePoint& p : points) {
-        const int64_t dx = int64_t(p.x) - x;
-        const int64_t dy = int64_t(p.y) - y;
+bool placesWithin(const TilePoint* begin, const TilePoint* end, int x, int y, int64_t squaredDistance) {
+    for (const TilePoint* p = begin; p != end; ++p) {
+        const int64_t dx = int64_t(p->x) - x;
+        const int64_t dy = int64_t(p->y) - y;
         if (dx * dx + dy * dy <= squaredDistance) return true;
     }
     return false;
+}
+
+bool placesWithin(const std::vector<TilePoint>& points, int x, int y, int64_t squaredDistance) {
+    return placesWithin(points.data(), points.data() + points.size(), x, y, squaredDistance);
 }
 
 } // namespace
@@ -211,12 +215,20 @@ void WorldGeneration::createDiscoveryPoints() {
     std::printf("createDiscoveryPoints() ... ");
     Sfmt19937 random(timeSeed());
     discoveryPoints.clear();
+    // The points come in row order, so those more than 105 rows up can no longer be near:
+    // only the points from `firstNear` on are asked.
+    size_t firstNear = 0;
     for (int y = 0; y < int(height); y += 3 + placesStep(random)) {
         if (stopRequested()) return;
-        for (int x = 0; x < int(width); x += 3 + placesStep(random))
+        while (firstNear < discoveryPoints.size() && discoveryPoints[firstNear].y < y - 105) ++firstNear;
+        for (int x = 0; x < int(width); x += 3 + placesStep(random)) {
             // The tests read the world only: the cheapest goes first.
-            if (getWorldPixel(x, y).r != 0 && !isNearDiscoveryPoint(x, y) && isWaterNear(x, y, 10))
+            if (getWorldPixel(x, y).r == 0) continue;
+            const TilePoint* points = discoveryPoints.data();
+            if (!placesWithin(points + firstNear, points + discoveryPoints.size(), x, y, 11025) &&
+                isWaterNear(x, y, 10))
                 discoveryPoints.push_back({x, y});
+        }
     }
     std::printf("done!\n");
 }

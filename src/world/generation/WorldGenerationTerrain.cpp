@@ -6,6 +6,7 @@
 // every random draw comes from the generation thread's own rand() at a fixed point of the
 // sequence: the same draws and the same noise always build the same world.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "app/core/random/ThreadRandom.h"
@@ -69,6 +70,25 @@ bool terrainWindowHas(const WorldGeneration& gen, int x, int y, int r, Predicate
         for (int tx = x0; tx <= x1; ++tx)
             if (matches(gen.getWorldPixel(tx, ty))) return true;
     return false;
+}
+
+// The first contour flag of the row at or after x, or width when none is left. The flags are
+// few and far between, so eight are passed over at a time; each call reads the row afresh, so a
+// flag painted ahead of the caller is found.
+int terrainNextContour(const uint8_t* row, int x, int width) {
+    while (x < width) {
+        if ((x & 7) == 0 && x + 8 <= width) {
+            uint64_t eight;
+            std::memcpy(&eight, row + x, sizeof eight);
+            if (eight == 0) {
+                x += 8;
+                continue;
+            }
+        }
+        if (row[x] != 0) return x;
+        ++x;
+    }
+    return width;
 }
 
 // One class up, and a tree on a coin: a water tile the cliff pass turns into shore.
@@ -224,8 +244,8 @@ void WorldGeneration::widenContours() {
     // leave no diagonal gaps. Painting is in place: a pixel painted ahead is widened in turn.
     for (int y = 0; y < height; ++y) {
         if (stopRequested()) return;
-        for (int x = 0; x < width; ++x) {
-            if (!isContour(x, y)) continue;
+        const uint8_t* row = contour.data() + size_t(y) * width;
+        for (int x = terrainNextContour(row, 0, width); x < width; x = terrainNextContour(row, x + 1, width)) {
             const bool lastRow = y >= height - 1;
             const bool lowerLeft = x > 0 && !lastRow && isContour(x - 1, y + 1);
             const bool lowerRight = x < width - 1 && !lastRow && isContour(x + 1, y + 1);
@@ -250,8 +270,8 @@ void WorldGeneration::applyCliffs() {
         if (stopRequested()) return;
         const int a = y % 21;
         const int b = y % 59;
-        for (int x = 0; x < width; ++x) {
-            if (!isContour(x, y)) continue;
+        const uint8_t* row = contour.data() + size_t(y) * width;
+        for (int x = terrainNextContour(row, 0, width); x < width; x = terrainNextContour(row, x + 1, width)) {
             sf::Color p = getWorldPixel(x, y);
             const bool wasWater = p.r == 0;
             p.r = uint8_t((p.r + 128) % 256);
