@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/core/random/ThreadRandom.h"
+#include "TestSupport.h"
 #include "world/generation/WorldGeneration.h"
 
 using namespace game;
@@ -290,6 +291,47 @@ TEST(TerrainHeightPass, ARowAtATimeIsTheTileByTilePass) {
             EXPECT_TRUE(rows.gen.world == tiles.gen.world);
         }
     }
+}
+
+// Pass 0 split in two (the land and the contour flags on every core, then the draws row by row)
+// builds the same world, flags and river sources and makes the same draws as classifyTile tile
+// by tile, for both kinds of world, on sizes odd and even, and a single tile.
+THREAD_SUITE(TerrainLandPass);
+
+TEST(TerrainLandPass, SplitPassIsTheTileByTilePass) {
+    const struct {
+        int width, height;
+    } sizes[] = {{97, 61}, {256, 8}, {5, 130}, {1, 1}, {200, 200}};
+    // Values near the contour bands and both sides of every land bound, so that fine and
+    // coarse values often lie close enough to flag a contour.
+    const float values[] = {9.1f, 7.1f, 0.1f, -2.7f, 5.1f, 15.1f, -16.3f, 3.69f, 3.7f, 13.2f, -14.31f, 17.7f,
+                            14.0f, -11.9f, -11.91f, 6.0f, -6.0f, 0.0f, 20.0f, -20.0f};
+    for (const auto& size : sizes)
+        for (uint8_t scripted : {uint8_t(0), uint8_t(1)}) {
+            SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " scripted " +
+                         std::to_string(scripted));
+            const GenerationArguments arguments = terrainArguments(size.width, size.height, scripted, 20.0f, 0.3f);
+            TerrainWorld tiles(arguments), split(arguments);
+            std::mt19937 random(unsigned(size.width * 1000 + size.height + scripted));
+            for (size_t i = 0; i < tiles.noise.size(); ++i)
+                tiles.noise[i] = split.noise[i] = values[random() % std::size(values)];
+            // A river source is one land tile in about 218,000: seeds that make some.
+            threadSrand(5u + scripted);
+            for (int y = 0; y < size.height; ++y)
+                for (int x = 0; x < size.width; ++x) tiles.gen.classifyTile(x, y);
+            const int afterTiles = threadRand();
+            threadSrand(5u + scripted);
+            const auto land = split.gen.classifyLand();
+            const size_t words = (size_t(size.width) + 63) / 64;
+            ASSERT_EQ(land.size(), words * size_t(size.height));
+            for (int y = 0; y < size.height; ++y) split.gen.plantRow(y, land.data() + size_t(y) * words);
+            EXPECT_EQ(threadRand(), afterTiles) << "the same draws";
+            EXPECT_TRUE(split.gen.world == tiles.gen.world);
+            EXPECT_TRUE(split.gen.contour == tiles.gen.contour);
+            EXPECT_TRUE(split.gen.riverSources == tiles.gen.riverSources);
+            if (size.width * size.height >= 40000)
+                EXPECT_GT(std::count(tiles.gen.contour.begin(), tiles.gen.contour.end(), uint8_t(255)), 100);
+        }
 }
 
 TEST(TerrainHeightRule, LowerOrWaterNeighboursBlockWithEastWestWrapOnly) {

@@ -8,9 +8,8 @@
 namespace game {
 
 void adviseLargePages(void* data, size_t bytes) {
-    // Below two large pages the whole buffer is unlikely to hold an aligned one.
     constexpr size_t kLargePage = size_t(2) << 20;
-    if (data == nullptr || bytes < 2 * kLargePage) return;
+    if (data == nullptr || bytes < kLargePage) return;
     const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
     const uintptr_t begin = (uintptr_t(data) + page - 1) / page * page;
     const uintptr_t end = (uintptr_t(data) + bytes) / page * page;

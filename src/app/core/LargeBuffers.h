@@ -24,12 +24,23 @@ struct UntouchedAllocator {
     template <class U>
     UntouchedAllocator(const UntouchedAllocator<U>&) noexcept {}
 
+    // A buffer of a large page or more starts on a large-page boundary, so that every whole
+    // large page of it can be one.
+    static constexpr size_t kLargePage = size_t(2) << 20;
+
     T* allocate(size_t n) {
-        T* data = std::allocator<T>{}.allocate(n);
-        adviseLargePages(data, n * sizeof(T));
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kLargePage) return std::allocator<T>{}.allocate(n);
+        T* data = static_cast<T*>(::operator new(bytes, std::align_val_t{kLargePage}));
+        adviseLargePages(data, bytes);
         return data;
     }
-    void deallocate(T* data, size_t n) noexcept { std::allocator<T>{}.deallocate(data, n); }
+    void deallocate(T* data, size_t n) noexcept {
+        if (n * sizeof(T) < kLargePage)
+            std::allocator<T>{}.deallocate(data, n);
+        else
+            ::operator delete(data, std::align_val_t{kLargePage});
+    }
 
     // Without a value a plain-data element keeps whatever the memory holds: resize(n) then
     // touches no page. With a value it is constructed as usual.

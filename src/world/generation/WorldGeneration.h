@@ -86,6 +86,11 @@ public:
 
     // ---- terrain: classification, height passes, cliffs ----------------------------------
     void classifyTile(int x, int y);           // pass 0, one tile
+    // Pass 0 in two parts, with classifyTile's result over the whole world: first, on every
+    // core, the contour flags and the land tiles (a bit a tile, waterWords words a row; no
+    // draws), then along each row in order the draws and writes of its land tiles.
+    LargeBuffer<uint64_t> classifyLand();
+    void plantRow(int y, const uint64_t* landRow);
     void raiseTile(int x, int y, int pass);    // passes 1-4, one tile
     // Passes 1-4 over row y, tile by tile in order: tile x reads the pass's noise at
     // noiseRow[columns[x]] (the row and columns passCoordinates gives), as raiseTile would.
@@ -94,6 +99,7 @@ public:
     // 1 + 0.45·pass and folded back into the world by mirroring. The same for every row (or
     // column), so a pass takes it once instead of once a tile.
     static std::vector<int32_t> passCoordinates(int pass, int size);
+    void plantTile(int x, int y); // pass 0's draws and writes on one land tile
     bool canRaiseHeight(int x, int y) const;
     bool isWaterNear(int x, int y, int r) const;
     // While kept, isWaterNear reads a bit a tile (set for R 0) instead of the pixels: the
@@ -133,10 +139,15 @@ public:
     // Builds, encodes and writes the sector images on every core, then stores the counts of
     // villages and temples they hold in the arguments.
     bool writeSectorImages();
-    // The image of sector (sx, sy): its tiles' pixels and the zoomed-out copies, with the
-    // village and temple tiles it holds. Reads the world image only.
-    bool buildSectorImage(int sx, int sy, sf::Image& image, int& villages, int& temples) const;
+    // The image of sector (sx, sy) as RGBA rows of kSectorImageWidth pixels: its tiles' pixels
+    // and the zoomed-out copies, the rest water, with the village and temple tiles it holds.
+    // Reads the world image only.
+    static constexpr int kSectorImageWidth = 192;
+    static constexpr int kSectorImageHeight = 128;
+    void buildSectorImage(int sx, int sy, std::vector<uint8_t>& pixels, int& villages, int& temples) const;
     static void buildSectorMipLevels(sf::Image& image, int zoom);
+    // The same on RGBA rows of `stride` pixels.
+    static void buildSectorMipLevels(uint8_t* pixels, unsigned stride, int zoom);
 
     // ---- state -----------------------------------------------------------------------------
     GenerationArguments arguments; // a copy; the counts found are written back at the end

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -58,42 +59,62 @@ bool WorldGeneration::writeMeta() {
     return outputsWrite(scratchFolder, "meta.sav", bytes.data(), bytes.size());
 }
 
-void WorldGeneration::buildSectorMipLevels(sf::Image& image, int zoom) {
+void WorldGeneration::buildSectorMipLevels(uint8_t* pixels, unsigned stride, int zoom) {
     const int offset = zoom == 2 ? 0 : zoom == 4 ? 64 : 96;
-    const unsigned stride = image.getSize().x;
+    // The writes of a level land right of the tile area, never inside it.
     for (int by = 0; by < outputsSectorTiles; by += zoom)
         for (int bx = 0; bx < outputsSectorTiles; bx += zoom) {
-            // Read each block through the pointer: the writes of this level land right of the
-            // tile area, never inside it.
-            const sf::Uint8* pixels = image.getPixelsPtr();
             uint8_t largestR = 0;
             uint8_t smallestA = 255;
             for (int y = by; y < by + zoom; ++y)
                 for (int x = bx; x < bx + zoom; ++x) {
-                    const sf::Uint8* p = pixels + (size_t(y) * stride + size_t(x)) * 4;
+                    const uint8_t* p = pixels + (size_t(y) * stride + size_t(x)) * 4;
                     largestR = std::max(largestR, p[0]);
                     smallestA = std::min(smallestA, p[3]);
                 }
-            image.setPixel(unsigned(outputsSectorTiles + bx / zoom), unsigned(offset + by / zoom),
-                           sf::Color(largestR, 0, 0, smallestA));
+            uint8_t* out = pixels + (size_t(offset + by / zoom) * stride + size_t(outputsSectorTiles + bx / zoom)) * 4;
+            out[0] = largestR;
+            out[1] = 0;
+            out[2] = 0;
+            out[3] = smallestA;
         }
 }
 
-bool WorldGeneration::buildSectorImage(int sx, int sy, sf::Image& image, int& villages, int& temples) const {
-    image.create(192, 128, kWaterColor);
+void WorldGeneration::buildSectorMipLevels(sf::Image& image, int zoom) {
+    const sf::Vector2u size = image.getSize();
+    std::vector<uint8_t> pixels(image.getPixelsPtr(), image.getPixelsPtr() + size_t(size.x) * size.y * 4);
+    buildSectorMipLevels(pixels.data(), size.x, zoom);
+    image.create(size.x, size.y, pixels.data());
+}
+
+void WorldGeneration::buildSectorImage(int sx, int sy, std::vector<uint8_t>& pixels, int& villages,
+                                       int& temples) const {
+    static_assert(sizeof(sf::Color) == 4, "a world pixel is copied as its four RGBA bytes");
+    constexpr size_t kRowBytes = size_t(kSectorImageWidth) * 4;
+    pixels.resize(kRowBytes * kSectorImageHeight);
     villages = 0;
     temples = 0;
-    for (int ly = 0; ly < outputsSectorTiles; ++ly)
+    for (int ly = 0; ly < outputsSectorTiles; ++ly) {
+        const sf::Color* tiles = &world[size_t(sy * outputsSectorTiles + ly) * width + size_t(sx) * outputsSectorTiles];
+        uint8_t* row = pixels.data() + size_t(ly) * kRowBytes;
+        std::memcpy(row, tiles, size_t(outputsSectorTiles) * 4);
         for (int lx = 0; lx < outputsSectorTiles; ++lx) {
-            const sf::Color p = getWorldPixel(sx * outputsSectorTiles + lx, sy * outputsSectorTiles + ly);
+            const sf::Color p = tiles[lx];
             if (p.g >= 254) ++villages;
             else if (p.g >= 240 && p.b == 0) ++temples; // guardian eyes carry B 128 + d
-            image.setPixel(unsigned(lx), unsigned(ly), p);
         }
-    buildSectorMipLevels(image, 2);
-    buildSectorMipLevels(image, 4);
-    buildSectorMipLevels(image, 8);
-    return true;
+        // Right of the tiles is water until the zoomed-out copies are drawn there.
+        for (int x = outputsSectorTiles; x < kSectorImageWidth; ++x) {
+            uint8_t* p = row + size_t(x) * 4;
+            p[0] = kWaterColor.r;
+            p[1] = kWaterColor.g;
+            p[2] = kWaterColor.b;
+            p[3] = kWaterColor.a;
+        }
+    }
+    buildSectorMipLevels(pixels.data(), kSectorImageWidth, 2);
+    buildSectorMipLevels(pixels.data(), kSectorImageWidth, 4);
+    buildSectorMipLevels(pixels.data(), kSectorImageWidth, 8);
 }
 
 bool WorldGeneration::writeSectorImages() {
@@ -110,12 +131,12 @@ bool WorldGeneration::writeSectorImages() {
         if (failed.load(std::memory_order_relaxed) || stopRequested()) return;
         const int sx = int(s) % sectorsX;
         const int sy = int(s) / sectorsX;
-        sf::Image image;
-        buildSectorImage(sx, sy, image, villageCounts[s], templeCounts[s]);
+        std::vector<uint8_t> pixels;
+        buildSectorImage(sx, sy, pixels, villageCounts[s], templeCounts[s]);
         char name[32];
         std::snprintf(name, sizeof name, "m_%d_%d.png", sx, sy);
         std::string png;
-        const bool encoded = encodePngRgba(image.getPixelsPtr(), image.getSize().x, image.getSize().y, png);
+        const bool encoded = encodePngRgba(pixels.data(), kSectorImageWidth, kSectorImageHeight, png);
         if (!encoded || !outputsWrite(scratchFolder, name, png.data(), png.size()))
             failed.store(true, std::memory_order_relaxed);
     });

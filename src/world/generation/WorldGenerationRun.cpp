@@ -45,7 +45,11 @@ bool WorldGeneration::run(LargeBuffer<float>* noiseOwner) {
     auto passStart = std::chrono::steady_clock::now();
     for (int pass = 0; pass <= 4; ++pass) {
         std::vector<int32_t> columns, rows;
-        if (pass > 0) {
+        LargeBuffer<uint64_t> land;
+        const size_t landWords = (size_t(width) + 63) / 64;
+        if (pass == 0) {
+            land = classifyLand();
+        } else {
             // From here on the water tiles are asked for in windows millions of times.
             if (pass == 1) keepWaterBits(true);
             columns = passCoordinates(pass, width);
@@ -53,7 +57,7 @@ bool WorldGeneration::run(LargeBuffer<float>* noiseOwner) {
         }
         for (int y = 0; y < height; ++y) {
             if (pass == 0)
-                for (int x = 0; x < width; ++x) classifyTile(x, y);
+                plantRow(y, land.data() + size_t(y) * landWords);
             else
                 raiseRow(y, pass, columns.data(), noise + size_t(rows[size_t(y)]) * width);
             // A step of progress for each tile index of the row that is a multiple of the step.

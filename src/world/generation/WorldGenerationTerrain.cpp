@@ -5,10 +5,14 @@
 // Every threshold is a single-precision constant compared with single-precision noise, and
 // every random draw comes from the generation thread's own rand() at a fixed point of the
 // sequence: the same draws and the same noise always build the same world.
+#include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "app/core/random/Parallel.h"
 #include "app/core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
@@ -45,6 +49,24 @@ bool terrainInBand(float v) {
     for (const auto& band : kTerrainContourBands)
         if (v >= band[0] && v <= band[1]) return true;
     return false;
+}
+
+// Pass 0's tests on a tile's value v and its coarse value w (the value at a quarter of its
+// coordinates).
+bool terrainContourFound(float v, float w) {
+    const float gap = w - v;
+    return (gap < 0 ? -gap : gap) <= kTerrainContourSlack && terrainInBand(v);
+}
+
+// The tests are or-ed without short cuts: land and water alternate unpredictably, and a branch
+// a test would cost more than the test.
+bool terrainIsLand(const GenerationArguments& arguments, float v, float w) {
+    const bool coarse = (w >= 14.0f) | (w < -11.9f);
+    if (arguments.scripted == 1) {
+        const float t = arguments.perlinAmplitude * arguments.perlinThreshold;
+        return (v <= -t) | (v >= t) | coarse;
+    }
+    return (v < -14.3f) | ((v >= 3.7f) & (v < 13.2f)) | (v >= 17.7f) | coarse;
 }
 
 // Folds a scaled coordinate back into [0, size) by mirroring at each edge it crosses.
@@ -91,6 +113,25 @@ int terrainNextContour(const uint8_t* row, int x, int width) {
     return width;
 }
 
+// Pass 0 on land tile (x, y), drawing from `state`: a tree on a coin (coinFlip's test), then a
+// rare river source that keeps its distance from the others.
+void terrainPlant(WorldGeneration& gen, uint32_t& state, int x, int y) {
+    sf::Color tile = kLandColor;
+    if (standardRandStep(state) % 25 < 13) tile.g = uint8_t(standardRandStep(state) % 16 + 1);
+    if (gen.waterBits.empty())
+        gen.world[size_t(y) * gen.width + size_t(x)] = tile;
+    else
+        gen.setWorldPixel(x, y, tile);
+
+    if (standardRandStep(state) % 780 != 400 || standardRandStep(state) % 280 != 30) return;
+    for (const TilePoint& kept : gen.riverSources) {
+        const int64_t dx = int64_t(kept.x) - x;
+        const int64_t dy = int64_t(kept.y) - y;
+        if (dx * dx + dy * dy <= kTerrainRiverSpacing * kTerrainRiverSpacing) return;
+    }
+    gen.riverSources.push_back({x, y});
+}
+
 // One class up, and a tree on a coin: a water tile the cliff pass turns into shore.
 void terrainRaiseShore(WorldGeneration& gen, int x, int y) {
     sf::Color p = gen.getWorldPixel(x, y);
@@ -115,36 +156,70 @@ void WorldGeneration::classifyTile(int x, int y) {
     const float v = noiseAt(x, y);
     const float w = noiseAt(x / 4, y / 4);
 
-    bool land;
-    if (arguments.scripted == 1) {
-        const float t = arguments.perlinAmplitude * arguments.perlinThreshold;
-        land = v <= -t || v >= t || w >= 14.0f || w < -11.9f;
-    } else {
-        land = v < -14.3f || (v >= 3.7f && v < 13.2f) || v >= 17.7f || w >= 14.0f || w < -11.9f;
-    }
-
     // A contour line is flagged at the tile's three mirror images (east-west, north-south and
     // the half-turned one), never where it was found.
-    const float gap = w - v;
-    if ((gap < 0 ? -gap : gap) <= kTerrainContourSlack && terrainInBand(v)) {
+    if (terrainContourFound(v, w)) {
         setContour(width - 1 - x, y, true);
         setContour(x, height - 1 - y, true);
         setContour((x + width / 2) % width, (y + height / 2) % height, true);
     }
 
-    if (!land) return; // water keeps waterColor and draws nothing
+    if (terrainIsLand(arguments, v, w)) plantTile(x, y); // water keeps waterColor and draws nothing
+}
 
-    sf::Color tile = kLandColor;
-    if (coinFlip()) tile.g = uint8_t(threadRand() % 16 + 1);
-    setWorldPixel(x, y, tile);
+LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
+    const size_t words = (size_t(width) + 63) / 64;
+    LargeBuffer<uint64_t> land(words * height, 0), found(words * height, 0);
+    // Bands of rows, each writing only its own rows: first every tile's land and contour tests,
+    // then each tile's flag, set when any of the three tiles whose mirror images it is found a
+    // contour.
+    constexpr int kBandRows = 64;
+    const size_t bands = (size_t(height) + kBandRows - 1) / kBandRows;
+    auto bandRows = [this](size_t band) {
+        const int firstRow = int(band) * kBandRows;
+        return std::pair<int, int>(firstRow, std::min(int(height), firstRow + kBandRows));
+    };
+    forEachOnEveryCore(bands, [&](size_t band) {
+        const auto [firstRow, endRow] = bandRows(band);
+        for (int y = firstRow; y < endRow; ++y) {
+            uint64_t* landRow = land.data() + size_t(y) * words;
+            uint64_t* foundRow = found.data() + size_t(y) * words;
+            for (int x = 0; x < width; ++x) {
+                const float v = noiseAt(x, y);
+                const float w = noiseAt(x / 4, y / 4);
+                landRow[size_t(x) >> 6] |= uint64_t(terrainIsLand(arguments, v, w)) << (x & 63);
+                foundRow[size_t(x) >> 6] |= uint64_t(terrainContourFound(v, w)) << (x & 63);
+            }
+        }
+    });
+    auto isFound = [&](int x, int y) { return (found[size_t(y) * words + (size_t(x) >> 6)] >> (x & 63)) & 1; };
+    forEachOnEveryCore(bands, [&](size_t band) {
+        const auto [firstRow, endRow] = bandRows(band);
+        for (int y = firstRow; y < endRow; ++y) {
+            const int mirroredY = height - 1 - y;
+            const int turnedY = (y + height - height / 2) % height;
+            for (int x = 0; x < width; ++x)
+                if (isFound(width - 1 - x, y) | isFound(x, mirroredY) | isFound((x + width - width / 2) % width, turnedY))
+                    setContour(x, y, true);
+        }
+    });
+    return land;
+}
 
-    if (threadRand() % 780 != 400 || threadRand() % 280 != 30) return;
-    for (const TilePoint& kept : riverSources) {
-        const int64_t dx = int64_t(kept.x) - x;
-        const int64_t dy = int64_t(kept.y) - y;
-        if (dx * dx + dy * dy <= kTerrainRiverSpacing * kTerrainRiverSpacing) return;
-    }
-    riverSources.push_back({x, y});
+void WorldGeneration::plantRow(int y, const uint64_t* landRow) {
+    // Three draws a land tile, millions a world: they step a copy of the thread's state.
+    uint32_t state = threadRandState();
+    const size_t words = (size_t(width) + 63) / 64;
+    for (size_t word = 0; word < words; ++word)
+        for (uint64_t bits = landRow[word]; bits != 0; bits &= bits - 1)
+            terrainPlant(*this, state, int(word * 64 + size_t(std::countr_zero(bits))), y);
+    threadSrand(state);
+}
+
+void WorldGeneration::plantTile(int x, int y) {
+    uint32_t state = threadRandState();
+    terrainPlant(*this, state, x, y);
+    threadSrand(state);
 }
 
 std::vector<int32_t> WorldGeneration::passCoordinates(int pass, int size) {
@@ -164,7 +239,26 @@ void WorldGeneration::raiseTile(int x, int y, int pass) {
 
 void WorldGeneration::raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow) {
     if (pass < 1 || pass > 4) return;
-    for (int x = 0; x < width; ++x) terrainRaiseWith(*this, x, y, pass - 1, noiseRow[columns[x]]);
+    const int k = pass - 1;
+    const float above = kTerrainRaiseAbove[k];
+    const float below = kTerrainRaiseBelow[k];
+    const sf::Color* row = world.data() + size_t(y) * width;
+    // The tiles that may rise, 64 at a time, told apart without a branch (half the tiles of a
+    // row pass the noise test, in no order a branch could learn): the noise is fixed, and a
+    // tile's own class changes only when the tile itself is visited. The others are skipped,
+    // and the candidates are visited in order as before.
+    for (int x0 = 0; x0 < width; x0 += 64) {
+        const int x1 = x0 + 64 < width ? x0 + 64 : width;
+        uint64_t candidates = 0;
+        for (int x = x0; x < x1; ++x) {
+            const float u = noiseRow[columns[x]];
+            candidates |= uint64_t(((u > above) | (u < below)) & (row[x].r != 0)) << (x - x0);
+        }
+        for (; candidates != 0; candidates &= candidates - 1) {
+            const int x = x0 + std::countr_zero(candidates);
+            terrainRaiseWith(*this, x, y, k, noiseRow[columns[x]]);
+        }
+    }
 }
 
 bool WorldGeneration::canRaiseHeight(int x, int y) const {

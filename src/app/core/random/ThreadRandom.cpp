@@ -15,6 +15,8 @@ int threadRand() { return standardRandStep(threadRandomState); }
 
 void threadSrand(unsigned seed) { threadRandomState = seed; }
 
+uint32_t threadRandState() { return threadRandomState; }
+
 uint32_t timeSeed() {
     const uint64_t fixed = fixedTimeSeed.load(std::memory_order_acquire);
     if (fixed != 0) return static_cast<uint32_t>(fixed);

@@ -18,6 +18,9 @@ inline int standardRandStep(uint32_t& state) {
 
 int threadRand();
 void threadSrand(unsigned seed);
+// The calling thread's state: a loop that draws millions of times steps a copy of it with
+// standardRandStep and stores it back with threadSrand, drawing the same values as threadRand.
+uint32_t threadRandState();
 
 // The current time in whole seconds, the seed of the generators that want a fresh sequence per
 // run (a sector's object factories, the world's noise).
