@@ -295,7 +295,8 @@ TEST(TerrainHeightPass, ARowAtATimeIsTheTileByTilePass) {
 
 // Pass 0 split in two (the land and the contour flags on every core, then the draws row by row)
 // builds the same world, flags and river sources and makes the same draws as classifyTile tile
-// by tile, for both kinds of world, on sizes odd and even, and a single tile.
+// by tile, for both kinds of world, on sizes odd and even, and a single tile; the water bits
+// found after it on every core are those found on one.
 THREAD_SUITE(TerrainLandPass);
 
 TEST(TerrainLandPass, SplitPassIsTheTileByTilePass) {
@@ -329,6 +330,10 @@ TEST(TerrainLandPass, SplitPassIsTheTileByTilePass) {
             EXPECT_TRUE(split.gen.world == tiles.gen.world);
             EXPECT_TRUE(split.gen.contour == tiles.gen.contour);
             EXPECT_TRUE(split.gen.riverSources == tiles.gen.riverSources);
+            // The water bits the height passes start from, found on every core, are the same.
+            tiles.gen.keepWaterBits(true);
+            split.gen.keepWaterBits(true, true);
+            EXPECT_TRUE(split.gen.waterBits == tiles.gen.waterBits);
             if (size.width * size.height >= 40000)
                 EXPECT_GT(std::count(tiles.gen.contour.begin(), tiles.gen.contour.end(), uint8_t(255)), 100);
         }

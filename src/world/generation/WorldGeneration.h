@@ -95,6 +95,12 @@ public:
     // Passes 1-4 over row y, tile by tile in order: tile x reads the pass's noise at
     // noiseRow[columns[x]] (the row and columns passCoordinates gives), as raiseTile would.
     void raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow);
+    // raiseRow in two parts. First the row's candidates, a bit a tile (waterWords words): the
+    // land tiles whose noise passes the pass's test. Only a tile's own visit changes its class,
+    // so the candidates of every row can be found before the pass, on every core. Then the
+    // candidates are visited in order, as raiseRow visits them.
+    void findRaiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow, uint64_t* candidates) const;
+    void raiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow, const uint64_t* candidates);
     // Where a height pass reads the noise along an axis of `size` tiles: each position scaled by
     // 1 + 0.45·pass and folded back into the world by mirroring. The same for every row (or
     // column), so a pass takes it once instead of once a tile.
@@ -105,7 +111,8 @@ public:
     // While kept, isWaterNear reads a bit a tile (set for R 0) instead of the pixels: the
     // height passes and the discovery points ask it millions of times. setWorldPixel keeps the
     // bits true; a write to `world` past it (tests do) needs keepWaterBits(true) again.
-    void keepWaterBits(bool keep);
+    // `onEveryCore` finds the bits of the rows in parallel (the run does; tests need no threads).
+    void keepWaterBits(bool keep, bool onEveryCore = false);
     bool hasClassNear(int x, int y, int cls, int r) const;
     void widenContours();
     void applyCliffs();

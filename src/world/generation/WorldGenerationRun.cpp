@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/core/random/Parallel.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/WorldGeneration.h"
 
@@ -45,21 +46,29 @@ bool WorldGeneration::run(LargeBuffer<float>* noiseOwner) {
     auto passStart = std::chrono::steady_clock::now();
     for (int pass = 0; pass <= 4; ++pass) {
         std::vector<int32_t> columns, rows;
-        LargeBuffer<uint64_t> land;
-        const size_t landWords = (size_t(width) + 63) / 64;
+        // A bit a tile, the tiles the pass draws for: the land of pass 0, the candidates of the
+        // height passes. Found on every core; only the draws go tile by tile.
+        LargeBuffer<uint64_t> chosen;
+        const size_t rowWords = (size_t(width) + 63) / 64;
         if (pass == 0) {
-            land = classifyLand();
+            chosen = classifyLand();
         } else {
             // From here on the water tiles are asked for in windows millions of times.
-            if (pass == 1) keepWaterBits(true);
+            if (pass == 1) keepWaterBits(true, true);
             columns = passCoordinates(pass, width);
             rows = passCoordinates(pass, height);
+            chosen.assign(rowWords * height, 0);
+            forEachOnEveryCore(height, [&](size_t y) {
+                findRaiseCandidates(int(y), pass, columns.data(), noise + size_t(rows[y]) * width,
+                                    chosen.data() + y * rowWords);
+            });
         }
         for (int y = 0; y < height; ++y) {
             if (pass == 0)
-                plantRow(y, land.data() + size_t(y) * landWords);
+                plantRow(y, chosen.data() + size_t(y) * rowWords);
             else
-                raiseRow(y, pass, columns.data(), noise + size_t(rows[size_t(y)]) * width);
+                raiseCandidates(y, pass, columns.data(), noise + size_t(rows[size_t(y)]) * width,
+                                chosen.data() + size_t(y) * rowWords);
             // A step of progress for each tile index of the row that is a multiple of the step.
             const size_t rowBegin = size_t(y) * width;
             const size_t rowEnd = rowBegin + width;

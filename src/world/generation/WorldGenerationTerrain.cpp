@@ -239,26 +239,39 @@ void WorldGeneration::raiseTile(int x, int y, int pass) {
 
 void WorldGeneration::raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow) {
     if (pass < 1 || pass > 4) return;
-    const int k = pass - 1;
-    const float above = kTerrainRaiseAbove[k];
-    const float below = kTerrainRaiseBelow[k];
+    std::vector<uint64_t> candidates((size_t(width) + 63) / 64);
+    findRaiseCandidates(y, pass, columns, noiseRow, candidates.data());
+    raiseCandidates(y, pass, columns, noiseRow, candidates.data());
+}
+
+void WorldGeneration::findRaiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow,
+                                          uint64_t* candidates) const {
+    if (pass < 1 || pass > 4) return;
+    const float above = kTerrainRaiseAbove[pass - 1];
+    const float below = kTerrainRaiseBelow[pass - 1];
     const sf::Color* row = world.data() + size_t(y) * width;
-    // The tiles that may rise, 64 at a time, told apart without a branch (half the tiles of a
-    // row pass the noise test, in no order a branch could learn): the noise is fixed, and a
-    // tile's own class changes only when the tile itself is visited. The others are skipped,
-    // and the candidates are visited in order as before.
+    // Without a branch: half the tiles of a row pass the noise test, in no order a branch
+    // could learn. Water never rises.
     for (int x0 = 0; x0 < width; x0 += 64) {
         const int x1 = x0 + 64 < width ? x0 + 64 : width;
-        uint64_t candidates = 0;
+        uint64_t word = 0;
         for (int x = x0; x < x1; ++x) {
             const float u = noiseRow[columns[x]];
-            candidates |= uint64_t(((u > above) | (u < below)) & (row[x].r != 0)) << (x - x0);
+            word |= uint64_t(((u > above) | (u < below)) & (row[x].r != 0)) << (x - x0);
         }
-        for (; candidates != 0; candidates &= candidates - 1) {
-            const int x = x0 + std::countr_zero(candidates);
-            terrainRaiseWith(*this, x, y, k, noiseRow[columns[x]]);
-        }
+        candidates[size_t(x0) >> 6] = word;
     }
+}
+
+void WorldGeneration::raiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow,
+                                      const uint64_t* candidates) {
+    if (pass < 1 || pass > 4) return;
+    const size_t words = (size_t(width) + 63) / 64;
+    for (size_t w = 0; w < words; ++w)
+        for (uint64_t word = candidates[w]; word != 0; word &= word - 1) {
+            const int x = int(w * 64) + std::countr_zero(word);
+            terrainRaiseWith(*this, x, y, pass - 1, noiseRow[columns[x]]);
+        }
 }
 
 bool WorldGeneration::canRaiseHeight(int x, int y) const {
@@ -315,7 +328,7 @@ bool WorldGeneration::isWaterNear(int x, int y, int r) const {
     return false;
 }
 
-void WorldGeneration::keepWaterBits(bool keep) {
+void WorldGeneration::keepWaterBits(bool keep, bool onEveryCore) {
     waterBits.clear();
     waterWords = 0;
     if (!keep) {
@@ -324,9 +337,16 @@ void WorldGeneration::keepWaterBits(bool keep) {
     }
     waterWords = (size_t(width) + 63) / 64;
     waterBits.assign(waterWords * height, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            if (getWorldPixel(x, y).r == 0) waterBits[size_t(y) * waterWords + (size_t(x) >> 6)] |= uint64_t{1} << (x & 63);
+    // Each row writes only its own words.
+    auto findRow = [this](size_t y) {
+        uint64_t* row = waterBits.data() + y * waterWords;
+        const sf::Color* pixels = world.data() + y * width;
+        for (int x = 0; x < width; ++x) row[size_t(x) >> 6] |= uint64_t(pixels[x].r == 0) << (x & 63);
+    };
+    if (onEveryCore)
+        forEachOnEveryCore(height, findRow);
+    else
+        for (size_t y = 0; y < height; ++y) findRow(y);
 }
 
 bool WorldGeneration::hasClassNear(int x, int y, int cls, int r) const {
