@@ -182,13 +182,20 @@ LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
     forEachOnEveryCore(bands, [&](size_t band) {
         const auto [firstRow, endRow] = bandRows(band);
         for (int y = firstRow; y < endRow; ++y) {
-            uint64_t* landRow = land.data() + size_t(y) * words;
-            uint64_t* foundRow = found.data() + size_t(y) * words;
-            for (int x = 0; x < width; ++x) {
-                const float v = noiseAt(x, y);
-                const float w = noiseAt(x / 4, y / 4);
-                landRow[size_t(x) >> 6] |= uint64_t(terrainIsLand(arguments, v, w)) << (x & 63);
-                foundRow[size_t(x) >> 6] |= uint64_t(terrainContourFound(v, w)) << (x & 63);
+            const float* row = noise + size_t(y) * width;
+            const float* coarseRow = noise + size_t(y / 4) * width;
+            // A word of each plane is gathered in a register and stored once.
+            for (int x0 = 0; x0 < width; x0 += 64) {
+                const int x1 = x0 + 64 < width ? x0 + 64 : width;
+                uint64_t landWord = 0, foundWord = 0;
+                for (int x = x0; x < x1; ++x) {
+                    const float v = row[x];
+                    const float w = coarseRow[x / 4];
+                    landWord |= uint64_t(terrainIsLand(arguments, v, w)) << (x - x0);
+                    foundWord |= uint64_t(terrainContourFound(v, w)) << (x - x0);
+                }
+                land[size_t(y) * words + (size_t(x0) >> 6)] = landWord;
+                found[size_t(y) * words + (size_t(x0) >> 6)] = foundWord;
             }
         }
     });
@@ -198,9 +205,14 @@ LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
         for (int y = firstRow; y < endRow; ++y) {
             const int mirroredY = height - 1 - y;
             const int turnedY = (y + height - height / 2) % height;
-            for (int x = 0; x < width; ++x)
-                if (isFound(width - 1 - x, y) | isFound(x, mirroredY) | isFound((x + width - width / 2) % width, turnedY))
-                    setContour(x, y, true);
+            // The half-turned source column runs from width − width / 2 and wraps once, counted
+            // along instead of divided out a tile.
+            int turnedX = int(width) - int(width) / 2;
+            for (int x = 0; x < width; ++x) {
+                if (turnedX >= width) turnedX -= width;
+                if (isFound(width - 1 - x, y) | isFound(x, mirroredY) | isFound(turnedX, turnedY)) setContour(x, y, true);
+                ++turnedX;
+            }
         }
     });
     return land;
@@ -341,7 +353,12 @@ void WorldGeneration::keepWaterBits(bool keep, bool onEveryCore) {
     auto findRow = [this](size_t y) {
         uint64_t* row = waterBits.data() + y * waterWords;
         const sf::Color* pixels = world.data() + y * width;
-        for (int x = 0; x < width; ++x) row[size_t(x) >> 6] |= uint64_t(pixels[x].r == 0) << (x & 63);
+        for (int x0 = 0; x0 < width; x0 += 64) {
+            const int x1 = x0 + 64 < width ? x0 + 64 : width;
+            uint64_t word = 0;
+            for (int x = x0; x < x1; ++x) word |= uint64_t(pixels[x].r == 0) << (x - x0);
+            row[size_t(x0) >> 6] = word;
+        }
     };
     if (onEveryCore)
         forEachOnEveryCore(height, findRow);
