@@ -140,10 +140,51 @@ void terrainRaiseShore(WorldGeneration& gen, int x, int y) {
     gen.setWorldPixel(x, y, p);
 }
 
-// Height pass k + 1 on one tile whose pass noise value is u.
-inline void terrainRaiseWith(WorldGeneration& gen, int x, int y, int k, float u) {
+// canRaiseHeight drawing from `state`. The one draw (a class 0 or 1 tile's margin) comes first;
+// the tests that follow have no effects, so the costly windows go last and are skipped
+// whenever a neighbour already blocks.
+bool terrainCanRaise(const WorldGeneration& gen, int x, int y, uint32_t& state) {
+    const uint8_t own = gen.getWorldPixel(x, y).r;
+    if (own == 0) return false;
+
+    // The lowest classes keep a margin from the shore and from the class below.
+    const int cls = terrainClassIndex(own);
+    int margin = 0;
+    if (cls == 0)
+        margin = standardRandStep(state) % 2 + 5;
+    else if (cls == 1)
+        margin = standardRandStep(state) % 2 + 6;
+
+    auto blocks = [&](int tx, int ty) {
+        const uint8_t r = gen.getWorldPixel(tx, ty).r;
+        return r == 0 || r < own;
+    };
+    const int width = gen.width;
+    const int height = gen.height;
+    const bool hasNorth = y > 0;
+    const bool hasSouth = y < height - 1;
+    const bool hasWest = x > 0;
+    const bool hasEast = x < width - 1;
+    if (hasNorth && blocks(x, y - 1)) return false;
+    if (hasSouth && blocks(x, y + 1)) return false;
+    // The world is continuous east-west, so the first and last columns are neighbours.
+    if (blocks(hasWest ? x - 1 : width - 1, y)) return false;
+    if (blocks(hasEast ? x + 1 : 0, y)) return false;
+    // The diagonals do not wrap.
+    if (hasNorth && hasWest && blocks(x - 1, y - 1)) return false;
+    if (hasNorth && hasEast && blocks(x + 1, y - 1)) return false;
+    if (hasSouth && hasWest && blocks(x - 1, y + 1)) return false;
+    if (hasSouth && hasEast && blocks(x + 1, y + 1)) return false;
+
+    if (cls == 0 && gen.isWaterNear(x, y, margin)) return false;
+    if (cls == 1 && gen.hasClassNear(x, y, 0, margin)) return false;
+    return true;
+}
+
+// Height pass k + 1 on one tile whose pass noise value is u, drawing from `state`.
+inline void terrainRaiseWith(WorldGeneration& gen, int x, int y, int k, float u, uint32_t& state) {
     if (!(u > kTerrainRaiseAbove[k] || u < kTerrainRaiseBelow[k])) return;
-    if (!gen.canRaiseHeight(x, y)) return;
+    if (!terrainCanRaise(gen, x, y, state)) return;
     // In place: the tiles after this one in the pass see the raised class.
     sf::Color p = gen.getWorldPixel(x, y);
     p.r = uint8_t(p.r + kTerrainClassStep);
@@ -246,7 +287,9 @@ void WorldGeneration::raiseTile(int x, int y, int pass) {
     const double scale = 1.0 + double(kTerrainPassScale) * pass;
     const int64_t sx = terrainFold(int64_t(scale * x), width);
     const int64_t sy = terrainFold(int64_t(scale * y), height);
-    terrainRaiseWith(*this, x, y, pass - 1, noise[size_t(sy) * width + size_t(sx)]);
+    uint32_t state = threadRandState();
+    terrainRaiseWith(*this, x, y, pass - 1, noise[size_t(sy) * width + size_t(sx)], state);
+    threadSrand(state);
 }
 
 void WorldGeneration::raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow) {
@@ -279,41 +322,21 @@ void WorldGeneration::raiseCandidates(int y, int pass, const int32_t* columns, c
                                       const uint64_t* candidates) {
     if (pass < 1 || pass > 4) return;
     const size_t words = (size_t(width) + 63) / 64;
+    // A draw a candidate of the lowest classes: they step a copy of the thread's state.
+    uint32_t state = threadRandState();
     for (size_t w = 0; w < words; ++w)
         for (uint64_t word = candidates[w]; word != 0; word &= word - 1) {
             const int x = int(w * 64) + std::countr_zero(word);
-            terrainRaiseWith(*this, x, y, pass - 1, noiseRow[columns[x]]);
+            terrainRaiseWith(*this, x, y, pass - 1, noiseRow[columns[x]], state);
         }
+    threadSrand(state);
 }
 
 bool WorldGeneration::canRaiseHeight(int x, int y) const {
-    const uint8_t own = getWorldPixel(x, y).r;
-    if (own == 0) return false;
-
-    // The lowest classes keep a margin from the shore and from the class below.
-    const int cls = terrainClassIndex(own);
-    if (cls == 0 && isWaterNear(x, y, threadRand() % 2 + 5)) return false;
-    if (cls == 1 && hasClassNear(x, y, 0, threadRand() % 2 + 6)) return false;
-
-    auto blocks = [&](int tx, int ty) {
-        const uint8_t r = getWorldPixel(tx, ty).r;
-        return r == 0 || r < own;
-    };
-    const bool hasNorth = y > 0;
-    const bool hasSouth = y < height - 1;
-    const bool hasWest = x > 0;
-    const bool hasEast = x < width - 1;
-    if (hasNorth && blocks(x, y - 1)) return false;
-    if (hasSouth && blocks(x, y + 1)) return false;
-    // The world is continuous east-west, so the first and last columns are neighbours.
-    if (blocks(hasWest ? x - 1 : width - 1, y)) return false;
-    if (blocks(hasEast ? x + 1 : 0, y)) return false;
-    // The diagonals do not wrap.
-    if (hasNorth && hasWest && blocks(x - 1, y - 1)) return false;
-    if (hasNorth && hasEast && blocks(x + 1, y - 1)) return false;
-    if (hasSouth && hasWest && blocks(x - 1, y + 1)) return false;
-    if (hasSouth && hasEast && blocks(x + 1, y + 1)) return false;
-    return true;
+    uint32_t state = threadRandState();
+    const bool can = terrainCanRaise(*this, x, y, state);
+    threadSrand(state);
+    return can;
 }
 
 bool WorldGeneration::isWaterNear(int x, int y, int r) const {
