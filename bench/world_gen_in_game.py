@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The large quick game's world generation as a player meets it, against the headless run of the
 same work, taken in turns: the game started under its own X server at 1280 x 720 and scale 2,
-New game -> Quick game -> "large" -> Start, timed from the click on Start to the game's
-"World generation completed!" line; then `WorldGenBench --large`'s 4096 x 4096 run (its
+New game -> Quick game -> "large" -> Start, timed from the click on Start (once the click
+program has sent it) to the game's "World generation completed!" line; then `WorldGenBench --large`'s 4096 x 4096 run (its
 total_s). Printed for each round: both times and their ratio; at the end the median ratio and
 the aim (the game within 1.1 x the headless run).
 
@@ -34,8 +34,12 @@ def in_game(game, data):
         # The size list's third row, "large": rows of 13 units from 35 units below the top.
         run.click(qx + 40 * S, qy + (35 + 2 * 13 + 6) * S)
         time.sleep(0.5)
+        # The clock starts when the click has gone out: starting xdotool takes 20-150 ms on a
+        # busy machine, before any press reaches the game, and is no part of the generation.
+        sx, sy = title.start_quick_game_point()
+        run.move(sx, sy)
+        run.xdotool("click", 1)
         start = time.monotonic()
-        title.start_quick_game()
         # Polled every 5 ms: the run's own wait looks every 100 ms, too coarse for a few seconds.
         out = run.path("out.txt")
         while True:

@@ -119,9 +119,13 @@ class Title:
         self.run.click(self.w // 2, gy + 62 * S + 19)
         self.wait_open("the quick-game window did not open", self.quick_rect(), name="quick")
 
-    def start_quick_game(self):
+    def start_quick_game_point(self):
+        """Where the quick game window's Start button is clicked."""
         qx, qy, _, _ = self.quick_rect()
-        self.run.click(qx + 24 + 94, qy + 98 * S + 18)
+        return qx + 24 + 94, qy + 98 * S + 18
+
+    def start_quick_game(self):
+        self.run.click(*self.start_quick_game_point())
 
     def open_options(self, light=CREAM):
         """Clicks "Options" and waits for the options window."""
