@@ -162,7 +162,7 @@ void BM_FramePart(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePart)
     ->ArgsProduct({{1280}, {720}, benchmark::CreateDenseRange(0, PART_COUNT - 1, 1)})
-    ->Args({2560, 1440, PART_OBJECTS})
+    ->ArgsProduct({{2560}, {1440}, benchmark::CreateDenseRange(0, PART_COUNT - 1, 1)})
     ->UseManualTime()
     ->Iterations(40)
     ->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "app/core/Helpers.h"
 #include "app/core/media/TextureLock.h"
@@ -104,22 +105,23 @@ void BitmapFont::buildGlyphTable() {
         // Only glyphs that were cut can be found, and the index must fit its 16 bits.
         const size_t count = std::min<size_t>({chars.size(), glyphs[k].size(), 0xFFFF});
         for (size_t j = 0; j < count; ++j) {
-            std::unique_ptr<std::array<int32_t, 256>>& page = glyphTable[chars[j] >> 8];
+            std::unique_ptr<std::array<GlyphEntry, 256>>& page = glyphTable[chars[j] >> 8];
             if (!page) {
-                page = std::make_unique<std::array<int32_t, 256>>();
-                page->fill(kNoGlyph);
+                page = std::make_unique<std::array<GlyphEntry, 256>>();
+                page->fill(GlyphEntry{kNoGlyph, 0});
             }
             // A character listed twice keeps its first glyph, in set order, as a scan finds it.
-            int32_t& entry = (*page)[chars[j] & 0xFF];
-            if (entry == kNoGlyph)
-                entry = static_cast<int32_t>(static_cast<uint32_t>(k) | (static_cast<uint32_t>(j) << 16));
+            GlyphEntry& entry = (*page)[chars[j] & 0xFF];
+            if (entry.reference == kNoGlyph)
+                entry = {static_cast<int32_t>(static_cast<uint32_t>(k) | (static_cast<uint32_t>(j) << 16)),
+                         glyphs[k][j].width + description->fontSets[k].letterSpacing};
         }
     }
 }
 
 int32_t BitmapFont::findGlyph(char16_t character) const {
-    const std::array<int32_t, 256>* page = glyphTable[character >> 8].get();
-    return page ? (*page)[character & 0xFF] : kNoGlyph;
+    const std::array<GlyphEntry, 256>* page = glyphTable[character >> 8].get();
+    return page ? (*page)[character & 0xFF].reference : kNoGlyph;
 }
 
 const FontSet* BitmapFont::setOf(int32_t reference) const {
@@ -204,28 +206,54 @@ std::string BitmapFont::cutToWidth(const std::string& text, int maxWidth) const 
     return measureText(ellipsis).x <= maxWidth ? ellipsis : std::string();
 }
 
-std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
-    if (!sprite || maxWidth == 0) return text;
-    const int s = game::scaleFactor();
-    const std::u16string wide = game::utf8ToWide(text);
-    // The lines as ranges of the wide text, joined at the end in one pass.
-    std::vector<std::pair<size_t, size_t>> lines;
-    const size_t none = std::u16string::npos;
+namespace {
+
+using LineRanges = std::vector<std::pair<size_t, size_t>>;
+constexpr int kNotDrawn = std::numeric_limits<int>::min();
+
+// The unit at the start of a well-formed UTF-8 sequence of at most three bytes, and the
+// sequence's length; 0 for any other bytes. Exactly these sequences decode to a unit that
+// encodes back to the same bytes, so text made of them can be copied instead of converted.
+// Reads past a lead byte only while the bytes continue it (the text ends in a NUL).
+int readPlainUnit(const char* at, char16_t& unit) {
+    const auto* p = reinterpret_cast<const unsigned char*>(at);
+    const unsigned c = p[0];
+    if (c < 0x80) {
+        unit = static_cast<char16_t>(c);
+        return 1;
+    }
+    if (c >= 0xC2 && c <= 0xDF) {
+        if ((p[1] & 0xC0u) != 0x80u) return 0;
+        unit = static_cast<char16_t>(((c & 0x1Fu) << 6) | (p[1] & 0x3Fu));
+        return 2;
+    }
+    if (c >= 0xE0 && c <= 0xEF) {
+        if ((p[1] & 0xC0u) != 0x80u || (p[2] & 0xC0u) != 0x80u) return 0;
+        unit = static_cast<char16_t>(((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu));
+        return unit < 0x800 ? 0 : 3;
+    }
+    return 0;
+}
+
+// The lines of a text wrapped at its blanks, as ranges of positions. `unitAt(i, unit)` gives
+// the length in positions of the unit at position i, 0 at the end of the text and -1 where
+// the text cannot be read (then the result is false). `advanceOf(unit)` is how far a drawn
+// unit moves the pen, and kNotDrawn for a unit without a glyph.
+template <typename UnitAt, typename AdvanceOf>
+bool breakLines(UnitAt unitAt, AdvanceOf advanceOf, int maxWidth, LineRanges& lines) {
+    const size_t none = std::string::npos;
     size_t lineStart = 0, lastBreak = none;
     // The line's width so far, and its width up to and with the last blank.
     int lineWidth = 0, widthAtBreak = 0;
     size_t i = 0;
-    while (i < wide.size()) {
-        const char16_t c = wide[i];
-        // The table holds only glyphs that were cut, of sets that exist.
-        const int32_t ref = findGlyph(c);
-        const bool drawn = ref != kNoGlyph;
-        int advance = 0;
-        if (drawn) {
-            const size_t k = static_cast<size_t>(setIndexOf(ref));
-            advance = s * (glyphs[k][static_cast<size_t>(glyphIndexOf(ref))].width + description->fontSets[k].letterSpacing);
-            lineWidth += advance;
-        }
+    for (;;) {
+        char16_t c = 0;
+        const int length = unitAt(i, c);
+        if (length < 0) return false;
+        if (length == 0) break;
+        const int advance = advanceOf(c);
+        const bool drawn = advance != kNotDrawn;
+        if (drawn) lineWidth += advance;
         if (isLineBreak(c)) {
             lines.emplace_back(lineStart, i);
             lineStart = i + 1;
@@ -253,10 +281,52 @@ std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
             lastBreak = none;
             continue;
         }
-        ++i;
+        i += size_t(length);
     }
-    if (lineStart < wide.size()) lines.emplace_back(lineStart, wide.size());
+    if (lineStart < i) lines.emplace_back(lineStart, i);
+    return true;
+}
 
+} // namespace
+
+std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
+    if (!sprite || maxWidth == 0) return text;
+    const int s = game::scaleFactor();
+    // The table holds only glyphs that were cut, of sets that exist.
+    auto advanceOf = [&](char16_t c) {
+        const std::array<GlyphEntry, 256>* page = glyphTable[c >> 8].get();
+        if (!page) return kNotDrawn;
+        const GlyphEntry& entry = (*page)[c & 0xFF];
+        return entry.reference == kNoGlyph ? kNotDrawn : s * entry.advance;
+    };
+    LineRanges lines;
+    // Most text is read straight from its bytes, and its lines are copied; the conversion to
+    // wide units would cost as much again as the wrapping.
+    const char* bytes = text.c_str();
+    auto plainUnitAt = [bytes](size_t i, char16_t& unit) {
+        if (!bytes[i]) return 0;
+        const int length = readPlainUnit(bytes + i, unit);
+        return length > 0 ? length : -1;
+    };
+    if (breakLines(plainUnitAt, advanceOf, maxWidth, lines)) {
+        std::string result;
+        result.reserve(text.size());
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (k > 0) result += '\n';
+            result.append(bytes + lines[k].first, lines[k].second - lines[k].first);
+        }
+        return result;
+    }
+
+    // Other bytes come out as the wide conversion reads them.
+    const std::u16string wide = game::utf8ToWide(text);
+    lines.clear();
+    auto wideUnitAt = [&wide](size_t i, char16_t& unit) {
+        if (i >= wide.size()) return 0;
+        unit = wide[i];
+        return 1;
+    };
+    breakLines(wideUnitAt, advanceOf, maxWidth, lines);
     // At most three bytes a unit and a line break a line, written in place.
     std::string result(wide.size() * 3 + lines.size(), '\0');
     char* out = result.data();
@@ -265,15 +335,7 @@ std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
             const char16_t unit = wide[j];
             // As the conversion of the line to UTF-8 does, a zero unit ends the line.
             if (unit == 0) break;
-            if (unit < 0x80) {
-                *out++ = static_cast<char>(unit);
-            } else if (unit < 0x800) {
-                // Two bytes, as the encoder writes them.
-                *out++ = static_cast<char>(0xC0 | (unit >> 6));
-                *out++ = static_cast<char>(0x80 | (unit & 0x3F));
-            } else {
-                out += game::utf8Encode(unit, out);
-            }
+            out += game::utf8Encode(unit, out);
         }
         if (k + 1 < lines.size()) *out++ = '\n';
     }

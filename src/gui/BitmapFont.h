@@ -82,9 +82,14 @@ private:
     sf::Color color = sf::Color::Black;
     FontDescription* description = nullptr;
     std::vector<sf::IntRect> glyphs[kMaxFontSets];
-    // A character's glyph reference, by its high byte (a page, absent where no character of
-    // the page has a glyph) and its low byte: one lookup instead of a scan over every set.
-    std::array<std::unique_ptr<std::array<int32_t, 256>>, 256> glyphTable;
+    // A character's glyph reference and its advance in image pixels (the glyph's width and its
+    // set's letter spacing), by its high byte (a page, absent where no character of the page
+    // has a glyph) and its low byte: one lookup instead of a scan over every set.
+    struct GlyphEntry {
+        int32_t reference;
+        int32_t advance;
+    };
+    std::array<std::unique_ptr<std::array<GlyphEntry, 256>>, 256> glyphTable;
 };
 
 } // namespace gui

@@ -3,6 +3,8 @@
 // icons and labels. The land itself is built and drawn in WorldMapImages.cpp.
 #include "ui/WorldMap.h"
 
+#include <SFML/OpenGL.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -377,8 +379,62 @@ void WorldMap::drawLand() {
     // copying it over the screen (no blending) gives the same picture. The grid lines and
     // latitudes, a few dozen quads, are drawn over it every frame.
     terrainDrawCalls = 1;
-    canvas->draw(sf::Sprite(*landShown), sf::RenderStates(sf::BlendNone));
+    if (landShown == landPieces.get()) {
+        if (!copyComposedLand(*canvas)) {
+            // The composed land is kept bottom row first: drawn turned upright.
+            const sf::Vector2u size = landShown->getSize();
+            const sf::Sprite upright(*landShown, sf::IntRect(0, int(size.y), int(size.x), -int(size.y)));
+            canvas->draw(upright, sf::RenderStates(sf::BlendNone));
+        }
+    } else {
+        canvas->draw(sf::Sprite(*landShown), sf::RenderStates(sf::BlendNone));
+    }
     drawGridLines(*canvas);
+}
+
+bool WorldMap::copyComposedLand(sf::RenderTarget& canvas) {
+    if (!landPieces) return false;
+    const sf::Vector2u size = landPieces->getSize();
+    const sf::View& view = canvas.getView();
+    const sf::Vector2f pixels(canvas.getSize());
+    // The copy lays texel (x, y) on pixel (x, y) of the target, as the sprite over the whole
+    // target at the view that maps its coordinates one to one onto its pixels would.
+    if (canvas.getSize() != size || view.getSize() != pixels || view.getCenter() != pixels / 2.0f ||
+        view.getRotation() != 0.0f || view.getViewport() != sf::FloatRect(0.0f, 0.0f, 1.0f, 1.0f))
+        return false;
+    if (!canvas.setActive(true)) return false;
+    // Through the context, as the graphics library itself asks for them: the game links no
+    // OpenGL library of its own.
+    using GetIntegers = void (*)(GLenum, GLint*);
+    static const auto getIntegers = reinterpret_cast<GetIntegers>(sf::Context::getFunction("glGetIntegerv"));
+    static const auto genFramebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(sf::Context::getFunction("glGenFramebuffers"));
+    static const auto bindFramebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(sf::Context::getFunction("glBindFramebuffer"));
+    static const auto attachTexture =
+        reinterpret_cast<PFNGLFRAMEBUFFERTEXTURE2DPROC>(sf::Context::getFunction("glFramebufferTexture2D"));
+    static const auto framebufferStatus =
+        reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(sf::Context::getFunction("glCheckFramebufferStatus"));
+    static const auto blitFramebuffer = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(sf::Context::getFunction("glBlitFramebuffer"));
+    static const auto deleteFramebuffers =
+        reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(sf::Context::getFunction("glDeleteFramebuffers"));
+    if (!getIntegers || !genFramebuffers || !bindFramebuffer || !attachTexture || !framebufferStatus || !blitFramebuffer ||
+        !deleteFramebuffers)
+        return false;
+    // A framebuffer belongs to the context that made it: one for this copy, read from, while
+    // the target's own stays bound for drawing.
+    GLint reading = 0;
+    getIntegers(GL_READ_FRAMEBUFFER_BINDING, &reading);
+    GLuint source = 0;
+    genFramebuffers(1, &source);
+    bindFramebuffer(GL_READ_FRAMEBUFFER, source);
+    attachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, landPieces->getNativeHandle(), 0);
+    const bool complete = framebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    // Row for row, unturned and unscaled: the driver copies the memory as it stands.
+    if (complete)
+        blitFramebuffer(0, 0, GLint(size.x), GLint(size.y), 0, 0, GLint(size.x), GLint(size.y), GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    bindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(reading));
+    deleteFramebuffers(1, &source);
+    return complete;
 }
 
 void WorldMap::drawIcon(sf::RenderTarget& canvas, int frame, int column, int row) {

@@ -224,13 +224,18 @@ private:
     // Composes the paper and the terrain's pieces into landPixels on the processor, exactly as
     // the graphics card would draw them one on another (their pixels are opaque or clear, so
     // a drawn pixel replaces the one below); false when a piece's picture is not of that kind.
-    // `composed` (on the calling thread) gets each band of rows (top, rows) once it is done,
-    // top to bottom.
+    // The rows are kept bottom row first, as the graphics card keeps a target's rows, so that
+    // the texture can be copied onto the screen row for row. `composed` (on the calling
+    // thread) gets each band of screen rows (top, rows) once it is done, top to bottom.
     bool composeTerrain(sf::Vector2u size, const std::function<void(int, int)>& composed);
     // Makes the land's texture (the paper and the pieces): composed on the processor and
     // uploaded when it can be, instead of tens of thousands of small quads, otherwise drawn
     // piece by piece into a texture. Null when no texture could be made.
     const sf::Texture* redrawLand(sf::Vector2u size);
+    // Copies the composed land (landPieces) over the target by the graphics card's copy, which
+    // costs a software rasterizer a fraction of drawing it; false, having drawn nothing, where
+    // the target's view or size or the driver does not allow it.
+    bool copyComposedLand(sf::RenderTarget& canvas);
     // What the land's picture depends on besides the grids' contents.
     struct LandKey {
         sf::Vector2u size;
@@ -257,7 +262,7 @@ private:
     LandKey landKey;
     bool landValid = false;
     uint64_t gridGeneration = 0;
-    // The composed land's pixels and their texture.
+    // The composed land's pixels and their texture, both bottom row first.
     std::vector<uint8_t> landPixels;
     std::unique_ptr<sf::Texture> landPieces;
     // The stamps by group index and quarter, and the palette, images and scale they were cut for.

@@ -549,7 +549,7 @@ bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, i
     std::atomic<bool> unusable{false};
     auto composeBand = [&](size_t b) {
         const int bandTop = int(b) * kBandRows, bandEnd = std::min(H, bandTop + kBandRows);
-        std::fill(out + size_t(bandTop) * size_t(W), out + size_t(bandEnd) * size_t(W), paperValue);
+        std::fill(out + size_t(H - bandEnd) * size_t(W), out + size_t(H - bandTop) * size_t(W), paperValue);
         struct Piece {
             int k;
             sf::Vector2i centre;
@@ -579,7 +579,7 @@ bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, i
                         if (y < bandTop || y >= bandEnd) continue;
                         const int first = std::max(left + run.first, 0), end = std::min(left + run.end, W);
                         if (first >= end) continue;
-                        std::memcpy(out + size_t(y) * size_t(W) + size_t(first),
+                        std::memcpy(out + size_t(H - 1 - y) * size_t(W) + size_t(first),
                                     stamp.pixels.data() + size_t(run.y) * size_t(stamp.width) + size_t(first - left),
                                     size_t(end - first) * 4);
                     }
@@ -637,9 +637,10 @@ const sf::Texture* WorldMap::redrawLand(sf::Vector2u size) {
         landPieces = std::make_unique<sf::Texture>();
         if (!landPieces->create(size.x, size.y)) landPieces.reset();
     }
-    // Each band of rows goes up as soon as it is composed.
+    // Each band of rows goes up as soon as it is composed, bottom row first.
     if (landPieces && composeTerrain(size, [&](int top, int rows) {
-            landPieces->update(landPixels.data() + size_t(top) * size.x * 4, size.x, unsigned(rows), 0, unsigned(top));
+            const unsigned first = size.y - unsigned(top + rows);
+            landPieces->update(landPixels.data() + size_t(first) * size.x * 4, size.x, unsigned(rows), 0, first);
         }))
         return landPieces.get();
     if (!landTexture || landTexture->getSize() != size) {

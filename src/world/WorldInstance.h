@@ -1,13 +1,16 @@
 #pragma once
 // Seam: holds only what start-up, the frame, the state switch and the save files need today;
 // the world subsystem replaces it with generation, sectors and discovery.
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <atomic>
 #include <deque>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -491,6 +494,25 @@ public:
     const sf::Texture* landBaseCheckedTexture = nullptr;
     int landBaseCheckedPalette = -1;
     bool landBaseCheckedOpaque = false;
+    // Whether the surface's land pass draws every land base first, in one call that replaces
+    // the pixels under them (with the tile's ground detail painted into its base where nothing
+    // else of the tile lies between them), and the land's other pieces after them without the
+    // parts that a base drawn later would have covered. The picture is the same (tests compare
+    // with it off); the fill costs the software rasterizer less than blending does.
+    bool landBasesFirst = true;
+    // Draws the land pass that way (WorldLandPass.cpp); false, having drawn nothing, where the
+    // pictures or the target do not allow it.
+    bool drawLandBasesFirst(const TerrainTileFrame& frame, int viewX, int viewY);
+    // The land base and, beside it, the base under the ground detail, in the sheet's colours;
+    // made again when the sheet's texture or the palette changes.
+    std::unique_ptr<sf::Texture> landTiles;
+    const sf::Texture* landTilesSource = nullptr;
+    int landTilesPalette = -1;
+    bool landTilesDetail = false; // the detail's texels are opaque or clear: it can be painted in
+    sf::Color landTilesGround;    // the colour most of the base shows
+    std::vector<sf::IntRect> landTileMarks[2]; // boxes of the two squares holding the other colours
+    std::vector<int32_t> landTileOrder;          // a land square's place in the visible tiles, -1 for none
+    std::vector<TerrainPiece> landTilePieces;    // one tile's land pieces
     float seaAngles[2] = {0.0f, 0.0f}; // degrees
     float seaFactors[2] = {2.7f, 1.5f};
     int32_t targetIndicatorX = 0; // world pixels

@@ -186,7 +186,9 @@ void WorldInstance::drawSea() {
             const sf::Vector2f corners[4] = {{l, t}, {rr, t}, {rr, b}, {l, b}};
             for (int c : {0, 1, 2, 0, 2, 3}) water.append(sf::Vertex(corners[c], waterColour));
         }
-        if (water.getVertexCount() > 0) target->draw(water);
+        // Opaque water replaces what lies under it, which the rasterizer fills for less than
+        // it blends.
+        if (water.getVertexCount() > 0) target->draw(water, waterColour.a == 255 ? sf::BlendNone : sf::BlendAlpha);
     } else {
         sf::RectangleShape water(sf::Vector2f(float(view.width), float(view.height)));
         water.setFillColor(waterColour);

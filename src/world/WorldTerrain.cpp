@@ -217,6 +217,7 @@ void WorldInstance::drawSurface() {
         if (!visibleTiles.empty()) {
             if (pass == 1) {
                 discoveryPass();
+            } else if (pass == 2 && drawLandBasesFirst(frame, view.vx, view.vy)) {
             } else {
                 pieces.clear();
                 for (const SMapTile* tile : visibleTiles) {

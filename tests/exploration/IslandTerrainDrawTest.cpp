@@ -287,11 +287,13 @@ TEST_F(IslandTerrain, FramesShowEachPieceAtItsPlace) {
             }
 
             // The stage 0 link draws nothing, and the ice hole's pass has its own run of the
-            // merged sheet between the trail cells': one call per run of one image.
+            // merged sheet between the trail cells': one call per run of one image. The land
+            // bases take two calls of their own (their ground colour, their other texels)
+            // before the land's other pieces.
             const sf::Vector2i old = screen(kOldTrailX, kOldTrailY, 16, 16, s);
             for (const TerrainPiece& p : expected.pieces)
                 EXPECT_FALSE(p.image == kTerrainPathsSheet && p.x == old.x && p.y == old.y);
-            EXPECT_EQ(g.world->frameDrawCalls, 4u) << "base, edges, ice hole, trails";
+            EXPECT_EQ(g.world->frameDrawCalls, 6u) << "ground, its other texels, land pieces, edges, ice hole, trails";
         }
 }
 

@@ -195,6 +195,27 @@ TEST(BitmapFontWrap, ABlankThatOverflowsEndsTheLineBeforeIt) {
     EXPECT_EQ(f.font->wrapText("ab ab", 10), "ab\nab");
 }
 
+TEST(BitmapFontWrap, MultiByteAndUnreadableTextKeepTheirBytes) {
+    // Two- and three-byte letters as wide as the Latin ones; bytes that are no well-formed
+    // sequence come out as the wide conversion reads them.
+    LooseFont f({set("a\u0436\u20ac ", {3, 3, 3, 1})});
+    struct Case {
+        const char* text;
+        int maxWidth;
+        const char* wrapped;
+    } cases[] = {
+        {"\u0436\u0436 \u20ac\u20ac", 10, "\u0436\u0436\n\u20ac\u20ac"}, // two- and three-byte letters
+        {"a\u0436 \u20ac", 100, "a\u0436 \u20ac"},                     // fits: unchanged
+        {"\u20ac\u20ac \ud7ff\u0436", 8, "\u20ac\u20ac\n\ud7ff\u0436"},  // a letter without a glyph takes no room
+        {"a\x80 aa", 8, "a\xc2\x80\naa"},                               // a lone continuation byte reads as U+0080
+        {"aa \xc3", 4, "aa\n"},                                         // a sequence cut short by the end reads as a zero
+        {"a \xe0\x80\x80" "a", 4, "a\n"},                              // an overlong zero ends its line
+        {"aa \xf0\x9f\x98\x80", 4, "aa\n\xef\x98\x80"},                // a four-byte letter keeps its low 16 bits
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(f.font->wrapText(c.text, c.maxWidth), c.wrapped) << c.text << " @ " << c.maxWidth;
+}
+
 TEST(BitmapFontWrap, CharactersWithoutGlyphsStayAndNeverBreak) {
     LooseFont f({set("ab ", {3, 3, 1})});
     EXPECT_EQ(f.font->wrapText("a~~~~~~ b", 5), "a~~~~~~\nb");

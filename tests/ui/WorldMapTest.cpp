@@ -815,7 +815,8 @@ TEST_F(WorldMapTest, ColumnLinesRunFromTheTopToTheBottomOfTheScreenWhereverTheVi
 
 // The land kept in a texture shows, pixel for pixel, what drawing its pieces directly shows:
 // with the game's own images and fonts (turned pieces overlapping their neighbours, grid lines
-// and latitudes), at scales 1 and 2, zooms 1 and 2, and a view between cells.
+// and latitudes), at scales 1 and 2, zooms 1 and 2, and a view between cells; copied over a
+// target of the screen's size, drawn over a larger one.
 TEST_F(WorldMapTest, TheKeptLandShowsWhatDrawingItsPiecesDirectlyShows) {
     {
         testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
@@ -842,11 +843,14 @@ TEST_F(WorldMapTest, TheKeptLandShowsWhatDrawingItsPiecesDirectlyShows) {
     struct Case {
         int scale, zoom;
         float centreX, centreY;
+        unsigned beyondScreen; // pixels of target right of and below the screen
     };
-    const Case cases[] = {{1, 1, 200.0f, 150.0f}, {1, 2, 100.5f, 75.25f}, {2, 1, 201.5f, 149.0f}, {2, 2, 99.0f, 76.5f}};
-    const unsigned W = 1024, H = 640;
+    const Case cases[] = {{1, 1, 200.0f, 150.0f, 0},  {1, 2, 100.5f, 75.25f, 0}, {2, 1, 201.5f, 149.0f, 0},
+                          {2, 2, 99.0f, 76.5f, 0},    {1, 1, 200.0f, 150.0f, 40}, {2, 2, 99.0f, 76.5f, 24}};
     for (const Case& c : cases) {
-        setScreen(W, H, c.scale);
+        const unsigned screenW = 1024, screenH = 640;
+        setScreen(screenW, screenH, c.scale);
+        const unsigned W = screenW + c.beyondScreen, H = screenH + c.beyondScreen;
         sf::RenderTexture canvas;
         ASSERT_TRUE(canvas.create(W, H));
         map->drawTarget = &canvas;
@@ -864,9 +868,10 @@ TEST_F(WorldMapTest, TheKeptLandShowsWhatDrawingItsPiecesDirectlyShows) {
         };
         const sf::Image direct = shot(false);
         const sf::Image kept = shot(true);
+        // The screen's part of the target: past it drawing directly lets pieces run on.
         int differing = 0, firstX = -1, firstY = -1;
-        for (unsigned y = 0; y < H; ++y)
-            for (unsigned x = 0; x < W; ++x)
+        for (unsigned y = 0; y < screenH; ++y)
+            for (unsigned x = 0; x < screenW; ++x)
                 if (direct.getPixel(x, y) != kept.getPixel(x, y) && differing++ == 0) {
                     firstX = int(x);
                     firstY = int(y);

@@ -611,12 +611,13 @@ TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
     EXPECT_GT(differentOnWater, compared / 4) << "the water beside it shows the sea";
     EXPECT_NE(shot.getPixel(300, 20), sf::Color::Red) << "the sea fills the view";
     // Sprites of one image, or of images on one page of the atlas, go out together: the sea's
-    // fill, its shadows and highlights, the land base and the target arrow, whatever the
-    // number of tiles in view; with land everywhere no wave would show, and none is drawn.
-    EXPECT_EQ(world->frameDrawCalls, 4u);
+    // fill, its shadows and highlights, the land bases (their ground colour, then the boxes
+    // of their other colours) and the target arrow, whatever the number of tiles in view; with
+    // land everywhere no wave would show, and none is drawn.
+    EXPECT_EQ(world->frameDrawCalls, 5u);
     world->forEachLoadedTile([](SMapTile& tile) { tile.land = 1; });
     world->draw();
-    EXPECT_EQ(world->frameDrawCalls, 3u);
+    EXPECT_EQ(world->frameDrawCalls, 4u);
 }
 
 // With the land's opaque base over its squares the sea draws its water only around them; the
@@ -669,6 +670,73 @@ TEST_F(FrameOverlays, TheSeaSparesTheLandWithoutChangingThePicture) {
         EXPECT_EQ(differing, 0) << "scale " << c.scale << " season " << c.season;
     }
     world->seaSparesLand = true;
+}
+
+// The land's bases drawn first in one call, with the ground detail painted into them and the
+// other land pieces cut where a later base covered them, leave the frame the same pixel for
+// pixel as the land drawn tile by tile: over shores, cliffs, corners, plants and decorations,
+// in summer and winter, at scales 1, 2 and 3, with the view between tiles and past the world's
+// edge.
+TEST_F(FrameOverlays, LandBasesDrawnFirstLeaveThePictureAsItWas) {
+    struct Case {
+        int scale, season;
+        sf::IntRect view;
+    };
+    const Case cases[] = {{2, 1, {100, 70, 320, 240}}, {1, 1, {37, 23, 320, 240}}, {2, 3, {-40, 13, 320, 240}},
+                          {3, 1, {301, 205, 320, 240}}, {1, 3, {1000, 900, 320, 240}}};
+    for (const Case& c : cases) {
+        setScaleFactor(c.scale);
+        {
+            testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
+            delete game.spriteManager;
+            delete game.config;
+            game.config = new ConfigStore();
+            game.spriteManager = new SpriteManager(&game);
+            testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
+        }
+        world->clearSectors();
+        loadedSector(0, 0);
+        unsigned seed = 7;
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % 12;
+        };
+        world->forEachLoadedTile([&](SMapTile& tile) {
+            tile.land = next() % 3 ? 1 : 0;
+            tile.height = next() % 4 ? 1 : 2;
+            tile.flags = TILE_EXPLORED;
+            const unsigned feature = next();
+            tile.features = feature == 0 ? FEATURE_DECORATION_A
+                            : feature == 1 ? FEATURE_DECORATION_B
+                            : feature == 2 ? FEATURE_HEALING_HERBS
+                            : feature == 3 ? FEATURE_SPICES
+                                           : 0;
+            tile.yields[0].amount = next() % 2 ? 1.0f : 0.0f;
+        });
+        game.season = uint8_t(c.season);
+        game.viewport->view = c.view;
+        world->update();
+        for (SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~TILE_HIDDEN);
+        auto shot = [&](bool basesFirst) {
+            world->landBasesFirst = basesFirst;
+            world->seaAngles[0] = 30.0f;
+            world->seaAngles[1] = 60.0f;
+            canvas.clear(sf::Color::Red);
+            world->draw();
+            canvas.display();
+            return canvas.getTexture().copyToImage();
+        };
+        const sf::Image byTile = shot(false);
+        const uint32_t callsByTile = world->frameDrawCalls;
+        const sf::Image basesFirst = shot(true);
+        int differing = 0;
+        for (unsigned y = 0; y < 240; ++y)
+            for (unsigned x = 0; x < 320; ++x) differing += byTile.getPixel(x, y) != basesFirst.getPixel(x, y);
+        EXPECT_EQ(differing, 0) << "scale " << c.scale << " season " << c.season << " view " << c.view.left;
+        // The ground's fill and the boxes of its other colours: at most two calls more.
+        EXPECT_LE(world->frameDrawCalls, callsByTile + 2) << "scale " << c.scale;
+    }
+    world->landBasesFirst = true;
 }
 
 // The water's rectangles cover the screen once, outside the covered tiles' squares.
