@@ -289,7 +289,7 @@ class Town:
         run, s, w, h = self.run, self.s, self.w, self.h
         run.click(*self.button(1))
         run.park()
-        run.wait_rest("the camera did not settle at the harbour", "harbour", (0, 0, w, h - 60 * s), still=400)
+        run.wait_settled_view("the camera did not settle at the harbour", "harbour", (0, 0, w, h - 60 * s))
         vx, vy = self.camera((self.harbour[0], self.harbour[1] - 5))
         width = 173 if self.harbour == TOWN1[1] else 120
         return self.harbour[0] * s - vx - width * s // 2, self.harbour[1] * s - vy - 90 * s
@@ -316,7 +316,7 @@ class Town:
         harbour_screen = (0, 0, w, h - 60 * s)
         run.click(*self.button(1))
         run.park()
-        run.wait_rest("the camera did not settle at the harbour", "harbour", harbour_screen, still=400)
+        run.wait_settled_view("the camera did not settle at the harbour", "harbour", harbour_screen)
         vx, vy = self.camera((150, 295))
         hx, hy = 150 * s - vx - 60 * s, 300 * s - vy - 90 * s
         run.click_for(hx + (63 + 22) * s, hy + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",

@@ -75,7 +75,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     harbour_screen = (0, 0, w, h - 60 * s)
     run.click(*button(1))
     run.park()
-    run.wait_rest("the camera did not settle at the harbour", "harbour", harbour_screen, still=400)
+    run.wait_settled_view("the camera did not settle at the harbour", "harbour", harbour_screen)
     vx, vy = t.camera((150, 295))
     hx, hy = 150 * s - vx - 60 * s, 300 * s - vy - 90 * s
     run.click_for(hx + (63 + 22) * s, hy + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
