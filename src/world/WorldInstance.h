@@ -18,6 +18,7 @@
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/WorldGeneration.h"
+#include "world/sectors/SectorLoaders.h"
 #include "world/sectors/SectorSaver.h"
 
 namespace game {
@@ -281,7 +282,7 @@ public:
     void removeObjectFromTile(MapObject* object);
     // Puts the sector before the first listed one with a larger sy.
     void insertSector(SSector* sector);
-    // Lists a new sector and starts its loader thread; loadSectorNow loads it on this thread.
+    // Lists a new sector and queues its load; loadSectorNow loads it on this thread.
     SSector* loadPiece(int32_t sx, int32_t sy);
     SSector* loadSectorNow(int32_t sx, int32_t sy);
     // False for a sector outside the world (negative coordinates included) or already listed.
@@ -368,6 +369,8 @@ public:
     std::atomic<uint32_t> finishedLoads{0};
     int32_t lastVisibleArea[4] = {0, 0, 0, 0}; // x, y, width, height in tiles
     std::vector<Map*> pathGraphGrids;          // the grids last handed to the path finder; not owned
+    // Run the listed sectors' loads; every sector is joined before the world goes.
+    SectorLoaders sectorLoaders;
     // Writes the files of leaving sectors and deletes their tiles off the main thread. Loaders
     // wait for their sector's files; the game's save and clearSectors wait for all of them.
     SectorSaver sectorSaver;

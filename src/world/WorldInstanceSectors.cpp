@@ -136,7 +136,7 @@ SSector* WorldInstance::loadPiece(int32_t sx, int32_t sy) {
     std::printf("loadPiece (%d, %d)\n", sx, sy);
     SSector* sector = makeSector(*this, sx, sy);
     insertSector(sector);
-    sector->startLoader();
+    sector->startLoader(sectorLoaders);
     return sector;
 }
 
