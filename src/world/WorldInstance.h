@@ -299,7 +299,9 @@ public:
     // unloaded as soon as its loader has finished.
     bool unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
     // Whether every listed sector is SECTOR_LOADED; cached until the next request. Completes
-    // a batch of finished loads on the calling (main) thread.
+    // a batch of finished loads on the calling (main) thread. Each call also takes in a path
+    // graph built in the background and gathers a few rows of leaving sectors, except the
+    // second and later calls inside one updateVisibleArea.
     bool allSectorsLoaded();
     // Takes the pending cave wall objects without support north of them off their tiles.
     void removeUnsupportedObjects();
@@ -380,6 +382,11 @@ public:
     // Tiles of leaving sectors gathered per call on the main thread: a few hundred microseconds.
     // A frame may make two calls (the view's update and the poll), next to an unload's own work.
     static constexpr int kLeavingTilesPerCall = 8 * 128;
+    // Inside updateVisibleArea, whose calls to allSectorsLoaded and unloadSectors do that share
+    // of work (the graph's terrain copy, the gathering) once: nested, they made one frame pay
+    // for it three times.
+    bool updatingView = false;
+    bool viewUpdateWorkDone = false;
 
     Game* game;
     uint16_t width = 0;  // tiles
