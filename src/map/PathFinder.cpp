@@ -76,7 +76,33 @@ void PathFinder::clearNodeFlag(int x, int y, uint8_t flag) {
 }
 
 PathFinder::~PathFinder() {
+    {
+        std::lock_guard<std::mutex> lock(workerMutex);
+        workerStopping = true;
+    }
+    workerWake.notify_all();
     if (worker.joinable()) worker.join();
+}
+
+void PathFinder::runWorker() {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    for (;;) {
+        workerWake.wait(lock, [&] { return workerStopping || workerTerrain; });
+        if (!workerTerrain) return; // stopping, nothing to link
+        const Terrain* terrain = workerTerrain;
+        lock.unlock();
+        if (!spareNodes) spareNodes.reset(new PathNode[kMaxNodes]);
+        linkNodes(*terrain, spareNodes.get());
+        lock.lock();
+        workerTerrain = nullptr;
+        workerDone.store(true, std::memory_order_release);
+        workerWake.notify_all();
+    }
+}
+
+void PathFinder::waitForWorker() {
+    std::unique_lock<std::mutex> lock(workerMutex);
+    workerWake.wait(lock, [&] { return !workerTerrain; });
 }
 
 PathFinder::TerrainCopy PathFinder::startTerrainCopy(const std::vector<Map*>& maps) {
@@ -249,7 +275,7 @@ void PathFinder::useGrid(const Terrain& terrain) {
 
 void PathFinder::build(const std::vector<Map*>& maps) {
     // A build in the background is older than this one: its grid is dropped.
-    if (worker.joinable()) worker.join();
+    waitForWorker();
     copying.reset();
     building.reset();
     waiting.reset();
@@ -296,17 +322,17 @@ void PathFinder::startWaitingBuild() {
     workerDone.store(false, std::memory_order_relaxed);
     // The worker makes the second node array itself the first time: writing 15 MB of fresh
     // pages is no work for the main thread.
-    worker = std::thread([this, terrain = building.get()] {
-        if (!spareNodes) spareNodes.reset(new PathNode[kMaxNodes]);
-        linkNodes(*terrain, spareNodes.get());
-        workerDone.store(true, std::memory_order_release);
-    });
+    {
+        std::lock_guard<std::mutex> lock(workerMutex);
+        workerTerrain = building.get();
+    }
+    if (!worker.joinable()) worker = std::thread([this] { runWorker(); });
+    workerWake.notify_all();
 }
 
 bool PathFinder::adoptBuiltGraph() {
     if (copying && continueTerrainCopy(*copying, kCopyTilesPerCall)) queueCopiedTerrain();
     if (!building || !workerDone.load(std::memory_order_acquire)) return false;
-    if (worker.joinable()) worker.join();
     if (!building->cells.empty()) std::swap(nodes, spareNodes);
     useGrid(*building); // an empty terrain leaves no grid
     recycledCells.swap(building->cells);
@@ -321,7 +347,7 @@ bool PathFinder::adoptBuiltGraph() {
 void PathFinder::finishBackgroundBuilds() {
     if (copying && continueTerrainCopy(*copying, std::numeric_limits<int>::max())) queueCopiedTerrain();
     while (building) {
-        if (worker.joinable()) worker.join();
+        waitForWorker();
         adoptBuiltGraph();
     }
 }

@@ -11,9 +11,11 @@
 // Routes meanwhile use the grid before. Only the main thread calls the finder.
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -90,8 +92,8 @@ public:
     // done or forgetMap names it. A request while a worker runs waits for it; only the newest
     // request is kept.
     void buildInBackground(const std::vector<game::Map*>& maps);
-    // Copies the next rows of a requested terrain; once the worker is done: joins it,
-    // switches to its grid, adds the links linkTiles made meanwhile, starts the waiting
+    // Copies the next rows of a requested terrain; once the worker is done: switches to its
+    // grid, adds the links linkTiles made meanwhile, starts the waiting
     // request, and returns true. Otherwise returns false. The grid changes only here and in
     // build: grid indices from findPath stay valid until then (the streaming world calls it
     // once a frame, before its batch completion).
@@ -174,6 +176,9 @@ private:
     static void linkNodes(const Terrain& terrain, PathNode* out);
     void useGrid(const Terrain& terrain);
     void startWaitingBuild();
+    void runWorker();
+    // Returns once the worker is linking nothing.
+    void waitForWorker();
     void linkCells(int ax, int ay, int bx, int by);
     bool skipNeighbour(const PathNode* neighbour, game::MapObject* object, int kind, int flags) const;
     bool trailJoinsTarget(const PathNode* neighbour, int toX, int toY) const;
@@ -185,8 +190,14 @@ private:
     std::unique_ptr<TerrainCopy> copying; // the newest request, its tiles still being copied
     std::unique_ptr<Terrain> building;
     std::unique_ptr<Terrain> waiting;
+    // Started with the first background build and kept: starting a thread per build cost the
+    // frame that starts it a few hundred microseconds.
     std::thread worker;
     std::atomic<bool> workerDone{false};
+    std::mutex workerMutex;
+    std::condition_variable workerWake; // a terrain to link, the stop, or a link finished
+    const Terrain* workerTerrain = nullptr; // under workerMutex; set until its linking is done
+    bool workerStopping = false;            // under workerMutex
     std::vector<std::array<int, 4>> linksWhileBuilding; // tile pairs, world coordinates
     std::vector<PathCell> recycledCells; // the cells of the last build, kept for the next
     // Reused by every search; their capacity is reserved once.

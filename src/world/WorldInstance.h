@@ -22,6 +22,7 @@
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/WorldGeneration.h"
+#include "world/sectors/SectorLoaders.h"
 #include "world/sectors/SectorSaver.h"
 
 namespace game {
@@ -285,7 +286,7 @@ public:
     void removeObjectFromTile(MapObject* object);
     // Puts the sector before the first listed one with a larger sy.
     void insertSector(SSector* sector);
-    // Lists a new sector and starts its loader thread; loadSectorNow loads it on this thread.
+    // Lists a new sector and queues its load; loadSectorNow loads it on this thread.
     SSector* loadPiece(int32_t sx, int32_t sy);
     SSector* loadSectorNow(int32_t sx, int32_t sy);
     // False for a sector outside the world (negative coordinates included) or already listed.
@@ -302,7 +303,9 @@ public:
     // unloaded as soon as its loader has finished.
     bool unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight);
     // Whether every listed sector is SECTOR_LOADED; cached until the next request. Completes
-    // a batch of finished loads on the calling (main) thread.
+    // a batch of finished loads on the calling (main) thread. Each call also takes in a path
+    // graph built in the background and gathers a few rows of leaving sectors, except the
+    // second and later calls inside one updateVisibleArea.
     bool allSectorsLoaded();
     // Takes the pending cave wall objects without support north of them off their tiles.
     void removeUnsupportedObjects();
@@ -372,6 +375,8 @@ public:
     std::atomic<uint32_t> finishedLoads{0};
     int32_t lastVisibleArea[4] = {0, 0, 0, 0}; // x, y, width, height in tiles
     std::vector<Map*> pathGraphGrids;          // the grids last handed to the path finder; not owned
+    // Run the listed sectors' loads; every sector is joined before the world goes.
+    SectorLoaders sectorLoaders;
     // Writes the files of leaving sectors and deletes their tiles off the main thread. Loaders
     // wait for their sector's files; the game's save and clearSectors wait for all of them.
     SectorSaver sectorSaver;
@@ -381,6 +386,11 @@ public:
     // Tiles of leaving sectors gathered per call on the main thread: a few hundred microseconds.
     // A frame may make two calls (the view's update and the poll), next to an unload's own work.
     static constexpr int kLeavingTilesPerCall = 8 * 128;
+    // Inside updateVisibleArea, whose calls to allSectorsLoaded and unloadSectors do that share
+    // of work (the graph's terrain copy, the gathering) once: nested, they made one frame pay
+    // for it three times.
+    bool updatingView = false;
+    bool viewUpdateWorkDone = false;
 
     Game* game;
     uint16_t width = 0;  // tiles

@@ -136,7 +136,7 @@ SSector* WorldInstance::loadPiece(int32_t sx, int32_t sy) {
     std::printf("loadPiece (%d, %d)\n", sx, sy);
     SSector* sector = makeSector(*this, sx, sy);
     insertSector(sector);
-    sector->startLoader();
+    sector->startLoader(sectorLoaders);
     return sector;
 }
 
@@ -166,6 +166,8 @@ void WorldInstance::updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, i
     if (!force && std::equal(area, area + 4, lastVisibleArea)) return;
     std::copy(area, area + 4, lastVisibleArea);
 
+    updatingView = true;
+    viewUpdateWorkDone = false;
     bool changed = unloadDistantSectors(x, y, areaWidth, areaHeight);
     const int32_t right = int32_t(std::clamp<int64_t>(int64_t(x) + areaWidth, INT32_MIN, INT32_MAX));
     const int32_t bottom = int32_t(std::clamp<int64_t>(int64_t(y) + areaHeight, INT32_MIN, INT32_MAX));
@@ -174,6 +176,7 @@ void WorldInstance::updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, i
             if (requestSector(sx, sy)) changed = true;
 
     if ((changed || force) && allSectorsLoaded()) applyMapMemory(selectedMemberMemory(game), true);
+    updatingView = false;
 }
 
 bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
@@ -265,7 +268,7 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
         sector->map->game = nullptr;
         leavingSectors.push_back(std::move(entry));
     }
-    gatherLeavingSectors(kLeavingTilesPerCall);
+    if (!(updatingView && viewUpdateWorkDone)) gatherLeavingSectors(kLeavingTilesPerCall);
 }
 
 void WorldInstance::gatherLeavingSectors(int tileBudget) {
@@ -300,8 +303,11 @@ void WorldInstance::finishLeavingSectors() {
 bool WorldInstance::allSectorsLoaded() {
     // Called every frame on the local map: the path graph built in the background is taken
     // in as soon as it is ready.
-    if (game && game->pathFinder) game->pathFinder->adoptBuiltGraph();
-    gatherLeavingSectors(kLeavingTilesPerCall);
+    if (!(updatingView && viewUpdateWorkDone)) {
+        if (game && game->pathFinder) game->pathFinder->adoptBuiltGraph();
+        gatherLeavingSectors(kLeavingTilesPerCall);
+        viewUpdateWorkDone = updatingView;
+    }
     if (!allLoaded) {
         std::lock_guard<std::mutex> lock(sectorListMutex);
         for (auto it = sectors.rbegin(); it != sectors.rend(); ++it)

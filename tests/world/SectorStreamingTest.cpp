@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <memory>
 #include <set>
 #include <thread>
 #include <utility>
@@ -22,6 +23,7 @@
 #include "map/objects/Animal.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
+#include "world/sectors/SectorLoaders.h"
 
 using namespace game;
 
@@ -515,5 +517,29 @@ TEST(SectorStreamingThreads, ThePathGraphFollowsTheViewFromAWorker) {
     EXPECT_EQ(game.pathFinder->width, 128);
     EXPECT_EQ(game.pathFinder->height, 256);
     EXPECT_EQ(game.pathFinder->findPath(nullptr, 20, 350, 24, 350, nullptr, MOVE_SAIL, 0), 4);
+}
+
+
+// More sectors than loader threads: the queued ones wait for a free thread, and joining a
+// sector whose load has not even started yet returns only once it has run.
+TEST(SectorStreamingThreads, QueuedLoadsBeyondTheThreadLimitAllRunAndJoinWaitsForThem) {
+    Game game;
+    for (const unsigned threads : {1u, 3u}) {
+        SectorLoaders loaders(threads);
+        std::vector<std::unique_ptr<SSector>> sectors;
+        for (int32_t i = 0; i < 7; ++i) {
+            sectors.push_back(std::make_unique<SSector>(&game, i, 0));
+            sectors.back()->context.state = STATE_OVERWORLD;
+            sectors.back()->context.folder = "/nonexistent-derorariv-scratch/"; // open water
+            sectors.back()->startLoader(loaders);
+        }
+        // Joined from the last, the most likely still queued.
+        for (auto it = sectors.rbegin(); it != sectors.rend(); ++it) {
+            (*it)->joinLoader();
+            EXPECT_EQ((*it)->loader, nullptr);
+            EXPECT_TRUE((*it)->loaderFinished()) << threads << " threads, sector " << (*it)->sx;
+            EXPECT_EQ((*it)->image.getSize().y, 128u);
+        }
+    }
 }
 

@@ -11,6 +11,7 @@
 #include "app/core/persistence/Serializable.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
+#include "world/sectors/SectorLoaders.h"
 #include "world/sectors/SectorSaver.h"
 
 namespace game {
@@ -22,7 +23,10 @@ SSector::~SSector() {
     delete map;
 }
 
-void SSector::startLoader() { loader = new std::thread([this] { load(); }); }
+void SSector::startLoader(SectorLoaders& loaders) {
+    loader = &loaders;
+    loaders.submit(this);
+}
 
 void SSector::load() {
     try {
@@ -80,8 +84,7 @@ void SSector::finishAfterFailure() {
 
 void SSector::joinLoader() {
     if (!loader) return;
-    if (loader->joinable()) loader->join();
-    delete loader;
+    loader->wait(this);
     loader = nullptr;
 }
 

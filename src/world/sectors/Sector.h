@@ -1,8 +1,8 @@
 #pragma once
 // One streamed 128 x 128-tile piece of the world: its image (the tile pixels and the zoom
 // levels beside them), on the local map its tile grid, and the flags that carry it from
-// requested to loaded. A loader thread per sector reads the image file and builds the grid
-// into buffers of its own and only then moves them in under the sector's mutex, so the main
+// requested to loaded. A loader (one of the world's SectorLoaders threads) reads the image
+// file and builds the grid into buffers of its own and only then moves them in under the sector's mutex, so the main
 // thread never waits on file or PNG work when it takes that mutex.
 #include <SFML/Graphics/Image.hpp>
 
@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "world/sectors/SectorTileBuilder.h"
@@ -23,6 +22,7 @@ namespace game {
 
 class Game;
 class Map;
+class SectorLoaders;
 class SectorSaver;
 class MapObject;
 
@@ -78,9 +78,9 @@ struct SSector {
     void loadUnguarded();
     // Marks the sector finished as unreadable open water after loadUnguarded was interrupted.
     void finishAfterFailure();
-    // Starts the loader thread on load().
-    void startLoader();
-    // Joins and deletes the loader thread; no-op without one.
+    // Queues load() on the loader threads.
+    void startLoader(SectorLoaders& loaders);
+    // Returns once the queued load has returned; no-op for a sector loaded on its own thread.
     void joinLoader();
 
     // Puts the tiles stored in the sector's ".dat" file into `grid` (a freshly built 128 x 128
@@ -117,7 +117,7 @@ struct SSector {
     Map* map = nullptr;     // owned; set under mutex when the loader finishes
     Game* game;
     std::vector<MapObject*> pendingObjects; // kind-19 cave objects not yet tested; not owned
-    std::thread* loader = nullptr;          // owned; null for sectors loaded synchronously
+    SectorLoaders* loader = nullptr; // running the load; null when loaded synchronously or joined
     std::mutex mutex;
 
     SectorLoadContext context;

@@ -3,7 +3,7 @@
 // objects the pixels call for. The choices the image leaves open come from generators seeded
 // by the sector's and the tile's position, so a sector comes out the same every time it loads.
 //
-// Runs on the sector's loader thread (and on the main thread for the tutorial's sector): it
+// Runs on a loader thread (and on the main thread for the tutorial's sector): it
 // reads only what it is handed and writes only the given map. Animals are not created here;
 // the builder lists them, and the main thread creates them and finds their free spots once
 // the batch of loads completes.
