@@ -104,6 +104,33 @@ protected:
         return object;
     }
 
+    // The game's own images, loaded (again) at the current scale.
+    void loadGameImages() {
+        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
+        delete game.spriteManager;
+        delete game.config;
+        game.config = new ConfigStore();
+        game.spriteManager = new SpriteManager(&game);
+        testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
+    }
+
+    // One whole frame over red, with the sea's waves at fixed angles.
+    sf::Image frame() {
+        world->seaAngles[0] = 30.0f;
+        world->seaAngles[1] = 60.0f;
+        canvas.clear(sf::Color::Red);
+        world->draw();
+        canvas.display();
+        return canvas.getTexture().copyToImage();
+    }
+
+    static int differingPixels(const sf::Image& a, const sf::Image& b) {
+        int differing = 0;
+        for (unsigned y = 0; y < a.getSize().y; ++y)
+            for (unsigned x = 0; x < a.getSize().x; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
+        return differing;
+    }
+
     Game game;
     WorldInstance* world = nullptr;
     sf::RenderTexture canvas;
@@ -564,12 +591,7 @@ TEST_F(FrameOverlays, MarginsOutsideTheViewTakeTheBackgroundColour) {
 
 TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
     setScaleFactor(2);
-    {
-        testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
-        game.config = new ConfigStore();
-        game.spriteManager = new SpriteManager(&game);
-        testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
-    }
+    loadGameImages();
     SpriteRecord* sheet = game.spriteManager->getSprite(1, SPRITES_MAP); // data/map/mergedtiles.png
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->texture, nullptr);
@@ -631,14 +653,7 @@ TEST_F(FrameOverlays, TheSeaSparesTheLandWithoutChangingThePicture) {
     const Case cases[] = {{2, 1, {100, 70, 320, 240}}, {1, 1, {37, 23, 320, 240}}, {2, 3, {-40, 13, 320, 240}}};
     for (const Case& c : cases) {
         setScaleFactor(c.scale);
-        {
-            testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
-            delete game.spriteManager;
-            delete game.config;
-            game.config = new ConfigStore();
-            game.spriteManager = new SpriteManager(&game);
-            testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
-        }
+        loadGameImages();
         ASSERT_TRUE(world->landBaseOpaque()) << "the game's land base is opaque at scale " << c.scale;
         world->clearSectors();
         loadedSector(0, 0);
@@ -653,21 +668,11 @@ TEST_F(FrameOverlays, TheSeaSparesTheLandWithoutChangingThePicture) {
         game.viewport->view = c.view;
         world->update();
         for (SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~TILE_HIDDEN);
-        auto shot = [&](bool spare) {
-            world->seaSparesLand = spare;
-            world->seaAngles[0] = 30.0f;
-            world->seaAngles[1] = 60.0f;
-            canvas.clear(sf::Color::Red);
-            world->draw();
-            canvas.display();
-            return canvas.getTexture().copyToImage();
-        };
-        const sf::Image whole = shot(false);
-        const sf::Image spared = shot(true);
-        int differing = 0;
-        for (unsigned y = 0; y < 240; ++y)
-            for (unsigned x = 0; x < 320; ++x) differing += whole.getPixel(x, y) != spared.getPixel(x, y);
-        EXPECT_EQ(differing, 0) << "scale " << c.scale << " season " << c.season;
+        world->seaSparesLand = false;
+        const sf::Image whole = frame();
+        world->seaSparesLand = true;
+        const sf::Image spared = frame();
+        EXPECT_EQ(differingPixels(whole, spared), 0) << "scale " << c.scale << " season " << c.season;
     }
     world->seaSparesLand = true;
 }
@@ -686,14 +691,7 @@ TEST_F(FrameOverlays, LandBasesDrawnFirstLeaveThePictureAsItWas) {
                           {3, 1, {301, 205, 320, 240}}, {1, 3, {1000, 900, 320, 240}}};
     for (const Case& c : cases) {
         setScaleFactor(c.scale);
-        {
-            testsupport::WorkingDirectory wd(DERORARIV_SOURCE_DIR);
-            delete game.spriteManager;
-            delete game.config;
-            game.config = new ConfigStore();
-            game.spriteManager = new SpriteManager(&game);
-            testsupport::captureStdout([&] { game.spriteManager->loadAll(false); });
-        }
+        loadGameImages();
         world->clearSectors();
         loadedSector(0, 0);
         unsigned seed = 7;
@@ -717,22 +715,13 @@ TEST_F(FrameOverlays, LandBasesDrawnFirstLeaveThePictureAsItWas) {
         game.viewport->view = c.view;
         world->update();
         for (SMapTile* tile : world->visibleTiles) tile->flags &= uint16_t(~TILE_HIDDEN);
-        auto shot = [&](bool basesFirst) {
-            world->landBasesFirst = basesFirst;
-            world->seaAngles[0] = 30.0f;
-            world->seaAngles[1] = 60.0f;
-            canvas.clear(sf::Color::Red);
-            world->draw();
-            canvas.display();
-            return canvas.getTexture().copyToImage();
-        };
-        const sf::Image byTile = shot(false);
+        world->landBasesFirst = false;
+        const sf::Image byTile = frame();
         const uint32_t callsByTile = world->frameDrawCalls;
-        const sf::Image basesFirst = shot(true);
-        int differing = 0;
-        for (unsigned y = 0; y < 240; ++y)
-            for (unsigned x = 0; x < 320; ++x) differing += byTile.getPixel(x, y) != basesFirst.getPixel(x, y);
-        EXPECT_EQ(differing, 0) << "scale " << c.scale << " season " << c.season << " view " << c.view.left;
+        world->landBasesFirst = true;
+        const sf::Image basesFirst = frame();
+        EXPECT_EQ(differingPixels(byTile, basesFirst), 0)
+            << "scale " << c.scale << " season " << c.season << " view " << c.view.left;
         // The ground's fill and the boxes of its other colours: at most two calls more.
         EXPECT_LE(world->frameDrawCalls, callsByTile + 2) << "scale " << c.scale;
     }
