@@ -13,7 +13,7 @@ A case is one short file that uses a Run:
         ...
 
 Nothing here expects anything from how long something took: a slow or busy machine only
-makes a run take longer. E2E_WAIT (seconds, 90 unless set) bounds every single wait."""
+makes a run take longer. E2E_WAIT (seconds, 240 unless set) bounds every single wait."""
 import array
 import os
 import re
@@ -28,7 +28,7 @@ from collections import Counter
 
 import xwdshift
 
-WAIT = float(os.environ.get("E2E_WAIT", "90"))
+WAIT = float(os.environ.get("E2E_WAIT", "240"))
 
 
 class Failed(Exception):

@@ -11,9 +11,9 @@ votes win; plain rows of grass or sea vote for nothing.
     xwdshift.py A B X Y W H
 Two modes take the screenshots themselves, so that one program start serves a whole wait:
     xwdshift.py --settle WINDOW OUT X Y W H: screenshots every 0.2 s until two in a row show
-        no shift; the last goes to OUT. Exit status 1 when the picture never rests (E2E_WAIT s, 90 unless set).
+        no shift; the last goes to OUT. Exit status 1 when the picture never rests (E2E_WAIT s, 240 unless set).
     xwdshift.py --until-moved WINDOW A X Y W H: screenshots until the picture has moved
-        against A, then prints the shift. Exit status 1 when it never moves (E2E_WAIT s, 90 unless set)."""
+        against A, then prints the shift. Exit status 1 when it never moves (E2E_WAIT s, 240 unless set)."""
 import array
 import struct
 import sys

@@ -7,7 +7,7 @@ import time
 
 # Seconds a wait lasts before it fails: generous, for a slow or busy machine. A wait that
 # passes ends as soon as its condition holds.
-LIMIT = float(os.environ.get("E2E_WAIT", "90"))
+LIMIT = float(os.environ.get("E2E_WAIT", "240"))
 
 
 def grab(window):

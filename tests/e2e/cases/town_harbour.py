@@ -51,7 +51,8 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         dark.append(shot.share(DARK, screen))
         return (len(dark) >= 4 and max(dark[-4:]) - min(dark[-4:]) <= 1) or "dark shares %s" % dark[-4:]
     run.wait_shot("the town screen did not come out of the transition", out_of_transition, "town_shown", pause=0.3)
-    run.wait_rest("the town screen did not settle", "town", screen, still=400)
+    # The chimney smoke never rests: the transition's end is the game's own word.
+    run.wait_line(r"^LOGIC TRANS END \(ID: 5\)$", "the load's screen transition did not end")
 
     def open_pinned_menu(index, width, what):
         """Clicks the location button INDEX and finds the menu it pins over the picture: the
