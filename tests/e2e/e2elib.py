@@ -124,17 +124,23 @@ class Shot:
         """How many pixels of the rectangle differ from OTHER's."""
         return sum(len(columns) for _, columns in self._differing(other, rect))
 
-    def box(self, other, rect=None, least=1):
+    def box(self, other, rect=None, least=1, column_share=0):
         """The smallest rectangle (x, y, w, h) holding the pixels that differ from OTHER's, of
-        the rows where LEAST or more differ; None when none do."""
-        left = top = right = bottom = None
+        the rows where LEAST or more differ and, within those rows, of the columns where at
+        least COLUMN_SHARE of the fullest column's count do; None when none do."""
+        top = bottom = None
+        counts = {}
         for y, columns in self._differing(other, rect):
             if columns and len(columns) >= least:
-                left = columns[0] if left is None else min(left, columns[0])
-                right = columns[-1] if right is None else max(right, columns[-1])
                 top = y if top is None else top
                 bottom = y
-        return None if top is None else (left, top, right - left + 1, bottom - top + 1)
+                for x in columns:
+                    counts[x] = counts.get(x, 0) + 1
+        if top is None:
+            return None
+        fullest = max(counts.values())
+        kept = [x for x, n in counts.items() if n >= column_share * fullest]
+        return (min(kept), top, max(kept) - min(kept) + 1, bottom - top + 1)
 
     def bands(self, other, rect=None, least=1, gap=0):
         """The boxes (x, y, w, h) of the bands of rows where LEAST or more pixels differ from

@@ -439,15 +439,18 @@ class Island:
 
     def window_at(self, what, before, name, rect, margin=40, least=100):
         """Waits until what changed since BEFORE near RECT is a window standing at RECT, give
-        or take 2 units; returns that screenshot."""
+        or take 2 units (its dark frame and shadow show over light ground, not over dark);
+        returns that screenshot."""
         run, s = self.run, self.s
         x, y, w, h = rect
         around = (x - margin * s, y - margin * s, w + 2 * margin * s, h + 2 * margin * s)
         seen = {}
 
         def placed(shot):
-            seen["box"] = before.box(shot, around, least * s)
-            return (seen["box"] is not None and all(abs(a - b) <= 2 * s for a, b in zip(seen["box"], rect))) or \
-                "what changed there: %s" % (seen["box"],)
+            # A window's edge columns change in about as many rows as its other columns; smoke
+            # or a flicker beside it changes a few pixels of a column and is no edge of it.
+            seen["box"] = before.box(shot, around, least * s, 0.25)
+            return (seen["box"] is not None and all(abs(a - b) <= 2 * s for a, b in zip(seen["box"], rect))) \
+                or "what changed there: %s" % (seen["box"],)
         # Until it stands there: on a slow game a closing menu may still show beside it at first.
         return run.wait_shot("the %s is not at %s" % (what, rect), placed, name)
