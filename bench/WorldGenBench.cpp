@@ -102,24 +102,32 @@ void BM_WorldGeneration(benchmark::State& state) {
         std::fflush(stdout);
         const Clock::time_point start = Clock::now();
         world.generateNoise(0);
-        Clock::time_point noiseEnd{};
+        Clock::time_point noiseEnd{}, generated{};
         std::thread generator;
-        // The frame loop: one poll per frame at about 60 frames a second.
+        // The frame loop: one poll per frame at about 60 frames a second. As in the game, a
+        // frame's wait during the noise ends when the noise does, so the generator starts at
+        // once; the run ends when the generator returns, not when the next frame sees it.
         for (;;) {
             const Clock::time_point frameStart = Clock::now();
             const bool done = world.isNoiseDone();
             benchmark::DoNotOptimize(world.getNoiseProgress());
             if (done && !generator.joinable()) {
                 noiseEnd = Clock::now();
-                generator = std::thread(&game::WorldInstance::generateWorld, &world);
+                generator = std::thread([&] {
+                    world.generateWorld();
+                    generated = Clock::now();
+                });
             }
             const bool complete = world.isGenerationComplete();
             longestFrameMs = std::max(longestFrameMs, genBenchSeconds(frameStart, Clock::now()) * 1e3);
             if (complete) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            if (generator.joinable())
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            else
+                world.waitForNoise(16);
         }
         generator.join();
-        const Clock::time_point end = Clock::now();
+        const Clock::time_point end = generated;
         total += genBenchSeconds(start, end);
         noise += genBenchSeconds(start, noiseEnd);
         temples = world.generationArguments.numberOfTemples;

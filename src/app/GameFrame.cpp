@@ -327,18 +327,18 @@ void Game::drawGenerationBackdrop() {
 
 void Game::paceGenerationFrame() {
     // The screen shows a bar that moves by a pixel now and then: a few frames a second leave
-    // the cores to the generator. While the noise is being made the wait is cut short as soon
-    // as it is done, so that the generator starts at once rather than at the next frame.
-    for (;;) {
-        const int left = kGenerationFrameMs - generationFrameClock.getElapsedTime().asMilliseconds();
-        if (left <= 0 || (!generationStarted && world->isNoiseDone())) break;
-        const int step = generationStarted ? left : std::min(left, kGenerationNoisePollMs);
-        if (frameInput.sleepMilliseconds)
-            frameInput.sleepMilliseconds(step);
-        else
-            sf::sleep(sf::milliseconds(step));
+    // the cores to the generator. While the noise is being made the wait ends as soon as it
+    // is done, so that the generator starts at once rather than at the next frame.
+    const int left = kGenerationFrameMs - generationFrameClock.getElapsedTime().asMilliseconds();
+    if (frameInput.sleepMilliseconds) {
         // A test's sleep takes no time: one step is the whole wait.
-        if (frameInput.sleepMilliseconds) break;
+        if (left > 0 && (generationStarted || !world->isNoiseDone()))
+            frameInput.sleepMilliseconds(generationStarted ? left : std::min(left, kGenerationNoisePollMs));
+    } else if (left > 0) {
+        if (generationStarted)
+            sf::sleep(sf::milliseconds(left));
+        else
+            world->waitForNoise(left);
     }
     generationFrameClock.restart();
 }

@@ -7,6 +7,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "map/MapHost.h"
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
+#include "world/generation/NoiseSlices.h"
 #include "world/generation/WorldGeneration.h"
 #include "world/sectors/SectorLoaders.h"
 #include "world/sectors/SectorSaver.h"
@@ -122,9 +124,14 @@ public:
     virtual void generateNoise(int kind);
     // The body of noise worker `part` (0-3): its contiguous slice of the noise buffer.
     void noiseWorker(int part);
+    // The body of clearing worker `part` (0-3): the same slice of the world image and contours.
+    void clearWorker(int part);
     // Main thread, polled every frame: true once every launched worker has finished (they are
     // then joined), and from then on. False while no generation has been requested.
     virtual bool isNoiseDone();
+    // Main thread: waits up to `ms` milliseconds for the launched workers to finish, waking as
+    // the last one does; then as isNoiseDone.
+    virtual bool waitForNoise(int ms);
     // Work units done so far: the noise and each of the five passes add about width·height.
     virtual unsigned getNoiseProgress();
     // Body of the generation thread: one WorldGeneration run from a copy of the arguments,
@@ -542,19 +549,24 @@ private:
     void forgetDrawnObject(const MapObject* object);
 
     void joinNoiseWorkers();
+    // Thread `index` of noiseThreads has finished: its bit is set and waiters are woken.
+    void noiseThreadDone(int index);
 
     std::vector<Animal*> animals; // owned; under animalMutex
     std::mutex animalMutex;
 
     LargeBuffer<float> noiseBuffer; // width·height, row-major; freed after the height passes
-    // The generator's world image and contour flags, each worker clearing its own slice beside
-    // its noise, so their pages fault in on four threads instead of the generator's one.
+    // The generator's world image and contour flags, cleared slice by slice by four threads of
+    // their own while the noise is made: their pages fault in on cores the noise leaves idle,
+    // instead of on the generator's one.
     LargeBuffer<sf::Color> generationWorld;
     LargeBuffer<uint8_t> generationContour;
     int32_t noiseSeed = 0;
-    std::thread noiseThreads[4];
+    // The noise workers, then the clearing workers; all of them are done before the noise is.
+    std::thread noiseThreads[2 * kNoiseWorkers];
     std::mutex noiseMutex;
     uint32_t noiseDoneBits = 0;     // under noiseMutex
+    std::condition_variable noiseFinished; // a worker set its bit
     uint32_t noiseLaunchedBits = 0; // main thread only
     int64_t noiseStartMs = 0;       // steady clock, when the noise started
 };

@@ -40,7 +40,7 @@ void WorldInstance::generateNoise(int /*kind*/) {
         generationProgress.progress = 0;
     }
     generationProgress.stop.store(false);
-    // Sized, not written: each worker clears its own slice of the three buffers.
+    // Sized, not written: the workers write the noise and clear the other two slice by slice.
     const size_t tiles = size_t(width) * size_t(height);
     noiseBuffer.clear();
     noiseBuffer.resize(tiles);
@@ -59,14 +59,31 @@ void WorldInstance::generateNoise(int /*kind*/) {
         noiseThreads[part] = std::thread(&WorldInstance::noiseWorker, this, part);
         noiseLaunchedBits |= 1u << part;
     }
+    for (int part = 0; part < kNoiseWorkers; ++part) {
+        noiseThreads[kNoiseWorkers + part] = std::thread(&WorldInstance::clearWorker, this, part);
+        noiseLaunchedBits |= 1u << (kNoiseWorkers + part);
+    }
+}
+
+void WorldInstance::clearWorker(int part) {
+    const NoiseSlice slice = noiseSlice(generationWorld.size(), part);
+    std::fill(generationWorld.begin() + slice.begin, generationWorld.begin() + slice.end, kWaterColor);
+    std::fill(generationContour.begin() + slice.begin, generationContour.begin() + slice.end, uint8_t(0));
+    noiseThreadDone(kNoiseWorkers + part);
+}
+
+void WorldInstance::noiseThreadDone(int index) {
+    {
+        std::lock_guard<std::mutex> lock(noiseMutex);
+        noiseDoneBits |= 1u << index;
+    }
+    noiseFinished.notify_all();
 }
 
 void WorldInstance::noiseWorker(int part) {
     {
+        // Every value of the slice is written once; a stopped fill leaves a noise never used.
         const NoiseSlice slice = noiseSlice(noiseBuffer.size(), part);
-        std::fill(noiseBuffer.begin() + slice.begin, noiseBuffer.begin() + slice.end, 0.0f);
-        std::fill(generationWorld.begin() + slice.begin, generationWorld.begin() + slice.end, kWaterColor);
-        std::fill(generationContour.begin() + slice.begin, generationContour.begin() + slice.end, uint8_t(0));
         PerlinNoise noise;
         noise.setParameters(generationArguments.perlinOctaves, generationArguments.perlinFrequency,
                             generationArguments.perlinAmplitude, noiseSeed);
@@ -75,8 +92,16 @@ void WorldInstance::noiseWorker(int part) {
             return !generationProgress.stop.load(std::memory_order_relaxed);
         });
     }
-    std::lock_guard<std::mutex> lock(noiseMutex);
-    noiseDoneBits |= 1u << part;
+    noiseThreadDone(part);
+}
+
+bool WorldInstance::waitForNoise(int ms) {
+    if (noiseLaunchedBits != 0) {
+        std::unique_lock<std::mutex> lock(noiseMutex);
+        noiseFinished.wait_for(lock, std::chrono::milliseconds(ms < 0 ? 0 : ms),
+                               [this] { return noiseDoneBits == noiseLaunchedBits; });
+    }
+    return isNoiseDone();
 }
 
 bool WorldInstance::isNoiseDone() {

@@ -221,6 +221,25 @@ TEST(WorldPipelineThreads, NoiseIsDoneOnceEveryWorkerHasFinishedAndStaysDone) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(w.world.isNoiseDone());
 }
 
+TEST(WorldPipelineThreads, WaitingForTheNoiseWakesWhenTheLastWorkerEnds) {
+    PipelineWorld w(pipelineArguments(256, 256));
+    // Nothing asked for: no wait at all, and no noise.
+    const auto idleStart = std::chrono::steady_clock::now();
+    EXPECT_FALSE(w.world.waitForNoise(60000));
+    EXPECT_LT(std::chrono::steady_clock::now() - idleStart, std::chrono::seconds(30));
+    // A minute's allowance ends with the workers, long before the minute.
+    const auto start = std::chrono::steady_clock::now();
+    bool done = false;
+    testsupport::captureStdout([&] {
+        w.world.generateNoise(0);
+        done = w.world.waitForNoise(60000);
+    });
+    EXPECT_TRUE(done);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(w.world.getNoiseProgress(), 256u * 256);
+    EXPECT_TRUE(w.world.isNoiseDone());
+}
+
 TEST(WorldPipelineThreads, AStopDuringTheNoiseJoinsTheWorkersPromptly) {
     PipelineWorld w(pipelineArguments(2048, 2048));
     w.world.generationArguments.perlinOctaves = 26;
