@@ -42,6 +42,9 @@ bool WorldGeneration::randomLandTile(int margin, int& x, int& y) {
     const int spanX = int(width) - 2 * margin;
     const int spanY = int(height) - 2 * margin;
     auto usable = [this](int tx, int ty) {
+        // While the water bits are kept, a water tile is told from them, without reading a
+        // pixel of the whole world image.
+        if (!waterBits.empty() && (waterBits[size_t(ty) * waterWords + size_t(tx) / 64] >> (tx % 64)) & 1) return false;
         const sf::Color p = getWorldPixel(tx, ty);
         return p.r != 0 && p.g == 0;
     };
