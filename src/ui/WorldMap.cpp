@@ -419,21 +419,31 @@ bool WorldMap::copyComposedLand(sf::RenderTarget& canvas) {
     if (!getIntegers || !genFramebuffers || !bindFramebuffer || !attachTexture || !framebufferStatus || !blitFramebuffer ||
         !deleteFramebuffers)
         return false;
-    // A framebuffer belongs to the context that made it: one for this copy, read from, while
-    // the target's own stays bound for drawing.
+    // A framebuffer belongs to the context that made it: this context's own, kept for the
+    // next frame, is read from while the target's own stays bound for drawing.
     GLint reading = 0;
     getIntegers(GL_READ_FRAMEBUFFER_BINDING, &reading);
-    GLuint source = 0;
-    genFramebuffers(1, &source);
-    bindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    attachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, landPieces->getNativeHandle(), 0);
+    LandCopySource& source = landCopySources[sf::Context::getActiveContextId()];
+    if (source.framebuffer == 0) {
+        GLuint made = 0;
+        genFramebuffers(1, &made);
+        source = {made, 0};
+    }
+    bindFramebuffer(GL_READ_FRAMEBUFFER, source.framebuffer);
+    if (source.texture != landPieces->getNativeHandle()) {
+        source.texture = landPieces->getNativeHandle();
+        attachTexture(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.texture, 0);
+    }
     const bool complete = framebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     // Row for row, unturned and unscaled: the driver copies the memory as it stands.
     if (complete)
         blitFramebuffer(0, 0, GLint(size.x), GLint(size.y), 0, 0, GLint(size.x), GLint(size.y), GL_COLOR_BUFFER_BIT,
                         GL_NEAREST);
     bindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(reading));
-    deleteFramebuffers(1, &source);
+    if (!complete) {
+        deleteFramebuffers(1, &source.framebuffer);
+        source = {};
+    }
     return complete;
 }
 

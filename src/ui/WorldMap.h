@@ -265,6 +265,13 @@ private:
     // The composed land's pixels and their texture, both bottom row first.
     std::vector<uint8_t> landPixels;
     std::unique_ptr<sf::Texture> landPieces;
+    // The framebuffer copyComposedLand reads landPieces through, one per context (a framebuffer
+    // belongs to the context that made it), and the texture each has attached.
+    struct LandCopySource {
+        unsigned framebuffer = 0;
+        unsigned texture = 0;
+    };
+    std::map<sf::Uint64, LandCopySource> landCopySources;
     // The stamps by group index and quarter, and the palette, images and scale they were cut for.
     std::vector<std::array<std::unique_ptr<PieceStamp>, 4>> stamps;
     LandKey stampKey;

@@ -635,6 +635,8 @@ const sf::Texture* WorldMap::redrawLand(sf::Vector2u size) {
     TextureLock lock;
     if (!landPieces || landPieces->getSize() != size) {
         landPieces = std::make_unique<sf::Texture>();
+        // A new texture may get the old one's name: every copy framebuffer attaches it afresh.
+        for (auto& kept : landCopySources) kept.second.texture = 0;
         if (!landPieces->create(size.x, size.y)) landPieces.reset();
     }
     // Each band of rows goes up as soon as it is composed, bottom row first.
