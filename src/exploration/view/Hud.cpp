@@ -195,6 +195,25 @@ void Hud::updateActionLine(Logic& logic, gui::Text* text, Player* member) {
     Game* game = logic.game;
     auto status = [this, &logic](const std::string& line) { showStateStatus(logic, line); };
     const CharacterAction& action = member->action;
+    // The states whose line is a fixed text: the status key, then the line's.
+    static constexpr struct {
+        int state;
+        const char* statusKey;
+        const char* lineKey;
+    } kFixedLines[] = {
+        {ACTION_CLIMBING, "action_state_climbing", "action_state_climbing_msg"},
+        {ACTION_LOWERING_ROPE, "action_state_lowering_rope", "action_state_lowering_rope_msg"},
+        {ACTION_REMOVING_STUMP, "action_state_removing_stump", "action_state_removing_stump_msg"},
+        {ACTION_SEARCHING_TEMPLE, "action_state_searching_temple", "action_state_searching_temple_msg"},
+        {ACTION_BREAKING_ICE, "action_state_breaking_ice", "completed_next_turn"},
+        {ACTION_EXPANDING_CAVE_OPENING, "action_state_expanding_cave_opening", "action_state_expanding_cave_opening_msg"},
+    };
+    for (const auto& fixed : kFixedLines)
+        if (int(action.actionState) == fixed.state) {
+            status(translate(fixed.statusKey));
+            text->setText(translate(fixed.lineKey), 0);
+            return;
+        }
     switch (action.actionState) {
     case ACTION_IDLE: {
         updateIdleActionLine(logic, text, member);
@@ -220,29 +239,9 @@ void Hud::updateActionLine(Logic& logic, gui::Text* text, Player* member) {
         if (tree) text->setText(turnsText(tree->stateWords[stateword::kTreeStock]), 0);
         return;
     }
-    case ACTION_CLIMBING:
-        status(translate("action_state_climbing"));
-        text->setText(translate("action_state_climbing_msg"), 0);
-        return;
     case ACTION_FISHING:
         status(translate("action_state_fishing"));
         text->setText(formatTranslated("format_fish_caught", "f", action.actionProgress), 0);
-        return;
-    case ACTION_LOWERING_ROPE:
-        status(translate("action_state_lowering_rope"));
-        text->setText(translate("action_state_lowering_rope_msg"), 0);
-        return;
-    case ACTION_REMOVING_STUMP:
-        status(translate("action_state_removing_stump"));
-        text->setText(translate("action_state_removing_stump_msg"), 0);
-        return;
-    case ACTION_SEARCHING_TEMPLE:
-        status(translate("action_state_searching_temple"));
-        text->setText(translate("action_state_searching_temple_msg"), 0);
-        return;
-    case ACTION_BREAKING_ICE:
-        status(translate("action_state_breaking_ice"));
-        text->setText(translate("completed_next_turn"), 0);
         return;
     case ACTION_TRAINING_SKILL: {
         // A skill id from a save may lie outside the skills: then no name is shown.
@@ -253,10 +252,6 @@ void Hud::updateActionLine(Logic& logic, gui::Text* text, Player* member) {
         text->setText(turnsText(action.actionTarget), 0);
         return;
     }
-    case ACTION_EXPANDING_CAVE_OPENING:
-        status(translate("action_state_expanding_cave_opening"));
-        text->setText(translate("action_state_expanding_cave_opening_msg"), 0);
-        return;
     case ACTION_EXCAVATING_WALL:
         status(translate("action_state_excavating_wall"));
         text->setText(turnsText(action.actionParameter), 0);
