@@ -353,8 +353,13 @@ public:
     void gatherLeavingSectors(int tileBudget);
     // Gathers every leaving sector to the end (before its files are read or the folder goes).
     void finishLeavingSectors();
-    // The same for the leaving sector (sx, sy) alone, if it is one (it is requested again).
+    // The same for the leaving sector (sx, sy) alone, if it is one (it is loaded again on
+    // this thread, or edited).
     void finishLeavingSector(int32_t sx, int32_t sy);
+    // Puts the leaving sector (sx, sy), if it is one, first in line for the frames' gathering
+    // (it is requested again; its loader waits for its files).
+    void hurryLeavingSector(int32_t sx, int32_t sy);
+    std::deque<LeavingSector>::iterator findLeavingSector(int32_t sx, int32_t sy);
     // Creates an animal a sector build asked for and lists it, on the main thread, at a free
     // spot of its tile (the tile's centre without an exploration controller).
     virtual void spawnSectorAnimal(const SectorAnimalSpawn& spawn);

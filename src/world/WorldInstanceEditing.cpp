@@ -37,7 +37,9 @@ void WorldInstance::clearTile(int x, int y) {
         std::printf("\t\tDone!\n");
     } else {
         // A loader that has not yet moved its image in would overwrite the edit: it finishes
-        // first. Only the main thread deletes sectors, so the pointer stays valid meanwhile.
+        // first, after the files of an unload of this sector it waits for are gathered. Only
+        // the main thread deletes sectors, so the pointer stays valid meanwhile.
+        finishLeavingSector(sx, sy);
         sector->joinLoader();
     }
 

@@ -111,9 +111,6 @@ void WorldInstance::insertSector(SSector* sector) {
 namespace {
 
 SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
-    // A sector coming back whose files are still being gathered: its loader waits for the
-    // saver, which gets them now.
-    world.finishLeavingSector(sx, sy);
     auto* sector = new SSector(world.game, sx, sy);
     SectorLoadContext& context = sector->context;
     if (world.game) {
@@ -134,6 +131,10 @@ SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
 
 SSector* WorldInstance::loadPiece(int32_t sx, int32_t sy) {
     std::printf("loadPiece (%d, %d)\n", sx, sy);
+    // A sector coming back whose files are still being gathered: its loader waits for the
+    // saver to have written them, and the frames gather them first, a few rows each, instead
+    // of this frame gathering them all.
+    hurryLeavingSector(sx, sy);
     SSector* sector = makeSector(*this, sx, sy);
     insertSector(sector);
     sector->startLoader(sectorLoaders);
@@ -141,6 +142,9 @@ SSector* WorldInstance::loadPiece(int32_t sx, int32_t sy) {
 }
 
 SSector* WorldInstance::loadSectorNow(int32_t sx, int32_t sy) {
+    // Loaded on this thread: the files of its unload are gathered now, or it would wait for
+    // frames that cannot come.
+    finishLeavingSector(sx, sy);
     SSector* sector = makeSector(*this, sx, sy);
     insertSector(sector);
     sector->load();
@@ -266,6 +270,8 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
             });
         }
         sector->map->game = nullptr;
+        // A loader of this sector coming back waits until the gathered job is written.
+        if (!entry.job.name.empty()) sectorSaver.expect(entry.job.folder, entry.job.name);
         leavingSectors.push_back(std::move(entry));
     }
     if (!(updatingView && viewUpdateWorkDone)) gatherLeavingSectors(kLeavingTilesPerCall);
@@ -284,10 +290,22 @@ void WorldInstance::gatherLeavingSectors(int tileBudget) {
     }
 }
 
-void WorldInstance::finishLeavingSector(int32_t sx, int32_t sy) {
-    auto it = std::find_if(leavingSectors.begin(), leavingSectors.end(), [&](const LeavingSector& leaving) {
+std::deque<LeavingSector>::iterator WorldInstance::findLeavingSector(int32_t sx, int32_t sy) {
+    return std::find_if(leavingSectors.begin(), leavingSectors.end(), [&](const LeavingSector& leaving) {
         return leaving.sector->sx == sx && leaving.sector->sy == sy;
     });
+}
+
+void WorldInstance::hurryLeavingSector(int32_t sx, int32_t sy) {
+    auto it = findLeavingSector(sx, sy);
+    if (it == leavingSectors.end() || it == leavingSectors.begin()) return;
+    LeavingSector leaving = std::move(*it);
+    leavingSectors.erase(it);
+    leavingSectors.push_front(std::move(leaving));
+}
+
+void WorldInstance::finishLeavingSector(int32_t sx, int32_t sy) {
+    auto it = findLeavingSector(sx, sy);
     if (it == leavingSectors.end()) return;
     LeavingSector leaving = std::move(*it);
     leavingSectors.erase(it);

@@ -6,8 +6,11 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "SectorFixtures.h"
@@ -22,6 +25,7 @@
 #include "map/objects/Village.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
+#include "world/sectors/SectorSaver.h"
 
 using namespace game;
 
@@ -147,7 +151,9 @@ TEST(SectorStreamingThreads, AVillageOnALeavingSectorGoesOnTheMainThread) {
 }
 
 // A sector requested again at once reads the files its unload is writing: the trail and the
-// camp's object come back, in exploration and, through the synchronous load, in editing.
+// camp's object come back, in exploration and, through the synchronous load, in editing. The
+// request gathers nothing itself: the sector's rows go first in the frames' gathering, and its
+// loader waits for them to be written.
 TEST(SectorStreamingThreads, ASectorComingBackReadsTheFilesOfItsUnload) {
     for (const bool editing : {false, true}) {
         SavingWorld saving(STATE_EXPLORATION);
@@ -159,6 +165,11 @@ TEST(SectorStreamingThreads, ASectorComingBackReadsTheFilesOfItsUnload) {
             if (editing) saving.world.loadSectorNow(1, 1);
             else saving.world.requestSector(1, 1);
         });
+        if (!editing) {
+            ASSERT_EQ(saving.world.leavingSectors.size(), 4u);
+            EXPECT_EQ(saving.world.leavingSectors.front().sector->sx, 1);
+            EXPECT_EQ(saving.world.leavingSectors.front().sector->sy, 1);
+        }
         SMapTile* trail = nullptr;
         SMapTile* camp = nullptr;
         testsupport::captureStdout([&] {
@@ -172,6 +183,38 @@ TEST(SectorStreamingThreads, ASectorComingBackReadsTheFilesOfItsUnload) {
         ASSERT_NE(camp->objects[LAYER_SURFACE], nullptr) << editing;
         EXPECT_EQ(camp->objects[LAYER_SURFACE]->x, 77.0f) << editing;
     }
+}
+
+// A job the saver is told to expect holds its waiters as a queued one does: a loader waiting
+// for a sector whose files are still being gathered returns only once they are written.
+TEST(SectorStreamingThreads, AWaitForAnExpectedJobLastsUntilItIsWritten) {
+    testsupport::TempDir dir;
+    const std::string folder = dir.path().string() + "/";
+    SectorSaver saver;
+    saver.expect(folder, "m_2_3");
+    std::atomic<bool> returned{false};
+    std::thread waiter([&] {
+        saver.waitFor(folder, "m_2_3");
+        returned = true;
+    });
+    // Another sector's job is no answer to it.
+    SectorSaveJob other;
+    other.folder = folder;
+    other.name = "m_3_2";
+    other.writeImage = true;
+    other.image.create(4, 4, sf::Color(1, 2, 3, 255));
+    saver.submit(other);
+    saver.waitAll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(returned.load());
+    SectorSaveJob job = other;
+    job.name = "m_2_3";
+    testsupport::captureStdout([&] {
+        saver.submit(job);
+        waiter.join();
+    });
+    EXPECT_TRUE(returned.load());
+    EXPECT_TRUE(std::filesystem::exists(folder + "m_2_3.png"));
 }
 
 // The game's save waits for the saver: the files are in place when it returns. A background

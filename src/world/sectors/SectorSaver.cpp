@@ -1,5 +1,6 @@
 #include "world/sectors/SectorSaver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <typeinfo>
@@ -74,9 +75,16 @@ SectorSaver::~SectorSaver() {
     if (worker.joinable()) worker.join();
 }
 
+void SectorSaver::expect(const std::string& folder, const std::string& name) {
+    std::lock_guard<std::mutex> lock(mutex);
+    expected.push_back(folder + name);
+}
+
 void SectorSaver::submit(SectorSaveJob job) {
     {
         std::lock_guard<std::mutex> lock(mutex);
+        const auto promised = std::find(expected.begin(), expected.end(), job.folder + job.name);
+        if (promised != expected.end()) expected.erase(promised);
         queue.push_back(std::move(job));
         if (!worker.joinable()) worker = std::thread([this] { run(); });
     }
@@ -85,6 +93,7 @@ void SectorSaver::submit(SectorSaveJob job) {
 
 bool SectorSaver::holds(const std::string& key) const {
     if (running && runningKey == key) return true;
+    if (std::find(expected.begin(), expected.end(), key) != expected.end()) return true;
     for (const SectorSaveJob& job : queue)
         if (!job.name.empty() && job.folder + job.name == key) return true;
     return false;

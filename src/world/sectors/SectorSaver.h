@@ -94,9 +94,15 @@ public:
     SectorSaver(const SectorSaver&) = delete;
     SectorSaver& operator=(const SectorSaver&) = delete;
 
-    // Queues the job; the worker starts on the first one.
+    // Queues the job; the worker starts on the first one. It fulfils one expectation of its
+    // folder + name.
     void submit(SectorSaveJob job);
-    // Returns once no job for folder + name is queued or being written. Any thread but the worker.
+    // A job for folder + name will be submitted (its sector's files are still being gathered):
+    // waitFor waits for it as for a queued one. Every expectation must be fulfilled by a
+    // submit, or a waiting loader never returns.
+    void expect(const std::string& folder, const std::string& name);
+    // Returns once no job for folder + name is expected, queued or being written. Any thread
+    // but the worker.
     void waitFor(const std::string& folder, const std::string& name);
     // Returns once every job is done.
     void waitAll();
@@ -115,6 +121,7 @@ private:
     std::condition_variable wake; // a job or the stop arrived
     std::condition_variable done; // a job finished
     std::deque<SectorSaveJob> queue;
+    std::vector<std::string> expected; // folder + name of jobs still to be submitted
     std::string runningKey; // folder + name of the job being written; empty when none
     bool running = false;
     bool stopping = false;
