@@ -26,8 +26,9 @@ void SectorLoaders::submit(SSector* sector) {
     {
         std::lock_guard<std::mutex> lock(mutex);
         queue.push_back(sector);
-        // A thread is started for a sector no waiting thread is there to take.
-        if (queue.size() > waiting && threads.size() < limit) threads.emplace_back([this] { run(); });
+        // Every thread starts with the first load, which enters a map behind its transition:
+        // starting one later, in the middle of play, can cost a frame milliseconds.
+        while (threads.size() < limit) threads.emplace_back([this] { run(); });
     }
     wake.notify_one();
 }
@@ -45,9 +46,7 @@ void SectorLoaders::wait(const SSector* sector) {
 void SectorLoaders::run() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        ++waiting;
         wake.wait(lock, [&] { return stopping || !queue.empty(); });
-        --waiting;
         if (queue.empty()) return; // stopping, nothing left
         SSector* sector = queue.front();
         queue.pop_front();

@@ -1,7 +1,8 @@
 #pragma once
 // The threads that run sector loads. Starting a thread per request cost the main thread a few
-// hundred microseconds each (three requests when the view crosses a border): a few threads are
-// started with the first loads and then take the sectors requested after, in request order.
+// hundred microseconds each (three requests when the view crosses a border), sometimes
+// milliseconds: a few threads are started with the first load and then take the sectors
+// requested after, in request order.
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -22,8 +23,7 @@ public:
     SectorLoaders(const SectorLoaders&) = delete;
     SectorLoaders& operator=(const SectorLoaders&) = delete;
 
-    // Queues sector->load(); a thread is started only when no waiting thread is left to take
-    // it and fewer than the limit run.
+    // Queues sector->load(); the first call starts every thread.
     void submit(SSector* sector);
     // Returns once the sector's load has returned (at once when it was never queued). Any
     // thread but the loaders'; the sector must stay alive until then.
@@ -44,7 +44,6 @@ private:
     std::vector<const SSector*> running;
     std::vector<std::thread> threads;
     unsigned limit;
-    size_t waiting = 0; // threads waiting for a sector
     bool stopping = false;
 };
 
