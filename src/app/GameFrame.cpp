@@ -44,8 +44,6 @@ constexpr float kGenerationFailedDelay = 0.16f;
 // The generation screen's frames are at least this long (ten a second): the software renderers
 // of machines without a graphics card spend a few milliseconds of every core on each frame.
 constexpr int kGenerationFrameMs = 100;
-// While the noise is made the frame's wait looks every so often whether it is done.
-constexpr int kGenerationNoisePollMs = 5;
 const char* const kGenerationFailedMessage =
     "Sorry, the new world could not be written to disk. Please free some disk space and try again.";
 
@@ -330,12 +328,10 @@ void Game::paceGenerationFrame() {
     // the cores to the generator. While the noise is being made the wait ends as soon as it
     // is done, so that the generator starts at once rather than at the next frame.
     const int left = kGenerationFrameMs - generationFrameClock.getElapsedTime().asMilliseconds();
-    if (frameInput.sleepMilliseconds) {
-        // A test's sleep takes no time: one step is the whole wait.
-        if (left > 0 && (generationStarted || !world->isNoiseDone()))
-            frameInput.sleepMilliseconds(generationStarted ? left : std::min(left, kGenerationNoisePollMs));
-    } else if (left > 0) {
-        if (generationStarted)
+    if (left > 0 && (generationStarted || !world->isNoiseDone())) {
+        if (frameInput.sleepMilliseconds)
+            frameInput.sleepMilliseconds(left); // a test's sleep takes no time
+        else if (generationStarted)
             sf::sleep(sf::milliseconds(left));
         else
             world->waitForNoise(left);
