@@ -824,6 +824,10 @@ bool GUI::handleEvent(const gui::Event& event) {
             if (game && game->worldMap) game->worldMap->close();
         }
         return false;
+    case gui::EVENT_TRANSITION_FINISHED:
+        // The screen is whole again: what a player sees from here takes input.
+        std::printf("Transition finished (ID: %d)\n", event.param1);
+        return false;
     case gui::EVENT_TIMER:
         switch (event.param1) {
         case GUI_TIMER_REMOVE_NOTIFICATION: removeOldestNotification(); break;

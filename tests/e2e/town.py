@@ -11,6 +11,7 @@ import zlib
 from collections import Counter
 
 import e2elib
+import titlescreen
 
 CREAM = "232,221,194"
 # Town 2's picture and the camera's start: its harbour view point, 5 pixels higher, in the
@@ -31,12 +32,21 @@ TAVERN = (262, 409)
 TOWN1 = ("town/background3.png", (693, 353), (118, 578))
 
 
-def light_share(shot, rect):
-    """The per cent of the rectangle's pixels in a light colour: the windows' fill."""
+def colour_share(shot, rect, keep):
+    """The per cent of the rectangle's pixels whose colour KEEP holds."""
     counts = shot.colours(rect)
     total = sum(counts.values())
-    light = sum(n for c, n in counts.items() if sum(c) >= 500)
-    return 100 * light // total if total else 0
+    return 100 * sum(n for c, n in counts.items() if keep(c)) // total if total else 0
+
+
+def light_share(shot, rect):
+    """The per cent of the rectangle's pixels in a light colour: the windows' fill."""
+    return colour_share(shot, rect, lambda c: sum(c) >= 500)
+
+
+def dark_share(shot, rect):
+    """The per cent of the rectangle's pixels in a dark colour: the windows' title bars."""
+    return colour_share(shot, rect, lambda c: sum(c) < 300)
 
 
 def read_png_greys(path):
@@ -150,7 +160,7 @@ class Town:
         """"Load game" on the title screen (WHAT "title") or in the File menu: the save in ROW
         (0 the first), its load button."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        restored = run.lines(r"^Game restored!$")
+        restored, shown = run.lines(r"^Game restored!$"), run.lines(titlescreen.LOAD_SHOWN)
         if what == "title":
             run.click(w // 2, self.menu_y + 35 * s + 19 * s // 2)
         else:
@@ -161,6 +171,7 @@ class Town:
         run.click(lx + (12 + 50) * s, ly + (168 + 9) * s)
         run.wait_more(r"^Game restored!$", restored, "the save was not loaded")
         run.park()
+        titlescreen.wait_load_shown(run, shown)
 
     def file_row(self, row):
         """The menu bar's File menu, then its row ROW (0 "Save game", 1 "Load game")."""
@@ -207,14 +218,20 @@ class Town:
     # --- The town's scripts: the tavern's chat, the harbour's schedule, a trip, the journal ----
 
     def wait_window(self, what, rect, name, band=None):
-        """Waits until the window shows: its light colour in a band below its title."""
+        """Waits until the window shows: its light colour in a band below its title and, for a
+        window with a title bar (no BAND given), the bar's dark colour. A winter town is as light
+        as a window, so the light band alone is no sign of it."""
         run, s = self.run, self.s
         x, y, width, height = band or (8, 20, rect[2] // s - 16, 12)
         area = (rect[0] + x * s, rect[1] + y * s, width * s, height * s)
+        # The middle rows of the title bar, clear of its ends; its title takes a small part.
+        bar = None if band else (rect[0] + 16 * s, rect[1] + 10 * s, rect[2] - 32 * s, 4 * s)
 
         def test(shot):
             share = light_share(shot, area)
-            return share >= 40 or "%d%% light in %s: %s" % (share, list(area), shot.describe(area))
+            dark = dark_share(shot, bar) if bar else 100
+            return (share >= 40 and dark >= 60) or "%d%% light in %s: %s; %d%% dark in the title bar %s" % (
+                share, list(area), shot.describe(area), dark, bar and list(bar))
         run.wait_shot(what, test, name)
 
     def changes(self, point, rect, what, name, least=20):

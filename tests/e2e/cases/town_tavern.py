@@ -9,17 +9,9 @@ glides the camera to the store, whose window opens with its table; its tabs show
 chosen; an axe is bought and sold.
     town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import sys
-import time
 
 import e2elib
 from town import Town, light_share
-
-
-def wait_light(run, what, name, rect, least):
-    def test(shot):
-        share = light_share(shot, rect)
-        return share >= least or "%d%% light in %s: %s" % (share, list(rect), shot.describe(rect))
-    return run.wait_shot(what, test, name)
 
 
 with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
@@ -114,12 +106,19 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
         run.fail("nobody was for hire in twelve seasons")
 
     # The party window: a new member is made (a name typed, Done) and sacked again.
-    def answer_yes(name):
+    def answer_yes(name, before):
         """The yes button of the message box standing 25 above the screen's bottom (its height
-        follows its text): a light band above its buttons shows it, and its going closes it."""
+        follows its text): a light band above its buttons, a fifth of it changed since BEFORE
+        (a winter town is as light; the location buttons under it are as light too, and snow
+        changes a few pixels), shows it, and its going closes it."""
         bx, bottom = t.even((w - 230 * s) // 2), h - 25 * s
         band = (bx + 8 * s, bottom - 20 * s, 214 * s, 5 * s)
-        wait_light(run, "no message box asked", name + "_box", band, 60)
+
+        def asked(shot):
+            share, changed = light_share(shot, band), shot.differs(before, band)
+            return (share >= 60 and changed >= band[2] * band[3] // 5) or "%d%% light, %d pixels changed in %s" % (
+                share, changed, list(band))
+        run.wait_shot("no message box asked", asked, name + "_box")
         click_until_changed((bx + (115 - 82 + 40) * s, bottom - 13 * s + 9 * s), band, "the message box did not close",
                             name, least=band[2] * band[3] // 4)
 
@@ -137,15 +136,16 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.click(creation[0] + 40 * s, creation[1] + 25 * s)
     run.key(*["BackSpace"] * 40)
     run.type("Tess")
+    before_complete = run.grab("creation_filled")
     run.click(creation[0] + (181 // 2 + 2 + 34) * s, creation[1] + (247 + 9) * s)
     run.park()
     # With skill slots left empty the game asks first.
-    answer_yes("complete")
+    answer_yes("complete", before_complete)
     run.wait_change("the new member is not in the party's list", before_new, "party_new", members, least=20)
     before_sack = run.grab("party_before_sack")
     run.click(party[0] + (276 // 2 - 93 + 45) * s, party[1] + (224 - 13 + 9) * s)
     run.park()
-    answer_yes("sack")
+    answer_yes("sack", before_sack)
     run.wait_change("the sacked member is still in the party's list", before_sack, "party_sacked", members, least=20)
     run.click(party[0] + (276 // 2 + 3 + 45) * s, party[1] + (224 - 13 + 9) * s)
     run.park()
