@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -353,7 +354,7 @@ sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscre
 
 void Game::applyFrameLimit() {
     if (!window || !config->isValue("fpslimit", "yes")) return;
-    window->setFramerateLimit(90);
+    window->setFramerateLimit(static_cast<unsigned>(frameRateLimit(std::getenv("DERORARIV_FRAME_LIMIT"))));
     window->setVerticalSyncEnabled(true);
 }
 

@@ -93,3 +93,15 @@ TEST(VideoMode, WindowFailureFallsBackToDefaultWindow) {
     EXPECT_EQ(store.getValue("width"), "1280");
     EXPECT_EQ(choice.diagnostics.back(), "Window is NOT open!\n");
 }
+
+TEST(VideoMode, AFrameLimitOverrideOnlyLowersTheCap) {
+    const struct {
+        const char* override;
+        int limit;
+    } cases[] = {
+        {nullptr, 90}, {"", 90},  {"30", 30},   {"1", 1},     {"89", 89}, {"90", 90},
+        {"120", 90},   {"0", 90}, {"-5", 90},   {"30fps", 90}, {"x", 90}, {"99999999999999999999", 90},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(frameRateLimit(c.override), c.limit) << (c.override ? c.override : "(none)");
+}

@@ -94,4 +94,12 @@ void fallBackToDefaultWindow(ConfigStore& config, const VideoModeRequest& reques
     takeDefaultSize(config, request, choice);
 }
 
+int frameRateLimit(const char* override) {
+    if (!override || !*override) return kFrameRateLimit;
+    char* end = nullptr;
+    const long value = std::strtol(override, &end, 10);
+    if (*end != '\0' || value < 1 || value >= kFrameRateLimit) return kFrameRateLimit;
+    return static_cast<int>(value);
+}
+
 } // namespace game

@@ -34,6 +34,13 @@ std::pair<unsigned, unsigned> defaultVideoSize(unsigned desktopWidth, unsigned d
 // change; a key absent from the store stays absent.
 VideoModeChoice chooseVideoMode(ConfigStore& config, const VideoModeRequest& request);
 
+// The frame-rate cap with "fpslimit" "yes": 90, or the lower cap OVERRIDE names (the
+// environment's DERORARIV_FRAME_LIMIT, a whole number from 1 to 89; anything else is ignored).
+// Runs that only watch the game through a software renderer draw every frame on the processor,
+// and ask for fewer.
+constexpr int kFrameRateLimit = 90;
+int frameRateLimit(const char* override);
+
 // After a window failed to open: the default size in a window, written back, "fullscreen" "no".
 void fallBackToDefaultWindow(ConfigStore& config, const VideoModeRequest& request, VideoModeChoice& choice);
 
