@@ -26,6 +26,7 @@ import time
 import traceback
 from collections import Counter
 
+import xgrab
 import xwdshift
 
 WAIT = float(os.environ.get("E2E_WAIT", "240"))
@@ -33,6 +34,14 @@ WAIT = float(os.environ.get("E2E_WAIT", "240"))
 
 class Failed(Exception):
     """A check did not hold: the run ends with this message."""
+
+
+def name_id(name):
+    """The number the game makes of a name (its transitions' and widgets' ids)."""
+    value = 0
+    for byte in name.encode():
+        value = ((value << 1) ^ (byte - 256 if byte > 127 else byte)) & 0xFFFFFFFF
+    return value - (1 << 32) if value >= 1 << 31 else value
 
 
 def colour(value):
@@ -243,6 +252,10 @@ class Run:
 
     def __enter__(self):
         os.environ["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        # The software renderer draws every frame on the processor, and a dozen runs share a
+        # few cores: what a run waits for is timed by the clock, not by frames, so a third of
+        # the frames shows the same and leaves the processor to the game's own work.
+        os.environ.setdefault("DERORARIV_FRAME_LIMIT", "30")
         self.start_display()
         return self
 
@@ -383,6 +396,18 @@ class Run:
         self.wait(what, lambda: self.lines(pattern) > before,
                   seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))
 
+    # A screen transition has uncovered the whole screen again: until then screenshots show
+    # some of its cells and the game drops clicks.
+    UNCOVERED = r"^Transition finished \(ID: %s\)$"
+
+    def transitions(self, ident=r"-?\d+"):
+        """How many screen transitions (of id IDENT, a pattern) have ended."""
+        return self.lines(self.UNCOVERED % ident)
+
+    def wait_uncovered(self, before, what, ident=r"-?\d+"):
+        """Waits until more screen transitions (of id IDENT) have ended than BEFORE."""
+        self.wait_more(self.UNCOVERED % ident, before, what)
+
     def wait_window(self, title, ready=None):
         """Waits for the window with the exact title and, with READY, a line matching it."""
         def found():
@@ -399,13 +424,14 @@ class Run:
 
     def grab(self, name=None):
         """A screenshot of the window, kept as NAME.xwd when named."""
-        done = subprocess.run(["xwd", "-silent", "-id", self.window], capture_output=True)
-        if done.returncode:
-            self.fail("screenshot failed: %s" % done.stderr.decode(errors="replace").strip())
+        try:
+            data = xgrab.grab(self.window)
+        except xgrab.GrabFailed as failed:
+            self.fail("screenshot failed: %s" % failed)
         if name:
             with open(self.path(name + ".xwd"), "wb") as f:
-                f.write(done.stdout)
-        return Shot(done.stdout)
+                f.write(data)
+        return Shot(data)
 
     def wait_shot(self, what, test, name, pause=0.1):
         """Screenshots until TEST(shot) holds and returns that screenshot (kept as NAME.xwd).

@@ -29,21 +29,13 @@ def load_save(run, game, s, row=0, size=(1280, 720), what="the save was not load
     run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
     # The game reads the two clicks in order, however late.
     run.click(lx + 12 * s + 40, ly + 24 * s + row * 13 * s + 6 * s)
-    shown = run.lines(LOAD_SHOWN)
+    shown = run.transitions(LOAD)
     run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", what)
     run.park()
-    wait_load_shown(run, shown)
+    run.wait_uncovered(shown, "the loaded game's screen was not uncovered", LOAD)
 
 
-# The load's dissolve has uncovered the whole screen: until then a screenshot shows some of its
-# cells and clicks are dropped.
-LOAD_SHOWN = r"^Transition finished \(ID: 5\)$"
-
-
-def wait_load_shown(run, before):
-    """Waits until the loaded game stands whole on the screen (BEFORE: the count of LOAD_SHOWN
-    lines before the load was asked for)."""
-    run.wait_more(LOAD_SHOWN, before, "the loaded game's screen was not uncovered")
+LOAD = "5"  # the id of the load's screen transition
 
 
 class Title:

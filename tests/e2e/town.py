@@ -160,7 +160,7 @@ class Town:
         """"Load game" on the title screen (WHAT "title") or in the File menu: the save in ROW
         (0 the first), its load button."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        restored, shown = run.lines(r"^Game restored!$"), run.lines(titlescreen.LOAD_SHOWN)
+        restored, shown = run.lines(r"^Game restored!$"), run.transitions(titlescreen.LOAD)
         if what == "title":
             run.click(w // 2, self.menu_y + 35 * s + 19 * s // 2)
         else:
@@ -171,7 +171,7 @@ class Town:
         run.click(lx + (12 + 50) * s, ly + (168 + 9) * s)
         run.wait_more(r"^Game restored!$", restored, "the save was not loaded")
         run.park()
-        titlescreen.wait_load_shown(run, shown)
+        run.wait_uncovered(shown, "the loaded game's screen was not uncovered", titlescreen.LOAD)
 
     def file_row(self, row):
         """The menu bar's File menu, then its row ROW (0 "Save game", 1 "Load game")."""
@@ -252,18 +252,22 @@ class Town:
         run.wait(what, changed)
 
     def tavern_menu(self):
-        """The tavern button until the menu pinned over the tavern shows; its corner."""
+        """The tavern button until the menu pinned over the tavern shows, standing still (the
+        town gliding past under the camera changes the place as much, and can be as light); its
+        corner."""
         run, s = self.run, self.s
         vx, vy = self.camera(self.tavern)
         x = self.tavern[0] * s - vx - 223 * s // 2
         y = (self.tavern[1] - 16) * s - vy - 16 * s - 90 * s
         band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
         before = run.grab("tavernmenu_before")
-        state = {"next": 0.0, "seen": ""}
+        state = {"next": 0.0, "seen": "", "last": None}
 
         def shown():
-            shot = run.grab("tavernmenu")
-            if light_share(shot, band) >= 30 and shot.differs(before, band) >= band[2] * band[3] // 2:
+            shot, last = run.grab("tavernmenu"), state["last"]
+            state["last"] = shot
+            if light_share(shot, band) >= 30 and shot.differs(before, band) >= band[2] * band[3] // 2 and \
+                    last is not None and shot.differs(last, band) <= band[2] * band[3] // 50:
                 return True
             state["seen"] = shot.describe(band)
             if time.monotonic() >= state["next"]:
@@ -290,8 +294,18 @@ class Town:
         for i in range(answers):
             self.changes(answer, (talk[0] + 144 * s, talk[1] + 40 * s, 244 * s, 120 * s), "the answer changed nothing",
                          "%s_answer%d" % (name, i))
-        self.changes(answer, (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
-                     "leaving did not end the conversation", name + "_leave", least=200 * s * 16 * s // 2)
+        self.leave_conversation(answer, "leaving did not end the conversation")
+
+    def leave_conversation(self, answer, what):
+        """Clicks the leaving ANSWER of the conversation until its screen transition has covered
+        it, and waits until the town is uncovered again. (A picture of the window is no sign:
+        the page of the answer before may still be changing it.)"""
+        run = self.run
+        ident = str(e2elib.name_id("end_dialog"))
+        shown = run.transitions(ident)
+        run.click_until(*answer, r"^LOGIC TRANS END \(ID: %s\)$" % ident, what)
+        run.park()
+        run.wait_uncovered(shown, "%s: the town was not uncovered again" % what, ident)
 
     def tavern_people(self):
         """The chat lists the innkeeper first and the harbour master second. The innkeeper: the
@@ -317,11 +331,11 @@ class Town:
         for the next menu)."""
         run, s = self.run, self.s
         palettes = run.lines(r"^Changing to pal")
-        ended = run.lines(r"^LOGIC TRANS END \(ID: 3\)$")
+        ended = run.transitions("3")
         corner = self.tavern_menu()
         run.click(corner[0] + (63 + 22) * s, corner[1] + (22 + 22) * s)
         run.wait_more(r"^Changing to pal", palettes, "the pass-season button passed no season")
-        run.wait_more(r"^LOGIC TRANS END \(ID: 3\)$", ended, "the season's screen transition did not end")
+        run.wait_uncovered(ended, "the season's screen transition did not end", "3")
         run.park()
 
     def trip(self):

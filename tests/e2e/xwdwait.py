@@ -1,9 +1,10 @@
 """Waiting on a window's picture, for the screenshot tools that take their own screenshots:
 one program start serves a whole wait."""
 import os
-import subprocess
 import sys
 import time
+
+import xgrab
 
 # Seconds a wait lasts before it fails: generous, for a slow or busy machine. A wait that
 # passes ends as soon as its condition holds.
@@ -12,7 +13,7 @@ LIMIT = float(os.environ.get("E2E_WAIT", "240"))
 
 def grab(window):
     """The window's screenshot, as the bytes of an xwd file."""
-    return subprocess.run(["xwd", "-silent", "-id", window], check=True, capture_output=True).stdout
+    return xgrab.grab(window)
 
 
 def settle(window, out, still):

@@ -48,8 +48,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     page_click(talk, 1, "rooms")    # waiting out the season: the pass-season button opens
     page_click(talk, 1, "vouch")    # hands for the ship: he vouches for the party
     # Leaving: the conversation gives way to the town.
-    click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
-                        "leaving did not end the conversation", "leave", least=200 * s * 16 * s // 2)
+    t.leave_conversation((talk[0] + 266 * s, talk[1] + (172 + 9) * s), "leaving did not end the conversation")
 
     # The harbour master, second in the chat: asked about the town's ale he ungreys the
     # harbour's schedule button, which then opens the schedule.
@@ -60,8 +59,8 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
                   "choosing the harbour master started no conversation")
     wait_window("the harbour master's conversation did not show", talk, "talk2", band=(150, 120, 200, 16))
     page_click(talk, 1, "ale")
-    click_until_changed((talk[0] + 266 * s, talk[1] + (172 + 9) * s), (talk[0] + 150 * s, talk[1] + 120 * s, 200 * s, 16 * s),
-                        "leaving did not end the harbour master's conversation", "leave2", least=200 * s * 16 * s // 2)
+    t.leave_conversation((talk[0] + 266 * s, talk[1] + (172 + 9) * s),
+                         "leaving did not end the harbour master's conversation")
     # The harbour button glides the camera to the harbour (its view point, 5 higher, in the
     # middle) and pins the menu's bottom centre to that point.
     harbour_screen = (0, 0, w, h - 60 * s)
@@ -76,18 +75,11 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.click(schedule[0] + 115 * s, schedule[1] + (150 - 13 + 9) * s)  # its close button
     run.park()
 
-    def pass_season():
-        palettes = run.lines(r"^Changing to pal")
-        corner = tavern_menu()
-        menu_button(corner, 63)
-        run.wait_more(r"^Changing to pal", palettes, "the pass-season button passed no season")
-        run.park()
-
     # The season passes; new hands are dealt with it. Until someone is for hire, another passes.
     hire = middle(260, 230)
     hired = False
     for attempt in range(12):
-        pass_season()
+        t.pass_season()
         recruits = run.lines(r"^\taverageXP = ")
         corner = tavern_menu()
         menu_button(corner, 116)
