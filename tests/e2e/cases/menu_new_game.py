@@ -16,6 +16,6 @@ with e2elib.Run("menu new_game") as run:
     run.click(title.w // 2, dy + 48 + 2 + 2 * 30 + 15)
     run.click(dx + 24 + 84, dy + 164 + 18)
     run.wait_line(r"^startNewGame$", "the story did not begin")
-    if not run.lines(r"^Changing to pal 5$"):
-        run.fail("the new game did not take its palette")
+    # Told just after the line above: a look between the two writes would not see it yet.
+    run.wait_line(r"^Changing to pal 5$", "the new game did not take its palette")
     run.close()
