@@ -8,6 +8,9 @@ import os
 
 import e2elib
 import sea_save
+import titlescreen
+
+WORLD_MADE = "11"  # the id of the screen transition from a finished world into the game
 
 # The summer palette's light colour (windows), the land's green, the sea's blue.
 CREAM, GREEN, BLUE = "232,221,194", "92,155,70", "74,101,134"
@@ -78,7 +81,7 @@ class Sea:
         run.click(w // 2, self.menu_y + 12 * s + 19 * s // 2)
         # The game-type window: in the middle third, 40 pixels lower at every scale.
         gx, gy = even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 64 * s) + 40
-        before = run.lines(r"^startNewGame$")
+        before, shown = run.lines(r"^startNewGame$"), run.transitions(WORLD_MADE)
         run.wait_share("\"New game\" opened no game-type window", "gametype", self.light,
                        (gx + 20, gy + 40, 220 * s - 40, 40), least=40)
         run.click(w // 2, gy + 62 * s + 19 * s // 2)
@@ -88,6 +91,7 @@ class Sea:
         run.click(qx + 12 * s + 47 * s, qy + 98 * s + 9 * s)
         run.wait("no quick game started", lambda: run.lines(r"^startNewGame$") > before, limit=300)
         run.park()
+        run.wait_uncovered(shown, "the sea was not uncovered after the world's transition", WORLD_MADE)
 
     def load_from_title(self):
         """"Load game" with the one save there: its row, then its load button."""
@@ -95,11 +99,13 @@ class Sea:
         run.click(self.w // 2, self.menu_y + 35 * s + 19 * s // 2)
         self.wait_window("the load window did not open", "loadwnd")
         run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
+        shown = run.transitions(titlescreen.LOAD)
         run.click_for(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s, r"^Game restored!$",
                       "the save was not loaded")
         if not run.lines(r"^\tShip count: 1$"):
             run.fail("the sea save read no ship")
         run.park()
+        run.wait_uncovered(shown, "the loaded game's screen was not uncovered", titlescreen.LOAD)
 
     # --- Saves ---------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@ import struct
 import sys
 
 import e2elib
+from sea import WORLD_MADE
 from titlescreen import Title, S
 
 with_map = len(sys.argv) > 1 and sys.argv[1] == "map"
@@ -48,6 +49,8 @@ with e2elib.Run("menu quick_game_map" if with_map else "menu quick_game_world") 
         run.fail("a sector image past the small world")
 
     if with_map:
+        # The world's transition uncovers the sea first: the bar's titles are read once it has.
+        run.wait_uncovered(0, "the sea was not uncovered after the world's transition", WORLD_MADE)
         # The View menu's title is the third run of text along the menu bar.
         def titles(shot):
             return shot.text_runs(2 * S, 10 * S, gap=4 * S)
