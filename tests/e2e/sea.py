@@ -99,13 +99,9 @@ class Sea:
         run.click(self.w // 2, self.menu_y + 35 * s + 19 * s // 2)
         self.wait_window("the load window did not open", "loadwnd")
         run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
-        shown = run.transitions(titlescreen.LOAD)
-        run.click_for(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s, r"^Game restored!$",
-                      "the save was not loaded")
+        titlescreen.press_load(run, self.sx + (12 + 50) * s, self.sy + (168 + 9) * s, "the save was not loaded")
         if not run.lines(r"^\tShip count: 1$"):
             run.fail("the sea save read no ship")
-        run.park()
-        run.wait_uncovered(shown, "the loaded game's screen was not uncovered", titlescreen.LOAD)
 
     # --- Saves ---------------------------------------------------------------------------------
 

@@ -29,13 +29,19 @@ def load_save(run, game, s, row=0, size=(1280, 720), what="the save was not load
     run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
     # The game reads the two clicks in order, however late.
     run.click(lx + 12 * s + 40, ly + 24 * s + row * 13 * s + 6 * s)
-    shown = run.transitions(LOAD)
-    run.click_for(lx + (12 + 50) * s, ly + (168 + 9) * s, r"^Game restored!$", what)
-    run.park()
-    run.wait_uncovered(shown, "the loaded game's screen was not uncovered", LOAD)
+    press_load(run, lx + (12 + 50) * s, ly + (168 + 9) * s, what)
 
 
 LOAD = "5"  # the id of the load's screen transition
+
+
+def press_load(run, x, y, what):
+    """The load window's load button at (X, Y): returns once the game says it is restored and
+    its load's dissolve has uncovered the screen, the pointer parked."""
+    shown = run.transitions(LOAD)
+    run.click_for(x, y, r"^Game restored!$", what)
+    run.park()
+    run.wait_uncovered(shown, "the loaded game's screen was not uncovered", LOAD)
 
 
 class Title:

@@ -160,7 +160,6 @@ class Town:
         """"Load game" on the title screen (WHAT "title") or in the File menu: the save in ROW
         (0 the first), its load button."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        restored, shown = run.lines(r"^Game restored!$"), run.transitions(titlescreen.LOAD)
         if what == "title":
             run.click(w // 2, self.menu_y + 35 * s + 19 * s // 2)
         else:
@@ -168,10 +167,7 @@ class Town:
         lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
         self.wait_near("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
         run.click(lx + 12 * s + 40, ly + 24 * s + row * 13 * s + 6 * s)
-        run.click(lx + (12 + 50) * s, ly + (168 + 9) * s)
-        run.wait_more(r"^Game restored!$", restored, "the save was not loaded")
-        run.park()
-        run.wait_uncovered(shown, "the loaded game's screen was not uncovered", titlescreen.LOAD)
+        titlescreen.press_load(run, lx + (12 + 50) * s, ly + (168 + 9) * s, "the save was not loaded")
 
     def file_row(self, row):
         """The menu bar's File menu, then its row ROW (0 "Save game", 1 "Load game")."""
