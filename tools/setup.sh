@@ -64,15 +64,17 @@ play)
 test)
     phase() { echo "== $1 ($(date +%T), $SECONDS s since the start)"; }
     phase "plain build"
-    build build -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only"
+    # Only the unit test programs this pass runs: the others run in the sanitizer build, and
+    # compiling them twice cost a two-core machine minutes.
+    build build -DDERORARIV_UNIT_TESTS="content;world" \
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only"
     phase "plain tests"
     # The checks of the generated files (built only here, where the files are generated) and
     # the variants labelled "long" (more scales, more broken files, the larger worlds). The
     # other unit tests and the main end-to-end flows run once, in the sanitizer build below,
     # with the sanitizers watching: a machine of two cores could not afford them twice.
-    run_tests build -R '^content\.' -L unit
-    run_tests build -L long
-    # The unit tests again and the main end-to-end flows with AddressSanitizer and
+    run_tests build -L 'content|long'
+    # The other unit tests and the main end-to-end flows with AddressSanitizer and
     # UndefinedBehaviorSanitizer; the checks of the generated files are built only where the
     # files are generated.
     phase "sanitizer build"

@@ -7,6 +7,10 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include "app/core/Helpers.h"
+
 namespace testsupport {
 
 TempDir::TempDir() {
@@ -82,6 +86,20 @@ struct KeepGlDriverLoaded {
             if (dlopen(driver, RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL)) break;
     }
 } keepGlDriverLoaded;
+
+} // namespace
+
+// The suites of a program run in one process. Each starts from the game's start-up interface
+// scale, as it would in a process of its own: many tests set the scale they draw at and leave it.
+namespace {
+
+class StartUpScale : public ::testing::EmptyTestEventListener {
+    void OnTestSuiteStart(const ::testing::TestSuite&) override { game::setScaleFactor(2); }
+};
+
+struct AddStartUpScale {
+    AddStartUpScale() { ::testing::UnitTest::GetInstance()->listeners().Append(new StartUpScale); }
+} addStartUpScale;
 
 } // namespace
 
