@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <SFML/Window/Context.hpp>
 
 #include "app/core/Helpers.h"
 
@@ -97,9 +99,26 @@ class StartUpScale : public ::testing::EmptyTestEventListener {
     void OnTestSuiteStart(const ::testing::TestSuite&) override { game::setScaleFactor(2); }
 };
 
-struct AddStartUpScale {
-    AddStartUpScale() { ::testing::UnitTest::GetInstance()->listeners().Append(new StartUpScale); }
-} addStartUpScale;
+// Each test starts with a GL context active on its thread, as the game's window keeps one.
+// Without it every render texture a test makes opens a context of its own, and opening one
+// reads every visual the X server offers: that was most of the time of the tests that draw.
+// The context is never destroyed: it would outlive the library's own shared context.
+class ActiveGlContext : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        if (!std::getenv("DISPLAY")) return;
+        if (!context) context = new sf::Context;
+        context->setActive(true);
+    }
+    sf::Context* context = nullptr;
+};
+
+struct AddListeners {
+    AddListeners() {
+        ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
+        listeners.Append(new StartUpScale);
+        listeners.Append(new ActiveGlContext);
+    }
+} addListeners;
 
 } // namespace
 
