@@ -116,7 +116,13 @@ struct AddListeners {
     AddListeners() {
         ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
         listeners.Append(new StartUpScale);
+#if !defined(__SANITIZE_THREAD__)
+        // Not under ThreadSanitizer: the graphics library takes two of its own locks in an order
+        // that depends on whether the calling thread has a context, so a test's thread with one
+        // and a loader thread without one make it report a lock-order inversion inside the
+        // library. The suites that start threads run there as they were written, without one.
         listeners.Append(new ActiveGlContext);
+#endif
     }
 } addListeners;
 
