@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/TextureLock.h"
 #include "app/core/text/StringUtils.h"
 
@@ -171,7 +172,9 @@ int BitmapFont::getLineOffset() const {
 }
 
 void BitmapFont::drawText(const std::string& text, const sf::IntRect& rectangle, sf::RenderTarget& target) {
-    forEachGlyph(text, rectangle, [&target](const sf::Sprite& glyph) { target.draw(glyph); });
+    // The glyphs share the font's texture: one draw call for the whole text.
+    game::SpriteBatch batch(target, nullptr, nullptr);
+    forEachGlyph(text, rectangle, [&batch](const sf::Sprite& glyph) { batch.add(glyph); });
 }
 
 void BitmapFont::forEachGlyph(const std::string& text, const sf::IntRect& rectangle,

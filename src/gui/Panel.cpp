@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
 
 namespace gui {
@@ -151,12 +152,17 @@ sf::IntRect visibleArea(const sf::RenderTarget& target) {
     return sf::IntRect(left, top, right - left, bottom - top);
 }
 
+void drawFramePieces(sf::RenderTarget& target, const SpriteRecord* record, const std::vector<FramePiece>& pieces,
+                     int scale) {
+    game::SpriteBatch batch(target, nullptr, nullptr);
+    for (const FramePiece& piece : pieces) addSpritePiece(batch, record, piece.textureRect, piece.x, piece.y, scale);
+}
+
 void drawFrame(sf::RenderTarget& target, const PanelFrame& frame, int x, int y, int width, int height,
                bool shadowOnly, int scale, const sf::Color& fillColor) {
     const sf::IntRect visible = visibleArea(target);
     FrameLayout layout = frameLayout(frame, x, y, width, height, shadowOnly, scale, &visible);
-    for (const FramePiece& piece : layout.pieces)
-        drawSpritePiece(target, frame.texture, piece.textureRect, piece.x, piece.y, scale);
+    drawFramePieces(target, frame.texture, layout.pieces, scale);
     if (layout.hasFill)
         drawRectangle(target, layout.fill.left, layout.fill.top, layout.fill.width, layout.fill.height, fillColor);
 }

@@ -42,6 +42,9 @@ struct FrameLayout {
 // so the work follows what can be seen, not the size of the frame.
 FrameLayout frameLayout(const PanelFrame& frame, int x, int y, int width, int height, bool shadowOnly, int scale,
                         const sf::IntRect* visible = nullptr);
+// The pieces of one picture (a frame's corners and edges, a bar's segments) in one draw call.
+void drawFramePieces(sf::RenderTarget& target, const SpriteRecord* record, const std::vector<FramePiece>& pieces,
+                     int scale);
 // The rectangle of world pixels a target's view shows.
 sf::IntRect visibleArea(const sf::RenderTarget& target);
 void drawFrame(sf::RenderTarget& target, const PanelFrame& frame, int x, int y, int width, int height,

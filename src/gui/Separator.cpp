@@ -48,7 +48,7 @@ void Separator::draw(sf::RenderTarget& target, float dt) {
         SpriteRecord* bar = services() ? services()->interfaceSprite(IMAGE_VERTICAL_SEPARATOR)
                                 : nullptr;
         VerticalSeparatorLayout layout = verticalSeparatorLayout(p.x, p.y, height, s);
-        for (const FramePiece& piece : layout.pieces) drawSpritePiece(target, bar, piece.textureRect, piece.x, piece.y, s);
+        drawFramePieces(target, bar, layout.pieces, s);
         for (const sf::IntRect& r : layout.bars) drawRectangle(target, r.left, r.top, r.width, r.height, paletteColor(3));
     } else {
         drawCap(target, leftCap, p.x, p.y);

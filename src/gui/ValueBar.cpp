@@ -81,8 +81,7 @@ void ValueBar::draw(sf::RenderTarget& target, float dt) {
     if (style == 1) {
         SpriteRecord* parts =
             services() ? services()->interfaceSprite(IMAGE_FANCY_BAR) : nullptr;
-        for (const FramePiece& piece : segmentedBarLayout(p.x, p.y, width, fraction(), s))
-            drawSpritePiece(target, parts, piece.textureRect, piece.x, piece.y, s);
+        drawFramePieces(target, parts, segmentedBarLayout(p.x, p.y, width, fraction(), s), s);
         return;
     }
     if (drawFrame) drawChildren(target, dt);

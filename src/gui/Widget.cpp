@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
 #include "gui/ScriptCallbacks.h"
 #include "gui/WidgetHost.h"
@@ -309,14 +310,31 @@ bool spriteDrawable(const SpriteRecord* record) {
     return record && record->sprite && record->sprite->getTexture();
 }
 
-void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const sf::IntRect& textureRect, int x,
-                     int y, int scale, const sf::Color& tint) {
-    if (!spriteDrawable(record) || textureRect.width <= 0 || textureRect.height <= 0) return;
+namespace {
+
+bool pieceDrawable(const SpriteRecord* record, const sf::IntRect& textureRect) {
+    return spriteDrawable(record) && textureRect.width > 0 && textureRect.height > 0;
+}
+
+sf::Sprite pieceSprite(const SpriteRecord* record, const sf::IntRect& textureRect, int x, int y, int scale,
+                       const sf::Color& tint) {
     sf::Sprite piece(*record->sprite->getTexture(), textureRect);
     piece.setScale(static_cast<float>(scale), static_cast<float>(scale));
     piece.setPosition(static_cast<float>(x), static_cast<float>(y));
     piece.setColor(tint);
-    target.draw(piece);
+    return piece;
+}
+
+} // namespace
+
+void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const sf::IntRect& textureRect, int x,
+                     int y, int scale, const sf::Color& tint) {
+    if (pieceDrawable(record, textureRect)) target.draw(pieceSprite(record, textureRect, x, y, scale, tint));
+}
+
+void addSpritePiece(game::SpriteBatch& batch, const SpriteRecord* record, const sf::IntRect& textureRect, int x,
+                    int y, int scale, const sf::Color& tint) {
+    if (pieceDrawable(record, textureRect)) batch.add(pieceSprite(record, textureRect, x, y, scale, tint));
 }
 
 bool isWidgetInside(const Widget* widget, const Widget* ancestor) {

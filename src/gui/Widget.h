@@ -20,6 +20,7 @@ struct InventoryItem;
 
 namespace game {
 class Game;
+class SpriteBatch;
 class Inventory;
 }
 
@@ -182,6 +183,10 @@ public:
 void drawRectangle(sf::RenderTarget& target, int x, int y, int width, int height, const sf::Color& color);
 void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const sf::IntRect& textureRect,
                      int x, int y, int scale, const sf::Color& tint = sf::Color::White);
+// The same piece added to a batch: the many pieces of one texture (a frame's corners and edges)
+// then go out in one draw call.
+void addSpritePiece(game::SpriteBatch& batch, const SpriteRecord* record, const sf::IntRect& textureRect, int x,
+                    int y, int scale, const sf::Color& tint = sf::Color::White);
 bool spriteDrawable(const SpriteRecord* record);
 
 // True when `widget` is `ancestor` or lies below it.

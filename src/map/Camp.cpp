@@ -6,11 +6,11 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/ItemRules.h"
 #include "map/MapHost.h"
-#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -214,7 +214,7 @@ void Camp::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     showParts(scale, viewX, viewY, [&](const sf::Sprite& sprite) { target.draw(sprite); });
 }
 
-bool Camp::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool Camp::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     showParts(scale, viewX, viewY, [&](const sf::Sprite& sprite) { batch.add(sprite); });
     return true;
 }

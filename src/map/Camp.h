@@ -70,7 +70,7 @@ public:
     void update(float dt) override;
     // The ground, the housing (or the tent while the storage holds one), then the fire.
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
 
     // The members' ids at most, then nothing of its own: the record is block, storage, base.
     void registerFields(bool saving, int version) override;

@@ -7,8 +7,8 @@
 
 #include "app/core/Helpers.h"
 #include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
-#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -81,7 +81,7 @@ void Character::draw(sf::RenderTarget& target, float scale, int viewX, int viewY
     target.draw(*record->sprite);
 }
 
-bool Character::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool Character::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     SpriteRecord* record = sprites[0];
     if (!record || !record->sprite) return true;
     if (swimming && animations[0]) return false;

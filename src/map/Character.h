@@ -70,7 +70,7 @@ public:
     // bobbing above the ripple. Any other facing (a dead member's) draws the whole sprite.
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
     // A swimmer's ripple is an animation of its own: a swimming character with one draws itself.
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
     // Path following, then the ripple, then the swimming bob.
     void update(float dt) override;
 

@@ -11,10 +11,10 @@
 #include "app/core/Helpers.h"
 #include "app/core/media/AnimatingSprite.h"
 #include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/Inventory.h"
 #include "map/MapHost.h"
-#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -211,7 +211,7 @@ void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY
     drawFirstSprite(target, scale * x - float(viewX) + float(drawOffsetX), scale * y - float(viewY) + float(drawOffsetY));
 }
 
-bool MapObject::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool MapObject::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     if (firstSpriteView.width > 0) {
         sf::Sprite shown;
         if (viewedFirstSprite(shown, scale, viewX, viewY)) batch.add(shown);
@@ -232,7 +232,7 @@ bool MapObject::viewedFirstSprite(sf::Sprite& shown, float scale, int viewX, int
     return true;
 }
 
-void MapObject::addFirstSprite(ObjectBatch& batch, float screenX, float screenY) {
+void MapObject::addFirstSprite(SpriteBatch& batch, float screenX, float screenY) {
     SpriteRecord* record = sprites[0];
     if (!record || !record->sprite) return;
     record->sprite->setPosition(screenX, screenY);

@@ -29,7 +29,7 @@ namespace game {
 
 class AnimatingSprite;
 class Game;
-class ObjectBatch;
+class SpriteBatch;
 class ParticleEmitter;
 
 // The kind byte of a map object (saved).
@@ -178,7 +178,7 @@ public:
     // Adds to the batch exactly what draw() would draw and answers true; false when the object
     // draws more than sprites with default render states can show, and must draw itself. A
     // kind that overrides draw() overrides this too.
-    virtual bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY);
+    virtual bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY);
     virtual void update(float dt) {}
     virtual void setPosition(float newX, float newY) {
         x = newX;
@@ -248,7 +248,7 @@ public:
 protected:
     // Sprite slot 0, when set, at a screen point with default render states.
     void drawFirstSprite(sf::RenderTarget& target, float screenX, float screenY);
-    void addFirstSprite(ObjectBatch& batch, float screenX, float screenY);
+    void addFirstSprite(SpriteBatch& batch, float screenX, float screenY);
 
 private:
     // Slot 0 showing only firstSpriteView where the map draws it; false without a picture.

@@ -8,9 +8,9 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/MapDelegates.h"
-#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
 
 namespace game {
@@ -116,11 +116,11 @@ void ParticleEmitter::spawnParticles() {
 
 void ParticleEmitter::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     // The same quads as the layer's shared batch, in one call of their own.
-    ObjectBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
+    SpriteBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
     addToBatch(batch, scale, viewX, viewY);
 }
 
-bool ParticleEmitter::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool ParticleEmitter::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     // The sprite placed and scaled once per particle, last particle first.
     SpriteRecord* record = sprites[0];
     if (!record || !record->sprite) return true;
@@ -162,7 +162,7 @@ void ParticleSystem::drawLayer(sf::RenderTarget& target, int layer) {
     auto& list = layers[layer];
     {
         // Emitters in list order; those whose pictures share an atlas page share one call.
-        ObjectBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
+        SpriteBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
         for (auto& emitter : list)
             if (emitter->active) emitter->addToBatch(batch, scale, viewX, viewY);
     }

@@ -39,7 +39,7 @@ public:
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
     // The particles as draw() shows them, into a batch that joins emitters whose pictures
     // share an atlas page into one call.
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
     // Creates particlesPerSpawn particles at the source.
     void spawnParticles();
 

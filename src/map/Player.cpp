@@ -143,7 +143,7 @@ void Player::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     if (takeLook()) Character::draw(target, scale, viewX, viewY);
 }
 
-bool Player::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool Player::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     return !takeLook() || Character::addToBatch(batch, scale, viewX, viewY);
 }
 

@@ -48,7 +48,7 @@ public:
     // Nothing aboard a vessel or inside a campsite; otherwise the look of the appearance (a
     // dead member's sprite once dead) in sprite slot 0, drawn by the character.
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
     // Nothing once dead; half speed while swimming.
     void update(float dt) override;
     // The end of a turn: moves, cold, food and water, rest, recovery and exhaustion.

@@ -8,8 +8,8 @@
 #include "app/Game.h"
 #include "app/core/Seasons.h"
 #include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
-#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 
@@ -121,11 +121,11 @@ private:
 
 class BatchSink : public Ship::SpriteSink {
 public:
-    explicit BatchSink(ObjectBatch& batch) : batch(batch) {}
+    explicit BatchSink(SpriteBatch& batch) : batch(batch) {}
     void put(const sf::Sprite& sprite) override { batch.add(sprite); }
 
 private:
-    ObjectBatch& batch;
+    SpriteBatch& batch;
 };
 
 } // namespace
@@ -267,7 +267,7 @@ void Ship::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     pose(sink, scale, viewX, viewY);
 }
 
-bool Ship::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool Ship::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     // A batch places every corner through the sprite's own transform, rotation included.
     BatchSink sink(batch);
     pose(sink, scale, viewX, viewY);

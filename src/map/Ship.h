@@ -94,7 +94,7 @@ public:
     void update(float dt) override;
     // Hull, wave (or, in winter, ice) and flags for the facing.
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
     // The sprites draw() shows, in order, to any sink.
     void pose(SpriteSink& sink, float scale, int viewX, int viewY);
     // Season 3 of the owner's game: the ship is frozen in.

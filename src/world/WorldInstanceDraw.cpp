@@ -9,6 +9,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "gui/Widget.h"
@@ -16,7 +17,6 @@
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
 #include "world/MapDrawDelegate.h"
 #include "world/QuadBatch.h"
@@ -268,7 +268,7 @@ void WorldInstance::drawObjects() {
     const ViewFrame view = currentViewFrame(game);
     // Runs of sprites that share a texture (or a page of the atlas) go out in one call; an
     // object that draws more than plain sprites ends the run and draws itself in its turn.
-    ObjectBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
+    SpriteBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
     for (const std::vector<MapObject*>& list : drawLists)
         for (MapObject* object : list) {
             if (!object || object->layer != level) continue;

@@ -6,11 +6,11 @@
 
 #include "app/Game.h"
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "app/core/media/TextureLock.h"
 #include "map/MapTile.h"
-#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
@@ -223,7 +223,7 @@ void WorldInstance::drawSea() {
         game->spriteManager ? &game->spriteManager->groupSprites(SPRITES_MAP) : nullptr;
     const std::vector<SeaPiece> pieces = seaPieces(view, s, winter, seaAngles, seaFactors);
     const int images[] = {MAP_IMAGE_WAVES_SHADOW, MAP_IMAGE_WAVES_HIGHLIGHT, MAP_IMAGE_ICE_FIRST, MAP_IMAGE_ICE_FIRST + 1, MAP_IMAGE_ICE_FIRST + 2};
-    ObjectBatch batch(*target, game->spriteManager, &frameDrawCalls);
+    SpriteBatch batch(*target, game->spriteManager, &frameDrawCalls);
     for (int image : images) {
         SpriteRecord* record = sprites && size_t(image) < sprites->size() ? (*sprites)[size_t(image)] : nullptr;
         if (!record || !record->sprite || !record->sprite->getTexture()) continue;

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "map/MapTile.h"
-#include "map/ObjectBatch.h"
 #include "world/MapDrawDelegate.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
@@ -184,7 +184,7 @@ void WorldInstance::drawTerrainPieces(const std::vector<TerrainPiece>& pieces) {
     if (!target) return;
     // Consecutive pieces of one image, or of images that share a page of the sprite atlas (the
     // cave's many small images), go out in one call.
-    ObjectBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
+    SpriteBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
     SpriteRecord* record = nullptr;
     int recordImage = -1;
     for (const TerrainPiece& piece : pieces) {

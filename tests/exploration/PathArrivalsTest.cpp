@@ -23,6 +23,7 @@
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
 #include "app/core/media/SoundManager.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/ConfigStore.h"
@@ -32,7 +33,6 @@
 #include "map/Inventory.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
-#include "map/ObjectBatch.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
 #include "map/Player.h"
@@ -298,7 +298,7 @@ TEST_F(Arrivals, ALoweredRopeReadBackFromASaveDrawsTheSameView) {
     auto drawn = [&](MapObject& rope) {
         canvas.clear(sf::Color::Red);
         {
-            ObjectBatch batch(canvas, &sprites, nullptr);
+            SpriteBatch batch(canvas, &sprites, nullptr);
             EXPECT_TRUE(rope.addToBatch(batch, 1.0f, 10 * 32 + 16 - 48, 10 * 32 + 16 - 48));
         }
         canvas.display();

@@ -265,6 +265,26 @@ TEST(BitmapFontDraw, GlyphsAdvanceByWidthAndSpacingInTheFontColour) {
     EXPECT_EQ(img.getPixel(5, 11), kBackground);
 }
 
+// A text goes out in one draw call; the picture must be the one its glyphs drawn one by one
+// make, at either scale.
+TEST(BitmapFontDraw, ATextDrawnInOneCallShowsWhatItsGlyphsDrawnOneByOneShow) {
+    for (int scale : {1, 2}) {
+        LooseFont f({set("abc", {2, 3, 1}, 3, 1), set("xy", {4, 2}, 5, 2)}, scale);
+        f.font->setColor(sf::Color(10, 200, 30, 160));
+        const std::string text = "ab xcay~b";
+        const sf::IntRect at(3, 2, 0, 0);
+        Canvas batched(90, 20), oneByOne(90, 20);
+        f.font->drawText(text, at, batched.target());
+        int glyphs = 0;
+        f.font->forEachGlyph(text, at, [&](const sf::Sprite& glyph) {
+            oneByOne.target().draw(glyph);
+            ++glyphs;
+        });
+        ASSERT_GE(glyphs, 7) << scale;
+        EXPECT_EQ(differingPixels(batched.image(), oneByOne.image()), 0u) << "scale " << scale;
+    }
+}
+
 TEST(BitmapFontUpper, ALetterWhoseCapitalTheFontLacksStaysAsItIs) {
     LooseFont f({set("aAÿµ", {1, 1, 1, 1})});
     EXPECT_EQ(f.font->toUpper("aÿµb"), "AÿµB"); // b has no glyph either way: its capital is taken

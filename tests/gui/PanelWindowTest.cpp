@@ -201,6 +201,44 @@ TEST(NineSlice, AHugeFrameMakesOnlyThePiecesOfTheScreen) {
     EXPECT_EQ(corner.fill, sf::IntRect(0, 0, 592, 392));
 }
 
+// A frame's pieces go out in one draw call; the picture must be the one its pieces drawn one by
+// one make, at either scale, filled or not, whole or as a shadow, partly off the target.
+TEST(NineSlice, AFrameDrawnInOneCallShowsWhatItsPiecesDrawnOneByOneShow) {
+    struct Case {
+        int scale;
+        bool filled, shadowOnly;
+        int x, y, width, height;
+    } cases[] = {
+        {1, true, false, 3, 5, 41, 29}, {2, false, false, 2, 1, 50, 38},
+        {2, true, true, 4, 4, 30, 30},  {2, true, false, -7, 20, 60, 70},
+    };
+    for (const Case& c : cases) {
+        GuiWorld world(c.scale);
+        // Every texel of its own colour, some of them see-through: a piece taken from the wrong
+        // place or blended twice shows.
+        sf::Image picture = solidImage(12, 12);
+        for (unsigned y = 0; y < 12; ++y)
+            for (unsigned x = 0; x < 12; ++x)
+                picture.setPixel(x, y, sf::Color(20 * x, 20 * y, 7 * (x + y), (x + y) % 5 == 0 ? 90 : 255));
+        SpriteRecord* texture = world.sprite(picture);
+        gui::PanelFrame frame = uniformFrame(4, c.filled);
+        frame.texture = texture;
+
+        Canvas batched(64, 64), oneByOne(64, 64);
+        gui::drawFrame(batched.target(), frame, c.x, c.y, c.width, c.height, c.shadowOnly, c.scale, pal(0));
+        const gui::FrameLayout layout =
+            gui::frameLayout(frame, c.x, c.y, c.width, c.height, c.shadowOnly, c.scale);
+        for (const gui::FramePiece& piece : layout.pieces)
+            gui::drawSpritePiece(oneByOne.target(), texture, piece.textureRect, piece.x, piece.y, c.scale);
+        if (layout.hasFill)
+            gui::drawRectangle(oneByOne.target(), layout.fill.left, layout.fill.top, layout.fill.width,
+                               layout.fill.height, pal(0));
+        ASSERT_GT(layout.pieces.size(), 4u);
+        EXPECT_EQ(differingPixels(batched.image(), oneByOne.image()), 0u)
+            << "scale " << c.scale << " at " << c.x << "," << c.y;
+    }
+}
+
 TEST(PanelStyles, EachStyleDrawsItsBoxAndLines) {
     GuiWorld world(2);
     struct Case {

@@ -11,9 +11,9 @@
 #include "RecordFile.h"
 #include "WhiteSprite.h"
 #include "app/Game.h"
+#include "app/core/media/SpriteBatch.h"
 #include "exploration/Logic.h"
 #include "map/objects/Animal.h"
-#include "map/ObjectBatch.h"
 
 using namespace game;
 using testsupport::RecordFile;
@@ -213,7 +213,7 @@ TEST_F(AnimalDrawing, TheFacingPicksTheColumnAndABodyLiesHalfAFrameLower) {
         sheet.sprite.setTextureRect({48, 24, 24, 24});
         sheet.sprite.setPosition(0.0f, 0.0f);
         {
-            ObjectBatch batch(canvas, nullptr, nullptr);
+            SpriteBatch batch(canvas, nullptr, nullptr);
             EXPECT_TRUE(bear.addToBatch(batch, 2.0f, 10, 0));
         }
         EXPECT_EQ(sheet.sprite.getTextureRect(), c.frame);
@@ -241,7 +241,7 @@ TEST_F(AnimalDrawing, TheFeetStandSevenPixelsBelowThePointAndASpeciesWithoutShee
     deer.y = 40.0f;
     deer.draw(canvas, 1.0f, 0, 0);
     {
-        ObjectBatch batch(canvas, nullptr, nullptr);
+        SpriteBatch batch(canvas, nullptr, nullptr);
         EXPECT_TRUE(deer.addToBatch(batch, 1.0f, 0, 0));
     }
     canvas.display();

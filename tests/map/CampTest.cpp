@@ -19,6 +19,7 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/ConfigStore.h"
@@ -28,7 +29,6 @@
 #include "map/Character.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"
-#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -535,7 +535,7 @@ TEST_F(CampDrawing, HousingTentAndFireStandAtTheirOffsetsFromTheGround) {
 
         // The batch shows the same pixels.
         const sf::Image batched = picture([&] {
-            ObjectBatch batch(canvas, g.spriteManager, nullptr);
+            SpriteBatch batch(canvas, g.spriteManager, nullptr);
             EXPECT_TRUE(camp->addToBatch(batch, 2.0f, -20, -10));
         });
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(batched.getPixelsPtr()), 320 * 240 * 4),

@@ -16,11 +16,11 @@
 #include "WhiteSprite.h"
 #include "app/Game.h"
 #include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/MapTile.h"
-#include "map/ObjectBatch.h"
 #include "map/objects/CaveSpider.h"
 #include "world/WorldInstance.h"
 
@@ -237,7 +237,7 @@ TEST(SpiderDrawing, TheFrameIsCentredOnTheSpiderWithBothOffsets) {
         sheet.sprite.setOrigin(0, 0);
         sheet.sprite.setTextureRect({0, 0, 32, 32});
         if (batched) {
-            ObjectBatch batch(canvas, nullptr, nullptr);
+            SpriteBatch batch(canvas, nullptr, nullptr);
             EXPECT_TRUE(spider.addToBatch(batch, 2.0f, 4, 5));
         } else {
             spider.draw(canvas, 2.0f, 4, 5);

@@ -14,8 +14,8 @@
 #include "RecordFile.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
-#include "map/ObjectBatch.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/Player.h"
@@ -552,7 +552,7 @@ TEST_F(ShipDrawing, ABatchShowsWhatDrawingShows) {
     batched.clear(sf::Color::Black);
     ship.draw(direct, kScale, 30, 20);
     {
-        ObjectBatch batch(batched, g.spriteManager, nullptr);
+        SpriteBatch batch(batched, g.spriteManager, nullptr);
         EXPECT_TRUE(ship.addToBatch(batch, kScale, 30, 20));
     }
     direct.display();

@@ -33,7 +33,7 @@ class LoggingObject : public MapObject {
 public:
     LoggingObject(std::string name, std::vector<std::string>* log) : name(std::move(name)), log(log) {}
     void draw(sf::RenderTarget&, float, int, int) override { log->push_back(name); }
-    bool addToBatch(ObjectBatch&, float, int, int) override { return false; }
+    bool addToBatch(SpriteBatch&, float, int, int) override { return false; }
     void update(float dt) override { log->push_back(name + " update " + std::to_string(dt)); }
     std::string name;
     std::vector<std::string>* log;

@@ -5,9 +5,9 @@
 
 #include "app/Game.h"
 #include "app/core/SharedTables.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/MapHost.h"
-#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -115,7 +115,7 @@ void Animal::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     if (sf::Sprite* sprite = posedSprite(scale, viewX, viewY)) target.draw(*sprite);
 }
 
-bool Animal::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool Animal::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     if (sf::Sprite* sprite = posedSprite(scale, viewX, viewY)) batch.add(*sprite);
     return true;
 }

@@ -41,7 +41,7 @@ public:
     void serialize(SaveStream& stream, int version) override;
     void deserialize(SaveStream& stream, int version) override;
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
     // The moving object's path following only.
     void update(float dt) override;
     // Counts the attack cool-down down; when it runs out the animal attacks the nearest of

@@ -6,11 +6,11 @@
 
 #include "app/Game.h"
 #include "app/core/media/AnimatingSprite.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/MapHost.h"
 #include "map/MapTile.h"
-#include "map/ObjectBatch.h"
 
 namespace game {
 
@@ -88,7 +88,7 @@ void CaveSpider::draw(sf::RenderTarget& target, float scale, int viewX, int view
     if (sf::Sprite* frame = posedFrame(scale, viewX, viewY)) target.draw(*frame);
 }
 
-bool CaveSpider::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool CaveSpider::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     MapObject::addToBatch(batch, scale, viewX, viewY);
     if (sf::Sprite* frame = posedFrame(scale, viewX, viewY)) batch.add(*frame);
     return true;

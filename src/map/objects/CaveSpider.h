@@ -30,7 +30,7 @@ public:
     // The map object's own drawing, then the animation's frame centred on the spider's point
     // (shifted by both draw offsets).
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
 
     // The pixel spot chosen inside the next tile; (-1, -1) until the first choice. Named apart
     // from the combat target every map object has.

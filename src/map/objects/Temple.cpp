@@ -41,7 +41,7 @@ void Temple::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     drawFirstSprite(target, scale * x - float(viewX), scale * y - float(viewY) + float(drawOffsetY));
 }
 
-bool Temple::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool Temple::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     addFirstSprite(batch, scale * x - float(viewX), scale * y - float(viewY) + float(drawOffsetY));
     return true;
 }

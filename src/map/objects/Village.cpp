@@ -52,7 +52,7 @@ void Village::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) 
     drawFirstSprite(target, scale * x - float(viewX), scale * y - float(viewY) + float(drawOffsetY));
 }
 
-bool Village::addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) {
+bool Village::addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) {
     addFirstSprite(batch, scale * x - float(viewX), scale * y - float(viewY) + float(drawOffsetY));
     return true;
 }

@@ -27,7 +27,7 @@ public:
     void deserialize(SaveStream& stream, int version) override;
     // Slot 0 at (scale * x - viewX, scale * y - viewY + drawOffsetY); drawOffsetX is not used.
     void draw(sf::RenderTarget& target, float scale, int viewX, int viewY) override;
-    bool addToBatch(ObjectBatch& batch, float scale, int viewX, int viewY) override;
+    bool addToBatch(SpriteBatch& batch, float scale, int viewX, int viewY) override;
     void update(float dt) override {}
 
     std::vector<int32_t> ids;

@@ -1,4 +1,4 @@
-#include "map/ObjectBatch.h"
+#include "app/core/media/SpriteBatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,11 +29,11 @@ bool viewIsPixels(const sf::RenderTarget& target) {
 
 } // namespace
 
-ObjectBatch::ObjectBatch(sf::RenderTarget& target, SpriteManager* sprites, uint32_t* drawCalls)
+SpriteBatch::SpriteBatch(sf::RenderTarget& target, SpriteManager* sprites, uint32_t* drawCalls)
     : target(target), sprites(sprites), drawCalls(drawCalls), pixelView(viewIsPixels(target)),
       targetSize(target.getSize()), vertices(sf::Triangles) {}
 
-void ObjectBatch::add(const sf::Sprite& sprite) {
+void SpriteBatch::add(const sf::Sprite& sprite) {
     const sf::Texture* own = sprite.getTexture();
     if (!own) return;
     const sf::IntRect r = sprite.getTextureRect();
@@ -101,7 +101,7 @@ void ObjectBatch::add(const sf::Sprite& sprite) {
     for (int i : {0, 1, 2, 2, 1, 3}) vertices.append(corners[i]);
 }
 
-void ObjectBatch::flush() {
+void SpriteBatch::flush() {
     if (vertices.getVertexCount() > 0 && texture) {
         sf::RenderStates states;
         states.texture = texture;

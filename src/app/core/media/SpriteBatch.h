@@ -1,5 +1,7 @@
 #pragma once
-// The map objects of one frame gathered into vertex arrays. Sprites are added in drawing order;
+// The sprites of one frame gathered into vertex arrays: the map's objects, a window's frame
+// pieces, a text's glyphs. Each draw call costs the software rasterizer more than the few
+// pixels of a small sprite, so calls are what a frame saves. Sprites are added in drawing order;
 // consecutive sprites that show the same texture, or textures copied onto the same page of the
 // sprite manager's atlas, go out in one draw call. A sprite is added exactly as drawing it with
 // default render states would show it, so the frame's pixels do not change. A sprite placed on
@@ -13,14 +15,14 @@ class SpriteManager;
 
 namespace game {
 
-class ObjectBatch {
+class SpriteBatch {
 public:
     // `sprites` may be null: each texture then stands on its own. `drawCalls`, when set,
     // counts every call the batch makes.
-    ObjectBatch(sf::RenderTarget& target, SpriteManager* sprites, uint32_t* drawCalls);
-    ~ObjectBatch() { flush(); }
-    ObjectBatch(const ObjectBatch&) = delete;
-    ObjectBatch& operator=(const ObjectBatch&) = delete;
+    SpriteBatch(sf::RenderTarget& target, SpriteManager* sprites, uint32_t* drawCalls);
+    ~SpriteBatch() { flush(); }
+    SpriteBatch(const SpriteBatch&) = delete;
+    SpriteBatch& operator=(const SpriteBatch&) = delete;
 
     // As target.draw(sprite) would draw it now; a sprite without a texture draws nothing.
     void add(const sf::Sprite& sprite);

@@ -16,13 +16,13 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/ConfigStore.h"
 #include "map/Character.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
-#include "map/ObjectBatch.h"
 #include "map/Viewport.h"
 #include "map/objects/Village.h"
 #include "world/WorldInstance.h"
@@ -42,10 +42,10 @@ public:
         shape.setPosition(scale * x - float(viewX), scale * y - float(viewY));
         target.draw(shape);
     }
-    bool addToBatch(ObjectBatch&, float, int, int) override { return false; }
+    bool addToBatch(SpriteBatch&, float, int, int) override { return false; }
 };
 
-class ObjectBatching : public ::testing::Test {
+class SpriteBatching : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setScaleFactor(2);
@@ -153,9 +153,9 @@ protected:
     std::vector<MapObject*> objects;
     sf::RenderTexture canvas;
 };
-Game* ObjectBatching::shared = nullptr;
+Game* SpriteBatching::shared = nullptr;
 
-TEST_F(ObjectBatching, EveryPixelAsDrawnOneByOneInThreeCalls) {
+TEST_F(SpriteBatching, EveryPixelAsDrawnOneByOneInThreeCalls) {
     fillScene();
     for (uint8_t season : {0, 3}) {
         game->season = season; // autumn and winter show the trees' third frame
@@ -167,7 +167,7 @@ TEST_F(ObjectBatching, EveryPixelAsDrawnOneByOneInThreeCalls) {
     }
 }
 
-TEST_F(ObjectBatching, CopiesFollowAPaletteSwitch) {
+TEST_F(SpriteBatching, CopiesFollowAPaletteSwitch) {
     fillScene();
     const sf::Image before = drawnBatched();
     {
@@ -184,7 +184,7 @@ TEST_F(ObjectBatching, CopiesFollowAPaletteSwitch) {
     }
 }
 
-TEST_F(ObjectBatching, WithoutTheAtlasEachRunOfOneTextureIsOneCall) {
+TEST_F(SpriteBatching, WithoutTheAtlasEachRunOfOneTextureIsOneCall) {
     fillScene();
     // Textures the sprite manager does not know never go onto a page.
     sf::Texture foreign;
@@ -227,7 +227,7 @@ TEST_F(ObjectBatching, WithoutTheAtlasEachRunOfOneTextureIsOneCall) {
 // whole pixels, and whole otherwise: either way each placement shows what drawing the sprite
 // on its own shows, over a background the clear texels must leave alone. (Placements that put
 // pixel centres exactly on texel edges are left out: which texel they show is up to rounding.)
-TEST_F(ObjectBatching, SparsePicturesShowTheSamePixelsWhateverTheirPlacement) {
+TEST_F(SpriteBatching, SparsePicturesShowTheSamePixelsWhateverTheirPlacement) {
     struct Case {
         const char* what;
         sf::Vector2f position, scale, origin;
@@ -269,7 +269,7 @@ TEST_F(ObjectBatching, SparsePicturesShowTheSamePixelsWhateverTheirPlacement) {
             auto shot = [&](bool batched) {
                 canvas.clear(sf::Color(10, 90, 140));
                 if (batched) {
-                    ObjectBatch batch(canvas, game->spriteManager, nullptr);
+                    SpriteBatch batch(canvas, game->spriteManager, nullptr);
                     batch.add(sprite);
                 } else {
                     canvas.draw(sprite);
