@@ -30,6 +30,10 @@ import xgrab
 import xwdshift
 
 WAIT = float(os.environ.get("E2E_WAIT", "240"))
+# A look its caller makes again when it fails (a menu asked for once more) gives up sooner:
+# what it waits for comes within a few frames or not at all, and a quarter of the full wait
+# still leaves a slow machine a minute. The caller's last try waits the full time.
+RETRY_WAIT = WAIT / 4
 
 
 class Failed(Exception):
@@ -369,12 +373,12 @@ class Run:
 
     # --- Waiting -----------------------------------------------------------------------------
 
-    def wait(self, what, check, pause=0.1, seen=None, limit=None):
+    def wait(self, what, check, pause=0.1, seen=None, limit=None, retry=False):
         """Calls CHECK until it returns a true value, which is returned; fails after WAIT
-        seconds (LIMIT when given, for work known to take long, such as a world's making) with
-        WHAT and, when given, what SEEN() tells of the last look. The program ending meanwhile
-        fails at once."""
-        limit = max(limit or WAIT, WAIT)
+        seconds (LIMIT when given, for work known to take long, such as a world's making;
+        RETRY_WAIT with RETRY, for a try the caller makes again) with WHAT and, when given,
+        what SEEN() tells of the last look. The program ending meanwhile fails at once."""
+        limit = RETRY_WAIT if retry else max(limit or WAIT, WAIT)
         end = time.monotonic() + limit
         while True:
             result = check()
@@ -425,31 +429,43 @@ class Run:
     def grab(self, name=None):
         """A screenshot of the window, kept as NAME.xwd when named."""
         try:
-            data = xgrab.grab(self.window)
+            shot = Shot(xgrab.grab(self.window))
         except xgrab.GrabFailed as failed:
             self.fail("screenshot failed: %s" % failed)
         if name:
-            with open(self.path(name + ".xwd"), "wb") as f:
-                f.write(data)
-        return Shot(data)
+            self.keep(shot, name)
+        return shot
 
-    def wait_shot(self, what, test, name, pause=0.1):
-        """Screenshots until TEST(shot) holds and returns that screenshot (kept as NAME.xwd).
-        TEST returns True, or False or a text of what it saw, told on failure."""
+    def keep(self, shot, name):
+        """Keeps the screenshot as NAME.xwd, the evidence of the run."""
+        with open(self.path(name + ".xwd"), "wb") as f:
+            f.write(shot.data)
+
+    def wait_shot(self, what, test, name, pause=0.1, retry=False):
+        """Screenshots until TEST(shot) holds and returns that screenshot (kept as NAME.xwd,
+        as is the last one looked at when the wait fails). TEST returns True, or False or a
+        text of what it saw, told on failure. RETRY as wait's."""
         last = {}
 
         def look():
             # A window that is found but not yet shown (a busy machine maps it late) cannot be
             # captured: that look saw nothing, the next one tries again.
             try:
-                shot = self.grab(name)
+                shot = self.grab()
             except Failed as failed:
                 last["seen"] = str(failed)
                 return None
+            last["shot"] = shot
             verdict = test(shot)
             last["seen"] = verdict if isinstance(verdict, str) else ""
             return shot if verdict is True else None
-        return self.wait(what, look, pause, seen=lambda: last.get("seen") or "the screenshot %s.xwd" % name)
+        try:
+            return self.wait(what, look, pause, seen=lambda: last.get("seen") or "the screenshot %s.xwd" % name,
+                             retry=retry)
+        finally:
+            # Written once, not at every look: a look at a full window is megabytes.
+            if "shot" in last:
+                self.keep(last["shot"], name)
 
     def wait_share(self, what, name, want, rect, least=None, below=None):
         """Screenshots until the share (per cent) of the colour in the rectangle is LEAST or
@@ -471,15 +487,15 @@ class Run:
             return "%d pixels of %s in %s: %s" % (n, want, list(rect), shot.describe(rect))
         return self.wait_shot(what, test, name)
 
-    def wait_change(self, what, before, name, rect, least=200, below=None):
+    def wait_change(self, what, before, name, rect, least=200, below=None, retry=False):
         """Screenshots until LEAST or more pixels of the rectangle differ from BEFORE (or, with
-        BELOW, fewer than BELOW do)."""
+        BELOW, fewer than BELOW do). RETRY as wait's."""
         def test(shot):
             n = shot.differs(before, rect)
             if (below is None and n >= least) or (below is not None and n < below):
                 return True
             return "%d pixels of %s differ from before" % (n, list(rect))
-        return self.wait_shot(what, test, name)
+        return self.wait_shot(what, test, name, retry=retry)
 
     def wait_rest(self, what, name, rect, still=50, pause=0.2):
         """Screenshots until two in a row differ in fewer than STILL pixels of the rectangle."""
@@ -594,14 +610,18 @@ class Run:
             return verdict
         return self.wait_shot(what, check, name)
 
-    def park(self):
+    def park(self, drawn=True):
         """The pointer rests at the case's parking place (set run.parking), away from what a
         screenshot looks at. The game draws its own pointer where the pointer is when it draws
         a frame: the park waits (a while, not failing) until a frame shows it there, so that
-        no later screenshot shows it where it was."""
+        no later screenshot shows it where it was. Not DRAWN (a screen that shows no pointer,
+        such as a trip's deck), it only moves there: no frame would show it."""
         if not self.parking or self.pointer == tuple(self.parking):
             return
         x, y = self.parking
+        if not drawn:
+            self.move(x, y)
+            return
         spot = (x, y, 8 * self.scale, 8 * self.scale)
         before = self.grab()
         self.move(x, y)

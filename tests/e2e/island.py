@@ -174,7 +174,7 @@ class Island:
                 return len(boxes) == 3 and boxes.count(band) == 3 or "the window %s still moves: %s" % (band, boxes)
             try:
                 shot = run.wait_shot("no menu window came to rest above the pointer at (%d, %d)" % (x, y),
-                                     shows, "menu_after", pause=0.2)
+                                     shows, "menu_after", pause=0.2, retry=attempt < 2)
                 box = found["box"]
                 break
             except e2elib.Failed as failure:
@@ -301,7 +301,7 @@ class Island:
             run.click(title_x + 4, 6 * s)
             try:
                 return run.wait_change("the menu under the title at %d did not open" % title_x, before, "menu",
-                                       rows)
+                                       rows, retry=attempt < 2)
             except e2elib.Failed:
                 if attempt == 2:
                     raise

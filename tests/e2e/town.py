@@ -351,7 +351,7 @@ class Town:
         schedule = self.middle(230, 150)
         run.click_for(schedule[0] + (120 + 49) * s, schedule[1] + (108 + 9) * s, r"^Travelling from 2 to \d$",
                       "the travel button started no trip")
-        run.park()
+        run.park(drawn=False)  # the deck shows no pointer
         destination = run.last_line(r"^Travelling from 2 to \d$")[-1]
         self.ride(destination, "arrived", named=True)
         return destination

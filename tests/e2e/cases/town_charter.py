@@ -34,7 +34,7 @@ with e2elib.Run("town charter x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
     run.park()
     run.click_for(sail[0] + 100 * s, sail[1] + (34 + 1 + 13 + 6) * s, r"^Travelling from 2 to 1$",
                   "the sailing window's town 1 started no trip there")
-    run.park()
+    run.park(drawn=False)  # the deck shows no pointer
     t.ride(1, "town1")
     t.script_errors()
     run.close()

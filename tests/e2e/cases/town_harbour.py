@@ -117,7 +117,7 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                       "the schedule window did not open")
         sx, sy = centred(230 * s, 150 * s)
         run.click_for(sx + (120 + 49) * s, sy + (108 + 9) * s, r"^Travelling from 1 to 2$", "the trip did not start")
-        run.park()
+        run.park(drawn=False)  # the deck shows no pointer
         # The deck: the sea and the railing fill the middle of the screen.
         deck = (W // 2 - 100 * s, H // 2 - 100 * s, 200 * s, 200 * s)
         run.wait_shot("the deck scene was not drawn", lambda shot: len(shot.colours(deck)) >= 2 or shot.describe(deck),
