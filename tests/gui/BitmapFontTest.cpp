@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GuiWorld.h"
+#include "Pictures.h"
 #include "app/core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
@@ -281,7 +282,7 @@ TEST(BitmapFontDraw, ATextDrawnInOneCallShowsWhatItsGlyphsDrawnOneByOneShow) {
             ++glyphs;
         });
         ASSERT_GE(glyphs, 7) << scale;
-        EXPECT_EQ(differingPixels(batched.image(), oneByOne.image()), 0u) << "scale " << scale;
+        EXPECT_EQ(testsupport::differingPixels(batched.image(), oneByOne.image()), 0) << "scale " << scale;
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiWorld.h"
+#include "Pictures.h"
 #include "app/core/media/SpriteIds.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"
@@ -234,7 +235,7 @@ TEST(NineSlice, AFrameDrawnInOneCallShowsWhatItsPiecesDrawnOneByOneShow) {
             gui::drawRectangle(oneByOne.target(), layout.fill.left, layout.fill.top, layout.fill.width,
                                layout.fill.height, pal(0));
         ASSERT_GT(layout.pieces.size(), 4u);
-        EXPECT_EQ(differingPixels(batched.image(), oneByOne.image()), 0u)
+        EXPECT_EQ(testsupport::differingPixels(batched.image(), oneByOne.image()), 0)
             << "scale " << c.scale << " at " << c.x << "," << c.y;
     }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -28,6 +29,7 @@
 #include "world/WorldInstance.h"
 
 using namespace game;
+using testsupport::differingPixels;
 
 namespace {
 
@@ -138,12 +140,6 @@ protected:
         world->drawObjects();
         canvas.display();
         return canvas.getTexture().copyToImage();
-    }
-    static int differingPixels(const sf::Image& a, const sf::Image& b) {
-        int count = 0;
-        for (unsigned y = 0; y < a.getSize().y; ++y)
-            for (unsigned x = 0; x < a.getSize().x; ++x) count += a.getPixel(x, y) != b.getPixel(x, y) ? 1 : 0;
-        return count;
     }
 
     static Game* shared;

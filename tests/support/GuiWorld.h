@@ -209,15 +209,6 @@ public:
 
 inline const sf::Color kBackground(1, 2, 3);
 
-// How many pixels two pictures of one size differ in (every pixel when the sizes differ).
-inline size_t differingPixels(const sf::Image& a, const sf::Image& b) {
-    if (a.getSize() != b.getSize()) return size_t(a.getSize().x) * a.getSize().y;
-    size_t count = 0;
-    for (unsigned y = 0; y < a.getSize().y; ++y)
-        for (unsigned x = 0; x < a.getSize().x; ++x) count += a.getPixel(x, y) != b.getPixel(x, y);
-    return count;
-}
-
 // Blending and tinting round differently on different renderers: one step either way.
 inline ::testing::AssertionResult colorNear(const sf::Color& actual, const sf::Color& expected) {
     auto close = [](int a, int b) { return a - b <= 1 && b - a <= 1; };

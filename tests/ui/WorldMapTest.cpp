@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HeadlessGame.h"
+#include "Pictures.h"
 #include "TestSupport.h"
 
 #include "app/core/Helpers.h"
@@ -939,12 +940,6 @@ TEST_F(WorldMapTest, AfterADiscoveryOrAZoomTheKeptLandShowsTheNewLand) {
             canvas.display();
             return canvas.getTexture().copyToImage();
         };
-        auto differing = [&](const sf::Image& a, const sf::Image& b) {
-            int count = 0;
-            for (unsigned y = 0; y < H; ++y)
-                for (unsigned x = 0; x < W; ++x) count += a.getPixel(x, y) != b.getPixel(x, y);
-            return count;
-        };
         const sf::Image before = shot(true);
 
         // A discovery: the world's images now show every sector, and the map opens again.
@@ -954,14 +949,14 @@ TEST_F(WorldMapTest, AfterADiscoveryOrAZoomTheKeptLandShowsTheNewLand) {
             map->buildSectorImages();
         });
         const sf::Image discovered = shot(true);
-        EXPECT_GT(differing(before, discovered), 0) << "the discovered land shows";
-        EXPECT_EQ(differing(discovered, shot(false)), 0);
+        EXPECT_GT(testsupport::differingPixels(before, discovered), 0) << "the discovered land shows";
+        EXPECT_EQ(testsupport::differingPixels(discovered, shot(false)), 0);
 
         // A change of zoom.
         captureStdout([&] { map->setZoom(2); });
         const sf::Image zoomed = shot(true);
-        EXPECT_GT(differing(discovered, zoomed), 0) << "the zoomed land shows";
-        EXPECT_EQ(differing(zoomed, shot(false)), 0);
+        EXPECT_GT(testsupport::differingPixels(discovered, zoomed), 0) << "the zoomed land shows";
+        EXPECT_EQ(testsupport::differingPixels(zoomed, shot(false)), 0);
 
         map->cacheLand = true;
         map->drawTarget = nullptr;

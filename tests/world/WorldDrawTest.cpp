@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Pictures.h"
 #include "TestSupport.h"
 
 #include "app/Game.h"
@@ -25,6 +26,7 @@
 #include "world/sectors/Sector.h"
 
 using namespace game;
+using testsupport::differingPixels;
 
 namespace {
 
@@ -122,13 +124,6 @@ protected:
         world->draw();
         canvas.display();
         return canvas.getTexture().copyToImage();
-    }
-
-    static int differingPixels(const sf::Image& a, const sf::Image& b) {
-        int differing = 0;
-        for (unsigned y = 0; y < a.getSize().y; ++y)
-            for (unsigned x = 0; x < a.getSize().x; ++x) differing += a.getPixel(x, y) != b.getPixel(x, y);
-        return differing;
     }
 
     Game game;
