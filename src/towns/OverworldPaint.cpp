@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/Helpers.h"
+#include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
@@ -184,17 +185,7 @@ private:
     // splits a sprite; `offset` moves the rectangle onto an atlas page.
     void addSpriteQuad(const sf::Sprite& sprite, const sf::IntRect& r, const sf::Transform& transform,
                        sf::Vector2i offset) {
-        const float w = float(std::abs(r.width)), h = float(std::abs(r.height));
-        const float left = float(r.left + offset.x), right = left + float(r.width);
-        const float top = float(r.top + offset.y), bottom = top + float(r.height);
-        const sf::Color c = sprite.getColor();
-        const sf::Vertex corners[4] = {
-            {transform.transformPoint(0, 0), c, {left, top}},
-            {transform.transformPoint(0, h), c, {left, bottom}},
-            {transform.transformPoint(w, 0), c, {right, top}},
-            {transform.transformPoint(w, h), c, {right, bottom}},
-        };
-        for (int i : {0, 1, 2, 2, 1, 3}) vertices.append(corners[i]);
+        appendSpriteQuad(vertices, r, transform, sprite.getColor(), offset);
     }
 
     void flush(const sf::Texture* key) {

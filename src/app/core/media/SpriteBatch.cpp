@@ -29,6 +29,22 @@ bool viewIsPixels(const sf::RenderTarget& target) {
 
 } // namespace
 
+void appendSpriteQuad(sf::VertexArray& vertices, const sf::IntRect& textureRect, const sf::Transform& transform,
+                      const sf::Color& color, sf::Vector2i offset) {
+    const sf::IntRect& r = textureRect;
+    const float w = float(std::abs(r.width));
+    const float h = float(std::abs(r.height));
+    const float left = float(r.left + offset.x), right = left + float(r.width);
+    const float top = float(r.top + offset.y), bottom = top + float(r.height);
+    const sf::Vertex corners[4] = {
+        {transform.transformPoint(0, 0), color, {left, top}},
+        {transform.transformPoint(0, h), color, {left, bottom}},
+        {transform.transformPoint(w, 0), color, {right, top}},
+        {transform.transformPoint(w, h), color, {right, bottom}},
+    };
+    for (int i : {0, 1, 2, 2, 1, 3}) vertices.append(corners[i]);
+}
+
 SpriteBatch::SpriteBatch(sf::RenderTarget& target, SpriteManager* sprites, uint32_t* drawCalls)
     : target(target), sprites(sprites), drawCalls(drawCalls), pixelView(viewIsPixels(target)),
       targetSize(target.getSize()), vertices(sf::Triangles) {}
@@ -86,19 +102,7 @@ void SpriteBatch::add(const sf::Sprite& sprite) {
         }
     }
 
-    // The sprite's own four corners, transformed as the render target transforms a sprite,
-    // and its two triangles split along the same diagonal.
-    const float w = float(std::abs(r.width));
-    const float h = float(std::abs(r.height));
-    const float left = float(r.left + place.offset.x), right = left + float(r.width);
-    const float top = float(r.top + place.offset.y), bottom = top + float(r.height);
-    const sf::Vertex corners[4] = {
-        {transform.transformPoint(0, 0), color, {left, top}},
-        {transform.transformPoint(0, h), color, {left, bottom}},
-        {transform.transformPoint(w, 0), color, {right, top}},
-        {transform.transformPoint(w, h), color, {right, bottom}},
-    };
-    for (int i : {0, 1, 2, 2, 1, 3}) vertices.append(corners[i]);
+    appendSpriteQuad(vertices, r, transform, color, place.offset);
 }
 
 void SpriteBatch::flush() {

@@ -15,6 +15,12 @@ class SpriteManager;
 
 namespace game {
 
+// A sprite's picture (TEXTURE_RECT, its texture coordinates moved by OFFSET) as two triangles
+// appended to VERTICES, as the render target draws the sprite: its own four corners put through
+// TRANSFORM, split along the same diagonal, so that the pixels come out the same.
+void appendSpriteQuad(sf::VertexArray& vertices, const sf::IntRect& textureRect, const sf::Transform& transform,
+                      const sf::Color& color, sf::Vector2i offset = {});
+
 class SpriteBatch {
 public:
     // `sprites` may be null: each texture then stands on its own. `drawCalls`, when set,
