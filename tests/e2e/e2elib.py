@@ -622,6 +622,15 @@ class Run:
         if not drawn:
             self.move(x, y)
             return
+        self.move_drawn(x, y)
+
+    def move_drawn(self, x, y):
+        """Moves the pointer to (X, Y) and waits (a while, not failing) until a frame shows the
+        game's own pointer there: a game starved of processor time may draw nothing for a
+        while, and two screenshots alike say nothing of what it will draw next until it has
+        drawn the frame after the move."""
+        if self.pointer == (int(x), int(y)):
+            return
         spot = (x, y, 8 * self.scale, 8 * self.scale)
         before = self.grab()
         self.move(x, y)

@@ -134,7 +134,7 @@ class Island:
         # lower (the member, an animal) is no part of it.
         around = (x - 200, y - 300, 400, 300 + 4 * s)
         for attempt in range(3):
-            run.move(x, y)
+            run.move_drawn(x, y)
             before = self.quiet_shot(around, "menu_before")
             # A game busy ending a turn drops the click: it is made again until the menu is asked.
             run.click_until(x, y, r"^populateContextSensitiveActionMenu$",

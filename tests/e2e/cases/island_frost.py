@@ -73,11 +73,20 @@ with e2elib.Run("island frost scale %d" % s, hide=r"^\((SpriteManager|SoundManag
         "%d pixels changed on the broken ice" % shot.differs(before, isl.member_rect(hx, hy)), "on_ice")
 
     # --- Boarding the ship three tiles west of the first tile.
+    ashore = run.grab("before_boarding")
     isl.open_menu(*at(-3, 0))
     isl.choose_row(4, 5)
     run.wait_line(r"^Member arrived at .*: arrival 1,", "the member did not reach the ship")
     # Aboard: sail, rest, disembark, the ship's details.
     run.wait_shot("the member did not board: the bar does not list four actions aboard", bar_rows(4), "aboard")
+    # Aboard, the member sees one tile farther: the ground three tiles north of the ship, dark
+    # while the member stood beside it, is lit. The menu below is asked for once it is, or the
+    # light coming on around the pointer would be taken for the menu's window.
+    far = at(-3, -3)
+    far_rect = (far[0] - tile // 2 + 4, far[1] - tile // 2 + 4, tile - 8, tile - 8)
+    run.wait_shot("the ship's wider sight did not light the ground three tiles north of it",
+                  lambda shot: shot.differs(ashore, far_rect) >= least or
+                  "%d pixels changed there" % shot.differs(ashore, far_rect), "ship_sight")
 
     # --- Disembarking onto the ice north of the ship.
     isl.open_menu(*at(-3, -1))
