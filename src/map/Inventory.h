@@ -38,18 +38,20 @@ struct InventoryItem {
 
 namespace game {
 
-// Item types the rules name: the tools a member works with, what a flask holds, the tent, and
-// the goods with a rule of their own.
+// Item types by name: the tools a member works with, what a flask holds, the tent, the goods
+// with a rule of their own, and the everyday items the tests build their cases from.
 enum ItemTypeId : int {
     ITEM_TYPE_AXE = 1,
     ITEM_TYPE_FISHING_ROD = 4,
     ITEM_TYPE_SHOVEL = 6,
     ITEM_TYPE_PICKAXE = 7,
+    ITEM_TYPE_KNIFE = 10,
     ITEM_TYPE_FLASK = 22,
     ITEM_TYPE_TENT = 23,
     ITEM_TYPE_FRESH_WATER = 24,
     ITEM_TYPE_BISCUITS = 27,
     ITEM_TYPE_WOOD = 35,
+    ITEM_TYPE_STONE = 36,
     ITEM_TYPE_MEAT = 37,
     ITEM_TYPE_BERRIES = 40,
     ITEM_TYPE_HERBS = 41, // names its herb kind through HerbKeys

@@ -47,9 +47,6 @@ using namespace game;
 namespace {
 namespace actionbar {
 
-constexpr int kFlask = 22;
-constexpr int kFreshWater = 24;
-constexpr int kBerries = 40;
 
 sf::Vector2f centreOfTile(int x, int y) { return {float(x * 32 + 16), float(y * 32 + 16)}; }
 
@@ -265,8 +262,8 @@ TEST_F(TakingItems, WaterGoesIntoTheFlaskUpToItsCapacity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         member->inventory->clear();
-        InventoryItem* flask = c.hasFlask ? carry(kFlask, 0, c.inFlask) : nullptr;
-        std::unique_ptr<InventoryItem> water(createInventoryItem(kFreshWater, 0, 0, c.offered, 100.0));
+        InventoryItem* flask = c.hasFlask ? carry(ITEM_TYPE_FLASK, 0, c.inFlask) : nullptr;
+        std::unique_ptr<InventoryItem> water(createInventoryItem(ITEM_TYPE_FRESH_WATER, 0, 0, c.offered, 100.0));
         logic->takeItem(water.get(), c.offered);
         if (flask) EXPECT_FLOAT_EQ(flask->param3, c.flaskAfter);
         EXPECT_FLOAT_EQ(water->param3, c.offerAfter);
@@ -276,8 +273,8 @@ TEST_F(TakingItems, WaterGoesIntoTheFlaskUpToItsCapacity) {
 }
 
 TEST_F(TakingItems, GoodsJoinTheirStackOrBecomeANewItem) {
-    InventoryItem* berries = carry(kBerries, 0, 3);
-    std::unique_ptr<InventoryItem> offer(createInventoryItem(kBerries, 0, 0, 12, 80.0));
+    InventoryItem* berries = carry(ITEM_TYPE_BERRIES, 0, 3);
+    std::unique_ptr<InventoryItem> offer(createInventoryItem(ITEM_TYPE_BERRIES, 0, 0, 12, 80.0));
     logic->takeItem(offer.get(), 5);
     EXPECT_EQ(member->inventory->items.size(), 1u);
     EXPECT_FLOAT_EQ(berries->param3, 8);

@@ -41,9 +41,6 @@ namespace consumerest {
 
 using namespace game;
 
-constexpr int kBerries = 40;
-constexpr int kFlask = 22;
-constexpr int kWater = 24;
 
 class ConsumeRestWindowsTest : public testsupport::ExplorationWindowsTest<Logic, testsupport::MessageGui> {
 protected:
@@ -111,7 +108,7 @@ TEST_F(ConsumeRestWindowsTest, TheChosenAmountStaysBetweenItsBoundsWhichNeverCro
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        InventoryItem* berries = give(*member->inventory, kBerries, c.offer);
+        InventoryItem* berries = give(*member->inventory, ITEM_TYPE_BERRIES, c.offer);
         logic->showConsumeWindow(berries, member->inventory);
         gui::Widget* window = consumeWindow();
         ASSERT_NE(window, nullptr);
@@ -128,7 +125,7 @@ TEST_F(ConsumeRestWindowsTest, TheChosenAmountStaysBetweenItsBoundsWhichNeverCro
 }
 
 TEST_F(ConsumeRestWindowsTest, TheWindowShowsTheOfferAndTheChoiceAndRepeatsItsButtons) {
-    InventoryItem* berries = give(*member->inventory, kBerries, 1.2);
+    InventoryItem* berries = give(*member->inventory, ITEM_TYPE_BERRIES, 1.2);
     logic->showConsumeWindow(berries, member->inventory);
     gui::Widget* window = consumeWindow();
     ASSERT_NE(window, nullptr);
@@ -146,7 +143,7 @@ TEST_F(ConsumeRestWindowsTest, TheWindowShowsTheOfferAndTheChoiceAndRepeatsItsBu
     // Food gets the eat button, water and a flask the drink button.
     EXPECT_NE(window->getWidgetWithID(134, false), nullptr);
     EXPECT_EQ(window->getWidgetWithID(133, false), nullptr);
-    InventoryItem* flask = give(*member->inventory, kFlask, 6.0);
+    InventoryItem* flask = give(*member->inventory, ITEM_TYPE_FLASK, 6.0);
     logic->showConsumeWindow(flask, member->inventory);
     // Opening again replaces the open window.
     EXPECT_TRUE(window->pendingRemoval);
@@ -162,7 +159,7 @@ TEST_F(ConsumeRestWindowsTest, TheWindowShowsTheOfferAndTheChoiceAndRepeatsItsBu
 // --- Eating and drinking.
 
 TEST_F(ConsumeRestWindowsTest, EatingTakesTheChosenAmountAndRemovesAnEmptiedStack) {
-    InventoryItem* berries = give(*member->inventory, kBerries, 1.2);
+    InventoryItem* berries = give(*member->inventory, ITEM_TYPE_BERRIES, 1.2);
     logic->showConsumeWindow(berries, member->inventory);
     gui::Widget* window = consumeWindow();
     click(window, 131);
@@ -178,7 +175,7 @@ TEST_F(ConsumeRestWindowsTest, EatingTakesTheChosenAmountAndRemovesAnEmptiedStac
 
     // A stack of a camp's storage eaten whole leaves that storage.
     Inventory storage;
-    InventoryItem* more = give(storage, kBerries, 0.3);
+    InventoryItem* more = give(storage, ITEM_TYPE_BERRIES, 0.3);
     logic->showConsumeWindow(more, &storage);
     click(consumeWindow(), 132);
     click(consumeWindow(), 134);
@@ -188,7 +185,7 @@ TEST_F(ConsumeRestWindowsTest, EatingTakesTheChosenAmountAndRemovesAnEmptiedStac
 }
 
 TEST_F(ConsumeRestWindowsTest, DrinkingAWholeStackLeavesAnEmptyItem) {
-    InventoryItem* water = give(*member->inventory, kWater, 0.3);
+    InventoryItem* water = give(*member->inventory, ITEM_TYPE_FRESH_WATER, 0.3);
     logic->showConsumeWindow(water, member->inventory);
     gui::Widget* window = consumeWindow();
     click(window, 132);
@@ -215,7 +212,7 @@ TEST_F(ConsumeRestWindowsTest, AnItemEatenAutomaticallyUnderTheOpenWindow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        InventoryItem* berries = give(*member->inventory, kBerries, c.stack);
+        InventoryItem* berries = give(*member->inventory, ITEM_TYPE_BERRIES, c.stack);
         logic->showConsumeWindow(berries, member->inventory);
         gui::Widget* window = consumeWindow();
         ASSERT_NE(window, nullptr);
@@ -241,7 +238,7 @@ TEST_F(ConsumeRestWindowsTest, AnItemEatenAutomaticallyUnderTheOpenWindow) {
 }
 
 TEST_F(ConsumeRestWindowsTest, AnItemMovedElsewhereOrWithItsInventoryGoneIsNotTouched) {
-    InventoryItem* flask = give(*member->inventory, kFlask, 10.0);
+    InventoryItem* flask = give(*member->inventory, ITEM_TYPE_FLASK, 10.0);
     logic->showConsumeWindow(flask, member->inventory);
     member->inventory->removeItem(flask);
     Inventory other;
@@ -252,7 +249,7 @@ TEST_F(ConsumeRestWindowsTest, AnItemMovedElsewhereOrWithItsInventoryGoneIsNotTo
     EXPECT_EQ(consumeWindow(), nullptr);
 
     auto* storage = new Inventory();
-    InventoryItem* bread = give(*storage, kBerries, 2.0);
+    InventoryItem* bread = give(*storage, ITEM_TYPE_BERRIES, 2.0);
     logic->showConsumeWindow(bread, storage);
     delete storage; // its items with it
     click(consumeWindow(), 134);
@@ -261,7 +258,7 @@ TEST_F(ConsumeRestWindowsTest, AnItemMovedElsewhereOrWithItsInventoryGoneIsNotTo
 
     // An item that is not in the inventory it is offered from opens nothing.
     InventoryItem loose;
-    loose.type = kBerries;
+    loose.type = ITEM_TYPE_BERRIES;
     loose.param3 = 1.0f;
     testsupport::captureStdout([&] { logic->showConsumeWindow(&loose, &other); });
     EXPECT_EQ(consumeWindow(), nullptr);

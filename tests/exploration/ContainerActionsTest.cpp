@@ -34,14 +34,6 @@ namespace {
 
 using namespace game;
 
-constexpr int kKnife = 10;
-constexpr int kFlask = 22;
-constexpr int kTent = 23;
-constexpr int kWater = 24;
-constexpr int kWood = 35;
-constexpr int kStone = 36;
-constexpr int kBerries = 40;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct WindowLogic : Logic {
     using Logic::Logic;
@@ -112,26 +104,26 @@ TEST_F(ContainerActions, EachActionOnAStoredItem) {
         double flaskAmount;  // of the pack's flask afterwards; -1 without one
     };
     const Case cases[] = {
-        {"an index past the end", {{kKnife, 0}}, {}, 1, ACTION_PICK_UP, true, 0, 0, false, 0, 1, 0, 0, -1},
-        {"a negative index", {{kKnife, 0}}, {}, -1, ACTION_PICK_UP, true, 0, 0, false, 0, 1, 0, 0, -1},
-        {"eat", {{kBerries, 2}}, {}, 0, ACTION_EAT, true, 1, 0, false, 0, 1, 0, 2, -1},
-        {"drink", {{kWater, 5}}, {}, 0, ACTION_DRINK, true, 1, 0, false, 0, 1, 0, 5, -1},
-        {"pick up a piece", {{kKnife, 0}}, {}, 0, ACTION_PICK_UP, false, 0, 0, false, 1, 0, 1, 0, -1},
-        {"pick up a stack", {{kBerries, 2}}, {}, 0, ACTION_PICK_UP, true, 0, 1, false, 0, 1, 0, 2, -1},
-        {"pick up an empty flask", {{kFlask, 0}}, {}, 0, ACTION_PICK_UP, false, 0, 0, false, 1, 0, 1, 0, 0},
+        {"an index past the end", {{ITEM_TYPE_KNIFE, 0}}, {}, 1, ACTION_PICK_UP, true, 0, 0, false, 0, 1, 0, 0, -1},
+        {"a negative index", {{ITEM_TYPE_KNIFE, 0}}, {}, -1, ACTION_PICK_UP, true, 0, 0, false, 0, 1, 0, 0, -1},
+        {"eat", {{ITEM_TYPE_BERRIES, 2}}, {}, 0, ACTION_EAT, true, 1, 0, false, 0, 1, 0, 2, -1},
+        {"drink", {{ITEM_TYPE_FRESH_WATER, 5}}, {}, 0, ACTION_DRINK, true, 1, 0, false, 0, 1, 0, 5, -1},
+        {"pick up a piece", {{ITEM_TYPE_KNIFE, 0}}, {}, 0, ACTION_PICK_UP, false, 0, 0, false, 1, 0, 1, 0, -1},
+        {"pick up a stack", {{ITEM_TYPE_BERRIES, 2}}, {}, 0, ACTION_PICK_UP, true, 0, 1, false, 0, 1, 0, 2, -1},
+        {"pick up an empty flask", {{ITEM_TYPE_FLASK, 0}}, {}, 0, ACTION_PICK_UP, false, 0, 0, false, 1, 0, 1, 0, 0},
         // 21 of stone and a flask of 0.1 + 24 x 0.065 is more than 21.95.
-        {"a full flask too heavy", {{kFlask, 24}}, {{kStone, 60}}, 0, ACTION_PICK_UP, false, 0, 0, true, 0, 1, 1, 24,
+        {"a full flask too heavy", {{ITEM_TYPE_FLASK, 24}}, {{ITEM_TYPE_STONE, 60}}, 0, ACTION_PICK_UP, false, 0, 0, true, 0, 1, 1, 24,
          -1},
-        {"fill without a flask", {{kWater, 5}}, {}, 0, ACTION_FILL_UP_FLASK, true, 0, 0, false, 0, 1, 0, 5, -1},
-        {"fill up to 24", {{kWater, 10}}, {{kFlask, 20}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false, 1, 1, 1, 6, 24},
+        {"fill without a flask", {{ITEM_TYPE_FRESH_WATER, 5}}, {}, 0, ACTION_FILL_UP_FLASK, true, 0, 0, false, 0, 1, 0, 5, -1},
+        {"fill up to 24", {{ITEM_TYPE_FRESH_WATER, 10}}, {{ITEM_TYPE_FLASK, 20}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false, 1, 1, 1, 6, 24},
         // 21.1 carried: 0.85 free is 13.08 units of water.
-        {"fill as much as can be carried", {{kWater, 30}}, {{kFlask, 0}, {kStone, 60}}, 0, ACTION_FILL_UP_FLASK, false,
+        {"fill as much as can be carried", {{ITEM_TYPE_FRESH_WATER, 30}}, {{ITEM_TYPE_FLASK, 0}, {ITEM_TYPE_STONE, 60}}, 0, ACTION_FILL_UP_FLASK, false,
          0, 0, false, 1, 1, 2, 30 - 0.85 / 0.065, 0.85 / 0.065},
-        {"fill from water of no amount", {{kWater, kNaN}}, {{kFlask, 20}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false,
+        {"fill from water of no amount", {{ITEM_TYPE_FRESH_WATER, testsupport::kNaN}}, {{ITEM_TYPE_FLASK, 20}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false,
          1, 1, 1, 0, 20},
-        {"fill an over-full flask", {{kWater, 10}}, {{kFlask, 30}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false, 1, 1,
+        {"fill an over-full flask", {{ITEM_TYPE_FRESH_WATER, 10}}, {{ITEM_TYPE_FLASK, 30}}, 0, ACTION_FILL_UP_FLASK, false, 0, 0, false, 1, 1,
          1, 10, 30},
-        {"an action of the map", {{kKnife, 0}}, {}, 0, ACTION_DISEMBARK, true, 0, 0, false, 0, 1, 0, 0, -1},
+        {"an action of the map", {{ITEM_TYPE_KNIFE, 0}}, {}, 0, ACTION_DISEMBARK, true, 0, 0, false, 0, 1, 0, 0, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +149,7 @@ TEST_F(ContainerActions, EachActionOnAStoredItem) {
         ASSERT_EQ(camp->inventory.items.size(), c.storageLeft);
         EXPECT_EQ(member->inventory->items.size(), c.packHolds);
         if (c.storageLeft > 0) EXPECT_NEAR(camp->inventory.items[0]->param3, c.storedAmount, 1e-3);
-        const InventoryItem* flask = member->inventory->findItemOfType(kFlask);
+        const InventoryItem* flask = member->inventory->findItemOfType(ITEM_TYPE_FLASK);
         if (c.flaskAmount < 0) EXPECT_EQ(flask, nullptr);
         else if (flask) EXPECT_NEAR(flask->param3, c.flaskAmount, 1e-3);
         else ADD_FAILURE() << "no flask in the pack";
@@ -165,8 +157,8 @@ TEST_F(ContainerActions, EachActionOnAStoredItem) {
 }
 
 TEST_F(ContainerActions, APieceTakenBecomesTheMembersSelectedItem) {
-    fill(*member->inventory, {{kStone, 1}, {kWood, 2}});
-    fill(camp->inventory, {{kKnife, 0}});
+    fill(*member->inventory, {{ITEM_TYPE_STONE, 1}, {ITEM_TYPE_WOOD, 2}});
+    fill(camp->inventory, {{ITEM_TYPE_KNIFE, 0}});
     InventoryItem* knife = camp->inventory.items[0];
     logic->performItemAction(&camp->inventory, 0, ACTION_PICK_UP, camp);
     EXPECT_EQ(member->inventory->getSelectedItem(), knife);
@@ -175,8 +167,8 @@ TEST_F(ContainerActions, APieceTakenBecomesTheMembersSelectedItem) {
 // An emptied stack (a save may hold two of a kind) is taken as a piece and joins the pack's
 // stack of its kind, which deletes it: nothing may touch it after the move.
 TEST_F(ContainerActions, AnEmptyStackTakenJoinsThePacksStackOfItsKind) {
-    fill(*member->inventory, {{kBerries, 1.0}});
-    fill(camp->inventory, {{kBerries, 0.0}});
+    fill(*member->inventory, {{ITEM_TYPE_BERRIES, 1.0}});
+    fill(camp->inventory, {{ITEM_TYPE_BERRIES, 0.0}});
     logic->performItemAction(&camp->inventory, 0, ACTION_PICK_UP, camp);
     EXPECT_TRUE(camp->inventory.items.empty());
     ASSERT_EQ(member->inventory->items.size(), 1u);
@@ -184,12 +176,12 @@ TEST_F(ContainerActions, AnEmptyStackTakenJoinsThePacksStackOfItsKind) {
 }
 
 TEST_F(ContainerActions, PackingUpTheOnlyTentLeavesTheCampWhichStays) {
-    fill(camp->inventory, {{kTent, 0}});
+    fill(camp->inventory, {{ITEM_TYPE_TENT, 0}});
     world.game.screens->object = camp;
     world.game.screens->showScreen(SCREEN_CAMPSITE);
     EXPECT_TRUE(logic->performItemAction(&camp->inventory, 0, ACTION_PACK_UP, camp));
-    EXPECT_TRUE(member->inventory->hasItemOfType(kTent));
-    EXPECT_EQ(member->inventory->getSelectedItemType(), kTent);
+    EXPECT_TRUE(member->inventory->hasItemOfType(ITEM_TYPE_TENT));
+    EXPECT_EQ(member->inventory->getSelectedItemType(), ITEM_TYPE_TENT);
     EXPECT_TRUE(camp->inventory.items.empty());
     EXPECT_EQ(member->params->campID, -1);
     EXPECT_TRUE(camp->members.empty());
@@ -199,7 +191,7 @@ TEST_F(ContainerActions, PackingUpTheOnlyTentLeavesTheCampWhichStays) {
 }
 
 TEST_F(ContainerActions, PackingUpWithOtherGoodsStoredMovesOnlyTheTent) {
-    fill(camp->inventory, {{kWood, 3}, {kTent, 0}, {kTent, 0}});
+    fill(camp->inventory, {{ITEM_TYPE_WOOD, 3}, {ITEM_TYPE_TENT, 0}, {ITEM_TYPE_TENT, 0}});
     InventoryItem* lastTent = camp->inventory.items[2];
     world.game.screens->object = camp;
     world.game.screens->showScreen(SCREEN_CAMPSITE);
@@ -224,20 +216,20 @@ TEST(ItemActionsInAContainer, ByItemTypeAndContainerKind) {
         std::vector<int32_t> actions;
     };
     const Case cases[] = {
-        {kFlask, OBJECT_CAMP, false, {ACTION_DRINK, ACTION_PICK_UP}},
-        {kTent, OBJECT_CAMP, false, {ACTION_PACK_UP}},
-        {kTent, OBJECT_SHIP, false, {ACTION_PICK_UP}},
-        {kWater, OBJECT_SHIP, false, {ACTION_DRINK}},
-        {kWater, OBJECT_SHIP, true, {ACTION_FILL_UP_FLASK, ACTION_DRINK}},
-        {kBerries, OBJECT_CAMP, false, {ACTION_PICK_UP, ACTION_EAT}},
+        {ITEM_TYPE_FLASK, OBJECT_CAMP, false, {ACTION_DRINK, ACTION_PICK_UP}},
+        {ITEM_TYPE_TENT, OBJECT_CAMP, false, {ACTION_PACK_UP}},
+        {ITEM_TYPE_TENT, OBJECT_SHIP, false, {ACTION_PICK_UP}},
+        {ITEM_TYPE_FRESH_WATER, OBJECT_SHIP, false, {ACTION_DRINK}},
+        {ITEM_TYPE_FRESH_WATER, OBJECT_SHIP, true, {ACTION_FILL_UP_FLASK, ACTION_DRINK}},
+        {ITEM_TYPE_BERRIES, OBJECT_CAMP, false, {ACTION_PICK_UP, ACTION_EAT}},
         {48, OBJECT_SHIP, false, {ACTION_PICK_UP, ACTION_EAT}},
-        {kWood, OBJECT_CAMP, false, {ACTION_PICK_UP}},
-        {kKnife, OBJECT_SHIP, false, {ACTION_PICK_UP}},
+        {ITEM_TYPE_WOOD, OBJECT_CAMP, false, {ACTION_PICK_UP}},
+        {ITEM_TYPE_KNIFE, OBJECT_SHIP, false, {ACTION_PICK_UP}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " in kind " + std::to_string(c.kind));
         member->inventory->clear();
-        if (c.flask) member->inventory->addItem(createInventoryItem(kFlask, 0, 0, 0.0, 100.0));
+        if (c.flask) member->inventory->addItem(createInventoryItem(ITEM_TYPE_FLASK, 0, 0, 0.0, 100.0));
         EXPECT_EQ(g.logic->getItemActions(c.type, c.kind), c.actions);
     }
 }

@@ -41,10 +41,6 @@ namespace inspectiontest {
 
 using namespace game;
 
-constexpr int kWood = 35;
-constexpr int kStone = 36;
-constexpr int kBerries = 40;
-constexpr int kHerbs = 41;
 
 class Inspection : public testsupport::TileWindowsTest {
 protected:
@@ -115,7 +111,7 @@ TEST_F(Inspection, AnObjectsWindowIsPinnedAtItsTruncatedPositionAndTitledByItsKi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MapObject* object = place(c.kind, {yieldOf(kWood, 3.0f)});
+        MapObject* object = place(c.kind, {yieldOf(ITEM_TYPE_WOOD, 3.0f)});
         logic->showInspectionWindow(object, tile);
         PinnedWidget* pin = lastPin();
         ASSERT_NE(pin, nullptr);
@@ -138,7 +134,7 @@ TEST_F(Inspection, AnAnimalIsTitledByItsSpecies) {
     wolf->x = 5 * 32 + 16;
     wolf->y = 5 * 32 + 16;
     wolf->id = 4242;
-    wolf->yields[0] = yieldOf(kBerries, 2.0f, 0);
+    wolf->yields[0] = yieldOf(ITEM_TYPE_BERRIES, 2.0f, 0);
     g.world->queueAnimal(wolf);
     logic->showInspectionWindow(wolf, tile);
     PinnedWidget* pin = lastPin();
@@ -180,7 +176,7 @@ TEST_F(Inspection, ATileIsPinnedAtTheMiddleOfItsLowerEdge) {
 
 TEST_F(Inspection, HerbsOfKindTwoAreNamedByTheirHerbKey) {
     tile->features = 0x8;
-    tile->yields[0] = yieldOf(kHerbs, 2.5f, 1, 2);
+    tile->yields[0] = yieldOf(ITEM_TYPE_HERBS, 2.5f, 1, 2);
     standOn(5, 5);
     logic->showInspectionWindow(nullptr, tile);
     PinnedWidget* pin = lastPin();
@@ -195,9 +191,9 @@ TEST_F(Inspection, HerbsOfKindTwoAreNamedByTheirHerbKey) {
 TEST_F(Inspection, TheGridHasOneIconPerResourceFourToARow) {
     const int s = scaleFactor();
     // Slot 2 is empty and makes no icon.
-    MapObject* bush = place(OBJECT_BUSH, {yieldOf(kWood, 1.0f), yieldOf(kStone, 2.0f), yieldOf(kWood, 0.0f),
-                                          yieldOf(kBerries, 3.0f), yieldOf(kHerbs, 4.0f, 1, 1),
-                                          yieldOf(kBerries, 5.0f)});
+    MapObject* bush = place(OBJECT_BUSH, {yieldOf(ITEM_TYPE_WOOD, 1.0f), yieldOf(ITEM_TYPE_STONE, 2.0f), yieldOf(ITEM_TYPE_WOOD, 0.0f),
+                                          yieldOf(ITEM_TYPE_BERRIES, 3.0f), yieldOf(ITEM_TYPE_HERBS, 4.0f, 1, 1),
+                                          yieldOf(ITEM_TYPE_BERRIES, 5.0f)});
     logic->showInspectionWindow(bush, tile);
     PinnedWidget* pin = lastPin();
     ASSERT_NE(pin, nullptr);
@@ -247,7 +243,7 @@ TEST_F(Inspection, TheTakeModeFollowsTheMemberAndTheResource) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gui->messages.clear();
-        MapObject* tree = place(OBJECT_TREE, {yieldOf(kWood, 6.0f, c.available)});
+        MapObject* tree = place(OBJECT_TREE, {yieldOf(ITEM_TYPE_WOOD, 6.0f, c.available)});
         standOn(c.standX, c.standY);
         logic->showInspectionWindow(tree, tile);
         PinnedWidget* pin = lastPin();
@@ -275,7 +271,7 @@ TEST_F(Inspection, TheTakeModeFollowsTheMemberAndTheResource) {
 }
 
 TEST_F(Inspection, StepsOfTheMemberRefreshTheMode) {
-    MapObject* tree = place(OBJECT_TREE, {yieldOf(kWood, 6.0f)});
+    MapObject* tree = place(OBJECT_TREE, {yieldOf(ITEM_TYPE_WOOD, 6.0f)});
     standOn(4, 5);
     logic->showInspectionWindow(tree, tile);
     PinnedWidget* pin = lastPin();
@@ -287,7 +283,7 @@ TEST_F(Inspection, StepsOfTheMemberRefreshTheMode) {
 }
 
 TEST_F(Inspection, AStaleIconShowsTheWindowAsWithNothingAvailable) {
-    MapObject* bush = place(OBJECT_BUSH, {yieldOf(kBerries, 3.0f), yieldOf(kWood, 1.0f)});
+    MapObject* bush = place(OBJECT_BUSH, {yieldOf(ITEM_TYPE_BERRIES, 3.0f), yieldOf(ITEM_TYPE_WOOD, 1.0f)});
     standOn(5, 5);
     logic->showInspectionWindow(bush, tile);
     PinnedWidget* pin = lastPin();
@@ -325,7 +321,7 @@ TEST_F(Inspection, AWindowWithNothingToShowStaysOpenWithoutItsTakeButton) {
 }
 
 TEST_F(Inspection, TakingTheLastResourceClosesTheWindowAtTheNextRefresh) {
-    MapObject* bush = place(OBJECT_BUSH, {yieldOf(kBerries, 1.5f)});
+    MapObject* bush = place(OBJECT_BUSH, {yieldOf(ITEM_TYPE_BERRIES, 1.5f)});
     standOn(5, 5);
     logic->showInspectionWindow(bush, tile);
     PinnedWidget* pin = lastPin();
@@ -338,7 +334,7 @@ TEST_F(Inspection, TakingTheLastResourceClosesTheWindowAtTheNextRefresh) {
     logic->inspectionWindows.opened = true;
     click(pickup->getWidgetWithID(152, false));
     EXPECT_FLOAT_EQ(bush->yields[0].amount, 0.0f);
-    EXPECT_NEAR(member->inventory->countItemOfType(kBerries), 1.5, 1e-6);
+    EXPECT_NEAR(member->inventory->countItemOfType(ITEM_TYPE_BERRIES), 1.5, 1e-6);
     // The take refreshed the windows: every resource is gone, so the window closed.
     EXPECT_FALSE(isPinned(inspected));
     EXPECT_FALSE(logic->inspectionWindows.opened);
@@ -354,7 +350,7 @@ TEST_F(Inspection, AWindowWhoseObjectLeftTheMapClosesAndChangesNothing) {
     standOn(5, 5);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MapObject* bush = place(OBJECT_BUSH, {yieldOf(kBerries, 3.0f)});
+        MapObject* bush = place(OBJECT_BUSH, {yieldOf(ITEM_TYPE_BERRIES, 3.0f)});
         logic->showInspectionWindow(bush, tile);
         PinnedWidget* pin = lastPin();
         ASSERT_NE(pin, nullptr);
@@ -374,7 +370,7 @@ TEST_F(Inspection, AWindowWhoseObjectLeftTheMapClosesAndChangesNothing) {
 }
 
 TEST_F(Inspection, TheReleaseAfterOpeningIsNoMapClick) {
-    MapObject* bush = place(OBJECT_BUSH, {yieldOf(kBerries, 3.0f)});
+    MapObject* bush = place(OBJECT_BUSH, {yieldOf(ITEM_TYPE_BERRIES, 3.0f)});
     logic->showInspectionWindow(bush, tile);
     PinnedWidget* pin = lastPin();
     ASSERT_NE(pin, nullptr);

@@ -49,7 +49,6 @@ constexpr int kSword = 11;      // value 7
 constexpr int kDagger = 19;     // value 3
 constexpr int kScaleArmor = 29; // value 2
 constexpr int kBread = 26;      // weight 0.2
-constexpr int kWood = 35;       // weight 0.2
 constexpr int kWorldWidth = 64;
 constexpr const char* kUnchanged = "(unchanged)";
 
@@ -167,8 +166,8 @@ TEST_F(HudTexts, EachIdShowsItsValue) {
         {"rest of 2 turns", 108, window(0, 2, 0), noSetUp, "Rest for 2 turns", {}},
         {"item amount", 109, window(3.0, 0, kBread), noSetUp, "Take 3.0 units", {}},
         {"item weight: amount times the type's weight", 110, window(3.0, 0, kBread), noSetUp, "Weight: 0.6", {}},
-        {"resource amount", 111, window(5.0, 0, kWood), noSetUp, "Gather 5.0 units", {}},
-        {"resource weight", 112, window(5.0, 0, kWood), noSetUp, "Weight: 1.0", {}},
+        {"resource amount", 111, window(5.0, 0, ITEM_TYPE_WOOD), noSetUp, "Gather 5.0 units", {}},
+        {"resource weight", 112, window(5.0, 0, ITEM_TYPE_WOOD), noSetUp, "Weight: 1.0", {}},
         {"weight of a type outside the table is 0", 112, window(5.0, 0, 200), noSetUp, "Weight: 0.0", {}},
         {"level", hash("xpLevel"), plain, [](Game&, Logic&, Player& m) { m.params->level = 3; }, "Lvl. 3", {}},
         {"experience truncated against the level's bound", hash("xpValue"), plain,

@@ -30,7 +30,6 @@ using namespace game;
 namespace {
 namespace itemstest {
 
-constexpr int kFlask = 22;
 
 std::vector<int32_t> acts(std::initializer_list<int32_t> list) { return list; }
 
@@ -87,7 +86,7 @@ TEST_F(ItemActions, OfferedInTheirOrderByItemAndContainer) {
         member->inventory->clear();
         if (c.carriesFlask) {
             auto* flask = new InventoryItem();
-            flask->type = kFlask;
+            flask->type = ITEM_TYPE_FLASK;
             member->inventory->addItem(flask);
         }
         EXPECT_EQ(game->logic->getItemActions(c.itemType, c.container), c.actions);

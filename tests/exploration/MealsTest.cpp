@@ -44,14 +44,8 @@ using testsupport::captureStdout;
 namespace {
 
 constexpr int kBread = 26;
-constexpr int kBiscuits = 27;
-constexpr int kMeat = 37; // raw
-constexpr int kBerries = 40;
-constexpr int kHerbs = 41;
-constexpr int kKnife = 10;
 constexpr int kSpices = 1, kHealing = 2;
 constexpr int32_t kCampId = 7, kShipId = 8;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Where the member spends the turn.
 // A ship just landed from is the party's before the turn gathers the active objects.
@@ -70,7 +64,7 @@ const char* placeName(Place place) {
 }
 
 // One item of a case: type, subtype, amount.
-struct Goods {
+struct Stock {
     int type;
     int param1;
     double amount;
@@ -143,7 +137,7 @@ protected:
         }
         return nullptr;
     }
-    static InventoryItem* put(Inventory* inventory, const Goods& goods) {
+    static InventoryItem* put(Inventory* inventory, const Stock& goods) {
         return inventory->addItem(createInventoryItem(goods.type, goods.param1, 0, goods.amount, 100.0));
     }
     int plays(int number) const { return voices.at(size_t(number))->plays; }
@@ -197,7 +191,7 @@ TEST_F(Meals, DrinksTheDraughtOfItsPlaceFromTheFirstWaterFound) {
         {"the first turn after landing: the ship's water", Place::ShipJustLanded, 40.0, {10.0}, 10.0, -1, "source water", 2.5},
         {"camp gone: sheltered, from the own flask", Place::LostCamp, 40.0, {10.0}, -1, -1, "own flask", 2.5},
         {"ship gone: sheltered, from the own flask", Place::LostShip, 40.0, {10.0}, -1, -1, "own flask", 2.5},
-        {"a flask holding no number", Place::Open, 5.0, {kNaN}, -1, -1, "", 0.0},
+        {"a flask holding no number", Place::Open, 5.0, {testsupport::kNaN}, -1, -1, "", 0.0},
         {"a flask holding less than nothing", Place::Open, 5.0, {-5.0}, -1, -1, "", 0.0},
     };
     for (const DrinkCase& c : cases) {
@@ -252,8 +246,8 @@ struct EatCase {
     const char* what;
     Place place;
     double food;
-    std::vector<Goods> pack;
-    std::vector<Goods> source; // the camp's or ship's
+    std::vector<Stock> pack;
+    std::vector<Stock> source; // the camp's or ship's
     int eatenIndex;            // into pack, or 100 + index into source; -1 nothing eaten
     double meal;
     bool eatenUp;
@@ -261,21 +255,21 @@ struct EatCase {
 
 TEST_F(Meals, EatsUpToTheLargestMealOfPreparedFood) {
     const EatCase cases[] = {
-        {"open at the threshold", Place::Open, 25.0, {{kBerries, 0, 10.0}}, {}, 0, 4.5, false},
-        {"open, not hungry yet", Place::Open, 25.1, {{kBerries, 0, 10.0}}, {}, -1, 0, false},
-        {"open, a small stack is eaten up", Place::Open, 25.0, {{kBerries, 0, 2.0}}, {}, 0, 2.0, true},
-        {"open, only raw meat", Place::Open, 10.0, {{kMeat, 0, 5.0}}, {}, -1, 0, false},
-        {"spices are never eaten", Place::Open, 10.0, {{kHerbs, kSpices, 5.0}}, {}, -1, 0, false},
-        {"healing herbs are", Place::Open, 10.0, {{kHerbs, kHealing, 5.0}}, {}, 0, 4.5, false},
-        {"camp at its threshold: its food first", Place::Camp, 35.0, {{kBerries, 0, 5.0}}, {{kBread, 0, 10.0}}, 100, 3.0, false},
-        {"camp, not hungry yet", Place::Camp, 35.1, {{kBerries, 0, 5.0}}, {{kBread, 0, 10.0}}, -1, 0, false},
-        {"camp with raw food only: the pack", Place::Camp, 35.0, {{kBerries, 0, 5.0}}, {{kMeat, 0, 10.0}}, 0, 3.0, false},
+        {"open at the threshold", Place::Open, 25.0, {{ITEM_TYPE_BERRIES, 0, 10.0}}, {}, 0, 4.5, false},
+        {"open, not hungry yet", Place::Open, 25.1, {{ITEM_TYPE_BERRIES, 0, 10.0}}, {}, -1, 0, false},
+        {"open, a small stack is eaten up", Place::Open, 25.0, {{ITEM_TYPE_BERRIES, 0, 2.0}}, {}, 0, 2.0, true},
+        {"open, only raw meat", Place::Open, 10.0, {{ITEM_TYPE_MEAT, 0, 5.0}}, {}, -1, 0, false},
+        {"spices are never eaten", Place::Open, 10.0, {{ITEM_TYPE_HERBS, kSpices, 5.0}}, {}, -1, 0, false},
+        {"healing herbs are", Place::Open, 10.0, {{ITEM_TYPE_HERBS, kHealing, 5.0}}, {}, 0, 4.5, false},
+        {"camp at its threshold: its food first", Place::Camp, 35.0, {{ITEM_TYPE_BERRIES, 0, 5.0}}, {{kBread, 0, 10.0}}, 100, 3.0, false},
+        {"camp, not hungry yet", Place::Camp, 35.1, {{ITEM_TYPE_BERRIES, 0, 5.0}}, {{kBread, 0, 10.0}}, -1, 0, false},
+        {"camp with raw food only: the pack", Place::Camp, 35.0, {{ITEM_TYPE_BERRIES, 0, 5.0}}, {{ITEM_TYPE_MEAT, 0, 10.0}}, 0, 3.0, false},
         {"camp food eaten up", Place::Camp, 35.0, {}, {{kBread, 0, 1.5}}, 100, 1.5, true},
-        {"ship: its cargo", Place::Ship, 35.0, {{kBerries, 0, 5.0}}, {{kBiscuits, 0, 10.0}}, 100, 3.0, false},
-        {"camp gone: sheltered, from the pack", Place::LostCamp, 35.0, {{kBerries, 0, 5.0}}, {}, 0, 3.0, false},
-        {"an empty stack", Place::Open, 10.0, {{kBerries, 0, 0.0}}, {}, -1, 0, false},
-        {"a stack below nothing", Place::Open, 10.0, {{kBerries, 0, -2.0}}, {}, -1, 0, false},
-        {"a stack holding no number", Place::Open, 10.0, {{kBerries, 0, kNaN}}, {}, -1, 0, false},
+        {"ship: its cargo", Place::Ship, 35.0, {{ITEM_TYPE_BERRIES, 0, 5.0}}, {{ITEM_TYPE_BISCUITS, 0, 10.0}}, 100, 3.0, false},
+        {"camp gone: sheltered, from the pack", Place::LostCamp, 35.0, {{ITEM_TYPE_BERRIES, 0, 5.0}}, {}, 0, 3.0, false},
+        {"an empty stack", Place::Open, 10.0, {{ITEM_TYPE_BERRIES, 0, 0.0}}, {}, -1, 0, false},
+        {"a stack below nothing", Place::Open, 10.0, {{ITEM_TYPE_BERRIES, 0, -2.0}}, {}, -1, 0, false},
+        {"a stack holding no number", Place::Open, 10.0, {{ITEM_TYPE_BERRIES, 0, testsupport::kNaN}}, {}, -1, 0, false},
     };
     for (const EatCase& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " (" + placeName(c.place) + ")");
@@ -285,8 +279,8 @@ TEST_F(Meals, EatsUpToTheLargestMealOfPreparedFood) {
         member->params->water = 100.0;
         member->params->food = c.food;
         std::vector<InventoryItem*> packed, stored;
-        for (const Goods& goods : c.pack) packed.push_back(put(member->inventory, goods));
-        for (const Goods& goods : c.source) stored.push_back(put(source, goods));
+        for (const Stock& goods : c.pack) packed.push_back(put(member->inventory, goods));
+        for (const Stock& goods : c.source) stored.push_back(put(source, goods));
         InventoryItem* eaten = c.eatenIndex < 0     ? nullptr
                                : c.eatenIndex >= 100 ? stored[size_t(c.eatenIndex - 100)]
                                                      : packed[size_t(c.eatenIndex)];
@@ -330,8 +324,8 @@ TEST_F(Meals, EatsUpToTheLargestMealOfPreparedFood) {
 TEST_F(Meals, ChoosesAmongTheFoodAtRandomEachAlike) {
     member->params->water = 100.0;
     InventoryItem* bread = put(member->inventory, {kBread, 0, 1000.0});
-    InventoryItem* berries = put(member->inventory, {kBerries, 0, 1000.0});
-    put(member->inventory, {kHerbs, kSpices, 1000.0});
+    InventoryItem* berries = put(member->inventory, {ITEM_TYPE_BERRIES, 0, 1000.0});
+    put(member->inventory, {ITEM_TYPE_HERBS, kSpices, 1000.0});
     int breadMeals = 0, berryMeals = 0;
     for (int turn = 0; turn < 200; ++turn) {
         member->params->food = 0.0;
@@ -386,8 +380,8 @@ TEST_F(Meals, FoodEatenUpLeavesNoSlotPointingAtIt) {
     game->party->selected = 0;
     member->params->water = 100.0;
     member->params->food = 0.0;
-    InventoryItem* knife = put(member->inventory, {kKnife, 0, 0.0});
-    InventoryItem* berries = put(member->inventory, {kBerries, 0, 1.0});
+    InventoryItem* knife = put(member->inventory, {ITEM_TYPE_KNIFE, 0, 0.0});
+    InventoryItem* berries = put(member->inventory, {ITEM_TYPE_BERRIES, 0, 1.0});
     member->quickSlots[2] = berries;
     member->equipment[1] = berries;
     member->equipment[0] = knife;
@@ -407,26 +401,26 @@ TEST_F(Meals, FoodEatenUpLeavesNoSlotPointingAtIt) {
 struct DropCase {
     const char* what;
     Place place;
-    std::vector<Goods> pack;
+    std::vector<Stock> pack;
     int selected;               // the pack's selected index
     int given;                  // index into pack of the item handed over; -1 none (the selected one)
-    std::vector<Goods> stored;  // in the destination before
+    std::vector<Stock> stored;  // in the destination before
     int dropped;                // index into pack of the item that leaves; -1 nothing happens
     bool merged;                // it joined the stored stack at index 0
 };
 
 TEST_F(Meals, DropsIntoTheStorageOrCargoAroundTheMember) {
     const DropCase cases[] = {
-        {"berries join the camp's berries", Place::Camp, {{kBerries, 0, 2.0}}, 0, -1, {{kBerries, 0, 3.0}}, 0, true},
-        {"a given item", Place::Camp, {{kBread, 0, 1.0}, {kKnife, 0, 0.0}}, 0, 1, {}, 1, false},
+        {"berries join the camp's berries", Place::Camp, {{ITEM_TYPE_BERRIES, 0, 2.0}}, 0, -1, {{ITEM_TYPE_BERRIES, 0, 3.0}}, 0, true},
+        {"a given item", Place::Camp, {{kBread, 0, 1.0}, {ITEM_TYPE_KNIFE, 0, 0.0}}, 0, 1, {}, 1, false},
         {"a flask never merges", Place::Camp, {{ITEM_TYPE_FLASK, 0, 2.0}}, 0, -1, {{ITEM_TYPE_FLASK, 0, 5.0}}, 0, false},
-        {"a single piece moves itself", Place::Camp, {{kKnife, 0, 0.0}}, 0, -1, {{kKnife, 0, 0.0}}, 0, false},
-        {"into a ship's cargo", Place::Ship, {{kBerries, 0, 2.0}}, 0, -1, {{kBerries, 0, 3.0}}, 0, true},
-        {"a selection past the end drops the last item", Place::Camp, {{kBread, 0, 1.0}, {kKnife, 0, 0.0}}, 9, -1, {}, 1, false},
-        {"an amount that is no number adds nothing", Place::Camp, {{kBerries, 0, kNaN}}, 0, -1, {{kBerries, 0, 3.0}}, 0, true},
-        {"in the open", Place::Open, {{kKnife, 0, 0.0}}, 0, -1, {}, -1, false},
-        {"camp gone", Place::LostCamp, {{kKnife, 0, 0.0}}, 0, -1, {}, -1, false},
-        {"ship gone", Place::LostShip, {{kKnife, 0, 0.0}}, 0, -1, {}, -1, false},
+        {"a single piece moves itself", Place::Camp, {{ITEM_TYPE_KNIFE, 0, 0.0}}, 0, -1, {{ITEM_TYPE_KNIFE, 0, 0.0}}, 0, false},
+        {"into a ship's cargo", Place::Ship, {{ITEM_TYPE_BERRIES, 0, 2.0}}, 0, -1, {{ITEM_TYPE_BERRIES, 0, 3.0}}, 0, true},
+        {"a selection past the end drops the last item", Place::Camp, {{kBread, 0, 1.0}, {ITEM_TYPE_KNIFE, 0, 0.0}}, 9, -1, {}, 1, false},
+        {"an amount that is no number adds nothing", Place::Camp, {{ITEM_TYPE_BERRIES, 0, testsupport::kNaN}}, 0, -1, {{ITEM_TYPE_BERRIES, 0, 3.0}}, 0, true},
+        {"in the open", Place::Open, {{ITEM_TYPE_KNIFE, 0, 0.0}}, 0, -1, {}, -1, false},
+        {"camp gone", Place::LostCamp, {{ITEM_TYPE_KNIFE, 0, 0.0}}, 0, -1, {}, -1, false},
+        {"ship gone", Place::LostShip, {{ITEM_TYPE_KNIFE, 0, 0.0}}, 0, -1, {}, -1, false},
         {"empty pack", Place::Camp, {}, 0, -1, {}, -1, false},
     };
     for (const DropCase& c : cases) {
@@ -436,9 +430,9 @@ TEST_F(Meals, DropsIntoTheStorageOrCargoAroundTheMember) {
         // Out in the open there is nothing to drop into (enter names the pack there).
         Inventory* destination = c.place == Place::Open ? nullptr : enter(c.place);
         std::vector<InventoryItem*> packed, stored;
-        for (const Goods& goods : c.pack) packed.push_back(put(member->inventory, goods));
+        for (const Stock& goods : c.pack) packed.push_back(put(member->inventory, goods));
         if (destination)
-            for (const Goods& goods : c.stored) stored.push_back(put(destination, goods));
+            for (const Stock& goods : c.stored) stored.push_back(put(destination, goods));
         member->inventory->selectedIndex = c.selected;
         InventoryItem* leaving = c.dropped >= 0 ? packed[size_t(c.dropped)] : nullptr;
         const double leavingAmount = leaving ? leaving->param3 : 0.0;
@@ -476,15 +470,15 @@ TEST_F(Meals, DropsIntoTheStorageOrCargoAroundTheMember) {
 
 TEST_F(Meals, ADroppedItemIsNoLongerEquippedOrInAQuickSlot) {
     enter(Place::Camp);
-    InventoryItem* knife = put(member->inventory, {kKnife, 0, 0.0});
-    InventoryItem* berries = put(member->inventory, {kBerries, 0, 2.0});
+    InventoryItem* knife = put(member->inventory, {ITEM_TYPE_KNIFE, 0, 0.0});
+    InventoryItem* berries = put(member->inventory, {ITEM_TYPE_BERRIES, 0, 2.0});
     InventoryItem* bread = put(member->inventory, {kBread, 0, 2.0});
     knife->param2 = 1;
     member->equipment[1] = knife;
     member->quickSlots[4] = knife;
     member->quickSlots[0] = berries;
     member->quickSlots[1] = bread;
-    put(&dynamic_cast<Camp*>(world->staticObjects[0])->inventory, {kBerries, 0, 1.0});
+    put(&dynamic_cast<Camp*>(world->staticObjects[0])->inventory, {ITEM_TYPE_BERRIES, 0, 1.0});
 
     captureStdout([&] {
         logic->dropItem(member, knife);
@@ -500,10 +494,10 @@ TEST_F(Meals, ADroppedItemIsNoLongerEquippedOrInAQuickSlot) {
 
 TEST_F(Meals, AnItemOfAnotherHolderIsNotDropped) {
     Inventory* storage = enter(Place::Camp);
-    InventoryItem* mine = put(member->inventory, {kBerries, 0, 2.0});
+    InventoryItem* mine = put(member->inventory, {ITEM_TYPE_BERRIES, 0, 2.0});
     Inventory elsewhere;
-    InventoryItem* foreign = put(&elsewhere, {kBerries, 0, 5.0});
-    InventoryItem* stack = put(storage, {kBerries, 0, 1.0});
+    InventoryItem* foreign = put(&elsewhere, {ITEM_TYPE_BERRIES, 0, 5.0});
+    InventoryItem* stack = put(storage, {ITEM_TYPE_BERRIES, 0, 1.0});
 
     const std::string out = captureStdout([&] { logic->dropItem(member, foreign); });
 
@@ -522,8 +516,8 @@ TEST_F(Meals, TheTutorialKeepsTheItemsItsLessonsNeed) {
         bool refused;
     };
     const Case cases[] = {
-        {ITEM_TYPE_AXE, false, true}, {ITEM_TYPE_FLASK, false, true}, {kBiscuits, false, true},
-        {kKnife, false, false},       {ITEM_TYPE_AXE, true, false},
+        {ITEM_TYPE_AXE, false, true}, {ITEM_TYPE_FLASK, false, true}, {ITEM_TYPE_BISCUITS, false, true},
+        {ITEM_TYPE_KNIFE, false, false},       {ITEM_TYPE_AXE, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.type) + (c.given ? " given" : " selected"));

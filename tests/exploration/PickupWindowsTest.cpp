@@ -38,10 +38,6 @@ namespace pickuptest {
 
 using namespace game;
 
-constexpr int kStone = 36;   // weight 0.35
-constexpr int kBerries = 40; // weight 0.05
-constexpr int kHerbs = 41;
-constexpr int kWood = 35;
 
 class PickupWindows : public testsupport::TileWindowsTest {
 protected:
@@ -94,14 +90,14 @@ protected:
 };
 
 TEST_F(PickupWindows, TheItemWindowShowsTheOfferAndStartsAtNothing) {
-    InventoryItem* herbs = storage.addItem(createInventoryItem(kHerbs, 2, 0, 3.25, 100.0));
-    member->inventory->addItem(createInventoryItem(kStone, 0, 0, 11, 100.0));
+    InventoryItem* herbs = storage.addItem(createInventoryItem(ITEM_TYPE_HERBS, 2, 0, 3.25, 100.0));
+    member->inventory->addItem(createInventoryItem(ITEM_TYPE_STONE, 0, 0, 11, 100.0));
     logic->showItemPickUpWindow(herbs, &storage);
     gui::Widget* window = open("ipickupWnd");
     ASSERT_NE(window, nullptr);
     EXPECT_DOUBLE_EQ(window->userDoubles[0], 0.0);
     EXPECT_DOUBLE_EQ(window->userDoubles[3], 3.25);
-    EXPECT_EQ(window->userInts[1], kHerbs);
+    EXPECT_EQ(window->userInts[1], ITEM_TYPE_HERBS);
     // Herbs are named by the type's key with the herb kind's key appended.
     EXPECT_EQ(text(window, "itemName"), utf8ToUpper(translate("item_herbsherbs_healing")));
     EXPECT_EQ(text(window, "itemAmount"), "3.2 units");
@@ -135,8 +131,8 @@ TEST_F(PickupWindows, TheResourceWindowStartsAtWhatTheMemberCanCarry) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         member->inventory->clear();
-        if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(kStone, 0, 0, c.carriedStone, 100.0));
-        MapObject* bush = bushWith(kBerries, c.yield);
+        if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(ITEM_TYPE_STONE, 0, 0, c.carriedStone, 100.0));
+        MapObject* bush = bushWith(ITEM_TYPE_BERRIES, c.yield);
         gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->id, hash("rpickupWnd"));
@@ -148,7 +144,7 @@ TEST_F(PickupWindows, TheResourceWindowStartsAtWhatTheMemberCanCarry) {
 }
 
 TEST_F(PickupWindows, TheNamesOfTheResourceWindowAndItsUnits) {
-    MapObject* bush = bushWith(kHerbs, 2.0f, 1);
+    MapObject* bush = bushWith(ITEM_TYPE_HERBS, 2.0f, 1);
     gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(text(window, "itemName"), utf8ToUpper(translate("item_herbs") + translate("herbs_spices")));
@@ -178,7 +174,7 @@ TEST_F(PickupWindows, PlusAndMinusKeepTheAmountBetweenItsBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         storage.clear();
-        InventoryItem* berries = storage.addItem(createInventoryItem(kBerries, 0, 0, c.offer, 100.0));
+        InventoryItem* berries = storage.addItem(createInventoryItem(ITEM_TYPE_BERRIES, 0, 0, c.offer, 100.0));
         logic->showItemPickUpWindow(berries, &storage);
         gui::Widget* window = open("ipickupWnd");
         ASSERT_NE(window, nullptr);
@@ -221,8 +217,8 @@ TEST_F(PickupWindows, TakingFromAnItem) {
         gui->messages.clear();
         logic->inventoryDirty = 0;
         g.screens->refreshPending = false;
-        if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(kStone, 0, 0, c.carriedStone, 100.0));
-        InventoryItem* berries = storage.addItem(createInventoryItem(kBerries, 0, 0, c.offer, 100.0));
+        if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(ITEM_TYPE_STONE, 0, 0, c.carriedStone, 100.0));
+        InventoryItem* berries = storage.addItem(createInventoryItem(ITEM_TYPE_BERRIES, 0, 0, c.offer, 100.0));
         logic->showItemPickUpWindow(berries, &storage);
         gui::Widget* window = open("ipickupWnd");
         ASSERT_NE(window, nullptr);
@@ -230,7 +226,7 @@ TEST_F(PickupWindows, TakingFromAnItem) {
         click(button(window, 135));
         EXPECT_EQ(window->pendingRemoval, c.closes);
         EXPECT_NEAR(berries->param3, c.left, 1e-6);
-        EXPECT_NEAR(member->inventory->countItemOfType(kBerries), c.taken, 1e-6);
+        EXPECT_NEAR(member->inventory->countItemOfType(ITEM_TYPE_BERRIES), c.taken, 1e-6);
         EXPECT_GE(berries->param3, 0.0f);
         EXPECT_EQ(logic->inventoryDirty, c.closes ? 1 : 0);
         EXPECT_EQ(g.screens->refreshPending, c.closes);
@@ -240,7 +236,7 @@ TEST_F(PickupWindows, TakingFromAnItem) {
 }
 
 TEST_F(PickupWindows, AnItemThatWentAwayClosesTheWindowAndChangesNothing) {
-    InventoryItem* berries = storage.addItem(createInventoryItem(kBerries, 0, 0, 5.0, 100.0));
+    InventoryItem* berries = storage.addItem(createInventoryItem(ITEM_TYPE_BERRIES, 0, 0, 5.0, 100.0));
     logic->showItemPickUpWindow(berries, &storage);
     gui::Widget* window = open("ipickupWnd");
     ASSERT_NE(window, nullptr);
@@ -267,12 +263,12 @@ TEST_F(PickupWindows, TakingAResource) {
         std::vector<std::string> messages;
     };
     const Case cases[] = {
-        {"into a new item", kBerries, 0, 6.0f, 2.5, 0, false, true, 3.5f, {}},
-        {"onto the held stack", kBerries, 0, 6.0f, 2.5, 0, true, true, 3.5f, {}},
-        {"herbs keep their kind", kHerbs, 2, 4.0f, 4.0, 0, false, true, 0.0f, {}},
-        {"nothing chosen does nothing", kWood, 0, 4.0f, 0.0, 0, false, false, 4.0f, {}},
-        {"too heavy", kBerries, 0, 6.0f, 3.0, 62.5, false, false, 6.0f, {translate("unable_to_carry_weight")}},
-        {"never below 0", kBerries, 0, 0.3f, 0.5, 0, false, true, 0.0f, {}},
+        {"into a new item", ITEM_TYPE_BERRIES, 0, 6.0f, 2.5, 0, false, true, 3.5f, {}},
+        {"onto the held stack", ITEM_TYPE_BERRIES, 0, 6.0f, 2.5, 0, true, true, 3.5f, {}},
+        {"herbs keep their kind", ITEM_TYPE_HERBS, 2, 4.0f, 4.0, 0, false, true, 0.0f, {}},
+        {"nothing chosen does nothing", ITEM_TYPE_WOOD, 0, 4.0f, 0.0, 0, false, false, 4.0f, {}},
+        {"too heavy", ITEM_TYPE_BERRIES, 0, 6.0f, 3.0, 62.5, false, false, 6.0f, {translate("unable_to_carry_weight")}},
+        {"never below 0", ITEM_TYPE_BERRIES, 0, 0.3f, 0.5, 0, false, true, 0.0f, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -281,7 +277,7 @@ TEST_F(PickupWindows, TakingAResource) {
         tile->extraFlags = 0;
         member->params->xp = 0;
         member->params->level = 3;
-        if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(kStone, 0, 0, c.carriedStone, 100.0));
+        if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(ITEM_TYPE_STONE, 0, 0, c.carriedStone, 100.0));
         if (c.alreadyHeld) member->inventory->addItem(createInventoryItem(c.type, c.parameter, 0, 1.0, 100.0));
         const size_t itemsBefore = member->inventory->items.size();
         MapObject* bush = bushWith(c.type, c.yield, c.parameter);
@@ -326,13 +322,13 @@ TEST_F(PickupWindows, AResourceWhoseHolderWentAwayClosesTheWindowAndChangesNothi
     };
     const Case cases[] = {
         {"the bush was dug out", [](SMapTile* t, MapObject*) { t->removeObject(LAYER_SURFACE, true); }},
-        {"the slot now holds other goods", [](SMapTile*, MapObject* bush) { bush->yields[0].itemType = kWood; }},
+        {"the slot now holds other goods", [](SMapTile*, MapObject* bush) { bush->yields[0].itemType = ITEM_TYPE_WOOD; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         member->inventory->clear();
         tile->extraFlags = 0;
-        MapObject* bush = bushWith(kBerries, 6.0f);
+        MapObject* bush = bushWith(ITEM_TYPE_BERRIES, 6.0f);
         gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
         ASSERT_NE(window, nullptr);
         window->userInts[0] = 5 + 5 * 64;
@@ -368,7 +364,7 @@ TEST_F(PickupWindows, TheBerriesTipInTheTutorialOnlyOnceAndOnlyWhenPending) {
         SCOPED_TRACE(c.name);
         gui->messages.clear();
         g.tutorial->stepFlags = c.flagsBefore;
-        MapObject* bush = bushWith(kBerries, 6.0f);
+        MapObject* bush = bushWith(ITEM_TYPE_BERRIES, 6.0f);
         gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
         ASSERT_NE(window, nullptr);
         window->userDoubles[0] = 1.0;

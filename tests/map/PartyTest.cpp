@@ -35,11 +35,10 @@ using testsupport::withValueAt;
 
 namespace {
 
-constexpr int kWoodItemType = 35;
 constexpr int kAxeItemType = 1;
 
 // A controller that knows the campsites the test places and records what the party tells it.
-struct RecordingLogic : Logic {
+struct PartyLogic : Logic {
     using Logic::Logic;
     std::map<int32_t, MapObject*> objects;
     std::vector<Player*> selectedMembers;
@@ -70,7 +69,7 @@ protected:
         setScaleFactor(1);
         g.state = STATE_EXPLORATION;
         g.season = 1;
-        g.logic = logic = new RecordingLogic(&g);
+        g.logic = logic = new PartyLogic(&g);
         g.world = new WorldInstance(&g);
         g.viewport = new Viewport(&g, 0, 0, 640, 480, 1);
         g.townState = new Town(&g);
@@ -94,7 +93,7 @@ protected:
 
     testsupport::LoadedSpritesGame loaded;
     Game& g;
-    RecordingLogic* logic;
+    PartyLogic* logic;
     Party* party;
 };
 
@@ -545,7 +544,7 @@ TEST_F(PartyTest, AfterAVoyageMembersAshoreLeaveAndActiveMembersAboardUnload) {
         m->params->water = 30.0;
         m->params->maxHealth = 90.0;
         m->params->maxEnergy = 80.0;
-        m->inventory->addItem(createInventoryItem(kWoodItemType, 0, 0, 12.0, 100.0));
+        m->inventory->addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 12.0, 100.0));
     }
     active->equipment[0] = active->inventory->addItem(createInventoryItem(kAxeItemType, 0, 0, 0.0, 100.0));
     party->afterVoyage();
@@ -593,8 +592,8 @@ TEST_F(PartyTest, CountResourceTruncatesTheRunningSumAfterEachInventory) {
     };
     for (const Case& c : cases) {
         party->clear();
-        for (double amount : c.amounts) addPlain()->inventory->addItem(createInventoryItem(kWoodItemType, 0, 0, amount, 100.0));
-        EXPECT_EQ(party->countResource(kWoodItemType), c.expected) << c.amounts.size();
+        for (double amount : c.amounts) addPlain()->inventory->addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, amount, 100.0));
+        EXPECT_EQ(party->countResource(ITEM_TYPE_WOOD), c.expected) << c.amounts.size();
     }
 }
 
@@ -616,17 +615,17 @@ TEST_F(PartyTest, ResourcesComeFromMembersThenVesselsThenTownSuppliesOnlyInTown)
     for (const Case& c : cases) {
         party->clear();
         g.townState->supplies[1].clear();
-        g.townState->supplies[1].addItem(createInventoryItem(kWoodItemType, 0, 0, 10.0, 100.0));
+        g.townState->supplies[1].addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 10.0, 100.0));
         g.state = STATE_EXPLORATION;
-        addPlain()->inventory->addItem(createInventoryItem(kWoodItemType, 0, 0, 5.0, 100.0));
-        addShip()->inventory.addItem(createInventoryItem(kWoodItemType, 0, 0, 10.0, 100.0));
+        addPlain()->inventory->addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 5.0, 100.0));
+        addShip()->inventory.addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 10.0, 100.0));
         g.state = c.state;
         double unremoved = -1.0;
-        const std::string out = captureStdout([&] { unremoved = party->removeResource(kWoodItemType, c.removed); });
+        const std::string out = captureStdout([&] { unremoved = party->removeResource(ITEM_TYPE_WOOD, c.removed); });
         EXPECT_EQ(unremoved, c.unremoved) << c.removed;
-        EXPECT_EQ(party->members[0]->inventory->countItemOfType(kWoodItemType), c.memberLeft) << c.removed;
-        EXPECT_EQ(party->vessels[0]->inventory.countItemOfType(kWoodItemType), c.shipLeft) << c.removed;
-        EXPECT_EQ(g.townState->supplies[1].countItemOfType(kWoodItemType), c.townLeft) << c.removed;
+        EXPECT_EQ(party->members[0]->inventory->countItemOfType(ITEM_TYPE_WOOD), c.memberLeft) << c.removed;
+        EXPECT_EQ(party->vessels[0]->inventory.countItemOfType(ITEM_TYPE_WOOD), c.shipLeft) << c.removed;
+        EXPECT_EQ(g.townState->supplies[1].countItemOfType(ITEM_TYPE_WOOD), c.townLeft) << c.removed;
         EXPECT_EQ(out.find("ADDED TOWN SUPPLY\n") != std::string::npos, c.townNamed) << c.removed;
         EXPECT_NE(out.find("leftToRemove = "), std::string::npos);
     }
@@ -647,7 +646,7 @@ protected:
         first->setPosition(48.0f, 80.0f);
         first->params->setName("Ada Ferro");
         second->params->setName("Bo Lind");
-        first->inventory->addItem(createInventoryItem(kWoodItemType, 0, 0, 4.0, 100.0));
+        first->inventory->addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 4.0, 100.0));
         first->equipment[0] = first->inventory->addItem(createInventoryItem(kAxeItemType, 0, 0, 0.0, 100.0));
         first->stepTo(2, 2, 1);
         first->stepTo(3, 2, 1);
@@ -655,7 +654,7 @@ protected:
         Ship* ship = addShip(320.0f, 96.0f);
         ship->setName("Slow Otter");
         ship->embark(second);
-        ship->inventory.addItem(createInventoryItem(kWoodItemType, 0, 0, 30.0, 100.0));
+        ship->inventory.addItem(createInventoryItem(ITEM_TYPE_WOOD, 0, 0, 30.0, 100.0));
         party->selected = 1;
         party->treasure = 1234.5;
         party->reputation = -3.25;
@@ -717,12 +716,12 @@ TEST_F(PartyRecordTest, TwoMembersAndAShipComeBack) {
     EXPECT_EQ(first->path.size(), 2u);
     ASSERT_NE(first->equipment[0], nullptr);
     EXPECT_EQ(first->equipment[0]->type, kAxeItemType);
-    EXPECT_EQ(first->inventory->countItemOfType(kWoodItemType), 4.0);
+    EXPECT_EQ(first->inventory->countItemOfType(ITEM_TYPE_WOOD), 4.0);
     EXPECT_EQ(second->stateWords[stateword::kMemberWage], 25);
     EXPECT_EQ(first->sprites[0], g.spriteManager->getSprite(3, Player::kSpriteGroup));
     EXPECT_EQ(std::string(ship->state.name), "Slow Otter");
     EXPECT_EQ(ship->aboard, (std::vector<int32_t>{second->id}));
-    EXPECT_EQ(ship->inventory.countItemOfType(kWoodItemType), 30.0);
+    EXPECT_EQ(ship->inventory.countItemOfType(ITEM_TYPE_WOOD), 30.0);
     EXPECT_EQ(ship->game, &g);
     EXPECT_EQ(ship->pathDelegate, static_cast<PathMovementDelegate*>(logic));
     EXPECT_EQ(party->getContainerOf(second), ship);

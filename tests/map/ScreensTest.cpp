@@ -95,12 +95,6 @@ struct ViewRecordingLogic : Logic {
     void showItemPickUpWindow(InventoryItem*, Inventory*) override { ++pickUpWindows; }
 };
 
-constexpr int kKnife = 10;
-constexpr int kFlask = 22;
-constexpr int kTent = 23;
-constexpr int kWater = 24;
-constexpr int kBerries = 40;
-constexpr int kHerbs = 41;
 
 class ScreensView : public ::testing::Test {
 protected:
@@ -199,7 +193,7 @@ TEST_F(ScreensView, OpeningPlacesTheWindowAndCloseButtonAndClosingUndoesIt) {
     for (const Case& c : {Case{1280, 720, 1}, Case{1280, 720, 2}, Case{800, 600, 1}, Case{800, 600, 2}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " + std::to_string(c.s));
         start(c.s, c.width, c.height);
-        store(kKnife, 0.0);
+        store(ITEM_TYPE_KNIFE, 0.0);
         openCamp();
         ASSERT_EQ(screens->currentView, SCREEN_CAMPSITE);
         ASSERT_NE(screens->inventoryWindow, nullptr);
@@ -229,7 +223,7 @@ TEST_F(ScreensView, TheDeckViewTitlesItsWindowAndAKindAlreadyOpenChangesNothing)
     start(1);
     Ship* ship = game->party->createShip();
     ship->id = 91;
-    ship->inventory.addItem(createInventoryItem(kWater, 0, 0, 5.0, 100.0));
+    ship->inventory.addItem(createInventoryItem(ITEM_TYPE_FRESH_WATER, 0, 0, 5.0, 100.0));
     screens->object = ship;
     screens->showScreen(SCREEN_SHIP_DECK);
     ASSERT_EQ(screens->currentView, SCREEN_SHIP_DECK);
@@ -252,7 +246,7 @@ TEST_F(ScreensView, OnlyAMemberAboardTakesFromTheCargo) {
     start(1);
     member->params->campID = -1;
     Ship* ship = game->party->createShip();
-    ship->inventory.addItem(createInventoryItem(kKnife, 0, 0, 0.0, 100.0));
+    ship->inventory.addItem(createInventoryItem(ITEM_TYPE_KNIFE, 0, 0, 0.0, 100.0));
     struct Case {
         const char* name;
         int32_t shipId, vesselId;
@@ -277,10 +271,10 @@ TEST_F(ScreensView, TheGridShowsEveryItemThatHoldsSomethingAndClosesUpBehindAnEm
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
         start(scale);
-        store(kKnife, 0.0);
-        store(kWater, 0.0); // drunk up: no button
-        store(kBerries, 2.0);
-        store(kTent, 0.0);
+        store(ITEM_TYPE_KNIFE, 0.0);
+        store(ITEM_TYPE_FRESH_WATER, 0.0); // drunk up: no button
+        store(ITEM_TYPE_BERRIES, 2.0);
+        store(ITEM_TYPE_TENT, 0.0);
         openCamp();
         const std::vector<gui::Widget*> buttons = gridButtons();
         ASSERT_EQ(buttons.size(), 3u);
@@ -302,7 +296,7 @@ TEST_F(ScreensView, TheGridShowsEveryItemThatHoldsSomethingAndClosesUpBehindAnEm
 
 TEST_F(ScreensView, TheSeventhItemStartsTheSecondRow) {
     start(2);
-    for (int i = 0; i < 7; ++i) store(kKnife, 0.0);
+    for (int i = 0; i < 7; ++i) store(ITEM_TYPE_KNIFE, 0.0);
     openCamp();
     const std::vector<gui::Widget*> buttons = gridButtons();
     ASSERT_EQ(buttons.size(), 7u);
@@ -321,12 +315,12 @@ TEST_F(ScreensView, TheDetailNamesTheSelectedItemWithItsAmountAndFramesItsCell) 
         bool takeable;
     };
     const Case cases[] = {
-        {kKnife, 0.0, 0, "KNIFE", "1 piece", true},
-        {kBerries, 2.0, 0, "BERRIES", "2.0 UNITS", true},
-        {kFlask, 0.0, 0, "FLASK", "0.0 UNITS", true}, // an empty flask still counts in units
-        {kHerbs, 1.5, 1, "HERBSSPICES", "1.5 UNITS", true},
-        {kTent, 0.0, 0, "TENT", "1 piece", true},
-        {kWater, 5.0, 0, "FRESH WATER", "5.0 UNITS", false}, // drunk or poured, never taken
+        {ITEM_TYPE_KNIFE, 0.0, 0, "KNIFE", "1 piece", true},
+        {ITEM_TYPE_BERRIES, 2.0, 0, "BERRIES", "2.0 UNITS", true},
+        {ITEM_TYPE_FLASK, 0.0, 0, "FLASK", "0.0 UNITS", true}, // an empty flask still counts in units
+        {ITEM_TYPE_HERBS, 1.5, 1, "HERBSSPICES", "1.5 UNITS", true},
+        {ITEM_TYPE_TENT, 0.0, 0, "TENT", "1 piece", true},
+        {ITEM_TYPE_FRESH_WATER, 5.0, 0, "FRESH WATER", "5.0 UNITS", false}, // drunk or poured, never taken
     };
     for (const Case& c : cases) store(c.type, c.amount, c.param1);
     openCamp();
@@ -362,7 +356,7 @@ TEST_F(ScreensView, AnEmptyStorageShowsNothingAndDisablesTheTakeButton) {
 
 TEST_F(ScreensView, AMemberOutsideSeesTheItemsButCanNeitherTakeNorOpenThePopup) {
     start(1);
-    store(kKnife, 0.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
     member->params->campID = -1;
     openCamp();
     ASSERT_EQ(gridButtons().size(), 1u);
@@ -383,8 +377,8 @@ TEST_F(ScreensView, ThePopupListsTheActionsWithItsSizePerScale) {
     for (int scale : {1, 2}) {
         SCOPED_TRACE(scale);
         start(scale);
-        store(kKnife, 0.0);
-        store(kBerries, 2.0);
+        store(ITEM_TYPE_KNIFE, 0.0);
+        store(ITEM_TYPE_BERRIES, 2.0);
         openCamp();
         gui::Widget* button = gridButtons()[1];
         click(button, gui::EVENT_BUTTON_RIGHT_CLICKED);
@@ -428,8 +422,8 @@ TEST_F(ScreensView, ThePopupListsTheActionsWithItsSizePerScale) {
 
 TEST_F(ScreensView, PopupRowsEmptyKeepsItOpenDismissClosesAnActionRunsAndRefreshes) {
     start(1);
-    store(kKnife, 0.0);
-    store(kBerries, 2.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
+    store(ITEM_TYPE_BERRIES, 2.0);
     openCamp();
     click(gridButtons()[1], gui::EVENT_BUTTON_RIGHT_CLICKED);
     gui::Widget* popup = screens->actionsPopup;
@@ -461,8 +455,8 @@ TEST_F(ScreensView, PopupRowsEmptyKeepsItOpenDismissClosesAnActionRunsAndRefresh
 
 TEST_F(ScreensView, TakingTheLastItemMovesTheSelectionToTheLastRemainingOne) {
     start(1);
-    store(kBerries, 2.0);
-    store(kKnife, 0.0);
+    store(ITEM_TYPE_BERRIES, 2.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
     openCamp();
     click(gridButtons()[1]);
     ASSERT_EQ(screens->selection, 1);
@@ -477,30 +471,30 @@ TEST_F(ScreensView, TakingTheLastItemMovesTheSelectionToTheLastRemainingOne) {
 
 TEST_F(ScreensView, TheTakeButtonPicksUpATentEvenWhereItsActionIsPackingUp) {
     start(1);
-    store(kTent, 0.0);
-    store(kBerries, 1.0);
+    store(ITEM_TYPE_TENT, 0.0);
+    store(ITEM_TYPE_BERRIES, 1.0);
     openCamp();
     EXPECT_TRUE(takeButton()->enabled);
     click(takeButton());
     ASSERT_EQ(logic->calls.size(), 1u);
     EXPECT_EQ(logic->calls[0].action, ACTION_PICK_UP);
-    EXPECT_TRUE(member->inventory->hasItemOfType(kTent));
+    EXPECT_TRUE(member->inventory->hasItemOfType(ITEM_TYPE_TENT));
     EXPECT_EQ(screens->currentView, SCREEN_CAMPSITE) << "picking up is not packing up: the view stays";
     EXPECT_EQ(member->params->campID, camp->id);
 }
 
 TEST_F(ScreensView, ItemsTakenUnderAnOpenViewLeaveNoStaleSelectionOrPopup) {
     start(1);
-    store(kBerries, 2.0);
-    store(kKnife, 0.0);
-    store(kKnife, 0.0);
+    store(ITEM_TYPE_BERRIES, 2.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
     openCamp();
     click(gridButtons()[2]);
     click(gridButtons()[2], gui::EVENT_BUTTON_RIGHT_CLICKED);
     ASSERT_NE(screens->actionsPopup, nullptr);
     // The turn's meals and a script empty the storage but for the berries.
-    camp->inventory.removeItemOfType(kKnife);
-    camp->inventory.removeItemOfType(kKnife);
+    camp->inventory.removeItemOfType(ITEM_TYPE_KNIFE);
+    camp->inventory.removeItemOfType(ITEM_TYPE_KNIFE);
     // The popup's row names an index that is gone: no action runs, the grid follows the
     // storage and the selection moves onto the berries.
     click(popupList(), gui::EVENT_LIST_ITEM_SELECTED, 1);
@@ -525,15 +519,15 @@ TEST_F(ScreensView, ATurnARefreshOrAnotherMemberClosesThePopup) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(1);
-        store(kBerries, 2.0);
-        store(kWater, 5.0);
-        store(kKnife, 0.0);
+        store(ITEM_TYPE_BERRIES, 2.0);
+        store(ITEM_TYPE_FRESH_WATER, 5.0);
+        store(ITEM_TYPE_KNIFE, 0.0);
         openCamp();
         click(gridButtons()[2], gui::EVENT_BUTTON_RIGHT_CLICKED);
         ASSERT_NE(screens->actionsPopup, nullptr);
         switch (c.change) {
         case NEW_TURN_AFTER_A_MEAL:
-            camp->inventory.removeItemOfType(kBerries);
+            camp->inventory.removeItemOfType(ITEM_TYPE_BERRIES);
             screens->onNewTurn();
             break;
         case DROP_INTO_THE_STORAGE:
@@ -549,7 +543,7 @@ TEST_F(ScreensView, ATurnARefreshOrAnotherMemberClosesThePopup) {
 
 TEST_F(ScreensView, AMemberWhoLeftTheCampTakesNothingThroughAnOpenView) {
     start(1);
-    store(kKnife, 0.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
     openCamp();
     click(gridButtons()[0]);
     member->params->campID = -1;
@@ -561,8 +555,8 @@ TEST_F(ScreensView, AMemberWhoLeftTheCampTakesNothingThroughAnOpenView) {
 
 TEST_F(ScreensView, AnotherCampHandedToTheOpenViewShowsItsOwnGoods) {
     start(1);
-    store(kKnife, 0.0);
-    store(kWater, 5.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
+    store(ITEM_TYPE_FRESH_WATER, 5.0);
     openCamp();
     click(gridButtons()[1]);
     click(gridButtons()[1], gui::EVENT_BUTTON_RIGHT_CLICKED);
@@ -570,7 +564,7 @@ TEST_F(ScreensView, AnotherCampHandedToTheOpenViewShowsItsOwnGoods) {
     other->game = game;
     other->id = 78;
     game->world->staticObjects.push_back(other);
-    other->inventory.addItem(createInventoryItem(kBerries, 0, 0, 2.0, 100.0));
+    other->inventory.addItem(createInventoryItem(ITEM_TYPE_BERRIES, 0, 0, 2.0, 100.0));
     screens->object = other;
     screens->showScreen(SCREEN_CAMPSITE);
     EXPECT_EQ(screens->actionsPopup, nullptr);
@@ -581,11 +575,11 @@ TEST_F(ScreensView, AnotherCampHandedToTheOpenViewShowsItsOwnGoods) {
 
 TEST_F(ScreensView, ANewTurnKeepsTheSelectionOnAnItemThatIsStillThere) {
     start(1);
-    store(kBerries, 2.0);
-    store(kKnife, 0.0);
+    store(ITEM_TYPE_BERRIES, 2.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
     openCamp();
     click(gridButtons()[1]);
-    camp->inventory.removeItemOfType(kKnife);
+    camp->inventory.removeItemOfType(ITEM_TYPE_KNIFE);
     // Before the turn refreshes the grid the detail asks for an index that is gone.
     screens->updateSelectionDetail();
     EXPECT_EQ(text("title"), "");
@@ -598,22 +592,22 @@ TEST_F(ScreensView, ANewTurnKeepsTheSelectionOnAnItemThatIsStillThere) {
 TEST_F(ScreensView, PackingUpTheLastTentClosesTheViewAndSendsTheMemberOutOfTheCamp) {
     start(1);
     camp->members.push_back(member->id);
-    store(kTent, 0.0);
+    store(ITEM_TYPE_TENT, 0.0);
     openCamp();
     click(gridButtons()[0], gui::EVENT_BUTTON_RIGHT_CLICKED);
     ASSERT_EQ(popupList()->getDataSource()->getItemAtIndex(1)->iValue1, ACTION_PACK_UP);
     click(popupList(), gui::EVENT_LIST_ITEM_SELECTED, 1);
     EXPECT_EQ(screens->currentView, SCREEN_NONE);
     EXPECT_EQ(member->params->campID, -1);
-    EXPECT_TRUE(member->inventory->hasItemOfType(kTent));
+    EXPECT_TRUE(member->inventory->hasItemOfType(ITEM_TYPE_TENT));
     EXPECT_EQ(game->world->staticObjectForID(77, false), camp) << "the camp stays";
 }
 
 TEST_F(ScreensView, ThePendingRefreshRebuildsTheGridOnTheNextFrame) {
     start(1);
-    store(kKnife, 0.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
     openCamp();
-    store(kBerries, 1.0);
+    store(ITEM_TYPE_BERRIES, 1.0);
     screens->update(0.01f);
     EXPECT_EQ(gridButtons().size(), 1u);
     screens->refreshPending = true;
@@ -791,7 +785,7 @@ TEST_F(ScreensPictures, TheTentStandsBeforeTheCampOnlyWhileTheStorageHoldsOne) {
         // Anchored at the middle of its lower edge.
         const int x = at.left + 75 * s, y = at.top + 274 * s - 2 * s;
         EXPECT_TRUE(guitest::colorNear(drawnAt(x, y), colourOf(0, 0, 0)));
-        store(kTent, 0.0);
+        store(ITEM_TYPE_TENT, 0.0);
         EXPECT_TRUE(guitest::colorNear(drawnAt(x, y), colourOf(3, 0, 0)));
         EXPECT_TRUE(guitest::colorNear(drawnAt(x, at.top + 274 * s + s), colourOf(0, 0, 0))) << "below the tent";
     }
@@ -821,7 +815,7 @@ TEST_F(ScreensPictures, TheDeckShowsRainOnTheWaterInAShowerMirroredEveryOtherQua
 TEST_F(ScreensView, AReturnToTheTitleClosesTheViewBeforeTheCampGoes) {
     start(1);
     camp->stateWords[stateword::kCampFire] = 1;
-    store(kKnife, 0.0);
+    store(ITEM_TYPE_KNIFE, 0.0);
     openCamp();
     ASSERT_EQ(screens->smoke.size(), 2u);
     game->setState(STATE_MAIN_MENU);

@@ -53,7 +53,7 @@ const std::map<std::string, const char*> kSaves = {
 };
 
 // The 36 script classes, in the host's order of registration.
-const char* const kClasses[] = {
+const char* const kSurfaceClasses[] = {
     "LuaGame", "LuaHandler", "LuaUtils", "LuaGUI", "LuaSpriteManager", "LuaSoundManager", "LuaSound", "LuaViewport",
     "LuaParty", "LuaVarStore", "LuaInventory", "LuaInventoryItem", "LuaShip", "LuaPlayer", "LuaPlayerParams",
     "LuaTownState", "LuaQuests", "LuaWorldInstance", "LuaSymbols", "LuaLocalization", "LuaTravelScreen",
@@ -265,7 +265,7 @@ std::string joined(const std::vector<std::string>& names) {
 // named "Class.method what" is a further case of the method.
 TEST_F(ScriptSurface, EveryMethodOfEveryClassHasACase) {
     std::set<std::string> methods;
-    for (const char* className : kClasses) {
+    for (const char* className : kSurfaceClasses) {
         lua_getfield(L, LUA_REGISTRYINDEX, className);
         ASSERT_TRUE(lua_istable(L, -1)) << className;
         lua_pushnil(L);

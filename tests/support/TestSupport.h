@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 // Marks a suite whose code starts threads, on a line of its own at file scope:
@@ -20,6 +21,9 @@
 #define LONG_SUITE(suite) static_assert(sizeof(#suite) > 1, "LONG_SUITE names a suite")
 
 namespace testsupport {
+
+// A quiet NaN, for amounts a broken record may hold.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // A fresh folder under the system's temporary folder, removed again when it goes.
 class TempDir {

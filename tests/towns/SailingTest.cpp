@@ -21,9 +21,6 @@ using seatest::SeaGame;
 using Sailing = SeaGame;
 
 // Item types: food (category 0x40), water (0x80) and a resource.
-constexpr int kWood = 35;
-constexpr int kMeat = 37;
-constexpr int kBerries = 40;
 constexpr int kMushrooms = 42;
 
 struct SpeedCase {
@@ -134,10 +131,10 @@ TEST_F(Sailing, ATurnPassesAfterNineSecondsOfSailingOnly) {
 
 TEST_F(Sailing, ATurnAtSeaFeedsTheCrewFromTheCargo) {
     Ship* vessel = addVessel(3);
-    InventoryItem* meat = stock(vessel, kMeat, 10.0);
-    InventoryItem* berries = stock(vessel, kBerries, 10.0);
+    InventoryItem* meat = stock(vessel, ITEM_TYPE_MEAT, 10.0);
+    InventoryItem* berries = stock(vessel, ITEM_TYPE_BERRIES, 10.0);
     InventoryItem* mushrooms = stock(vessel, kMushrooms, 0.5); // a small stack that runs out
-    InventoryItem* wood = stock(vessel, kWood, 3.0);              // not food
+    InventoryItem* wood = stock(vessel, ITEM_TYPE_WOOD, 3.0);              // not food
     InventoryItem* spices = vessel->inventory.addItem(createInventoryItem(41, 1, 0, 5.0, 100.0));
     InventoryItem* water = stock(vessel, 24, 10.0);
     addShip(200.0f, 200.0f, 0.0f, 0.0f, 0);
@@ -410,7 +407,7 @@ TEST_F(Sailing, CallingAtATownMovesTheVesselsAndEntersIt) {
 
 TEST_F(Sailing, AShipWithoutItsVesselSailsButCountsNothing) {
     Ship* vessel = addVessel(2);
-    stock(vessel, kMeat, 10.0);
+    stock(vessel, ITEM_TYPE_MEAT, 10.0);
     addShip(200.0f, 200.0f, 0.0f, 20.0f, -1);
     addShip(200.0f, 220.0f, 0.0f, 20.0f, 4);
     sea.onUpdate(0.5f);

@@ -52,7 +52,7 @@ using namespace game;
 // The longest name the new-save window lets a player type, in the widest letters.
 const std::string kLongSave(24, 'W');
 
-sf::IntRect rectOf(const gui::Widget* widget) {
+sf::IntRect screenRectOf(const gui::Widget* widget) {
     const sf::Vector2i at = widget->getAbsolutePosition();
     return sf::IntRect(at.x, at.y, widget->width, widget->height);
 }
@@ -139,7 +139,7 @@ protected:
     // `hanging` children are left out of the frame check: they are placed outside on purpose.
     void expectFits(gui::Widget* shown, const std::vector<const gui::Widget*>& hanging = {}) {
         ASSERT_NE(shown, nullptr);
-        const sf::IntRect frame = rectOf(shown);
+        const sf::IntRect frame = screenRectOf(shown);
         // Inside the screen, whatever the scale.
         EXPECT_GE(frame.left, 0);
         EXPECT_GE(frame.top, 0);
@@ -149,7 +149,7 @@ protected:
         std::vector<gui::Widget*> controls;
         for (gui::Widget* child : shown->children) {
             SCOPED_TRACE(nameOf(child));
-            const sf::IntRect r = rectOf(child);
+            const sf::IntRect r = screenRectOf(child);
             // A button may rest on the lower edge of the frame, at most 5 units below it.
             const int below = child->type == gui::WIDGET_BUTTON ? 5 * s : 0;
             if (std::find(hanging.begin(), hanging.end(), child) == hanging.end()) {
@@ -177,7 +177,7 @@ protected:
         }
         for (size_t i = 0; i < controls.size(); ++i)
             for (size_t j = i + 1; j < controls.size(); ++j)
-                EXPECT_FALSE(rectOf(controls[i]).intersects(rectOf(controls[j])))
+                EXPECT_FALSE(screenRectOf(controls[i]).intersects(screenRectOf(controls[j])))
                     << nameOf(controls[i]) << " overlaps " << nameOf(controls[j]);
     }
     testsupport::GlobalContextScope context;
@@ -295,8 +295,8 @@ TEST_P(GuiWindowLayoutsTest, ScrollSpeedWindow) {
     EXPECT_LE(shown->width - right, 16 * s) << "the window stands mostly empty beside its controls";
     // The value bar (the third child) stays clear of the "+" button.
     ASSERT_GT(shown->children.size(), 2u);
-    EXPECT_LT(rectOf(shown->children[2]).left + rectOf(shown->children[2]).width,
-              rectOf(shown->getWidgetWithID(131, false)).left);
+    EXPECT_LT(screenRectOf(shown->children[2]).left + screenRectOf(shown->children[2]).width,
+              screenRectOf(shown->getWidgetWithID(131, false)).left);
 }
 
 TEST_P(GuiWindowLayoutsTest, AboutWindowWithAndWithoutATranslator) {
@@ -411,7 +411,7 @@ TEST_P(GuiWindowLayoutsTest, ConsumeWindowForFoodAndDrink) {
         for (const gui::Widget* child : shown->children)
             if (child->type == gui::WIDGET_IMAGE) {
                 ++images;
-                EXPECT_LE(rectOf(title).top + title->getTextSize().y, rectOf(child).top)
+                EXPECT_LE(screenRectOf(title).top + title->getTextSize().y, screenRectOf(child).top)
                     << "the title \"" << title->text << "\" runs into the icon";
             }
         EXPECT_EQ(images, 2);
@@ -658,17 +658,17 @@ TEST_P(BattleWindowLayoutsTest, FourWindowsAndTwoButtons) {
     }
     for (size_t i = 0; i < windows.size(); ++i)
         for (size_t j = i + 1; j < windows.size(); ++j)
-            EXPECT_FALSE(rectOf(windows[i]).intersects(rectOf(windows[j]))) << i << " overlaps " << j;
+            EXPECT_FALSE(screenRectOf(windows[i]).intersects(screenRectOf(windows[j]))) << i << " overlaps " << j;
     for (gui::Button* button : {battle.endTurnButton, battle.fleeButton}) {
         ASSERT_NE(button, nullptr);
-        const sf::IntRect r = rectOf(button);
+        const sf::IntRect r = screenRectOf(button);
         EXPECT_LE(r.top + r.height, 1024);
         EXPECT_LE(r.left + r.width, 1280);
-        for (gui::Widget* shown : windows) EXPECT_FALSE(r.intersects(rectOf(shown)));
+        for (gui::Widget* shown : windows) EXPECT_FALSE(r.intersects(screenRectOf(shown)));
         for (gui::Widget* part : button->children)
             if (part->type == gui::WIDGET_TEXT) expectTextFits(static_cast<gui::Text*>(part), 3 * s);
     }
-    EXPECT_FALSE(rectOf(battle.endTurnButton).intersects(rectOf(battle.fleeButton)));
+    EXPECT_FALSE(screenRectOf(battle.endTurnButton).intersects(screenRectOf(battle.fleeButton)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, BattleWindowLayoutsTest, ::testing::Values(1, 2));
@@ -818,9 +818,9 @@ TEST_P(PickupLayoutsTest, InspectionWindowWithEightIcons) {
     gui::Widget* grid = shown->getWidgetWithID(hash("gridBg"), false);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->children.size(), 8u);
-    const sf::IntRect frame = rectOf(grid);
+    const sf::IntRect frame = screenRectOf(grid);
     for (const gui::Widget* icon : grid->children) {
-        const sf::IntRect r = rectOf(icon);
+        const sf::IntRect r = screenRectOf(icon);
         EXPECT_GE(r.left, frame.left);
         EXPECT_GE(r.top, frame.top);
         EXPECT_LE(r.left + r.width, frame.left + frame.width);
@@ -851,9 +851,9 @@ TEST_P(PickupLayoutsTest, InspectionWindowWithEightIcons) {
         g.logic->showResourceDetails(index, g.world->pinnedWidgets.back());
         gui::Widget* selector = shown->getWidgetWithID(hash("itemSelector"), false);
         ASSERT_NE(selector, nullptr);
-        const sf::IntRect r = rectOf(selector);
-        EXPECT_GE(r.left, rectOf(shown).left);
-        EXPECT_LE(r.top + r.height, rectOf(shown).top + rectOf(shown).height);
+        const sf::IntRect r = screenRectOf(selector);
+        EXPECT_GE(r.left, screenRectOf(shown).left);
+        EXPECT_LE(r.top + r.height, screenRectOf(shown).top + screenRectOf(shown).height);
     }
 }
 
