@@ -57,11 +57,6 @@ double startingTreasure(uint8_t difficulty) {
     }
 }
 
-// The decimal value of a setting; 0 when it holds no number.
-int decimalSetting(const ConfigStore& config, const char* key) {
-    return static_cast<int>(std::strtol(config.getValue(key).c_str(), nullptr, 10));
-}
-
 } // namespace
 
 void Game::onLoadingFinished() {
@@ -265,8 +260,8 @@ void Game::setFullscreen(bool on) {
 
     // A size setting without a usable number keeps the window's present size.
     const sf::Vector2u current = window ? window->getSize() : gui->getScreenSize();
-    int width = decimalSetting(*config, "width");
-    int height = decimalSetting(*config, "height");
+    int width = config->decimalValue("width");
+    int height = config->decimalValue("height");
     if (width <= 0) width = static_cast<int>(current.x);
     if (height <= 0) height = static_cast<int>(current.y);
 

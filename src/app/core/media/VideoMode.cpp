@@ -13,7 +13,7 @@ namespace {
 // The decimal value of a setting; no number reads as 0. Negative values wrap like the
 // unsigned sizes they become, so they are clamped or refused like any oversized value.
 unsigned decimalSetting(const ConfigStore& config, const char* key) {
-    return static_cast<unsigned>(std::strtol(config.getValue(key).c_str(), nullptr, 10));
+    return static_cast<unsigned>(config.decimalValue(key));
 }
 
 void takeDefaultSize(ConfigStore& config, const VideoModeRequest& request, VideoModeChoice& choice) {

@@ -1,6 +1,7 @@
 #include "app/core/persistence/ConfigStore.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,10 @@ bool ConfigStore::hasKey(const std::string& key) const {
 void ConfigStore::setValue(const std::string& key, const std::string& text) {
     for (auto& e : entries)
         if (key == e->key) copyField(e->value, text);
+}
+
+int ConfigStore::decimalValue(const std::string& key) const {
+    return static_cast<int>(std::strtol(getValue(key).c_str(), nullptr, 10));
 }
 
 void ConfigStore::setInt(const std::string& key, int value) { setValue(key, std::to_string(value)); }

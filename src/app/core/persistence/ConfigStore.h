@@ -23,6 +23,8 @@ public:
     static bool isReadOnly(const std::string& path);
 
     std::string getValue(const std::string& key) const;
+    // The decimal value of a setting; 0 when it holds no number.
+    int decimalValue(const std::string& key) const;
     void setValue(const std::string& key, const std::string& text);
     void setInt(const std::string& key, int value);
     bool isValue(const std::string& key, const std::string& text) const;
