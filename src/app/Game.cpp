@@ -342,7 +342,10 @@ sf::Vector2u Game::openGameWindow(unsigned width, unsigned height, bool fullscre
     window->setMouseCursorVisible(false);
 
     sf::Image icon;
-    const std::string iconPath = resourcePath() + "data/gui/appicon.png";
+    // Appended, not added: the sum made GCC 12 warn of a copy past the string's inline buffer
+    // that never happens.
+    std::string iconPath = resourcePath();
+    iconPath.append("data/gui/appicon.png");
     if (!icon.loadFromFile(iconPath))
         std::printf("(Game) cannot load the window icon %s\n", iconPath.c_str());
     else if (icon.getSize() != sf::Vector2u(32, 32))

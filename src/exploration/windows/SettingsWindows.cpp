@@ -230,8 +230,11 @@ void SettingsWindows::showAboutWindow(Logic& logic) {
         lines.push_back({126 * s, std::string(meta->translator, strnlen(meta->translator, sizeof(meta->translator))),
                          FONT_BOLD1_B});
     }
-    lines.push_back({120 * s + t, std::string(kAboutPlatform) + kAboutBuildLabel + " (" + buildDateText() + ")",
-                     FONT_NORMAL});
+    // Appended piece by piece: the chain of + made GCC 12 warn of a copy past the string's
+    // inline buffer that never happens.
+    std::string build = kAboutPlatform;
+    build.append(kAboutBuildLabel).append(" (").append(buildDateText()).append(")");
+    lines.push_back({120 * s + t, build, FONT_NORMAL});
     lines.push_back({137 * s + t, translate("credits_powered_by"), FONT_NORMAL});
     lines.push_back({149 * s + t, translate("credits_sfml"), FONT_BOLD1_B});
     for (const AboutLine& line : lines)
