@@ -16,6 +16,8 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"

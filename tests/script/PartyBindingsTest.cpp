@@ -171,8 +171,8 @@ TEST_F(PartyBindings, GoodsAreCountedByTypeAndSubtypeAcrossMembersAndCargo) {
     game::Ship* ship = addShip();
     give(*first->inventory, kHerbs, 0, 4.0);  // herbs of any kind
     give(*second->inventory, kHerbs, 2, 5.0); // herbs of kind 2
-    give(*first->inventory, ITEM_TYPE_WOOD, 0, 2.0);
-    give(ship->inventory, ITEM_TYPE_WOOD, 0, 3.0);
+    give(*first->inventory, game::ITEM_TYPE_WOOD, 0, 2.0);
+    give(ship->inventory, game::ITEM_TYPE_WOOD, 0, 3.0);
     runCases({
         {"a type alone", "n = party.countResource(42)", "n == 4"},
         {"a subtype of 0 is the same query", "n = party.countResource(42, 0)", "n == 4"},
@@ -185,19 +185,19 @@ TEST_F(PartyBindings, GoodsAreCountedByTypeAndSubtypeAcrossMembersAndCargo) {
 TEST_F(PartyBindings, RemovingGoodsTakesFromMembersBeforeCargo) {
     game::Player* member = addMember("Ada Morrow");
     game::Ship* ship = addShip();
-    give(*member->inventory, ITEM_TYPE_WOOD, 0, 2.0);
-    give(ship->inventory, ITEM_TYPE_WOOD, 0, 3.0);
+    give(*member->inventory, game::ITEM_TYPE_WOOD, 0, 2.0);
+    give(ship->inventory, game::ITEM_TYPE_WOOD, 0, 3.0);
     give(ship->inventory, kHerbs, 2, 6.0);
 
     EXPECT_EQ(quietly("party.removeResource({primary = 35})"), "");
-    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(ITEM_TYPE_WOOD), 2.0) << "no amount removes nothing";
+    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(game::ITEM_TYPE_WOOD), 2.0) << "no amount removes nothing";
     EXPECT_EQ(quietly("party.removeResource({primary = 35, amount = 4})"), "");
-    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(ITEM_TYPE_WOOD), 0.0);
-    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(ITEM_TYPE_WOOD), 1.0);
+    EXPECT_DOUBLE_EQ(member->inventory->countItemOfType(game::ITEM_TYPE_WOOD), 0.0);
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(game::ITEM_TYPE_WOOD), 1.0);
     EXPECT_EQ(quietly("party.removeResource({primary = 42, secondary = 2, amount = 2.5})"), "");
     EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(game::itemCode(kHerbs, 2)), 3.5);
     EXPECT_EQ(quietly("party.removeResource()"), "") << "no table removes nothing";
-    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(ITEM_TYPE_WOOD), 1.0);
+    EXPECT_DOUBLE_EQ(ship->inventory.countItemOfType(game::ITEM_TYPE_WOOD), 1.0);
 }
 
 // Goods a script takes may be in a member's hand or quick slots: the slots let go of them in

@@ -12,6 +12,7 @@
 #include "TutorialWorld.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
+#include "map/MapTile.h"
 #include "world/WorldInstance.h"
 
 using namespace game;

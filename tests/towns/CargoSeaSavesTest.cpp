@@ -12,6 +12,7 @@
 
 #include "SeaFixture.h"
 #include "SeaSaveLoading.h"
+#include "app/core/Helpers.h"
 #include "app/core/persistence/SaveGames.h"
 #include "gui/ValueBar.h"
 #include "towns/OverworldBinoculars.h"
