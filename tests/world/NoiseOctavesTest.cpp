@@ -48,20 +48,15 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-TEST(NoiseOctaves, LeavingOutLatticeOctavesChangesNoBitAtAnySize) {
-    struct Case {
-        int width, height, octaves;
-        float frequency, amplitude;
-    };
-    const Case cases[] = {
-        {1024, 1024, 26, 10.0f, 20.0f}, // the quick games' and the benchmark's sizes
-        {2048, 2048, 26, 10.0f, 20.0f},
-        {4096, 4096, 26, 10.0f, 20.0f}, // a story world
-        {1000, 600, 26, 10.0f, 20.0f},  // a width that is no power of two
-        {384, 256, 70, 3.0f, -7.5f},    // more octaves than the masks hold, a negative amplitude
-        {256, 256, 26, 10.0f, 1e30f},   // weights near the top of the range
-    };
-    for (const Case& c : cases) {
+struct NoiseCase {
+    int width, height, octaves;
+    float frequency, amplitude;
+};
+
+// The noise of each case, with the lattice octaves left out and with every octave evaluated,
+// bit for bit, for two seeds (the sizes wider than 1024 for one).
+void expectTheSameBitsBothWays(std::initializer_list<NoiseCase> cases) {
+    for (const NoiseCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         for (int seed : {1, 123457}) {
             if (seed != 1 && c.width > 1024) continue; // the large sizes once: they take seconds
@@ -71,6 +66,16 @@ TEST(NoiseOctaves, LeavingOutLatticeOctavesChangesNoBitAtAnySize) {
             EXPECT_TRUE(sameBits(skipped, full)) << seed;
         }
     }
+}
+
+TEST(NoiseOctaves, LeavingOutLatticeOctavesChangesNoBitAtAnySize) {
+    // The larger worlds' sizes are compared in NoiseOctavesLargeWorlds below.
+    expectTheSameBitsBothWays({
+        {1024, 1024, 26, 10.0f, 20.0f}, // the quick games' and the benchmark's sizes
+        {1000, 600, 26, 10.0f, 20.0f},  // a width that is no power of two
+        {384, 256, 70, 3.0f, -7.5f},    // more octaves than the masks hold, a negative amplitude
+        {256, 256, 26, 10.0f, 1e30f},   // weights near the top of the range
+    });
     // A not finite amplitude leaves nothing out (zero times it would not be zero).
     PerlinNoise noise;
     noise.setParameters(26, 10.0f, std::numeric_limits<float>::infinity(), 5);
@@ -144,6 +149,10 @@ TEST(NoiseOctaves, AWholeSmallWorldFromTheSkippingFillIsTheFullEvaluationsWorld)
 // The quick games' larger worlds: each takes its generation twice and a full evaluation of
 // 4 or 16 million points.
 LONG_SUITE(NoiseOctavesLargeWorlds);
+
+TEST(NoiseOctavesLargeWorlds, LeavingOutLatticeOctavesChangesNoBitAtTheLargerSizes) {
+    expectTheSameBitsBothWays({{2048, 2048, 26, 10.0f, 20.0f}, {4096, 4096, 26, 10.0f, 20.0f}}); // 4096: a story world
+}
 
 TEST(NoiseOctavesLargeWorlds, AWholeWorldFromTheSkippingFillIsTheFullEvaluationsWorld) {
     const struct {
