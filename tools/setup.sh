@@ -84,7 +84,11 @@ test)
     # The leak checker does not follow the thread-local storage of libraries loaded at run time
     # (intercept_tls_get_addr=0): the graphics and audio drivers load and unload theirs, and a
     # stale entry made its own tracer crash at a program's exit ("Tracer caught signal 11").
-    ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan -LE long
+    # Freed memory stays poisoned until 64 MB more has been freed after it, not the default
+    # 256 MB: the game frees a frame's buffers every frame, and never reusing them cost each
+    # game a quarter of its processor time; a use after free in a test is caught long before.
+    ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_tests build-asan -LE long
     # The suites whose code starts threads (the test files mark them THREAD_SUITE, which gives
     # them the ctest label "threads") and the end-to-end run of a small quick game's world
     # generation, once more with ThreadSanitizer: only the library, the test programs that hold
