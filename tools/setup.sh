@@ -85,8 +85,9 @@ test)
     # (intercept_tls_get_addr=0): the graphics and audio drivers load and unload theirs, and a
     # stale entry made its own tracer crash at a program's exit ("Tracer caught signal 11").
     # Freed memory stays poisoned until 64 MB more has been freed after it, not the default
-    # 256 MB: the game frees a frame's buffers every frame, and never reusing them cost each
-    # game a quarter of its processor time; a use after free in a test is caught long before.
+    # 256 MB: the game allocates and frees memory every frame, no freed block is handed out
+    # again while it waits in the quarantine, and with the default an idle game spent a third
+    # more processor time. A use after free in a test is still caught long before.
     ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1 \
         run_tests build-asan -LE long
     # The suites whose code starts threads (the test files mark them THREAD_SUITE, which gives
