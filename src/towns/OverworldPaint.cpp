@@ -178,14 +178,8 @@ private:
         placed.setScale(sprite.getScale());
         placed.setRotation(item.rotation);
         placed.setPosition(item.position);
-        addSpriteQuad(sprite, item.rect.width != 0 ? item.rect : sprite.getTextureRect(), placed.getTransform(), offset);
-    }
-
-    // A sprite's two triangles with this rectangle and transform, split as the render target
-    // splits a sprite; `offset` moves the rectangle onto an atlas page.
-    void addSpriteQuad(const sf::Sprite& sprite, const sf::IntRect& r, const sf::Transform& transform,
-                       sf::Vector2i offset) {
-        appendSpriteQuad(vertices, r, transform, sprite.getColor(), offset);
+        appendSpriteQuad(vertices, item.rect.width != 0 ? item.rect : sprite.getTextureRect(), placed.getTransform(),
+                         sprite.getColor(), offset);
     }
 
     void flush(const sf::Texture* key) {
@@ -214,7 +208,7 @@ private:
                         flush(current);
                         current = key;
                     }
-                    addSpriteQuad(glyph, glyph.getTextureRect(), glyph.getTransform(), sf::Vector2i());
+                    appendSpriteQuad(vertices, glyph.getTextureRect(), glyph.getTransform(), glyph.getColor());
                 });
                 continue;
             }

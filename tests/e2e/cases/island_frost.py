@@ -82,8 +82,7 @@ with e2elib.Run("island frost scale %d" % s, hide=r"^\((SpriteManager|SoundManag
     # Aboard, the member sees one tile farther: the ground three tiles north of the ship, dark
     # while the member stood beside it, is lit. The menu below is asked for once it is, or the
     # light coming on around the pointer would be taken for the menu's window.
-    far = at(-3, -3)
-    far_rect = (far[0] - tile // 2 + 4, far[1] - tile // 2 + 4, tile - 8, tile - 8)
+    far_rect = isl.tile_rect(-3, -3)
     run.wait_shot("the ship's wider sight did not light the ground three tiles north of it",
                   lambda shot: shot.differs(ashore, far_rect) >= least or
                   "%d pixels changed there" % shot.differs(ashore, far_rect), "ship_sight")
