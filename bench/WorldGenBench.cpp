@@ -2,11 +2,12 @@
 // a quick game, with the quick-game script's arguments: the wall time, the noise's share of it,
 // the process's peak memory, and beside it a frame loop on the main thread that polls the
 // progress as the generation screen does, with its longest frame. The 1024 x 1024 world runs
-// by default; `--large` adds the 4096 x 4096 world.
+// by default, five times; `--large` adds the 4096 x 4096 world, once.
 //
 // Taken in turns with it, the floor: the same noise filled by the same four workers (only the
 // octaves that can change a value), plus encoding the run's sector images on every core; the
-// ratio is the generation's time over the floor.
+// ratio is the generation's time over the floor. Both are taken after one untimed run of each,
+// as the floor's fill is always warm; that first run's time is reported as cold_total_s.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -77,74 +78,108 @@ double genBenchEncodeFloor(const std::vector<sf::Image>& images) {
     return seconds;
 }
 
+// One generation as the quick game runs it, with the frame loop beside it.
+struct GenerationRun {
+    double totalSeconds = 0.0, noiseSeconds = 0.0, longestFrameMs = 0.0;
+    int temples = 0;
+    int32_t noiseSeed = 0;
+};
+
+GenerationRun genBenchGenerate(const QuickWorld& quick, const std::filesystem::path& scratch) {
+    GenerationRun run;
+    game::WorldInstance world(nullptr);
+    world.resourceFolder = std::string(DERORARIV_SOURCE_FOLDER) + "/";
+    world.scratchFolder = scratch.string() + "/";
+    world.generationArguments.width = quick.size;
+    world.generationArguments.height = quick.size;
+    world.generationArguments.numberOfTemples = quick.temples;
+    world.generationArguments.numberOfVillages = quick.villages;
+    world.generationArguments.perlinOctaves = kQuickOctaves;
+    world.generationArguments.perlinFrequency = kQuickFrequency;
+    world.generationArguments.perlinAmplitude = kQuickAmplitude;
+    world.generationArguments.perlinThreshold = kQuickThreshold;
+    world.generationArguments.scripted = 1;
+
+    std::fflush(stdout);
+    const Clock::time_point start = Clock::now();
+    world.generateNoise(0);
+    Clock::time_point noiseEnd{}, generated{};
+    std::thread generator;
+    // The frame loop: one poll per frame at about 60 frames a second. As in the game, a
+    // frame's wait during the noise ends when the noise does, so the generator starts at
+    // once; the run ends when the generator returns, not when the next frame sees it.
+    for (;;) {
+        const Clock::time_point frameStart = Clock::now();
+        const bool done = world.isNoiseDone();
+        benchmark::DoNotOptimize(world.getNoiseProgress());
+        if (done && !generator.joinable()) {
+            noiseEnd = Clock::now();
+            generator = std::thread([&] {
+                world.generateWorld();
+                generated = Clock::now();
+            });
+        }
+        const bool complete = world.isGenerationComplete();
+        run.longestFrameMs = std::max(run.longestFrameMs, genBenchSeconds(frameStart, Clock::now()) * 1e3);
+        if (complete) break;
+        if (generator.joinable())
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        else
+            world.waitForNoise(16);
+    }
+    generator.join();
+    run.totalSeconds = genBenchSeconds(start, generated);
+    run.noiseSeconds = genBenchSeconds(start, noiseEnd);
+    run.temples = world.generationArguments.numberOfTemples;
+    run.noiseSeed = world.getNoiseSeed();
+    return run;
+}
+
+// The floor of a run, in turn with it: its noise, then its images encoded again.
+void genBenchFloor(const QuickWorld& quick, const std::filesystem::path& scratch, int32_t seed,
+                   double* noiseSeconds, double* encodeSeconds) {
+    *noiseSeconds = genBenchNoiseFloor(quick.size, seed);
+    const int sectors = quick.size / 128;
+    std::vector<sf::Image> images(size_t(sectors) * sectors);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const std::string name = "m_" + std::to_string(i % sectors) + "_" + std::to_string(i / sectors) + ".png";
+        images[i].loadFromFile((scratch / name).string());
+    }
+    *encodeSeconds = genBenchEncodeFloor(images);
+}
+
 void BM_WorldGeneration(benchmark::State& state) {
     const uint16_t size = uint16_t(state.range(0));
     const QuickWorld* quick = std::find_if(std::begin(kQuickWorlds), std::end(kQuickWorlds),
                                            [&](const QuickWorld& w) { return w.size == size; });
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "derorariv-worldgen-bench";
     std::filesystem::create_directories(scratch);
-    double total = 0.0, noise = 0.0, longestFrameMs = 0.0, floorNoise = 0.0, floorEncode = 0.0;
+    // A process's first generation also pays for its first threads, its first touch of the
+    // buffers' pages and the libraries' first calls: its noise took up to two thirds longer
+    // than the same fill right after it. The floor is always taken warm, so the generation is
+    // too: one run and its floor first, untimed; its time is reported apart as cold_total_s.
+    double warmNoise = 0.0, warmEncode = 0.0;
+    const GenerationRun cold = genBenchGenerate(*quick, scratch);
+    genBenchFloor(*quick, scratch, cold.noiseSeed, &warmNoise, &warmEncode);
+
+    double total = 0.0, noise = 0.0, longestFrameMs = cold.longestFrameMs, floorNoise = 0.0, floorEncode = 0.0;
     int temples = 0;
     for (auto _ : state) {
-        game::WorldInstance world(nullptr);
-        world.resourceFolder = std::string(DERORARIV_SOURCE_FOLDER) + "/";
-        world.scratchFolder = scratch.string() + "/";
-        world.generationArguments.width = size;
-        world.generationArguments.height = size;
-        world.generationArguments.numberOfTemples = quick->temples;
-        world.generationArguments.numberOfVillages = quick->villages;
-        world.generationArguments.perlinOctaves = kQuickOctaves;
-        world.generationArguments.perlinFrequency = kQuickFrequency;
-        world.generationArguments.perlinAmplitude = kQuickAmplitude;
-        world.generationArguments.perlinThreshold = kQuickThreshold;
-        world.generationArguments.scripted = 1;
-
-        std::fflush(stdout);
-        const Clock::time_point start = Clock::now();
-        world.generateNoise(0);
-        Clock::time_point noiseEnd{}, generated{};
-        std::thread generator;
-        // The frame loop: one poll per frame at about 60 frames a second. As in the game, a
-        // frame's wait during the noise ends when the noise does, so the generator starts at
-        // once; the run ends when the generator returns, not when the next frame sees it.
-        for (;;) {
-            const Clock::time_point frameStart = Clock::now();
-            const bool done = world.isNoiseDone();
-            benchmark::DoNotOptimize(world.getNoiseProgress());
-            if (done && !generator.joinable()) {
-                noiseEnd = Clock::now();
-                generator = std::thread([&] {
-                    world.generateWorld();
-                    generated = Clock::now();
-                });
-            }
-            const bool complete = world.isGenerationComplete();
-            longestFrameMs = std::max(longestFrameMs, genBenchSeconds(frameStart, Clock::now()) * 1e3);
-            if (complete) break;
-            if (generator.joinable())
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            else
-                world.waitForNoise(16);
-        }
-        generator.join();
-        const Clock::time_point end = generated;
-        total += genBenchSeconds(start, end);
-        noise += genBenchSeconds(start, noiseEnd);
-        temples = world.generationArguments.numberOfTemples;
-
-        // The floor, in turn with the run: its noise, then its images encoded again.
-        floorNoise += genBenchNoiseFloor(size, world.getNoiseSeed());
-        std::vector<sf::Image> images(size_t(size / 128) * (size / 128));
-        for (size_t i = 0; i < images.size(); ++i) {
-            const std::string name = "m_" + std::to_string(i % (size / 128)) + "_" + std::to_string(i / (size / 128)) + ".png";
-            images[i].loadFromFile((scratch / name).string());
-        }
-        floorEncode += genBenchEncodeFloor(images);
+        const GenerationRun run = genBenchGenerate(*quick, scratch);
+        total += run.totalSeconds;
+        noise += run.noiseSeconds;
+        longestFrameMs = std::max(longestFrameMs, run.longestFrameMs);
+        temples = run.temples;
+        double runNoise = 0.0, runEncode = 0.0;
+        genBenchFloor(*quick, scratch, run.noiseSeed, &runNoise, &runEncode);
+        floorNoise += runNoise;
+        floorEncode += runEncode;
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double n = double(state.iterations());
     state.counters["total_s"] = total / n;
+    state.counters["cold_total_s"] = cold.totalSeconds;
     state.counters["noise_share"] = noise / total;
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["longest_frame_ms"] = longestFrameMs;
@@ -168,7 +203,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_WorldGeneration", BM_WorldGeneration)
         ->Arg(1024)
         ->Unit(benchmark::kSecond)
-        ->Iterations(1)
+        ->Iterations(5)
         ->UseRealTime();
     if (large)
         benchmark::RegisterBenchmark("BM_WorldGeneration", BM_WorldGeneration)
