@@ -53,6 +53,10 @@ float balance(Instrument instrument) {
     }
 }
 
+bool drawsRandomNumbers(Instrument instrument) {
+    return instrument == Instrument::Pluck || instrument == Instrument::Harp || instrument == Instrument::Flute;
+}
+
 Mono render(Instrument instrument, double f, double length, float v, Noise& rng) {
     Mono x;
     v *= balance(instrument);
@@ -205,7 +209,17 @@ void Score::add(const Mono& x, double at, float pan) {
 }
 
 void Score::note(Instrument instrument, double at, double midi, double length, float velocity, float pan) {
-    add(render(instrument, midiToHz(midi), length, velocity, rng), at, pan);
+    const double f = midiToHz(midi);
+    // The plucked strings seed their excitation from the score's random numbers and the flute
+    // draws its breath from them: those are rendered every time, so the draws stay in order.
+    if (drawsRandomNumbers(instrument)) {
+        add(render(instrument, f, length, velocity, rng), at, pan);
+        return;
+    }
+    const NoteKey key{instrument, f, length, velocity};
+    auto found = renderedNotes.find(key);
+    if (found == renderedNotes.end()) found = renderedNotes.emplace(key, render(instrument, f, length, velocity, rng)).first;
+    add(found->second, at, pan);
 }
 
 void Score::drum(Drum drum, double at, float velocity, float pan) { add(renderDrum(drum, velocity, rng), at, pan); }

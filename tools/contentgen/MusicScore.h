@@ -2,6 +2,9 @@
 // A small score renderer for the music: instruments made by additive, FM and plucked-string
 // synthesis, a light drum kit, and a stereo buffer that can wrap around so a whole piece
 // loops without a seam.
+#include <map>
+#include <tuple>
+
 #include "SoundSynth.h"
 
 namespace contentgen::snd {
@@ -25,6 +28,10 @@ private:
     Stereo buffer;
     bool wrap;
     Noise rng;
+    // A piece repeats its notes many times over: each note of an instrument that draws no
+    // random numbers is rendered once per piece and mixed in again wherever it recurs.
+    using NoteKey = std::tuple<Instrument, double, double, float>;
+    std::map<NoteKey, Mono> renderedNotes;
 };
 
 } // namespace contentgen::snd
