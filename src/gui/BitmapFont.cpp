@@ -138,29 +138,6 @@ sf::IntRect BitmapFont::glyphRect(int32_t reference) const {
     return glyphs[setIndexOf(reference)][static_cast<size_t>(glyphIndexOf(reference))];
 }
 
-sf::Vector2i BitmapFont::measureText(const std::string& text) const {
-    if (!sprite || text.empty()) return sf::Vector2i(0, 0);
-    const int s = game::scaleFactor();
-    int width = 0, height = 0, lineHeight = 0, x = 0;
-    for (char16_t c : game::utf8ToWide(text)) {
-        // The table holds only glyphs that were cut, of sets that exist.
-        const int32_t ref = findGlyph(c);
-        if (ref == kNoGlyph) continue;
-        const size_t k = static_cast<size_t>(setIndexOf(ref));
-        const FontSet* set = &description->fontSets[k];
-        height = std::max(height, s * set->rowHeight);
-        lineHeight = std::max(lineHeight, s * set->rowHeight);
-        if (isLineBreak(c)) {
-            height += lineHeight;
-            lineHeight = 0;
-            x = 0;
-        }
-        x += s * glyphs[k][static_cast<size_t>(glyphIndexOf(ref))].width + s * set->letterSpacing;
-        width = std::max(width, x);
-    }
-    return sf::Vector2i(width, height);
-}
-
 int BitmapFont::getRowHeight() const {
     if (description->fontSets.empty()) return 0;
     return description->fontSets[0].rowHeight * game::scaleFactor();
@@ -291,6 +268,45 @@ bool breakLines(UnitAt unitAt, AdvanceOf advanceOf, int maxWidth, LineRanges& li
 }
 
 } // namespace
+
+sf::Vector2i BitmapFont::measureText(const std::string& text) const {
+    if (!sprite || text.empty()) return sf::Vector2i(0, 0);
+    const int s = game::scaleFactor();
+    int width = 0, height = 0, lineHeight = 0, x = 0;
+    auto measure = [&](char16_t c) {
+        // The table holds only glyphs that were cut, of sets that exist.
+        const int32_t ref = findGlyph(c);
+        if (ref == kNoGlyph) return;
+        const size_t k = static_cast<size_t>(setIndexOf(ref));
+        const FontSet* set = &description->fontSets[k];
+        height = std::max(height, s * set->rowHeight);
+        lineHeight = std::max(lineHeight, s * set->rowHeight);
+        if (isLineBreak(c)) {
+            height += lineHeight;
+            lineHeight = 0;
+            x = 0;
+        }
+        x += s * glyphs[k][static_cast<size_t>(glyphIndexOf(ref))].width + s * set->letterSpacing;
+        width = std::max(width, x);
+    };
+    // Most text is read straight from its bytes, as wrapText reads it: the conversion to wide
+    // units would cost as much again as the measuring.
+    const char* bytes = text.c_str();
+    size_t i = 0;
+    char16_t unit = 0;
+    while (i < text.size()) {
+        const int length = readPlainUnit(bytes + i, unit);
+        if (length == 0) break;
+        measure(unit);
+        i += size_t(length);
+    }
+    if (i >= text.size()) return sf::Vector2i(width, height);
+
+    // Other bytes are measured, from the start, as the wide conversion reads them.
+    width = height = lineHeight = x = 0;
+    for (char16_t c : game::utf8ToWide(text)) measure(c);
+    return sf::Vector2i(width, height);
+}
 
 std::string BitmapFont::wrapText(const std::string& text, int maxWidth) const {
     if (!sprite || maxWidth == 0) return text;

@@ -169,6 +169,23 @@ TEST(BitmapFontMeasure, WithoutAGlyphForTheLineFeedTheTextIsOneLine) {
     EXPECT_EQ(f.font->measureText("a\nb"), sf::Vector2i(24, 8));
 }
 
+TEST(BitmapFontMeasure, MultiByteAndUnreadableTextAsTheWideConversionReadsIt) {
+    // Every glyph 3 wide, spacing 1: a drawn character adds 4; rows 4 high.
+    LooseFont f({set("a\u0436\u20ac\u0080", {3, 3, 3, 3})});
+    struct Case {
+        const char* text;
+        sf::Vector2i size;
+    } cases[] = {
+        {"\u0436\u20ac", {8, 4}},            // two- and three-byte letters
+        {"a\xc2\x80", {8, 4}},               // U+0080 written as it should be
+        {"a\x80" "a", {12, 4}},               // a lone continuation byte reads as U+0080, counted once
+        {"aa\xc3", {8, 4}},                   // a sequence cut short reads as a zero, without a glyph
+        {"a\xf0\x9f\x98\x80", {4, 4}},       // a four-byte letter keeps its low 16 bits, no glyph
+        {"\u0436\xe0\x80\x80\u0436", {8, 4}}, // an overlong zero takes no room
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.font->measureText(c.text), c.size) << c.text;
+}
+
 TEST(BitmapFontWrap, FollowsTheBlanks) {
     // Every letter 3 wide and the blank 1 wide, spacing 1: a letter adds 4, a blank 2.
     LooseFont f({set("abcdefgh \n", {3, 3, 3, 3, 3, 3, 3, 3, 1, 1})});
