@@ -97,7 +97,7 @@ test)
     phase "thread sanitizer build"
     build build-tsan -DDERORARIV_TSAN=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only" \
-        -- test_app test_map test_world derorariv xclose
+        -- thread_checks
     phase "thread sanitizer tests"
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp" \
         run_tests build-tsan -L threads
@@ -106,7 +106,7 @@ test)
     phase "fuzz build"
     build build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DDERORARIV_FUZZ=ON \
         -DDERORARIV_TESTS=OFF -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- SaveGameFuzz LayoutFuzz TileRecordFuzz InventoryFuzz
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -- fuzzers
     phase "fuzzing"
     corpus="$PWD/build-fuzz/corpus"
     python3 fuzz/make_seeds.py "$corpus"
