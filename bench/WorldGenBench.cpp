@@ -88,7 +88,9 @@ struct GenerationRun {
 GenerationRun genBenchGenerate(const QuickWorld& quick, const std::filesystem::path& scratch) {
     GenerationRun run;
     game::WorldInstance world(nullptr);
-    world.resourceFolder = std::string(DERORARIV_SOURCE_FOLDER) + "/";
+    // Appended, not added: the sum made GCC 12 warn of a copy past the string's inline buffer.
+    world.resourceFolder = DERORARIV_SOURCE_FOLDER;
+    world.resourceFolder += '/';
     world.scratchFolder = scratch.string() + "/";
     world.generationArguments.width = quick.size;
     world.generationArguments.height = quick.size;

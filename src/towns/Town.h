@@ -31,7 +31,7 @@ namespace game {
 
 class ParticleEmitter;
 class Player;
-struct SPlayerParameters;
+class SPlayerParameters;
 
 constexpr int kTownCount = 3;
 // The GUI root of the town screen.

@@ -6,7 +6,7 @@ namespace game {
 
 class Logic;
 class MapObject;
-class Projectile;
+struct Projectile;
 
 class Combat {
 public:
