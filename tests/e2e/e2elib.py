@@ -78,6 +78,7 @@ class Shot:
         self.order = "little" if fields[7] == 0 else "big"
         masks = fields[14:17]
         self.masks = [(m, (m & -m).bit_length() - 1) for m in masks]
+        self._colours = {}
 
     def clip(self, rect):
         if rect is None:
@@ -98,10 +99,31 @@ class Shot:
 
     def colours(self, rect=None):
         """Counter of the rectangle's colours, (R, G, B) each."""
-        left, top, right, bottom = self.clip(rect)
+        box = self.clip(rect)
+        # A test and the text it gives on failure often count the same rectangle of one shot.
+        counts = self._colours.get(box)
+        if counts is None:
+            counts = self._colours[box] = self._count_colours(*box)
+        return Counter(counts)
+
+    def _count_colours(self, left, top, right, bottom):
+        # Counting pixel by pixel makes a number of each; most rows of a window are one colour
+        # or the same as the row above, and those are counted whole.
         raw = Counter()
+        width = right - left
+        if width <= 0:
+            return raw
+        previous = previous_counts = None
         for y in range(top, bottom):
-            raw.update(self._row(y, left, right))
+            start = self.offset + y * self.line + left * 4
+            data = self.data[start:start + width * 4]
+            if data != previous:
+                if data[:4] * width == data:
+                    previous_counts = Counter({self._row(y, left, left + 1)[0]: width})
+                else:
+                    previous_counts = Counter(self._row(y, left, right))
+                previous = data
+            raw.update(previous_counts)
         out = Counter()
         for value, n in raw.items():
             out[self.rgb(value)] += n
