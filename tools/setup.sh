@@ -8,7 +8,7 @@ mode="${1:-play}"
 
 # What building and playing the game needs: the content generator reads the X fonts through
 # FreeType, and the game opens web pages through xdg-open.
-packages=(build-essential cmake pkg-config libsfml-dev liblua5.2-dev zlib1g-dev libminizip-dev
+packages=(build-essential cmake ninja-build pkg-config libsfml-dev liblua5.2-dev zlib1g-dev libminizip-dev
           libgl1-mesa-dri libfreetype-dev xfonts-base xdg-utils)
 # What the tests add: GoogleTest, the benchmarks, a virtual X server and the tools that drive
 # it, and clang for the fuzzers.
@@ -38,7 +38,12 @@ build() { # build folder, extra cmake arguments... [-- targets...]
     local args=() targets=()
     while [ $# -gt 0 ] && [ "$1" != -- ]; do args+=("$1"); shift; done
     [ $# -gt 0 ] && { shift; targets=("$@"); }
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
+    # Ninja starts a program's own files while the library it links is still compiling; the
+    # makefiles made every program wait for the whole library, and one core idled at the end
+    # of each step. A folder configured before keeps the generator it has.
+    local generator=()
+    [ -f "$dir/CMakeCache.txt" ] || generator=(-G Ninja)
+    cmake -S . -B "$dir" ${generator[@]+"${generator[@]}"} -DCMAKE_BUILD_TYPE=RelWithDebInfo "${args[@]}" >/dev/null
     cmake --build "$dir" -j "$jobs" ${targets[@]+--target "${targets[@]}"}
 }
 # ctest under a virtual screen; the end-to-end runs start X servers of their own. The software
