@@ -1,8 +1,9 @@
 // The world map screen (`draw`: the land, the icons and labels, the compass and the borders) at
 // 1920 x 1080, scale 1, over discovered land filling the view (about 33,000 cells of coast,
 // lowland and highland codes read from sector images in a scratch folder), with the game's own
-// images and fonts. Each benchmark times its frame and the floor in turns in the same run; the
-// floor is what any frame must do: draw one full-screen texture into the cleared canvas.
+// images and fonts, drawn into a window of that size as the game draws into its own. Each
+// benchmark times its frame and the floor in turns in the same run; the floor is what any frame
+// must do: draw one full-screen texture into the cleared window.
 // Every frame and floor is finished by the graphics driver (glFinish) before its clock stops.
 //   - BM_WorldMapStill: a frame with nothing changed (the land comes from its texture).
 //     Aim: within 2 x the floor.
@@ -14,7 +15,8 @@
 // Reported: frame_us, baseline_us (the floor), the ratio, the main thread's own processor time
 // for the frame and, on a zoom, the change itself (frame_cpu_us), the cells and the land's draw
 // calls.
-// Run under a display that outlives its clients (xvfb-run -a -s '-screen 0 1920x1080x24 -noreset').
+// Run under a display of at least that size that outlives its clients
+// (xvfb-run -a -s '-screen 0 1920x1080x24 -noreset').
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>
@@ -64,7 +66,8 @@ void writeSectorImages(const std::filesystem::path& folder) {
 struct Chart {
     game::Game game;
     game::WorldMap* map = nullptr;
-    sf::RenderTexture canvas;
+    // A window, as the game draws the map into its own.
+    sf::RenderWindow canvas;
     sf::Texture floorTexture;
     size_t cells = 0;
     double frameCpuSeconds = 0.0;
@@ -94,7 +97,7 @@ struct Chart {
         game.worldMap = map;
         map->imageFolder = scratchPath().string() + "/";
         map->savedState = game::STATE_EXPLORATION;
-        canvas.create(kWidth, kHeight);
+        canvas.create(sf::VideoMode(kWidth, kHeight), "WorldMapBench", sf::Style::None);
         map->drawTarget = &canvas;
         map->centerOn(1000, 1000);
         map->buildSectorImages();
