@@ -40,6 +40,24 @@ TEST(ThreadRandom, UnseededThreadDrawsAsIfSeededWithOne) {
     EXPECT_EQ(unseeded, (std::vector<int>{16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086}));
 }
 
+// Skipping n steps lands where n single steps do, for counts around the powers of two the skip
+// composes and for a count past 2^32 (the state's own period).
+TEST(ThreadRandom, SkippingStepsLandsWhereTakingThemDoes) {
+    const uint32_t seeds[] = {0u, 1u, 77u, 0xdeadbeefu, 0xffffffffu};
+    for (const uint32_t seed : seeds) {
+        uint32_t stepped = seed;
+        for (uint64_t n = 0; n <= 5000; ++n) {
+            ASSERT_EQ(game::standardRandSkip(seed, n), stepped) << "seed " << seed << " steps " << n;
+            game::standardRandStep(stepped);
+        }
+        // The state's period is 2^32: a whole period leaves it where it was.
+        EXPECT_EQ(game::standardRandSkip(seed, uint64_t{1} << 32), seed);
+        EXPECT_EQ(game::standardRandSkip(seed, (uint64_t{1} << 32) + 3), game::standardRandSkip(seed, 3));
+        // Two skips in a row are one skip of their sum.
+        EXPECT_EQ(game::standardRandSkip(game::standardRandSkip(seed, 123456), 654321), game::standardRandSkip(seed, 777777));
+    }
+}
+
 TEST(ThreadRandom, ValuesCoverZeroToMaxAndNothingElse) {
     int low = game::kThreadRandMax, high = 0;
     game::threadSrand(12345);

@@ -681,3 +681,86 @@ TEST(TerrainSection, EveryTileEndsWaterAClassOrACliff) {
     EXPECT_GE(classes.size(), 3u);
     EXPECT_GT(cliffs, 0);
 }
+
+// A whole height pass on several threads (each row's draws taken from its own place in the
+// sequence, the raises found in rounds) leaves the same world and the same draws as the pass
+// row by row in order, on rolling worlds after pass 0 whose plateaus rise tile after tile: on
+// one thread, two, and eight; rows of one word and of many.
+THREAD_SUITE(TerrainHeightPassOnThreads);
+
+TEST(TerrainHeightPassOnThreads, ThePassOnThreadsIsThePassInOrder) {
+    const struct {
+        int width, height;
+    } sizes[] = {{300, 200}, {1000, 48}, {97, 61}, {64, 9}, {1, 1}};
+    for (const auto& size : sizes)
+        for (const size_t threads : {size_t(1), size_t(2), size_t(8)}) {
+            const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + " on " +
+                                     std::to_string(threads) + " threads";
+            TerrainWorld inOrder(size.width, size.height), sideBySide(size.width, size.height);
+            for (TerrainWorld* t : {&inOrder, &sideBySide}) {
+                fillRollingNoise(*t);
+                threadSrand(3);
+                const auto land = t->gen.classifyLand();
+                const size_t words = (size_t(size.width) + 63) / 64;
+                for (int y = 0; y < size.height; ++y) t->gen.plantRow(y, land.data() + size_t(y) * words);
+            }
+            inOrder.gen.keepWaterBits(true);
+            sideBySide.gen.keepWaterBits(true, true);
+            const std::vector<sf::Color> before(inOrder.gen.world.begin(), inOrder.gen.world.end());
+            for (int pass = 1; pass <= 4; ++pass) {
+                SCOPED_TRACE(name + " pass " + std::to_string(pass));
+                threadSrand(40u + unsigned(pass));
+                const std::vector<int32_t> columns = WorldGeneration::passCoordinates(pass, size.width);
+                const std::vector<int32_t> rowsAt = WorldGeneration::passCoordinates(pass, size.height);
+                for (int y = 0; y < size.height; ++y)
+                    inOrder.gen.raiseRow(y, pass, columns.data(),
+                                         inOrder.noise.data() + size_t(rowsAt[size_t(y)]) * size.width);
+                const int afterInOrder = threadRand();
+                threadSrand(40u + unsigned(pass));
+                ASSERT_TRUE(sideBySide.gen.raisePass(pass, threads));
+                EXPECT_EQ(threadRand(), afterInOrder) << "the same draws";
+                ASSERT_TRUE(sideBySide.gen.world == inOrder.gen.world);
+                EXPECT_TRUE(sideBySide.gen.waterBits == inOrder.gen.waterBits);
+            }
+            // The passes had work to do: many tiles rose.
+            int raised = 0;
+            for (size_t i = 0; i < before.size(); ++i) raised += inOrder.gen.world[i].r != before[i].r;
+            if (size.width * size.height >= 5000) EXPECT_GT(raised, size.width * size.height / 20) << name;
+        }
+}
+
+// A staircase of classes along a row: each step rises only once the step west of it has, so
+// the raises come one a round, more of them than the rounds allow; the pass still ends as the
+// pass in order does, every step raised.
+TEST(TerrainHeightPassOnThreads, ALongChainOfRaisesEndsAsThePassInOrder) {
+    constexpr int kSteps = 50;
+    TerrainWorld inOrder(64, 3, 10.0f);
+    inOrder.fill(240);
+    for (int x = 0; x < kSteps; ++x) inOrder.setR(x, 1, uint8_t(12 + 4 * x));
+    threadSrand(8);
+    const std::vector<int32_t> columns = WorldGeneration::passCoordinates(1, 64);
+    const std::vector<int32_t> rowsAt = WorldGeneration::passCoordinates(1, 3);
+    for (int y = 0; y < 3; ++y)
+        inOrder.gen.raiseRow(y, 1, columns.data(), inOrder.noise.data() + size_t(rowsAt[size_t(y)]) * 64);
+    for (int x = 0; x < kSteps; ++x) ASSERT_EQ(inOrder.gen.getWorldPixel(x, 1).r, 16 + 4 * x) << x;
+    for (const size_t threads : {size_t(1), size_t(3)}) {
+        TerrainWorld t(64, 3, 10.0f);
+        t.fill(240);
+        for (int x = 0; x < kSteps; ++x) t.setR(x, 1, uint8_t(12 + 4 * x));
+        ASSERT_TRUE(t.gen.raisePass(1, threads));
+        EXPECT_TRUE(t.gen.world == inOrder.gen.world) << threads << " threads";
+    }
+}
+
+TEST(TerrainHeightPassOnThreads, AWholePassAddsEveryRowsProgressAndAStoppedOneRaisesNothing) {
+    GenerationProgress progress;
+    std::vector<float> noise(size_t(256) * 64, 10.0f);
+    WorldGeneration gen(terrainArguments(256, 64), noise.data(), "", "", &progress);
+    for (sf::Color& p : gen.world) p = kLandColor;
+    ASSERT_TRUE(gen.raisePass(1, 4));
+    EXPECT_EQ(progress.progress, 256 * 64);
+    progress.stop.store(true);
+    const std::vector<sf::Color> before(gen.world.begin(), gen.world.end());
+    EXPECT_FALSE(gen.raisePass(2, 4));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), gen.world.begin())) << "a stopped pass raises nothing";
+}

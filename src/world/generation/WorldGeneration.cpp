@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/core/random/ThreadRandom.h"
+#include "world/generation/NoiseSlices.h"
 
 namespace game {
 
@@ -34,6 +35,14 @@ void WorldGeneration::setWorldPixel(int x, int y, sf::Color color) {
         const uint64_t bit = uint64_t{1} << (ux & 63);
         word = color.r == 0 ? word | bit : word & ~bit;
     }
+}
+
+void WorldGeneration::addRowProgress(int y) {
+    const size_t step = size_t(kProgressStep);
+    const size_t rowBegin = size_t(y) * width;
+    const size_t rowEnd = rowBegin + width;
+    const size_t multiples = (rowEnd + step - 1) / step - (rowBegin + step - 1) / step;
+    if (multiples != 0) addProgress(int32_t(multiples * step));
 }
 
 bool WorldGeneration::coinFlip() { return threadRand() % 25 < 13; }

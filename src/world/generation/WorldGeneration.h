@@ -74,6 +74,8 @@ public:
     // True once a stop was asked for; phases return early and nothing more is written.
     bool stopRequested() const { return shared && shared->stop.load(std::memory_order_relaxed); }
     void addProgress(int32_t units) { if (shared) shared->add(units); }
+    // A step of progress for each tile index of row y that is a multiple of the step.
+    void addRowProgress(int y);
     bool isContour(int x, int y) const { return contour[size_t(y) * width + size_t(x)] != 0; }
     void setContour(int x, int y, bool on) { contour[size_t(y) * width + size_t(x)] = on ? 255 : 0; }
     float noiseAt(int x, int y) const { return noise[size_t(y) * width + size_t(x)]; }
@@ -95,12 +97,18 @@ public:
     // Passes 1-4 over row y, tile by tile in order: tile x reads the pass's noise at
     // noiseRow[columns[x]] (the row and columns passCoordinates gives), as raiseTile would.
     void raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow);
-    // raiseRow in two parts. First the row's candidates, a bit a tile (waterWords words): the
-    // land tiles whose noise passes the pass's test. Only a tile's own visit changes its class,
-    // so the candidates of every row can be found before the pass, on every core. Then the
-    // candidates are visited in order, as raiseRow visits them.
-    void findRaiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow, uint64_t* candidates) const;
-    void raiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow, const uint64_t* candidates);
+    // The row's candidates of a pass, a bit a tile (waterWords words): the land tiles whose
+    // noise passes the pass's test. Only a tile's own visit changes its class, so the
+    // candidates of every row can be found before the pass, on every core. Returns how many of
+    // them draw (those of classes 0 and 1), so a pass knows where each row's draws begin before
+    // it visits any.
+    int findRaiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow, uint64_t* candidates) const;
+    // A whole height pass on `threads` threads (the calling one included), leaving the world
+    // and the thread's draws as raiseRow over rows 0 to height − 1 in order does: each row's
+    // draws start where the rows before it leave off, and the raises are found in rounds that
+    // judge the tiles on every thread until no new raise turns up. Adds the rows' progress;
+    // false when a stop was asked for.
+    bool raisePass(int pass, size_t threads);
     // Where a height pass reads the noise along an axis of `size` tiles: each position scaled by
     // 1 + 0.45·pass and folded back into the world by mirroring. The same for every row (or
     // column), so a pass takes it once instead of once a tile.

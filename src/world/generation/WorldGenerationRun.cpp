@@ -45,46 +45,25 @@ bool WorldGeneration::run(LargeBuffer<float>* noiseOwner) {
 
     auto passStart = std::chrono::steady_clock::now();
     for (int pass = 0; pass <= 4; ++pass) {
-        std::vector<int32_t> columns, rows;
-        // A bit a tile, the tiles the pass draws for: the land of pass 0, the candidates of the
-        // height passes. Found on every core; only the draws go tile by tile.
-        LargeBuffer<uint64_t> chosen;
-        const size_t rowWords = (size_t(width) + 63) / 64;
         if (pass == 0) {
-            chosen = classifyLand();
-        } else {
-            // From here on the water tiles are asked for in windows millions of times.
-            if (pass == 1) keepWaterBits(true, true);
-            columns = passCoordinates(pass, width);
-            rows = passCoordinates(pass, height);
-            chosen.assign(rowWords * height, 0);
-            forEachOnEveryCore(height, [&](size_t y) {
-                findRaiseCandidates(int(y), pass, columns.data(), noise + size_t(rows[y]) * width,
-                                    chosen.data() + y * rowWords);
-            });
-        }
-        for (int y = 0; y < height; ++y) {
-            if (pass == 0)
-                plantRow(y, chosen.data() + size_t(y) * rowWords);
-            else
-                raiseCandidates(y, pass, columns.data(), noise + size_t(rows[size_t(y)]) * width,
-                                chosen.data() + size_t(y) * rowWords);
-            // A step of progress for each tile index of the row that is a multiple of the step.
-            const size_t rowBegin = size_t(y) * width;
-            const size_t rowEnd = rowBegin + width;
-            for (size_t index = (rowBegin + size_t(kProgressStep) - 1) / size_t(kProgressStep) * size_t(kProgressStep);
-                 index < rowEnd; index += size_t(kProgressStep)) {
-                addProgress(kProgressStep);
+            // A bit a tile, the land tiles: found on every core; only the draws go tile by tile.
+            const LargeBuffer<uint64_t> land = classifyLand();
+            const size_t rowWords = (size_t(width) + 63) / 64;
+            for (int y = 0; y < height; ++y) {
+                plantRow(y, land.data() + size_t(y) * rowWords);
+                addRowProgress(y);
                 if (stopRequested()) return false;
             }
-        }
-        if (pass == 0) {
             addWater();
             if (stopRequested()) return false;
             if (arguments.scripted == 1)
                 pasteStartArea();
             else
                 pasteTownMap();
+        } else {
+            // From here on the water tiles are asked for in windows millions of times.
+            if (pass == 1) keepWaterBits(true, true);
+            if (!raisePass(pass, availableCores())) return false;
         }
         std::printf("iter %d done!\n", pass);
         std::printf("\t%d ms\n", int(runElapsedMs(passStart)));

@@ -6,6 +6,8 @@
 // every random draw comes from the generation thread's own rand() at a fixed point of the
 // sequence: the same draws and the same noise always build the same world.
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -41,6 +43,18 @@ constexpr int64_t kTerrainRiverSpacing = 240;
 
 // A height class raises R by this much; contour tiles add 128 on top.
 constexpr int kTerrainClassStep = 4;
+
+// The margins the two lowest classes keep before they rise, each one tile wider on a coin:
+// class 0 from the shore, class 1 from class 0.
+constexpr int kTerrainShoreMargin = 5;
+constexpr int kTerrainLowClassMargin = 6;
+// How far the visit of a tile in a height pass reads from it: a margin's window reaches that
+// far (the margin plus its coin) west and north, one less east and south.
+constexpr int kTerrainRaiseReach = std::max(kTerrainShoreMargin, kTerrainLowClassMargin) + 1;
+// A height pass looks for raises again as long as it finds new ones, this many rounds at most;
+// a world that needs more (long chains of raises, each waiting on the one before) is finished
+// tile by tile.
+constexpr int kTerrainRaiseRounds = 32;
 
 // (R − 4) / 4 truncated toward zero: water is −1, R 1 to 7 are class index 0.
 int terrainClassIndex(uint8_t r) { return (int(r) - kTerrainClassStep) / kTerrainClassStep; }
@@ -81,17 +95,22 @@ int64_t terrainFold(int64_t s, int64_t size) {
 
 // The neighbourhood window around (x, y): columns max(0, x − r) to min(x + r, width − 1) − 1
 // and rows likewise. It reaches one tile further west and north than east and south, and never
-// covers the last column or row of the world.
-template <typename Predicate>
-bool terrainWindowHas(const WorldGeneration& gen, int x, int y, int r, Predicate matches) {
+// covers the last column or row of the world. rAt(tx, ty) tells a tile's R.
+template <typename RAt, typename Predicate>
+bool terrainWindowHas(const WorldGeneration& gen, int x, int y, int r, RAt rAt, Predicate matches) {
     const int x0 = x - r > 0 ? x - r : 0;
     const int y0 = y - r > 0 ? y - r : 0;
     const int x1 = (x + r < gen.width - 1 ? x + r : gen.width - 1) - 1;
     const int y1 = (y + r < gen.height - 1 ? y + r : gen.height - 1) - 1;
     for (int ty = y0; ty <= y1; ++ty)
         for (int tx = x0; tx <= x1; ++tx)
-            if (matches(gen.getWorldPixel(tx, ty))) return true;
+            if (matches(rAt(tx, ty))) return true;
     return false;
+}
+
+// The R of the world's tiles as they stand.
+auto terrainWorldR(const WorldGeneration& gen) {
+    return [&gen](int tx, int ty) { return gen.getWorldPixel(tx, ty).r; };
 }
 
 // The first contour flag of the row at or after x, or width when none is left. The flags are
@@ -140,24 +159,35 @@ void terrainRaiseShore(WorldGeneration& gen, int x, int y) {
     gen.setWorldPixel(x, y, p);
 }
 
-// canRaiseHeight drawing from `state`. The one draw (a class 0 or 1 tile's margin) comes first;
-// the tests that follow have no effects, so the costly windows go last and are skipped
-// whenever a neighbour already blocks.
-bool terrainCanRaise(const WorldGeneration& gen, int x, int y, uint32_t& state) {
-    const uint8_t own = gen.getWorldPixel(x, y).r;
-    if (own == 0) return false;
-
-    // The lowest classes keep a margin from the shore and from the class below.
+// The lowest classes keep a margin from the shore and from the class below: the margin of a
+// tile of R `own` whose coin (a draw's parity) came up `coin`; 0 for the higher classes.
+int terrainMargin(uint8_t own, int coin) {
     const int cls = terrainClassIndex(own);
-    int margin = 0;
-    if (cls == 0)
-        margin = standardRandStep(state) % 2 + 5;
-    else if (cls == 1)
-        margin = standardRandStep(state) % 2 + 6;
+    if (cls == 0) return coin + kTerrainShoreMargin;
+    if (cls == 1) return coin + kTerrainLowClassMargin;
+    return 0;
+}
 
+// Whether a tile of R `own` draws its margin's coin (it is land of class 0 or 1).
+bool terrainDrawsCoin(uint8_t own) { return own != 0 && terrainClassIndex(own) <= 1; }
+
+// What the rule of canRaiseHeight says of a land tile: it rises, or it is blocked by something
+// that raises around it may lift (a lower neighbour, class 0 nearby), or by water, which stays.
+enum class TerrainRise { yes, blocked, never };
+
+// The rule of canRaiseHeight for land tile (x, y) of R `own` with its margin, reading the R of
+// its neighbours through rAt(tx, ty) and asking zeroNear(margin) whether a tile of class 0
+// lies in its window. The tests have no effects, so the costly windows go last and are skipped
+// whenever a neighbour already blocks. A raise around the tile only ever lifts a block (water
+// stays water, and a neighbour's class or the classes in a window only grow), so the rule
+// never turns from yes to no as tiles around it rise.
+template <class RAt, class ZeroNear>
+TerrainRise terrainRiseVerdict(const WorldGeneration& gen, int x, int y, uint8_t own, int margin, RAt rAt,
+                               ZeroNear zeroNear) {
+    const int cls = terrainClassIndex(own);
     auto blocks = [&](int tx, int ty) {
-        const uint8_t r = gen.getWorldPixel(tx, ty).r;
-        return r == 0 || r < own;
+        const uint8_t r = rAt(tx, ty);
+        return r == 0 ? TerrainRise::never : r < own ? TerrainRise::blocked : TerrainRise::yes;
     };
     const int width = gen.width;
     const int height = gen.height;
@@ -165,30 +195,51 @@ bool terrainCanRaise(const WorldGeneration& gen, int x, int y, uint32_t& state) 
     const bool hasSouth = y < height - 1;
     const bool hasWest = x > 0;
     const bool hasEast = x < width - 1;
-    if (hasNorth && blocks(x, y - 1)) return false;
-    if (hasSouth && blocks(x, y + 1)) return false;
+    TerrainRise verdict = TerrainRise::yes;
+    auto blocked = [&](bool there, int tx, int ty) {
+        if (there) verdict = blocks(tx, ty);
+        return verdict != TerrainRise::yes;
+    };
+    if (blocked(hasNorth, x, y - 1) || blocked(hasSouth, x, y + 1)) return verdict;
     // The world is continuous east-west, so the first and last columns are neighbours.
-    if (blocks(hasWest ? x - 1 : width - 1, y)) return false;
-    if (blocks(hasEast ? x + 1 : 0, y)) return false;
+    if (blocked(true, hasWest ? x - 1 : width - 1, y) || blocked(true, hasEast ? x + 1 : 0, y)) return verdict;
     // The diagonals do not wrap.
-    if (hasNorth && hasWest && blocks(x - 1, y - 1)) return false;
-    if (hasNorth && hasEast && blocks(x + 1, y - 1)) return false;
-    if (hasSouth && hasWest && blocks(x - 1, y + 1)) return false;
-    if (hasSouth && hasEast && blocks(x + 1, y + 1)) return false;
+    if (blocked(hasNorth && hasWest, x - 1, y - 1) || blocked(hasNorth && hasEast, x + 1, y - 1) ||
+        blocked(hasSouth && hasWest, x - 1, y + 1) || blocked(hasSouth && hasEast, x + 1, y + 1))
+        return verdict;
 
-    if (cls == 0 && gen.isWaterNear(x, y, margin)) return false;
-    if (cls == 1 && gen.hasClassNear(x, y, 0, margin)) return false;
-    return true;
+    if (cls == 0 && gen.isWaterNear(x, y, margin)) return TerrainRise::never;
+    if (cls == 1 && zeroNear(margin)) return TerrainRise::blocked;
+    return TerrainRise::yes;
+}
+
+// canRaiseHeight drawing from `state`: the one draw (a class 0 or 1 tile's margin) comes first.
+bool terrainCanRaise(const WorldGeneration& gen, int x, int y, uint32_t& state) {
+    const uint8_t own = gen.getWorldPixel(x, y).r;
+    if (own == 0) return false;
+    const int coin = terrainDrawsCoin(own) ? standardRandStep(state) % 2 : 0;
+    auto zeroNear = [&](int margin) { return gen.hasClassNear(x, y, 0, margin); };
+    return terrainRiseVerdict(gen, x, y, own, terrainMargin(own, coin), terrainWorldR(gen), zeroNear) ==
+           TerrainRise::yes;
 }
 
 // Height pass k + 1 on one tile whose pass noise value is u, drawing from `state`.
 inline void terrainRaiseWith(WorldGeneration& gen, int x, int y, int k, float u, uint32_t& state) {
     if (!(u > kTerrainRaiseAbove[k] || u < kTerrainRaiseBelow[k])) return;
     if (!terrainCanRaise(gen, x, y, state)) return;
-    // In place: the tiles after this one in the pass see the raised class.
-    sf::Color p = gen.getWorldPixel(x, y);
+    // In place: the tiles after this one in the pass see the raised class. Only land rises and
+    // stays land, so the water bits, which other rows of the pass read, are left untouched.
+    sf::Color& p = gen.world[size_t(y) * gen.width + size_t(x)];
     p.r = uint8_t(p.r + kTerrainClassStep);
-    gen.setWorldPixel(x, y, p);
+}
+
+// Height pass k + 1 on the candidates of word w of row y (a bit a tile), in order.
+void terrainRaiseWord(WorldGeneration& gen, int y, int k, size_t w, uint64_t word, const int32_t* columns,
+                      const float* noiseRow, uint32_t& state) {
+    for (; word != 0; word &= word - 1) {
+        const int x = int(w * 64) + std::countr_zero(word);
+        terrainRaiseWith(gen, x, y, k, noiseRow[columns[x]], state);
+    }
 }
 
 } // namespace
@@ -296,40 +347,245 @@ void WorldGeneration::raiseRow(int y, int pass, const int32_t* columns, const fl
     if (pass < 1 || pass > 4) return;
     std::vector<uint64_t> candidates((size_t(width) + 63) / 64);
     findRaiseCandidates(y, pass, columns, noiseRow, candidates.data());
-    raiseCandidates(y, pass, columns, noiseRow, candidates.data());
+    // A draw a candidate of the lowest classes: they step a copy of the thread's state.
+    uint32_t state = threadRandState();
+    for (size_t w = 0; w < candidates.size(); ++w)
+        terrainRaiseWord(*this, y, pass - 1, w, candidates[w], columns, noiseRow, state);
+    threadSrand(state);
 }
 
-void WorldGeneration::findRaiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow,
-                                          uint64_t* candidates) const {
-    if (pass < 1 || pass > 4) return;
+int WorldGeneration::findRaiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow,
+                                         uint64_t* candidates) const {
+    if (pass < 1 || pass > 4) return 0;
     const float above = kTerrainRaiseAbove[pass - 1];
     const float below = kTerrainRaiseBelow[pass - 1];
     const sf::Color* row = world.data() + size_t(y) * width;
     // Without a branch: half the tiles of a row pass the noise test, in no order a branch
-    // could learn. Water never rises.
+    // could learn. Water never rises. A candidate of class 0 or 1 draws its margin.
+    int draws = 0;
     for (int x0 = 0; x0 < width; x0 += 64) {
         const int x1 = x0 + 64 < width ? x0 + 64 : width;
         uint64_t word = 0;
         for (int x = x0; x < x1; ++x) {
             const float u = noiseRow[columns[x]];
-            word |= uint64_t(((u > above) | (u < below)) & (row[x].r != 0)) << (x - x0);
+            const bool candidate = ((u > above) | (u < below)) & (row[x].r != 0);
+            word |= uint64_t(candidate) << (x - x0);
+            draws += int(candidate & (terrainClassIndex(row[x].r) <= 1));
         }
         candidates[size_t(x0) >> 6] = word;
     }
+    return draws;
 }
 
-void WorldGeneration::raiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow,
-                                      const uint64_t* candidates) {
-    if (pass < 1 || pass > 4) return;
+bool WorldGeneration::raisePass(int pass, size_t threads) {
+    if (pass < 1 || pass > 4) return !stopRequested();
+    const std::vector<int32_t> columns = passCoordinates(pass, width);
+    const std::vector<int32_t> rows = passCoordinates(pass, height);
     const size_t words = (size_t(width) + 63) / 64;
-    // A draw a candidate of the lowest classes: they step a copy of the thread's state.
-    uint32_t state = threadRandState();
-    for (size_t w = 0; w < words; ++w)
-        for (uint64_t word = candidates[w]; word != 0; word &= word - 1) {
-            const int x = int(w * 64) + std::countr_zero(word);
-            terrainRaiseWith(*this, x, y, pass - 1, noiseRow[columns[x]], state);
+    const size_t planeWords = words * height;
+    auto bitAt = [words](const LargeBuffer<uint64_t>& plane, int x, int y) {
+        return (plane[size_t(y) * words + (size_t(x) >> 6)] >> (x & 63)) & 1;
+    };
+
+    // The pass's raises are found in rounds, on all threads, while the world image stays as the
+    // pass found it. Every tile is judged as the pass in order judges it: the tiles before it
+    // (rows above, and the row's tiles to the west) raised as far as found so far, the tiles
+    // after it as they were. Round 0 judges every candidate; each later round judges again the
+    // candidates near a raise the round before found. A raise only ever lifts blocks, so what
+    // a round finds the pass in order finds too, and once a round finds nothing new, every
+    // tile stands as the pass in order would leave it.
+    LargeBuffer<uint64_t> candidates(planeWords), coins(planeWords), raised(planeWords, 0), fresh(planeWords),
+        found(planeWords), stuck(planeWords), zero(planeWords), zeroKept(planeWords);
+    std::vector<int> draws(height);
+    // The calling thread's draws: the rows' draws follow on from them.
+    std::vector<uint32_t> firstState(size_t(height) + 1);
+    firstState[0] = threadRandState();
+    // A tile's view of the world: its neighbours' R, and whether class 0 lies in its window,
+    // with the tiles before it raised where `lifted` says so.
+    auto before = [](int x, int y, int tx, int ty) { return ty < y || (ty == y && tx < x); };
+    auto rAtFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y) {
+        return [&, x, y](int tx, int ty) -> uint8_t {
+            const uint8_t r = world[size_t(ty) * width + size_t(tx)].r;
+            return before(x, y, tx, ty) && bitAt(lifted, tx, ty) ? uint8_t(r + kTerrainClassStep) : r;
+        };
+    };
+    // The window of hasClassNear, a row's span a word at a time: the tiles of class 0, less
+    // those before the tile that were lifted out of it.
+    auto zeroNearFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y) {
+        return [&, x, y](int r) {
+            const int x0 = x - r > 0 ? x - r : 0;
+            const int y0 = y - r > 0 ? y - r : 0;
+            const int x1 = (x + r < width - 1 ? x + r : width - 1) - 1;
+            const int y1 = (y + r < height - 1 ? y + r : height - 1) - 1;
+            for (int ty = y0; ty <= y1; ++ty)
+                for (int w = x0 >> 6; w <= x1 >> 6 && x0 <= x1; ++w) {
+                    const size_t i = size_t(ty) * words + size_t(w);
+                    uint64_t span = ~uint64_t{0};
+                    if (w == x0 >> 6) span &= ~uint64_t{0} << (x0 & 63);
+                    if (w == x1 >> 6) span &= ~uint64_t{0} >> (63 - (x1 & 63));
+                    uint64_t liftedOut = lifted[i] & ~zeroKept[i];
+                    if (ty == y) {
+                        // The row's own tiles before x: the whole words west of x's, and part of x's.
+                        const int bitsBefore = w < (x >> 6) ? 64 : w == (x >> 6) ? (x & 63) : 0;
+                        liftedOut &= bitsBefore == 64 ? ~uint64_t{0} : (uint64_t{1} << bitsBefore) - 1;
+                    } else if (ty > y) {
+                        liftedOut = 0;
+                    }
+                    if (zero[i] & ~liftedOut & span) return true;
+                }
+            return false;
+        };
+    };
+    auto verdictFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y, uint8_t own, int margin) {
+        return terrainRiseVerdict(*this, x, y, own, margin, rAtFrom(lifted, x, y), zeroNearFrom(lifted, x, y));
+    };
+    auto rises = [&](int x, int y) {
+        const uint8_t own = world[size_t(y) * width + size_t(x)].r;
+        return verdictFrom(raised, x, y, own, terrainMargin(own, int(bitAt(coins, x, y)))) == TerrainRise::yes;
+    };
+
+    // Each row's candidates and how many of them draw; its tiles of class 0, and those of them
+    // a raise leaves in class 0 (R 1 to 3).
+    auto findRow = [&](size_t y) {
+        draws[y] = findRaiseCandidates(int(y), pass, columns.data(), noise + size_t(rows[y]) * width,
+                                       candidates.data() + y * words);
+        const sf::Color* row = world.data() + y * width;
+        for (size_t w = 0; w < words; ++w) {
+            uint64_t zeroWord = 0, keptWord = 0;
+            for (size_t b = 0; b < 64 && w * 64 + b < width; ++b) {
+                const uint8_t r = row[w * 64 + b].r;
+                zeroWord |= uint64_t(r != 0 && terrainClassIndex(r) == 0) << b;
+                keptWord |= uint64_t(r != 0 && terrainClassIndex(uint8_t(r + kTerrainClassStep)) == 0) << b;
+            }
+            zero[y * words + w] = zeroWord;
+            zeroKept[y * words + w] = keptWord;
         }
-    threadSrand(state);
+    };
+    // Round 0 on a row: its coins drawn in order from where the row's draws begin, and every
+    // candidate judged, and those that stay down judged again at best.
+    auto firstRoundRow = [&](size_t y) {
+        uint32_t state = firstState[y];
+        for (size_t w = 0; w < words; ++w) {
+            uint64_t coinWord = 0, foundWord = 0, stuckWord = 0;
+            for (uint64_t bits = candidates[y * words + w]; bits != 0; bits &= bits - 1) {
+                const int b = std::countr_zero(bits);
+                const int x = int(w * 64) + b;
+                const uint8_t own = world[y * width + size_t(x)].r;
+                const int coin = terrainDrawsCoin(own) ? standardRandStep(state) % 2 : 0;
+                coinWord |= uint64_t(coin) << b;
+                // Judged as the pass found the world, then, if blocked, with every candidate
+                // before it raised: the most it can see. A tile that stays down even so, or
+                // that water blocks, is stuck and not judged again.
+                const int margin = terrainMargin(own, coin);
+                const TerrainRise verdict = verdictFrom(raised, x, int(y), own, margin);
+                if (verdict == TerrainRise::yes)
+                    foundWord |= uint64_t{1} << b;
+                else if (verdict == TerrainRise::never ||
+                         verdictFrom(candidates, x, int(y), own, margin) != TerrainRise::yes)
+                    stuckWord |= uint64_t{1} << b;
+            }
+            coins[y * words + w] = coinWord;
+            found[y * words + w] = foundWord;
+            stuck[y * words + w] = stuckWord;
+        }
+        addRowProgress(int(y));
+    };
+    // A later round on a row: the candidates neither raised nor stuck yet that lie within the
+    // reach of a raise the round before found, after it.
+    std::vector<std::vector<uint64_t>> aboveOf(std::max<size_t>(threads, 1), std::vector<uint64_t>(words));
+    auto laterRoundRow = [&](size_t y, std::vector<uint64_t>& above) {
+        const size_t reach = size_t(kTerrainRaiseReach);
+        std::fill(above.begin(), above.end(), 0);
+        for (size_t ty = y >= reach ? y - reach : 0; ty < y; ++ty)
+            for (size_t w = 0; w < words; ++w) above[w] |= fresh[ty * words + w];
+        const uint64_t* freshRow = fresh.data() + y * words;
+        for (size_t w = 0; w < words; ++w) {
+            // The rows above within reach, spread as far both ways; the row's own raises
+            // spread east only, to the tiles after them.
+            uint64_t near = above[w];
+            for (size_t shift = 1; shift <= reach; ++shift) {
+                near |= above[w] << shift | above[w] >> shift | freshRow[w] << shift;
+                if (w > 0) near |= (above[w - 1] | freshRow[w - 1]) >> (64 - shift);
+                if (w + 1 < words) near |= above[w + 1] << (64 - shift);
+            }
+            // The row's last tile has the first for its east neighbour.
+            if (w == words - 1 && (freshRow[0] & 1)) near |= uint64_t{1} << ((width - 1) & 63);
+            const size_t i = y * words + w;
+            uint64_t foundWord = 0;
+            for (uint64_t judge = candidates[i] & ~raised[i] & ~stuck[i] & near; judge != 0; judge &= judge - 1) {
+                const int b = std::countr_zero(judge);
+                if (rises(int(w * 64) + b, int(y))) foundWord |= uint64_t{1} << b;
+            }
+            found[i] = foundWord;
+        }
+    };
+
+    enum class Step { find, firstRound, laterRound, end };
+    Step step = Step::find;
+    int round = 0;
+    bool settled = false;
+    std::atomic<size_t> nextRow{0};
+    // Between steps, on one thread: where each row's draws begin, and a round's raises added.
+    auto betweenSteps = [&]() noexcept {
+        nextRow.store(0, std::memory_order_relaxed);
+        if (stopRequested()) {
+            step = Step::end;
+            return;
+        }
+        if (step == Step::find) {
+            for (size_t y = 0; y < height; ++y) firstState[y + 1] = standardRandSkip(firstState[y], uint64_t(draws[y]));
+            step = Step::firstRound;
+            return;
+        }
+        bool any = false;
+        for (size_t i = 0; i < planeWords; ++i) {
+            raised[i] |= found[i];
+            any |= found[i] != 0;
+        }
+        fresh.swap(found);
+        ++round;
+        settled = !any;
+        step = settled || round >= kTerrainRaiseRounds ? Step::end : Step::laterRound;
+    };
+    const size_t workers = std::max<size_t>(1, std::min(threads, size_t(height)));
+    std::barrier sync(std::ptrdiff_t(workers), betweenSteps);
+    std::atomic<size_t> nextWorker{0};
+    forEachOnThreads(workers, workers, [&](size_t) {
+        std::vector<uint64_t>& above = aboveOf[nextWorker++];
+        while (step != Step::end) {
+            const Step now = step;
+            for (size_t y = nextRow++; y < height; y = nextRow++) {
+                if (now == Step::find)
+                    findRow(y);
+                else if (now == Step::firstRound)
+                    firstRoundRow(y);
+                else
+                    laterRoundRow(y, above);
+            }
+            sync.arrive_and_wait();
+        }
+    });
+    threadSrand(firstState[height]);
+    if (stopRequested()) return false;
+
+    // Chains of raises longer than the rounds: the rest judged in order, each tile seeing the
+    // raises found before it.
+    if (!settled)
+        for (int y = 0; y < height; ++y)
+            for (size_t w = 0; w < words; ++w)
+                for (uint64_t judge = candidates[size_t(y) * words + w] & ~raised[size_t(y) * words + w] &
+                                      ~stuck[size_t(y) * words + w];
+                     judge != 0; judge &= judge - 1) {
+                    const int b = std::countr_zero(judge);
+                    if (rises(int(w * 64) + b, y)) raised[size_t(y) * words + w] |= uint64_t{1} << b;
+                }
+
+    for (size_t i = 0; i < planeWords; ++i)
+        for (uint64_t bits = raised[i]; bits != 0; bits &= bits - 1) {
+            sf::Color& p = world[(i / words) * width + (i % words) * 64 + size_t(std::countr_zero(bits))];
+            p.r = uint8_t(p.r + kTerrainClassStep);
+        }
+    return true;
 }
 
 bool WorldGeneration::canRaiseHeight(int x, int y) const {
@@ -340,7 +596,7 @@ bool WorldGeneration::canRaiseHeight(int x, int y) const {
 }
 
 bool WorldGeneration::isWaterNear(int x, int y, int r) const {
-    if (waterBits.empty()) return terrainWindowHas(*this, x, y, r, [](sf::Color p) { return p.r == 0; });
+    if (waterBits.empty()) return terrainWindowHas(*this, x, y, r, terrainWorldR(*this), [](uint8_t tileR) { return tileR == 0; });
     // The same window as terrainWindowHas, a row's span tested a word of 64 tiles at a time.
     const int x0 = x - r > 0 ? x - r : 0;
     const int y0 = y - r > 0 ? y - r : 0;
@@ -390,7 +646,7 @@ void WorldGeneration::keepWaterBits(bool keep, bool onEveryCore) {
 }
 
 bool WorldGeneration::hasClassNear(int x, int y, int cls, int r) const {
-    return terrainWindowHas(*this, x, y, r, [cls](sf::Color p) { return terrainClassIndex(p.r) == cls; });
+    return terrainWindowHas(*this, x, y, r, terrainWorldR(*this), [cls](uint8_t tileR) { return terrainClassIndex(tileR) == cls; });
 }
 
 void WorldGeneration::widenContours() {

@@ -16,6 +16,20 @@ inline int standardRandStep(uint32_t& state) {
     return static_cast<int>((state / 65536u) % 32768u);
 }
 
+// The state `steps` calls of standardRandStep leave behind, in about log2(steps) multiplications:
+// a step is s -> a·s + c, and a step taken twice is s -> a²·s + (a + 1)·c. Work split among
+// threads starts each part from the state the parts before it leave, without drawing them.
+inline uint32_t standardRandSkip(uint32_t state, uint64_t steps) {
+    uint32_t multiplier = 1103515245u;
+    uint32_t increment = 12345u;
+    for (; steps != 0; steps >>= 1) {
+        if (steps & 1) state = state * multiplier + increment;
+        increment *= multiplier + 1u;
+        multiplier *= multiplier;
+    }
+    return state;
+}
+
 int threadRand();
 void threadSrand(unsigned seed);
 // The calling thread's state: a loop that draws millions of times steps a copy of it with
