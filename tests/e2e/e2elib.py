@@ -317,6 +317,8 @@ class Run:
         raise Failed(message)
 
     def stop(self):
+        if self.xvfb and self.xvfb.poll() is None:
+            xgrab.forget(os.environ.get("DISPLAY", ""))
         for child in (self.process, self.xvfb):
             if child and child.poll() is None:
                 child.kill()

@@ -54,6 +54,11 @@ class _Connection:
         if not self.display:
             raise GrabFailed("cannot open the X display %s" % name)
 
+    def close(self):
+        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x.XCloseDisplay(self.display)
+        self.display = None
+
     def grab(self, window):
         x, display = self.x, self.display
         errors = _errors[0]
@@ -82,6 +87,15 @@ class _Connection:
 
 
 _connections = {}
+
+
+def forget(display_name):
+    """Closes the connection to a display whose server is about to end. A later server may get
+    the same number, and the X library ends the whole process on the first request that meets
+    the old server's closed socket."""
+    connection = _connections.pop(display_name, None)
+    if connection is not None:
+        connection.close()
 
 
 def grab(window, display_name=None):
