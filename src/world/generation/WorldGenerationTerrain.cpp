@@ -95,16 +95,41 @@ int64_t terrainFold(int64_t s, int64_t size) {
 
 // The neighbourhood window around (x, y): columns max(0, x − r) to min(x + r, width − 1) − 1
 // and rows likewise. It reaches one tile further west and north than east and south, and never
-// covers the last column or row of the world. rAt(tx, ty) tells a tile's R.
+// covers the last column or row of the world.
+struct TerrainWindow {
+    int x0, y0, x1, y1; // inclusive; empty when x1 < x0 or y1 < y0
+};
+
+TerrainWindow terrainWindow(const WorldGeneration& gen, int x, int y, int r) {
+    return {x - r > 0 ? x - r : 0, y - r > 0 ? y - r : 0, (x + r < gen.width - 1 ? x + r : gen.width - 1) - 1,
+            (y + r < gen.height - 1 ? y + r : gen.height - 1) - 1};
+}
+
+// Whether the window holds a tile that matches, rAt(tx, ty) telling a tile's R.
 template <typename RAt, typename Predicate>
 bool terrainWindowHas(const WorldGeneration& gen, int x, int y, int r, RAt rAt, Predicate matches) {
-    const int x0 = x - r > 0 ? x - r : 0;
-    const int y0 = y - r > 0 ? y - r : 0;
-    const int x1 = (x + r < gen.width - 1 ? x + r : gen.width - 1) - 1;
-    const int y1 = (y + r < gen.height - 1 ? y + r : gen.height - 1) - 1;
-    for (int ty = y0; ty <= y1; ++ty)
-        for (int tx = x0; tx <= x1; ++tx)
+    const TerrainWindow window = terrainWindow(gen, x, y, r);
+    for (int ty = window.y0; ty <= window.y1; ++ty)
+        for (int tx = window.x0; tx <= window.x1; ++tx)
             if (matches(rAt(tx, ty))) return true;
+    return false;
+}
+
+// The same window read from planes of a bit a tile, a row's span a word of 64 tiles at a
+// time: whether wordHas(ty, w, span) holds for a word w of a row ty, `span` masking the
+// window's tiles of that word.
+template <typename WordHas>
+bool terrainWindowWordsHave(const WorldGeneration& gen, int x, int y, int r, WordHas wordHas) {
+    const TerrainWindow window = terrainWindow(gen, x, y, r);
+    if (window.x1 < window.x0) return false;
+    const int first = window.x0 >> 6, last = window.x1 >> 6;
+    const uint64_t firstMask = ~uint64_t{0} << (window.x0 & 63);
+    const uint64_t lastMask = ~uint64_t{0} >> (63 - (window.x1 & 63));
+    for (int ty = window.y0; ty <= window.y1; ++ty)
+        for (int w = first; w <= last; ++w) {
+            const uint64_t span = (w == first ? firstMask : ~uint64_t{0}) & (w == last ? lastMask : ~uint64_t{0});
+            if (wordHas(ty, size_t(w), span)) return true;
+        }
     return false;
 }
 
@@ -413,27 +438,18 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // those before the tile that were lifted out of it.
     auto zeroNearFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y) {
         return [&, x, y](int r) {
-            const int x0 = x - r > 0 ? x - r : 0;
-            const int y0 = y - r > 0 ? y - r : 0;
-            const int x1 = (x + r < width - 1 ? x + r : width - 1) - 1;
-            const int y1 = (y + r < height - 1 ? y + r : height - 1) - 1;
-            for (int ty = y0; ty <= y1; ++ty)
-                for (int w = x0 >> 6; w <= x1 >> 6 && x0 <= x1; ++w) {
-                    const size_t i = size_t(ty) * words + size_t(w);
-                    uint64_t span = ~uint64_t{0};
-                    if (w == x0 >> 6) span &= ~uint64_t{0} << (x0 & 63);
-                    if (w == x1 >> 6) span &= ~uint64_t{0} >> (63 - (x1 & 63));
-                    uint64_t liftedOut = lifted[i] & ~zeroKept[i];
-                    if (ty == y) {
-                        // The row's own tiles before x: the whole words west of x's, and part of x's.
-                        const int bitsBefore = w < (x >> 6) ? 64 : w == (x >> 6) ? (x & 63) : 0;
-                        liftedOut &= bitsBefore == 64 ? ~uint64_t{0} : (uint64_t{1} << bitsBefore) - 1;
-                    } else if (ty > y) {
-                        liftedOut = 0;
-                    }
-                    if (zero[i] & ~liftedOut & span) return true;
+            return terrainWindowWordsHave(*this, x, y, r, [&](int ty, size_t w, uint64_t span) {
+                const size_t i = size_t(ty) * words + w;
+                uint64_t liftedOut = lifted[i] & ~zeroKept[i];
+                if (ty == y) {
+                    // The row's own tiles before x: the whole words west of x's, and part of x's.
+                    const size_t own = size_t(x) >> 6;
+                    liftedOut &= w < own ? ~uint64_t{0} : w == own ? (uint64_t{1} << (x & 63)) - 1 : 0;
+                } else if (ty > y) {
+                    liftedOut = 0;
                 }
-            return false;
+                return (zero[i] & ~liftedOut & span) != 0;
+            });
         };
     };
     auto verdictFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y, uint8_t own, int margin) {
@@ -492,7 +508,6 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     };
     // A later round on a row: the candidates neither raised nor stuck yet that lie within the
     // reach of a raise the round before found, after it.
-    std::vector<std::vector<uint64_t>> aboveOf(std::max<size_t>(threads, 1), std::vector<uint64_t>(words));
     auto laterRoundRow = [&](size_t y, std::vector<uint64_t>& above) {
         const size_t reach = size_t(kTerrainRaiseReach);
         std::fill(above.begin(), above.end(), 0);
@@ -549,9 +564,8 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     };
     const size_t workers = std::max<size_t>(1, std::min(threads, size_t(height)));
     std::barrier sync(std::ptrdiff_t(workers), betweenSteps);
-    std::atomic<size_t> nextWorker{0};
     forEachOnThreads(workers, workers, [&](size_t) {
-        std::vector<uint64_t>& above = aboveOf[nextWorker++];
+        std::vector<uint64_t> above(words); // the later rounds' scratch row
         while (step != Step::end) {
             const Step now = step;
             for (size_t y = nextRow++; y < height; y = nextRow++) {
@@ -596,27 +610,11 @@ bool WorldGeneration::canRaiseHeight(int x, int y) const {
 }
 
 bool WorldGeneration::isWaterNear(int x, int y, int r) const {
-    if (waterBits.empty()) return terrainWindowHas(*this, x, y, r, terrainWorldR(*this), [](uint8_t tileR) { return tileR == 0; });
-    // The same window as terrainWindowHas, a row's span tested a word of 64 tiles at a time.
-    const int x0 = x - r > 0 ? x - r : 0;
-    const int y0 = y - r > 0 ? y - r : 0;
-    const int x1 = (x + r < width - 1 ? x + r : width - 1) - 1;
-    const int y1 = (y + r < height - 1 ? y + r : height - 1) - 1;
-    if (x1 < x0) return false;
-    const size_t first = size_t(x0) >> 6, last = size_t(x1) >> 6;
-    const uint64_t firstMask = ~uint64_t{0} << (x0 & 63);
-    const uint64_t lastMask = ~uint64_t{0} >> (63 - (x1 & 63));
-    for (int ty = y0; ty <= y1; ++ty) {
-        const uint64_t* row = waterBits.data() + size_t(ty) * waterWords;
-        if (first == last) {
-            if (row[first] & firstMask & lastMask) return true;
-            continue;
-        }
-        if ((row[first] & firstMask) || (row[last] & lastMask)) return true;
-        for (size_t w = first + 1; w < last; ++w)
-            if (row[w]) return true;
-    }
-    return false;
+    if (waterBits.empty())
+        return terrainWindowHas(*this, x, y, r, terrainWorldR(*this), [](uint8_t tileR) { return tileR == 0; });
+    return terrainWindowWordsHave(*this, x, y, r, [this](int ty, size_t w, uint64_t span) {
+        return (waterBits[size_t(ty) * waterWords + w] & span) != 0;
+    });
 }
 
 void WorldGeneration::keepWaterBits(bool keep, bool onEveryCore) {
@@ -646,7 +644,8 @@ void WorldGeneration::keepWaterBits(bool keep, bool onEveryCore) {
 }
 
 bool WorldGeneration::hasClassNear(int x, int y, int cls, int r) const {
-    return terrainWindowHas(*this, x, y, r, terrainWorldR(*this), [cls](uint8_t tileR) { return terrainClassIndex(tileR) == cls; });
+    return terrainWindowHas(*this, x, y, r, terrainWorldR(*this),
+                            [cls](uint8_t tileR) { return terrainClassIndex(tileR) == cls; });
 }
 
 void WorldGeneration::widenContours() {
