@@ -303,10 +303,10 @@ TEST(TerrainLandPass, SplitPassIsTheTileByTilePass) {
     const struct {
         int width, height;
     } sizes[] = {{97, 61}, {256, 8}, {5, 130}, {1, 1}, {200, 200}};
-    // Values near the contour bands and both sides of every land bound, so that fine and
-    // coarse values often lie close enough to flag a contour.
+    // Values inside and on the ends of the contour bands and both sides of every land bound, so
+    // that fine and coarse values often lie close enough to flag a contour.
     const float values[] = {9.1f, 7.1f, 0.1f, -2.7f, 5.1f, 15.1f, -16.3f, 3.69f, 3.7f, 13.2f, -14.31f, 17.7f,
-                            14.0f, -11.9f, -11.91f, 6.0f, -6.0f, 0.0f, 20.0f, -20.0f};
+                            14.0f, -11.9f, -11.91f, 6.0f, -6.0f, 0.0f, 20.0f, -20.0f, 9.2f, 15.22f, -16.5f, 0.2f};
     for (const auto& size : sizes)
         for (uint8_t scripted : {uint8_t(0), uint8_t(1)}) {
             SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height) + " scripted " +

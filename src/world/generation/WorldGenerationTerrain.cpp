@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/core/random/Parallel.h"
 #include "app/core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
@@ -59,28 +63,89 @@ constexpr int kTerrainRaiseRounds = 32;
 // (R − 4) / 4 truncated toward zero: water is −1, R 1 to 7 are class index 0.
 int terrainClassIndex(uint8_t r) { return (int(r) - kTerrainClassStep) / kTerrainClassStep; }
 
+// The tests of pass 0 are or-ed without short cuts: land and water alternate unpredictably, and
+// a branch a test would cost more than the test. Without branches they also run on several
+// tiles at once.
 bool terrainInBand(float v) {
-    for (const auto& band : kTerrainContourBands)
-        if (v >= band[0] && v <= band[1]) return true;
-    return false;
+    bool in = false;
+    for (const auto& band : kTerrainContourBands) in |= (v >= band[0]) & (v <= band[1]);
+    return in;
 }
 
 // Pass 0's tests on a tile's value v and its coarse value w (the value at a quarter of its
 // coordinates).
 bool terrainContourFound(float v, float w) {
     const float gap = w - v;
-    return (gap < 0 ? -gap : gap) <= kTerrainContourSlack && terrainInBand(v);
+    return ((gap < 0 ? -gap : gap) <= kTerrainContourSlack) & terrainInBand(v);
 }
 
-// The tests are or-ed without short cuts: land and water alternate unpredictably, and a branch
-// a test would cost more than the test.
-bool terrainIsLand(const GenerationArguments& arguments, float v, float w) {
+// Land in a scripted world: beyond the threshold either way; in a free one, in fixed bands.
+template <bool Scripted>
+bool terrainIsLandIn(float threshold, float v, float w) {
     const bool coarse = (w >= 14.0f) | (w < -11.9f);
-    if (arguments.scripted == 1) {
-        const float t = arguments.perlinAmplitude * arguments.perlinThreshold;
-        return (v <= -t) | (v >= t) | coarse;
+    if constexpr (Scripted)
+        return (v <= -threshold) | (v >= threshold) | coarse;
+    else
+        return (v < -14.3f) | ((v >= 3.7f) & (v < 13.2f)) | (v >= 17.7f) | coarse;
+}
+
+bool terrainIsLand(const GenerationArguments& arguments, float v, float w) {
+    const float threshold = arguments.perlinAmplitude * arguments.perlinThreshold;
+    return arguments.scripted == 1 ? terrainIsLandIn<true>(threshold, v, w) : terrainIsLandIn<false>(threshold, v, w);
+}
+
+#if defined(__SSE2__)
+// The same tests on four tiles at once, which share one coarse value: a bit a tile of each
+// result, the first tile in the lowest bit.
+template <bool Scripted>
+void terrainTestFour(float threshold, __m128 v, float coarse, int& land, int& found) {
+    const __m128 w = _mm_set1_ps(coarse);
+    const __m128 coarseLand = _mm_or_ps(_mm_cmpge_ps(w, _mm_set1_ps(14.0f)), _mm_cmplt_ps(w, _mm_set1_ps(-11.9f)));
+    __m128 isLand;
+    if constexpr (Scripted)
+        isLand = _mm_or_ps(_mm_cmple_ps(v, _mm_set1_ps(-threshold)), _mm_cmpge_ps(v, _mm_set1_ps(threshold)));
+    else
+        isLand = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(v, _mm_set1_ps(-14.3f)), _mm_cmpge_ps(v, _mm_set1_ps(17.7f))),
+                           _mm_and_ps(_mm_cmpge_ps(v, _mm_set1_ps(3.7f)), _mm_cmplt_ps(v, _mm_set1_ps(13.2f))));
+    land = _mm_movemask_ps(_mm_or_ps(isLand, coarseLand));
+    // |w − v| by clearing the sign bit, as exact as the negation.
+    const __m128 gap = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(w, v));
+    __m128 inBand = _mm_setzero_ps();
+    for (const auto& band : kTerrainContourBands)
+        inBand = _mm_or_ps(inBand, _mm_and_ps(_mm_cmpge_ps(v, _mm_set1_ps(band[0])), _mm_cmple_ps(v, _mm_set1_ps(band[1]))));
+    found = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(gap, _mm_set1_ps(kTerrainContourSlack)), inBand));
+}
+#endif
+
+// Pass 0's tests on up to 64 tiles (`count`) from the start of a word, into that word of each
+// plane. A tile's coarse value is coarse[i / 4], so four tiles from a multiple of four share it.
+template <bool Scripted>
+void terrainTestWord(float threshold, const float* values, const float* coarse, int count, uint64_t& land,
+                     uint64_t& found) {
+    land = found = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count; i += 4) {
+        int landBits, foundBits;
+        terrainTestFour<Scripted>(threshold, _mm_loadu_ps(values + i), coarse[i >> 2], landBits, foundBits);
+        land |= uint64_t(landBits) << i;
+        found |= uint64_t(foundBits) << i;
     }
-    return (v < -14.3f) | ((v >= 3.7f) & (v < 13.2f)) | (v >= 17.7f) | coarse;
+#endif
+    for (; i < count; ++i) {
+        land |= uint64_t(terrainIsLandIn<Scripted>(threshold, values[i], coarse[i >> 2])) << i;
+        found |= uint64_t(terrainContourFound(values[i], coarse[i >> 2])) << i;
+    }
+}
+
+// Pass 0's land and contour tests on the tiles of row `row` (coarse values in `coarseRow`),
+// into a word of each plane per 64 tiles.
+template <bool Scripted>
+void terrainTestRow(float threshold, const float* row, const float* coarseRow, int width, uint64_t* land,
+                    uint64_t* found) {
+    for (int x0 = 0; x0 < width; x0 += 64)
+        terrainTestWord<Scripted>(threshold, row + x0, coarseRow + x0 / 4, x0 + 64 < width ? 64 : width - x0,
+                                  land[x0 >> 6], found[x0 >> 6]);
 }
 
 // Folds a scaled coordinate back into [0, size) by mirroring at each edge it crosses.
@@ -157,6 +222,16 @@ int terrainNextContour(const uint8_t* row, int x, int width) {
     return width;
 }
 
+// A river source at (x, y), unless one already lies within the spacing.
+void terrainAddRiverSource(WorldGeneration& gen, int x, int y) {
+    for (const TilePoint& kept : gen.riverSources) {
+        const int64_t dx = int64_t(kept.x) - x;
+        const int64_t dy = int64_t(kept.y) - y;
+        if (dx * dx + dy * dy <= kTerrainRiverSpacing * kTerrainRiverSpacing) return;
+    }
+    gen.riverSources.push_back({x, y});
+}
+
 // Pass 0 on land tile (x, y), drawing from `state`: a tree on a coin (coinFlip's test), then a
 // rare river source that keeps its distance from the others.
 void terrainPlant(WorldGeneration& gen, uint32_t& state, int x, int y) {
@@ -168,12 +243,34 @@ void terrainPlant(WorldGeneration& gen, uint32_t& state, int x, int y) {
         gen.setWorldPixel(x, y, tile);
 
     if (standardRandStep(state) % 780 != 400 || standardRandStep(state) % 280 != 30) return;
-    for (const TilePoint& kept : gen.riverSources) {
-        const int64_t dx = int64_t(kept.x) - x;
-        const int64_t dy = int64_t(kept.y) - y;
-        if (dx * dx + dy * dy <= kTerrainRiverSpacing * kTerrainRiverSpacing) return;
-    }
-    gen.riverSources.push_back({x, y});
+    terrainAddRiverSource(gen, x, y);
+}
+
+// terrainPlant on every land tile of a row, with the same draws, into a row of the world
+// image. The tree's coin comes up either way in no order a branch could learn, so the states
+// one, two and three steps on are all worked out from the tile's first state and the coin
+// picks among them; only the rare river draw takes a branch.
+void terrainPlantRow(WorldGeneration& gen, uint32_t& state, int y, const uint64_t* landRow) {
+    constexpr uint32_t a1 = 1103515245u, c1 = 12345u;
+    constexpr uint32_t a2 = a1 * a1, c2 = a1 * c1 + c1;
+    constexpr uint32_t a3 = a2 * a1, c3 = a1 * c2 + c1;
+    auto value = [](uint32_t s) { return (s >> 16) & 0x7fffu; };
+    sf::Color* row = gen.world.data() + size_t(y) * gen.width;
+    uint32_t s = state;
+    const size_t words = (size_t(gen.width) + 63) / 64;
+    for (size_t word = 0; word < words; ++word)
+        for (uint64_t bits = landRow[word]; bits != 0; bits &= bits - 1) {
+            const int x = int(word * 64 + size_t(std::countr_zero(bits)));
+            const uint32_t s1 = s * a1 + c1, s2 = s * a2 + c2, s3 = s * a3 + c3;
+            const bool tree = value(s1) % 25 < 13;
+            sf::Color tile = kLandColor;
+            tile.g = tree ? uint8_t(value(s2) % 16 + 1) : kLandColor.g;
+            row[x] = tile;
+            // The river draw: the step after the tree's draws.
+            s = tree ? s3 : s2;
+            if (value(s) % 780 == 400 && standardRandStep(s) % 280 == 30) terrainAddRiverSource(gen, x, y);
+        }
+    state = s;
 }
 
 // One class up, and a tree on a coin: a water tile the cliff pass turns into shore.
@@ -296,40 +393,37 @@ LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
         const int firstRow = int(band) * kBandRows;
         return std::pair<int, int>(firstRow, std::min(int(height), firstRow + kBandRows));
     };
+    const float threshold = arguments.perlinAmplitude * arguments.perlinThreshold;
+    const bool scripted = arguments.scripted == 1;
     forEachOnEveryCore(bands, [&](size_t band) {
         const auto [firstRow, endRow] = bandRows(band);
         for (int y = firstRow; y < endRow; ++y) {
             const float* row = noise + size_t(y) * width;
             const float* coarseRow = noise + size_t(y / 4) * width;
-            // A word of each plane is gathered in a register and stored once.
-            for (int x0 = 0; x0 < width; x0 += 64) {
-                const int x1 = x0 + 64 < width ? x0 + 64 : width;
-                uint64_t landWord = 0, foundWord = 0;
-                for (int x = x0; x < x1; ++x) {
-                    const float v = row[x];
-                    const float w = coarseRow[x / 4];
-                    landWord |= uint64_t(terrainIsLand(arguments, v, w)) << (x - x0);
-                    foundWord |= uint64_t(terrainContourFound(v, w)) << (x - x0);
-                }
-                land[size_t(y) * words + (size_t(x0) >> 6)] = landWord;
-                found[size_t(y) * words + (size_t(x0) >> 6)] = foundWord;
-            }
+            uint64_t* landRow = land.data() + size_t(y) * words;
+            uint64_t* foundRow = found.data() + size_t(y) * words;
+            if (scripted)
+                terrainTestRow<true>(threshold, row, coarseRow, width, landRow, foundRow);
+            else
+                terrainTestRow<false>(threshold, row, coarseRow, width, landRow, foundRow);
         }
     });
-    auto isFound = [&](int x, int y) { return (found[size_t(y) * words + (size_t(x) >> 6)] >> (x & 63)) & 1; };
+    // A row's flags come from the found tiles of three rows: its own mirrored east-west, the
+    // mirrored row at the same columns, and the half-turned row shifted by half the width.
+    // Found tiles are few, so they are visited rather than every tile asked.
     forEachOnEveryCore(bands, [&](size_t band) {
         const auto [firstRow, endRow] = bandRows(band);
+        auto eachFound = [&](int y, auto flag) {
+            const uint64_t* row = found.data() + size_t(y) * words;
+            for (size_t w = 0; w < words; ++w)
+                for (uint64_t bits = row[w]; bits != 0; bits &= bits - 1) flag(int(w * 64) + std::countr_zero(bits));
+        };
         for (int y = firstRow; y < endRow; ++y) {
-            const int mirroredY = height - 1 - y;
-            const int turnedY = (y + height - height / 2) % height;
-            // The half-turned source column runs from width − width / 2 and wraps once, counted
-            // along instead of divided out a tile.
-            int turnedX = int(width) - int(width) / 2;
-            for (int x = 0; x < width; ++x) {
-                if (turnedX >= width) turnedX -= width;
-                if (isFound(width - 1 - x, y) | isFound(x, mirroredY) | isFound(turnedX, turnedY)) setContour(x, y, true);
-                ++turnedX;
-            }
+            eachFound(y, [&](int x) { setContour(width - 1 - x, y, true); });
+            eachFound(height - 1 - y, [&](int x) { setContour(x, y, true); });
+            const int half = width / 2;
+            eachFound((y + height - height / 2) % height,
+                      [&](int x) { setContour(x + half < width ? x + half : x + half - width, y, true); });
         }
     });
     return land;
@@ -338,10 +432,14 @@ LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
 void WorldGeneration::plantRow(int y, const uint64_t* landRow) {
     // Three draws a land tile, millions a world: they step a copy of the thread's state.
     uint32_t state = threadRandState();
-    const size_t words = (size_t(width) + 63) / 64;
-    for (size_t word = 0; word < words; ++word)
-        for (uint64_t bits = landRow[word]; bits != 0; bits &= bits - 1)
-            terrainPlant(*this, state, int(word * 64 + size_t(std::countr_zero(bits))), y);
+    if (waterBits.empty()) {
+        terrainPlantRow(*this, state, y, landRow);
+    } else {
+        const size_t words = (size_t(width) + 63) / 64;
+        for (size_t word = 0; word < words; ++word)
+            for (uint64_t bits = landRow[word]; bits != 0; bits &= bits - 1)
+                terrainPlant(*this, state, int(word * 64 + size_t(std::countr_zero(bits))), y);
+    }
     threadSrand(state);
 }
 
