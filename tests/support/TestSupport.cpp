@@ -62,6 +62,17 @@ int linesContaining(const std::string& output, const std::string& text) {
     return count;
 }
 
+std::map<std::string, std::string> folderFiles(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files[entry.path().filename().string()] = bytes.str();
+    }
+    return files;
+}
+
 std::string noiseBytes(size_t count) {
     std::string noise;
     uint32_t seed = 12345;

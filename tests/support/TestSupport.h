@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <string>
 
 // Marks a suite whose code starts threads, on a line of its own at file scope:
@@ -56,6 +57,9 @@ std::string sourceDir();
 
 // How many lines of a captured output contain a text (all lines for the empty text).
 int linesContaining(const std::string& output, const std::string& text);
+
+// Every file directly in a folder, its bytes by its name.
+std::map<std::string, std::string> folderFiles(const std::filesystem::path& folder);
 
 // Bytes that are not text, the same on every run: a broken data file.
 std::string noiseBytes(size_t count);

@@ -5,8 +5,6 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <map>
 #include <string>
@@ -86,19 +84,6 @@ TEST(NoiseOctaves, LeavingOutLatticeOctavesChangesNoBitAtAnySize) {
     for (int x : {1, 3, 517, 1023}) EXPECT_EQ(noise.latticeOctaves(float(x) / 1024.0f) >> 9, (uint64_t{1} << 17) - 1) << x;
 }
 
-std::string octavesFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// Every file a generation left in its folder, by name.
-std::map<std::string, std::string> octavesFolder(const std::filesystem::path& folder) {
-    std::map<std::string, std::string> files;
-    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
-        files[entry.path().filename().string()] = octavesFile(entry.path());
-    return files;
-}
-
 // A quick game's world of this side (its temples and villages as the quick-game script asks)
 // generated from each noise, on fresh threads (whose own rand() starts alike) with the clock's
 // seed fixed (the discovery points draw from it): every file of the two folders, the discovery
@@ -129,8 +114,8 @@ void expectTheSameWorldFromBothFills(int side, int temples, int villages) {
     generate(true, skippedDir);
     generate(false, fullDir);
     releaseTimeSeed();
-    const std::map<std::string, std::string> skipped = octavesFolder(skippedDir.path());
-    const std::map<std::string, std::string> full = octavesFolder(fullDir.path());
+    const std::map<std::string, std::string> skipped = testsupport::folderFiles(skippedDir.path());
+    const std::map<std::string, std::string> full = testsupport::folderFiles(fullDir.path());
     const size_t sectors = size_t(side / 128) * size_t(side / 128);
     ASSERT_EQ(skipped.size(), sectors + 1); // the images and meta.sav
     ASSERT_EQ(full.size(), skipped.size());

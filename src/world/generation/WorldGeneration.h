@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@
 #include "world/generation/GenerationArguments.h"
 
 namespace game {
+
+class ThreadTeam;
 
 struct TilePoint {
     int32_t x = 0;
@@ -85,6 +88,9 @@ public:
     // emptied as soon as the height passes no longer need it.
     bool run(LargeBuffer<float>* noiseOwner = nullptr);
     bool writeFailed = false;
+    // job(0) .. job(count - 1) on every core: on the run's team of threads while it runs,
+    // otherwise on threads started for the call.
+    void onEveryCore(size_t count, const std::function<void(size_t)>& job);
 
     // ---- terrain: classification, height passes, cliffs ----------------------------------
     void classifyTile(int x, int y);           // pass 0, one tile
@@ -119,8 +125,8 @@ public:
     // While kept, isWaterNear reads a bit a tile (set for R 0) instead of the pixels: the
     // height passes and the discovery points ask it millions of times. setWorldPixel keeps the
     // bits true; a write to `world` past it (tests do) needs keepWaterBits(true) again.
-    // `onEveryCore` finds the bits of the rows in parallel (the run does; tests need no threads).
-    void keepWaterBits(bool keep, bool onEveryCore = false);
+    // `inParallel` finds the bits of the rows on every core (the run does; tests need no threads).
+    void keepWaterBits(bool keep, bool inParallel = false);
     bool hasClassNear(int x, int y, int cls, int r) const;
     void widenContours();
     void applyCliffs();
@@ -164,6 +170,10 @@ public:
     // The same on RGBA rows of `stride` pixels.
     static void buildSectorMipLevels(uint8_t* pixels, unsigned stride, int zoom);
 
+private:
+    bool runStages(LargeBuffer<float>* noiseOwner); // run's body, with the team in place
+
+public:
     // ---- state -----------------------------------------------------------------------------
     GenerationArguments arguments; // a copy; the counts found are written back at the end
     uint16_t width = 0;
@@ -172,6 +182,7 @@ public:
     std::string resourceFolder;   // prefix of "data/..." paths
     std::string scratchFolder;    // the save folder's "current/"
     GenerationProgress* shared = nullptr;
+    ThreadTeam* team = nullptr; // the run's threads, kept from its first parallel step to its last
 
     LargeBuffer<sf::Color> world;  // the world image, one pixel per tile, row-major
     LargeBuffer<uint8_t> contour;  // 255 flags a contour candidate

@@ -126,7 +126,7 @@ bool WorldGeneration::writeSectorImages() {
     // whichever worker took which sector.
     std::vector<int> villageCounts(count, 0), templeCounts(count, 0);
     std::atomic<bool> failed{false};
-    forEachOnEveryCore(count, [&](size_t s) {
+    onEveryCore(count, [&](size_t s) {
         // After the first failure or a stop nothing more is written.
         if (failed.load(std::memory_order_relaxed) || stopRequested()) return;
         const int sx = int(s) % sectorsX;

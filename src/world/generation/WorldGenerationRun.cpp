@@ -35,7 +35,22 @@ void runRemoveOldSectorFiles(const std::string& folder) {
 
 } // namespace
 
+void WorldGeneration::onEveryCore(size_t count, const std::function<void(size_t)>& job) {
+    if (team)
+        team->forEach(count, job);
+    else
+        forEachOnEveryCore(count, job);
+}
+
 bool WorldGeneration::run(LargeBuffer<float>* noiseOwner) {
+    ThreadTeam crew(availableCores());
+    team = &crew;
+    const bool done = runStages(noiseOwner);
+    team = nullptr;
+    return done;
+}
+
+bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
     std::printf("World generation started ...\n");
     discoveryPoints.clear();
     settlementSites.clear();

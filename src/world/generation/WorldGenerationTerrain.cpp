@@ -395,7 +395,7 @@ LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
     };
     const float threshold = arguments.perlinAmplitude * arguments.perlinThreshold;
     const bool scripted = arguments.scripted == 1;
-    forEachOnEveryCore(bands, [&](size_t band) {
+    onEveryCore(bands, [&](size_t band) {
         const auto [firstRow, endRow] = bandRows(band);
         for (int y = firstRow; y < endRow; ++y) {
             const float* row = noise + size_t(y) * width;
@@ -411,7 +411,7 @@ LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
     // A row's flags come from the found tiles of three rows: its own mirrored east-west, the
     // mirrored row at the same columns, and the half-turned row shifted by half the width.
     // Found tiles are few, so they are visited rather than every tile asked.
-    forEachOnEveryCore(bands, [&](size_t band) {
+    onEveryCore(bands, [&](size_t band) {
         const auto [firstRow, endRow] = bandRows(band);
         auto eachFound = [&](int y, auto flag) {
             const uint64_t* row = found.data() + size_t(y) * words;
@@ -662,7 +662,8 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     };
     const size_t workers = std::max<size_t>(1, std::min(threads, size_t(height)));
     std::barrier sync(std::ptrdiff_t(workers), betweenSteps);
-    forEachOnThreads(workers, workers, [&](size_t) {
+    // Every worker waits for the others at each step's end, so each needs a thread of its own.
+    auto worker = [&](size_t) {
         std::vector<uint64_t> above(words); // the later rounds' scratch row
         while (step != Step::end) {
             const Step now = step;
@@ -676,7 +677,11 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
             }
             sync.arrive_and_wait();
         }
-    });
+    };
+    if (team && team->size() >= workers)
+        team->forEach(workers, worker);
+    else
+        forEachOnThreads(workers, workers, worker);
     threadSrand(firstState[height]);
     if (stopRequested()) return false;
 
@@ -715,7 +720,7 @@ bool WorldGeneration::isWaterNear(int x, int y, int r) const {
     });
 }
 
-void WorldGeneration::keepWaterBits(bool keep, bool onEveryCore) {
+void WorldGeneration::keepWaterBits(bool keep, bool inParallel) {
     waterBits.clear();
     waterWords = 0;
     if (!keep) {
@@ -735,8 +740,8 @@ void WorldGeneration::keepWaterBits(bool keep, bool onEveryCore) {
             row[size_t(x0) >> 6] = word;
         }
     };
-    if (onEveryCore)
-        forEachOnEveryCore(height, findRow);
+    if (inParallel)
+        onEveryCore(height, findRow);
     else
         for (size_t y = 0; y < height; ++y) findRow(y);
 }

@@ -40,4 +40,54 @@ void forEachOnThreads(size_t count, size_t threads, const std::function<void(siz
     for (std::thread& worker : workers) worker.join();
 }
 
+ThreadTeam::ThreadTeam(size_t threads) {
+    useThreadSafeLibraryErrors();
+    for (size_t t = 1; t < threads; ++t) members.emplace_back(&ThreadTeam::member, this);
+}
+
+ThreadTeam::~ThreadTeam() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        leaving = true;
+    }
+    wake.notify_all();
+    for (std::thread& thread : members) thread.join();
+}
+
+void ThreadTeam::work() {
+    for (size_t i = next++; i < count; i = next++) (*job)(i);
+}
+
+void ThreadTeam::member() {
+    uint64_t seen = 0;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            wake.wait(lock, [&] { return leaving || step != seen; });
+            if (leaving) return;
+            seen = step;
+        }
+        work();
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--working == 0) done.notify_one();
+    }
+}
+
+void ThreadTeam::forEach(size_t count, const std::function<void(size_t)>& job) {
+    if (count == 0) return;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        this->job = &job;
+        this->count = count;
+        next.store(0, std::memory_order_relaxed);
+        working = members.size();
+        ++step;
+    }
+    wake.notify_all();
+    work();
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return working == 0; });
+    this->job = nullptr;
+}
+
 } // namespace game

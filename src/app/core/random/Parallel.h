@@ -2,8 +2,13 @@
 // Runs job(0) .. job(count - 1) on every core: the calling thread and up to one worker per
 // further core each take the next index nobody has taken, until none is left. Returns when
 // every job has finished. A job touches only what belongs to its own index.
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace game {
 
@@ -13,5 +18,37 @@ size_t availableCores();
 void forEachOnEveryCore(size_t count, const std::function<void(size_t)>& job);
 // The same on `threads` threads in all, the calling one included (at least that one).
 void forEachOnThreads(size_t count, size_t threads, const std::function<void(size_t)>& job);
+
+// Threads kept for a run of many parallel steps, each a few milliseconds or less: starting and
+// joining a thread per core for each step costs about as much as a short step's work. Between
+// steps the threads sleep. One caller at a time; a job never calls forEach of its own team.
+class ThreadTeam {
+public:
+    // `threads` in all, the calling thread included (at least that one).
+    explicit ThreadTeam(size_t threads);
+    ~ThreadTeam();
+    ThreadTeam(const ThreadTeam&) = delete;
+    ThreadTeam& operator=(const ThreadTeam&) = delete;
+
+    size_t size() const { return members.size() + 1; }
+    // job(0) .. job(count - 1) as forEachOnThreads does, on the team. With count at most
+    // size(), every index runs on a thread of its own at once, so the jobs may wait for each
+    // other (at a barrier).
+    void forEach(size_t count, const std::function<void(size_t)>& job);
+
+private:
+    void member();
+    void work();
+
+    std::vector<std::thread> members;
+    std::mutex mutex;
+    std::condition_variable wake, done;
+    const std::function<void(size_t)>* job = nullptr;
+    size_t count = 0;    // job and count change only while no member works
+    std::atomic<size_t> next{0}; // the next index nobody has taken
+    uint64_t step = 0;   // counts the calls of forEach; a member wakes for each new one
+    size_t working = 0;  // members not yet back from the current step
+    bool leaving = false;
+};
 
 } // namespace game
