@@ -553,6 +553,15 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     auto verdictFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y, uint8_t own, int margin) {
         return terrainRiseVerdict(*this, x, y, own, margin, rAtFrom(lifted, x, y), zeroNearFrom(lifted, x, y));
     };
+    // The same with nothing lifted, as round 0 sees the world: neither the tiles' order nor a
+    // lifted plane to ask.
+    auto verdictAsFound = [&](int x, int y, uint8_t own, int margin) {
+        return terrainRiseVerdict(*this, x, y, own, margin, terrainWorldR(*this), [&](int r) {
+            return terrainWindowWordsHave(*this, x, y, r, [&](int ty, size_t w, uint64_t span) {
+                return (zero[size_t(ty) * words + w] & span) != 0;
+            });
+        });
+    };
     auto rises = [&](int x, int y) {
         const uint8_t own = world[size_t(y) * width + size_t(x)].r;
         return verdictFrom(raised, x, y, own, terrainMargin(own, int(bitAt(coins, x, y)))) == TerrainRise::yes;
@@ -566,17 +575,18 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         const sf::Color* row = world.data() + y * width;
         for (size_t w = 0; w < words; ++w) {
             uint64_t zeroWord = 0, keptWord = 0;
-            for (size_t b = 0; b < 64 && w * 64 + b < width; ++b) {
+            const size_t count = std::min<size_t>(64, width - w * 64);
+            for (size_t b = 0; b < count; ++b) {
                 const uint8_t r = row[w * 64 + b].r;
-                zeroWord |= uint64_t(r != 0 && terrainClassIndex(r) == 0) << b;
-                keptWord |= uint64_t(r != 0 && terrainClassIndex(uint8_t(r + kTerrainClassStep)) == 0) << b;
+                zeroWord |= uint64_t((r != 0) & (terrainClassIndex(r) == 0)) << b;
+                keptWord |= uint64_t((r != 0) & (terrainClassIndex(uint8_t(r + kTerrainClassStep)) == 0)) << b;
             }
             zero[y * words + w] = zeroWord;
             zeroKept[y * words + w] = keptWord;
         }
     };
     // Round 0 on a row: its coins drawn in order from where the row's draws begin, and every
-    // candidate judged, and those that stay down judged again at best.
+    // candidate judged as the pass found the world.
     auto firstRoundRow = [&](size_t y) {
         uint32_t state = firstState[y];
         for (size_t w = 0; w < words; ++w) {
@@ -587,15 +597,13 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
                 const uint8_t own = world[y * width + size_t(x)].r;
                 const int coin = terrainDrawsCoin(own) ? standardRandStep(state) % 2 : 0;
                 coinWord |= uint64_t(coin) << b;
-                // Judged as the pass found the world, then, if blocked, with every candidate
-                // before it raised: the most it can see. A tile that stays down even so, or
-                // that water blocks, is stuck and not judged again.
+                // A tile that water blocks is stuck: no raise lifts that block, so it is not
+                // judged again.
                 const int margin = terrainMargin(own, coin);
-                const TerrainRise verdict = verdictFrom(raised, x, int(y), own, margin);
+                const TerrainRise verdict = verdictAsFound(x, int(y), own, margin);
                 if (verdict == TerrainRise::yes)
                     foundWord |= uint64_t{1} << b;
-                else if (verdict == TerrainRise::never ||
-                         verdictFrom(candidates, x, int(y), own, margin) != TerrainRise::yes)
+                else if (verdict == TerrainRise::never)
                     stuckWord |= uint64_t{1} << b;
             }
             coins[y * words + w] = coinWord;
@@ -633,7 +641,16 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         }
     };
 
-    enum class Step { find, firstRound, laterRound, end };
+    // The raises found, written into a row of the world image.
+    auto applyRow = [&](size_t y) {
+        for (size_t w = 0; w < words; ++w)
+            for (uint64_t bits = raised[y * words + w]; bits != 0; bits &= bits - 1) {
+                sf::Color& p = world[y * width + w * 64 + size_t(std::countr_zero(bits))];
+                p.r = uint8_t(p.r + kTerrainClassStep);
+            }
+    };
+
+    enum class Step { find, firstRound, laterRound, apply, end };
     Step step = Step::find;
     int round = 0;
     bool settled = false;
@@ -650,6 +667,10 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
             step = Step::firstRound;
             return;
         }
+        if (step == Step::apply) {
+            step = Step::end;
+            return;
+        }
         bool any = false;
         for (size_t i = 0; i < planeWords; ++i) {
             raised[i] |= found[i];
@@ -658,7 +679,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         fresh.swap(found);
         ++round;
         settled = !any;
-        step = settled || round >= kTerrainRaiseRounds ? Step::end : Step::laterRound;
+        step = settled ? Step::apply : round >= kTerrainRaiseRounds ? Step::end : Step::laterRound;
     };
     const size_t workers = std::max<size_t>(1, std::min(threads, size_t(height)));
     std::barrier sync(std::ptrdiff_t(workers), betweenSteps);
@@ -672,8 +693,10 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
                     findRow(y);
                 else if (now == Step::firstRound)
                     firstRoundRow(y);
-                else
+                else if (now == Step::laterRound)
                     laterRoundRow(y, above);
+                else
+                    applyRow(y);
             }
             sync.arrive_and_wait();
         }
@@ -685,23 +708,18 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     threadSrand(firstState[height]);
     if (stopRequested()) return false;
 
-    // Chains of raises longer than the rounds: the rest judged in order, each tile seeing the
-    // raises found before it.
-    if (!settled)
-        for (int y = 0; y < height; ++y)
-            for (size_t w = 0; w < words; ++w)
-                for (uint64_t judge = candidates[size_t(y) * words + w] & ~raised[size_t(y) * words + w] &
-                                      ~stuck[size_t(y) * words + w];
-                     judge != 0; judge &= judge - 1) {
-                    const int b = std::countr_zero(judge);
-                    if (rises(int(w * 64) + b, y)) raised[size_t(y) * words + w] |= uint64_t{1} << b;
-                }
-
-    for (size_t i = 0; i < planeWords; ++i)
-        for (uint64_t bits = raised[i]; bits != 0; bits &= bits - 1) {
-            sf::Color& p = world[(i / words) * width + (i % words) * 64 + size_t(std::countr_zero(bits))];
-            p.r = uint8_t(p.r + kTerrainClassStep);
-        }
+    // A settled pass wrote its raises on every thread. Chains of raises longer than the rounds:
+    // the rest judged in order, each tile seeing the raises found before it.
+    if (settled) return true;
+    for (int y = 0; y < height; ++y)
+        for (size_t w = 0; w < words; ++w)
+            for (uint64_t judge = candidates[size_t(y) * words + w] & ~raised[size_t(y) * words + w] &
+                                  ~stuck[size_t(y) * words + w];
+                 judge != 0; judge &= judge - 1) {
+                const int b = std::countr_zero(judge);
+                if (rises(int(w * 64) + b, y)) raised[size_t(y) * words + w] |= uint64_t{1} << b;
+            }
+    for (size_t y = 0; y < height; ++y) applyRow(y);
     return true;
 }
 
