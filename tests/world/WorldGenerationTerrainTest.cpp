@@ -272,7 +272,8 @@ TEST(TerrainHeightPass, ARowAtATimeIsTheTileByTilePass) {
         for (size_t i = 0; i < tiles.noise.size(); ++i) tiles.noise[i] = rows.noise[i] = float(int(random() % 200) - 100) / 10.0f;
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x) {
-                const uint8_t r = uint8_t(4 * (random() % 4)); // water and classes 0-2
+                // Water, and every R up to 47: the classes' ends and the R between them.
+                const uint8_t r = random() % 4 == 0 ? 0 : uint8_t(random() % 48);
                 tiles.setR(x, y, r);
                 rows.setR(x, y, r);
             }
@@ -684,22 +685,35 @@ TEST(TerrainSection, EveryTileEndsWaterAClassOrACliff) {
 
 // A whole height pass on several threads (each row's draws taken from its own place in the
 // sequence, the raises found in rounds) leaves the same world and the same draws as the pass
-// row by row in order, on rolling worlds after pass 0 whose plateaus rise tile after tile: on
+// row by row in order: on rolling worlds after pass 0 whose plateaus rise tile after tile, and
+// on worlds of every R up to 47 (the ends of the lowest classes and the R between them); on
 // one thread, two, and eight; rows of one word and of many.
 THREAD_SUITE(TerrainHeightPassOnThreads);
 
 TEST(TerrainHeightPassOnThreads, ThePassOnThreadsIsThePassInOrder) {
     const struct {
         int width, height;
-    } sizes[] = {{300, 200}, {1000, 48}, {97, 61}, {64, 9}, {1, 1}};
+        bool everyR;
+    } sizes[] = {{300, 200, false}, {1000, 48, false}, {97, 61, false}, {64, 9, false}, {1, 1, false},
+                 {300, 200, true},  {97, 61, true}};
     for (const auto& size : sizes)
         for (const size_t threads : {size_t(1), size_t(2), size_t(8)}) {
             const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height) + " on " +
-                                     std::to_string(threads) + " threads";
+                                     std::to_string(threads) + " threads" + (size.everyR ? ", every R" : "");
             TerrainWorld inOrder(size.width, size.height), sideBySide(size.width, size.height);
             for (TerrainWorld* t : {&inOrder, &sideBySide}) {
                 fillRollingNoise(*t);
                 threadSrand(3);
+                if (size.everyR) {
+                    // R 1 to 35 rising with the noise, from a wide shore of R 1 around the water.
+                    for (int y = 0; y < size.height; ++y)
+                        for (int x = 0; x < size.width; ++x) {
+                            const float v = t->at(x, y);
+                            t->gen.world[size_t(y) * size.width + size_t(x)].r =
+                                v < -17.0f ? 0 : uint8_t(std::max(1.0f, v + 13.0f));
+                        }
+                    continue;
+                }
                 const auto land = t->gen.classifyLand();
                 const size_t words = (size_t(size.width) + 63) / 64;
                 for (int y = 0; y < size.height; ++y) t->gen.plantRow(y, land.data() + size_t(y) * words);

@@ -364,6 +364,57 @@ void terrainRaiseWord(WorldGeneration& gen, int y, int k, size_t w, uint64_t wor
     }
 }
 
+// What a height pass needs to know of a row's tiles before it judges any, a bit a tile in a
+// word per 64 tiles: the candidates (land whose pass noise, at noiseRow[columns[x]], lies past
+// the pass's bounds), and, where the planes are given, the tiles of class 0 (R 1 to 7) and those
+// a raise leaves in class 0 (R 1 to 3, and 253 to 255, which wrap round to 1 to 3). Returns how
+// many candidates draw: those of classes 0 and 1, R up to 11.
+int terrainScanRow(const sf::Color* row, int width, const int32_t* columns, const float* noiseRow, float above,
+                   float below, uint64_t* candidates, uint64_t* zero, uint64_t* zeroKept) {
+    int draws = 0;
+    for (int x0 = 0; x0 < width; x0 += 64) {
+        const int count = x0 + 64 < width ? 64 : width - x0;
+        uint64_t candidateWord = 0, zeroWord = 0, keptWord = 0;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four tiles at once: half the tiles pass the noise test, in no order a branch could
+        // learn, and a tile's R is the low byte of its pixel.
+        const __m128 up = _mm_set1_ps(above), down = _mm_set1_ps(below);
+        for (; x + 4 <= count; x += 4) {
+            const int32_t* c = columns + x0 + x;
+            const __m128 u = _mm_set_ps(noiseRow[c[3]], noiseRow[c[2]], noiseRow[c[1]], noiseRow[c[0]]);
+            const __m128i r = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x0 + x)),
+                                            _mm_set1_epi32(0xff));
+            const __m128i land = _mm_cmpgt_epi32(r, _mm_setzero_si128());
+            const __m128i candidate =
+                _mm_and_si128(_mm_castps_si128(_mm_or_ps(_mm_cmpgt_ps(u, up), _mm_cmplt_ps(u, down))), land);
+            const __m128i low = _mm_cmplt_epi32(r, _mm_set1_epi32(12));
+            const __m128i classZero = _mm_and_si128(land, _mm_cmplt_epi32(r, _mm_set1_epi32(8)));
+            const __m128i kept = _mm_or_si128(_mm_and_si128(land, _mm_cmplt_epi32(r, _mm_set1_epi32(4))),
+                                              _mm_cmpgt_epi32(r, _mm_set1_epi32(252)));
+            const int candidateBits = _mm_movemask_ps(_mm_castsi128_ps(candidate));
+            draws += std::popcount(unsigned(candidateBits & _mm_movemask_ps(_mm_castsi128_ps(low))));
+            candidateWord |= uint64_t(candidateBits) << x;
+            zeroWord |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(classZero))) << x;
+            keptWord |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(kept))) << x;
+        }
+#endif
+        for (; x < count; ++x) {
+            const uint8_t r = row[x0 + x].r;
+            const float u = noiseRow[columns[x0 + x]];
+            const bool candidate = ((u > above) | (u < below)) & (r != 0);
+            candidateWord |= uint64_t(candidate) << x;
+            draws += int(candidate & (terrainClassIndex(r) <= 1));
+            zeroWord |= uint64_t((r != 0) & (terrainClassIndex(r) == 0)) << x;
+            keptWord |= uint64_t((r != 0) & (terrainClassIndex(uint8_t(r + kTerrainClassStep)) == 0)) << x;
+        }
+        candidates[x0 >> 6] = candidateWord;
+        if (zero) zero[x0 >> 6] = zeroWord;
+        if (zeroKept) zeroKept[x0 >> 6] = keptWord;
+    }
+    return draws;
+}
+
 } // namespace
 
 void WorldGeneration::classifyTile(int x, int y) {
@@ -480,24 +531,8 @@ void WorldGeneration::raiseRow(int y, int pass, const int32_t* columns, const fl
 int WorldGeneration::findRaiseCandidates(int y, int pass, const int32_t* columns, const float* noiseRow,
                                          uint64_t* candidates) const {
     if (pass < 1 || pass > 4) return 0;
-    const float above = kTerrainRaiseAbove[pass - 1];
-    const float below = kTerrainRaiseBelow[pass - 1];
-    const sf::Color* row = world.data() + size_t(y) * width;
-    // Without a branch: half the tiles of a row pass the noise test, in no order a branch
-    // could learn. Water never rises. A candidate of class 0 or 1 draws its margin.
-    int draws = 0;
-    for (int x0 = 0; x0 < width; x0 += 64) {
-        const int x1 = x0 + 64 < width ? x0 + 64 : width;
-        uint64_t word = 0;
-        for (int x = x0; x < x1; ++x) {
-            const float u = noiseRow[columns[x]];
-            const bool candidate = ((u > above) | (u < below)) & (row[x].r != 0);
-            word |= uint64_t(candidate) << (x - x0);
-            draws += int(candidate & (terrainClassIndex(row[x].r) <= 1));
-        }
-        candidates[size_t(x0) >> 6] = word;
-    }
-    return draws;
+    return terrainScanRow(world.data() + size_t(y) * width, width, columns, noiseRow, kTerrainRaiseAbove[pass - 1],
+                          kTerrainRaiseBelow[pass - 1], candidates, nullptr, nullptr);
 }
 
 bool WorldGeneration::raisePass(int pass, size_t threads) {
@@ -570,20 +605,9 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // Each row's candidates and how many of them draw; its tiles of class 0, and those of them
     // a raise leaves in class 0 (R 1 to 3).
     auto findRow = [&](size_t y) {
-        draws[y] = findRaiseCandidates(int(y), pass, columns.data(), noise + size_t(rows[y]) * width,
-                                       candidates.data() + y * words);
-        const sf::Color* row = world.data() + y * width;
-        for (size_t w = 0; w < words; ++w) {
-            uint64_t zeroWord = 0, keptWord = 0;
-            const size_t count = std::min<size_t>(64, width - w * 64);
-            for (size_t b = 0; b < count; ++b) {
-                const uint8_t r = row[w * 64 + b].r;
-                zeroWord |= uint64_t((r != 0) & (terrainClassIndex(r) == 0)) << b;
-                keptWord |= uint64_t((r != 0) & (terrainClassIndex(uint8_t(r + kTerrainClassStep)) == 0)) << b;
-            }
-            zero[y * words + w] = zeroWord;
-            zeroKept[y * words + w] = keptWord;
-        }
+        draws[y] = terrainScanRow(world.data() + y * width, width, columns.data(), noise + size_t(rows[y]) * width,
+                                  kTerrainRaiseAbove[pass - 1], kTerrainRaiseBelow[pass - 1],
+                                  candidates.data() + y * words, zero.data() + y * words, zeroKept.data() + y * words);
     };
     // Round 0 on a row: its coins drawn in order from where the row's draws begin, and every
     // candidate judged as the pass found the world.
