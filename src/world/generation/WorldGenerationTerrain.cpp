@@ -298,14 +298,14 @@ bool terrainDrawsCoin(uint8_t own) { return own != 0 && terrainClassIndex(own) <
 enum class TerrainRise { yes, blocked, never };
 
 // The rule of canRaiseHeight for land tile (x, y) of R `own` with its margin, reading the R of
-// its neighbours through rAt(tx, ty) and asking zeroNear(margin) whether a tile of class 0
-// lies in its window. The tests have no effects, so the costly windows go last and are skipped
+// its neighbours through rAt(tx, ty) and asking waterNear(margin) and zeroNear(margin) whether
+// water or a tile of class 0 lies in its window. The tests have no effects, so the costly windows go last and are skipped
 // whenever a neighbour already blocks. A raise around the tile only ever lifts a block (water
 // stays water, and a neighbour's class or the classes in a window only grow), so the rule
 // never turns from yes to no as tiles around it rise.
-template <class RAt, class ZeroNear>
+template <class RAt, class WaterNear, class ZeroNear>
 TerrainRise terrainRiseVerdict(const WorldGeneration& gen, int x, int y, uint8_t own, int margin, RAt rAt,
-                               ZeroNear zeroNear) {
+                               WaterNear waterNear, ZeroNear zeroNear) {
     const int cls = terrainClassIndex(own);
     auto blocks = [&](int tx, int ty) {
         const uint8_t r = rAt(tx, ty);
@@ -330,7 +330,7 @@ TerrainRise terrainRiseVerdict(const WorldGeneration& gen, int x, int y, uint8_t
         blocked(hasSouth && hasWest, x - 1, y + 1) || blocked(hasSouth && hasEast, x + 1, y + 1))
         return verdict;
 
-    if (cls == 0 && gen.isWaterNear(x, y, margin)) return TerrainRise::never;
+    if (cls == 0 && waterNear(margin)) return TerrainRise::never;
     if (cls == 1 && zeroNear(margin)) return TerrainRise::blocked;
     return TerrainRise::yes;
 }
@@ -340,8 +340,9 @@ bool terrainCanRaise(const WorldGeneration& gen, int x, int y, uint32_t& state) 
     const uint8_t own = gen.getWorldPixel(x, y).r;
     if (own == 0) return false;
     const int coin = terrainDrawsCoin(own) ? standardRandStep(state) % 2 : 0;
+    auto waterNear = [&](int margin) { return gen.isWaterNear(x, y, margin); };
     auto zeroNear = [&](int margin) { return gen.hasClassNear(x, y, 0, margin); };
-    return terrainRiseVerdict(gen, x, y, own, terrainMargin(own, coin), terrainWorldR(gen), zeroNear) ==
+    return terrainRiseVerdict(gen, x, y, own, terrainMargin(own, coin), terrainWorldR(gen), waterNear, zeroNear) ==
            TerrainRise::yes;
 }
 
@@ -362,6 +363,44 @@ void terrainRaiseWord(WorldGeneration& gen, int y, int k, size_t w, uint64_t wor
         const int x = int(w * 64) + std::countr_zero(word);
         terrainRaiseWith(gen, x, y, k, noiseRow[columns[x]], state);
     }
+}
+
+// The water tiles (R 0) of a row of pixels, a bit a tile.
+void terrainWaterRow(const sf::Color* pixels, int width, uint64_t* row) {
+    for (int x0 = 0; x0 < width; x0 += 64) {
+        const int x1 = x0 + 64 < width ? x0 + 64 : width;
+        uint64_t word = 0;
+        for (int x = x0; x < x1; ++x) word |= uint64_t(pixels[x].r == 0) << (x - x0);
+        row[size_t(x0) >> 6] = word;
+    }
+}
+
+// A row of a plane (a bit a tile) spread sideways: bit x tells whether any of columns x − r to
+// x + r − 1 is set, leaving out the row's last column, as a tile's window does (terrainWindow).
+void terrainSpreadRow(const uint64_t* row, size_t words, int width, int r, uint64_t* out) {
+    const size_t last = size_t(width - 1) >> 6;
+    const uint64_t lastBit = uint64_t{1} << ((width - 1) & 63);
+    auto at = [&](size_t w) { return w == last ? row[w] & ~lastBit : row[w]; };
+    for (size_t w = 0; w < words; ++w) {
+        const uint64_t here = at(w), west = w > 0 ? at(w - 1) : 0, east = w + 1 < words ? at(w + 1) : 0;
+        uint64_t spread = here;
+        // Column x + k lands on x: shifted down by k for the columns east, up for those west.
+        for (int k = 1; k <= r; ++k) {
+            spread |= here << k | west >> (64 - k);
+            if (k < r) spread |= here >> k | east << (64 - k);
+        }
+        out[w] = spread;
+    }
+}
+
+// Row y of the windows of radius r over a plane spread sideways (terrainSpreadRow): rows y − r
+// to y + r − 1, never the last row.
+void terrainWindowRow(const uint64_t* spread, size_t words, int height, int y, int r, uint64_t* out) {
+    const int first = y - r > 0 ? y - r : 0;
+    const int last = (y + r < height - 1 ? y + r : height - 1) - 1;
+    std::fill(out, out + words, 0);
+    for (int ty = first; ty <= last; ++ty)
+        for (size_t w = 0; w < words; ++w) out[w] |= spread[size_t(ty) * words + w];
 }
 
 // What a height pass needs to know of a row's tiles before it judges any, a bit a tile in a
@@ -554,6 +593,15 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // tile stands as the pass in order would leave it.
     LargeBuffer<uint64_t> candidates(planeWords), coins(planeWords), raised(planeWords, 0), fresh(planeWords),
         found(planeWords), stuck(planeWords), zero(planeWords), zeroKept(planeWords);
+    // Round 0 reads the windows of the world as found for all tiles at once: the water and the
+    // class-0 tiles spread sideways by the two margins each lowest class may draw (water for
+    // class 0, class 0 for class 1), gathered over a row's window rows as the round reaches it.
+    constexpr int kShoreMargins[2] = {kTerrainShoreMargin, kTerrainShoreMargin + 1};
+    constexpr int kLowClassMargins[2] = {kTerrainLowClassMargin, kTerrainLowClassMargin + 1};
+    LargeBuffer<uint64_t> waterSpread[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
+    LargeBuffer<uint64_t> zeroSpread[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
+    // The kept water bits, or, without them, the pass's own.
+    LargeBuffer<uint64_t> ownWater(waterBits.empty() ? planeWords : 0);
     std::vector<int> draws(height);
     // The calling thread's draws: the rows' draws follow on from them.
     std::vector<uint32_t> firstState(size_t(height) + 1);
@@ -586,16 +634,27 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         };
     };
     auto verdictFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y, uint8_t own, int margin) {
-        return terrainRiseVerdict(*this, x, y, own, margin, rAtFrom(lifted, x, y), zeroNearFrom(lifted, x, y));
+        return terrainRiseVerdict(*this, x, y, own, margin, rAtFrom(lifted, x, y),
+                                  [&](int r) { return isWaterNear(x, y, r); }, zeroNearFrom(lifted, x, y));
     };
     // The same with nothing lifted, as round 0 sees the world: neither the tiles' order nor a
-    // lifted plane to ask.
-    auto verdictAsFound = [&](int x, int y, uint8_t own, int margin) {
-        return terrainRiseVerdict(*this, x, y, own, margin, terrainWorldR(*this), [&](int r) {
+    // lifted plane to ask, and the windows read from the row's window planes (`windows`: water
+    // by each shore margin, then class 0 by each low-class margin).
+    auto verdictAsFound = [&](int x, int y, uint8_t own, int margin, const uint64_t* windows) {
+        auto bit = [&](int plane) { return (windows[size_t(plane) * words + (size_t(x) >> 6)] >> (x & 63)) & 1; };
+        auto waterNear = [&](int r) {
+            for (int m = 0; m < 2; ++m)
+                if (r == kShoreMargins[m]) return bit(m) != 0;
+            return isWaterNear(x, y, r);
+        };
+        auto zeroNear = [&](int r) {
+            for (int m = 0; m < 2; ++m)
+                if (r == kLowClassMargins[m]) return bit(2 + m) != 0;
             return terrainWindowWordsHave(*this, x, y, r, [&](int ty, size_t w, uint64_t span) {
                 return (zero[size_t(ty) * words + w] & span) != 0;
             });
-        });
+        };
+        return terrainRiseVerdict(*this, x, y, own, margin, terrainWorldR(*this), waterNear, zeroNear);
     };
     auto rises = [&](int x, int y) {
         const uint8_t own = world[size_t(y) * width + size_t(x)].r;
@@ -608,10 +667,22 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         draws[y] = terrainScanRow(world.data() + y * width, width, columns.data(), noise + size_t(rows[y]) * width,
                                   kTerrainRaiseAbove[pass - 1], kTerrainRaiseBelow[pass - 1],
                                   candidates.data() + y * words, zero.data() + y * words, zeroKept.data() + y * words);
+        const uint64_t* waterRow = waterBits.empty() ? ownWater.data() + y * words : waterBits.data() + y * words;
+        if (waterBits.empty()) terrainWaterRow(world.data() + y * width, width, ownWater.data() + y * words);
+        for (int m = 0; m < 2; ++m) {
+            terrainSpreadRow(waterRow, words, width, kShoreMargins[m],
+                             waterSpread[m].data() + y * words);
+            terrainSpreadRow(zero.data() + y * words, words, width, kLowClassMargins[m], zeroSpread[m].data() + y * words);
+        }
     };
     // Round 0 on a row: its coins drawn in order from where the row's draws begin, and every
     // candidate judged as the pass found the world.
-    auto firstRoundRow = [&](size_t y) {
+    auto firstRoundRow = [&](size_t y, std::vector<uint64_t>& windows) {
+        for (int m = 0; m < 2; ++m) {
+            terrainWindowRow(waterSpread[m].data(), words, height, int(y), kShoreMargins[m], windows.data() + m * words);
+            terrainWindowRow(zeroSpread[m].data(), words, height, int(y), kLowClassMargins[m],
+                             windows.data() + (2 + m) * words);
+        }
         uint32_t state = firstState[y];
         for (size_t w = 0; w < words; ++w) {
             uint64_t coinWord = 0, foundWord = 0, stuckWord = 0;
@@ -624,7 +695,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
                 // A tile that water blocks is stuck: no raise lifts that block, so it is not
                 // judged again.
                 const int margin = terrainMargin(own, coin);
-                const TerrainRise verdict = verdictAsFound(x, int(y), own, margin);
+                const TerrainRise verdict = verdictAsFound(x, int(y), own, margin, windows.data());
                 if (verdict == TerrainRise::yes)
                     foundWord |= uint64_t{1} << b;
                 else if (verdict == TerrainRise::never)
@@ -709,14 +780,15 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     std::barrier sync(std::ptrdiff_t(workers), betweenSteps);
     // Every worker waits for the others at each step's end, so each needs a thread of its own.
     auto worker = [&](size_t) {
-        std::vector<uint64_t> above(words); // the later rounds' scratch row
+        std::vector<uint64_t> above(words);       // the later rounds' scratch row
+        std::vector<uint64_t> windows(4 * words); // round 0's window rows
         while (step != Step::end) {
             const Step now = step;
             for (size_t y = nextRow++; y < height; y = nextRow++) {
                 if (now == Step::find)
                     findRow(y);
                 else if (now == Step::firstRound)
-                    firstRoundRow(y);
+                    firstRoundRow(y, windows);
                 else if (now == Step::laterRound)
                     laterRoundRow(y, above);
                 else
@@ -772,16 +844,7 @@ void WorldGeneration::keepWaterBits(bool keep, bool inParallel) {
     waterWords = (size_t(width) + 63) / 64;
     waterBits.assign(waterWords * height, 0);
     // Each row writes only its own words.
-    auto findRow = [this](size_t y) {
-        uint64_t* row = waterBits.data() + y * waterWords;
-        const sf::Color* pixels = world.data() + y * width;
-        for (int x0 = 0; x0 < width; x0 += 64) {
-            const int x1 = x0 + 64 < width ? x0 + 64 : width;
-            uint64_t word = 0;
-            for (int x = x0; x < x1; ++x) word |= uint64_t(pixels[x].r == 0) << (x - x0);
-            row[size_t(x0) >> 6] = word;
-        }
-    };
+    auto findRow = [this](size_t y) { terrainWaterRow(world.data() + y * width, width, waterBits.data() + y * waterWords); };
     if (inParallel)
         onEveryCore(height, findRow);
     else
