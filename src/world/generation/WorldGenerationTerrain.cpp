@@ -593,13 +593,15 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // tile stands as the pass in order would leave it.
     LargeBuffer<uint64_t> candidates(planeWords), coins(planeWords), raised(planeWords, 0), fresh(planeWords),
         found(planeWords), stuck(planeWords), zero(planeWords), zeroKept(planeWords);
-    // Round 0 reads the windows of the world as found for all tiles at once: the water and the
+    // The windows are read for all tiles at once where they cannot change: the water and the
     // class-0 tiles spread sideways by the two margins each lowest class may draw (water for
-    // class 0, class 0 for class 1), gathered over a row's window rows as the round reaches it.
+    // class 0, class 0 for class 1), then gathered over each row's window rows as round 0
+    // reaches it. The water stays for the whole pass; class 0 only as round 0 sees it.
     constexpr int kShoreMargins[2] = {kTerrainShoreMargin, kTerrainShoreMargin + 1};
     constexpr int kLowClassMargins[2] = {kTerrainLowClassMargin, kTerrainLowClassMargin + 1};
     LargeBuffer<uint64_t> waterSpread[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
     LargeBuffer<uint64_t> zeroSpread[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
+    LargeBuffer<uint64_t> waterWindow[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
     // The kept water bits, or, without them, the pass's own.
     LargeBuffer<uint64_t> ownWater(waterBits.empty() ? planeWords : 0);
     std::vector<int> draws(height);
@@ -633,28 +635,29 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
             });
         };
     };
+    // Water within r of (x, y), from the water's window planes once round 0 has made them.
+    auto waterNearAt = [&](int x, int y, int r) {
+        for (int m = 0; m < 2; ++m)
+            if (r == kShoreMargins[m]) return bitAt(waterWindow[m], x, y) != 0;
+        return isWaterNear(x, y, r);
+    };
     auto verdictFrom = [&](const LargeBuffer<uint64_t>& lifted, int x, int y, uint8_t own, int margin) {
         return terrainRiseVerdict(*this, x, y, own, margin, rAtFrom(lifted, x, y),
-                                  [&](int r) { return isWaterNear(x, y, r); }, zeroNearFrom(lifted, x, y));
+                                  [&](int r) { return waterNearAt(x, y, r); }, zeroNearFrom(lifted, x, y));
     };
     // The same with nothing lifted, as round 0 sees the world: neither the tiles' order nor a
-    // lifted plane to ask, and the windows read from the row's window planes (`windows`: water
-    // by each shore margin, then class 0 by each low-class margin).
+    // lifted plane to ask, and class 0 read from the row's window planes (`windows`, by each
+    // low-class margin).
     auto verdictAsFound = [&](int x, int y, uint8_t own, int margin, const uint64_t* windows) {
-        auto bit = [&](int plane) { return (windows[size_t(plane) * words + (size_t(x) >> 6)] >> (x & 63)) & 1; };
-        auto waterNear = [&](int r) {
-            for (int m = 0; m < 2; ++m)
-                if (r == kShoreMargins[m]) return bit(m) != 0;
-            return isWaterNear(x, y, r);
-        };
         auto zeroNear = [&](int r) {
             for (int m = 0; m < 2; ++m)
-                if (r == kLowClassMargins[m]) return bit(2 + m) != 0;
+                if (r == kLowClassMargins[m]) return ((windows[size_t(m) * words + (size_t(x) >> 6)] >> (x & 63)) & 1) != 0;
             return terrainWindowWordsHave(*this, x, y, r, [&](int ty, size_t w, uint64_t span) {
                 return (zero[size_t(ty) * words + w] & span) != 0;
             });
         };
-        return terrainRiseVerdict(*this, x, y, own, margin, terrainWorldR(*this), waterNear, zeroNear);
+        return terrainRiseVerdict(*this, x, y, own, margin, terrainWorldR(*this),
+                                  [&](int r) { return waterNearAt(x, y, r); }, zeroNear);
     };
     auto rises = [&](int x, int y) {
         const uint8_t own = world[size_t(y) * width + size_t(x)].r;
@@ -679,9 +682,9 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // candidate judged as the pass found the world.
     auto firstRoundRow = [&](size_t y, std::vector<uint64_t>& windows) {
         for (int m = 0; m < 2; ++m) {
-            terrainWindowRow(waterSpread[m].data(), words, height, int(y), kShoreMargins[m], windows.data() + m * words);
-            terrainWindowRow(zeroSpread[m].data(), words, height, int(y), kLowClassMargins[m],
-                             windows.data() + (2 + m) * words);
+            terrainWindowRow(waterSpread[m].data(), words, height, int(y), kShoreMargins[m],
+                             waterWindow[m].data() + y * words);
+            terrainWindowRow(zeroSpread[m].data(), words, height, int(y), kLowClassMargins[m], windows.data() + m * words);
         }
         uint32_t state = firstState[y];
         for (size_t w = 0; w < words; ++w) {
@@ -693,12 +696,14 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
                 const int coin = terrainDrawsCoin(own) ? standardRandStep(state) % 2 : 0;
                 coinWord |= uint64_t(coin) << b;
                 // A tile that water blocks is stuck: no raise lifts that block, so it is not
-                // judged again.
+                // judged again. That holds for water within a class-0 tile's margin even where
+                // a neighbour blocks first.
                 const int margin = terrainMargin(own, coin);
                 const TerrainRise verdict = verdictAsFound(x, int(y), own, margin, windows.data());
                 if (verdict == TerrainRise::yes)
                     foundWord |= uint64_t{1} << b;
-                else if (verdict == TerrainRise::never)
+                else if (verdict == TerrainRise::never ||
+                         (terrainClassIndex(own) == 0 && waterNearAt(x, int(y), margin)))
                     stuckWord |= uint64_t{1} << b;
             }
             coins[y * words + w] = coinWord;
@@ -781,7 +786,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // Every worker waits for the others at each step's end, so each needs a thread of its own.
     auto worker = [&](size_t) {
         std::vector<uint64_t> above(words);       // the later rounds' scratch row
-        std::vector<uint64_t> windows(4 * words); // round 0's window rows
+        std::vector<uint64_t> windows(2 * words); // round 0's class-0 window rows
         while (step != Step::end) {
             const Step now = step;
             for (size_t y = nextRow++; y < height; y = nextRow++) {
