@@ -413,7 +413,7 @@ int terrainScanRow(const sf::Color* row, int width, const int32_t* columns, cons
     int draws = 0;
     for (int x0 = 0; x0 < width; x0 += 64) {
         const int count = x0 + 64 < width ? 64 : width - x0;
-        uint64_t candidateWord = 0, zeroWord = 0, keptWord = 0;
+        uint64_t candidateWord = 0, drawWord = 0, zeroWord = 0, keptWord = 0;
         int x = 0;
 #if defined(__SSE2__)
         // Four tiles at once: half the tiles pass the noise test, in no order a branch could
@@ -432,7 +432,7 @@ int terrainScanRow(const sf::Color* row, int width, const int32_t* columns, cons
             const __m128i kept = _mm_or_si128(_mm_and_si128(land, _mm_cmplt_epi32(r, _mm_set1_epi32(4))),
                                               _mm_cmpgt_epi32(r, _mm_set1_epi32(252)));
             const int candidateBits = _mm_movemask_ps(_mm_castsi128_ps(candidate));
-            draws += std::popcount(unsigned(candidateBits & _mm_movemask_ps(_mm_castsi128_ps(low))));
+            drawWord |= uint64_t(candidateBits & _mm_movemask_ps(_mm_castsi128_ps(low))) << x;
             candidateWord |= uint64_t(candidateBits) << x;
             zeroWord |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(classZero))) << x;
             keptWord |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(kept))) << x;
@@ -443,11 +443,12 @@ int terrainScanRow(const sf::Color* row, int width, const int32_t* columns, cons
             const float u = noiseRow[columns[x0 + x]];
             const bool candidate = ((u > above) | (u < below)) & (r != 0);
             candidateWord |= uint64_t(candidate) << x;
-            draws += int(candidate & (terrainClassIndex(r) <= 1));
+            drawWord |= uint64_t(candidate & (terrainClassIndex(r) <= 1)) << x;
             zeroWord |= uint64_t((r != 0) & (terrainClassIndex(r) == 0)) << x;
             keptWord |= uint64_t((r != 0) & (terrainClassIndex(uint8_t(r + kTerrainClassStep)) == 0)) << x;
         }
         candidates[x0 >> 6] = candidateWord;
+        draws += std::popcount(drawWord);
         if (zero) zero[x0 >> 6] = zeroWord;
         if (zeroKept) zeroKept[x0 >> 6] = keptWord;
     }
