@@ -49,13 +49,14 @@ float waterRiverHeading(int direction) {
 void WorldGeneration::loadWaterStamps() {
     for (sf::Image& stamp : waterStamps)
         stamp = sf::Image();
-    for (int slot = 0; slot < kWaterStampsUsed; ++slot) {
+    // Each slot its own file, decoded side by side.
+    onEveryCore(size_t(kWaterStampsUsed), [this](size_t slot) {
         const std::string path =
             resourceFolder + "data/map/waterstamps/" + std::to_string(kWaterStampFiles[slot]) + ".png";
         // A stamp that does not load contributes no water: its slot stays an empty image.
         if (!waterStamps[slot].loadFromFile(path))
             waterStamps[slot] = sf::Image();
-    }
+    });
 }
 
 int WorldGeneration::waterBodyCount(int64_t tiles, double perTile, double spreadShare) {
