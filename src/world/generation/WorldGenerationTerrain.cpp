@@ -368,9 +368,17 @@ void terrainRaiseWord(WorldGeneration& gen, int y, int k, size_t w, uint64_t wor
 // The water tiles (R 0) of a row of pixels, a bit a tile.
 void terrainWaterRow(const sf::Color* pixels, int width, uint64_t* row) {
     for (int x0 = 0; x0 < width; x0 += 64) {
-        const int x1 = x0 + 64 < width ? x0 + 64 : width;
+        const int count = x0 + 64 < width ? 64 : width - x0;
         uint64_t word = 0;
-        for (int x = x0; x < x1; ++x) word |= uint64_t(pixels[x].r == 0) << (x - x0);
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= count; x += 4) {
+            const __m128i r = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x0 + x)),
+                                            _mm_set1_epi32(0xff));
+            word |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(r, _mm_setzero_si128())))) << x;
+        }
+#endif
+        for (; x < count; ++x) word |= uint64_t(pixels[x0 + x].r == 0) << x;
         row[size_t(x0) >> 6] = word;
     }
 }
