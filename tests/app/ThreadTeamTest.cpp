@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -55,4 +56,38 @@ TEST(ThreadTeam, ATeamOfOneRunsEveryJobOnTheCallingThread) {
     std::set<std::thread::id> threads;
     team.forEach(20, [&](size_t) { threads.insert(std::this_thread::get_id()); });
     EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+THREAD_SUITE(StepBarrier);
+
+// Steps back to back, some far shorter than the barrier's look and some longer: the completion
+// runs once a step, after every thread's part of it and before any thread's next part.
+TEST(StepBarrier, EachStepEndsOnceAllHaveArrivedAndBeforeAnyGoesOn) {
+    constexpr size_t kThreads = 4;
+    constexpr int kSteps = 400;
+    std::atomic<int> arrivedThisStep{0};
+    int completions = 0;
+    bool allArrivedEachTime = true;
+    game::StepBarrier barrier(kThreads, [&] {
+        allArrivedEachTime &= arrivedThisStep.load() == int(kThreads);
+        arrivedThisStep.store(0);
+        ++completions;
+    });
+    std::vector<std::thread> threads;
+    std::atomic<bool> sawEarlyStep{false};
+    for (size_t t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int step = 0; step < kSteps; ++step) {
+                if (completions != step) sawEarlyStep.store(true);
+                // Every fiftieth step one thread lags past the look, so the others sleep.
+                if (step % 50 == 0 && t == step / 50 % kThreads)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                arrivedThisStep.fetch_add(1);
+                barrier.arriveAndWait();
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(completions, kSteps);
+    EXPECT_TRUE(allArrivedEachTime);
+    EXPECT_FALSE(sawEarlyStep.load());
 }

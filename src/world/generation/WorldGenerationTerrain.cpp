@@ -7,7 +7,6 @@
 // sequence: the same draws and the same noise always build the same world.
 #include <algorithm>
 #include <atomic>
-#include <barrier>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -765,7 +764,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     bool settled = false;
     std::atomic<size_t> nextRow{0};
     // Between steps, on one thread: where each row's draws begin, and a round's raises added.
-    auto betweenSteps = [&]() noexcept {
+    auto betweenSteps = [&] {
         nextRow.store(0, std::memory_order_relaxed);
         if (stopRequested()) {
             step = Step::end;
@@ -791,7 +790,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         step = settled ? Step::apply : round >= kTerrainRaiseRounds ? Step::end : Step::laterRound;
     };
     const size_t workers = std::max<size_t>(1, std::min(threads, size_t(height)));
-    std::barrier sync(std::ptrdiff_t(workers), betweenSteps);
+    StepBarrier sync(workers, betweenSteps);
     // Every worker waits for the others at each step's end, so each needs a thread of its own.
     auto worker = [&](size_t) {
         std::vector<uint64_t> above(words);       // the later rounds' scratch row
@@ -808,7 +807,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
                 else
                     applyRow(y);
             }
-            sync.arrive_and_wait();
+            sync.arriveAndWait();
         }
     };
     if (team && team->size() >= workers)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -38,6 +40,41 @@ void forEachOnThreads(size_t count, size_t threads, const std::function<void(siz
     for (size_t w = 1; w < std::min(threads, count); ++w) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
+}
+
+namespace {
+
+// Looks at `done` for up to 200 microseconds, reading the clock every 64 looks; true once it
+// held. A wait that long is left to sleeping.
+template <typename Done>
+bool lookBriefly(Done done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+    for (unsigned look = 1;; ++look) {
+        if (done()) return true;
+        if (look % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
+} // namespace
+
+StepBarrier::StepBarrier(size_t threads, std::function<void()> completion)
+    : threads(threads), completion(std::move(completion)) {}
+
+void StepBarrier::arriveAndWait() {
+    const uint32_t now = phase.load(std::memory_order_acquire);
+    if (arrived.fetch_add(1, std::memory_order_acq_rel) + 1 == threads) {
+        if (completion) completion();
+        arrived.store(0, std::memory_order_relaxed);
+        phase.store(now + 1, std::memory_order_release);
+        phase.notify_all();
+        return;
+    }
+    auto passed = [&] { return phase.load(std::memory_order_acquire) != now; };
+    if (lookBriefly(passed)) return;
+    while (!passed()) phase.wait(now, std::memory_order_acquire);
 }
 
 ThreadTeam::ThreadTeam(size_t threads) {
@@ -85,8 +122,10 @@ void ThreadTeam::forEach(size_t count, const std::function<void(size_t)>& job) {
     }
     wake.notify_all();
     work();
+    auto allBack = [&] { return working.load(std::memory_order_acquire) == 0; };
+    lookBriefly(allBack);
     std::unique_lock<std::mutex> lock(mutex);
-    done.wait(lock, [&] { return working == 0; });
+    done.wait(lock, allBack);
     this->job = nullptr;
 }
 

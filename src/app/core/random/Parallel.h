@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -18,6 +19,22 @@ size_t availableCores();
 void forEachOnEveryCore(size_t count, const std::function<void(size_t)>& job);
 // The same on `threads` threads in all, the calling one included (at least that one).
 void forEachOnThreads(size_t count, size_t threads, const std::function<void(size_t)>& job);
+
+// A barrier for threads that each hold a core and work in steps of a millisecond or less: a
+// thread that arrives looks for the step's end for up to 200 microseconds before it sleeps,
+// since waking a sleeping thread costs a good part of such a step. The last to arrive runs
+// `completion` before any thread goes on.
+class StepBarrier {
+public:
+    StepBarrier(size_t threads, std::function<void()> completion);
+    void arriveAndWait();
+
+private:
+    const size_t threads;
+    const std::function<void()> completion;
+    std::atomic<size_t> arrived{0};
+    std::atomic<uint32_t> phase{0};
+};
 
 // Threads kept for a run of many parallel steps, each a few milliseconds or less: starting and
 // joining a thread per core for each step costs about as much as a short step's work. Between
@@ -47,7 +64,7 @@ private:
     size_t count = 0;    // job and count change only while no member works
     std::atomic<size_t> next{0}; // the next index nobody has taken
     uint64_t step = 0;   // counts the calls of forEach; a member wakes for each new one
-    size_t working = 0;  // members not yet back from the current step
+    std::atomic<size_t> working{0}; // members not yet back from the current step; changed under the mutex
     bool leaving = false;
 };
 
