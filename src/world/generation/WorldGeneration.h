@@ -187,6 +187,7 @@ public:
     LargeBuffer<sf::Color> world;  // the world image, one pixel per tile, row-major
     LargeBuffer<uint8_t> contour;  // 255 flags a contour candidate
     std::vector<uint64_t> waterBits; // while kept: bit x % 64 of word y·waterWords + x / 64 is a water tile
+    std::vector<LargeBuffer<uint64_t>> raisePlanes; // the height passes' work, kept from one to the next
     size_t waterWords = 0;
     std::array<sf::Image, 16> waterStamps;
     std::vector<TilePoint> riverSources;

@@ -90,6 +90,7 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
 
     // The height passes were the noise's last readers.
     noise = nullptr;
+    std::vector<LargeBuffer<uint64_t>>().swap(raisePlanes);
     if (noiseOwner) LargeBuffer<float>().swap(*noiseOwner);
 
     populateAnimals();

@@ -599,19 +599,32 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // candidates near a raise the round before found. A raise only ever lifts blocks, so what
     // a round finds the pass in order finds too, and once a round finds nothing new, every
     // tile stands as the pass in order would leave it.
-    LargeBuffer<uint64_t> candidates(planeWords), coins(planeWords), raised(planeWords, 0), fresh(planeWords),
-        found(planeWords), stuck(planeWords), zero(planeWords), zeroKept(planeWords);
+    //
+    // The planes are kept from one pass to the next: a fresh page costs a fault each.
+    enum Plane { kCandidates, kCoins, kRaised, kFresh, kFound, kStuck, kZero, kZeroKept, kWaterSpread,
+                 kZeroSpread = kWaterSpread + 2, kWaterWindow = kZeroSpread + 2, kOwnWater = kWaterWindow + 2, kPlanes };
+    if (raisePlanes.size() != kPlanes || raisePlanes[0].size() != planeWords)
+        raisePlanes.assign(kPlanes, LargeBuffer<uint64_t>(planeWords));
+    LargeBuffer<uint64_t>& candidates = raisePlanes[kCandidates];
+    LargeBuffer<uint64_t>& coins = raisePlanes[kCoins];
+    LargeBuffer<uint64_t>& raised = raisePlanes[kRaised];
+    LargeBuffer<uint64_t>& fresh = raisePlanes[kFresh];
+    LargeBuffer<uint64_t>& found = raisePlanes[kFound];
+    LargeBuffer<uint64_t>& stuck = raisePlanes[kStuck];
+    LargeBuffer<uint64_t>& zero = raisePlanes[kZero];
+    LargeBuffer<uint64_t>& zeroKept = raisePlanes[kZeroKept];
+    std::fill(raised.begin(), raised.end(), 0);
     // The windows are read for all tiles at once where they cannot change: the water and the
     // class-0 tiles spread sideways by the two margins each lowest class may draw (water for
     // class 0, class 0 for class 1), then gathered over each row's window rows as round 0
     // reaches it. The water stays for the whole pass; class 0 only as round 0 sees it.
     constexpr int kShoreMargins[2] = {kTerrainShoreMargin, kTerrainShoreMargin + 1};
     constexpr int kLowClassMargins[2] = {kTerrainLowClassMargin, kTerrainLowClassMargin + 1};
-    LargeBuffer<uint64_t> waterSpread[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
-    LargeBuffer<uint64_t> zeroSpread[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
-    LargeBuffer<uint64_t> waterWindow[2] = {LargeBuffer<uint64_t>(planeWords), LargeBuffer<uint64_t>(planeWords)};
+    LargeBuffer<uint64_t>* waterSpread = &raisePlanes[kWaterSpread];
+    LargeBuffer<uint64_t>* zeroSpread = &raisePlanes[kZeroSpread];
+    LargeBuffer<uint64_t>* waterWindow = &raisePlanes[kWaterWindow];
     // The kept water bits, or, without them, the pass's own.
-    LargeBuffer<uint64_t> ownWater(waterBits.empty() ? planeWords : 0);
+    LargeBuffer<uint64_t>& ownWater = raisePlanes[kOwnWater];
     std::vector<int> draws(height);
     // The calling thread's draws: the rows' draws follow on from them.
     std::vector<uint32_t> firstState(size_t(height) + 1);
