@@ -603,8 +603,12 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // The planes are kept from one pass to the next: a fresh page costs a fault each.
     enum Plane { kCandidates, kCoins, kRaised, kFresh, kFound, kStuck, kZero, kZeroKept, kWaterSpread,
                  kZeroSpread = kWaterSpread + 2, kWaterWindow = kZeroSpread + 2, kOwnWater = kWaterWindow + 2, kPlanes };
-    if (raisePlanes.size() != kPlanes || raisePlanes[0].size() != planeWords)
-        raisePlanes.assign(kPlanes, LargeBuffer<uint64_t>(planeWords));
+    if (raisePlanes.size() != kPlanes || raisePlanes[0].size() != planeWords) {
+        // Made untouched: their pages are first written row by row on the pass's threads.
+        raisePlanes.clear();
+        raisePlanes.reserve(kPlanes);
+        for (int plane = 0; plane < kPlanes; ++plane) raisePlanes.emplace_back(planeWords);
+    }
     LargeBuffer<uint64_t>& candidates = raisePlanes[kCandidates];
     LargeBuffer<uint64_t>& coins = raisePlanes[kCoins];
     LargeBuffer<uint64_t>& raised = raisePlanes[kRaised];
@@ -613,7 +617,6 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     LargeBuffer<uint64_t>& stuck = raisePlanes[kStuck];
     LargeBuffer<uint64_t>& zero = raisePlanes[kZero];
     LargeBuffer<uint64_t>& zeroKept = raisePlanes[kZeroKept];
-    std::fill(raised.begin(), raised.end(), 0);
     // The windows are read for all tiles at once where they cannot change: the water and the
     // class-0 tiles spread sideways by the two margins each lowest class may draw (water for
     // class 0, class 0 for class 1), then gathered over each row's window rows as round 0
@@ -688,6 +691,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // Each row's candidates and how many of them draw; its tiles of class 0, and those of them
     // a raise leaves in class 0 (R 1 to 3).
     auto findRow = [&](size_t y) {
+        std::fill(raised.data() + y * words, raised.data() + (y + 1) * words, 0);
         draws[y] = terrainScanRow(world.data() + y * width, width, columns.data(), noise + size_t(rows[y]) * width,
                                   kTerrainRaiseAbove[pass - 1], kTerrainRaiseBelow[pass - 1],
                                   candidates.data() + y * words, zero.data() + y * words, zeroKept.data() + y * words);
