@@ -111,7 +111,8 @@ void terrainTestFour(float threshold, __m128 v, float coarse, int& land, int& fo
     const __m128 gap = _mm_andnot_ps(_mm_set1_ps(-0.0f), _mm_sub_ps(w, v));
     __m128 inBand = _mm_setzero_ps();
     for (const auto& band : kTerrainContourBands)
-        inBand = _mm_or_ps(inBand, _mm_and_ps(_mm_cmpge_ps(v, _mm_set1_ps(band[0])), _mm_cmple_ps(v, _mm_set1_ps(band[1]))));
+        inBand = _mm_or_ps(inBand,
+                           _mm_and_ps(_mm_cmpge_ps(v, _mm_set1_ps(band[0])), _mm_cmple_ps(v, _mm_set1_ps(band[1]))));
     found = _mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(gap, _mm_set1_ps(kTerrainContourSlack)), inBand));
 }
 #endif
@@ -298,10 +299,10 @@ enum class TerrainRise { yes, blocked, never };
 
 // The rule of canRaiseHeight for land tile (x, y) of R `own` with its margin, reading the R of
 // its neighbours through rAt(tx, ty) and asking waterNear(margin) and zeroNear(margin) whether
-// water or a tile of class 0 lies in its window. The tests have no effects, so the costly windows go last and are skipped
-// whenever a neighbour already blocks. A raise around the tile only ever lifts a block (water
-// stays water, and a neighbour's class or the classes in a window only grow), so the rule
-// never turns from yes to no as tiles around it rise.
+// water or a tile of class 0 lies in its window. The tests have no effects, so the costly
+// windows go last and are skipped whenever a neighbour already blocks. A raise around the tile
+// only ever lifts a block (water stays water, and a neighbour's class or the classes in a
+// window only grow), so the rule never turns from yes to no as tiles around it rise.
 template <class RAt, class WaterNear, class ZeroNear>
 TerrainRise terrainRiseVerdict(const WorldGeneration& gen, int x, int y, uint8_t own, int margin, RAt rAt,
                                WaterNear waterNear, ZeroNear zeroNear) {
@@ -601,8 +602,11 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     // tile stands as the pass in order would leave it.
     //
     // The planes are kept from one pass to the next: a fresh page costs a fault each.
-    enum Plane { kCandidates, kCoins, kRaised, kFresh, kFound, kStuck, kZero, kZeroKept, kWaterSpread,
-                 kZeroSpread = kWaterSpread + 2, kWaterWindow = kZeroSpread + 2, kOwnWater = kWaterWindow + 2, kPlanes };
+    enum Plane {
+        kCandidates, kCoins, kRaised, kFresh, kFound, kStuck, kZero, kZeroKept,
+        kWaterSpread, kZeroSpread = kWaterSpread + 2, kWaterWindow = kZeroSpread + 2, // two each
+        kOwnWater = kWaterWindow + 2, kPlanes
+    };
     if (raisePlanes.size() != kPlanes || raisePlanes[0].size() != planeWords) {
         // Made untouched: their pages are first written row by row on the pass's threads.
         raisePlanes.clear();
@@ -675,7 +679,8 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     auto verdictAsFound = [&](int x, int y, uint8_t own, int margin, const uint64_t* windows) {
         auto zeroNear = [&](int r) {
             for (int m = 0; m < 2; ++m)
-                if (r == kLowClassMargins[m]) return ((windows[size_t(m) * words + (size_t(x) >> 6)] >> (x & 63)) & 1) != 0;
+                if (r == kLowClassMargins[m])
+                    return ((windows[size_t(m) * words + (size_t(x) >> 6)] >> (x & 63)) & 1) != 0;
             return terrainWindowWordsHave(*this, x, y, r, [&](int ty, size_t w, uint64_t span) {
                 return (zero[size_t(ty) * words + w] & span) != 0;
             });
@@ -698,9 +703,9 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         const uint64_t* waterRow = waterBits.empty() ? ownWater.data() + y * words : waterBits.data() + y * words;
         if (waterBits.empty()) terrainWaterRow(world.data() + y * width, width, ownWater.data() + y * words);
         for (int m = 0; m < 2; ++m) {
-            terrainSpreadRow(waterRow, words, width, kShoreMargins[m],
-                             waterSpread[m].data() + y * words);
-            terrainSpreadRow(zero.data() + y * words, words, width, kLowClassMargins[m], zeroSpread[m].data() + y * words);
+            terrainSpreadRow(waterRow, words, width, kShoreMargins[m], waterSpread[m].data() + y * words);
+            terrainSpreadRow(zero.data() + y * words, words, width, kLowClassMargins[m],
+                             zeroSpread[m].data() + y * words);
         }
     };
     // Round 0 on a row: its coins drawn in order from where the row's draws begin, and every
@@ -709,7 +714,8 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
         for (int m = 0; m < 2; ++m) {
             terrainWindowRow(waterSpread[m].data(), words, height, int(y), kShoreMargins[m],
                              waterWindow[m].data() + y * words);
-            terrainWindowRow(zeroSpread[m].data(), words, height, int(y), kLowClassMargins[m], windows.data() + m * words);
+            terrainWindowRow(zeroSpread[m].data(), words, height, int(y), kLowClassMargins[m],
+                             windows.data() + m * words);
         }
         uint32_t state = firstState[y];
         for (size_t w = 0; w < words; ++w) {
@@ -874,7 +880,9 @@ void WorldGeneration::keepWaterBits(bool keep, bool inParallel) {
     waterWords = (size_t(width) + 63) / 64;
     waterBits.assign(waterWords * height, 0);
     // Each row writes only its own words.
-    auto findRow = [this](size_t y) { terrainWaterRow(world.data() + y * width, width, waterBits.data() + y * waterWords); };
+    auto findRow = [this](size_t y) {
+        terrainWaterRow(world.data() + y * width, width, waterBits.data() + y * waterWords);
+    };
     if (inParallel)
         onEveryCore(height, findRow);
     else
