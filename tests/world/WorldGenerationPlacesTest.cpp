@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,42 @@ TEST(WorldGenerationAnimals, WorldWithoutFreeLandCompletesWithoutAnimals) {
         ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(placesCount(*generation, 200) + placesCount(*generation, 201), 0);
     }
+}
+
+// Lakes, animals, villages and temples draw their tiles from the kept bits (water or a feature,
+// updated as each one is placed) exactly as from the pixels: the same world and the same draws,
+// on a world of water, bare land and trees mixed, wider than a word and not a multiple of one.
+TEST(WorldGenerationFreeLand, KeptTakenBitsDrawTheTilesThePixelsDo) {
+    auto mixedWorld = [] {
+        auto generation = placesWorld(203, 181, placesLand, "", 3, 9);
+        std::mt19937 random(5);
+        for (sf::Color& p : generation->world) {
+            const unsigned kind = random() % 5;
+            p = kind == 0 ? kWaterColor : kind == 1 ? sf::Color(4, uint8_t(random() % 16 + 1), 0, 128) : placesLand;
+        }
+        return generation;
+    };
+    auto place = [](WorldGeneration& generation) {
+        threadSrand(17);
+        testsupport::captureStdout([&] {
+            generation.addBodiesOfWater(nullptr, 0, 3, 40);
+            generation.populateAnimals();
+            generation.populateVillages();
+            generation.populateTemples();
+        });
+        return threadRand();
+    };
+    auto fromPixels = mixedWorld(), fromBits = mixedWorld();
+    const int drawAfterPixels = place(*fromPixels);
+    fromBits->keepTakenBits(true);
+    const int drawAfterBits = place(*fromBits);
+    EXPECT_EQ(drawAfterBits, drawAfterPixels) << "the same draws";
+    EXPECT_TRUE(fromBits->world == fromPixels->world);
+    EXPECT_GT(placesCount(*fromPixels, 200) + placesCount(*fromPixels, 201), 50);
+    // The bits still tell the pixels after every placement.
+    const auto kept = fromBits->takenBits;
+    fromBits->keepTakenBits(true);
+    EXPECT_TRUE(kept == fromBits->takenBits);
 }
 
 // ---- villages --------------------------------------------------------------------------------

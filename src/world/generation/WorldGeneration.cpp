@@ -30,10 +30,14 @@ void WorldGeneration::setWorldPixel(int x, int y, sf::Color color) {
     const uint16_t uy = uint16_t(y);
     if (ux >= width || uy >= height) return;
     world[size_t(uy) * width + ux] = color;
+    const uint64_t bit = uint64_t{1} << (ux & 63);
     if (!waterBits.empty()) {
         uint64_t& word = waterBits[size_t(uy) * waterWords + (ux >> 6)];
-        const uint64_t bit = uint64_t{1} << (ux & 63);
         word = color.r == 0 ? word | bit : word & ~bit;
+    }
+    if (!takenBits.empty()) {
+        uint64_t& word = takenBits[size_t(uy) * ((size_t(width) + 63) / 64) + (ux >> 6)];
+        word = color.r == 0 || color.g != 0 ? word | bit : word & ~bit;
     }
 }
 
@@ -51,8 +55,10 @@ bool WorldGeneration::randomLandTile(int margin, int& x, int& y) {
     const int spanX = int(width) - 2 * margin;
     const int spanY = int(height) - 2 * margin;
     auto usable = [this](int tx, int ty) {
-        // While the water bits are kept, a water tile is told from them, without reading a
-        // pixel of the whole world image.
+        // While the bits are kept, a tile is told from them, without reading a pixel of the
+        // whole world image: the taken bits answer alone, the water bits for water.
+        if (!takenBits.empty())
+            return ((takenBits[size_t(ty) * ((size_t(width) + 63) / 64) + size_t(tx) / 64] >> (tx % 64)) & 1) == 0;
         if (!waterBits.empty() && (waterBits[size_t(ty) * waterWords + size_t(tx) / 64] >> (tx % 64)) & 1) return false;
         const sf::Color p = getWorldPixel(tx, ty);
         return p.r != 0 && p.g == 0;

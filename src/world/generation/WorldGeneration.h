@@ -127,6 +127,10 @@ public:
     // bits true; a write to `world` past it (tests do) needs keepWaterBits(true) again.
     // `inParallel` finds the bits of the rows on every core (the run does; tests need no threads).
     void keepWaterBits(bool keep, bool inParallel = false);
+    // While kept, randomLandTile reads a bit a tile (set for water and for a tile that holds a
+    // feature) instead of the pixels: the placements draw tens of thousands of tiles at random
+    // places of the world. setWorldPixel keeps the bits true. Found on every core.
+    void keepTakenBits(bool keep);
     bool hasClassNear(int x, int y, int cls, int r) const;
     void widenContours();
     void applyCliffs();
@@ -187,6 +191,7 @@ public:
     LargeBuffer<sf::Color> world;  // the world image, one pixel per tile, row-major
     LargeBuffer<uint8_t> contour;  // 255 flags a contour candidate
     std::vector<uint64_t> waterBits; // while kept: bit x % 64 of word y·waterWords + x / 64 is a water tile
+    std::vector<uint64_t> takenBits; // while kept: set for a tile randomLandTile cannot take (as waterBits)
     std::vector<LargeBuffer<uint64_t>> raisePlanes; // the height passes' work, kept from one to the next
     size_t waterWords = 0;
     std::array<sf::Image, 16> waterStamps;

@@ -67,12 +67,14 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
                 addRowProgress(y);
                 if (stopRequested()) return false;
             }
+            keepTakenBits(true);
             addWater();
             if (stopRequested()) return false;
             if (arguments.scripted == 1)
                 pasteStartArea();
             else
                 pasteTownMap();
+            keepTakenBits(false);
         } else {
             // From here on the water tiles are asked for in windows millions of times.
             if (pass == 1) keepWaterBits(true, true);
@@ -93,9 +95,11 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
     std::vector<LargeBuffer<uint64_t>>().swap(raisePlanes);
     if (noiseOwner) LargeBuffer<float>().swap(*noiseOwner);
 
+    keepTakenBits(true);
     populateAnimals();
     populateVillages();
     populateTemples();
+    keepTakenBits(false);
     createDiscoveryPoints();
     // The last reader of the water bits the height passes started.
     keepWaterBits(false);

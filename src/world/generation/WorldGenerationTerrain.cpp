@@ -383,6 +383,26 @@ void terrainWaterRow(const sf::Color* pixels, int width, uint64_t* row) {
     }
 }
 
+// The tiles of a row of pixels that are water (R 0) or hold a feature (G not 0), a bit a tile.
+void terrainTakenRow(const sf::Color* pixels, int width, uint64_t* row) {
+    for (int x0 = 0; x0 < width; x0 += 64) {
+        const int count = x0 + 64 < width ? 64 : width - x0;
+        uint64_t word = 0;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= count; x += 4) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x0 + x));
+            const __m128i water = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(0xff)), _mm_setzero_si128());
+            const __m128i bare = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(0xff00)), _mm_setzero_si128());
+            word |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(water, _mm_xor_si128(bare, _mm_set1_epi32(-1))))))
+                    << x;
+        }
+#endif
+        for (; x < count; ++x) word |= uint64_t(pixels[x0 + x].r == 0 || pixels[x0 + x].g != 0) << x;
+        row[size_t(x0) >> 6] = word;
+    }
+}
+
 // A row of a plane (a bit a tile) spread sideways: bit x tells whether any of columns x − r to
 // x + r − 1 is set, leaving out the row's last column, as a tile's window does (terrainWindow).
 void terrainSpreadRow(const uint64_t* row, size_t words, int width, int r, uint64_t* out) {
@@ -887,6 +907,16 @@ void WorldGeneration::keepWaterBits(bool keep, bool inParallel) {
         onEveryCore(height, findRow);
     else
         for (size_t y = 0; y < height; ++y) findRow(y);
+}
+
+void WorldGeneration::keepTakenBits(bool keep) {
+    const size_t words = (size_t(width) + 63) / 64;
+    if (!keep) {
+        std::vector<uint64_t>().swap(takenBits);
+        return;
+    }
+    takenBits.resize(words * height);
+    onEveryCore(height, [&](size_t y) { terrainTakenRow(world.data() + y * width, width, takenBits.data() + y * words); });
 }
 
 bool WorldGeneration::hasClassNear(int x, int y, int cls, int r) const {
