@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "app/core/random/Parallel.h"
@@ -17,18 +18,19 @@ int64_t runElapsedMs(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The sector images and tile records an earlier world left in the folder.
-std::vector<std::filesystem::path> runOldSectorFiles(const std::string& folder) {
-    std::vector<std::filesystem::path> old;
+// Removes the sector images and tile records an earlier world left in the folder.
+void runRemoveOldSectorFiles(const std::string& folder) {
     std::error_code ec;
     std::filesystem::directory_iterator it(folder, ec);
-    if (ec) return old;
+    if (ec) return;
     for (const std::filesystem::directory_entry& entry : it) {
         const std::string name = entry.path().filename().string();
         const std::string ext = entry.path().extension().string();
-        if (name.rfind("m_", 0) == 0 && (ext == ".png" || ext == ".dat")) old.push_back(entry.path());
+        if (name.rfind("m_", 0) != 0 || (ext != ".png" && ext != ".dat")) continue;
+        std::error_code removeError;
+        if (!std::filesystem::remove(entry.path(), removeError) && removeError)
+            std::printf("Could not remove the old sector file %s\n", entry.path().string().c_str());
     }
-    return old;
 }
 
 } // namespace
@@ -105,20 +107,17 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
     keepWaterBits(false);
     if (stopRequested()) return false;
 
+    // A new world inherits no sector images or tile records of an earlier one: a stale record
+    // would be applied on top of the new world's tiles when its sector loads. The files go on
+    // a thread of their own while the contours become cliffs, and are gone before anything of
+    // the new world is written.
+    std::thread remover(runRemoveOldSectorFiles, scratchFolder);
     widenContours();
     applyCliffs();
+    remover.join();
     LargeBuffer<uint8_t>().swap(contour);
     if (stopRequested()) return false;
 
-    // A new world inherits no sector images or tile records of an earlier one: a stale record
-    // would be applied on top of the new world's tiles when its sector loads. The files are
-    // removed side by side: much of a removal's cost lies outside the folder's lock.
-    const std::vector<std::filesystem::path> old = runOldSectorFiles(scratchFolder);
-    onEveryCore(old.size(), [&](size_t i) {
-        std::error_code removeError;
-        if (!std::filesystem::remove(old[i], removeError) && removeError)
-            std::printf("Could not remove the old sector file %s\n", old[i].string().c_str());
-    });
     if (!writeMeta() || !writeSectorImages()) {
         if (stopRequested()) return false;
         // A world whose files are not all on disk would stream in as sea: it is no world.
