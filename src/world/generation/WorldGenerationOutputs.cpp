@@ -14,6 +14,10 @@
 #include <fstream>
 #include <sstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "app/core/persistence/CheckedFiles.h"
 #include "app/core/persistence/Serializable.h"
 #include "app/core/random/Parallel.h"
@@ -61,23 +65,52 @@ bool WorldGeneration::writeMeta() {
 
 void WorldGeneration::buildSectorMipLevels(uint8_t* pixels, unsigned stride, int zoom) {
     const int offset = zoom == 2 ? 0 : zoom == 4 ? 64 : 96;
-    // The writes of a level land right of the tile area, never inside it.
-    for (int by = 0; by < outputsSectorTiles; by += zoom)
-        for (int bx = 0; bx < outputsSectorTiles; bx += zoom) {
+    // Each block row down its columns first (each pixel's bytes at their largest and smallest
+    // over the block's rows, four pixels at a time where the processor allows), then across
+    // each block: the largest R and the smallest A. The writes of a level land right of the
+    // tile area, never inside it.
+    uint32_t largest[outputsSectorTiles], smallest[outputsSectorTiles];
+    for (int by = 0; by < outputsSectorTiles; by += zoom) {
+        const uint8_t* top = pixels + size_t(by) * stride * 4;
+        int x = 0;
+#if defined(__SSE2__)
+        for (; x + 4 <= outputsSectorTiles; x += 4) {
+            __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + size_t(x) * 4));
+            __m128i low = high;
+            for (int y = 1; y < zoom; ++y) {
+                const __m128i next =
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + (size_t(y) * stride + size_t(x)) * 4));
+                high = _mm_max_epu8(high, next);
+                low = _mm_min_epu8(low, next);
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(largest + x), high);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(smallest + x), low);
+        }
+#endif
+        for (; x < outputsSectorTiles; ++x) {
+            uint8_t r = 0, a = 255;
+            for (int y = 0; y < zoom; ++y) {
+                const uint8_t* p = top + (size_t(y) * stride + size_t(x)) * 4;
+                r = std::max(r, p[0]);
+                a = std::min(a, p[3]);
+            }
+            largest[x] = r;
+            smallest[x] = uint32_t(a) << 24;
+        }
+        uint8_t* out = pixels + (size_t(offset + by / zoom) * stride + size_t(outputsSectorTiles)) * 4;
+        for (int bx = 0; bx < outputsSectorTiles; bx += zoom, out += 4) {
             uint8_t largestR = 0;
             uint8_t smallestA = 255;
-            for (int y = by; y < by + zoom; ++y)
-                for (int x = bx; x < bx + zoom; ++x) {
-                    const uint8_t* p = pixels + (size_t(y) * stride + size_t(x)) * 4;
-                    largestR = std::max(largestR, p[0]);
-                    smallestA = std::min(smallestA, p[3]);
-                }
-            uint8_t* out = pixels + (size_t(offset + by / zoom) * stride + size_t(outputsSectorTiles + bx / zoom)) * 4;
+            for (int x = bx; x < bx + zoom; ++x) {
+                largestR = std::max(largestR, uint8_t(largest[x] & 0xff));
+                smallestA = std::min(smallestA, uint8_t(smallest[x] >> 24));
+            }
             out[0] = largestR;
             out[1] = 0;
             out[2] = 0;
             out[3] = smallestA;
         }
+    }
 }
 
 void WorldGeneration::buildSectorMipLevels(sf::Image& image, int zoom) {
