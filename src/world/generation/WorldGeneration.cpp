@@ -36,7 +36,7 @@ void WorldGeneration::setWorldPixel(int x, int y, sf::Color color) {
         word = color.r == 0 ? word | bit : word & ~bit;
     }
     if (!takenBits.empty()) {
-        uint64_t& word = takenBits[size_t(uy) * ((size_t(width) + 63) / 64) + (ux >> 6)];
+        uint64_t& word = takenBits[size_t(uy) * rowWords() + (ux >> 6)];
         word = color.r == 0 || color.g != 0 ? word | bit : word & ~bit;
     }
 }
@@ -58,7 +58,7 @@ bool WorldGeneration::randomLandTile(int margin, int& x, int& y) {
         // While the bits are kept, a tile is told from them, without reading a pixel of the
         // whole world image: the taken bits answer alone, the water bits for water.
         if (!takenBits.empty())
-            return ((takenBits[size_t(ty) * ((size_t(width) + 63) / 64) + size_t(tx) / 64] >> (tx % 64)) & 1) == 0;
+            return ((takenBits[size_t(ty) * rowWords() + size_t(tx) / 64] >> (tx % 64)) & 1) == 0;
         if (!waterBits.empty() && (waterBits[size_t(ty) * waterWords + size_t(tx) / 64] >> (tx % 64)) & 1) return false;
         const sf::Color p = getWorldPixel(tx, ty);
         return p.r != 0 && p.g == 0;

@@ -131,6 +131,7 @@ public:
     // feature) instead of the pixels: the placements draw tens of thousands of tiles at random
     // places of the world. setWorldPixel keeps the bits true. Found on every core.
     void keepTakenBits(bool keep);
+    size_t rowWords() const { return (size_t(width) + 63) / 64; } // words of a bit-a-tile row
     bool hasClassNear(int x, int y, int cls, int r) const;
     void widenContours();
     void applyCliffs();

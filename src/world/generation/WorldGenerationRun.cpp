@@ -63,9 +63,9 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
         if (pass == 0) {
             // A bit a tile, the land tiles: found on every core; only the draws go tile by tile.
             const LargeBuffer<uint64_t> land = classifyLand();
-            const size_t rowWords = (size_t(width) + 63) / 64;
+            const size_t words = rowWords();
             for (int y = 0; y < height; ++y) {
-                plantRow(y, land.data() + size_t(y) * rowWords);
+                plantRow(y, land.data() + size_t(y) * words);
                 addRowProgress(y);
                 if (stopRequested()) return false;
             }

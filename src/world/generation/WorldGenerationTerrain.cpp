@@ -257,7 +257,7 @@ void terrainPlantRow(WorldGeneration& gen, uint32_t& state, int y, const uint64_
     auto value = [](uint32_t s) { return (s >> 16) & 0x7fffu; };
     sf::Color* row = gen.world.data() + size_t(y) * gen.width;
     uint32_t s = state;
-    const size_t words = (size_t(gen.width) + 63) / 64;
+    const size_t words = gen.rowWords();
     for (size_t word = 0; word < words; ++word)
         for (uint64_t bits = landRow[word]; bits != 0; bits &= bits - 1) {
             const int x = int(word * 64 + size_t(std::countr_zero(bits)));
@@ -365,26 +365,10 @@ void terrainRaiseWord(WorldGeneration& gen, int y, int k, size_t w, uint64_t wor
     }
 }
 
-// The water tiles (R 0) of a row of pixels, a bit a tile.
-void terrainWaterRow(const sf::Color* pixels, int width, uint64_t* row) {
-    for (int x0 = 0; x0 < width; x0 += 64) {
-        const int count = x0 + 64 < width ? 64 : width - x0;
-        uint64_t word = 0;
-        int x = 0;
-#if defined(__SSE2__)
-        for (; x + 4 <= count; x += 4) {
-            const __m128i r = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x0 + x)),
-                                            _mm_set1_epi32(0xff));
-            word |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(r, _mm_setzero_si128())))) << x;
-        }
-#endif
-        for (; x < count; ++x) word |= uint64_t(pixels[x0 + x].r == 0) << x;
-        row[size_t(x0) >> 6] = word;
-    }
-}
-
-// The tiles of a row of pixels that are water (R 0) or hold a feature (G not 0), a bit a tile.
-void terrainTakenRow(const sf::Color* pixels, int width, uint64_t* row) {
+// A bit a tile of a row of pixels: the water tiles (R 0), and with `Features` also the tiles
+// that hold a feature (G not 0).
+template <bool Features>
+void terrainMarkRow(const sf::Color* pixels, int width, uint64_t* row) {
     for (int x0 = 0; x0 < width; x0 += 64) {
         const int count = x0 + 64 < width ? 64 : width - x0;
         uint64_t word = 0;
@@ -392,13 +376,18 @@ void terrainTakenRow(const sf::Color* pixels, int width, uint64_t* row) {
 #if defined(__SSE2__)
         for (; x + 4 <= count; x += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x0 + x));
-            const __m128i water = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(0xff)), _mm_setzero_si128());
-            const __m128i bare = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(0xff00)), _mm_setzero_si128());
-            word |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_or_si128(water, _mm_xor_si128(bare, _mm_set1_epi32(-1))))))
-                    << x;
+            __m128i marked = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(0xff)), _mm_setzero_si128());
+            if constexpr (Features) {
+                const __m128i bare = _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(0xff00)), _mm_setzero_si128());
+                marked = _mm_or_si128(marked, _mm_xor_si128(bare, _mm_set1_epi32(-1)));
+            }
+            word |= uint64_t(_mm_movemask_ps(_mm_castsi128_ps(marked))) << x;
         }
 #endif
-        for (; x < count; ++x) word |= uint64_t(pixels[x0 + x].r == 0 || pixels[x0 + x].g != 0) << x;
+        for (; x < count; ++x) {
+            const sf::Color p = pixels[x0 + x];
+            word |= uint64_t(p.r == 0 || (Features && p.g != 0)) << x;
+        }
         row[size_t(x0) >> 6] = word;
     }
 }
@@ -501,7 +490,7 @@ void WorldGeneration::classifyTile(int x, int y) {
 }
 
 LargeBuffer<uint64_t> WorldGeneration::classifyLand() {
-    const size_t words = (size_t(width) + 63) / 64;
+    const size_t words = rowWords();
     LargeBuffer<uint64_t> land(words * height, 0), found(words * height, 0);
     // Bands of rows, each writing only its own rows: first every tile's land and contour tests,
     // then each tile's flag, set when any of the three tiles whose mirror images it is found a
@@ -554,7 +543,7 @@ void WorldGeneration::plantRow(int y, const uint64_t* landRow) {
     if (waterBits.empty()) {
         terrainPlantRow(*this, state, y, landRow);
     } else {
-        const size_t words = (size_t(width) + 63) / 64;
+        const size_t words = rowWords();
         for (size_t word = 0; word < words; ++word)
             for (uint64_t bits = landRow[word]; bits != 0; bits &= bits - 1)
                 terrainPlant(*this, state, int(word * 64 + size_t(std::countr_zero(bits))), y);
@@ -587,7 +576,7 @@ void WorldGeneration::raiseTile(int x, int y, int pass) {
 
 void WorldGeneration::raiseRow(int y, int pass, const int32_t* columns, const float* noiseRow) {
     if (pass < 1 || pass > 4) return;
-    std::vector<uint64_t> candidates((size_t(width) + 63) / 64);
+    std::vector<uint64_t> candidates(rowWords());
     findRaiseCandidates(y, pass, columns, noiseRow, candidates.data());
     // A draw a candidate of the lowest classes: they step a copy of the thread's state.
     uint32_t state = threadRandState();
@@ -607,7 +596,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
     if (pass < 1 || pass > 4) return !stopRequested();
     const std::vector<int32_t> columns = passCoordinates(pass, width);
     const std::vector<int32_t> rows = passCoordinates(pass, height);
-    const size_t words = (size_t(width) + 63) / 64;
+    const size_t words = rowWords();
     const size_t planeWords = words * height;
     auto bitAt = [words](const LargeBuffer<uint64_t>& plane, int x, int y) {
         return (plane[size_t(y) * words + (size_t(x) >> 6)] >> (x & 63)) & 1;
@@ -721,7 +710,7 @@ bool WorldGeneration::raisePass(int pass, size_t threads) {
                                   kTerrainRaiseAbove[pass - 1], kTerrainRaiseBelow[pass - 1],
                                   candidates.data() + y * words, zero.data() + y * words, zeroKept.data() + y * words);
         const uint64_t* waterRow = waterBits.empty() ? ownWater.data() + y * words : waterBits.data() + y * words;
-        if (waterBits.empty()) terrainWaterRow(world.data() + y * width, width, ownWater.data() + y * words);
+        if (waterBits.empty()) terrainMarkRow<false>(world.data() + y * width, width, ownWater.data() + y * words);
         for (int m = 0; m < 2; ++m) {
             terrainSpreadRow(waterRow, words, width, kShoreMargins[m], waterSpread[m].data() + y * words);
             terrainSpreadRow(zero.data() + y * words, words, width, kLowClassMargins[m],
@@ -897,11 +886,11 @@ void WorldGeneration::keepWaterBits(bool keep, bool inParallel) {
         waterBits.shrink_to_fit();
         return;
     }
-    waterWords = (size_t(width) + 63) / 64;
+    waterWords = rowWords();
     waterBits.assign(waterWords * height, 0);
     // Each row writes only its own words.
     auto findRow = [this](size_t y) {
-        terrainWaterRow(world.data() + y * width, width, waterBits.data() + y * waterWords);
+        terrainMarkRow<false>(world.data() + y * width, width, waterBits.data() + y * waterWords);
     };
     if (inParallel)
         onEveryCore(height, findRow);
@@ -910,13 +899,14 @@ void WorldGeneration::keepWaterBits(bool keep, bool inParallel) {
 }
 
 void WorldGeneration::keepTakenBits(bool keep) {
-    const size_t words = (size_t(width) + 63) / 64;
     if (!keep) {
         std::vector<uint64_t>().swap(takenBits);
         return;
     }
+    const size_t words = rowWords();
     takenBits.resize(words * height);
-    onEveryCore(height, [&](size_t y) { terrainTakenRow(world.data() + y * width, width, takenBits.data() + y * words); });
+    onEveryCore(height,
+                [&](size_t y) { terrainMarkRow<true>(world.data() + y * width, width, takenBits.data() + y * words); });
 }
 
 bool WorldGeneration::hasClassNear(int x, int y, int cls, int r) const {
