@@ -435,7 +435,17 @@ void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
         if (transitionActive) drawTransition(*target);
     }
     updateTimers(dt);
-    if (target) drawFloatingTexts(*target);
+    if (target) {
+        drawFloatingTexts(*target);
+        reportPlaces(rootIndex);
+    }
+}
+
+void GUI::reportPlaces(int rootIndex) {
+    std::vector<const gui::Widget*> shown{getRootWidget(rootIndex)};
+    if (game && game->miniGame) shown.push_back(roots[GUI_ROOT_MINIGAME]);
+    shown.push_back(roots[GUI_ROOT_GLOBAL]);
+    for (const std::string& line : places.report(shown)) std::printf("%s\n", line.c_str());
 }
 
 void GUI::drawSidePanel(sf::RenderTarget& target) {

@@ -13,6 +13,7 @@
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "gui/PlaceReport.h"
 #include "gui/Widget.h"
 #include "gui/WidgetHost.h"
 #include "map/MapHost.h"
@@ -349,6 +350,8 @@ public:
     void showPendingInfoWindow();
     void drawNotificationTexts(sf::RenderTarget& target);
     void drawFloatingTexts(sf::RenderTarget& target);
+    // Tells where the drawn roots' windows and controls stand, when they appear or change.
+    void reportPlaces(int rootIndex);
     gui::Window* showOkayBox(SpriteRecord* face, const std::string& name, const std::string& text, int verticalKind);
     // Frees the notification containers that never reached a tree and the log's text widget.
     void releaseMessageWidgets();
@@ -439,6 +442,7 @@ public:
     // --- Data -----------------------------------------------------------------------------
     Game* game;
     gui::Widget* roots[GUI_ROOT_COUNT] = {};
+    gui::PlaceReport places;
     // The HUD's parts this GUI reaches itself; null while they do not exist. Every one of them
     // is a widget of the state's root or lies below one.
     gui::Panel* playerPanel = nullptr;

@@ -446,6 +446,52 @@ class Run:
                                 found)
         return self.window
 
+    # --- Places the game reports ------------------------------------------------------------
+    # The game tells where each visible window, button, list row, text field and check box
+    # stands when it appears, moves or changes its words:
+    #   Placed <kind> <id> in <owner> at (x, y, w, h) "<text>"
+    # <id> is the widget's id (name_id of its name; a row's index), <owner> the id of the
+    # window holding it (a row's list).
+    PLACED = re.compile(r'^Placed (\w+) (-?\d+) in (-?\d+) at \((-?\d+), (-?\d+), (\d+), (\d+)\) "(.*)"$', re.M)
+
+    def places(self, kind=None, text=None, ident=None, owner=None, since=0):
+        """The reported places matching, oldest first, each (kind, id, owner, (x, y, w, h),
+        text), among the output's lines from character SINCE on (see mark()). TEXT is a
+        pattern matched against the whole text; IDENT and OWNER take a number or a name."""
+        def number(value):
+            return name_id(value) if isinstance(value, str) else value
+        found = []
+        for m in self.PLACED.finditer(self.output(), since):
+            k, i, o = m.group(1), int(m.group(2)), int(m.group(3))
+            if kind is not None and k != kind:
+                continue
+            if ident is not None and i != number(ident):
+                continue
+            if owner is not None and o != number(owner):
+                continue
+            if text is not None and not re.fullmatch(text, m.group(8)):
+                continue
+            found.append((k, i, o, tuple(int(m.group(g)) for g in range(4, 8)), m.group(8)))
+        return found
+
+    def mark(self):
+        """A point in the output: places() and wait_place() with SINCE look only after it."""
+        return len(self.output())
+
+    def wait_place(self, what, kind=None, text=None, ident=None, owner=None, since=0):
+        """Waits until the game reports a matching place and returns the newest one's
+        rectangle (x, y, w, h)."""
+        found = self.wait(what, lambda: self.places(kind, text, ident, owner, since),
+                          seen=lambda: "places: %s" % ", ".join(
+                              "%s %d %r" % (p[0], p[1], p[4]) for p in self.places(since=since)[-12:]))
+        return found[-1][3]
+
+    def click_place(self, what, kind=None, text=None, ident=None, owner=None, since=0, button=1):
+        """Waits for a matching place and clicks its middle; returns its rectangle."""
+        x, y, w, h = self.wait_place(what, kind, text, ident, owner, since)
+        self.click(x + w // 2, y + h // 2, button)
+        return (x, y, w, h)
+
     def focus(self):
         if subprocess.run(["xdotool", "windowfocus", "--sync", self.window], capture_output=True).returncode:
             subprocess.run(["xdotool", "windowfocus", self.window], capture_output=True)

@@ -1,0 +1,128 @@
+#include "gui/PlaceReport.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/core/Helpers.h"
+#include "gui/Button.h"
+#include "gui/CheckBox.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Text.h"
+#include "gui/TitleBar.h"
+#include "gui/Window.h"
+
+namespace gui {
+
+namespace {
+
+Place placeOf(const Widget* widget, const char* kind, int32_t owner) {
+    Place place;
+    place.key = widget;
+    place.kind = kind;
+    place.id = widget->getID();
+    place.owner = owner;
+    const sf::Vector2i at = widget->getAbsolutePosition();
+    place.x = at.x;
+    place.y = at.y;
+    place.width = widget->getWidth();
+    place.height = widget->getHeight();
+    return place;
+}
+
+void addRows(const List* list, int32_t owner, std::vector<Place>& out) {
+    if (!list->dataSource) return;
+    const int count = list->countRows();
+    const int first = std::max(list->firstVisibleRow, 0);
+    const int end = std::min(first + list->visibleRows, count);
+    const sf::IntRect area = list->rowArea();
+    const int pixels = list->rowHeight * game::scaleFactor();
+    for (int i = first; i < end; ++i) {
+        const ListDataItem* item = list->dataSource->items[static_cast<size_t>(i)];
+        Place row;
+        row.key = item;
+        row.kind = "row";
+        row.id = i;
+        // A list of no name of its own is known by its window.
+        row.owner = list->getID() > 0 ? list->getID() : owner;
+        row.x = area.left;
+        row.y = area.top + pixels * (i - list->firstVisibleRow);
+        row.width = area.width;
+        row.height = pixels;
+        row.text = item->title;
+        out.push_back(std::move(row));
+    }
+}
+
+void collectBelow(const Widget* widget, int32_t owner, std::vector<Place>& out) {
+    for (size_t i = 0; i < widget->getChildrenCount(); ++i) {
+        const Widget* child = widget->getChildAt(i);
+        if (!child || !child->isVisible()) continue;
+        int32_t inner = owner;
+        switch (child->getType()) {
+        case WIDGET_WINDOW: {
+            Place place = placeOf(child, "window", owner);
+            if (const TitleBar* bar = static_cast<const Window*>(child)->titleBar) place.text = bar->getTitle();
+            out.push_back(std::move(place));
+            inner = child->getID();
+            break;
+        }
+        case WIDGET_BUTTON: {
+            Place place = placeOf(child, "button", owner);
+            if (const auto* label = dynamic_cast<const Text*>(static_cast<const Button*>(child)->content))
+                place.text = label->getText();
+            out.push_back(std::move(place));
+            break;
+        }
+        case WIDGET_LIST:
+            addRows(static_cast<const List*>(child), owner, out);
+            break;
+        case WIDGET_TEXT_FIELD:
+            out.push_back(placeOf(child, "textfield", owner));
+            break;
+        case WIDGET_CHECK_BOX: {
+            Place place = placeOf(child, "checkbox", owner);
+            place.text = static_cast<const CheckBox*>(child)->title;
+            out.push_back(std::move(place));
+            break;
+        }
+        default:
+            break;
+        }
+        collectBelow(child, inner, out);
+    }
+}
+
+} // namespace
+
+void collectPlaces(const Widget* root, std::vector<Place>& out) {
+    if (root && root->isVisible()) collectBelow(root, 0, out);
+}
+
+std::string describePlace(const Place& place) {
+    std::string text;
+    text.reserve(place.text.size());
+    for (char c : place.text) text += (c == '\n' || c == '"') ? ' ' : c;
+    char head[160];
+    std::snprintf(head, sizeof head, "Placed %s %d in %d at (%d, %d, %d, %d) \"", place.kind, place.id,
+                  place.owner, place.x, place.y, place.width, place.height);
+    return head + text + "\"";
+}
+
+std::vector<std::string> PlaceReport::report(const std::vector<const Widget*>& roots) {
+    std::vector<Place> places;
+    for (const Widget* root : roots) collectPlaces(root, places);
+    std::vector<std::string> lines;
+    std::unordered_map<const void*, std::string> now;
+    now.reserve(places.size());
+    for (const Place& place : places) {
+        std::string line = describePlace(place);
+        auto before = told.find(place.key);
+        if (before == told.end() || before->second != line) lines.push_back(line);
+        now.emplace(place.key, std::move(line));
+    }
+    told = std::move(now);
+    return lines;
+}
+
+} // namespace gui
