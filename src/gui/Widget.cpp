@@ -306,6 +306,20 @@ void drawRectangle(sf::RenderTarget& target, int x, int y, int width, int height
     target.draw(shape);
 }
 
+void drawRectangles(sf::RenderTarget& target, const std::vector<sf::IntRect>& rectangles, const sf::Color& color) {
+    sf::VertexArray triangles(sf::Triangles);
+    for (const sf::IntRect& r : rectangles) {
+        if (r.width <= 0 || r.height <= 0) continue;
+        const float left = static_cast<float>(r.left), top = static_cast<float>(r.top);
+        const float right = static_cast<float>(r.left + r.width), bottom = static_cast<float>(r.top + r.height);
+        // The two triangles a rectangle shape's fan makes: (0, 1, 2) and (0, 2, 3).
+        for (const sf::Vector2f corner : {sf::Vector2f(left, top), sf::Vector2f(right, top), sf::Vector2f(right, bottom),
+                                          sf::Vector2f(left, top), sf::Vector2f(right, bottom), sf::Vector2f(left, bottom)})
+            triangles.append(sf::Vertex(corner, color));
+    }
+    if (triangles.getVertexCount() > 0) target.draw(triangles);
+}
+
 bool spriteDrawable(const SpriteRecord* record) {
     return record && record->sprite && record->sprite->getTexture();
 }

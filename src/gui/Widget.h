@@ -181,6 +181,8 @@ public:
 // Drawing helpers shared by the widgets. Sprites are drawn through a copy, so the shared
 // sprite of a record keeps its own rectangle, position and scale.
 void drawRectangle(sf::RenderTarget& target, int x, int y, int width, int height, const sf::Color& color);
+// Many filled rectangles of one colour in one draw call, each exactly as drawRectangle fills it.
+void drawRectangles(sf::RenderTarget& target, const std::vector<sf::IntRect>& rectangles, const sf::Color& color);
 void drawSpritePiece(sf::RenderTarget& target, const SpriteRecord* record, const sf::IntRect& textureRect,
                      int x, int y, int scale, const sf::Color& tint = sf::Color::White);
 // The same piece added to a batch: the many pieces of one texture (a frame's corners and edges)

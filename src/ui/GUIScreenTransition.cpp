@@ -124,8 +124,8 @@ void GUI::drawTransition(sf::RenderTarget& target) {
     std::vector<sf::IntRect> cover;
     stepTransition(game ? game->frameTime : 0.0f, static_cast<int>(size.x), static_cast<int>(size.y), cover);
     const sf::Color colour = game && game->spriteManager ? game->spriteManager->paletteColor(3) : sf::Color::Black;
-    for (const sf::IntRect& r : cover)
-        if (r.width > 0 && r.height > 0) gui::drawRectangle(target, r.left, r.top, r.width, r.height, colour);
+    // A dissolve covers up to a few thousand cells: one draw call for all of them.
+    gui::drawRectangles(target, cover, colour);
 }
 
 } // namespace game

@@ -268,3 +268,45 @@ TEST_F(ScreenTransitionTest, ATransitionCoversAndUncoversTheScreen) {
     while (gui->transitionActive && frames++ < 100) drawnFrame(0.016f);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(drawnFrame(0.016f), 1.0) << i;
 }
+
+// A frame's cover goes out in one draw call; each cell and bar fills exactly the pixels a
+// rectangle of its own would.
+TEST_F(ScreenTransitionTest, OneDrawOfTheCoverFillsThePixelsOfARectangleEach) {
+    const sf::Color background(200, 0, 200), colour(10, 20, 30);
+    auto picture = [&](int W, int H, const std::vector<sf::IntRect>& cover, bool oneDraw) {
+        sf::RenderTexture texture;
+        EXPECT_TRUE(texture.create(W, H));
+        texture.clear(background);
+        if (oneDraw) {
+            gui::drawRectangles(texture, cover, colour);
+        } else {
+            for (const sf::IntRect& r : cover) gui::drawRectangle(texture, r.left, r.top, r.width, r.height, colour);
+        }
+        texture.display();
+        return texture.getTexture().copyToImage();
+    };
+    auto same = [](const sf::Image& a, const sf::Image& b) {
+        const sf::Vector2u size = a.getSize();
+        return size == b.getSize() &&
+               std::equal(a.getPixelsPtr(), a.getPixelsPtr() + size.x * size.y * 4, b.getPixelsPtr());
+    };
+    // Window sizes that end on a whole cell and inside one; a dissolve out and in, and bars
+    // closing on an off-centre point and opening again.
+    const struct {
+        int width, height, type;
+        float focusX, focusY;
+    } cases[] = {{320, 240, 1, 0.5f, 0.5f}, {333, 250, 1, 0.5f, 0.5f}, {333, 250, 4, 0.2f, 0.7f}};
+    for (const auto& c : cases) {
+        gui->screenSizeWithoutWindow = sf::Vector2u(c.width, c.height);
+        gui->doScreenTransition(c.type, 0.0f, 1, c.focusX, c.focusY);
+        int frames = 0, compared = 0;
+        while (gui->transitionActive && frames++ < 200) {
+            std::vector<sf::IntRect> cover = step(0.05f, c.width, c.height);
+            if (cover.empty()) continue;
+            ++compared;
+            EXPECT_TRUE(same(picture(c.width, c.height, cover, true), picture(c.width, c.height, cover, false)))
+                << "type " << c.type << " " << c.width << "x" << c.height << " frame " << frames;
+        }
+        EXPECT_GT(compared, 3) << c.type;
+    }
+}
