@@ -8,8 +8,10 @@
 // to its own new file in an empty folder, as a load does.
 //
 // Each round runs the archive operation and its floor back to back (alternating which goes
-// first); the medians over the rounds are printed as figure, floor and ratio. The aim for both
-// ratios is at most 1.3.
+// first); the medians over the rounds are printed as figure, floor and ratio. The archive's
+// entries are deflated on every core, so the pack's ratio to the one-core floor shows what the
+// cores bring (the aim: a large world of 32 x 32 sectors packed in under 0.3 s on 8 cores);
+// the unpack's aim is a ratio of at most 1.3.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "app/core/persistence/SaveGames.h"
+#include "app/core/random/Parallel.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +39,8 @@ constexpr size_t kChunk = 1 << 16;
 // each with its image and its file of changed tiles, and the game's own section files.
 constexpr int kSectorsX = 20;
 constexpr int kSectorsY = 15;
+// The largest world, every sector of it visited.
+constexpr int kLargeSectors = 32;
 
 constexpr int kRounds = 21;
 
@@ -140,7 +145,7 @@ std::string sectionFile(std::mt19937& rng, uint32_t tag, size_t bytes) {
 }
 
 struct Scratch {
-    Scratch() {
+    Scratch(int sectorsX = kSectorsX, int sectorsY = kSectorsY) {
         root = fs::temp_directory_path() / ("derorariv-savebench-" + std::to_string(std::random_device{}()));
         fs::create_directories(root / "current");
         std::mt19937 rng(11);
@@ -148,8 +153,8 @@ struct Scratch {
             totalBytes += bytes.size();
             writeFile(root / "current" / name, bytes);
         };
-        for (int sy = 0; sy < kSectorsY; ++sy)
-            for (int sx = 0; sx < kSectorsX; ++sx) {
+        for (int sy = 0; sy < sectorsY; ++sy)
+            for (int sx = 0; sx < sectorsX; ++sx) {
                 const std::string name = "m_" + std::to_string(sx) + "_" + std::to_string(sy);
                 add(name + ".png", sectorImage(rng));
                 // Most sectors were crossed once; some were lived in.
@@ -258,13 +263,14 @@ struct Scratch {
 };
 
 void report(benchmark::State& state, const char* what, const std::vector<double>& figures,
-            const std::vector<double>& floors, const Scratch& scratch) {
+            const std::vector<double>& floors, const Scratch& scratch, const char* aim) {
     const double figure = median(figures), floor = median(floors);
     state.counters["figure_ms"] = figure;
     state.counters["floor_ms"] = floor;
     state.counters["ratio"] = figure / floor;
-    std::printf("%s: %zu files, %.1f MB: figure %.2f ms, floor %.2f ms, ratio %.2f (aim <= 1.3)\n", what,
-                scratch.files.size(), static_cast<double>(scratch.totalBytes) / 1e6, figure, floor, figure / floor);
+    std::printf("%s: %zu files, %.1f MB, %zu cores: figure %.2f ms, floor %.2f ms, ratio %.2f (%s)\n", what,
+                scratch.files.size(), static_cast<double>(scratch.totalBytes) / 1e6, game::availableCores(), figure,
+                floor, figure / floor, aim);
 }
 
 // Times the archive operation and its floor kRounds times back to back, alternating which goes
@@ -288,8 +294,7 @@ void timeRounds(Prepare prepare, Figure figure, Floor floor, std::vector<double>
     }
 }
 
-void BM_PackScratchFolder(benchmark::State& state) {
-    Scratch scratch;
+void packAgainstOneCore(benchmark::State& state, Scratch& scratch, const char* what, const char* aim) {
     std::vector<double> figures, floors;
     for (auto _ : state) {
         timeRounds([] {},
@@ -299,7 +304,17 @@ void BM_PackScratchFolder(benchmark::State& state) {
                    },
                    [&] { scratch.deflateFloor(); }, figures, floors);
     }
-    report(state, "pack", figures, floors, scratch);
+    report(state, what, figures, floors, scratch, aim);
+}
+
+void BM_PackScratchFolder(benchmark::State& state) {
+    Scratch scratch;
+    packAgainstOneCore(state, scratch, "pack, floor one-core deflate", "the cores' gain");
+}
+
+void BM_PackLargeWorld(benchmark::State& state) {
+    Scratch scratch(kLargeSectors, kLargeSectors);
+    packAgainstOneCore(state, scratch, "pack a large world, floor one-core deflate", "aim: figure under 300 ms on 8 cores");
 }
 
 void BM_UnpackScratchFolder(benchmark::State& state) {
@@ -317,11 +332,12 @@ void BM_UnpackScratchFolder(benchmark::State& state) {
                    },
                    [&] { scratch.inflateFloor(out); }, figures, floors);
     }
-    report(state, "unpack", figures, floors, scratch);
+    report(state, "unpack", figures, floors, scratch, "aim <= 1.3");
 }
 
 } // namespace
 
 BENCHMARK(BM_PackScratchFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PackLargeWorld)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnpackScratchFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

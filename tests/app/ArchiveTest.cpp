@@ -2,6 +2,7 @@
 
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <random>
 
@@ -69,6 +70,44 @@ TEST_F(ArchiveTest, PackAndUnpackRoundTrip) {
     EXPECT_EQ(r.entries, 3);
     for (const char* name : {"game.sav", "sector_0_0.dat", "empty.sav"})
         EXPECT_EQ(dir.read(std::string("out/") + name), dir.read(std::string("in/") + name)) << name;
+}
+
+// Deflating the entries side by side changes nothing in the archive: the same bytes as adding
+// them one at a time, through the writer's own streaming deflate.
+class ArchiveOnEveryCore : public ArchiveTest {};
+THREAD_SUITE(ArchiveOnEveryCore);
+
+TEST_F(ArchiveOnEveryCore, EntriesDeflatedSideBySideMakeTheArchiveOneAtATimeMakes) {
+    fs::create_directory(dir.path() / "in");
+    std::vector<ZipWriter::Source> files;
+    std::mt19937 noise(9);
+    for (int i = 0; i < 24; ++i) {
+        // Empty, small, several of the stream's 64 KiB chunks, and bytes that do not compress.
+        std::string bytes = i % 6 == 0 ? std::string() : randomBytes(size_t(i) * 7 * 1024 + 17, unsigned(i));
+        if (i % 5 == 4)
+            for (char& c : bytes) c = static_cast<char>(noise());
+        const std::string name = "m_" + std::to_string(i) + ".dat";
+        dir.write("in/" + name, bytes);
+        files.push_back({dir.file("in/" + name), name});
+    }
+    const std::time_t when = 1765000000; // both archives dated alike
+    ZipWriter a, b;
+    ASSERT_TRUE(a.create(dir.file("a.zip"), when));
+    for (const auto& f : files) ASSERT_TRUE(a.addFile(f.path, f.entryName));
+    ASSERT_TRUE(a.close());
+    ASSERT_TRUE(b.create(dir.file("b.zip"), when));
+    ASSERT_TRUE(b.addFiles(files));
+    ASSERT_TRUE(b.close());
+    const std::string oneAtATime = dir.read("a.zip"), sideBySide = dir.read("b.zip");
+    EXPECT_GT(oneAtATime.size(), 50000u);
+    EXPECT_TRUE(oneAtATime == sideBySide);
+
+    // A file that cannot be read fails the archive.
+    files.insert(files.begin() + 3, {dir.file("in/missing.dat"), "missing.dat"});
+    ZipWriter c;
+    ASSERT_TRUE(c.create(dir.file("c.zip")));
+    EXPECT_FALSE(c.addFiles(files));
+    EXPECT_FALSE(c.close());
 }
 
 // Other ZIP tools must read what we write, and we must read what they write.

@@ -146,14 +146,15 @@ bool packFolder(const std::string& folder, const std::string& archivePath) {
         temporary = target.parent_path() / "~archive-in-progress.partial";
     ZipWriter writer;
     if (!writer.create(temporary.string())) return false;
+    std::vector<ZipWriter::Source> sources;
     bool ok = true;
     for (const fs::path& file : files) {
         std::string entry = file.filename().string();
-        if (!isSafeEntryName(entry) || !writer.addFile(file.string(), entry)) {
-            ok = false;
-            break;
-        }
+        if (!isSafeEntryName(entry)) ok = false;
+        sources.push_back({file.string(), std::move(entry)});
     }
+    // A large world's folder holds two thousand files: they are deflated on every core.
+    if (ok && !writer.addFiles(sources)) ok = false;
     if (!writer.close()) ok = false;
     // Read back before it may replace a good archive: a full disk that cut it short or lost an
     // entry shows in its directory.

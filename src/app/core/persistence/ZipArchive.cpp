@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/core/random/Parallel.h"
+
 namespace game {
 
 bool isSafeEntryName(const std::string& name) {
@@ -31,11 +33,70 @@ ZipWriter::~ZipWriter() {
     if (handle) zipClose(static_cast<zipFile>(handle), nullptr);
 }
 
-bool ZipWriter::create(const std::string& path) {
+bool ZipWriter::create(const std::string& path, int64_t when) {
     if (handle) close();
     failed = false;
+    created = when >= 0 ? when : static_cast<int64_t>(std::time(nullptr));
     handle = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
     return handle != nullptr;
+}
+
+namespace {
+
+// The writer's Deflate settings: zlib's default level, its default memory level, a raw stream.
+constexpr int kLevel = Z_DEFAULT_COMPRESSION;
+constexpr int kMemLevel = 8;
+
+// A file's bytes deflated whole, with what the entry's header records of them.
+struct DeflatedFile {
+    std::vector<unsigned char> bytes;
+    uLong crc = 0;
+    uint64_t size = 0;
+    bool ok = false;
+};
+
+DeflatedFile deflateFile(const std::string& path) {
+    DeflatedFile result;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return result;
+    const std::streamoff length = in.tellg();
+    // One call of the deflater takes at most 4 GiB; no file of a save comes near.
+    if (length < 0 || static_cast<uint64_t>(length) > 0xFFFFFFFFull) return result;
+    std::vector<unsigned char> plain(static_cast<size_t>(length));
+    in.seekg(0);
+    if (length > 0 && !in.read(reinterpret_cast<char*>(plain.data()), length)) return result;
+    z_stream z{};
+    if (deflateInit2(&z, kLevel, Z_DEFLATED, -MAX_WBITS, kMemLevel, Z_DEFAULT_STRATEGY) != Z_OK) return result;
+    result.bytes.resize(deflateBound(&z, static_cast<uLong>(plain.size())));
+    z.next_in = plain.data();
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = result.bytes.data();
+    z.avail_out = static_cast<uInt>(result.bytes.size());
+    const int status = deflate(&z, Z_FINISH);
+    result.bytes.resize(z.total_out);
+    result.bytes.shrink_to_fit(); // a large world's streams wait for their turn together
+    deflateEnd(&z);
+    result.crc = crc32(0L, plain.data(), static_cast<uInt>(plain.size()));
+    result.size = plain.size();
+    result.ok = status == Z_STREAM_END;
+    return result;
+}
+
+} // namespace
+
+bool ZipWriter::openEntry(const std::string& entryName, bool raw) {
+    zip_fileinfo info{};
+    const std::time_t when = static_cast<std::time_t>(created);
+    std::tm local{};
+    localtime_r(&when, &local);
+    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
+    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
+    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
+    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
+    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
+    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
+    return zipOpenNewFileInZip2(static_cast<zipFile>(handle), entryName.c_str(), &info, nullptr, 0, nullptr, 0,
+                                nullptr, Z_DEFLATED, kLevel, raw ? 1 : 0) == ZIP_OK;
 }
 
 bool ZipWriter::addFile(const std::string& sourcePath, const std::string& entryName) {
@@ -45,20 +106,8 @@ bool ZipWriter::addFile(const std::string& sourcePath, const std::string& entryN
         failed = true;
         return false;
     }
-    zip_fileinfo info{};
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    info.tmz_date.tm_sec = static_cast<uInt>(local.tm_sec);
-    info.tmz_date.tm_min = static_cast<uInt>(local.tm_min);
-    info.tmz_date.tm_hour = static_cast<uInt>(local.tm_hour);
-    info.tmz_date.tm_mday = static_cast<uInt>(local.tm_mday);
-    info.tmz_date.tm_mon = static_cast<uInt>(local.tm_mon);
-    info.tmz_date.tm_year = static_cast<uInt>(local.tm_year + 1900);
-
     zipFile zf = static_cast<zipFile>(handle);
-    if (zipOpenNewFileInZip(zf, entryName.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION) != ZIP_OK) {
+    if (!openEntry(entryName, false)) {
         failed = true;
         return false;
     }
@@ -73,6 +122,27 @@ bool ZipWriter::addFile(const std::string& sourcePath, const std::string& entryN
     if (zipCloseFileInZip(zf) != ZIP_OK) ok = false;
     if (!ok) failed = true;
     return ok;
+}
+
+bool ZipWriter::addFiles(const std::vector<Source>& files) {
+    if (!handle) return false;
+    std::vector<DeflatedFile> deflated(files.size());
+    forEachOnEveryCore(files.size(), [&](size_t i) { deflated[i] = deflateFile(files[i].path); });
+    zipFile zf = static_cast<zipFile>(handle);
+    for (size_t i = 0; i < files.size(); ++i) {
+        DeflatedFile& file = deflated[i];
+        bool ok = file.ok && openEntry(files[i].entryName, true);
+        if (ok && !file.bytes.empty() &&
+            zipWriteInFileInZip(zf, file.bytes.data(), static_cast<unsigned>(file.bytes.size())) != ZIP_OK)
+            ok = false;
+        if (ok && zipCloseFileInZipRaw(zf, static_cast<uLong>(file.size), file.crc) != ZIP_OK) ok = false;
+        if (!ok) {
+            failed = true;
+            return false;
+        }
+        std::vector<unsigned char>().swap(file.bytes);
+    }
+    return true;
 }
 
 bool ZipWriter::close() {

@@ -20,16 +20,30 @@ public:
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
 
-    // Creates (or replaces) the archive at path, without a password.
-    bool create(const std::string& path);
+    // Creates (or replaces) the archive at path, without a password. Its entries are dated
+    // `when` (seconds since the epoch; now when not given).
+    bool create(const std::string& path, int64_t when = -1);
     // Adds the file at sourcePath, compressed with Deflate, under entryName.
     bool addFile(const std::string& sourcePath, const std::string& entryName);
+    struct Source {
+        std::string path;
+        std::string entryName;
+    };
+    // Adds the files in their order, each exactly as addFile would: the entries are
+    // independent, so their Deflate streams are made side by side on every core, and only the
+    // writing goes one after the other. Stops at the first file that fails.
+    bool addFiles(const std::vector<Source>& files);
     // Writes the central directory; false when anything in this archive failed.
     bool close();
 
 private:
+    // The entry's header, dated when the archive was created: every entry of one archive
+    // carries the same moment.
+    bool openEntry(const std::string& entryName, bool raw);
+
     void* handle = nullptr;
     bool failed = false;
+    int64_t created = 0;
 };
 
 class ZipReader {
