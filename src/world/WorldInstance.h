@@ -20,6 +20,7 @@
 #include "app/SectionSeam.h"
 #include "app/core/LargeBuffers.h"
 #include "map/MapHost.h"
+#include "map/MapObject.h"
 #include "world/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/NoiseSlices.h"
@@ -79,9 +80,44 @@ struct PinnedWidget {
 // What can be picked up on one tile: the tile's own yields or those of the object on it.
 // Lists only entries that are available and hold an amount above 0, in slot order.
 struct ResourceIndicator {
+    // The qualifying yields of a tile or of its object: a frame lists two records for every
+    // visible tile, so they are held in place, as slots of the one array they come from.
+    class Entries {
+    public:
+        static constexpr size_t kCapacity = 8;
+        class Iterator {
+        public:
+            Iterator(const Entries* list, size_t at) : list(list), at(at) {}
+            const ResourceYield* operator*() const { return (*list)[at]; }
+            Iterator& operator++() {
+                ++at;
+                return *this;
+            }
+            bool operator==(const Iterator& other) const { return at == other.at; }
+
+        private:
+            const Entries* list;
+            size_t at;
+        };
+        // `yield` lies in the array `from`; every entry of a record comes from one array.
+        void add(const ResourceYield* from, const ResourceYield* yield) {
+            base = from;
+            if (count < kCapacity) slots[count++] = uint8_t(yield - from);
+        }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+        const ResourceYield* operator[](size_t i) const { return base + slots[i]; }
+        Iterator begin() const { return Iterator(this, 0); }
+        Iterator end() const { return Iterator(this, count); }
+
+    private:
+        const ResourceYield* base = nullptr;
+        uint8_t slots[kCapacity] = {};
+        uint8_t count = 0;
+    };
     int32_t tileX = 0;
     int32_t tileY = 0;
-    std::vector<const ResourceYield*> entries; // not owned
+    Entries entries; // not owned
 };
 
 class WorldInstance : public PassEventsOn, public Serializable, public MapSurroundings {
@@ -464,6 +500,10 @@ public:
     void update();
     // The visible-tile passes of the grids, in this order, with the tiles kept in index order.
     void collectVisibleTiles(const std::vector<Map*>& grids);
+    void mergeVisibleTileRuns();
+    // Puts the objects appended after the first `sorted` of the list in draw-key order.
+    static void orderAppendedObjects(std::vector<MapObject*>& list, size_t sorted,
+                                     std::vector<std::pair<int64_t, MapObject*>>& keyed);
     // The auto-tile transition bits of every visible tile from its neighbours in the visible
     // list (WorldTransitions.cpp): edges, corners and ramps on the surface, walls in the cave.
     virtual void computeTileTransitions();
@@ -544,7 +584,13 @@ public:
     sf::RenderTarget* drawTarget = nullptr; // not owned; tests draw into a texture
     uint32_t frameDrawCalls = 0;            // draw calls of the last draw(), sprites batched by texture
     std::vector<TerrainPiece> surfacePieces; // the surface pass being drawn; kept to reuse its storage
-    bool appendingVisibleTiles = false;     // collectVisibleTiles sorts the tiles once at the end
+    // While collectVisibleTiles runs the grids' passes, tiles and objects are appended, and put
+    // in the order the one-at-a-time insertions give once at the end.
+    bool appendingVisibleTiles = false;
+    std::vector<size_t> visibleTileRuns;   // where each grid's tiles begin; kept for its storage
+    std::vector<SMapTile*> mergedTiles;    // the merge's other half; kept for its storage
+    // A list's appended objects by draw key, then by the order they came in; kept for its storage.
+    std::vector<std::pair<int64_t, MapObject*>> keyedObjects;
 
     // Shared with the workers: progress, the phase flags and the stop request.
     GenerationProgress generationProgress;

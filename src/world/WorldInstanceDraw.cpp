@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -73,9 +74,12 @@ sf::Color viewPaletteColor(const Game* game, int index) {
 }
 
 // Yields that can be picked up now, in slot order.
+static_assert(ResourceIndicator::Entries::kCapacity >= size_t(MapObject::kMaxYields) &&
+              ResourceIndicator::Entries::kCapacity >= size_t(SMapTile::kYields));
+
 void listPickableYields(ResourceIndicator& record, const ResourceYield* yields, int count) {
     for (int i = 0; i < count; ++i)
-        if (yields[i].available != 0 && yields[i].amount > 0.0f) record.entries.push_back(&yields[i]);
+        if (yields[i].available != 0 && yields[i].amount > 0.0f) record.entries.add(yields, &yields[i]);
 }
 
 int drawKeyOf(const MapObject& object) {
@@ -132,17 +136,66 @@ void WorldInstance::update() {
 }
 
 void WorldInstance::collectVisibleTiles(const std::vector<Map*>& grids) {
-    // The grids hand their tiles over row by row, and the rows of sectors side by side
-    // interleave: the tiles are collected first and put in order once, stably, which gives
-    // the same list as inserting each in turn.
+    // The grids hand their tiles and objects over grid by grid, and each would be inserted in
+    // its place as it comes. Appending them and ordering them once at the end gives the same
+    // lists: each grid's tiles come in index order, so the grids' runs are merged; the objects
+    // are ordered by draw key, keeping the order they came in among equal keys.
+    size_t listed[kDrawListCount];
+    for (int i = 0; i < kDrawListCount; ++i) listed[i] = drawLists[i].size();
+    visibleTileRuns.clear();
     appendingVisibleTiles = true;
-    for (Map* grid : grids)
-        if (grid) grid->updateVisibleTiles();
+    for (Map* grid : grids) {
+        if (!grid) continue;
+        visibleTileRuns.push_back(visibleTiles.size());
+        grid->updateVisibleTiles();
+    }
     appendingVisibleTiles = false;
+    mergeVisibleTileRuns();
+    for (int i = 0; i < kDrawListCount; ++i) orderAppendedObjects(drawLists[i], listed[i], keyedObjects);
+}
+
+void WorldInstance::mergeVisibleTileRuns() {
     const int64_t worldWidth = width;
-    std::stable_sort(visibleTiles.begin(), visibleTiles.end(), [worldWidth](const SMapTile* a, const SMapTile* b) {
+    auto before = [worldWidth](const SMapTile* a, const SMapTile* b) {
         return int64_t(a->y) * worldWidth + a->x < int64_t(b->y) * worldWidth + b->x;
-    });
+    };
+    // Neighbouring runs are merged pairwise until one is left; a merge keeps the earlier run's
+    // tile first where two keys are equal, as inserting them one after the other would.
+    std::vector<size_t>& runs = visibleTileRuns;
+    runs.push_back(visibleTiles.size());
+    while (runs.size() > 2) {
+        size_t kept = 0;
+        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
+            const size_t from = runs[r], middle = runs[r + 1];
+            const size_t to = r + 2 < runs.size() ? runs[r + 2] : middle;
+            if (middle < to && from < middle && before(visibleTiles[middle], visibleTiles[middle - 1])) {
+                mergedTiles.clear();
+                std::merge(visibleTiles.begin() + std::ptrdiff_t(from), visibleTiles.begin() + std::ptrdiff_t(middle),
+                           visibleTiles.begin() + std::ptrdiff_t(middle), visibleTiles.begin() + std::ptrdiff_t(to),
+                           std::back_inserter(mergedTiles), before);
+                std::copy(mergedTiles.begin(), mergedTiles.end(), visibleTiles.begin() + std::ptrdiff_t(from));
+            }
+            runs[kept++] = from;
+        }
+        runs[kept++] = runs.back();
+        runs.resize(kept);
+    }
+}
+
+void WorldInstance::orderAppendedObjects(std::vector<MapObject*>& list, size_t sorted,
+                                         std::vector<std::pair<int64_t, MapObject*>>& keyed) {
+    if (list.size() == sorted) return;
+    keyed.clear();
+    // The key above, the place the object came in below: no two are equal, so a plain sort
+    // (which needs no buffer of its own) keeps the arrival order among equal keys.
+    for (size_t i = sorted; i < list.size(); ++i)
+        keyed.emplace_back(int64_t(drawKeyOf(*list[i])) * (int64_t(1) << 32) + int64_t(i), list[i]);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i) list[sorted + i] = keyed[i].second;
+    // What the list held before goes first among equal keys.
+    if (sorted > 0)
+        std::inplace_merge(list.begin(), list.begin() + std::ptrdiff_t(sorted), list.end(),
+                           [](const MapObject* a, const MapObject* b) { return drawKeyOf(*a) < drawKeyOf(*b); });
 }
 
 void WorldInstance::addVisibleTile(SMapTile* tile) {
@@ -156,31 +209,34 @@ void WorldInstance::addVisibleTile(SMapTile* tile) {
     }
     visibleTiles.insert(visibleTiles.begin() + std::ptrdiff_t(place), tile);
 
-    ResourceIndicator ground;
+    ResourceIndicator& ground = resourceIndicators.emplace_back();
     ground.tileX = tile->x;
     ground.tileY = tile->y;
     listPickableYields(ground, tile->yields, SMapTile::kYields);
-    resourceIndicators.push_back(std::move(ground));
 
     const int layer = level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
     if (MapObject* object = tile->objects[layer]) {
-        ResourceIndicator onObject;
+        ResourceIndicator& onObject = resourceIndicators.emplace_back();
         onObject.tileX = tile->x;
         onObject.tileY = tile->y;
         // An object waiting for removal is destroyed right after this call; its yields must
         // not be listed.
         if (!tile->isFlaggedForRemoval(layer)) listPickableYields(onObject, object->yields, MapObject::kMaxYields);
-        resourceIndicators.push_back(std::move(onObject));
     }
 }
 
 void WorldInstance::addToDrawList(MapObject* object) {
     if (!object || object->onScreen) return;
     object->onScreen = 1;
-    const int key = drawKeyOf(*object);
     // A byte read from a file may name no list: such an object stands with the others.
     const int index = object->drawList < kDrawListCount ? object->drawList : kDefaultDrawList;
     std::vector<MapObject*>& list = drawLists[index];
+    // The grids' objects are put in order together once they are all in.
+    if (appendingVisibleTiles) {
+        list.push_back(object);
+        return;
+    }
+    const int key = drawKeyOf(*object);
     size_t place = list.size();
     for (size_t i = list.size(); i-- > 0;) {
         if (list[i] == object) continue;

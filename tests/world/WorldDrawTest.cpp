@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,63 @@ TEST_F(VisibleTileList, SortedByWorldIndexWhateverTheOrderHandedOver) {
     // Equal keys keep the order handed over.
     EXPECT_EQ(world->visibleTiles[1], tiles[4].get());
     EXPECT_EQ(world->visibleTiles[2], tiles[7].get());
+}
+
+// A frame's pass over the loaded grids lists the tiles, the draw lists and the resource records
+// exactly as handing each tile and object over one at a time does: the grids in the order the
+// sector list gives them, objects of equal draw keys across sectors in the order they came.
+TEST_F(VisibleTileList, TheWholePassListsWhatOneAtATimeInsertionLists) {
+    world->setWorldSize(3 * 128, 3 * 128);
+    std::mt19937 random(5);
+    std::vector<Map*> grids;
+    // Sectors (0..2) x (0..2), the middle row's in reverse (the sector list's order is not the
+    // world's); objects on a third of the tiles, their offsets making many keys equal across rows
+    // and sectors, a few in the other lists.
+    for (int sy = 0; sy < 3; ++sy)
+        for (int i = 0; i < 3; ++i) {
+            const int sx = sy == 1 ? 2 - i : i;
+            Map* map = loadedSector(sx, sy)->map;
+            for (SMapTile* tile : map->tiles) {
+                if (random() % 3) continue;
+                MapObject* object = objectAt(float(tile->y * 32 + 16 + int(random() % 3)), int(random() % 5) * 16 - 32,
+                                             int(random() % 3) * 16 - 16, uint8_t(random() % 7 == 0 ? 0 : 1));
+                object->x = float(tile->x * 32 + 16);
+                object->yields[0] = {uint16_t(1 + random() % 3), float(random() % 2), 0, 0, 1};
+                tile->objects[LAYER_SURFACE] = object;
+            }
+            grids.push_back(map);
+        }
+    struct Listed {
+        std::vector<SMapTile*> tiles;
+        std::vector<MapObject*> lists[3];
+        std::vector<std::pair<int, int>> records;
+    };
+    auto take = [&] {
+        Listed listed;
+        listed.tiles = world->visibleTiles;
+        for (int i = 0; i < 3; ++i) listed.lists[i] = world->drawLists[i];
+        for (const ResourceIndicator& r : world->resourceIndicators)
+            listed.records.emplace_back(r.tileY * 384 + r.tileX, int(r.entries.size()));
+        world->visibleTiles.clear();
+        for (auto& list : world->drawLists) list.clear();
+        world->resourceIndicators.clear();
+        return listed;
+    };
+    // Views on a sector's corner, inside one sector and over all nine.
+    const sf::IntRect views[] = {{128 * 32 - 700, 128 * 32 - 400, 1400, 800},
+                                 {128 * 32 + 900, 128 * 32 + 900, 640, 480},
+                                 {128 * 32 - 200, 128 * 32 - 200, 128 * 32 + 400, 128 * 32 + 400}};
+    for (const sf::IntRect& view : views) {
+        game.viewport->view = view;
+        for (Map* grid : grids) grid->updateVisibleTiles(); // one at a time, each in its place
+        const Listed one = take();
+        world->collectVisibleTiles(grids);
+        const Listed whole = take();
+        ASSERT_GT(one.tiles.size(), 100u);
+        EXPECT_TRUE(one.tiles == whole.tiles) << view.left;
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(one.lists[i] == whole.lists[i]) << view.left << " list " << i;
+        EXPECT_EQ(one.records, whole.records) << view.left;
+    }
 }
 
 TEST_F(VisibleTileList, TwoRecordsPerTileWithTheQualifyingYieldsInSlotOrder) {
