@@ -1,5 +1,10 @@
 // The world's noise as the noise workers draw it: 26 octaves at frequency 10 and amplitude 20
 // over world coordinates ((i mod w) / w, (i / w) / w), measured in the same run as
+//   - a worker's share filled as the workers fill it (rows of points side by side in the vector
+//     lanes, lattice octaves left out), against the same share point by point through get()
+//     with the same octaves left out:
+//     samples per second per core for both, printed beside published figures of gradient-noise
+//     code (one octave of 2D noise a sample: 93 M/s scalar on one core, 624 M/s with AVX2);
 //   - a plain 2D gradient-noise loop over the same samples and octaves (aim: within 2x),
 //     reporting samples per second per core through PerlinNoise::get;
 //   - the same work on four threads, each with its own instance, against one thread: the
@@ -8,11 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <thread>
 #include <vector>
 
 #include "BenchTiming.h"
+#include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"
 
 namespace {
@@ -101,6 +108,38 @@ void BM_NoiseAgainstPlainGradientNoise(benchmark::State& state) {
     state.counters["plain_samples_per_s"] = samples / (state.counters["baseline_us"].value * 1e-6);
 }
 BENCHMARK(BM_NoiseAgainstPlainGradientNoise)->Unit(benchmark::kMillisecond);
+
+void BM_WorkerShareInLanes(benchmark::State& state) {
+    game::PerlinNoise noise = worldNoise();
+    std::vector<float> buffer(static_cast<size_t>(kWorldWidth) * kRows);
+    const game::NoiseSlice slice{0, buffer.size()};
+    // The baseline: the same share point by point, also leaving out the lattice octaves.
+    std::vector<uint64_t> columns(kWorldWidth), rows(kRows);
+    for (int x = 0; x < kWorldWidth; ++x) columns[size_t(x)] = noise.latticeOctaves(float(x) / kWorldWidth);
+    for (int y = 0; y < kRows; ++y) rows[size_t(y)] = noise.latticeOctaves(float(y) / kWorldWidth);
+    float sink = 0.0f;
+    benchtiming::timeBoth(
+        state, [&] { game::fillNoiseSlice(noise, buffer.data(), kWorldWidth, slice, [] { return true; }); },
+        [&] {
+            for (int y = 0; y < kRows; ++y)
+                for (int x = 0; x < kWorldWidth; ++x)
+                    sink += noise.get(float(x) / kWorldWidth, float(y) / kWorldWidth, columns[size_t(x)] & rows[size_t(y)]);
+        },
+        "lanes_us", "ratio_to_point_by_point");
+    benchmark::DoNotOptimize(sink);
+    benchmark::DoNotOptimize(buffer.data());
+    const double samples = static_cast<double>(kRows) * kWorldWidth;
+    const double lanes = samples / (state.counters["lanes_us"].value * 1e-6);
+    const double single = samples / (state.counters["baseline_us"].value * 1e-6);
+    state.counters["samples_per_s_per_core"] = lanes;
+    state.counters["point_by_point_samples_per_s"] = single;
+    // Each sample is 26 octaves, of which a 1024-wide world's lattice leaves the first nine to
+    // compute; the published figures are of one octave a sample.
+    std::printf("noise share of %g samples: %.2f M samples/s/core in lanes (%.1f M octaves/s), %.2f M point by point; "
+                "published one-octave 2D gradient noise: 93 M/s scalar, 624 M/s AVX2\n",
+                samples, lanes / 1e6, lanes * 9 / 1e6, single / 1e6);
+}
+BENCHMARK(BM_WorkerShareInLanes)->Unit(benchmark::kMillisecond);
 
 // Four shares on four threads against one share on this thread; reports 4 × one / four.
 template <typename Share> void timeFourWorkers(benchmark::State& state, Share share) {

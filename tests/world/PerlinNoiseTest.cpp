@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <random>
 #include <latch>
 #include <thread>
 #include <utility>
@@ -283,4 +285,50 @@ TEST(PerlinNoiseThreads, OtherRandomDrawsDoNotChangeTheTables) {
     game::threadSrand(4242);
     game::threadRand();
     EXPECT_EQ(worldValues(31337, 32), reference);
+}
+
+// A row worked on several points at once gives every point's bits as get() gives them: at every
+// lane width, for the world's own rows with their lattice octaves left out, for far and
+// negative coordinates that leave the lanes' range, for tables without octaves, with more
+// octaves than the skip bits cover, and with an amplitude that is not finite.
+TEST(PerlinNoiseRows, EveryLaneWidthGivesTheValuesOfGetBitForBit) {
+    struct Parameters {
+        int octaves;
+        float frequency, amplitude;
+    };
+    const Parameters parameters[] = {{kWorldOctaves, kWorldFrequency, kWorldAmplitude},
+                                     {1, 1.0f, 1.0f},
+                                     {0, 10.0f, 20.0f},
+                                     {70, 3.0f, 2.0f},
+                                     {9, 1e6f, 1.0f},
+                                     {5, 10.0f, INFINITY}};
+    using Lanes = game::PerlinNoise::RowLanes;
+    std::mt19937 random(3);
+    for (const Parameters& p : parameters) {
+        game::PerlinNoise noise;
+        noise.setParameters(p.octaves, p.frequency, p.amplitude, 99);
+        for (int row = 0; row < 24; ++row) {
+            // Rows of a 1024-wide world; then coordinates from all over, some far out.
+            const int width = 37 + row % 13; // not a multiple of any lane width
+            std::vector<float> xs(static_cast<size_t>(width));
+            std::vector<uint64_t> skippedX(static_cast<size_t>(width));
+            float y = float(row * 41) / 1024.0f;
+            for (int x = 0; x < width; ++x) {
+                xs[size_t(x)] = row < 12 ? float(x + row * 7) / 1024.0f
+                                         : float(int(random() % 2000000) - 1000000) / float(1 + random() % 100);
+                skippedX[size_t(x)] = noise.latticeOctaves(xs[size_t(x)]);
+            }
+            if (row >= 12) y = float(int(random() % 2000000) - 1000000) / 7.0f;
+            const uint64_t skippedY = noise.latticeOctaves(y);
+            std::vector<float> expected(static_cast<size_t>(width));
+            for (int x = 0; x < width; ++x)
+                expected[size_t(x)] = noise.get(xs[size_t(x)], y, skippedX[size_t(x)] & skippedY);
+            for (Lanes lanes : {Lanes::Widest, Lanes::Eight, Lanes::Four, Lanes::One}) {
+                std::vector<float> got(static_cast<size_t>(width), -1.0f);
+                noise.getRow(xs.data(), y, skippedX.data(), skippedY, got.data(), got.size(), lanes);
+                EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0)
+                    << "octaves " << p.octaves << " row " << row << " lanes " << int(lanes);
+            }
+        }
+    }
 }

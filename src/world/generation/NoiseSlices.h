@@ -2,6 +2,7 @@
 // How the noise map of a world is shared among the four noise workers: four contiguous slices
 // of the row-major tile indices, the last one also taking the remainder, so every index is
 // written by exactly one worker and no two workers touch the same cache line twice.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,15 +42,24 @@ void fillNoiseSlice(Noise& noise, float* buffer, int width, NoiseSlice slice, St
     if constexpr (requires { noise.latticeOctaves(0.0f); }) {
         const size_t firstRow = slice.begin / size_t(width);
         const size_t lastRow = (slice.end - 1) / size_t(width);
+        std::vector<float> xs(static_cast<size_t>(width));
         std::vector<uint64_t> columns(static_cast<size_t>(width));
         std::vector<uint64_t> rows(lastRow - firstRow + 1);
-        for (size_t x = 0; x < columns.size(); ++x) columns[x] = noise.latticeOctaves(float(x) / w);
+        for (size_t x = 0; x < columns.size(); ++x) {
+            xs[x] = float(x) / w;
+            columns[x] = noise.latticeOctaves(xs[x]);
+        }
         for (size_t y = firstRow; y <= lastRow; ++y) rows[y - firstRow] = noise.latticeOctaves(float(y) / w);
-        for (size_t i = slice.begin; i < slice.end; ++i) {
+        // A row's points are worked on several at a time, in pieces that end at a row's end or
+        // right after an index of a progress step.
+        for (size_t i = slice.begin; i < slice.end;) {
             const size_t x = i % size_t(width);
             const size_t y = i / size_t(width);
-            buffer[i] = noise.get(float(x) / w, float(y) / w, columns[x] & rows[y - firstRow]);
-            if (i % size_t(kProgressStep) == 0 && !step()) return;
+            const size_t nextStep = (i / size_t(kProgressStep) + (i % size_t(kProgressStep) != 0)) * size_t(kProgressStep);
+            const size_t end = std::min({slice.end, i - x + size_t(width), nextStep + 1});
+            noise.getRow(xs.data() + x, float(y) / w, columns.data() + x, rows[y - firstRow], buffer + i, end - i);
+            i = end;
+            if ((end - 1) % size_t(kProgressStep) == 0 && !step()) return;
         }
     } else {
         for (size_t i = slice.begin; i < slice.end; ++i) {

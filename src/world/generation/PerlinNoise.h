@@ -6,6 +6,7 @@
 // instance, so instances built at the same time on different threads with the same parameters
 // return the same values. A query reads the tables only and allocates nothing.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace game {
@@ -33,6 +34,14 @@ public:
     // the amplitude is not finite, where zero times the weight would not be zero.
     uint64_t latticeOctaves(float coordinate);
 
+    // How many points getRow works on at once: the widest the processor offers (eight with
+    // AVX2, else four), or a given width (a width it lacks falls back to a narrower one).
+    enum class RowLanes { Widest, Eight, Four, One };
+    // out[k] = get(xs[k], y, skippedX[k] & skippedY) for every k below count, bit for bit, with
+    // several points of the row computed side by side.
+    void getRow(const float* xs, float y, const uint64_t* skippedX, uint64_t skippedY, float* out, size_t count,
+                RowLanes lanes = RowLanes::Widest);
+
 private:
     struct Gradient {
         float x = 0.0f;
@@ -42,6 +51,11 @@ private:
     void init();
     // One octave of noise at a point; 0 at every integral lattice point.
     float noise2(float px, float py) const;
+    // getRow's groups of eight and of four points; each returns how many points it did.
+    size_t rowEightLanes(const float* xs, float y, const uint64_t* skippedX, uint64_t skippedY, float* out,
+                         size_t count) const;
+    size_t rowFourLanes(const float* xs, float y, const uint64_t* skippedX, uint64_t skippedY, float* out,
+                        size_t count) const;
 
     int32_t octaves = 0;
     float frequency = 0.0f;
