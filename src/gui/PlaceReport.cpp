@@ -54,42 +54,48 @@ void addRows(const List* list, int32_t owner, std::vector<Place>& out) {
     }
 }
 
+void collectBelow(const Widget* widget, int32_t owner, std::vector<Place>& out);
+
+// The widget, when it is of a kind that is told, then what stands in it.
+void collectWidget(const Widget* child, int32_t owner, std::vector<Place>& out) {
+    int32_t inner = owner;
+    switch (child->getType()) {
+    case WIDGET_WINDOW: {
+        Place place = placeOf(child, "window", owner);
+        if (const TitleBar* bar = static_cast<const Window*>(child)->titleBar) place.text = bar->getTitle();
+        out.push_back(std::move(place));
+        inner = child->getID();
+        break;
+    }
+    case WIDGET_BUTTON: {
+        Place place = placeOf(child, "button", owner);
+        if (const auto* label = dynamic_cast<const Text*>(static_cast<const Button*>(child)->content))
+            place.text = label->getText();
+        out.push_back(std::move(place));
+        break;
+    }
+    case WIDGET_LIST:
+        addRows(static_cast<const List*>(child), owner, out);
+        break;
+    case WIDGET_TEXT_FIELD:
+        out.push_back(placeOf(child, "textfield", owner));
+        break;
+    case WIDGET_CHECK_BOX: {
+        Place place = placeOf(child, "checkbox", owner);
+        place.text = static_cast<const CheckBox*>(child)->title;
+        out.push_back(std::move(place));
+        break;
+    }
+    default:
+        break;
+    }
+    collectBelow(child, inner, out);
+}
+
 void collectBelow(const Widget* widget, int32_t owner, std::vector<Place>& out) {
     for (size_t i = 0; i < widget->getChildrenCount(); ++i) {
         const Widget* child = widget->getChildAt(i);
-        if (!child || !child->isVisible()) continue;
-        int32_t inner = owner;
-        switch (child->getType()) {
-        case WIDGET_WINDOW: {
-            Place place = placeOf(child, "window", owner);
-            if (const TitleBar* bar = static_cast<const Window*>(child)->titleBar) place.text = bar->getTitle();
-            out.push_back(std::move(place));
-            inner = child->getID();
-            break;
-        }
-        case WIDGET_BUTTON: {
-            Place place = placeOf(child, "button", owner);
-            if (const auto* label = dynamic_cast<const Text*>(static_cast<const Button*>(child)->content))
-                place.text = label->getText();
-            out.push_back(std::move(place));
-            break;
-        }
-        case WIDGET_LIST:
-            addRows(static_cast<const List*>(child), owner, out);
-            break;
-        case WIDGET_TEXT_FIELD:
-            out.push_back(placeOf(child, "textfield", owner));
-            break;
-        case WIDGET_CHECK_BOX: {
-            Place place = placeOf(child, "checkbox", owner);
-            place.text = static_cast<const CheckBox*>(child)->title;
-            out.push_back(std::move(place));
-            break;
-        }
-        default:
-            break;
-        }
-        collectBelow(child, inner, out);
+        if (child && child->isVisible()) collectWidget(child, owner, out);
     }
 }
 
@@ -97,6 +103,10 @@ void collectBelow(const Widget* widget, int32_t owner, std::vector<Place>& out) 
 
 void collectPlaces(const Widget* root, std::vector<Place>& out) {
     if (root && root->isVisible()) collectBelow(root, 0, out);
+}
+
+void collectLoosePlaces(const Widget* widget, std::vector<Place>& out) {
+    if (widget && widget->isVisible()) collectWidget(widget, 0, out);
 }
 
 std::string describePlace(const Place& place) {
@@ -109,9 +119,11 @@ std::string describePlace(const Place& place) {
     return head + text + "\"";
 }
 
-std::vector<std::string> PlaceReport::report(const std::vector<const Widget*>& roots) {
+std::vector<std::string> PlaceReport::report(const std::vector<const Widget*>& roots,
+                                             const std::vector<const Widget*>& loose) {
     std::vector<Place> places;
     for (const Widget* root : roots) collectPlaces(root, places);
+    for (const Widget* widget : loose) collectLoosePlaces(widget, places);
     std::vector<std::string> lines;
     std::unordered_map<const void*, std::string> now;
     now.reserve(places.size());

@@ -23,6 +23,8 @@ struct Place {
 // The visible windows, buttons, lists' rows, text fields and check boxes below `root`, in
 // drawing order, with their screen rectangles and words.
 void collectPlaces(const Widget* root, std::vector<Place>& out);
+// The same for a widget that stands in no root (a menu pinned over the map), itself included.
+void collectLoosePlaces(const Widget* widget, std::vector<Place>& out);
 
 // One line: Placed <kind> <id> in <owner> at (x, y, w, h) "<text>".
 std::string describePlace(const Place& place);
@@ -31,7 +33,8 @@ std::string describePlace(const Place& place);
 // call, and forgets what is no longer visible, so that a window shown again is told again.
 class PlaceReport {
 public:
-    std::vector<std::string> report(const std::vector<const Widget*>& roots);
+    std::vector<std::string> report(const std::vector<const Widget*>& roots,
+                                    const std::vector<const Widget*>& loose = {});
 
 private:
     std::unordered_map<const void*, std::string> told;

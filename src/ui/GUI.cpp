@@ -445,7 +445,13 @@ void GUI::reportPlaces(int rootIndex) {
     std::vector<const gui::Widget*> shown{getRootWidget(rootIndex)};
     if (game && game->miniGame) shown.push_back(roots[GUI_ROOT_MINIGAME]);
     shown.push_back(roots[GUI_ROOT_GLOBAL]);
-    for (const std::string& line : places.report(shown)) std::printf("%s\n", line.c_str());
+    // The menus pinned over the town or the map that stand in no root (the tavern's, the
+    // harbour's) are told too.
+    std::vector<const gui::Widget*> pinned;
+    if (game && game->world)
+        for (const PinnedWidget* pin : game->world->pinnedWidgets)
+            if (pin && pin->widget && !pin->widget->getParent()) pinned.push_back(pin->widget);
+    for (const std::string& line : places.report(shown, pinned)) std::printf("%s\n", line.c_str());
 }
 
 void GUI::drawSidePanel(sf::RenderTarget& target) {

@@ -89,6 +89,23 @@ TEST_F(PlaceReportTest, TellsAgainOnlyWhatMovedChangedOrCameBack) {
     EXPECT_TRUE(has(scrolled, "Placed row 2 in " + std::to_string(window->getID()) + " at (110, 83, 89, 13) \"Attack\""));
 }
 
+// A menu pinned over the map stands in no root: handed over on its own, it is told itself, with
+// its buttons inside it.
+TEST_F(PlaceReportTest, TellsAWindowOfNoRootWithItsControls) {
+    root.detachChild(window);
+    window->draw(target, 0.0f);
+    const auto told = report.report({&root}, {window});
+    const int32_t box = window->getID();
+    EXPECT_TRUE(has(told, "Placed window " + std::to_string(box) + " in 0 at (100, 50, 200, 120) \"TRAP\""))
+        << ::testing::PrintToString(told);
+    EXPECT_TRUE(has(told, "Placed button " + std::to_string(yes->getID()) + " in " + std::to_string(box) +
+                              " at (110, 140, 80, 18) \"Yes\""));
+    EXPECT_EQ(told.size(), 7u);
+    window->setIsVisible(false);
+    EXPECT_TRUE(report.report({&root}, {window}).empty());
+    delete window;
+}
+
 TEST(PlaceText, QuotesAndLineBreaksCannotBreakTheLine) {
     gui::Place place;
     place.kind = "button";
