@@ -49,13 +49,24 @@ void Button::setTitle(const std::string& title) {
 void Button::setImage(SpriteRecord* sprite) {
     Image* image = picture();
     if (!image) return;
-    if (sprite && sprite->sprite) {
-        const int s = game::scaleFactor();
-        const sf::FloatRect local = sprite->sprite->getLocalBounds();
-        image->setPosition((width - static_cast<int>(local.width) * s) / 2,
-                           (height - static_cast<int>(local.height) * s) / 2, true);
-    }
     image->setSprite(sprite);
+    if (sprite && sprite->sprite) {
+        const sf::FloatRect local = sprite->sprite->getLocalBounds();
+        centreImage(static_cast<int>(local.width), static_cast<int>(local.height));
+    }
+}
+
+void Button::setImagePart(SpriteRecord* sprite, const sf::IntRect& part) {
+    Image* image = picture();
+    if (!image) return;
+    image->setSprite(sprite);
+    image->setSourceRect(part);
+    if (sprite && sprite->sprite) centreImage(part.width, part.height);
+}
+
+void Button::centreImage(int texelsWide, int texelsHigh) {
+    const int s = game::scaleFactor();
+    if (Image* image = picture()) image->setPosition((width - texelsWide * s) / 2, (height - texelsHigh * s) / 2, true);
 }
 
 void Button::setIcon(SpriteRecord* sprite) {

@@ -30,6 +30,9 @@ public:
 
     void setTitle(const std::string& title);
     void setImage(SpriteRecord* sprite);
+    // Shows only a part of the sprite (texels, e.g. one frame of a sheet), centred like a whole
+    // picture: the sheet's size and whatever frame the shared sprite last showed do not count.
+    void setImagePart(SpriteRecord* sprite, const sf::IntRect& part);
     void setIcon(SpriteRecord* sprite);
     void click();
     void playClickSound();
@@ -51,6 +54,8 @@ public:
     bool latching = false;
 
 private:
+    // Places the picture of a part this many texels in size in the button's middle.
+    void centreImage(int texelsWide, int texelsHigh);
     void playSoundOfClick();
     void sendClick(int eventType);
     Text* label() const;

@@ -23,6 +23,17 @@ void Image::setSprite(SpriteRecord* value) {
     height = static_cast<int>(local.height * s);
 }
 
+void Image::setSourceRect(const sf::IntRect& part) {
+    sourceRect = part;
+    if (part.width == 0) {
+        setSprite(sprite);
+        return;
+    }
+    const int s = game::scaleFactor();
+    width = part.width * s;
+    height = part.height * s;
+}
+
 void Image::draw(sf::RenderTarget& target, float dt) {
     if (!visible || !spriteDrawable(sprite)) return;
     const int s = game::scaleFactor();

@@ -13,6 +13,8 @@ public:
     // A sprite gives the widget its size at the UI scale; null keeps the old size.
     void setSprite(SpriteRecord* value);
     SpriteRecord* getSprite() const { return sprite; }
+    // Shows only this part of the sprite (texels; width 0: the whole) and takes its size.
+    void setSourceRect(const sf::IntRect& part);
 
     sf::IntRect sourceRect{0, 0, 0, 0}; // texels; width 0 shows the whole sprite
     SpriteRecord* sprite = nullptr;

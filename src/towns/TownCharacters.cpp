@@ -133,9 +133,10 @@ void Town::showCharacterWindow(int) {
     triangle->setIDFromName("charAppearanceTri");
     add(triangle);
     for (int i = 0; i < 5; ++i) {
-        gui::Button* look = gui.createImageButton(spriteOf(game, kAppearanceImages[i], SPRITES_OBJECTS), (8 + 20 * i) * s,
-                                                  75 * s, 20 * s, 20 * s, hash("charAppearanceBtn"));
-        if (auto* picture = dynamic_cast<gui::Image*>(look->content)) picture->sourceRect = sf::IntRect(0, 0, 16, 16);
+        gui::Button* look = gui.createImageButton(nullptr, (8 + 20 * i) * s, 75 * s, 20 * s, 20 * s,
+                                                  hash("charAppearanceBtn"));
+        // The sheet's first frame, the member seen from the front.
+        look->setImagePart(spriteOf(game, kAppearanceImages[i], SPRITES_OBJECTS), sf::IntRect(0, 0, 16, 16));
         look->tag = i;
         add(look);
     }

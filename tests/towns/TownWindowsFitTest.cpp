@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "TownShopsFixture.h"
+#include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
+#include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/Table.h"
 #include "map/Inventory.h"
@@ -183,6 +185,35 @@ TEST_P(TownWindowsFit, CharacterCreationWithEverySkill) {
         gui->scheduleForDeletion(window);
         frame();
     }
+}
+
+// Each of the five looks shows the first 16 x 16 frame of its member sheet (144 x 16, nine
+// frames) in the middle of its 20 x 20 button, whether or not the map has shown that sheet's
+// shared sprite as a single frame before.
+TEST_P(TownWindowsFit, EachLookStandsInsideItsButton) {
+    const int s = GetParam();
+    if (s == 4) gui->screenSizeWithoutWindow = sf::Vector2u(2880, 1620);
+    for (int i = 0; i < 17; ++i) g.spriteManager->addSprite(guitest::solidImage(144, 16), SPRITES_OBJECTS);
+    // The scout's and the soldier's sheets as members on the map leave them: one frame.
+    for (int index : {3, 9}) g.spriteManager->getSprite(index, SPRITES_OBJECTS)->sprite->setTextureRect({16, 0, 16, 16});
+    g.party->addMember(0);
+    town->showCharacterWindow(0);
+    gui::Widget* window = gui->getRootWidget(-1)->getWidgetWithID(9001, false);
+    ASSERT_NE(window, nullptr);
+    int looks = 0;
+    for (gui::Widget* child : window->children) {
+        if (child->id != hash("charAppearanceBtn")) continue;
+        auto* look = static_cast<gui::Button*>(child);
+        SCOPED_TRACE(testing::Message() << "look " << look->tag);
+        ++looks;
+        auto* picture = dynamic_cast<gui::Image*>(look->content);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(picture->getSprite(), nullptr);
+        EXPECT_EQ(picture->sourceRect, sf::IntRect(0, 0, 16, 16));
+        const sf::IntRect button = rectOf(look);
+        EXPECT_EQ(rectOf(picture), sf::IntRect(button.left + 2 * s, button.top + 2 * s, 16 * s, 16 * s));
+    }
+    EXPECT_EQ(looks, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TownWindowsFit, ::testing::Values(1, 2, 3, 4));
