@@ -202,6 +202,9 @@ public:
     virtual void confirmCharacter();
     virtual void cancelCharacterCreation();
     virtual void completeCharacter();
+    // The yes/no box asking whether to finish with empty skill slots, while it is open.
+    gui::Widget* openCompletionQuestion() const;
+    void closeCompletionQuestion();
     virtual void setAppearance(gui::Widget* button);
     virtual void showPartyWindow();
     virtual void createPartyMember();

@@ -231,7 +231,24 @@ void Town::removeSkill(int slot) {
     if (game->gui) game->gui->updateAddSkillWindow(member);
 }
 
+// The open question whether to finish with empty skill slots, if any.
+gui::Widget* Town::openCompletionQuestion() const {
+    gui::Widget* global = game && game->gui ? game->gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    for (size_t i = global ? global->getChildrenCount() : 0; i-- > 0;) {
+        gui::Widget* box = global->getChildAt(i);
+        if (box && box->id == hash("complChar") && !box->pendingRemoval) return box;
+    }
+    return nullptr;
+}
+
+void Town::closeCompletionQuestion() {
+    if (gui::Widget* box = openCompletionQuestion()) game->gui->scheduleForDeletion(box);
+}
+
 void Town::confirmCharacter() {
+    // Return clicks Done again while the question is open: it is asked once, and a member
+    // already made is not asked about.
+    if (!characterWindowOpen || openCompletionQuestion()) return;
     Player* member = creationMember();
     if (!member || !member->params || !game->gui) return;
     const SPlayerParameters& params = *member->params;
@@ -248,6 +265,8 @@ void Town::confirmCharacter() {
 }
 
 void Town::completeCharacter() {
+    // A member is made once: an answer left over from a window already closed changes nothing.
+    if (!characterWindowOpen) return;
     Player* member = creationMember();
     if (!member || !member->params || !game->gui) return;
     GUI& gui = *game->gui;
@@ -262,6 +281,7 @@ void Town::completeCharacter() {
     if (typed.empty()) game->party->generateName(member, 0);
     else params.setName(typed.c_str());
     characterWindowOpen = false;
+    closeCompletionQuestion();
     if (gui::Widget* tavern = root ? root->getWidgetWithID(hash("tavernWnd"), false) : nullptr) {
         refreshPartyList(nullptr);
         tavern->setIsVisible(true);
@@ -279,6 +299,7 @@ void Town::cancelCharacterCreation() {
     if (!game || !game->gui || !game->party) return;
     GUI& gui = *game->gui;
     characterWindowOpen = false;
+    closeCompletionQuestion();
     gui::Widget* root = gui.getRootWidget(-1);
     if (root)
         if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) gui.scheduleForDeletion(window);

@@ -1,6 +1,7 @@
 // The texts the town's windows fill by id, the character creation window and the tavern's
 // party window.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,13 @@ protected:
     }
 
     gui::Widget* current(int id) { return g.gui->getRootWidget(-1)->getWidgetWithID(id, false); }
+    // The open boxes asking whether to finish with empty skill slots.
+    std::vector<gui::Widget*> questions() {
+        std::vector<gui::Widget*> open;
+        for (gui::Widget* box : g.gui->getRootWidget(GUI_ROOT_GLOBAL)->children)
+            if (box->id == hash("complChar") && !box->pendingRemoval) open.push_back(box);
+        return open;
+    }
     void click(int id) {
         gui::Button* button = g.gui->createButton("", sf::IntRect(0, 0, 5, 5), id, 0);
         g.gui->getRootWidget(-1)->addWidget(button);
@@ -241,22 +249,92 @@ TEST_F(TownWindows, CompletionAddsTheBonusAndTakesTheName) {
     EXPECT_TRUE(member->params->flags & MEMBER_ACTIVE);
     EXPECT_TRUE(window->pendingRemoval);
     EXPECT_EQ(Town::cutName(std::string(29, 'b') + "жж"), std::string(29, 'b') + "ж");
+
+    // Each profession's bonus, strength to perception, over the same 3, 3, 3, 4, 4.
+    const struct {
+        int profession;
+        uint8_t made[5];
+    } bonuses[] = {{PROFESSION_SOLDIER, {6, 5, 3, 4, 4}},
+                   {PROFESSION_SCOUT, {3, 5, 6, 4, 4}},
+                   {PROFESSION_HUNTER, {3, 3, 5, 4, 7}},
+                   {PROFESSION_CRAFTSMAN, {5, 4, 3, 5, 5}}};
+    for (const auto& b : bonuses) {
+        SCOPED_TRACE(b.profession);
+        captureStdout([&] { town->showCharacterWindow(0); });
+        member->params->profession = uint8_t(b.profession);
+        const uint8_t spread[5] = {3, 3, 3, 4, 4};
+        for (int a = 0; a < 5; ++a) member->params->attributes[a] = spread[a];
+        captureStdout([&] { town->completeCharacter(); });
+        for (int a = 0; a < 5; ++a) EXPECT_EQ(member->params->attributes[a], b.made[a]) << a;
+    }
 }
 
-// Done with empty slots asks first; cancel deletes the member being made.
-TEST_F(TownWindows, DoneAsksAboutEmptySlotsAndCancelDeletesTheMember) {
-    addMember();
-    Player* member = addMember();
-    member->params->skillSlots = 3;
-    member->params->clearSkills();
-    g.state = STATE_TOWN;
-    captureStdout([&] { town->showCharacterWindow(0); });
-    click(9034);
-    EXPECT_TRUE(town->characterWindowOpen);
-    EXPECT_NE(g.gui->getRootWidget(GUI_ROOT_GLOBAL)->getWidgetWithID(hash("complChar"), true), nullptr);
-    click(9035);
-    EXPECT_FALSE(town->characterWindowOpen);
-    EXPECT_EQ(g.party->members.size(), 1u);
+// Done with empty slots asks first, whether clicked or reached by Return (which clicks Done while
+// the window is open). Pressed again, Done asks no second time; yes completes the member once,
+// closing the question, and later Returns do nothing. Cancel deletes the member being made.
+TEST_F(TownWindows, DoneAsksOnceAboutEmptySlotsAndCancelDeletesTheNewMember) {
+    struct Case {
+        const char* how;
+        bool byReturn;
+        bool cancel; // answered by Cancel instead of yes
+    };
+    const Case cases[] = {
+        {"Done clicked, yes", false, false}, {"Return pressed, yes", true, false}, {"Done clicked, Cancel", false, true}};
+    // The town's arrival text types itself out first: a Return finishes it and goes no further.
+    sf::Event key{};
+    key.type = sf::Event::KeyPressed;
+    key.key.code = sf::Keyboard::Return;
+    captureStdout([&] { g.dispatchSystemEvent(key); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        captureStdout([&] { g.gui->updateAndDrawOn(nullptr, g.state); });
+        g.party->clear();
+        Player* leader = addMember();
+        leader->params->flags |= MEMBER_LEADER;
+        Player* member = addMember();
+        ASSERT_EQ(g.party->getSelectedPlayer(), member);
+        member->params->skillSlots = 3;
+        member->params->clearSkills();
+        for (uint8_t& value : member->params->attributes) value = 3;
+        member->params->attributes[0] = 5;
+        g.state = STATE_TOWN;
+        captureStdout([&] { town->showCharacterWindow(0); });
+        const auto done = [&] {
+            if (!c.byReturn) return click(9034);
+            captureStdout([&] { g.dispatchSystemEvent(key); });
+        };
+        done();
+        EXPECT_TRUE(town->characterWindowOpen);
+        ASSERT_EQ(questions().size(), 1u) << "Done asks about the empty slots";
+        done();
+        ASSERT_EQ(questions().size(), 1u) << "asked once";
+        gui::Widget* question = questions().front();
+        if (c.cancel) {
+            click(9035);
+            EXPECT_FALSE(town->characterWindowOpen);
+            EXPECT_EQ(g.party->members, std::vector<Player*>{leader}) << "the new member goes, never another";
+            EXPECT_TRUE(question->pendingRemoval) << "the question goes with the window";
+            continue;
+        }
+        auto* yes = dynamic_cast<gui::Button*>(question->getWidgetWithID(GUI_ID_YES, false));
+        ASSERT_NE(yes, nullptr);
+        captureStdout([&] { yes->click(); });
+        EXPECT_FALSE(town->characterWindowOpen);
+        EXPECT_TRUE(member->params->flags & MEMBER_ACTIVE);
+        int sum = 0;
+        for (uint8_t value : member->params->attributes) sum += value;
+        EXPECT_EQ(sum, 17 + 5) << "every profession adds 5 points";
+        EXPECT_TRUE(questions().empty());
+        // Return after the member is made asks nothing, and a yes left over changes nothing.
+        const std::vector<uint8_t> made(member->params->attributes, member->params->attributes + 5);
+        const size_t windows = g.gui->getRootWidget(GUI_ROOT_GLOBAL)->getChildrenCount();
+        done();
+        captureStdout([&] { town->completeCharacter(); });
+        EXPECT_TRUE(questions().empty());
+        EXPECT_EQ(g.gui->getRootWidget(GUI_ROOT_GLOBAL)->getChildrenCount(), windows) << "no message";
+        EXPECT_EQ(std::vector<uint8_t>(member->params->attributes, member->params->attributes + 5), made);
+        EXPECT_EQ(g.party->members.size(), 2u);
+    }
 }
 
 // The party window: one at a time, 276 x 224, its list of every member; sacking needs two
