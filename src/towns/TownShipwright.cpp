@@ -238,10 +238,14 @@ void Town::startShipConstruction() {
         return;
     }
     // The captain's ship leaves with whatever stays in its hold, and the supplies save only their
-    // first 128 items: a build whose unloading would not all be kept is refused whole.
+    // first 128 items: a build whose unloading would not all be kept is refused whole. The
+    // captain charters to a party that has a ship of its own too, so his ship is found by its
+    // flag, wherever it stands in the list.
+    int chartered = -1;
+    if (captainHired) party.hasCharteredShip(&chartered);
     Inventory* kept = captainHired ? currentSupplies() : nullptr;
-    if (captainHired && !party.vessels.empty()) {
-        const Inventory& hold = party.vessels.front()->inventory;
+    if (chartered >= 0) {
+        const Inventory& hold = party.vessels[size_t(chartered)]->inventory;
         if (!kept || kept->items.size() + slotsTaken(hold, *kept) > size_t(Inventory::kSlotCount)) {
             info(game, "not_enough_space");
             return;
@@ -257,12 +261,15 @@ void Town::startShipConstruction() {
     updateShipwrightWindow(0);
     if (!captainHired) return;
     game->varStore->setBool("durazi_hired", false);
-    Ship* captain = party.vessels.front();
-    captain->inventory.transferAll(kept);
-    for (Player* member : party.members)
-        if (member && member->params->vesselID == captain->id) captain->disembark(member);
-    party.removeVessel(0);
-    if (docksVesselIndex > 0) --docksVesselIndex;
+    if (chartered >= 0) {
+        Ship* captain = party.vessels[size_t(chartered)];
+        captain->inventory.transferAll(kept);
+        for (Player* member : party.members)
+            if (member && member->params->vesselID == captain->id) captain->disembark(member);
+        party.removeVessel(chartered);
+        // The new vessel, last in the list, moves up with the ones after the captain's.
+        docksVesselIndex = uint16_t(party.vessels.size() - 1);
+    }
     info(game, "dismiss_durazi_text");
 }
 
@@ -329,8 +336,18 @@ void Town::closeShipConstructionCompleteWindow(gui::Widget* button) {
     if (!window || window->pendingRemoval) return;
     applyShipName(window);
     game->gui->scheduleForDeletion(window);
-    // The season's rats wait until its last naming window is gone.
-    if (openWindow(game, "buildComplWnd")) return;
+    // A window the scripts opened brings its own rats event; a season's windows share the one
+    // that season held back, which comes when the last of them is gone.
+    const bool seasonWindow = window->userInts[1] != 0;
+    if (!seasonWindow) {
+        ratsEvent();
+        return;
+    }
+    gui::Widget* root = stateRoot(game);
+    for (size_t k = root ? root->getChildrenCount() : 0; k-- > 0;) {
+        const gui::Widget* other = root->getChildAt(k);
+        if (other && other->id == hash("buildComplWnd") && !other->pendingRemoval && other->userInts[1] != 0) return;
+    }
     if (!ratsAfterNaming) return;
     ratsAfterNaming = false;
     ratsEvent();

@@ -55,17 +55,20 @@ protected:
 };
 
 TEST_F(HarbourYard, ABuildTakesTwoSeasonsAndTheCaptainLeavesForIt) {
+    constexpr uint32_t kOwn = 0, kCaptain = game::SHIP_CHARTERED;
     struct Case {
         const char* what;
-        int vessels;
+        std::vector<uint32_t> fleet; // the flags of each vessel, in list order
         bool captain;
         bool builds;
     };
     const Case cases[] = {
-        {"no vessel", 0, false, true},
-        {"one own vessel", 1, false, false},
-        {"the captain's ship only", 1, true, true},
-        {"two vessels", 2, false, true},
+        {"no vessel", {}, false, true},
+        {"one own vessel", {kOwn}, false, false},
+        {"the captain's ship only", {kCaptain}, true, true},
+        {"two vessels", {kOwn, kOwn}, false, true},
+        // The captain charters to a party that has a ship: his goes last, and only his leaves.
+        {"an own vessel and the captain's ship", {kOwn, kCaptain}, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,11 +76,23 @@ TEST_F(HarbourYard, ABuildTakesTwoSeasonsAndTheCaptainLeavesForIt) {
         gui->messages.clear();
         town->supplies[1].clear();
         g.varStore->setBool("durazi_hired", c.captain);
-        for (int i = 0; i < c.vessels; ++i) addVessel(c.captain ? game::SHIP_CHARTERED : 0);
+        std::vector<game::Ship*> own;
+        game::Ship* captain = nullptr;
+        for (uint32_t flags : c.fleet) {
+            game::Ship* vessel = addVessel(flags);
+            if (flags & game::SHIP_CHARTERED) captain = vessel;
+            else own.push_back(vessel);
+        }
         game::Player* member = addMember();
-        if (c.captain) {
-            g.party->vessels[0]->embark(member);
-            give(g.party->vessels[0]->inventory, kBread, 12.0);
+        game::Player* sailor = nullptr;
+        if (captain) {
+            captain->embark(member);
+            give(captain->inventory, kBread, 12.0);
+        }
+        if (!own.empty()) {
+            sailor = addMember();
+            own.front()->embark(sailor);
+            give(own.front()->inventory, kAxe, 1.0);
         }
         g.party->treasure = 5;
         openYard();
@@ -85,19 +100,27 @@ TEST_F(HarbourYard, ABuildTakesTwoSeasonsAndTheCaptainLeavesForIt) {
         EXPECT_EQ(g.party->treasure, 5) << "a build costs nothing";
         if (!c.builds) {
             EXPECT_EQ(gui->keys(), std::vector<std::string>{game::translate("vessel_count_limit_text")});
-            EXPECT_EQ(int(g.party->vessels.size()), c.vessels);
+            EXPECT_EQ(g.party->vessels.size(), c.fleet.size());
             continue;
         }
-        const int expected = c.captain ? 1 : c.vessels + 1;
-        ASSERT_EQ(int(g.party->vessels.size()), expected);
+        // The own vessels stay, in their order, with their cargo and crew; the new one is last.
+        const size_t expected = own.size() + 1;
+        ASSERT_EQ(g.party->vessels.size(), expected);
+        for (size_t i = 0; i < own.size(); ++i) EXPECT_EQ(g.party->vessels[i], own[i]) << i;
+        if (sailor) {
+            EXPECT_EQ(sailor->params->vesselID, own.front()->id);
+            EXPECT_EQ(own.front()->inventory.countItemOfType(kAxe), 1.0);
+        }
         game::Ship* built = g.party->vessels.back();
         EXPECT_EQ(built->state.flags, game::SHIP_UNDER_CONSTRUCTION);
         EXPECT_EQ(built->vesselType, 0);
         EXPECT_EQ(town->docksVesselIndex, expected - 1);
+        EXPECT_FALSE(g.party->hasCharteredShip(nullptr));
         if (c.captain) {
             EXPECT_FALSE(g.varStore->getBool("durazi_hired"));
             EXPECT_EQ(member->params->vesselID, -1);
             EXPECT_EQ(town->supplies[1].countItemOfType(kBread), 12.0);
+            EXPECT_EQ(town->supplies[1].countItemOfType(kAxe), 0.0) << "the own hold stays aboard";
             EXPECT_EQ(gui->keys(), std::vector<std::string>{game::translate("dismiss_durazi_text")});
         }
         // Two seasons: "in 2 seasons" without the bar, then "next season" with it, then done.
@@ -205,6 +228,15 @@ TEST_F(HarbourYard, EachCompletionWindowNamesItsOwnShipAndTheRatsComeOnce) {
     // The countdown moved once, after the last window.
     EXPECT_EQ(town->ratsCountdown, 4);
     EXPECT_FALSE(town->ratsAfterNaming);
+
+    // A window the scripts open names the last vessel and brings its own rats when it closes.
+    quietly([&] { town->showShipConstructionCompleteWindow(); });
+    gui::Widget* scripted = window("buildComplWnd");
+    ASSERT_NE(scripted, nullptr);
+    find<gui::Text>(scripted, "nameField")->setText("Skua", 0);
+    quietly([&] { town->closeShipConstructionCompleteWindow(find(scripted, "clBldCmplWnd")); });
+    EXPECT_EQ(std::string(second->state.name), "Skua");
+    EXPECT_EQ(town->ratsCountdown, 3);
 }
 
 TEST_F(HarbourYard, SailUpgradesCostTheirLevelAndStopAtTheTop) {
