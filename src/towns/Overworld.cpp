@@ -102,6 +102,7 @@ void Overworld::clear(bool withPanel) {
     ships.clear();
     clouds.clear();
     for (auto& affector : windAffectors) affector.reset();
+    calledTown = -1;
     if (!withPanel) return;
     // The GUI drops the panel's widgets with the roots.
     panelBuilt = false;
@@ -438,7 +439,10 @@ void Overworld::onLandButton() {
         std::printf("Overworld: no ship to land or call at a town with\n");
         return;
     }
-    if (findTownInReach() >= 0) {
+    // The fleet sails on while the screen dissolves: the town is the one in reach now.
+    const int town = findTownInReach();
+    if (town >= 0) {
+        calledTown = town;
         game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_BACK_TO_TOWN, 0.5f, 0.5f);
         return;
     }
@@ -474,13 +478,19 @@ void Overworld::land() {
 
 void Overworld::callAtTown() {
     if (!game) return;
+    // The town the land button chose; a call started elsewhere takes the one in reach now.
+    const int town = calledTown >= 0 ? calledTown : findTownInReach();
+    calledTown = -1;
+    if (town < 0) {
+        std::printf("Overworld: no town in reach to call at\n");
+        return;
+    }
     Party* party = game->party;
     if (party) {
         party->afterVoyage();
         for (size_t i = 0; i < party->vessels.size() && i < ships.size(); ++i)
             if (party->vessels[i]) party->vessels[i]->setPosition(ships[i].x / 4.0f * 32.0f, ships[i].y / 4.0f * 32.0f);
     }
-    const int town = findTownInReach();
     game->setState(STATE_TOWN);
     if (game->gui) {
         game->gui->closeAllWindows();

@@ -257,6 +257,8 @@ public:
     bool landInView = false;
     bool edgeTurned = false;
     bool binocularsMode = false;
+    // The town the land button called at, carried to the covered transition: -1 none.
+    int calledTown = -1;
     std::array<OverworldPointerAngle, kPointerRecords> pointerAngles{};
     // Ship count, saved view x, saved view y; filled just before saving.
     int32_t saveBlock[3] = {0, 0, 0};

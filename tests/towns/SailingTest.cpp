@@ -267,6 +267,33 @@ TEST_F(Sailing, TheLandButtonCallsAtATownInReachOrLands) {
     }
 }
 
+// The fleet sails on while the screen dissolves: the town the button found is the one called
+// at, though the lead ship is out of its reach by the time the screen is covered.
+TEST_F(Sailing, TheTownCalledAtIsTheOneInReachWhenTheButtonIsPressed) {
+    addVessel();
+    SShipRepresentation& lead = addShip(4 * 50 + 2.0f, 4 * 50 + 2.0f, 90.0f, 30.0f);
+    g.world->numberOfTowns = 1;
+    g.world->townX[0] = 60;
+    g.world->townY[0] = 50;
+    gui::Button button(&g, sf::IntRect(0, 0, 1, 1), gui::BUTTON_IMAGE);
+    button.id = Overworld::kLandButtonId;
+    sea.onEventGUI({gui::EVENT_BUTTON_CLICKED, &button, 0});
+    ASSERT_EQ(gui->transitions, std::vector<int>{TRANSITION_ID_BACK_TO_TOWN});
+    lead.x += 4 * 30.0f;
+    ASSERT_EQ(sea.findTownInReach(), -1);
+    sea.onEventGUI({gui::EVENT_TRANSITION_COVERED, nullptr, TRANSITION_ID_BACK_TO_TOWN});
+    EXPECT_EQ(g.state, STATE_TOWN);
+    EXPECT_EQ(town->entered, std::vector<int>{0});
+    // A call that no button chose, with no town in reach, stays at sea.
+    g.state = STATE_OVERWORLD;
+    town->entered.clear();
+    const std::string out = testsupport::captureStdout(
+        [&] { sea.onEventGUI({gui::EVENT_TRANSITION_COVERED, nullptr, TRANSITION_ID_BACK_TO_TOWN}); });
+    EXPECT_EQ(g.state, STATE_OVERWORLD);
+    EXPECT_TRUE(town->entered.empty());
+    EXPECT_EQ(testsupport::linesContaining(out, "Overworld:"), 1);
+}
+
 TEST_F(Sailing, OnlyTheFirstThreeTownsAreInReach) {
     addShip(4 * 50 + 2.0f, 4 * 50 + 2.0f, 0.0f);
     g.world->numberOfTowns = 8;
