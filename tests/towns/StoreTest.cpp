@@ -176,11 +176,15 @@ TEST_F(Store, BuyingNeedsMoreGoldThanTheCost) {
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->userInts[0], 1);
     EXPECT_EQ(window->userInts[3], 1);
+    // A dialog window over the store, which a purchase closes through its button 141.
+    gui::Widget* dialog = gui->showOkayBox(nullptr, "Merchant", "Welcome", game::WINDOW_BOTTOM_THIRD);
+    ASSERT_NE(dialog, nullptr);
     town->confirmTransaction();
     EXPECT_TRUE(noticeShown("not_enough_gold"));
     EXPECT_EQ(g.party->treasure, 12.0);
     EXPECT_EQ(town->stock[2][kAxe], 6);
     EXPECT_FALSE(window->pendingRemoval);
+    EXPECT_FALSE(dialog->pendingRemoval) << "a refused purchase closes nothing";
 
     g.party->treasure = 40.0;
     town->changeTransactionAmount(true);
@@ -193,6 +197,7 @@ TEST_F(Store, BuyingNeedsMoreGoldThanTheCost) {
     // Three separate pieces in the town's supplies.
     EXPECT_EQ(town->supplies[2].items.size(), 3u);
     EXPECT_TRUE(window->pendingRemoval);
+    EXPECT_TRUE(dialog->pendingRemoval) << "the purchase clicks the dialog's close button";
     EXPECT_EQ(cell(1, rowOf(kAxe)), "3");
 }
 

@@ -20,6 +20,7 @@
 #include "map/Viewport.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
+#include "world/Weather.h"
 
 namespace townscreen {
 
@@ -168,6 +169,26 @@ TEST_F(TownScreen, AResetLetsTheNextEntryBuildTheTextsAgain) {
     g.year = 1502;
     captureStdout([&] { town->onUpdate(0.0f); });
     EXPECT_EQ(town->dateText->text.empty(), false);
+}
+
+// In town the weather moves on by itself: one tick at the first frame whose gathered time reaches
+// 2 seconds, the time then starting again from 0 (what passed 2 seconds is not kept).
+TEST_F(TownScreen, TheWeatherTicksOnceEveryTwoSecondsOfFrames) {
+    class CountingWeather : public Weather {
+    public:
+        using Weather::Weather;
+        void tick() override { ++ticks; }
+        int ticks = 0;
+    };
+    auto* weather = headless.replace(g.weather, new CountingWeather(&g));
+    const struct {
+        float frame;
+        int ticks; // after that frame
+    } frames[] = {{1.5f, 0}, {0.25f, 0}, {0.25f, 1}, {1.75f, 1}, {0.25f, 2}, {2.5f, 3}, {1.75f, 3}, {0.25f, 4}};
+    for (const auto& f : frames) {
+        captureStdout([&] { town->onUpdate(f.frame); });
+        EXPECT_EQ(weather->ticks, f.ticks) << "after " << town->weatherTimer;
+    }
 }
 
 // Members past the eighth and vessels past the fourth get places of their own.

@@ -1,14 +1,18 @@
 // Seasons in town: the calendar turning over, and the rats in the fresh water with their draws
 // in order from the simple random source.
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "MessageGui.h"
+#include "app/core/text/Localization.h"
 #include "gui/Text.h"
+#include "gui/TitleBar.h"
 #include "gui/Window.h"
 #include "ui/GUI.h"
 #include "TestSupport.h"
@@ -44,6 +48,10 @@ class TownSeasons : public ::testing::Test {
 protected:
     TownSeasons() {
         gui = headless.replace(g.gui, new testsupport::MessageGui(&g));
+        captureStdout([&] {
+            g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr);
+        });
+        context.set(&g);
         town = headless.replace(g.townState, new SeasonTown(&g));
         town->townIndex = 1;
     }
@@ -56,18 +64,22 @@ protected:
         return ship;
     }
 
-    // The message boxes open in the global layer (their texts joined), and whether each
-    // stands in the middle of the screen's height.
+    // The message boxes open in the global layer (the title in small letters, then the texts
+    // with their lines joined by spaces, each ended by "|"), and whether each stands in the
+    // middle of the screen's height.
     std::vector<std::string> boxes(bool& centred) {
         std::vector<std::string> found;
         centred = true;
         gui::Widget* root = g.gui->getRootWidget(GUI_ROOT_GLOBAL);
         for (size_t i = 0; root && i < root->getChildrenCount(); ++i) {
-            gui::Widget* box = root->getChildAt(i);
+            auto* box = dynamic_cast<gui::Window*>(root->getChildAt(i));
             if (!box || box->id != GUI_ID_MESSAGE_WINDOW || box->pendingRemoval) continue;
-            std::string text;
+            std::string text = box->titleBar ? box->titleBar->getTitle() + "|" : "|";
+            for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
             for (size_t k = 0; k < box->getChildrenCount(); ++k)
                 if (auto* t = dynamic_cast<gui::Text*>(box->getChildAt(k))) text += t->getText() + "|";
+            for (char& c : text)
+                if (c == '\n') c = ' ';
             found.push_back(text);
             centred &= box->y == (int(g.gui->getScreenSize().y) - box->height) / 2;
         }
@@ -76,6 +88,7 @@ protected:
 
     testsupport::HeadlessGame headless;
     Game& g = headless.game;
+    testsupport::GlobalContextScope context;
     testsupport::MessageGui* gui = nullptr;
     SeasonTown* town = nullptr;
 };
@@ -158,11 +171,15 @@ TEST_F(TownSeasons, RatsSpoilTheWaterKeptInTownOrInTheFirstVesselHoldingSome) {
         EXPECT_DOUBLE_EQ(first->inventory.countItemOfTypeAndParam(24, 0), c.firstLeft) << c.what;
         EXPECT_DOUBLE_EQ(second->inventory.countItemOfTypeAndParam(24, 0), c.secondLeft) << c.what;
         bool centred = false;
-        const size_t after = boxes(centred).size();
-        // One box, centred, when the rats got in; the loss itself is checked above (the texts
-        // are not loaded here).
-        EXPECT_EQ(after - before, c.message ? 1u : 0u) << c.what;
+        const std::vector<std::string> shown = boxes(centred);
+        // One box, centred, when the rats got in: "Rats!" and what was lost.
+        ASSERT_EQ(shown.size() - before, c.message ? 1u : 0u) << c.what;
         EXPECT_TRUE(centred) << c.what;
+        if (!c.message) continue;
+        std::string message = c.message;
+        if (const size_t at = message.find("%d"); at != std::string::npos)
+            message.replace(at, 2, std::to_string(draws.loss));
+        EXPECT_EQ(shown.back(), "rats!|" + message + "|") << c.what;
     }
     for (Ship* ship : g.party->vessels) delete ship;
     g.party->vessels.clear();

@@ -57,14 +57,24 @@ TEST_F(TravelScreen, TheTripEndsOnceByTimeOrByEscape) {
     EXPECT_TRUE(travel->onEventSystem(key(sf::Keyboard::Space)));
     EXPECT_EQ(gui->transitions, std::vector<int>{game::hash("travel_enter_town")});
 
-    // By time: the frame time adds up until ten seconds.
-    gui->transitions.clear();
-    travel->destinationId = 7;
-    quietly([&] { travel->begin(); });
-    g.frameTime = 4.0f;
-    for (int frame = 0; frame < 5; ++frame) travel->update();
-    EXPECT_EQ(gui->transitions, std::vector<int>{7});
-    EXPECT_FALSE(travel->active);
+    // By time: the frame time adds up until ten seconds. A town's trip ends in the town's
+    // transition; any other id, a negative one too, is the transition's id itself.
+    const struct {
+        int destination;
+        int transition;
+    } trips[] = {{7, 7}, {-1, -1}, {0, game::hash("travel_enter_town")}};
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(trip.destination);
+        gui->transitions.clear();
+        travel->destinationId = trip.destination;
+        quietly([&] { travel->begin(); });
+        g.frameTime = 4.0f;
+        for (int frame = 0; frame < 2; ++frame) travel->update();
+        EXPECT_TRUE(gui->transitions.empty()) << "8 seconds";
+        for (int frame = 0; frame < 3; ++frame) travel->update();
+        EXPECT_EQ(gui->transitions, std::vector<int>{trip.transition});
+        EXPECT_FALSE(travel->active);
+    }
 }
 
 TEST_F(TravelScreen, ArrivingInATownPaysTheFareAndBringsTheGoodsAlong) {
