@@ -654,6 +654,15 @@ class Run:
         """Clicks until one more line matches PATTERN. A game busy ending a turn drops a click
         made meanwhile, as it should; a player clicks again, and so does this, EVERY seconds
         apart (far from a double click)."""
+        self.act_until(lambda: self.click(x, y, button), pattern, what, every)
+
+    def key_until(self, key, pattern, what, every=4.0):
+        """Presses KEY until one more line matches PATTERN: a press the game drops (a page still
+        being written, a screen still dissolving) is made again EVERY seconds apart."""
+        self.act_until(lambda: self.key(key), pattern, what, every)
+
+    def act_until(self, act, pattern, what, every):
+        """Calls ACT, and again EVERY seconds apart, until one more line matches PATTERN."""
         before = self.lines(pattern)
         state = {"next": 0.0}
 
@@ -661,7 +670,7 @@ class Run:
             if self.lines(pattern) > before:
                 return True
             if time.monotonic() >= state["next"]:
-                self.click(x, y, button)
+                act()
                 state["next"] = time.monotonic() + every
             return False
         self.wait(what, answered, seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))

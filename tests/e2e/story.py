@@ -62,17 +62,7 @@ def ask_skip(run, w, h, s, name):
     """Escape on the story's page until the game asks whether to skip: an Escape while a page
     is still written finishes it instead, and a player presses it again."""
     prompt = Prompt(w, h, s)
-    asked = run.lines(r"esc key$")
-    state = {"next": 0.0}
-
-    def escaped():
-        if run.lines(r"esc key$") > asked:
-            return True
-        if time.monotonic() >= state["next"]:
-            run.key("Escape")
-            state["next"] = time.monotonic() + 3
-        return False
-    run.wait("Escape on a finished page did not ask to skip", escaped)
+    run.key_until("Escape", r"esc key$", "Escape on a finished page did not ask to skip", every=3.0)
     run.wait_shot("no skip prompt opened", prompt.shown, name)
     return prompt
 

@@ -30,7 +30,7 @@ with e2elib.Run("creation looks %s x%s" % (where, sys.argv[1]),
         run.wait_line(r"Intro stage 2$", "Escape did not finish the letter")
         # Escape on the finished page asks whether to skip; its "yes" leads to the character.
         asked = run.mark()
-        run.key("Escape")
+        run.key_until("Escape", r"esc key$", "Escape on the finished letter asked nothing")
         run.click_place("Escape on the finished letter asked nothing", kind="button", ident=YES, since=asked)
         run.park()
         run.wait_line(story.CREATION, "\"yes\" to skipping did not lead to the character window")
