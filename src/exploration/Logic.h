@@ -264,6 +264,7 @@ public:
     bool canStepBetween(int ax, int ay, int bx, int by, bool checkHeights) const { return movement.canStepBetween(*this, ax, ay, bx, by, checkHeights); }
     sf::Vector2f findFreeSpotInTile(int tileX, int tileY) override { return movement.findFreeSpotInTile(*this, tileX, tileY); }
     void placeInFreeSpot(MapObject* object) { movement.placeInFreeSpot(*this, object); }
+    void setReturnTile(DynamicMapObject* member) { movement.setReturnTile(*this, member); }
     void makeLastStepFree(Player* member) { movement.makeLastStepFree(*this, member); }
     void markTrail(int fromX, int fromY, int toX, int toY, int stage) { movement.markTrail(*this, fromX, fromY, toX, toY, stage); }
     void arriveNowOrLater(DynamicMapObject* mover, int action, int32_t target) { movement.arriveNowOrLater(*this, mover, action, target); }

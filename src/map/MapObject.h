@@ -86,7 +86,6 @@ constexpr int kMarker = 0;           // flag marker: kMarkerValue
 constexpr int kShipHull = 1;         // ship: hull level
 constexpr int kShipSails = 2;        // ship: sail level
 constexpr int kMemberWage = 1;       // party member: gold per season, 0 = not hired
-constexpr int kMemberTile = 3;       // party member: x + y * world width of its tile
 constexpr int kTreeStock = 0;        // tree: wood stock, negative once felled (-1 = stump)
 constexpr int kTreeSize = 3;         // tree: size class 1-16
 constexpr int kCampFire = 0;         // campsite: 1 while the fire burns

@@ -499,6 +499,7 @@ TEST_F(ToolWork, ClearingAStalagmiteByHandNeedsStrengthSix) {
     // The walk ends on the stalagmite itself, its last step free.
     EXPECT_EQ(lastWaypoint(), (std::pair{kStalagmiteX, kRow}));
     EXPECT_EQ(member->stepCosts.back(), 0);
+    EXPECT_EQ(member->returnTile, tileIndex(kStalagmiteX - 1, kRow)) << "stopped, it steps back beside it";
     EXPECT_EQ(member->action.actionTarget, tileIndex(kStalagmiteX, kRow));
     EXPECT_EQ(member->action.actionParameter, 3);
     EXPECT_EQ(member->action.actionWord5, 0);
@@ -517,6 +518,7 @@ TEST_F(ToolWork, ThePickaxeClearsAStalagmiteForAWeakMemberAndDigsIntoRock) {
     EXPECT_TRUE(gui->messages.empty());
     EXPECT_EQ(lastWaypoint(), (std::pair{kStalagmiteX, kRow}));
     EXPECT_EQ(member->stepCosts.back(), 0);
+    EXPECT_EQ(member->returnTile, tileIndex(kStalagmiteX - 1, kRow)) << "stopped, it steps back beside it";
     EXPECT_EQ(member->action.actionParameter, 1);
     EXPECT_EQ(member->action.actionWord5, 7);
     EXPECT_EQ(member->arrivalTargetId, ACTION_CLEARING_CAVE_WAY);

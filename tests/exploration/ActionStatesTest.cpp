@@ -378,14 +378,19 @@ public:
         ActionStatesTest::SetUp();
         member->params->attributes[ATTRIBUTE_INTELLECT] = 6;
         member->params->attributes[ATTRIBUTE_AGILITY] = 9;
-        member->returnTile = 10 * kW + 8;
     }
-    // A temple on (x, 10) and the member searching it from its tile.
+    // A temple on (x, 10), searched by the member arriving there from the tile west of it.
     MapObject* search(int x) {
         SMapTile* tile = map->getTile(x, 10);
-        if (!tile->objects[LAYER_SURFACE]) tile->setObject(LAYER_SURFACE, new MapObject(nullptr, OBJECT_TEMPLE));
-        place(member, x, 10);
-        work(ACTION_SEARCHING_TEMPLE, 0, 10 * kW + x);
+        if (!tile->objects[LAYER_SURFACE]) {
+            auto* temple = new MapObject(nullptr, OBJECT_TEMPLE);
+            temple->setPosition(float(x * 32 + 16), float(10 * 32 + 16));
+            tile->setObject(LAYER_SURFACE, temple);
+        }
+        place(member, x - 1, 10);
+        member->action = CharacterAction();
+        logic->pathEnded(member, ARRIVE_SEARCH_TEMPLE, 10 * kW + x);
+        EXPECT_EQ(member->action.actionState, ACTION_SEARCHING_TEMPLE);
         return tile->objects[LAYER_SURFACE];
     }
     gui::Window* question() {
@@ -453,7 +458,7 @@ TEST_F(TempleSearch, ATrapAsksWithItsChanceAndNoStopsTheSearcherNotTheSelectedMe
     EXPECT_EQ(member->action.actionState, ACTION_IDLE);
     EXPECT_EQ(member->action.previousActionState, ACTION_SEARCHING_TEMPLE);
     ASSERT_FALSE(member->path.empty()) << "the searcher walks back";
-    EXPECT_EQ(member->path.back(), sf::Vector2i(8, 10));
+    EXPECT_EQ(member->path.back(), sf::Vector2i(x - 1, 10)) << "to the tile it entered from";
     EXPECT_EQ(other->action.actionState, ACTION_FISHING);
 }
 
@@ -471,7 +476,7 @@ TEST_F(TempleSearch, AFreeWayInGivesTheTreasureOnTheSecondTurn) {
     EXPECT_TRUE(temple->stateWords[stateword::kSightState] & SIGHT_LOOTED);
     EXPECT_EQ(member->action.actionState, ACTION_IDLE);
     ASSERT_FALSE(member->path.empty());
-    EXPECT_EQ(member->path.back(), sf::Vector2i(8, 10));
+    EXPECT_EQ(member->path.back(), sf::Vector2i(x - 1, 10)) << "to the tile it entered from";
 }
 
 TEST_F(TempleSearch, AMemberWhoAlwaysPassesEmergesAfterTheTrap) {

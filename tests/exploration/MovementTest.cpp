@@ -745,13 +745,13 @@ TEST_F(Approach, TheLastStepIsFreeAndTheMemberStandsOnTheTileBefore) {
     member->stepTo(13, 11, 2);
     logic->makeLastStepFree(member);
     EXPECT_EQ(member->stepCosts, (std::vector<uint8_t>{2, 1, 0}));
-    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 12 + 11 * 128);
+    EXPECT_EQ(member->returnTile, 12 + 11 * 128) << "the tile to step back to";
 
     member->stopMoving(true);
     member->stepTo(11, 10, 2);
     logic->makeLastStepFree(member);
     EXPECT_EQ(member->stepCosts, (std::vector<uint8_t>{0}));
-    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 10 + 10 * 128) << "its own tile";
+    EXPECT_EQ(member->returnTile, 10 + 10 * 128) << "its own tile";
 }
 
 using Trails = Movement;

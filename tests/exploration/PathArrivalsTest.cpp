@@ -183,7 +183,7 @@ TEST_F(Arrivals, ClimbingSwimmingBoardingTheTempleAndTheFlag) {
     EXPECT_EQ(logic->arrivals.climbTarget, sf::Vector2i(11, 9));
     EXPECT_EQ(member->action.actionState, ACTION_CLIMBING);
     EXPECT_EQ(member->action.actionTarget, 11 + 9 * width);
-    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 10 + 10 * width) << "the tile to return to";
+    EXPECT_EQ(member->returnTile, 10 + 10 * width) << "the tile to return to";
 
     // Into the water from the ship, then out of it onto the shore.
     member->action.actionState = ACTION_IDLE;
@@ -219,7 +219,7 @@ TEST_F(Arrivals, ClimbingSwimmingBoardingTheTempleAndTheFlag) {
     EXPECT_EQ(member->action.actionState, ACTION_SEARCHING_TEMPLE);
     EXPECT_EQ(member->action.actionTarget, 0);
     EXPECT_EQ(member->action.actionParameter, 13 + 12 * width);
-    EXPECT_EQ(member->stateWords[stateword::kMemberTile], 12 + 12 * width);
+    EXPECT_EQ(member->returnTile, 12 + 12 * width) << "the tile to return to";
 
     // A flag is picked up: queued for removal, one more to place.
     auto* flag = new MapObject(nullptr, OBJECT_PLAIN);
@@ -229,6 +229,39 @@ TEST_F(Arrivals, ClimbingSwimmingBoardingTheTempleAndTheFlag) {
     logic->pathEnded(member, ARRIVE_PICK_UP_FLAG, 900);
     EXPECT_EQ(logic->registry.removalQueue, std::vector<MapObject*>{flag});
     EXPECT_EQ(member->params->markersCount, 3);
+}
+
+// The arrival alone tells where the member goes back to: a stopped climb or temple search ends
+// on the tile the walk ended on, never at the map's corner.
+TEST_F(Arrivals, StoppingAClimbOrATempleSearchGoesBackToTheTileItBeganOn) {
+    const int width = int(world->width);
+    auto* temple = new MapObject(nullptr, OBJECT_TEMPLE);
+    place(temple, 13, 12);
+    map->getTile(13, 12)->objects[LAYER_SURFACE] = temple;
+    struct Case {
+        const char* what;
+        int arrival;
+        int32_t target;
+    };
+    const Case cases[] = {
+        {"a climb", ARRIVE_CLIMB, 12 + 11 * width},
+        {"a temple search", ARRIVE_SEARCH_TEMPLE, 13 + 12 * width},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        member->stopMoving(true);
+        member->action = CharacterAction();
+        member->returnTile = 0;
+        place(member, 12, 12);
+        logic->pathEnded(member, c.arrival, c.target);
+        ASSERT_NE(member->action.actionState, ACTION_IDLE);
+
+        logic->actionStates.stopActionState(*logic, member);
+        EXPECT_EQ(member->action.actionState, ACTION_IDLE);
+        // A climber is set down there at once; a searcher walks out onto it.
+        const sf::Vector2i back = member->path.empty() ? tileOf(*member) : member->path.back();
+        EXPECT_EQ(back, sf::Vector2i(12, 12));
+    }
 }
 
 TEST_F(Arrivals, ACaveOpeningClosesTheBarsTowardItsTile) {

@@ -523,6 +523,7 @@ void ActionStates::stopActionState(Logic& logic, Player* member) {
     const int width = world ? int(world->width) : 0;
     const int returnX = width > 0 ? member->returnTile % width : 0;
     const int returnY = width > 0 ? member->returnTile / width : 0;
+    std::printf("Member %d stopped action state %d\n", int(member->id), stopped);
     switch (stopped) {
     case ACTION_CUTTING_FOREST:
     case ACTION_SEARCHING_TEMPLE:
@@ -596,10 +597,7 @@ void ActionStates::useAxe(Logic& logic, int tileX, int tileY, const std::vector<
     member->action.actionState = ACTION_CUTTING_FOREST;
     member->action.actionTarget = tileY * int(world->width) + tileX;
     // Stopping the work steps back to where the walk came from: the waypoint before the tree.
-    const size_t steps = member->path.size();
-    const sf::Vector2i back = steps >= 2 ? member->path[steps - 2]
-                                         : sf::Vector2i(int(member->x) / kTileSize, int(member->y) / kTileSize);
-    member->returnTile = back.y * int(world->width) + back.x;
+    logic.setReturnTile(member);
     logic.refreshAvailableActions(true);
     logic.inventoryDirty = 1;
     logic.tools.activeType = 0;

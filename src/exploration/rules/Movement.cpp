@@ -368,13 +368,18 @@ void Movement::placeInFreeSpot(Logic& logic, MapObject* object) {
     object->setPosition(spot.x, spot.y);
 }
 
-void Movement::makeLastStepFree(Logic& logic, Player* member) {
-    if (!member || member->stepCosts.empty()) return;
-    member->stepCosts.back() = 0;
+void Movement::setReturnTile(Logic& logic, DynamicMapObject* member) {
+    if (!member) return;
     const sf::Vector2i before =
         member->path.size() >= 2 ? member->path[member->path.size() - 2] : tileOfObject(*member);
     const int width = logic.game && logic.game->world ? logic.game->world->width : 0;
-    member->stateWords[stateword::kMemberTile] = before.x + before.y * width;
+    member->returnTile = before.x + before.y * width;
+}
+
+void Movement::makeLastStepFree(Logic& logic, Player* member) {
+    if (!member || member->stepCosts.empty()) return;
+    member->stepCosts.back() = 0;
+    setReturnTile(logic, member);
 }
 
 void Movement::markTrail(Logic& logic, int fromX, int fromY, int toX, int toY, int stage) {

@@ -53,6 +53,9 @@ public:
     sf::Vector2f findFreeSpotInTile(Logic& logic, int tileX, int tileY);
     // Moves the object to a free spot of its own tile.
     void placeInFreeSpot(Logic& logic, MapObject* object);
+    // The tile the member steps back to when its work stops: the waypoint before the last of its
+    // path, or its own tile when it has no such waypoint.
+    void setReturnTile(Logic& logic, DynamicMapObject* member);
     // The member's last waypoint costs nothing, and it counts as standing on the tile before.
     void makeLastStepFree(Logic& logic, Player* member);
     // Records a step between two neighbouring tiles as a trail of the stage (1 fresh to 5) on the

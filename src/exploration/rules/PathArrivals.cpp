@@ -290,8 +290,9 @@ void PathArrivals::arrive(Logic& logic, DynamicMapObject* object, int arrivalAct
             logic.refreshAvailableActions(true);
             break;
         }
+        // Stopping the climb puts the member back on the tile it climbs from.
         const sf::Vector2i own = tileOfObject(*member);
-        member->stateWords[stateword::kMemberTile] = own.x + own.y * width;
+        member->returnTile = own.x + own.y * width;
         // Halfway toward the tile this climb was ordered to, which the climb then finishes on.
         climbTarget = targetTile;
         const sf::Vector2f from = arrivals::tileCentre(own.x, own.y), to = arrivals::tileCentre(targetTile.x, targetTile.y);
@@ -322,8 +323,9 @@ void PathArrivals::arrive(Logic& logic, DynamicMapObject* object, int arrivalAct
         if (!member || !world) break;
         const SMapTile* tile = world->getTile(targetTile.x, targetTile.y);
         if (!tile) break;
+        // Stopping the search walks the member back to the tile it entered from.
         const sf::Vector2i own = tileOfObject(*member);
-        member->stateWords[stateword::kMemberTile] = own.x + own.y * width;
+        member->returnTile = own.x + own.y * width;
         if (const MapObject* temple = tile->objects[LAYER_SURFACE]) member->setPosition(temple->x, temple->y);
         member->action.actionState = ACTION_SEARCHING_TEMPLE;
         member->action.actionTarget = 0;
