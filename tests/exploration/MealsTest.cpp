@@ -28,7 +28,9 @@
 #include "app/core/text/Localization.h"
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ItemActions.h"
 #include "exploration/windows/Screens.h"
+#include "gui/ListDataSource.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
@@ -507,26 +509,43 @@ TEST_F(Meals, AnItemOfAnotherHolderIsNotDropped) {
     EXPECT_EQ(member->inventory->items, std::vector<InventoryItem*>{mine});
 }
 
-// The tutorial's lessons need the axe, the flask and the biscuits: picked from the selection
-// they stay with a message; handed over by name (a drag) they go.
+// The tutorial's lessons need the axe, the flask and the biscuits: they stay with a message
+// however the drop comes, picked from the selection, from the item's Drop row or dragged out
+// (which hands the item over by name).
 TEST_F(Meals, TheTutorialKeepsTheItemsItsLessonsNeed) {
+    enum class Route { Selected, DropRow, Dragged };
     struct Case {
         int type;
-        bool given;
+        Route route;
         bool refused;
     };
     const Case cases[] = {
-        {ITEM_TYPE_AXE, false, true}, {ITEM_TYPE_FLASK, false, true}, {ITEM_TYPE_BISCUITS, false, true},
-        {ITEM_TYPE_KNIFE, false, false},       {ITEM_TYPE_AXE, true, false},
+        {ITEM_TYPE_AXE, Route::Selected, true},     {ITEM_TYPE_FLASK, Route::Selected, true},
+        {ITEM_TYPE_BISCUITS, Route::Selected, true}, {ITEM_TYPE_KNIFE, Route::Selected, false},
+        {ITEM_TYPE_AXE, Route::DropRow, true},      {ITEM_TYPE_FLASK, Route::DropRow, true},
+        {ITEM_TYPE_BISCUITS, Route::DropRow, true},  {ITEM_TYPE_KNIFE, Route::DropRow, false},
+        {ITEM_TYPE_AXE, Route::Dragged, true},      {ITEM_TYPE_FLASK, Route::Dragged, true},
+        {ITEM_TYPE_BISCUITS, Route::Dragged, true},  {ITEM_TYPE_KNIFE, Route::Dragged, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("type " + std::to_string(c.type) + (c.given ? " given" : " selected"));
+        const char* route = c.route == Route::Selected ? " selected" : c.route == Route::DropRow ? " drop row" : " dragged";
+        SCOPED_TRACE("type " + std::to_string(c.type) + route);
         restart();
         game->state = STATE_TUTORIAL;
         Inventory* storage = enter(Place::Camp);
         InventoryItem* item = put(member->inventory, {c.type, 0, c.type == ITEM_TYPE_FLASK ? 5.0 : 0.0});
 
-        captureStdout([&] { logic->dropItem(member, c.given ? item : nullptr); });
+        captureStdout([&] {
+            if (c.route == Route::Selected) {
+                logic->dropItem(member, nullptr);
+            } else if (c.route == Route::Dragged) {
+                logic->dropItem(member, item);
+            } else {
+                gui::ListDataItem row("Drop", 0, 0);
+                row.iValue1 = ITEM_ACTION_DROP;
+                logic->handleItemAction(&row);
+            }
+        });
 
         if (c.refused) {
             ASSERT_EQ(gui->messages.size(), 1u);

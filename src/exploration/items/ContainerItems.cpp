@@ -221,14 +221,16 @@ void ContainerItems::dropItem(Logic& logic, Player* member, InventoryItem* item)
 
     if (!item) {
         item = pack->getSelectedItem();
-        if (game->state == STATE_TUTORIAL &&
-            (item->type == ITEM_TYPE_AXE || item->type == ITEM_TYPE_FLASK || item->type == ITEM_TYPE_BISCUITS)) {
-            if (game->gui) game->gui->showInfoMessage(translate("tut_cannot_drop_needed_item"), Logic::kMessageDelay);
-            return;
-        }
+        if (!item) return;
     } else if (pack->indexOf(item) < 0) {
         // Only the member's own goods can go: anything else would be counted twice.
         std::printf("LOGIC: item to drop is not in %s's pack\n", p.getName().c_str());
+        return;
+    }
+    // The tutorial's lessons need the axe, the flask and the biscuits, however they are dropped.
+    if (game->state == STATE_TUTORIAL &&
+        (item->type == ITEM_TYPE_AXE || item->type == ITEM_TYPE_FLASK || item->type == ITEM_TYPE_BISCUITS)) {
+        if (game->gui) game->gui->showInfoMessage(translate("tut_cannot_drop_needed_item"), Logic::kMessageDelay);
         return;
     }
 
