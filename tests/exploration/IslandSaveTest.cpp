@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <string>
@@ -220,6 +221,52 @@ TEST_F(IslandSave, AMemberWalkingTheCaveFloorMeetsSpiders) {
         ASSERT_NE(under, nullptr);
         EXPECT_TRUE(under->flags & TILE_CAVE_FLOOR);
         EXPECT_EQ(spider->layer, LAYER_CAVE);
+    }
+}
+
+// The fish save's felled tree lies as the axe leaves a tree, its tile passable: the member
+// beside it steps onto it with the keypad and walks onto it by a walk order, where its wood
+// can be taken.
+TEST_F(IslandSave, TheFishSavesFelledTreeCanBeWalkedOnto) {
+    ASSERT_NO_FATAL_FAILURE(copySave(island::kFishSaveName, DERORARIV_ISLAND_FISH_SAVE));
+    ASSERT_TRUE(load(island::kFishSaveName)) << output;
+    ASSERT_TRUE(loadSectorsAroundView());
+    g.pathFinder->finishBackgroundBuilds();
+    const SMapTile* tile = g.world->getTile(island::kFishTree.x, island::kFishTree.y);
+    ASSERT_NE(tile, nullptr);
+    const MapObject* tree = tile->objects[LAYER_SURFACE];
+    ASSERT_TRUE(tree && tree->kind == OBJECT_TREE);
+    EXPECT_EQ(tree->stateWords[stateword::kTreeStock], -1) << "felled";
+    EXPECT_FALSE(tile->flags & TILE_OBSTACLE);
+
+    Player& member = *g.party->getSelectedPlayer();
+    const sf::Vector2i home(island::kFishMember.x, island::kFishMember.y);
+    const sf::Vector2i onto(island::kFishTree.x, island::kFishTree.y);
+    ASSERT_EQ(tileOfObject(member), home);
+    g.frameTime = 1.0f / 30.0f;
+    auto walkUntilStill = [&] {
+        output = captureStdout([&] {
+            for (int frame = 0; frame < 900; ++frame) {
+                g.logic->update();
+                if (!g.logic->pendingMove.object && member.path.empty() && !member.stepping) break;
+            }
+        });
+    };
+    const struct {
+        const char* how;
+        std::function<void()> order;
+        sf::Vector2i to;
+    } walks[] = {
+        {"keypad 6", [&] { g.logic->stepSelected(5); }, onto},
+        {"keypad 4", [&] { g.logic->stepSelected(3); }, home},
+        {"a walk order", [&] { g.logic->orderMove(onto.x, onto.y, false, nullptr, 0); }, onto},
+    };
+    for (const auto& walk : walks) {
+        SCOPED_TRACE(walk.how);
+        member.movesLeft = member.maxMoves;
+        walk.order();
+        walkUntilStill();
+        EXPECT_EQ(tileOfObject(member), walk.to) << output;
     }
 }
 

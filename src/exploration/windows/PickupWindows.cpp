@@ -311,6 +311,7 @@ bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
     else
         pack.addItem(createInventoryItem(type, param1, 0, amount, 100.0), true);
     slot->amount = float(std::max(0.0, held - amount));
+    std::printf("Pick-up: %.2f of resource %d taken, %.2f left\n", amount, type, double(slot->amount));
     if (WorldInstance* world = logic.getWorld(); world && world->width > 0) {
         const int32_t index = window->userInts[0];
         if (index >= 0)

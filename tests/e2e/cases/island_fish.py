@@ -17,16 +17,17 @@ with e2elib.Run("island fish" if s == 2 else "island fish_scale1", hide=r"^\((Sp
     isl.load()
     isl.wait_map(green=10)
 
-    # --- The felled tree east of the member: its menu's rows are the header and the tree's
-    # title, which opens the inspection window (208 x 68 unscaled) pinned by its bottom centre
-    # 16 units above the tree's middle. It shows the tree's two resources, wood and bark: two
-    # icons in its grid (8, 22), 17-unit cells from 4 pixels in, the third cell empty.
+    # --- The felled tree east of the member: its menu's rows are the header, "Walk here" (its
+    # tile is passable) and the tree's title, which opens the inspection window (208 x 68
+    # unscaled) pinned by its bottom centre 16 units above the tree's middle. It shows the
+    # tree's two resources, wood and bark: two icons in its grid (8, 22), 17-unit cells from 4
+    # pixels in, the third cell empty.
     no_tree_wnd = run.grab("no_tree_wnd")
     tree_x, tree_y = mx + tile, my
     isl.open_menu(tree_x, tree_y)
-    if isl.menu_rows != 2:
-        run.fail("the felled tree's menu holds %d rows, not its header and title" % isl.menu_rows)
-    isl.choose_row(1, 9)
+    if isl.menu_rows != 3:
+        run.fail("the felled tree's menu holds %d rows, not its header, Walk here and its title" % isl.menu_rows)
+    isl.choose_row(2, 9)
     tw, th = 208 * s, 68 * s
     tx, ty = tree_x - tw // 2, tree_y - 16 * s - th
     shot = isl.window_at("inspection window over the felled tree", no_tree_wnd, "tree_wnd", (tx, ty, tw, th), least=60)
