@@ -196,6 +196,8 @@ public:
     // --- Available actions, their selection, approach, use of an item (menu/AvailableActions).
     void refreshAvailableActions(bool select) override;
     virtual void selectAction(int index);
+    // The player's choice of an entry in the action bar or the Actions menu.
+    void chooseAction(int index);
     virtual bool triggerActionById(int action);
     virtual void approachObject(MapObject* target, Player* member);
     virtual int useSelectedItem();

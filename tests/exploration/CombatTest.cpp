@@ -22,6 +22,9 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "gui/List.h"
+#include "gui/ListDataSource.h"
+#include "gui/Menu.h"
 #include "gui/Widget.h"
 #include "map/Inventory.h"
 #include "map/Map.h"
@@ -565,6 +568,59 @@ TEST_F(Combat, AMeleeAttackerOffTheTileWalksThereAndStrikesOnArrival) {
     EXPECT_EQ(stranger->target, nullptr);
     EXPECT_TRUE(wolf->opponents.empty());
     EXPECT_EQ(fightWord(wolf), 0);
+}
+
+// The Attack entry chosen by the player: in a fight, on the member's combat turn, it strikes the
+// foe at once (through the action bar's row or the Actions menu's); otherwise it only becomes the
+// selection, which waits for a click on an animal.
+TEST_F(Combat, TheAttackEntryChosenInAFightStrikesTheFoeOnTheMembersTurn) {
+    struct Case {
+        const char* what;
+        bool fought;     // the bear has struck the member: it is the member's foe
+        bool waiting;    // the member has acted this combat turn
+        int32_t entry;   // the entry chosen
+        bool byMenu;     // the Actions menu's row, else the action bar's
+        bool strikes;
+    };
+    const Case cases[] = {
+        {"fought, its turn: the bar's Attack strikes", true, false, ACTION_ATTACK, false, true},
+        {"fought, its turn: the menu's Attack strikes", true, false, ACTION_ATTACK, true, true},
+        {"fought, waiting for its turn: only selected", true, true, ACTION_ATTACK, false, false},
+        {"in no fight: only selected", false, false, ACTION_ATTACK, false, false},
+        {"fought, Move chosen: no strike", true, false, ACTION_MOVE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.party->clear();
+        Player* m = addMember(3, 3);
+        Animal* bear = addAnimal(3, 3);
+        if (c.fought) logic->engageTarget(bear, m); // the bear strikes: the member's turn comes
+        ASSERT_EQ(m->opponents.empty(), !c.fought);
+        if (c.waiting) fightWord(m) |= COMBAT_ACTED;
+        logic->availableActions = {ACTION_MOVE, ACTION_MAKE_CAMP, ACTION_ATTACK};
+        logic->selectedActionIndex = 0;
+        const int index = c.entry == ACTION_ATTACK ? 2 : 0;
+        const float health = bear->health;
+
+        gui::Widget bar;
+        bar.id = 52;
+        gui::Menu actions(&game, "", 16);
+        actions.build(0);
+        for (size_t i = 0; i < logic->availableActions.size(); ++i)
+            actions.addItem("entry", 0, 0)->iValue2 = int32_t(i);
+        if (c.byMenu)
+            logic->onEventGUI(gui::Event{gui::EVENT_MENU_ITEM_CHOSEN, actions.list, index});
+        else
+            logic->onEventGUI(gui::Event{gui::EVENT_LIST_ITEM_SELECTED, &bar, index});
+
+        EXPECT_EQ(logic->selectedAction(), c.entry);
+        if (c.strikes) {
+            EXPECT_NEAR(bear->health, health - 5.0f, 1e-4) << "bare hands, strength 5, level 1";
+            EXPECT_TRUE(fightWord(m) & COMBAT_ACTED) << "the member waits for its next turn";
+        } else {
+            EXPECT_EQ(bear->health, health);
+        }
+    }
 }
 
 // --- Turns, disengaging and the end of a fight.

@@ -84,7 +84,7 @@ bool GuiEvents::menuChosen(Logic& logic, const gui::Event& event) {
         return true;
     case MenuBar::MENU_ACTIONS:
         if (row && row->iValue2 >= 0 && size_t(row->iValue2) < logic.availableActions.size())
-            logic.selectAction(row->iValue2);
+            logic.chooseAction(row->iValue2);
         return true;
     case MenuBar::MENU_INVENTORY:
     case MenuBar::MENU_PANEL_INVENTORY:

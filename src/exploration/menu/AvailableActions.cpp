@@ -353,8 +353,20 @@ bool AvailableActions::handleEvent(Logic& logic, const gui::Event& event) {
         if (list[i] == ACTION_NONE) continue;
         if (row-- == 0) index = int(i);
     }
-    logic.selectAction(index);
+    logic.chooseAction(index);
     return true;
+}
+
+void AvailableActions::choose(Logic& logic, int index) {
+    const std::vector<int32_t>& list = logic.availableActions;
+    const bool attack = index >= 0 && size_t(index) < list.size() && list[size_t(index)] == ACTION_ATTACK;
+    logic.selectAction(index);
+    if (!attack) return;
+    // Selected alone, Attack waits for a click on an animal; in a fight the foe is known.
+    Player* member = logic.getParty() ? logic.getParty()->getSelectedPlayer() : nullptr;
+    if (!member || member->isDead() || member->opponents.empty()) return;
+    if (member->stateWords[stateword::kCombat] & COMBAT_ACTED) return;
+    logic.engageTarget(member, nullptr);
 }
 
 bool AvailableActions::trigger(Logic& logic, int actionType) {
@@ -494,6 +506,7 @@ int AvailableActions::useSelectedItem(Logic& logic) {
 
 void Logic::refreshAvailableActions(bool select) { actionMenu.rebuild(*this, select); }
 void Logic::selectAction(int index) { actionMenu.select(*this, index); }
+void Logic::chooseAction(int index) { actionMenu.choose(*this, index); }
 bool Logic::triggerActionById(int action) { return actionMenu.trigger(*this, action); }
 void Logic::approachObject(MapObject* target, Player* member) { actionMenu.approachObject(*this, target, member); }
 int Logic::useSelectedItem() { return actionMenu.useSelectedItem(*this); }

@@ -30,7 +30,11 @@ public:
     // Selects the entry at the index or carries out its effect; -1, or any index outside the
     // list, clears the selection.
     void select(Logic& logic, int index);
-    // A row chosen in the action bar (list 52) becomes the selection; true when it was one.
+    // The player's choice of an entry in the action bar or the Actions menu: it is selected as
+    // by select; Attack chosen while the member is fought and has its combat turn also strikes
+    // the nearest of its foes at once, as the Attack row of an animal's menu does.
+    void choose(Logic& logic, int index);
+    // A row chosen in the action bar (list 52) is chosen as above; true when it was one.
     bool handleEvent(Logic& logic, const gui::Event& event);
     // Selects the first entry of the type (the action bar's row follows); false (nothing
     // changes) when none.

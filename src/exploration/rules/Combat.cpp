@@ -279,6 +279,9 @@ void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
         sound = SOUND_BEAR_ATTACK;
     }
 
+    // The blow as a line: who struck whom, and how hard.
+    std::printf("Object %d strikes object %d: %.2f damage\n", int(attacker->id), int(target->id), damage);
+
     // 2. The target takes it.
     bool killed = false;
     if (auto* animal = dynamic_cast<Animal*>(target)) {
