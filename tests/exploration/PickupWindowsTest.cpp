@@ -21,6 +21,7 @@
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
+#include "gui/Event.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
@@ -249,7 +250,20 @@ TEST_F(PickupWindows, AnItemThatWentAwayClosesTheWindowAndChangesNothing) {
     EXPECT_EQ(logic->inventoryDirty, 0);
 }
 
+// Stands between a button and the GUI: it hears the button's clicks and hands them on.
+class ClickListener : public gui::EventSender {
+public:
+    explicit ClickListener(gui::EventSender* next) : next(next) {}
+    void sendEvent(int32_t type, gui::Widget* source, int32_t param1) override {
+        if (type == gui::EVENT_BUTTON_CLICKED && source) clicked.push_back(source->id);
+        if (next) next->sendEvent(type, source, param1);
+    }
+    gui::EventSender* next;
+    std::vector<int32_t> clicked;
+};
+
 TEST_F(PickupWindows, TakingAResource) {
+    ClickListener listener(gui);
     struct Case {
         const char* name;
         int type;
@@ -285,8 +299,12 @@ TEST_F(PickupWindows, TakingAResource) {
         ASSERT_NE(window, nullptr);
         window->userInts[0] = 5 + 5 * 64;
         window->userDoubles[0] = c.chosen;
+        listener.clicked.clear();
+        button(window, "clsPckupWnd")->eventSender = &listener;
         click(button(window, 152));
         EXPECT_EQ(window->pendingRemoval, c.closes);
+        // A take closes the window by clicking its own cancel button.
+        EXPECT_EQ(listener.clicked, c.closes ? std::vector<int32_t>{hash("clsPckupWnd")} : std::vector<int32_t>{});
         EXPECT_FLOAT_EQ(bush->yields[0].amount, c.yieldLeft);
         EXPECT_EQ(messages(), c.messages);
         const double taken = double(c.yield) - double(c.yieldLeft);

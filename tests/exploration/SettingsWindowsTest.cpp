@@ -238,6 +238,9 @@ std::vector<const gui::Text*> textsOf(const gui::Widget* window) {
     return texts;
 }
 
+// The about window's pages: the credits and the keys.
+gui::Widget* aboutPage(gui::Widget* about, const char* name) { return about->getWidgetWithID(hash(name), false); }
+
 TEST_F(SettingsWindowsTest, AboutOpensOnceWithCreditsVersionAndLinks) {
     logic->showAboutWindow();
     logic->showAboutWindow();
@@ -245,16 +248,18 @@ TEST_F(SettingsWindowsTest, AboutOpensOnceWithCreditsVersionAndLinks) {
     gui::Widget* about = openWithId(122)[0];
     EXPECT_EQ(about->height, 220 * s);
     EXPECT_EQ(about->width, 200 * s);
+    gui::Widget* credits = aboutPage(about, "aboutCredits");
+    ASSERT_NE(credits, nullptr);
     std::vector<std::pair<int, std::string>> lines;
-    for (const gui::Text* text : textsOf(about)) lines.emplace_back(text->y, text->text);
+    for (const gui::Text* text : textsOf(credits)) lines.emplace_back(text->y, text->text);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0], std::make_pair(50 * s, g.localization->translate("credits_1_a")));
     EXPECT_EQ(lines[3], std::make_pair(94 * s, g.localization->translate("credits_2_b")));
     EXPECT_EQ(lines[4].first, 120 * s);
     EXPECT_EQ(lines[4].second.rfind("Linux Dev Build 7 (", 0), 0u) << lines[4].second;
     EXPECT_EQ(lines[6], std::make_pair(149 * s, g.localization->translate("credits_sfml")));
-    gui::Widget* site = about->getWidgetWithID(hash("visitWebsite"), false);
-    gui::Widget* social = about->getWidgetWithID(hash("visitTwitter"), false);
+    gui::Widget* site = credits->getWidgetWithID(hash("visitWebsite"), false);
+    gui::Widget* social = credits->getWidgetWithID(hash("visitTwitter"), false);
     ASSERT_NE(site, nullptr);
     ASSERT_NE(social, nullptr);
     EXPECT_EQ(site->y, 172 * s);
@@ -276,13 +281,71 @@ TEST_F(SettingsWindowsTest, AboutMakesRoomForTheTranslatorOfTheLanguage) {
     ASSERT_EQ(openWithId(122).size(), 1u);
     gui::Widget* about = openWithId(122)[0];
     EXPECT_EQ(about->height, 250 * s);
+    gui::Widget* credits = aboutPage(about, "aboutCredits");
+    ASSERT_NE(credits, nullptr);
     std::vector<std::pair<int, std::string>> lines;
-    for (const gui::Text* text : textsOf(about)) lines.emplace_back(text->y, text->text);
+    for (const gui::Text* text : textsOf(credits)) lines.emplace_back(text->y, text->text);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[4], std::make_pair(114 * s, std::string("Put into words by")));
     EXPECT_EQ(lines[5], std::make_pair(126 * s, std::string("Ada Quill")));
     EXPECT_EQ(lines[6].first, 150 * s);
-    EXPECT_EQ(about->getWidgetWithID(hash("visitWebsite"), false)->y, 202 * s);
+    EXPECT_EQ(credits->getWidgetWithID(hash("visitWebsite"), false)->y, 202 * s);
+}
+
+// Buttons 157 and 158 page between the credits and the keys, one page shown at a time, and stop
+// at either end; every opening starts on the credits.
+TEST_F(SettingsWindowsTest, AboutPagesBetweenTheCreditsAndTheKeys) {
+    logic->showAboutWindow();
+    ASSERT_EQ(openWithId(122).size(), 1u);
+    gui::Widget* about = openWithId(122)[0];
+    gui::Widget* credits = aboutPage(about, "aboutCredits");
+    gui::Widget* keys = aboutPage(about, "aboutKeys");
+    gui::Widget* previous = about->getWidgetWithID(157, false);
+    gui::Widget* next = about->getWidgetWithID(158, false);
+    ASSERT_TRUE(credits && keys && previous && next);
+    // The paging buttons stand on the window's lower edge beside Close, inside the window.
+    for (const gui::Widget* button : {previous, next}) {
+        EXPECT_EQ(button->y, about->height - 13 * s);
+        EXPECT_GE(button->x, 0);
+        EXPECT_LE(button->x + button->width, about->width);
+    }
+
+    const struct {
+        int button;
+        bool creditsShown;
+    } steps[] = {{157, true}, {158, false}, {158, false}, {157, true}, {158, false}};
+    EXPECT_TRUE(credits->isVisible());
+    EXPECT_FALSE(keys->isVisible());
+    for (const auto& step : steps) {
+        click(step.button == 157 ? previous : next);
+        EXPECT_EQ(credits->isVisible(), step.creditsShown) << step.button;
+        EXPECT_EQ(keys->isVisible(), !step.creditsShown) << step.button;
+    }
+    EXPECT_EQ(logic->settingsWindows.aboutPage, 1);
+
+    // The keys page names each key of the map and what it does.
+    std::vector<std::string> texts;
+    for (const gui::Text* text : textsOf(keys)) texts.push_back(text->text);
+    ASSERT_EQ(texts.size(), 22u);
+    EXPECT_EQ(texts[0], "E");
+    EXPECT_EQ(texts[1], g.localization->translate("about_key_end_turn"));
+    EXPECT_EQ(texts[20], "F5, F6");
+    for (const std::string& text : texts) EXPECT_FALSE(text.empty());
+
+    // A 158 of another window pages nothing.
+    gui::Window* other = gui->createWindow(sf::IntRect(0, 0, 200, 100), 1, "Other", 117);
+    gui::Button* stray = gui->createButton("<", sf::IntRect(10, 10, 20, 18), 157, 3);
+    other->addWidget(stray);
+    root()->addWidget(other);
+    click(stray);
+    EXPECT_TRUE(keys->isVisible());
+
+    gui->scheduleForDeletion(about);
+    frame();
+    logic->showAboutWindow();
+    ASSERT_EQ(openWithId(122).size(), 1u);
+    EXPECT_TRUE(aboutPage(openWithId(122)[0], "aboutCredits")->isVisible()) << "a new opening shows the credits";
+    EXPECT_FALSE(aboutPage(openWithId(122)[0], "aboutKeys")->isVisible());
 }
 
 // --- The settings and help menus -------------------------------------------------------------

@@ -318,8 +318,9 @@ bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
             if (SMapTile* tile = world->getTile(index % int32_t(world->width), index / int32_t(world->width)))
                 tile->extraFlags |= TILE_EXTRA_YIELDS_CHANGED;
     }
-    // The cancel button's binding closes the window.
-    if (game->gui) game->gui->scheduleForDeletion(window);
+    // The window's own cancel button is clicked: its binding closes the window, and whoever
+    // listens for the window's buttons hears it close.
+    if (game->gui) game->gui->triggerButtonClickEvent(hash(names.cancel));
     addExperience(member, amount * pickup::kExperiencePerUnit, pickup::kExperienceFactor);
     logic.refreshResourceWindows();
     logic.inventoryDirty = 1;

@@ -38,6 +38,11 @@ constexpr int kHelpMenuId = 19;
 constexpr int kHelpAboutRow = 6;
 constexpr int kScrollSpeedWindowId = 119;
 constexpr int kAboutWindowId = 122;
+// The about window's page buttons and its two pages: the credits, then the map's keys.
+constexpr int kAboutPreviousButton = 157;
+constexpr int kAboutNextButton = 158;
+constexpr const char* kAboutPageNames[] = {"aboutCredits", "aboutKeys"};
+constexpr int kAboutPageCount = 2;
 constexpr int kPlusButtonId = 131;
 constexpr int kMinusButtonId = 132;
 constexpr int kScrollSpeedMin = 4;
@@ -63,6 +68,19 @@ constexpr int kJukeboxTuneCount = static_cast<int>(sizeof(kJukeboxTunes) / sizeo
 // The build this is, as the about window names it; the main menu shows the same label.
 constexpr const char* kAboutBuildLabel = "Dev Build 7";
 constexpr const char* kAboutPlatform = "Linux ";
+
+// The keys of the local map the about window's second page lists: the key's name and the
+// text key of what it does.
+struct AboutKey {
+    const char* name;
+    const char* meaning;
+};
+constexpr AboutKey kAboutKeys[] = {
+    {"E", "about_key_end_turn"},   {"Shift+E", "about_key_end_turn_now"}, {"I", "about_key_inventory"},
+    {"M", "about_key_world_map"},  {"J", "about_key_journal"},        {"R", "about_key_rest"},
+    {"C", "about_key_camp"},       {"F", "about_key_flag"},           {"Tab", "about_key_next_member"},
+    {"1-9", "about_key_step"},     {"F5, F6", "about_key_save_load"},
+};
 
 // The settings menu's rows: the title key, the name hashed into the row's code and the
 // setting whose "yes" ticks it (null: the row opens a window and shows the disclosure mark).
@@ -213,8 +231,22 @@ void SettingsWindows::showAboutWindow(Logic& logic) {
                                         sf::IntRect(W / 2 - 50 * s, H - 13 * s, 100 * s, 18 * s), closeId,
                                         FONT_BOLD1_B));
     gui->addBinding(BINDING_CLOSE, window, closeId);
+    // The page buttons beside Close.
+    window->addWidget(gui->createButton("<", sf::IntRect(W / 2 - 78 * s, H - 13 * s, 24 * s, 18 * s),
+                                        kAboutPreviousButton, FONT_BOLD1_B));
+    window->addWidget(gui->createButton(">", sf::IntRect(W / 2 + 54 * s, H - 13 * s, 24 * s, 18 * s),
+                                        kAboutNextButton, FONT_BOLD1_B));
 
-    // Pairs of lines: a heading in the normal font, then its text in the bold one.
+    gui::Widget* pages[kAboutPageCount];
+    for (int page = 0; page < kAboutPageCount; ++page) {
+        pages[page] = gui->createWidget(0, 0);
+        pages[page]->setWidth(W, false);
+        pages[page]->setHeight(H, false);
+        pages[page]->id = hash(kAboutPageNames[page]);
+        window->addWidget(pages[page]);
+    }
+
+    // The credits: pairs of lines, a heading in the normal font, then its text in the bold one.
     const int t = translated ? 30 * s : 0;
     struct AboutLine {
         int y;
@@ -238,14 +270,36 @@ void SettingsWindows::showAboutWindow(Logic& logic) {
     lines.push_back({137 * s + t, translate("credits_powered_by"), FONT_NORMAL});
     lines.push_back({149 * s + t, translate("credits_sfml"), FONT_BOLD1_B});
     for (const AboutLine& line : lines)
-        window->addWidget(gui->createStyledText(3, line.font, sf::IntRect(0, line.y, W, 11 * s), line.text, -1,
-                                                gui::TEXT_ALIGN_CENTER));
+        pages[0]->addWidget(gui->createStyledText(3, line.font, sf::IntRect(0, line.y, W, 11 * s), line.text, -1,
+                                                  gui::TEXT_ALIGN_CENTER));
+    pages[0]->addWidget(gui->createImageButton(settingsImage(game, IMAGE_WEBSITE), W / 2 - 30 * s, 172 * s + t,
+                                               23 * s, 25 * s, hash("visitWebsite")));
+    pages[0]->addWidget(gui->createImageButton(settingsImage(game, IMAGE_SOCIAL), W / 2 + 7 * s, 172 * s + t, 23 * s,
+                                               25 * s, hash("visitTwitter")));
 
-    window->addWidget(gui->createImageButton(settingsImage(game, IMAGE_WEBSITE), W / 2 - 30 * s, 172 * s + t, 23 * s,
-                                             25 * s, hash("visitWebsite")));
-    window->addWidget(gui->createImageButton(settingsImage(game, IMAGE_SOCIAL), W / 2 + 7 * s, 172 * s + t, 23 * s,
-                                             25 * s, hash("visitTwitter")));
+    // The keys of the local map: the key right-aligned before what it does.
+    int y = 50 * s;
+    for (const AboutKey& key : kAboutKeys) {
+        pages[1]->addWidget(gui->createStyledText(3, FONT_BOLD1_B, sf::IntRect(6 * s, y, 48 * s, 11 * s), key.name, -1,
+                                                  gui::TEXT_ALIGN_RIGHT));
+        pages[1]->addWidget(gui->createStyledText(3, FONT_NORMAL, sf::IntRect(60 * s, y, W - 66 * s, 11 * s),
+                                                  translate(key.meaning), -1, gui::TEXT_ALIGN_LEFT));
+        y += 11 * s;
+    }
+
+    aboutPage = 0;
+    showAboutPage(window);
     root->addWidget(window);
+}
+
+void SettingsWindows::showAboutPage(gui::Widget* window) {
+    if (!window) return;
+    gui::Widget* pages[kAboutPageCount];
+    for (int page = 0; page < kAboutPageCount; ++page) {
+        pages[page] = window->getWidgetWithID(hash(kAboutPageNames[page]), false);
+        if (pages[page]) pages[page]->setIsVisible(false);
+    }
+    if (aboutPage >= 0 && aboutPage < kAboutPageCount && pages[aboutPage]) pages[aboutPage]->setIsVisible(true);
 }
 
 // --- Menus and events ------------------------------------------------------------------------
@@ -320,6 +374,14 @@ bool SettingsWindows::handleSettingsEvent(Logic& logic, const gui::Event& event)
             return true;
         }
         return false;
+    }
+    if (event.type == gui::EVENT_BUTTON_CLICKED && (source->id == kAboutPreviousButton || source->id == kAboutNextButton)) {
+        gui::Widget* window = source->parent;
+        if (!window || window->id != kAboutWindowId) return false;
+        if (source->id == kAboutPreviousButton && aboutPage > 0) --aboutPage;
+        if (source->id == kAboutNextButton && aboutPage < kAboutPageCount - 1) ++aboutPage;
+        showAboutPage(window);
+        return true;
     }
     if (event.type != gui::EVENT_BUTTON_CLICKED || (source->id != kPlusButtonId && source->id != kMinusButtonId))
         return false;
