@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <set>
@@ -399,15 +400,27 @@ public:
             if (!child->pendingRemoval && (child->tag == 100 || child->tag == 101)) return dynamic_cast<gui::Window*>(child);
         return nullptr;
     }
-    // The first temple column whose way in is free (or blocked).
-    int templeWith(bool obstacle) {
-        for (int x = 2; x < 28; ++x) {
+    // The first temple column (from x = 2) whose first turn of search meets `wanted`; its
+    // question stays open, those of the others are closed.
+    int templeWhere(const std::function<bool()>& wanted) {
+        for (int x = 2; x < 40; ++x) {
             search(x);
             logic->updateActionState(member);
-            if ((member->action.actionWord6 == 1) == obstacle) return x;
+            if (wanted()) return x;
             if (gui::Window* open = question()) open->pendingRemoval = true;
         }
         return -1;
+    }
+    // The first whose way in is free (or blocked).
+    int templeWith(bool obstacle) {
+        return templeWhere([&] { return (member->action.actionWord6 == 1) == obstacle; });
+    }
+    // The first blocked by the trap of the tag: 100 the first trap, 101 the second.
+    int templeWithTrap(int tag) {
+        return templeWhere([&] {
+            const gui::Window* open = question();
+            return open && open->tag == tag;
+        });
     }
 };
 
@@ -433,6 +446,28 @@ TEST_F(TempleSearch, OneTempleAlwaysGivesTheSameTreasureAndLeavesTheSharedSequen
         if (gui::Window* open = question()) open->pendingRemoval = true;
     }
     EXPECT_GT(treasures.size(), 1u);
+}
+
+// Each trap asks with its own chance: the first by intellect of 12, the second by agility of 11
+// and a quarter more with acrobatics, never above 1.
+TEST_F(TempleSearch, EachTrapAsksWithTheChanceOfItsOwnAttribute) {
+    const struct {
+        const char* what;
+        int tag;
+        bool acrobatics;
+        double chance;
+    } traps[] = {
+        {"the first trap: intellect 6 of 12", 100, false, 0.5},
+        {"the second trap: agility 9 of 11", 101, false, 9.0 / 11.0},
+        {"the second trap with acrobatics: capped at 1", 101, true, 1.0},
+    };
+    for (const auto& trap : traps) {
+        SCOPED_TRACE(trap.what);
+        if (trap.acrobatics) member->params->learnSkill(SKILL_ACROBATICS);
+        ASSERT_GE(templeWithTrap(trap.tag), 0);
+        EXPECT_NEAR(member->action.actionProgress, trap.chance, 1e-12);
+        question()->pendingRemoval = true;
+    }
 }
 
 TEST_F(TempleSearch, ATrapAsksWithItsChanceAndNoStopsTheSearcherNotTheSelectedMember) {

@@ -26,6 +26,7 @@
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/Camp.h"
+#include "map/MapMemory.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -148,6 +149,9 @@ struct OrderCase {
 TEST_F(EndTurn, ThePressCountsTheSelectedMemberDoneAndEndsTheTurnWhenNobodyCountedIsLeft) {
     const OrderCase cases[] = {
         {"one of three done: the next not done is selected", 0b010, 0, 0, false, false, 2, 2},
+        // The player goes on with the next member not done, also one aboard; the turn waits
+        // only for those ashore.
+        {"the next not done is aboard: it is selected", 0, 0b010, 0, false, false, 1, 1},
         {"everyone else done: the turn ends, the selection moves on after it", 0b110, 0, 0, false, true, 0, 1},
         {"Shift: at once, the selection stays", 0, 0, 0, true, true, 0, 0},
         {"those aboard and the guide never hold the turn up", 0, 0b010, 0b100, false, true, 0, 1},
@@ -472,6 +476,49 @@ TEST_F(EndTurn, TheSelectionSignFollowsTheShipAndTheCampsite) {
     captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
     EXPECT_EQ(g.world->targetIndicatorX, int(camp->x));
     EXPECT_EQ(g.world->targetIndicatorY, int(camp->y) - 22);
+}
+
+// A member inside a campsite sees from it three quarters of its sight radius, rounded down,
+// and never less than 3 tiles.
+TEST_F(EndTurn, ACamperSeesFromItsCampsiteThreeQuartersOfItsSightAndNeverLessThanThree) {
+    addMembers(2);
+    Player* camper = member(0);
+    Player* witness = member(1);
+    auto* camp = new Camp();
+    camp->game = &g;
+    camp->id = g.logic->nextObjectId();
+    camp->setPosition(float(20 * 32 + 16), float(12 * 32 + 16));
+    g.world->staticObjects.push_back(camp);
+    g.world->rebuildVisibleStaticObjects();
+    camp->members.push_back(camper->id);
+    camper->params->campID = camp->id;
+    // Both remember what they see for a while.
+    for (Player* m : {camper, witness}) m->params->attributes[ATTRIBUTE_INTELLECT] = 5;
+    const struct {
+        int perception;
+        int radius;
+    } cases[] = {
+        {9, 6}, // sight 8 in a campsite: three quarters is 6
+        {3, 3}, // sight 2: three quarters is 1, raised to 3
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.perception);
+        camper->params->attributes[ATTRIBUTE_PERCEPTION] = uint8_t(c.perception);
+        camper->mapMemory->clear();
+        captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+        // What the camper remembers is what a reveal of that radius from the campsite shows.
+        witness->mapMemory->clear();
+        g.logic->revealAround(int(camp->x), int(camp->y), c.radius, witness);
+        int seen = 0, differing = 0;
+        for (int y = 0; y < kSectorSize; ++y)
+            for (int x = 0; x < kSectorSize; ++x) {
+                const bool camperSees = camper->mapMemory->get(x, y) != 0;
+                seen += camperSees;
+                differing += camperSees != (witness->mapMemory->get(x, y) != 0);
+            }
+        EXPECT_GT(seen, 0);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 // The selected member's destination: the end of the path it walks, bouncing up after the order

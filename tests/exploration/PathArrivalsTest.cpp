@@ -277,30 +277,44 @@ TEST_F(Arrivals, ACaveOpeningClosesTheBarsTowardItsTile) {
     EXPECT_FLOAT_EQ(t.y, (176.0f * 2) / 480.0f);
 }
 
-// The animals fighting a member take one combat turn when it has made its camp: the new camp is
-// entered directly, and the common end runs once.
-TEST_F(Arrivals, OneCombatTurnAfterAMadeCamp) {
+// The animals fighting a member take one combat turn after its arrival with moves left only
+// when it made or entered a camp (a new camp is entered directly: the common end runs once),
+// boarded or jumped into the water; work started on arrival gives them none.
+TEST_F(Arrivals, OneCombatTurnAfterAMadeCampOrAJumpIntoTheWater) {
     auto* bear = new Animal(ANIMAL_BEAR);
     bear->game = &game;
     bear->id = 501;
     place(bear, 13, 10);
     world->queueAnimal(bear);
     world->allSectorsLoaded();
-    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
-    bear->setChaseTime(60.0f);
-    bear->target = member;
-    member->movesLeft = 2;
-    testing::internal::CaptureStdout();
-    logic->pathEnded(member, ARRIVE_ENTER_CAMP, -1);
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 1);
-    EXPECT_NE(member->params->campID, -1);
-
-    // With moves left, work started on arrival gives the animals no turn.
-    logic->calls.clear();
-    bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
-    logic->pathEnded(member, ARRIVE_START_ACTION_STATE, ACTION_FISHING);
-    EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), 0);
+    const int width = int(world->width);
+    const struct {
+        const char* what;
+        int arrival;
+        int32_t target;
+        int turns;
+    } cases[] = {
+        {"a camp made", ARRIVE_ENTER_CAMP, -1, 1},
+        {"work started", ARRIVE_START_ACTION_STATE, ACTION_FISHING, 0},
+        {"a jump into the water", ARRIVE_SWIM, 31 + 10 * width, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        member->params->campID = -1;
+        member->swimming = 0;
+        member->action = CharacterAction();
+        place(member, 10, 10);
+        member->movesLeft = 2;
+        bear->stateWords[stateword::kCombat] = COMBAT_ENGAGED | COMBAT_ACTED;
+        bear->setChaseTime(60.0f);
+        bear->target = member;
+        logic->calls.clear();
+        testing::internal::CaptureStdout();
+        logic->pathEnded(member, c.arrival, c.target);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "engage 100"), c.turns);
+        if (c.arrival == ARRIVE_ENTER_CAMP) EXPECT_NE(member->params->campID, -1);
+    }
 }
 
 // A rope read back from a save shows the view it was lowered with, at the same place: for each
