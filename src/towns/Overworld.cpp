@@ -124,6 +124,12 @@ bool Overworld::isBlocked(int tileX, int tileY) const {
     return blockedGrid[cx][cy] != SEA_WATER;
 }
 
+bool Overworld::isKnownLand(int tileX, int tileY) const {
+    const int cx = tileX - gridOrigin.x, cy = tileY - gridOrigin.y;
+    if (cx < 0 || cy < 0 || cx >= gridSize.x || cy >= gridSize.y || cx >= kGridCells || cy >= kGridCells) return false;
+    return blockedGrid[cx][cy] != SEA_WATER && blockedGrid[cx][cy] != SEA_UNKNOWN;
+}
+
 Ship* Overworld::vesselOf(const SShipRepresentation& ship) const {
     Party* party = game ? game->party : nullptr;
     if (!party || ship.vessel < 0 || ship.vessel >= int(party->vessels.size())) return nullptr;
@@ -204,7 +210,9 @@ void Overworld::enter(int kind, int townIndex) {
         updateWind();
         spawnClouds();
     }
+    // What the grid held belongs to the place (or the world) left behind.
     if (kind == OVERWORLD_ENTER_HUD_REBUILT) panelBuilt = false;
+    else forgetGrid();
     buildSailingPanel();
 }
 
@@ -270,14 +278,24 @@ void Overworld::onUpdate(float dt) {
 
         const int ox = int(ship.x / 4.0f), oy = int(ship.y / 4.0f);
         const int ntx = int(nx / 4.0f), nty = int(ny / 4.0f);
-        if (ntx == ox && nty == oy) {
+        // A ship that lies on land (an older save, or a shore the local map let it sail to) may
+        // sail off it: otherwise it could never leave.
+        const bool aground = isKnownLand(ox, oy);
+        if ((ntx == ox && nty == oy) || aground) {
             ship.x = nx;
             ship.y = ny;
         } else {
-            if (!isBlocked(ntx, oy)) ship.x = nx;
-            else ship.speed = std::max(0.0f, ship.speed - kBlockedLoss * dt);
-            if (!isBlocked(ox, nty)) ship.y = ny;
-            else ship.speed = std::max(0.0f, ship.speed - kBlockedLoss * dt);
+            // Each axis is tested beside the old tile; where both move on, the diagonal tile
+            // they reach together is tested too, or a ship would slip through a corner of land.
+            // Land costs way; a tile not known yet only holds her while its sector loads.
+            const bool xFree = !isBlocked(ntx, oy);
+            const bool diagonalBlocked = xFree && ntx != ox && isBlocked(ntx, nty);
+            const bool yFree = !isBlocked(ox, nty) && !diagonalBlocked;
+            if (xFree) ship.x = nx;
+            else if (isKnownLand(ntx, oy)) ship.speed = std::max(0.0f, ship.speed - kBlockedLoss * dt);
+            if (yFree) ship.y = ny;
+            else if (diagonalBlocked ? isKnownLand(ntx, nty) : isKnownLand(ox, nty))
+                ship.speed = std::max(0.0f, ship.speed - kBlockedLoss * dt);
         }
         centreViewOn(ship);
 
@@ -337,6 +355,7 @@ void Overworld::onUpdate(float dt) {
             spawnClouds();
         }
     }
+    logLeadShip(dt);
     if (creakMeter >= kCreakDistance) {
         creakMeter = 0.0f;
         const int sound = 25 + std::rand() % 3;
@@ -360,6 +379,19 @@ void Overworld::onUpdate(float dt) {
     moveClouds(dt);
     updateSupplyGauges();
     GameState::onUpdate(dt);
+}
+
+void Overworld::logLeadShip(float dt) {
+    const SShipRepresentation* lead = leadShip();
+    positionLogClock += dt;
+    if (!lead || positionLogClock < kPositionLogSeconds) return;
+    positionLogClock = 0.0f;
+    const float now[4] = {lead->x, lead->y, lead->heading, lead->speed};
+    if (std::equal(now, now + 4, lastLoggedLead)) return;
+    std::copy(now, now + 4, lastLoggedLead);
+    std::printf("Sea: lead ship at (%.1f, %.1f), tile (%d, %d), heading %.1f, speed %.1f, wind %.1f\n", double(lead->x),
+                double(lead->y), int(lead->x / 4.0f), int(lead->y / 4.0f), double(normalizeAngle(lead->heading)),
+                double(lead->speed), double(normalizeAngle(windDirection)));
 }
 
 // --- Turns and seasons at sea.

@@ -51,6 +51,9 @@ enum SeaCell : uint8_t {
     SEA_TOWN_1 = 5,
     SEA_TOWN_2 = 6,
     SEA_LAND_OUTER = 10, // land outside the inner area
+    // A tile whose sector image is not loaded yet: nobody knows whether it is land, so it blocks;
+    // it is not drawn.
+    SEA_UNKNOWN = 11,
 };
 
 // A ship of the sailing map, one per party vessel.
@@ -153,9 +156,18 @@ public:
     void centreViewOn(const SShipRepresentation& ship);
     // A town index 0-2 within reach of the lead ship, or -1.
     int findTownInReach() const;
-    // Whether the blocked-grid cell of the tile is non-zero; tiles outside the window the grid
-    // was last built for never block.
+    // Whether the blocked-grid cell of the tile is non-zero (land, or not known yet); tiles
+    // outside the window the grid was last built for never block.
     bool isBlocked(int tileX, int tileY) const;
+    // Whether the tile's cell is known to be land (not water, not unknown, inside the window).
+    bool isKnownLand(int tileX, int tileY) const;
+    // The window of tiles round the view centre that the blocked grid covers: its top-left tile
+    // and its size, clamped to the world.
+    void gridWindow(sf::Vector2i& origin, sf::Vector2i& size) const;
+    // Forgets what the grid knew: it covers the window round the view centre with every cell
+    // unknown, so that nothing of another place or world lets a ship through before the land
+    // is read again.
+    void forgetGrid();
     // The effect of transition 7: stop the fleet and go ashore.
     void land();
     // The effect of transition 6: call at the town in reach.
@@ -209,6 +221,9 @@ public:
     int firstVesselSailLevel() const;
     // The speed rule of one frame for one ship.
     void updateShipSpeed(SShipRepresentation& ship, float dt, int sailLevel) const;
+    // About once a second, a line with the lead ship's place, tile, heading, speed and the
+    // wind, when any of the first four changed since the last one.
+    void logLeadShip(float dt);
     // Stops every ship and lists where each goes ashore (one line per ship).
     std::vector<EntryPoint> landingEntries();
 
@@ -270,6 +285,11 @@ public:
     // The world whose size a read checks the ships' positions against; null: the game's world.
     // A save is checked into blank objects first, whose world is the save's own.
     const WorldInstance* readWorld = nullptr;
+    // Seconds since the last line of logLeadShip, and the lead ship's x, y, heading and speed
+    // then.
+    static constexpr float kPositionLogSeconds = 1.0f;
+    float positionLogClock = 0.0f;
+    float lastLoggedLead[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
     // The held-key state the steering reads; empty: the real keyboard. Tests put their own in.
     std::function<bool(sf::Keyboard::Key)> keyHeld;
     // The binoculars' ray points, one buffer reused by every ray of every frame.

@@ -174,13 +174,8 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     const int s = std::max(1, scaleFactor());
 
     // 1. The window.
-    const int cx = overworldTrunc(viewCentre.x / 4.0), cy = overworldTrunc(viewCentre.y / 4.0);
-    const int left = std::max(0, cx - kLandWindow / 2), top = std::max(0, cy - kLandWindow / 2);
-    const int worldW = world ? int(world->width) : 0, worldH = world ? int(world->height) : 0;
-    const int width = std::max(0, std::min(kLandWindow, worldW - left));
-    const int height = std::max(0, std::min(kLandWindow, worldH - top));
-    gridOrigin = sf::Vector2i(left, top);
-    gridSize = sf::Vector2i(width, height);
+    gridWindow(gridOrigin, gridSize);
+    const int left = gridOrigin.x, top = gridOrigin.y, width = gridSize.x, height = gridSize.y;
     landInView = false;
     const int centreX = left + width / 2, centreY = top + height / 2;
 
@@ -192,8 +187,13 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     OverworldSectorReader reader(world);
     for (int y = top; y < top + height; ++y) {
         for (int x = left; x < left + width; ++x) {
-            if (!reader.select(x, y)) continue; // an unloaded sector keeps the cell it had
             uint8_t& cell = blockedGrid[x - left][y - top];
+            // A sector not loaded yet says nothing of its tiles: what the cell held belonged to
+            // whatever tile it stood for when the window was elsewhere.
+            if (!reader.select(x, y)) {
+                cell = SEA_UNKNOWN;
+                continue;
+            }
             const int lx = reader.localX(x), ly = reader.localY(y);
             const sf::Color pixel = reader.pixel(lx, ly);
             const bool inner = std::abs(x - centreX) <= kInnerReach && std::abs(y - centreY) <= kInnerReach;
@@ -414,6 +414,20 @@ void Overworld::drawOverlay(sf::RenderTarget& target) {
         }
     }
     paintNewItems(*this, target, first);
+}
+
+void Overworld::gridWindow(sf::Vector2i& origin, sf::Vector2i& size) const {
+    const WorldInstance* world = game ? game->world : nullptr;
+    const int cx = overworldTrunc(viewCentre.x / 4.0), cy = overworldTrunc(viewCentre.y / 4.0);
+    const int left = std::max(0, cx - kLandWindow / 2), top = std::max(0, cy - kLandWindow / 2);
+    const int worldW = world ? int(world->width) : 0, worldH = world ? int(world->height) : 0;
+    origin = sf::Vector2i(left, top);
+    size = sf::Vector2i(std::max(0, std::min(kLandWindow, worldW - left)), std::max(0, std::min(kLandWindow, worldH - top)));
+}
+
+void Overworld::forgetGrid() {
+    gridWindow(gridOrigin, gridSize);
+    std::memset(blockedGrid, SEA_UNKNOWN, sizeof blockedGrid);
 }
 
 std::vector<int> Overworld::findDiscoveryPointsNear(int tileX, int tileY, int radius) const {

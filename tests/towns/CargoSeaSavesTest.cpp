@@ -60,8 +60,9 @@ TEST_F(CargoSeaSaves, GaugesShowTheCargoAndFiveEatTheirShare) {
     EXPECT_EQ(sea.moraleGauge->currentValue, 85.0);
 
     // Nine seconds under way: one turn, 5 x 0.78 food gone, the water still full.
+    ASSERT_TRUE(landWindowRead());
     const int turn = g.turn;
-    for (int frame = 0; frame < 200 && g.turn == turn; ++frame) sea.onUpdate(0.1f);
+    for (int frame = 0; frame < 200 && g.turn == turn; ++frame) sailFrame(0.1f);
     ASSERT_EQ(g.turn, turn + 1);
     EXPECT_NEAR(sea.foodGauge->currentValue, 150.0 - 5 * 0.78, 1e-3);
     EXPECT_EQ(sea.waterGauge->currentValue, 300.0);

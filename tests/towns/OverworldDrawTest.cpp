@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,7 @@ TEST_F(OverworldDrawing, LandPassClassifiesEachPixelIntoTheBlockedGrid) {
     EXPECT_FALSE(overworld->isBlocked(90, 90));
 }
 
-TEST_F(OverworldDrawing, WindowIsClampedAtTheWorldsEdgesAndUnreadSectorsKeepTheirCells) {
+TEST_F(OverworldDrawing, WindowIsClampedAtTheWorldsEdgesAndUnreadSectorsAreUnknown) {
     // Near the top-left corner the window starts at 0; near the far corner it is cut.
     placeFleet(10, 12);
     drawFrame();
@@ -185,21 +186,95 @@ TEST_F(OverworldDrawing, WindowIsClampedAtTheWorldsEdgesAndUnreadSectorsKeepThei
     EXPECT_EQ(overworld->gridOrigin, sf::Vector2i(220, 210));
     EXPECT_EQ(overworld->gridSize, sf::Vector2i(36, 46));
 
-    // A sector that is not listed, and one whose loader has not moved its image in, leave the
-    // cells of their tiles as they were.
+    // The tiles of a sector that is not listed, and of one whose loader has not moved its image
+    // in, are unknown whatever their cells held: they block, are not drawn and are no land in
+    // view.
     world->clearSectors();
     imageSector(0, 0);
     auto* pending = new SSector(game, 0, 1);
     world->insertSector(pending);
     placeFleet(110, 110);
     overworld->blockedGrid[130 - 80][100 - 80] = SEA_TOWN_1;  // tile (130, 100): sector (1, 0), not listed
-    overworld->blockedGrid[100 - 80][130 - 80] = SEA_LAND_OUTER; // tile (100, 130): sector (0, 1), no image
+    overworld->blockedGrid[100 - 80][130 - 80] = SEA_WATER;   // tile (100, 130): sector (0, 1), no image
     overworld->blockedGrid[100 - 80][100 - 80] = SEA_LAND;    // tile (100, 100): read, open water
     drawFrame();
-    EXPECT_EQ(cell(130, 100), SEA_TOWN_1);
-    EXPECT_EQ(cell(100, 130), SEA_LAND_OUTER);
+    EXPECT_EQ(cell(130, 100), SEA_UNKNOWN);
+    EXPECT_EQ(cell(100, 130), SEA_UNKNOWN);
     EXPECT_EQ(cell(100, 100), SEA_WATER);
-    EXPECT_FALSE(overworld->landInView) << "cells kept from before are not read as land in view";
+    EXPECT_TRUE(overworld->isBlocked(130, 100));
+    EXPECT_TRUE(overworld->isBlocked(100, 130));
+    EXPECT_FALSE(overworld->isKnownLand(100, 130));
+    EXPECT_FALSE(groundDrawnAt(130, 100));
+    EXPECT_FALSE(groundDrawnAt(110, 128));
+    EXPECT_FALSE(overworld->landInView) << "unknown tiles are not land in view";
+}
+
+// The grid's cells are addressed from the window's corner, which moves with the view: a cell
+// whose sector is not loaded stands for another tile after a move, so what it held before says
+// nothing of its tile now.
+TEST_F(OverworldDrawing, AWindowMovedOverAnUnloadedSectorKeepsNothingOfItsOldTiles) {
+    // Land in the column x = 100 of sector (0, 1); water beside it.
+    for (int y = 128; y < 160; ++y) setPixel(100, y, kLow);
+    placeFleet(100, 110);
+    drawFrame();
+    ASSERT_TRUE(overworld->isBlocked(100, 130));
+    ASSERT_FALSE(overworld->isBlocked(101, 130));
+    // The sector's image goes (its sector is unloaded and asked for again); the fleet moves one
+    // tile west, and with it the window.
+    SSector* lower = world->getSector(0, 1);
+    ASSERT_NE(lower, nullptr);
+    lower->image = sf::Image();
+    placeFleet(99, 110);
+    drawFrame();
+    EXPECT_TRUE(overworld->isBlocked(100, 130)) << "the land column";
+    EXPECT_TRUE(overworld->isBlocked(99, 130)) << "water, but nobody can tell yet";
+    // Once its image is back, water is water again and the land is land.
+    lower->image.create(kSectorSize, kSectorSize, kSea);
+    for (int y = 128; y < 160; ++y) setPixel(100, y, kLow);
+    drawFrame();
+    EXPECT_TRUE(overworld->isBlocked(100, 130));
+    EXPECT_FALSE(overworld->isBlocked(99, 130));
+}
+
+// Sailing frame after frame (the update moves the ship against the grid the last drawing built)
+// toward land whose sector streams in late: the ship waits at the sector's edge while it is
+// unknown, then sails on to the coast, and at no frame stands on a tile of land.
+TEST_F(OverworldDrawing, AShipNeverSailsIntoLandWhoseSectorIsStillLoading) {
+    // Land from row 132 down in sector (0, 1), whose image comes only after a while.
+    world->clearSectors();
+    imageSector(0, 0);
+    imageSector(1, 0);
+    imageSector(1, 1);
+    auto* pending = new SSector(game, 0, 1);
+    world->insertSector(pending);
+    auto isLand = [](int, int y) { return y >= 132; };
+    placeFleet(100, 110, 180.0f);
+    overworld->windDirection = overworld->targetWindDirection = 180.0f; // from the north
+    overworld->keyHeld = [](sf::Keyboard::Key key) { return key == sf::Keyboard::Up; };
+    int frames = 0;
+    auto sail = [&](int count) {
+        testsupport::captureStdout([&] {
+            for (int i = 0; i < count; ++i, ++frames) {
+                overworld->onUpdate(0.05f);
+                drawFrame();
+                const SShipRepresentation& lead = overworld->ships.front();
+                const int tx = int(lead.x / 4.0f), ty = int(lead.y / 4.0f);
+                ASSERT_FALSE(isLand(tx, ty)) << "frame " << frames << " at tile (" << tx << ", " << ty << ")";
+            }
+        });
+    };
+    sail(200);
+    EXPECT_EQ(int(overworld->ships.front().y / 4.0f), 127) << "it waits at the edge of what is known";
+
+    {
+        std::lock_guard<std::mutex> lock(pending->mutex);
+        pending->image.create(kSectorSize, kSectorSize, kSea);
+        for (int y = 132; y < 256; ++y)
+            for (int x = 0; x < kSectorSize; ++x) pending->image.setPixel(unsigned(x), unsigned(y - 128), kLow);
+        pending->finished = true;
+    }
+    sail(100);
+    EXPECT_EQ(int(overworld->ships.front().y / 4.0f), 131) << "then it reaches the coast";
 }
 
 TEST_F(OverworldDrawing, SightRaysStopAfterTheirEighthBlockingCell) {

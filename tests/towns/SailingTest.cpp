@@ -2,6 +2,7 @@
 // along a coast, the turn clock and its pauses, supplies at sea, the season's end at sea, the
 // map's edges and wrap, the land button's choice, landing, sailing out and calling at a town.
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "SeaGame.h"
@@ -95,6 +96,74 @@ TEST_F(Sailing, ABlockedAxisKeepsItsCoordinateAndCostsSpeed) {
     // Outside the window the grid was built for nothing blocks.
     EXPECT_FALSE(sea.isBlocked(200, 10));
     EXPECT_FALSE(sea.isBlocked(-1, 10));
+}
+
+// Moving diagonally into a new tile on both axes at once, the tile reached is tested too: a
+// corner of land whose two neighbours beside the ship are water does not let it through.
+TEST_F(Sailing, ADiagonalCourseDoesNotSlipThroughACornerOfLand) {
+    openGrid();
+    sea.blockedGrid[11][9] = SEA_LAND; // north-east of tile (10, 10); north and east are water
+    SShipRepresentation& ship = addShip(43.9f, 40.1f, 45.0f, 20.0f, -1);
+    sea.onUpdate(0.1f);
+    EXPECT_EQ(int(ship.x / 4.0f), 11) << "east is water";
+    EXPECT_FLOAT_EQ(ship.y, 40.1f) << "north-east is land: y keeps its coordinate";
+    EXPECT_FALSE(sea.isBlocked(int(ship.x / 4.0f), int(ship.y / 4.0f)));
+    EXPECT_NEAR(ship.speed, 20.0f - 0.092f - 3.6f, 1e-3f);
+}
+
+// A tile whose land has not been read yet blocks like land; a ship lying on land (a save from
+// before, a shore the local map let it reach) may sail off it.
+TEST_F(Sailing, UnknownTilesBlockAndAShipOnLandMaySailOff) {
+    openGrid();
+    // Heading north-east from tile (10, 10): every neighbour is land.
+    for (int x = 9; x <= 11; ++x)
+        for (int y = 9; y <= 11; ++y) sea.blockedGrid[x][y] = SEA_LAND;
+    const struct {
+        const char* what;
+        uint8_t own, around;
+        bool leaves;
+        float speed; // after the frame: drift 0.092, and 3.6 for each axis land holds
+    } cases[] = {
+        {"water among land", SEA_WATER, SEA_LAND, false, 20.0f - 0.092f - 7.2f},
+        {"water among unknown tiles", SEA_WATER, SEA_UNKNOWN, false, 20.0f - 0.092f},
+        {"unknown among unknown tiles", SEA_UNKNOWN, SEA_UNKNOWN, false, 20.0f - 0.092f},
+        {"land among land", SEA_LAND, SEA_LAND, true, 20.0f - 0.092f},
+        {"a forest among unknown tiles", SEA_FEATURE, SEA_UNKNOWN, true, 20.0f - 0.092f},
+    };
+    for (const auto& c : cases) {
+        for (int x = 9; x <= 11; ++x)
+            for (int y = 9; y <= 11; ++y) sea.blockedGrid[x][y] = c.around;
+        sea.blockedGrid[10][10] = c.own;
+        EXPECT_EQ(sea.isBlocked(11, 10), c.around != SEA_WATER) << c.what;
+        sea.ships.clear();
+        SShipRepresentation& ship = addShip(43.9f, 40.1f, 45.0f, 20.0f, -1);
+        sea.onUpdate(0.1f);
+        const bool left = int(ship.x / 4.0f) != 10 || int(ship.y / 4.0f) != 10;
+        EXPECT_EQ(left, c.leaves) << c.what;
+        EXPECT_NEAR(ship.speed, c.speed, 1e-3f) << c.what;
+    }
+}
+
+// Back at sea (a new quick game enters the same way), nothing the grid held of the place or the
+// world left behind lets a ship through: she waits at her tile's edge, keeping her way, until
+// the land is read again.
+TEST_F(Sailing, EnteringTheSeaForgetsTheGridUntilTheLandIsRead) {
+    openGrid(); // all water, as another world's sea left it
+    Ship* vessel = addVessel(1);
+    vessel->setPosition(10 * 32 + 31, 10 * 32 + 16); // the east edge of tile (10, 10)
+    vessel->facing = FACING_RIGHT;
+    sea.enter(OVERWORLD_ENTER_FROM_MAP, -1);
+    ASSERT_EQ(sea.ships.size(), 1u);
+    SShipRepresentation& ship = sea.ships.front();
+    ship.speed = 20.0f;
+    EXPECT_TRUE(sea.isBlocked(11, 10));
+    sea.onUpdate(0.1f);
+    EXPECT_EQ(int(ship.x / 4.0f), 10) << "east is not known yet";
+    EXPECT_NEAR(ship.speed, 20.0f - 0.092f, 1e-3f) << "only the drift: waiting costs no way";
+    // Once the grid knows east to be water she sails on.
+    std::memset(sea.blockedGrid, SEA_WATER, sizeof sea.blockedGrid);
+    sea.onUpdate(0.1f);
+    EXPECT_EQ(int(ship.x / 4.0f), 11);
 }
 
 TEST_F(Sailing, ATurnPassesAfterNineSecondsOfSailingOnly) {
@@ -245,7 +314,7 @@ TEST_F(Sailing, AShipPastTheMapWrapsAndTakesTheCloudsAlong) {
 }
 
 TEST_F(Sailing, TheLandButtonCallsAtATownInReachOrLands) {
-    addVessel();
+    addVessel(1);
     addShip(4 * 50 + 2.0f, 4 * 50 + 2.0f, 0.0f);
     g.world->numberOfTowns = 1;
     const struct {
@@ -310,6 +379,7 @@ TEST_F(Sailing, OnlyTheFirstThreeTownsAreInReach) {
 }
 
 TEST_F(Sailing, TheCastawaysKeepTheFleetFromLandingElsewhere) {
+    addVessel(1);
     addShip(200.0f, 200.0f, 0.0f);
     g.varStore->setBool("rs_campsite", true);
     sea.onLandButton();

@@ -106,7 +106,8 @@ TEST_F(SeaSaves, TheEdgeTurnsTheShipBack) {
     ASSERT_TRUE(load(sea::kEdgeSaveName, DERORARIV_SEA_EDGE_SAVE)) << output;
     gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL);
     const size_t windows = global->children.size();
-    for (int frame = 0; frame < 50 && !sea.edgeTurned; ++frame) sea.onUpdate(0.05f);
+    ASSERT_TRUE(landWindowRead());
+    for (int frame = 0; frame < 50 && !sea.edgeTurned; ++frame) sailFrame(0.05f);
     EXPECT_TRUE(sea.edgeTurned);
     EXPECT_EQ(sea.ships.front().heading, 0.0f);
     EXPECT_EQ(global->children.size(), windows + 1);
