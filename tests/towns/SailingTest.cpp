@@ -8,6 +8,7 @@
 #include "SeaGame.h"
 #include "app/core/Helpers.h"
 #include "app/core/persistence/VarStore.h"
+#include "app/core/text/Localization.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
 #include "story/Journal.h"
@@ -64,6 +65,32 @@ TEST_F(Sailing, SpeedFollowsTheAngleToTheWindAndTheFirstVesselsSails) {
         addVessel(0, c.sailLevel);
         sea.updateShipSpeed(ship, 1.0f, sea.firstVesselSailLevel());
         EXPECT_NEAR(ship.speed, c.expected, 1e-3f) << "angle " << c.angle << " level " << c.sailLevel;
+    }
+}
+
+// The sailing tips tell the rule the speed follows: which headings make way under sail.
+TEST_F(Sailing, TheSailingTipsNameTheHeadingsThatMakeWay) {
+    Localization english(nullptr);
+    ASSERT_TRUE(english.loadFile(DERORARIV_SOURCE_DIR "/data/localization/en/strings.dat", nullptr));
+    for (const char* key : {"sailing_tip_1", "sailing_tip_1_b"}) {
+        const std::string tip = english.getTranslation(key);
+        for (const char* words : {"within 30 degrees", "within 20 degrees", "38 degrees", "fastest"})
+            EXPECT_NE(tip.find(words), std::string::npos) << key << " lacks \"" << words << "\": " << tip;
+    }
+    // Under sail from a standstill, a heading `a` degrees off the way the wind blows.
+    auto makesWay = [&](float a) {
+        SShipRepresentation ship;
+        ship.sail = 1;
+        ship.heading = a;
+        sea.windDirection = 0.0f;
+        sea.updateShipSpeed(ship, 1.0f, 0);
+        return ship.speed > 0.0f;
+    };
+    for (const float a : {0.0f, 29.5f, 330.5f}) EXPECT_TRUE(makesWay(a)) << "the wind behind, " << a;
+    for (const float a : {30.5f, 329.5f, 90.0f, 180.0f, 270.0f}) EXPECT_FALSE(makesWay(a)) << a;
+    for (const float fastest : {180.0f - 38.0f, 180.0f + 38.0f}) {
+        for (const float off : {0.0f, -19.5f, 19.5f}) EXPECT_TRUE(makesWay(fastest + off)) << fastest + off;
+        for (const float off : {-20.5f, 20.5f}) EXPECT_FALSE(makesWay(fastest + off)) << fastest + off;
     }
 }
 
