@@ -35,6 +35,38 @@ bool callHook(lua_State* L, const char* table, const char* hook, PushEvent pushE
     return lua_toboolean(L, -1) != 0;
 }
 
+// Arguments: table name, hook name, the hook's own arguments. Two results: whether the hook
+// exists, then its first result. A table or hook that is nil is skipped without a call.
+int callNamedHookProtected(lua_State* L) {
+    const int arguments = lua_gettop(L) - 2;
+    lua_getglobal(L, lua_tostring(L, 1));
+    if (lua_isnil(L, -1)) return 0;
+    lua_getfield(L, -1, lua_tostring(L, 2));
+    if (lua_isnil(L, -1)) return 0;
+    lua_replace(L, 2);      // the hook where its name was, the table left on top
+    lua_pop(L, 1);
+    lua_remove(L, 1);       // the hook first, its arguments after it
+    lua_call(L, arguments, 1);
+    lua_pushboolean(L, 1);
+    lua_insert(L, -2);
+    return 2;
+}
+
+// table.hook(argument, if any); its first result counts as a condition in `result`.
+int callNamedHook(lua_State* L, const char* table, const char* hook, const double* argument, bool* result) {
+    if (!L || !table || !hook) return LUA_ERRRUN;
+    LuaStackGuard guard(L);
+    lua_pushcfunction(L, &callNamedHookProtected);
+    lua_pushstring(L, table);
+    lua_pushstring(L, hook);
+    if (argument) lua_pushnumber(L, *argument);
+    const int status = pcallBudgeted(L, argument ? 3 : 2, 2);
+    if (status != LUA_OK) return status;
+    if (!lua_toboolean(L, -2)) return LUA_ERRRUN;
+    if (result) *result = lua_toboolean(L, -1) != 0;
+    return LUA_OK;
+}
+
 // Arguments: table name, field name, value. Runs protected, so metamethods may raise errors.
 int setTableFieldProtected(lua_State* L) {
     lua_getglobal(L, lua_tostring(L, 1));
@@ -63,6 +95,9 @@ struct ScriptBudget {
     bool reported = false;
 };
 thread_local ScriptBudget runningBudget;
+
+// Chunks and files compiled; scripts run on the main thread only.
+uint64_t compiledChunks = 0;
 
 constexpr const char* kBudgetMessage = "script stopped: it ran past its budget of %d million instructions";
 
@@ -126,6 +161,18 @@ const char* luaErrorText(lua_State* L) {
     return message ? message : "(error object is not a string)";
 }
 
+int loadScriptChunk(lua_State* L, const char* text, size_t size, const char* chunkName) {
+    ++compiledChunks;
+    return luaL_loadbufferx(L, text, size, chunkName, nullptr);
+}
+
+int loadScriptFile(lua_State* L, const char* path) {
+    ++compiledChunks;
+    return luaL_loadfilex(L, path, nullptr);
+}
+
+uint64_t scriptCompileCount() { return compiledChunks; }
+
 int pcallBudgeted(lua_State* L, int nargs, int nresults) {
     bool stopped = false;
     const int status = pcallUnderBudget(L, nargs, nresults, stopped);
@@ -151,21 +198,17 @@ bool callStateHook(lua_State* L, const char* table, const char* hook, const gui:
     return callHook(L, table, hook, [&](lua_State* state) { luaPushGuiEvent(state, event); });
 }
 
-int runChunkQuietly(lua_State* L, const char* chunk) {
-    if (!L || !chunk) return LUA_ERRRUN;
-    LuaStackGuard guard(L);
-    int status = luaL_loadstring(L, chunk);
-    if (status == LUA_OK) status = pcallBudgeted(L, 0, 0);
-    return status;
+int callScriptHook(lua_State* L, const char* table, const char* hook) {
+    return callNamedHook(L, table, hook, nullptr, nullptr);
 }
 
-bool expressionIsTrue(lua_State* L, const char* expression) {
-    if (!L || !expression) return false;
-    LuaStackGuard guard(L);
-    // A function may return any number of values: the first counts.
-    const std::string chunk = std::string("return ") + expression;
-    if (luaL_loadstring(L, chunk.c_str()) != LUA_OK || pcallBudgeted(L, 0, LUA_MULTRET) != LUA_OK) return false;
-    return lua_gettop(L) > guard.top() && lua_toboolean(L, guard.top() + 1) != 0;
+int callScriptHook(lua_State* L, const char* table, const char* hook, double argument) {
+    return callNamedHook(L, table, hook, &argument, nullptr);
+}
+
+bool scriptHookIsTrue(lua_State* L, const char* table, const char* hook) {
+    bool result = false;
+    return callNamedHook(L, table, hook, nullptr, &result) == LUA_OK && result;
 }
 
 void callButtonCallback(lua_State* L, int ref, int buttonCode) {

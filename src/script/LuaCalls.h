@@ -6,6 +6,7 @@
 //
 // Further kinds of call (quest checks, dialog keys, mini-game hooks) join this file as typed
 // functions of their own, built on the same guard.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -61,6 +62,17 @@ int pcallBudgeted(lua_State* L, int nargs, int nresults);
 // and popped. Returns the script library's status.
 int pcallReporting(lua_State* L, int nargs, int nresults);
 
+// --- Compiling -------------------------------------------------------------------------------
+// Every chunk and script file the game compiles goes through these two, so that what is compiled
+// can be counted: a frame calls its hooks and compiles nothing.
+
+// luaL_loadbufferx on a text chunk, named `chunkName`.
+int loadScriptChunk(lua_State* L, const char* text, size_t size, const char* chunkName);
+// luaL_loadfilex on a script file.
+int loadScriptFile(lua_State* L, const char* path);
+// How many chunks and files have been compiled since the program started (main thread only).
+uint64_t scriptCompileCount();
+
 // --- Scripted game states ------------------------------------------------------------------
 
 // table.hook(event) for a state's event hook. True when the event passes on: a true result, or
@@ -68,11 +80,17 @@ int pcallReporting(lua_State* L, int nargs, int nresults);
 bool callStateHook(lua_State* L, const char* table, const char* hook, const sf::Event& event);
 bool callStateHook(lua_State* L, const char* table, const char* hook, const gui::Event& event);
 
-// Loads and runs a chunk; an error is dropped. Returns the script library's status.
-int runChunkQuietly(lua_State* L, const char* chunk);
-// The first value of "return " + expression counts as a condition; an error gives false and is
-// dropped.
-bool expressionIsTrue(lua_State* L, const char* expression);
+// table.hook() and table.hook(argument) for the hooks a state calls itself (its init, clear,
+// update and draw; the journal's). The hook is looked up by name through the API at every call,
+// so nothing is compiled and a hook a script has replaced is the one called. A hook that does not
+// exist (no table, no such field) is skipped and answers LUA_ERRRUN, as calling it would; an
+// error in the hook is dropped (a budget stop is printed, once). Returns the script library's
+// status.
+int callScriptHook(lua_State* L, const char* table, const char* hook);
+int callScriptHook(lua_State* L, const char* table, const char* hook, double argument);
+// The first result of table.hook() counts as a condition: false when the hook does not exist or
+// fails, the error dropped.
+bool scriptHookIsTrue(lua_State* L, const char* table, const char* hook);
 
 // --- Callbacks held as registry references ---------------------------------------------------
 

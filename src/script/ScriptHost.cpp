@@ -16,7 +16,7 @@
 void doFile(lua_State* L, const std::string& path) {
     if (!L) return;
     game::LuaStackGuard guard(L);
-    int status = luaL_loadfilex(L, path.c_str(), nullptr);
+    int status = game::loadScriptFile(L, path.c_str());
     if (status == LUA_OK) status = game::pcallReporting(L, 0, 0);
     else std::printf("%s\n", game::luaErrorText(L));
 }
@@ -31,7 +31,7 @@ bool defineReadOnlyTable(lua_State* L, const char* name, const ReadOnlyTableEntr
          << "__metatable = false});";
     const std::string chunk = text.str();
     game::LuaStackGuard guard(L);
-    int status = luaL_loadbufferx(L, chunk.data(), chunk.size(), chunk.c_str(), nullptr);
+    int status = game::loadScriptChunk(L, chunk.data(), chunk.size(), chunk.c_str());
     if (status == LUA_OK) status = game::pcallBudgeted(L, 0, 0);
     if (status != LUA_OK) {
         std::fprintf(stderr, "%s\n", game::luaErrorText(L));
@@ -130,7 +130,7 @@ int ScriptHost::doString(const char* chunk, bool asExpression, lua_State* L) {
     if (!L) return LUA_ERRRUN;
     // Expressions of any length are accepted: the text is built without a fixed buffer.
     const std::string text = asExpression ? std::string("return ") + (chunk ? chunk : "") : std::string(chunk ? chunk : "");
-    int status = luaL_loadstring(L, text.c_str());
+    int status = game::loadScriptChunk(L, text.data(), text.size(), text.c_str());
     if (status != LUA_OK) return status;
     return game::pcallBudgeted(L, 0, LUA_MULTRET);
 }

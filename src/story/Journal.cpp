@@ -8,7 +8,7 @@ namespace game {
 
 bool Journal::isActive() {
     if (!game || !game->luaState || !game->luaHandler) return false;
-    return expressionIsTrue(game->luaState, "Journal.isActive()");
+    return scriptHookIsTrue(game->luaState, "Journal", "isActive");
 }
 
 bool Journal::onEventSystem(const sf::Event& event) {

@@ -12,8 +12,8 @@ public:
         tableName = "Journal";
     }
 
-    // The truth of the script expression "Journal.isActive()"; false without a script state
-    // or when the expression fails.
+    // The truth of Journal.isActive(); false without a script state or when the hook is
+    // missing or fails.
     virtual bool isActive();
 
     // Escape while the journal is open toggles it (the tutorial's toggle does nothing) and is

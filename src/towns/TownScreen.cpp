@@ -19,6 +19,7 @@
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
+#include "script/LuaCalls.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"
@@ -62,7 +63,7 @@ sf::Vector2i Town::vesselPlace(int town, int i) {
     return kVesselBase[town] + offset;
 }
 
-void Town::populateDialogList() { runChunk("Town.populateDialogList()"); }
+void Town::populateDialogList() { callScriptHook(scriptState(), "Town", "populateDialogList"); }
 
 void Town::showArrivalText() {
     if (!game || !game->gui) return;

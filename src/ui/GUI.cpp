@@ -510,7 +510,7 @@ void GUI::resetCursor() { setCursor(nullptr); }
 
 void GUI::toggleJournal() {
     if (!game || game->state == STATE_TUTORIAL || !game->luaHandler || !game->luaState) return;
-    runChunkQuietly(game->luaState, "Journal.toggle()");
+    callScriptHook(game->luaState, "Journal", "toggle");
 }
 
 void GUI::loadScriptedInterface(const std::string& name, bool create) {

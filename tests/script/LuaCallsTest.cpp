@@ -6,6 +6,9 @@
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -108,17 +111,54 @@ TEST_F(LuaCalls, EveryCallKeepsTheStackAndReportsAnErrorAsOneLine) {
 }
 
 TEST_F(LuaCalls, QuietCallsDropTheirErrorsAndKeepTheStack) {
+    ASSERT_EQ(run("Quiet = {yes = function() return true end, no = function() return nil, true end,\n"
+                  "         none = function() end, broken = broken, many = many, arg = function(x) got = x end,\n"
+                  "         table = setmetatable({}, {__call = function() calls = calls + 1 end})}\n"),
+              "");
     lua_pushstring(L, "below");
+    const uint64_t compiled = game::scriptCompileCount();
     std::string out = captureStdout([&] {
-        EXPECT_NE(game::runChunkQuietly(L, "broken()"), LUA_OK);
-        EXPECT_EQ(game::runChunkQuietly(L, "return many()"), LUA_OK);
-        EXPECT_FALSE(game::expressionIsTrue(L, "broken()"));
-        EXPECT_TRUE(game::expressionIsTrue(L, "many()"));
-        EXPECT_FALSE(game::expressionIsTrue(L, "nil, true"));
+        EXPECT_EQ(game::callScriptHook(L, "Quiet", "broken"), LUA_ERRRUN);
+        EXPECT_EQ(game::callScriptHook(L, "Quiet", "many"), LUA_OK);
+        EXPECT_EQ(game::callScriptHook(L, "Quiet", "table"), LUA_OK) << "a callable table is called";
+        EXPECT_EQ(game::callScriptHook(L, "Quiet", "arg", 0.25), LUA_OK);
+        // The first result counts; a missing or failing hook is false.
+        EXPECT_TRUE(game::scriptHookIsTrue(L, "Quiet", "yes"));
+        EXPECT_TRUE(game::scriptHookIsTrue(L, "Quiet", "many"));
+        EXPECT_FALSE(game::scriptHookIsTrue(L, "Quiet", "no"));
+        EXPECT_FALSE(game::scriptHookIsTrue(L, "Quiet", "none"));
+        EXPECT_FALSE(game::scriptHookIsTrue(L, "Quiet", "broken"));
     });
     EXPECT_EQ(out, "");
-    EXPECT_EQ(globalInt("calls"), 2);
+    EXPECT_EQ(game::scriptCompileCount(), compiled) << "hooks are called, not compiled";
+    EXPECT_EQ(globalInt("calls"), 3);
+    EXPECT_TRUE(check("got == 0.25"));
     EXPECT_EQ(lua_gettop(L), 1);
+}
+
+// A hook that is not there is skipped and answers as a failed call; so does a lookup that
+// fails on its way. Nothing is printed and the stack stays.
+TEST_F(LuaCalls, MissingHooksAreSkipped) {
+    ASSERT_EQ(run("Strange = setmetatable({}, {__index = function() error('no lookups') end})\n"
+                  "Number = 5 Holes = {}"),
+              "");
+    lua_pushstring(L, "below");
+    const struct {
+        const char* table;
+        const char* hook;
+    } cases[] = {{"Nowhere", "hook"}, {"Holes", "hook"}, {"Strange", "hook"}, {"Number", "hook"}, {"Holes", nullptr}};
+    std::string out = captureStdout([&] {
+        for (const auto& c : cases) {
+            EXPECT_EQ(game::callScriptHook(L, c.table, c.hook), LUA_ERRRUN) << c.table;
+            EXPECT_EQ(game::callScriptHook(L, c.table, c.hook, 1.0), LUA_ERRRUN) << c.table;
+            EXPECT_FALSE(game::scriptHookIsTrue(L, c.table, c.hook)) << c.table;
+            EXPECT_EQ(lua_gettop(L), 1) << c.table;
+        }
+        EXPECT_EQ(game::callScriptHook(nullptr, "Good", "hook"), LUA_ERRRUN);
+        EXPECT_FALSE(game::scriptHookIsTrue(nullptr, "Good", "hook"));
+    });
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(globalInt("calls"), 0);
 }
 
 TEST_F(LuaCalls, TheGuardRestoresTheHeightOrKeepsWhatItIsTold) {
@@ -138,6 +178,37 @@ TEST_F(LuaCalls, TheGuardRestoresTheHeightOrKeepsWhatItIsTold) {
     }
     ASSERT_EQ(lua_gettop(L), 2);
     EXPECT_EQ(lua_tointeger(L, -1), 1);
+}
+
+// Every chunk the game compiles goes through the counted door, so that the count is the whole
+// truth: no other source file calls the script library's loaders.
+TEST(ScriptCompiles, OnlyTheDoorCompiles) {
+    namespace fs = std::filesystem;
+    const fs::path src = fs::path(testsupport::sourceDir()) / "src";
+    const char* const loaders[] = {"luaL_load", "luaL_dostring", "luaL_dofile", "lua_load("};
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), src);
+        if (relative == fs::path("script/LuaCalls.cpp") || relative == fs::path("script/LuaCalls.h")) continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ++files;
+        for (const char* loader : loaders)
+            EXPECT_EQ(text.find(loader), std::string::npos) << relative << " calls " << loader;
+    }
+    EXPECT_GT(files, 100);
+}
+
+// Both loaders count what they compile, whether it compiles or not.
+TEST_F(LuaCalls, CompilesAreCounted) {
+    const uint64_t before = game::scriptCompileCount();
+    const std::string chunk = "x = 1";
+    EXPECT_EQ(game::loadScriptChunk(L, chunk.data(), chunk.size(), "x"), LUA_OK);
+    EXPECT_EQ(game::loadScriptChunk(L, "x = = 1", 7, "broken"), LUA_ERRSYNTAX);
+    EXPECT_NE(game::loadScriptFile(L, "/no/such/script.lua"), LUA_OK);
+    EXPECT_EQ(game::scriptCompileCount() - before, 3u);
+    lua_settop(L, 0);
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "app/core/persistence/SaveGames.h"
 #include "map/Party.h"
 #include "map/Ship.h"
+#include "script/LuaCalls.h"
 #include "script/LuaClassBinding.h"
 #include "script/bindings/GameBindings.h"
 #include "script/bindings/GuiBindings.h"
@@ -34,6 +35,8 @@
 #include "script/bindings/TownBindings.h"
 #include "script/bindings/WidgetBindings.h"
 #include "script/bindings/WorldBindings.h"
+#include "story/Journal.h"
+#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "script/LuaClassBinding.h"
 
@@ -466,6 +469,36 @@ TEST_F(ScriptSurface, RefusedCallsChangeNothing) {
         // Two frames in the state the refusal left, then back to a state a load may leave.
         output += testsupport::captureStdout([] { frames(2); });
         if (r.state >= 0) g->state = STATE_MAIN_MENU;
+        output.clear();
+    }
+}
+
+// The frame calls the scripts' hooks (the state's update and draw, the journal's question
+// whether it is open, the open journal's own hooks) and compiles no script text for them: after
+// the first frame of a loaded game, at sea, in town and on the island, with the journal shut and
+// open, frames compile nothing.
+TEST_F(ScriptSurface, FramesCallTheirHooksWithoutCompilingScripts) {
+    const struct {
+        const char* save;
+        int state;
+    } places[] = {{"sea", STATE_OVERWORLD}, {"town2", STATE_TOWN}, {"camp", STATE_EXPLORATION}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.save);
+        ASSERT_TRUE(load(place.save)) << output;
+        ASSERT_EQ(g->state, place.state);
+        for (bool journalOpen : {false, true}) {
+            SCOPED_TRACE(journalOpen ? "journal open" : "journal shut");
+            output += testsupport::captureStdout([] { frames(1); });
+            const uint64_t before = scriptCompileCount();
+            output += testsupport::captureStdout([] { frames(5); });
+            EXPECT_EQ(scriptCompileCount() - before, 0u) << "compiled in five frames";
+            EXPECT_EQ(g->state, place.state);
+            // The J key's toggle; the journal stays open for the next round.
+            if (!journalOpen) output += testsupport::captureStdout([] { g->gui->toggleJournal(); });
+        }
+        ASSERT_TRUE(g->journal->isActive());
+        output += testsupport::captureStdout([] { g->gui->toggleJournal(); });
+        ASSERT_FALSE(g->journal->isActive());
         output.clear();
     }
 }

@@ -1,6 +1,7 @@
 #include "app/states/GameState.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/Game.h"
 #include "script/EventNumbers.h"
@@ -8,9 +9,18 @@
 
 namespace game {
 
-int GameState::runChunk(const char* chunk) {
-    return runChunkQuietly(game ? game->luaState : nullptr, chunk);
+namespace {
+
+// The frame time as the update hook receives it: rounded to six decimal places.
+double sixDecimals(float dt) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%f", static_cast<double>(dt));
+    return std::strtod(text, nullptr);
 }
+
+} // namespace
+
+lua_State* GameState::scriptState() const { return game ? game->luaState : nullptr; }
 
 bool GameState::onEventSystem(const sf::Event& event) {
     if (!tableName || !game || !game->luaState) return true;
@@ -20,30 +30,20 @@ bool GameState::onEventSystem(const sf::Event& event) {
 
 int GameState::onInit(int n) {
     if (!tableName) return 0;
-    char chunk[256];
-    std::snprintf(chunk, sizeof chunk, "%s.onInit(%d)", tableName, n);
-    return runChunk(chunk);
+    return callScriptHook(scriptState(), tableName, "onInit", n);
 }
 
 void GameState::onClear() {
-    if (!tableName) return;
-    char chunk[256];
-    std::snprintf(chunk, sizeof chunk, "%s.onClear()", tableName);
-    runChunk(chunk);
+    if (tableName) callScriptHook(scriptState(), tableName, "onClear");
 }
 
 int GameState::onDraw() {
     if (!tableName) return 0;
-    char chunk[256];
-    std::snprintf(chunk, sizeof chunk, "%s.onDraw()", tableName);
-    return runChunk(chunk);
+    return callScriptHook(scriptState(), tableName, "onDraw");
 }
 
 void GameState::onUpdate(float dt) {
-    if (!tableName) return;
-    char chunk[256];
-    std::snprintf(chunk, sizeof chunk, "%s.onUpdate(%f)", tableName, static_cast<double>(dt));
-    runChunk(chunk);
+    if (tableName) callScriptHook(scriptState(), tableName, "onUpdate", sixDecimals(dt));
 }
 
 bool GameState::onEventGUI(const gui::Event& event) {

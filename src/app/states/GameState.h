@@ -6,6 +6,8 @@
 #include "app/core/persistence/Serializable.h"
 #include "gui/Event.h"
 
+struct lua_State;
+
 namespace game {
 
 struct SaveStream;
@@ -19,13 +21,14 @@ public:
 
     // tableName.onEventSystem(event): a true result passes the event on, false or nothing consumes it.
     bool onEventSystem(const sf::Event& event) override;
-    // "%s.onInit(%d)": 0 when the chunk loaded and ran, else the script library's status.
+    // tableName.onInit(n): 0 when the hook ran, else the script library's status (a hook that
+    // does not exist counts as a failed call). Errors are dropped.
     virtual int onInit(int n);
-    // "%s.onClear()"
+    // tableName.onClear()
     virtual void onClear();
-    // "%s.onDraw()": as onInit.
+    // tableName.onDraw(): as onInit.
     virtual int onDraw();
-    // "%s.onUpdate(%f)"
+    // tableName.onUpdate(dt), dt rounded to six decimal places.
     virtual void onUpdate(float dt);
     // tableName.onEventGUI(event), with the result rule of onEventSystem.
     bool onEventGUI(const gui::Event& event) override;
@@ -40,8 +43,8 @@ public:
     const char* tableName = nullptr;
 
 protected:
-    // Loads and runs a formatted chunk; errors are dropped and the stack is left as it was.
-    int runChunk(const char* chunk);
+    // The game's script state; null without a game.
+    lua_State* scriptState() const;
 };
 
 } // namespace game
