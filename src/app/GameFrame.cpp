@@ -86,12 +86,12 @@ bool Game::pollWindowEvent(sf::Event& event) {
 sf::Vector2u Game::windowSize() const { return window ? window->getSize() : sf::Vector2u(0, 0); }
 
 bool Game::runFrame() {
-    // 1. The time step, from whole milliseconds.
+    // The time step, from whole milliseconds.
     const float step = static_cast<float>(restartFrameClock()) / 1000.0f;
     if (step < kLongestStep) frameTime = step;
     totalTime += frameTime;
 
-    // 2. Window events. A focus change ends this frame's polling; the rest wait.
+    // Window events. A focus change ends this frame's polling; the rest wait.
     sf::Event event;
     while (pollWindowEvent(event)) {
         if (focusPausing && event.type == sf::Event::LostFocus) {
@@ -112,10 +112,10 @@ bool Game::runFrame() {
         dispatchSystemEvent(event);
     }
 
-    // 3. Clear.
+    // Clear.
     if (window) window->clear(spriteManager->paletteColor(3));
 
-    // 4. The state. A world asked for starts being made once its noise is ready, whatever the
+    // The state. A world asked for starts being made once its noise is ready, whatever the
     // state: the story and the tutorial may end before it is.
     if (state != STATE_MAIN_MENU && state != STATE_LOADING) startGenerationThreadIfReady();
     if (state == STATE_LOADING) {
@@ -125,7 +125,7 @@ bool Game::runFrame() {
         updateAndDrawState();
     }
 
-    // 5. Journal, overlay, GUI.
+    // Journal, overlay, GUI.
     if (journal->isActive()) {
         if (!paused) journal->onUpdate(frameTime);
         journal->onDraw();

@@ -182,12 +182,12 @@ int32_t Logic::selectedAction() const {
 }
 
 void Logic::reset() {
-    // 1. Vessels belong to the party; anything else listed here is the controller's. The class
+    // Vessels belong to the party; anything else listed here is the controller's. The class
     // tells a vessel, never the kind byte a file brought.
     for (MapObject* object : registry.activeObjects)
         if (object && !dynamic_cast<Ship*>(object)) delete object;
     registry.activeObjects.clear();
-    // 2. The spiders of the cave level, last first.
+    // The spiders of the cave level, last first.
     while (!sight.caveSpiders.empty()) {
         delete sight.caveSpiders.back();
         sight.caveSpiders.pop_back();
@@ -195,7 +195,7 @@ void Logic::reset() {
     sight.spiderSpawnTiles.clear();
     // Whatever waits for removal belongs to the map being dropped; its owners free it.
     registry.removalQueue.clear();
-    // 3. Looping map sounds and the combat music.
+    // Looping map sounds and the combat music.
     if (game && game->soundManager) {
         SoundManager* sounds = game->soundManager;
         // Only sounds that were loaded can be playing; asking for others would report them.
@@ -206,7 +206,7 @@ void Logic::reset() {
                 slot->sound->stop();
         if (MusicStream* combat = sounds->getMusic(MUSIC_COMBAT)) combat->stop();
     }
-    // 4.
+    // The target sign of the old map goes.
     movement.moveTargetDrop = 0.0f;
     // Orders and targets point into the map being dropped.
     pendingMove.clear();
@@ -223,7 +223,7 @@ void Logic::reset() {
     clearLevelUpQueue();
     // The status line told of a member of the map being dropped (the load empties it).
     hud.forgetStatusLine();
-    // 5. A fresh ambient bird, resting until its first flight.
+    // A fresh ambient bird, resting until its first flight.
     bird.renew(game);
 }
 

@@ -235,7 +235,7 @@ void Player::checkHealth() {
 }
 
 void Player::newTurn() {
-    // 1. The guide only gets its moves back.
+    // The guide only gets its moves back.
     if (id == kGuideId) {
         movesLeft = maxMoves;
         return;
@@ -244,12 +244,12 @@ void Player::newTurn() {
     Game* g = currentGame();
     const bool winter = g && g->season == kSeasonWinter;
 
-    // 2.
+    // A new turn: the member may act again.
     p.flags &= uint16_t(~MEMBER_TURN_FINISHED);
     const bool resting = action.actionState == ACTION_RESTING;
     const bool inCave = layer == LAYER_CAVE;
 
-    // 3. Shelter from the member's campsite.
+    // Shelter from the member's campsite.
     int shelter = 0;
     bool fireLit = false;
     MapObject* camp = nullptr;
@@ -265,7 +265,7 @@ void Player::newTurn() {
         }
     }
 
-    // 4. Winter cold.
+    // Winter cold.
     if (winter) {
         double cost = (resting ? 3.75 : 4.0) + double((p.attributes[ATTRIBUTE_STRENGTH] + p.attributes[ATTRIBUTE_STAMINA]) / 2) -
                       0.075;
@@ -283,7 +283,7 @@ void Player::newTurn() {
         decreaseEnergy(float(cost));
     }
 
-    // 5. Food and water, from the second turn on.
+    // Food and water, from the second turn on.
     bool changed = false;
     if (movesLeft != -1) {
         std::printf("Energy used on this turn: %f\n", p.energyUsed);
@@ -294,12 +294,12 @@ void Player::newTurn() {
         changed = true;
     }
 
-    // 6.
+    // The turn's moves, from the member's state after the checks above.
     updateMovesPerTurn();
     movesLeft = maxMoves;
     p.energyUsed = 0.0;
 
-    // 7. Rest.
+    // Rest.
     bool recover = true;
     if (resting) {
         double gain = p.maxEnergy * 0.25;
@@ -322,25 +322,25 @@ void Player::newTurn() {
         changed = true;
     }
 
-    // 8. Idle aboard a vessel or in a campsite outside winter.
+    // Idle aboard a vessel or in a campsite outside winter.
     if (!resting && !winter && (p.vesselID != -1 || p.campID != -1) && action.actionState == ACTION_IDLE)
         p.energy = std::min(p.maxEnergy, p.energy + p.maxEnergy / 9.3);
 
-    // 9. Full energy heals.
+    // Full energy heals.
     if (recover && std::floor(p.energy) >= std::floor(p.maxEnergy)) p.health = std::min(p.maxHealth, p.health + 2.5);
 
-    // 10. Standing still lets hunger, thirst and exhaustion hurt.
+    // Standing still lets hunger, thirst and exhaustion hurt.
     if (!(p.flags & (MEMBER_MOVED | MEMBER_NOT_SELECTABLE))) {
         needsDamage(0.4);
         changed = true;
     }
 
-    // 11. Exhaustion costs a move.
+    // Exhaustion costs a move.
     p.flags &= uint16_t(~MEMBER_MOVED);
     if (p.energy <= 0.2 * p.maxEnergy) movesLeft -= 1;
     movesLeft = std::max(1, int(movesLeft));
 
-    // 12.
+    // The character window shows the new values.
     if (changed && characterDelegate) characterDelegate->characterChanged(this);
 }
 

@@ -19,6 +19,7 @@
 
 #include "app/SectionSeam.h"
 #include "app/core/LargeBuffers.h"
+#include "app/core/persistence/Serializable.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "world/TerrainPieces.h"

@@ -174,12 +174,12 @@ void Combat::projectileArrived(Logic& logic, Projectile* projectile) {
 
 void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) {
     if (!attacker) return;
-    // 1. One action per combat turn.
+    // One action per combat turn.
     if (combat::combatWord(attacker) & COMBAT_ACTED) {
         std::printf("waiting turn...\n");
         return;
     }
-    // 2. Without a target, the nearest of those that attack it.
+    // Without a target, the nearest of those that attack it.
     if (!target) {
         if (attacker->opponents.empty()) {
             if (attacker->previousTarget) disengage(logic, attacker, attacker->previousTarget);
@@ -197,7 +197,7 @@ void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) 
             }
         }
     }
-    // 3. Targets that cannot be fought end the fight.
+    // Targets that cannot be fought end the fight.
     if (auto* animal = dynamic_cast<Animal*>(target); animal && animal->isDead()) {
         disengage(logic, attacker, target);
         combat::combatWord(target) = 0;
@@ -213,14 +213,14 @@ void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) 
             return;
         }
     }
-    // 4. The fight is on.
+    // The fight is on.
     combat::combatWord(attacker) |= COMBAT_ENGAGED;
     if (attacker->target) attacker->previousTarget = attacker->target;
     attacker->target = target;
     target->addOpponent(attacker);
     combat::combatWord(target) |= COMBAT_TARGETED;
 
-    // 5. Members with a ballistic weapon shoot; everyone else strikes in melee.
+    // Members with a ballistic weapon shoot; everyone else strikes in melee.
     auto* shooter = dynamic_cast<Player*>(attacker);
     const bool ranged = shooter && combat::wieldsBallisticWeapon(*shooter);
     auto* mover = dynamic_cast<DynamicMapObject*>(attacker);
@@ -228,7 +228,7 @@ void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) 
     if (mover) mover->faceTile(targetTile.x, targetTile.y);
 
     if (!ranged) {
-        // 6. Melee: strike on the same tile, otherwise walk there and strike on arrival.
+        // Melee: strike on the same tile, otherwise walk there and strike on arrival.
         if (combat::sameTile(*attacker, *target)) {
             startBattleMusic(logic);
             resolveAttack(logic, attacker);
@@ -242,7 +242,7 @@ void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) 
             }
         }
     } else {
-        // 7. Range: not from the target's own tile.
+        // Range: not from the target's own tile.
         if (combat::sameTile(*attacker, *target)) {
             if (logic.game && logic.game->gui)
                 logic.game->gui->showInfoMessage(combat::kCloseRangeText, Logic::kMessageDelay);
@@ -254,7 +254,7 @@ void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) 
         if (logic.game && logic.game->particles)
             logic.game->particles->addProjectile(0, attacker->x, attacker->y, target->x, target->y, combat::kMissileArc, attacker, &logic);
     }
-    // 8. The battle music plays while any member fights or is fought.
+    // The battle music plays while any member fights or is fought.
     if (Party* party = logic.getParty())
         for (Player* member : party->members)
             if (member && (combat::combatWord(member) & (COMBAT_ENGAGED | COMBAT_TARGETED))) startBattleMusic(logic);
@@ -264,7 +264,7 @@ void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
     if (!attacker || !attacker->target) return;
     MapObject* target = attacker->target;
 
-    // 1. Damage, experience and the sound by the attacker's kind.
+    // Damage, experience and the sound by the attacker's kind.
     double damage = 0.0;
     int sound = -1;
     if (auto* member = dynamic_cast<Player*>(attacker)) {
@@ -282,7 +282,7 @@ void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
     // The blow as a line: who struck whom, and how hard.
     std::printf("Object %d strikes object %d: %.2f damage\n", int(attacker->id), int(target->id), damage);
 
-    // 2. The target takes it.
+    // The target takes it.
     bool killed = false;
     if (auto* animal = dynamic_cast<Animal*>(target)) {
         animal->health -= float(damage);
@@ -320,7 +320,7 @@ void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
         }
     }
 
-    // 3. The damage rises above the target; 4. the view shakes.
+    // The damage rises above the target and the view shakes.
     if (logic.game && logic.game->gui) {
         const float y = target->y - 8.0f * float(scaleFactor());
         if (damage == 0.0)
@@ -331,7 +331,7 @@ void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
     const float shake = float(std::rand() % 15 + 25) / 100.0f;
     if (Viewport* viewport = logic.getViewport()) viewport->shake(shake);
 
-    // 5. A killed target leaves every fight; otherwise the turn passes to it.
+    // A killed target leaves every fight; otherwise the turn passes to it.
     if (killed) {
         const std::vector<MapObject*> opponents = target->opponents;
         for (MapObject* opponent : opponents) disengage(logic, opponent, target);
@@ -343,7 +343,7 @@ void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
         combat::combatWord(attacker) |= COMBAT_ACTED;
     }
 
-    // 6.
+    // The strike is spent: the attacker chooses again next time.
     attacker->previousTarget = attacker->target;
     attacker->target = nullptr;
     logic.hudDirty = 1;

@@ -51,7 +51,7 @@ void FrameUpdate::update(Logic& logic) {
     Game* game = logic.game;
     if (!game) return;
     const float dt = game->getFrameTime();
-    // 1-3.
+    // Objects removed last frame go first; then the view scrolls.
     logic.processRemovalQueue();
     logic.keyboardScroll();
     logic.mouseEdgeScroll();
@@ -61,7 +61,7 @@ void FrameUpdate::update(Logic& logic) {
         game->world->allSectorsLoaded();
         game->world->update();
     }
-    // 4-6.
+    // Everything that moves, then the sounds and the bird.
     updateMovingObjects(logic, dt);
     if (game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
     logic.updateBird();
@@ -74,7 +74,7 @@ void FrameUpdate::update(Logic& logic) {
             logic.moveSelectedTo(target, Logic::MOVE_ONTO_TARGET);
         }
     }
-    // 7. The delayed combat turn.
+    // The delayed combat turn.
     if (logic.combat.combatTimer > 0.0f) {
         logic.combat.combatTimer -= dt;
         if (logic.combat.combatTimer <= 0.0f) {
@@ -82,7 +82,7 @@ void FrameUpdate::update(Logic& logic) {
             logic.updateCombatTurns(nullptr);
         }
     }
-    // 8-9.
+    // The inventory and the side panel, once per change.
     Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
     if (logic.inventoryDirty) {
         if (member) {
@@ -97,7 +97,7 @@ void FrameUpdate::update(Logic& logic) {
         if (member && game->gui) game->gui->updatePlayerPanel(member);
         logic.hudDirty = 0;
     }
-    // 10-11.
+    // The binoculars follow the view.
     if (logic.binoculars.active) logic.binoculars.update(dt, logic.getWorld(), logic.getParty());
     logic.inventoryDirty = 0;
 }
@@ -111,13 +111,9 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     if (!game) return;
     const bool turnEnding = game->turnInProgress != 0;
     Player* selected = party ? party->getSelectedPlayer() : nullptr;
-    auto placeSign = [&](float x, float y) {
-        if (!world) return;
-        world->targetIndicatorX = int32_t(x);
-        world->targetIndicatorY = int32_t(y);
-    };
+    auto placeSign = [&](float x, float y) { logic.setTargetIndicator(x, y); };
 
-    // 1. The ships, from a copy: an update may change the party's list.
+    // The ships, from a copy: an update may change the party's list.
     const std::vector<Ship*> ships = party ? party->vessels : std::vector<Ship*>{};
     for (Ship* ship : ships) {
         if (!ship) continue;
@@ -138,7 +134,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
         if (world && onScreen(viewport, *ship)) world->addToDrawList(ship);
     }
 
-    // 2. The members on the map, in the party's order.
+    // The members on the map, in the party's order.
     const bool sightPaused = game->state == STATE_TUTORIAL && game->tutorial &&
                              (game->tutorial->stepFlags & kTutorialGuideAtGoal) == kTutorialGuideAtGoal;
     const std::vector<Player*> members = party ? party->members : std::vector<Player*>{};
@@ -167,7 +163,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     for (const sf::Vector2i& tile : logic.sight.spiderSpawnTiles) logic.sight.spawnCaveSpidersAround(logic, tile.x, tile.y);
     logic.sight.spiderSpawnTiles.clear();
 
-    // 3. The visible static objects; campsites let the members inside look out.
+    // The visible static objects; campsites let the members inside look out.
     if (world) {
         const uint8_t shownLayer = world->level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
         const std::vector<MapObject*> statics = world->visibleStaticObjects;
@@ -190,7 +186,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
         }
     }
 
-    // 4-5.
+    // Animals move only on a map whose sectors are all read; the target sign sinks.
     if (world && world->allSectorsLoaded()) updateAnimals(logic, dt);
     logic.movement.moveTargetDrop = std::max(0.0f, logic.movement.moveTargetDrop - kIndicatorDropSpeed * dt);
     logic.queueVisibleMembers();

@@ -118,7 +118,7 @@ void PathArrivals::memberStep(Logic& logic, Player* member, int fromX, int fromY
     const int fromTileX = fromX / arrivals::kTileSize, fromTileY = fromY / arrivals::kTileSize;
     const int tileX = toX / arrivals::kTileSize, tileY = toY / arrivals::kTileSize;
     SPlayerParameters* params = member->params;
-    // 1. Discovery on the surface; light, spiders and the cave step count below.
+    // Discovery on the surface; light, spiders and the cave step count below.
     if (member->layer != LAYER_CAVE) {
         const int perception = params ? params->attributes[ATTRIBUTE_PERCEPTION] : 0;
         if (world) world->revealArea(tileX, tileY, int(arrivals::kStepRevealShare * perception), true);
@@ -137,18 +137,18 @@ void PathArrivals::memberStep(Logic& logic, Player* member, int fromX, int fromY
             }
         }
     }
-    // 2.
+    // The actions and resource windows follow the member to its new tile.
     if (logic.selectedAction() == ACTION_MOVE) {
         logic.refreshAvailableActions(true);
         logic.refreshResourceWindows();
     }
-    // 3.
+    // The scripts hear of every step.
     if (game->luaHandler) game->luaHandler->dispatchPartyMoved(fromTileX, fromTileY, tileX, tileY);
-    // 4.
+    // The first time a member runs out of moves, the tip says why it stopped.
     if (member->movesLeft <= 0) arrivals::hintOnce(game, arrivals::kTipOutOfMoves, "out_of_moves_tip");
-    // 5.
+    // A step onto a hole drops the member into the cave below.
     logic.checkFallIntoCave(world ? world->getTile(tileX, tileY) : nullptr, member);
-    // 6.
+    // Footprints on the surface, by who walked and the season.
     if (member->layer == LAYER_SURFACE)
         logic.markTrail(fromTileX, fromTileY, tileX, tileY, Logic::trailStage(*member, game->season));
 }
@@ -373,7 +373,7 @@ bool PathArrivals::lowerRope(Logic& logic, Player* member, int32_t targetTile) {
     SMapTile* from = world->getTile(own.x, own.y);
     SMapTile* to = world->getTile(lowerX, lowerY);
     if (!from || !to || int(to->height) != int(from->height) - 1 || !world->isNeighbourTile(from, to, true)) return false;
-    // 1-3.
+    // The rope joins the two heights for every walker and is used up.
     if (PathFinder* finder = logic.getPathFinder()) finder->linkTiles(from, to);
     member->inventory->removeItem(rope);
     delete rope;
