@@ -31,6 +31,7 @@
 #include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
+#include "map/MapTile.h"
 
 namespace game {
 
@@ -40,7 +41,6 @@ constexpr int kNewGamePalette = 5;
 constexpr int kCharacterWindowId = 9001;
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
-constexpr int kTilePixels = 32;
 // Where a quick game's fleet appears: the middle of the bottom edge of the world, heading 4.
 constexpr int kQuickGameRowsFromBottom = 20;
 constexpr int kQuickGameDirection = 4;
@@ -294,8 +294,8 @@ void Game::placeVessels(const std::vector<EntryPoint>& entries, bool report) {
         const EntryPoint& entry = entries[i];
         if (report) std::printf("entry = %d, %d, %d\n", entry.x, entry.y, entry.direction);
         Ship* ship = party->vessels[i];
-        ship->setPosition(static_cast<float>(entry.x * kTilePixels + kTilePixels / 2),
-                          static_cast<float>(entry.y * kTilePixels + kTilePixels / 2));
+        ship->setPosition(static_cast<float>(entry.x * kTileSize + kTileSize / 2),
+                          static_cast<float>(entry.y * kTileSize + kTileSize / 2));
         ship->direction = entry.direction;
         // The ship shows the heading it came in with; the sea reads it back from its facing.
         if (entry.direction >= FACING_DOWN && entry.direction <= FACING_DOWN_LEFT) ship->facing = entry.direction;
@@ -304,7 +304,7 @@ void Game::placeVessels(const std::vector<EntryPoint>& entries, bool report) {
 
 void Game::fitViewportToLocalMap() {
     const int s = scaleFactor();
-    viewport->bounds = {0, 0, world->width * kTilePixels * s, world->height * kTilePixels * s};
+    viewport->bounds = {0, 0, world->width * kTileSize * s, world->height * kTileSize * s};
     const sf::Vector2u screen = gui->getScreenSize();
     viewport->setSize(static_cast<int>(screen.x) - kHudSidePanelWidth * s, static_cast<int>(screen.y));
 }

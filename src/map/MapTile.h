@@ -9,6 +9,9 @@
 
 namespace game {
 
+// A tile's side in map pixels, at scale 1.
+constexpr int kTileSize = 32;
+
 enum TileFlags : uint16_t {
     TILE_CAVE_OBSTACLE = 0x0001,     // the cave layer is blocked (a stalagmite)
     TILE_OBSTACLE = 0x0002,          // walking onto the tile is blocked

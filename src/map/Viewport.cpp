@@ -10,6 +10,7 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "map/MapDelegates.h"
 #include "script/ScriptHost.h"
+#include "map/MapTile.h"
 
 namespace game {
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr float kScrollInterval = 0.01f;    // seconds between user scroll steps
 constexpr float kShakeDecayPerSecond = 1.65f;
-constexpr int kTilePixels = 32;
 constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 } // namespace
@@ -47,7 +47,7 @@ void Viewport::centerTo(float x, float y) {
 }
 
 bool Viewport::isVisible(float x, float y) const {
-    const float tile = static_cast<float>(kTilePixels * scale);
+    const float tile = static_cast<float>(kTileSize * scale);
     return x <= static_cast<float>(view.left + view.width) && y <= static_cast<float>(view.top + view.height) &&
            x + tile >= static_cast<float>(view.left) && y + tile >= static_cast<float>(view.top);
 }

@@ -42,7 +42,6 @@ namespace game {
 namespace {
 
 constexpr float kTickSeconds = 1.0f / 32.0f;
-constexpr int kTileSize = 32;
 // Member flags the tutorial switches.
 constexpr uint16_t kMemberLeader = 0x01;
 constexpr uint16_t kMemberOnMap = 0x04;

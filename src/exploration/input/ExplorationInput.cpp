@@ -39,7 +39,6 @@ namespace game {
 namespace {
 namespace input {
 
-constexpr int kTileSize = 32;
 // Two left releases this close make a double click.
 constexpr float kDoubleClickSeconds = 0.24f;
 // Two wheel steps must lie further apart than this.
@@ -89,7 +88,7 @@ bool isToolType(int itemType) {
 
 sf::Vector2i ExplorationInput::tileUnder(const Viewport& viewport, int x, int y) {
     const int s = viewport.scale > 0 ? viewport.scale : 1;
-    return {((x + viewport.view.left) / input::kTileSize) / s, ((y + viewport.view.top) / input::kTileSize) / s};
+    return {((x + viewport.view.left) / kTileSize) / s, ((y + viewport.view.top) / kTileSize) / s};
 }
 
 bool ExplorationInput::isButtonHeld(const Logic& logic, int button) const {
@@ -173,7 +172,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
         if (game->gui && game->gui->transitionActive) break;
         if (party) {
             const sf::Vector2f at = party->getSelectedPosition(nullptr);
-            game->worldMap->centerOn(int(at.x) / input::kTileSize, int(at.y) / input::kTileSize);
+            game->worldMap->centerOn(int(at.x) / kTileSize, int(at.y) / kTileSize);
         }
         game->worldMap->open();
         break;

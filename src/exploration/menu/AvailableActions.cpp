@@ -41,7 +41,6 @@ namespace game {
 namespace {
 namespace available {
 
-constexpr int kTileSize = 32;
 constexpr int kMessageBoxPlain = 0;
 // Item types the use action knows besides the tools.
 constexpr int kBinoculars = 9;

@@ -42,7 +42,6 @@ namespace game {
 namespace {
 namespace states {
 
-constexpr int kTileSize = 32;
 constexpr int kMessageBoxPlain = 0;
 constexpr int kMessageBoxYesNo = 1;
 constexpr int kRope = 8;

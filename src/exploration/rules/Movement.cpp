@@ -30,7 +30,6 @@ namespace game {
 namespace {
 namespace movement {
 
-constexpr int kTileSize = 32;
 
 // Item types with a rule of their own in canUseItem.
 
@@ -318,7 +317,7 @@ bool Movement::canStepBetween(const Logic& logic, int ax, int ay, int bx, int by
 }
 
 sf::Vector2f Movement::findFreeSpotInTile(Logic& logic, int tileX, int tileY) {
-    const sf::Vector2f centre{float(tileX * movement::kTileSize + 16), float(tileY * movement::kTileSize + 16)};
+    const sf::Vector2f centre{float(tileX * kTileSize + 16), float(tileY * kTileSize + 16)};
     // The party and the spiders change on the main thread without a lock of their own.
     if (std::this_thread::get_id() != movementThread || !logic.game) return centre;
 

@@ -40,7 +40,6 @@ namespace game {
 namespace {
 namespace arrivals {
 
-constexpr int kTileSize = 32;
 // A step on the surface reveals this share of the member's perception around the new tile.
 constexpr double kStepRevealShare = 0.65;
 // Cave steps before the member gains experience and a flag, by difficulty.
@@ -115,8 +114,8 @@ void PathArrivals::pathStep(Logic& logic, DynamicMapObject* object, int fromX, i
 void PathArrivals::memberStep(Logic& logic, Player* member, int fromX, int fromY, int toX, int toY) {
     Game* game = logic.game;
     WorldInstance* world = logic.getWorld();
-    const int fromTileX = fromX / arrivals::kTileSize, fromTileY = fromY / arrivals::kTileSize;
-    const int tileX = toX / arrivals::kTileSize, tileY = toY / arrivals::kTileSize;
+    const int fromTileX = fromX / kTileSize, fromTileY = fromY / kTileSize;
+    const int tileX = toX / kTileSize, tileY = toY / kTileSize;
     SPlayerParameters* params = member->params;
     // Discovery on the surface; light, spiders and the cave step count below.
     if (member->layer != LAYER_CAVE) {
@@ -156,7 +155,7 @@ void PathArrivals::memberStep(Logic& logic, Player* member, int fromX, int fromY
 void PathArrivals::shipStep(Logic& logic, DynamicMapObject* ship, int toX, int toY) {
     Game* game = logic.game;
     WorldInstance* world = logic.getWorld();
-    const int tileX = toX / arrivals::kTileSize, tileY = toY / arrivals::kTileSize;
+    const int tileX = toX / kTileSize, tileY = toY / kTileSize;
     if (world && !(game->tipFlags & arrivals::kTipDisembark)) {
         const sf::Vector2i at = tileOfObject(*ship);
         SSector* sector = world->getTile(at.x, at.y) ? world->getSectorAtTile(at.x, at.y) : nullptr;
@@ -170,7 +169,7 @@ void PathArrivals::shipStep(Logic& logic, DynamicMapObject* ship, int toX, int t
 void PathArrivals::animalStep(Logic& logic, DynamicMapObject* object, int fromX, int fromY, int toX, int toY) {
     auto* animal = dynamic_cast<Animal*>(object);
     if (!animal) return;
-    std::printf("Animal %d walked to (%d, %d)\n", int(animal->id), toX / arrivals::kTileSize, toY / arrivals::kTileSize);
+    std::printf("Animal %d walked to (%d, %d)\n", int(animal->id), toX / kTileSize, toY / kTileSize);
     int32_t& combat = animal->stateWords[stateword::kCombat];
     if ((combat & arrivals::kEngaged) && !(combat & arrivals::kWaitingTurn)) {
         if (animal->hasWaypointsLeft() && animal->path.size() - size_t(animal->pathIndex) > 1) animal->stopMoving(false);
@@ -184,8 +183,8 @@ void PathArrivals::animalStep(Logic& logic, DynamicMapObject* object, int fromX,
         }
     }
     if (animal->layer != LAYER_SURFACE) return;
-    logic.markTrail(fromX / arrivals::kTileSize, fromY / arrivals::kTileSize, toX / arrivals::kTileSize,
-                    toY / arrivals::kTileSize, Logic::trailStage(*animal, logic.game->season));
+    logic.markTrail(fromX / kTileSize, fromY / kTileSize, toX / kTileSize,
+                    toY / kTileSize, Logic::trailStage(*animal, logic.game->season));
 }
 
 void PathArrivals::pathEnded(Logic& logic, DynamicMapObject* object, int arrivalAction, int targetId) {

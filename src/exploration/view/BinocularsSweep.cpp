@@ -15,7 +15,6 @@ namespace game {
 namespace {
 
 constexpr float kSweepStepSeconds = 0.016f;
-constexpr int kSweepTileSize = 32;
 constexpr int kSweepPoints = 10;
 constexpr int kSweepStepDegrees = 5;
 constexpr int kSweepLastAngle = 359;
@@ -44,9 +43,9 @@ void BinocularsSweep::step(WorldInstance* world, Party* party) {
         const double radians = double(angle) * 3.14159265358979323846 / 180.0;
         const double dx = std::sin(radians), dy = std::cos(radians);
         for (int point = 0; point < kSweepPoints; ++point) {
-            const double d = double(point * kSweepTileSize);
-            const int tileX = std::clamp(int(std::floor((x + d * dx) / kSweepTileSize)), 0, int(world->width) - 1);
-            const int tileY = std::clamp(int(std::floor((y + d * dy) / kSweepTileSize)), 0, int(world->height) - 1);
+            const double d = double(point * kTileSize);
+            const int tileX = std::clamp(int(std::floor((x + d * dx) / kTileSize)), 0, int(world->width) - 1);
+            const int tileY = std::clamp(int(std::floor((y + d * dy) / kTileSize)), 0, int(world->height) - 1);
             SMapTile* tile = world->getTile(tileX, tileY);
             if (!tile) break; // not loaded: the ray ends before it
             tile->flags |= TILE_EXPLORED;

@@ -37,7 +37,6 @@ namespace inspection {
 
 constexpr int kIconButton = 155;
 constexpr int kPinOriginBottomCentre = 7;
-constexpr int kTileSize = 32;
 constexpr int kIconsPerRow = 4;
 // Take modes of the take button.
 constexpr int kMayTake = 0;
@@ -127,8 +126,8 @@ void InspectionWindows::showInspectionWindow(Logic& logic, MapObject* object, SM
         world->pinWidgetToPosition(window, int(std::trunc(object->x)), int(std::trunc(object->y)),
                                    inspection::kPinOriginBottomCentre, object, tile);
     } else {
-        world->pinWidgetToPosition(window, inspection::kTileSize * tile->x + inspection::kTileSize / 2,
-                                   inspection::kTileSize * (tile->y + 1), inspection::kPinOriginBottomCentre, nullptr,
+        world->pinWidgetToPosition(window, kTileSize * tile->x + kTileSize / 2,
+                                   kTileSize * (tile->y + 1), inspection::kPinOriginBottomCentre, nullptr,
                                    tile);
     }
     window->setTitle(inspection::titleOf(object, tile));
@@ -235,8 +234,8 @@ void InspectionWindows::showResourceDetails(Logic& logic, int index, PinnedWidge
     Party* party = logic.getParty();
     Player* member = party ? party->getSelectedPlayer() : nullptr;
     const sf::Vector2f position = member ? party->getSelectedPosition(member) : sf::Vector2f(-1.0f, -1.0f);
-    const sf::Vector2i standing(int(std::trunc(position.x / inspection::kTileSize)),
-                                int(std::trunc(position.y / inspection::kTileSize)));
+    const sf::Vector2i standing(int(std::trunc(position.x / kTileSize)),
+                                int(std::trunc(position.y / kTileSize)));
     // Only what may be taken asks the member to stand on its tile: a living animal or a standing
     // tree cannot be gathered from anywhere, and saying "stand on the spot" would promise it.
     if (mode == inspection::kMayTake && (!member || standing != tile)) mode = inspection::kNotOnTile;
