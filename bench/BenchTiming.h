@@ -19,6 +19,34 @@ inline double threadCpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// The whole process's processor time in seconds: the calling thread and every thread the
+// graphics driver rasterizes on, which a software renderer keeps busy for each pixel painted.
+inline double processCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// As timeBoth, in the process's processor time: the work must finish its own drawing (glFinish)
+// before it returns, so that the driver's threads are done with it.
+template <typename A, typename B>
+void timeBothProcessCpu(benchmark::State& state, A first, B second, const std::string& firstName,
+                        const std::string& ratioName) {
+    double firstSeconds = 0.0, secondSeconds = 0.0;
+    for (auto _ : state) {
+        double start = processCpuSeconds();
+        first();
+        firstSeconds += processCpuSeconds() - start;
+        start = processCpuSeconds();
+        second();
+        secondSeconds += processCpuSeconds() - start;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[firstName] = firstSeconds / n * 1e6;
+    state.counters["baseline_cpu_us"] = secondSeconds / n * 1e6;
+    state.counters[ratioName] = firstSeconds / secondSeconds;
+}
+
 template <typename A, typename B>
 void timeBoth(benchmark::State& state, A first, B second, const std::string& firstName, const std::string& ratioName) {
     using Clock = std::chrono::steady_clock;

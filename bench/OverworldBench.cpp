@@ -6,18 +6,24 @@
 // tile), the slowest frame and the frames over 2 ms. Aims: a frame within 2 ms, no frame over
 // 2 ms.
 // The same frame with nowhere to paint shows what the rules and the picture cost alone.
+// The same frame in the whole process's processor time (the driver's rasterizing threads
+// included), finished by the driver, against one texture the size of the screen drawn over it:
+// every pixel the frame paints twice shows here. Aim: within 1.3 x. For comparison, the frame
+// with its water filled under the whole view, the overlay's frame over it (last argument 0).
 // The wind field: generateWind against the same SFMT19937 draws alone, and the main thread's
 // updateWind (the wind at the lead ship and the streaming request of its area). Aim: 0.1 ms.
 // Run under a display that outlives its clients (xvfb-run -s -noreset).
 #include <benchmark/benchmark.h>
 
 #include <SFML/Graphics.hpp>
+#include <SFML/OpenGL.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 
+#include "BenchBaseline.h"
 #include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
@@ -224,6 +230,18 @@ void BM_SailingFrame(benchmark::State& state) {
     state.counters["frames_over_2ms"] = double(sea.overAim);
 }
 BENCHMARK(BM_SailingFrame)->Args({1920, 1080, 1})->Args({2560, 1440, 2})->Unit(benchmark::kMicrosecond);
+
+void BM_SailingFrameProcessCpu(benchmark::State& state) {
+    Sea sea(int(state.range(0)), int(state.range(1)), int(state.range(2)));
+    sea.overworld->seaSparesOverlay = state.range(3) != 0;
+    benchtiming::timeAgainstFullScreenTexture(state, sea.canvas, [&] { sea.frame(); }, [] { glFinish(); });
+    state.SetLabel(state.range(3) ? "aim: ratio within 1.3" : "water under the whole view");
+    state.counters["draw_calls"] = double(sea.overworld->frameDrawCalls);
+}
+BENCHMARK(BM_SailingFrameProcessCpu)
+    ->ArgsProduct({{1920}, {1080}, {1}, {1, 0}})
+    ->ArgsProduct({{2560}, {1440}, {2}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 // The same frame with nowhere to paint: what the rules and the picture cost without the driver
 // (the land pass, the sight rays, the sightings, the pointers and the list of items).

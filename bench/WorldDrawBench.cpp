@@ -5,6 +5,7 @@
 // so that no render work spills from one into the other. Reported: both times, their ratio,
 // and the frame's draw calls, which should stay flat between a 1280 x 720 and a 2560 x 1440
 // view. Aims: a frame within 4 ms and within 1.5 x the floor.
+// Another times the frame in the process's processor time against one full-screen texture.
 // A second benchmark times the frame's parts one at a time (the update; the sea, the terrain,
 // the objects, the covers and margins, the rest), each finished by the graphics driver before
 // its clock stops, so that the parts' times add up to the whole.
@@ -118,6 +119,22 @@ void BM_ExplorationFrame(benchmark::State& state) {
     state.counters["objects"] = double(island.world->drawLists[0].size() + island.world->drawLists[1].size());
 }
 BENCHMARK(BM_ExplorationFrame)->Args({1280, 720})->Args({2560, 1440})->Unit(benchmark::kMicrosecond);
+
+// The frame in the whole process's processor time (the driver's rasterizing threads included)
+// against one texture the size of the view drawn over it: every pixel the frame paints twice
+// shows here. Aim: within 1.3 x. For comparison, the frame with its water filled under the land
+// too (last argument 0).
+void BM_ExplorationFrameProcessCpu(benchmark::State& state) {
+    Island island(int(state.range(0)), int(state.range(1)));
+    island.world->seaSparesLand = state.range(2) != 0;
+    benchtiming::timeAgainstFullScreenTexture(state, island.canvas, [&] { island.frame(); }, [] { glFinish(); });
+    state.SetLabel(state.range(2) ? "aim: ratio within 1.3" : "water under the land too");
+    state.counters["draw_calls"] = double(island.world->frameDrawCalls);
+}
+BENCHMARK(BM_ExplorationFrameProcessCpu)
+    ->ArgsProduct({{1280}, {720}, {1, 0}})
+    ->ArgsProduct({{2560}, {1440}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 enum FramePart { PART_UPDATE, PART_SEA, PART_TERRAIN, PART_OBJECTS, PART_COVERS, PART_REST, PART_COUNT };
 const char* const kFramePartNames[PART_COUNT] = {"update", "sea", "terrain", "objects", "covers", "rest"};

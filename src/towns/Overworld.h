@@ -202,6 +202,8 @@ public:
     void drawShips(sf::RenderTarget& target);
     void drawClouds(sf::RenderTarget& target);
     void drawOverlay(sf::RenderTarget& target);
+    // The overlay's four fills round the porthole, in pixels, in the order they are painted.
+    std::array<sf::IntRect, 4> overlayFrame() const;
     // The binoculars view (OverworldBinoculars.cpp).
     void drawBinocularsView(sf::RenderTarget& target);
     // Indices, in list order, of the world's discovery points within radius tiles.
@@ -302,6 +304,9 @@ public:
     OverworldPicture picture;
     bool batchedDrawing = true;
     uint32_t frameDrawCalls = 0;
+    // The water is filled only where the overlay's opaque frame leaves it in sight; cleared, it
+    // fills the whole view under the frame.
+    bool seaSparesOverlay = true;
 };
 
 } // namespace game

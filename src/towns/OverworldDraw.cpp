@@ -84,6 +84,49 @@ int shipFrameForHeading(float heading) {
 bool isSeaGround(uint8_t code) { return code >= SEA_LAND && code <= SEA_TOWN_2; }
 bool isSeaFeature(uint8_t code) { return code == SEA_FEATURE || code == SEA_SHORE_FEATURE; }
 
+// The palette colour of the overlay's frame round the porthole.
+constexpr int kOverlayColour = 3;
+
+// The pixels a rectangle covers: one of negative width or height is filled between its corners
+// all the same.
+sf::IntRect coveredPixels(sf::IntRect r) {
+    if (r.width < 0) {
+        r.left += r.width;
+        r.width = -r.width;
+    }
+    if (r.height < 0) {
+        r.top += r.height;
+        r.height = -r.height;
+    }
+    return r;
+}
+
+// The parts of `area` that none of `covers` covers, as rectangles that do not overlap.
+template <size_t N>
+std::vector<sf::IntRect> rectanglesOutside(const sf::IntRect& area, const std::array<sf::IntRect, N>& covers) {
+    std::vector<sf::IntRect> parts;
+    if (area.width > 0 && area.height > 0) parts.push_back(area);
+    for (const sf::IntRect& given : covers) {
+        const sf::IntRect cover = coveredPixels(given);
+        std::vector<sf::IntRect> left;
+        for (const sf::IntRect& part : parts) {
+            sf::IntRect inside;
+            if (!part.intersects(cover, inside)) {
+                left.push_back(part);
+                continue;
+            }
+            const int right = part.left + part.width, bottom = part.top + part.height;
+            const int insideRight = inside.left + inside.width, insideBottom = inside.top + inside.height;
+            if (inside.top > part.top) left.push_back({part.left, part.top, part.width, inside.top - part.top});
+            if (insideBottom < bottom) left.push_back({part.left, insideBottom, part.width, bottom - insideBottom});
+            if (inside.left > part.left) left.push_back({part.left, inside.top, inside.left - part.left, inside.height});
+            if (insideRight < right) left.push_back({insideRight, inside.top, right - insideRight, inside.height});
+        }
+        parts = std::move(left);
+    }
+    return parts;
+}
+
 } // namespace
 
 namespace {
@@ -131,7 +174,17 @@ void Overworld::drawSea(sf::RenderTarget& target) {
     const bool winter = game->season == kSeasonWinter;
     const sf::IntRect view = game->viewport ? game->viewport->view : sf::IntRect();
 
-    picture.fill(OVERWORLD_LAYER_WATER, sf::IntRect(0, 0, view.width, view.height), winter ? 1 : 2);
+    // Water under the overlay's opaque frame would never show, and on a large screen that is
+    // nearly all of it: the frame's fills are taken out of the view, and the parts left are
+    // filled, one rectangle each.
+    const sf::IntRect whole(0, 0, view.width, view.height);
+    const bool frameOpaque = !game->spriteManager || game->spriteManager->paletteColor(kOverlayColour).a == 255;
+    if (seaSparesOverlay && frameOpaque) {
+        for (const sf::IntRect& part : rectanglesOutside(whole, overlayFrame()))
+            picture.fill(OVERWORLD_LAYER_WATER, part, winter ? 1 : 2);
+    } else {
+        picture.fill(OVERWORLD_LAYER_WATER, whole, winter ? 1 : 2);
+    }
 
     int c = overworldTrunc(viewOrigin.x / 32.0) / 3;
     int r = overworldTrunc(viewOrigin.y / 32.0) / 3;
@@ -355,14 +408,10 @@ void Overworld::drawOverlay(sf::RenderTarget& target) {
     const int s = std::max(1, scaleFactor());
     const int W = game->gui ? int(game->gui->getScreenSize().x) : 0;
     const int V = game->viewport ? game->viewport->view.height : 0;
-    const int left = (W - 250 * s) / 2, top = (V - 255 * s) / 2;
     const float cxs = float(W / 2), cys = float(V / 2 + 24 * s);
     constexpr uint8_t L = OVERWORLD_LAYER_OVERLAY;
 
-    picture.fill(L, sf::IntRect(0, 13 * s, left, V), 3);
-    picture.fill(L, sf::IntRect(W - left, 13 * s, left, V), 3);
-    picture.fill(L, sf::IntRect(left, 13 * s, W - 2 * left, top + 11 * s), 3);
-    picture.fill(L, sf::IntRect(left, V - top + 16 * s, W - 2 * left, top - 11 * s), 3);
+    for (const sf::IntRect& cover : overlayFrame()) picture.fill(L, cover, kOverlayColour);
     picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_BACKGROUND, cxs, cys);
 
     auto showText = [](gui::Text* text, bool shown) {
@@ -414,6 +463,16 @@ void Overworld::drawOverlay(sf::RenderTarget& target) {
         }
     }
     paintNewItems(*this, target, first);
+}
+
+std::array<sf::IntRect, 4> Overworld::overlayFrame() const {
+    const int s = std::max(1, scaleFactor());
+    const int W = game && game->gui ? int(game->gui->getScreenSize().x) : 0;
+    const int V = game && game->viewport ? game->viewport->view.height : 0;
+    const int left = (W - 250 * s) / 2, top = (V - 255 * s) / 2;
+    return {sf::IntRect(0, 13 * s, left, V), sf::IntRect(W - left, 13 * s, left, V),
+            sf::IntRect(left, 13 * s, W - 2 * left, top + 11 * s),
+            sf::IntRect(left, V - top + 16 * s, W - 2 * left, top - 11 * s)};
 }
 
 void Overworld::gridWindow(sf::Vector2i& origin, sf::Vector2i& size) const {

@@ -669,6 +669,58 @@ TEST_P(OverworldPainting, BatchedFrameEqualsDrawingItemByItem) {
     expectSamePixels("winter sea");
 }
 
+// The water filled only where the overlay's opaque frame leaves it in sight paints the frame the
+// water under the whole view painted, pixel for pixel: over the coast and on open sea, in summer
+// and in winter, on a screen wider than the porthole and on one narrower than it.
+TEST_P(OverworldPainting, WaterSparedUnderTheOverlayLeavesThePictureAsItWas) {
+    useScale(GetParam());
+    const int s = scaleFactor();
+    buildCoast();
+    world->discoveryPoints = {{60, 100}, {150, 180}};
+    struct Case {
+        int season, tileX, tileY, width, height;
+    };
+    const Case cases[] = {{1, 100, 100, kCanvasW, kCanvasH}, {3, 100, 100, kCanvasW, kCanvasH},
+                          {1, 60, 180, kCanvasW, kCanvasH},  {3, 60, 180, 1024, 600},
+                          {1, 100, 100, 200, 240},           {3, 100, 100, 260, 200}};
+    for (const Case& c : cases) {
+        game->season = uint8_t(c.season);
+        const int w = c.width * s, h = c.height * s;
+        showView(w, h);
+        placeFleet(c.tileX, c.tileY, 60.0f);
+        addFleet();
+        drawFrame(); // points of interest sighted and pointers turned: both frames below are plain
+        auto paint = [&](bool spare) {
+            const float phases[2] = {overworld->seaPhases[0], overworld->seaPhases[1]};
+            sf::RenderTexture canvas;
+            EXPECT_TRUE(canvas.create(unsigned(w), unsigned(h)));
+            canvas.clear(sf::Color::Magenta);
+            overworld->seaSparesOverlay = spare;
+            overworld->drawTarget = &canvas;
+            overworld->onDraw();
+            canvas.display();
+            overworld->drawTarget = nullptr;
+            overworld->seaSparesOverlay = true;
+            overworld->seaPhases[0] = phases[0];
+            overworld->seaPhases[1] = phases[1];
+            return canvas.getTexture().copyToImage();
+        };
+        const sf::Image whole = paint(false), spared = paint(true);
+        long water = 0;
+        for (const OverworldDrawItem& item : overworld->picture.items)
+            if (item.layer == OVERWORLD_LAYER_WATER) water += long(item.rect.width) * long(item.rect.height);
+        int differing = 0;
+        for (unsigned y = 0; y < unsigned(h); ++y)
+            for (unsigned x = 0; x < unsigned(w); ++x) differing += whole.getPixel(x, y) != spared.getPixel(x, y);
+        const std::string what = "season " + std::to_string(c.season) + " screen " + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height) + " scale " + std::to_string(s);
+        EXPECT_EQ(differing, 0) << what;
+        EXPECT_NE(spared.getPixel(unsigned(w / 2), 0), sf::Color::Magenta) << what << ": the water above the frame";
+        // On a screen wider than the porthole most of the water lay under the frame.
+        if (c.width > 300) EXPECT_LT(water * 3, long(w) * long(h)) << what;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, OverworldPainting, ::testing::Values(1, 2));
 
 } // namespace
