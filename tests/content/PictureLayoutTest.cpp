@@ -128,6 +128,37 @@ TEST(TutorialMap, RoutesAreWalkableAndTheTreesStandBesideWaypointOne) {
     }
 }
 
+// The guide's last words send the player east to where a narrow inlet of the sea ends: the
+// goal must be the one land tile that meets the inlet's end head on. The sea lies east of it,
+// land north, south and west of it, and the inlet's end touches no other tile side by side
+// but the land beside it north and south, which stands across the inlet, not at its end.
+TEST(TutorialMap, TheGoalStandsAtTheTipOfASeaInletToItsEast) {
+    sf::Image img = load("intro/tutorialmap.png");
+    ASSERT_EQ(img.getSize(), sf::Vector2u(128, 128));
+    auto water = [&](int x, int y) { return img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).r == 0; };
+    const int gx = 40, gy = 12;
+    EXPECT_FALSE(water(gx, gy));
+    EXPECT_TRUE(water(gx + 1, gy)) << "no sea east of the goal";
+    for (auto [dx, dy] : {std::pair{-1, 0}, {0, -1}, {0, 1}, {-1, -1}, {-1, 1}, {0, -2}, {0, 2}})
+        EXPECT_FALSE(water(gx + dx, gy + dy)) << "water at " << gx + dx << "," << gy + dy;
+    // The inlet is one tile wide and runs east until it opens into the sea.
+    int x = gx + 1;
+    while (x < 127 && water(x, gy) && !water(x, gy - 1) && !water(x, gy + 1)) ++x;
+    EXPECT_GT(x, gx + 3) << "the inlet is shorter than a few tiles";
+    EXPECT_TRUE(water(x, gy) && (water(x, gy - 1) || water(x, gy + 1) || x == 127)) << "the inlet ends in land at " << x;
+}
+
+// The speech bubble keeps its text box (73 units in, 184 wide, the bubble's 42 high) on its
+// white with a margin on either side, so that no line of the guide's words touches its edge.
+TEST(SpeechBubble, TheTextBoxLiesOnTheWhiteWithAMargin) {
+    sf::Image img = load("intro/speechbubble.png");
+    const int left = 73, width = 184, margin = 2;
+    ASSERT_GE(int(img.getSize().x), left + width + margin);
+    for (int y = 3; y < 40; ++y)
+        for (int x = left - margin; x < left + width + margin; ++x)
+            ASSERT_EQ(img.getPixel(unsigned(x), unsigned(y)), sf::Color::White) << x << "," << y;
+}
+
 // The sailing map strews land tiles with the 4 x 4 cut at (16, 0) of the map symbols: it must be
 // a whole mark of its own, not the corner of a neighbouring symbol showing through the cut.
 TEST(MapSymbols, LandMarkCellHoldsAWholeMark) {

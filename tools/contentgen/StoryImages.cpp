@@ -454,15 +454,25 @@ CONTENT_GENERATOR(story_images) {
         out.write(c, "intro/letter.png", "intro");
     }
     {
-        Canvas c(260, 44); // portrait box on the left, speech on the right
-        c.fillRect(0, 0, 68, 42, DARK);
-        c.frameRect(0, 0, 68, 42, BLACK);
-        c.frameRect(1, 1, 66, 40, LIGHT);
-        fillPolygon(c, {{73, 2}, {259, 2}, {259, 41}, {73, 41}}, BLACK);
-        c.fillRect(74, 3, 184, 37, WHITE);
-        fillPolygon(c, {{74, 16}, {66, 21}, {74, 26}}, BLACK);
-        fillPolygon(c, {{75, 18}, {70, 21}, {75, 24}}, WHITE);
-        c.fillRect(74, 39, 184, 1, LIGHT);
+        // The guide's portrait on the left, its name drawn by the game across the dark band
+        // in the portrait's middle (a box 68 units wide and 42 high); the speech on the right
+        // around a text box that starts 73 units in and is 184 wide, with a margin all round.
+        Canvas c(264, 44);
+        c.fillRect(0, 0, 65, 42, DARK);
+        fillEllipse(c, 32, 11, 8, 9, BLACK);  // the hood
+        fillEllipse(c, 32, 12, 5, 6, WHITE);  // the face
+        c.set(30, 11, BLACK), c.set(34, 11, BLACK);
+        c.line(31, 15, 33, 15, LIGHT);
+        fillEllipse(c, 32, 44, 24, 14, BLACK); // the shoulders under the cloak
+        c.line(32, 30, 32, 41, DARK);          // the cloak's seam
+        c.fillRect(1, 16, 63, 12, BLACK);      // the band the name stands on
+        c.frameRect(0, 0, 65, 42, BLACK);
+        c.frameRect(1, 1, 63, 40, LIGHT);
+        fillPolygon(c, {{69, 0}, {263, 0}, {263, 43}, {69, 43}}, BLACK);
+        c.fillRect(70, 1, 193, 42, WHITE);
+        c.fillRect(70, 42, 193, 1, LIGHT);
+        fillPolygon(c, {{70, 15}, {64, 21}, {70, 27}}, BLACK);
+        fillPolygon(c, {{71, 17}, {67, 21}, {71, 25}}, WHITE);
         out.write(c, "intro/speechbubble.png", "intro");
     }
     const std::tuple<const char*, int, int, uint32_t> clouds[] = {

@@ -71,6 +71,12 @@ void tutorialMap(Output& out) {
             if (r > 2.5 && forest > 0.5 && noise(x, y, 83) < 0.75) g = static_cast<sf::Uint8>(1 + (x * 7 + y * 3) % 15);
             img.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), sf::Color(landRed, g, 0, 255));
         }
+    // A narrow inlet of the sea runs in from the east coast along the goal's row and ends at
+    // the goal's eastern side: the goal is the one tile where the inlet meets the land head on,
+    // which the guide's last words point the player to.
+    const std::pair<int, int> goal = route[route.size() - 2];
+    for (int x = goal.first + 1; x < n && img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(goal.second)) != water; ++x)
+        img.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(goal.second), water);
     // The trees beside waypoint 1, which the player is asked to fell.
     for (int y : {18, 19, 20}) img.setPixel(13, static_cast<unsigned>(y), sf::Color(landRed, 8, 0, 255));
     saveImage(out, img, "intro/tutorialmap.png");
