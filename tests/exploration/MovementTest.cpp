@@ -482,6 +482,27 @@ TEST_F(KeypadSteps, StepsNeedALinkAFreeTileAndNoStepUnderWay) {
     EXPECT_EQ(waypoints(*member), (Tiles{{11, 12}}));
 }
 
+// Steps pressed while the one before is still under way: every tile walked costs its move, so
+// three steps north cost three moves and end three tiles north.
+TEST_F(KeypadSteps, QuickStepsCostOneMoveForEveryTileWalked) {
+    buildGraph();
+    member->maxMoves = member->movesLeft = 3;
+    const auto walkFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) member->update(0.05f);
+    };
+    logic->stepSelected(7);
+    for (int press = 1; press < 3; ++press) {
+        // On until the member stands inside the tile it walks onto, not there yet.
+        for (int i = 0; i < 200 && tileOfObject(*member).y != 10 - press; ++i) walkFrames(1);
+        ASSERT_TRUE(member->stepping) << "press " << press;
+        logic->stepSelected(7);
+    }
+    walkFrames(400);
+    EXPECT_EQ(tileOfObject(*member), sf::Vector2i(10, 7));
+    EXPECT_EQ(member->movesLeft, 0);
+    EXPECT_TRUE(member->path.empty());
+}
+
 TEST_F(KeypadSteps, AVesselStepsOnWaterAndAMemberInACampStays) {
     Ship* ship = addShip(31, 10, 7);
     member->params->vesselID = 7;

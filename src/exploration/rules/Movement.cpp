@@ -268,7 +268,9 @@ void Movement::stepSelected(Logic& logic, int direction) {
     } else {
         return; // a member in a campsite stays there
     }
-    mover->stopMoving(true);
+    // A step under way onto the start tile is finished first: cut short, its tile would be
+    // entered without its move cost, and quick presses would walk for free.
+    mover->stopMoving(!mover->stepping);
     mover->stepTo(toX, toY, uint8_t(stepCost(logic, start.x, start.y, toX, toY)));
 }
 
