@@ -522,6 +522,8 @@ bool Game::commitSaveFolder(const std::string& name) {
     gui->setStatusText("");
 
     const int previousState = state;
+    // The sailing tips of the game being replaced, one perhaps still waiting to show.
+    overworld->dropSailingTips();
     SaveReadTargets live = liveSaveTargets();
     live.recordRead = [this, previousState](const SavedGameRecord& record) {
         takeGameRecord(*this, record);

@@ -313,16 +313,9 @@ void Overworld::onUpdate(float dt) {
         }
 
         const int tx = int(ship.x / 4.0f), ty = int(ship.y / 4.0f);
-        bool turned = true;
-        if (ty >= worldH - 1 && !edgeTurned) ship.heading = 180.0f - normalizeAngle(ship.heading);
-        else if (ty <= 0 && !edgeTurned) ship.heading = 180.0f - normalizeAngle(ship.heading);
-        else if (tx >= worldW - 1 && !edgeTurned) ship.heading = normalizeAngle(ship.heading) + 90.0f;
-        else if (tx <= 0 && !edgeTurned) ship.heading = normalizeAngle(ship.heading) + 270.0f;
-        else turned = false;
-        if (turned) {
+        if (!edgeTurned && turnAtEdge(ship.heading, tx, ty, worldW, worldH)) {
             edgeTurned = true;
-            if (GUI* gui = game->gui)
-                gui->showMessageBox(translate("disaster_adverted_title"), translate("disaster_adverted_msg"), 0);
+            showEdgeBox();
             continue;
         }
         edgeTurned = false;
@@ -379,6 +372,56 @@ void Overworld::onUpdate(float dt) {
     moveClouds(dt);
     updateSupplyGauges();
     GameState::onUpdate(dt);
+}
+
+bool Overworld::turnAtEdge(float& heading, int tx, int ty, int worldW, int worldH) {
+    // The compass course a ship sails leads into an edge when it has a step toward it. A ship
+    // on the edge row or column that already sails along it or away is left alone: turned
+    // again, a ship on the first or last row would be flipped back into the edge.
+    const int sector = compassSector(heading);
+    const bool north = sector == 7 || sector <= 1, south = sector >= 3 && sector <= 5;
+    const bool east = sector >= 1 && sector <= 3, west = sector >= 5;
+    if (ty >= worldH - 1 && south) heading = 180.0f - normalizeAngle(heading);
+    else if (ty <= 0 && north) heading = 180.0f - normalizeAngle(heading);
+    else if (tx >= worldW - 1 && east) heading = normalizeAngle(heading) + 90.0f;
+    else if (tx <= 0 && west) heading = normalizeAngle(heading) + 270.0f;
+    else return false;
+    return true;
+}
+
+void Overworld::showEdgeBox() {
+    GUI* gui = game ? game->gui : nullptr;
+    gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    if (!global) return;
+    // One box at a time: a second edge reached while it is open adds none.
+    for (const gui::Widget* child : global->children)
+        if (child && child->tag == kEdgeBoxTag && !child->pendingRemoval) return;
+    if (gui::Window* box = gui->showMessageBox(translate("disaster_adverted_title"), translate("disaster_adverted_msg"), 0))
+        box->tag = kEdgeBoxTag;
+}
+
+void Overworld::dropSailingTips() {
+    GUI* gui = game ? game->gui : nullptr;
+    gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    if (!global) return;
+    for (gui::Widget* child : global->children) {
+        if (!child || (child->id != hash("sail1") && child->id != hash("sail2") && child->id != hash("sail3"))) continue;
+        // A tip still waiting for its delay would show itself wherever the game is by then.
+        if (child == gui->pendingInfoWindow) gui->pendingInfoWindow = nullptr;
+        gui->scheduleForDeletion(child);
+    }
+}
+
+bool Overworld::closeEdgeBox() {
+    GUI* gui = game ? game->gui : nullptr;
+    gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    if (!global) return false;
+    for (gui::Widget* child : global->children)
+        if (child && child->tag == kEdgeBoxTag && !child->pendingRemoval) {
+            gui->scheduleForDeletion(child);
+            return true;
+        }
+    return false;
 }
 
 void Overworld::logLeadShip(float dt) {
@@ -504,6 +547,7 @@ std::vector<EntryPoint> Overworld::landingEntries() {
 void Overworld::land() {
     const std::vector<EntryPoint> entries = landingEntries();
     if (!game) return;
+    dropSailingTips();
     if (game->world) game->world->saveSectorImages();
     game->goIntoExplorationMode(entries);
 }
@@ -517,6 +561,7 @@ void Overworld::callAtTown() {
         std::printf("Overworld: no town in reach to call at\n");
         return;
     }
+    dropSailingTips();
     Party* party = game->party;
     if (party) {
         party->afterVoyage();

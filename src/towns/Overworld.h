@@ -174,6 +174,18 @@ public:
     void callAtTown();
     // The land button (id 102): town, castaway notice or landing.
     void onLandButton();
+    // The turn of a ship on tile (tx, ty) at the map's edges, for a world of worldW x worldH
+    // tiles: the first edge the ship is on whose way its course leads turns its heading; false
+    // when none does.
+    static bool turnAtEdge(float& heading, int tx, int ty, int worldW, int worldH);
+    // The message box of a turn at the edge, unless one is open already.
+    void showEdgeBox();
+    // Removes the sailing tips, shown or still waiting, when the game leaves the sea.
+    void dropSailingTips();
+    // Closes the edge's message box (Escape and Return at sea); false when none is open.
+    bool closeEdgeBox();
+    // The tag the edge's message box carries.
+    static constexpr int32_t kEdgeBoxTag = 0x45444745;
     void setViewTile(int tileX, int tileY);
 
     // Wind and clouds (OverworldWind.cpp).

@@ -59,8 +59,13 @@ bool Overworld::onEventSystem(const sf::Event& event) {
     case sf::Keyboard::M:
         if (game && game->worldMap) game->worldMap->open();
         return false;
-    case sf::Keyboard::Space:
+    case sf::Keyboard::Escape:
+        // The edge's message box lies in the global layer, which Escape does not reach.
+        return !closeEdgeBox();
     case sf::Keyboard::Return:
+        if (closeEdgeBox()) return false;
+        [[fallthrough]];
+    case sf::Keyboard::Space:
         if (gui)
             if (gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL))
                 for (gui::Widget* child : global->children)

@@ -316,7 +316,7 @@ TEST_F(Sailing, TheMapEdgesTurnShipsBackWithAMessage) {
     EXPECT_TRUE(sea.edgeTurned);
     EXPECT_EQ(global->children.size(), windows + 1);
 
-    // Into the last column: turned by 90, and again two frames later while still there.
+    // Into the last column: turned by 90, onto a course along it, which is not turned again.
     sea.ships.clear();
     sea.edgeTurned = false;
     SShipRepresentation& east = addShip(4 * 98 + 3.9f, 200.0f, 90.0f, 20.0f, -1);
@@ -326,7 +326,91 @@ TEST_F(Sailing, TheMapEdgesTurnShipsBackWithAMessage) {
     EXPECT_FALSE(sea.edgeTurned);
     EXPECT_EQ(east.heading, 180.0f);
     sea.onUpdate(0.05f);
-    EXPECT_EQ(east.heading, 270.0f);
+    EXPECT_EQ(east.heading, 180.0f);
+}
+
+// An edge turns a ship only while her course leads into it: a course along the edge or away
+// from it is left alone, or a ship turned on the first row would be flipped back into it.
+TEST_F(Sailing, AnEdgeTurnsOnlyACourseThatLeadsIntoIt) {
+    const struct {
+        const char* where;
+        int tx, ty;
+        float heading;
+        bool turned;
+        float after; // normalised
+    } cases[] = {
+        {"first row, north", 50, 0, 0.0f, true, 180.0f},
+        {"first row, north-west", 50, 0, 315.0f, true, 225.0f},
+        {"first row, east along it", 50, 0, 87.0f, false, 87.0f},
+        {"first row, south away", 50, 0, 180.0f, false, 180.0f},
+        {"last row, south", 50, 99, 180.0f, true, 0.0f},
+        {"last row, north away", 50, 99, 0.0f, false, 0.0f},
+        {"last column, east", 99, 50, 90.0f, true, 180.0f},
+        {"last column, south along it", 99, 50, 180.0f, false, 180.0f},
+        {"first column, west", 0, 50, 270.0f, true, 180.0f},
+        {"first column, east away", 0, 50, 90.0f, false, 90.0f},
+        {"open sea", 50, 50, 0.0f, false, 0.0f},
+    };
+    for (const auto& c : cases) {
+        float heading = c.heading;
+        EXPECT_EQ(Overworld::turnAtEdge(heading, c.tx, c.ty, kWorldTiles, kWorldTiles), c.turned) << c.where;
+        EXPECT_FLOAT_EQ(normalizeAngle(heading), c.after) << c.where;
+    }
+}
+
+// Sailing north into the first row with the sail set: the ship is brought about once, one
+// message box opens, and she leaves the edge behind; Return closes the box.
+TEST_F(Sailing, AShipTurnedAtTheEdgeSailsOffItWithOneMessageBox) {
+    gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL);
+    ASSERT_NE(global, nullptr);
+    const size_t windows = global->children.size();
+    addVessel(1);
+    SShipRepresentation& ship = addShip(200.0f, 4 * 1 + 0.5f, 0.0f, 20.0f);
+    hold({sf::Keyboard::Up});
+    int turns = 0;
+    float last = ship.heading;
+    for (int frame = 0; frame < 120; ++frame) {
+        sea.onUpdate(0.05f);
+        if (ship.heading != last) ++turns;
+        last = ship.heading;
+    }
+    EXPECT_EQ(turns, 1);
+    EXPECT_FLOAT_EQ(normalizeAngle(ship.heading), 180.0f);
+    EXPECT_GE(int(ship.y / 4.0f), 2) << "she sailed off the edge";
+    size_t boxes = 0;
+    for (const gui::Widget* child : global->children)
+        if (child->tag == Overworld::kEdgeBoxTag && !child->pendingRemoval) ++boxes;
+    EXPECT_EQ(boxes, 1u);
+    EXPECT_EQ(global->children.size(), windows + 1);
+
+    sf::Event key{};
+    key.type = sf::Event::KeyPressed;
+    key.key.code = sf::Keyboard::Return;
+    EXPECT_FALSE(sea.onEventSystem(key));
+    EXPECT_FALSE(sea.closeEdgeBox()) << "Return closed it";
+}
+
+// A second edge reached while the first box is open adds no box; once it is closed by Escape,
+// the next turn shows one again.
+TEST_F(Sailing, TheEdgeShowsOneMessageBoxAtATime) {
+    gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL);
+    const auto open = [&] {
+        size_t n = 0;
+        for (const gui::Widget* child : global->children)
+            if (child->tag == Overworld::kEdgeBoxTag && !child->pendingRemoval) ++n;
+        return n;
+    };
+    sea.showEdgeBox();
+    sea.showEdgeBox();
+    EXPECT_EQ(open(), 1u);
+    sf::Event key{};
+    key.type = sf::Event::KeyPressed;
+    key.key.code = sf::Keyboard::Escape;
+    EXPECT_FALSE(sea.onEventSystem(key)) << "Escape closing the box is consumed";
+    EXPECT_EQ(open(), 0u);
+    EXPECT_TRUE(sea.onEventSystem(key)) << "with no box, Escape passes on";
+    sea.showEdgeBox();
+    EXPECT_EQ(open(), 1u);
 }
 
 TEST_F(Sailing, AShipPastTheMapWrapsAndTakesTheCloudsAlong) {
@@ -388,6 +472,27 @@ TEST_F(Sailing, TheTownCalledAtIsTheOneInReachWhenTheButtonIsPressed) {
     EXPECT_EQ(g.state, STATE_OVERWORLD);
     EXPECT_TRUE(town->entered.empty());
     EXPECT_EQ(testsupport::linesContaining(out, "Overworld:"), 1);
+}
+
+// A sailing tip still waiting for its delay when the fleet calls at a town is dropped with the
+// sea: it would show its advice on the town screen.
+TEST_F(Sailing, ATownCallTakesTheWaitingSailingTipAlong) {
+    addVessel();
+    addShip(4 * 50 + 2.0f, 4 * 50 + 2.0f, 90.0f);
+    g.world->numberOfTowns = 1;
+    g.world->townX[0] = 52;
+    g.world->townY[0] = 50;
+    gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL);
+    gui::Window* tip = gui->createWindow(sf::IntRect(0, 0, 40, 20), 1, "", GUI_ID_MESSAGE_WINDOW);
+    tip->id = hash("sail3");
+    tip->setIsVisible(false);
+    global->addWidget(tip);
+    gui->pendingInfoWindow = tip;
+    sea.onLandButton();
+    sea.onEventGUI({gui::EVENT_TRANSITION_COVERED, nullptr, TRANSITION_ID_BACK_TO_TOWN});
+    ASSERT_EQ(town->entered, std::vector<int>{0});
+    EXPECT_TRUE(tip->pendingRemoval);
+    EXPECT_EQ(gui->pendingInfoWindow, nullptr);
 }
 
 TEST_F(Sailing, OnlyTheFirstThreeTownsAreInReach) {
