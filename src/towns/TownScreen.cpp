@@ -1,4 +1,5 @@
 // The town screen: entering and resetting, the HUD texts, the frame and drawing.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -156,7 +157,16 @@ void Town::reset() {
         }
     }
     if (game && game->party) game->party->clear();
-    if (game && game->gui) game->gui->closeAllWindows();
+    if (game && game->gui) {
+        // A game loaded elsewhere (at sea) leaves the town root as it was: the texts of the last
+        // visit would stay under the new ones, the old town's name over the new town's. Only a
+        // text still in the root is removed; the main menu has emptied it already.
+        if (gui::Widget* root = game->gui->getRootWidget(kTownRoot))
+            for (gui::Text* text : {townNameText, dateText})
+                if (text && std::find(root->children.begin(), root->children.end(), text) != root->children.end())
+                    game->gui->scheduleForDeletion(text);
+        game->gui->closeAllWindows();
+    }
     townSetUp = false;
     // The main menu empties the town root: the HUD texts are made again on the next entry.
     townUIBuilt = false;

@@ -171,6 +171,26 @@ TEST_F(TownScreen, AResetLetsTheNextEntryBuildTheTextsAgain) {
     EXPECT_EQ(town->dateText->text.empty(), false);
 }
 
+// A game loaded at sea resets the town without the main menu emptying its root: the texts of
+// the last visit go, so the next town's name is not drawn under the old one.
+TEST_F(TownScreen, AResetAwayFromTheMainMenuTakesTheOldTextsAlong) {
+    captureStdout([&] { town->enterTown(2); });
+    gui::Text* oldName = town->townNameText;
+    gui::Text* oldDate = town->dateText;
+    ASSERT_NE(oldName, nullptr);
+    g.state = STATE_OVERWORLD;
+    town->reset();
+    EXPECT_TRUE(oldName->pendingRemoval);
+    EXPECT_TRUE(oldDate->pendingRemoval);
+    captureStdout([&] { town->enterTown(1); });
+    gui::Widget* root = g.gui->getRootWidget(kTownRoot);
+    int names = 0;
+    for (const gui::Widget* child : root->children)
+        if (const auto* text = dynamic_cast<const gui::Text*>(child); text && !text->pendingRemoval && text->fontIndex == 4)
+            ++names;
+    EXPECT_EQ(names, 2) << "one name and one date";
+}
+
 // In town the weather moves on by itself: one tick at the first frame whose gathered time reaches
 // 2 seconds, the time then starting again from 0 (what passed 2 seconds is not kept).
 TEST_F(TownScreen, TheWeatherTicksOnceEveryTwoSecondsOfFrames) {
