@@ -60,6 +60,17 @@ local function buildButtons()
     end
 end
 
+-- Whether a vessel of the party is finished: one on the slipway cannot sail yet.
+local UnderConstruction = 1
+local function hasFinishedVessel()
+    local party = LuaParty(gParty)
+    for i = 0, party.getVesselCount() - 1 do
+        local vessel = party.getVessel(i)
+        if vessel ~= nil and not LuaShip(vessel).checkStateFlag(UnderConstruction) then return true end
+    end
+    return false
+end
+
 -- Where the party's own vessels can take it: the other towns, and out to sea once a vessel
 -- has crew aboard.
 local function showSailWindow()
@@ -117,10 +128,12 @@ function Town.onEventGUI(event)
         if id == hash("showPartyBtn") then
             addPartyButtons()
         elseif id == TravelButton then
-            -- A party with vessels of its own sails them; without, the booked passage waits at
-            -- the harbour.
-            if LuaParty(gParty).getVesselCount() > 0 then
+            -- A party with a finished vessel of its own sails it; one whose ship is still on
+            -- the slipway is told so; without, the booked passage waits at the harbour.
+            if hasFinishedVessel() then
                 showSailWindow()
+            elseif LuaParty(gParty).getVesselCount() > 0 then
+                LuaGUI(gGUI).showInfoMessage({key = "town_sail_ship_in_build", delay = 0.16})
             else
                 LuaGUI(gGUI).triggerButtonClickEvent(HarbourButton)
             end

@@ -240,6 +240,11 @@ bool Party::hasCharteredShip(int* index) const {
     return false;
 }
 
+bool Party::hasFinishedVessel() const {
+    return std::any_of(vessels.begin(), vessels.end(),
+                       [](const Ship* vessel) { return vessel && !(vessel->state.flags & SHIP_UNDER_CONSTRUCTION); });
+}
+
 bool Party::isEveryoneDead() const {
     return std::all_of(members.begin(), members.end(), [](const Player* member) { return member->isDead(); });
 }

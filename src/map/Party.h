@@ -73,6 +73,9 @@ public:
     std::vector<Player*> getMembersAboard(const Ship* ship) const;
     // Whether a vessel is chartered, and the index of the first such into *index.
     bool hasCharteredShip(int* index) const;
+    // Whether a vessel is finished: one still on the slipway belongs to the party but cannot
+    // sail.
+    bool hasFinishedVessel() const;
     // Every member is dead; true for an empty party.
     bool isEveryoneDead() const;
 

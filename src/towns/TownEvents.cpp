@@ -33,6 +33,7 @@ constexpr int kLastSkillSlot = 9021;
 constexpr int kMessageBoxYes = 143;
 constexpr int kSailUpgradeBoxTag = 200;
 constexpr float kOwnVesselTripDelay = 0.52f;
+constexpr float kInfoNoticeDelay = 0.16f;
 
 bool named(const gui::Widget* widget, const char* name) { return widget && widget->id == hash(name); }
 
@@ -87,6 +88,11 @@ bool Town::onEventGUI(const gui::Event& event) {
                 list && list->dataSource ? list->dataSource->getItemAtIndex(list->getSelectedRow()) : nullptr;
             if (!row || row->iValue1 < 0 || row->iValue1 >= kTownCount) {
                 std::printf("Town: no town to sail to in that row\n");
+                return false;
+            }
+            // A ship on the slipway is the party's but does not sail yet.
+            if (game && game->party && !game->party->hasFinishedVessel()) {
+                if (gui) gui->showInfoMessage(translate("town_sail_ship_in_build"), kInfoNoticeDelay);
                 return false;
             }
             if (game && game->travelScreen) {

@@ -232,6 +232,7 @@ TEST_F(TownEvents, NamedButtonsRouteByTheirNameAndTheHireWindowByItsParent) {
 // A destination chosen in "townDests" closes the sailing windows, sets the free trip and starts
 // its transition; the event goes no further. "dests" is consumed without effect.
 TEST_F(TownEvents, ADestinationStartsTheFreeTripAndIsConsumed) {
+    g.party->vessels.push_back(g.party->createShip());
     gui::Widget* root = g.gui->getRootWidget(-1);
     gui::Window* window = g.gui->createWindow(sf::IntRect(0, 0, 100, 80), 1, "", hash("sailTWnd"));
     root->addWidget(window);
@@ -254,6 +255,29 @@ TEST_F(TownEvents, ADestinationStartsTheFreeTripAndIsConsumed) {
     dests->setIDFromName("dests");
     root->addWidget(dests);
     EXPECT_FALSE(send(gui::EVENT_LIST_ITEM_SELECTED, dests, 0));
+}
+
+// A ship still on the slipway belongs to the party but does not sail: a destination chosen with
+// no finished vessel starts no trip and says why. A finished ship beside it sails.
+TEST_F(TownEvents, AShipOnTheSlipwaySailsNowhere) {
+    Ship* building = g.party->createShip();
+    building->state.flags |= SHIP_UNDER_CONSTRUCTION;
+    g.party->vessels.push_back(building);
+    gui::List* list = g.gui->createList(0, 0, 80, 3, nullptr, 0);
+    list->setIDFromName("townDests");
+    g.gui->getRootWidget(-1)->addWidget(list);
+    list->dataSource->addItem("Harrowmouth", 0)->iValue1 = 0;
+    list->selectRow(0);
+    g.travelScreen->setDestinationId(2);
+    EXPECT_FALSE(send(gui::EVENT_LIST_ITEM_SELECTED, list, 0));
+    EXPECT_FALSE(g.gui->transitionActive);
+    EXPECT_EQ(g.travelScreen->destinationId, 2);
+    ASSERT_NE(g.gui->pendingInfoWindow, nullptr);
+
+    g.party->vessels.push_back(g.party->createShip());
+    EXPECT_FALSE(send(gui::EVENT_LIST_ITEM_SELECTED, list, 0));
+    EXPECT_TRUE(g.gui->transitionActive);
+    EXPECT_EQ(g.travelScreen->destinationId, 0);
 }
 
 // The covered trip transitions leave the town for the travel screen.
@@ -374,6 +398,20 @@ TEST_F(TownScript, TheTravelButtonSailsOwnVesselsOrGoesToTheHarbour) {
     clickTravel();
     ASSERT_NE(sailWindow(), nullptr);
     EXPECT_NE(sailWindow()->getWidgetWithID(hash("sailOutTownBtn"), true), nullptr);
+}
+
+// The travel button with the party's only ship on the slipway opens no sailing window and does
+// not send the party to the harbour: it tells the player the ship is not finished.
+TEST_F(TownScript, TheTravelButtonSaysAShipOnTheSlipwayCannotSail) {
+    g.viewport->animating = false;
+    Ship* ship = g.party->createShip();
+    ship->state.flags |= SHIP_UNDER_CONSTRUCTION;
+    g.party->vessels.push_back(ship);
+    g.gui->pendingInfoWindow = nullptr;
+    clickTravel();
+    EXPECT_EQ(sailWindow(), nullptr);
+    EXPECT_FALSE(g.viewport->animating);
+    EXPECT_NE(g.gui->pendingInfoWindow, nullptr) << "a notice";
 }
 
 // The party window shown from the tavern gains the script's new-member and add-skill buttons.
