@@ -525,6 +525,11 @@ void Overworld::onLandButton() {
         game->gui->showInfoMessage(translate("return_castaways_text"), kNoticeDelay);
         return;
     }
+    // A fleet with nobody aboard (a save from a crewless quick game) has no one to put ashore.
+    if (!game->party || game->party->members.empty()) {
+        std::printf("Overworld: nobody aboard to go ashore\n");
+        return;
+    }
     game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_LAND_ON_ISLAND, 0.5f, 0.5f);
 }
 

@@ -18,6 +18,7 @@
 #include "app/core/persistence/SaveGames.h"
 #include "app/core/random/ThreadRandom.h"
 #include "app/states/MainMenu.h"
+#include "map/Party.h"
 #include "script/ScriptHost.h"
 #include "world/WorldInstance.h"
 
@@ -35,7 +36,7 @@ public:
 };
 
 // The windows of the quick-game script, reduced to what its Start button needs: the script's
-// own sizes, seasons and noise reach the game's real LuaGame.
+// own sizes, seasons and noise reach the game's real LuaGame, its crew is the game's real party.
 const char* const kQuickGameWindowStandIn = R"(
 startClick = nil
 local widget = {}
@@ -48,6 +49,8 @@ LuaList = function() return {getDataSource = function() return widget end, selec
                              getSelectedRow = function() return 0 end} end
 LuaListDataSource = function() return {addItem = function() end} end
 LuaButton = function() return {onClick = function(f) startClick = f end} end
+LuaText = function() return {content = function() end} end
+LuaWidget = function() return {getParent = function() return nil end} end
 UI = {Interfaces = {}}
 )";
 
@@ -80,7 +83,8 @@ TEST(QuickGameWorld, ASmallWorldFromTheQuickGameWindowHoldsEveryTempleAskedFor) 
     ASSERT_EQ(luaL_dostring(L, kQuickGameWindowStandIn), LUA_OK) << lua_tostring(L, -1);
     ASSERT_EQ(luaL_dofile(L, script.c_str()), LUA_OK) << lua_tostring(L, -1);
     ASSERT_EQ(luaL_dostring(L, "UI.Interfaces.quickgame.create()"), LUA_OK) << lua_tostring(L, -1);
-    // Start with the first size (small) chosen.
+    // Start with the first size (small) chosen, for a crew of one.
+    g.party->addMember(1);
     std::string said = testsupport::captureStdout([&] {
         ASSERT_EQ(luaL_dostring(L, "startClick()"), LUA_OK) << lua_tostring(L, -1);
     });

@@ -74,9 +74,9 @@ class Sea:
 
     # --- From the title screen ---------------------------------------------------------------
 
-    def start_quick_game(self):
-        """"New game", "Quick game", and Start with the small world of the quick-game window;
-        returns once the game has started."""
+    def start_quick_game(self, settler="Ada"):
+        """"New game", "Quick game", one settler made under the name SETTLER, and Start with the
+        small world of the quick-game window; returns once the game has started."""
         run, s, w, h = self.run, self.s, self.w, self.h
         run.click(w // 2, self.menu_y + 12 * s + 19 * s // 2)
         # The game-type window: in the middle third, 40 pixels lower at every scale.
@@ -85,10 +85,9 @@ class Sea:
         run.wait_share("\"New game\" opened no game-type window", "gametype", self.light,
                        (gx + 20, gy + 40, 220 * s - 40, 40), least=40)
         run.click(w // 2, gy + 62 * s + 19 * s // 2)
-        qx, qy = even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 62 * s)
-        run.wait_share("the quick-game window did not open", "quick", self.light,
-                       (qx + 10 * s, qy + 20 * s, 200 * s, 20 * s), least=40)
-        run.click(qx + 12 * s + 47 * s, qy + 98 * s + 9 * s)
+        run.wait_place("the quick-game window did not open", kind="window", ident="quickGameWnd")
+        titlescreen.make_settler(run, settler)
+        titlescreen.start_quick_game(run)
         run.wait("no quick game started", lambda: run.lines(r"^startNewGame$") > before, limit=300)
         run.park()
         run.wait_uncovered(shown, "the sea was not uncovered after the world's transition", WORLD_MADE)

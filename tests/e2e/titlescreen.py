@@ -3,6 +3,7 @@
 sizes), and the ways through them."""
 import re
 import subprocess
+import time
 
 import e2elib
 
@@ -33,6 +34,48 @@ def load_save(run, game, s, row=0, size=(1280, 720), what="the save was not load
 
 
 LOAD = "5"  # the id of the load's screen transition
+
+# The character window and its Done, the name field, the yes of a question.
+CHARACTER_WINDOW, DONE, YES = 9001, 9034, 143
+
+
+def make_settler(run, name):
+    """The open quick-game window's "New member": the character window opens, NAME is typed
+    over the random name, Done, and "yes" to the question about the empty skill slots; returns
+    once the crew list shows NAME. Every place is the one the game reports."""
+    since = run.mark()
+    run.click_place("the quick-game window shows no \"New member\"", kind="button", ident="quickGameNewMember")
+    x, y, w, h = run.wait_place("\"New member\" opened no character window", kind="textfield", ident="nameTF",
+                                since=since)
+    run.click(x + w // 2, y + h // 2)
+    run.key(*["BackSpace"] * 40)
+    run.type(name)
+    run.grab("character")
+    asked = run.mark()
+    done = run.wait_place("the character window has no Done", kind="button", ident=DONE, since=since)
+    state = {"next": 0.0}
+
+    # Done, until the question about the empty skill slots shows (a click a busy game drops is
+    # made again); then its yes.
+    def question():
+        if run.places(kind="button", ident=YES, since=asked):
+            return True
+        if time.monotonic() >= state["next"]:
+            run.click(done[0] + done[2] // 2, done[1] + done[3] // 2)
+            state["next"] = time.monotonic() + 4
+        return False
+    run.wait("Done asked nothing about the empty skill slots", question)
+    listed = run.mark()
+    run.click_place("no yes in the question", kind="button", ident=YES, since=asked)
+    run.wait_place("the crew list does not show %s" % name, kind="row", text=re.escape(name), owner="quickGameWnd",
+                   since=listed)
+    run.park()
+    run.grab("crew")
+
+
+def start_quick_game(run):
+    """The quick-game window's Start, by its reported place."""
+    run.click_place("the quick-game window shows no Start", kind="button", ident="quickGameStart")
 
 
 def press_load(run, x, y, what):
@@ -94,7 +137,7 @@ class Title:
         return (even((self.w - 200 * S) // 2), self.h * 8 // 10 - 232, 200 * S, 108 * S)
 
     def quick_rect(self):
-        return (even((self.w - 220 * S) // 2), even(self.h // 3 // 2 + self.h // 3 - 124), 220 * S, 124 * S)
+        return (even((self.w - 220 * S) // 2), even(self.h // 3 // 2 + self.h // 3 - 184), 220 * S, 184 * S)
 
     def wait_open(self, what, rect, light=CREAM, name="window"):
         """Waits until the window at RECT shows: mostly its light colour (a band inside it, below
@@ -130,13 +173,12 @@ class Title:
         self.run.click(self.w // 2, gy + 62 * S + 19)
         self.wait_open("the quick-game window did not open", self.quick_rect(), name="quick")
 
-    def start_quick_game_point(self):
-        """Where the quick game window's Start button is clicked."""
-        qx, qy, _, _ = self.quick_rect()
-        return qx + 24 + 94, qy + 98 * S + 18
-
-    def start_quick_game(self):
-        self.run.click(*self.start_quick_game_point())
+    def start_quick_game(self, settler="Ada"):
+        """With SETTLER, one member made first (a quick game sails only with a crew); then
+        Start."""
+        if settler:
+            make_settler(self.run, settler)
+        start_quick_game(self.run)
 
     def open_options(self, light=CREAM):
         """Clicks "Options" and waits for the options window."""

@@ -1,6 +1,7 @@
 // Sailing a frame under the wind: speeds by the angle to the wind, the eight courses, sliding
 // along a coast, the turn clock and its pauses, supplies at sea, the season's end at sea, the
 // map's edges and wrap, the land button's choice, landing, sailing out and calling at a town.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -527,6 +528,22 @@ TEST_F(Sailing, WithoutShipsTheLandButtonDoesNothing) {
     const std::string out = testsupport::captureStdout([&] { sea.onLandButton(); });
     EXPECT_TRUE(gui->transitions.empty());
     EXPECT_EQ(testsupport::linesContaining(out, "Overworld:"), 1);
+}
+
+// A crewless fleet (a quick game saved before its crew was made) has nobody to put ashore: the
+// button starts no landing; a town in reach is still called at.
+TEST_F(Sailing, WithNobodyAboardTheLandButtonDoesNotLand) {
+    addVessel(0);
+    addShip(4 * 50 + 2.0f, 4 * 50 + 2.0f, 0.0f);
+    const std::string out = testsupport::captureStdout([&] { sea.onLandButton(); });
+    EXPECT_TRUE(gui->transitions.empty());
+    EXPECT_EQ(testsupport::linesContaining(out, "Overworld: nobody aboard"), 1) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    g.world->numberOfTowns = 1;
+    g.world->townX[0] = 52;
+    g.world->townY[0] = 50;
+    sea.onLandButton();
+    EXPECT_EQ(gui->transitions, std::vector<int>{TRANSITION_ID_BACK_TO_TOWN});
 }
 
 TEST_F(Sailing, LandingFacesEachShipByItsCompassSector) {

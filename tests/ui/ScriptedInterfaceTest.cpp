@@ -3,10 +3,13 @@
 // the game's own quick-game window.
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/RenderTexture.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GlobalContextScope.h"
 #include "GuiScriptFixture.h"
@@ -178,10 +181,35 @@ protected:
     void SetUp() override {
         ScriptedInterfaceTest::SetUp();
         installGameData({"quickgame.lua"});
-        // The world request is caught on its way to the game.
+        // The world request and the character window's opening are caught on their way to the game.
         ASSERT_EQ(run("requests = {}\n"
-                      "LuaGame = function() return {generateWorld = function(t) requests[#requests + 1] = t end} end\n"),
+                      "creations = 0\n"
+                      "LuaGame = function() return {generateWorld = function(t) requests[#requests + 1] = t end,\n"
+                      "                             showCharacterCreation = function() creations = creations + 1 end} end\n"),
                   "");
+    }
+    void TearDown() override {
+        GameDataInterfaceTest::TearDown();
+        for (Player* gone : g.party->members) delete gone;
+        g.party->members.clear();
+    }
+    Player* addMember(const char* name) {
+        Player* member = testsupport::addPartyMember(g);
+        member->params->setName(name);
+        return member;
+    }
+    // The character window the game opens beside the quick-game window for a member being made.
+    gui::Window* openCharacterWindow() { return addWindow(g.state, 9001, sf::IntRect(10, 10, 181, 260)); }
+    // The crew rows as the window shows them once drawn: each drawing asks the texts with a
+    // script content for it.
+    std::vector<std::string> crewRows() {
+        sf::RenderTexture canvas;
+        EXPECT_TRUE(canvas.create(1280, 720));
+        g.frameTime = 0.016f;
+        gui->updateAndDrawOn(&canvas, g.state);
+        std::vector<std::string> rows;
+        for (const gui::ListDataItem* row : listAt(2)->getDataSource()->items) rows.push_back(row->title);
+        return rows;
     }
     template <class T>
     T* find(const char* name) {
@@ -198,6 +226,7 @@ protected:
 };
 
 TEST_F(QuickGameTest, StartAsksForTheChosenWorldWithEveryKey) {
+    addMember("Ada Stone");
     EXPECT_EQ(load("quickgame", true), "");
     auto* window = find<gui::Window>("quickGameWnd");
     ASSERT_NE(window, nullptr);
@@ -234,6 +263,80 @@ TEST_F(QuickGameTest, CancelClosesTheWindowWithoutAWorld) {
     cancel->click();
     EXPECT_TRUE(window->pendingRemoval);
     EXPECT_EQ(text("#requests"), "0");
+}
+
+TEST_F(QuickGameTest, StartMakesTheWorldOnlyForAFinishedCrew) {
+    struct Case {
+        const char* name;
+        int finished;        // members kept or done before
+        bool making;         // one more member in the character window
+        const char* refusal; // the message key, or null when the world is asked for
+    } const cases[] = {
+        {"nobody", 0, false, "quickgame_no_crew"},
+        {"the first member still being made", 0, true, "quickgame_member_unfinished"},
+        {"a kept member and one being made", 1, true, "quickgame_member_unfinished"},
+        {"one member done", 1, false, nullptr},
+        {"two members kept from the game before", 2, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.finished; ++i) addMember("Ada Stone");
+        if (c.making) {
+            addMember("Bram Hill");
+            openCharacterWindow();
+        }
+        EXPECT_EQ(load("quickgame", true), "") << c.name;
+        auto* window = find<gui::Window>("quickGameWnd");
+        ASSERT_NE(window, nullptr) << c.name;
+        testing::internal::CaptureStdout();
+        find<gui::Button>("quickGameStart")->click();
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.refusal) {
+            EXPECT_EQ(text("#requests"), "0") << c.name;
+            EXPECT_FALSE(window->pendingRemoval) << c.name << ": the window stays for the crew";
+            EXPECT_EQ(out, std::string("Quick game: no world yet, ") + c.refusal + "\n") << c.name;
+            // The player reads why.
+            const std::string message = translate(c.refusal);
+            EXPECT_NE(message, c.refusal) << c.name;
+            bool shown = false;
+            for (gui::Widget* info : root(GUI_ROOT_GLOBAL)->children)
+                for (gui::Widget* line : info->children)
+                    if (auto* t = dynamic_cast<gui::Text*>(line)) {
+                        std::string words = t->getText();
+                        std::replace(words.begin(), words.end(), '\n', ' ');
+                        shown = shown || words == message;
+                    }
+            EXPECT_TRUE(shown) << c.name;
+        } else {
+            EXPECT_EQ(text("#requests"), "1") << c.name;
+            EXPECT_TRUE(window->pendingRemoval) << c.name;
+        }
+        run("requests = {}");
+        for (int r : {static_cast<int>(g.state), static_cast<int>(GUI_ROOT_GLOBAL)})
+            for (gui::Widget* child : root(r)->children) gui->scheduleForDeletion(child);
+        frame();
+        for (Player* gone : g.party->members) delete gone;
+        g.party->members.clear();
+    }
+}
+
+TEST_F(QuickGameTest, TheCrewListShowsTheFinishedMembersAsThePartyChanges) {
+    addMember("Ada Stone");
+    load("quickgame", true);
+    EXPECT_EQ(crewRows(), std::vector<std::string>{"Ada Stone"}) << "kept from the game before";
+    // New member asks the game for the character window, which adds the member being made.
+    find<gui::Button>("quickGameNewMember")->click();
+    EXPECT_EQ(text("creations"), "1");
+    addMember("Bram Hill");
+    gui::Window* making = openCharacterWindow();
+    EXPECT_EQ(crewRows(), std::vector<std::string>{"Ada Stone"}) << "not yet done";
+    // Done: the window goes and the member stays.
+    gui->scheduleForDeletion(making);
+    frame();
+    EXPECT_EQ(crewRows(), (std::vector<std::string>{"Ada Stone", "Bram Hill"}));
+    // Cancel throws the member away.
+    delete g.party->members.back();
+    g.party->members.pop_back();
+    EXPECT_EQ(crewRows(), std::vector<std::string>{"Ada Stone"});
 }
 
 // The game's own windows the controller opens from the local map: cooking at a campsite and

@@ -1,5 +1,7 @@
 -- The quick game: a small window to choose the size of a new world and the season it starts
--- in. "Start" generates the world; the game then puts the crew aboard their ship at sea.
+-- in, and to make the crew. "New member" opens the character window for one more settler; the
+-- members kept from the game before stay in the crew. "Start" generates the world once the crew
+-- has a member and none is still being made; the game then puts the crew aboard their ship at sea.
 
 local WorldSizes = {
     {key = "quickgame_size_small", width = 1024, height = 1024, temples = 32, villages = 94},
@@ -28,11 +30,39 @@ local function chosenRow(list, count, default)
     return row
 end
 
+-- The character window the game opens for a member being made.
+local CharacterWindowId = 9001
+
+-- The member being made stands last in the party until its window is done or cancelled.
+local function memberBeingMade(window)
+    local root = LuaWidget(window).getParent()
+    return root ~= nil and LuaWidget(root).getWidgetWithID(CharacterWindowId, true) ~= nil
+end
+
+-- The names of the finished members, in the party's order.
+local function crewNames(window)
+    local party = LuaParty(gParty)
+    local count = party.getMemberCount()
+    if memberBeingMade(window) then count = count - 1 end
+    local names = {}
+    for i = 0, count - 1 do
+        names[#names + 1] = LuaPlayerParams(LuaPlayer(party.getPlayer(i)).getParams()).name()
+    end
+    return names
+end
+
+-- Why the world cannot be made yet, or nil when it can.
+local function startRefusal(window)
+    if memberBeingMade(window) then return "quickgame_member_unfinished" end
+    if #crewNames(window) == 0 then return "quickgame_no_crew" end
+    return nil
+end
+
 UI.Interfaces["quickgame"] = {
     create = function()
         local ui = LuaGUI(gGUI)
         local utils = LuaUtils(gUtils)
-        local window = ui.createWindow({width = 220, height = 124, id = "quickGameWnd",
+        local window = ui.createWindow({width = 220, height = 184, id = "quickGameWnd",
                                         title = utils.translate("quickgame_title")})
 
         ui.createText({parent = window, x = 12, y = 22, width = 94, height = 12,
@@ -49,12 +79,41 @@ UI.Interfaces["quickgame"] = {
         fillList(seasons, SeasonKeys)
         LuaList(seasons).selectRow(1)
 
-        local start = ui.createButton({parent = window, x = 12, y = 98, width = 94, height = 18,
+        -- The crew: the rows follow the party, checked each time the heading is drawn, so a
+        -- member done or cancelled in the character window shows at once.
+        local crew = ui.createList({parent = window, x = 12, y = 111, width = 94, visibleRows = 3})
+        local crewRows = LuaListDataSource(LuaList(crew).getDataSource())
+        local shown = nil
+        local heading = ui.createText({parent = window, x = 12, y = 98, width = 94, height = 12,
+                                       text = utils.translate("quickgame_crew")})
+        LuaText(heading).content(function()
+            local names = crewNames(window)
+            local joined = table.concat(names, "\n")
+            if joined ~= shown then
+                shown = joined
+                crewRows.removeAllItems()
+                for _, name in ipairs(names) do crewRows.addItem({text = name}) end
+            end
+            return utils.translate("quickgame_crew")
+        end)
+        local newMember = ui.createButton({parent = window, x = 114, y = 111, width = 94, height = 18,
+                                           title = utils.translate("quickgame_new_member"), id = "quickGameNewMember"})
+        LuaButton(newMember).onClick(function() LuaGame(gGame).showCharacterCreation() end)
+
+        -- Three rows of 13 below the crew list's top at 111.
+        local buttonsY = 158
+        local start = ui.createButton({parent = window, x = 12, y = buttonsY, width = 94, height = 18,
                                        title = utils.translate("quickgame_start"), id = "quickGameStart"})
-        ui.createButton({parent = window, x = 114, y = 98, width = 94, height = 18,
+        ui.createButton({parent = window, x = 114, y = buttonsY, width = 94, height = 18,
                          title = utils.translate("cancel_button"), id = "quickGameCancel", bindClose = true})
 
         LuaButton(start).onClick(function()
+            local refusal = startRefusal(window)
+            if refusal then
+                print("Quick game: no world yet, " .. refusal)
+                ui.showInfoMessage({key = refusal, delay = 0.16})
+                return
+            end
             local size = WorldSizes[chosenRow(sizes, #WorldSizes, 0) + 1]
             local season = chosenRow(seasons, #SeasonKeys, 1)
             ui.scheduleForDeletion(window)
