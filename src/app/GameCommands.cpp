@@ -38,7 +38,7 @@ namespace game {
 namespace {
 
 constexpr int kNewGamePalette = 5;
-constexpr int kCharacterWindowId = 9001;
+constexpr int kCharacterWindowId = GUI_ID_CHARACTER_WINDOW;
 constexpr int kMinimumWidth = 640;
 constexpr int kMinimumHeight = 480;
 // Where a quick game's fleet appears: the middle of the bottom edge of the world, heading 4.

@@ -35,7 +35,7 @@ namespace game {
 namespace {
 
 // The HUD's end-turn button.
-constexpr int32_t kEndTurnButtonId = 99;
+constexpr int32_t kEndTurnButtonId = GUI_ID_END_TURN;
 
 } // namespace
 

@@ -26,7 +26,6 @@ namespace game {
 namespace {
 
 // The footsteps and the flag every member carries.
-constexpr int kMemberSoundBank = 3;
 constexpr int kFlagGroup = 3;
 constexpr int kFlagEntry = 3;
 constexpr int8_t kMemberDrawOffsetY = 4;
@@ -71,9 +70,9 @@ Player* Party::createMember(bool swimmingFootstep) {
     SoundManager* soundManager = game ? game->soundManager : nullptr;
     if (spriteManager) member->sprites[0] = spriteManager->getSprite(Player::kAppearanceEntries[0], Player::kSpriteGroup);
     if (soundManager) {
-        member->sounds[0] = soundManager->getSound(SOUND_FOOTSTEP, kMemberSoundBank);
-        member->sounds[1] = soundManager->getSound(SOUND_FOOTSTEP_SNOW, kMemberSoundBank);
-        if (swimmingFootstep) member->sounds[2] = soundManager->getSound(SOUND_SWIMMING, kMemberSoundBank);
+        member->sounds[0] = soundManager->getSound(SOUND_FOOTSTEP, SOUND_BANK_EFFECTS);
+        member->sounds[1] = soundManager->getSound(SOUND_FOOTSTEP_SNOW, SOUND_BANK_EFFECTS);
+        if (swimmingFootstep) member->sounds[2] = soundManager->getSound(SOUND_SWIMMING, SOUND_BANK_EFFECTS);
     }
 
     auto* flag = new MapObject(spriteManager ? spriteManager->getSprite(kFlagEntry, kFlagGroup) : nullptr,

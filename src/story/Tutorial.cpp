@@ -53,13 +53,12 @@ constexpr int kGuideMoves = 999;
 // The move flags of every order the tutorial gives.
 constexpr int kMoveFlags = 5;
 // Sounds of the effects bank: the guide sets off, the guide camps.
-constexpr int kEffectsBank = 3;
 constexpr int kGuideLeavesSound = 0;
 constexpr int kGuideCampsSound = 2;
 // Trails the start lays are of this stage.
 constexpr int kStartTrailStage = 3;
 // HUD widgets and groups the highlights switch.
-constexpr int32_t kPlayerPanel = 23, kInventoryPanel = 24, kGearPanel = 25, kEndTurnButton = 99;
+constexpr int32_t kPlayerPanel = 23, kInventoryPanel = 24, kGearPanel = 25, kEndTurnButton = GUI_ID_END_TURN;
 constexpr int kGroupGearLabel = 10, kGroupMemberButtons = 11, kGroupPlaceholder = 15, kGroupBlinker = 16,
               kGroupPlayerExtras = 80;
 constexpr int32_t kGearChildFirst = 91, kGearChildLast = 96;
@@ -375,7 +374,7 @@ void Tutorial::guideLeavesStartCamp() {
         guide->newTurn();
         orderGuide(tutorialmap::kCampExit.x, tutorialmap::kCampExit.y);
     }
-    if (game->soundManager) game->soundManager->playSound(kGuideLeavesSound, kEffectsBank);
+    if (game->soundManager) game->soundManager->playSound(kGuideLeavesSound, SOUND_BANK_EFFECTS);
     if (game->viewport) game->viewport->userControllable = true;
     if (game->logic) game->logic->refreshAvailableActions(false);
     ++ticks;
@@ -642,7 +641,7 @@ void Tutorial::guideCampSteps() {
                 guideCampId = camp->id;
                 camp->enter(guide);
             }
-        if (game->soundManager) game->soundManager->playSound(kGuideCampsSound, kEffectsBank);
+        if (game->soundManager) game->soundManager->playSound(kGuideCampsSound, SOUND_BANK_EFFECTS);
         ++ticks;
     }
     if (hasStepFlag(TUTORIAL_AT_WAYPOINT_2 | TUTORIAL_BERRIES_PICKED) && !hasStepFlag(TUTORIAL_BERRIES_STORED)) {

@@ -352,7 +352,7 @@ void Overworld::onUpdate(float dt) {
     if (creakMeter >= kCreakDistance) {
         creakMeter = 0.0f;
         const int sound = 25 + std::rand() % 3;
-        if (game && game->soundManager) game->soundManager->playSound(sound, 3);
+        if (game && game->soundManager) game->soundManager->playSound(sound, SOUND_BANK_EFFECTS);
     }
     if (const SShipRepresentation* lead = leadShip()) {
         char figure[32];

@@ -24,7 +24,7 @@ namespace game {
 
 namespace {
 
-constexpr int kCreationWindow = 9001;
+constexpr int kCreationWindow = GUI_ID_CHARACTER_WINDOW;
 constexpr int kCreationWidth = 181;
 constexpr int kCreationHeight = 260;
 constexpr int kCreationPointsTotal = 17;

@@ -30,7 +30,7 @@ namespace game {
 
 namespace {
 
-constexpr int kCharacterWindowId = 9001;
+constexpr int kCharacterWindowId = GUI_ID_CHARACTER_WINDOW;
 constexpr int kCharacterDoneButton = 9034;
 constexpr uint32_t kArrivalTextShown = 0x20;
 constexpr float kArrivalTextSeconds = 13.4f;

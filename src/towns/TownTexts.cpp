@@ -25,7 +25,7 @@ namespace game {
 
 namespace {
 
-constexpr int kCharacterWindowTexts = 9001;
+constexpr int kCharacterWindowTexts = GUI_ID_CHARACTER_WINDOW;
 constexpr int kSlotTextFirst = 9012;
 constexpr int kSlotTextCount = 10;
 constexpr int kCreationPoints = 17;

@@ -84,7 +84,10 @@ enum GuiReservedId {
     GUI_ID_DISMISS = 142,
     GUI_ID_YES = 143,
     GUI_ID_NO = 144,
-    GUI_ID_ADD_SKILL_ANCHOR = 9001,
+    GUI_ID_END_TURN = 99,
+    // The character window of a new member (the town's, the story's, the quick game's); the
+    // skill window opened from it stands beside it.
+    GUI_ID_CHARACTER_WINDOW = 9001,
 };
 
 // What clicking a bound widget id does to the binding's target.

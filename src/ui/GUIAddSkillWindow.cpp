@@ -47,7 +47,7 @@ void GUI::showAddSkillWindow() {
     if (!current || skillWindowChild(current, kAddSkillWindowName)) return;
     gui::Widget* root = stateRoot();
     if (!root) return;
-    gui::Widget* anchor = root->getWidgetWithID(GUI_ID_ADD_SKILL_ANCHOR, false);
+    gui::Widget* anchor = root->getWidgetWithID(GUI_ID_CHARACTER_WINDOW, false);
     gui::Window* window = loadInterface("addskill");
     if (!window || window->id != hash(kAddSkillWindowName)) return;
     const int s = scaleFactor();
@@ -70,7 +70,7 @@ void GUI::updateAddSkillWindow(Player* member) {
     auto* desc = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("desc"), true));
     if (auto* button = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("addSkillBtn"), true))) {
         gui::Widget* current = getRootWidget(-1);
-        const bool inTavern = current && current->getWidgetWithID(GUI_ID_ADD_SKILL_ANCHOR, false);
+        const bool inTavern = current && current->getWidgetWithID(GUI_ID_CHARACTER_WINDOW, false);
         button->setTitle(inTavern ? translate("add_button") : "Train");
     }
     if (list && list->getDataSource()) {

@@ -38,7 +38,6 @@ enum HudId {
     MENU_INVENTORY = 17,
     MENU_HELP = 19,
     MENU_PARTY = 20,
-    ID_END_TURN = 99,
     ID_END_EXPEDITION = 101,
     ID_INFO_TEXT = 107,
 };
@@ -147,7 +146,7 @@ void GUI::buildHUD() {
     // The bottom bar: end turn and end expedition under the side column, the status and info
     // lines over the map; the hidden party menu beside the side column.
     endTurnButton = createFramedButton(translate("end_turn_button"), sf::IntRect(W - 96 * s, H - 16 * s, 77 * s, 15 * s),
-                                       IMAGE_PANEL_CORNER, ID_END_TURN);
+                                       IMAGE_PANEL_CORNER, GUI_ID_END_TURN);
     if (auto* title = dynamic_cast<gui::Text*>(endTurnButton->content)) title->setFont(FONT_BOLD1_B);
     endExpeditionButton = createImageButton(guiSprite(IMAGE_END_EXPEDITION), W - 18 * s, H - 16 * s, 17 * s, 15 * s,
                                             ID_END_EXPEDITION);

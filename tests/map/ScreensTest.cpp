@@ -173,7 +173,7 @@ protected:
         gui::Widget* popup = screens->actionsPopup;
         return popup ? dynamic_cast<gui::List*>(popup->getWidgetWithID(hash("scrActs"), false)) : nullptr;
     }
-    testsupport::FakeVoice& crackling() { return world->voice(Screens::kCracklingSound, Screens::kCracklingBank); }
+    testsupport::FakeVoice& crackling() { return world->voice(Screens::kCracklingSound, SOUND_BANK_EFFECTS); }
 
     std::unique_ptr<guitest::GuiWorld> world;
     Game* game = nullptr;

@@ -166,7 +166,7 @@ TEST_F(GuiAddSkillWindowTest, ARefillKeepsTheChosenRowWhileItStillExists) {
 }
 
 TEST_F(GuiAddSkillWindowTest, BesideTheTavernPanelTheWindowOpensNextToItWithTheAddButton) {
-    gui::Window* panel = addWindow(STATE_TOWN, GUI_ID_ADD_SKILL_ANCHOR, sf::IntRect(40, 60, 150, 200));
+    gui::Window* panel = addWindow(STATE_TOWN, GUI_ID_CHARACTER_WINDOW, sf::IntRect(40, 60, 150, 200));
     panel->offsetX = 3;
     panel->offsetY = 4;
     setLearnable({2});
@@ -186,7 +186,7 @@ TEST_F(GuiAddSkillWindowTest, BesideTheTavernPanelTheWindowOpensNextToItWithTheA
     gui->triggerButtonClickEvent(hash("xAddSkill"));
     frame();
     EXPECT_EQ(live("addSkillWnd"), nullptr);
-    EXPECT_EQ(root(STATE_TOWN)->getWidgetWithID(GUI_ID_ADD_SKILL_ANCHOR, false), panel) << "the panel stays";
+    EXPECT_EQ(root(STATE_TOWN)->getWidgetWithID(GUI_ID_CHARACTER_WINDOW, false), panel) << "the panel stays";
 }
 
 TEST_F(GuiAddSkillWindowTest, WithEverySlotTakenTrainingOnlyExplains) {

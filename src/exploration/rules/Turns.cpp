@@ -34,7 +34,7 @@ namespace game {
 
 namespace {
 
-constexpr int32_t kEndTurnButtonId = 99;
+constexpr int32_t kEndTurnButtonId = GUI_ID_END_TURN;
 // The label's colours: the palette's usual text colour, and the one of the waiting label.
 constexpr int kLabelColour = 0;
 constexpr int kWaitingColour = 2;

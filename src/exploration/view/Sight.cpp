@@ -35,7 +35,6 @@ namespace {
 
 constexpr int kSightRays = 180;
 constexpr int kCaveLevelPalette = 6;
-constexpr int kLevelSoundBank = 3;
 constexpr float kEnterCaveShake = 0.4f;
 constexpr float kExitCaveShake = 0.3f;
 constexpr float kFallShake = 0.75f;
@@ -121,7 +120,7 @@ bool isStandingTree(const MapObject* object) {
 }
 
 void playLevelSound(Game* game, int number) {
-    if (game && game->soundManager) game->soundManager->playSound(number, kLevelSoundBank);
+    if (game && game->soundManager) game->soundManager->playSound(number, SOUND_BANK_EFFECTS);
 }
 
 void shakeSightView(Game* game, float strength) {

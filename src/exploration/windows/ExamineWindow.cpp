@@ -25,7 +25,6 @@ namespace {
 namespace examine {
 
 constexpr float kDiscoveryMessageDelay = 0.4f;
-constexpr int kDiscoverySoundBank = 3;
 // The music steps back while the jingle plays.
 constexpr float kDiscoveryMusicLevel = 0.02f;
 constexpr float kDiscoveryMusicSeconds = 3.0f;
@@ -66,7 +65,7 @@ void ExamineWindow::examineObject(Logic& logic, MapObject* object) {
     if (isNew) {
         gui->showInfoMessage(translate("new_symbol_discovered_msg"), examine::kDiscoveryMessageDelay);
         if (SoundManager* sound = game->soundManager) {
-            sound->playSound(SOUND_NEW_SYMBOL, examine::kDiscoverySoundBank);
+            sound->playSound(SOUND_NEW_SYMBOL, SOUND_BANK_EFFECTS);
             sound->fadeTo(examine::kDiscoveryMusicLevel, examine::kDiscoveryMusicSeconds);
         }
     }

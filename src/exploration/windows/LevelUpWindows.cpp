@@ -36,7 +36,6 @@ constexpr int kSidePanelGap = 17;
 constexpr int kAddSkillTop = 30;
 
 // Sound 21 of the effects bank greets a new level while the music steps back.
-constexpr int kLevelUpSoundBank = 3;
 constexpr float kLevelUpMusicFactor = 0.02f;
 constexpr float kLevelUpMusicHold = 1.8f;
 
@@ -150,7 +149,7 @@ void LevelUpWindows::showLevelUp(Logic& owner) {
     SPlayerParameters& params = *member->params;
 
     if (game && game->soundManager) {
-        game->soundManager->playSound(SOUND_NEW_LAND, levelup::kLevelUpSoundBank);
+        game->soundManager->playSound(SOUND_NEW_LAND, SOUND_BANK_EFFECTS);
         game->soundManager->fadeTo(levelup::kLevelUpMusicFactor, levelup::kLevelUpMusicHold);
     }
     // The level is a byte; the last one stays the last.

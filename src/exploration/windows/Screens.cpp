@@ -190,8 +190,8 @@ void Screens::open(int view) {
         const float smokeX = float(at.left) + 398.0f * fs + 5.0f * fs;
         const float smokeY = float(at.top) + 277.0f * fs - 30.0f * fs;
         if (game && game->particles) smoke = game->particles->createPreset(PARTICLES_LARGE_FIRE, smokeX, smokeY);
-        if (game && game->soundManager && game->soundManager->getLoadedCount(kCracklingBank) > kCracklingSound)
-            if (SoundSlot* slot = game->soundManager->getSound(kCracklingSound, kCracklingBank))
+        if (game && game->soundManager && game->soundManager->getLoadedCount(SOUND_BANK_EFFECTS) > kCracklingSound)
+            if (SoundSlot* slot = game->soundManager->getSound(kCracklingSound, SOUND_BANK_EFFECTS))
                 if (slot->sound) slot->sound->setLoop(true);
     }
     if (root)
@@ -530,8 +530,8 @@ void Screens::draw(sf::RenderTarget& target) {
 
 void Screens::setCrackling(bool on) {
     SoundManager* sounds = game ? game->soundManager : nullptr;
-    if (!sounds || sounds->getLoadedCount(kCracklingBank) <= kCracklingSound) return;
-    SoundSlot* slot = sounds->getSound(kCracklingSound, kCracklingBank);
+    if (!sounds || sounds->getLoadedCount(SOUND_BANK_EFFECTS) <= kCracklingSound) return;
+    SoundSlot* slot = sounds->getSound(kCracklingSound, SOUND_BANK_EFFECTS);
     if (!slot || !slot->sound) return;
     const bool playing = slot->sound->getStatus() == AudioStatus::Playing;
     if (on && !playing) sounds->playIfEnabled(slot);

@@ -58,7 +58,6 @@ public:
     static constexpr int kCellSize = 17;
     // The fire's crackling: sound 38 of the effects bank, looping while the view is open.
     static constexpr int kCracklingSound = SOUND_FIRE_CRACKLING;
-    static constexpr int kCracklingBank = 3;
     // The HUD's end-expedition button, hidden while a view is open.
     static constexpr int kEndExpeditionButton = 101;
     // Seconds between two flips of the rain-on-water picture, and the railing's sway speed.
