@@ -222,6 +222,10 @@ void Town::showDocksWindow() {
                                                listHeight[section], nullptr, gui::LIST_STYLE_ARROW_BUTTONS);
                 list->id = side ? rightIds[section] : leftIds[section];
                 list->rowHeight = kRowHeight;
+                // Dark words on the window's light ground, the chosen row in a lighter band, so
+                // that every row reads, not only the chosen one.
+                list->textColor = 3;
+                list->selectionColor = 1;
                 list->setHeight(s * kRowHeight * listHeight[section] + 2 * s, false);
                 list->layout();
                 add(list, DOCKS_LISTS);

@@ -18,6 +18,7 @@
 #include "exploration/Logic.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
+#include "gui/PlaceReport.h"
 #include "gui/Table.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
@@ -193,6 +194,46 @@ TEST_P(HarbourLayouts, DocksAndCargoWindows) {
     ASSERT_NE(cargo, nullptr);
     town->changeTransferAmount(0);
     expectFits(cargo);
+}
+
+// Five members aboard and two ashore with their goods: every row of the four docks lists shows
+// its words on the window's ground, not only the chosen row (the place report gives each row's
+// rectangle, as a player sees it).
+TEST_P(HarbourLayouts, EveryRowOfTheDocksListsShowsItsWords) {
+    Ship* ship = addVessel("Gull");
+    const char* names[7] = {"Ada Moor", "Bram Lee", "Cole Ash", "Dora Fen", "Ewan Roe", "Fay Hale", "Gil Ward"};
+    for (const char* name : names)
+        testsupport::captureStdout([&] { g.party->addMember(0)->params->setName(name); });
+    for (int i = 0; i < 5; ++i) ship->embark(g.party->members[size_t(i)]);
+    for (int type : {1, 24, 35})
+        testsupport::captureStdout([&] { town->supplies[1].addItem(createInventoryItem(type, 0, 0, 200, 100)); });
+    for (int type : {26, 27})
+        testsupport::captureStdout([&] { ship->inventory.addItem(createInventoryItem(type, 0, 0, 50, 100)); });
+    quietly([&] { town->showDocksWindow(); });
+    gui::Widget* docks = window("harbourWnd");
+    ASSERT_NE(docks, nullptr);
+    guitest::Canvas canvas(1280, 1024);
+    docks->draw(canvas.target(), 0.0f);
+    const sf::Image& shot = canvas.image();
+    std::vector<gui::Place> places;
+    gui::collectPlaces(docks, places);
+    const std::vector<std::pair<int, int>> expected = {{9044, 5}, {9045, 2}, {9046, 2}, {9047, 3}};
+    for (const auto& [list, rows] : expected) {
+        int seen = 0;
+        for (const gui::Place& place : places) {
+            if (std::string(place.kind) != "row" || place.owner != list) continue;
+            ++seen;
+            SCOPED_TRACE(testing::Message() << "list " << list << " row " << place.id << " \"" << place.text << "\"");
+            // The ground: the row's own colour at its right end, where no word reaches.
+            const sf::Color ground = shot.getPixel(unsigned(place.x + place.width - 2), unsigned(place.y + place.height / 2));
+            int inked = 0;
+            for (int y = place.y; y < place.y + place.height; ++y)
+                for (int x = place.x; x < place.x + place.width / 2; ++x)
+                    if (shot.getPixel(unsigned(x), unsigned(y)) != ground) ++inked;
+            EXPECT_GE(inked, 10 * s * s) << "the row's words do not show";
+        }
+        EXPECT_EQ(seen, rows) << "list " << list;
+    }
 }
 
 TEST_P(HarbourLayouts, HarbourMenus) {
