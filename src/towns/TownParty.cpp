@@ -167,6 +167,8 @@ void Town::showPartyAddSkillWindow() {
         const unsigned screen = gui.getScreenSize().x;
         const int offset = screen == 800 ? -54 * s : screen == 1024 ? -3 * s : 4 * s;
         window->setX(right + offset, true);
+        // Beside the party window where there is room, else as far right as the screen allows.
+        gui.keepOnScreen(window);
     }
     const int closeId = hash("xAddSkill");
     window->addWidget(

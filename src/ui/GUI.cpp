@@ -329,6 +329,15 @@ WindowRect GUI::getWindowRect(int h, int verticalKind, int w) {
     return WindowRect{evenTowardZero(x), evenTowardZero(y), w, h};
 }
 
+void GUI::keepOnScreen(gui::Widget* window) const {
+    if (!window) return;
+    const sf::Vector2u screen = getScreenSize();
+    const int left = window->x + window->offsetX, top = window->y + window->offsetY;
+    const int x = std::max(0, std::min(left, int(screen.x) - window->width));
+    const int y = std::max(0, std::min(top, int(screen.y) - window->height));
+    if (x != left || y != top) window->setPosition(x - window->offsetX, y - window->offsetY, true);
+}
+
 WindowRect GUI::createWindowRectFullScreen(int h, int verticalKind, int w) {
     std::printf("createWindowRectFullScreen\n");
     const sf::Vector2u size = getScreenSize();
@@ -714,9 +723,11 @@ void GUI::cancelWindows(gui::Widget* root) {
 }
 
 void GUI::closeNewestPinnedWindow() {
-    // The windows pinned over the local map (the context menu, inspection windows) have no
-    // close button of their own; the newest lies on top.
-    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
+    // The windows pinned over the local map (the context menu, inspection windows) and over the
+    // town picture (the harbour's and the tavern's menus) have no close button of their own;
+    // the newest lies on top.
+    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL && game->state != STATE_TOWN))
+        return;
     WorldInstance* world = game->world;
     if (!world || world->pinnedWidgets.empty()) return;
     gui::Widget* newest = world->pinnedWidgets.back()->widget;

@@ -244,6 +244,8 @@ public:
         return getWindowRect(height, verticalKind, width);
     }
     WindowRect createWindowRectFullScreen(int height, int verticalKind, int width);
+    // Moves a window placed beside another back inside the screen where it reaches past an edge.
+    void keepOnScreen(gui::Widget* window) const;
     static int getTextureTypeIndex(const std::string& name);
     SpriteRecord* getTexture(const std::string& numberText, const std::string& groupWord);
     void disableWidget(gui::Widget* widget);

@@ -52,8 +52,10 @@ void GUI::showAddSkillWindow() {
     if (!window || window->id != hash(kAddSkillWindowName)) return;
     const int s = scaleFactor();
     // In the tavern the window opens beside the member's panel.
-    if (anchor)
+    if (anchor) {
         window->setPosition(anchor->x + anchor->offsetX + 185 * s, anchor->y + anchor->offsetY - 4 * s, true);
+        keepOnScreen(window);
+    }
     const int closeId = hash("xAddSkill");
     window->addWidget(
         createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "TownShopsFixture.h"
+#include "app/states/MainMenu.h"
 #include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -214,6 +215,60 @@ TEST_P(TownWindowsFit, EachLookStandsInsideItsButton) {
         EXPECT_EQ(rectOf(picture), sf::IntRect(button.left + 2 * s, button.top + 2 * s, 16 * s, 16 * s));
     }
     EXPECT_EQ(looks, 5);
+}
+
+// The add-skill window opens beside the party window, or beside the character window in the
+// tavern; at every window size and scale the options offer, it stays whole on the screen.
+class AddSkillWindowPlace : public ::testing::Test, public townshops::TownShopsGame {
+protected:
+    AddSkillWindowPlace() : TownShopsGame(2) {}
+    void SetUp() override {
+        setUp();
+        guitest::installLayouts(world, {"addskill.gui"});
+    }
+    void TearDown() override {
+        tearDown();
+        setScaleFactor(1);
+    }
+    void expectOnScreen(const char* what, const sf::Vector2u& screen) {
+        gui::Widget* window = gui->getRootWidget(-1)->getWidgetWithID(hash("addSkillWnd"), false);
+        ASSERT_NE(window, nullptr) << what;
+        const sf::IntRect r = rectOf(window);
+        EXPECT_GE(r.left, 0) << what;
+        EXPECT_GE(r.top, 0) << what;
+        EXPECT_LE(r.left + r.width, int(screen.x)) << what;
+        EXPECT_LE(r.top + r.height, int(screen.y)) << what;
+    }
+};
+
+TEST_F(AddSkillWindowPlace, EveryOfferedWindowSizeHoldsIt) {
+    g.party->addMember(0);
+    g.party->selectMember(0, false);
+    SPlayerParameters& params = *g.party->members.front()->params;
+    params.skillSlots = 10;
+    for (int slot = 0; slot < 10; ++slot) params.learnedSkills[slot] = 0;
+    for (const sf::Vector2u desktop : {sf::Vector2u(1920, 1080), sf::Vector2u(2880, 1620)}) {
+        const ResolutionTable table = makeResolutionTable(int(desktop.x), int(desktop.y));
+        for (int row = 0; row < table.count; ++row) {
+            const ResolutionRecord& size = table.records[size_t(row)];
+            SCOPED_TRACE(resolutionRowText(size));
+            setScaleFactor(size.scale);
+            gui->screenSizeWithoutWindow = sf::Vector2u(unsigned(size.width), unsigned(size.height));
+            const sf::Vector2u screen = gui->getScreenSize();
+            town->showPartyWindow();
+            ASSERT_NE(townWindow("tavernWnd"), nullptr);
+            town->showPartyAddSkillWindow();
+            expectOnScreen("beside the party window", screen);
+            gui->closeAllWindows();
+            frame();
+
+            town->showCharacterWindow(0);
+            gui->showAddSkillWindow();
+            expectOnScreen("beside the character window", screen);
+            gui->closeAllWindows();
+            frame();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, TownWindowsFit, ::testing::Values(1, 2, 3, 4));
