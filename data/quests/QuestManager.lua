@@ -99,16 +99,19 @@ end
 
 -- Givers offer what is ready; quests under way whose objectives are all reached end. Nothing
 -- happens before the expedition has its first member (the title screen, the story's start).
+-- A quest begun by this call ends at a later one at the earliest, so the player reads what it
+-- asks before it is marked done.
 function QuestManager.checkActiveQuests()
     if LuaParty(gParty).getMemberCount() == 0 then return end
+    local begun = {}
     for _, source in ipairs(QuestManager.Sources) do
         if QuestManager.getState(source.quest) == QuestManager.NOT_STARTED and (not source.ready or source.ready()) then
-            QuestManager.accept(source.quest)
+            if QuestManager.accept(source.quest) then begun[source.quest] = true end
         end
     end
     for _, id in ipairs(QuestManager.Order) do
         local quest = QuestManager.Quests[id]
-        if QuestManager.getState(id) == QuestManager.ACTIVE and #quest.objectives > 0 then
+        if not begun[id] and QuestManager.getState(id) == QuestManager.ACTIVE and #quest.objectives > 0 then
             local all = true
             for i = 1, #quest.objectives do
                 if not QuestManager.isObjectiveDone(id, i) then all = false break end

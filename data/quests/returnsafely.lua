@@ -1,4 +1,5 @@
--- The castaways left at the camp on the shore: a ship and a party of three bring them back.
+-- The castaways left at the camp on the shore: the harbour master fetches them once the party
+-- has a ship of its own and three members.
 -- While the quest is under way the fleet lands nowhere but in towns.
 QuestManager.register({
     id = "returnsafely",

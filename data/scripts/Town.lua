@@ -120,6 +120,8 @@ end
 
 function Town.onInit(code)
     buildButtons()
+    -- A town's people tell the party what they need as soon as it arrives.
+    if QuestManager then QuestManager.checkActiveQuests() end
 end
 
 function Town.onEventGUI(event)

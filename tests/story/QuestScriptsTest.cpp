@@ -121,6 +121,34 @@ TEST_F(QuestScripts, TheQuestsSetTheVariablesTheGameReads) {
     EXPECT_TRUE(g.varStore->getBool("q_spicerun_accepted"));
 }
 
+// The party meets the castaways' task when it arrives in a town, before anything else happens.
+TEST_F(QuestScripts, ArrivingInATownBeginsTheCastawaysTask) {
+    addMembers(1);
+    g.townState->townIndex = 2;
+    EXPECT_EQ(run("Town.onInit(-2)"), "");
+    EXPECT_EQ(questState("returnsafely"), 1);
+    EXPECT_NE(output.find("Quest returnsafely: quest_started_msg"), std::string::npos) << output;
+}
+
+// A quest is never begun and done by one event: when the third member joins a party that has a
+// ship and has not yet been given the task, the task begins, and it is done only at the next
+// event, each with its own notice.
+TEST_F(QuestScripts, ATaskBegunByAnEventEndsNoSoonerThanTheNextOne) {
+    addMembers(3);
+    Ship* ship = nullptr;
+    captureStdout([&] { ship = g.party->createShip(); });
+    g.party->vessels.push_back(ship);
+    g.townState->townIndex = 2;
+    output = captureStdout([&] { g.luaHandler->dispatchPartyMemberChanged(g.party->members.back(), true); });
+    EXPECT_EQ(questState("returnsafely"), 1);
+    EXPECT_NE(output.find("quest_started_msg"), std::string::npos) << output;
+    EXPECT_EQ(output.find("quest_completed_msg"), std::string::npos) << output;
+
+    output = captureStdout([&] { g.luaHandler->dispatchSeasonChanged(1, 1500); });
+    EXPECT_EQ(questState("returnsafely"), 2);
+    EXPECT_NE(output.find("Quest returnsafely: quest_completed_msg"), std::string::npos) << output;
+}
+
 // --- The journal -------------------------------------------------------------------------------
 
 TEST_F(QuestScripts, TheJournalOpensInItsOwnRootAndEscapeClosesIt) {
