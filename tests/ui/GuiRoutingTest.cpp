@@ -248,8 +248,8 @@ TEST_F(GuiRoutingTest, EscapeAnswersNoOnlyInTheActiveRootAndElseClosesTheNewestB
 }
 
 // Where no rule of its own gives Escape a meaning, it closes what lies on top: an open menu of
-// the menu bar before anything else, and on the local map, once no bound window or view is
-// left, the newest window pinned over the map (an inspection window, the context menu).
+// the menu bar before anything else, and on the local map or in town, once no bound window or
+// view is left, the newest window pinned over the map or the town picture.
 TEST_F(GuiRoutingTest, EscapeClosesAnOpenMenuFirstAndTheNewestPinnedWindowLast) {
     auto* map = new testsupport::LooseTileWorld(&g);
     g.world = map;
@@ -286,10 +286,19 @@ TEST_F(GuiRoutingTest, EscapeClosesAnOpenMenuFirstAndTheNewestPinnedWindowLast) 
     EXPECT_TRUE(older->pendingRemoval);
     frame();
 
-    // Off the local map the pins are left to their own state.
-    gui::Window* town = addWindow(-1, 42);
-    map->pinWidgetToPosition(town, 10, 10, 7, nullptr, nullptr);
+    // In town the menus pinned over the picture (the harbour's, the tavern's) close the same way.
     g.state = game::STATE_TOWN;
+    gui::Window* harbourMenu = addWindow(-1, 42);
+    map->pinWidgetToPosition(harbourMenu, 10, 10, 7, nullptr, nullptr);
+    EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+    EXPECT_TRUE(map->pinnedWidgets.empty());
+    EXPECT_TRUE(harbourMenu->pendingRemoval);
+    frame();
+
+    // At sea the pins are left to their own state.
+    gui::Window* sea = addWindow(-1, 43);
+    map->pinWidgetToPosition(sea, 10, 10, 7, nullptr, nullptr);
+    g.state = game::STATE_OVERWORLD;
     EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
     EXPECT_EQ(map->pinnedWidgets.size(), 1u);
     g.state = game::STATE_EXPLORATION;

@@ -178,4 +178,31 @@ TEST_F(GuiSaveWindowsTest, TheChosenNameSelectsItsRow) {
     EXPECT_EQ(gui->selectedSaveName, "my.save");
 }
 
+// Escape closes these windows as it closes every other window with a cancel button: the newest
+// first, so the new-save window goes before the save window under it.
+TEST_F(GuiSaveWindowsTest, EscapeClosesTheNewestOfTheWindows) {
+    auto closed = [this](const char* name) {
+        gui::Widget* window = live(name);
+        return window == nullptr || window->pendingRemoval;
+    };
+    gui->showLoadWindow();
+    ASSERT_NE(live("loadWnd"), nullptr);
+    offer(key(sf::Keyboard::Escape));
+    EXPECT_TRUE(closed("loadWnd"));
+    frame();
+
+    gui->showSaveWindow();
+    gui->selectedSaveName.clear();
+    gui->saveSelectedSave();
+    ASSERT_NE(live("saveWndNew"), nullptr);
+    offer(key(sf::Keyboard::Escape));
+    EXPECT_TRUE(closed("saveWndNew"));
+    EXPECT_FALSE(closed("saveWnd"));
+    frame();
+    offer(key(sf::Keyboard::Escape));
+    EXPECT_TRUE(closed("saveWnd"));
+    frame();
+    EXPECT_EQ(live("saveWnd"), nullptr);
+}
+
 } // namespace
