@@ -29,9 +29,14 @@ Viewport::Viewport(Game* owner, float x, float y, int width, int height, int sca
 
 void Viewport::setPosition(float x, float y) {
     if (bounds.right != 0 || bounds.bottom != 0) {
-        // min after max: a view wider than the bounds sits at the upper limit.
-        x = std::min(std::max(x, static_cast<float>(bounds.left)), static_cast<float>(bounds.right - view.width));
-        y = std::min(std::max(y, static_cast<float>(bounds.top)), static_cast<float>(bounds.bottom - view.height));
+        // Along an axis where the view is larger than the bounds, what they hold stands in the
+        // middle of the view, with an equal band on either side, and does not scroll.
+        auto clampAxis = [](float at, int low, int high, int size) {
+            if (high > low && high - low < size) return static_cast<float>(low - (size - (high - low)) / 2);
+            return std::min(std::max(at, static_cast<float>(low)), static_cast<float>(high - size));
+        };
+        x = clampAxis(x, bounds.left, bounds.right, view.width);
+        y = clampAxis(y, bounds.top, bounds.bottom, view.height);
     }
     position = {x, y};
     view.left = static_cast<int>(x);

@@ -43,7 +43,9 @@ protected:
 
 sf::Vector2i corner(const Viewport& view) { return {view.view.left, view.view.top}; }
 
-TEST_F(ViewportFixture, SetPositionClampsIntoTheBoundsWithTheUpperLimitWinning) {
+// A view larger than the bounds along an axis shows what they hold in its middle, with equal
+// bands on either side, wherever it is asked to stand.
+TEST_F(ViewportFixture, SetPositionClampsIntoTheBoundsAndCentresWhatIsSmallerThanTheView) {
     struct Case {
         const char* name;
         ViewportBounds bounds;
@@ -56,7 +58,9 @@ TEST_F(ViewportFixture, SetPositionClampsIntoTheBoundsWithTheUpperLimitWinning) 
         {"right and top", {0, 0, 1000, 800}, 640, 480, 900, -3, {360, 0}},
         {"left and bottom", {100, 50, 1000, 800}, 640, 480, 20, 900, {100, 320}},
         {"inside, truncated", {0, 0, 1000, 800}, 640, 480, 10.7f, 3.9f, {10, 3}},
-        {"view wider than bounds", {100, 100, 500, 400}, 640, 480, 200, 200, {500 - 640, 400 - 480}},
+        {"view wider than bounds", {100, 100, 500, 400}, 640, 480, 200, 200, {100 - 120, 100 - 90}},
+        {"wider only", {0, 0, 960, 1600}, 1024, 768, -300, 2000, {-32, 1600 - 768}},
+        {"higher only", {0, 0, 1920, 540}, 1280, 768, 5000, -300, {1920 - 1280, -114}},
         {"only bottom set", {0, 0, 0, 800}, 640, 480, -40, 900, {-640, 320}},
     };
     for (const Case& c : cases) {
