@@ -268,7 +268,13 @@ void Tutorial::finish() {
     guide = nullptr;
     guideCampId = 0;
     if (game->townState) game->townState->enterTown(-2);
-    if (game->world) game->world->clear(true);
+    if (WorldInstance* world = game->world) {
+        world->clear(true);
+        // The island was one sector wide; the sea, its edges, its towns and the world map go by
+        // the size the real world is made at.
+        const GenerationArguments& made = world->generationArguments;
+        if (made.width > 0 && made.height > 0) world->setWorldSize(made.width, made.height);
+    }
     if (game->gui) game->gui->doScreenTransition(0, 0.0f, 0, 0.5f, 0.5f);
     if (game->viewport) game->viewport->userControllable = true;
 }

@@ -198,6 +198,20 @@ TEST_F(TutorialIntroduction, NoAndBackSpaceSendTheRestoredMemberToTownTwo) {
     }
 }
 
+// The island is one sector wide; once the tutorial ends the world is as wide as it is made,
+// or the sea would turn ships back at the island's edge and the towns would lie off the map.
+TEST_F(TutorialIntroduction, TheWorldTakesItsMadeSizeWhenTheTutorialEnds) {
+    g.world->generationArguments.width = 4096;
+    g.world->generationArguments.height = 4096;
+    startRun();
+    ASSERT_LT(g.world->width, 4096);
+    reachPrompt();
+    click(GUI_ID_NO);
+    ASSERT_TRUE(tutorial->hasStepFlag(TUTORIAL_FINISHED));
+    EXPECT_EQ(g.world->width, 4096);
+    EXPECT_EQ(g.world->height, 4096);
+}
+
 } // namespace
 
 namespace {
