@@ -22,6 +22,7 @@
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "towns/Overworld.h"
+#include "towns/Town.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
@@ -488,7 +489,14 @@ void WorldMap::drawIcons() {
             if (i < 3) drawOutlinedLabel(*canvas, font, translate(kTownKeys[i]), column, row);
         }
     }
-    if (savedState == STATE_OVERWORLD) {
+    const Town* town = game->townState;
+    WorldInstance* world = game->world;
+    if (savedState == STATE_TOWN && town && town->inTown() && world && town->townIndex < world->numberOfTowns) {
+        // In town the party stands in the town: its members and vessels keep the places they had
+        // on the map they left, which say nothing of where the party is now.
+        const int column = world->townX[town->townIndex] / z, row = world->townY[town->townIndex] / z;
+        if (insideIconArea(column, row)) drawIcon(*canvas, kIconMember, column, row);
+    } else if (savedState == STATE_OVERWORLD) {
         if (game->overworld)
             for (const SShipRepresentation& ship : game->overworld->ships) {
                 const int column = int(ship.x * 0.25f) / z, row = int(ship.y * 0.25f) / z;

@@ -22,6 +22,9 @@
 #include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Widget.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "towns/Town.h"
 #include "ui/GUI.h"
 #include "ui/WorldMap.h"
 
@@ -1040,6 +1043,37 @@ TEST_F(WorldMapTest, IconsShowTheTownsAndThePartyOrAtSeaTheFleet) {
     g.world->townX[0] = uint16_t(1000 - 40);
     const sf::Image culled = shot();
     EXPECT_EQ(pixel(culled, 960, 1000), sf::Color::Black);
+    map->drawTarget = nullptr;
+}
+
+// Opened from a town, the map shows the party in that town: the place a member had on the map
+// it left (the tutorial's island, a coast long sailed from) shows no one.
+TEST_F(WorldMapTest, FromATownThePartyIsShownInTheTown) {
+    setScreen(640, 480, 1);
+    setWorld(4096);
+    addWhiteWorldMapSprites(g);
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(640, 480));
+    map->drawTarget = &canvas;
+    map->centerOn(1000, 1000);
+    g.world->numberOfTowns = 3;
+    for (int t = 0; t < 3; ++t) {
+        g.world->townX[t] = uint16_t(1000 + 10 * t);
+        g.world->townY[t] = 1000;
+    }
+    g.townState->townIndex = 1;
+    Player* member = nullptr;
+    captureStdout([&] { member = g.party->addMember(0); });
+    member->setPosition(990.0f * 32 + 16, 1000.0f * 32 + 16);
+    canvas.clear(sf::Color::Black);
+    map->savedState = STATE_TOWN;
+    map->drawIcons();
+    canvas.display();
+    const sf::Image image = canvas.getTexture().copyToImage();
+    const sf::Vector2f left = map->cellCentre(990, 1000);
+    EXPECT_EQ(image.getPixel(unsigned(left.x), unsigned(left.y)), sf::Color::Black);
+    const sf::Vector2f here = map->cellCentre(1010, 1000);
+    EXPECT_EQ(image.getPixel(unsigned(here.x), unsigned(here.y)), sf::Color::White);
     map->drawTarget = nullptr;
 }
 
