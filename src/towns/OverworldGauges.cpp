@@ -24,6 +24,7 @@ namespace game {
 namespace {
 
 constexpr int kGaugeLabelFont = 5;
+constexpr int kLowerGaugeY = 63; // unscaled: under the lower labels at 54, inside the gauges' frame
 constexpr int kGaugeFoodCategory = 0x40;
 constexpr int kGaugeDrinkCategory = 0x80;
 
@@ -100,11 +101,13 @@ void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
         double initial;
         int colour;
     };
+    // Each bar stands under its own label: the upper pair under "Food" and "Water", the lower
+    // pair under "Crew health" and "Morale", whose letters end 9 units below their tops.
     const Gauge gauges[4] = {
         {&foodGauge, C - 142 * s, 46 * s, 65.0, 1},
         {&waterGauge, C, 46 * s, 45.0, 2},
-        {&crewHealthGauge, C - 142 * s, 51 * s, 90.0, 1},
-        {&moraleGauge, C, 51 * s, 85.0, 2},
+        {&crewHealthGauge, C - 142 * s, kLowerGaugeY * s, 90.0, 1},
+        {&moraleGauge, C, kLowerGaugeY * s, 85.0, 2},
     };
     for (const Gauge& gauge : gauges) {
         gui::ValueBar* bar = gui->createValueBar(gauge.x, gauge.y, 143 * s);

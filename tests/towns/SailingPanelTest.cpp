@@ -116,8 +116,8 @@ TEST_P(SailingPanelScales, EveryPieceStandsAtItsPlace) {
     };
     const Gauge gauges[] = {{sea.foodGauge, C - 142 * s, 46 * s, 65.0, 1},
                             {sea.waterGauge, C, 46 * s, 45.0, 2},
-                            {sea.crewHealthGauge, C - 142 * s, 51 * s, 90.0, 1},
-                            {sea.moraleGauge, C, 51 * s, 85.0, 2}};
+                            {sea.crewHealthGauge, C - 142 * s, 63 * s, 90.0, 1},
+                            {sea.moraleGauge, C, 63 * s, 85.0, 2}};
     for (const Gauge& gauge : gauges) {
         ASSERT_NE(gauge.bar, nullptr);
         EXPECT_EQ(gauge.bar->getAbsolutePosition(), sf::Vector2i(gauge.x, gauge.y));
@@ -148,6 +148,37 @@ TEST_P(SailingPanelScales, EveryPieceStandsAtItsPlace) {
         EXPECT_EQ(top, layout.fill.top);
         EXPECT_EQ(right + 1, layout.fill.left + layout.fill.width);
         EXPECT_EQ(bottom + 1, layout.fill.top + layout.fill.height);
+    }
+}
+
+// A player reads a bar by the label above it: in its half of the panel the nearest label whose
+// top stands above the bar's fill is the bar's own.
+TEST_P(SailingPanelScales, EachGaugeStandsUnderItsOwnLabel) {
+    const int s = GetParam();
+    setScaleFactor(s);
+    g.gui->screenSizeWithoutWindow = sf::Vector2u(unsigned(640 * s), unsigned(480 * s));
+    sea.enter(OVERWORLD_ENTER_LOADED, -1);
+    const int C = int(g.gui->getScreenSize().x) / 2;
+    const std::pair<gui::ValueBar*, const char*> gauges[] = {{sea.foodGauge, "Food"},
+                                                              {sea.crewHealthGauge, "Crew health"},
+                                                              {sea.waterGauge, "Water"},
+                                                              {sea.moraleGauge, "Morale"}};
+    for (const auto& [bar, own] : gauges) {
+        ASSERT_NE(bar, nullptr) << own;
+        const bool leftHalf = bar->getAbsolutePosition().x < C;
+        const int fillTop = gui::flatBarLayout(bar->getAbsolutePosition().x, bar->getAbsolutePosition().y, bar->width,
+                                               1.0, s).fill.top;
+        std::string nearest;
+        int nearestTop = INT_MIN;
+        for (const char* label : {"Food", "Crew health", "Water", "Morale"}) {
+            const std::vector<gui::Text*> found = textsSaying(label);
+            ASSERT_EQ(found.size(), 1u) << label;
+            const sf::Vector2i at = found[0]->getAbsolutePosition();
+            if ((at.x < C) != leftHalf || at.y >= fillTop || at.y <= nearestTop) continue;
+            nearest = label;
+            nearestTop = at.y;
+        }
+        EXPECT_EQ(nearest, own) << "the bar of " << own << " at scale " << s;
     }
 }
 
