@@ -27,6 +27,7 @@ namespace {
 constexpr int kCreationWindow = GUI_ID_CHARACTER_WINDOW;
 constexpr int kCreationWidth = 181;
 constexpr int kCreationHeight = 260;
+constexpr int kSkillSlotWidth = 80; // unscaled: from a column's left to the next column or the frame
 constexpr int kCreationPointsTotal = 17;
 constexpr uint8_t kAttributeMinimums[5] = {1, 2, 2, 1, 2};
 constexpr int kNameBytes = 32;
@@ -169,7 +170,9 @@ void Town::showCharacterWindow(int) {
     for (int slot = 0; slot < 10; ++slot) {
         const int left = (slot < 5 ? 10 : 93) * s;
         const int top = (195 + 10 * (slot % 5)) * s;
-        add(bound(gui.createStyledText(3, 0, sf::IntRect(left, top, 55 * s, 10 * s), "", 9012 + slot, 0)));
+        // As wide as the column, so that the prompt "Assign a skill" is read whole; the remove
+        // button, shown only beside a learned skill, stands inside that width.
+        add(bound(gui.createStyledText(3, 0, sf::IntRect(left, top, kSkillSlotWidth * s, 10 * s), "", 9012 + slot, 0)));
         add(gui.createImageButton(spriteOf(game, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
                                   9022 + slot));
     }

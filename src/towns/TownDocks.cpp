@@ -77,7 +77,7 @@ constexpr int kRowHeight = 10;
 constexpr int kCrewRows = 5, kGoodsRows = 6;
 constexpr int kLeftListX = 8, kRightListX = 150, kListWidth = 110;
 constexpr int kCrewListY = 60, kGoodsListY = 145;
-constexpr int kPictureRows = 34;
+constexpr int kPictureTop = 19, kPictureRows = 27; // unscaled: under the title bar, over the crew's
 constexpr int kStackingCategories = ITEM_FLAG_FOOD | ITEM_FLAG_DRINK;
 constexpr int kCargoWidth = 220, kCargoHeight = 74;
 
@@ -176,14 +176,19 @@ void Town::showDocksWindow() {
                         int align = gui::TEXT_ALIGN_LEFT) {
             return add(g.createStyledText(colour, font, sf::IntRect(x * s, y * s, w * s, h * s), value, id, align), group);
         };
-        // The ship: its pictures (their upper part), name, and two rows of two values.
-        for (const auto& [sprite, px, py] : {std::tuple{kShipBackground, 10, 14}, std::tuple{kShipSilhouette, 12, 16},
-                                              std::tuple{kPartyForeground, 17, 14}}) {
+        // The ship: its pictures, name, and two rows of two values. The pictures fill the band
+        // between the window's title bar and the crew's, each showing its lower rows (the sea,
+        // the hull, the frame's foot): the whole pictures are taller than the band.
+        for (const auto& [sprite, px, py] : {std::tuple{kShipBackground, 10, kPictureTop},
+                                              std::tuple{kShipSilhouette, 12, kPictureTop + 2},
+                                              std::tuple{kPartyForeground, 17, kPictureTop}}) {
             gui::Image* picture = g.createImage(px * s, py * s, townSprite(game, sprite));
             // The pictures are anchored at their centre; the widget places their corner.
             picture->centerOrigin = true;
-            if (picture->sprite) {
-                picture->sourceRect = sf::IntRect(0, 0, picture->width / s, kPictureRows - (py - 14));
+            if (picture->sprite && picture->sprite->sprite) {
+                const int rows = kPictureRows - (py - kPictureTop);
+                const int pictureHeight = int(picture->sprite->sprite->getLocalBounds().height);
+                picture->sourceRect = sf::IntRect(0, std::max(pictureHeight - rows, 0), picture->width / s, rows);
                 picture->height = picture->sourceRect.height * s;
             }
             add(picture, DOCKS_LISTS);

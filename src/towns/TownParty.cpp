@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kPartyWidth = 276;
 constexpr int kPartyHeight = 224;
+constexpr int kSkillColumnWidth = 70; // unscaled: the skills' two columns stand 72 apart
 constexpr int kPartyMemberList = 9072;
 // Seven rows of 12 units from 120 end at 206, above the Done and Sack buttons at 211; more
 // members scroll.
@@ -111,7 +112,9 @@ void Town::showPartyWindow() {
     add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("skills_label")));
     for (int slot = 0; slot < 10; ++slot) {
         const int left = tbLeft + (slot < 5 ? 5 : 77) * s;
-        gui::Text* t = text(3, 0, sf::IntRect(left, tbTop + (13 + 10 * (slot % 5)) * s, textW, textH), "", 9012 + slot);
+        // A slot is as wide as its column, so that the free slots' count is read whole.
+        gui::Text* t =
+            text(3, 0, sf::IntRect(left, tbTop + (13 + 10 * (slot % 5)) * s, kSkillColumnWidth * s, textH), "", 9012 + slot);
         t->setIsEnabled(false);
     }
     gui.getRootWidget(kTownRoot)->addWidget(window);

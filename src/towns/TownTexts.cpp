@@ -138,9 +138,9 @@ void Town::updateText(gui::Text* text) {
     if (id == hash("townNameLabel") && inTown()) set(translate(TownKeys[townIndex]));
 }
 
-void Town::setTextCut(gui::Text& text, const std::string& value) const {
+void Town::setTextCut(gui::Text& text, const std::string& value, int room) const {
     const gui::BitmapFont* font = game && game->fonts ? game->fonts->getFont(text.fontIndex) : nullptr;
-    text.setText(font ? font->cutToWidth(value, text.width) : value, 0);
+    text.setText(font ? font->cutToWidth(value, room < 0 ? text.width : std::min(room, text.width)) : value, 0);
 }
 
 void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params, int slot) {
@@ -158,7 +158,10 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
     }
     const uint8_t skill = params->learnedSkills[slot];
     if (skill != 0) {
-        setTextCut(text, skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string());
+        // The slot's text is as wide as its column; a skill's name keeps clear of its remove
+        // button, which stands inside that width.
+        const int room = removeButton ? removeButton->x - text.x - scaleFactor() : -1;
+        setTextCut(text, skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string(), room);
         text.colorIndex = 3;
         text.setIsEnabled(false);
         showRemove(true);

@@ -4,6 +4,7 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <queue>
 #include <set>
 #include <string>
@@ -194,4 +195,31 @@ TEST(AboutTitle, ItsInkStaysBelowTheWindowsTitleBar) {
             }
     ASSERT_GE(firstInk, 0);
     EXPECT_GT(top + firstInk, titleBarBottom + 1) << "a line of the window between the bar and the name";
+}
+
+// The sailing panel's speed figure and its unit stand in the rectangles (C - 106, V/2 + 113,
+// 20, 10) and (C - 104, V/2 + 120, 20, 10), and the porthole's overlay picture is centred at
+// (C, V/2 + 24): the dial drawn into the picture round the readout has its middle there, so
+// the figure sits inside it and not on its rim.
+TEST(SpeedDial, SurroundsTheSpeedReadout) {
+    sf::Image img = load("overworld/overworld_overlay.png");
+    ASSERT_EQ(img.getSize(), sf::Vector2u(256, 256));
+    // The readout's box in the picture's pixels.
+    const double left = 128 - 106, right = 128 - 104 + 20, top = 128 - 24 + 113, bottom = 128 - 24 + 120 + 10;
+    // The dial's rim: the dark grey pixels in the picture's lower left corner.
+    int x0 = 256, x1 = -1, y0 = 256, y1 = -1;
+    for (unsigned y = 160; y < 256; ++y)
+        for (unsigned x = 0; x < 96; ++x)
+            if (img.getPixel(x, y) == sf::Color(64, 64, 64)) {
+                x0 = std::min(x0, int(x));
+                x1 = std::max(x1, int(x));
+                y0 = std::min(y0, int(y));
+                y1 = std::max(y1, int(y));
+            }
+    ASSERT_GE(x1, 0) << "no dial";
+    EXPECT_NEAR((x0 + x1 + 1) / 2.0, (left + right) / 2.0, 1.5) << "the dial's middle across";
+    EXPECT_NEAR((y0 + y1 + 1) / 2.0, (top + bottom) / 2.0, 1.5) << "the dial's middle down";
+    // The readout's letters keep inside the rim.
+    EXPECT_LT(x0, left + 2);
+    EXPECT_GT(x1, right - 4);
 }

@@ -179,7 +179,8 @@ TEST_F(StartFire, NothingHappensWithoutASelectedMember) {
 }
 
 // The window at the bottom third of the screen with the sticks preselected, its two buttons
-// side by side below the list, each 0.394 of the width cut to whole scale steps.
+// side by side below the list and inside the frame, each 0.394 of the width cut to whole scale
+// steps.
 TEST_F(StartFire, TheWindowOffersTheTwoWaysWithTheSticksSelected) {
     campWithWood(2.0);
     testsupport::captureStdout([&] { game->logic->startFire(); });
@@ -217,10 +218,15 @@ TEST_F(StartFire, TheWindowOffersTheTwoWaysWithTheSticksSelected) {
     EXPECT_EQ(cancel->id, hash("clsFireWnd"));
     EXPECT_EQ(choose->id, 156);
     const int b = 173 - 173 % s; // 0.394 x 440, whole, in whole scale steps
-    EXPECT_EQ(sf::IntRect(cancel->x, cancel->y, cancel->width, cancel->height),
-              sf::IntRect(220 - 2 * s - b, 160 - 13 * s, b, 18 * s));
-    EXPECT_EQ(sf::IntRect(choose->x, choose->y, choose->width, choose->height),
-              sf::IntRect(220 + 2 * s, 160 - 13 * s, b, 18 * s));
+    EXPECT_EQ(sf::IntRect(cancel->x, cancel->width, cancel->height, 0), sf::IntRect(220 - 2 * s - b, b, 18 * s, 0));
+    EXPECT_EQ(sf::IntRect(choose->x, choose->width, choose->height, 0), sf::IntRect(220 + 2 * s, b, 18 * s, 0));
+    // Both stand on one row inside the frame, under the list: nothing of them hangs below the
+    // window over what lies beneath it.
+    for (const gui::Widget* button : {cancel, choose}) {
+        EXPECT_EQ(button->y, cancel->y);
+        EXPECT_GE(button->y, list->y + list->height) << button->id;
+        EXPECT_LE(button->y + button->height, window->height - s) << button->id;
+    }
 }
 
 TEST_F(StartFire, TheChoiceStartsTheGameOnlyForTheSticksAndClosesTheWindow) {

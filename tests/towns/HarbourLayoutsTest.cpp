@@ -21,6 +21,7 @@
 #include "gui/PlaceReport.h"
 #include "gui/Table.h"
 #include "gui/Text.h"
+#include "gui/TitleBar.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
@@ -186,6 +187,23 @@ TEST_P(HarbourLayouts, DocksAndCargoWindows) {
     testsupport::captureStdout([&] { ship->inventory.addItem(createInventoryItem(27, 0, 0, 999, 100)); });
     quietly([&] { town->updateDocksWindow(); });
     expectFits(window("harbourWnd"));
+    // The ship's pictures stand in the band between the window's title bar and the crew's,
+    // covering neither.
+    auto* docks = static_cast<gui::Window*>(window("harbourWnd"));
+    ASSERT_NE(docks->titleBar, nullptr);
+    const gui::Widget* crewBar = nullptr;
+    for (const gui::Widget* child : docks->children)
+        if (child->type == gui::WIDGET_TITLE_BAR && child != docks->titleBar && !crewBar) crewBar = child;
+    int pictures = 0;
+    for (const gui::Widget* child : docks->children) {
+        if (child->type != gui::WIDGET_IMAGE || !child->visible) continue;
+        ++pictures;
+        const sf::IntRect r = rectOf(child);
+        EXPECT_GE(r.top, rectOf(docks->titleBar).top + rectOf(docks->titleBar).height) << "a picture over the title";
+        ASSERT_NE(crewBar, nullptr);
+        EXPECT_LE(r.top + r.height, rectOf(crewBar).top) << "a picture under the crew's title bar";
+    }
+    EXPECT_EQ(pictures, 3);
     auto* supplies = dynamic_cast<gui::List*>(window("harbourWnd")->getWidgetWithID(9047, false));
     ASSERT_NE(supplies, nullptr);
     supplies->selectRow(1);

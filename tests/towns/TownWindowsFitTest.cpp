@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "TownShopsFixture.h"
-#include "app/states/MainMenu.h"
+#include "app/core/SharedTables.h"
 #include "app/core/media/SpriteManager.h"
+#include "app/core/text/CheckedFormat.h"
+#include "app/states/MainMenu.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/Table.h"
+#include "gui/Text.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
@@ -186,6 +189,58 @@ TEST_P(TownWindowsFit, CharacterCreationWithEverySkill) {
         gui->scheduleForDeletion(window);
         frame();
     }
+}
+
+// A member with three skill slots and one skill: the character window offers its next slot
+// with the whole prompt, the party window counts the free slots in words read whole, and a
+// learned skill's name keeps clear of its remove button.
+TEST_P(TownWindowsFit, TheSkillSlotPromptsAreReadWhole) {
+    if (GetParam() == 4) gui->screenSizeWithoutWindow = sf::Vector2u(2880, 1620);
+    g.party->addMember(0);
+    g.party->addMember(0);
+    g.party->selectMember(1, false);
+    SPlayerParameters& params = *g.party->getSelectedPlayer()->params;
+    params.skillSlots = 3;
+    params.clearSkills();
+    params.learnedSkills[0] = 7;
+
+    town->showCharacterWindow(0);
+    gui::Widget* creation = gui->getRootWidget(-1)->getWidgetWithID(9001, false);
+    ASSERT_NE(creation, nullptr);
+    frame();
+    // The bound texts take their words as they are drawn.
+    const auto shown = [](gui::Text* text) {
+        if (text->textSource) text->textSource->updateText(text);
+        return text->getText();
+    };
+    auto* prompt = dynamic_cast<gui::Text*>(creation->getWidgetWithID(9013, false));
+    ASSERT_NE(prompt, nullptr);
+    shown(prompt);
+    EXPECT_EQ(prompt->getText(), translate("assign_skill_label"));
+    expectFits(creation);
+    auto* skill = dynamic_cast<gui::Text*>(creation->getWidgetWithID(9012, false));
+    const gui::Widget* remove = creation->getWidgetWithID(9022, false);
+    ASSERT_NE(skill, nullptr);
+    ASSERT_NE(remove, nullptr);
+    shown(skill);
+    EXPECT_TRUE(remove->visible);
+    for (size_t id = 1; id < SKILL_KEY_COUNT; ++id) {
+        params.learnedSkills[0] = uint8_t(id);
+        shown(skill);
+        EXPECT_LE(skill->x + skill->getTextSize().x, remove->x) << skill->getText() << " runs under its remove button";
+    }
+    params.learnedSkills[0] = 7;
+    gui->scheduleForDeletion(creation);
+    frame();
+
+    town->showPartyWindow();
+    gui::Widget* party = townWindow("tavernWnd");
+    ASSERT_NE(party, nullptr);
+    frame();
+    auto* free = dynamic_cast<gui::Text*>(party->getWidgetWithID(9013, false));
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(shown(free), formatTranslated("format_skill_slots_available", "d", 2));
+    expectFits(party);
 }
 
 // Each of the five looks shows the first 16 x 16 frame of its member sheet (144 x 16, nine

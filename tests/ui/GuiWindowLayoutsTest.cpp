@@ -205,6 +205,25 @@ TEST_P(GuiWindowLayoutsTest, SaveAndNewSaveWindows) {
     input->setText(kLongSave, 0);
     expectTextFits(input, 2 * s);
     expectFits(newSave);
+
+    // A typed name begins clear of the box's border: drawn alone, its first letter stands two
+    // units or more inside the box's left edge.
+    input->setText("Wreck", 0);
+    const sf::IntRect box = screenRectOf(input);
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(unsigned(box.left + box.width + 8), unsigned(box.top + box.height + 8)));
+    canvas.clear(sf::Color::Magenta);
+    input->draw(canvas, 0.0f);
+    canvas.display();
+    const sf::Image picture = canvas.getTexture().copyToImage();
+    ASSERT_NE(g.spriteManager, nullptr);
+    const sf::Color letters = g.spriteManager->paletteColor(input->colorIndex);
+    int first = -1;
+    for (int x = box.left; x < box.left + box.width && first < 0; ++x)
+        for (int y = box.top + 2 * s; y < box.top + box.height - 2 * s && first < 0; ++y)
+            if (picture.getPixel(unsigned(x), unsigned(y)) == letters) first = x;
+    ASSERT_GE(first, 0) << "the name was not drawn";
+    EXPECT_GE(first - box.left, 2 * s) << "the first letter touches the border";
 }
 
 TEST_P(GuiWindowLayoutsTest, AddSkillWindowWithEverySkillDescribed) {

@@ -136,8 +136,11 @@ void makeSailing(Output& out) {
     ov.text(125, 239, "S", WHITE);
     ov.text(239, 125, "E", WHITE);
     ov.text(11, 125, "W", WHITE);
-    fillEllipse(ov, 22, 220, 15, 15, BLACK);
-    ring(ov, 22, 220, 14, 15.5, DARK);
+    // The dial is centred on the speed figure and its unit, which stand 96 units left of the
+    // porthole's centre and 121 below the middle of the view (the picture's centre sits 24
+    // below it), and is small enough to keep off the journal button in an 800 x 720 window.
+    fillEllipse(ov, 32, 225, 12, 12, BLACK);
+    ring(ov, 32, 225, 11, 12.5, DARK);
     out.write(ov, "overworld/overworld_overlay.png", "overworld");
 
     // Heading arrow (origin (0, 114)) and the wind marks on the rim (origin (0, 126)).

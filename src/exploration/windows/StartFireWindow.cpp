@@ -41,6 +41,7 @@ constexpr double kEnergySavedPerStamina = 0.05;
 // The two buttons share this part of the window's width, cut to whole scale steps.
 constexpr double kButtonShare = 0.394;
 constexpr int kListRows = 3;
+constexpr int kButtonRise = 20; // unscaled: 18 high, 2 above the window's lower edge
 constexpr int kListStyle = 1;
 constexpr int32_t kListTextColour = 3;
 constexpr int32_t kListSelectionColour = 1;
@@ -97,13 +98,16 @@ void StartFireWindow::startFire(Logic& logic) {
     const int W = window->width, H = window->height;
     int b = static_cast<int>(kButtonShare * W);
     b -= b % s;
+    // The buttons rest inside the lower edge: the window stands low on the screen, and buttons
+    // hanging out of it would cover the experience row beneath.
+    const int buttonY = H - kButtonRise * s;
 
     gui::Button* cancel = gui->createButton(translate("cancel_button"),
-                                            sf::IntRect(W / 2 - 2 * s - b, H - 13 * s, b, 18 * s), cancelId(),
+                                            sf::IntRect(W / 2 - 2 * s - b, buttonY, b, 18 * s), cancelId(),
                                             FONT_BOLD1_B);
     gui->addBinding(BINDING_CLOSE, window, cancelId());
     gui::Button* choose = gui->createButton(translate("choose_button"),
-                                            sf::IntRect(W / 2 + 2 * s, H - 13 * s, b, 18 * s), kChooseId, FONT_BOLD1_B);
+                                            sf::IntRect(W / 2 + 2 * s, buttonY, b, 18 * s), kChooseId, FONT_BOLD1_B);
     gui->addBinding(BINDING_CONFIRM, choose, kChooseId);
 
     gui::List* list = gui->createList(7 * s, 19 * s, W - 14 * s, kListRows, nullptr, kListStyle);

@@ -1,7 +1,8 @@
 """The frost camp save (winter; the selected member, who does not know firemaking, inside a
 campsite with its fire out, wood and a tent in its storage): the action bar's "Camp details"
 opens the campsite's view, whose bar offers to start the fire; "Start fire" opens the
-start-fire window low on the screen with the sticks selected; Choose takes them and the
+start-fire window low on the screen with the sticks selected, its Cancel and Choose inside
+its frame where the game reports them; Choose takes them and the
 fire-lighting game opens over the view; Space twirls the drill until the tinder catches, the
 game ends and the campsite's fire flickers in its view.
     island_frost_camp.py SCALE GAME XCLOSE DATA SAVE"""
@@ -53,9 +54,10 @@ with e2elib.Run("island frost camp scale %d" % s, hide=r"^\((SpriteManager|Sound
     window = (fx, fy, fw, fh)
     before = run.grab("before_fire")
     opened = run.lines(r"^Start fire: the option window opened$")
+    since = run.mark()
     click_bar_row(3)
     run.wait_more(r"^Start fire: the option window opened$", opened, "Start fire opened no window")
-    # What changed there is the window, its shadow and its buttons resting on its lower edge.
+    # What changed there is the window and its shadow; its buttons stand inside it.
     around = (fx - 40 * s, fy - 40 * s, fw + 80 * s, fh + 80 * s)
 
     def placed(shot):
@@ -64,9 +66,21 @@ with e2elib.Run("island frost camp scale %d" % s, hide=r"^\((SpriteManager|Sound
                 fw <= box[2] <= fw + 4 * s and fh <= box[3] <= fh + 6 * s) or "what changed there: %s" % (box,)
     run.wait_shot("the start-fire window is not at %s" % (window,), placed, "fire_window")
     chosen = run.grab("fire_window_open")
-    # Choose: the right one of the two buttons below the list, each 0.394 of the width.
-    b = int(0.394 * fw) // s * s
-    run.click(fx + fw // 2 + 2 * s + b // 2, fy + fh - 13 * s + 9 * s)
+    # The window and its two buttons where the game reports them: both buttons lie inside the
+    # window's frame, side by side, and none hangs below it over the experience row.
+    frame = run.wait_place("the start-fire window's place was not reported", kind="window",
+                           text=r"(?i)how will you light the fire\?", since=since)
+    if frame != window:
+        run.fail("the start-fire window is reported at %s, not at %s" % (frame, window))
+    buttons = {}
+    for name, ident in (("Cancel", "clsFireWnd"), ("Choose", 156)):
+        bx, by, bw, bh = buttons[name] = run.wait_place("the %s button was not reported" % name, kind="button",
+                                                        ident=ident, since=since)
+        if bx < fx or by < fy or bx + bw > fx + fw or by + bh > fy + fh:
+            run.fail("the %s button %s leaves the window's frame %s" % (name, buttons[name], frame))
+    if buttons["Cancel"][0] + buttons["Cancel"][2] > buttons["Choose"][0]:
+        run.fail("Cancel %s and Choose %s overlap" % (buttons["Cancel"], buttons["Choose"]))
+    run.click_place("the Choose button was not reported", kind="button", ident=156, since=since)
     run.park()
     run.wait_line(r"^Start fire: option sticks chosen$", "Choose did not choose the sticks")
     run.wait_line(r"^MinigameFire: started", "the fire-lighting game did not start")
