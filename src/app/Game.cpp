@@ -229,14 +229,12 @@ void Game::init() {
         sf::Texture first;
         first.create(1, 1);
     }
-    // The sprite and sound files decode on every core while the window opens and the subsystems are made.
+    // The sprite files decode on every core while the window opens and the subsystems are made.
+    // The title shows none of the sound banks: they decode once its first frame is out.
     delete imagePrefetch;
     imagePrefetch = new ImagePrefetch();
-    // The sound banks' files decode in the same job list, through the device the sound
-    // manager is then given, so that their voices are its own kind.
     std::unique_ptr<AudioDevice> audio = createSfmlAudioDevice();
-    imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")), SoundManager::bankLoadFiles(),
-                         audio.get(), true);
+    imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")), {}, audio.get(), true);
 
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     desktopWidth = desktop.width;
@@ -372,15 +370,12 @@ void Game::createLuaState() {
 }
 
 void Game::loadResources() {
-    // Off the main thread, which meanwhile only draws the loading picture. The sounds (decoded
-    // ahead with the pictures when the game started them, or here) fill their banks and open
-    // the music on a thread of their own beside the sprite pass: the two share nothing but
-    // settings that nobody writes while loading.
-    if (imagePrefetch) {
-        spriteManager->adoptImages(imagePrefetch->take());
-        soundManager->adoptSounds(imagePrefetch->takeSounds());
-    }
-    sf::Thread sounds(&SoundManager::load, soundManager);
+    // Off the main thread, which meanwhile only draws the loading picture. The music opens on a
+    // thread of its own beside the sprite pass: the two share nothing but settings that nobody
+    // writes while loading. The sound banks are left for the frames after the loading screen.
+    if (imagePrefetch) spriteManager->adoptImages(imagePrefetch->take());
+    soundManager->loadBanksLater();
+    sf::Thread sounds(&SoundManager::loadStreams, soundManager);
     sounds.launch();
     spriteManager->loadAll(false);
     if (fonts) fonts->reloadFonts();

@@ -196,18 +196,27 @@ std::vector<std::string> SoundManager::bankLoadFiles() {
 
 void SoundManager::adoptSounds(std::vector<std::unique_ptr<game::SoundVoice>> voices) { adopted = std::move(voices); }
 
-void SoundManager::load() {
-    // Every sound file is decoded on every core first (or was decoded ahead); the banks are
-    // then filled in their order, each slot exactly as loading the files one by one fills it.
-    struct Pending {
-        int bank;
-        const SoundFileEntry* entry;
-    };
-    std::vector<Pending> pending;
+namespace {
+
+// The banks' files in the order their slots are filled.
+struct PendingSound {
+    int bank;
+    const SoundFileEntry* entry;
+};
+
+std::vector<PendingSound> pendingBankSounds() {
+    std::vector<PendingSound> pending;
     for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
         for (const SoundFileEntry& entry : soundBankFiles(bank)) pending.push_back({bank, &entry});
-    std::vector<std::unique_ptr<game::SoundVoice>> voices = std::move(adopted);
-    adopted.clear();
+    return pending;
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<game::SoundVoice>>
+SoundManager::decodeBanks(std::vector<std::unique_ptr<game::SoundVoice>> voices) const {
+    // Every sound file is decoded on every core (unless it was decoded ahead).
+    const std::vector<PendingSound> pending = pendingBankSounds();
     bool ahead = voices.size() == pending.size();
     for (const auto& voice : voices) ahead = ahead && voice;
     if (!ahead) {
@@ -217,8 +226,55 @@ void SoundManager::load() {
             voices[i] = device->loadSound(game::resourcePath() + pending[i].entry->file);
         });
     }
-    for (size_t i = 0; i < pending.size(); ++i)
+    return voices;
+}
+
+void SoundManager::placeBanks(std::vector<std::unique_ptr<game::SoundVoice>> voices) {
+    // The banks are filled in their order, each slot exactly as loading the files one by one
+    // fills it.
+    const std::vector<PendingSound> pending = pendingBankSounds();
+    for (size_t i = 0; i < pending.size() && i < voices.size(); ++i)
         placeSound(pending[i].bank, pending[i].entry->file, pending[i].entry->volume, std::move(voices[i]));
+}
+
+std::vector<std::unique_ptr<game::SoundVoice>> SoundManager::takeAdopted() {
+    std::vector<std::unique_ptr<game::SoundVoice>> ahead = std::move(adopted);
+    adopted.clear();
+    return ahead;
+}
+
+void SoundManager::load() {
+    placeBanks(decodeBanks(takeAdopted()));
+    loadStreams();
+}
+
+void SoundManager::loadBanksLater() { banksLater = true; }
+
+void SoundManager::continueLoadingBanks() {
+    if (!banksLater) return;
+    if (!bankDecoder.joinable()) {
+        bankDecoder = std::thread([this, ahead = takeAdopted()]() mutable {
+            decodedBankVoices = decodeBanks(std::move(ahead));
+            banksDecoded.store(true, std::memory_order_release);
+        });
+        return;
+    }
+    if (banksDecoded.load(std::memory_order_acquire)) waitForBanks();
+}
+
+void SoundManager::waitForBanks() {
+    if (!banksLater) return;
+    banksLater = false;
+    if (bankDecoder.joinable()) {
+        bankDecoder.join();
+    } else {
+        decodedBankVoices = decodeBanks(takeAdopted());
+    }
+    placeBanks(std::move(decodedBankVoices));
+    decodedBankVoices.clear();
+}
+
+void SoundManager::loadStreams() {
     // The music streams open on every core too (each reads its own file's headers); what
     // could not be opened is then said in stream order.
     const int musicCount = static_cast<int>(kMusicFiles.size());
@@ -302,6 +358,7 @@ void SoundManager::playIfEnabled(SoundSlot* slot) {
 }
 
 SoundSlot* SoundManager::slotAt(int number, int bank, bool report) {
+    waitForBanks();
     if (bank < 0 || bank >= kBankCount || number < 0 || number >= loadedCounts[bank]) {
         if (report) std::printf("(SoundManager) no sound %d in bank %d\n", number, bank);
         return nullptr;
@@ -319,7 +376,8 @@ void SoundManager::playSound(int number, int bank, float volume) {
 
 SoundSlot* SoundManager::getSound(int number, int bank) { return slotAt(number, bank, true); }
 
-int SoundManager::getLoadedCount(int bank) const {
+int SoundManager::getLoadedCount(int bank) {
+    waitForBanks();
     return bank >= 0 && bank < kBankCount ? loadedCounts[bank] : 0;
 }
 
@@ -557,6 +615,7 @@ void SoundManager::updateAmbience(float dt, int season, int state) {
 }
 
 void SoundManager::releaseSounds() {
+    waitForBanks();
     for (int bank = 0; bank < kBankCount; ++bank)
         for (int number = 0; number < kBankSize; ++number) {
             game::unregisterScriptObject(&slots[bank][number], game::ScriptObjectKind::Sound);
