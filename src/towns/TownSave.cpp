@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/Game.h"
 #include "towns/Town.h"
@@ -14,6 +15,16 @@ namespace {
 
 // Candidates for hire index a block of 16 seeds, but a town never deals more than 8.
 constexpr int kMostHires = 8;
+// A merchant's stock is a count of goods (99999 the unlimited one): never negative, and far
+// enough below the int range that what a sale adds cannot overflow it.
+constexpr int32_t kMostStock = 1000000000;
+
+// What is wrong with a price or a fare read, or null: it is gold, a number never below 0.
+const char* goldProblem(double value) {
+    if (!std::isfinite(value)) return "is not a number";
+    if (value < 0.0) return "is below zero";
+    return nullptr;
+}
 
 // Reads the registered values into a record of their own.
 class TownFieldsReader : public Serializable {
@@ -33,14 +44,17 @@ private:
     TownSavedFields& fields;
 };
 
-// What is wrong with the values read, or null when the town can use them.
-const char* checkFields(const TownSavedFields& fields) {
+// What is wrong with the values read, or empty when the town can use them.
+std::string checkFields(const TownSavedFields& fields) {
     if (fields.hireCount > kMostHires) return "more characters for hire than a town deals";
     if (fields.townIndex >= kTownCount && fields.townIndex != kOutsideTown) return "its town index names no town";
     for (const auto& row : fields.prices)
         for (double price : row)
-            if (!std::isfinite(price)) return "a price is not a number";
-    return nullptr;
+            if (const char* problem = goldProblem(price)) return std::string("a price ") + problem;
+    for (const auto& row : fields.stock)
+        for (int32_t count : row)
+            if (count < 0 || count > kMostStock) return "a stock is no count of goods";
+    return {};
 }
 
 // Moves the items of `from` into `to`, which is emptied first; the order, the stacks and the
@@ -106,8 +120,8 @@ bool Town::deserializeChecked(SaveStream& stream, int version) {
         std::printf("Town section: the file ends inside the town's values\n");
         return false;
     }
-    if (const char* problem = checkFields(read)) {
-        std::printf("Town section refused: %s\n", problem);
+    if (const std::string problem = checkFields(read); !problem.empty()) {
+        std::printf("Town section refused: %s\n", problem.c_str());
         return false;
     }
     const int count = read.departureCount;
@@ -123,6 +137,11 @@ bool Town::deserializeChecked(SaveStream& stream, int version) {
             std::printf("Town section refused: departure %d leads to town %d\n", i, departure.destination);
             return false;
         }
+        for (double fare : {departure.farePerMember, departure.cargoFare})
+            if (const char* problem = goldProblem(fare)) {
+                std::printf("Town section refused: a fare of departure %d %s\n", i, problem);
+                return false;
+            }
     }
     Inventory readSupplies[4];
     for (int k = 0; k < 4; ++k) {
