@@ -18,6 +18,7 @@
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "story/Quests.h"
@@ -176,6 +177,32 @@ bool readSectionFile(const std::string& folder, const char* fileName, int32_t ta
     return stream.good();
 }
 
+// Every vessel and campsite a member's record names is one the save holds, of that kind: a
+// member aboard a ship or inside a campsite that is not there could neither leave nor be shown.
+bool memberPlacesExist(const Party& party, const WorldInstance& world) {
+    for (size_t i = 0; i < party.members.size(); ++i) {
+        const Player* member = party.members[i];
+        if (!member || !member->params) continue;
+        const int32_t vessel = member->params->vesselID, camp = member->params->campID;
+        if (vessel != -1 && !party.findVesselById(vessel)) {
+            std::printf("Party section refused: member %zu is aboard vessel %d, which the party does not own\n", i,
+                        int(vessel));
+            return false;
+        }
+        const bool campThere = camp == -1 || std::any_of(world.staticObjects.begin(), world.staticObjects.end(),
+                                                         [camp](const MapObject* object) {
+                                                             return object && object->id == camp &&
+                                                                    object->kind == OBJECT_CAMP;
+                                                         });
+        if (!campThere) {
+            std::printf("Party section refused: member %zu is inside campsite %d, which the world does not hold\n", i,
+                        int(camp));
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Every object one read of a save fills. A load reads the save twice: first into blank objects
@@ -197,6 +224,9 @@ struct SaveReadTargets {
     // Called once the game object's own fields have been read and found sound, before any
     // section: the load applies them here.
     std::function<void(const SavedGameRecord&)> recordRead;
+    // Whether the sector images and tile records are read whole too (the check does; the load
+    // that follows it streams them).
+    bool checkSectorFiles = false;
 };
 
 void Game::deserialize(SaveStream& stream, int version) {
@@ -334,6 +364,21 @@ bool Game::readSaveFolder(const std::string& folder, SaveReadTargets& targets, s
             return false;
         }
     }
+
+    // What one section names stands in another, of the right kind.
+    if (targets.record.state == STATE_OVERWORLD && !targets.overworld->fleetIsWhole(targets.party->vessels)) {
+        damaged = "overworld.sav";
+        return false;
+    }
+    if (!memberPlacesExist(*targets.party, *targets.world)) {
+        damaged = "Party";
+        return false;
+    }
+    // The sector files are read by the streaming later on: the check reads them whole now.
+    if (targets.checkSectorFiles && !targets.world->savedSectorsAreWhole(folder, targets.record.state, version)) {
+        damaged = "sector";
+        return false;
+    }
     return true;
 }
 
@@ -366,6 +411,7 @@ bool Game::checkSaveFolder(const std::string& name, const std::string& folder) {
     VarStore blankVars(nullptr);
     Symbols blankSymbols(nullptr);
     SaveReadTargets blank;
+    blank.checkSectorFiles = true;
     blank.party = &blankParty;
     blank.town = &blankTown;
     blank.quests = &blankQuests;
@@ -439,6 +485,14 @@ bool Game::saveGame(const std::string& name) {
     // the earlier archive of that name stays as it was.
     if (!written) {
         std::printf("Game not saved: a section could not be written\n");
+        gui->showInfoMessage(kSaveFailedMessage, kSaveMessageDelay);
+        return false;
+    }
+    // A save that would not load as the world played is no save: a sector whose image could
+    // not be read stays as it was on disk, and the load would refuse it. The earlier archive
+    // stays.
+    if (!world->savedSectorsAreWhole(getScratchDir() + "/", state, SAVE_VERSION)) {
+        std::printf("Game not saved: its sector files would not load\n");
         gui->showInfoMessage(kSaveFailedMessage, kSaveMessageDelay);
         return false;
     }

@@ -131,8 +131,13 @@ bool Overworld::deserializeChecked(SaveStream& stream, int version) {
             ships.clear();
             return false;
         }
-        // A record of another kind is passed over without reading it.
-        if (tag != SERIALIZE_SHIP_REPRESENTATION) continue;
+        // A record of another kind has a length of its own: passing over its tag alone would
+        // read its fields as the next records and lose a ship the file announced.
+        if (tag != SERIALIZE_SHIP_REPRESENTATION) {
+            std::printf("Overworld section: ship record %d has the tag 0x%X of another record\n", i, unsigned(tag));
+            ships.clear();
+            return false;
+        }
         SShipRepresentation ship;
         ship.deserialize(stream, version);
         const char* problem = nullptr;
@@ -153,6 +158,31 @@ bool Overworld::deserializeChecked(SaveStream& stream, int version) {
             return false;
         }
         ships.push_back(ship);
+    }
+    if (stream.remaining() > 0) {
+        std::printf("Overworld section: %d bytes follow the last ship record\n", stream.remaining());
+        ships.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Overworld::fleetIsWhole(const std::vector<Ship*>& vessels) const {
+    // At sea the i-th ship is the party's i-th vessel: landing, calling at a town and the
+    // panel take them in that order. A ship past the vessels (left from an earlier fleet)
+    // stands for none.
+    if (ships.size() < vessels.size()) {
+        std::printf("Overworld section: %zu ships for a fleet of %zu vessels at sea\n", ships.size(), vessels.size());
+        return false;
+    }
+    for (size_t i = 0; i < ships.size(); ++i) {
+        const int32_t vessel = ships[i].vessel;
+        const bool ownPlace = i < vessels.size() ? vessel == int32_t(i)
+                                                 : vessel < 0 || vessel >= int32_t(vessels.size());
+        if (!ownPlace) {
+            std::printf("Overworld section: ship %zu stands for vessel %d at sea\n", i, int(vessel));
+            return false;
+        }
     }
     return true;
 }

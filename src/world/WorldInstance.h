@@ -200,12 +200,20 @@ public:
     // Saves every listed sector's image (no tile records) and clears SECTOR_IMAGE_CHANGED.
     // False when any write failed; an image its loader has not read yet is not written.
     bool saveSectorImages();
-    // Writes objs.sav: the static campsites and plain objects in list order. False on failure.
+    // Writes objs.sav: the static campsites and plain objects in list order, and counts them
+    // in staticObjectCount. False on failure.
     bool writeStaticObjects();
+    // staticObjectCount: the static objects objs.sav keeps (at most 65535).
+    void countStaticObjects();
     // Reads objs.sav into the static objects; reads meta.sav into the discovery points. False,
-    // with one line, when a file is there but damaged (a missing file holds nothing).
+    // with one line, when a file is there but damaged (a missing file holds nothing), or when
+    // objs.sav does not hold the staticObjectCount objects the world section counted.
     bool readStaticObjects();
     bool readMeta();
+    // Whether the sector files a game saved in `state` shows (at sea and on the island every
+    // sector of this world's size, in the tutorial its island) are in `folder` whole
+    // (savedSectorFilesAreWhole); one line for the first that is not.
+    bool savedSectorsAreWhole(const std::string& folder, int state, int version) const;
 
     // --- Tiles and discovery (WorldInstanceTiles.cpp).
 

@@ -17,7 +17,9 @@
 #include <sstream>
 
 #include "app/Game.h"
+#include "app/core/GameStateId.h"
 #include "app/core/persistence/CheckedFiles.h"
+#include "app/core/random/Parallel.h"
 #include "map/Camp.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
@@ -250,12 +252,27 @@ bool WorldInstance::saveSectorImages() {
     return saved;
 }
 
+namespace {
+
+// The static objects objs.sav keeps.
+bool filesKeepsStaticObject(const MapObject* object) {
+    return object && (object->kind == OBJECT_CAMP || object->kind == OBJECT_PLAIN);
+}
+
+} // namespace
+
+void WorldInstance::countStaticObjects() {
+    const size_t kept = size_t(std::count_if(staticObjects.begin(), staticObjects.end(), filesKeepsStaticObject));
+    staticObjectCount = uint16_t(std::min<size_t>(kept, UINT16_MAX));
+}
+
 bool WorldInstance::writeStaticObjects() {
     std::printf("writeStaticObjects %d\n", int(staticObjects.size()));
+    // The world section counts what the file holds; a reader checks the two against each other.
+    countStaticObjects();
     return filesWriteStream(scratchFolder, "objs.sav", [this](SaveStream& stream) {
         for (MapObject* object : staticObjects)
-            if (object && (object->kind == OBJECT_CAMP || object->kind == OBJECT_PLAIN))
-                object->serialize(stream, SAVE_VERSION);
+            if (filesKeepsStaticObject(object)) object->serialize(stream, SAVE_VERSION);
     });
 }
 
@@ -263,7 +280,14 @@ bool WorldInstance::writeStaticObjects() {
 
 bool WorldInstance::readStaticObjects() {
     std::fstream file(scratchFolder + "objs.sav", std::ios::in | std::ios::binary);
-    if (!file.is_open()) return true;
+    // The world section counts the objects objs.sav holds: a file missing or short of them
+    // would lose campsites with members inside (a full count stands for that many or more).
+    const auto countMatches = [this](int read) {
+        if (read == staticObjectCount || (staticObjectCount == UINT16_MAX && read >= UINT16_MAX)) return true;
+        std::printf("(World) objs.sav holds %d objects, the world section counts %d\n", read, int(staticObjectCount));
+        return false;
+    };
+    if (!file.is_open()) return countMatches(0);
     SaveStream stream = SaveStream::create(file);
     stream.seek(0);
     const int version = game ? game->saveVersion : SAVE_VERSION;
@@ -302,7 +326,7 @@ bool WorldInstance::readStaticObjects() {
         staticObjects.push_back(object);
         ++read;
     }
-    return true;
+    return countMatches(read);
 }
 
 bool WorldInstance::readMeta() {
@@ -332,10 +356,32 @@ bool WorldInstance::readMeta() {
     return good;
 }
 
+bool WorldInstance::savedSectorsAreWhole(const std::string& folder, int state, int version) const {
+    std::vector<std::string> names;
+    const bool tutorial = state == STATE_TUTORIAL;
+    if (tutorial) {
+        // The tutorial's island is its one sector; the world beside it may still be unmade.
+        names.push_back("tut_0_0");
+    } else if (state == STATE_EXPLORATION || state == STATE_OVERWORLD) {
+        // On the island and at sea every sector is shown from its image.
+        for (int sy = 0; sy < height / kSectorSize; ++sy)
+            for (int sx = 0; sx < width / kSectorSize; ++sx) names.push_back("m_" + std::to_string(sx) + "_" + std::to_string(sy));
+    }
+    std::vector<uint8_t> whole(names.size(), 0);
+    // A large world holds thousands of images: they are decoded on every core.
+    forEachOnEveryCore(names.size(), [&](size_t i) { whole[i] = savedSectorFilesAreWhole(folder, names[i], tutorial, version); });
+    for (size_t i = 0; i < names.size(); ++i)
+        if (!whole[i]) {
+            std::printf("(World) the saved sector %s cannot be shown as it was played\n", names[i].c_str());
+            return false;
+        }
+    return true;
+}
+
 // --- The world section.
 
 void WorldInstance::serialize(SaveStream& stream, int version) {
-    staticObjectCount = uint16_t(std::min<size_t>(staticObjects.size(), UINT16_MAX));
+    countStaticObjects();
     const size_t savedPois = std::min<size_t>(pois.size(), UINT16_MAX);
     poiCount = uint16_t(savedPois);
     stream.writeInt32(SERIALIZE_WORLD);

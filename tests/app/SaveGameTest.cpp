@@ -8,6 +8,8 @@
 #include <functional>
 #include <map>
 
+#include <SFML/Graphics/Image.hpp>
+
 #include "RawArchive.h"
 #include "Recorders.h"
 #include "SaveFolderFixture.h"
@@ -96,6 +98,18 @@ protected:
         tutorial = headless.replace(g.tutorial, new CountingTutorial(&g));
         // A load refuses a world of no size: the game's world has one, as the tutorial's does.
         g.world->setWorldSize(256, 256);
+    }
+
+    // The world's sector images, or the tutorial island's, as open water in the scratch
+    // folder: a game on the island, at sea or in the tutorial is shown from them, and saves and
+    // loads only with them.
+    void writeSectorImages(bool tutorial = false) {
+        sf::Image water;
+        water.create(tutorial ? 128 : 192, 128, sf::Color(0, 0, 0, 255));
+        const std::vector<std::string> names =
+            tutorial ? std::vector<std::string>{"tut_0_0.png"}
+                     : std::vector<std::string>{"m_0_0.png", "m_1_0.png", "m_0_1.png", "m_1_1.png"};
+        for (const std::string& name : names) ASSERT_TRUE(water.saveToFile(scratch(name)));
     }
 
     void fillGame() {
@@ -318,7 +332,7 @@ TEST_F(SaveGameTest, APartyOfTwoMembersAndAShipComesBackWhole) {
 
 TEST_F(SaveGameTest, InTheTutorialTheTutorialSectionComesLast) {
     g.state = STATE_TUTORIAL;
-    dir.write(scratch("tut_0_0.png"), "island"); // the tutorial's map writes it at a new game
+    writeSectorImages(true); // the tutorial's map writes it at a new game
     ASSERT_TRUE(save("tut"));
     const std::string bytes = readFile(scratch("game.sav"));
     constexpr size_t kBeforeWeather = 669 + Party::kRecordSize + kTownFieldBytes + 4 * Inventory::kRecordSize + 24 +
@@ -364,7 +378,7 @@ TEST_F(SaveGameTest, ATutorialSavedBeforeItsWorldWasFinishedMakesTheWorldAgain) 
         arguments.perlinThreshold = 0.45f;
         // meta.sav is read with the world: no discovery points.
         for (const std::string& file : c.files) dir.write(scratch(file), file == "meta.sav" ? int32Bytes(0) : "x");
-        dir.write(scratch("tut_0_0.png"), "island");
+        writeSectorImages(true);
         g.state = STATE_TUTORIAL;
         ASSERT_TRUE(save("tut")) << c.name;
 
@@ -497,6 +511,7 @@ TEST_F(SaveGameTest, LoadingIntoExplorationRestoresTheMapView) {
 
 TEST_F(SaveGameTest, LoadingIntoTheOverworldEntersIt) {
     g.state = STATE_OVERWORLD;
+    writeSectorImages();
     ASSERT_TRUE(save("sea"));
     g.state = STATE_MAIN_MENU;
     log.clear();
@@ -1127,6 +1142,7 @@ TEST_F(SaveGameTest, ADamagedTownSectionIsRefusedBeforeTheScratchFolderIsReplace
     // The same save outside the town state names no town and loads.
     g.state = STATE_OVERWORLD;
     g.townState->townIndex = kOutsideTown;
+    writeSectorImages();
     ASSERT_TRUE(save("atsea"));
     ASSERT_TRUE(load("atsea")) << output;
     EXPECT_EQ(g.townState->townIndex, kOutsideTown);

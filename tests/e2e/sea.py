@@ -114,16 +114,9 @@ class Sea:
         sea answers: W A S D steer, B, J and M open views): the "new" row, the save button, the
         name typed, its save button. Waits for "Game saved!" and for the archive; returns the
         save's sea fields (STATE, COUNT, X, Y, HEADING, SPEED)."""
-        run, s = self.run, self.s
+        run = self.run
         saved = run.lines(r"^Game saved!$")
-        run.focus()
-        run.key("F5")
-        self.wait_window("F5 opened no save window", "savewnd")
-        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
-        run.click(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s)
-        self.wait_window("no new-save window", "newwnd", (self.nx, self.ny, 220 * s, 96 * s))
-        run.type(name)
-        run.click(self.nx + (12 + 45) * s, self.ny + (68 + 9) * s)
+        run.click(*self.name_new_save(name))
         run.wait_more(r"^Game saved!$", saved, "the game was not saved as %s" % name)
         archive = run.path("data/savegames/%s.sav" % name)
         if not os.path.exists(archive) or not os.path.getsize(archive):
@@ -133,6 +126,19 @@ class Sea:
             return sea_save.read(archive)
         except ValueError as error:
             run.fail("the save %s cannot be read: %s" % (name, error))
+
+    def name_new_save(self, name):
+        """F5, the "new" row, the save button, NAME typed in the new-save window; returns where
+        its save button stands."""
+        run, s = self.run, self.s
+        run.focus()
+        run.key("F5")
+        self.wait_window("F5 opened no save window", "savewnd")
+        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
+        run.click(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s)
+        self.wait_window("no new-save window", "newwnd", (self.nx, self.ny, 220 * s, 96 * s))
+        run.type(name)
+        return self.nx + (12 + 45) * s, self.ny + (68 + 9) * s
 
     def load_from_window(self, name):
         """Loads the save NAME through F6's load window: its row (saves in name order), its

@@ -376,6 +376,7 @@ TEST_F(Arrivals, ALoweredRopeReadBackFromASaveDrawsTheSameView) {
         WorldInstance back(&game);
         back.scratchFolder = world->scratchFolder;
         back.setWorldSize(world->width, world->height);
+        back.staticObjectCount = world->staticObjectCount; // as the world section reads it
         ASSERT_TRUE(back.readStaticObjects()) << lower.name;
         ASSERT_EQ(back.staticObjects.size(), objects + 1) << lower.name;
         EXPECT_TRUE(samePixels(drawn(*back.staticObjects.back()), before)) << lower.name;

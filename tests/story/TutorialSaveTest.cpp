@@ -1,6 +1,6 @@
 // The tutorial's section of game.sav: where each value lies, the values a save must not carry,
 // a game saved in the tutorial and loaded again, a section under another tag, and a save
-// without the island's image.
+// without the island's image or with its image or tile records cut short.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -223,6 +223,47 @@ TEST_F(TutorialSave, ASaveWithoutTheIslandImageIsRefusedBeforeTheScratchFolderCh
     EXPECT_EQ(testsupport::linesContaining(output, "without its island image"), 1) << output;
     EXPECT_EQ(dir.read("data/savegames/current/marker.txt"), "still here");
     EXPECT_EQ(tutorial->ticks, 77);
+}
+
+TEST_F(TutorialSave, ASaveWhoseIslandFilesAreCutShortIsRefusedBeforeTheScratchFolderChanges) {
+    startRun();
+    // The camp's tile is kept in the island's tile records.
+    ASSERT_TRUE(save("cut")) << output;
+    const std::string archive = saveArchivePath("cut");
+    const std::string unpacked = dir.file("unpacked");
+    fs::create_directory(unpacked);
+    ASSERT_TRUE(unpackArchive(archive, unpacked).complete);
+    ASSERT_TRUE(fs::exists(unpacked + "/tut_0_0.dat"));
+    const std::string image = dir.read("unpacked/tut_0_0.png"), records = dir.read("unpacked/tut_0_0.dat");
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the island's image cut short", "tut_0_0.png", image.substr(0, image.size() / 2), "could not be decoded"},
+        {"the island's image of garbage", "tut_0_0.png", std::string(image.size(), '\x33'), "is not a 128x128 PNG"},
+        {"the tile records cut short", "tut_0_0.dat", records.substr(0, records.size() - 7), "is cut short"},
+        {"the tile records empty", "tut_0_0.dat", "", "has no record"},
+    };
+    for (const Case& c : cases) {
+        dir.write("unpacked/" + std::string(c.file), c.bytes);
+        fs::remove(archive);
+        ASSERT_TRUE(packFolder(unpacked, archive)) << c.what;
+        dir.write("unpacked/tut_0_0.png", image);
+        dir.write("unpacked/tut_0_0.dat", records);
+        // The game in play, with a file of its own in the scratch folder.
+        dir.write("data/savegames/current/marker.txt", "still here");
+        tutorial->ticks = 77;
+        const uint32_t flags = tutorial->stepFlags;
+        EXPECT_FALSE(load("cut.sav")) << c.what << ":\n" << output;
+        EXPECT_NE(output.find(c.line), std::string::npos) << c.what << ":\n" << output;
+        EXPECT_NE(output.find("its sector section is damaged"), std::string::npos) << c.what;
+        EXPECT_EQ(dir.read("data/savegames/current/marker.txt"), "still here") << c.what;
+        EXPECT_EQ(tutorial->ticks, 77) << c.what;
+        EXPECT_EQ(tutorial->stepFlags, flags) << c.what;
+    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The sea's save section: its bytes field by field, headings kept as sailed, save-load-save
-// giving the same bytes, a wrong record tag passed over, and damaged sections refused with
-// one line each and no ships kept.
+// giving the same bytes, and damaged sections (a record of another tag and bytes after the last
+// record among them) refused with one line each and no ships kept.
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,6 +19,9 @@ using seatest::SeaGame;
 using SeaSave = SeaGame;
 
 constexpr int kHead = 20 + 512 * 512;
+// Case offsets that stand for a change of their own, not a value written in place.
+constexpr size_t kStrayTag = 1;
+constexpr size_t kTrailing = 2;
 
 std::string sectionBytes(Overworld& sea) {
     return testsupport::RecordFile().write([&](SaveStream& s) { sea.serialize(s, SAVE_VERSION); });
@@ -81,18 +84,6 @@ TEST_F(SeaSave, SavedHeadingsComeBackAsSailedAndTheBytesRepeat) {
     EXPECT_EQ(sectionBytes(loaded), first);
 }
 
-TEST_F(SeaSave, ARecordOfAnotherTagIsPassedOver) {
-    addShip(100.0f, 120.0f, 10.0f);
-    std::string bytes = sectionBytes(sea);
-    // Announce two records, the first of them a stray word.
-    setValueAt<int32_t>(bytes, 4, 2);
-    bytes.insert(size_t(kHead), std::string("\x78\x56\x34\x12", 4));
-    Overworld loaded(&g);
-    ASSERT_TRUE(readSection(loaded, bytes));
-    ASSERT_EQ(loaded.ships.size(), 1u);
-    EXPECT_EQ(loaded.ships[0].heading, 10.0f);
-}
-
 TEST_F(SeaSave, DamagedSectionsAreRefusedWithOneLineEach) {
     addShip(100.0f, 120.0f, 10.0f, 5.0f, 0);
     const std::string good = sectionBytes(sea);
@@ -119,10 +110,19 @@ TEST_F(SeaSave, DamagedSectionsAreRefusedWithOneLineEach) {
         {"heading infinite", kHead + 12, -inf, 0, 0},
         {"record cut short", 0, 0.0f, 0, size_t(kHead) + 10},
         {"head cut short", 0, 0.0f, 0, 100},
+        // A stray word where a record begins: passing it over would read the record's bytes
+        // as the next ones.
+        {"a record of another tag", kStrayTag, 0.0f, 2, 0},
+        {"bytes after the last record", kTrailing, 0.0f, 0, 0},
     };
     for (const Case& c : cases) {
         std::string bytes = good;
-        if (c.offset == 4) setValueAt<int32_t>(bytes, 4, c.count);
+        if (c.offset == kStrayTag) {
+            setValueAt<int32_t>(bytes, 4, c.count);
+            bytes.insert(size_t(kHead), std::string("\x78\x56\x34\x12", 4));
+        } else if (c.offset == kTrailing) {
+            bytes += std::string(3, '\0');
+        } else if (c.offset == 4) setValueAt<int32_t>(bytes, 4, c.count);
         else if (c.offset) setValueAt<float>(bytes, c.offset, c.value);
         if (c.truncate) bytes.resize(c.truncate);
         Overworld loaded(&g);

@@ -3,11 +3,14 @@
 // sail end the summer; a town in reach is called at; the map's edge turns the ship back; and
 // saving and loading again gives the same section.
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <system_error>
 
 #include "SeaFixture.h"
+#include "RecordFile.h"
+#include "RepackedSave.h"
 #include "SeaSaveLoading.h"
 #include "app/core/persistence/SaveGames.h"
 #include "app/core/persistence/Serializable.h"
@@ -74,9 +77,13 @@ TEST_F(SeaSaves, SavingAndLoadingAgainGivesTheSameSection) {
 TEST_F(SeaSaves, ASaveWithAShipOffTheWorldIsRefusedWhole) {
     ASSERT_TRUE(load(sea::kSaveName, DERORARIV_SEA_SAVE)) << output;
     const float x = sea.ships.front().x;
-    sea.ships.front().x = 4.0f * g.world->width + 8.0f;
-    output = testsupport::captureStdout([&] { ASSERT_TRUE(g.saveGame("far")); });
-    sea.ships.front().x = x;
+    // The same save with its ship east of the world (a game never saves one there).
+    const float far = 4.0f * g.world->width + 8.0f;
+    ASSERT_TRUE(testsupport::repackSave(DERORARIV_SEA_SAVE, "far", dir.path() / "work", [far](const std::filesystem::path& f) {
+        std::string bytes = testsupport::readWholeFile(f / "overworld.sav");
+        testsupport::setValueAt<float>(bytes, 20 + 512 * 512 + 4, far);
+        testsupport::writeWholeFile(f / "overworld.sav", bytes);
+    }));
     g.turn = 5;
     std::string name = "far";
     bool loaded = true;
@@ -90,6 +97,86 @@ TEST_F(SeaSaves, ASaveWithAShipOffTheWorldIsRefusedWhole) {
     EXPECT_EQ(g.turn, 5);
     ASSERT_EQ(sea.ships.size(), 1u);
     EXPECT_EQ(sea.ships.front().x, x);
+}
+
+// The sections a save of the game in play writes now: game.sav and overworld.sav.
+std::string savedSections(game::Game& g, const char* name, const std::filesystem::path& folder) {
+    bool saved = false;
+    testsupport::captureStdout([&] { saved = g.saveGame(name); });
+    EXPECT_TRUE(saved) << name;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(unpackArchive(saveArchivePath(name), folder.string()).complete);
+    return testsupport::readWholeFile(folder / "game.sav") + testsupport::readWholeFile(folder / "overworld.sav");
+}
+
+TEST_F(SeaSaves, ASeaSaveThatLostItsShipOrItsSectorsIsRefusedWhole) {
+    ASSERT_TRUE(load(sea::kSaveName, DERORARIV_SEA_SAVE)) << output;
+    const std::string before = savedSections(g, "before", dir.path() / "saved");
+    constexpr size_t kRecords = 20 + 512 * 512;
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> change;
+        const char* line;
+    };
+    const auto changeSection = [](const std::function<void(std::string&)>& change) {
+        return [change](const std::filesystem::path& folder) {
+            std::string bytes = testsupport::readWholeFile(folder / "overworld.sav");
+            change(bytes);
+            testsupport::writeWholeFile(folder / "overworld.sav", bytes);
+        };
+    };
+    const Case cases[] = {
+        {"no ship for the vessel at sea", changeSection([](std::string& bytes) {
+             testsupport::setValueAt<int32_t>(bytes, 4, 0);
+             bytes.resize(kRecords);
+         }),
+         "Overworld section: 0 ships for a fleet of 1 vessels at sea"},
+        {"two ships for the one vessel", changeSection([](std::string& bytes) {
+             testsupport::setValueAt<int32_t>(bytes, 4, 2);
+             bytes += bytes.substr(kRecords);
+         }),
+         "Overworld section: ship 1 stands for vessel 0 at sea"},
+        {"a sector image missing", [](const std::filesystem::path& folder) { std::filesystem::remove(folder / "m_0_1.png"); },
+         "the saved sector m_0_1 cannot be shown as it was played"},
+        {"a sector image of garbage",
+         [](const std::filesystem::path& folder) { testsupport::writeWholeFile(folder / "m_1_1.png", std::string(900, 'x')); },
+         "the saved sector m_1_1 cannot be shown as it was played"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(testsupport::repackSave(DERORARIV_SEA_SAVE, "damaged", dir.path() / "work", c.change)) << c.what;
+        std::string name = "damaged";
+        bool loaded = true;
+        output = testsupport::captureStdout([&] { loaded = g.loadGame(name); });
+        EXPECT_FALSE(loaded) << c.what;
+        EXPECT_NE(output.find(c.line), std::string::npos) << c.what << ":\n" << output;
+        EXPECT_EQ(output.find("Game restored!"), std::string::npos) << c.what;
+        EXPECT_EQ(g.state, STATE_OVERWORLD) << c.what;
+        ASSERT_FALSE(gui->messages.empty()) << c.what;
+        EXPECT_EQ(gui->messages.back().first, "Sorry, this save file cannot be read.") << c.what;
+        gui->messages.clear();
+        EXPECT_TRUE(savedSections(g, "after", dir.path() / "saved") == before) << c.what << ": the game changed";
+    }
+}
+
+TEST_F(SeaSaves, ASaveWhoseSectorImagesCannotBeReadFailsAndKeepsTheEarlierSave) {
+    ASSERT_TRUE(load(sea::kSaveName, DERORARIV_SEA_SAVE)) << output;
+    bool saved = false;
+    output = testsupport::captureStdout([&] { saved = g.saveGame("voyage"); });
+    ASSERT_TRUE(saved) << output;
+    const std::string earlier = testsupport::readWholeFile(saveArchivePath("voyage"));
+    // While the fleet sails, a sector's image becomes a folder: the sector stays as it was
+    // read, but its file on disk can no longer be.
+    const std::filesystem::path image = std::filesystem::path(getScratchDir()) / "m_1_0.png";
+    std::filesystem::remove(image);
+    std::filesystem::create_directory(image);
+    output = testsupport::captureStdout([&] { saved = g.saveGame("voyage"); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(output.find("Game saved!"), std::string::npos) << output;
+    EXPECT_NE(output.find("Game not saved: its sector files would not load"), std::string::npos) << output;
+    EXPECT_EQ(testsupport::readWholeFile(saveArchivePath("voyage")), earlier);
+    ASSERT_FALSE(gui->messages.empty());
+    EXPECT_EQ(gui->messages.back().first, "Sorry, the game could not be saved.");
 }
 
 TEST_F(SeaSaves, ATownInReachIsCalledAt) {

@@ -10,6 +10,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/persistence/Serializable.h"
 #include "map/Map.h"
+#include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "world/sectors/SectorLoaders.h"
 #include "world/sectors/SectorSaver.h"
@@ -152,6 +153,35 @@ void SSector::loadUnguarded() {
     }
 }
 
+bool walkTileRecords(SaveStream& stream, int version, const std::string& name, const TileRecordTaker& take) {
+    int records = 0;
+    while (stream.remaining() > 0) {
+        const int32_t tag = stream.readInt32(0);
+        if (!stream.good() || tag != SERIALIZE_MAP_TILE) {
+            std::printf("BAD HEADER AT %d (%s)\n", records, name.c_str());
+            return false;
+        }
+        auto tile = std::make_unique<SMapTile>();
+        tile->deserialize(stream, version);
+        uint8_t local[2] = {0, 0};
+        if (stream.good()) stream.read(local, 2);
+        if (!stream.good()) {
+            // A record that ran past the end; one the tile refused has said so itself.
+            if (stream.position > stream.size)
+                std::printf("(Sector) tile record %d of %s is cut short\n", records, name.c_str());
+            return false;
+        }
+        if (local[0] >= kSectorSize || local[1] >= kSectorSize) {
+            std::printf("(Sector) tile record %d of %s lies outside the sector (%u, %u)\n", records, name.c_str(),
+                        unsigned(local[0]), unsigned(local[1]));
+            return false;
+        }
+        if (!take(tile, local[0], local[1])) return false;
+        ++records;
+    }
+    return true;
+}
+
 bool SSector::loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects) const {
     const std::string name = imageName();
     const std::string path = context.folder + name + ".dat";
@@ -162,44 +192,60 @@ bool SSector::loadTileRecords(Map& grid, std::vector<const MapObject*>* replaced
     if (!file.is_open()) return false;
     SaveStream stream = SaveStream::create(file);
     stream.seek(0);
-    if (stream.remaining() == 0) return true;
 
     const size_t gridTiles = size_t(kSectorSize) * kSectorSize;
-    int records = 0;
-    int32_t tag = stream.readInt32(0);
-    while (tag == SERIALIZE_MAP_TILE) {
-        auto tile = std::make_unique<SMapTile>();
-        tile->deserialize(stream, context.saveVersion);
-        uint8_t local[2] = {0, 0};
-        if (stream.good()) stream.read(local, 2);
-        if (!stream.good()) {
-            // A record that ran past the end; one the tile refused has said so itself.
-            if (stream.position > stream.size)
-                std::printf("(Sector) tile record %d of %s is cut short\n", records, name.c_str());
-            return true;
+    walkTileRecords(stream, context.saveVersion, name, [&](std::unique_ptr<SMapTile>& tile, uint8_t lx, uint8_t ly) {
+        if (grid.tiles.size() != gridTiles) {
+            std::printf("(Sector) tile record of %s lies outside the sector (%u, %u)\n", name.c_str(), unsigned(lx),
+                        unsigned(ly));
+            return false;
         }
-        if (local[0] >= kSectorSize || local[1] >= kSectorSize || grid.tiles.size() != gridTiles) {
-            std::printf("(Sector) tile record %d of %s lies outside the sector (%u, %u)\n", records, name.c_str(),
-                        unsigned(local[0]), unsigned(local[1]));
-            return true;
-        }
-        tile->x = uint16_t(sx * kSectorSize + local[0]);
-        tile->y = uint16_t(sy * kSectorSize + local[1]);
+        tile->x = uint16_t(sx * kSectorSize + lx);
+        tile->y = uint16_t(sy * kSectorSize + ly);
         for (MapObject* object : tile->objects)
             if (object) object->relinkSprites(context.sprites, context.sounds);
         // The builder leaves the slot empty when the pixel announces a record; a record whose
         // pixel did not (an older image) replaces the built tile, which goes with its objects.
-        SMapTile*& slot = grid.tiles[size_t(local[0]) + size_t(local[1]) * kSectorSize];
+        SMapTile*& slot = grid.tiles[size_t(lx) + size_t(ly) * kSectorSize];
         if (slot && replacedObjects)
             for (const MapObject* object : slot->objects)
                 if (object) replacedObjects->push_back(object);
         delete slot;
         slot = tile.release();
-        ++records;
-        if (stream.remaining() == 0) return true;
-        tag = stream.readInt32(0);
+        return true;
+    });
+    return true;
+}
+
+bool savedSectorFilesAreWhole(const std::string& folder, const std::string& name, bool tutorial, int version) {
+    // The objects the records hold are read for the check only: they note no ids with a game.
+    SaveCheckScope checking;
+    sf::Image image;
+    if (!readSectorImage(folder + name + ".png", tutorial, image)) return false;
+    std::vector<bool> recorded(size_t(kSectorSize) * kSectorSize, false);
+    const std::string recordsPath = folder + name + ".dat";
+    std::error_code error;
+    if (std::filesystem::exists(recordsPath, error)) {
+        std::fstream file(recordsPath, std::ios::in | std::ios::binary);
+        if (std::filesystem::is_directory(recordsPath, error) || !file.is_open()) {
+            std::printf("(Sector) the tile records %s.dat cannot be read\n", name.c_str());
+            return false;
+        }
+        SaveStream stream = SaveStream::create(file);
+        stream.seek(0);
+        const bool whole = walkTileRecords(stream, version, name, [&](std::unique_ptr<SMapTile>&, uint8_t lx, uint8_t ly) {
+            recorded[size_t(lx) + size_t(ly) * kSectorSize] = true;
+            return true;
+        });
+        if (!whole) return false;
     }
-    std::printf("BAD HEADER AT %d (%s)\n", records, name.c_str());
+    // A pixel with bit 0 of its red set stands for a tile kept in the records.
+    for (int ly = 0; ly < kSectorSize; ++ly)
+        for (int lx = 0; lx < kSectorSize; ++lx)
+            if ((image.getPixel(unsigned(lx), unsigned(ly)).r & 1) && !recorded[size_t(lx) + size_t(ly) * kSectorSize]) {
+                std::printf("(Sector) tile (%d, %d) of %s has no record\n", lx, ly, name.c_str());
+                return false;
+            }
     return true;
 }
 

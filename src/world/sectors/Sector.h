@@ -9,6 +9,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -64,6 +66,24 @@ struct SectorLoadContext {
     SectorSaver* saver = nullptr;
 };
 
+struct SaveStream;
+struct SMapTile;
+
+// Takes a tile record read from a sector's ".dat" with its local position; false stops the walk.
+using TileRecordTaker = std::function<bool(std::unique_ptr<SMapTile>& tile, uint8_t localX, uint8_t localY)>;
+
+// Walks the records of a sector's ".dat" (`name` in the lines): tile record, local x, local y.
+// Each record is handed to `take`. The walk ends at the end of the stream (true), or with one
+// line at a record tag other than SERIALIZE_MAP_TILE ("BAD HEADER AT %d (%s)"), at a record cut
+// short or at a local position outside the sector (false; also when `take` stops it).
+bool walkTileRecords(SaveStream& stream, int version, const std::string& name, const TileRecordTaker& take);
+
+// Whether the files of a saved sector (`name` without extension, in `folder`) would load
+// whole: its image reads and decodes at its size, and its ".dat", when there is one, reads to
+// its end with a record for every tile its pixels announce. One line when not. Safe on any
+// thread: what it reads touches no game.
+bool savedSectorFilesAreWhole(const std::string& folder, const std::string& name, bool tutorial, int version);
+
 struct SSector {
     SSector(Game* game, int32_t sx, int32_t sy);
     // Joins the loader if there is one, then deletes the grid with its tiles and objects.
@@ -85,11 +105,9 @@ struct SSector {
 
     // Puts the tiles stored in the sector's ".dat" file into `grid` (a freshly built 128 x 128
     // grid not yet shown to any other thread): each record replaces the tile at its local
-    // position, deleting one the builder made there. Reading ends at the end of the file, at
-    // a record tag other than SERIALIZE_MAP_TILE ("BAD HEADER AT %d (%s)"), or at a
-    // truncated record or a local coordinate outside the sector (one line each); the records
-    // before stay, and the loader builds the tiles whose records were not read from their
-    // pixels. A ".dat" that is a folder is not read. The objects of replaced tiles are listed in `replacedObjects` (addresses
+    // position, deleting one the builder made there. Reading ends where walkTileRecords ends;
+    // the records before stay, and the loader builds the tiles whose records were not read
+    // from their pixels. A ".dat" that is a folder is not read. The objects of replaced tiles are listed in `replacedObjects` (addresses
     // only: they are gone). Returns whether the file opened.
     bool loadTileRecords(Map& grid, std::vector<const MapObject*>* replacedObjects = nullptr) const;
     // The same on the sector's own grid, then marks it loaded under the mutex. On the main
