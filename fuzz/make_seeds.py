@@ -7,6 +7,7 @@ import os
 import struct
 import sys
 import zipfile
+import zlib
 
 out = sys.argv[1]
 os.makedirs(out, exist_ok=True)
@@ -56,8 +57,8 @@ def town(town_index=2, hire_count=0, departures=(), price=0.0, count=None, suppl
     return i32(0x1000C) + fields + records + b"".join(supplies)
 
 
-def world(width=256, height=256, towns=0, level=0, pois=()):
-    fields = struct.pack("<HH", width, height) + bytes(32) + struct.pack("<BiHHB", towns, 0, 0, len(pois), level)
+def world(width=256, height=256, towns=0, level=0, pois=(), objects=0):
+    fields = struct.pack("<HH", width, height) + bytes(32) + struct.pack("<BiHHB", towns, 0, objects, len(pois), level)
     # The generation arguments: the size asked for, 8 temples, 20 villages, 26 octaves.
     fields += struct.pack("<HHHHiffBf", width, height, 8, 20, 26, 10.0, 20.0, 0, 0.45)
     assert len(fields) == 71
@@ -112,6 +113,26 @@ def overworld_sav(ships):
     return data
 
 
+def png(width, height, announced=()):
+    """A sector image of open water: RGBA rows, every pixel 0,0,0,255 but those at `announced`,
+    whose red 1 tells of a tile kept in the sector's records."""
+    rows = []
+    for y in range(height):
+        row = bytearray(b"\0\0\0\xff" * width)
+        for ax, ay in announced:
+            if ay == y:
+                row[4 * ax] = 1
+        rows.append(b"\0" + bytes(row))
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows))) + chunk(b"IEND", b"")
+
+
+# The four sector images of a 256 x 256 world, which the island and the sea show.
+SECTORS = {"m_%d_%d.png" % (x, y): png(192, 128) for x in range(2) for y in range(2)}
+
+
 def archive(files, method=zipfile.ZIP_DEFLATED):
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w", method) as z:
@@ -121,15 +142,15 @@ def archive(files, method=zipfile.ZIP_DEFLATED):
     return buf.getvalue()
 
 
-files = {
+files = dict(SECTORS, **{
     "game.sav": game_sav(),
     "overworld.sav": overworld_sav([]),
     "vars.sav": i32(0x10025) + bytes(16),
     "symbols.sav": i32(0x10027),
     "sector_1_1.png": bytes(range(256)) * 4,
-}
+})
 whole = dict(files, **{
-    "game.sav": game_sav(1, party=SAVED_PARTY, world_section=world(pois=[(b"old_well", 300, 41)]),
+    "game.sav": game_sav(1, party=SAVED_PARTY, world_section=world(pois=[(b"old_well", 300, 41)], objects=1),
                          weather_section=weather(5, 2, 0.5)),
     "vars.sav": var_store(),
     "symbols.sav": symbols(),
@@ -140,6 +161,17 @@ whole = dict(files, **{
 
 def damaged(**changes):
     return archive(dict(whole, **changes))
+
+
+# The party's member aboard its ship: the vessel id and the campsite id in its record.
+SHIP_ID = struct.unpack("<i", SAVED_PARTY[SHIP_KIND - 98 + 7:SHIP_KIND - 98 + 11])[0]
+ABOARD = SAVED_PARTY.index(i32(SHIP_ID) + i32(-1))
+assert ABOARD < SHIP_KIND
+# A game saved at sea with the party's ship sailing, and its sea section.
+AT_SEA = game_sav(3, turn=89, party=SAVED_PARTY)
+SAILING = (402.0, 510.5, 725.0, 12.5, 1, 0)
+# The tutorial's island with one tile kept in its records, which are cut short.
+TUTORIAL_ISLAND = {"tut_0_0.png": png(128, 128, [(5, 6)]), "tut_0_0.dat": i32(0x1000E) + bytes(9)}
 
 
 # The first byte chooses the path: even = an archive through the whole load, odd = game.sav.
@@ -192,6 +224,29 @@ seeds = {
     "damaged_objs": b"\x00" + damaged(**{"objs.sav": plain_object(41, kind=1)}),
     "damaged_meta": b"\x00" + damaged(**{"meta.sav": i32(1000)}),
     "gamesav_damaged_world": b"\x01" + game_sav(1, world_section=world(0, 0)),
+    # The sea section that lost its ship: a stray word where a record begins, no record for the
+    # vessel at sea, bytes after the last record, two records for one vessel.
+    "damaged_sea_stray_record": b"\x00" + damaged(**{"game.sav": AT_SEA, "overworld.sav": patch(
+        overworld_sav([SAILING]), 4, i32(2))[:20 + 512 * 512] + i32(0x12345678) + overworld_sav([SAILING])[20 + 512 * 512:]}),
+    "damaged_sea_no_ship": b"\x00" + damaged(**{"game.sav": AT_SEA, "overworld.sav": overworld_sav([])}),
+    "damaged_sea_trailing": b"\x00" + damaged(**{"game.sav": AT_SEA, "overworld.sav": overworld_sav([SAILING]) + bytes(3)}),
+    "damaged_sea_two_records": b"\x00" + damaged(**{"game.sav": AT_SEA, "overworld.sav": overworld_sav([SAILING, SAILING])}),
+    # The objects file gone or empty while the world counts one object.
+    "damaged_objs_missing": b"\x00" + damaged(**{"objs.sav": None}),
+    "damaged_objs_empty": b"\x00" + damaged(**{"objs.sav": b""}),
+    # A member aboard a vessel the party does not own, and inside a campsite that is not there.
+    "damaged_member_vessel": b"\x00" + damaged(**{"game.sav": game_sav(1, party=patch(SAVED_PARTY, ABOARD, i32(77)))}),
+    "damaged_member_camp": b"\x00" + damaged(**{"game.sav": game_sav(1, party=patch(
+        SAVED_PARTY, ABOARD, i32(-1) + i32(SHIP_ID)))}),
+    # Sector images missing, cut short or garbage; the tutorial's tile records cut short.
+    "damaged_sector_missing": b"\x00" + damaged(**{"m_1_1.png": None}),
+    "damaged_sector_cut": b"\x00" + damaged(**{"m_0_1.png": SECTORS["m_0_1.png"][:40]}),
+    "damaged_sector_garbage": b"\x00" + damaged(**{"m_1_0.png": bytes(range(256)) * 3}),
+    "damaged_tutorial_records": b"\x00" + archive(dict(files, **TUTORIAL_ISLAND, **{"game.sav": game_sav(5, tutorial=True)})),
+    # Town values out of their ranges: a stock of 2^31, a fare of NaN.
+    "damaged_town_stock": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=patch(town(), 93 + 4 * 24, i32(-2 ** 31)))}),
+    "damaged_town_fare": b"\x00" + damaged(**{"game.sav": game_sav(2, town_section=town(
+        departures=[(0, 1, float("nan"), 8.0, 1)]))}),
 }
 for name, data in seeds.items():
     with open(os.path.join(out, name), "wb") as f:
