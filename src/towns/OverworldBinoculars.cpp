@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
@@ -63,7 +62,8 @@ int castBinocularsRays(WorldInstance* world, int tx, int ty, double h, Binocular
         int land = 0, highest = 0;
         double d = 0.0;
         for (const sf::Vector2i& point : points) {
-            if (point.x < 0 || point.y < 0) std::printf("bad coords: %d, %d\n", point.x, point.y);
+            // A point past the world's north or west edge is the ordinary end of a ray near the
+            // coast of the map, met every frame: it is looked up (and found in no sector) without a line.
             if (!reader.select(point.x, point.y)) break; // land beyond an unloaded sector is not seen
             const int cls = binocularsLandClass(reader.pixel(reader.localX(point.x), reader.localY(point.y)).r);
             if (cls < 1) continue;

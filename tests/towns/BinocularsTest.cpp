@@ -154,14 +154,15 @@ TEST_F(Binoculars, SilhouetteHeightFollowsTheFirstLandsDistance) {
     }
 }
 
-TEST_F(Binoculars, NegativePointsAreReportedAndStillLookedUp) {
+TEST_F(Binoculars, PointsPastTheEdgeAreLookedUpWithoutALine) {
     imageSector(0, 0);
     BinocularsColumns columns;
     std::vector<sf::Vector2i> points;
     int lookups = 0;
     // From (2, 2) heading north-west every ray leaves the world within a few tiles.
     const std::string out = testsupport::captureStdout([&] { lookups = castBinocularsRays(world, 2, 2, 315.0, columns, points); });
-    EXPECT_NE(out.find("bad coords: -1, "), std::string::npos);
+    // Every ray leaves the world each frame near the edge: that is no fault to report.
+    EXPECT_EQ(out.find("bad coords"), std::string::npos) << out;
     // Each ray looks its negative sector up (and finds nothing listed), once per change.
     EXPECT_GE(lookups, 600);
     for (int k = 0; k < kBinocularsColumns; ++k) EXPECT_EQ(columns.heights[size_t(k)], 0);
