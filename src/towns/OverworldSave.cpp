@@ -106,6 +106,9 @@ void Overworld::deserialize(SaveStream& stream, int version) {
 
 bool Overworld::deserializeChecked(SaveStream& stream, int version) {
     clear(false);
+    // A loaded sea has no season change under way: one the replaced game was waiting for
+    // belongs to that game.
+    seasonTransitionRunning = false;
     // A failed read leaves the block as it is: start from a count of none.
     saveBlock[0] = saveBlock[1] = saveBlock[2] = 0;
     registerFields(false, version);

@@ -841,7 +841,12 @@ bool GUI::handleEvent(const gui::Event& event) {
             redrawLoading();
             if (game) {
                 std::string name = selectedSaveName;
-                game->loadGame(name);
+                // What the replaced game asked for meanwhile (its season at sea) is not the
+                // loaded game's.
+                if (game->loadGame(name) && deferredTransition) {
+                    std::printf("Transition %d dropped with the game it belonged to\n", deferredTransition->callbackId);
+                    deferredTransition.reset();
+                }
                 if (game->soundManager)
                     if (MusicStream* music = game->soundManager->getMusic(MUSIC_MENU)) music->stop();
             }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -379,8 +380,11 @@ public:
     void buildGearPanel();
     // Builds the hidden tutorial speech bubble in the active root, replacing an earlier one.
     virtual void createTutorialDialog();
-    // Screen transitions (GUIScreenTransition.cpp). A new one replaces a running one at once.
+    // Screen transitions (GUIScreenTransition.cpp). A new one replaces a running one at once,
+    // but for a game's load and another one: the later of those waits (deferredTransition).
     virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY);
+    // The running transition ends: its finished event, then a transition that waited for it.
+    void finishTransition();
     // One frame of the running transition, drawn over everything else.
     void drawTransition(sf::RenderTarget& target);
     // The same frame without drawing; `cover` receives the rectangles in window pixels.
@@ -491,6 +495,17 @@ public:
     gui::Widget* sideFiller = nullptr;
     gui::Widget* inventoryItemsPage = nullptr;
     gui::Widget* inventoryInfoPage = nullptr;
+    // A transition asked for while a game's load is under its own transition (or a load asked
+    // for while another runs): started when the running one finishes, dropped when the load
+    // replaced the game that asked for it.
+    struct DeferredTransition {
+        int type = 0;
+        float delay = 0.0f;
+        int callbackId = 0;
+        float focusX = 0.5f;
+        float focusY = 0.5f;
+    };
+    std::optional<DeferredTransition> deferredTransition;
     bool transitionActive = false;
     int32_t transitionType = 0;
     bool transitionCovered = false;

@@ -3,6 +3,7 @@
 // EVENT_TRANSITION_COVERED (do the switch now) and EVENT_TRANSITION_FINISHED; the GUI consumes
 // neither, so they reach the game's receivers and the scripts as well.
 #include <algorithm>
+#include <cstdio>
 #include <random>
 
 #include "app/Game.h"
@@ -30,6 +31,14 @@ std::minstd_rand& cellPicker() {
 } // namespace
 
 void GUI::doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY) {
+    // A load and another transition never replace each other: the load's covered event would
+    // never come (the window gone, nothing loaded, nothing said), or the other's callback (a
+    // season at sea) would be lost. The later one waits for the running one to finish.
+    if (transitionActive && (transitionId == TRANSITION_ID_LOAD_GAME) != (callbackId == TRANSITION_ID_LOAD_GAME)) {
+        std::printf("Transition %d waits for transition %d\n", callbackId, transitionId);
+        deferredTransition = DeferredTransition{type, delay, callbackId, focusX, focusY};
+        return;
+    }
     transitionType = type;
     transitionActive = true;
     transitionCovered = false;
@@ -61,8 +70,7 @@ void GUI::stepTransition(float dt, int W, int H, std::vector<sf::IntRect>& cover
         const int total = static_cast<int>(transitionCells.size());
         if (transitionFlipped >= total) {
             if (transitionType == TRANSITION_DISSOLVE_IN) {
-                transitionActive = false;
-                sendEvent(gui::EVENT_TRANSITION_FINISHED, nullptr, transitionId);
+                finishTransition();
                 return;
             }
             cover.push_back(whole);
@@ -114,9 +122,17 @@ void GUI::stepTransition(float dt, int W, int H, std::vector<sf::IntRect>& cover
         transitionProgress = 0.0f;
         sendEvent(gui::EVENT_TRANSITION_COVERED, nullptr, transitionId);
     } else {
-        transitionActive = false;
-        sendEvent(gui::EVENT_TRANSITION_FINISHED, nullptr, transitionId);
+        finishTransition();
     }
+}
+
+void GUI::finishTransition() {
+    transitionActive = false;
+    sendEvent(gui::EVENT_TRANSITION_FINISHED, nullptr, transitionId);
+    if (!deferredTransition || transitionActive) return;
+    const DeferredTransition next = *deferredTransition;
+    deferredTransition.reset();
+    doScreenTransition(next.type, next.delay, next.callbackId, next.focusX, next.focusY);
 }
 
 void GUI::drawTransition(sf::RenderTarget& target) {

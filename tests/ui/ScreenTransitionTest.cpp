@@ -5,6 +5,7 @@
 #include <lua.hpp>
 
 #include "GuiRoutingFixture.h"
+#include "TestSupport.h"
 #include "app/core/media/SpriteManager.h"
 
 using namespace guitest;
@@ -181,6 +182,40 @@ TEST_F(ScreenTransitionTest, ATransitionStartedOnCoveredGivesWayToTheDissolveIn)
     EXPECT_FLOAT_EQ(gui->transitionDelay, 0.5f);
 }
 
+// A game's load and a season's end at sea meet: neither replaces the other before it has run.
+// The load here finds no save (none is chosen), so the game asking for the season goes on.
+TEST_F(ScreenTransitionTest, ALoadAndASeasonsEndEachRunWhicheverCameFirst) {
+    const int load = game::TRANSITION_ID_LOAD_GAME, season = game::TRANSITION_ID_SEASON_CHANGE;
+    const std::vector<std::pair<int, int>> loadFirst = {{kCovered, load}, {kFinished, load}, {kCovered, season},
+                                                        {kFinished, season}};
+    const std::vector<std::pair<int, int>> seasonFirst = {{kCovered, season}, {kFinished, season},
+                                                          {kCovered, load}, {kFinished, load}};
+    struct Case {
+        const char* what;
+        int first, second;
+        int framesBetween; // frames of the first before the second is asked for
+        std::vector<std::pair<int, int>> events;
+    };
+    const Case cases[] = {
+        {"the season ends as the load starts", load, season, 0, loadFirst},
+        {"the season ends while the load covers the screen", load, season, 5, loadFirst},
+        {"the season ends while the load uncovers it", load, season, 16, loadFirst},
+        {"a load chosen as the season ends", season, load, 3, seasonFirst},
+    };
+    for (const Case& c : cases) {
+        receiver.events.clear();
+        testsupport::captureStdout([&] {
+            gui->doScreenTransition(game::TRANSITION_DISSOLVE_OUT_IN, 0.0f, c.first, 0.5f, 0.5f);
+            for (int i = 0; i < c.framesBetween; ++i) step(0.016f);
+            gui->doScreenTransition(game::TRANSITION_DISSOLVE_OUT_IN, 0.0f, c.second, 0.5f, 0.5f);
+            for (int i = 0; i < 400 && transitionEvents().size() < c.events.size(); ++i) step(0.05f);
+        });
+        EXPECT_EQ(transitionEvents(), c.events) << c.what;
+        EXPECT_FALSE(gui->deferredTransition) << c.what;
+        runOut(0.05f);
+    }
+}
+
 TEST_F(ScreenTransitionTest, ScriptsStartTransitionsAndHearTheirEvents) {
     lua_State* L = g.luaState = luaL_newstate();
     g.luaHandler->registerBindings(L);
@@ -203,7 +238,7 @@ TEST_F(ScreenTransitionTest, ScriptsStartTransitionsAndHearTheirEvents) {
         float delay;
     } cases[] = {
         {"LuaGUI(gGUI).doScreenTransition({type = 2, id = 77, delay = 0.25})", 2, 77, 0.25f},
-        {"LuaGUI(gGUI).doScreenTransition({transitionType = 4, callbackId = 5})", 4, 5, 0.0f},
+        {"LuaGUI(gGUI).doScreenTransition({transitionType = 4, callbackId = 9})", 4, 9, 0.0f},
         // Both spellings: the long names win.
         {"LuaGUI(gGUI).doScreenTransition({type = 3, transitionType = 0, id = 1, callbackId = 8})", 0, 8, 0.0f},
         {"LuaGUI(gGUI).doScreenTransition({callbackId = 8, id = 1, transitionType = 0, type = 3})", 0, 8, 0.0f},
