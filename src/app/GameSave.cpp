@@ -41,6 +41,7 @@ constexpr int32_t kLongestSeason = 1000;
 const char* const kOldSaveMessage = "Sorry, this save file is from an older build of the game and cannot be opened.";
 const char* const kUnreadableSaveMessage = "Sorry, this save file cannot be read.";
 const char* const kSaveFailedMessage = "Sorry, the game could not be saved.";
+const char* const kUnwritableFolderMessage = "Sorry, the save folder cannot be written, so no save can be loaded.";
 
 // Writes a section file of the scratch folder: serialised in memory, then written whole under a
 // temporary name and renamed into place, so a full disk fails the save and keeps the old file.
@@ -537,6 +538,14 @@ bool Game::loadGame(std::string& name) {
     std::error_code ec;
     std::filesystem::remove_all(incoming, ec);
     std::filesystem::create_directory(incoming, ec);
+    if (ec) {
+        // The game is played from the scratch folder inside the save folder: a save is loaded
+        // by writing it there, and a folder that takes no writing takes no load.
+        std::printf("The save folder %s cannot be written (%s): save game %s not loaded\n", getSaveDir().c_str(),
+                    ec.message().c_str(), name.c_str());
+        gui->showInfoMessage(kUnwritableFolderMessage, kSaveMessageDelay);
+        return false;
+    }
     UnpackResult unpacked = unpackArchive(saveArchivePath(name), incoming);
     if (unpacked.opened) std::printf("unzipping %d files took %d ms\n", unpacked.entries, unpacked.milliseconds);
 

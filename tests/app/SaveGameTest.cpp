@@ -9,6 +9,8 @@
 #include <map>
 
 #include <SFML/Graphics/Image.hpp>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "RawArchive.h"
 #include "Recorders.h"
@@ -996,6 +998,36 @@ TEST_F(SaveGameTest, HostileArchivesAreRefused) {
         for (const auto& e : fs::directory_iterator(scratch(""))) inScratch.push_back(e.path().filename().string());
         EXPECT_EQ(inScratch, std::vector<std::string>{"sector_3_4.png"}) << c.what;
     }
+}
+
+// A save folder that takes no writing: the load says so (not that the save is unreadable) and
+// leaves the game as it is.
+TEST_F(SaveGameTest, AReadOnlySaveFolderIsNamedAndTheGameGoesOn) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a read-only folder takes root";
+    fillGame();
+    ASSERT_TRUE(save("kept"));
+    const std::string archive = readFile("data/savegames/kept.sav");
+    // The save folder becomes a disk of its own holding the save and the scratch folder, then
+    // is made read-only.
+    const std::string folder = fs::absolute("data/savegames").string();
+    ASSERT_EQ(::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=4m"), 0);
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{folder};
+    fs::create_directory("data/savegames/current");
+    dir.write("data/savegames/kept.sav", archive);
+    dir.write(scratch("sector_3_4.png"), "streamed");
+    ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    g.turn = 42;
+    gui->messages.clear();
+    EXPECT_FALSE(load("kept"));
+    EXPECT_NE(output.find("The save folder data/savegames/ cannot be written"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Game restored!"), std::string::npos);
+    ASSERT_EQ(gui->messages.size(), 1u);
+    EXPECT_EQ(gui->messages[0], "Sorry, the save folder cannot be written, so no save can be loaded.");
+    EXPECT_EQ(g.turn, 42);
+    EXPECT_EQ(readFile(scratch("sector_3_4.png")), "streamed");
 }
 
 TEST_F(SaveGameTest, AMissingArchiveIsReportedAndChangesNothing) {
