@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Image.hpp>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "story/Tutorial.h"
+#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 #include "world/sectors/SectorTileBuilder.h"
@@ -161,7 +163,16 @@ void Tutorial::placeFixedContent() {
     }
     logic->nextTurn(1);
     const int s = std::max(1, scaleFactor());
-    if (game->viewport) game->viewport->centerTo((camp->x - 44.0f) * float(s), camp->y * float(s));
+    if (Viewport* viewport = game->viewport) {
+        const float x = (camp->x - 44.0f) * float(s), y = camp->y * float(s);
+        // The start's bounds end a little east of the camp: a view wider than they allow for
+        // (the tutorial's view is the whole window) would be pushed back west until the camp
+        // stood against the side panel. They reach as far east as that view centred on the
+        // camp needs.
+        const int width = game->gui ? int(game->gui->getScreenSize().x) : viewport->view.width;
+        viewport->bounds.right = std::max(viewport->bounds.right, int(x) + width - width / 2);
+        viewport->centerTo(x, y);
+    }
 }
 
 // --- The save section -------------------------------------------------------------------------

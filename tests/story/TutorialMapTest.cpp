@@ -14,6 +14,7 @@
 #include "map/MapTile.h"
 #include "map/PathFinder.h"
 #include "towns/Town.h"
+#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -123,6 +124,28 @@ TEST_F(TutorialIsland, ANewGamePlacesBushesTrailsAndTheStockedCamp) {
     EXPECT_EQ(guide(), g.party->members[1]);
     EXPECT_EQ(guide()->params->flags & 0x04, 0) << "the guide waits off the map";
     EXPECT_EQ(guide()->params->flags & 0x10, 0x10);
+}
+
+// A new game's view is centred 44 units west of the starting camp, whatever the window's
+// width: a wide window at scale 1 leaves the camp in the middle, not against the side panel.
+TEST_F(TutorialIsland, ANewGamesViewCentresOnTheCampAtEveryWindowWidth) {
+    const sf::Vector2i windows[] = {{1280, 720}, {1024, 768}, {1920, 1080}};
+    for (int s : {1, 2}) {
+        for (sf::Vector2i window : windows) {
+            SCOPED_TRACE(testing::Message() << window.x << " x " << window.y << " at scale " << s);
+            setScaleFactor(s);
+            // The view the intro leaves behind is the window less the side panel.
+            g.gui->screenSizeWithoutWindow = sf::Vector2u(unsigned(window.x), unsigned(window.y));
+            g.viewport->setSize(window.x - 97 * s, window.y);
+            g.party->clear();
+            startRun();
+            const Camp* camp = g.logic->findCampAt(member());
+            ASSERT_NE(camp, nullptr);
+            // The camp's place in the view, in pixels from its left edge.
+            const float onScreen = camp->x * float(s) - g.viewport->position.x;
+            EXPECT_FLOAT_EQ(onScreen, float(window.x / 2 + 44 * s));
+        }
+    }
 }
 
 TEST_F(TutorialIsland, AQuickMemberNeverSendsTheGuideBeforeTheRoutesFirstEntry) {
