@@ -60,6 +60,10 @@ public:
     uint16_t fontIndex = 0;
     int32_t shadowDirection = SHADOW_DOWN;
     bool shadowed = false;
+    // The palette entry of a plate drawn behind each line's letters and their shadow, or -1 for
+    // none: a line over the map stands on it whatever the map shows there. The GUI gives a text
+    // with a plate the entry that stands out most against it whenever the palette changes.
+    int32_t backdropIndex = -1;
     bool generateLineBreaks = false;
     bool clickSound = false;
     uint16_t visibleCharacters = 0;

@@ -24,7 +24,9 @@ namespace game {
 namespace {
 
 constexpr int kGaugeLabelFont = 5;
-constexpr int kLowerGaugeY = 63; // unscaled: under the lower labels at 54, inside the gauges' frame
+// Unscaled: the upper pair clear of the letters of the labels at 38 (at scale 1 a bar at 46
+// touches them), the lower pair under the labels at 54, inside the gauges' frame.
+constexpr int kUpperGaugeY = 48, kLowerGaugeY = 63;
 constexpr int kGaugeFoodCategory = 0x40;
 constexpr int kGaugeDrinkCategory = 0x80;
 
@@ -102,10 +104,10 @@ void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
         int colour;
     };
     // Each bar stands under its own label: the upper pair under "Food" and "Water", the lower
-    // pair under "Crew health" and "Morale", whose letters end 9 units below their tops.
+    // pair under "Crew health" and "Morale".
     const Gauge gauges[4] = {
-        {&foodGauge, C - 142 * s, 46 * s, 65.0, 1},
-        {&waterGauge, C, 46 * s, 45.0, 2},
+        {&foodGauge, C - 142 * s, kUpperGaugeY * s, 65.0, 1},
+        {&waterGauge, C, kUpperGaugeY * s, 45.0, 2},
         {&crewHealthGauge, C - 142 * s, kLowerGaugeY * s, 90.0, 1},
         {&moraleGauge, C, kLowerGaugeY * s, 85.0, 2},
     };

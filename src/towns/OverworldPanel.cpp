@@ -19,6 +19,7 @@ namespace game {
 
 namespace {
 
+constexpr int kPanelBackdrop = 3; // the palette entry of the fills round the porthole
 
 } // namespace
 
@@ -65,6 +66,11 @@ void Overworld::buildSailingPanel() {
         root->addWidget(button);
     }
     buildSupplyGauges(root, W);
+    // The panel's texts stand on the dark round the porthole (the figure on its dial): each
+    // takes the palette's entry that stands out most from it.
+    for (gui::Widget* child : root->children)
+        if (child->getType() == gui::WIDGET_TEXT) static_cast<gui::Text*>(child)->backdropIndex = kPanelBackdrop;
+    gui->fitTextsToBackdrops(root, sprites ? sprites->currentPalette() : 0);
 }
 
 } // namespace game

@@ -440,6 +440,7 @@ void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
                                game->spriteManager->paletteColor(3));
         }
         roots[GUI_ROOT_GLOBAL]->draw(*target, dt);
+        drawOpenBarMenu(*target, rootIndex);
         if (cursorVisible) drawCursor(*target);
         if (transitionActive) drawTransition(*target);
     }
@@ -448,6 +449,16 @@ void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
         drawFloatingTexts(*target);
         reportPlaces(rootIndex);
     }
+}
+
+void GUI::drawOpenBarMenu(sf::RenderTarget& target, int rootIndex) {
+    // A menu opened from the bar (the party's names, the actions) is what the player reads: it
+    // is drawn again above the notification banners of the global root, which would otherwise
+    // run across its rows. Drawn a second time with no time passing, it animates nothing twice.
+    if (transitionCovered || !menuBar || !isLiveWidget(menuBar) || !menuBar->isVisible()) return;
+    if (menuBar->getParent() != getRootWidget(rootIndex)) return;
+    const int open = menuBar->getOpenMenuIndex();
+    if (open >= 0) menuBar->menus[static_cast<size_t>(open)]->draw(target, 0.0f);
 }
 
 void GUI::reportPlaces(int rootIndex) {

@@ -2,6 +2,7 @@
 // column, the bottom bar and the experience bar; their places for the window size, the
 // woodgrain filler of the side column, and the rebuild after the size or scale changed.
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
+#include "app/core/media/Contrast.h"
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/BitmapFont.h"
@@ -44,6 +46,7 @@ enum HudId {
 
 constexpr int kPartyMenuWidth = 100; // scaled; the party menu does not widen to its entries
 constexpr int kSideFillerGrains = 3; // woodgrain strokes in the box above the end-turn button
+constexpr int kHudPanelFill = 3;    // the palette entry the side column's panels are filled with
 
 struct MenuEntry {
     const char* key;
@@ -85,6 +88,16 @@ std::vector<MenuPlan> menuPlans(int state) {
 void startHidden(gui::Menu* menu) { menu->visible = false; }
 
 void shadowLikeHudText(gui::Text* text) { text->setShadow(true, gui::SHADOW_BORDER, 3); }
+
+// Every text below the widget that names no plate of its own stands on the entry `backdrop`.
+void standTextsOn(gui::Widget* widget, int backdrop) {
+    if (!widget) return;
+    for (gui::Widget* child : widget->children) {
+        if (child->getType() == gui::WIDGET_TEXT && static_cast<gui::Text*>(child)->backdropIndex < 0)
+            static_cast<gui::Text*>(child)->backdropIndex = backdrop;
+        standTextsOn(child, backdrop);
+    }
+}
 
 void placeText(gui::Text* text, const sf::IntRect& rect) {
     if (!text) return;
@@ -206,6 +219,9 @@ void GUI::buildHUD() {
     if (game->logic) game->logic->refreshActionBar();
 
     explorationHud = true;
+    // The side column's texts stand on their panels' fill.
+    for (gui::Widget* panel : std::initializer_list<gui::Widget*>{seasonHeader, playerPanel, inventoryPanel, gearPanel})
+        standTextsOn(panel, kHudPanelFill);
     if (game->spriteManager) paletteChanged(game->spriteManager->currentPalette());
     layoutHUD();
 }
@@ -221,13 +237,37 @@ std::vector<gui::Text*> GUI::mapTexts() const {
 }
 
 void GUI::paletteChanged(int palette) {
-    // Light letters in a dark border read on the green, brown and grey land of the other
-    // seasons; winter draws its snow in the palette's two light greys, which swallow them, so
-    // there the letters are dark in a light border.
+    // Light letters in a dark border on a dark plate read on the green, brown and grey land of
+    // the other seasons; winter draws its snow in the palette's two light greys, which swallow
+    // them, so there the letters are dark in a light border on a light plate. Light and dark are
+    // the palette's lightest and darkest entries, the pair that stands out most; the plate keeps
+    // a flower or a stone of the map from showing between the letters.
     const bool winter = palette == kSeasonWinter;
+    const Palette* colours =
+        game && game->spriteManager ? game->spriteManager->palette(game->spriteManager->shownPalette(palette)) : nullptr;
+    const int light = colours ? lightestEntry(*colours) : 0, dark = colours ? darkestEntry(*colours) : 3;
     for (gui::Text* text : mapTexts()) {
-        text->colorIndex = winter ? 3 : 0;
-        text->shadowColorIndex = winter ? 1 : 3;
+        text->colorIndex = winter ? dark : light;
+        text->shadowColorIndex = winter ? light : dark;
+        text->backdropIndex = text->shadowColorIndex;
+    }
+    for (gui::Widget* root : roots)
+        if (root) fitTextsToBackdrops(root, palette);
+}
+
+void GUI::fitTextsToBackdrops(gui::Widget* widget, int palette) {
+    const Palette* colours =
+        game && game->spriteManager ? game->spriteManager->palette(game->spriteManager->shownPalette(palette)) : nullptr;
+    if (!widget || !colours) return;
+    std::vector<gui::Widget*> open{widget};
+    while (!open.empty()) {
+        gui::Widget* next = open.back();
+        open.pop_back();
+        if (next->getType() == gui::WIDGET_TEXT) {
+            auto* text = static_cast<gui::Text*>(next);
+            if (text->backdropIndex >= 0) text->colorIndex = mostContrastingEntry(*colours, text->backdropIndex);
+        }
+        open.insert(open.end(), next->children.begin(), next->children.end());
     }
 }
 

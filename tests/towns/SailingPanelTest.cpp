@@ -114,8 +114,8 @@ TEST_P(SailingPanelScales, EveryPieceStandsAtItsPlace) {
         double value;
         int colour;
     };
-    const Gauge gauges[] = {{sea.foodGauge, C - 142 * s, 46 * s, 65.0, 1},
-                            {sea.waterGauge, C, 46 * s, 45.0, 2},
+    const Gauge gauges[] = {{sea.foodGauge, C - 142 * s, 48 * s, 65.0, 1},
+                            {sea.waterGauge, C, 48 * s, 45.0, 2},
                             {sea.crewHealthGauge, C - 142 * s, 63 * s, 90.0, 1},
                             {sea.moraleGauge, C, 63 * s, 85.0, 2}};
     for (const Gauge& gauge : gauges) {

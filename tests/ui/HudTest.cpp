@@ -330,3 +330,46 @@ TEST(ShippedHudTexts, EveryHudKeyHasAnEnglishTextThatFitsItsValues) {
     for (const auto& [key, kinds] : formats) EXPECT_TRUE(game::formatMatches(table[key].c_str(), kinds)) << key;
     EXPECT_EQ(game::formatChecked(table["format_inv_empty_space"], "", "f", 10.0), "10.0 u.");
 }
+
+// A menu opened from the bar (the party's names) stands above a notification banner shown
+// meanwhile: in an 800-pixel window the banner's column runs through the menu's rows.
+TEST_F(HudTest, AMenuOpenedFromTheBarStandsAboveTheNotificationBanners) {
+    build(game::STATE_EXPLORATION, 800, 720);
+    menus->entry = "Anthony Cutler";
+    gui::Menu* party = gui->menuBar->menus[3];
+    ASSERT_EQ(party->id, 20);
+    gui->menuBar->openMenu(3);
+    for (const char* name : {"Edmund Haffield", "Ann Ashdown", "Moll Fenwick", "Tobias Reed", "Jonah Pell"})
+        party->addItem(name, 0, 0);
+    party->layout();
+    gui->showNotification("A village has been discovered! A village has been discovered!", nullptr, 0);
+    // The banner is laid out when its first timer runs out.
+    g.frameTime = 0.5f;
+    gui->updateAndDrawOn(nullptr, g.state);
+    g.frameTime = 0.0f;
+    gui::Widget* banners = root(game::GUI_ROOT_GLOBAL);
+    ASSERT_FALSE(banners->children.empty()) << "the banner was not shown";
+    const sf::IntRect menu(party->getAbsolutePosition(), sf::Vector2i(party->width, party->height));
+    gui::Widget* banner = banners->children.back();
+    ASSERT_FALSE(banner->children.empty());
+    const gui::Widget* line = banner->children.front()->children.front();
+    ASSERT_TRUE(menu.intersects(sf::IntRect(line->getAbsolutePosition(), sf::Vector2i(line->width, line->height))))
+        << "the banner's line does not cross the menu here";
+
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(800, 720));
+    auto picture = [&] {
+        canvas.clear(sf::Color::Magenta);
+        testsupport::captureStdout([&] { gui->updateAndDrawOn(&canvas, g.state); });
+        canvas.display();
+        return canvas.getTexture().copyToImage();
+    };
+    const sf::Image withBanner = picture();
+    banner->setIsVisible(false);
+    const sf::Image without = picture();
+    int covered = 0;
+    for (int y = menu.top; y < menu.top + menu.height; ++y)
+        for (int x = menu.left; x < menu.left + menu.width; ++x)
+            covered += withBanner.getPixel(unsigned(x), unsigned(y)) != without.getPixel(unsigned(x), unsigned(y));
+    EXPECT_EQ(covered, 0) << "pixels of the open menu covered by the banner";
+}

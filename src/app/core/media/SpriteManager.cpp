@@ -151,14 +151,19 @@ const Palette* SpriteManager::palette(int index) const {
     return palettes[index];
 }
 
+int SpriteManager::shownPalette(int index) const {
+    const std::string fixed = configValue(host, "pal");
+    for (const FixedPalette& entry : kFixedPalettes)
+        if (fixed == entry.setting) return entry.index;
+    return index;
+}
+
 void SpriteManager::applyPaletteSetting(int index) {
     previousPaletteIndex = currentPaletteIndex;
-    const std::string fixed = configValue(host, "pal");
-    for (const FixedPalette& entry : kFixedPalettes) {
-        if (fixed == entry.setting) {
-            currentPaletteIndex = entry.index;
-            return;
-        }
+    const int shown = shownPalette(index);
+    if (shown != index) {
+        currentPaletteIndex = shown;
+        return;
     }
     if (!palette(index)) {
         // Indexing past the table would read garbage colours; the palette in force stays.

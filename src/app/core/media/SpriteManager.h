@@ -95,6 +95,8 @@ public:
     // Chooses the palette for a request: the setting "pal" may fix another one. Recolours
     // nothing; the previous index remembers the palette in force before.
     void applyPaletteSetting(int index);
+    // The palette a request for `index` shows: the one the setting "pal" fixes, or `index`.
+    int shownPalette(int index) const;
     // Colour i (0-3) of the current palette; colour 3 is the window's background.
     sf::Color paletteColor(int i) const;
     const Palette* palette(int index) const;
