@@ -723,6 +723,7 @@ void GUI::cancelWindows(gui::Widget* root) {
         GuiBinding& binding = *bindings[i];
         if (binding.kind != BINDING_CLOSE || !isLiveWidget(binding.target)) continue;
         if (!isWidgetInside(binding.target, current)) continue;
+        std::printf("Escape closes window %d\n", binding.target->getID());
         scheduleForDeletion(binding.target);
         return;
     }
@@ -742,6 +743,7 @@ void GUI::closeNewestPinnedWindow() {
     WorldInstance* world = game->world;
     if (!world || world->pinnedWidgets.empty()) return;
     gui::Widget* newest = world->pinnedWidgets.back()->widget;
+    if (newest) std::printf("Escape closes window %d\n", newest->getID());
     if (game->logic && newest && newest == game->logic->contextMenu.menuWindow) game->logic->closeContextMenu();
     else world->unpinWidget(newest);
 }

@@ -1,0 +1,179 @@
+"""The town's windows as a player opens them from the title screen, each found by the place the
+game reports:
+    docks:  "Load game" of town2_docks.sav (five members aboard the party's ship in town 2): the
+            harbour button's menu, which Escape closes; again, and its docks button: the crew
+            list shows the five names. F5's save window, its "new" row and Save: the new-save
+            window; Escape closes it, then the save window.
+    skills: for each window size of the title's options up to 1280 x 768, chosen there:
+            "Load game", the tavern's party window and its "Add skill": the add-skill window
+            stands whole on the screen, and Escape closes it. Then File, "Return to main menu".
+    town_windows.py CASE SCALE GAME XCLOSE DATA SAVE"""
+import re
+import subprocess
+import time
+
+import e2elib
+
+case, scale, game, xclose, data, save, _ = e2elib.arguments(6)
+s = int(scale)
+# At scale 1 a screen larger than the town picture; the scale-2 size the players report.
+W, H = (1024, 768) if s == 1 else (1280, 720)
+# The sizes the run's own X screen (1280 x 1024, e2elib) holds whole wherever the game puts its
+# window; the unit tests place the window at every size the options offer.
+X_SCREEN = (1280, 768)
+
+HARBOUR, TAVERN = 137, 136
+ADD_SKILL = 9071
+CREW_ABOARD = 9044
+
+
+def window_of_size(run, width, height):
+    """The game's window found again (a new size opens a new window) once it has the size."""
+    ids = subprocess.run(["xdotool", "search", "--name", "^Derorariv$"], capture_output=True, text=True).stdout.split()
+    if not ids:
+        return False
+    info = subprocess.run(["xwininfo", "-id", ids[-1]], capture_output=True, text=True).stdout
+    size = re.search(r"Width: (\d+)", info), re.search(r"Height: (\d+)", info)
+    if not all(size) or (int(size[0].group(1)), int(size[1].group(1))) != (width, height):
+        return False
+    run.window = ids[-1]
+    run.focus()
+    return True
+
+
+def escape_closes(run, window, what):
+    """Escape until the game says it closed WINDOW (an id)."""
+    run.key_until("Escape", r"^Escape closes window %d$" % window, what)
+    run.park()
+
+
+with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
+    run.xclose = xclose
+    run.scale = s
+    run.copy_data(data, saves=[save])
+    run.write_conf(fullscreen="no", width=W, height=H, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
+                   notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                   mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+    run.parking = (W - 4, 4)
+    run.start(game)
+    run.wait_window("Derorariv", r"^Mainmenu init$")
+    run.focus()
+
+    def load_town(since):
+        """The title's "Load game" (reported after SINCE), the save's row and Load; returns once
+        the load's screen transition has ended."""
+        ended = run.lines(r"^LOGIC TRANS END \(ID: 5\)$")
+        opened = run.mark()
+        run.click_place("the title shows no \"Load game\"", kind="button", text="Load game", since=since)
+        since = opened
+        run.click_place("the load window lists no save", kind="row", text=re.escape(save.split("/")[-1]), since=since)
+        run.click_place("the load window has no Load", kind="button", text="Load", since=since)
+        run.park()
+        run.wait_more(r"^LOGIC TRANS END \(ID: 5\)$", ended, "the save was not loaded")
+
+    def pinned_menu(button, inner, what):
+        """Clicks the location BUTTON until the menu it pins shows the button INNER (a name);
+        returns that button's place line."""
+        since = run.mark()
+        state = {"next": 0.0}
+
+        # A click the game drops (the camera still gliding, a screen still dissolving) is made
+        # again some seconds later.
+        def shown():
+            found = run.places(kind="button", ident=inner, since=since)
+            if found:
+                return found[-1]
+            if time.monotonic() >= state["next"]:
+                run.click_place("the town shows no button %d" % button, kind="button", ident=button)
+                run.park()
+                state["next"] = time.monotonic() + 5
+            return None
+        return run.wait(what, shown)
+
+    if case == "docks":
+        load_town(0)
+        run.grab("town")
+        menu = pinned_menu(HARBOUR, "showDocksBtn", "the harbour button opened no menu")
+        run.grab("harbour_menu")
+        escape_closes(run, menu[2], "Escape did not close the harbour's menu")
+
+        menu = pinned_menu(HARBOUR, "showDocksBtn", "the harbour button opened no menu the second time")
+        since = run.mark()
+        x, y, w, h = menu[3]
+        run.click(x + w // 2, y + h // 2)
+        run.park()
+
+        def five():
+            rows = {p[1]: p[4] for p in run.places(kind="row", owner=CREW_ABOARD, since=since)}
+            return (sorted(rows) == [0, 1, 2, 3, 4] and all(rows.values()) and rows) or None
+        names = run.wait("the docks' crew list does not list five members", five)
+        if len(set(names.values())) != 5:
+            run.fail("the crew list repeats a name: %s" % names)
+        run.grab("docks")
+        done = run.wait_place("the docks window has no Done", kind="button", ident=9036, since=since)
+        run.click(done[0] + done[2] // 2, done[1] + done[3] // 2)
+        run.park()
+
+        since = run.mark()
+        run.key_until("F5", r"^Placed window %d " % e2elib.name_id("saveWnd"), "F5 opened no save window")
+        run.park()
+        run.click_place("the save window has no \"new\" row", kind="row", ident=0, owner="saveWndList", since=since)
+        run.click_place("the save window has no Save", kind="button", ident="saveWndSaveBtn", since=since)
+        run.park()
+        run.wait_place("Save opened no new-save window", kind="window", ident="saveWndNew", since=since)
+        run.grab("new_save")
+        escape_closes(run, e2elib.name_id("saveWndNew"), "Escape did not close the new-save window")
+        escape_closes(run, e2elib.name_id("saveWnd"), "Escape did not close the save window")
+        run.grab("saved_nothing")
+    else:
+        # The options' resolution list: every size the X screen holds, one after another.
+        since = run.mark()
+        run.click_place("the title shows no \"Options\"", kind="button", text="Options")
+        run.wait_place("the options list no window size", kind="row", owner="resList", since=since)
+        sizes = []
+        for _, row, _, _, text in run.places(kind="row", owner="resList", since=since):
+            m = re.fullmatch(r"(\d+) \* (\d+) \* (\d+)x", text)
+            if m and int(m.group(1)) <= X_SCREEN[0] and int(m.group(2)) <= X_SCREEN[1]:
+                sizes.append((row, int(m.group(1)), int(m.group(2)), int(m.group(3))))
+        if len(sizes) < 3:
+            run.fail("the options offer too few window sizes: %s" % sizes)
+        title = run.mark()
+        run.click_place("the options have no close button", kind="button", ident="closeOptions", since=since)
+        for row, width, height, size_scale in sizes:
+            since = run.mark()
+            run.click_place("the title shows no \"Options\"", kind="button", text="Options", since=title)
+            run.click_place("the options list no row %d" % row, kind="row", ident=row, owner="resList", since=since)
+            run.wait("no window of %dx%d after choosing it" % (width, height),
+                     lambda: window_of_size(run, width, height))
+            # The title menu stands again at the new size before it is used.
+            closed = run.mark()
+            run.click_place("the options have no close button", kind="button", ident="closeOptions", since=since)
+            run.wait_place("the title menu did not come back", kind="button", text="Load game", since=closed)
+            load_town(closed)
+            menu = pinned_menu(TAVERN, "showPartyBtn", "the tavern button opened no menu at %dx%d" % (width, height))
+            since = run.mark()
+            x, y, w, h = menu[3]
+            run.click(x + w // 2, y + h // 2)
+            run.park()
+            run.click_place("the party window has no \"Add skill\" at %dx%d" % (width, height), kind="button",
+                            ident=ADD_SKILL, since=since)
+            run.park()
+            left, top, ww, wh = run.wait_place("\"Add skill\" opened no window at %dx%d" % (width, height),
+                                               kind="window", ident="addSkillWnd", since=since)
+            try:
+                run.grab("skills_%dx%d" % (width, height))
+            except e2elib.Failed:
+                pass  # a window as large as the X screen may not be readable whole; the place decides
+            if left < 0 or top < 0 or left + ww > width or top + wh > height:
+                run.fail("at %dx%d x%d the add-skill window stands at %s, off the screen" % (
+                    width, height, size_scale, (left, top, ww, wh)))
+            escape_closes(run, e2elib.name_id("addSkillWnd"), "Escape did not close the add-skill window")
+            # File, "Main menu": back to the title for the next size.
+            since = title = run.mark()
+            titles = run.lines(r"^Mainmenu init$")
+            run.click_place("the town has no File menu", kind="button", text="File")
+            run.click_place("File shows no \"Return to main menu\"", kind="row", text="Return to main menu",
+                            since=since)
+            run.park()
+            run.wait_more(r"^Mainmenu init$", titles, "File, \"Return to main menu\" did not go back to the title")
+    run.close()
