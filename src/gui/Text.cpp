@@ -231,7 +231,7 @@ void Text::draw(sf::RenderTarget& target, float dt) {
         const int y = alignLineY(vAlign, p.y, height, rowHeight, static_cast<int>(i), lineCount, s);
         const std::string shown = wasAnimating && i == animatedLine ? typewriterStep(dt) : lines[i];
         if (!font) continue;
-        if (backdropIndex >= 0 && lineWidth > 0)
+        if (backdropPlate && backdropIndex >= 0 && lineWidth > 0)
             drawRectangle(target, x - 2 * s, y - s, lineWidth + 4 * s, rowHeight + 2 * s, paletteColor(backdropIndex));
         if (shadowed) {
             font->setColor(paletteColor(shadowColorIndex));

@@ -60,10 +60,12 @@ public:
     uint16_t fontIndex = 0;
     int32_t shadowDirection = SHADOW_DOWN;
     bool shadowed = false;
-    // The palette entry of a plate drawn behind each line's letters and their shadow, or -1 for
-    // none: a line over the map stands on it whatever the map shows there. The GUI gives a text
-    // with a plate the entry that stands out most against it whenever the palette changes.
+    // The palette entry that stands behind the letters, or -1 when the text names none: the
+    // GUI gives such a text the entry that stands out most against it whenever the palette
+    // changes. With `backdropPlate` the text draws it as a plate behind each line and its
+    // shadow, so that a line over the map stands on it whatever the map shows there.
     int32_t backdropIndex = -1;
+    bool backdropPlate = false;
     bool generateLineBreaks = false;
     bool clickSound = false;
     uint16_t visibleCharacters = 0;

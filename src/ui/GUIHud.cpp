@@ -250,6 +250,7 @@ void GUI::paletteChanged(int palette) {
         text->colorIndex = winter ? dark : light;
         text->shadowColorIndex = winter ? light : dark;
         text->backdropIndex = text->shadowColorIndex;
+        text->backdropPlate = true;
     }
     for (gui::Widget* root : roots)
         if (root) fitTextsToBackdrops(root, palette);

@@ -171,6 +171,8 @@ void GUI::buildPlayerPanel() {
         gui::Text* name = label(sf::IntRect(bars[i].x, y, 40 * s, 8 * s), translate(barKeys[i]),
                                 i % 2 == 0 ? gui::TEXT_ALIGN_LEFT : gui::TEXT_ALIGN_RIGHT, -1, FONT_SMALL);
         name->colorIndex = 0;
+        // The names touch the bars' frame: each stands on a plate of the panel's fill.
+        name->backdropPlate = true;
     }
     add(createImageButton(guiSprite(IMAGE_PREVIOUS_MEMBER), 5 * s, 46 * s, 8 * s, 8 * s, GUI_ID_PREVIOUS_MEMBER))->group =
         GROUP_MEMBER_BUTTONS;
