@@ -52,10 +52,28 @@ Widget::Widget(game::Game* game, int x, int y, int width, int height)
     : game(game), x(x), y(y), width(width), height(height) {}
 
 Widget::~Widget() {
+    // Every pointer kept to this widget learns first that it goes.
+    while (firstWatch) firstWatch->watch(nullptr);
     for (Widget* child : children) delete child;
     children.clear();
     if (luaState)
         for (int32_t& ref : luaRefs) releaseScriptCallback(luaState, ref);
+}
+
+void WidgetWatch::watch(Widget* widget) {
+    if (watched == widget) return;
+    if (watched) {
+        if (previous) previous->next = next;
+        else watched->firstWatch = next;
+        if (next) next->previous = previous;
+    }
+    previous = next = nullptr;
+    watched = widget;
+    if (widget) {
+        next = widget->firstWatch;
+        if (next) next->previous = this;
+        widget->firstWatch = this;
+    }
 }
 
 void Widget::setType(int code) {

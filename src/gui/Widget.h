@@ -12,6 +12,7 @@
 #include "app/core/LiveObjects.h"
 #include "gui/Event.h"
 #include "gui/WidgetHost.h"
+#include "gui/WidgetRef.h"
 
 struct lua_State;
 struct SpriteRecord;
@@ -160,11 +161,15 @@ protected:
     bool deliverToChildren(sf::Event& event, int& handled);
 
 private:
+    friend class WidgetWatch;
+
     void destroyChild(Widget* child);
     // Marks a child for destruction at this widget's next draw (a removal while the tree is walked).
     static void leaveRemovalToParent(Widget* child);
     void drawDebugOverlay(sf::RenderTarget& target);
 
+    // The pointers kept to this widget (WidgetRef), told when it goes.
+    WidgetWatch* firstWatch = nullptr;
     // Scripts may reach the widget while it lives; the last member, so it goes first.
     game::ScriptObjectRegistration scriptObject{this, game::ScriptObjectKind::Widget, WIDGET_PLAIN};
 };

@@ -18,6 +18,7 @@
 #include "app/core/persistence/Serializable.h"
 #include "app/states/GameState.h"
 #include "gui/Event.h"
+#include "gui/WidgetRef.h"
 #include "towns/OverworldPaint.h"
 
 namespace gui {
@@ -261,18 +262,19 @@ public:
     float creakMeter = 0.0f;
     sf::Vector2f viewCentre{0.0f, 0.0f};
     sf::Vector2f viewOrigin{0.0f, 0.0f};
-    // The sailing panel, owned by the GUI.
-    gui::Text* speedText = nullptr;
-    gui::Text* speedUnitText = nullptr;
-    gui::Text* vesselNameText = nullptr;
-    gui::Text* seasonText = nullptr;
-    gui::Button* landButton = nullptr;
-    gui::Button* mapButton = nullptr;
-    gui::Button* journalButton = nullptr;
-    gui::ValueBar* foodGauge = nullptr;
-    gui::ValueBar* waterGauge = nullptr;
-    gui::ValueBar* crewHealthGauge = nullptr;
-    gui::ValueBar* moraleGauge = nullptr;
+    // The sailing panel, owned by the GUI. A script may empty the root the panel stands in:
+    // each pointer turns null when its widget goes.
+    gui::WidgetRef<gui::Text> speedText;
+    gui::WidgetRef<gui::Text> speedUnitText;
+    gui::WidgetRef<gui::Text> vesselNameText;
+    gui::WidgetRef<gui::Text> seasonText;
+    gui::WidgetRef<gui::Button> landButton;
+    gui::WidgetRef<gui::Button> mapButton;
+    gui::WidgetRef<gui::Button> journalButton;
+    gui::WidgetRef<gui::ValueBar> foodGauge;
+    gui::WidgetRef<gui::ValueBar> waterGauge;
+    gui::WidgetRef<gui::ValueBar> crewHealthGauge;
+    gui::WidgetRef<gui::ValueBar> moraleGauge;
     // SeaCell codes of the tiles around the view centre: [tx - origin x][ty - origin y].
     uint8_t blockedGrid[kGridCells][kGridCells] = {};
     // Saved and restored, read by nothing.

@@ -98,7 +98,7 @@ void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
     }
 
     struct Gauge {
-        gui::ValueBar** member;
+        gui::WidgetRef<gui::ValueBar>* member;
         int x, y;
         double initial;
         int colour;

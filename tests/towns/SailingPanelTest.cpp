@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
+#include <lua.hpp>
 
 #include <algorithm>
 #include <climits>
@@ -19,6 +20,7 @@
 #include "app/core/text/CheckedFormat.h"
 #include "app/core/text/Localization.h"
 #include "gui/Text.h"
+#include "script/ScriptHost.h"
 #include "gui/ValueBar.h"
 #include "ui/GUI.h"
 
@@ -347,3 +349,31 @@ TEST_F(SailingPanel, TextsBySourceIdShowTheLeadShipAndTheCalendar) {
 }
 
 } // namespace
+
+// A script may empty the root the sailing panel stands in; the panel's pointers learn that their
+// widgets went, and the frames at sea go on without them.
+TEST_F(SailingPanel, AScriptThatEmptiesTheRootLeavesTheSeaWithoutDanglingWidgets) {
+    addVessel(1);
+    addShip(200.0f, 200.0f, 0.0f, 10.0f, 0);
+    sea.enter(OVERWORLD_ENTER_FROM_TOWN, 0);
+    ASSERT_NE(sea.speedText, nullptr);
+    ASSERT_NE(sea.foodGauge, nullptr);
+    if (!g.luaHandler) g.luaHandler = new ScriptHost(&g);
+    g.luaState = luaL_newstate();
+    g.luaHandler->registerBindings(g.luaState);
+    ASSERT_EQ(luaL_dostring(g.luaState, "LuaWidget(LuaGUI(gGUI).getRootWidget()).removeChildren()"), LUA_OK)
+        << lua_tostring(g.luaState, -1);
+    ASSERT_EQ(root()->children.size(), 0u);
+    for (const void* pointer : {static_cast<const void*>(sea.speedText), static_cast<const void*>(sea.speedUnitText),
+                                static_cast<const void*>(sea.vesselNameText), static_cast<const void*>(sea.seasonText),
+                                static_cast<const void*>(sea.landButton), static_cast<const void*>(sea.mapButton),
+                                static_cast<const void*>(sea.journalButton), static_cast<const void*>(sea.foodGauge),
+                                static_cast<const void*>(sea.waterGauge), static_cast<const void*>(sea.crewHealthGauge),
+                                static_cast<const void*>(sea.moraleGauge)})
+        EXPECT_EQ(pointer, nullptr);
+    // The frame writes the speed, the vessel's name, the season and the gauges.
+    testsupport::captureStdout([&] {
+        sea.onUpdate(0.5f);
+        sea.updateSupplyGauges();
+    });
+}
