@@ -19,6 +19,8 @@
 #include <lua.hpp>
 
 #include <cassert>
+#include <string>
+#include <vector>
 
 #include "app/core/LiveObjects.h"
 #include "script/LuaValues.h"
@@ -112,7 +114,10 @@ public:
             // The closure holds the script object itself, not only its address, so a method
             // value kept after its object went out of reach still finds a live binding.
             lua_pushvalue(L, 1);
-            lua_pushcclosure(L, &dispatchMethod, 2);
+            // "Class.method", for the messages of the argument checks (luaArg); a script string,
+            // so that a script that forges the upvalue gets no more than a wrong name.
+            lua_pushstring(L, qualifiedName(number & ~kMethodBit));
+            lua_pushcclosure(L, &dispatchMethod, 3);
         }
         return 1;
     }
@@ -180,6 +185,16 @@ public:
     }
 
 private:
+    // "Class.method" of every method, made once.
+    static const char* qualifiedName(int index) {
+        static const std::vector<std::string> names = [] {
+            std::vector<std::string> made;
+            for (int i = 0; B::methods[i].name; ++i) made.push_back(std::string(B::className) + "." + B::methods[i].name);
+            return made;
+        }();
+        return index >= 0 && index < static_cast<int>(names.size()) ? names[index].c_str() : B::className;
+    }
+
     // The metamethods are reachable through getmetatable, so every one of them checks that its
     // argument really is a script object of this class before it touches the block.
     static B** blockAt(lua_State* L, int index) { return static_cast<B**>(luaL_testudata(L, index, B::className)); }

@@ -284,4 +284,93 @@ void dumpLuaStack(lua_State* L) {
 
 int intArgument(lua_State* L, int index) { return static_cast<int>(lua_tointeger(L, index)); }
 
+namespace luaArg {
+
+namespace {
+
+const char* methodName(lua_State* L) {
+    const int slot = lua_upvalueindex(3);
+    return lua_type(L, slot) == LUA_TSTRING ? lua_tostring(L, slot) : "?";
+}
+
+const char* kindOf(lua_State* L, int position) {
+    return position > lua_gettop(L) ? "missing" : luaL_typename(L, position);
+}
+
+bool isKind(lua_State* L, int position, int type) { return position <= lua_gettop(L) && lua_type(L, position) == type; }
+
+} // namespace
+
+void refuse(lua_State* L, int position, const char* name, const char* expected) {
+    luaL_error(L, "%s: argument %d (%s) must be %s, not %s", methodName(L), position, name, expected,
+               kindOf(L, position));
+    for (;;) lua_error(L); // luaL_error never returns
+}
+
+void expectCount(lua_State* L, int count) {
+    if (lua_gettop(L) != count)
+        luaL_error(L, "%s: takes %d argument%s, not %d", methodName(L), count, count == 1 ? "" : "s", lua_gettop(L));
+}
+
+bool given(lua_State* L, int position) { return position <= lua_gettop(L) && !lua_isnil(L, position); }
+
+int32_t integer(lua_State* L, int position, const char* name) {
+    if (!isKind(L, position, LUA_TNUMBER)) refuse(L, position, name, "a number");
+    return static_cast<int32_t>(lua_tointeger(L, position));
+}
+
+double number(lua_State* L, int position, const char* name) {
+    if (!isKind(L, position, LUA_TNUMBER)) refuse(L, position, name, "a number");
+    return lua_tonumber(L, position);
+}
+
+std::string_view text(lua_State* L, int position, const char* name) {
+    if (!isKind(L, position, LUA_TSTRING) && !isKind(L, position, LUA_TNUMBER)) refuse(L, position, name, "a text");
+    // A number argument is turned into its text in its own slot of this call, never in the
+    // caller's variable; the text lives as long as the argument stays on the stack.
+    size_t length = 0;
+    const char* value = lua_tolstring(L, position, &length);
+    return std::string_view(value, length);
+}
+
+bool flag(lua_State* L, int position, const char* name) {
+    if (position > lua_gettop(L)) refuse(L, position, name, "a value");
+    return lua_toboolean(L, position) != 0;
+}
+
+void* object(lua_State* L, int position, const char* name) {
+    if (!isKind(L, position, LUA_TLIGHTUSERDATA)) refuse(L, position, name, "a game object");
+    return lua_touserdata(L, position);
+}
+
+int table(lua_State* L, int position, const char* name) {
+    if (!isKind(L, position, LUA_TTABLE)) refuse(L, position, name, "a table");
+    return position;
+}
+
+int function(lua_State* L, int position, const char* name) {
+    if (!isKind(L, position, LUA_TFUNCTION)) refuse(L, position, name, "a function");
+    return position;
+}
+
+int32_t integerOr(lua_State* L, int position, const char* name, int32_t fallback) {
+    return given(L, position) ? integer(L, position, name) : fallback;
+}
+
+double numberOr(lua_State* L, int position, const char* name, double fallback) {
+    return given(L, position) ? number(L, position, name) : fallback;
+}
+
+bool flagOr(lua_State* L, int position, const char* name, bool fallback) {
+    return position <= lua_gettop(L) ? lua_toboolean(L, position) != 0 : fallback;
+}
+
+void* objectOrNull(lua_State* L, int position, const char* name) {
+    return given(L, position) ? object(L, position, name) : nullptr;
+}
+
+int tableOrNone(lua_State* L, int position, const char* name) { return given(L, position) ? table(L, position, name) : 0; }
+
+} // namespace luaArg
+
 } // namespace game

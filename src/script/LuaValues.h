@@ -5,6 +5,7 @@
 // read the top value into the field) under one script name.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 struct lua_State;
 
@@ -72,6 +73,45 @@ void luaReleaseCallback(lua_State* L, int32_t& ref);
 int luaCheckValue(lua_State* L, int index);
 
 void dumpLuaStack(lua_State* L);
+
+// The arguments of a binding method, read by their position (1 = the first; there is no self
+// argument). A missing argument, or one of another kind, is a script error that names the
+// method and the argument: "LuaVarStore.setInt: argument 2 (value) must be a number, not nil".
+// The method's name comes from the closure through which the script called it (see
+// LuaClassBinding); elsewhere the message says "?". Errors unwind with longjmp: read every
+// argument before making a C++ object with a destructor.
+namespace luaArg {
+
+[[noreturn]] void refuse(lua_State* L, int position, const char* name, const char* expected);
+// Refuses a call with another number of arguments than `count`.
+void expectCount(lua_State* L, int count);
+// Whether the argument is there and not nil.
+bool given(lua_State* L, int position);
+
+// A number, truncated towards zero.
+int32_t integer(lua_State* L, int position, const char* name);
+double number(lua_State* L, int position, const char* name);
+// A text or a number (its text), valid while the argument stays on the stack. It is a view,
+// not a copy, so that a later refused argument of the same call leaks nothing.
+std::string_view text(lua_State* L, int position, const char* name);
+// Any value, by its truth (nil and false are false); only a missing argument is refused.
+bool flag(lua_State* L, int position, const char* name);
+// A game object: a light userdata.
+void* object(lua_State* L, int position, const char* name);
+// A table or a function; the result is the argument's absolute index.
+int table(lua_State* L, int position, const char* name);
+int function(lua_State* L, int position, const char* name);
+
+// The optional forms: a missing or nil argument gives the fallback (or none); a value of
+// another kind is still refused.
+int32_t integerOr(lua_State* L, int position, const char* name, int32_t fallback);
+double numberOr(lua_State* L, int position, const char* name, double fallback);
+bool flagOr(lua_State* L, int position, const char* name, bool fallback);
+void* objectOrNull(lua_State* L, int position, const char* name);
+// 0 when there is no table.
+int tableOrNone(lua_State* L, int position, const char* name);
+
+} // namespace luaArg
 
 // Pushes className:new(values...) of a script class (Vector2, Rect) made in protected mode; when
 // the class is missing or its constructor fails, the error message is pushed instead. Returns 1.

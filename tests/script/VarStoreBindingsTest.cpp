@@ -47,10 +47,49 @@ TEST_F(VarStoreBindings, ReadingAMissingNameCreatesItWithItsEmptyValue) {
     EXPECT_EQ(game.varStore->strings().count("never"), 1u);
 }
 
-TEST_F(VarStoreBindings, TheLastArgumentIsTheValue) {
-    // Setters take the name second-last and the value last; getters the topmost name.
-    EXPECT_EQ(run("vars.setInt('ignored', 'count', 3.9) vars.setBool('flag', nil)"), "");
+TEST_F(VarStoreBindings, ArgumentsAreReadByPosition) {
+    // The name first, then the value; a fractional value is truncated, nil is a false flag.
+    EXPECT_EQ(run("vars.setInt('count', 3.9) vars.setBool('flag', nil) vars.setString('n', 12)"), "");
     EXPECT_EQ(game.varStore->getInt("count"), 3);
     EXPECT_FALSE(game.varStore->getBool("flag"));
-    EXPECT_TRUE(check("vars.getInt('ignored', 'count') == 3"));
+    EXPECT_EQ(game.varStore->getString("n"), "12");
+    EXPECT_TRUE(check("vars.getInt('count') == 3"));
+}
+
+TEST_F(VarStoreBindings, ACallWithoutItsArgumentsIsRefusedAndChangesNothing) {
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"vars.setInt()", "LuaVarStore.setInt: takes 2 arguments, not 0"},
+        {"vars.setBool(true)", "LuaVarStore.setBool: takes 2 arguments, not 1"},
+        {"vars.setString('ship')", "LuaVarStore.setString: takes 2 arguments, not 1"},
+        {"vars.setInt('ignored', 'count', 3)", "LuaVarStore.setInt: takes 2 arguments, not 3"},
+        {"vars.setInt('fish', 'many')", "LuaVarStore.setInt: argument 2 (value) must be a number, not string"},
+        {"vars.setDouble('gold', {})", "LuaVarStore.setDouble: argument 2 (value) must be a number, not table"},
+        {"vars.setString('ship', false)", "LuaVarStore.setString: argument 2 (value) must be a text, not boolean"},
+        {"vars.setBool(7, true)", "LuaVarStore.setBool: argument 1 (name) must be a text, not number"},
+        {"vars.getInt()", "LuaVarStore.getInt: takes 1 argument, not 0"},
+        {"vars.getBool(nil)", "LuaVarStore.getBool: argument 1 (name) must be a text, not nil"},
+    };
+    for (const auto& c : cases) {
+        const std::string error = run(c.code);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.code << " gave: " << error;
+    }
+    // Nothing was made, under any name (an empty name would be saved with the game).
+    EXPECT_TRUE(game.varStore->bools().empty());
+    EXPECT_TRUE(game.varStore->ints().empty());
+    EXPECT_TRUE(game.varStore->doubles().empty());
+    EXPECT_TRUE(game.varStore->strings().empty());
+}
+
+TEST_F(VarStoreBindings, ASetterWithoutArgumentsLeavesTheCallersVariablesAlone) {
+    // With no arguments a setter once read the caller's local below its call and turned it
+    // into a text.
+    ASSERT_EQ(run("function probe() local n = 5; vars.setInt(); return n end "
+                  "ok, result = pcall(probe)"),
+              "");
+    EXPECT_TRUE(check("ok == false"));
+    EXPECT_TRUE(check("string.find(result, 'LuaVarStore.setInt', 1, true) ~= nil"));
+    EXPECT_TRUE(game.varStore->ints().empty());
 }

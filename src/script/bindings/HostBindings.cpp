@@ -44,12 +44,6 @@ int topInt(lua_State* L) {
     return value;
 }
 
-// A variable name from the stack; a value without a text gives the empty name.
-std::string varName(lua_State* L, int index) {
-    const char* text = lua_tostring(L, index);
-    return text ? text : "";
-}
-
 } // namespace
 
 // handler.registerDelegateCallbacks(owner, list, param, handler): the handler is the last
@@ -161,39 +155,60 @@ const LuaMethod<LuaLocalization> LuaLocalization::methods[] = {
     {nullptr, nullptr},
 };
 
-// Each getter takes the name as its last argument, each setter the name and then the value.
+// Each getter takes exactly the name, each setter exactly the name and then the value: a call
+// with another count or a name that is no text is refused, so no variable is ever made under a
+// name the script did not give.
+namespace {
+
+// The name of a variable, argument 1, once the count of arguments is checked. Only a text is a
+// name. The copy is made last, after every check that can raise an error.
+std::string varName(lua_State* L, int count) {
+    luaArg::expectCount(L, count);
+    if (lua_type(L, 1) != LUA_TSTRING) luaArg::refuse(L, 1, "name", "a text");
+    return std::string(luaArg::text(L, 1, "name"));
+}
+
+} // namespace
+
 // vars.getBool(name) -> boolean
-int LuaVarStore::getBool(lua_State* L) { return luaPushBool(L, object->getBool(varName(L, -1))); }
+int LuaVarStore::getBool(lua_State* L) { return luaPushBool(L, object->getBool(varName(L, 1))); }
 // vars.getInt(name) -> integer
-int LuaVarStore::getInt(lua_State* L) { return luaPushInt(L, object->getInt(varName(L, -1))); }
+int LuaVarStore::getInt(lua_State* L) { return luaPushInt(L, object->getInt(varName(L, 1))); }
 // vars.getDouble(name) -> number
-int LuaVarStore::getDouble(lua_State* L) { return luaPushDouble(L, object->getDouble(varName(L, -1))); }
+int LuaVarStore::getDouble(lua_State* L) { return luaPushDouble(L, object->getDouble(varName(L, 1))); }
 // vars.getString(name) -> text
 int LuaVarStore::getString(lua_State* L) {
-    const std::string value = object->getString(varName(L, -1));
+    const std::string value = object->getString(varName(L, 1));
     lua_pushlstring(L, value.data(), value.size());
     return 1;
 }
-// vars.setBool(name, value)
+// vars.setBool(name, value): any value, by its truth
 int LuaVarStore::setBool(lua_State* L) {
-    object->setBool(varName(L, -2), lua_toboolean(L, -1) != 0);
+    luaArg::expectCount(L, 2);
+    const bool value = luaArg::flag(L, 2, "value");
+    object->setBool(varName(L, 2), value);
     return 0;
 }
 // vars.setInt(name, value)
 int LuaVarStore::setInt(lua_State* L) {
-    object->setInt(varName(L, -2), static_cast<int32_t>(lua_tointeger(L, -1)));
+    luaArg::expectCount(L, 2);
+    const int32_t value = luaArg::integer(L, 2, "value");
+    object->setInt(varName(L, 2), value);
     return 0;
 }
 // vars.setDouble(name, value)
 int LuaVarStore::setDouble(lua_State* L) {
-    object->setDouble(varName(L, -2), lua_tonumber(L, -1));
+    luaArg::expectCount(L, 2);
+    const double value = luaArg::number(L, 2, "value");
+    object->setDouble(varName(L, 2), value);
     return 0;
 }
 // vars.setString(name, value)
 int LuaVarStore::setString(lua_State* L) {
-    size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    object->setString(varName(L, -2), text ? std::string(text, length) : std::string());
+    luaArg::expectCount(L, 2);
+    const std::string_view value = luaArg::text(L, 2, "value");
+    const std::string name = varName(L, 2);
+    object->setString(name, std::string(value));
     return 0;
 }
 
