@@ -261,6 +261,31 @@ TEST_F(ScreenTransitionTest, ScriptsStartTransitionsAndHearTheirEvents) {
     lua_pop(L, 1);
 }
 
+TEST_F(ScreenTransitionTest, AScriptCannotStartATransitionThatNeverEnds) {
+    // A type the GUI does not run would stay active for good, and the local map refuses
+    // walking, turns and the world map while a transition runs.
+    lua_State* L = g.luaState = luaL_newstate();
+    g.luaHandler->registerBindings(L);
+    const char* refused[] = {
+        "LuaGUI(gGUI).doScreenTransition({type = 9})",
+        "LuaGUI(gGUI).doScreenTransition({transitionType = -1, type = 1})",
+        "LuaGUI(gGUI).doScreenTransition({type = 5, id = 3})",
+        "LuaGUI(gGUI).doScreenTransition({type = 'bars'})",
+    };
+    for (const char* call : refused) {
+        ASSERT_NE(luaL_dostring(L, call), LUA_OK) << call;
+        EXPECT_NE(std::string(lua_tostring(L, -1)).find("LuaGUI.doScreenTransition"), std::string::npos)
+            << lua_tostring(L, -1);
+        lua_pop(L, 1);
+        EXPECT_FALSE(gui->transitionActive) << call;
+    }
+    // The last known type still runs, and ends.
+    ASSERT_EQ(luaL_dostring(L, "LuaGUI(gGUI).doScreenTransition({type = 4})"), LUA_OK) << lua_tostring(L, -1);
+    EXPECT_TRUE(gui->transitionActive);
+    runOut(0.1f);
+    EXPECT_FALSE(gui->transitionActive);
+}
+
 // Drawn for real: the cover hides what the roots drew and goes away again.
 TEST_F(ScreenTransitionTest, ATransitionCoversAndUncoversTheScreen) {
     const int W = 320, H = 240;

@@ -520,7 +520,8 @@ int LuaGUI::createTitleBar(lua_State* L) { return createWidgetFromTable(object, 
 int LuaGUI::createSeparator(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_SEPARATOR, L, false); }
 int LuaGUI::createCheckBox(lua_State* L) { return createWidgetFromTable(object, gui::WIDGET_CHECK_BOX, L, false); }
 // gui.doScreenTransition({delay = 0, callbackId (or id) = 0, transitionType (or type) = 1}): the
-// focus is the centre. Where both spellings are given the longer name wins.
+// focus is the centre. Where both spellings are given the longer name wins. A type the GUI
+// cannot run is refused: its transition would never end, and the game waits for it.
 int LuaGUI::doScreenTransition(lua_State* L) {
     const int table = luaTable::parameters(L);
     using luaTable::Field;
@@ -528,10 +529,17 @@ int LuaGUI::doScreenTransition(lua_State* L) {
     int callbackId = 0, id = 0, transitionType = 1, type = 1;
     const bool hasCallbackId = luaTable::check(L, table, "callbackId", callbackId) != Field::Missing;
     const bool hasId = luaTable::check(L, table, "id", id) != Field::Missing;
-    const bool hasTransitionType = luaTable::check(L, table, "transitionType", transitionType) != Field::Missing;
-    const bool hasType = luaTable::check(L, table, "type", type) != Field::Missing;
-    object->doScreenTransition(hasTransitionType || !hasType ? transitionType : type, delay,
-                               hasCallbackId || !hasId ? callbackId : id, 0.5f, 0.5f);
+    const Field longType = luaTable::check(L, table, "transitionType", transitionType);
+    const Field shortType = luaTable::check(L, table, "type", type);
+    const bool useLong = longType != Field::Missing || shortType == Field::Missing;
+    const Field typeField = useLong ? longType : shortType;
+    const int chosen = useLong ? transitionType : type;
+    if (typeField == Field::WrongType)
+        return luaL_error(L, "LuaGUI.doScreenTransition: the transition type must be a number");
+    if (chosen < TRANSITION_DISSOLVE_IN || chosen > TRANSITION_BARS_CLOSE_OPEN)
+        return luaL_error(L, "LuaGUI.doScreenTransition: %d is no transition type (%d-%d)", chosen,
+                          int(TRANSITION_DISSOLVE_IN), int(TRANSITION_BARS_CLOSE_OPEN));
+    object->doScreenTransition(chosen, delay, hasCallbackId || !hasId ? callbackId : id, 0.5f, 0.5f);
     return 0;
 }
 
