@@ -82,9 +82,12 @@ test)
     # The other unit tests and the main end-to-end flows with AddressSanitizer and
     # UndefinedBehaviorSanitizer; the checks of the generated files are built only where the
     # files are generated.
+    # This build keeps the assertions (no NDEBUG): the binding template checks after every
+    # script call that the method left the stack as it found it, and only here do the unit
+    # tests and the end-to-end flows run with that check on.
     phase "sanitizer build"
     build build-asan -DDERORARIV_SANITIZE=ON -DDERORARIV_BENCH=OFF -DDERORARIV_CONTENT=OFF \
-        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 $lines_only"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1"
     phase "sanitizer tests"
     # The leak checker does not follow the thread-local storage of libraries loaded at run time
     # (intercept_tls_get_addr=0): the graphics and audio drivers load and unload theirs, and a

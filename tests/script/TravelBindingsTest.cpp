@@ -11,6 +11,7 @@
 #include "exploration/Logic.h"
 #include "gui/Event.h"
 #include "map/Party.h"
+#include "script/bindings/TownBindings.h"
 #include "towns/Town.h"
 #include "towns/Travel.h"
 
@@ -84,6 +85,35 @@ TEST_F(TravelBindings, OnCompleteTwiceKeepsOnlyTheSecondFunction) {
     ASSERT_EQ(run("second = nil"), "");
     arrive(5);
     EXPECT_EQ(globalString("second"), "<nil>");
+}
+
+TEST_F(TravelBindings, OnCompleteLeavesItsArgumentOnTheStack) {
+    // A binding method leaves its arguments where they are and pushes only its results; the
+    // template checks this after every call in a build with assertions.
+    lua_pushlightuserdata(L, travel);
+    LuaTravelScreen binding(L);
+    lua_settop(L, 0);
+    ASSERT_EQ(luaL_dostring(L, "return function(id) done = id end"), LUA_OK);
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_EQ(binding.onComplete(L), 0);
+    EXPECT_EQ(lua_gettop(L), 1);
+    EXPECT_TRUE(lua_isfunction(L, 1));
+    lua_settop(L, 0);
+    travel->destinationId = 2;
+    arrive(2);
+    EXPECT_EQ(globalInt("done"), 2);
+}
+
+TEST_F(TravelBindings, OnCompleteTakesOnlyAFunction) {
+    ASSERT_EQ(run("travel.onComplete(function(id) kept = id end)"), "");
+    for (const char* call : {"travel.onComplete()", "travel.onComplete(5)", "travel.onComplete('f')"}) {
+        const std::string error = run(call);
+        EXPECT_NE(error.find("LuaTravelScreen.onComplete: argument 1 (callback) must be a function"), std::string::npos)
+            << call << ": " << error;
+    }
+    travel->destinationId = 3;
+    arrive(3);
+    EXPECT_EQ(globalInt("kept"), 3) << "a refused call keeps the callback it had";
 }
 
 TEST_F(TravelBindings, HarbourWindowsOpenOnlyInATown) {

@@ -150,9 +150,10 @@ int LuaTravelScreen::getDepartureId(lua_State* L) { return luaPushInt(L, object-
 int LuaTravelScreen::getDestinationId(lua_State* L) { return luaPushInt(L, object->destinationId); }
 
 // travel.onComplete(function): called once, with the transition id, when the trip's end has
-// covered the screen. The function it replaces is released.
+// covered the screen. The function it replaces is released. The reference is taken from a copy,
+// so the argument stays where it was.
 int LuaTravelScreen::onComplete(lua_State* L) {
-    if (lua_gettop(L) == 0) return 0;
+    lua_pushvalue(L, luaArg::function(L, 1, "callback"));
     object->setCompletionCallback(luaL_ref(L, LUA_REGISTRYINDEX));
     return 0;
 }
