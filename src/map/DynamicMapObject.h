@@ -117,7 +117,7 @@ public:
     SavedPath saveBlock;
 
 private:
-    // Step 3 of the update: whether the object stands still this frame, doing the stop.
+    // Part of the frame's update: whether the object stands still this frame, doing the stop.
     bool haltIfDone(bool arrived);
     void steerEmitter();
     void turnTowardTarget();

@@ -315,7 +315,7 @@ void Tutorial::onPathStep(DynamicMapObject* object, int fromX, int fromY, int to
     std::printf("Tutorial: the member steps onto %d, %d (%d moves left)\n", tileX, tileY, m->movesLeft);
     if (m->movesLeft <= 0) nextDialog();
     if (tileX != tutorialmap::kGoal.x || tileY != tutorialmap::kGoal.y || hasStepFlag(TUTORIAL_GOAL_REACHED)) return;
-    // Step 22: the member is at the goal; the guide comes up from the shore.
+    // The member is at the goal; the guide comes up from the shore.
     std::printf("Tutorial: the member reached the goal\n");
     stepFlags |= TUTORIAL_GOAL_REACHED;
     if (guide) {

@@ -226,13 +226,13 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     WorldInstance* world = game->world;
     const int s = std::max(1, scaleFactor());
 
-    // 1. The window.
+    // The window.
     gridWindow(gridOrigin, gridSize);
     const int left = gridOrigin.x, top = gridOrigin.y, width = gridSize.x, height = gridSize.y;
     landInView = false;
     const int centreX = left + width / 2, centreY = top + height / 2;
 
-    // 2. Classification. A sector is looked up only when the next tile lies in another one.
+    // Classification. A sector is looked up only when the next tile lies in another one.
     // Its image is read under its own mutex, held over the run of its tiles and let go before
     // the next lookup (the list's mutex comes first).
     bool visible[kGridCells][kGridCells];
@@ -277,7 +277,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     }
     reader.release();
 
-    // 3. Visibility: rays from the tile below the lead ship. Without a lead ship nothing is seen.
+    // Visibility: rays from the tile below the lead ship. Without a lead ship nothing is seen.
     if (const SShipRepresentation* lead = leadShip()) {
         const double ox = overworldTrunc(lead->x / 4.0), oy = overworldTrunc(lead->y / 4.0 + 1.0);
         const SeaRayDirections& rays = seaRayDirections();
@@ -292,7 +292,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
         }
     }
 
-    // 4. The four passes over the visible tiles, rows outer.
+    // The four passes over the visible tiles, rows outer.
     auto forVisible = [&](auto&& visit) {
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x) {
@@ -334,7 +334,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
         picture.label(OVERWORLD_LAYER_TOWNS, name, kTownLabelFont, float(textX), float(textY), 0);
     });
 
-    // 5. Points of interest. A sighting's handler may add or delete points: the list is walked
+    // Points of interest. A sighting's handler may add or delete points: the list is walked
     // by index with its length read afresh, and a point deleted by its own event is not touched.
     if (world) {
         size_t i = 0;

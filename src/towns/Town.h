@@ -159,7 +159,7 @@ public:
     static sf::Vector2i memberPlace(int town, int i);
     static sf::Vector2i vesselPlace(int town, int i);
 
-    // Camera moves between the town's locations (step 16, delay 0.002 s); each closes the
+    // Camera moves between the town's locations (16 pixels a step, a step every 0.002 s); each closes the
     // location windows. The viewport reports the end with the move's id.
     static constexpr int kCameraToTavern = 2;
     static constexpr int kCameraToStore = 3;

@@ -79,7 +79,7 @@ void raiseNameSeedCounter() { g_nameSeedCounter += 64; }
 
 uint32_t clockSeed() { return static_cast<uint32_t>(std::time(nullptr)) + g_nameSeedCounter; }
 
-// Steps 4 to 6 of a settler name: the surname is drawn first, then the first name, again
+// A settler's name: the surname is drawn first, then the first name, again
 // from the current state until the name fits.
 std::string drawPersonName(MTRand_int32& random) {
     std::string name;

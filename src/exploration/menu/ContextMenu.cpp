@@ -193,7 +193,7 @@ void addCaveRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows
     }
 }
 
-// 1. Moving: sailing on, walking to, setting up a camp.
+// Moving: sailing on, walking to, setting up a camp.
 void addMoveRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows, const Player& member) {
     if (f.onVessel) {
         if (!f.land && !f.winter && menu.objects.empty() && !f.sameTile) {
@@ -206,7 +206,7 @@ void addMoveRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows
     }
 }
 
-// 2. Climbing up or down to a neighbouring height.
+// Climbing up or down to a neighbouring height.
 void addClimbRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows, const Player& member) {
     if (!f.tutorial && !f.inCamp && !f.onVessel && logic.canClimb(menu.tile)) {
         const SMapTile* own = logic.tileUnderSelected();
@@ -215,14 +215,14 @@ void addClimbRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& row
     }
 }
 
-// 3. The herbs of a meadow.
+// The herbs of a meadow.
 void addHerbRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows, const Player& member) {
     if (f.reachable && (menu.tile->features & kHerbs) && (menu.tile->flags & TILE_EXPLORED) &&
         !(menu.tile->flags & TILE_HIDDEN))
         rows.title("ctx_tile_meadow", -1, kTitle);
 }
 
-// 4. Leaving a vessel or a campsite.
+// Leaving a vessel or a campsite.
 void addLeaveRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows, const Player& member) {
     if (f.onVessel && !f.sameTile && f.neighbour && f.noStandingTree && !f.isVillage && f.walkable) {
         rows.action("action_disembark", 0, kDisembark);
@@ -233,7 +233,7 @@ void addLeaveRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& row
     }
 }
 
-// 5. The objects on the tile, each with its title and what can be done with it. True when a
+// The objects on the tile, each with its title and what can be done with it. True when a
 // ship is among them.
 bool addObjectRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows, const Player& member) {
     bool shipListed = false;
@@ -295,7 +295,7 @@ bool addObjectRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& ro
     return shipListed;
 }
 
-// 6. Water and cave entrances.
+// Water and cave entrances.
 void addWaterRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows, const Player& member, bool shipListed) {
     auto exitWater = [&] {
         if (f.land) rows.action("ctx_action_exit_water", 0, kClimb);

@@ -102,7 +102,7 @@ gui::Widget* openWindow(Game* game, int32_t id) {
     return window && !window->pendingRemoval ? window : nullptr;
 }
 
-// Steps 1-4, 7, 10-12 of opening, shared by both windows: an open one of the kind goes, the
+// What opening the two windows shares: an open one of the kind goes, the
 // layout is loaded, the two buttons and the bindings added, the icon, the live texts and the
 // free capacity filled. Null when the layout is missing or holds another window.
 gui::Window* buildWindow(Game* game, Kind kind, int itemType, double freeWeight) {

@@ -83,7 +83,7 @@ public:
     void setContour(int x, int y, bool on) { contour[size_t(y) * width + size_t(x)] = on ? 255 : 0; }
     float noiseAt(int x, int y) const { return noise[size_t(y) * width + size_t(x)]; }
 
-    // The whole run, steps 2-11 of the generation thread; false when it was stopped or its
+    // The whole run of the generation thread after its start; false when it was stopped or its
     // files could not be written (then `writeFailed` is set). The noise's owner, when given, is
     // emptied as soon as the height passes no longer need it.
     bool run(LargeBuffer<float>* noiseOwner = nullptr);
