@@ -5,6 +5,7 @@ buttons, the binoculars' pause.
     case.py SCALE GAME XCLOSE DATA [SEA_SAVES_FOLDER]"""
 import contextlib
 import os
+import re
 
 import e2elib
 import sea_save
@@ -23,14 +24,63 @@ def even(v):
     return v - v % 2
 
 
+# The lead ship's place, logged once a second at sea while it changes: its tile, heading, speed
+# and the wind's direction.
+SHIP_TILE = re.compile(r"^Sea: lead ship at \([^)]*\), tile \((-?\d+), (-?\d+)\), heading ([-0-9.]+), "
+                       r"speed ([-0-9.]+), wind ([-0-9.]+)$", re.M)
+
+
+class World:
+    """The world's own data as the sea reads it: the sector images m_X_Y.png of the scratch
+    folder, 128 tiles a side, a tile's pixel at its place in the sector. The sea counts a tile
+    water when its pixel's green is 0 and its red one of 0, 1, 128 and 129 (sea, seen or not,
+    shallow or deep); everything else is land."""
+    SECTOR = 128
+
+    def __init__(self, folder):
+        self.folder, self.sectors = folder, {}
+
+    def pixel(self, x, y):
+        """The tile's red and green; a tile outside the world's sectors reads as open sea."""
+        key = (x // self.SECTOR, y // self.SECTOR)
+        if key not in self.sectors:
+            name = os.path.join(self.folder, "m_%d_%d.png" % key)
+            self.sectors[key] = e2elib.read_png(name) if x >= 0 and y >= 0 and os.path.exists(name) else None
+        if not self.sectors[key]:
+            return 0, 0
+        _, _, channels, rows = self.sectors[key]
+        row, at = rows[y % self.SECTOR], (x % self.SECTOR) * channels
+        return row[at], row[at + 1]
+
+    def water(self, x, y):
+        red, green = self.pixel(x, y)
+        return green == 0 and red in (0, 1, 128, 129)
+
+    def open_ground(self, x, y):
+        """Land with nothing on it, above the caves: its green 0 (no tree, temple, village or
+        animal) and its red below 128 (its height)."""
+        red, green = self.pixel(x, y)
+        return green == 0 and 1 < red < 128
+
+    NEAR = [(0, -1), (1, 0), (0, 1), (-1, 0), (1, -1), (1, 1), (-1, 1), (-1, -1)]
+
+    def land_beside(self, x, y):
+        """The land tiles next to (X, Y), the four sides first, as (dx, dy)."""
+        return [(dx, dy) for dx, dy in self.NEAR if not self.water(x + dx, y + dy)]
+
+    def open_ground_beside(self, x, y):
+        """The tiles of open ground next to (X, Y), the four sides first, as (dx, dy)."""
+        return [(dx, dy) for dx, dy in self.NEAR if self.open_ground(x + dx, y + dy)]
+
+
 @contextlib.contextmanager
-def at_sea(label, save=None):
+def at_sea(label, save=None, follow="yes"):
     """The run of a case called as case.py SCALE GAME XCLOSE DATA [SEA_SAVES_FOLDER]: the game
     started and its title menu shown; with SAVE (a file of the sea saves' folder), that save
     loaded from the title screen. Yields the run and the sea. The game is closed at the end."""
     scale, game, xclose, data, rest = e2elib.arguments(4)
     with e2elib.Run("%s scale %s" % (label, scale), hide=HIDE) as run:
-        sea = Sea(run, game, xclose, data, int(scale))
+        sea = Sea(run, game, xclose, data, int(scale), follow)
         if save:
             if not rest:
                 run.fail("no sea saves' folder given")
@@ -43,8 +93,10 @@ def at_sea(label, save=None):
 
 
 class Sea:
-    def __init__(self, run, game, xclose, data, scale):
+    def __init__(self, run, game, xclose, data, scale, follow="yes"):
         self.run, self.game, self.data = run, game, data
+        # Whether the local map's view follows the selected member as it walks.
+        self.follow = follow
         self.saves = []
         run.xclose = xclose
         s = self.s = run.scale = scale
@@ -64,9 +116,16 @@ class Sea:
         run, s = self.run, self.s
         run.copy_data(self.data, saves=self.saves)
         run.write_conf(fullscreen="no", width=self.w, height=self.h, scale=s, fpslimit="yes", lang="en", music="no",
-                       sfx="no", notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
+                       sfx="no", notifications="yes", welcomeshown="yes", viewfollow=self.follow, mousemapscroll="no",
                        mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
-        run.start(self.game)
+        self.restart(append=False)
+
+    def restart(self, append=True):
+        """Starts the game again on the run's folder as it stands (its saves kept), its output
+        added to the last run's, and waits for the title menu."""
+        run, s = self.run, self.s
+        run.start(self.game, append=append)
+        run.window = None
         run.wait_window("Derorariv", r"^Mainmenu init$")
         run.focus()
         # The title menu after the curtain: its window in the light colour.

@@ -5,9 +5,7 @@ picture nothing is drawn over it, and where it does not something is (a ship, a 
     case.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import os
 import re
-import struct
 import time
-import zlib
 from collections import Counter
 
 import e2elib
@@ -51,44 +49,8 @@ def dark_share(shot, rect):
 
 def read_png_greys(path):
     """The first channel of an 8-bit RGBA or RGB picture, as rows of bytes."""
-    data = open(path, "rb").read()
-    pos, idat, width, height, channels = 8, b"", 0, 0, 4
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            channels = {6: 4, 2: 3, 0: 1, 4: 2}[colour]
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + length
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        if kind == 1:
-            for i in range(channels, stride):
-                line[i] = (line[i] + line[i - channels]) & 255
-        elif kind == 2:
-            for i in range(stride):
-                line[i] = (line[i] + previous[i]) & 255
-        elif kind == 3:
-            for i in range(stride):
-                left = line[i - channels] if i >= channels else 0
-                line[i] = (line[i] + ((left + previous[i]) >> 1)) & 255
-        elif kind == 4:
-            for i in range(stride):
-                a = line[i - channels] if i >= channels else 0
-                b = previous[i]
-                c = previous[i - channels] if i >= channels else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line[0::channels]))
-        previous = line
-    return width, height, rows
+    width, height, channels, rows = e2elib.read_png(path)
+    return width, height, [bytes(row[0::channels]) for row in rows]
 
 
 class Town:
