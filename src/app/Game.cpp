@@ -229,12 +229,14 @@ void Game::init() {
         sf::Texture first;
         first.create(1, 1);
     }
-    // The sprite files decode on every core while the window opens and the subsystems are made.
-    // The title shows none of the sound banks: they decode once its first frame is out.
+    // The sprite and sound files decode on every core while the window opens and the subsystems are made.
     delete imagePrefetch;
     imagePrefetch = new ImagePrefetch();
+    // The sound banks' files decode in the same job list, through the device the sound
+    // manager is then given, so that their voices are its own kind.
     std::unique_ptr<AudioDevice> audio = createSfmlAudioDevice();
-    imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")), {}, audio.get(), true);
+    imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")), SoundManager::bankLoadFiles(),
+                         audio.get(), true);
 
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     desktopWidth = desktop.width;
@@ -370,12 +372,15 @@ void Game::createLuaState() {
 }
 
 void Game::loadResources() {
-    // Off the main thread, which meanwhile only draws the loading picture. The music opens on a
-    // thread of its own beside the sprite pass: the two share nothing but settings that nobody
-    // writes while loading. The sound banks are left for the frames after the loading screen.
-    if (imagePrefetch) spriteManager->adoptImages(imagePrefetch->take());
-    soundManager->loadBanksLater();
-    sf::Thread sounds(&SoundManager::loadStreams, soundManager);
+    // Off the main thread, which meanwhile only draws the loading picture. The sounds (decoded
+    // ahead with the pictures when the game started them, or here) fill their banks and open
+    // the music on a thread of their own beside the sprite pass: the two share nothing but
+    // settings that nobody writes while loading.
+    if (imagePrefetch) {
+        spriteManager->adoptImages(imagePrefetch->take());
+        soundManager->adoptSounds(imagePrefetch->takeSounds());
+    }
+    sf::Thread sounds(&SoundManager::load, soundManager);
     sounds.launch();
     spriteManager->loadAll(false);
     if (fonts) fonts->reloadFonts();

@@ -163,9 +163,6 @@ bool Game::runFrame() {
 
     // 11-12. Show it; a paused game does not spin.
     if (window) window->display();
-    // The sound banks decode behind the first frame after the loading picture, and fill their
-    // slots in a later one.
-    if (state != STATE_LOADING && soundManager) soundManager->continueLoadingBanks();
     if (paused) {
         if (frameInput.sleepMilliseconds)
             frameInput.sleepMilliseconds(kPausedSleepMs);

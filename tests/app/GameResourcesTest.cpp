@@ -1,5 +1,5 @@
-// The game's loader thread fills the sprite groups and opens the music while the main thread
-// draws the loading picture (the sound banks follow when first reached), and the palette command recolours in place. Runs under Xvfb.
+// The game's loader thread fills the sprite groups and the sound banks while the main thread
+// draws the loading picture, and the palette command recolours in place. Runs under Xvfb.
 #include <gtest/gtest.h>
 
 
@@ -25,15 +25,12 @@ protected:
         game.spriteManager = new SpriteManager(&game);
         game.spriteManager->applyPaletteSetting(1);
         game.loadingSprite = game.spriteManager->loadSpriteFile("data/gui/loading.png", 4, false);
-        auto device = std::make_unique<testsupport::FakeDevice>();
-        sounds = device.get();
-        game.soundManager = new SoundManager(&game, std::move(device));
+        game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
     }
 
     testsupport::TempDir dir;
     testsupport::WorkingDirectory wd{dir.path()};
     game::Game game;
-    testsupport::FakeDevice* sounds = nullptr;
 };
 
 } // namespace
@@ -56,11 +53,6 @@ TEST_F(GameResources, LoaderThreadFillsGroupsAndBanks) {
         done = game.loadingDone;
     }
     game.loaderThread->wait();
-    {
-        // The title shows none of the sound banks: they are decoded after its first frame.
-        std::lock_guard<std::mutex> lock(sounds->loadMutex);
-        EXPECT_TRUE(sounds->voices.empty());
-    }
     for (int group = 0; group < kSpriteGroupCount; ++group)
         EXPECT_EQ(game.spriteManager->groupSprites(group).size(), spriteGroupFiles(group).size()) << group;
     EXPECT_EQ(game.soundManager->getLoadedCount(SOUND_BANK_INTERFACE), 16);

@@ -3,12 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <map>
-#include <mutex>
 #include <set>
-#include <thread>
 
 #include "FakeAudio.h"
 #include "GlobalContextScope.h"
@@ -578,60 +575,4 @@ TEST_F(SoundTest, AListOfAnotherLengthIsDroppedAndTheFilesDecoded) {
     EXPECT_EQ(sounds->getLoadedCount(SOUND_BANK_INTERFACE), 16);
     EXPECT_EQ(device->voices["data/sfx/click1.wav"].size(), 1u);
     EXPECT_EQ(device->voices["data/sfx/empty.wav"].size(), 2u);
-}
-
-// The start-up opens the music alone and leaves the banks for later: nothing of them is decoded
-// until a frame asks for it or something reaches a bank, and then every slot holds the voice
-// of its own file, each bank filled once.
-TEST_F(SoundTest, BanksLeftForLaterLoadBehindTheFramesOrWhenASoundIsReached) {
-    auto decodedFiles = [this] {
-        std::lock_guard<std::mutex> lock(device->loadMutex);
-        size_t count = 0;
-        for (const auto& [file, made] : device->voices) count += made.size();
-        return count;
-    };
-    auto expectOwnFiles = [&](SoundManager& sounds, const char* how) {
-        for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS}) {
-            const std::vector<SoundFileEntry>& files = soundBankFiles(bank);
-            EXPECT_EQ(sounds.getLoadedCount(bank), static_cast<int>(files.size())) << how << " bank " << bank;
-            for (size_t i = 0; i < files.size(); ++i) {
-                const std::vector<FakeVoice*>& made = device->voices[files[i].file];
-                EXPECT_NE(std::find(made.begin(), made.end(), sounds.getSound(static_cast<int>(i), bank)->sound),
-                          made.end())
-                    << how << " " << bank << "/" << i;
-            }
-        }
-        EXPECT_EQ(decodedFiles(), SoundManager::bankLoadFiles().size()) << how << ": each file decoded once";
-    };
-
-    // The frames start the decoding and place the sounds once it has ended, never waiting.
-    {
-        auto sounds = make(false);
-        sounds->loadBanksLater();
-        sounds->loadStreams();
-        EXPECT_EQ(decodedFiles(), 0u) << "the music alone";
-        EXPECT_TRUE(music(*sounds, 0)->opened);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        sounds->continueLoadingBanks();
-        while (decodedFiles() < SoundManager::bankLoadFiles().size() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::yield();
-        expectOwnFiles(*sounds, "behind the frames");
-        sounds->continueLoadingBanks(); // placed already: nothing more
-        EXPECT_EQ(sounds->getLoadedCount(SOUND_BANK_INTERFACE), 16);
-    }
-    // A sound played before any frame asked loads the banks at once, and plays.
-    {
-        auto sounds = make(false);
-        sounds->loadBanksLater();
-        sounds->loadStreams();
-        sounds->playSound(3, SOUND_BANK_INTERFACE);
-        EXPECT_EQ(voice(*sounds, 3, SOUND_BANK_INTERFACE)->plays, 1);
-        expectOwnFiles(*sounds, "reached first");
-    }
-    // A manager let go while its banks still decode waits for them.
-    {
-        auto sounds = make(false);
-        sounds->loadBanksLater();
-        sounds->continueLoadingBanks();
-    }
 }

@@ -196,27 +196,18 @@ std::vector<std::string> SoundManager::bankLoadFiles() {
 
 void SoundManager::adoptSounds(std::vector<std::unique_ptr<game::SoundVoice>> voices) { adopted = std::move(voices); }
 
-namespace {
-
-// The banks' files in the order their slots are filled.
-struct PendingSound {
-    int bank;
-    const SoundFileEntry* entry;
-};
-
-std::vector<PendingSound> pendingBankSounds() {
-    std::vector<PendingSound> pending;
+void SoundManager::load() {
+    // Every sound file is decoded on every core first (or was decoded ahead); the banks are
+    // then filled in their order, each slot exactly as loading the files one by one fills it.
+    struct Pending {
+        int bank;
+        const SoundFileEntry* entry;
+    };
+    std::vector<Pending> pending;
     for (int bank : {SOUND_BANK_INTERFACE, SOUND_BANK_AMBIENCE, SOUND_BANK_EFFECTS})
         for (const SoundFileEntry& entry : soundBankFiles(bank)) pending.push_back({bank, &entry});
-    return pending;
-}
-
-} // namespace
-
-std::vector<std::unique_ptr<game::SoundVoice>>
-SoundManager::decodeBanks(std::vector<std::unique_ptr<game::SoundVoice>> voices) const {
-    // Every sound file is decoded on every core (unless it was decoded ahead).
-    const std::vector<PendingSound> pending = pendingBankSounds();
+    std::vector<std::unique_ptr<game::SoundVoice>> voices = std::move(adopted);
+    adopted.clear();
     bool ahead = voices.size() == pending.size();
     for (const auto& voice : voices) ahead = ahead && voice;
     if (!ahead) {
@@ -226,55 +217,8 @@ SoundManager::decodeBanks(std::vector<std::unique_ptr<game::SoundVoice>> voices)
             voices[i] = device->loadSound(game::resourcePath() + pending[i].entry->file);
         });
     }
-    return voices;
-}
-
-void SoundManager::placeBanks(std::vector<std::unique_ptr<game::SoundVoice>> voices) {
-    // The banks are filled in their order, each slot exactly as loading the files one by one
-    // fills it.
-    const std::vector<PendingSound> pending = pendingBankSounds();
-    for (size_t i = 0; i < pending.size() && i < voices.size(); ++i)
+    for (size_t i = 0; i < pending.size(); ++i)
         placeSound(pending[i].bank, pending[i].entry->file, pending[i].entry->volume, std::move(voices[i]));
-}
-
-std::vector<std::unique_ptr<game::SoundVoice>> SoundManager::takeAdopted() {
-    std::vector<std::unique_ptr<game::SoundVoice>> ahead = std::move(adopted);
-    adopted.clear();
-    return ahead;
-}
-
-void SoundManager::load() {
-    placeBanks(decodeBanks(takeAdopted()));
-    loadStreams();
-}
-
-void SoundManager::loadBanksLater() { banksLater = true; }
-
-void SoundManager::continueLoadingBanks() {
-    if (!banksLater) return;
-    if (!bankDecoder.joinable()) {
-        bankDecoder = std::thread([this, ahead = takeAdopted()]() mutable {
-            decodedBankVoices = decodeBanks(std::move(ahead));
-            banksDecoded.store(true, std::memory_order_release);
-        });
-        return;
-    }
-    if (banksDecoded.load(std::memory_order_acquire)) waitForBanks();
-}
-
-void SoundManager::waitForBanks() {
-    if (!banksLater) return;
-    banksLater = false;
-    if (bankDecoder.joinable()) {
-        bankDecoder.join();
-    } else {
-        decodedBankVoices = decodeBanks(takeAdopted());
-    }
-    placeBanks(std::move(decodedBankVoices));
-    decodedBankVoices.clear();
-}
-
-void SoundManager::loadStreams() {
     // The music streams open on every core too (each reads its own file's headers); what
     // could not be opened is then said in stream order.
     const int musicCount = static_cast<int>(kMusicFiles.size());
@@ -358,7 +302,6 @@ void SoundManager::playIfEnabled(SoundSlot* slot) {
 }
 
 SoundSlot* SoundManager::slotAt(int number, int bank, bool report) {
-    waitForBanks();
     if (bank < 0 || bank >= kBankCount || number < 0 || number >= loadedCounts[bank]) {
         if (report) std::printf("(SoundManager) no sound %d in bank %d\n", number, bank);
         return nullptr;
@@ -376,8 +319,7 @@ void SoundManager::playSound(int number, int bank, float volume) {
 
 SoundSlot* SoundManager::getSound(int number, int bank) { return slotAt(number, bank, true); }
 
-int SoundManager::getLoadedCount(int bank) {
-    waitForBanks();
+int SoundManager::getLoadedCount(int bank) const {
     return bank >= 0 && bank < kBankCount ? loadedCounts[bank] : 0;
 }
 
@@ -615,7 +557,6 @@ void SoundManager::updateAmbience(float dt, int season, int state) {
 }
 
 void SoundManager::releaseSounds() {
-    waitForBanks();
     for (int bank = 0; bank < kBankCount; ++bank)
         for (int number = 0; number < kBankSize; ++number) {
             game::unregisterScriptObject(&slots[bank][number], game::ScriptObjectKind::Sound);

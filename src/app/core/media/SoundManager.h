@@ -5,12 +5,10 @@
 // machine, and the ambience picks random wind, wave, bird, gull, insect and cave sounds by
 // the state, the season, the map level and what is in view. The settings "sfx" and "music"
 // switch effects and music.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/core/media/AudioDevice.h"
@@ -138,18 +136,7 @@ public:
     SoundManager(const SoundManager&) = delete;
     SoundManager& operator=(const SoundManager&) = delete;
 
-    // The banks' sounds and the music streams.
     void load();
-    // The music streams alone; the banks wait for loadBanksLater and continueLoadingBanks.
-    void loadStreams();
-    // The banks are to be decoded on a thread of their own once continueLoadingBanks is first
-    // called (the start-up's title screen shows nothing of them). Whatever reaches a bank
-    // before their sounds are placed (a sound played, looked up or counted) waits for them, or
-    // loads them at once when their decoding has not started.
-    void loadBanksLater();
-    // Called once a frame: starts the banks' decoding, then places their sounds in the slots
-    // once it has ended. Never waits.
-    void continueLoadingBanks();
     // The sound files of the banks in the order load() fills them (a file listed twice is
     // listed twice: each slot gets a voice of its own).
     static std::vector<std::string> bankLoadFiles();
@@ -194,7 +181,7 @@ public:
     // Makes an entry current (the jukebox, a new game); out of range is ignored.
     void setPlaylistPosition(int position);
     const std::vector<PlaylistEntry>& getPlaylist() const { return playlist; }
-    int getLoadedCount(int bank);
+    int getLoadedCount(int bank) const;
     float getBaseVolume(int stream) const;
     bool isMusicPaused() const { return musicPaused; }
     bool isFading() const { return fading; }
@@ -216,14 +203,6 @@ public:
 
 private:
     SoundSlot* slotAt(int number, int bank, bool report);
-    // The banks' voices in their order: those given when complete, otherwise decoded on every
-    // core.
-    std::vector<std::unique_ptr<game::SoundVoice>> decodeBanks(std::vector<std::unique_ptr<game::SoundVoice>> voices) const;
-    void placeBanks(std::vector<std::unique_ptr<game::SoundVoice>> voices);
-    // The voices adoptSounds handed over, taken once.
-    std::vector<std::unique_ptr<game::SoundVoice>> takeAdopted();
-    // Places the banks' sounds left for later, waiting for their decoding if it runs.
-    void waitForBanks();
     int currentStream() const;
     bool settingIs(const char* key, const char* value) const;
     int gameState() const;
@@ -266,13 +245,8 @@ private:
     // The playlist position load() starts from, drawn on the main thread at construction so
     // that the loader thread never touches the shared random generator.
     int32_t startPosition = 0;
-    // Handed over by adoptSounds, taken by the banks' loading.
+    // Handed over by adoptSounds, taken by load().
     std::vector<std::unique_ptr<game::SoundVoice>> adopted;
     // Missing music files are reported once, at load.
     bool anyStreamOpen = false;
-    // The banks left for later: their decoder, what it decoded and whether it has ended.
-    bool banksLater = false;
-    std::thread bankDecoder;
-    std::vector<std::unique_ptr<game::SoundVoice>> decodedBankVoices;
-    std::atomic<bool> banksDecoded{false};
 };
