@@ -267,8 +267,8 @@ class Sea:
     def bar_start(self, which):
         """Where the fill of a gauge of the panel starts (one scale step inside its bar)."""
         s, c = self.s, self.w // 2
-        return {"food": (c - 141 * s, 47 * s), "water": (c + s, 47 * s),
-                "health": (c - 141 * s, 52 * s), "morale": (c + s, 52 * s)}[which]
+        return {"food": (c - 141 * s, 49 * s), "water": (c + s, 49 * s),
+                "health": (c - 141 * s, 64 * s), "morale": (c + s, 64 * s)}[which]
 
     def full_bar(self):
         """A full bar's fill: 2 x (143s / 2 - s) pixels long."""

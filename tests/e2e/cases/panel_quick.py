@@ -13,8 +13,8 @@ with at_sea("panel quick") as (run, sea):
     # Food and water: their fills, or with nothing aboard the bar's tip, tinted in their colour;
     # the vessel's name and the date at the top centre, the labels beside the bars: text on them.
     shot = run.grab("panel")
-    for piece, rect in (("food bar", (c - 141 * s, 47 * s, 143 * s, 2 * s)),
-                        ("water bar", (c + s, 47 * s, 143 * s, 2 * s)),
+    for piece, rect in (("food bar", (c - 141 * s, 49 * s, 143 * s, 2 * s)),
+                        ("water bar", (c + s, 49 * s, 143 * s, 2 * s)),
                         ("name", (c - 80 * s, 16 * s, 160 * s, 11 * s)),
                         ("date", (c - 60 * s, 34 * s, 120 * s, 7 * s)),
                         ("labels", (c - 140 * s, 38 * s, 30 * s, 8 * s))):
