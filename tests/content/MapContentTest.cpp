@@ -130,6 +130,28 @@ TEST(WorldSources, TownMapMarksEachTownOnce) {
     EXPECT_EQ(found[2], 1);
 }
 
+// The town map is pasted against the world's west edge with its last row one above the bottom:
+// a ship sailing out of a town (towns 0 and 2 eastward from tile x + 4, town 1 westward from
+// x - 3) has 90 tiles or more of sea before the west or the bottom edge turns her back, as far
+// as a ship of the first sail level runs in ten seconds on her fastest course.
+TEST(WorldSources, ShipsSailingOutOfATownAreFarFromTheWorldsEdges) {
+    sf::Image towns;
+    ASSERT_TRUE(load(towns, "map/world/townsmap.png"));
+    const int h = int(towns.getSize().y);
+    int found = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < int(towns.getSize().x); ++x) {
+            const sf::Color c = towns.getPixel(unsigned(x), unsigned(y));
+            if (c.a == 0 || c.g != 0 || c.b != 0 || c.r < 253) continue;
+            ++found;
+            const int departureX = c.r == 254 ? x - 3 : x + 4;
+            EXPECT_GE(departureX, 90) << "town " << 255 - c.r << " at (" << x << ", " << y << ")";
+            // Rows below the town in the map, and the one below the map, down to the last row.
+            EXPECT_GE(h - y, 90) << "town " << 255 - c.r << " at (" << x << ", " << y << ")";
+        }
+    EXPECT_EQ(found, 3);
+}
+
 // A quick game enters at the world's middle column, 20 tiles above the bottom: start-area pixel
 // (32, 20). It must be water (red 255) joined to the bottom row, where the start area meets the
 // open sea, or the party starts on land or in a closed pond.

@@ -810,28 +810,33 @@ void makeWorldSources(Output& out) {
 
     // Town map: pasted against the west edge at the bottom of the world. Red 0 is water, other
     // red is land, and the reds 255, 254, 253 (green and blue 0) mark towns 0, 1 and 2. Alpha
-    // above 128 starts discovered.
+    // above 128 starts discovered. The islands lie in open water far from the map's west and
+    // bottom borders, which are the world's edges: a ship sailing out of a town makes way for a
+    // long while, whichever course the wind allows, before the edge turns her back.
     std::error_code ec;
     std::filesystem::create_directories(out.path("map/world"), ec);
-    const int W = 96, H = 64;
+    const int W = 224, H = 200;
+    // Where the islands lie in the map.
+    const int ox = 100, oy = 40;
     sf::Image town;
     town.create(W, H, sf::Color(0, 0, 0, 0));
-    auto landAt = [](int x, int y) {
+    auto landAt = [ox, oy](int x, int y) {
         // two islands in a bay: a large one west, a smaller one east
-        double a = std::hypot((x - 28.0) / 24.0, (y - 34.0) / 20.0) + 0.15 * noise(x / 4, y / 4, 61);
-        double b = std::hypot((x - 70.0) / 14.0, (y - 30.0) / 12.0) + 0.15 * noise(x / 4, y / 4, 62);
+        const int ix = x - ox, iy = y - oy;
+        double a = std::hypot((ix - 28.0) / 24.0, (iy - 34.0) / 20.0) + 0.15 * noise(ix / 4, iy / 4, 61);
+        double b = std::hypot((ix - 70.0) / 14.0, (iy - 30.0) / 12.0) + 0.15 * noise(ix / 4, iy / 4, 62);
         return a < 1.0 || b < 1.0;
     };
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             double edge = std::min({x, y, W - 1 - x, H - 1 - y}) / 6.0;
-            bool discovered = std::hypot((x - 40.0) / 40.0, (y - 34.0) / 26.0) < 1.0;
+            bool discovered = std::hypot((x - ox - 40.0) / 40.0, (y - oy - 34.0) / 26.0) < 1.0;
             sf::Uint8 alpha = discovered ? 255 : 120;
             if (edge < 1.0 && noise(x, y, 63) > edge) continue; // ragged border, world left as it is
             town.setPixel(x, y, landAt(x, y) ? sf::Color(128, 0, 0, alpha) : sf::Color(0, 0, 0, alpha));
         }
     // Towns on the coasts, one pixel each.
-    const int towns[3][2] = {{44, 44}, {14, 24}, {62, 36}};
+    const int towns[3][2] = {{ox + 44, oy + 44}, {ox + 14, oy + 24}, {ox + 62, oy + 36}};
     for (int i = 0; i < 3; ++i) {
         int x = towns[i][0], y = towns[i][1];
         // walk toward the sea until the next step leaves the land
