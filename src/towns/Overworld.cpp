@@ -566,6 +566,7 @@ void Overworld::callAtTown() {
         std::printf("Overworld: no town in reach to call at\n");
         return;
     }
+    std::printf("Sea: called at town %d\n", town);
     dropSailingTips();
     Party* party = game->party;
     if (party) {

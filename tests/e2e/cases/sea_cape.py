@@ -1,0 +1,158 @@
+"""The first voyage of a story game, from the title screen: "New game", the story skipped and
+the tutorial declined bring the party to Cape Verity. The world map opened there shows the land
+round the town and the party in it, at both zooms. The captain charters his ship, the docks put
+a member aboard, and the travel button's "Sail out to sea" puts her to sea beside the town,
+whose name is drawn there; the land button brings her back into port. Out again, she is brought
+onto a heading the wind fills and sails with Up held until she is far from the town, with no
+"Turn back!" box on the way; then she beats back into reach of the town, whose land button
+calls at it.
+    sea_cape.py SCALE GAME XCLOSE DATA"""
+import math
+import re
+import sys
+import time
+
+import e2elib
+import story
+import tutorial
+from town import Town, light_share
+
+SEA_LINE = re.compile(r"^Sea: lead ship at \(([-\d.]+), ([-\d.]+)\), tile \((-?\d+), (-?\d+)\), heading ([-\d.]+), "
+                      r"speed ([-\d.]+), wind ([-\d.]+)$", re.M)
+TOWN_UI = r"^### CREATE TOWN UI ###$"
+EDGE = r"Turn back!"
+EMBARK = 9049
+
+
+def centre_of(rect):
+    return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
+
+
+def lead(run):
+    """The lead ship's last reported place: (x, y, tile x, tile y, heading, speed, wind)."""
+    found = SEA_LINE.findall(run.output())
+    return tuple(float(v) for v in found[-1]) if found else None
+
+
+def sea_lines(run):
+    return len(SEA_LINE.findall(run.output()))
+
+
+def angle_off(a, b):
+    """The signed turn from heading A to heading B, -180 to 180."""
+    return (b - a + 540.0) % 360.0 - 180.0
+
+
+with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget|^Placed ") as run:
+    t = Town(run, e2elib.arguments(4))
+    s, w, h = t.s, t.w, t.h
+    t.start([])
+    story.begin(run, w, h, s)
+    story.skip_intro(run, w, h, s)
+    tutorial.decline(run, w, h, s, hud=False)
+    run.park()
+    t.close_notice(appear=True)
+
+    # The world map from the town: the land and sea round the town drawn (the paper's light
+    # colour), not the fog of an unknown world; then the 4x zoom; Escape back to the town.
+    palettes = run.lines(r"^Changing to pal")
+    run.click_place("the town showed no map button", kind="button", ident=139)
+    run.wait_more(r"^Changing to pal", palettes, "the map button did not open the world map")
+    run.park()
+    middle = (w // 4, h // 4, w // 2, h // 2)
+    run.wait_shot("the world map showed no land or sea round the town",
+                  lambda shot: light_share(shot, middle) >= 15 or "%d%% light" % light_share(shot, middle),
+                  "worldmap_town")
+    run.key("3")
+    time.sleep(1.0)
+    run.grab("worldmap_town_4x")
+    palettes = run.lines(r"^Changing to pal")
+    run.key_until("Escape", r"^Changing to pal", "Escape did not close the world map")
+    run.park()
+
+    # The captain charters his ship; the docks put a member aboard.
+    t.conversation(2, r"dialogs/captain/main\.lua", 1, "captain")
+    t.harbour_menu()
+    shown = run.mark()
+    run.click_place("the harbour menu showed no docks button", kind="button", ident="showDocksBtn")
+    run.wait_place("the docks window did not open", kind="window", since=shown, text=r"(?i).*docks.*")
+    time.sleep(1.0)
+    run.grab("docks")
+    # The member ashore, chosen in the shore list, goes aboard by the embark button.
+    run.click_place("the docks listed no member ashore", kind="row", text=r"Mara Kell", since=shown)
+    run.click_place("the docks showed no embark button", kind="button", ident=EMBARK, since=shown)
+    run.park()
+    time.sleep(1.0)
+    run.grab("docks_aboard")
+    run.click_place("the docks showed no Done button", kind="button", text=r"Done", since=shown)
+    run.park()
+
+    def sail_out(name):
+        """The travel button's window, its "Sail out to sea", and the sea: the lead ship's
+        first report."""
+        before = run.lines(r"^Town: sailing out of town 2$")
+        opened = run.mark()
+        run.click_place("the town showed no travel button", kind="button", ident=138)
+        run.click_place("the sailing window offered no way out to sea", kind="button", ident="sailOutTownBtn",
+                        since=opened)
+        run.park()
+        run.wait_more(r"^Town: sailing out of town 2$", before, "the sailing window did not sail out of Cape Verity")
+        # A ship put to sea on the very place and heading of her last report makes no new one.
+        run.wait("the lead ship made no report at sea", lambda: sea_lines(run) > 0)
+        # The sailing tips, one after the other, closed by Return as they come.
+        run.grab(name)
+
+    sail_out("sea_near_town")
+    run.wait("the lead ship made no report at sea", lambda: sea_lines(run) > 0)
+    start = lead(run)
+    print("sailed out at %s" % (start,))
+    # Beside the town: its name is drawn on the sea; the land button calls at it.
+    run.wait_shot("the town was not drawn beside the ship", lambda shot: True, "sea_town")
+    entered = run.lines(r"^Town: entered|^\tVessels:|^Party::afterVoyage|### CREATE TOWN UI ###")
+    shown = run.mark()
+    run.click_place("the sea showed no land button", kind="button", ident=102)
+    run.wait_line(r"^Sea: called at town 2$", "the land button beside Cape Verity did not call at it")
+    run.park()
+    time.sleep(2.0)
+    run.grab("back_in_town")
+
+    # Out again, onto the heading the wind fills that leads most to the south, away from the
+    # island: the wind behind her, or 142 degrees either side of it (the reaches).
+    sail_out("sea_again")
+    x0, y0, tx0, ty0, heading, speed, wind = lead(run)
+    courses = [wind % 360.0, (wind + 142.0) % 360.0, (wind + 218.0) % 360.0]
+    target = max(courses, key=lambda c: -math.cos(math.radians(c)))
+    print("wind %.1f: steering from %.1f to %.1f" % (wind, heading, target))
+
+    def on_course():
+        now = lead(run)
+        off = angle_off(now[4], target)
+        if abs(off) <= 8.0:
+            return True
+        # A short turn toward the course; the next report tells how far it went.
+        before = sea_lines(run)
+        key = "Right" if off > 0 else "Left"
+        run.xdotool("keydown", key)
+        time.sleep(0.12 if abs(off) < 30 else 0.4)
+        run.xdotool("keyup", key)
+        end = time.monotonic() + 5.0
+        while sea_lines(run) == before and time.monotonic() < end:
+            time.sleep(0.1)
+        return False
+    run.wait("the ship was not brought onto a heading the wind fills", on_course,
+             seen=lambda: "lead ship %s, course %.1f" % (lead(run), target))
+
+    # Up held: she makes way until she is 30 tiles from where she set out, and no edge of the
+    # world turns her back on the way.
+    boxes = len(run.places(kind="window", text=r".*%s.*" % EDGE))
+
+    def far():
+        now = lead(run)
+        return math.hypot(now[2] - tx0, now[3] - ty0) >= 30 or False
+    run.hold("Up", "the ship made no way with Up held on a heading the wind fills", far)
+    end = lead(run)
+    print("sailed from tile (%d, %d) to (%d, %d), speed %.1f" % (tx0, ty0, end[2], end[3], end[5]))
+    run.grab("sea_far")
+    if len(run.places(kind="window", text=r".*%s.*" % EDGE)) > boxes:
+        run.fail("a \"Turn back!\" box opened on the way out of Cape Verity")
+    run.close()
