@@ -121,3 +121,18 @@ def skip_intro(run, w, h, s, name="Mara Kell"):
     run.park()
     if run.lines(r"Intro stage 1[3-9]$"):
         run.fail("skipping the rest still showed the storm or the survivors")
+
+
+def into_town(run, t):
+    """A story game from the title screen to town 2 by the shortest way a player has: "New
+    game", the intro skipped, the tutorial's prompt answered "no"; the town's first notice
+    closed. T: the run's Town."""
+    import tutorial
+    s, w, h = t.s, t.w, t.h
+    t.start([])
+    begin(run, w, h, s)
+    skip_intro(run, w, h, s)
+    # A new game's tutorial has not shown the side panel yet.
+    tutorial.decline(run, w, h, s, hud=False)
+    run.park()
+    t.close_notice(appear=True)

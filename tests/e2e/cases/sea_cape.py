@@ -14,7 +14,6 @@ import time
 
 import e2elib
 import story
-import tutorial
 from town import Town, light_share
 
 SEA_LINE = re.compile(r"^Sea: lead ship at \(([-\d.]+), ([-\d.]+)\), tile \((-?\d+), (-?\d+)\), heading ([-\d.]+), "
@@ -46,12 +45,7 @@ def angle_off(a, b):
 with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget|^Placed ") as run:
     t = Town(run, e2elib.arguments(4))
     s, w, h = t.s, t.w, t.h
-    t.start([])
-    story.begin(run, w, h, s)
-    story.skip_intro(run, w, h, s)
-    tutorial.decline(run, w, h, s, hud=False)
-    run.park()
-    t.close_notice(appear=True)
+    story.into_town(run, t)
 
     # The world map from the town: the land and sea round the town drawn (the paper's light
     # colour), not the fog of an unknown world; then the 4x zoom; Escape back to the town.

@@ -11,19 +11,12 @@ import sys
 
 import e2elib
 import story
-import tutorial
 from town import Town
 
 with e2elib.Run("story trip x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
     t = Town(run, e2elib.arguments(4))
     s, w, h = t.s, t.w, t.h
-    t.start([])
-    story.begin(run, w, h, s)
-    story.skip_intro(run, w, h, s)
-    # A new game's tutorial has not shown the side panel yet.
-    tutorial.decline(run, w, h, s, hud=False)
-    run.park()
-    t.close_notice(appear=True)
+    story.into_town(run, t)
 
     # The gold the new party brings into town 2, read back from a save.
     t.save("arrival")
