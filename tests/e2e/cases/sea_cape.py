@@ -1,11 +1,10 @@
 """The first voyage of a story game, from the title screen: "New game", the story skipped and
 the tutorial declined bring the party to Cape Verity. The world map opened there shows the land
-round the town and the party in it, at both zooms. The captain charters his ship, the docks put
-a member aboard, and the travel button's "Sail out to sea" puts her to sea beside the town,
-whose name is drawn there; the land button brings her back into port. Out again, she is brought
-onto a heading the wind fills and sails with Up held until she is far from the town, with no
-"Turn back!" box on the way; then she beats back into reach of the town, whose land button
-calls at it.
+round the town and the party in it, and zooms to 4x. The captain charters his ship, the docks put
+the member aboard, and the travel button's "Sail out to sea" puts her to sea beside the town; the
+land button calls at the town again. Out once more, she is brought onto the heading the wind
+fills that leads most to the south, away from the island, and with Up held sails 30 tiles from
+where she set out, with no "Turn back!" box on the way.
     sea_cape.py SCALE GAME XCLOSE DATA"""
 import math
 import re
@@ -57,9 +56,9 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
     run.wait_shot("the world map showed no land or sea round the town",
                   lambda shot: light_share(shot, middle) >= 15 or "%d%% light" % light_share(shot, middle),
                   "worldmap_town")
+    before = run.grab()
     run.key("3")
-    time.sleep(1.0)
-    run.grab("worldmap_town_4x")
+    run.wait_change("key 3 did not zoom the world map", before, "worldmap_town_4x", middle)
     palettes = run.lines(r"^Changing to pal")
     run.key_until("Escape", r"^Changing to pal", "Escape did not close the world map")
     run.park()
@@ -69,15 +68,14 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
     t.harbour_menu()
     shown = run.mark()
     run.click_place("the harbour menu showed no docks button", kind="button", ident="showDocksBtn")
-    run.wait_place("the docks window did not open", kind="window", since=shown, text=r"(?i).*docks.*")
-    time.sleep(1.0)
+    docks = run.wait_place("the docks window did not open", kind="window", since=shown, text=r"(?i).*docks.*")
     run.grab("docks")
     # The member ashore, chosen in the shore list, goes aboard by the embark button.
     run.click_place("the docks listed no member ashore", kind="row", text=r"Mara Kell", since=shown)
+    before = run.grab()
     run.click_place("the docks showed no embark button", kind="button", ident=EMBARK, since=shown)
     run.park()
-    time.sleep(1.0)
-    run.grab("docks_aboard")
+    run.wait_change("the embark button changed nothing in the docks", before, "docks_aboard", docks, least=20)
     run.click_place("the docks showed no Done button", kind="button", text=r"Done", since=shown)
     run.park()
 
@@ -101,14 +99,18 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
     start = lead(run)
     print("sailed out at %s" % (start,))
     # Beside the town: its name is drawn on the sea; the land button calls at it.
-    run.wait_shot("the town was not drawn beside the ship", lambda shot: True, "sea_town")
-    entered = run.lines(r"^Town: entered|^\tVessels:|^Party::afterVoyage|### CREATE TOWN UI ###")
     shown = run.mark()
     run.click_place("the sea showed no land button", kind="button", ident=102)
     run.wait_line(r"^Sea: called at town 2$", "the land button beside Cape Verity did not call at it")
     run.park()
-    time.sleep(2.0)
-    run.grab("back_in_town")
+    screen = (0, 0, w, h - 60 * s)
+
+    def town_shown(shot):
+        # The covering transition gone: no one colour fills the screen any more.
+        counts = shot.colours(screen)
+        top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
+        return top < 80 or "%d%% of one colour" % top
+    run.wait_shot("Cape Verity was not shown again", town_shown, "back_in_town")
 
     # Out again, onto the heading the wind fills that leads most to the south, away from the
     # island: the wind behind her, or 142 degrees either side of it (the reaches).
