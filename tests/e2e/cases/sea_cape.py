@@ -112,39 +112,33 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
         return top < 80 or "%d%% of one colour" % top
     run.wait_shot("Cape Verity was not shown again", town_shown, "back_in_town")
 
-    # Out again, onto the heading the wind fills that leads most to the south, away from the
-    # island: the wind behind her, or 142 degrees either side of it (the reaches).
+    # Out again, with Up held: she is kept on the heading the wind fills that leads most to the
+    # south, away from the island (the wind behind her, or 142 degrees either side of it: the
+    # reaches), the wind read afresh from every report while it settles, until she is 30 tiles
+    # from where she set out; no edge of the world turns her back on the way.
     sail_out("sea_again")
     x0, y0, tx0, ty0, heading, speed, wind = lead(run)
-    courses = [wind % 360.0, (wind + 142.0) % 360.0, (wind + 218.0) % 360.0]
-    target = max(courses, key=lambda c: -math.cos(math.radians(c)))
-    print("wind %.1f: steering from %.1f to %.1f" % (wind, heading, target))
-
-    def on_course():
-        now = lead(run)
-        off = angle_off(now[4], target)
-        if abs(off) <= 8.0:
-            return True
-        # A short turn toward the course; the next report tells how far it went.
-        before = sea_lines(run)
-        key = "Right" if off > 0 else "Left"
-        run.xdotool("keydown", key)
-        time.sleep(0.12 if abs(off) < 30 else 0.4)
-        run.xdotool("keyup", key)
-        end = time.monotonic() + 5.0
-        while sea_lines(run) == before and time.monotonic() < end:
-            time.sleep(0.1)
-        return False
-    run.wait("the ship was not brought onto a heading the wind fills", on_course,
-             seen=lambda: "lead ship %s, course %.1f" % (lead(run), target))
-
-    # Up held: she makes way until she is 30 tiles from where she set out, and no edge of the
-    # world turns her back on the way.
     boxes = len(run.places(kind="window", text=r".*%s.*" % EDGE))
 
     def far():
         now = lead(run)
-        return math.hypot(now[2] - tx0, now[3] - ty0) >= 30 or False
+        if math.hypot(now[2] - tx0, now[3] - ty0) >= 30:
+            return True
+        wind = now[6]
+        courses = [wind % 360.0, (wind + 142.0) % 360.0, (wind + 218.0) % 360.0]
+        target = max(courses, key=lambda c: -math.cos(math.radians(c)))
+        off = angle_off(now[4], target)
+        if abs(off) > 8.0:
+            # A short turn toward the course; the next report tells how far it went.
+            before = sea_lines(run)
+            key = "Right" if off > 0 else "Left"
+            run.xdotool("keydown", key)
+            time.sleep(0.12 if abs(off) < 30 else 0.4)
+            run.xdotool("keyup", key)
+            deadline = time.monotonic() + 5.0
+            while sea_lines(run) == before and time.monotonic() < deadline:
+                time.sleep(0.1)
+        return False
     run.hold("Up", "the ship made no way with Up held on a heading the wind fills", far)
     end = lead(run)
     print("sailed from tile (%d, %d) to (%d, %d), speed %.1f" % (tx0, ty0, end[2], end[3], end[5]))
