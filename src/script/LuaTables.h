@@ -13,11 +13,14 @@
 #include <string>
 #include <type_traits>
 
+#include "script/LuaValues.h"
+
 namespace game::luaTable {
 
-// The absolute index of the parameter table a method takes as its last argument, or 0 when the
-// last argument is no table or there is none. Every reader takes 0 as "no table".
-inline int parameters(lua_State* L) { return lua_gettop(L) > 0 && lua_istable(L, -1) ? lua_gettop(L) : 0; }
+// The parameter table a method takes at an argument position: its index, or 0 when the argument
+// is missing or nil (every key then takes its default; every reader takes 0 as "no table").
+// Any other value there is refused with a script error that names the method.
+inline int parameters(lua_State* L, int position) { return luaArg::tableOrNone(L, position, "parameters"); }
 
 // The value at `index` converted to T when it has a type T reads; `value` is left alone otherwise.
 template <class T>

@@ -69,86 +69,54 @@ int luaPushPointerOrNil(lua_State* L, const void* pointer) {
     return luaPushPointer(L, pointer);
 }
 
-namespace {
-
-// The type of the value on top; none when the call has no arguments at all (index -1 would then
-// name the running function itself).
-int topType(lua_State* L) { return lua_gettop(L) > 0 ? lua_type(L, -1) : LUA_TNONE; }
-
-} // namespace
-
+// The property setters read argument 1, the value to store.
 int luaReadString(lua_State* L, std::string& field) {
-    // Only strings and numbers have a text; lua_tolstring turns a number on the stack into its text.
-    if (topType(L) == LUA_TSTRING || topType(L) == LUA_TNUMBER) {
-        const char* text = lua_tolstring(L, -1, nullptr);
-        field = text ? text : "";
-    } else {
-        field.clear();
-    }
+    field = std::string(luaArg::text(L, 1, "value"));
     return 0;
 }
 
-namespace {
-
-lua_Integer topInteger(lua_State* L) {
-    if (lua_gettop(L) == 0) return 0;
-    int isNumber = 0;
-    lua_Integer value = lua_tointegerx(L, -1, &isNumber);
-    return isNumber ? value : 0;
-}
-
-} // namespace
-
 int luaReadUInt(lua_State* L, uint32_t& field) {
-    field = static_cast<uint32_t>(topInteger(L));
+    field = static_cast<uint32_t>(luaArg::integer(L, 1, "value"));
     return 0;
 }
 
 int luaReadInt(lua_State* L, int32_t& field) {
-    field = static_cast<int32_t>(static_cast<uint32_t>(topInteger(L)));
+    field = luaArg::integer(L, 1, "value");
     return 0;
 }
 
 int luaReadChar(lua_State* L, int8_t& field) {
-    field = static_cast<int8_t>(static_cast<uint8_t>(topInteger(L) & 0xFF));
+    field = static_cast<int8_t>(static_cast<uint8_t>(luaArg::integer(L, 1, "value") & 0xFF));
     return 0;
 }
 
 int luaReadUChar(lua_State* L, uint8_t& field) {
-    field = static_cast<uint8_t>(topInteger(L) & 0xFF);
+    field = static_cast<uint8_t>(luaArg::integer(L, 1, "value") & 0xFF);
     return 0;
 }
 
 int luaReadShort(lua_State* L, int16_t& field) {
-    field = static_cast<int16_t>(static_cast<uint16_t>(topInteger(L) & 0xFFFF));
+    field = static_cast<int16_t>(static_cast<uint16_t>(luaArg::integer(L, 1, "value") & 0xFFFF));
     return 0;
 }
 
 int luaReadDouble(lua_State* L, double& field) {
-    if (lua_gettop(L) == 0) {
-        field = 0.0;
-        return 0;
-    }
-    int isNumber = 0;
-    lua_Number value = lua_tonumberx(L, -1, &isNumber);
-    field = isNumber ? value : 0.0;
+    field = luaArg::number(L, 1, "value");
     return 0;
 }
 
 int luaReadFloat(lua_State* L, float& field) {
-    double value = 0.0;
-    luaReadDouble(L, value);
-    field = static_cast<float>(value);
+    field = static_cast<float>(luaArg::number(L, 1, "value"));
     return 0;
 }
 
 int luaReadBool(lua_State* L, bool& field) {
-    field = lua_gettop(L) > 0 && lua_toboolean(L, -1) != 0;
+    field = luaArg::flag(L, 1, "value");
     return 0;
 }
 
 int luaReadPointer(lua_State* L, void*& field) {
-    field = topType(L) == LUA_TLIGHTUSERDATA ? lua_touserdata(L, -1) : nullptr;
+    field = luaArg::objectOrNull(L, 1, "value");
     return 0;
 }
 
@@ -227,20 +195,6 @@ void luaReleaseCallback(lua_State* L, int32_t& ref) {
     ref = -1;
 }
 
-void luaTypeError(lua_State* L, int argument, const char* expectedType) {
-    const char* message = lua_pushfstring(L, "%s expected, got %s", expectedType, luaL_typename(L, argument));
-    luaL_argerror(L, argument, message);
-    // luaL_argerror never returns; this keeps the compiler's noreturn contract.
-    for (;;) lua_error(L);
-}
-
-int luaCheckValue(lua_State* L, int index) {
-    index = lua_absindex(L, index);
-    lua_pushstring(L, "value");
-    lua_gettable(L, index);
-    return static_cast<int>(luaL_checkinteger(L, -1));
-}
-
 namespace {
 
 // Runs inside a protected call: (className, values...) -> className:new(values...).
@@ -282,8 +236,6 @@ void dumpLuaStack(lua_State* L) {
     std::printf("\n");
 }
 
-int intArgument(lua_State* L, int index) { return static_cast<int>(lua_tointeger(L, index)); }
-
 namespace luaArg {
 
 namespace {
@@ -294,7 +246,7 @@ const char* methodName(lua_State* L) {
 }
 
 const char* kindOf(lua_State* L, int position) {
-    return position > lua_gettop(L) ? "missing" : luaL_typename(L, position);
+    return position > lua_gettop(L) ? "no value" : luaL_typename(L, position);
 }
 
 bool isKind(lua_State* L, int position, int type) { return position <= lua_gettop(L) && lua_type(L, position) == type; }
@@ -302,7 +254,7 @@ bool isKind(lua_State* L, int position, int type) { return position <= lua_getto
 } // namespace
 
 void refuse(lua_State* L, int position, const char* name, const char* expected) {
-    luaL_error(L, "%s: argument %d (%s) must be %s, not %s", methodName(L), position, name, expected,
+    luaL_error(L, "%s: argument %d (%s): %s expected, got %s", methodName(L), position, name, expected,
                kindOf(L, position));
     for (;;) lua_error(L); // luaL_error never returns
 }
@@ -314,18 +266,21 @@ void expectCount(lua_State* L, int count) {
 
 bool given(lua_State* L, int position) { return position <= lua_gettop(L) && !lua_isnil(L, position); }
 
+// A number, or a text that reads as one (the script library's own rule for number arguments).
+static bool isNumber(lua_State* L, int position) { return position <= lua_gettop(L) && lua_isnumber(L, position); }
+
 int32_t integer(lua_State* L, int position, const char* name) {
-    if (!isKind(L, position, LUA_TNUMBER)) refuse(L, position, name, "a number");
+    if (!isNumber(L, position)) refuse(L, position, name, "number");
     return static_cast<int32_t>(lua_tointeger(L, position));
 }
 
 double number(lua_State* L, int position, const char* name) {
-    if (!isKind(L, position, LUA_TNUMBER)) refuse(L, position, name, "a number");
+    if (!isNumber(L, position)) refuse(L, position, name, "number");
     return lua_tonumber(L, position);
 }
 
 std::string_view text(lua_State* L, int position, const char* name) {
-    if (!isKind(L, position, LUA_TSTRING) && !isKind(L, position, LUA_TNUMBER)) refuse(L, position, name, "a text");
+    if (!isKind(L, position, LUA_TSTRING) && !isKind(L, position, LUA_TNUMBER)) refuse(L, position, name, "string");
     // A number argument is turned into its text in its own slot of this call, never in the
     // caller's variable; the text lives as long as the argument stays on the stack.
     size_t length = 0;
@@ -334,22 +289,22 @@ std::string_view text(lua_State* L, int position, const char* name) {
 }
 
 bool flag(lua_State* L, int position, const char* name) {
-    if (position > lua_gettop(L)) refuse(L, position, name, "a value");
+    if (position > lua_gettop(L)) refuse(L, position, name, "value");
     return lua_toboolean(L, position) != 0;
 }
 
 void* object(lua_State* L, int position, const char* name) {
-    if (!isKind(L, position, LUA_TLIGHTUSERDATA)) refuse(L, position, name, "a game object");
+    if (!isKind(L, position, LUA_TLIGHTUSERDATA)) refuse(L, position, name, "game object");
     return lua_touserdata(L, position);
 }
 
 int table(lua_State* L, int position, const char* name) {
-    if (!isKind(L, position, LUA_TTABLE)) refuse(L, position, name, "a table");
+    if (!isKind(L, position, LUA_TTABLE)) refuse(L, position, name, "table");
     return position;
 }
 
 int function(lua_State* L, int position, const char* name) {
-    if (!isKind(L, position, LUA_TFUNCTION)) refuse(L, position, name, "a function");
+    if (!isKind(L, position, LUA_TFUNCTION)) refuse(L, position, name, "function");
     return position;
 }
 

@@ -2,7 +2,7 @@
 // Moving single values between game fields and the script stack. Push functions return 1 and
 // read functions return 0, so a binding method can return their result as its count of results.
 // A method that exposes one field serves as getter (no argument: push) and setter (argument:
-// read the top value into the field) under one script name.
+// read argument 1 into the field) under one script name.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,8 +25,9 @@ int luaPushPointer(lua_State* L, const void* pointer);
 // A game object for scripts, or nil when there is none (a null light pointer would test true).
 int luaPushPointerOrNil(lua_State* L, const void* pointer);
 
-// Each reads the value on top of the stack into the field and leaves the value where it is.
-// A value that is neither a string nor a number gives an empty text.
+// The property setters: each reads argument 1 into the field by the checks of luaArg below (a
+// missing argument or one of another kind is a script error naming the method). The string
+// reader takes a text or a number; the pointer reader a game object, or nil for none.
 int luaReadString(lua_State* L, std::string& field);
 int luaReadUInt(lua_State* L, uint32_t& field);
 int luaReadInt(lua_State* L, int32_t& field);
@@ -36,11 +37,7 @@ int luaReadShort(lua_State* L, int16_t& field);
 int luaReadDouble(lua_State* L, double& field);
 int luaReadFloat(lua_State* L, float& field);
 int luaReadBool(lua_State* L, bool& field);
-// Light userdata only: any other value, a full userdata included, gives null.
 int luaReadPointer(lua_State* L, void*& field);
-
-// An integer argument by the script library's conversion: 0 for a non-number.
-int intArgument(lua_State* L, int index);
 
 // t[key] = value on the table on top of the stack; the table stays on top.
 void luaSetFieldString(lua_State* L, const char* key, const char* text);
@@ -65,18 +62,11 @@ int luaStoreCallback(lua_State* L, int32_t& ref);
 // Releases the reference in `ref` and sets it to -1.
 void luaReleaseCallback(lua_State* L, int32_t& ref);
 
-// Raise a script error; they do not return. Use them only where no C++ object with a
-// destructor is alive in the calling frames (script errors unwind with longjmp).
-[[noreturn]] void luaTypeError(lua_State* L, int argument, const char* expectedType);
-// Pushes t.value of the table at the index and returns it as an integer (argument error when it
-// is not a number); the value stays on the stack.
-int luaCheckValue(lua_State* L, int index);
-
 void dumpLuaStack(lua_State* L);
 
 // The arguments of a binding method, read by their position (1 = the first; there is no self
 // argument). A missing argument, or one of another kind, is a script error that names the
-// method and the argument: "LuaVarStore.setInt: argument 2 (value) must be a number, not nil".
+// method and the argument: "LuaVarStore.setInt: argument 2 (value): number expected, got nil".
 // The method's name comes from the closure through which the script called it (see
 // LuaClassBinding); elsewhere the message says "?". Errors unwind with longjmp: read every
 // argument before making a C++ object with a destructor.
@@ -88,7 +78,8 @@ void expectCount(lua_State* L, int count);
 // Whether the argument is there and not nil.
 bool given(lua_State* L, int position);
 
-// A number, truncated towards zero.
+// A number (or a text that reads as one, as the script library takes number arguments),
+// truncated towards zero.
 int32_t integer(lua_State* L, int position, const char* name);
 double number(lua_State* L, int position, const char* name);
 // A text or a number (its text), valid while the argument stays on the stack. It is a view,

@@ -434,7 +434,9 @@ TEST_F(GameCommands, ScriptGenerateWorldWithoutATableAsksForANewGamesWorld) {
     g.season = 2;
     g.world->generationArguments.perlinThreshold = 0.5f;
     EXPECT_EQ(runScript("LuaGame(gGame).generateWorld()"), "");
-    EXPECT_EQ(runScript("LuaGame(gGame).generateWorld(5)"), "");
+    EXPECT_EQ(runScript("LuaGame(gGame).generateWorld(nil)"), "");
+    EXPECT_NE(runScript("LuaGame(gGame).generateWorld(5)").find("argument 1 (parameters): table expected, got number"),
+              std::string::npos);
     const game::GenerationArguments& p = g.world->generationArguments;
     EXPECT_EQ(+p.width, 4096);
     EXPECT_EQ(+p.height, 4096);

@@ -88,9 +88,11 @@ TEST_F(BindingTemplate, MethodsSeeOnlyTheCallsArguments) {
     EXPECT_EQ(globalInt("r2"), -7);
     EXPECT_TRUE(check("r3 == 0.5 and outside"));
     EXPECT_EQ(game.statistics.var1[3], -1);
-    // A colon call passes the object as the first argument, so the index reads as 0.
-    EXPECT_EQ(run("local s = LuaStatistics(LuaGame(gGame).getStatistics()) s:setVar2(5)"), "");
-    EXPECT_EQ(game.statistics.var2[0], 5);
+    // A colon call passes the script object as the first argument, which is no index.
+    EXPECT_NE(run("local s = LuaStatistics(LuaGame(gGame).getStatistics()) s:setVar2(5)")
+                  .find("LuaStatistics.setVar2: argument 1 (index): number expected, got userdata"),
+              std::string::npos);
+    EXPECT_EQ(game.statistics.var2[0], 0);
 }
 
 TEST_F(BindingTemplate, StaleNullAndMistypedObjectsRaiseScriptErrors) {
@@ -185,17 +187,19 @@ TEST_F(BindingTemplate, MetamethodsCalledDirectlyCannotBeMisused) {
 
 namespace {
 
-TEST_F(BindingTemplate, MethodsCalledWithoutArgumentsLeaveTheStackSound) {
+TEST_F(BindingTemplate, MethodsCalledWithoutTheirArgumentsAreRefusedAndLeaveTheStackSound) {
+    const char* calls[] = {"h.registerDelegateCallbacks()", "h.loadFile()", "h.loadFiles()", "h.loadDirectory()",
+                           "u.hash()", "u.scale()", "u.unscale()", "u.translate()"};
     std::string out = captureStdout([&] {
-        EXPECT_EQ(run("local h = LuaHandler(gLuaHandler)\n"
-                      "h.registerDelegateCallbacks() h.loadFile() h.loadFiles() h.loadDirectory()\n"
-                      "local u = LuaUtils()\n"
-                      "a, b, c, d = u.hash(), u.scale(), u.unscale(), u.translate()\n"
-                      "after = 'fine'"),
-                  "");
+        ASSERT_EQ(run("h = LuaHandler(gLuaHandler) u = LuaUtils()"), "");
+        for (const char* call : calls) {
+            const std::string error = run(call);
+            EXPECT_NE(error.find("argument 1"), std::string::npos) << call << ": " << error;
+            EXPECT_NE(error.find("got no value"), std::string::npos) << call << ": " << error;
+        }
+        EXPECT_EQ(run("after = 'fine'"), "");
     });
     EXPECT_EQ(globalString("after"), "fine");
-    EXPECT_TRUE(check("a == 0 and b == 0 and c == 0 and d == ''"));
     for (const auto& list : host().delegates) EXPECT_TRUE(list.empty());
 }
 

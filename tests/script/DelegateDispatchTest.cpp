@@ -59,7 +59,6 @@ TEST_F(DelegateDispatch, HandlersRunInOrderUntilOneConsumes) {
         {"no result passes on", "function(e) calls = calls .. '1' end", "12"},
         {"a non-boolean true value consumes", "handler('1', 0)", "1"},
         {"an error counts as not consumed", "function(e) calls = calls .. '1' error('first fails') end", "12"},
-        {"a reference that is no function counts as not consumed", "nil", "2"},
     };
     gui::Event event{gui::EVENT_BUTTON_CLICKED, nullptr, -1};
     for (const Case& c : cases) {
@@ -74,6 +73,12 @@ TEST_F(DelegateDispatch, HandlersRunInOrderUntilOneConsumes) {
         const bool failing = std::string(c.first).find("error") != std::string::npos || std::string(c.first) == "nil";
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), failing ? 1 : 0) << c.what << ": " << out;
     }
+}
+
+TEST_F(DelegateDispatch, AHandlerThatIsNoFunctionIsRefused) {
+    EXPECT_NE(run("H.registerDelegateCallbacks(A, 3, 0, nil)").find("argument 4 (handler): function expected, got nil"),
+              std::string::npos);
+    for (const auto& list : host().delegates) EXPECT_TRUE(list.empty());
 }
 
 TEST_F(DelegateDispatch, ParamFiltersAndTheSystemEventMask) {

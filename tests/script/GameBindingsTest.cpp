@@ -121,7 +121,9 @@ TEST_F(GameBindings, DrawingWithoutAWindowOrWithSomethingElseDrawsNothing) {
     // No window yet: nothing to draw on, and no error.
     EXPECT_EQ(run("g.fillRect{width = 4, height = 4} g.drawSprite(notASprite, {x = 1})"), "");
     openWindow();
-    EXPECT_EQ(run("g.drawSprite(notASprite, {x = 1}) g.drawSprite(NULL, {}) g.drawSprite({x = 1}) g.fillRect()"), "");
+    EXPECT_EQ(run("g.drawSprite(notASprite, {x = 1}) g.drawSprite(NULL, {}) g.fillRect()"), "");
+    EXPECT_NE(run("g.drawSprite({x = 1})").find("LuaGame.drawSprite: argument 1 (sprite): game object expected, got table"),
+              std::string::npos);
     EXPECT_EQ(countPixels(windowPixels(), kBackground), 32 * 32);
 }
 
@@ -147,7 +149,7 @@ TEST_F(GameBindings, ReadLocalizationFileReadsAFolderByCodeOrAFileDirectly) {
         {"g.readLocalizationFile('de', 'extra')", "Hallo"},
         {"g.readLocalizationFile('de', 'notes.dat')", "Note"},   // the code is not used
         {"g.readLocalizationFile('en', 'missing')", ""},          // unreadable: empty texts
-        {"g.readLocalizationFile('x', 'y', 'en', 'extra')", "Hello"}, // the last two arguments
+        {"g.readLocalizationFile('en', 'extra', 'x', 'y')", "Hello"}, // the first two arguments
     };
     for (const Case& c : cases) {
         EXPECT_EQ(run(std::string("t = LuaLocalization(") + c.call + ")"), "") << c.call;

@@ -71,13 +71,14 @@ TEST_F(HostBindings, EveryMethodReachesItsService) {
     for (const auto& list : host().delegates) EXPECT_TRUE(list.empty());
 }
 
-TEST_F(HostBindings, GetTranslationTakesTheLastArgumentAndAddsAMissingKey) {
+TEST_F(HostBindings, GetTranslationTakesTheFirstArgumentAndAddsAMissingKey) {
     game::Localization extra(&game);
     setPointer("extra", &extra);
-    EXPECT_TRUE(check("LuaLocalization(extra).getTranslation('ignored', 'absent') == ''"));
+    EXPECT_TRUE(check("LuaLocalization(extra).getTranslation('absent', 'ignored') == ''"));
     EXPECT_EQ(extra.table().count("absent"), 1u);
     EXPECT_EQ(extra.table().count("ignored"), 0u);
-    EXPECT_TRUE(check("LuaLocalization(extra).getTranslation() == ''"));
+    EXPECT_NE(run("LuaLocalization(extra).getTranslation()").find("LuaLocalization.getTranslation: argument 1 (key)"),
+              std::string::npos);
 }
 
 } // namespace

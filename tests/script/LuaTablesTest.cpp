@@ -28,7 +28,7 @@ protected:
                       "{__index = function() error('a metamethod ran') end})"),
                   "");
         lua_getglobal(L, "parameters");
-        return luaTable::parameters(L);
+        return luaTable::parameters(L, lua_gettop(L));
     }
 
     int marker = 0;
@@ -91,9 +91,11 @@ TEST_F(LuaTables, TheCheckedFormTellsMissingFromWrong) {
 
 TEST_F(LuaTables, WithoutATableEveryReadFallsBack) {
     lua_settop(L, 0);
-    EXPECT_EQ(luaTable::parameters(L), 0) << "no arguments";
+    EXPECT_EQ(luaTable::parameters(L, 1), 0) << "no arguments";
+    lua_pushnil(L);
+    EXPECT_EQ(luaTable::parameters(L, 1), 0) << "a nil argument";
+    lua_settop(L, 0);
     lua_pushinteger(L, 5);
-    EXPECT_EQ(luaTable::parameters(L), 0) << "a last argument that is no table";
     for (int table : {0, 1}) {
         int value = 3;
         EXPECT_EQ(luaTable::get(L, table, "n", 9), 9);

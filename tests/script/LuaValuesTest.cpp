@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <functional>
 #include <string>
 
 #include "ScriptFixture.h"
@@ -46,63 +47,87 @@ TEST_F(LuaValues, PushFunctionsPushOneValueOfTheirType) {
     EXPECT_EQ(lua_gettop(L), 9);
 }
 
-TEST_F(LuaValues, ReadFunctionsConvertAndLeaveTheValue) {
-    int32_t i = 99;
-    lua_newtable(L);
-    EXPECT_EQ(luaReadInt(L, i), 0);
-    EXPECT_EQ(i, 0);
-    EXPECT_TRUE(lua_istable(L, -1));
+// Runs `read` as a C function called with the given arguments (a chunk's results), in
+// protected mode; "" or the error message. With a method name it runs as a binding method does,
+// whose closure carries "Class.method" as its third upvalue.
+std::function<void(lua_State*)> currentRead;
+
+int runCurrentRead(lua_State* L) {
+    const int top = lua_gettop(L);
+    currentRead(L);
+    EXPECT_EQ(lua_gettop(L), top) << "the arguments stay where they are";
+    return 0;
+}
+
+std::string readArguments(lua_State* L, const char* arguments, std::function<void(lua_State*)> read,
+                          const char* method = nullptr) {
+    currentRead = std::move(read);
     lua_settop(L, 0);
-
-    bool flag = false;
-    lua_pushinteger(L, 0);
-    luaReadBool(L, flag);
-    EXPECT_TRUE(flag);
     lua_pushnil(L);
-    luaReadBool(L, flag);
-    EXPECT_FALSE(flag);
+    lua_pushnil(L);
+    if (method) lua_pushstring(L, method);
+    else lua_pushnil(L);
+    lua_pushcclosure(L, &runCurrentRead, 3);
+    const std::string chunk = std::string("return ") + arguments;
+    EXPECT_EQ(luaL_loadstring(L, chunk.c_str()), LUA_OK);
+    lua_call(L, 0, LUA_MULTRET);
+    std::string error;
+    if (lua_pcall(L, lua_gettop(L) - 1, 0, 0) != LUA_OK) error = lua_tostring(L, -1);
+    lua_settop(L, 0);
+    return error;
+}
 
-    std::string text = "old";
-    lua_pushinteger(L, 12);
-    luaReadString(L, text);
-    EXPECT_EQ(text, "12");
-    lua_newtable(L);
-    luaReadString(L, text);
-    EXPECT_EQ(text, "");
-
-    int16_t shortValue = 0;
-    lua_pushinteger(L, -1);
-    luaReadShort(L, shortValue);
-    luaPushUShort(L, static_cast<uint16_t>(shortValue));
-    EXPECT_EQ(lua_tointeger(L, -1), 65535);
-
-    uint8_t byte = 0;
-    lua_pushinteger(L, 0x1FF);
-    luaReadUChar(L, byte);
-    EXPECT_EQ(byte, 0xFF);
-    int8_t signedByte = 0;
-    luaReadChar(L, signedByte);
-    EXPECT_EQ(signedByte, -1);
-
-    double d = 5;
-    lua_pushstring(L, "not a number");
-    luaReadDouble(L, d);
-    EXPECT_EQ(d, 0.0);
-    lua_pushstring(L, "2.5");
-    float f = 0;
-    luaReadFloat(L, f);
-    EXPECT_EQ(f, 2.5f);
-    lua_pushnumber(L, 7.9);
-    luaReadInt(L, i);
+TEST_F(LuaValues, ReadFunctionsTakeArgumentOneOfTheirKind) {
+    int32_t i = 99;
+    EXPECT_EQ(readArguments(L, "7.9, 'unused'", [&](lua_State* S) { luaReadInt(S, i); }), "");
     EXPECT_EQ(i, 7);
-
+    bool flag = false;
+    EXPECT_EQ(readArguments(L, "0", [&](lua_State* S) { luaReadBool(S, flag); }), "");
+    EXPECT_TRUE(flag);
+    EXPECT_EQ(readArguments(L, "nil, true", [&](lua_State* S) { luaReadBool(S, flag); }), "");
+    EXPECT_FALSE(flag);
+    std::string text = "old";
+    EXPECT_EQ(readArguments(L, "12", [&](lua_State* S) { luaReadString(S, text); }), "");
+    EXPECT_EQ(text, "12");
+    int16_t shortValue = 0;
+    EXPECT_EQ(readArguments(L, "-1", [&](lua_State* S) { luaReadShort(S, shortValue); }), "");
+    EXPECT_EQ(static_cast<uint16_t>(shortValue), 65535);
+    uint8_t byte = 0;
+    int8_t signedByte = 0;
+    EXPECT_EQ(readArguments(L, "0x1FF", [&](lua_State* S) { luaReadUChar(S, byte); }), "");
+    EXPECT_EQ(readArguments(L, "0x1FF", [&](lua_State* S) { luaReadChar(S, signedByte); }), "");
+    EXPECT_EQ(byte, 0xFF);
+    EXPECT_EQ(signedByte, -1);
+    float f = 0;
+    EXPECT_EQ(readArguments(L, "'2.5'", [&](lua_State* S) { luaReadFloat(S, f); }), "") << "a text that reads as a number";
+    EXPECT_EQ(f, 2.5f);
     void* pointer = &i;
-    lua_newuserdata(L, 8);
-    luaReadPointer(L, pointer);
-    EXPECT_EQ(pointer, nullptr) << "a full userdata is no game object";
-    lua_pushlightuserdata(L, &d);
-    luaReadPointer(L, pointer);
-    EXPECT_EQ(pointer, &d);
+    EXPECT_EQ(readArguments(L, "nil", [&](lua_State* S) { luaReadPointer(S, pointer); }), "");
+    EXPECT_EQ(pointer, nullptr) << "nil is no object";
+
+    // Anything else is refused, and the field keeps its value.
+    double d = 5;
+    const struct {
+        const char* arguments;
+        std::function<void(lua_State*)> read;
+        const char* message;
+    } refused[] = {
+        {"{}", [&](lua_State* S) { luaReadInt(S, i); }, "argument 1 (value): number expected, got table"},
+        {"", [&](lua_State* S) { luaReadInt(S, i); }, "argument 1 (value): number expected, got no value"},
+        {"'not a number'", [&](lua_State* S) { luaReadDouble(S, d); }, "number expected, got string"},
+        {"'2.5 kg'", [&](lua_State* S) { luaReadFloat(S, f); }, "number expected, got string"},
+        {"{}", [&](lua_State* S) { luaReadString(S, text); }, "string expected, got table"},
+        {"", [&](lua_State* S) { luaReadBool(S, flag); }, "value expected, got no value"},
+        {"io.stdout", [&](lua_State* S) { luaReadPointer(S, pointer); }, "game object expected, got userdata"},
+    };
+    for (const auto& c : refused) {
+        const std::string error = readArguments(L, c.arguments, c.read);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.arguments << " gave: " << error;
+    }
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(d, 5.0);
+    EXPECT_EQ(text, "12");
+    EXPECT_EQ(f, 2.5f);
 }
 
 TEST_F(LuaValues, FieldSettersFillTheTableOnTop) {
@@ -136,26 +161,36 @@ TEST_F(LuaValues, WidgetTypesNameTheirBindingClass) {
     for (const auto& [type, name] : cases) EXPECT_STREQ(luaClassNameForWidget(type), name) << type;
 }
 
-int typeErrorFunction(lua_State* L) { luaTypeError(L, 1, "number"); }
-
-int checkValueFunction(lua_State* L) {
-    lua_pushinteger(L, luaCheckValue(L, 1));
-    return 1;
-}
-
-TEST_F(LuaValues, ArgumentChecksRaiseScriptErrors) {
-    lua_pushcfunction(L, &typeErrorFunction);
-    lua_pushstring(L, "word");
-    ASSERT_NE(lua_pcall(L, 1, 0, 0), LUA_OK);
-    EXPECT_NE(std::string(lua_tostring(L, -1)).find("number expected, got string"), std::string::npos)
-        << lua_tostring(L, -1);
-    lua_settop(L, 0);
-
-    lua_register(L, "checkValue", &checkValueFunction);
-    ASSERT_EQ(luaL_dostring(L, "return checkValue({value = 41})"), LUA_OK);
-    EXPECT_EQ(lua_tointeger(L, -1), 41);
-    lua_settop(L, 0);
-    EXPECT_NE(luaL_dostring(L, "return checkValue({value = 'x'})"), LUA_OK);
+TEST_F(LuaValues, ArgumentChecksNameTheMethodAndTheArgument) {
+    using namespace game::luaArg;
+    const struct {
+        const char* arguments;
+        std::function<void(lua_State*)> read;
+        const char* message; // "" when the arguments are taken
+    } cases[] = {
+        {"'x'", [](lua_State* S) { integer(S, 1, "count"); }, "LuaThing.get: argument 1 (count): number expected, got string"},
+        {"1", [](lua_State* S) { text(S, 2, "name"); }, "LuaThing.get: argument 2 (name): string expected, got no value"},
+        {"1, 2", [](lua_State* S) { function(S, 2, "callback"); }, "argument 2 (callback): function expected, got number"},
+        {"{}", [](lua_State* S) { object(S, 1, "item"); }, "argument 1 (item): game object expected, got table"},
+        {"5", [](lua_State* S) { table(S, 1, "parameters"); }, "argument 1 (parameters): table expected, got number"},
+        {"1, 2, 3", [](lua_State* S) { expectCount(S, 2); }, "LuaThing.get: takes 2 arguments, not 3"},
+        {"nil", [](lua_State* S) { EXPECT_EQ(integerOr(S, 1, "n", 4), 4); }, ""},
+        {"", [](lua_State* S) { EXPECT_EQ(numberOr(S, 1, "n", 1.5), 1.5); }, ""},
+        {"'four'", [](lua_State* S) { integerOr(S, 1, "n", 4); }, "argument 1 (n): number expected, got string"},
+        {"nil", [](lua_State* S) { EXPECT_EQ(objectOrNull(S, 1, "o"), nullptr); }, ""},
+        {"nil", [](lua_State* S) { EXPECT_EQ(tableOrNone(S, 1, "t"), 0); }, ""},
+        {"false", [](lua_State* S) { EXPECT_FALSE(flag(S, 1, "on")); }, ""},
+        {"-7.9", [](lua_State* S) { EXPECT_EQ(integer(S, 1, "n"), -7); }, ""},
+        {"12", [](lua_State* S) { EXPECT_EQ(text(S, 1, "t"), "12"); }, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string error = readArguments(L, c.arguments, c.read, "LuaThing.get");
+        if (*c.message == 0) EXPECT_EQ(error, "") << c.arguments;
+        else EXPECT_NE(error.find(c.message), std::string::npos) << c.arguments << " gave: " << error;
+    }
+    // Outside a binding method the message has no method to name.
+    EXPECT_NE(readArguments(L, "'x'", [](lua_State* S) { integer(S, 1, "n"); }).find("?: argument 1 (n)"),
+              std::string::npos);
 }
 
 TEST_F(LuaValues, DumpingTheStack) {

@@ -57,7 +57,7 @@ TEST_F(MediaBindings, EveryMethodReachesTheManagersAndTheSlot) {
         {"getSprite outside the group is nil", "", "sprites.getSprite(1, 1) == nil"},
         {"getSprite in no group is nil", "", "sprites.getSprite(0, 99) == nil"},
         {"sfxEnabled reads the setting", "", "sounds.sfxEnabled() == true"},
-        {"getSound takes number and bank last", "", "sounds.getSound('x', 2, 0) == slot"},
+        {"getSound takes the number, then the bank", "", "sounds.getSound(2, 0, 'x') == slot"},
         {"getSound beyond the bank's 64 slots", "", "sounds.getSound(64, 0) == nil"},
         {"getSound of no bank", "", "sounds.getSound(0, 4) == nil and sounds.getSound(-1, 0) == nil"},
         {"playSound plays the slot", "sounds.playSound(2, 0)", "true"},

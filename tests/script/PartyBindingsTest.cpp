@@ -112,10 +112,13 @@ TEST_F(PartyBindings, TreasureAndReputationChangeByWholeAmounts) {
         {"increase", "party.increaseTreasure(10)", "party.getTreasure() == 35.5"},
         {"an amount is truncated", "party.increaseTreasure(2.9)", "party.getTreasure() == 37.5"},
         {"below zero", "party.decreaseTreasure(40)", "party.getTreasure() == -2.5"},
-        {"a non-number is 0", "party.decreaseTreasure('many')", "party.getTreasure() == -2.5"},
         {"reputation up", "party.increaseReputation(4)", "party.getReputation() == 7"},
         {"reputation down", "party.decreaseReputation(9)", "party.getReputation() == -2"},
     });
+    // An amount that is no number is refused, and the treasure stays.
+    EXPECT_NE(run("party.decreaseTreasure('many')").find("LuaParty.decreaseTreasure: argument 1 (amount): number expected"),
+              std::string::npos);
+    EXPECT_TRUE(check("party.getTreasure() == -2.5"));
 }
 
 TEST_F(PartyBindings, CreatedShipsJoinTheVesselsWithTheirFlagsTypeAndName) {
@@ -244,8 +247,8 @@ TEST_F(PartyBindings, DismissingAndClearingLeaveNoMemberForScripts) {
         EXPECT_EQ(quietly(outside), "") << outside;
         EXPECT_EQ(party().members.size(), 3u) << outside;
     }
-    // The index is the topmost argument.
-    EXPECT_EQ(quietly("party.dismissMember(0, 1)"), "");
+    // The index is the first argument; one after it is not read.
+    EXPECT_EQ(quietly("party.dismissMember(1, 0)"), "");
     ASSERT_EQ(party().members.size(), 2u);
     EXPECT_EQ(std::count(party().members.begin(), party().members.end(), second), 0);
     EXPECT_TRUE(check("party.getSelectedPlayer() == party.getPlayer(1)")) << "the selection stays on the members";
@@ -285,10 +288,13 @@ TEST_F(PartyBindings, TheCampfireIsTheSelectedMembersCampsites) {
         const char* code;
         int fire;
     };
-    for (const Case& c : {Case{"party.enableCampfire(true)", 1}, Case{"party.enableCampfire(true, false)", 0},
-                          Case{"party.enableCampfire(false, 1)", 1}, Case{"party.enableCampfire()", 0}}) {
+    // The flag is the first argument.
+    for (const Case& c : {Case{"party.enableCampfire(true)", 1}, Case{"party.enableCampfire(false, true)", 0},
+                          Case{"party.enableCampfire(true, false)", 1}}) {
         EXPECT_EQ(run(c.code), "") << c.code;
         EXPECT_EQ(logic->camp.stateWords[game::stateword::kCampFire], c.fire) << c.code;
     }
-    EXPECT_EQ(logic->refreshes, 4);
+    EXPECT_EQ(logic->refreshes, 3);
+    EXPECT_NE(run("party.enableCampfire()").find("LuaParty.enableCampfire: argument 1 (lit)"), std::string::npos);
+    EXPECT_EQ(logic->camp.stateWords[game::stateword::kCampFire], 1);
 }

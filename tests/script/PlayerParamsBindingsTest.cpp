@@ -36,7 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlayerParamsBindings, PropertiesReadWithoutAnArgumentAndWriteTheTopmostOne) {
+TEST_F(PlayerParamsBindings, PropertiesReadWithoutAnArgumentAndWriteTheFirstOne) {
     ASSERT_EQ(runThroughHost(R"(
         health = params.health()
         hunger = params.hunger()
@@ -47,7 +47,7 @@ TEST_F(PlayerParamsBindings, PropertiesReadWithoutAnArgumentAndWriteTheTopmostOn
         camp = params.campID()
         results = select('#', params.health(10))
         afterOne = params.health()
-        params.health(10, 20)
+        params.health(20, 10)
         params.maxHealth(150)
         params.energy(33.25)
         params.maxEnergy(80)
@@ -63,7 +63,10 @@ TEST_F(PlayerParamsBindings, PropertiesReadWithoutAnArgumentAndWriteTheTopmostOn
     EXPECT_TRUE(check("health == 81.5 and hunger == 64 and thirst == 12.5"));
     EXPECT_TRUE(check("name == 'Ada Morrow' and profession == 3 and vessel == 7 and camp == -1"));
     EXPECT_TRUE(check("results == 0 and afterOne == 10"));
-    EXPECT_EQ(params.health, 20.0) << "the topmost argument is stored";
+    EXPECT_EQ(params.health, 20.0) << "the first argument is stored";
+    EXPECT_NE(runThroughHost("params.health('full')").find("LuaPlayerParams.health: argument 1 (value): number expected"),
+              std::string::npos);
+    EXPECT_EQ(params.health, 20.0) << "a value that is no number is refused";
     EXPECT_EQ(params.maxHealth, 150.0);
     EXPECT_EQ(params.energy, 33.25);
     EXPECT_EQ(params.maxEnergy, 80.0);
@@ -86,17 +89,19 @@ TEST_F(PlayerParamsBindings, SkillQueriesUseTheLowByteOfTheId) {
         {"learnable", "a = params.hasSkillAvailable(8)", "a == true"},
         {"learnable with the high bits", "a = params.hasSkillAvailable(512 + 8)", "a == true"},
         {"behind the end of the learnable list", "a = params.hasSkillAvailable(9)", "a == false"},
-        {"no id reads as 0", "a = params.hasSkill()", "a == false"},
     });
+    EXPECT_NE(run("params.hasSkill()").find("LuaPlayerParams.hasSkill: argument 1 (skill): number expected, got no value"),
+              std::string::npos);
 }
 
 TEST_F(PlayerParamsBindings, AttributesByIndexAndNilOutsideThem) {
     runCases({
         {"strength", "a = params.getAttribute(0)", "a == 3"},
         {"perception", "a = params.getAttribute(4)", "a == 6"},
-        {"the topmost argument is the index", "a = params.getAttribute(0, 3)", "a == 9"},
+        {"the first argument is the index", "a = params.getAttribute(3, 0)", "a == 9"},
         {"past the attributes", "a = params.getAttribute(5)", "a == nil"},
         {"negative", "a = params.getAttribute(-1)", "a == nil"},
-        {"no index", "a = params.getAttribute()", "a == nil"},
     });
+    EXPECT_NE(run("params.getAttribute()").find("LuaPlayerParams.getAttribute: argument 1 (index): number expected"),
+              std::string::npos);
 }

@@ -108,7 +108,7 @@ TEST_F(TravelBindings, OnCompleteTakesOnlyAFunction) {
     ASSERT_EQ(run("travel.onComplete(function(id) kept = id end)"), "");
     for (const char* call : {"travel.onComplete()", "travel.onComplete(5)", "travel.onComplete('f')"}) {
         const std::string error = run(call);
-        EXPECT_NE(error.find("LuaTravelScreen.onComplete: argument 1 (callback) must be a function"), std::string::npos)
+        EXPECT_NE(error.find("LuaTravelScreen.onComplete: argument 1 (callback): function expected"), std::string::npos)
             << call << ": " << error;
     }
     travel->destinationId = 3;

@@ -57,25 +57,18 @@ TEST_F(VarStoreBindings, ArgumentsAreReadByPosition) {
 }
 
 TEST_F(VarStoreBindings, ACallWithoutItsArgumentsIsRefusedAndChangesNothing) {
-    const struct {
-        const char* code;
-        const char* message;
-    } cases[] = {
+    expectRefused({
         {"vars.setInt()", "LuaVarStore.setInt: takes 2 arguments, not 0"},
         {"vars.setBool(true)", "LuaVarStore.setBool: takes 2 arguments, not 1"},
         {"vars.setString('ship')", "LuaVarStore.setString: takes 2 arguments, not 1"},
         {"vars.setInt('ignored', 'count', 3)", "LuaVarStore.setInt: takes 2 arguments, not 3"},
-        {"vars.setInt('fish', 'many')", "LuaVarStore.setInt: argument 2 (value) must be a number, not string"},
-        {"vars.setDouble('gold', {})", "LuaVarStore.setDouble: argument 2 (value) must be a number, not table"},
-        {"vars.setString('ship', false)", "LuaVarStore.setString: argument 2 (value) must be a text, not boolean"},
-        {"vars.setBool(7, true)", "LuaVarStore.setBool: argument 1 (name) must be a text, not number"},
+        {"vars.setInt('fish', 'many')", "LuaVarStore.setInt: argument 2 (value): number expected, got string"},
+        {"vars.setDouble('gold', {})", "LuaVarStore.setDouble: argument 2 (value): number expected, got table"},
+        {"vars.setString('ship', false)", "LuaVarStore.setString: argument 2 (value): string expected, got boolean"},
+        {"vars.setBool(7, true)", "LuaVarStore.setBool: argument 1 (name): string expected, got number"},
         {"vars.getInt()", "LuaVarStore.getInt: takes 1 argument, not 0"},
-        {"vars.getBool(nil)", "LuaVarStore.getBool: argument 1 (name) must be a text, not nil"},
-    };
-    for (const auto& c : cases) {
-        const std::string error = run(c.code);
-        EXPECT_NE(error.find(c.message), std::string::npos) << c.code << " gave: " << error;
-    }
+        {"vars.getBool(nil)", "LuaVarStore.getBool: argument 1 (name): string expected, got nil"},
+    });
     // Nothing was made, under any name (an empty name would be saved with the game).
     EXPECT_TRUE(game.varStore->bools().empty());
     EXPECT_TRUE(game.varStore->ints().empty());

@@ -140,7 +140,7 @@ TEST_F(WidgetBindings, CommonMethodsOfEveryWidgetClass) {
             {"setX", "W(a).setX(10)", [&] { EXPECT_EQ(a->x, 20); }},
             {"setY", "W(a).setY(-3.9)", [&] { EXPECT_EQ(a->y, -6); }},
             {"setWidth", "W(a).setWidth(40)", [&] { EXPECT_EQ(a->width, 80); }},
-            {"setHeight", "W(a).setHeight('x')", [&] { EXPECT_EQ(a->height, 0); }},
+            {"setHeight", "W(a).setHeight('x')", [&] { EXPECT_EQ(a->height, 10); }, "argument 1 (height): number expected"},
             {"setIsVisible", "W(a).setIsVisible(false)", [&] { EXPECT_FALSE(a->visible); }},
             {"show", "W(a).show()", [&] { EXPECT_TRUE(a->visible); }},
             {"hide", "W(a).hide()", [&] { EXPECT_FALSE(a->visible); }},
@@ -148,8 +148,10 @@ TEST_F(WidgetBindings, CommonMethodsOfEveryWidgetClass) {
                  EXPECT_FALSE(root.enabled);
                  EXPECT_FALSE(c->enabled) << "the children follow";
              }},
-            // c changes parent; a loop, a non-widget and a foreign pointer are refused.
-            {"addWidget", "W(a).addWidget(c) W(c).addWidget(root) W(c).addWidget(c) W(a).addWidget(5) W(a).addWidget(W)",
+            // c changes parent; a loop is refused, a value that is no object is a script error.
+            {"addWidget", "W(a).addWidget(5)", nullptr, "argument 1 (widget): game object expected, got number"},
+            {"addWidget", "W(a).addWidget(W)", nullptr, "argument 1 (widget): game object expected, got function"},
+            {"addWidget", "W(a).addWidget(c) W(c).addWidget(root) W(c).addWidget(c)",
              [&] {
                  EXPECT_EQ(c->parent, a);
                  EXPECT_EQ(a->children, std::vector<gui::Widget*>{c});

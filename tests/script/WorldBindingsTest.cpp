@@ -98,7 +98,7 @@ TEST_F(WorldBindings, PointsOfInterestAreAddedCountedReadAndDeleted) {
     runCases({
         {"count", "", "w.getPOICount() == 3"},
         {"by index from 0", "", "w.getPOI(0) == first and w.getPOI(2) == last"},
-        {"outside the list", "", "w.getPOI(3) == nil and w.getPOI(-1) == nil and w.getPOI('x') == first"},
+        {"outside the list", "", "w.getPOI(3) == nil and w.getPOI(-1) == nil and w.getPOI('0') == first"},
     });
     printed = testsupport::captureStdout([&] { EXPECT_EQ(runThroughHost("w.deletePOI('well')"), ""); });
     EXPECT_EQ(printed, "Delete POI (well)\n");

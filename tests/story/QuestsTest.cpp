@@ -184,10 +184,17 @@ TEST_F(QuestFiles, EveryTextOrNumberValueNamesAFileRunEachTime) {
          "q:alpha q:alpha "},
         {"a missing or broken file, then the next", "LuaQuests(gQuestsManager).loadQuests({'gone', 'broken', 'beta'})",
          "q:beta "},
-        {"no table", "LuaQuests(gQuestsManager).loadQuests('alpha')", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.code), c.ran) << c.what << ": " << output;
     EXPECT_EQ(lua_gettop(g.luaState), 0);
+    // A name where the table of names belongs runs nothing and is a script error.
+    ASSERT_NE(g.luaHandler->doString("ran = '' LuaQuests(gQuestsManager).loadQuests('alpha')", false), LUA_OK);
+    EXPECT_NE(std::string(lua_tostring(g.luaState, -1)).find("LuaQuests.loadQuests: argument 1 (names): table expected"),
+              std::string::npos);
+    lua_settop(g.luaState, 0);
+    lua_getglobal(g.luaState, "ran");
+    EXPECT_STREQ(lua_tostring(g.luaState, -1), "");
+    lua_settop(g.luaState, 0);
 }
 
 } // namespace queststest

@@ -72,6 +72,18 @@ protected:
         }
     }
 
+    // One chunk that must fail, and a part of the error message it must give.
+    struct RefusedCase {
+        const char* code;
+        const char* message;
+    };
+    void expectRefused(std::initializer_list<RefusedCase> cases) {
+        for (const RefusedCase& c : cases) {
+            const std::string error = run(c.code);
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.code << " gave: " << error;
+        }
+    }
+
     void setPointer(const char* name, const void* pointer) {
         lua_pushlightuserdata(L, const_cast<void*>(pointer));
         lua_setglobal(L, name);

@@ -92,7 +92,10 @@ TEST_F(GuiScriptTest, RootsCursorClicksAndDeletionFromScripts) {
     EXPECT_EQ(run("ui.scheduleForDeletion(win)"), "");
     EXPECT_TRUE(window->pendingRemoval);
     frame();
-    // A pointer that outlived its widget, and things that are no widget, change nothing.
-    EXPECT_EQ(run("ui.scheduleForDeletion(win) ui.scheduleForDeletion(42) ui.scheduleForDeletion()"), "");
+    // A pointer that outlived its widget, and no widget, change nothing; a value that is no
+    // object is a script error.
+    EXPECT_EQ(run("ui.scheduleForDeletion(win) ui.scheduleForDeletion(nil) ui.scheduleForDeletion()"), "");
+    EXPECT_NE(run("ui.scheduleForDeletion(42)").find("LuaGUI.scheduleForDeletion: argument 1 (widget): game object expected"),
+              std::string::npos);
     EXPECT_TRUE(gui->deletionQueue.empty());
 }

@@ -29,20 +29,10 @@ using namespace game;
 
 namespace {
 
-// The statistics index in argument 1: outside the 64 entries it reads nil and writes nothing; a
-// non-number reads as 0.
+// The statistics index in argument 1: outside the 64 entries it reads nil and writes nothing.
 bool statisticsIndex(lua_State* L, int& index) {
-    int isNumber = 0;
-    lua_Integer value = lua_tointegerx(L, 1, &isNumber);
-    if (!isNumber) value = 0;
-    index = static_cast<int>(value);
-    return value >= 0 && value < 64;
-}
-
-int argumentInt(lua_State* L, int argument) {
-    int isNumber = 0;
-    lua_Integer value = lua_tointegerx(L, argument, &isNumber);
-    return isNumber ? static_cast<int32_t>(static_cast<uint32_t>(value)) : 0;
+    index = luaArg::integer(L, 1, "index");
+    return index >= 0 && index < 64;
 }
 
 template <class Entry, class Push>
@@ -93,18 +83,18 @@ int LuaGame::getState(lua_State* L) { return luaPushInt(L, object->state); }
 // directly when it ends in ".dat", else data/<file>/<code>/strings.dat. The script state owns
 // the table; it goes when the state closes.
 int LuaGame::readLocalizationFile(lua_State* L) {
-    const char* code = lua_gettop(L) >= 2 ? lua_tostring(L, -2) : nullptr;
-    const char* file = lua_gettop(L) >= 1 ? lua_tostring(L, -1) : nullptr;
+    const char* code = luaArg::text(L, 1, "code").data();
+    const char* file = luaArg::text(L, 2, "file").data();
     // The owning block first: a script error while it is made leaves nothing behind.
     Localization** owner = newLocalizationOwner(L);
     *owner = new Localization(object);
-    (*owner)->loadFile(resourcePath() + "data/" + (file ? file : ""), code);
+    (*owner)->loadFile(resourcePath() + "data/" + file, code);
     return luaPushPointer(L, *owner);
 }
 // game.fillRect({x, y, width, height, colorIndex}): window pixels, unscaled; white without a
 // colour index.
 int LuaGame::fillRect(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     if (!object->window) return 0;
     sf::RectangleShape shape(sf::Vector2f(0.0f, 0.0f));
     shape.setOutlineThickness(0.0f);
@@ -121,8 +111,8 @@ int LuaGame::fillRect(lua_State* L) {
 // game.drawSprite(sprite, {x, y}): a missing coordinate keeps the sprite's own; the sprite keeps
 // the new position.
 int LuaGame::drawSprite(lua_State* L) {
-    const int table = luaTable::parameters(L);
-    SpriteRecord* record = lua_gettop(L) >= 2 && lua_islightuserdata(L, -2) ? spriteRecord(lua_touserdata(L, -2)) : nullptr;
+    SpriteRecord* record = spriteArgument(L, 1);
+    const int table = luaTable::parameters(L, 2);
     if (!record || !record->sprite || !object->window) return 0;
     sf::Vector2f position = record->sprite->getPosition();
     int32_t coordinate = 0;
@@ -143,7 +133,7 @@ int LuaGame::endCurrentMiniGame(lua_State* L) {
 int LuaGame::goIntoExplorationMode(lua_State* L) {
     if (!object->party || object->party->vessels.empty())
         return luaL_error(L, "LuaGame.goIntoExplorationMode: the party has no vessel to land");
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     EntryPoint entry;
     entry.x = luaTable::get<int32_t>(L, table, "x", 0);
     entry.y = luaTable::get<int32_t>(L, table, "y", 0);
@@ -161,7 +151,7 @@ int LuaGame::exitExplorationMode(lua_State* L) {
 }
 // game.setViewportUserControllable(on)
 int LuaGame::setViewportUserControllable(lua_State* L) {
-    object->viewport->userControllable = lua_gettop(L) > 0 && lua_toboolean(L, 1) != 0;
+    object->viewport->userControllable = luaArg::flag(L, 1, "on");
     return 0;
 }
 // game.requestFullScreenUI()
@@ -177,7 +167,7 @@ int LuaGame::getStatistics(lua_State* L) {
 // game.generateWorld({width, height, numberOfTemples, numberOfVillages, perlinOctaves,
 //                     perlinFrequency, perlinAmplitude, perlinThreshold [, season]})
 int LuaGame::generateWorld(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     // Bounded before anything changes: a world past a new game's size, or noise of thousands
     // of octaves, would have the generator run for hours or run out of memory, and the size
     // is kept in 16 bits.
@@ -225,13 +215,13 @@ int LuaGame::showCharacterCreation(lua_State* L) {
 int LuaGame::getMode(lua_State* L) { return luaPushInt(L, object->world ? object->world->generationArguments.scripted : 0); }
 // game.isMouseButtonPressed(button) -> boolean; 0 left, 1 right, 2 middle
 int LuaGame::isMouseButtonPressed(lua_State* L) {
-    const int button = argumentInt(L, 1);
+    const int button = luaArg::integer(L, 1, "button");
     return luaPushBool(L, button >= 0 && button < sf::Mouse::ButtonCount &&
                               sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(button)));
 }
 // game.isKeyPressed(key) -> boolean, by the keyboard's key code
 int LuaGame::isKeyPressed(lua_State* L) {
-    const int key = argumentInt(L, 1);
+    const int key = luaArg::integer(L, 1, "key");
     return luaPushBool(L, key >= 0 && key < sf::Keyboard::KeyCount &&
                               sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key)));
 }
@@ -269,20 +259,22 @@ int LuaStatistics::getVar3(lua_State* L) { return pushStatistic(L, object->var3,
 // statistics.setVar1(index, value): the low 16 bits
 int LuaStatistics::setVar1(lua_State* L) {
     int index = 0;
-    if (statisticsIndex(L, index))
-        object->var1[index] = static_cast<int16_t>(static_cast<uint16_t>(argumentInt(L, 2) & 0xFFFF));
+    const int32_t value = luaArg::integer(L, 2, "value");
+    if (statisticsIndex(L, index)) object->var1[index] = static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF));
     return 0;
 }
 // statistics.setVar2(index, value)
 int LuaStatistics::setVar2(lua_State* L) {
     int index = 0;
-    if (statisticsIndex(L, index)) object->var2[index] = argumentInt(L, 2);
+    const int32_t value = luaArg::integer(L, 2, "value");
+    if (statisticsIndex(L, index)) object->var2[index] = value;
     return 0;
 }
 // statistics.setVar3(index, value)
 int LuaStatistics::setVar3(lua_State* L) {
     int index = 0;
-    if (statisticsIndex(L, index)) object->var3[index] = static_cast<float>(lua_tonumberx(L, 2, nullptr));
+    const double value = luaArg::number(L, 2, "value");
+    if (statisticsIndex(L, index)) object->var3[index] = static_cast<float>(value);
     return 0;
 }
 

@@ -50,7 +50,7 @@ struct MessageArguments {
 };
 
 MessageArguments readMessageArguments(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     MessageArguments args;
     args.text = luaTable::get<std::string>(L, table, "text", {});
     // Only a text key is translated (a number is not).
@@ -180,8 +180,8 @@ void readKey(lua_State* L, const char* key, WidgetParameters& p) {
         else if (lua_type(L, -1) == LUA_TNUMBER) p.idNumber = static_cast<int>(lua_tointeger(L, -1));
     } else if (keyIs(key, {"flags"})) p.flags = integerValue(L);
     else if (keyIs(key, {"title", "text"})) p.caption = textValue(L);
-    else if (keyIs(key, {"image", "sprite"})) p.image = spriteArgument(L);
-    else if (keyIs(key, {"backgroundImage", "backgroundSprite"})) p.backgroundImage = spriteArgument(L);
+    else if (keyIs(key, {"image", "sprite"})) p.image = spriteValue(L, -1);
+    else if (keyIs(key, {"backgroundImage", "backgroundSprite"})) p.backgroundImage = spriteValue(L, -1);
     else if (keyIs(key, {"sound"})) p.sound = liveValue<SoundSlot>(L, ScriptObjectKind::Sound);
     else if (keyIs(key, {"dataSource"}))
         p.dataSource = liveValue<gui::ListDataSource>(L, ScriptObjectKind::ListDataSource);
@@ -351,7 +351,7 @@ gui::Widget* buildWidget(GUI* gui, int type, WidgetParameters& p, bool block) {
 // or nil for a type the scripts cannot make.
 int createWidgetFromTable(GUI* gui, int type, lua_State* L, bool block) {
     WidgetParameters p;
-    luaTable::forEach(L, luaTable::parameters(L), [&](const char* key) { readKey(L, key, p); });
+    luaTable::forEach(L, luaTable::parameters(L, 1), [&](const char* key) { readKey(L, key, p); });
     if (!p.caption.empty() && p.caption[0] == '%') p.caption = translate(p.caption.substr(1));
     gui::Widget* widget = buildWidget(gui, type, p, block);
     if (!widget) {
@@ -380,7 +380,7 @@ int createWidgetFromTable(GUI* gui, int type, lua_State* L, bool block) {
 int LuaGUI::getScreenSize(lua_State* L) {
     const sf::Vector2u size = object->getScreenSize();
     int values[2] = {static_cast<int>(size.x), static_cast<int>(size.y)};
-    if (lua_gettop(L) == 1 && lua_toboolean(L, 1)) {
+    if (lua_gettop(L) == 1 && luaArg::flag(L, 1, "unscaled")) {
         values[0] /= scaleFactor();
         values[1] /= scaleFactor();
     }
@@ -388,7 +388,7 @@ int LuaGUI::getScreenSize(lua_State* L) {
 }
 // gui.getWindowRect({width, height, fullScreen, verticalAlign}) -> Rect, unscaled
 int LuaGUI::getWindowRect(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     // A value of the wrong type reads as 0, as the script library converts it.
     int width = 0, height = 0, verticalAlign = WINDOW_MIDDLE_THIRD;
     luaTable::check(L, table, "width", width);
@@ -405,14 +405,13 @@ int LuaGUI::getWindowRect(lua_State* L) {
 }
 // gui.setIsCursorVisible(on)
 int LuaGUI::setIsCursorVisible(lua_State* L) {
-    object->setIsCursorVisible(lua_toboolean(L, 1) != 0);
+    object->setIsCursorVisible(luaArg::flag(L, 1, "visible"));
     return 0;
 }
 // gui.loadInterface(name) -> the layout's root widget
 int LuaGUI::loadInterface(lua_State* L) {
     if (lua_gettop(L) == 0) return 0;
-    std::string name;
-    luaReadString(L, name);
+    const std::string name(luaArg::text(L, 1, "name"));
     return luaPushPointerOrNil(L, object->loadInterface(name));
 }
 // gui.loadScriptedInterface(name [, create]) -> null: create counts only when exactly two
@@ -421,9 +420,8 @@ int LuaGUI::loadScriptedInterface(lua_State* L) {
     const int count = lua_gettop(L);
     std::printf("argumentCount %d\n", count);
     if (count == 0) return 0;
-    const char* text = lua_tostring(L, 1);
-    const std::string name = text ? text : "";
-    const bool create = count == 2 && lua_toboolean(L, 2) != 0;
+    const bool create = count == 2 && luaArg::flag(L, 2, "create");
+    const std::string name(luaArg::text(L, 1, "name"));
     std::printf("loadScriptedInterface(%s, %d)\n", name.c_str(), create ? 1 : 0);
     object->loadScriptedInterface(name, create);
     return luaPushPointer(L, nullptr);
@@ -450,7 +448,7 @@ int LuaGUI::showInfoMessage(lua_State* L) {
 // gui.showStoryText({key | text, closeTime}): a key (translated) wins over a text; closeTime
 // defaults to -1.
 int LuaGUI::showStoryText(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     std::string keyed;
     const bool hasKey = luaTable::check(L, table, "key", keyed) != luaTable::Field::Missing;
     float closeTime = -1.0f;
@@ -462,8 +460,7 @@ int LuaGUI::showStoryText(lua_State* L) {
 int LuaGUI::isStoryTextShown(lua_State* L) { return luaPushBool(L, object->storyPanel != nullptr); }
 // gui.onStoryTextClose(function): anything but a function is a script error
 int LuaGUI::onStoryTextClose(lua_State* L) {
-    if (lua_gettop(L) == 0 || !lua_isfunction(L, -1)) return luaL_error(L, "onStoryTextClose: function expected");
-    lua_pushvalue(L, -1); // the slot takes a copy: the argument stays
+    lua_pushvalue(L, luaArg::function(L, 1, "callback")); // the slot takes a copy: the argument stays
     luaStoreCallback(L, object->storyCloseCallback);
     std::printf("onClose functionRefIndex = %d\n", object->storyCloseCallback);
     return 0;
@@ -478,7 +475,7 @@ int LuaGUI::showNotification(lua_State* L) {
 int LuaGUI::getRootWidget(lua_State* L) {
     const int count = lua_gettop(L);
     std::printf("getRootWidget: %d\n", count);
-    const int index = count > 0 ? static_cast<int>(lua_tointeger(L, 1)) : -1;
+    const int index = luaArg::integerOr(L, 1, "state", -1);
     gui::Widget* root = object->getRootWidget(index);
     if (!root) {
         lua_pushnil(L);
@@ -486,19 +483,17 @@ int LuaGUI::getRootWidget(lua_State* L) {
     }
     return luaPushPointer(L, root);
 }
-// gui.scheduleForDeletion(widget): a stale or foreign pointer is not a widget of ours, nothing
-// happens.
+// gui.scheduleForDeletion(widget): nil, or a stale or foreign pointer (not a widget of ours):
+// nothing happens.
 int LuaGUI::scheduleForDeletion(lua_State* L) {
-    if (lua_gettop(L) == 0) return 0;
-    void* widget = lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    void* widget = luaArg::objectOrNull(L, 1, "widget");
     if (widget && isScriptObjectLive(widget, ScriptObjectKind::Widget))
         object->scheduleForDeletion(static_cast<gui::Widget*>(widget));
     return 0;
 }
 // gui.triggerButtonClickEvent(id)
 int LuaGUI::triggerButtonClickEvent(lua_State* L) {
-    if (lua_gettop(L) == 0) return 0;
-    object->triggerButtonClickEvent(static_cast<int>(lua_tointeger(L, -1)));
+    object->triggerButtonClickEvent(luaArg::integer(L, 1, "id"));
     return 0;
 }
 // gui.createWidget({...}) and the create methods below -> the new widget, added to its parent
@@ -523,7 +518,7 @@ int LuaGUI::createCheckBox(lua_State* L) { return createWidgetFromTable(object, 
 // focus is the centre. Where both spellings are given the longer name wins. A type the GUI
 // cannot run is refused: its transition would never end, and the game waits for it.
 int LuaGUI::doScreenTransition(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     using luaTable::Field;
     const float delay = luaTable::get(L, table, "delay", 0.0f);
     int callbackId = 0, id = 0, transitionType = 1, type = 1;

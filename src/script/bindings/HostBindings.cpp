@@ -31,42 +31,32 @@ void loadScriptFolder(ScriptHost* host, const std::string& folder) {
     }
 }
 
-// The text of the last argument: empty when there is none or it has no text.
-const char* topText(lua_State* L) {
-    if (lua_gettop(L) == 0) return "";
-    const char* text = (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) ? lua_tostring(L, -1) : nullptr;
-    return text ? text : "";
-}
-
-int topInt(lua_State* L) {
-    int32_t value = 0;
-    luaReadInt(L, value);
-    return value;
+// The owner of delegate callbacks, argument 1: any value, compared by identity.
+const void* ownerArgument(lua_State* L) {
+    if (lua_isnone(L, 1)) luaArg::refuse(L, 1, "owner", "value");
+    return lua_topointer(L, 1);
 }
 
 } // namespace
 
-// handler.registerDelegateCallbacks(owner, list, param, handler): the handler is the last
-// argument, taken from the top of the stack.
+// handler.registerDelegateCallbacks(owner, list, param, handler)
 int LuaHandler::registerDelegateCallbacks(lua_State* L) {
-    const void* owner = lua_topointer(L, 1);
-    const int list = static_cast<int>(lua_tointeger(L, 2));
-    const int param = static_cast<int>(lua_tointeger(L, 3));
-    if (lua_gettop(L) == 0) return 0; // no handler to take
-    lua_pushvalue(L, -1);             // the reference takes a copy: the arguments stay
+    const void* owner = ownerArgument(L);
+    const int list = luaArg::integer(L, 2, "list");
+    const int param = luaArg::integer(L, 3, "parameter");
+    lua_pushvalue(L, luaArg::function(L, 4, "handler")); // the reference takes a copy: the arguments stay
     const int functionRef = luaL_ref(L, LUA_REGISTRYINDEX);
     object->registerDelegateCallbacks(owner, list, functionRef, param);
     return 0;
 }
 // handler.unregisterDelegateCallbacks(owner)
 int LuaHandler::unregisterDelegateCallbacks(lua_State* L) {
-    object->unregisterDelegateCallbacks(lua_topointer(L, 1));
+    object->unregisterDelegateCallbacks(ownerArgument(L));
     return 0;
 }
 // handler.loadFiles({name, ...}): every value that has a text, in the table's traversal order.
 int LuaHandler::loadFiles(lua_State* L) {
-    if (lua_gettop(L) == 0 || !lua_istable(L, -1)) return 0;
-    const int table = lua_absindex(L, -1);
+    const int table = luaArg::table(L, 1, "files");
     lua_pushnil(L);
     while (lua_next(L, table)) {
         // lua_tostring turns a number value into its text; the key is left alone, so the
@@ -78,13 +68,13 @@ int LuaHandler::loadFiles(lua_State* L) {
 }
 // handler.loadFile(name)
 int LuaHandler::loadFile(lua_State* L) {
-    if (lua_gettop(L) > 0 && (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER))
-        object->loadFile(lua_tostring(L, -1));
+    const std::string name(luaArg::text(L, 1, "file"));
+    object->loadFile(name);
     return 0;
 }
 // handler.loadDirectory(folder): every ".lua" file of a folder under data/, in name order.
 int LuaHandler::loadDirectory(lua_State* L) {
-    if (lua_gettop(L) > 0 && lua_type(L, -1) == LUA_TSTRING) loadScriptFolder(object, lua_tostring(L, -1));
+    loadScriptFolder(object, std::string(luaArg::text(L, 1, "folder")));
     return 0;
 }
 
@@ -98,18 +88,18 @@ const LuaMethod<LuaHandler> LuaHandler::methods[] = {
 };
 
 // utils.calculateHash(text) -> integer
-int LuaUtils::calculateHash(lua_State* L) { return luaPushInt(L, game::hash(topText(L))); }
+int LuaUtils::calculateHash(lua_State* L) { return luaPushInt(L, game::hash(luaArg::text(L, 1, "text").data())); }
 // utils.hash(text) -> integer
-int LuaUtils::hash(lua_State* L) { return luaPushInt(L, game::hash(topText(L))); }
+int LuaUtils::hash(lua_State* L) { return calculateHash(L); }
 // utils.scale(n) -> n times the scale factor
-int LuaUtils::scale(lua_State* L) { return luaPushInt(L, topInt(L) * game::scaleFactor()); }
+int LuaUtils::scale(lua_State* L) { return luaPushInt(L, luaArg::integer(L, 1, "length") * game::scaleFactor()); }
 // utils.unscale(n) -> n divided by the scale factor
-int LuaUtils::unscale(lua_State* L) { return luaPushInt(L, topInt(L) / game::scaleFactor()); }
+int LuaUtils::unscale(lua_State* L) { return luaPushInt(L, luaArg::integer(L, 1, "length") / game::scaleFactor()); }
 // utils.scaleFactor() -> integer
 int LuaUtils::scaleFactor(lua_State* L) { return luaPushInt(L, game::scaleFactor()); }
 // utils.translate(key) -> text
 int LuaUtils::translate(lua_State* L) {
-    const std::string text = game::translate(topText(L));
+    const std::string text = game::translate(std::string(luaArg::text(L, 1, "key")));
     lua_pushstring(L, text.c_str());
     return 1;
 }
@@ -120,7 +110,7 @@ int LuaUtils::translate(lua_State* L) {
 int LuaUtils::createInventoryItem(lua_State* L) {
     int type = 0, param1 = 0, param2 = 0;
     double amount = 0.0, param4 = 0.0;
-    luaTable::forEach(L, luaTable::parameters(L), [&](const char* key) {
+    luaTable::forEach(L, luaTable::parameters(L, 1), [&](const char* key) {
         const std::string_view name(key);
         if (name == "primary") type = luaTable::value<int>(L, -1, 0) & 0xFF;
         else if (name == "secondary" || name == "param1") param1 = luaTable::value<int>(L, -1, 0) & 0xFF;
@@ -148,7 +138,9 @@ const LuaMethod<LuaUtils> LuaUtils::methods[] = {
 };
 
 // strings.getTranslation(key) -> text; a key the table lacks gives the empty text.
-int LuaLocalization::getTranslation(lua_State* L) { return luaPushString(L, object->getTranslation(topText(L))); }
+int LuaLocalization::getTranslation(lua_State* L) {
+    return luaPushString(L, object->getTranslation(std::string(luaArg::text(L, 1, "key"))));
+}
 
 const LuaMethod<LuaLocalization> LuaLocalization::methods[] = {
     {"getTranslation", &LuaLocalization::getTranslation},
@@ -164,7 +156,7 @@ namespace {
 // name. The copy is made last, after every check that can raise an error.
 std::string varName(lua_State* L, int count) {
     luaArg::expectCount(L, count);
-    if (lua_type(L, 1) != LUA_TSTRING) luaArg::refuse(L, 1, "name", "a text");
+    if (lua_type(L, 1) != LUA_TSTRING) luaArg::refuse(L, 1, "name", "string");
     return std::string(luaArg::text(L, 1, "name"));
 }
 

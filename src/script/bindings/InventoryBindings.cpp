@@ -23,7 +23,7 @@ namespace {
 // byte, so their order does not matter. Missing keys and a missing table give 0.
 int32_t queryCode(lua_State* L) {
     int32_t code = 0;
-    luaTable::forEach(L, luaTable::parameters(L), [&](const char* key) {
+    luaTable::forEach(L, luaTable::parameters(L, 1), [&](const char* key) {
         const int32_t value = luaTable::value<int32_t>(L, -1, 0) & 0xFF;
         if (std::strcmp(key, "primary") == 0) code = (code & 0xFF00) | value;
         else if (std::strcmp(key, "secondary") == 0) code = (code & 0x00FF) | value << 8;
@@ -34,7 +34,7 @@ int32_t queryCode(lua_State* L) {
 // The member in the first argument of a ship or camp method; a script error naming the method
 // when it is gone or no member: the vessel or camp would keep or set up someone not there.
 Player* memberArgument(lua_State* L, const char* method) {
-    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr;
+    void* pointer = luaArg::objectOrNull(L, 1, "member");
     if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Player))
         luaL_error(L, "%s: the member %p no longer exists or is not a member", method, pointer);
     return static_cast<Player*>(pointer);
@@ -46,7 +46,7 @@ Player* memberArgument(lua_State* L, const char* method) {
 // drink (the offered item is then gone). An item that no longer exists or already lies in an
 // inventory is refused: taking it would free or share goods another holder still owns.
 int LuaInventory::addItem(lua_State* L) {
-    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    void* pointer = luaArg::objectOrNull(L, 1, "item");
     if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::InventoryItem))
         return luaL_error(L, "LuaInventory.addItem: the item %p no longer exists or is not an item", pointer);
     auto* item = static_cast<InventoryItem*>(pointer);
@@ -63,8 +63,8 @@ int LuaInventory::getItemOfType(lua_State* L) {
 }
 // inventory.getItemsWithCategory(mask[, exclude]) -> {item, ...}, the last item first
 int LuaInventory::getItemsWithCategory(lua_State* L) {
-    const int mask = intArgument(L, 1);
-    const int exclude = lua_gettop(L) == 2 ? intArgument(L, 2) : 0;
+    const int mask = luaArg::integer(L, 1, "mask");
+    const int exclude = luaArg::integerOr(L, 2, "exclude", 0);
     // The array part is made for every item the inventory holds before the list is built, so
     // filling it allocates nothing and cannot raise a script error while the list is held.
     lua_createtable(L, static_cast<int>(object->items.size()), 0);
@@ -81,7 +81,7 @@ int LuaInventory::getItemsWithCategory(lua_State* L) {
 int LuaInventory::countItems(lua_State* L) { return luaPushInt(L, static_cast<int32_t>(object->items.size())); }
 // inventory.getItemAtIndex(i) -> item i (0 = first), nil outside the list
 int LuaInventory::getItemAtIndex(lua_State* L) {
-    const int index = intArgument(L, 1);
+    const int index = luaArg::integer(L, 1, "index");
     const bool inside = index >= 0 && static_cast<size_t>(index) < object->items.size();
     return luaPushPointerOrNil(L, inside ? object->items[static_cast<size_t>(index)] : nullptr);
 }
@@ -138,12 +138,12 @@ const LuaMethod<LuaInventoryItem> LuaInventoryItem::methods[] = {
 
 // ship.setStateFlag(bits): flags are only ever added.
 int LuaShip::setStateFlag(lua_State* L) {
-    object->state.flags |= static_cast<uint32_t>(intArgument(L, 1));
+    object->state.flags |= static_cast<uint32_t>(luaArg::integer(L, 1, "flags"));
     return 0;
 }
 // ship.checkStateFlag(bits) -> true when any of the bits is set
 int LuaShip::checkStateFlag(lua_State* L) {
-    return luaPushBool(L, (object->state.flags & static_cast<uint32_t>(intArgument(L, 1))) != 0);
+    return luaPushBool(L, (object->state.flags & static_cast<uint32_t>(luaArg::integer(L, 1, "flags"))) != 0);
 }
 // ship.embark(member): the member goes aboard unless it is on a vessel already.
 int LuaShip::embark(lua_State* L) {
@@ -173,15 +173,16 @@ int LuaMapObjCamp::getInventory(lua_State* L) {
 // camp.buildHousing(member, woodCost, level): starts or resumes building housing here
 int LuaMapObjCamp::buildHousing(lua_State* L) {
     Player* member = memberArgument(L, "LuaMapObjCamp.buildHousing");
-    const double woodCost = lua_isnumber(L, 2) ? lua_tonumber(L, 2) : 0.0;
-    object->buildHousing(member, woodCost, intArgument(L, 3));
+    const double woodCost = luaArg::number(L, 2, "woodCost");
+    object->buildHousing(member, woodCost, luaArg::integer(L, 3, "level"));
     return 0;
 }
 // camp.startCooking(member, itemCode, amount): an idle member starts cooking here
 int LuaMapObjCamp::startCooking(lua_State* L) {
     Player* member = memberArgument(L, "LuaMapObjCamp.startCooking");
-    const double amount = lua_isnumber(L, 3) ? lua_tonumber(L, 3) : 0.0;
-    object->startCooking(member, intArgument(L, 2), amount);
+    const int itemCode = luaArg::integer(L, 2, "itemCode");
+    const double amount = luaArg::number(L, 3, "amount");
+    object->startCooking(member, itemCode, amount);
     return 0;
 }
 // camp.hasFire() -> true while the fire burns

@@ -19,14 +19,8 @@ using namespace game;
 
 namespace {
 
-// The integer argument at a position (0 when it is missing or no number).
-
-// The integer on top of the stack.
-int topInt32(lua_State* L) {
-    int32_t value = 0;
-    luaReadInt(L, value);
-    return value;
-}
+// An integer field of a parameter table, on top of the stack while the table is walked.
+int fieldInt32(lua_State* L) { return luaTable::value<int32_t>(L, -1, 0); }
 
 // The fields of a table row parameter table ({column, text, value, icon, textAlignment}).
 struct TableRowArguments {
@@ -39,7 +33,7 @@ struct TableRowArguments {
 };
 
 TableRowArguments readTableRowArguments(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     TableRowArguments row;
     row.column = luaTable::get<int>(L, table, "column", 0);
     row.text = luaTable::get<std::string>(L, table, "text", {});
@@ -56,7 +50,7 @@ void finishTableRow(gui::ListDataItem* item, const TableRowArguments& row) {
     item->textAlignment = row.textAlignment;
 }
 
-// A row field as getter (no argument: push it) and setter (read the top argument into it).
+// A row field as getter (no argument: push it) and setter (read argument 1 into it).
 int accessField(lua_State* L, std::string& field) {
     return lua_gettop(L) ? luaReadString(L, field) : luaPushString(L, field);
 }
@@ -83,12 +77,12 @@ int LuaList::getDataSource(lua_State* L) {
 }
 // list.setSelectedRow(row)
 int LuaList::setSelectedRow(lua_State* L) {
-    object->selectRow(intArgument(L, 1));
+    object->selectRow(luaArg::integer(L, 1, "row"));
     return 0;
 }
 // list.selectRow(row)
 int LuaList::selectRow(lua_State* L) {
-    object->selectRow(intArgument(L, 1));
+    object->selectRow(luaArg::integer(L, 1, "row"));
     return 0;
 }
 // list.fitToContent() -> Vector2, unscaled
@@ -124,31 +118,32 @@ int LuaListDataSource::removeAllItems(lua_State* L) {
 }
 // rows.removeItemAtIndex(index)
 int LuaListDataSource::removeItemAtIndex(lua_State* L) {
-    object->removeItemAtIndex(intArgument(L, 1));
+    object->removeItemAtIndex(luaArg::integer(L, 1, "index"));
     return 0;
 }
 // rows.countItems() -> integer
 int LuaListDataSource::countItems(lua_State* L) { return luaPushInt(L, object->countItems()); }
 // rows.getItemAtIndex(index) -> the row, nil for an index outside the rows
 int LuaListDataSource::getItemAtIndex(lua_State* L) {
-    return luaPushPointerOrNil(L, object->getItemAtIndex(intArgument(L, 1)));
+    return luaPushPointerOrNil(L, object->getItemAtIndex(luaArg::integer(L, 1, "index")));
 }
 // rows.getLastItem() -> the row, nil for none
 int LuaListDataSource::getLastItem(lua_State* L) { return luaPushPointerOrNil(L, object->getLastItem()); }
 // rows.addItem({text, key, str1, icon, accessoryType, iValue1}) -> the new row: of "text" and
 // "key" (translated) the one visited last gives the title.
 int LuaListDataSource::addItem(lua_State* L) {
+    const int table = luaTable::parameters(L, 1);
     std::string title, str1;
     SpriteRecord* icon = nullptr;
     int accessory = 0, iValue1 = 0;
-    luaTable::forEach(L, luaTable::parameters(L), [&](const char* key) {
+    luaTable::forEach(L, table, [&](const char* key) {
         const std::string name = key;
         if (name == "text") title = luaTable::value<std::string>(L, -1, {});
         else if (name == "key") title = translate(luaTable::value<std::string>(L, -1, {}));
         else if (name == "str1") str1 = luaTable::value<std::string>(L, -1, {});
-        else if (name == "icon") icon = spriteArgument(L);
-        else if (name == "accessoryType") accessory = topInt32(L);
-        else if (name == "iValue1") iValue1 = topInt32(L);
+        else if (name == "icon") icon = spriteValue(L, -1);
+        else if (name == "accessoryType") accessory = fieldInt32(L);
+        else if (name == "iValue1") iValue1 = fieldInt32(L);
     });
     gui::ListDataItem* item = object->addItem(title, 0);
     item->icon = icon;
@@ -180,7 +175,7 @@ int LuaListDataItem::iValue3(lua_State* L) { return accessField(L, object->iValu
 // row.icon() -> sprite, row.icon(sprite): a stale or foreign pointer sets none
 int LuaListDataItem::icon(lua_State* L) {
     if (!lua_gettop(L)) return luaPushPointerOrNil(L, object->icon);
-    object->icon = spriteArgument(L);
+    object->icon = spriteArgument(L, 1);
     return 0;
 }
 int LuaListDataItem::str1(lua_State* L) { return accessField(L, object->str1); }
@@ -211,7 +206,7 @@ const LuaMethod<LuaListDataItem> LuaListDataItem::methods[] = {
 
 // table.addColumn(width), unscaled
 int LuaTable::addColumn(lua_State* L) {
-    object->addColumn(topInt32(L) * scaleFactor());
+    object->addColumn(luaArg::integer(L, 1, "width") * scaleFactor());
     return 0;
 }
 // table.removeAllRows()
@@ -240,7 +235,7 @@ int LuaTable::addItem(lua_State* L) {
 }
 // table.setSelectedRow(row)
 int LuaTable::setSelectedRow(lua_State* L) {
-    object->setSelectedRow(topInt32(L));
+    object->setSelectedRow(luaArg::integer(L, 1, "row"));
     return 0;
 }
 // table.getSelectedRow() -> integer
@@ -249,7 +244,7 @@ int LuaTable::getSelectedRow(lua_State* L) { return luaPushInt(L, object->getSel
 int LuaTable::getColumnCount(lua_State* L) { return luaPushInt(L, object->getColumnCount()); }
 // table.getColumn(index) -> the column's list, for LuaList
 int LuaTable::getColumn(lua_State* L) {
-    return luaPushPointerOrNil(L, object->getColumn(topInt32(L)));
+    return luaPushPointerOrNil(L, object->getColumn(luaArg::integer(L, 1, "index")));
 }
 // table.onReloadData(function)
 int LuaTable::onReloadData(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }

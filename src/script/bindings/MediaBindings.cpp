@@ -20,10 +20,12 @@ SpriteRecord* spriteRecord(const void* pointer) {
     return nullptr;
 }
 
-SpriteRecord* spriteArgument(lua_State* L) {
-    void* pointer = nullptr;
-    luaReadPointer(L, pointer);
-    return spriteRecord(pointer);
+SpriteRecord* spriteValue(lua_State* L, int index) {
+    return spriteRecord(lua_islightuserdata(L, index) ? lua_touserdata(L, index) : nullptr);
+}
+
+SpriteRecord* spriteArgument(lua_State* L, int position) {
+    return spriteRecord(luaArg::objectOrNull(L, position, "sprite"));
 }
 
 SoundSlot* soundArgument(lua_State* L, int index) {
@@ -41,7 +43,8 @@ SoundSlot* soundArgument(lua_State* L, int index) {
 
 // sprites.getSprite(number, group) -> sprite reference; nil outside the group
 int LuaSpriteManager::getSprite(lua_State* L) {
-    return luaPushPointerOrNil(L, object->getSprite(intArgument(L, 1), intArgument(L, 2)));
+    const int number = luaArg::integer(L, 1, "number");
+    return luaPushPointerOrNil(L, object->getSprite(number, luaArg::integer(L, 2, "group")));
 }
 
 const LuaMethod<LuaSpriteManager> LuaSpriteManager::methods[] = {
@@ -54,15 +57,16 @@ int LuaSoundManager::sfxEnabled(lua_State* L) { return luaPushBool(L, object->sf
 // sounds.getSound(number, bank) -> sound slot for LuaSound; nil for a number
 // outside 0-63, a bank outside 0-3 or a slot without a sound
 int LuaSoundManager::getSound(lua_State* L) {
-    const int number = lua_gettop(L) >= 2 ? intArgument(L, -2) : 0;
-    const int bank = intArgument(L, -1);
+    const int number = luaArg::integer(L, 1, "number");
+    const int bank = luaArg::integer(L, 2, "bank");
     if (number < 0 || number >= SoundManager::kBankSize || bank < 0 || bank >= SoundManager::kBankCount)
         return luaPushPointerOrNil(L, nullptr);
     return luaPushPointerOrNil(L, object->getSound(number, bank));
 }
 // sounds.playSound(number, bank): only while the setting "sfx" allows it
 int LuaSoundManager::playSound(lua_State* L) {
-    object->playSound(intArgument(L, 1), intArgument(L, 2));
+    const int number = luaArg::integer(L, 1, "number");
+    object->playSound(number, luaArg::integer(L, 2, "bank"));
     return 0;
 }
 

@@ -46,8 +46,12 @@ public:
 // A sprite reference from a script: only a record of the game's sprite manager is taken;
 // anything else (a stale or foreign pointer) counts as none, so the widgets never draw garbage.
 SpriteRecord* spriteRecord(const void* pointer);
-// The sprite record on top of a script's stack (a light pointer), or null.
-SpriteRecord* spriteArgument(lua_State* L);
+// The sprite record of a value at a stack index (a parameter table's field): a light pointer to
+// a record, or null for anything else.
+SpriteRecord* spriteValue(lua_State* L, int index);
+// The sprite record of a method's argument: a game object or nil (none); another kind of value
+// is refused with a script error, and a pointer that is no record counts as none.
+SpriteRecord* spriteArgument(lua_State* L, int position);
 // A sound slot of the game's sound manager, given as a light pointer or a LuaSound object;
 // anything else (a stale or foreign pointer) counts as none.
 SoundSlot* soundArgument(lua_State* L, int index);

@@ -28,7 +28,7 @@ int LuaParty::getMemberCount(lua_State* L) { return game::luaPushInt(L, int32_t(
 int LuaParty::getSelectedPlayer(lua_State* L) { return game::luaPushPointerOrNil(L, object->getSelectedPlayer()); }
 // party.getPlayer(index) -> member index (0 = first); nil outside the members
 int LuaParty::getPlayer(lua_State* L) {
-    const int index = game::intArgument(L, 1);
+    const int index = game::luaArg::integer(L, 1, "index");
     const bool inside = index >= 0 && size_t(index) < object->members.size();
     return game::luaPushPointerOrNil(L, inside ? object->members[size_t(index)] : nullptr);
 }
@@ -36,7 +36,7 @@ int LuaParty::getPlayer(lua_State* L) {
 // vessel, set up for its type (a missing type is -1: no sprites, but wake and moves). A missing
 // or empty name gives a random one.
 int LuaParty::createShip(lua_State* L) {
-    const int table = game::luaTable::parameters(L);
+    const int table = game::luaTable::parameters(L, 1);
     const int32_t type = game::luaTable::get<int32_t>(L, table, "type", -1);
     const bool chartered = game::luaTable::get(L, table, "chartered", false);
     const std::string name = game::luaTable::get(L, table, "name", std::string());
@@ -50,18 +50,19 @@ int LuaParty::createShip(lua_State* L) {
 }
 // party.getVessel(index) -> vessel index; nil outside the vessels. The index must be a number.
 int LuaParty::getVessel(lua_State* L) {
-    const int index = static_cast<int>(luaL_checknumber(L, 1));
+    const int index = game::luaArg::integer(L, 1, "index");
     const bool inside = index >= 0 && size_t(index) < object->vessels.size();
     return game::luaPushPointerOrNil(L, inside ? object->vessels[size_t(index)] : nullptr);
 }
 // party.countResource(type [, subtype]) -> the amount the party holds of that item
 int LuaParty::countResource(lua_State* L) {
-    const int subtype = lua_gettop(L) >= 2 ? game::intArgument(L, 2) : 0;
-    return game::luaPushDouble(L, object->countResource(game::itemCode(game::intArgument(L, 1), subtype)));
+    const int type = game::luaArg::integer(L, 1, "type");
+    const int subtype = game::luaArg::integerOr(L, 2, "subtype", 0);
+    return game::luaPushDouble(L, object->countResource(game::itemCode(type, subtype)));
 }
 // party.removeResource({primary = type, secondary = subtype, amount = n})
 int LuaParty::removeResource(lua_State* L) {
-    const int table = game::luaTable::parameters(L);
+    const int table = game::luaTable::parameters(L, 1);
     const int32_t code = game::itemCode(game::luaTable::get<int32_t>(L, table, "primary", 0),
                                         game::luaTable::get<int32_t>(L, table, "secondary", 0));
     object->removeResource(code, game::luaTable::get(L, table, "amount", 0.0));
@@ -71,19 +72,19 @@ int LuaParty::getTreasure(lua_State* L) { return game::luaPushDouble(L, object->
 int LuaParty::getReputation(lua_State* L) { return game::luaPushDouble(L, object->reputation); }
 // party.increaseTreasure(gold) and the three like it; the treasure may go below zero.
 int LuaParty::increaseTreasure(lua_State* L) {
-    object->treasure += game::intArgument(L, 1);
+    object->treasure += game::luaArg::integer(L, 1, "amount");
     return 0;
 }
 int LuaParty::decreaseTreasure(lua_State* L) {
-    object->treasure -= game::intArgument(L, 1);
+    object->treasure -= game::luaArg::integer(L, 1, "amount");
     return 0;
 }
 int LuaParty::increaseReputation(lua_State* L) {
-    object->reputation += game::intArgument(L, 1);
+    object->reputation += game::luaArg::integer(L, 1, "amount");
     return 0;
 }
 int LuaParty::decreaseReputation(lua_State* L) {
-    object->reputation -= game::intArgument(L, 1);
+    object->reputation -= game::luaArg::integer(L, 1, "amount");
     return 0;
 }
 namespace {
@@ -104,16 +105,15 @@ int LuaParty::clear(lua_State* L) {
     object->clear();
     return 0;
 }
-// party.dismissMember(index), the index topmost; nothing outside the members; refused on the
-// map and in battle
+// party.dismissMember(index): nothing outside the members; refused on the map and in battle
 int LuaParty::dismissMember(lua_State* L) {
     refuseWhileMembersAreHeld(L, *object, "dismissMember");
-    if (lua_gettop(L) > 0) object->dismissMember(game::intArgument(L, -1));
+    object->dismissMember(game::luaArg::integer(L, 1, "index"));
     return 0;
 }
-// party.enableCampfire(lit), the flag topmost: the fire of the selected member's camp
+// party.enableCampfire(lit): the fire of the selected member's camp
 int LuaParty::enableCampfire(lua_State* L) {
-    object->enableCampfire(lua_gettop(L) > 0 && lua_toboolean(L, -1));
+    object->enableCampfire(game::luaArg::flag(L, 1, "lit"));
     return 0;
 }
 
@@ -154,19 +154,19 @@ int LuaPlayer::isInCamp(lua_State* L) { return game::luaPushBool(L, object->para
 int LuaPlayer::isOnShip(lua_State* L) { return game::luaPushBool(L, object->params->vesselID != -1); }
 // player.levelUpSkill(skill, points) -> whether the skill was learned by it
 int LuaPlayer::levelUpSkill(lua_State* L) {
-    const double points = lua_isnumber(L, 2) ? lua_tonumber(L, 2) : 0.0;
-    return game::luaPushBool(L, game::levelUpSkill(object, game::intArgument(L, 1), points));
+    const int skill = game::luaArg::integer(L, 1, "skill");
+    const double points = game::luaArg::number(L, 2, "points");
+    return game::luaPushBool(L, game::levelUpSkill(object, skill, points));
 }
-// player.decreaseEnergy(amount), the amount topmost
+// player.decreaseEnergy(amount)
 int LuaPlayer::decreaseEnergy(lua_State* L) {
-    const int top = lua_gettop(L);
-    object->decreaseEnergy(top > 0 && lua_isnumber(L, top) ? float(lua_tonumber(L, top)) : 0.0f);
+    object->decreaseEnergy(float(game::luaArg::number(L, 1, "amount")));
     return 0;
 }
 
 namespace {
 
-// A property: read without an argument, written from the topmost one with it.
+// A property: read without an argument, written from argument 1 with it.
 int doubleProperty(lua_State* L, double& field) {
     return lua_gettop(L) == 0 ? game::luaPushDouble(L, field) : game::luaReadDouble(L, field);
 }
@@ -193,15 +193,15 @@ int LuaPlayerParams::campID(lua_State* L) { return idProperty(L, object->campID)
 int LuaPlayerParams::markersCount(lua_State* L) { return byteProperty(L, object->markersCount); }
 // params.hasSkill(id) -> boolean; the low 8 bits of the id count.
 int LuaPlayerParams::hasSkill(lua_State* L) {
-    return game::luaPushBool(L, object->hasSkill(game::intArgument(L, 1) & 0xFF));
+    return game::luaPushBool(L, object->hasSkill(game::luaArg::integer(L, 1, "skill") & 0xFF));
 }
 // params.hasSkillAvailable(id) -> boolean; the low 8 bits of the id count.
 int LuaPlayerParams::hasSkillAvailable(lua_State* L) {
-    return game::luaPushBool(L, object->hasSkillAvailable(game::intArgument(L, 1) & 0xFF));
+    return game::luaPushBool(L, object->hasSkillAvailable(game::luaArg::integer(L, 1, "skill") & 0xFF));
 }
 // params.getAttribute(i) -> attribute i (0-4), nil for any other index.
 int LuaPlayerParams::getAttribute(lua_State* L) {
-    const int index = lua_gettop(L) == 0 ? -1 : game::intArgument(L, lua_gettop(L));
+    const int index = game::luaArg::integer(L, 1, "index");
     if (index < 0 || index >= game::kAttributeCount) {
         lua_pushnil(L);
         return 1;

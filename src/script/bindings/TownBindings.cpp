@@ -18,45 +18,37 @@
 
 using namespace game;
 
-namespace {
-
-// An integer argument at a stack index; anything but a number reads 0.
-int64_t integerAt(lua_State* L, int index) {
-    return lua_gettop(L) >= (index < 0 ? -index : index) ? int64_t(lua_tointeger(L, index)) : 0;
-}
-
-} // namespace
-
 // town.countSupplyTypeTotal({primary = type, secondary = subtype}) or (type) -> integer: the
 // goods kept in the current town plus every vessel's cargo.
 int LuaTownState::countSupplyTypeTotal(lua_State* L) {
     int32_t code = 0;
-    if (const int table = luaTable::parameters(L)) {
+    if (lua_istable(L, 1)) {
+        const int table = luaTable::parameters(L, 1);
         luaTable::forEach(L, table, [&](const char* key) {
             const int32_t value = luaTable::value<int32_t>(L, -1, 0) & 0xFF;
             if (std::strcmp(key, "primary") == 0) code = (code & 0xFF00) | value;
             else if (std::strcmp(key, "secondary") == 0) code = (code & 0x00FF) | value << 8;
         });
     } else {
-        code = int32_t(integerAt(L, 1)) & 0xFF;
+        code = luaArg::integer(L, 1, "type") & 0xFF;
     }
     return luaPushInt(L, object->countSupplyTypeTotal(code));
 }
 
 // town.countSupplyCategoryTotal(mask) -> integer
 int LuaTownState::countSupplyCategoryTotal(lua_State* L) {
-    return luaPushInt(L, object->countSupplyCategoryTotal(int(integerAt(L, 1))));
+    return luaPushInt(L, object->countSupplyCategoryTotal(luaArg::integer(L, 1, "category")));
 }
 
 // town.unlockLocation(bits): announced once per town; nothing between towns.
 int LuaTownState::unlockLocation(lua_State* L) {
-    object->unlockLocation(uint32_t(integerAt(L, -1)));
+    object->unlockLocation(uint32_t(luaArg::integer(L, 1, "location")));
     return 0;
 }
 
 // town.isLocationAvailable(bits) -> bool; false between towns.
 int LuaTownState::isLocationAvailable(lua_State* L) {
-    return luaPushBool(L, object->isLocationAvailable(uint32_t(integerAt(L, 1))));
+    return luaPushBool(L, object->isLocationAvailable(uint32_t(luaArg::integer(L, 1, "location"))));
 }
 
 // town.getTownIndex() -> 0-2, or 9999 between towns.
@@ -65,7 +57,7 @@ int LuaTownState::getTownIndex(lua_State* L) { return luaPushInt(L, object->town
 // town.setTownIndex(index): a town 0-2 or 9999 (between towns); any other index would point the
 // per-town tables past their ends, and is a script error.
 int LuaTownState::setTownIndex(lua_State* L) {
-    const int64_t index = integerAt(L, -1);
+    const int64_t index = luaArg::integer(L, 1, "index");
     if ((index < 0 || index >= kTownCount) && index != kOutsideTown)
         return luaL_error(L, "LuaTownState.setTownIndex: %d is no town (0-%d, or %d between towns)", int(index),
                           kTownCount - 1, int(kOutsideTown));
@@ -75,7 +67,7 @@ int LuaTownState::setTownIndex(lua_State* L) {
 
 // town.getSupplies(index) -> the goods kept in town 0-2, or the spare fourth; nil otherwise.
 int LuaTownState::getSupplies(lua_State* L) {
-    const int64_t index = integerAt(L, -1);
+    const int64_t index = luaArg::integer(L, 1, "index");
     return luaPushPointerOrNil(L, index >= 0 && index < 4 ? &object->supplies[index] : nullptr);
 }
 
@@ -130,20 +122,19 @@ const LuaMethod<LuaTownState> LuaTownState::methods[] = {
 
 // travel.setDepartureId(id), setDestinationId(id), setTravelCost(cost), setDestinationName(name)
 int LuaTravelScreen::setDepartureId(lua_State* L) {
-    object->departureId = int(integerAt(L, 1));
+    object->departureId = luaArg::integer(L, 1, "id");
     return 0;
 }
 int LuaTravelScreen::setDestinationId(lua_State* L) {
-    object->destinationId = int(integerAt(L, 1));
+    object->destinationId = luaArg::integer(L, 1, "id");
     return 0;
 }
 int LuaTravelScreen::setTravelCost(lua_State* L) {
-    object->travelCost = lua_gettop(L) >= 1 ? double(lua_tonumber(L, 1)) : 0.0;
+    object->travelCost = luaArg::number(L, 1, "cost");
     return 0;
 }
 int LuaTravelScreen::setDestinationName(lua_State* L) {
-    const char* name = lua_gettop(L) >= 1 ? lua_tostring(L, 1) : nullptr;
-    object->destinationName = name ? name : "";
+    object->destinationName = std::string(luaArg::text(L, 1, "name"));
     return 0;
 }
 int LuaTravelScreen::getDepartureId(lua_State* L) { return luaPushInt(L, object->departureId); }
@@ -173,8 +164,7 @@ const LuaMethod<LuaTravelScreen> LuaTravelScreen::methods[] = {
 // in the order the table walks, names a file to run; the keys are not used. A value that is
 // neither a text nor a number names no file and is skipped (a table has no text form).
 int LuaQuests::loadEach(lua_State* L, void (game::Quests::*load)(const std::string&)) {
-    const int table = lua_gettop(L);
-    if (table == 0 || !lua_istable(L, table)) return 0;
+    const int table = luaArg::table(L, 1, "names");
     std::vector<std::string> files;
     lua_pushnil(L);
     while (lua_next(L, table) != 0) {

@@ -29,13 +29,8 @@ using namespace game;
 
 namespace {
 
-// A text argument at a position: a string or a number's text, else empty.
-std::string textArgument(lua_State* L, int index) { return luaTable::value<std::string>(L, index, {}); }
-
-// A sprite given as the first argument: a record of the sprite manager, else none.
-SpriteRecord* firstSpriteArgument(lua_State* L) {
-    return spriteRecord(lua_islightuserdata(L, 1) ? lua_touserdata(L, 1) : nullptr);
-}
+// A text argument at a position: a string or a number's text.
+std::string textArgument(lua_State* L, int position) { return std::string(luaArg::text(L, position, "text")); }
 
 // The GUI's roots are made without a game of their own, so the running game is asked too.
 bool isGuiRoot(const gui::Widget* widget) {
@@ -49,8 +44,8 @@ bool isGuiRoot(const gui::Widget* widget) {
 
 } // namespace
 
-int widgetScaledArgument(lua_State* L, int index) {
-    const int64_t pixels = static_cast<int64_t>(luaTable::value<int>(L, index, 0)) * scaleFactor();
+int widgetScaledArgument(lua_State* L, int position, const char* name) {
+    const int64_t pixels = static_cast<int64_t>(luaArg::integer(L, position, name)) * scaleFactor();
     return static_cast<int>(std::clamp<int64_t>(pixels, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -61,15 +56,15 @@ int luaPushWidget(lua_State* L, gui::Widget* widget) {
 }
 
 gui::Widget* luaChildWidgetArgument(lua_State* L, gui::Widget* parent) {
-    const lua_Number index = luaL_checknumber(L, 1);
+    const lua_Number index = luaArg::number(L, 1, "index");
     // Written so that NaN lies outside too.
     if (!(index >= 0 && index < static_cast<lua_Number>(parent->getChildrenCount()))) return nullptr;
     return parent->getChildAt(static_cast<size_t>(index));
 }
 
 gui::Widget* luaWidgetWithIDArgument(lua_State* L, gui::Widget* parent) {
-    const lua_Number number = luaL_checknumber(L, 1);
-    const bool recursive = lua_gettop(L) == 2 && lua_toboolean(L, 2);
+    const lua_Number number = luaArg::number(L, 1, "id");
+    const bool recursive = lua_gettop(L) == 2 && luaArg::flag(L, 2, "recursive");
     // Ids are 32-bit: a hash read back as unsigned names the same widget; anything beyond
     // names none.
     if (!(number > -2147483649.0 && number < 4294967296.0)) return nullptr;
@@ -77,9 +72,9 @@ gui::Widget* luaWidgetWithIDArgument(lua_State* L, gui::Widget* parent) {
     return parent->getWidgetWithID(id, recursive);
 }
 
-void luaAdoptWidget(gui::Widget* parent, lua_State* L, int index) {
-    void* pointer = lua_islightuserdata(L, index) ? lua_touserdata(L, index) : nullptr;
-    if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Widget)) return;
+void luaAdoptWidget(gui::Widget* parent, lua_State* L, int position) {
+    void* pointer = luaArg::object(L, position, "widget");
+    if (!isScriptObjectLive(pointer, ScriptObjectKind::Widget)) return;
     auto* child = static_cast<gui::Widget*>(pointer);
     for (const gui::Widget* up = parent; up; up = up->parent)
         if (up == child) return;
@@ -90,8 +85,7 @@ void luaAdoptWidget(gui::Widget* parent, lua_State* L, int index) {
 }
 
 int luaStoreWidgetCallback(lua_State* L, gui::Widget* widget, int slot) {
-    if (lua_gettop(L) == 0) return 0;
-    lua_pushvalue(L, -1);
+    lua_pushvalue(L, luaArg::function(L, 1, "callback"));
     widget->setLuaRef(slot, L, luaL_ref(L, LUA_REGISTRYINDEX));
     return 0;
 }
@@ -106,13 +100,13 @@ const LuaMethod<LuaWidget>* const LuaWidget::methods = kWidgetMethods.data();
 // button resizes as any widget does.
 int LuaButton::setWidth(lua_State* L) {
     if (widget()->getType() != gui::WIDGET_BUTTON) return WidgetBinding::setWidth(L);
-    object->setButtonWidth(widgetScaledArgument(L, 1));
+    object->setButtonWidth(widgetScaledArgument(L, 1, "width"));
     return 0;
 }
 // button.setHeight(height): as setWidth
 int LuaButton::setHeight(lua_State* L) {
     if (widget()->getType() != gui::WIDGET_BUTTON) return WidgetBinding::setHeight(L);
-    object->setButtonHeight(widgetScaledArgument(L, 1));
+    object->setButtonHeight(widgetScaledArgument(L, 1, "height"));
     return 0;
 }
 // button.setTitle(text): used as it stands, no text key
@@ -122,7 +116,7 @@ int LuaButton::setTitle(lua_State* L) {
 }
 // button.setImage(sprite): centred on the button
 int LuaButton::setImage(lua_State* L) {
-    object->setImage(firstSpriteArgument(L));
+    object->setImage(spriteArgument(L, 1));
     return 0;
 }
 // button.onClick(function)
@@ -153,24 +147,23 @@ const LuaMethod<LuaWindow>* const LuaWindow::methods = kWindowMethods.data();
 int LuaText::content(lua_State* L) { return luaStoreWidgetCallback(L, object, 0); }
 // text.setText(text [, wrap]): wraps to the widget width when the second argument is true
 int LuaText::setText(lua_State* L) {
-    object->setText(textArgument(L, 1), lua_gettop(L) >= 2 && lua_toboolean(L, 2) ? gui::TEXT_WRAP : 0);
+    const bool wrap = luaArg::flagOr(L, 2, "wrap", false);
+    object->setText(textArgument(L, 1), wrap ? gui::TEXT_WRAP : 0);
     return 0;
 }
 // text.getTextBoundsForLine([line]) -> Vector2 of the laid-out line's size, (0, 0) outside the
 // lines; line 0 without an argument
 int LuaText::getTextBoundsForLine(lua_State* L) {
-    int32_t line = 0;
-    luaReadInt(L, line);
+    const int32_t line = luaArg::integerOr(L, 1, "line", 0);
     const sf::Vector2i size = line >= 0 ? object->getLineSize(static_cast<size_t>(line)) : sf::Vector2i();
     const int values[2] = {widgetUnscaled(size.x), widgetUnscaled(size.y)};
     return luaPushScriptInstance(L, "Vector2", values, 2);
 }
-// text.startAnimation(secondsPerCharacter, startTimer, typingSound): the three topmost arguments
+// text.startAnimation([secondsPerCharacter [, startTimer [, typingSound]]]): 0, 0, false when left out
 int LuaText::startAnimation(lua_State* L) {
-    const int top = lua_gettop(L);
-    const double delay = top >= 3 ? luaTable::value<double>(L, top - 2, 0.0) : 0.0;
-    const double start = top >= 2 ? luaTable::value<double>(L, top - 1, 0.0) : 0.0;
-    const bool sound = top >= 1 && lua_toboolean(L, top);
+    const double delay = luaArg::numberOr(L, 1, "secondsPerCharacter", 0.0);
+    const double start = luaArg::numberOr(L, 2, "startTimer", 0.0);
+    const bool sound = luaArg::flagOr(L, 3, "typingSound", false);
     object->startAnimation(static_cast<float>(delay), static_cast<float>(start), sound);
     return 0;
 }
@@ -213,7 +206,7 @@ int LuaTextField::setText(lua_State* L) {
 int LuaTextField::getText(lua_State* L) { return luaPushString(L, object->getText()); }
 // field.setHasFocus(on)
 int LuaTextField::setHasFocus(lua_State* L) {
-    object->setHasFocus(lua_toboolean(L, 1) != 0);
+    object->setHasFocus(luaArg::flag(L, 1, "focus"));
     return 0;
 }
 
@@ -235,8 +228,7 @@ int LuaProgressBar::setMinValue(lua_State* L) { return luaReadDouble(L, object->
 int LuaProgressBar::setMaxValue(lua_State* L) { return luaReadDouble(L, object->maxValue); }
 // bar.setCurrentValue(value): held to at most the maximum, then to at least the minimum
 int LuaProgressBar::setCurrentValue(lua_State* L) {
-    double value = 0.0;
-    luaReadDouble(L, value);
+    double value = luaArg::number(L, 1, "value");
     if (value > object->maxValue) value = object->maxValue;
     if (value < object->minValue) value = object->minValue;
     object->currentValue = value;
@@ -275,7 +267,7 @@ const LuaMethod<LuaTitleBar>* const LuaTitleBar::methods = kTitleBarMethods.data
 int LuaCheckBox::isOn(lua_State* L) { return luaPushBool(L, object->isOn()); }
 // box.setOn(on): no event is sent
 int LuaCheckBox::setOn(lua_State* L) {
-    object->setOn(lua_toboolean(L, 1) != 0);
+    object->setOn(luaArg::flag(L, 1, "on"));
     return 0;
 }
 
@@ -290,7 +282,7 @@ const LuaMethod<LuaCheckBox>* const LuaCheckBox::methods = kCheckBoxMethods.data
 
 // image.setSprite(sprite): the image takes the sprite's size; nil empties it
 int LuaImage::setSprite(lua_State* L) {
-    object->setSprite(firstSpriteArgument(L));
+    object->setSprite(spriteArgument(L, 1));
     return 0;
 }
 

@@ -30,22 +30,23 @@ class Image;
 constexpr int kCommonWidgetMethodCount = 25;
 
 // The conversions the widget methods share.
-// A script length in screen pixels: the integer argument at a position (0 when it is missing or
-// no number) times the UI scale, held inside the int range.
-int widgetScaledArgument(lua_State* L, int index);
+// A script length in screen pixels: the integer argument at a position (refused when it is
+// missing or no number) times the UI scale, held inside the int range.
+int widgetScaledArgument(lua_State* L, int position, const char* name);
 // Screen pixels as a script length (division towards zero).
 int widgetUnscaled(int pixels);
 // Pushes the widget as a light pointer, nil for none. Returns 1.
 int luaPushWidget(lua_State* L, gui::Widget* widget);
-// The child named by argument 1 (a number, else an argument error), or null outside them.
+// The child named by argument 1 (a number, else a script error), or null outside them.
 gui::Widget* luaChildWidgetArgument(lua_State* L, gui::Widget* parent);
-// The widget with the id of argument 1 (a number, else an argument error) among the children,
+// The widget with the id of argument 1 (a number, else a script error) among the children,
 // or the whole subtree when exactly two arguments are given and the second is true.
 gui::Widget* luaWidgetWithIDArgument(lua_State* L, gui::Widget* parent);
-// Makes the live widget at the argument a child of `parent`, taking it from its old parent.
-// Nothing happens for a value that is no live widget, for `parent` itself or one of its
-// ancestors (the tree would become a loop) and for a root of the GUI, which the GUI owns.
-void luaAdoptWidget(gui::Widget* parent, lua_State* L, int index);
+// Makes the live widget at the argument position a child of `parent`, taking it from its old
+// parent. A value that is no game object is refused; nothing happens for a pointer that is no
+// live widget, for `parent` itself or one of its ancestors (the tree would become a loop) and
+// for a root of the GUI, which the GUI owns.
+void luaAdoptWidget(gui::Widget* parent, lua_State* L, int position);
 
 template <class T, int... OwnTypes>
 class WidgetBinding : public ObjectBinding<T, game::ScriptObjectKind::Widget> {
@@ -95,40 +96,40 @@ public:
     // widget.getParent() -> the parent, nil for none
     int getParent(lua_State* L) { return luaPushWidget(L, widget()->getParent()); }
     // widget.getChildWidget(index) -> child number index in drawing order, nil outside them;
-    // a non-number index is an argument error
+    // a non-number index is a script error
     int getChildWidget(lua_State* L) { return luaPushWidget(L, luaChildWidgetArgument(L, widget())); }
     // widget.getWidgetWithID(id [, recursive]) -> the widget, nil for none: the whole subtree
     // only when exactly two arguments are given and the second is true; a non-number id is an
-    // argument error
+    // script error
     int getWidgetWithID(lua_State* L) { return luaPushWidget(L, luaWidgetWithIDArgument(L, widget())); }
     // widget.setX(x)
     int setX(lua_State* L) {
-        widget()->setX(widgetScaledArgument(L, 1), true);
+        widget()->setX(widgetScaledArgument(L, 1, "x"), true);
         return 0;
     }
     // widget.setY(y)
     int setY(lua_State* L) {
-        widget()->setY(widgetScaledArgument(L, 1), true);
+        widget()->setY(widgetScaledArgument(L, 1, "y"), true);
         return 0;
     }
     // widget.setWidth(width)
     int setWidth(lua_State* L) {
-        widget()->setWidth(widgetScaledArgument(L, 1), true);
+        widget()->setWidth(widgetScaledArgument(L, 1, "width"), true);
         return 0;
     }
     // widget.setHeight(height)
     int setHeight(lua_State* L) {
-        widget()->setHeight(widgetScaledArgument(L, 1), true);
+        widget()->setHeight(widgetScaledArgument(L, 1, "height"), true);
         return 0;
     }
     // widget.setIsVisible(on)
     int setIsVisible(lua_State* L) {
-        widget()->setIsVisible(lua_toboolean(L, 1) != 0);
+        widget()->setIsVisible(game::luaArg::flag(L, 1, "visible"));
         return 0;
     }
     // widget.setIsEnabled(on): the children follow
     int setIsEnabled(lua_State* L) {
-        widget()->setIsEnabled(lua_toboolean(L, 1) != 0);
+        widget()->setIsEnabled(game::luaArg::flag(L, 1, "enabled"));
         return 0;
     }
     // widget.addWidget(child)

@@ -31,13 +31,13 @@ int LuaViewport::getPosition(lua_State* L) {
 }
 // viewport.setPosition({x, y})
 int LuaViewport::setPosition(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     object->setPosition(luaTable::get<float>(L, table, "x", 0.0f), luaTable::get<float>(L, table, "y", 0.0f));
     return 0;
 }
 // viewport.animateMoveTo({x, y, step, delay, id}); replaces any move in progress
 int LuaViewport::animateMoveTo(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     const float x = luaTable::get<float>(L, table, "x", 0.0f);
     const float y = luaTable::get<float>(L, table, "y", 0.0f);
     const int step = luaTable::get<int>(L, table, "step", 16);
@@ -49,7 +49,7 @@ int LuaViewport::animateMoveTo(lua_State* L) {
 
 // world.pinWidgetToPosition({x, y, widget, origin}) pins a live widget to a world position
 int LuaWorldInstance::pinWidgetToPosition(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     void* widget = luaTable::get<void*>(L, table, "widget", nullptr);
     if (!widget || !isScriptObjectLive(widget, ScriptObjectKind::Widget))
         return luaL_error(L, "LuaWorldInstance.pinWidgetToPosition: %p is no live widget", widget);
@@ -65,7 +65,7 @@ int LuaWorldInstance::clearPinnedWidgets(lua_State*) {
 }
 // world.staticObjectForID(id) -> the static object with that map-object id, or nil
 int LuaWorldInstance::staticObjectForID(lua_State* L) {
-    return luaPushPointerOrNil(L, object->staticObjectForID(intArgument(L, 1), false));
+    return luaPushPointerOrNil(L, object->staticObjectForID(luaArg::integer(L, 1, "id"), false));
 }
 // world.getGenerationArguments() -> {temples, villages}
 int LuaWorldInstance::getGenerationArguments(lua_State* L) {
@@ -76,7 +76,7 @@ int LuaWorldInstance::getGenerationArguments(lua_State* L) {
 }
 // world.addPOI({x, y, id})
 int LuaWorldInstance::addPOI(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     const int32_t x = luaTable::get<int32_t>(L, table, "x", 0);
     const int32_t y = luaTable::get<int32_t>(L, table, "y", 0);
     std::printf("position = (%d, %d)\n", x, y);
@@ -85,14 +85,12 @@ int LuaWorldInstance::addPOI(lua_State* L) {
 }
 // world.deletePOI(id) deletes the first point of interest with that id
 int LuaWorldInstance::deletePOI(lua_State* L) {
-    size_t length = 0;
-    const char* id = luaL_checklstring(L, 1, &length);
-    object->deletePOI(std::string(id, length));
+    object->deletePOI(std::string(luaArg::text(L, 1, "id")));
     return 0;
 }
 // world.getPOI(index) -> the point of interest at index (0 = first), or nil outside the list
 int LuaWorldInstance::getPOI(lua_State* L) {
-    const int index = intArgument(L, 1);
+    const int index = luaArg::integer(L, 1, "index");
     const bool inside = index >= 0 && size_t(index) < object->pois.size();
     return luaPushPointerOrNil(L, inside ? object->pois[size_t(index)] : nullptr);
 }
@@ -110,13 +108,13 @@ int LuaWorldInstance::endEditing(lua_State*) {
 }
 // world.clearTile({x, y}) empties a tile of the world image; only inside an editing run
 int LuaWorldInstance::clearTile(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     object->clearTile(luaTable::get<int>(L, table, "x", 0), luaTable::get<int>(L, table, "y", 0));
     return 0;
 }
 // world.placeObject({x, y, type})
 int LuaWorldInstance::placeObject(lua_State* L) {
-    const int table = luaTable::parameters(L);
+    const int table = luaTable::parameters(L, 1);
     object->placeObject(luaTable::get<int>(L, table, "type", 0), luaTable::get<int>(L, table, "x", 0),
                         luaTable::get<int>(L, table, "y", 0));
     return 0;
@@ -125,9 +123,9 @@ int LuaWorldInstance::placeObject(lua_State* L) {
 int LuaWorldInstance::getDiscoveredPercentString(lua_State* L) {
     return luaPushString(L, object->getDiscoveredPercentString());
 }
-// world.getPlayerCampsite(member), the member topmost -> the campsite the member rests in, or nil
+// world.getPlayerCampsite(member) -> the campsite the member rests in, or nil
 int LuaWorldInstance::getPlayerCampsite(lua_State* L) {
-    void* pointer = lua_gettop(L) > 0 && lua_islightuserdata(L, -1) ? lua_touserdata(L, -1) : nullptr;
+    void* pointer = luaArg::objectOrNull(L, 1, "member");
     if (!pointer || !isScriptObjectLive(pointer, ScriptObjectKind::Player))
         return luaL_error(L, "LuaWorldInstance.getPlayerCampsite: the member %p no longer exists or is not a member",
                           pointer);
@@ -139,7 +137,9 @@ int LuaWorldInstance::getPlayerCampsite(lua_State* L) {
 // A symbol number is taken from the low 16 bits of the argument, as a signed value; numbers
 // outside 0-254 answer nil.
 namespace {
-int symbolArgument(lua_State* L) { return static_cast<int16_t>(static_cast<uint32_t>(intArgument(L, 1)) & 0xFFFFu); }
+int symbolArgument(lua_State* L) {
+    return static_cast<int16_t>(static_cast<uint32_t>(luaArg::integer(L, 1, "symbol")) & 0xFFFFu);
+}
 } // namespace
 
 // symbols.spriteIndexForSymbol(number) -> {spriteIndex, discovered}; nil for no such symbol
@@ -161,7 +161,7 @@ int LuaSymbols::spriteIndexForSymbol(lua_State* L) {
 int LuaSymbols::countDiscoveredSymbols(lua_State* L) { return luaPushInt(L, object->countDiscoveredSymbols()); }
 // symbols.getDiscoveredSymbol(i) -> the i-th discovered symbol (from 0), nil outside the list
 int LuaSymbols::getDiscoveredSymbol(lua_State* L) {
-    const int number = object->getDiscoveredSymbol(intArgument(L, 1));
+    const int number = object->getDiscoveredSymbol(luaArg::integer(L, 1, "index"));
     if (number < 0) {
         lua_pushnil(L);
         return 1;
@@ -170,7 +170,7 @@ int LuaSymbols::getDiscoveredSymbol(lua_State* L) {
 }
 // symbols.definitionForSymbol(number) -> the definition ("" while none), nil for no such symbol
 int LuaSymbols::definitionForSymbol(lua_State* L) {
-    const int number = intArgument(L, 1);
+    const int number = luaArg::integer(L, 1, "symbol");
     if (!Symbols::isValidNumber(number)) {
         lua_pushnil(L);
         return 1;
@@ -179,9 +179,8 @@ int LuaSymbols::definitionForSymbol(lua_State* L) {
 }
 // symbols.defineSymbol(number, text); ignored for a symbol not yet discovered
 int LuaSymbols::defineSymbol(lua_State* L) {
-    size_t length = 0;
-    const char* text = lua_tolstring(L, 2, &length);
-    object->defineSymbol(intArgument(L, 1), text ? std::string(text, length) : std::string());
+    const int number = luaArg::integer(L, 1, "symbol");
+    object->defineSymbol(number, std::string(luaArg::text(L, 2, "text")));
     return 0;
 }
 
