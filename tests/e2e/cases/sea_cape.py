@@ -49,8 +49,11 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
     # The world map from the town: the land and sea round the town drawn (the paper's light
     # colour), not the fog of an unknown world; then the 4x zoom; Escape back to the town.
     palettes = run.lines(r"^Changing to pal")
+    opened = run.transitions("9")
     run.click_place("the town showed no map button", kind="button", ident=139)
     run.wait_more(r"^Changing to pal", palettes, "the map button did not open the world map")
+    # The dissolve into the map has ended: a look before would see its tiles.
+    run.wait_uncovered(opened, "the world map's opening did not end", "9")
     run.park()
     middle = (w // 4, h // 4, w // 2, h // 2)
     run.wait_shot("the world map showed no land or sea round the town",
