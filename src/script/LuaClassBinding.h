@@ -30,8 +30,8 @@
 bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method);
 
 // One entry of a method table. An entry with a name and no operation ({"getPOI"}) is a method
-// whose game object is not built yet: it reports itself unavailable once the liveness check has
-// passed, as a method body would.
+// without a body: a call is a script error once the liveness check has passed (the surface test
+// fails for such an entry in the game's own tables).
 template <class B>
 struct LuaMethod {
     const char* name;

@@ -1,5 +1,4 @@
-// The town, the travel screen and the quests. Methods whose game code is not built yet report
-// themselves unavailable.
+// The town, the travel screen and the quests.
 #include "script/bindings/TownBindings.h"
 
 #include <lua.hpp>
