@@ -34,6 +34,8 @@ using testsupport::linesContaining;
 
 namespace {
 
+void addWhiteWorldMapSprites(Game& g);
+
 // A world map over a headless game with a world of the given size and a screen without window.
 class WorldMapTest : public ::testing::Test {
 protected:
@@ -53,6 +55,17 @@ protected:
     void setWorld(uint16_t tiles) {
         g.world->width = tiles;
         g.world->height = tiles;
+    }
+    // The icons' setting: a 640x480 window at scale 1 over a 4096-tile world with white
+    // sprites, the map drawn into CANVAS around tile (1000, 1000). False when no canvas is made.
+    bool drawIconsInto(sf::RenderTexture& canvas) {
+        setScreen(640, 480, 1);
+        setWorld(4096);
+        addWhiteWorldMapSprites(g);
+        if (!canvas.create(640, 480)) return false;
+        map->drawTarget = &canvas;
+        map->centerOn(1000, 1000);
+        return true;
     }
     static sf::Event key(sf::Keyboard::Key code) {
         sf::Event e{};
@@ -1007,13 +1020,8 @@ TEST_F(WorldMapTest, TheLandIsDrawnAgainOnlyWhenWhatItShowsChanges) {
 }
 
 TEST_F(WorldMapTest, IconsShowTheTownsAndThePartyOrAtSeaTheFleet) {
-    setScreen(640, 480, 1);
-    setWorld(4096);
-    addWhiteWorldMapSprites(g);
     sf::RenderTexture canvas;
-    ASSERT_TRUE(canvas.create(640, 480));
-    map->drawTarget = &canvas;
-    map->centerOn(1000, 1000);
+    ASSERT_TRUE(drawIconsInto(canvas));
     g.world->numberOfTowns = 1;
     g.world->townX[0] = 1010;
     g.world->townY[0] = 1000;
@@ -1049,13 +1057,8 @@ TEST_F(WorldMapTest, IconsShowTheTownsAndThePartyOrAtSeaTheFleet) {
 // Opened from a town, the map shows the party in that town: the place a member had on the map
 // it left (the tutorial's island, a coast long sailed from) shows no one.
 TEST_F(WorldMapTest, FromATownThePartyIsShownInTheTown) {
-    setScreen(640, 480, 1);
-    setWorld(4096);
-    addWhiteWorldMapSprites(g);
     sf::RenderTexture canvas;
-    ASSERT_TRUE(canvas.create(640, 480));
-    map->drawTarget = &canvas;
-    map->centerOn(1000, 1000);
+    ASSERT_TRUE(drawIconsInto(canvas));
     g.world->numberOfTowns = 3;
     for (int t = 0; t < 3; ++t) {
         g.world->townX[t] = uint16_t(1000 + 10 * t);
