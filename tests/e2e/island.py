@@ -107,8 +107,9 @@ class Island:
         if not run.lines(r"^Save file version: 12 Current: 12$"):
             run.fail("the save was not read")
         # The local map's HUD: the side panel in its colours (at scale 1 its light texts and
-        # frames take a smaller share of it).
-        run.wait_share("no side panel", "hud", light, (self.view_w + 4, 0, 97 * s - 4, h), least=s + 1)
+        # frames take a smaller share of it, the texts' colour being the one that stands out most
+        # from their ground).
+        run.wait_share("no side panel", "hud", light, (self.view_w + 4, 0, 97 * s - 4, h), least=s)
 
     def wait_map(self, green=0):
         """Waits until the view shows the sea and (GREEN per cent or more) the island's land."""

@@ -40,6 +40,8 @@
 #include "gui/Text.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
+#include "world/sectors/SectorTileBuilder.h"
 #include "map/Player.h"
 
 namespace {
@@ -154,8 +156,16 @@ int main(int argc, char** argv) {
         g.varStore->setInt("demoMarker", 7);
         g.turn = 3;
         g.year = 1490;
-        // A load refuses a world of no size.
+        // A load refuses a world of no size, and a save holds the image of every sector its
+        // world is shown from: here open water in each.
         g.world->setWorldSize(256, 256);
+        std::filesystem::create_directories(game::getScratchDir());
+        sf::Image water;
+        water.create(game::kSectorImageWidth, game::kSectorImageHeight, sf::Color(0, 0, 0, 255));
+        for (int sy = 0; sy < 256 / game::kSectorSize; ++sy)
+            for (int sx = 0; sx < 256 / game::kSectorSize; ++sx)
+                if (!water.saveToFile(game::getScratchDir() + "/m_" + std::to_string(sx) + "_" + std::to_string(sy) + ".png"))
+                    return 1;
         if (!g.saveGame("older")) return 1;
         // The same save with its game.sav cut short inside the party.
         namespace fs = std::filesystem;

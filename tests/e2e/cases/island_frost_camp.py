@@ -57,13 +57,14 @@ with e2elib.Run("island frost camp scale %d" % s, hide=r"^\((SpriteManager|Sound
     since = run.mark()
     click_bar_row(3)
     run.wait_more(r"^Start fire: the option window opened$", opened, "Start fire opened no window")
-    # What changed there is the window and its shadow; its buttons stand inside it.
+    # What changed there is the window and its shadow (a frame row may match the view behind
+    # it); its buttons stand inside it.
     around = (fx - 40 * s, fy - 40 * s, fw + 80 * s, fh + 80 * s)
 
     def placed(shot):
         box = before.box(shot, around, 100 * s)
         return (box is not None and abs(box[0] - fx) <= 2 * s and abs(box[1] - fy) <= 2 * s and
-                fw <= box[2] <= fw + 4 * s and fh <= box[3] <= fh + 6 * s) or "what changed there: %s" % (box,)
+                fw - 2 * s <= box[2] <= fw + 4 * s and fh - 2 * s <= box[3] <= fh + 6 * s) or "what changed there: %s" % (box,)
     run.wait_shot("the start-fire window is not at %s" % (window,), placed, "fire_window")
     chosen = run.grab("fire_window_open")
     # The window and its two buttons where the game reports them: both buttons lie inside the
