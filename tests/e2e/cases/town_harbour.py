@@ -95,20 +95,15 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         moved("the member went aboard", 150, 60, 5, -30, crew_right)
         # Food from the hold: the cargo window, then its transfer button.
         run.click(dx + 28 * s, dy + (145 + 5) * s)
-        before = run.grab()
+        since = run.mark()
         run.click(column, dy + 145 * s + 62 * s // 2 + 10 + 12)
         run.park()
-        found = {}
-
-        def cargo_window(shot):
-            found["box"] = before.box(shot, (0, 0, W, H), 20 * s)
-            box = found["box"]
-            return (box is not None and box[2] >= 200 * s) or "changed: %s" % (box,)
-        run.wait_shot("no cargo window", cargo_window, "cargo")
-        cx, cy = found["box"][0], found["box"][1]
+        # The cargo window and its Move button where the game reports them.
+        run.wait_place("no cargo window", kind="window", ident=9048, since=since)
+        run.grab("cargo")
         supplies = (dx + 150 * s, dy + 145 * s, 110 * s, 62 * s)
         before = run.grab()
-        run.click(cx + (14 + 46) * s, cy + (61 + 9) * s)
+        run.click_place("the cargo window's Move button was not reported", kind="button", ident=9061, since=since)
         run.park()
         run.wait_change("no food reached the town", before, "moved", supplies, least=20)
     elif case == "travel":
