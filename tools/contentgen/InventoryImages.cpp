@@ -83,14 +83,24 @@ void drawItem(int index, Canvas& c) {
         c.line(5, 3, 11, 3, WHITE);
         outline(c, BLACK);
         break;
-    case 8: // unknown item: a wrapped bundle with a question mark
-        fillPolygon(c, {{2, 6}, {8, 2}, {14, 6}, {14, 13}, {2, 13}}, WHITE);
+    case 8: { // rope: a coil of two turns around a dark middle, its loose end hanging down
+        fillEllipse(c, 7, 7, 6, 5, LIGHT);
+        // The strands' twist: short diagonal shading across the coil.
+        for (int y = 2; y <= 12; ++y)
+            for (int x = 1; x <= 13; ++x)
+                if (pixelAt(c, x, y) == LIGHT && (x + y) % 3 == 0) c.set(x, y, DARK);
+        // Where the outer turn lies on the inner one.
+        for (int a = 0; a < 64; ++a) {
+            const double t = a * 2 * 3.14159265 / 64;
+            c.set(7 + int(std::lround(4 * std::cos(t))), 7 + int(std::lround(3 * std::sin(t))), BLACK);
+        }
+        c.line(12, 10, 14, 14, LIGHT);
+        c.line(11, 11, 13, 15, WHITE);
         outline(c, BLACK);
-    {
-        static const char* const mark[] = {".ddd.", "d...d", "...d.", "..d..", ".....", "..d.."};
-        c.stamp(6, 5, mark, 6);
-    }
+        fillEllipse(c, 7, 7, 2, 1, BLACK);
+        c.set(4, 4, WHITE), c.set(5, 3, WHITE), c.set(3, 5, WHITE);
         break;
+    }
     case 9: // binoculars
         fillEllipse(c, 4, 10, 3, 3, DARK);
         fillEllipse(c, 11, 10, 3, 3, DARK);
