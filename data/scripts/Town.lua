@@ -5,8 +5,6 @@
 
 local TownSprites = 6
 local Images = {tavern = 12, harbour = 14, sailOut = 15, map = 16, quests = 17, empty = 10}
-local TravelButton = 138
-local HarbourButton = 137
 local SailOutTransition = 4
 local ButtonWidth, ButtonHeight, ButtonGap = 44, 45, 6
 -- The town names by town index (0-2).
@@ -40,15 +38,15 @@ end
 local function buildButtons()
     local ui = LuaGUI(gGUI)
     local root = ui.getRootWidget(-1)
-    if root == nil or LuaWidget(root).getWidgetWithID(TravelButton) ~= nil then return end
+    if root == nil or LuaWidget(root).getWidgetWithID(GuiId.TOWN_TRAVEL) ~= nil then return end
     local screen = ui.getScreenSize(true)
     local buttons = {
-        {id = 136, image = Images.tavern},
-        {id = HarbourButton, image = Images.harbour},
+        {id = GuiId.TOWN_TAVERN, image = Images.tavern},
+        {id = GuiId.TOWN_HARBOUR, image = Images.harbour},
         -- The game gives the travel button its state and picture as soon as it exists.
-        {id = TravelButton, image = LuaParty(gParty).getVesselCount() > 0 and Images.sailOut or Images.empty},
-        {id = 139, image = Images.map},
-        {id = 140, image = Images.quests},
+        {id = GuiId.TOWN_TRAVEL, image = LuaParty(gParty).getVesselCount() > 0 and Images.sailOut or Images.empty},
+        {id = GuiId.TOWN_WORLD_MAP, image = Images.map},
+        {id = GuiId.TOWN_QUESTS, image = Images.quests},
     }
     local rowWidth = #buttons * ButtonWidth + (#buttons - 1) * ButtonGap
     local x = math.floor((screen.x - rowWidth) / 2)
@@ -129,7 +127,7 @@ function Town.onEventGUI(event)
         local id = LuaWidget(event.source).getID()
         if id == hash("showPartyBtn") then
             addPartyButtons()
-        elseif id == TravelButton then
+        elseif id == GuiId.TOWN_TRAVEL then
             -- A party with a finished vessel of its own sails it; one whose ship is still on
             -- the slipway is told so; without, the booked passage waits at the harbour.
             if hasFinishedVessel() then
@@ -137,7 +135,7 @@ function Town.onEventGUI(event)
             elseif LuaParty(gParty).getVesselCount() > 0 then
                 LuaGUI(gGUI).showInfoMessage({key = "town_sail_ship_in_build", delay = 0.16})
             else
-                LuaGUI(gGUI).triggerButtonClickEvent(HarbourButton)
+                LuaGUI(gGUI).triggerButtonClickEvent(GuiId.TOWN_HARBOUR)
             end
         end
     end

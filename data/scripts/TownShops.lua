@@ -7,7 +7,6 @@ local TownShops = {}
 local StateTown = 2
 local TownRoot = 2
 local StoreLocation = 4
-local StoreAnimation = 3
 local PassSeasonTransition = 3
 local EventButtonClicked = 1
 local ViewportAnimationDelegates = 5
@@ -69,7 +68,7 @@ function TownShops.openStore()
 end
 
 function TownShops.onViewportAnimationFinished(event)
-    if event.id == StoreAnimation and inTown() then TownShops.openStore() end
+    if event.id == TownCamera.TO_STORE and inTown() then TownShops.openStore() end
 end
 
 function TownShops.onGuiEvent(event)

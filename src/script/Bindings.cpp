@@ -13,6 +13,8 @@
 #include "script/bindings/TownBindings.h"
 #include "script/bindings/WidgetBindings.h"
 #include "script/bindings/WorldBindings.h"
+#include "towns/Town.h"
+#include "ui/GUI.h"
 
 bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method) {
     const int now = lua_gettop(L);
@@ -62,6 +64,41 @@ void registerBindingClasses(lua_State* L) {
     LuaClassBinding<LuaCheckBox>::registerClass(L);
     LuaClassBinding<LuaImage>::registerClass(L);
     LuaClassBinding<LuaMapObjCamp>::registerClass(L);
+}
+
+namespace {
+
+// The ids the game and the scripts share, each declared once on the game's side: a script reads
+// GuiId.TOWN_TAVERN, never a number of its own.
+struct NamedId {
+    const char* table;
+    const char* name;
+    int value;
+};
+constexpr NamedId kNamedIds[] = {
+    {"GuiId", "TOWN_TAVERN", GUI_ID_TOWN_TAVERN},
+    {"GuiId", "TOWN_HARBOUR", GUI_ID_TOWN_HARBOUR},
+    {"GuiId", "TOWN_TRAVEL", GUI_ID_TOWN_TRAVEL},
+    {"GuiId", "TOWN_WORLD_MAP", GUI_ID_TOWN_WORLD_MAP},
+    {"GuiId", "TOWN_QUESTS", GUI_ID_TOWN_QUESTS},
+    {"TownCamera", "TO_STORE", Town::kCameraToStore},
+};
+
+} // namespace
+
+void registerNamedIds(lua_State* L) {
+    for (const NamedId& id : kNamedIds) {
+        lua_getglobal(L, id.table);
+        if (!lua_istable(L, -1)) {
+            lua_pop(L, 1);
+            lua_newtable(L);
+            lua_pushvalue(L, -1);
+            lua_setglobal(L, id.table);
+        }
+        lua_pushinteger(L, id.value);
+        lua_setfield(L, -2, id.name);
+        lua_pop(L, 1);
+    }
 }
 
 } // namespace game

@@ -97,6 +97,7 @@ void ScriptHost::registerBindings(lua_State* L) {
     using game::ScriptObjectKind;
     luaL_openlibs(L);
     game::registerBindingClasses(L);
+    game::registerNamedIds(L);
 
     game::Game* g = game;
     registerGlobal(L, "gGame", g, ScriptObjectKind::Game);

@@ -127,5 +127,7 @@ void luaPushGuiEvent(lua_State* L, const gui::Event& event);
 
 // Registers the 36 binding classes in their fixed order.
 void registerBindingClasses(lua_State* L);
+// Sets the tables of ids the game and the scripts share (GuiId, TownCamera).
+void registerNamedIds(lua_State* L);
 
 } // namespace game

@@ -164,6 +164,8 @@ public:
     static constexpr int kCameraToTavern = 2;
     static constexpr int kCameraToStore = 3;
     static constexpr int kCameraToHarbour = 4;
+    // The docks' cargo window, which the docks make and the town's button routing closes.
+    static constexpr int32_t kCargoWindowId = 9048;
     void moveCamera(int x, int y, int id);
     void moveToTavern();
     void moveToStore();

@@ -50,7 +50,7 @@ enum DocksId {
     ID_ASHORE = 9045,
     ID_CARGO = 9046,
     ID_SUPPLIES = 9047,
-    ID_CARGO_WINDOW = 9048,
+    ID_CARGO_WINDOW = Town::kCargoWindowId,
     ID_EMBARK = 9049,
     ID_DISEMBARK = 9050,
     ID_TO_SHIP = 9051,

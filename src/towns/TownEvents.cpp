@@ -30,7 +30,7 @@ constexpr int kSailOutTransition = 4;
 constexpr int kPartyList = 9072;
 constexpr int kFirstSkillSlot = 9012;
 constexpr int kLastSkillSlot = 9021;
-constexpr int kMessageBoxYes = 143;
+constexpr int kMessageBoxYes = GUI_ID_YES;
 constexpr int kSailUpgradeBoxTag = 200;
 constexpr float kOwnVesselTripDelay = 0.52f;
 constexpr float kInfoNoticeDelay = 0.16f;
@@ -143,15 +143,15 @@ void Town::onButtonClicked(gui::Widget& button) {
     WorldInstance* world = game ? game->world : nullptr;
     const int id = button.id;
     switch (id) {
-    case 136: moveToTavern(); return;
-    case 137: moveToHarbour(); return;
-    case 139:
+    case GUI_ID_TOWN_TAVERN: moveToTavern(); return;
+    case GUI_ID_TOWN_HARBOUR: moveToHarbour(); return;
+    case GUI_ID_TOWN_WORLD_MAP:
         if (game && game->worldMap && world && inTown()) {
             game->worldMap->centerOn(world->townX[townIndex], world->townY[townIndex]);
             game->worldMap->open();
         }
         return;
-    case 140:
+    case GUI_ID_TOWN_QUESTS:
         if (gui) gui->toggleJournal();
         return;
     case kMessageBoxYes: {
@@ -198,7 +198,7 @@ void Town::onButtonClicked(gui::Widget& button) {
     case 9055:
         if (gui)
             if (gui::Widget* root = gui->getRootWidget(kTownRoot))
-                if (gui::Widget* cargo = root->getWidgetWithID(9048, true)) gui->scheduleForDeletion(cargo);
+                if (gui::Widget* cargo = root->getWidgetWithID(kCargoWindowId, true)) gui->scheduleForDeletion(cargo);
         return;
     case 9056:
     case 9057: changeCargoAmount(id == 9056); return;

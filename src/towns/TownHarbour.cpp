@@ -32,11 +32,6 @@ constexpr int kHarbourMasterTown = 2;
 
 } // namespace
 
-void Town::viewportAnimationFinished(int id) {
-    if (id == 2) showTavernMenu();
-    else if (id == 4) showHarbourMenu();
-}
-
 void Town::showHarbourMenu() {
     if (!game || !game->gui || !inTown()) return;
     GUI& g = *game->gui;

@@ -37,6 +37,13 @@ void Town::moveCamera(int x, int y, int id) {
     closeTownWindows();
 }
 
+// The tavern's and the harbour's menus open where their moves end; the store's move is
+// answered by its script (TownShops.lua), which reads the id as TownCamera.TO_STORE.
+void Town::viewportAnimationFinished(int id) {
+    if (id == kCameraToTavern) showTavernMenu();
+    else if (id == kCameraToHarbour) showHarbourMenu();
+}
+
 void Town::moveToTavern() {
     if (!inTown()) return;
     const TownPoint p = kTownTavernViews[townIndex];

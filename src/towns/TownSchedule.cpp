@@ -18,6 +18,7 @@
 #include "towns/Town.h"
 #include "towns/TownHarbourParts.h"
 #include "towns/Travel.h"
+#include "ui/GUI.h"
 
 namespace game {
 
@@ -26,7 +27,7 @@ using namespace harbour;
 namespace {
 
 constexpr uint32_t kTravelTipFlag = 0x800;
-constexpr int kTravelButtonId = 138;
+constexpr int kTravelButtonId = GUI_ID_TOWN_TRAVEL;
 constexpr int kTravelButtonImage = 52;  // data/town/travel_button.png
 constexpr int kSailOutButtonImage = 15; // data/town/sailout_button.png
 constexpr int kEmptyButtonImage = 134;  // data/gui/emptybutton.png

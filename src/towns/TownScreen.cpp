@@ -180,8 +180,12 @@ void Town::createTownUI() {
     GUI& gui = *game->gui;
     std::printf("### CREATE TOWN UI ###\n");
     std::printf("%p %p\n", static_cast<void*>(gui.getRootWidget(-1)), static_cast<void*>(gui.getRootWidget(kTownRoot)));
-    std::printf("WORLD_MAP_BUTTON = %d\n", 139);
-    std::printf("QUESTS_BUTTON = %d\n", 140);
+    // The row of location buttons by their ids, for an outside driver to find them.
+    std::printf("TAVERN_BUTTON = %d\n", int(GUI_ID_TOWN_TAVERN));
+    std::printf("HARBOUR_BUTTON = %d\n", int(GUI_ID_TOWN_HARBOUR));
+    std::printf("TRAVEL_BUTTON = %d\n", int(GUI_ID_TOWN_TRAVEL));
+    std::printf("WORLD_MAP_BUTTON = %d\n", int(GUI_ID_TOWN_WORLD_MAP));
+    std::printf("QUESTS_BUTTON = %d\n", int(GUI_ID_TOWN_QUESTS));
     const int s = scaleFactor();
     const int w = int(gui.getScreenSize().x);
     townNameText = gui.createText(sf::IntRect(w / 2 - 60 * s, 28 * s, 120 * s, 15 * s), "Oldden", gui::TEXT_ALIGN_CENTER, -1);

@@ -80,7 +80,13 @@ enum GuiReservedId {
     GUI_ID_INVENTORY_TAB_INFO = 88,
     GUI_ID_DIALOG_WINDOW = 123,
     GUI_ID_MESSAGE_WINDOW = 124,
+    // The town screen's row of location buttons, which Town.lua makes and Town routes; scripts
+    // read them from the table GuiId (GuiId.TOWN_TAVERN, ...).
+    GUI_ID_TOWN_TAVERN = 136,
+    GUI_ID_TOWN_HARBOUR = 137,
+    GUI_ID_TOWN_TRAVEL = 138,
     GUI_ID_TOWN_WORLD_MAP = 139,
+    GUI_ID_TOWN_QUESTS = 140,
     GUI_ID_CLOSE_DIALOG = 141,
     GUI_ID_DISMISS = 142,
     GUI_ID_YES = 143,

@@ -208,7 +208,7 @@ TEST_P(HarbourLayouts, DocksAndCargoWindows) {
     ASSERT_NE(supplies, nullptr);
     supplies->selectRow(1);
     quietly([&] { town->showCargoTransferWindow(true); });
-    gui::Widget* cargo = g.gui->getRootWidget(-1)->getWidgetWithID(9048, false);
+    gui::Widget* cargo = g.gui->getRootWidget(-1)->getWidgetWithID(game::Town::kCargoWindowId, false);
     ASSERT_NE(cargo, nullptr);
     town->changeTransferAmount(0);
     expectFits(cargo);

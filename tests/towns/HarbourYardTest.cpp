@@ -43,7 +43,7 @@ protected:
             if (w->group == group) return w->visible;
         return false;
     }
-    gui::Widget* cargoWindow() { return g.gui->getRootWidget(-1)->getWidgetWithID(9048, false); }
+    gui::Widget* cargoWindow() { return g.gui->getRootWidget(-1)->getWidgetWithID(game::Town::kCargoWindowId, false); }
     void openDocks() { quietly([&] { town->showDocksWindow(); }); }
     void closeAll() {
         quietly([&] {
@@ -418,7 +418,7 @@ TEST_F(HarbourYard, TheHarbourMenuOffersTheYardInTown1AndWaitsForTheHarbourMaste
         closeAll();
         town->townIndex = uint16_t(c.town);
         g.varStore->setBool("harbmasterale", c.harbourMaster);
-        quietly([&] { town->viewportAnimationFinished(4); });
+        quietly([&] { town->viewportAnimationFinished(game::Town::kCameraToHarbour); });
         gui::Widget* menu = window("harbourMenu");
         ASSERT_NE(menu, nullptr);
         EXPECT_EQ(menu->width, (c.buttons == 3 ? 173 : 120) * game::scaleFactor());
@@ -429,7 +429,7 @@ TEST_F(HarbourYard, TheHarbourMenuOffersTheYardInTown1AndWaitsForTheHarbourMaste
     }
     // The store's camera move opens no town menu.
     closeAll();
-    quietly([&] { town->viewportAnimationFinished(3); });
+    quietly([&] { town->viewportAnimationFinished(game::Town::kCameraToStore); });
     EXPECT_EQ(window("harbourMenu"), nullptr);
 }
 

@@ -159,13 +159,13 @@ TEST_F(TownChat, TheInnkeeperVouchesForThePartyOnce) {
 }
 
 TEST_F(TownChat, TheStoreOpensWhenTheCameraArrives) {
-    g.luaHandler->dispatchViewportAnimationFinished(2);
+    g.luaHandler->dispatchViewportAnimationFinished(game::Town::kCameraToTavern);
     EXPECT_EQ(townWindow("storeWnd"), nullptr);
-    g.luaHandler->dispatchViewportAnimationFinished(3);
+    g.luaHandler->dispatchViewportAnimationFinished(game::Town::kCameraToStore);
     ASSERT_NE(townWindow("storeWnd"), nullptr);
     ASSERT_NE(townWindow("storeTable"), nullptr);
     // Once open it is not opened again.
-    g.luaHandler->dispatchViewportAnimationFinished(3);
+    g.luaHandler->dispatchViewportAnimationFinished(game::Town::kCameraToStore);
     int windows = 0;
     for (gui::Widget* child : gui->getRootWidget(2)->children) windows += child->id == hash("storeWnd");
     EXPECT_EQ(windows, 1);

@@ -81,7 +81,7 @@ protected:
     RoutedTown* town = nullptr;
 };
 
-// 136 and 137 move the camera to the tavern and to the harbour (5 pixels above its view point)
+// The tavern and harbour buttons move the camera to the tavern and to the harbour (5 pixels above its view point)
 // and close the location windows before the menus of the new place open.
 TEST_F(TownEvents, TheTavernAndHarbourButtonsMoveTheCameraAndCloseTheWindows) {
     struct Case {
@@ -90,7 +90,8 @@ TEST_F(TownEvents, TheTavernAndHarbourButtonsMoveTheCameraAndCloseTheWindows) {
         int dy;
         int id;
     };
-    const Case cases[] = {{136, kTownTavernViews[2], 0, 2}, {137, kTownHarbourViews[2], -5, 4}};
+    const Case cases[] = {{GUI_ID_TOWN_TAVERN, kTownTavernViews[2], 0, Town::kCameraToTavern},
+                          {GUI_ID_TOWN_HARBOUR, kTownHarbourViews[2], -5, Town::kCameraToHarbour}};
     for (const Case& c : cases) {
         gui::Window* store = openWindow("storeWnd");
         gui::Window* other = openWindow("otherWnd");
@@ -354,7 +355,7 @@ protected:
     }
     gui::Widget* sailWindow() { return g.gui->getRootWidget(-1)->getWidgetWithID(hash("sailTWnd"), false); }
     void clickTravel() {
-        gui::Widget* travel = townRoot()->getWidgetWithID(138, false);
+        gui::Widget* travel = townRoot()->getWidgetWithID(GUI_ID_TOWN_TRAVEL, false);
         ASSERT_NE(travel, nullptr);
         send(gui::EVENT_BUTTON_CLICKED, travel);
     }
@@ -363,7 +364,8 @@ protected:
 };
 
 TEST_F(TownScript, TheTownButtonsAreMadeOncePerInterface) {
-    for (int id = 136; id <= 140; ++id) {
+    for (int id : {GUI_ID_TOWN_TAVERN, GUI_ID_TOWN_HARBOUR, GUI_ID_TOWN_TRAVEL, GUI_ID_TOWN_WORLD_MAP,
+                   GUI_ID_TOWN_QUESTS}) {
         EXPECT_NE(townRoot()->getWidgetWithID(id, false), nullptr) << id;
     }
     const size_t children = townRoot()->getChildrenCount();
@@ -376,7 +378,7 @@ TEST_F(TownScript, TheTravelButtonSailsOwnVesselsOrGoesToTheHarbour) {
     clickTravel();
     EXPECT_EQ(sailWindow(), nullptr);
     EXPECT_TRUE(g.viewport->animating) << "no vessel: to the harbour";
-    EXPECT_EQ(g.viewport->animationId, 4);
+    EXPECT_EQ(g.viewport->animationId, Town::kCameraToHarbour);
 
     Ship* ship = g.party->createShip();
     g.party->vessels.push_back(ship);
