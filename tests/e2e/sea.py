@@ -72,6 +72,25 @@ class World:
         """The tiles of open ground next to (X, Y), the four sides first, as (dx, dy)."""
         return [(dx, dy) for dx, dy in self.NEAR if self.open_ground(x + dx, y + dy)]
 
+    def level_ground(self, x, y, reach):
+        """The open ground a walker on (X, Y) reaches within REACH tiles each way without
+        changing height (the world's data does not tell where a slope may be climbed, so the
+        surest way is the level one), steps to the four sides only; (X, Y) itself included."""
+        if not self.open_ground(x, y):
+            return set()
+        # A tile's height is its red over four (the low bits mark changed and seen tiles).
+        height, seen, todo = self.pixel(x, y)[0] // 4, {(x, y)}, [(x, y)]
+        while todo:
+            cx, cy = todo.pop()
+            for dx, dy in self.NEAR[:4]:
+                t = (cx + dx, cy + dy)
+                if t in seen or abs(t[0] - x) > reach or abs(t[1] - y) > reach:
+                    continue
+                if self.open_ground(*t) and self.pixel(*t)[0] // 4 == height:
+                    seen.add(t)
+                    todo.append(t)
+        return seen
+
 
 @contextlib.contextmanager
 def at_sea(label, save=None, follow="yes"):

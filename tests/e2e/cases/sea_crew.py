@@ -59,13 +59,23 @@ with at_sea("sea crew", follow="no") as (run, sea):
             run.wait("no place logged after a turn", lambda: len(logged()) > before)
         run.fail("the ship did not come round to %g degrees off the wind: %s" % (off, logged()[-3:]))
 
+    def landings(x, y):
+        """The tiles beside the ship at (X, Y) to step ashore on, as (dx, dy): open ground from
+        which a few more tiles of level ground lie within walking reach (a lone tile between
+        trees, or a ledge under a slope, would leave the settler nowhere to walk), those with
+        the most ground first."""
+        ground = {(dx, dy): len(world.level_ground(x + dx, y + dy, 4) - {(x, y)})
+                  for dx, dy in world.open_ground_beside(x, y)}
+        return sorted((t for t in ground if ground[t] >= 5), key=lambda t: -ground[t])
+
     def toward_land(x, y, wind):
         """Of the courses where the sails draw, the one that points nearest to the closest open
-        ground in the world's data."""
+        ground in the world's data that has level ground around it to walk on."""
         for reach in range(2, 120):
             ring = [(x + dx, y + dy) for dx in range(-reach, reach + 1) for dy in (-reach, reach)] + \
                    [(x + dx, y + dy) for dx in (-reach, reach) for dy in range(-reach + 1, reach)]
-            found = [t for t in ring if 0 <= t[0] < 1024 and 0 <= t[1] < 1024 and world.open_ground(*t)]
+            found = [t for t in ring if 0 <= t[0] < 1024 and 0 <= t[1] < 1024 and world.open_ground(*t)
+                     and len(world.level_ground(t[0], t[1], 2)) >= 5]
             if found:
                 tx, ty = found[0]
                 bearing = math.degrees(math.atan2(tx - x, y - ty))
@@ -94,10 +104,10 @@ with at_sea("sea crew", follow="no") as (run, sea):
             turned = run.mark()
         places = logged()
         stuck = stuck + 1 if places[-1][:2] == (x, y) else 0
-        if leg >= 2 and world.open_ground_beside(*places[-1][:2]):
+        if leg >= 2 and landings(*places[-1][:2]):
             run.hold("Down", "the ship did not come to a stop", stopped)
             x, y = logged()[-1][:2]
-            if world.open_ground_beside(x, y):
+            if landings(x, y):
                 beside = (x, y)
                 break
     if not beside:
@@ -149,7 +159,7 @@ with at_sea("sea crew", follow="no") as (run, sea):
 
     # Disembark onto open ground beside the ship, a tile the game lets her step on.
     ashore = None
-    for dx, dy in world.open_ground_beside(*entry):
+    for dx, dy in landings(*entry):
         target = (entry[0] + dx, entry[1] + dy)
         left, stepped = run.lines(LEFT_SHIP), run.mark()
         if not menu_row(screen(*target), "Disembark"):
@@ -162,15 +172,14 @@ with at_sea("sea crew", follow="no") as (run, sea):
         run.fail("the settler could not step ashore from %s" % (entry,))
     run.park()
 
-    # The side panel's "Move", then open ground a few steps away (the next tile only when none
+    # The side panel's "Move", then level ground a few steps away (the next tile only when none
     # further is in reach), which the game finds a way to.
     run.click_place("the side panel offers no \"Move\" ashore", kind="row", text="Move", since=stepped)
     walked = None
-    near = sorted(((ashore[0] + dx, ashore[1] + dy) for dx in range(-4, 5) for dy in range(-4, 5)
-                   if (dx, dy) != (0, 0) and (ashore[0] + dx, ashore[1] + dy) != entry),
+    near = sorted(world.level_ground(ashore[0], ashore[1], 4) - {ashore, entry},
                   key=lambda t: (abs(t[0] - ashore[0]) + abs(t[1] - ashore[1]) < 2, abs(t[0] - ashore[0]) +
                                  abs(t[1] - ashore[1])))
-    for target in [t for t in near if world.open_ground(*t)][:12]:
+    for target in near[:12]:
         arrived, paths = run.lines(ARRIVED), run.lines(PATH)
         # A second apart: a click right after the last one would count as its double click.
         time.sleep(1)
