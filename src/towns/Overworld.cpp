@@ -118,18 +118,6 @@ void Overworld::setViewTile(int tileX, int tileY) {
     savedView.y = std::max(0, tileY - visibleTiles.y / 2);
 }
 
-bool Overworld::isBlocked(int tileX, int tileY) const {
-    const int cx = tileX - gridOrigin.x, cy = tileY - gridOrigin.y;
-    if (cx < 0 || cy < 0 || cx >= gridSize.x || cy >= gridSize.y || cx >= kGridCells || cy >= kGridCells) return false;
-    return blockedGrid[cx][cy] != SEA_WATER;
-}
-
-bool Overworld::isKnownLand(int tileX, int tileY) const {
-    const int cx = tileX - gridOrigin.x, cy = tileY - gridOrigin.y;
-    if (cx < 0 || cy < 0 || cx >= gridSize.x || cy >= gridSize.y || cx >= kGridCells || cy >= kGridCells) return false;
-    return blockedGrid[cx][cy] != SEA_WATER && blockedGrid[cx][cy] != SEA_UNKNOWN;
-}
-
 Ship* Overworld::vesselOf(const SShipRepresentation& ship) const {
     Party* party = game ? game->party : nullptr;
     if (!party || ship.vessel < 0 || ship.vessel >= int(party->vessels.size())) return nullptr;
@@ -251,8 +239,11 @@ void Overworld::updateShipSpeed(SShipRepresentation& ship, float dt, int sailLev
 }
 
 void Overworld::onUpdate(float dt) {
-    if (seasonTransitionRunning) return;
-    if (game && game->journal && game->journal->isActive()) return;
+    if (seasonTransitionRunning || (game && game->journal && game->journal->isActive())) {
+        // Frozen: nothing sails, but the land streaming in round the view is still read.
+        if (!binocularsMode) surveyWaters();
+        return;
+    }
     handleSteeringKeys(dt);
     if (game && game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
     if (binocularsMode) return;
@@ -372,6 +363,8 @@ void Overworld::onUpdate(float dt) {
     moveClouds(dt);
     updateSupplyGauges();
     GameState::onUpdate(dt);
+    // The next frame's ships collide with the waters round the view this frame ends at.
+    surveyWaters();
 }
 
 bool Overworld::turnAtEdge(float& heading, int tx, int ty, int worldW, int worldH) {

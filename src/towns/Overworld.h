@@ -3,8 +3,11 @@
 // representations under a seasonal wind field over the same world the local map walks on. One
 // overworld unit is a quarter of a tile. Sailing, turns at sea, landing and the save section
 // live in Overworld.cpp; the wind field and the clouds in OverworldWind.cpp; keys and buttons in
-// OverworldInput.cpp; the sailing panel in OverworldPanel.cpp; painting in OverworldDraw.cpp.
+// OverworldInput.cpp; the sailing panel in OverworldPanel.cpp; what the rules read of the waters
+// round the view (the blocked grid), worked out by the update, in OverworldSurvey.cpp; painting,
+// which only reads, in OverworldDraw.cpp.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +36,14 @@ namespace game {
 struct EntryPoint;
 class Ship;
 class WorldInstance;
+
+// Truncation toward zero that stays defined for positions far off the map (0 for NaN).
+inline int overworldTrunc(double value) {
+    if (!(value == value)) return 0;
+    if (value >= double(INT_MAX)) return INT_MAX;
+    if (value <= double(INT_MIN)) return INT_MIN;
+    return int(value);
+}
 
 // How the sea is entered (Overworld::enter).
 enum OverworldEnterKind {
@@ -169,6 +180,12 @@ public:
     // unknown, so that nothing of another place or world lets a ship through before the land
     // is read again.
     void forgetGrid();
+    // What the rules need of the waters round the view, once a frame at the end of the update
+    // (OverworldSurvey.cpp): the blocked grid and whether land lies in view.
+    void surveyWaters();
+    // Rebuilds the blocked grid and landInView from the world image for the window round the
+    // view centre.
+    void classifyWindow();
     // The effect of transition 7: stop the fleet and go ashore.
     void land();
     // The effect of transition 6: call at the town in reach.
@@ -288,7 +305,7 @@ public:
     std::array<std::unique_ptr<SWindAffector>, kWindCells * kWindCells> windAffectors;
     bool panelBuilt = false;
     bool seasonTransitionRunning = false;
-    bool landInView = false;
+    bool landInView = false; // set by the survey
     bool edgeTurned = false;
     bool binocularsMode = false;
     // The town the land button called at, carried to the covered transition: -1 none.
@@ -297,7 +314,7 @@ public:
     // Ship count, saved view x, saved view y; filled just before saving.
     int32_t saveBlock[3] = {0, 0, 0};
 
-    // The window of tiles the blocked grid was last built for (set by drawLand): its top-left
+    // The window of tiles the blocked grid was last built for (set by the survey): its top-left
     // tile and its size in tiles; size 0 until the first build.
     sf::Vector2i gridOrigin{0, 0};
     sf::Vector2i gridSize{0, 0};

@@ -30,23 +30,15 @@ constexpr int kBinocularsTallClass = 4;
 
 double binocularsSin(double degrees) { return std::sin(degrees * kBinocularsRadiansPerDegree); }
 
-// Truncation toward zero that stays defined far outside the int range.
-int binocularsTrunc(double value) {
-    if (!(value == value)) return 0;
-    if (value >= double(INT_MAX)) return INT_MAX;
-    if (value <= double(INT_MIN)) return INT_MIN;
-    return int(value);
-}
-
 // The height class of a world-image red value; 0 is water.
 int binocularsLandClass(int red) {
     if (red == 0) return 0;
     return red >= 128 ? (red - 128) / 4 : red / 4;
 }
 
-int binocularsColumnX(const BinocularsGeometry& g, int k) { return binocularsTrunc(g.cx - 150.0 * g.scale + double(g.scale) * k); }
+int binocularsColumnX(const BinocularsGeometry& g, int k) { return overworldTrunc(g.cx - 150.0 * g.scale + double(g.scale) * k); }
 
-int binocularsColumnG(int k, int hInt) { return binocularsTrunc(16.0 * k / 300.0) + hInt; }
+int binocularsColumnG(int k, int hInt) { return overworldTrunc(16.0 * k / 300.0) + hInt; }
 
 } // namespace
 
@@ -57,8 +49,8 @@ int castBinocularsRays(WorldInstance* world, int tx, int ty, double h, Binocular
         columns.heights[size_t(k)] = 0;
         columns.distances[size_t(k)] = 0.0;
         const double theta = (16.0 * k / 300.0 + h - 8.0 - 90.0) * kBinocularsRadiansPerDegree;
-        WorldInstance::pointsOnLine(tx, ty, tx + binocularsTrunc(kBinocularsRayTiles * std::cos(theta)),
-                                    ty + binocularsTrunc(kBinocularsRayTiles * std::sin(theta)), points);
+        WorldInstance::pointsOnLine(tx, ty, tx + overworldTrunc(kBinocularsRayTiles * std::cos(theta)),
+                                    ty + overworldTrunc(kBinocularsRayTiles * std::sin(theta)), points);
         int land = 0, highest = 0;
         double d = 0.0;
         for (const sf::Vector2i& point : points) {
@@ -74,9 +66,9 @@ int castBinocularsRays(WorldInstance* world, int tx, int ty, double h, Binocular
         reader.release();
         if (highest < 1) continue;
         const double f = std::min(d / 60.0, 1.0);
-        const int hInt = binocularsTrunc(h);
+        const int hInt = overworldTrunc(h);
         const double wave = 7.0 * binocularsSin(2.0 * (double(hInt) + k + double(k / 8) * (k + 30)));
-        int height = 8 * binocularsTrunc(wave + binocularsTrunc(25.0 * (1.0 - f)));
+        int height = 8 * overworldTrunc(wave + overworldTrunc(25.0 * (1.0 - f)));
         if (height < 1) height = 8;
         columns.heights[size_t(k)] = height;
         columns.distances[size_t(k)] = d;
@@ -143,9 +135,9 @@ void addBinocularsPicture(OverworldPicture& picture, const BinocularsGeometry& g
     const double waveDx = 4.0 * binocularsSin(g.phaseA + 125.0), highlightDx = 1.8 * binocularsSin(g.phaseB);
     for (int r : {0, 96, 192})
         for (int c : {0, 96, 192}) {
-            const int X = binocularsTrunc(left + double(s) * c), Y = top + s * r;
-            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, wave, float(16 * s + binocularsTrunc(X + waveDx)), float(16 * s + Y));
-            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, MAP_IMAGE_WAVES_HIGHLIGHT_2, float(16 * s + binocularsTrunc(X + highlightDx)),
+            const int X = overworldTrunc(left + double(s) * c), Y = top + s * r;
+            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, wave, float(16 * s + overworldTrunc(X + waveDx)), float(16 * s + Y));
+            picture.sprite(OVERWORLD_LAYER_WAVES, SPRITES_MAP, MAP_IMAGE_WAVES_HIGHLIGHT_2, float(16 * s + overworldTrunc(X + highlightDx)),
                            float(16 * s + Y));
         }
 
@@ -158,7 +150,7 @@ void addBinocularsPicture(OverworldPicture& picture, const BinocularsGeometry& g
         auto ditherOf = [&](int k) {
             const int Lk = columns->heights[size_t(k)];
             const double v = columns->shadows[size_t(k)];
-            const int rows = binocularsTrunc(((Lk / s) * 1.5 + 1.6 * v) * 0.7);
+            const int rows = overworldTrunc(((Lk / s) * 1.5 + 1.6 * v) * 0.7);
             picture.sprite(L, SPRITES_BINOCULARS, dither, sf::IntRect(k % 2, 0, 1, rows), float(binocularsColumnX(g, k) + 3 * s),
                            float(top));
         };
@@ -176,7 +168,7 @@ void addBinocularsPicture(OverworldPicture& picture, const BinocularsGeometry& g
             picture.fill(L, sf::IntRect(x, top - Lk, s, Lk), 1);
             if (v >= 1.0) {
                 if (!forBatching) ditherOf(k);
-                picture.fill(L, sf::IntRect(x, top, s, s * binocularsTrunc(v)), 1);
+                picture.fill(L, sf::IntRect(x, top, s, s * overworldTrunc(v)), 1);
             }
         }
         // Pass 2: the shore, its steps and the trees.
@@ -185,7 +177,7 @@ void addBinocularsPicture(OverworldPicture& picture, const BinocularsGeometry& g
             const int Lk = columns->heights[size_t(k)];
             const double v = columns->shadows[size_t(k)];
             if (Lk == 0 || v < 1.0) continue;
-            const int x = binocularsColumnX(g, k), vs = binocularsTrunc(v), gk = binocularsColumnG(k, g.hInt);
+            const int x = binocularsColumnX(g, k), vs = overworldTrunc(v), gk = binocularsColumnG(k, g.hInt);
             const bool even = gk % 2 == 0;
             if (v < 6.0 && even) {
                 p = vs;
@@ -300,7 +292,7 @@ void Overworld::drawBinocularsView(sf::RenderTarget& target) {
     g.cyBase = (game->viewport ? game->viewport->view.height : 0) / 2 + 24 * s;
     g.phaseA = seaPhases[0];
     g.phaseB = seaPhases[1];
-    g.panelTop = binocularsTrunc(g.cyBase + 5.0 * s * binocularsSin(g.phaseB));
+    g.panelTop = overworldTrunc(g.cyBase + 5.0 * s * binocularsSin(g.phaseB));
     g.winter = game->season == kSeasonWinter;
 
     // The rays need a heading: without a lead ship only sea, sky and glare are drawn.
@@ -308,8 +300,8 @@ void Overworld::drawBinocularsView(sf::RenderTarget& target) {
     const SShipRepresentation* lead = leadShip();
     if (lead) {
         const double h = normalizeAngle(lead->heading);
-        g.hInt = binocularsTrunc(h);
-        castBinocularsRays(game->world, binocularsTrunc(viewCentre.x / 4.0), binocularsTrunc(viewCentre.y / 4.0), h, columns,
+        g.hInt = overworldTrunc(h);
+        castBinocularsRays(game->world, overworldTrunc(viewCentre.x / 4.0), overworldTrunc(viewCentre.y / 4.0), h, columns,
                            binocularsPoints);
         smoothBinocularsHeights(columns.heights);
         computeBinocularsShadows(columns, g.hInt, s);

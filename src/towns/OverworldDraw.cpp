@@ -1,15 +1,13 @@
-// Painting the sailing map: the animated sea, the coast the lead ship can see (which also
-// rebuilds the blocked grid the ships collide with), towns and points of interest, clouds and
-// ships, and the porthole overlay with its pointers and wind aids. Each drawing operation adds
+// Painting the sailing map: the animated sea, the coast the lead ship can see (read from the
+// blocked grid the update's survey left), towns and points of interest, clouds and ships, and the
+// porthole overlay with its pointers and wind aids. Each drawing operation adds
 // its items to the frame's picture and paints them at once, in runs of one image each.
 #include "towns/Overworld.h"
-#include "towns/OverworldSectorReader.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
-#include <mutex>
 
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
@@ -25,7 +23,6 @@
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
-#include "world/sectors/Sector.h"
 
 namespace game {
 
@@ -33,22 +30,11 @@ namespace {
 
 constexpr double kSeaRadiansPerDegree = 3.14159265358979323846 / 180.0;
 
-// The land window: 60 x 60 tiles round the view centre, of which the inner 49 x 49 are
-// classified in detail; the sight rays reach 24 tiles and stop at their 8th blocking cell.
-constexpr int kLandWindow = 60;
-constexpr int kInnerReach = 24;
+// The sight rays reach 24 tiles and stop at their 8th blocking cell.
 constexpr int kRayReach = 24;
 constexpr int kRayBlockingCells = 8;
 constexpr int kTownLabelFont = 5;
 constexpr int kPointerReachTiles = 120;
-
-// Truncation toward zero that stays defined for positions far off the map.
-int overworldTrunc(double value) {
-    if (!(value == value)) return 0;
-    if (value >= double(INT_MAX)) return INT_MAX;
-    if (value <= double(INT_MIN)) return INT_MIN;
-    return int(value);
-}
 
 double seaSinDegrees(double degrees) { return std::sin(degrees * kSeaRadiansPerDegree); }
 
@@ -226,56 +212,12 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     WorldInstance* world = game->world;
     const int s = std::max(1, scaleFactor());
 
-    // The window.
-    gridWindow(gridOrigin, gridSize);
-    const int left = gridOrigin.x, top = gridOrigin.y, width = gridSize.x, height = gridSize.y;
-    landInView = false;
-    const int centreX = left + width / 2, centreY = top + height / 2;
+    // The window and its cells are the ones the update's survey left.
+    const int left = gridOrigin.x, top = gridOrigin.y;
+    const int width = std::min(gridSize.x, int(kGridCells)), height = std::min(gridSize.y, int(kGridCells));
 
-    // Classification. A sector is looked up only when the next tile lies in another one.
-    // Its image is read under its own mutex, held over the run of its tiles and let go before
-    // the next lookup (the list's mutex comes first).
     bool visible[kGridCells][kGridCells];
     std::memset(visible, 0, sizeof visible);
-    OverworldSectorReader reader(world);
-    for (int y = top; y < top + height; ++y) {
-        for (int x = left; x < left + width; ++x) {
-            uint8_t& cell = blockedGrid[x - left][y - top];
-            // A sector not loaded yet says nothing of its tiles: what the cell held belonged to
-            // whatever tile it stood for when the window was elsewhere.
-            if (!reader.select(x, y)) {
-                cell = SEA_UNKNOWN;
-                continue;
-            }
-            const int lx = reader.localX(x), ly = reader.localY(y);
-            const sf::Color pixel = reader.pixel(lx, ly);
-            const bool inner = std::abs(x - centreX) <= kInnerReach && std::abs(y - centreY) <= kInnerReach;
-            if (!inner) {
-                cell = pixel.r == 0 || pixel.r == 128 ? SEA_WATER : SEA_LAND_OUTER;
-                continue;
-            }
-            int town = -1;
-            for (int t = 0; t < 3 && t < int(world->numberOfTowns); ++t)
-                if (int(world->townX[t]) == x && int(world->townY[t]) == y) {
-                    town = t;
-                    break;
-                }
-            if (town >= 0) {
-                cell = uint8_t(SEA_TOWN_0 + town);
-            } else if (pixel.g != 0 && x % 2 == 0 && y % 2 == 0) {
-                const bool lastColumn = lx == kSectorSize - 1;
-                const bool eastLand = !lastColumn && reader.pixel(lx + 1, ly).r != 0;
-                cell = eastLand ? SEA_FEATURE : SEA_SHORE_FEATURE;
-                landInView = true;
-            } else if (pixel.g != 0 || (pixel.r != 0 && pixel.r != 1 && pixel.r != 128 && pixel.r != 129)) {
-                cell = SEA_LAND;
-                landInView = true;
-            } else {
-                cell = SEA_WATER;
-            }
-        }
-    }
-    reader.release();
 
     // Visibility: rays from the tile below the lead ship. Without a lead ship nothing is seen.
     if (const SShipRepresentation* lead = leadShip()) {
@@ -473,20 +415,6 @@ std::array<sf::IntRect, 4> Overworld::overlayFrame() const {
     return {sf::IntRect(0, 13 * s, left, V), sf::IntRect(W - left, 13 * s, left, V),
             sf::IntRect(left, 13 * s, W - 2 * left, top + 11 * s),
             sf::IntRect(left, V - top + 16 * s, W - 2 * left, top - 11 * s)};
-}
-
-void Overworld::gridWindow(sf::Vector2i& origin, sf::Vector2i& size) const {
-    const WorldInstance* world = game ? game->world : nullptr;
-    const int cx = overworldTrunc(viewCentre.x / 4.0), cy = overworldTrunc(viewCentre.y / 4.0);
-    const int left = std::max(0, cx - kLandWindow / 2), top = std::max(0, cy - kLandWindow / 2);
-    const int worldW = world ? int(world->width) : 0, worldH = world ? int(world->height) : 0;
-    origin = sf::Vector2i(left, top);
-    size = sf::Vector2i(std::max(0, std::min(kLandWindow, worldW - left)), std::max(0, std::min(kLandWindow, worldH - top)));
-}
-
-void Overworld::forgetGrid() {
-    gridWindow(gridOrigin, gridSize);
-    std::memset(blockedGrid, SEA_UNKNOWN, sizeof blockedGrid);
 }
 
 std::vector<int> Overworld::findDiscoveryPointsNear(int tileX, int tileY, int radius) const {

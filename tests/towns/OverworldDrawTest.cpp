@@ -1,5 +1,6 @@
-// The sailing map's drawing over hand-made sector images: what the land pass makes of each
-// pixel (the blocked grid the ships collide with), what the lead ship's sight rays let through,
+// The sailing map over hand-made sector images: what the update's survey makes of each pixel
+// (the blocked grid the ships collide with, read by the update alone and left alone by the
+// drawing), what the lead ship's sight rays let through,
 // towns and their names, points of interest sighted again on their return, the pointers and
 // wind aids of the overlay, the ship's frame by heading and the sea's cells. The tests read the
 // frame's picture; the last ones paint it and compare the batched picture with the one drawn
@@ -92,7 +93,8 @@ protected:
     static int canvasW() { return kCanvasW * scaleFactor(); }
     static int canvasH() { return kCanvasH * scaleFactor(); }
 
-    // The lead ship at the centre of a tile, the view centred on it as the sea centres it.
+    // The lead ship at the centre of a tile, the view centred on it as the sea centres it, and
+    // the waters round it surveyed as the update leaves them.
     void placeFleet(int tileX, int tileY, float heading = 90.0f) {
         const SShipRepresentation& lead = placeLead(tileX, tileY, heading);
         centreOn(int(lead.x), int(lead.y));
@@ -101,6 +103,7 @@ protected:
         const int s = scaleFactor();
         overworld->viewCentre = sf::Vector2f(float(ix), float(iy));
         overworld->viewOrigin = sf::Vector2f(float(ix - (canvasW() / s) / 2), float(iy - (canvasH() / s / 2 + 13 * s)));
+        overworld->surveyWaters();
     }
     // The grid cell of a tile in the window last built.
     int cell(int x, int y) const {
@@ -120,8 +123,12 @@ protected:
     }
     std::vector<std::string> labels() const { return overworld->picture.labels; }
 
-    // The frame as the game draws it, into nothing: the picture and the rules only.
-    void drawFrame() { overworld->onDraw(); }
+    // The end of a frame as the game runs it: the update's survey of the waters round the view,
+    // then the drawing, into nothing (the picture only).
+    void drawFrame() {
+        overworld->surveyWaters();
+        overworld->onDraw();
+    }
 
     inline static bool scaled = false;
 };
@@ -236,7 +243,7 @@ TEST_F(OverworldDrawing, AWindowMovedOverAnUnloadedSectorKeepsNothingOfItsOldTil
     EXPECT_FALSE(overworld->isBlocked(99, 130));
 }
 
-// Sailing frame after frame (the update moves the ship against the grid the last drawing built)
+// Sailing frame after frame (the update moves the ship against the grid its last survey built)
 // toward land whose sector streams in late: the ship waits at the sector's edge while it is
 // unknown, then sails on to the coast, and at no frame stands on a tile of land.
 TEST_F(OverworldDrawing, AShipNeverSailsIntoLandWhoseSectorIsStillLoading) {
@@ -275,6 +282,65 @@ TEST_F(OverworldDrawing, AShipNeverSailsIntoLandWhoseSectorIsStillLoading) {
     }
     sail(100);
     EXPECT_EQ(int(overworld->ships.front().y / 4.0f), 131) << "then it reaches the coast";
+}
+
+// The sea's rules need no drawing: frame after frame of the update alone, with nothing drawn and
+// nowhere to draw, a ship steered at a coast stops at its last row of water.
+TEST_F(OverworldDrawing, TheUpdateAloneStopsAShipAtTheCoast) {
+    for (int y = 112; y < 128; ++y)
+        for (int x = 60; x < 140; ++x) setPixel(x, y, kLow);
+    placeLead(100, 100, 180.0f);
+    overworld->centreViewOn(overworld->ships.front());
+    overworld->forgetGrid(); // as on entering the sea
+    overworld->windDirection = overworld->targetWindDirection = 180.0f; // from the north
+    overworld->keyHeld = [](sf::Keyboard::Key key) { return key == sf::Keyboard::Up; };
+    ASSERT_EQ(game->window, nullptr);
+    ASSERT_EQ(overworld->drawTarget, nullptr);
+    testsupport::captureStdout([&] {
+        for (int frame = 0; frame < 300; ++frame) {
+            overworld->onUpdate(0.05f);
+            const SShipRepresentation& lead = overworld->ships.front();
+            ASSERT_LT(int(lead.y / 4.0f), 112) << "frame " << frame << " on land";
+        }
+    });
+    const SShipRepresentation& lead = overworld->ships.front();
+    EXPECT_EQ(int(lead.y / 4.0f), 111) << "she made way to the coast";
+    EXPECT_LT(lead.speed, 1.0f) << "and the land took her way";
+    EXPECT_TRUE(overworld->picture.items.empty()) << "nothing was drawn";
+    EXPECT_TRUE(overworld->landInView);
+}
+
+// Drawing reads what the update's survey left and changes none of it: land that appears in the
+// world image after the survey is neither blocked nor in view until the next update.
+TEST_F(OverworldDrawing, DrawingChangesNoRuleState) {
+    placeFleet(100, 100);
+    setPixel(103, 100, kLow);
+    const std::vector<uint8_t> grid(&overworld->blockedGrid[0][0],
+                                    &overworld->blockedGrid[0][0] + sizeof overworld->blockedGrid);
+    const std::vector<SShipRepresentation> ships = overworld->ships;
+    const sf::Vector2i origin = overworld->gridOrigin, size = overworld->gridSize;
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(canvas.create(unsigned(canvasW()), unsigned(canvasH())));
+    overworld->onDraw();
+    overworld->drawTarget = &canvas;
+    overworld->onDraw();
+    overworld->drawTarget = nullptr;
+    EXPECT_EQ(std::vector<uint8_t>(&overworld->blockedGrid[0][0],
+                                   &overworld->blockedGrid[0][0] + sizeof overworld->blockedGrid),
+              grid);
+    EXPECT_EQ(overworld->gridOrigin, origin);
+    EXPECT_EQ(overworld->gridSize, size);
+    EXPECT_FALSE(overworld->isBlocked(103, 100));
+    EXPECT_FALSE(overworld->landInView);
+    EXPECT_FALSE(groundDrawnAt(103, 100));
+    ASSERT_EQ(overworld->ships.size(), ships.size());
+    EXPECT_EQ(overworld->ships[0].x, ships[0].x);
+    EXPECT_EQ(overworld->ships[0].y, ships[0].y);
+    // The update's survey reads it.
+    drawFrame();
+    EXPECT_TRUE(overworld->isBlocked(103, 100));
+    EXPECT_TRUE(overworld->landInView);
+    EXPECT_TRUE(groundDrawnAt(103, 100));
 }
 
 TEST_F(OverworldDrawing, SightRaysStopAfterTheirEighthBlockingCell) {

@@ -21,7 +21,11 @@ namespace {
 using namespace game;
 using seatest::SeaGame;
 
-using Sailing = SeaGame;
+// The sailing tests sail over open water: the update reads the world's one sector.
+class Sailing : public SeaGame {
+protected:
+    Sailing() { openWater(); }
+};
 
 // Item types: food (category 0x40), water (0x80) and a resource.
 constexpr int kMushrooms = 42;

@@ -20,6 +20,8 @@
 #include "towns/Overworld.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
 
 namespace seatest {
 
@@ -82,6 +84,14 @@ protected:
 
     static InventoryItem* stock(game::Ship* ship, int type, double amount) {
         return ship->inventory.addItem(game::createInventoryItem(type, 0, 0, amount, 100.0));
+    }
+
+    // The world's one sector is read: open water, as the update's survey finds it round the view.
+    void openWater() {
+        auto* sector = new game::SSector(&g, 0, 0);
+        sector->image.create(game::kSectorSize, game::kSectorSize, sf::Color(0, 0, 0, 255));
+        sector->finished = true;
+        g.world->insertSector(sector);
     }
 
     // The blocked grid covers the whole small world, all water unless marked.
