@@ -181,8 +181,12 @@ public:
     // is read again.
     void forgetGrid();
     // What the rules need of the waters round the view, once a frame at the end of the update
-    // (OverworldSurvey.cpp): the blocked grid and whether land lies in view.
+    // (OverworldSurvey.cpp): the blocked grid, whether land lies in view, and the sightings.
     void surveyWaters();
+    // Raises the discovered-location event of each point of interest that came into the grid's
+    // window since the last survey, and marks it discovered; points outside the window are
+    // marked out of view, so coming back raises the event again.
+    void sightPlaces();
     // Rebuilds the blocked grid and landInView from the world image for the window round the
     // view centre.
     void classifyWindow();

@@ -19,7 +19,6 @@
 #include "gui/BitmapFont.h"
 #include "gui/Text.h"
 #include "map/Viewport.h"
-#include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
@@ -276,37 +275,13 @@ void Overworld::drawLand(sf::RenderTarget& target) {
         picture.label(OVERWORLD_LAYER_TOWNS, name, kTownLabelFont, float(textX), float(textY), 0);
     });
 
-    // Points of interest. A sighting's handler may add or delete points: the list is walked
-    // by index with its length read afresh, and a point deleted by its own event is not touched.
-    if (world) {
-        size_t i = 0;
-        while (i < world->pois.size()) {
-            SPOI* poi = world->pois[i];
-            const bool inWindow = poi && poi->x >= left && poi->x < left + width && poi->y >= top && poi->y < top + height;
-            if (!inWindow) {
-                if (poi) poi->spare = 0;
-                ++i;
-                continue;
-            }
+    // Points of interest in the window.
+    if (world)
+        for (const SPOI* poi : world->pois) {
+            if (!poi || poi->x < left || poi->x >= left + width || poi->y < top || poi->y >= top + height) continue;
             picture.sprite(OVERWORLD_LAYER_POIS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_POI,
                            float((4.0 * poi->x + 2.0 - viewOrigin.x) * s), float((4.0 * poi->y + 2.0 - viewOrigin.y) * s));
-            if (poi->spare == 0) {
-                char id[sizeof poi->id];
-                std::memcpy(id, poi->id, sizeof id);
-                id[sizeof id - 1] = '\0';
-                if (game->luaHandler) game->luaHandler->dispatchLocationDiscovered(id, poi->flag != 0);
-                // Find the point again: the handler may have changed the list.
-                auto found = std::find(world->pois.begin(), world->pois.end(), poi);
-                if (found == world->pois.end() || std::strncmp((*found)->id, id, sizeof id) != 0) {
-                    continue; // deleted: whatever moved into its place is looked at next
-                }
-                i = size_t(found - world->pois.begin());
-                if (poi->flag == 0) poi->flag = 1;
-            }
-            poi->spare = 1;
-            ++i;
         }
-    }
     paintNewItems(*this, target, first);
 }
 

@@ -1,6 +1,7 @@
 // What the sea's rules know of the waters round the view, worked out by the update once a frame
 // after the fleet has moved: the blocked grid the ships collide with on the next frame (and
-// whether land lies in view). The drawing only reads what this leaves.
+// whether land lies in view), and the points of interest that came into view, whose script
+// event is raised here. The drawing only reads what this leaves.
 #include "towns/Overworld.h"
 #include "towns/OverworldSectorReader.h"
 
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "app/Game.h"
+#include "script/ScriptHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -27,6 +29,7 @@ constexpr int kInnerReach = 24;
 void Overworld::surveyWaters() {
     if (!game) return;
     classifyWindow();
+    sightPlaces();
 }
 
 void Overworld::classifyWindow() {
@@ -78,6 +81,39 @@ void Overworld::classifyWindow() {
         }
     }
     reader.release();
+}
+
+void Overworld::sightPlaces() {
+    WorldInstance* world = game ? game->world : nullptr;
+    if (!world) return;
+    const int left = gridOrigin.x, top = gridOrigin.y, width = gridSize.x, height = gridSize.y;
+    // A sighting's handler may add or delete points: the list is walked by index with its length
+    // read afresh, and a point deleted by its own event is not touched.
+    size_t i = 0;
+    while (i < world->pois.size()) {
+        SPOI* poi = world->pois[i];
+        const bool inWindow = poi && poi->x >= left && poi->x < left + width && poi->y >= top && poi->y < top + height;
+        if (!inWindow) {
+            if (poi) poi->spare = 0;
+            ++i;
+            continue;
+        }
+        if (poi->spare == 0) {
+            char id[sizeof poi->id];
+            std::memcpy(id, poi->id, sizeof id);
+            id[sizeof id - 1] = '\0';
+            if (game->luaHandler) game->luaHandler->dispatchLocationDiscovered(id, poi->flag != 0);
+            // Find the point again: the handler may have changed the list.
+            auto found = std::find(world->pois.begin(), world->pois.end(), poi);
+            if (found == world->pois.end() || std::strncmp((*found)->id, id, sizeof id) != 0) {
+                continue; // deleted: whatever moved into its place is looked at next
+            }
+            i = size_t(found - world->pois.begin());
+            if (poi->flag == 0) poi->flag = 1;
+        }
+        poi->spare = 1;
+        ++i;
+    }
 }
 
 void Overworld::gridWindow(sf::Vector2i& origin, sf::Vector2i& size) const {

@@ -632,6 +632,39 @@ TEST_F(OverworldSightings, AHandlerDeletingItsOwnPointLeavesTheOthersSighted) {
     EXPECT_EQ(world->pois[0]->flag, 1);
 }
 
+// The update alone, with nothing drawn, raises a place's sighting once as the fleet brings it
+// into the window; a drawing raises none and marks nothing.
+TEST_F(OverworldSightings, TheUpdateSightsAPlaceOnceAndTheDrawingNever) {
+    testsupport::captureStdout([&] { world->addPOI("cairn", 100, 135); });
+    placeLead(100, 100, 180.0f);
+    overworld->centreViewOn(overworld->ships.front());
+    overworld->forgetGrid();
+    overworld->windDirection = overworld->targetWindDirection = 180.0f; // from the north
+    overworld->keyHeld = [](sf::Keyboard::Key key) { return key == sf::Keyboard::Up; };
+    std::string sightings;
+    testsupport::captureStdout([&] {
+        for (int frame = 0; frame < 100; ++frame) {
+            overworld->onUpdate(0.05f);
+            sightings += seen();
+        }
+    });
+    ASSERT_GE(int(overworld->ships.front().y / 4.0f), 110) << "the cairn came into the window";
+    EXPECT_EQ(sightings, "cairn- ");
+    EXPECT_EQ(world->pois[0]->flag, 1);
+    EXPECT_TRUE(overworld->picture.items.empty()) << "nothing was drawn";
+
+    // A point that comes into the window between two updates is drawn but not sighted by the
+    // drawing; the next update sights it.
+    testsupport::captureStdout([&] { world->addPOI("wreck", 101, 120); });
+    overworld->onDraw();
+    EXPECT_EQ(seen(), "");
+    EXPECT_EQ(world->pois[1]->spare, 0);
+    EXPECT_EQ(world->pois[1]->flag, 0);
+    EXPECT_EQ(spritesOf(SPRITES_OVERWORLD, kPoiImage).size(), 2u);
+    testsupport::captureStdout([&] { overworld->onUpdate(0.05f); });
+    EXPECT_EQ(seen(), "wreck- ");
+}
+
 // The batched picture shows every pixel the picture drawn item by item shows, over a coast with
 // forests, land marks, towns with their names, points of interest, overlapping clouds of every
 // kind, a fleet, and the overlay with its pointers or without them.
