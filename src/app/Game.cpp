@@ -121,6 +121,7 @@ void setGlobalContext(Game* game) {
     GlobalContext context;
     if (game) context = {game, game->gui, game->party, game->logic, game->localization};
     setGlobalContext(context);
+    setContextHosts(game);
 }
 
 gui::WidgetHost* Game::widgetHost() const { return gui; }
@@ -140,6 +141,15 @@ ObjectView* Game::objectView() const { return screens; }
 Inventory* Game::shownTownSupplies() const { return townState ? townState->currentSupplies() : nullptr; }
 
 bool Game::tutorialStepReached(uint32_t flags) const { return tutorial && tutorial->hasStepFlag(flags); }
+
+int Game::scrollSpeedSetting() const {
+    if (!config) return 0;
+    return static_cast<int>(std::strtol(config->getValue("scrollspeed").c_str(), nullptr, 10));
+}
+
+void Game::cameraMoveFinished(int animationId) {
+    if (luaHandler) luaHandler->dispatchViewportAnimationFinished(animationId);
+}
 
 SpriteRecord* Game::interfaceSprite(int index) const {
     return spriteManager ? spriteManager->getSprite(index, SPRITES_GUI) : nullptr;

@@ -15,6 +15,7 @@
 #include "app/core/persistence/Serializable.h"
 #include "app/core/platform/UpdateCheck.h"
 #include "gui/WidgetHost.h"
+#include "map/MapHost.h"
 
 struct lua_State;
 class ConfigStore;
@@ -111,7 +112,13 @@ struct EntryPoint {
 GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWidth, unsigned worldHeight,
                                         unsigned windowWidth, unsigned windowHeight, int scale);
 
-class Game : public Serializable, public ServiceHost, public gui::WidgetServices {
+class Game : public Serializable,
+             public ServiceHost,
+             public gui::WidgetServices,
+             public MapHosts,
+             public MapSituation,
+             public MapHints,
+             public CameraHost {
 public:
     Game();
     ~Game() override;
@@ -139,7 +146,7 @@ public:
     void loadResources();
     void startLoaderThread();
     void createLuaState();
-    float getFrameTime() const { return frameTime; }
+    float getFrameTime() const override { return frameTime; }
     void drawLoadingSprite();
 
     // One turn of the main loop; false once the window has been closed.
@@ -165,15 +172,37 @@ public:
     // What the local map and the world reach of the layers above them (map/MapHost.h): the
     // exploration controller, the GUI, the world, the weather and the object view as those
     // interfaces; null while the game has none.
-    MapController* mapController() const;
-    MapNotices* mapNotices() const;
-    MapSurroundings* surroundings() const;
-    MapWeather* mapWeather() const;
-    ObjectView* objectView() const;
+    MapController* mapController() const override;
+    MapNotices* mapNotices() const override;
+    MapSurroundings* surroundings() const override;
+    MapWeather* mapWeather() const override;
+    ObjectView* objectView() const override;
+    const MapSituation& situation() const override { return *this; }
+    MapHints& hints() override { return *this; }
+    CameraHost& cameraHost() override { return *this; }
+    SpriteManager* sprites() const override { return spriteManager; }
+    SoundManager* sounds() const override { return soundManager; }
+    Viewport* mapViewport() const override { return viewport; }
+    PathFinder* paths() const override { return pathFinder; }
+    ParticleSystem* particleSystem() const override { return particles; }
     // The supplies of the town shown, or null (no town, or one without them).
-    Inventory* shownTownSupplies() const;
+    Inventory* shownTownSupplies() const override;
+    // Where the game stands (map/MapHost.h's MapSituation), from its state and counters.
+    uint8_t currentSeason() const override { return season; }
+    int32_t currentTurn() const override { return turn; }
+    uint8_t difficultyLevel() const override { return difficulty; }
+    bool exploring() const override { return state == STATE_EXPLORATION; }
+    bool inTutorial() const override { return state == STATE_TUTORIAL; }
+    bool atSea() const override { return state == STATE_OVERWORLD; }
+    bool inTown() const override { return state == STATE_TOWN; }
+    bool atTitle() const override { return state == STATE_MAIN_MENU; }
     // Whether the tutorial runs and has reached every step of `flags`.
-    bool tutorialStepReached(uint32_t flags) const;
+    bool tutorialStepReached(uint32_t flags) const override;
+    int savedVersion() const override { return saveVersion; }
+    bool hintShown(int32_t flag) const override { return (tipFlags & flag) != 0; }
+    void markHintShown(int32_t flag) override { tipFlags |= flag; }
+    int scrollSpeedSetting() const override;
+    void cameraMoveFinished(int animationId) override;
 
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
     void startNewGame(uint8_t newDifficulty, bool quick);
@@ -195,7 +224,7 @@ public:
     void setFullscreen(bool on);
     // Recolours every sprite for a palette (0-3 the season, 4 the world map, 5 a new game,
     // 6 the caves); the setting "pal" may fix another one.
-    void setPalette(int index);
+    void setPalette(int index) override;
     void reapplyPalette();
     void onLoadingFinished();
     void endCurrentMiniGame(bool now);

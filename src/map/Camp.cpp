@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/AnimatingSprite.h"
 #include "app/core/media/SpriteBatch.h"
@@ -38,16 +37,16 @@ constexpr float kTentDy = -4.0f;
 constexpr float kFireDx = 4.0f;
 constexpr float kFireDy = 2.0f;
 
-SpriteRecord* campSprite(Game* game, int index, int group) {
-    return game && game->spriteManager ? game->spriteManager->getSprite(index, group) : nullptr;
+SpriteRecord* campSprite(MapHosts* game, int index, int group) {
+    return game && game->sprites() ? game->sprites()->getSprite(index, group) : nullptr;
 }
 
-bool showerFalling(const Game* game) {
+bool showerFalling(const MapHosts* game) {
     const MapWeather* weather = game ? game->mapWeather() : nullptr;
     return weather && weather->snowFalling();
 }
 
-void refreshActionsOf(Game* game) {
+void refreshActionsOf(MapHosts* game) {
     if (MapController* controller = game ? game->mapController() : nullptr) controller->refreshAvailableActions(true);
 }
 
@@ -63,8 +62,8 @@ Camp::~Camp() { releaseGraphics(); }
 
 void Camp::releaseGraphics() {
     // The particle system lists the smoke; it deletes each emitter as it unlists it.
-    if (game && game->particles)
-        for (ParticleEmitter* emitter : smoke) game->particles->removeEmitter(emitter);
+    if (game && game->particleSystem())
+        for (ParticleEmitter* emitter : smoke) game->particleSystem()->removeEmitter(emitter);
     smoke.clear();
     delete animations[0];
     animations[0] = nullptr;
@@ -76,11 +75,11 @@ void Camp::setupGraphics() {
                                         kFireFrameHeight, kFireFrames, kFireFrameTime, true);
     for (int level = 0; level < kMaxHousingLevel; ++level)
         housingSprites[level] = campSprite(game, kHousingPlacements[level].image, SPRITES_OBJECTS);
-    if (!game || !game->particles) return;
-    smoke = game->particles->createPreset(PARTICLES_CAMP_SMOKE, x + kSmokeOffsetX, y + kSmokeOffsetY);
+    if (!game || !game->particleSystem()) return;
+    smoke = game->particleSystem()->createPreset(PARTICLES_CAMP_SMOKE, x + kSmokeOffsetX, y + kSmokeOffsetY);
     for (ParticleEmitter* emitter : smoke) {
         emitter->active = hasFire() ? 1 : 0;
-        game->particles->hold(emitter, kSmokeLayer);
+        game->particleSystem()->hold(emitter, kSmokeLayer);
     }
 }
 
@@ -165,7 +164,7 @@ void Camp::onNewTurn() {
             stateWords[stateword::kCampHousing] = stateWords[stateword::kCampBuilding];
         }
     }
-    if (!hasFire() || (game && game->state == STATE_TUTORIAL)) return;
+    if (!hasFire() || (game && game->situation().inTutorial())) return;
     inventory.removeAmount(itemCode(ITEM_TYPE_WOOD, 0), showerFalling(game) ? kWoodPerTurnInShower : kWoodPerTurn);
     // Nobody inside: the fire keeps burning without wood.
     if (inventory.countItemOfTypeAndParam(ITEM_TYPE_WOOD, 0) <= 0.0 && !members.empty()) {

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "app/core/Seasons.h"
 #include "app/core/media/SoundManager.h"
 #include "map/MapDelegates.h"
@@ -287,12 +286,12 @@ void DynamicMapObject::playFootsteps(float dt) {
         return;
     }
     stepSoundTimer = 0.0f;
-    if (!onScreen || !game || !game->soundManager) return;
+    if (!onScreen || !game || !game->sounds()) return;
     SoundSlot* slot = nullptr;
-    if (game->season == kSeasonWinter) slot = sounds[kSoundWinter];
+    if (game->situation().currentSeason() == kSeasonWinter) slot = sounds[kSoundWinter];
     else if (swimming) slot = sounds[kSoundSwim];
     else slot = sounds[kSoundWalk];
-    if (slot) game->soundManager->playIfEnabled(slot);
+    if (slot) game->sounds()->playIfEnabled(slot);
 }
 
 } // namespace game

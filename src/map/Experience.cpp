@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -13,8 +11,8 @@ namespace game {
 
 void addExperience(Player* member, double amount, double factor) {
     if (!member) return;
-    Game* game = contextGame();
-    if (game && game->state == STATE_TUTORIAL) return;
+    MapHosts* game = contextHosts();
+    if (game && game->situation().inTutorial()) return;
     SPlayerParameters* params = member->params;
     // A level below 1 only comes from a damaged save; ln would make the gain -inf or NaN.
     const double level = params->level < 1 ? 1.0 : static_cast<double>(params->level);

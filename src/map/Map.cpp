@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
@@ -75,9 +74,9 @@ PlainObjectLook plainObjectLook(int kind) {
 
 // The sprite manager's existing record; nothing is loaded or made here, so the factories may
 // run on a loader thread.
-SpriteRecord* existingSprite(Game* game, int index, int group) {
-    if (!game || !game->spriteManager || index < 0) return nullptr;
-    return game->spriteManager->getSprite(index, group);
+SpriteRecord* existingSprite(MapHosts* game, int index, int group) {
+    if (!game || !game->sprites() || index < 0) return nullptr;
+    return game->sprites()->getSprite(index, group);
 }
 
 // One ray every 4 degrees, as sine and cosine.
@@ -100,7 +99,7 @@ const RayDirections& rayDirections() {
 
 } // namespace
 
-Map::Map(Game* game) : game(game), random(timeSeed()) {}
+Map::Map(MapHosts* game) : game(game), random(timeSeed()) {}
 
 Map::~Map() { clear(); }
 
@@ -113,8 +112,8 @@ SMapTile* Map::getTile(int x, int y) const {
 
 void Map::updateVisibleTiles() {
     MapSurroundings* world = game ? game->surroundings() : nullptr;
-    if (!game || !game->viewport || !world) return;
-    const Viewport& view = *game->viewport;
+    if (!game || !game->mapViewport() || !world) return;
+    const Viewport& view = *game->mapViewport();
     const int scale = std::max(1, scaleFactor());
     const int column0 = std::max(0, view.view.left / scale / 32 - 1);
     const int row0 = std::max(0, view.view.top / scale / 32 - 1);

@@ -11,7 +11,7 @@
 
 namespace game {
 
-class Game;
+class MapHosts;
 class MapObject;
 class Temple;
 class Village;
@@ -25,7 +25,7 @@ public:
     static constexpr int kTreeSizes = 16;
 
     // Empty: no tiles, size 0 x 0, the generator seeded with the time.
-    explicit Map(Game* game);
+    explicit Map(MapHosts* game);
     // Drops every tile (and so its objects) and the weather's particles.
     ~Map() override;
     Map(const Map&) = delete;
@@ -68,7 +68,7 @@ public:
     void deserialize(SaveStream& stream, int version) override {}
 
     std::vector<SMapTile*> tiles; // row-major, owned
-    Game* game;
+    MapHosts* game;
     uint16_t width = 0;
     uint16_t height = 0;
     int32_t sectorX = 0;

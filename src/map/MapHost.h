@@ -3,9 +3,10 @@
 // them: the controller that runs the map (MapController, implemented by the exploration
 // controller), the interface that shows the player what changed (MapNotices, implemented by
 // the GUI), the world around the map (MapSurroundings, implemented by the world instance),
-// the sky (MapWeather) and the full-screen object view (ObjectView). The game hands each one
-// out (Game::mapController() and its neighbours), null while it has none: a caller checks
-// and skips, as with the delegates of MapDelegates.h.
+// the sky (MapWeather), the full-screen object view (ObjectView), where the game stands
+// (MapSituation), the one-time hints (MapHints) and the camera's listener (CameraHost). The
+// game hands each one out through MapHosts (the model's only view of the game), null while
+// it has none: a caller checks and skips, as with the delegates of MapDelegates.h.
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 
 struct SpriteRecord;
 struct SoundSlot;
+class PathFinder;
+class SoundManager;
+class SpriteManager;
 
 namespace gui {
 class Widget;
@@ -26,8 +30,10 @@ namespace game {
 class CharacterDelegate;
 class Inventory;
 class MapObject;
+class ParticleSystem;
 class PathMovementDelegate;
 class Player;
+class Viewport;
 struct SMapTile;
 
 // The world's levels: the surface, or the caves beneath it.
@@ -138,5 +144,89 @@ public:
 protected:
     ~ObjectView() = default;
 };
+
+// Where the game stands, as the model's rules ask it: plain answers, so that no model file
+// reads the game's state number.
+class MapSituation {
+public:
+    // 0-3 (kSeasonWinter is the last).
+    virtual uint8_t currentSeason() const = 0;
+    // Seconds the frame being run covers.
+    virtual float getFrameTime() const = 0;
+    virtual int32_t currentTurn() const = 0;
+    // 0 the easiest, 2 the hardest.
+    virtual uint8_t difficultyLevel() const = 0;
+    // The local map of a running game (not the tutorial's island).
+    virtual bool exploring() const = 0;
+    // The tutorial's island.
+    virtual bool inTutorial() const = 0;
+    // The sailing map.
+    virtual bool atSea() const = 0;
+    // A town's screens.
+    virtual bool inTown() const = 0;
+    // The title screen.
+    virtual bool atTitle() const = 0;
+    // The tutorial runs and has reached every step of `flags`.
+    virtual bool tutorialStepReached(uint32_t flags) const = 0;
+    // The version of the save files being written or read.
+    virtual int savedVersion() const = 0;
+
+protected:
+    ~MapSituation() = default;
+};
+
+// The one-time hints of the game's hint word: each is shown once a game, and saved.
+class MapHints {
+public:
+    virtual bool hintShown(int32_t flag) const = 0;
+    virtual void markHintShown(int32_t flag) = 0;
+
+protected:
+    ~MapHints() = default;
+};
+
+// What the camera asks of the game: the player's scroll speed, and who hears that a scripted
+// camera move ended.
+class CameraHost {
+public:
+    // The setting "scrollspeed" as a number, 0 when there is none.
+    virtual int scrollSpeedSetting() const = 0;
+    virtual void cameraMoveFinished(int animationId) = 0;
+
+protected:
+    ~CameraHost() = default;
+};
+
+// The model's one view of the game that runs it: each host above, and the services below the
+// model (pictures, sounds, the camera, the path finder, the particles), each null while the
+// game has none.
+class MapHosts {
+public:
+    virtual MapController* mapController() const = 0;
+    virtual MapNotices* mapNotices() const = 0;
+    virtual MapSurroundings* surroundings() const = 0;
+    virtual MapWeather* mapWeather() const = 0;
+    virtual ObjectView* objectView() const = 0;
+    virtual const MapSituation& situation() const = 0;
+    virtual MapHints& hints() = 0;
+    virtual CameraHost& cameraHost() = 0;
+    virtual SpriteManager* sprites() const = 0;
+    virtual SoundManager* sounds() const = 0;
+    virtual Viewport* mapViewport() const = 0;
+    virtual ::PathFinder* paths() const = 0;
+    virtual ParticleSystem* particleSystem() const = 0;
+    // The supplies of the town shown, or null (no town, or one without them).
+    virtual Inventory* shownTownSupplies() const = 0;
+    // Recolours every sprite for a palette (0-3 the season, 6 the caves).
+    virtual void setPalette(int index) = 0;
+
+protected:
+    ~MapHosts() = default;
+};
+
+// The hosts of the game set as the global context (Game's setGlobalContext), for model code
+// that runs without an owner of its own (a member read from a save); null when there is none.
+void setContextHosts(MapHosts* hosts);
+MapHosts* contextHosts();
 
 } // namespace game

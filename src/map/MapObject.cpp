@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/AnimatingSprite.h"
 #include "app/core/media/SoundManager.h"
@@ -199,7 +198,8 @@ void MapObject::deserialize(SaveStream& stream, int version) {
     // a faulty build) must not leave "has acted" stuck and the object unable to walk.
     stateWords[stateword::kCombat] &= int32_t(COMBAT_ENGAGED | COMBAT_ACTED | COMBAT_TARGETED);
     if (SaveCheckScope::active()) return;
-    if (Game* owner = contextGame(); owner && owner->mapController()) owner->mapController()->noteLoadedObjectId(id);
+    if (MapHosts* owner = contextHosts(); owner && owner->mapController())
+        owner->mapController()->noteLoadedObjectId(id);
 }
 
 void MapObject::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {

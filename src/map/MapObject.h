@@ -28,7 +28,7 @@ class SoundManager;
 namespace game {
 
 class AnimatingSprite;
-class Game;
+class MapHosts;
 class SpriteBatch;
 class ParticleEmitter;
 
@@ -209,7 +209,7 @@ public:
     void leaveCombat();
     void setAttackTimer(float seconds);
 
-    Game* game = nullptr; // not saved
+    MapHosts* game = nullptr; // not saved
     int32_t id = 0;
     uint8_t kind = OBJECT_PLAIN;
     float x = 0.0f; // pixels of the local map

@@ -6,11 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/MapDelegates.h"
+#include "map/MapHost.h"
 #include "map/Viewport.h"
 
 namespace game {
@@ -31,9 +31,9 @@ float speedBetween(float low, float high) {
 
 // Entry `index` of the effects group, or null when the manager does not hold it (quietly:
 // missiles ask every frame).
-SpriteRecord* effectSprite(const Game* game, int index) {
-    if (!game || !game->spriteManager) return nullptr;
-    const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_EFFECTS);
+SpriteRecord* effectSprite(const MapHosts* game, int index) {
+    if (!game || !game->sprites()) return nullptr;
+    const std::vector<SpriteRecord*>& group = game->sprites()->groupSprites(SPRITES_EFFECTS);
     if (index < 0 || static_cast<size_t>(index) >= group.size()) return nullptr;
     return group[static_cast<size_t>(index)];
 }
@@ -116,7 +116,7 @@ void ParticleEmitter::spawnParticles() {
 
 void ParticleEmitter::draw(sf::RenderTarget& target, float scale, int viewX, int viewY) {
     // The same quads as the layer's shared batch, in one call of their own.
-    SpriteBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
+    SpriteBatch batch(target, game ? game->sprites() : nullptr, nullptr);
     addToBatch(batch, scale, viewX, viewY);
 }
 
@@ -141,7 +141,7 @@ bool ParticleEmitter::addToBatch(SpriteBatch& batch, float scale, int viewX, int
 
 ParticleSystem::~ParticleSystem() = default;
 
-void ParticleSystem::init(Game* owner) {
+void ParticleSystem::init(MapHosts* owner) {
     game = owner;
     for (auto& layer : layers) layer.clear();
     projectiles.clear();
@@ -156,13 +156,13 @@ void ParticleSystem::update(float dt) {
 void ParticleSystem::drawLayer(sf::RenderTarget& target, int layer) {
     if (layer < 0 || layer >= kLayers) return;
     const float scale = static_cast<float>(scaleFactor());
-    const Viewport* viewport = game ? game->viewport : nullptr;
+    const Viewport* viewport = game ? game->mapViewport() : nullptr;
     const int viewX = viewport ? viewport->view.left : 0;
     const int viewY = viewport ? viewport->view.top : 0;
     auto& list = layers[layer];
     {
         // Emitters in list order; those whose pictures share an atlas page share one call.
-        SpriteBatch batch(target, game ? game->spriteManager : nullptr, nullptr);
+        SpriteBatch batch(target, game ? game->sprites() : nullptr, nullptr);
         for (auto& emitter : list)
             if (emitter->active) emitter->addToBatch(batch, scale, viewX, viewY);
     }
@@ -174,7 +174,7 @@ void ParticleSystem::drawLayer(sf::RenderTarget& target, int layer) {
 }
 
 void ParticleSystem::drawProjectiles(sf::RenderTarget& target, float scale, float viewX, float viewY) {
-    const float dt = game ? game->getFrameTime() : 0.0f;
+    const float dt = game ? game->situation().getFrameTime() : 0.0f;
     const SpriteRecord* shadow = effectSprite(game, PARTICLE_SPRITE_BLUE);
     const SpriteRecord* missile = effectSprite(game, PARTICLE_SPRITE_BLACK);
     for (size_t i = projectiles.size(); i-- > 0;) {

@@ -13,7 +13,7 @@
 
 namespace game {
 
-class Game;
+class MapHosts;
 class ProjectileDelegate;
 
 // One moving dot; map pixels (unscaled) and pixels per second.
@@ -95,14 +95,14 @@ class ParticleSystem {
 public:
     static constexpr int kLayers = 3;
 
-    explicit ParticleSystem(Game* game = nullptr) { init(game); }
+    explicit ParticleSystem(MapHosts* game = nullptr) { init(game); }
     // Deletes every listed emitter, held ones too, and the missiles.
     virtual ~ParticleSystem();
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
     // Stores the game; the layers and the missile list start empty. Start-up only.
-    void init(Game* owner);
+    void init(MapHosts* owner);
     // Updates every active emitter, layer 0 first, each layer in list order.
     virtual void update(float dt);
     // Draws the layer's active emitters with the UI scale at the viewport's position, then
@@ -138,7 +138,7 @@ public:
         list.clear();
     }
 
-    Game* game = nullptr;
+    MapHosts* game = nullptr;
     std::vector<std::unique_ptr<ParticleEmitter>> layers[kLayers];
     std::vector<std::unique_ptr<Projectile>> projectiles;
 

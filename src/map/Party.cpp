@@ -6,8 +6,6 @@
 #include <ctime>
 #include <string>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SoundManager.h"
@@ -48,7 +46,7 @@ int sumOfAttributes(const SPlayerParameters& params) {
 
 } // namespace
 
-Party::Party(Game* owner) : game(owner) {}
+Party::Party(MapHosts* owner) : game(owner) {}
 
 Party::~Party() { clear(); }
 
@@ -66,8 +64,8 @@ Player* Party::createMember(bool swimmingFootstep) {
     member->params->flags &= uint16_t(~MEMBER_ACTIVE);
     member->params->skillSlots = kDefaultSkillSlots;
 
-    SpriteManager* spriteManager = game ? game->spriteManager : nullptr;
-    SoundManager* soundManager = game ? game->soundManager : nullptr;
+    SpriteManager* spriteManager = game ? game->sprites() : nullptr;
+    SoundManager* soundManager = game ? game->sounds() : nullptr;
     if (spriteManager) member->sprites[0] = spriteManager->getSprite(Player::kAppearanceEntries[0], Player::kSpriteGroup);
     if (soundManager) {
         member->sounds[0] = soundManager->getSound(SOUND_FOOTSTEP, SOUND_BANK_EFFECTS);
@@ -262,7 +260,7 @@ void Party::selectMember(int index, bool animate) {
             }
         }
     }
-    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
+    if (!game || (!game->situation().exploring() && !game->situation().inTutorial())) return;
     Player* member = getSelectedPlayer();
     if (!member) return;
     if (game->mapController()) game->mapController()->refreshAvailableActions(true);
@@ -270,8 +268,8 @@ void Party::selectMember(int index, bool animate) {
     const sf::Vector2f p = getSelectedPosition(member);
     MapSurroundings* world = game->surroundings();
     const bool sameLayer = !world || member->layer == world->currentLevel();
-    if (animate && game->viewport) {
-        Viewport& viewport = *game->viewport;
+    if (animate && game->mapViewport()) {
+        Viewport& viewport = *game->mapViewport();
         const float viewScale = float(std::max(1, viewport.scale));
         const sf::Vector2f centre((viewport.position.x + viewport.view.width / 2.0f) / viewScale,
                                   (viewport.position.y + viewport.view.height / 2.0f) / viewScale);
@@ -291,7 +289,8 @@ void Party::selectMember(int index, bool animate) {
     if (game->mapController()) game->mapController()->onMemberSelected(member);
     if (game->objectView()) game->objectView()->selectedMemberChanged(member);
     if (!sameLayer) {
-        if (game->spriteManager) game->setPalette(member->layer == LAYER_CAVE ? kCavePalette : game->season);
+        if (game->sprites())
+            game->setPalette(member->layer == LAYER_CAVE ? kCavePalette : game->situation().currentSeason());
         world->setCurrentLevel(member->layer);
     }
 }
@@ -309,7 +308,7 @@ void Party::selectMemberObject(Player* member, bool animate) {
 bool Party::canBeSelected(const Player* member) const {
     const uint16_t flags = member->params->flags;
     if ((flags & MEMBER_DEAD) || !(flags & MEMBER_ACTIVE) || (flags & MEMBER_NOT_SELECTABLE)) return false;
-    return !(game && game->state == STATE_OVERWORLD) || member->params->vesselID != -1;
+    return !(game && game->situation().atSea()) || member->params->vesselID != -1;
 }
 
 bool Party::selectStepping(int direction) {
@@ -398,7 +397,7 @@ std::vector<Inventory*> Party::resourceInventories() {
     std::vector<Inventory*> inventories;
     for (Player* member : members) inventories.push_back(member->inventory);
     for (Ship* ship : vessels) inventories.push_back(&ship->inventory);
-    if (game && game->state == STATE_TOWN) {
+    if (game && game->situation().inTown()) {
         if (Inventory* supplies = game->shownTownSupplies()) inventories.push_back(supplies);
     }
     return inventories;
@@ -523,8 +522,8 @@ void Party::deserialize(SaveStream& stream, int version) {
         return;
     }
 
-    SpriteManager* spriteManager = game ? game->spriteManager : nullptr;
-    SoundManager* soundManager = game ? game->soundManager : nullptr;
+    SpriteManager* spriteManager = game ? game->sprites() : nullptr;
+    SoundManager* soundManager = game ? game->sounds() : nullptr;
     // A record that is not a member or a ship where one is due ends the read: what follows it
     // can no longer be told apart. The member is made blank (its record sets everything), so
     // reading draws no names or attributes from the game's random numbers.

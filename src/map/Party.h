@@ -15,7 +15,7 @@
 
 namespace game {
 
-class Game;
+class MapHosts;
 class Inventory;
 class MapObject;
 class Player;
@@ -40,7 +40,7 @@ public:
     // Attribute points of a member rolled without a target.
     static constexpr int kDefaultAttributePoints = 17;
 
-    explicit Party(Game* game);
+    explicit Party(MapHosts* game);
     ~Party() override;
     Party(const Party&) = delete;
     Party& operator=(const Party&) = delete;
@@ -130,7 +130,7 @@ public:
     // and a failed stream; a negative selection reads as 0.
     void deserialize(SaveStream& stream, int version) override;
 
-    Game* game;
+    MapHosts* game;
     std::vector<Player*> members; // owned, in order of joining
     std::vector<Ship*> vessels;   // owned
     int32_t selected = 0;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/Game.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Seasons.h"
 #include "map/Map.h"
@@ -48,7 +47,7 @@ uint8_t rampSideBits(uint32_t value, const uint32_t (&masks)[4]) {
 
 } // namespace
 
-PathFinder::PathFinder(game::Game* owner) : owner(owner) {
+PathFinder::PathFinder(game::MapHosts* owner) : owner(owner) {
     openList.reserve(static_cast<size_t>(kClosedLimit) * 8 + 1);
     touched.reserve(static_cast<size_t>(kClosedLimit) * 8 + 1);
     chain.reserve(static_cast<size_t>(kClosedLimit) + 1);
@@ -108,7 +107,7 @@ void PathFinder::waitForWorker() {
 PathFinder::TerrainCopy PathFinder::startTerrainCopy(const std::vector<Map*>& maps) {
     TerrainCopy copy;
     Terrain& terrain = copy.terrain;
-    terrain.winter = owner && owner->season == kSeasonWinter;
+    terrain.winter = owner && owner->situation().currentSeason() == kSeasonWinter;
     int minX = kUnsetSector, maxX = 0, minY = kUnsetSector, maxY = 0;
     for (const Map* map : maps) {
         if (!map) continue;

@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace game {
-class Game;
+class MapHosts;
 class Map;
 class MapObject;
 struct SMapTile;
@@ -73,7 +73,7 @@ public:
     static constexpr int kClosedLimit = 96;
 
     // An empty grid; the node array is allocated here, once.
-    explicit PathFinder(game::Game* owner);
+    explicit PathFinder(game::MapHosts* owner);
     // Joins a background build.
     virtual ~PathFinder();
     PathFinder(const PathFinder&) = delete;
@@ -127,7 +127,7 @@ public:
     // nothing outside the grid.
     void clearNodeFlag(int x, int y, uint8_t flag);
 
-    game::Game* owner;
+    game::MapHosts* owner;
     int32_t width = 0;
     int32_t height = 0;
     int32_t originX = 0;

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
@@ -67,13 +65,13 @@ Player::~Player() {
     delete health;
 }
 
-Game* Player::currentGame() const { return game ? game : contextGame(); }
+MapHosts* Player::currentGame() const { return game ? game : contextHosts(); }
 
 std::string Player::memberName() const { return params->getName(); }
 
 bool Player::noticeDue(int32_t& lastTurn, int gap) const {
-    const Game* g = currentGame();
-    const int32_t turn = g ? g->turn : 0;
+    const MapHosts* g = currentGame();
+    const int32_t turn = g ? g->situation().currentTurn() : 0;
     // The turn restarts at 0 each season: a stored turn ahead of it is an earlier season's.
     if (turn - lastTurn <= gap && lastTurn <= turn) return false;
     lastTurn = turn;
@@ -81,7 +79,7 @@ bool Player::noticeDue(int32_t& lastTurn, int gap) const {
 }
 
 void Player::notify(const char* key) const {
-    Game* g = currentGame();
+    MapHosts* g = currentGame();
     if (MapNotices* notices = g ? g->mapNotices() : nullptr) notices->addNotificationText(formatTranslated(key, "s", memberName().c_str()), nullptr);
 }
 
@@ -127,14 +125,14 @@ void Player::deserialize(SaveStream& stream, int version) {
 
 bool Player::takeLook() {
     if (params->vesselID != -1 || params->campID != -1) return false;
-    Game* g = currentGame();
-    if (g && g->spriteManager) {
+    MapHosts* g = currentGame();
+    if (g && g->sprites()) {
         int entry = -1;
         if (isDead()) entry = kDeadEntry;
         else if (params->appearance >= 0 && params->appearance < kAppearanceCount)
             entry = kAppearanceEntries[params->appearance];
         if (entry >= 0)
-            if (SpriteRecord* look = g->spriteManager->getSprite(entry, kSpriteGroup)) sprites[0] = look;
+            if (SpriteRecord* look = g->sprites()->getSprite(entry, kSpriteGroup)) sprites[0] = look;
     }
     return true;
 }
@@ -173,26 +171,26 @@ void Player::onMove(int stepIndex) {
 
 void Player::decreaseEnergy(float amount) {
     if ((params->flags & MEMBER_NOT_SELECTABLE) || amount <= 0.0f) return;
-    Game* g = currentGame();
-    const int state = g ? g->state : STATE_NONE;
-    const bool tutorial = state == STATE_TUTORIAL;
+    MapHosts* g = currentGame();
+    const bool tutorial = g && g->situation().inTutorial();
+    const bool exploring = g && g->situation().exploring();
     const double spent = amount * (tutorial ? 0.33 : 0.6);
     params->energy = std::max(tutorial ? 20.0 : 0.0, params->energy - spent);
     params->energyUsed += spent;
     needsDamage(1.0);
 
-    if (g && state == STATE_EXPLORATION && params->energy <= 24.0) {
-        if (g->tipFlags & kHintLowEnergy) {
+    if (g && exploring && params->energy <= 24.0) {
+        if (g->hints().hintShown(kHintLowEnergy)) {
             if (noticeDue(lastLowEnergyTurn, kLowEnergyNoticeGap))
                 notify(params->energy <= 16.0 ? "notification_very_low_energy" : "notification_low_energy");
         } else {
-            g->tipFlags |= kHintLowEnergy;
+            g->hints().markHintShown(kHintLowEnergy);
             if (g->mapNotices()) g->mapNotices()->showInfoMessage(translate("low_energy_msg"), kInfoDelay);
         }
     }
-    if (g && tutorial && g->tutorialStepReached(kTutorialStepLowEnergy) &&
-        params->energy <= 24.0 && !(g->tipFlags & kHintTutorialLowEnergy)) {
-        g->tipFlags |= kHintTutorialLowEnergy;
+    if (g && tutorial && g->situation().tutorialStepReached(kTutorialStepLowEnergy) &&
+        params->energy <= 24.0 && !g->hints().hintShown(kHintTutorialLowEnergy)) {
+        g->hints().markHintShown(kHintTutorialLowEnergy);
         if (g->mapNotices()) g->mapNotices()->showInfoMessage(translate("low_energy_msg_tutorial"), kInfoDelay);
     }
     if (characterDelegate) characterDelegate->characterChanged(this);
@@ -203,8 +201,8 @@ void Player::needsDamage(double factor) {
     if (params->water <= 5.0) d += 5.5;
     if (params->food <= 5.0) d += 4.5;
     if (params->energy <= 2.0) d += 8.0;
-    const Game* g = currentGame();
-    const bool tutorial = g && g->state == STATE_TUTORIAL;
+    const MapHosts* g = currentGame();
+    const bool tutorial = g && g->situation().inTutorial();
     if (tutorial) d *= 0.65;
     if (d <= 0.0) return;
     params->health = std::max(tutorial ? 15.0 : -HUGE_VAL, params->health - d * factor);
@@ -224,7 +222,7 @@ void Player::checkHealth() {
         params->flags |= MEMBER_DEAD;
         facing = FACING_NONE;
         stateWords[stateword::kCombat] = 0;
-        Game* g = currentGame();
+        MapHosts* g = currentGame();
         if (MapController* controller = g ? g->mapController() : nullptr) controller->checkCombatEnd();
         stopMoving(true);
         notify("notification_ostrevan_dead");
@@ -241,8 +239,8 @@ void Player::newTurn() {
         return;
     }
     SPlayerParameters& p = *params;
-    Game* g = currentGame();
-    const bool winter = g && g->season == kSeasonWinter;
+    MapHosts* g = currentGame();
+    const bool winter = g && g->situation().currentSeason() == kSeasonWinter;
 
     // A new turn: the member may act again.
     p.flags &= uint16_t(~MEMBER_TURN_FINISHED);
@@ -269,8 +267,9 @@ void Player::newTurn() {
     if (winter) {
         double cost = (resting ? 3.75 : 4.0) + double((p.attributes[ATTRIBUTE_STRENGTH] + p.attributes[ATTRIBUTE_STAMINA]) / 2) -
                       0.075;
-        if (g->difficulty == 0) cost *= 0.75;
-        else if (g->difficulty == 2) cost *= 1.1;
+        const uint8_t difficulty = g->situation().difficultyLevel();
+        if (difficulty == 0) cost *= 0.75;
+        else if (difficulty == 2) cost *= 1.1;
         if (shelter == 3) {
             cost = 0.1;
         } else {
@@ -349,12 +348,12 @@ void Player::drink(InventoryItem* item, double amount) {
     p.water = std::min(100.0, p.water + amount * (21.0 - (1.0 - p.food / 100.0) * 2.9));
     if (!item) return;
     item->param3 = float(item->param3 - amount);
-    Game* g = currentGame();
-    if (item->type != ITEM_TYPE_FLASK || item->param3 > 6.0f || !g || g->state != STATE_EXPLORATION) return;
-    if (g->tipFlags & kHintFlask) {
+    MapHosts* g = currentGame();
+    if (item->type != ITEM_TYPE_FLASK || item->param3 > 6.0f || !g || !g->situation().exploring()) return;
+    if (g->hints().hintShown(kHintFlask)) {
         if (noticeDue(lastFlaskTurn, kFlaskNoticeGap)) notify("notification_flask_running_empty");
     } else {
-        g->tipFlags |= kHintFlask;
+        g->hints().markHintShown(kHintFlask);
         if (g->mapNotices()) g->mapNotices()->showInfoMessage(formatTranslated("flask_running_empty", "s", memberName().c_str()), kInfoDelay);
     }
 }
@@ -376,7 +375,7 @@ void Player::eat(InventoryItem* item, double amount) {
         checkHealth();
     } else if (itemDefinition(item->type).flags & ITEM_FLAG_RAW) {
         damage(float(n * amount * 8.0));
-        Game* g = currentGame();
+        MapHosts* g = currentGame();
         if (g && g->mapNotices()) g->mapNotices()->showInfoMessage(translate("raw_food_is_bad"), kInfoDelay);
     }
     item->param3 = float(item->param3 - amount);
@@ -384,8 +383,8 @@ void Player::eat(InventoryItem* item, double amount) {
 }
 
 uint8_t Player::getSightRadius() const {
-    const Game* g = currentGame();
-    if (layer == LAYER_CAVE || (g && g->state == STATE_TUTORIAL)) return 3;
+    const MapHosts* g = currentGame();
+    if (layer == LAYER_CAVE || (g && g->situation().inTutorial())) return 3;
     int radius = params->attributes[ATTRIBUTE_PERCEPTION];
     if (params->campID != -1) radius -= 1;
     else if (params->vesselID != -1) radius += 1;

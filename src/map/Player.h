@@ -16,7 +16,7 @@
 
 namespace game {
 
-class Game;
+class MapHosts;
 
 class Player : public Character, public InventoryItemHolder {
 public:
@@ -100,7 +100,7 @@ public:
 
 private:
     // The member's game, or the global one when the party has not set it.
-    Game* currentGame() const;
+    MapHosts* currentGame() const;
     // False aboard a vessel or inside a campsite, where the member is not drawn; otherwise
     // puts the look of the appearance into sprite slot 0.
     bool takeLook();

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "app/core/media/SoundManager.h"
@@ -290,8 +289,8 @@ bool levelUpSkill(Player* member, int skill, double points) {
     std::printf("Level up skill %s [%d] (level %d) by %f points\n", skillName.c_str(), skill, level, points);
     params.skillProgress[skill] += points;
 
-    Game* game = contextGame();
-    SoundManager* sound = game ? game->soundManager : nullptr;
+    MapHosts* game = contextHosts();
+    SoundManager* sound = game ? game->sounds() : nullptr;
     MapNotices* gui = game ? game->mapNotices() : nullptr;
     const std::string memberName = params.getName();
     if (params.skillProgress[skill] < 100.0 || params.hasSkill(skill)) {

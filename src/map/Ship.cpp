@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Game.h"
 #include "app/core/Seasons.h"
 #include "app/core/media/AnimatingSprite.h"
 #include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"
+#include "map/MapHost.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"
 
@@ -149,8 +149,8 @@ void Ship::dropWake() {
 
 void Ship::setupGraphics(int32_t type, SpriteManager* spriteManager, ParticleSystem* particles) {
     vesselType = type;
-    if (!spriteManager && game) spriteManager = game->spriteManager;
-    if (!particles && game) particles = game->particles;
+    if (!spriteManager && game) spriteManager = game->sprites();
+    if (!particles && game) particles = game->particleSystem();
 
     // A second set-up replaces what the first made.
     dropWake();
@@ -210,7 +210,7 @@ void Ship::setupGraphics(int32_t type, SpriteManager* spriteManager, ParticleSys
     destinationFlag->layer = layer;
 }
 
-bool Ship::frozen() const { return game && game->season == kSeasonWinter; }
+bool Ship::frozen() const { return game && game->situation().currentSeason() == kSeasonWinter; }
 
 void Ship::update(float dt) {
     for (int slot : {kFlagA, kFlagB})

@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Game.h"
-#include "app/core/persistence/ConfigStore.h"
 #include "map/MapDelegates.h"
-#include "script/ScriptHost.h"
+#include "map/MapHost.h"
 #include "map/MapTile.h"
 
 namespace game {
@@ -22,7 +20,7 @@ constexpr float kDegreesToRadians = 3.14159265358979f / 180.0f;
 
 } // namespace
 
-Viewport::Viewport(Game* owner, float x, float y, int width, int height, int scale)
+Viewport::Viewport(CameraHost* owner, float x, float y, int width, int height, int scale)
     : owner(owner), view(0, 0, width, height), scale(scale) {
     setPosition(x, y);
 }
@@ -79,8 +77,7 @@ void Viewport::setSize(int width, int height) {
 }
 
 int Viewport::scrollSpeed() const {
-    if (!owner || !owner->config) return 0;
-    return static_cast<int>(std::strtol(owner->config->getValue("scrollspeed").c_str(), nullptr, 10));
+    return owner ? owner->scrollSpeedSetting() : 0;
 }
 
 void Viewport::requestTowardTarget() {
@@ -99,7 +96,7 @@ void Viewport::requestTowardTarget() {
 void Viewport::finishAnimation() {
     animating = false;
     if (animationDelegate) animationDelegate->viewportAnimationFinished(animationId);
-    if (owner && owner->luaHandler) owner->luaHandler->dispatchViewportAnimationFinished(animationId);
+    if (owner) owner->cameraMoveFinished(animationId);
 }
 
 void Viewport::scrollOneStep() {

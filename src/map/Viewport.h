@@ -7,7 +7,7 @@
 
 namespace game {
 
-class Game;
+class CameraHost;
 class ViewportAnimationDelegate;
 
 // Bits of the scroll directions requested for a frame.
@@ -30,7 +30,7 @@ struct ViewportBounds {
 
 class Viewport {
 public:
-    Viewport(Game* owner, float x, float y, int width, int height, int scale);
+    Viewport(CameraHost* owner, float x, float y, int width, int height, int scale);
 
     // Clamps the top-left corner into the bounds (the upper limit wins when the bounds are
     // narrower than the view) and moves the view there.
@@ -49,7 +49,7 @@ public:
     // Once per frame in the states that show a map.
     void update(float dt);
 
-    Game* owner;
+    CameraHost* owner; // the scroll speed setting and who hears that a move ended
     sf::IntRect view;        // left and top are the position truncated
     ViewportBounds bounds;   // set directly by owners (the tutorial map, the town screens)
     sf::Vector2f position;   // top-left corner of the view

@@ -28,15 +28,16 @@ struct ContextAtPartyTeardown {
 
 class WatchedParty : public game::Party {
 public:
-    WatchedParty(game::Game* g, ContextAtPartyTeardown* seen) : Party(g), seen(seen) {}
+    WatchedParty(game::Game* g, ContextAtPartyTeardown* seen) : Party(g), owner(g), seen(seen) {}
     ~WatchedParty() override {
         seen->seen = true;
-        seen->localizationLive = game::contextLocalization() == game->localization;
-        seen->guiLive = game::contextGUI() == game->gui;
-        seen->logicLive = game::contextLogic() == game->logic;
+        seen->localizationLive = game::contextLocalization() == owner->localization;
+        seen->guiLive = game::contextGUI() == owner->gui;
+        seen->logicLive = game::contextLogic() == owner->logic;
     }
 
 private:
+    game::Game* owner;
     ContextAtPartyTeardown* seen;
 };
 

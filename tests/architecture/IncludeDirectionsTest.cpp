@@ -79,14 +79,23 @@ bool controllerOrInterface(const std::string& target) {
     return false;
 }
 
-bool worldOrAbove(const std::string& target) { return startsWith(target, "world/") || controllerOrInterface(target); }
+// The game object and the states of app/ (its services in app/core/ stay below the model).
+bool gameObject(const std::string& target) {
+    return startsWith(target, "app/") && !startsWith(target, "app/core/");
+}
+
+bool worldOrAbove(const std::string& target) {
+    return startsWith(target, "world/") || startsWith(target, "script/") || gameObject(target) ||
+           controllerOrInterface(target);
+}
 
 const Rule kRules[] = {
     {"the services see nothing but the services", "app/core/", &outsideCore},
     {"the widget toolkit sees neither the game object, its interface, the scripts nor a subsystem", "gui/",
      &gameObjectOrAbove},
     {"only the script layer talks to Lua", "", &isLuaHeader},
-    {"the local map sees neither the world, the controllers, the interface nor the story", "map/", &worldOrAbove},
+    {"the local map sees neither the world, the game object, the scripts, the controllers, the interface nor the story",
+     "map/", &worldOrAbove},
     {"the world sees neither the controllers, the interface nor the story", "world/", &controllerOrInterface},
 };
 
@@ -123,7 +132,8 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},  {1, "app/core/media/SoundManager.h", false},
         {3, "exploration/Logic.h", true}, {3, "world/WorldInstance.h", true}, {3, "ui/GUI.h", true},
         {3, "towns/Town.h", true},       {3, "story/Tutorial.h", true},  {3, "map/MapHost.h", false},
-        {3, "app/Game.h", false},        {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
+        {3, "app/Game.h", true},         {3, "app/states/MainMenu.h", true}, {3, "script/ScriptHost.h", true},
+        {3, "app/core/media/SpriteManager.h", false}, {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
         {4, "ui/GUI.h", true},           {4, "towns/Overworld.h", true}, {4, "story/Quests.h", true},
         {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", false},
     };

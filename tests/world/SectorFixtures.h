@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <thread>
 
+#include "app/Game.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"

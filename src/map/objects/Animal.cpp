@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Game.h"
 #include "app/core/SharedTables.h"
 #include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteManager.h"

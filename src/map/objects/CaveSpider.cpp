@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/core/media/AnimatingSprite.h"
 #include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
@@ -26,7 +25,7 @@ void CaveSpider::setupGraphics() {
     delete animations[0];
     animations[0] = nullptr;
     SpriteRecord* sheet =
-        game && game->spriteManager ? game->spriteManager->getSprite(EFFECT_IMAGE_CAVE_SPIDER, SPRITES_EFFECTS) : nullptr;
+        game && game->sprites() ? game->sprites()->getSprite(EFFECT_IMAGE_CAVE_SPIDER, SPRITES_EFFECTS) : nullptr;
     if (sheet) animations[0] = new AnimatingSprite(sheet, kFrameSize, kFrameSize, kFrameCount, kFrameTime, true);
     // One draw after the other, so the sequence does not hang on the order of evaluation.
     drawOffsetY = int8_t(std::rand() % 9 - 4);

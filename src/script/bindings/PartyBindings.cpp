@@ -92,7 +92,8 @@ namespace {
 // On the local map (the tutorial's too) and in battle the controller, the camps and the open
 // object screens point at the members; no script there may take a member away under them.
 int refuseWhileMembersAreHeld(lua_State* L, const game::Party& party, const char* method) {
-    const int state = party.game ? party.game->state : game::STATE_NONE;
+    const auto* owner = dynamic_cast<const game::Game*>(party.game);
+    const int state = owner ? owner->state : game::STATE_NONE;
     if (state != game::STATE_EXPLORATION && state != game::STATE_TUTORIAL && state != game::STATE_BATTLE) return 0;
     return luaL_error(L, "LuaParty.%s: not while the members are on the map or in battle (state %d)", method, state);
 }

@@ -10,6 +10,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/persistence/Serializable.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "world/sectors/SectorLoaders.h"
@@ -17,7 +18,7 @@
 
 namespace game {
 
-SSector::SSector(Game* game, int32_t sx, int32_t sy) : sx(sx), sy(sy), game(game) {}
+SSector::SSector(MapHosts* game, int32_t sx, int32_t sy) : sx(sx), sy(sy), game(game) {}
 
 SSector::~SSector() {
     joinLoader();

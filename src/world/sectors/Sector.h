@@ -22,7 +22,7 @@ class SoundManager;
 
 namespace game {
 
-class Game;
+class MapHosts;
 class Map;
 class SectorLoaders;
 class SectorSaver;
@@ -85,7 +85,7 @@ bool walkTileRecords(SaveStream& stream, int version, const std::string& name, c
 bool savedSectorFilesAreWhole(const std::string& folder, const std::string& name, bool tutorial, int version);
 
 struct SSector {
-    SSector(Game* game, int32_t sx, int32_t sy);
+    SSector(MapHosts* game, int32_t sx, int32_t sy);
     // Joins the loader if there is one, then deletes the grid with its tiles and objects.
     ~SSector();
     SSector(const SSector&) = delete;
@@ -133,7 +133,7 @@ struct SSector {
     sf::Image image;        // under mutex once the loader has started
     uint32_t flags = 0;     // under mutex
     Map* map = nullptr;     // owned; set under mutex when the loader finishes
-    Game* game;
+    MapHosts* game;
     std::vector<MapObject*> pendingObjects; // kind-19 cave objects not yet tested; not owned
     SectorLoaders* loader = nullptr; // running the load; null when loaded synchronously or joined
     std::mutex mutex;
