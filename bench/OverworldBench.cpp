@@ -11,7 +11,8 @@
 // every pixel the frame paints twice shows here. Aim: within 1.3 x. For comparison, the frame
 // with its water filled under the whole view, the overlay's frame over it (last argument 0).
 // The wind field: generateWind against the same SFMT19937 draws alone, and the main thread's
-// updateWind (the wind at the lead ship and the streaming request of its area). Aim: 0.1 ms.
+// updateWind and streamSectors (the wind at the lead ship and the streaming request of its area).
+// Aim: 0.1 ms.
 // Run under a display that outlives its clients (xvfb-run -s -noreset).
 #include <benchmark/benchmark.h>
 
@@ -177,6 +178,7 @@ struct Sea {
         overworld->ships[2].y += 6.0f;
         overworld->centreViewOn(overworld->ships[0]);
         overworld->updateWind();
+        overworld->streamSectors();
         // Before the wind: the course is the wind's.
         overworld->windDirection = overworld->targetWindDirection;
         for (game::SShipRepresentation& ship : overworld->ships) ship.heading = overworld->windDirection;
@@ -284,7 +286,8 @@ void BM_GenerateWind(benchmark::State& state) {
 }
 BENCHMARK(BM_GenerateWind)->Unit(benchmark::kMicrosecond);
 
-// updateWind on the main thread, the ship moving one tile each call over the listed sectors.
+// updateWind and streamSectors on the main thread, the ship moving one tile each call over the
+// listed sectors.
 void BM_UpdateWind(benchmark::State& state) {
     Sea sea(640, 480, 1);
     game::SShipRepresentation& lead = sea.overworld->ships[0];
@@ -295,6 +298,7 @@ void BM_UpdateWind(benchmark::State& state) {
         ++step;
         const double start = benchtiming::threadCpuSeconds();
         sea.overworld->updateWind();
+        sea.overworld->streamSectors();
         const double spent = benchtiming::threadCpuSeconds() - start;
         seconds += spent;
         slowest = std::max(slowest, spent);

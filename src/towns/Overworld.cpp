@@ -168,6 +168,7 @@ void Overworld::enter(int kind, int townIndex) {
             if (!ships.empty()) {
                 centreViewOn(ships.front());
                 updateWind();
+                streamSectors();
                 spawnClouds();
             }
             if (!(game->tipFlags & kSailTipFlag)) {
@@ -196,6 +197,7 @@ void Overworld::enter(int kind, int townIndex) {
     if ((kind == OVERWORLD_ENTER_FROM_MAP || kind == OVERWORLD_ENTER_LOADED) && !ships.empty()) {
         centreViewOn(ships.front());
         updateWind();
+        streamSectors();
         spawnClouds();
     }
     // What the grid held belongs to the place (or the world) left behind.
@@ -327,6 +329,7 @@ void Overworld::onUpdate(float dt) {
     }
     if (tileChanged) {
         updateWind();
+        streamSectors();
         const float dx = float(reached.x - cloudSpawnTile.x), dy = float(reached.y - cloudSpawnTile.y);
         if (std::sqrt(dx * dx + dy * dy) >= kCloudRespawnTiles) {
             spawnClouds();

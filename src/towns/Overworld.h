@@ -187,6 +187,9 @@ public:
     // window since the last survey, and marks it discovered; points outside the window are
     // marked out of view, so coming back raises the event again.
     void sightPlaces();
+    // Asks the world for the sectors of the 180 x 180 tiles round the lead ship (not forced);
+    // with the wind, on every enter and whenever a ship reaches a new tile.
+    void streamSectors();
     // Rebuilds the blocked grid and landInView from the world image for the window round the
     // view centre.
     void classifyWindow();
@@ -213,6 +216,7 @@ public:
     // Wind and clouds (OverworldWind.cpp).
     void generateWind();
     void computeWindAt(int x, int y);
+    // The wind at the lead ship (targetWindDirection).
     void updateWind();
     void spawnClouds();
     void moveClouds(float dt);

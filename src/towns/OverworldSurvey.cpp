@@ -1,7 +1,8 @@
 // What the sea's rules know of the waters round the view, worked out by the update once a frame
 // after the fleet has moved: the blocked grid the ships collide with on the next frame (and
 // whether land lies in view), and the points of interest that came into view, whose script
-// event is raised here. The drawing only reads what this leaves.
+// event is raised here; and the sectors the world is asked to stream in round the lead ship. The
+// drawing only reads what this leaves.
 #include "towns/Overworld.h"
 #include "towns/OverworldSectorReader.h"
 
@@ -23,6 +24,8 @@ namespace {
 // classified in detail.
 constexpr int kLandWindow = 60;
 constexpr int kInnerReach = 24;
+// The streamed square of tiles around the lead ship.
+constexpr int kStreamTiles = 180;
 
 } // namespace
 
@@ -114,6 +117,13 @@ void Overworld::sightPlaces() {
         poi->spare = 1;
         ++i;
     }
+}
+
+void Overworld::streamSectors() {
+    const SShipRepresentation* lead = leadShip();
+    if (!lead || !game || !game->world) return;
+    const int tx = int(lead->x / 4.0f), ty = int(lead->y / 4.0f);
+    game->world->updateVisibleArea(tx - kStreamTiles / 2, ty - kStreamTiles / 2, kStreamTiles, kStreamTiles, false);
 }
 
 void Overworld::gridWindow(sf::Vector2i& origin, sf::Vector2i& size) const {

@@ -22,8 +22,6 @@ constexpr uint32_t kDirectionStep = 11930464u;
 constexpr float kWindReach2 = 41943.04f;
 constexpr double kRadiansToDegrees = 57.29577957855229;
 constexpr float kWindRadians = 3.14159265358979323846f / 180.0f;
-// The streamed square of tiles around the lead ship.
-constexpr int kStreamTiles = 180;
 
 int floorDiv(int value, int divisor) {
     int q = value / divisor;
@@ -78,10 +76,6 @@ void Overworld::updateWind() {
     const SShipRepresentation* lead = leadShip();
     if (!lead) return;
     computeWindAt(int(lead->x), int(lead->y));
-    if (game && game->world) {
-        const int tx = int(lead->x / 4.0f), ty = int(lead->y / 4.0f);
-        game->world->updateVisibleArea(tx - kStreamTiles / 2, ty - kStreamTiles / 2, kStreamTiles, kStreamTiles, false);
-    }
 }
 
 void Overworld::spawnClouds() {

@@ -6,6 +6,7 @@
 
 #include "SeaGame.h"
 #include "app/core/random/Sfmt19937.h"
+#include "world/WorldInstance.h"
 
 namespace {
 
@@ -50,6 +51,27 @@ TEST_F(Wind, TheSameSeedSeasonAndPlaceGiveTheSameWindAfterEveryEnter) {
     sea.seed = 100;
     sea.enter(OVERWORLD_ENTER_LOADED, -1);
     EXPECT_NE(sea.targetWindDirection, first);
+}
+
+// The wind is worked out apart from the streaming: the wind at the lead ship asks the world for
+// nothing, while entering the sea and reaching a new tile ask for the 180 x 180 tiles round her.
+TEST_F(Wind, TheWindAsksForNoSectorsAndANewTileStreamsTheSquareRoundTheLead) {
+    auto area = [&] { return std::vector<int32_t>(g.world->lastVisibleArea, g.world->lastVisibleArea + 4); };
+    const std::vector<int32_t> none = area();
+    SShipRepresentation& lead = addShip(4 * 50 + 3.9f, 4 * 40 + 2.0f, 90.0f, 20.0f, -1);
+    sea.generateWind();
+    sea.targetWindDirection = 1234.0f;
+    sea.updateWind();
+    EXPECT_NE(sea.targetWindDirection, 1234.0f) << "the wind at the lead ship";
+    EXPECT_EQ(area(), none) << "and no sector asked for";
+
+    sea.onUpdate(0.05f);
+    ASSERT_EQ(int(lead.x / 4.0f), 51);
+    EXPECT_EQ(area(), (std::vector<int32_t>{51 - 90, 40 - 90, 180, 180}));
+
+    lead.x = 4 * 20 + 2.0f;
+    sea.enter(OVERWORLD_ENTER_LOADED, -1);
+    EXPECT_EQ(area(), (std::vector<int32_t>{20 - 90, 40 - 90, 180, 180}));
 }
 
 TEST_F(Wind, OneDirectionEverywhereGivesAtan2OfItsCosineAndSine) {
