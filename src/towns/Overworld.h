@@ -233,13 +233,14 @@ public:
     // Food and water of the lead vessel against its type's capacities (OverworldGauges.cpp).
     void updateSupplyGauges();
 
-    // Painting (OverworldDraw.cpp).
-    void drawSea(sf::RenderTarget& target);
-    void drawLand(sf::RenderTarget& target);
-    void drawCloudShadows(sf::RenderTarget& target);
-    void drawShips(sf::RenderTarget& target);
-    void drawClouds(sf::RenderTarget& target);
-    void drawOverlay(sf::RenderTarget& target);
+    // Painting (OverworldDraw.cpp): each operation adds its items to the frame's picture and
+    // paints them into the target, if there is one.
+    void drawSea(sf::RenderTarget* target);
+    void drawLand(sf::RenderTarget* target);
+    void drawCloudShadows(sf::RenderTarget* target);
+    void drawShips(sf::RenderTarget* target);
+    void drawClouds(sf::RenderTarget* target);
+    void drawOverlay(sf::RenderTarget* target);
     // The overlay's four fills round the porthole, in pixels, in the order they are painted.
     std::array<sf::IntRect, 4> overlayFrame() const;
     // The binoculars view (OverworldBinoculars.cpp).
@@ -340,7 +341,7 @@ public:
     std::vector<sf::Vector2i> binocularsPoints;
 
     // Painting (OverworldDraw.cpp). onDraw paints into drawTarget (null: the game window; tests
-    // draw into a texture). The frame's picture stays readable until the next frame; with
+    // draw into a texture); with neither it builds the picture and paints nothing. The frame's picture stays readable until the next frame; with
     // batchedDrawing clear it goes out item by item. frameDrawCalls counts the last frame's calls.
     sf::RenderTarget* drawTarget = nullptr; // not owned
     OverworldPicture picture;

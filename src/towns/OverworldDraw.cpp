@@ -116,19 +116,12 @@ std::vector<sf::IntRect> rectanglesOutside(const sf::IntRect& area, const std::a
 
 namespace {
 
-// Where a frame without a window goes: the rules that run while drawing (the blocked grid, the
-// sightings, the pointers) still run, and nothing is painted. Never given a size, so it holds
-// no GL resources.
-sf::RenderTarget& headlessOverworldTarget() {
-    static sf::RenderTexture nowhere;
-    return nowhere;
-}
-
-// Paints what a drawing operation added, unless the frame has nowhere to go.
-void paintNewItems(Overworld& overworld, sf::RenderTarget& target, size_t first) {
+// Paints what a drawing operation added, unless the frame has nowhere to go (tests read the
+// picture alone).
+void paintNewItems(Overworld& overworld, sf::RenderTarget* target, size_t first) {
     Game* game = overworld.game;
-    if (!game || &target == &headlessOverworldTarget()) return;
-    paintOverworldPicture(target, game->spriteManager, game->fonts, overworld.picture, first,
+    if (!game || !target) return;
+    paintOverworldPicture(*target, game->spriteManager, game->fonts, overworld.picture, first,
                           overworld.batchedDrawing, &overworld.frameDrawCalls);
 }
 
@@ -138,21 +131,20 @@ int Overworld::onDraw() {
     picture.clear();
     frameDrawCalls = 0;
     sf::RenderTarget* target = drawTarget ? drawTarget : static_cast<sf::RenderTarget*>(game ? game->window : nullptr);
-    sf::RenderTarget& into = target ? *target : headlessOverworldTarget();
     if (binocularsMode) {
-        if (target) drawBinocularsView(into);
+        if (target) drawBinocularsView(*target);
     } else {
-        drawSea(into);
-        drawLand(into);
-        drawCloudShadows(into);
-        drawShips(into);
-        drawClouds(into);
+        drawSea(target);
+        drawLand(target);
+        drawCloudShadows(target);
+        drawShips(target);
+        drawClouds(target);
     }
-    drawOverlay(into);
+    drawOverlay(target);
     return GameState::onDraw();
 }
 
-void Overworld::drawSea(sf::RenderTarget& target) {
+void Overworld::drawSea(sf::RenderTarget* target) {
     if (!game) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
@@ -205,7 +197,7 @@ void Overworld::drawSea(sf::RenderTarget& target) {
     paintNewItems(*this, target, first);
 }
 
-void Overworld::drawLand(sf::RenderTarget& target) {
+void Overworld::drawLand(sf::RenderTarget* target) {
     if (!game) return;
     const size_t first = picture.items.size();
     WorldInstance* world = game->world;
@@ -285,7 +277,7 @@ void Overworld::drawLand(sf::RenderTarget& target) {
     paintNewItems(*this, target, first);
 }
 
-void Overworld::drawCloudShadows(sf::RenderTarget& target) {
+void Overworld::drawCloudShadows(sf::RenderTarget* target) {
     if (!game) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
@@ -295,7 +287,7 @@ void Overworld::drawCloudShadows(sf::RenderTarget& target) {
     paintNewItems(*this, target, first);
 }
 
-void Overworld::drawClouds(sf::RenderTarget& target) {
+void Overworld::drawClouds(sf::RenderTarget* target) {
     if (!game) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
@@ -306,7 +298,7 @@ void Overworld::drawClouds(sf::RenderTarget& target) {
     paintNewItems(*this, target, first);
 }
 
-void Overworld::drawShips(sf::RenderTarget& target) {
+void Overworld::drawShips(sf::RenderTarget* target) {
     if (!game) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
@@ -319,7 +311,7 @@ void Overworld::drawShips(sf::RenderTarget& target) {
     paintNewItems(*this, target, first);
 }
 
-void Overworld::drawOverlay(sf::RenderTarget& target) {
+void Overworld::drawOverlay(sf::RenderTarget* target) {
     if (!game) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
