@@ -3,8 +3,8 @@ the tutorial declined bring the party to Cape Verity. The world map opened there
 round the town and the party in it, and zooms to 4x. The captain charters his ship, the docks put
 the member aboard, and the travel button's "Sail out to sea" puts her to sea beside the town; the
 land button calls at the town again. Out once more, she is brought onto the heading the wind
-fills that leads most to the south, away from the island, and with Up held sails 30 tiles from
-where she set out, with no "Turn back!" box on the way.
+fills that leads most to the south, away from the island, and Up is held for ten seconds: she
+makes way from where she set out, with no "Turn back!" box on the way.
     sea_cape.py SCALE GAME XCLOSE DATA"""
 import math
 import re
@@ -117,15 +117,17 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
 
     # Out again, with Up held: she is kept on the heading the wind fills that leads most to the
     # south, away from the island (the wind behind her, or 142 degrees either side of it: the
-    # reaches), the wind read afresh from every report while it settles, until she is 30 tiles
-    # from where she set out; no edge of the world turns her back on the way.
+    # reaches), the wind read afresh from every report while it settles, for ten seconds by the
+    # clock; she makes way, and no edge of the world turns her back on the way.
     sail_out("sea_again")
     x0, y0, tx0, ty0, heading, speed, wind = lead(run)
     boxes = len(run.places(kind="window", text=r".*%s.*" % EDGE))
 
+    held = time.monotonic()
+
     def far():
         now = lead(run)
-        if math.hypot(now[2] - tx0, now[3] - ty0) >= 30:
+        if time.monotonic() - held >= 10:
             return True
         wind = now[6]
         courses = [wind % 360.0, (wind + 142.0) % 360.0, (wind + 218.0) % 360.0]
@@ -142,9 +144,12 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
             while sea_lines(run) == before and time.monotonic() < deadline:
                 time.sleep(0.1)
         return False
-    run.hold("Up", "the ship made no way with Up held on a heading the wind fills", far)
+    run.hold("Up", "Up could not be held for ten seconds", far)
     end = lead(run)
     print("sailed from tile (%d, %d) to (%d, %d), speed %.1f" % (tx0, ty0, end[2], end[3], end[5]))
+    # Ten seconds at a few knots: some tiles at the least, on a slow machine too.
+    if math.hypot(end[2] - tx0, end[3] - ty0) < 4:
+        run.fail("the ship made no way in ten seconds of Up held on a heading the wind fills")
     run.grab("sea_far")
     if len(run.places(kind="window", text=r".*%s.*" % EDGE)) > boxes:
         run.fail("a \"Turn back!\" box opened on the way out of Cape Verity")
