@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
 #include "app/core/LiveObjects.h"
 #include "app/states/GameState.h"
 #include "map/Inventory.h"
@@ -129,6 +132,9 @@ public:
     virtual void enterTown(int index);
     // Kind 0: the character window (id 9001) for the newest member.
     virtual void showCharacterWindow(int kind);
+    // Where the character window stands on the title screen and in the intro story: at the
+    // screen's left, halfway down.
+    static sf::IntRect titleCharacterWindowPlace(sf::Vector2u screen, int scale);
     // The member the character window edits: the party's selected one.
     Player* creationMember() const;
     // A typed name cut to the 31 bytes the member's name holds, at a whole UTF-8 character.

@@ -76,6 +76,11 @@ std::string Town::cutName(const std::string& name) {
     return name.substr(0, end);
 }
 
+sf::IntRect Town::titleCharacterWindowPlace(sf::Vector2u screen, int scale) {
+    return sf::IntRect((screen.x == 800 ? 46 : 58) * scale, int(screen.y) / 2 - 130 * scale, kCreationWidth * scale,
+                       kCreationHeight * scale);
+}
+
 Player* Town::creationMember() const { return game && game->party ? game->party->getSelectedPlayer() : nullptr; }
 
 void Town::showCharacterWindow(int) {
@@ -90,8 +95,7 @@ void Town::showCharacterWindow(int) {
     const int state = game->state;
     sf::IntRect place;
     if (state == STATE_MAIN_MENU || state == STATE_STORY) {
-        place = sf::IntRect((screen.x == 800 ? 46 : 58) * s, int(screen.y) / 2 - 130 * s, kCreationWidth * s,
-                            kCreationHeight * s);
+        place = titleCharacterWindowPlace(screen, s);
     } else {
         const WindowRect rect = gui.getWindowRect(kCreationHeight * s, WINDOW_MIDDLE_THIRD, kCreationWidth * s);
         place = sf::IntRect(rect.x, rect.y + 10, rect.width, rect.height);

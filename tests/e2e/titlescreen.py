@@ -47,6 +47,7 @@ def make_settler(run, name):
     run.click_place("the quick-game window shows no \"New member\"", kind="button", ident="quickGameNewMember")
     x, y, w, h = run.wait_place("\"New member\" opened no character window", kind="textfield", ident="nameTF",
                                 since=since)
+    check_apart(run, since)
     run.click(x + w // 2, y + h // 2)
     run.key(*["BackSpace"] * 40)
     run.type(name)
@@ -71,6 +72,30 @@ def make_settler(run, name):
                    since=listed)
     run.park()
     run.grab("crew")
+
+
+def window_size(run):
+    """The game window's width and height."""
+    info = subprocess.run(["xwininfo", "-id", run.window], capture_output=True, text=True).stdout
+    width, height = re.search(r"Width: (\d+)", info), re.search(r"Height: (\d+)", info)
+    if not width or not height:
+        run.fail("the game window's size is unknown")
+    return int(width.group(1)), int(height.group(1))
+
+
+def check_apart(run, since):
+    """The character window opened from the quick-game window and the quick-game window stand
+    apart, each whole on the screen, by the places the game reports from SINCE on."""
+    made = run.wait_place("no character window reported", kind="window", ident=CHARACTER_WINDOW, since=since)
+    # Told in the same frame as the character window when it moved, earlier when it did not.
+    quick = run.wait_place("no quick-game window reported", kind="window", ident="quickGameWnd")
+    w, h = window_size(run)
+    for name, (x, y, ww, hh) in (("character", made), ("quick-game", quick)):
+        if x < 0 or y < 0 or x + ww > w or y + hh > h:
+            run.fail("the %s window at %s leaves the %dx%d screen" % (name, (x, y, ww, hh), w, h))
+    (ax, ay, aw, ah), (bx, by, bw, bh) = made, quick
+    if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah:
+        run.fail("the character window at %s overlaps the quick-game window at %s" % (made, quick))
 
 
 def start_quick_game(run):

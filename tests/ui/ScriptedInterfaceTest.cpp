@@ -28,6 +28,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
+#include "towns/Town.h"
 #include "world/WorldInstance.h"
 
 namespace {
@@ -181,6 +182,10 @@ protected:
     void SetUp() override {
         ScriptedInterfaceTest::SetUp();
         installGameData({"quickgame.lua"});
+        // The point the game hands to scripts, as the start-up script defines it.
+        ASSERT_EQ(run("Vector2 = {}\nVector2.__index = Vector2\n"
+                      "function Vector2:new(x, y) return setmetatable({x = x or 0, y = y or 0}, self) end\n"),
+                  "");
         // The world request and the character window's opening are caught on their way to the game.
         ASSERT_EQ(run("requests = {}\n"
                       "creations = 0\n"
@@ -200,6 +205,14 @@ protected:
     }
     // The character window the game opens beside the quick-game window for a member being made.
     gui::Window* openCharacterWindow() { return addWindow(g.state, 9001, sf::IntRect(10, 10, 181, 260)); }
+    // The game's showCharacterCreation stood in for: the character window opens where the game
+    // puts it on the title screen.
+    static inline QuickGameTest* openingTest = nullptr;
+    static int openTitleCharacterWindow(lua_State*) {
+        openingTest->addWindow(openingTest->g.state, 9001,
+                               Town::titleCharacterWindowPlace(openingTest->gui->getScreenSize(), scaleFactor()));
+        return 0;
+    }
     // The crew rows as the window shows them once drawn: each drawing asks the texts with a
     // script content for it.
     std::vector<std::string> crewRows() {
@@ -337,6 +350,44 @@ TEST_F(QuickGameTest, TheCrewListShowsTheFinishedMembersAsThePartyChanges) {
     delete g.party->members.back();
     g.party->members.pop_back();
     EXPECT_EQ(crewRows(), std::vector<std::string>{"Ada Stone"});
+}
+
+TEST_F(QuickGameTest, NewMemberLeavesTheCharacterWindowAndTheQuickGameWindowBothWhole) {
+    openingTest = this;
+    lua_register(L, "openCharacterWindow", openTitleCharacterWindow);
+    ASSERT_EQ(run("LuaGame = function() return {showCharacterCreation = function() openCharacterWindow() end} end"), "");
+    struct Case {
+        unsigned width, height;
+        int scale;
+    } const cases[] = {{1280, 720, 2}, {1280, 720, 1}, {1024, 768, 2}, {1024, 768, 1},
+                       {800, 720, 1},  {800, 600, 1},  {1920, 1080, 2}};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " at scale " +
+                                 std::to_string(c.scale);
+        setScaleFactor(c.scale);
+        gui->screenSizeWithoutWindow = sf::Vector2u(c.width, c.height);
+        EXPECT_EQ(load("quickgame", true), "") << name;
+        gui::Widget* quick = find<gui::Window>("quickGameWnd");
+        ASSERT_NE(quick, nullptr) << name;
+        find<gui::Button>("quickGameNewMember")->click();
+        gui::Widget* made = root(g.state)->getWidgetWithID(9001, true);
+        ASSERT_NE(made, nullptr) << name;
+        const sf::IntRect screen(0, 0, int(c.width), int(c.height));
+        const auto placeOf = [](const gui::Widget* w) {
+            const sf::Vector2i at = w->getAbsolutePosition();
+            return sf::IntRect(at.x, at.y, w->getWidth(), w->getHeight());
+        };
+        const sf::IntRect quickPlace = placeOf(quick), madePlace = placeOf(made);
+        EXPECT_EQ(madePlace, Town::titleCharacterWindowPlace(sf::Vector2u(c.width, c.height), c.scale))
+            << name << ": the character window keeps its place";
+        EXPECT_FALSE(quickPlace.intersects(madePlace)) << name;
+        for (const sf::IntRect& place : {quickPlace, madePlace}) {
+            sf::IntRect inside;
+            EXPECT_TRUE(place.intersects(screen, inside) && inside == place) << name;
+        }
+        for (gui::Widget* child : root(g.state)->children) gui->scheduleForDeletion(child);
+        frame();
+    }
 }
 
 // The game's own windows the controller opens from the local map: cooking at a campsite and

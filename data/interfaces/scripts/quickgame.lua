@@ -39,6 +39,24 @@ local function memberBeingMade(window)
     return root ~= nil and LuaWidget(root).getWidgetWithID(CharacterWindowId, true) ~= nil
 end
 
+-- The character window opens at the left of the title screen, over the middle of a narrow one:
+-- the quick-game window steps right of it, both seen whole, as far as the screen reaches.
+local WindowGap = 8
+
+local function standClearOfCharacterWindow(window)
+    local root = LuaWidget(window).getParent()
+    local other = root ~= nil and LuaWidget(root).getWidgetWithID(CharacterWindowId, true) or nil
+    if other == nil then return end
+    local own, made = LuaWidget(window), LuaWidget(other)
+    local left, right = own.getX(), own.getX() + own.getWidth()
+    local madeLeft, madeRight = made.getX(), made.getX() + made.getWidth()
+    local apart = right <= madeLeft or left >= madeRight or own.getY() + own.getHeight() <= made.getY()
+        or own.getY() >= made.getY() + made.getHeight()
+    if apart then return end
+    local screenWidth = LuaGUI(gGUI).getScreenSize(true).x
+    own.setX(math.max(0, math.min(madeRight + WindowGap, screenWidth - own.getWidth())))
+end
+
 -- The names of the finished members, in the party's order.
 local function crewNames(window)
     local party = LuaParty(gParty)
@@ -98,7 +116,10 @@ UI.Interfaces["quickgame"] = {
         end)
         local newMember = ui.createButton({parent = window, x = 114, y = 111, width = 94, height = 18,
                                            title = utils.translate("quickgame_new_member"), id = "quickGameNewMember"})
-        LuaButton(newMember).onClick(function() LuaGame(gGame).showCharacterCreation() end)
+        LuaButton(newMember).onClick(function()
+            LuaGame(gGame).showCharacterCreation()
+            standClearOfCharacterWindow(window)
+        end)
 
         -- Three rows of 13 below the crew list's top at 111.
         local buttonsY = 158
