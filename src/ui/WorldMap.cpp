@@ -5,6 +5,8 @@
 
 #include <SFML/OpenGL.hpp>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,7 @@
 #include "app/core/persistence/SaveGames.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
+#include "gui/PlaceReport.h"
 #include "gui/Widget.h"
 #include "map/Party.h"
 #include "map/Player.h"
@@ -46,6 +49,8 @@ constexpr float kMapIconOrigin = 7.0f;
 constexpr int kMapLabelFont = 4;
 constexpr int kMapLabelOutlineColour = 3;
 constexpr int kMapLabelTextColour = 0;
+// The owner the labels' places are told with: the map is no window of its own.
+const int32_t kMapLabelOwner = int32_t(hash("worldMap"));
 // A drag starts to move the view beyond this many pixels and moves a cell per 10 pixels.
 constexpr int kMapDragThreshold = 2;
 constexpr float kMapDragPixelsPerCell = 10.0f;
@@ -68,6 +73,46 @@ float clampWorldMapCentre(float centre, int half, int worldCells) {
     if (centre < float(half)) return float(half);
     if (centre > float(upper)) return float(upper);
     return centre;
+}
+
+std::vector<sf::IntRect> placeMapLabels(const std::vector<sf::IntRect>& asked, const std::vector<sf::Vector2i>& anchors,
+                                        const std::vector<sf::IntRect>& icons, int scale) {
+    std::vector<sf::IntRect> placed;
+    placed.reserve(asked.size());
+    for (size_t i = 0; i < asked.size(); ++i) {
+        const sf::IntRect& want = asked[i];
+        const sf::Vector2i anchor = i < anchors.size() ? anchors[i] : sf::Vector2i(want.left + want.width / 2, want.top);
+        const auto free = [&](const sf::IntRect& rect) {
+            // The outline reaches one scaled pixel round the letters; a second keeps them apart.
+            const sf::IntRect room(rect.left - 2 * scale, rect.top - 2 * scale, rect.width + 4 * scale,
+                                   rect.height + 4 * scale);
+            const auto meets = [&room](const sf::IntRect& other) { return room.intersects(other); };
+            if (std::any_of(placed.begin(), placed.end(), meets)) return false;
+            for (const sf::IntRect& icon : icons)
+                if (!icon.contains(anchor) && meets(icon)) return false;
+            return true;
+        };
+        const int under = 29 * scale; // from a top 20·s above the icon's centre to one 9·s below it
+        const int step = want.height + 3 * scale;
+        sf::IntRect chosen = want;
+        if (!free(want)) {
+            for (int k = 0; k <= 4; ++k) {
+                sf::IntRect below = want, above = want;
+                below.top += under + k * step;
+                above.top -= (k + 1) * step;
+                if (free(below)) {
+                    chosen = below;
+                    break;
+                }
+                if (free(above)) {
+                    chosen = above;
+                    break;
+                }
+            }
+        }
+        placed.push_back(chosen);
+    }
+    return placed;
 }
 
 WorldMap::WorldMap(Game* game)
@@ -152,6 +197,7 @@ void WorldMap::open() {
     clearGrids();
     decodedSectors.clear();
     clearLabels();
+    toldLabels.clear();
     labels.push_back(new WorldMapLabel{kMapIslandLabelX, kMapIslandLabelY, translate("hios_island")});
     buildButtons();
     if (game->spriteManager) savedPalette = game->spriteManager->currentPalette();
@@ -459,13 +505,11 @@ void WorldMap::drawIcon(sf::RenderTarget& canvas, int frame, int column, int row
 }
 
 void WorldMap::drawOutlinedLabel(sf::RenderTarget& canvas, gui::BitmapFont* font, const std::string& text,
-                                 int column, int row) {
+                                 sf::Vector2i at) {
     if (!font) return;
     const int s = scaleFactor();
-    const sf::Vector2f centre = cellCentre(column, row);
     const sf::Vector2i size = font->measureText(text);
-    const int x = int(centre.x) - size.x / 2;
-    const int y = int(centre.y) - 20 * s;
+    const int x = at.x, y = at.y;
     font->setColor(game->spriteManager->paletteColor(kMapLabelOutlineColour));
     const int offsets[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     for (const auto& o : offsets)
@@ -474,50 +518,90 @@ void WorldMap::drawOutlinedLabel(sf::RenderTarget& canvas, gui::BitmapFont* font
     font->drawText(text, sf::IntRect(x, y, size.x, size.y), canvas);
 }
 
+void WorldMap::reportLabelPlaces(const std::vector<std::string>& texts, const std::vector<sf::IntRect>& places) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < texts.size() && i < places.size(); ++i) {
+        gui::Place place;
+        place.kind = "label";
+        place.id = int32_t(i);
+        place.owner = kMapLabelOwner;
+        place.x = places[i].left;
+        place.y = places[i].top;
+        place.width = places[i].width;
+        place.height = places[i].height;
+        place.text = texts[i];
+        lines.push_back(gui::describePlace(place));
+    }
+    if (lines == toldLabels) return;
+    for (const std::string& line : lines)
+        if (std::find(toldLabels.begin(), toldLabels.end(), line) == toldLabels.end()) std::printf("%s\n", line.c_str());
+    toldLabels = std::move(lines);
+}
+
+void WorldMap::forEachIcon(const std::function<void(int frame, int column, int row)>& visit) const {
+    if (!game) return;
+    const int z = zoom;
+    WorldInstance* world = game->world;
+    if (world) {
+        const int towns = std::min<int>(world->numberOfTowns, int(sizeof world->townX / sizeof world->townX[0]));
+        for (int i = 0; i < towns; ++i) visit(kIconTown, world->townX[i] / z, world->townY[i] / z);
+    }
+    const Town* town = game->townState;
+    if (savedState == STATE_TOWN && town && town->inTown() && world && town->townIndex < world->numberOfTowns) {
+        // In town the party stands in the town: its members and vessels keep the places they had
+        // on the map they left, which say nothing of where the party is now.
+        visit(kIconMember, world->townX[town->townIndex] / z, world->townY[town->townIndex] / z);
+    } else if (savedState == STATE_OVERWORLD) {
+        if (game->overworld)
+            for (const SShipRepresentation& ship : game->overworld->ships)
+                visit(kIconMember, int(ship.x * 0.25f) / z, int(ship.y * 0.25f) / z);
+    } else if (Party* party = game->party) {
+        for (const Player* member : party->members)
+            if (member) visit(kIconMember, int(member->x / 32.0f) / z, int(member->y / 32.0f) / z);
+        for (const Ship* vessel : party->vessels)
+            if (vessel) visit(kIconVessel, int(vessel->x / 32.0f) / z, int(vessel->y / 32.0f) / z);
+    }
+}
+
 void WorldMap::drawIcons() {
     sf::RenderTarget* canvas = target();
     if (!canvas || !game || !game->spriteManager) return;
     const int z = zoom;
+    const int s = scaleFactor();
     gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kMapLabelFont) : nullptr;
-    if (WorldInstance* world = game->world) {
+    // The labels in view, the towns' names first, each asking for the place over its cell.
+    std::vector<std::string> texts;
+    std::vector<sf::IntRect> asked;
+    std::vector<sf::Vector2i> anchors;
+    const auto addLabel = [&](const std::string& text, int column, int row) {
+        if (!insideIconArea(column, row)) return;
+        const sf::Vector2f centre = cellCentre(column, row);
+        const sf::Vector2i size = font ? font->measureText(text) : sf::Vector2i();
+        texts.push_back(text);
+        asked.emplace_back(int(centre.x) - size.x / 2, int(centre.y) - 20 * s, size.x, size.y);
+        anchors.emplace_back(int(centre.x), int(centre.y));
+    };
+    if (const WorldInstance* world = game->world) {
         static const char* const kTownKeys[] = {"town1", "town2", "town3"};
-        const int towns = std::min<int>(world->numberOfTowns, int(sizeof world->townX / sizeof world->townX[0]));
-        for (int i = 0; i < towns; ++i) {
-            const int column = world->townX[i] / z, row = world->townY[i] / z;
-            if (!insideIconArea(column, row)) continue;
-            drawIcon(*canvas, kIconTown, column, row);
-            if (i < 3) drawOutlinedLabel(*canvas, font, translate(kTownKeys[i]), column, row);
-        }
+        const int towns = std::min<int>(world->numberOfTowns, 3);
+        for (int i = 0; i < towns; ++i) addLabel(translate(kTownKeys[i]), world->townX[i] / z, world->townY[i] / z);
     }
-    const Town* town = game->townState;
-    WorldInstance* world = game->world;
-    if (savedState == STATE_TOWN && town && town->inTown() && world && town->townIndex < world->numberOfTowns) {
-        // In town the party stands in the town: its members and vessels keep the places they had
-        // on the map they left, which say nothing of where the party is now.
-        const int column = world->townX[town->townIndex] / z, row = world->townY[town->townIndex] / z;
-        if (insideIconArea(column, row)) drawIcon(*canvas, kIconMember, column, row);
-    } else if (savedState == STATE_OVERWORLD) {
-        if (game->overworld)
-            for (const SShipRepresentation& ship : game->overworld->ships) {
-                const int column = int(ship.x * 0.25f) / z, row = int(ship.y * 0.25f) / z;
-                if (insideIconArea(column, row)) drawIcon(*canvas, kIconMember, column, row);
-            }
-    } else if (Party* party = game->party) {
-        for (const Player* member : party->members) {
-            if (!member) continue;
-            const int column = int(member->x / 32.0f) / z, row = int(member->y / 32.0f) / z;
-            if (insideIconArea(column, row)) drawIcon(*canvas, kIconMember, column, row);
-        }
-        for (const Ship* vessel : party->vessels) {
-            if (!vessel) continue;
-            const int column = int(vessel->x / 32.0f) / z, row = int(vessel->y / 32.0f) / z;
-            if (insideIconArea(column, row)) drawIcon(*canvas, kIconVessel, column, row);
-        }
-    }
-    for (const WorldMapLabel* label : labels) {
-        const int column = label->tileX / z, row = label->tileY / z;
-        if (insideIconArea(column, row)) drawOutlinedLabel(*canvas, font, label->text, column, row);
-    }
+    for (const WorldMapLabel* label : labels) addLabel(label->text, label->tileX / z, label->tileY / z);
+
+    // The icons, which the labels keep off but for their own.
+    std::vector<sf::IntRect> icons;
+    forEachIcon([&](int frame, int column, int row) {
+        if (!insideIconArea(column, row)) return;
+        drawIcon(*canvas, frame, column, row);
+        const sf::Vector2f centre = cellCentre(column, row);
+        const int origin = int(kMapIconOrigin) * s;
+        icons.emplace_back(int(centre.x) - origin, int(centre.y) - origin, kMapIconSize * s, kMapIconSize * s);
+    });
+    if (!font) return;
+    const std::vector<sf::IntRect> places = placeMapLabels(asked, anchors, icons, s);
+    reportLabelPlaces(texts, places);
+    for (size_t i = 0; i < texts.size(); ++i)
+        drawOutlinedLabel(*canvas, font, texts[i], sf::Vector2i(places[i].left, places[i].top));
 }
 
 } // namespace game

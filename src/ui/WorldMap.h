@@ -79,6 +79,16 @@ std::vector<int> worldMapLineColumns(int x0, int cellsW);
 std::vector<int> worldMapLineRows(int y0, int cellsH);
 int worldMapLatitude(int zoom, int row);
 
+// Where the outlined labels of the map stand, in the order given (the towns' names first): each
+// where it asks (centred over its icon, its top 20·s above the icon's centre) unless it would
+// lie over a label placed before it or over an icon of another cell than its own (`anchors`: the
+// centre of each label's cell; `icons`: the drawn icons); then in the first free of the places
+// under its icon (its top 9·s below the icon's centre), one label further up, one further down,
+// and so on; when none is free, where it asked. At the smallest zoom the towns' cells lie a few
+// cells apart and their names would run into each other.
+std::vector<sf::IntRect> placeMapLabels(const std::vector<sf::IntRect>& asked, const std::vector<sf::Vector2i>& anchors,
+                                        const std::vector<sf::IntRect>& icons, int scale);
+
 class WorldMap : public SystemEventReceiver, public gui::EventReceiver {
 public:
     static constexpr int kIconTown = 0;
@@ -172,8 +182,15 @@ private:
     void clearLabels();
     void buildButtons();
     void drawIcon(sf::RenderTarget& target, int frame, int column, int row);
-    void drawOutlinedLabel(sf::RenderTarget& target, gui::BitmapFont* font, const std::string& text, int column,
-                           int row);
+    // Each icon of the map, in drawing order, with its frame and cell (the icon area not yet
+    // applied): the towns, then the party in its town, the fleet at sea or the members and vessels.
+    void forEachIcon(const std::function<void(int frame, int column, int row)>& visit) const;
+    // A text drawn with its outline, its top-left corner at `at`.
+    void drawOutlinedLabel(sf::RenderTarget& target, gui::BitmapFont* font, const std::string& text, sf::Vector2i at);
+    // The labels' places as drawn, told on standard output when they change (the end-to-end
+    // runs read them as they read the windows' places).
+    void reportLabelPlaces(const std::vector<std::string>& texts, const std::vector<sf::IntRect>& places);
+    std::vector<std::string> toldLabels;
     void drawGridLines(sf::RenderTarget& target);
     void drawTerrainPieces(sf::RenderTarget& target);
     void drawPaperAndTerrain(sf::RenderTarget& target);

@@ -1054,6 +1054,50 @@ TEST_F(WorldMapTest, IconsShowTheTownsAndThePartyOrAtSeaTheFleet) {
     map->drawTarget = nullptr;
 }
 
+// At the smallest zoom the three towns' cells lie two to eight cells apart: their names, each
+// asking for the place over its icon, are placed apart from each other and off the other cells'
+// icons (the party stands in Cape Verity), at scales 1 and 2; a name with room keeps its place.
+TEST(WorldMapLabels, TheTownsNamesStandApartAndOffTheOtherIcons) {
+    for (int s : {1, 2}) {
+        const int cell = 8 * s;
+        struct Town {
+            const char* name;
+            int column, row, width; // the name's width at scale 1 in the map's font
+        } const towns[] = {{"Harrowmouth", 36, 23, 77}, {"Saltmarsh Landing", 28, 24, 117}, {"Cape Verity", 40, 22, 75}};
+        std::vector<sf::IntRect> asked, icons;
+        std::vector<sf::Vector2i> anchors;
+        for (const Town& town : towns) {
+            const sf::Vector2i centre(town.column * cell + 4 * s, town.row * cell + 4 * s);
+            anchors.push_back(centre);
+            asked.emplace_back(centre.x - town.width * s / 2, centre.y - 20 * s, town.width * s, 13 * s);
+            icons.emplace_back(centre.x - 7 * s, centre.y - 7 * s, 15 * s, 15 * s);
+        }
+        icons.push_back(icons[2]); // the party in Cape Verity
+        const std::vector<sf::IntRect> placed = placeMapLabels(asked, anchors, icons, s);
+        ASSERT_EQ(placed.size(), 3u);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_EQ(placed[i].width, asked[i].width);
+            EXPECT_EQ(placed[i].left, asked[i].left) << towns[i].name << ": centred over its icon";
+            // The outline reaches a scaled pixel round each.
+            const sf::IntRect outlined(placed[i].left - s, placed[i].top - s, placed[i].width + 2 * s,
+                                       placed[i].height + 2 * s);
+            for (size_t j = 0; j < placed.size(); ++j) {
+                if (j == i) continue;
+                EXPECT_FALSE(outlined.intersects(placed[j])) << towns[i].name << " over " << towns[j].name << " at scale " << s;
+                EXPECT_FALSE(outlined.intersects(icons[j])) << towns[i].name << " over the icon of " << towns[j].name;
+            }
+        }
+        // Far apart, each keeps the place it asked for.
+        std::vector<sf::IntRect> apart = asked;
+        std::vector<sf::Vector2i> apartAnchors = anchors;
+        for (size_t i = 0; i < apart.size(); ++i) {
+            apart[i].left += int(i) * 200 * s;
+            apartAnchors[i].x += int(i) * 200 * s;
+        }
+        EXPECT_EQ(placeMapLabels(apart, apartAnchors, {}, s), apart);
+    }
+}
+
 // Opened from a town, the map shows the party in that town: the place a member had on the map
 // it left (the tutorial's island, a coast long sailed from) shows no one.
 TEST_F(WorldMapTest, FromATownThePartyIsShownInTheTown) {

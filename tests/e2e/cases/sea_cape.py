@@ -60,8 +60,23 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
                   lambda shot: light_share(shot, middle) >= 15 or "%d%% light" % light_share(shot, middle),
                   "worldmap_town")
     before = run.grab()
+    zoomed = run.mark()
     run.key("3")
     run.wait_change("key 3 did not zoom the world map", before, "worldmap_town_4x", middle)
+    # The three towns' names, a few cells apart at this zoom, stand apart where the map tells.
+    names = {}
+
+    def all_named():
+        for _, ident, _, rect, text in run.places(kind="label", since=zoomed):
+            names[ident] = (rect, text)
+        return len([t for r, t in names.values() if t in ("Harrowmouth", "Saltmarsh Landing", "Cape Verity")]) == 3
+    run.wait("the 4x map told no place of the three towns' names", all_named,
+             seen=lambda: "labels: %s" % sorted(names.values()))
+    told = sorted(names.values())
+    for i, ((ax, ay, aw, ah), a) in enumerate(told):
+        for (bx, by, bw, bh), b in told[i + 1:]:
+            if ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah:
+                run.fail("on the 4x map %r at %s runs into %r at %s" % (a, (ax, ay, aw, ah), b, (bx, by, bw, bh)))
     palettes = run.lines(r"^Changing to pal")
     run.key_until("Escape", r"^Changing to pal", "Escape did not close the world map")
     run.park()
