@@ -403,6 +403,9 @@ void GUI::updateTimers(float dt) {
         GuiTimer* timer = walk[i];
         auto at = std::find_if(timers.begin(), timers.end(), [timer](const auto& t) { return t.get() == timer; });
         if (at == timers.end()) continue; // removed by a handler meanwhile
+        const bool banner = timer->id == GUI_TIMER_REMOVE_NOTIFICATION || timer->id == GUI_TIMER_NEXT_NOTIFICATION ||
+                            timer->id == GUI_TIMER_FIRST_NOTIFICATION;
+        if (banner && notificationsHeld) continue;
         timer->seconds -= dt;
         if (timer->seconds > 0.0f) continue;
         const int id = timer->id;
@@ -420,6 +423,7 @@ void GUI::updateAndDraw(int rootIndex) {
 
 void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
     const float dt = game ? game->frameTime : 0.0f;
+    holdNotifications(rootIndex == STATE_WORLD_MAP);
     if (storyPanel) advanceStoryText(dt);
     runDeletionQueue();
     updateTutorialDialogTime(dt);

@@ -358,6 +358,10 @@ public:
     void addFloatingText(int kind, float x, float y, double value);
     void layoutNotification(bool next);
     void removeOldestNotification();
+    // While the world map is open the banners wait: those shown are hidden and the queue's
+    // timers stand still, so that the map shows whole and no banner goes by unseen.
+    void holdNotifications(bool held);
+    bool notificationsHeld = false;
     void shiftNotificationsUp();
     void showPendingInfoWindow();
     void drawNotificationTexts(sf::RenderTarget& target);

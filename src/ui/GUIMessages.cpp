@@ -246,6 +246,13 @@ void GUI::removeOldestNotification() {
     if (notifications.empty() && game && game->soundManager) game->soundManager->fadeInMusic(0.0f);
 }
 
+void GUI::holdNotifications(bool held) {
+    if (held == notificationsHeld) return;
+    notificationsHeld = held;
+    for (auto& record : notifications)
+        if (record->laidOut && isLive(record->container)) record->container->setIsVisible(!held);
+}
+
 void GUI::shiftNotificationsUp() {
     // Only the banners on screen move up; one still waiting takes its slot when it is shown,
     // and moving it now as well would lay it over the one above it.

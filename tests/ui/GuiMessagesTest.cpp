@@ -329,6 +329,30 @@ TEST(Notifications, WithoutSoundTheQueueStartsSoonerAndALateBannerIsStillShown) 
     EXPECT_TRUE(m.gui->notifications.empty());
 }
 
+TEST(Notifications, BannersWaitUnseenWhileTheWorldMapIsOpen) {
+    MessageWorld m(2);
+    m.gui->showNotification("A new task", nullptr, 0);
+    m.run(1.0f);
+    ASSERT_EQ(bannerTops(*m.gui).size(), 1u);
+    gui::Widget* shown = m.gui->notifications.back()->container;
+    EXPECT_TRUE(shown->isVisible());
+    // The map opens: the banner goes out of sight and its time stands still.
+    m.g.state = game::STATE_WORLD_MAP;
+    m.gui->showNotification("Found a cove", nullptr, 0);
+    m.run(20.0f);
+    EXPECT_FALSE(shown->isVisible());
+    ASSERT_EQ(m.gui->notifications.size(), 2u);
+    EXPECT_FALSE(m.gui->notifications.front()->laidOut) << "the second waits to be shown";
+    // Closed again, the first is seen for the rest of its time and the second follows.
+    m.g.state = game::STATE_EXPLORATION;
+    m.run(0.1f);
+    EXPECT_TRUE(shown->isVisible());
+    m.run(2.5f);
+    EXPECT_EQ(bannerTops(*m.gui).size(), 2u);
+    m.run(12.0f);
+    EXPECT_TRUE(m.gui->notifications.empty());
+}
+
 // --- Notification log --------------------------------------------------------------------------
 
 TEST(NotificationLog, LinesSlideInHoldByTheirLengthAndSlideOut) {
