@@ -23,6 +23,23 @@ constexpr int kPanelBackdrop = 3; // the palette entry of the fills round the po
 
 } // namespace
 
+sf::IntRect Overworld::speedFigurePlace(int W, int H, int s) {
+    // The figure (C - 106s, H / 2 + 113s, 20s, 10s) and its unit (C - 104s, H / 2 + 120s, 20s, 10s)
+    // together; the dial of the overlay surrounds them.
+    const int C = W / 2;
+    return sf::IntRect(C - 106 * s, H / 2 + 113 * s, 22 * s, 17 * s);
+}
+
+int Overworld::journalButtonTop(int W, int H, int s) {
+    // In a window narrow and low for its scale (800 x 720 at scale 2) the figure's unit and its
+    // dial reach down onto the journal: the button then stands lower, clear of the figure, but
+    // never below the screen's edge, where the book keeps clear of the dial.
+    const int top = H - 56 * s;
+    const sf::IntRect figure = speedFigurePlace(W, H, s);
+    if (!figure.intersects(sf::IntRect(70 * s, top, 75 * s, 50 * s))) return top;
+    return std::min(figure.top + figure.height, H - 50 * s);
+}
+
 void Overworld::buildSailingPanel() {
     if (panelBuilt || !game || !game->gui) return;
     GUI* gui = game->gui;
@@ -56,8 +73,8 @@ void Overworld::buildSailingPanel() {
     }
     landButton = gui->createImageButton(sprites ? sprites->getSprite(IMAGE_EXPLORE_BUTTON, SPRITES_GUI) : nullptr,
                                         W - 61 * s, H - 66 * s, 64 * s, 64 * s, kLandButtonId);
-    journalButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE), 70 * s, H - 56 * s,
-                                           75 * s, 50 * s, hash("toggleJournal"));
+    journalButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE), 70 * s,
+                                           journalButtonTop(W, H, s), 75 * s, 50 * s, hash("toggleJournal"));
     mapButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_MAP_BUTTON_LARGE), 6 * s, H - 83 * s, 79 * s,
                                        77 * s, hash("toggleMap"));
     for (gui::Button* button : {landButton, journalButton, mapButton}) {

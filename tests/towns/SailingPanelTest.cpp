@@ -184,6 +184,45 @@ TEST_P(SailingPanelScales, EachGaugeStandsUnderItsOwnLabel) {
     }
 }
 
+// The speed figure and its unit against the journal button: apart at every window size and scale,
+// the button whole on the screen, and where they never meet the button keeps its place low at the
+// screen's left.
+TEST_F(SailingPanel, TheSpeedFigureAndTheJournalButtonStandApart) {
+    struct Case {
+        unsigned width, height;
+        int scale;
+        bool lowered; // the button stands lower than its place to keep clear of the figure
+    } const cases[] = {{800, 720, 2, true},    {800, 720, 1, false},   {1280, 720, 2, false}, {1280, 720, 1, false},
+                       {1024, 768, 2, false},  {1024, 768, 1, false},  {800, 600, 1, false},  {1920, 1080, 2, false}};
+    bool built = false;
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " at scale " +
+                                 std::to_string(c.scale);
+        setScaleFactor(c.scale);
+        g.gui->screenSizeWithoutWindow = sf::Vector2u(c.width, c.height);
+        if (built) root()->removeChildren();
+        sea.enter(built ? OVERWORLD_ENTER_HUD_REBUILT : OVERWORLD_ENTER_LOADED, -1);
+        built = true;
+        ASSERT_TRUE(sea.speedText && sea.speedUnitText && sea.journalButton) << name;
+        const auto placeOf = [](const gui::Widget* w) {
+            const sf::Vector2i at = w->getAbsolutePosition();
+            return sf::IntRect(at.x, at.y, w->getWidth(), w->getHeight());
+        };
+        const sf::IntRect journal = placeOf(sea.journalButton);
+        const int s = c.scale, H = int(c.height);
+        EXPECT_FALSE(journal.intersects(placeOf(sea.speedText))) << name;
+        EXPECT_FALSE(journal.intersects(placeOf(sea.speedUnitText))) << name;
+        EXPECT_LE(journal.top + journal.height, H) << name;
+        EXPECT_EQ(journal.left, 70 * s) << name;
+        if (c.lowered) EXPECT_GT(journal.top, H - 56 * s) << name;
+        else EXPECT_EQ(journal.top, H - 56 * s) << name;
+        // The figure keeps its own place.
+        EXPECT_EQ(placeOf(sea.speedText), sf::IntRect(int(c.width) / 2 - 106 * s, H / 2 + 113 * s, 20 * s, 10 * s))
+            << name;
+    }
+    setScaleFactor(1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, SailingPanelScales, ::testing::Values(1, 2));
 
 TEST_F(SailingPanel, SupplyGaugesFollowTheLeadVesselsCargoAndType) {
