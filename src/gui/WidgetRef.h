@@ -30,21 +30,30 @@ template <class T>
 class WidgetRef : private WidgetWatch {
 public:
     WidgetRef() = default;
-    WidgetRef(T* widget) { watch(widget); }
-    WidgetRef(const WidgetRef& other) : WidgetWatch() { watch(other.watched); }
+    WidgetRef(T* widget) : typed(widget) { watch(widget); }
+    WidgetRef(const WidgetRef& other) : WidgetWatch(), typed(other.get()) { watch(other.watched); }
+    // A pointer kept to a widget of a derived kind, kept as its base kind.
+    template <class U>
+    WidgetRef(const WidgetRef<U>& other) : WidgetRef(other.get()) {}
     ~WidgetRef() = default;
     WidgetRef& operator=(const WidgetRef& other) {
+        typed = other.get();
         watch(other.watched);
         return *this;
     }
     WidgetRef& operator=(T* widget) {
+        typed = widget;
         watch(widget);
         return *this;
     }
 
-    T* get() const { return static_cast<T*>(watched); }
+    // Reading needs no complete T: the typed pointer is kept beside the watched one.
+    T* get() const { return watched ? typed : nullptr; }
     operator T*() const { return get(); }
     T* operator->() const { return get(); }
+
+private:
+    T* typed = nullptr;
 };
 
 } // namespace gui

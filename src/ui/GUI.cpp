@@ -188,9 +188,9 @@ void GUI::forgetHudWidgets() {
 }
 
 void GUI::forgetWidgetsInside(gui::Widget* doomed) {
-    // A pointer whose widget went by other means is dropped as well.
-    auto forget = [doomed](auto*& pointer) {
-        if (pointer && (!isLiveWidget(pointer) || isWidgetInside(pointer, doomed))) pointer = nullptr;
+    // A widget freed by other means has nulled its pointers already.
+    auto forget = [doomed](auto& pointer) {
+        if (pointer && isWidgetInside(pointer, doomed)) pointer = nullptr;
     };
     forget(playerPanel);
     forget(inventoryPanel);
@@ -223,12 +223,12 @@ void GUI::forgetWidgetsInside(gui::Widget* doomed) {
     forget(storyPanel);
     forget(storyText);
     forget(storyCloseButton);
-    if (draggedWidget && (!isLiveWidget(draggedWidget) || isWidgetInside(draggedWidget, doomed))) {
+    if (draggedWidget && isWidgetInside(draggedWidget, doomed)) {
         draggedWidget = nullptr;
         dragging = false;
     }
     for (auto& notification : notifications) forget(notification->container);
-    for (gui::Widget*& hud : hudWidgets) forget(hud);
+    for (auto& hud : hudWidgets) forget(hud);
     std::erase(hudWidgets, nullptr);
     // A pinned widget closed by other hands than the world's loses its record.
     if (game && game->world) game->world->forgetPinnedWidgetsInside(doomed);
@@ -609,11 +609,8 @@ bool GUI::onEventSystem(const sf::Event& received) {
 }
 
 void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {
-    if (draggedWidget && !isLiveWidget(draggedWidget)) {
-        // Freed by its parent outside the deletion queue.
-        draggedWidget = nullptr;
-        dragging = false;
-    }
+    // Freed by its parent outside the deletion queue, the widget ends its drag.
+    if (!draggedWidget) dragging = false;
     if (event.type == sf::Event::MouseButtonReleased) {
         if (event.mouseButton.button == sf::Mouse::Left) {
             if (game && game->logic) game->logic->clearLeftMouseDown();

@@ -163,14 +163,14 @@ struct GuiTimer {
 struct GuiBinding {
     int32_t kind;
     int32_t widgetId;
-    gui::Widget* target;
+    gui::WidgetRef<gui::Widget> target;
 };
 
 // One queued notification window; its container is a plain widget made with the record.
 struct GuiNotification {
     std::string text;
     SoundSlot* sound = nullptr;
-    gui::Widget* container = nullptr;
+    gui::WidgetRef<gui::Widget> container;
     bool laidOut = false;
 };
 
@@ -468,28 +468,29 @@ public:
     gui::Widget* roots[GUI_ROOT_COUNT] = {};
     gui::PlaceReport places;
     // The HUD's parts this GUI reaches itself; null while they do not exist. Every one of them
-    // is a widget of the state's root or lies below one.
-    gui::Panel* playerPanel = nullptr;
-    gui::Panel* inventoryPanel = nullptr;
-    gui::Panel* seasonHeader = nullptr;
-    gui::Panel* gearPanel = nullptr; // under the inventory panel: hands and armour
-    gui::Menu* actionsMenu = nullptr;
-    gui::Menu* explorersMenu = nullptr;
-    gui::Menu* itemActionsMenu = nullptr;
-    gui::Text* statusText = nullptr;
-    gui::Text* infoText = nullptr;
-    gui::MenuBar* menuBar = nullptr;
-    gui::Image* itemImage = nullptr;
-    gui::Button* endTurnButton = nullptr;
-    gui::Button* endExpeditionButton = nullptr;
-    gui::Widget* xpContainer = nullptr;
-    gui::ValueBar* xpBar = nullptr;
-    gui::Text* xpLevelText = nullptr;
-    gui::Text* xpValueText = nullptr;
+    // is a widget of the state's root or lies below one, and reads as null once it is freed (a
+    // script may empty the root).
+    gui::WidgetRef<gui::Panel> playerPanel;
+    gui::WidgetRef<gui::Panel> inventoryPanel;
+    gui::WidgetRef<gui::Panel> seasonHeader;
+    gui::WidgetRef<gui::Panel> gearPanel; // under the inventory panel: hands and armour
+    gui::WidgetRef<gui::Menu> actionsMenu;
+    gui::WidgetRef<gui::Menu> explorersMenu;
+    gui::WidgetRef<gui::Menu> itemActionsMenu;
+    gui::WidgetRef<gui::Text> statusText;
+    gui::WidgetRef<gui::Text> infoText;
+    gui::WidgetRef<gui::MenuBar> menuBar;
+    gui::WidgetRef<gui::Image> itemImage;
+    gui::WidgetRef<gui::Button> endTurnButton;
+    gui::WidgetRef<gui::Button> endExpeditionButton;
+    gui::WidgetRef<gui::Widget> xpContainer;
+    gui::WidgetRef<gui::ValueBar> xpBar;
+    gui::WidgetRef<gui::Text> xpLevelText;
+    gui::WidgetRef<gui::Text> xpValueText;
     // The player panel's parts that show also for a dead member, besides its name.
-    gui::Image* nameOrnament = nullptr;
-    gui::Image* gravestoneImage = nullptr;
-    gui::Window* pendingInfoWindow = nullptr;
+    gui::WidgetRef<gui::Image> nameOrnament;
+    gui::WidgetRef<gui::Image> gravestoneImage;
+    gui::WidgetRef<gui::Window> pendingInfoWindow;
     gui::Text* notificationTextWidget = nullptr;
     bool menuDismissed = false;
     bool explorationHud = false;
@@ -501,15 +502,15 @@ public:
     // Drawn beside the mouse for one frame, then emptied; drop receivers write it while hovered.
     std::string hoverCaption;
     int32_t selectedSaveRow = 1;
-    gui::Widget* tutorialDialog = nullptr;
-    gui::Image* tutorialDialogImage = nullptr;
-    gui::Text* tutorialDialogName = nullptr;
-    gui::Text* tutorialDialogText = nullptr;
+    gui::WidgetRef<gui::Widget> tutorialDialog;
+    gui::WidgetRef<gui::Image> tutorialDialogImage;
+    gui::WidgetRef<gui::Text> tutorialDialogName;
+    gui::WidgetRef<gui::Text> tutorialDialogText;
     int32_t selectedPlayerTab = 1;
     int32_t selectedInventoryTab = 1;
-    gui::Widget* sideFiller = nullptr;
-    gui::Widget* inventoryItemsPage = nullptr;
-    gui::Widget* inventoryInfoPage = nullptr;
+    gui::WidgetRef<gui::Widget> sideFiller;
+    gui::WidgetRef<gui::Widget> inventoryItemsPage;
+    gui::WidgetRef<gui::Widget> inventoryInfoPage;
     // A transition asked for while a game's load is under its own transition (or a load asked
     // for while another runs): started when the running one finishes, dropped when the load
     // replaced the game that asked for it.
@@ -536,20 +537,20 @@ public:
     int32_t storyCloseCallback = -1;
     std::vector<std::unique_ptr<GuiTimer>> timers;
     std::vector<gui::Widget*> deletionQueue;
-    std::vector<gui::Widget*> hudWidgets;
+    std::vector<gui::WidgetRef<gui::Widget>> hudWidgets;
     std::vector<std::unique_ptr<GuiNotification>> notifications; // newest first
     int32_t notificationSlot = 1;
     bool sidePanelDrawn = false;
     std::vector<NotificationText> notificationTexts;
-    gui::Image* storyPanel = nullptr;
-    gui::Text* storyText = nullptr;
-    gui::Button* storyCloseButton = nullptr;
+    gui::WidgetRef<gui::Image> storyPanel;
+    gui::WidgetRef<gui::Text> storyText;
+    gui::WidgetRef<gui::Button> storyCloseButton;
     int32_t storyBaseY = 0;
     float storySlide = 1.0f; // share of the slide still to go: 1 lowered, 0 raised
     int16_t storySlideState = 0; // 0 still, 1 sliding in, 2 sliding out, 3 close requested
     int32_t storyPanelId = 0;
     GuiTextRecord pendingDialog;
-    gui::Widget* draggedWidget = nullptr;
+    gui::WidgetRef<gui::Widget> draggedWidget;
     int32_t pressX = 0;
     int32_t pressY = 0;
     bool dragging = false;

@@ -87,7 +87,7 @@ TEST_F(GuiRoutingTest, TheGuiForgetsItsPointersWhenTheirWidgetGoes) {
     EXPECT_FALSE(gui->dragging);
     EXPECT_EQ(gui->pendingInfoWindow, nullptr);
     EXPECT_EQ(gui->playerPanel, panel);
-    EXPECT_EQ(gui->hudWidgets, std::vector<gui::Widget*>{other});
+    EXPECT_EQ(std::vector<gui::Widget*>(gui->hudWidgets.begin(), gui->hudWidgets.end()), std::vector<gui::Widget*>{other});
     // A reset empties every root and forgets the rest.
     gui->reset();
     EXPECT_EQ(gui->playerPanel, nullptr);

@@ -90,7 +90,7 @@ TEST_F(HudTest, EachPlayingModeHasItsMenus) {
         for (const gui::Menu* menu : gui->menuBar->menus)
             EXPECT_EQ(menu->titleButton->width, font->measureText(menu->title).x + 6);
         if (!c.explorationHud) {
-            EXPECT_EQ(gui->hudWidgets, std::vector<gui::Widget*>{gui->menuBar});
+            EXPECT_EQ(std::vector<gui::Widget*>(gui->hudWidgets.begin(), gui->hudWidgets.end()), std::vector<gui::Widget*>{gui->menuBar});
             EXPECT_EQ(gui->playerPanel, nullptr);
         }
     }
@@ -119,7 +119,7 @@ TEST_F(HudTest, TheLocalMapHudHasItsWidgetsInTheirOrder) {
     // The side column, the bottom bar, the pop-up menus and the experience bar, built in order;
     // the item actions menu goes with them, and the filler comes last from the layout.
     ASSERT_NE(gui->sideFiller, nullptr);
-    EXPECT_EQ(gui->hudWidgets,
+    EXPECT_EQ(std::vector<gui::Widget*>(gui->hudWidgets.begin(), gui->hudWidgets.end()),
               (std::vector<gui::Widget*>{gui->actionsMenu, gui->menuBar, gui->seasonHeader, gui->playerPanel,
                                          gui->inventoryPanel, gui->itemActionsMenu, gui->gearPanel, gui->endTurnButton,
                                          gui->infoText,

@@ -1,0 +1,147 @@
+// A script may empty any root through its widget binding, freeing whatever the game's own
+// screens keep pointers to: the HUD, the title screen, the battle screen, the story, the town's
+// texts and the camp and deck views. Each owner's pointers then read as gone, and its frames,
+// refreshes and closing go on without touching the freed widgets.
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HudFixture.h"
+#include "TestSupport.h"
+#include "app/core/GameStateId.h"
+#include "app/states/MainMenu.h"
+#include "exploration/battle/Battle.h"
+#include "exploration/windows/Screens.h"
+#include "map/Camp.h"
+#include "map/Inventory.h"
+#include "map/Party.h"
+#include "story/Storybit.h"
+
+namespace {
+
+using namespace game;
+
+class ScriptEmptiedRoot;
+
+// One owner of kept widget pointers: how it is built, the pointers it keeps, and what it does
+// with them afterwards (frames, refreshes, closing).
+struct Owner {
+    const char* name;
+    int state;
+    void (*build)(ScriptEmptiedRoot&);
+    std::vector<const void*> (*kept)(ScriptEmptiedRoot&);
+    void (*use)(ScriptEmptiedRoot&);
+};
+
+class ScriptEmptiedRoot : public guitest::HudTest, public ::testing::WithParamInterface<Owner> {
+public:
+    // The rows below reach the fixture's game, GUI, town and helpers.
+    using HudTest::addMember;
+    using HudTest::build;
+    using HudTest::g;
+    using HudTest::gui;
+    using HudTest::town;
+    using HudTest::world;
+
+    void TearDown() override {
+        if (g.screens) g.screens->showScreen(0);
+        delete camp;
+        camp = nullptr;
+        HudTest::TearDown();
+    }
+
+    // The state's root and the layer above every state, emptied by a script.
+    void emptyRootsByScript() {
+        ASSERT_EQ(run("for _, index in ipairs({-1, 13}) do\n"
+                      "  LuaWidget(LuaGUI(gGUI).getRootWidget(index)).removeChildren()\n"
+                      "end"),
+                  "");
+        ASSERT_TRUE(root(g.state)->children.empty());
+        ASSERT_TRUE(root(GUI_ROOT_GLOBAL)->children.empty());
+    }
+    // A frame of the GUI drawn into a texture of the screen's size.
+    void drawnFrame() {
+        gui->updateAndDrawOn(&canvas(), g.state);
+    }
+    sf::RenderTexture& canvas() {
+        if (!texture) {
+            texture = std::make_unique<sf::RenderTexture>();
+            texture->create(1280, 720);
+        }
+        return *texture;
+    }
+    static sf::Event keyPress(sf::Keyboard::Key code) { return guitest::keyEvent(code); }
+
+    Player* member = nullptr;
+    Camp* camp = nullptr;
+    std::unique_ptr<sf::RenderTexture> texture;
+};
+
+const Owner kOwners[] = {
+    {"hud", STATE_EXPLORATION,
+     [](ScriptEmptiedRoot& t) {
+         t.member = t.addMember("Ann");
+         t.build(STATE_EXPLORATION);
+         t.gui->createTutorialDialog();
+         t.gui->showTutorialDialog("Ann", "Hello", 5.0f);
+         t.gui->showStoryText("A letter", 5.0f);
+         t.gui->showInfoMessage("A note", 1.0f);
+     },
+     [](ScriptEmptiedRoot& t) -> std::vector<const void*> {
+         GUI& u = *t.gui;
+         return {u.playerPanel,    u.inventoryPanel,      u.seasonHeader,       u.gearPanel,
+                 u.actionsMenu,    u.explorersMenu,       u.itemActionsMenu,    u.statusText,
+                 u.infoText,       u.menuBar,             u.itemImage,          u.endTurnButton,
+                 u.endExpeditionButton, u.xpContainer,    u.xpBar,              u.xpLevelText,
+                 u.xpValueText,    u.nameOrnament,        u.gravestoneImage,    u.pendingInfoWindow,
+                 u.tutorialDialog, u.tutorialDialogImage, u.tutorialDialogName, u.tutorialDialogText,
+                 u.sideFiller,     u.inventoryItemsPage,  u.inventoryInfoPage,  u.storyPanel,
+                 u.storyText,      u.storyCloseButton};
+     },
+     [](ScriptEmptiedRoot& t) {
+         GUI& u = *t.gui;
+         u.updatePlayerPanel(t.member);
+         u.updateExperienceBar(t.member);
+         u.updateInventorySpace(t.member->inventory);
+         u.setStatusText("Status");
+         u.selectPlayerPanelTab(2);
+         u.selectInventoryPanelTab(2);
+         u.layoutHUD();
+         u.paletteChanged(1);
+         u.showTutorialDialog("Ann", "Again", 5.0f);
+         u.updateTutorialDialogTime(1.0f);
+         u.hideTutorialDialog();
+         u.showPendingInfoWindow();
+         u.advanceStoryText(0.5f);
+         u.closeStoryText();
+         t.drawnFrame();
+         u.closeAllWindows();
+         t.drawnFrame();
+     }},
+};
+
+TEST_P(ScriptEmptiedRoot, TheOwnerForgetsTheFreedWidgetsAndGoesOn) {
+    const Owner& owner = GetParam();
+    g.state = owner.state;
+    owner.build(*this);
+    if (HasFatalFailure()) return;
+    emptyRootsByScript();
+    if (HasFatalFailure()) return;
+    int i = 0;
+    for (const void* pointer : owner.kept(*this)) EXPECT_EQ(pointer, nullptr) << "kept pointer " << i++;
+    testsupport::captureStdout([&] { owner.use(*this); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Owners, ScriptEmptiedRoot, ::testing::ValuesIn(kOwners),
+                         [](const ::testing::TestParamInfo<Owner>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
+
+} // namespace
