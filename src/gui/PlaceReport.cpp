@@ -127,11 +127,19 @@ std::vector<std::string> PlaceReport::report(const std::vector<const Widget*>& r
     std::vector<std::string> lines;
     std::unordered_map<const void*, std::string> now;
     now.reserve(places.size());
+    for (const Place& place : places) now.emplace(place.key, describePlace(place));
+    // The windows that went, in id order (the map's order is no order).
+    static const std::string kWindowLine = "Placed window ";
+    for (const auto& [key, line] : told) {
+        if (now.count(key) || line.compare(0, kWindowLine.size(), kWindowLine) != 0) continue;
+        lines.push_back("Gone window " + line.substr(kWindowLine.size(), line.find(' ', kWindowLine.size()) -
+                                                                          kWindowLine.size()));
+    }
+    std::sort(lines.begin(), lines.end());
     for (const Place& place : places) {
-        std::string line = describePlace(place);
+        const std::string& line = now[place.key];
         auto before = told.find(place.key);
         if (before == told.end() || before->second != line) lines.push_back(line);
-        now.emplace(place.key, std::move(line));
     }
     told = std::move(now);
     return lines;

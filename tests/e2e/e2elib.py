@@ -37,6 +37,10 @@ WAIT = float(os.environ.get("E2E_WAIT", "240"))
 RETRY_WAIT = WAIT / 4
 
 
+# The id of the screen transition of a save's load.
+LOAD_TRANSITION = "5"
+
+
 class Failed(Exception):
     """A check did not hold: the run ends with this message."""
 
@@ -416,6 +420,26 @@ class Run:
             for key, value in settings.items():
                 f.write("%s=%s\n" % (key, value))
 
+    def write_settings(self, width, height, scale, **changes):
+        """The settings a run starts from, written before the game starts: a window of WIDTH x
+        HEIGHT at SCALE, English, no music and no sounds, the welcome seen, the view following
+        the selected member, the summer palette; CHANGES (setting=value) differ from these."""
+        settings = dict(fullscreen="no", width=width, height=height, scale=scale, fpslimit="yes", lang="en",
+                        music="no", sfx="no", notifications="yes", welcomeshown="yes", viewfollow="yes",
+                        mousemapscroll="no", mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+        settings.update(changes)
+        self.write_conf(**settings)
+        self.scale = int(scale)
+
+    def string(self, key):
+        """The English text of KEY in the game's string table (of the run's data/)."""
+        with open(self.path("data/localization/en/strings.dat"), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                name, colon, text = line.rstrip("\r\n").partition(": ")
+                if colon and name == key:
+                    return text
+        self.fail("the string table has no %s" % key)
+
     def start(self, program, *args, append=False):
         """Starts PROGRAM in the run's folder, its output in out.txt and err.txt."""
         mode = "a" if append else "w"
@@ -535,6 +559,96 @@ class Run:
         x, y, w, h = self.wait_place(what, kind, text, ident, owner, since)
         self.click(x + w // 2, y + h // 2, button)
         return (x, y, w, h)
+
+    def click_place_until(self, what, done, kind=None, text=None, ident=None, owner=None, since=0, every=4.0,
+                          button=1):
+        """Waits for a matching place and clicks its middle (its newest place each time) until
+        DONE() returns a true value, which is returned; WHAT names the press, told when the game
+        never takes it."""
+        def press():
+            x, y, w, h = self.wait_place("%s: the place to press" % what, kind, text, ident, owner, since)
+            self.click(x + w // 2, y + h // 2, button)
+        return self.press_until(what, press, done, every)
+
+    def gone(self, window, since=0):
+        """Whether the game has told that WINDOW (an id or a name) went, after SINCE."""
+        ident = name_id(window) if isinstance(window, str) else window
+        return re.search(r"^Gone window %d$" % ident, self.output()[since:], re.M) is not None
+
+    # --- Title screen ------------------------------------------------------------------------
+
+    def start_title(self, program, append=False):
+        """Starts PROGRAM (its output added to the last start's with APPEND), waits for its
+        window and for the title menu's "Load game" where the game reports it; returns the
+        mark where this start's output begins."""
+        since = self.mark() if append else 0
+        self.start(program, append=append)
+        self.window = None
+        self.wait_window("Derorariv", r"^Mainmenu init$")
+        self.focus()
+        self.wait_place("no title menu", kind="button", text="Load game", since=since)
+        return since
+
+    def load_from_title(self, save=None, row=0, what="the save was not loaded", since=0):
+        """The title menu's "Load game" (reported after SINCE), the save's row (the save file
+        named SAVE, or else the row ROW, 0 the first) and Load, each pressed again until the
+        game takes it; returns once the game says it is restored and the load's dissolve has
+        uncovered the screen, the pointer parked."""
+        opened = self.mark()
+        self.click_place_until("\"Load game\" opened no load window", lambda: self.places(
+            kind="window", ident="loadWnd", since=opened), kind="button", text="Load game", since=since)
+        self.park()
+        self.load_in_window(save, row, what, opened)
+
+    def load_in_window(self, save=None, row=0, what="the save was not loaded", since=0):
+        """The open load window's (reported after SINCE) row of the save file SAVE (or else the
+        row ROW) and Load, pressed again until the load window goes; returns once the game says
+        it is restored and the load's dissolve has uncovered the screen, the pointer parked."""
+        shown, restored = self.transitions(LOAD_TRANSITION), self.lines(r"^Game restored!$")
+        row_place = dict(kind="row", owner="loadWndList", since=since)
+        if save is not None:
+            name = os.path.basename(save)
+            row_place["text"] = re.escape(name[:-4] if name.endswith(".sav") else name) + r"(\.sav)?"
+        else:
+            row_place["ident"] = row
+
+        # Loading needs a row chosen: the row, then Load, until the load window goes.
+        def press():
+            x, y, w, h = self.wait_place("the load window lists no save %s" % (save or row), **row_place)
+            self.click(x + w // 2, y + h // 2)
+            self.click_place("the load window has no Load", kind="button", ident="loadWndLoadBtn", since=since)
+        self.press_until("the save's row and Load started no load", press, lambda: self.gone("loadWnd", since),
+                         every=5.0)
+        self.park()
+        self.wait_more(r"^Game restored!$", restored, what)
+        self.wait_uncovered(shown, "the loaded game's screen was not uncovered", LOAD_TRANSITION)
+
+    def save_in_window(self, name, since=0):
+        """The open save window's (reported after SINCE) "new" row and Save, pressed again until
+        the new-save window shows; NAME typed there and its Save pressed again until it goes;
+        returns the save's path once the game says it saved."""
+        saved = self.lines(r"^Game saved!$")
+        self.name_new_save(name, since)
+        self.click_place_until("the new-save window's Save was not taken", lambda: self.gone("saveWndNew", since),
+                               kind="button", ident="newSaveConfirm", since=since, every=5.0)
+        self.park()
+        self.wait_more(r"^Game saved!$", saved, "the game was not saved as %s" % name)
+        return self.path("data/savegames/%s.sav" % name)
+
+    def name_new_save(self, name, since=0):
+        """The open save window's (reported after SINCE) "new" row and Save, pressed again until
+        the new-save window shows, and NAME typed there; returns the middle of its Save."""
+        def press():
+            self.click_place("the save window has no \"new\" row", kind="row", ident=0, owner="saveWndList",
+                             since=since)
+            self.click_place("the save window has no Save", kind="button", ident="saveWndSaveBtn", since=since)
+        self.press_until("the \"new\" row and Save opened no new-save window", press,
+                         lambda: self.places(kind="window", ident="saveWndNew", since=since), every=5.0)
+        self.park()
+        self.type(name)
+        x, y, w, h = self.wait_place("the new-save window has no Save", kind="button", ident="newSaveConfirm",
+                                     since=since)
+        return x + w // 2, y + h // 2
 
     def focus(self):
         if subprocess.run(["xdotool", "windowfocus", "--sync", self.window], capture_output=True).returncode:
@@ -708,16 +822,27 @@ class Run:
     def act_until(self, act, pattern, what, every):
         """Calls ACT, and again EVERY seconds apart, until one more line matches PATTERN."""
         before = self.lines(pattern)
-        state = {"next": 0.0}
+        self.press_until(what, act, lambda: self.lines(pattern) > before, every,
+                         seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))
+
+    def press_until(self, what, press, done, every=4.0, seen=None):
+        """Calls PRESS, and again EVERY seconds apart, until DONE() returns a true value, which
+        is returned: a press the game drops (a busy frame, a screen still dissolving) is made
+        again. A failure names the press WHAT, how often it was made and, with SEEN, what was
+        seen last."""
+        state = {"next": 0.0, "presses": 0}
 
         def answered():
-            if self.lines(pattern) > before:
-                return True
+            result = done()
+            if result:
+                return result
             if time.monotonic() >= state["next"]:
-                act()
+                press()
+                state["presses"] += 1
                 state["next"] = time.monotonic() + every
-            return False
-        self.wait(what, answered, seen=lambda: "%d lines matching [%s]" % (self.lines(pattern), pattern))
+            return None
+        return self.wait("%s (a lost press)" % what, answered,
+                         seen=lambda: "pressed %d times%s" % (state["presses"], "; " + seen() if seen else ""))
 
     def click_until_shot(self, x, y, what, test, name, every=5.0, button=1):
         """Clicks until a screenshot passes TEST (as wait_shot's) and returns it: a click a busy

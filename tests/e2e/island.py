@@ -8,7 +8,6 @@ import re
 import time
 
 import e2elib
-import titlescreen
 
 # The summer palette: the menus' light colour, the sea's blue, the land's green, the darkest.
 CREAM, BLUE, GREEN, DARK = "232,221,194", "74,101,134", "92,155,70", "44,40,36"
@@ -53,11 +52,9 @@ class Island:
         run.xclose = xclose
         # No save: a new game, started from the title screen.
         run.copy_data(data, saves=[save] if save else [])
-        s = self.s = run.scale = scale
-        run.write_conf(fullscreen="no", width=1280, height=720, scale=s, fpslimit="yes", lang="en", music=music,
-                       sfx=sfx, notifications="yes", welcomeshown="yes", viewfollow=follow, mousemapscroll=edge,
-                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+        s = self.s = scale
         self.w, self.h = 1280, 720
+        run.write_settings(self.w, self.h, s, music=music, sfx=sfx, viewfollow=follow, mousemapscroll=edge)
         # The view: the window less the HUD's side panel (97 unscaled pixels). It is centred on
         # the selected member's tile.
         self.view_w = self.w - 97 * s
@@ -103,7 +100,8 @@ class Island:
         """Starts the game, opens the save through "Load game" and waits for the local map's
         side panel in LIGHT."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        titlescreen.load_save(run, self.game, s)
+        run.start_title(self.game)
+        run.load_from_title()
         if not run.lines(r"^Save file version: 12 Current: 12$"):
             run.fail("the save was not read")
         # The local map's HUD: the side panel in its colours (at scale 1 its light texts and

@@ -20,10 +20,6 @@ CREAM, GREEN, BLUE = "232,221,194", "92,155,70", "74,101,134"
 HIDE = r"^\((SpriteManager|SoundManager)\)|^loadPiece|^Sector \("
 
 
-def even(v):
-    return v - v % 2
-
-
 # The lead ship's place, logged once a second at sea while it changes: its tile, heading, speed
 # and the wind's direction.
 SHIP_TILE = re.compile(r"^Sea: lead ship at \([^)]*\), tile \((-?\d+), (-?\d+)\), heading ([-0-9.]+), "
@@ -125,45 +121,33 @@ class Sea:
         self.light = CREAM
         # The pointer rests on the menu bar's middle, away from what a screenshot looks at.
         run.parking = (w // 2, 2)
-        # The title menu; the save window, the new-save window and the load window, centred.
-        self.menu_x, self.menu_y = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
-        self.sx, self.sy = (w - 240 * s) // 2, (h - 196 * s) // 2
-        self.nx, self.ny = (w - 220 * s) // 2, (h - 96 * s) // 2
         self.view_w = w - 97 * s
 
     def start(self):
-        run, s = self.run, self.s
+        run = self.run
         run.copy_data(self.data, saves=self.saves)
-        run.write_conf(fullscreen="no", width=self.w, height=self.h, scale=s, fpslimit="yes", lang="en", music="no",
-                       sfx="no", notifications="yes", welcomeshown="yes", viewfollow=self.follow, mousemapscroll="no",
-                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+        run.write_settings(self.w, self.h, self.s, viewfollow=self.follow)
         self.restart(append=False)
 
     def restart(self, append=True):
         """Starts the game again on the run's folder as it stands (its saves kept), its output
-        added to the last run's, and waits for the title menu."""
-        run, s = self.run, self.s
-        run.start(self.game, append=append)
-        run.window = None
-        run.wait_window("Derorariv", r"^Mainmenu init$")
-        run.focus()
-        # The title menu after the curtain: its window in the light colour.
-        run.wait_share("no title menu", "menu", CREAM, (self.menu_x, self.menu_y, 156 * s, 116 * s), least=40)
+        added to the last run's, and waits for the title menu; returns the mark where this
+        start's output begins."""
+        self.title = self.run.start_title(self.game, append=append)
+        return self.title
 
     # --- From the title screen ---------------------------------------------------------------
 
     def start_quick_game(self, settler="Ada"):
         """"New game", "Quick game", one settler made under the name SETTLER, and Start with the
         small world of the quick-game window; returns once the game has started."""
-        run, s, w, h = self.run, self.s, self.w, self.h
-        run.click(w // 2, self.menu_y + 12 * s + 19 * s // 2)
-        # The game-type window: in the middle third, 40 pixels lower at every scale.
-        gx, gy = even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 64 * s) + 40
+        run = self.run
         before, shown = run.lines(r"^startNewGame$"), run.transitions(WORLD_MADE)
-        run.wait_share("\"New game\" opened no game-type window", "gametype", self.light,
-                       (gx + 20, gy + 40, 220 * s - 40, 40), least=40)
-        run.click(w // 2, gy + 62 * s + 19 * s // 2)
-        run.wait_place("the quick-game window did not open", kind="window", ident="quickGameWnd")
+        since = run.mark()
+        run.click_place_until("\"New game\" opened no game-type window", lambda: run.places(
+            kind="window", ident="gameModeWnd", since=since), kind="button", text="New game", since=self.title)
+        run.click_place_until("\"Quick game\" opened no quick-game window", lambda: run.places(
+            kind="window", ident="quickGameWnd", since=since), kind="button", ident="gmQuickGame", since=since)
         titlescreen.make_settler(run, settler)
         titlescreen.start_quick_game(run)
         run.wait("no quick game started", lambda: run.lines(r"^startNewGame$") > before, limit=300)
@@ -172,20 +156,12 @@ class Sea:
 
     def load_from_title(self):
         """"Load game" with the one save there: its row, then its load button."""
-        run, s = self.run, self.s
-        run.click(self.w // 2, self.menu_y + 35 * s + 19 * s // 2)
-        self.wait_window("the load window did not open", "loadwnd")
-        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
-        titlescreen.press_load(run, self.sx + (12 + 50) * s, self.sy + (168 + 9) * s, "the save was not loaded")
+        run = self.run
+        run.load_from_title(row=0, since=self.title)
         if not run.lines(r"^\tShip count: 1$"):
             run.fail("the sea save read no ship")
 
     # --- Saves ---------------------------------------------------------------------------------
-
-    def wait_window(self, what, name, rect=None):
-        s = self.s
-        rect = rect or (self.sx, self.sy, 240 * s, 196 * s)
-        self.run.wait_share(what, name, self.light, rect, least=30)
 
     def save_as(self, name):
         """Saves the game under a new NAME through F5 (names without the letters of keys the
@@ -193,9 +169,7 @@ class Sea:
         name typed, its save button. Waits for "Game saved!" and for the archive; returns the
         save's sea fields (STATE, COUNT, X, Y, HEADING, SPEED)."""
         run = self.run
-        saved = run.lines(r"^Game saved!$")
-        run.click(*self.name_new_save(name))
-        run.wait_more(r"^Game saved!$", saved, "the game was not saved as %s" % name)
+        run.save_in_window(name, self.open_save_window())
         archive = run.path("data/savegames/%s.sav" % name)
         if not os.path.exists(archive) or not os.path.getsize(archive):
             run.fail("no archive %s.sav" % name)
@@ -205,34 +179,32 @@ class Sea:
         except ValueError as error:
             run.fail("the save %s cannot be read: %s" % (name, error))
 
+    def open_save_window(self):
+        """F5 until the save window shows; the mark before it."""
+        run = self.run
+        run.focus()
+        since = run.mark()
+        run.key_until("F5", r"^Placed window %d " % e2elib.name_id("saveWnd"), "F5 opened no save window")
+        run.park()
+        return since
+
     def name_new_save(self, name):
         """F5, the "new" row, the save button, NAME typed in the new-save window; returns where
         its save button stands."""
-        run, s = self.run, self.s
-        run.focus()
-        run.key("F5")
-        self.wait_window("F5 opened no save window", "savewnd")
-        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + 6 * s)
-        run.click(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s)
-        self.wait_window("no new-save window", "newwnd", (self.nx, self.ny, 220 * s, 96 * s))
-        run.type(name)
-        return self.nx + (12 + 45) * s, self.ny + (68 + 9) * s
+        return self.run.name_new_save(name, self.open_save_window())
 
     def load_from_window(self, name):
         """Loads the save NAME through F6's load window: its row (saves in name order), its
         load button."""
-        run, s = self.run, self.s
+        run = self.run
         names = sorted(n for n in os.listdir(run.path("data/savegames")) if n.endswith(".sav"))
         if name + ".sav" not in names:
             run.fail("no save %s to load" % name)
-        row = names.index(name + ".sav")
         run.focus()
-        run.key("F6")
-        self.wait_window("F6 opened no load window", "loadwnd")
-        run.click(self.sx + 12 * s + 40, self.sy + 24 * s + row * 13 * s + 6 * s)
-        run.click_for(self.sx + (12 + 50) * s, self.sy + (168 + 9) * s, r"^Game restored!$",
-                      "the save %s was not loaded" % name)
+        since = run.mark()
+        run.key_until("F6", r"^Placed window %d " % e2elib.name_id("loadWnd"), "F6 opened no load window")
         run.park()
+        run.load_in_window(save=name, what="the save %s was not loaded" % name, since=since)
 
     # --- Between sea and land ------------------------------------------------------------------
 

@@ -3,7 +3,6 @@
 sizes), and the ways through them."""
 import re
 import subprocess
-import time
 
 import e2elib
 
@@ -15,26 +14,6 @@ def even(v):
     return v - v % 2
 
 
-def load_save(run, game, s, row=0, size=(1280, 720), what="the save was not loaded"):
-    """Starts GAME at scale S and opens the save in ROW (0 the first) as a player does: the title
-    menu after the curtain, "Load game", the save's row, its load button; returns once the game
-    says it is restored, the pointer parked."""
-    w, h = size
-    run.start(game)
-    run.wait_window("Derorariv", r"^Mainmenu init$")
-    run.focus()
-    nx, ny = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
-    run.wait_share("no title menu", "menu", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
-    run.click(w // 2, ny + 35 * s + 19 * s // 2)
-    lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
-    run.wait_share("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
-    # The game reads the two clicks in order, however late.
-    run.click(lx + 12 * s + 40, ly + 24 * s + row * 13 * s + 6 * s)
-    press_load(run, lx + (12 + 50) * s, ly + (168 + 9) * s, what)
-
-
-LOAD = "5"  # the id of the load's screen transition
-
 # The character window and its Done, the name field, the yes of a question.
 CHARACTER_WINDOW, DONE, YES = 9001, 9034, 143
 
@@ -45,33 +24,31 @@ def make_settler(run, name):
     once the crew list shows NAME. Every place is the one the game reports."""
     since = run.mark()
     run.click_place("the quick-game window shows no \"New member\"", kind="button", ident="quickGameNewMember")
+    run.wait_place("\"New member\" opened no character window", kind="textfield", ident="nameTF", since=since)
+    check_apart(run, since)
+    listed = fill_character(run, name, since)
+    run.wait_place("the crew list does not show %s" % name, kind="row", text=re.escape(name), owner="quickGameWnd",
+                   since=listed)
+    run.park()
+    run.grab("crew")
+
+
+def fill_character(run, name, since):
+    """The character window opened after SINCE: NAME typed over the random name, Done, and "yes"
+    to the question about the empty skill slots; returns the mark before the yes."""
     x, y, w, h = run.wait_place("\"New member\" opened no character window", kind="textfield", ident="nameTF",
                                 since=since)
-    check_apart(run, since)
     run.click(x + w // 2, y + h // 2)
     run.key(*["BackSpace"] * 40)
     run.type(name)
     run.grab("character")
     asked = run.mark()
-    done = run.wait_place("the character window has no Done", kind="button", ident=DONE, since=since)
-    state = {"next": 0.0}
-
-    # Done, until the question about the empty skill slots shows (a click a busy game drops is
-    # made again); then its yes.
-    def question():
-        if run.places(kind="button", ident=YES, since=asked):
-            return True
-        if time.monotonic() >= state["next"]:
-            run.click(done[0] + done[2] // 2, done[1] + done[3] // 2)
-            state["next"] = time.monotonic() + 4
-        return False
-    run.wait("Done asked nothing about the empty skill slots", question)
+    # Done, until the question about the empty skill slots shows; then its yes.
+    run.click_place_until("Done asked nothing about the empty skill slots", lambda: run.places(
+        kind="button", ident=YES, since=asked), kind="button", ident=DONE, since=since)
     listed = run.mark()
     run.click_place("no yes in the question", kind="button", ident=YES, since=asked)
-    run.wait_place("the crew list does not show %s" % name, kind="row", text=re.escape(name), owner="quickGameWnd",
-                   since=listed)
-    run.park()
-    run.grab("crew")
+    return listed
 
 
 def window_size(run):
@@ -103,24 +80,13 @@ def start_quick_game(run):
     run.click_place("the quick-game window shows no Start", kind="button", ident="quickGameStart")
 
 
-def press_load(run, x, y, what):
-    """The load window's load button at (X, Y): returns once the game says it is restored and
-    its load's dissolve has uncovered the screen, the pointer parked."""
-    shown = run.transitions(LOAD)
-    run.click_for(x, y, r"^Game restored!$", what)
-    run.park()
-    run.wait_uncovered(shown, "the loaded game's screen was not uncovered", LOAD)
-
-
 class Title:
     def __init__(self, run, game, data):
         self.run, self.game = run, game
         run.copy_data(data)
         self.conf = run.path("data/conf.dat")
         # Every setting, with a known window: 1280 x 720 at scale 2, the seasons' colours, sound on.
-        run.write_conf(fullscreen="no", width=1280, height=720, scale=2, fpslimit="yes", lang="en", music="yes",
-                       sfx="yes", notifications="yes", welcomeshown="no", viewfollow="yes", mousemapscroll="no",
-                       mouseinvscroll="yes", scrollspeed=8, warmcolors="no", pal=0)
+        run.write_settings(1280, 720, S, music="yes", sfx="yes", welcomeshown="no", scrollspeed=8)
         self.w, self.h = 1280, 720
 
     def start(self):

@@ -9,7 +9,6 @@ import time
 from collections import Counter
 
 import e2elib
-import titlescreen
 
 CREAM = "232,221,194"
 # Town 2's picture and the camera's start: its harbour view point, 5 pixels higher, in the
@@ -28,6 +27,16 @@ MEADOW = (600, 150, 120, 80)
 TAVERN = (262, 409)
 # Town 1's picture, its harbour's view point and its tavern's door.
 TOWN1 = ("town/background3.png", (693, 353), (118, 578))
+
+
+def location_button(run, name):
+    """The rectangle of the town's location button NAME (TAVERN, HARBOUR, TRAVEL, WORLD_MAP or
+    QUESTS) where the game reports it, by the id the game tells as it builds the town's
+    interface ("TAVERN_BUTTON = <id>")."""
+    pattern = r"^%s_BUTTON = -?\d+$" % name
+    run.wait_line(pattern, "the town told no id of its %s button" % name.lower())
+    ident = int(run.last_line(pattern).split("=")[1])
+    return run.wait_place("the town shows no %s button" % name.lower(), kind="button", ident=ident)
 
 
 def colour_share(shot, rect, keep):
@@ -80,16 +89,10 @@ class Town:
         return x, y
 
     def start(self, saves):
-        run, s, w, h = self.run, self.s, self.w, self.h
+        run = self.run
         run.copy_data(self.data, saves=[os.path.join(self.saves, name + ".sav") for name in saves])
-        run.write_conf(fullscreen="no", width=w, height=h, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
-                       notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
-                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
-        run.start(self.game)
-        run.wait_window("Derorariv", r"^Mainmenu init$")
-        run.focus()
-        self.menu_y = h * 8 // 10 - 116 * s + 5 * s
-        run.wait_share("no title menu", "menu", CREAM, (w // 2 - 78 * s, self.menu_y, 156 * s, 116 * s), least=40)
+        run.write_settings(self.w, self.h, self.s)
+        run.start_title(self.game)
 
     def wait_near(self, what, name, want, rect, least):
         """Screenshots until LEAST per cent of the rectangle is near the colour: the season
@@ -106,11 +109,11 @@ class Town:
     def even(self, v):
         return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
 
-    def button(self, i):
-        """The HUD's location buttons: tavern, harbour, travel, map, quests."""
-        s, w, h = self.s, self.w, self.h
-        first_x = (w - (5 * 44 + 4 * 6) * s) // 2 // s * s + 44 * s // 2
-        return first_x + i * 50 * s, h - 45 * s - 12 * s + 45 * s // 2
+    def location(self, name):
+        """The middle of the town's location button NAME (TAVERN, HARBOUR, TRAVEL, WORLD_MAP or
+        QUESTS) where the game reports it."""
+        x, y, w, h = location_button(self.run, name)
+        return x + w // 2, y + h // 2
 
     def middle(self, width, height):
         """A layout's window of WIDTH x HEIGHT (unscaled) in the middle third of the screen."""
@@ -120,47 +123,39 @@ class Town:
 
     def load(self, row, what):
         """"Load game" on the title screen (WHAT "title") or in the File menu: the save in ROW
-        (0 the first), its load button."""
-        run, s, w, h = self.run, self.s, self.w, self.h
+        (0 the first), its Load."""
+        run = self.run
         if what == "title":
-            run.click(w // 2, self.menu_y + 35 * s + 19 * s // 2)
+            run.load_from_title(row=row)
         else:
-            self.file_row(1)
-        lx, ly = (w - 240 * s) // 2, (h - 196 * s) // 2
-        self.wait_near("the load window did not open", "loadwnd", CREAM, (lx, ly, 240 * s, 196 * s), least=30)
-        run.click(lx + 12 * s + 40, ly + 24 * s + row * 13 * s + 6 * s)
-        titlescreen.press_load(run, lx + (12 + 50) * s, ly + (168 + 9) * s, "the save was not loaded")
+            run.load_in_window(row=row, since=self.file_row("Load game", "loadWnd"))
 
-    def file_row(self, row):
-        """The menu bar's File menu, then its row ROW (0 "Save game", 1 "Load game")."""
-        run, s = self.run, self.s
-        run.click(12 * s, 6 * s)
-        self.wait_near("File opened no menu", "filemenu", "44,40,36", (4 * s, 16 * s, 60 * s, 24 * s), least=60)
-        run.click(40 * s, 21 * s + row * 13 * s)
-        run.park()
+    def file_row(self, row, window):
+        """The menu bar's File menu, then its row ROW ("Save game", "Load game"), pressed again
+        until the game shows WINDOW (a name); returns the mark before the last press."""
+        run = self.run
+        state = {"since": run.mark()}
+
+        def press():
+            since = state["since"] = run.mark()
+            run.click_place("the town has no File menu", kind="button", text="File")
+            run.click_place("File opened no menu", kind="row", text=row, since=since)
+            run.park()
+        run.press_until("File, \"%s\" opened no window" % row, press,
+                        lambda: run.places(kind="window", ident=window, since=state["since"]), every=6.0)
+        return state["since"]
 
     def save(self, name, key=False):
         """File, "Save game" (KEY: F5): the "new" row, the save button, the name, its save
-        button."""
-        run, s, w, h = self.run, self.s, self.w, self.h
-        saved = run.lines(r"^Game saved!$")
+        button; the save's path."""
+        run = self.run
         if key:
-            run.key("F5")
+            since = run.mark()
+            run.key_until("F5", r"^Placed window %d " % e2elib.name_id("saveWnd"), "F5 opened no save window")
             run.park()
         else:
-            self.file_row(0)
-        sx, sy = (w - 240 * s) // 2, (h - 196 * s) // 2
-        self.wait_near("%s opened no save window" % ("F5" if key else "Save game"), "savewnd", CREAM,
-                       (sx, sy, 240 * s, 196 * s), least=30)
-        run.click(sx + 12 * s + 40, sy + 24 * s + 6 * s)
-        run.click(sx + (12 + 50) * s, sy + (168 + 9) * s)
-        nx, ny = (w - 220 * s) // 2, (h - 96 * s) // 2
-        self.wait_near("no new-save window", "newwnd", CREAM, (nx, ny, 220 * s, 96 * s), least=30)
-        run.type(name)
-        run.click(nx + (12 + 45) * s, ny + (68 + 9) * s)
-        run.wait_more(r"^Game saved!$", saved, "the game was not saved as %s" % name)
-        run.park()
-        return run.path("data/savegames/%s.sav" % name)
+            since = self.file_row("Save game", "saveWnd")
+        return run.save_in_window(name, since)
 
     def treasure(self):
         """The party's gold as the last loaded save printed it."""
@@ -229,7 +224,7 @@ class Town:
                 return True
             state["seen"] = shot.describe(band)
             if time.monotonic() >= state["next"]:
-                run.click(*self.button(0))
+                run.click(*self.location("TAVERN"))
                 run.park()
                 state["next"] = time.monotonic() + 4
             return False
@@ -276,7 +271,7 @@ class Town:
         """The harbour button, the camera at rest at the harbour; the corner of the menu pinned
         there, three buttons wide in town 1 (the yard's), two elsewhere."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        run.click(*self.button(1))
+        run.click(*self.location("HARBOUR"))
         run.park()
         run.wait_settled_view("the camera did not settle at the harbour", "harbour", (0, 0, w, h - 60 * s))
         vx, vy = self.camera((self.harbour[0], self.harbour[1] - 5))
@@ -303,7 +298,7 @@ class Town:
         number."""
         run, s, w, h = self.run, self.s, self.w, self.h
         harbour_screen = (0, 0, w, h - 60 * s)
-        run.click(*self.button(1))
+        run.click(*self.location("HARBOUR"))
         run.park()
         run.wait_settled_view("the camera did not settle at the harbour", "harbour", harbour_screen)
         vx, vy = self.camera((150, 295))

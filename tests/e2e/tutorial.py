@@ -7,7 +7,6 @@ import os
 import re
 
 import e2elib
-import titlescreen
 
 HIDE = r"^\((SpriteManager|SoundManager)\)"
 # The game's lines that mark the tutorial's turns.
@@ -155,16 +154,14 @@ class Tutorial:
         self.run, self.game, self.s = run, game, int(scale)
         run.xclose = xclose
         run.copy_data(data, saves=[os.path.join(saves, save + ".sav")])
-        s = run.scale = self.s
-        run.write_conf(fullscreen="no", width=1280, height=720, scale=s, fpslimit="yes", lang="en", music="no",
-                       sfx="no", notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
-                       mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
         self.w, self.h = 1280, 720
+        run.write_settings(self.w, self.h, self.s)
         run.parking = (self.w - 40, self.h // 2)
 
     def load(self):
         """Opens the save through "Load game"; the tutorial takes it up again."""
-        titlescreen.load_save(self.run, self.game, self.s)
+        self.run.start_title(self.game)
+        self.run.load_from_title()
         if not self.run.lines(r"^tutorial deserialize\.\.\.$"):
             self.run.fail("the save's tutorial section was not read")
 

@@ -80,6 +80,8 @@ TEST_F(PlaceReportTest, TellsAgainOnlyWhatMovedChangedOrCameBack) {
     EXPECT_NE(changed[0].find("\"Never\""), std::string::npos);
 
     window->setIsVisible(false);
+    EXPECT_EQ(lines(), std::vector<std::string>{"Gone window " + std::to_string(window->getID())})
+        << "hidden: a driver that pressed its close button knows the press was taken";
     EXPECT_TRUE(lines().empty());
     window->setIsVisible(true);
     EXPECT_EQ(lines().size(), 7u); // shown again: a driver waiting for it sees it again
@@ -102,7 +104,7 @@ TEST_F(PlaceReportTest, TellsAWindowOfNoRootWithItsControls) {
                               " at (110, 140, 80, 18) \"Yes\""));
     EXPECT_EQ(told.size(), 7u);
     window->setIsVisible(false);
-    EXPECT_TRUE(report.report({&root}, {window}).empty());
+    EXPECT_EQ(report.report({&root}, {window}), std::vector<std::string>{"Gone window " + std::to_string(box)});
     delete window;
 }
 

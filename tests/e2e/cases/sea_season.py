@@ -3,7 +3,6 @@ sea passes, the season's transition covers the screen once and fall begins, in f
 palette, with the calendar's new season.
     sea_season.py SCALE GAME XCLOSE DATA SAVE"""
 import e2elib
-import titlescreen
 
 # Fall's palette: its darkest colour, most of the open sea's picture (summer's is 44,40,36).
 FALL_DARK = "43,42,39"
@@ -13,13 +12,11 @@ s = int(scale)
 with e2elib.Run("sea season x%d" % s, hide=r"^\((SpriteManager|SoundManager)\)") as run:
     run.xclose = xclose
     run.copy_data(data, saves=[save])
-    run.scale = s
-    run.write_conf(fullscreen="no", width=1280, height=720, scale=s, fpslimit="yes", lang="en", music="no",
-                   sfx="no", notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
-                   mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
     w, h = 1280, 720
+    run.write_settings(w, h, s)
     run.parking = (w - 40, h // 2)
-    titlescreen.load_save(run, game, s)
+    run.start_title(game)
+    run.load_from_title()
     # Nine seconds under sail make a turn at sea: the 90th starts the season's transition.
     run.wait_line(r"^LOGIC TRANS END \(ID: 3\)$", "the season's transition did not cover the screen")
     run.wait_line(r"^Season 2 of the year 1500 begins$", "fall did not begin")

@@ -30,7 +30,7 @@ with e2elib.Run("town charter x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
     def sail_window(shot):
         share = light_share(shot, band)
         return share >= 40 or "%d%% light in %s: %s" % (share, list(band), shot.describe(band))
-    run.click_until_shot(*t.button(2), "the travel button opened no sailing window", sail_window, "sailwnd")
+    run.click_until_shot(*t.location("TRAVEL"), "the travel button opened no sailing window", sail_window, "sailwnd")
     run.park()
     run.click_for(sail[0] + 100 * s, sail[1] + (34 + 1 + 13 + 6) * s, r"^Travelling from 2 to 1$",
                   "the sailing window's town 1 started no trip there")

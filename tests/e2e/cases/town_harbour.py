@@ -8,8 +8,10 @@ season and bread kept in town):
     travel: the schedule window books the ship to town 2 and its travel button starts the trip:
             the deck scene ("Travelling from 1 to 2"), Escape, and the arrival in town 2.
     town_harbour.py CASE SCALE GAME XCLOSE DATA SAVE"""
+import re
+
 import e2elib
-import titlescreen
+import town
 
 
 case, scale, game, xclose, data, save, _ = e2elib.arguments(6)
@@ -20,11 +22,8 @@ DARK = "44,40,36"
 
 with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|SoundManager)\)") as run:
     run.xclose = xclose
-    run.scale = s
     run.copy_data(data, saves=[save])
-    run.write_conf(fullscreen="no", width=W, height=H, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
-                   notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
-                   mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+    run.write_settings(W, H, s)
     run.parking = (W - 4, 4)
 
     def centred(width, height):
@@ -32,16 +31,12 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         (even coordinates)."""
         return ((W - width) // 2 // 2 * 2, (H // 6 + H // 3 - height // 2) // 2 * 2)
 
-    titlescreen.load_save(run, game, s, size=(W, H), what="the town save was not loaded")
+    run.start_title(game)
+    run.load_from_title(what="the town save was not loaded")
 
-    # The town's button row at the bottom: tavern, harbour, travel, map, quests (44 wide, 6 apart).
-    row_x = (W // s - (5 * 44 + 4 * 6)) // 2
-    row_y = H // s - 45 - 12
-
-    def button(i):
-        return ((row_x + 50 * i + 22) * s, (row_y + 22) * s)
-
-    screen = (0, 0, W, row_y * s - 2 * s)
+    # The screen above the town's row of location buttons.
+    harbour_button = town.location_button(run, "HARBOUR")
+    screen = (0, 0, W, harbour_button[1] - 2 * s)
     # The load's screen transition dissolves the town in dark tiles; a slow machine can take two
     # shots in a row of one step of it. The town shows once the dark's share holds (within the
     # chimney smoke's flicker) over four shots in a row, then rests.
@@ -54,11 +49,11 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
     # The chimney smoke never rests: the transition's end is the game's own word.
     run.wait_line(r"^LOGIC TRANS END \(ID: 5\)$", "the load's screen transition did not end")
 
-    def open_pinned_menu(index, width, what):
-        """Clicks the location button INDEX and finds the menu it pins over the picture: the
+    def open_pinned_menu(button, width, what):
+        """Clicks the location BUTTON (its rectangle) and finds the menu it pins over the picture: the
         block of the screen that changed, WIDTH wide (unscaled)."""
         before = run.grab("before_%s" % what)
-        run.click(*button(index))
+        run.click(button[0] + button[2] // 2, button[1] + button[3] // 2)
         run.park()
         found = {}
 
@@ -69,7 +64,7 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         run.wait_shot("no %s appeared" % what, shows, what)
         return found["box"]
 
-    menu = open_pinned_menu(1, 120 if case == "docks" else 173, "harbour menu")
+    menu = open_pinned_menu(harbour_button, 120 if case == "docks" else 173, "harbour menu")
     mx, my = menu[0], menu[1]
 
     if case == "docks":
@@ -98,12 +93,15 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         since = run.mark()
         run.click(column, dy + 145 * s + 62 * s // 2 + 10 + 12)
         run.park()
-        # The cargo window and its Move button where the game reports them.
-        run.wait_place("no cargo window", kind="window", ident=9048, since=since)
+        # The cargo window by its title, its Move button by its words (the game's string table).
+        title = "(?i)" + re.escape(run.string("transfer_from_ship_title"))
+        run.wait_place("no cargo window", kind="window", text=title, since=since)
+        cargo = run.places(kind="window", text=title, since=since)[-1][1]
         run.grab("cargo")
         supplies = (dx + 150 * s, dy + 145 * s, 110 * s, 62 * s)
         before = run.grab()
-        run.click_place("the cargo window's Move button was not reported", kind="button", ident=9061, since=since)
+        run.click_place("the cargo window's Move button was not reported", kind="button",
+                        text=re.escape(run.string("transfer_button")), owner=cargo, since=since)
         run.park()
         run.wait_change("no food reached the town", before, "moved", supplies, least=20)
     elif case == "travel":

@@ -8,9 +8,11 @@ makes a member (a name typed, Done) and sacks it again; the store button
 glides the camera to the store, whose window opens with its table; its tabs show which one is
 chosen; an axe is bought and sold.
     town_tavern.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
+import re
 import sys
 
 import e2elib
+import titlescreen
 from town import Town, light_share
 
 
@@ -25,7 +27,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.park()
     t.close_notice()
 
-    button, middle, wait_window, tavern_menu = t.button, t.middle, t.wait_window, t.tavern_menu
+    middle, wait_window, tavern_menu = t.middle, t.wait_window, t.tavern_menu
     click_until_changed = t.changes
 
     def menu_button(corner, x):
@@ -64,7 +66,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     # The harbour button glides the camera to the harbour (its view point, 5 higher, in the
     # middle) and pins the menu's bottom centre to that point.
     harbour_screen = (0, 0, w, h - 60 * s)
-    run.click(*button(1))
+    run.click(*t.location("HARBOUR"))
     run.park()
     run.wait_settled_view("the camera did not settle at the harbour", "harbour", harbour_screen)
     vx, vy = t.camera((150, 295))
@@ -98,60 +100,59 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
         run.fail("nobody was for hire in twelve seasons")
 
     # The party window: a new member is made (a name typed, Done) and sacked again.
-    def answer_yes(name, before):
-        """The yes button of the message box standing 25 above the screen's bottom (its height
-        follows its text): a light band above its buttons, a fifth of it changed since BEFORE
-        (a winter town is as light; the location buttons under it are as light too, and snow
-        changes a few pixels), shows it, and its going closes it."""
-        bx, bottom = t.even((w - 230 * s) // 2), h - 25 * s
-        band = (bx + 8 * s, bottom - 20 * s, 214 * s, 5 * s)
-
-        def asked(shot):
-            share, changed = light_share(shot, band), shot.differs(before, band)
-            return (share >= 60 and changed >= band[2] * band[3] // 5) or "%d%% light, %d pixels changed in %s" % (
-                share, changed, list(band))
-        run.wait_shot("no message box asked", asked, name + "_box")
-        click_until_changed((bx + (115 - 82 + 40) * s, bottom - 13 * s + 9 * s), band, "the message box did not close",
-                            name, least=band[2] * band[3] // 4)
-
+    # The party window (the tavern's window), its buttons and
+    # its list of members where the game reports them.
+    since = run.mark()
     corner = tavern_menu()
-    menu_button(corner, 10)
-    party = middle(276, 224)
-    wait_window("the party window did not open", party, "party")
-    members = (party[0] + (276 - 106) * s, party[1] + 120 * s, 95 * s, 110 * s)
-    before_new = run.grab("party_members")
-    run.click(party[0] + (276 - 106 + 47) * s, party[1] + (20 + 9) * s)
+    run.click_place_until("the party button opened no party window", lambda: run.places(
+        kind="window", ident="tavernWnd", since=since), kind="button", ident="showPartyBtn", since=since)
     run.park()
-    creation = middle(181, 260)
-    creation = (46 * s if w == 800 else creation[0], creation[1] + 10) + creation[2:]
-    wait_window("the new-member button opened no character creation", creation, "creation")
-    run.click(creation[0] + 40 * s, creation[1] + 25 * s)
-    run.key(*["BackSpace"] * 40)
-    run.type("Tess")
-    before_complete = run.grab("creation_filled")
-    run.click(creation[0] + (181 // 2 + 2 + 34) * s, creation[1] + (247 + 9) * s)
+    party = run.wait_place("the party window did not open", kind="window", ident="tavernWnd", since=since)
+    wait_window("the party window did not show", party, "party")
+
+    def member_rows():
+        """The rows standing in the party window: its list of members."""
+        return [p for p in run.places(kind="row", since=since)
+                if party[0] <= p[3][0] < party[0] + party[2] and party[1] <= p[3][1] < party[1] + party[3]]
+    first = run.wait("the party window lists no member", member_rows)[0]
+    party_list, rows = first[2], first[3]
+    members = (rows[0], rows[1], rows[2], party[1] + party[3] - rows[1])
+    created = run.mark()
+    run.click_place("the party window has no \"New member\"", kind="button",
+                    text=re.escape(run.string("town_new_member_button")), owner="tavernWnd", since=since)
     run.park()
     # With skill slots left empty the game asks first.
-    answer_yes("complete", before_complete)
-    run.wait_change("the new member is not in the party's list", before_new, "party_new", members, least=20)
-    before_sack = run.grab("party_before_sack")
-    run.click(party[0] + (276 // 2 - 93 + 45) * s, party[1] + (224 - 13 + 9) * s)
+    listed = titlescreen.fill_character(run, "Tess", created)
     run.park()
-    answer_yes("sack", before_sack)
+    run.wait_place("the new member is not in the party's list", kind="row", text="Tess", owner=party_list,
+                   since=listed)
+    before_sack = run.grab("party_before_sack")
+    asked = run.mark()
+    run.click_place_until("the sack button asked nothing", lambda: run.places(
+        kind="button", ident=titlescreen.YES, since=asked), kind="button",
+        text=re.escape(run.string("sack_from_party_button")), owner="tavernWnd", since=since)
+    run.park()
+    run.click_place_until("the question's yes was not taken", lambda: run.gone("disMemConfBox", asked),
+                          kind="button", ident=titlescreen.YES, since=asked)
+    run.park()
     run.wait_change("the sacked member is still in the party's list", before_sack, "party_sacked", members, least=20)
-    run.click(party[0] + (276 // 2 + 3 + 45) * s, party[1] + (224 - 13 + 9) * s)
+    run.click_place_until("the party window's Done did not close it", lambda: run.gone("tavernWnd", since),
+                          kind="button", text=re.escape(run.string("done_button")), owner="tavernWnd", since=since)
     run.park()
 
     # The store: its button glides the camera there and the store window opens with its table.
-    run.click(*button(-1))
-    store = middle(286, 236)
+    since = run.mark()
+    run.click_place_until("the store button opened no store", lambda: run.places(
+        kind="window", ident="storeWnd", since=since), kind="button", ident="storeBtn")
     run.park()
-    wait_window("the store button opened no store", store, "store")
+    store = run.wait_place("the store button opened no store", kind="window", ident="storeWnd", since=since)
+    wait_window("the store did not show", store, "store")
 
     # The tabs: the one clicked shows itself chosen (its picture changes) and the one chosen
     # before shows itself not chosen any more; the tools' tab again before the axe is bought.
     def tab_rect(i):
-        return (store[0] + (12 + 54 * i) * s, store[1] + 22 * s, 50 * s, 20 * s)
+        return run.wait_place("the store has no tab %d" % (i + 1), kind="button", ident="storeTab%d" % (i + 1),
+                              since=since)
 
     def choose_tab(i, previous, name):
         before = run.grab(name + "_before")

@@ -13,6 +13,7 @@ import subprocess
 import time
 
 import e2elib
+import town
 
 case, scale, game, xclose, data, save, _ = e2elib.arguments(6)
 s = int(scale)
@@ -22,7 +23,6 @@ W, H = (1024, 768) if s == 1 else (1280, 720)
 # window; the unit tests place the window at every size the options offer.
 X_SCREEN = (1280, 768)
 
-HARBOUR, TAVERN = 137, 136
 ADD_SKILL = 9071
 CREW_ABOARD = 9044
 
@@ -49,30 +49,18 @@ def escape_closes(run, window, what):
 
 with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
     run.xclose = xclose
-    run.scale = s
     run.copy_data(data, saves=[save])
-    run.write_conf(fullscreen="no", width=W, height=H, scale=s, fpslimit="yes", lang="en", music="no", sfx="no",
-                   notifications="yes", welcomeshown="yes", viewfollow="yes", mousemapscroll="no",
-                   mouseinvscroll="yes", scrollspeed=4, warmcolors="no", pal=0)
+    run.write_settings(W, H, s)
     run.parking = (W - 4, 4)
-    run.start(game)
-    run.wait_window("Derorariv", r"^Mainmenu init$")
-    run.focus()
+    run.start_title(game)
 
     def load_town(since):
-        """The title's "Load game" (reported after SINCE), the save's row and Load; returns once
-        the load's screen transition has ended."""
-        ended = run.lines(r"^LOGIC TRANS END \(ID: 5\)$")
-        opened = run.mark()
-        run.click_place("the title shows no \"Load game\"", kind="button", text="Load game", since=since)
-        since = opened
-        run.click_place("the load window lists no save", kind="row", text=re.escape(save.split("/")[-1]), since=since)
-        run.click_place("the load window has no Load", kind="button", text="Load", since=since)
-        run.park()
-        run.wait_more(r"^LOGIC TRANS END \(ID: 5\)$", ended, "the save was not loaded")
+        """The title's "Load game" (reported after SINCE), the save's row and Load."""
+        run.load_from_title(save=save, since=since)
 
     def pinned_menu(button, inner, what):
-        """Clicks the location BUTTON until the menu it pins shows the button INNER (a name);
+        """Clicks the location BUTTON (its name: TAVERN, HARBOUR) until the menu it pins shows the
+        button INNER (a name);
         returns that button's place line."""
         since = run.mark()
         state = {"next": 0.0}
@@ -84,7 +72,8 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
             if found:
                 return found[-1]
             if time.monotonic() >= state["next"]:
-                run.click_place("the town shows no button %d" % button, kind="button", ident=button)
+                x, y, w, h = town.location_button(run, button)
+                run.click(x + w // 2, y + h // 2)
                 run.park()
                 state["next"] = time.monotonic() + 5
             return None
@@ -93,11 +82,11 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
     if case == "docks":
         load_town(0)
         run.grab("town")
-        menu = pinned_menu(HARBOUR, "showDocksBtn", "the harbour button opened no menu")
+        menu = pinned_menu("HARBOUR", "showDocksBtn", "the harbour button opened no menu")
         run.grab("harbour_menu")
         escape_closes(run, menu[2], "Escape did not close the harbour's menu")
 
-        menu = pinned_menu(HARBOUR, "showDocksBtn", "the harbour button opened no menu the second time")
+        menu = pinned_menu("HARBOUR", "showDocksBtn", "the harbour button opened no menu the second time")
         since = run.mark()
         x, y, w, h = menu[3]
         run.click(x + w // 2, y + h // 2)
@@ -150,7 +139,7 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
             run.click_place("the options have no close button", kind="button", ident="closeOptions", since=since)
             run.wait_place("the title menu did not come back", kind="button", text="Load game", since=closed)
             load_town(closed)
-            menu = pinned_menu(TAVERN, "showPartyBtn", "the tavern button opened no menu at %dx%d" % (width, height))
+            menu = pinned_menu("TAVERN", "showPartyBtn", "the tavern button opened no menu at %dx%d" % (width, height))
             since = run.mark()
             x, y, w, h = menu[3]
             run.click(x + w // 2, y + h // 2)
