@@ -19,6 +19,7 @@
 #include "app/states/GameState.h"
 #include "map/Inventory.h"
 #include "gui/Event.h"
+#include "gui/WidgetRef.h"
 #include "map/MapDelegates.h"
 #include "world/MapDrawDelegate.h"
 
@@ -350,8 +351,9 @@ public:
     bool townSetUp = false;
     bool townUIBuilt = false;
     float weatherTimer = 0.0f;
-    gui::Text* townNameText = nullptr;
-    gui::Text* dateText = nullptr;
+    // The town's name and date over the picture; null once gone (a script may empty the root).
+    gui::WidgetRef<gui::Text> townNameText;
+    gui::WidgetRef<gui::Text> dateText;
 
     void registerFields(bool saving, int version) override;
     void serialize(SaveStream& stream, int version) override;

@@ -122,6 +122,17 @@ const Owner kOwners[] = {
          u.closeAllWindows();
          t.drawnFrame();
      }},
+    {"town", STATE_TOWN,
+     [](ScriptEmptiedRoot& t) {
+         t.town->townIndex = 0;
+         t.town->createTownUI();
+     },
+     [](ScriptEmptiedRoot& t) -> std::vector<const void*> { return {t.town->townNameText, t.town->dateText}; },
+     [](ScriptEmptiedRoot& t) {
+         t.town->onUpdate(0.1f);
+         t.drawnFrame();
+         t.town->reset();
+     }},
 };
 
 TEST_P(ScriptEmptiedRoot, TheOwnerForgetsTheFreedWidgetsAndGoesOn) {
