@@ -204,32 +204,36 @@ class Town:
             return False
         run.wait(what, changed)
 
-    def tavern_menu(self):
-        """The tavern button until the menu pinned over the tavern shows, standing still (the
-        town gliding past under the camera changes the place as much, and can be as light); its
-        corner."""
-        run, s = self.run, self.s
-        vx, vy = self.camera(self.tavern)
-        x = self.tavern[0] * s - vx - 223 * s // 2
-        y = (self.tavern[1] - 16) * s - vy - 16 * s - 90 * s
-        band = (x + 10 * s, y + 70 * s, 200 * s, 14 * s)
-        before = run.grab("tavernmenu_before")
-        state = {"next": 0.0, "seen": "", "last": None}
+    def pinned_menu(self, location, menu):
+        """Clicks the location button LOCATION (TAVERN, HARBOUR) until the game shows the menu
+        MENU (a name) it pins over the picture where the camera comes to rest, and waits until
+        the menu stands still; returns the mark before the last click."""
+        run = self.run
+        state = {"since": run.mark()}
 
-        def shown():
-            shot, last = run.grab("tavernmenu"), state["last"]
-            state["last"] = shot
-            if light_share(shot, band) >= 30 and shot.differs(before, band) >= band[2] * band[3] // 2 and \
-                    last is not None and shot.differs(last, band) <= band[2] * band[3] // 50:
-                return True
-            state["seen"] = shot.describe(band)
-            if time.monotonic() >= state["next"]:
-                run.click(*self.location("TAVERN"))
-                run.park()
-                state["next"] = time.monotonic() + 4
-            return False
-        run.wait("the tavern menu did not open", shown, seen=lambda: state["seen"])
-        return x, y
+        def press():
+            state["since"] = run.mark()
+            run.click(*self.location(location))
+            run.park()
+        run.press_until("the %s button opened no menu" % location.lower(), press,
+                        lambda: run.places(kind="window", ident=menu, since=state["since"]), every=5.0)
+        still = {"place": None, "at": 0.0}
+
+        def standing():
+            place = run.places(kind="window", ident=menu, since=state["since"])[-1][3]
+            if place != still["place"]:
+                still["place"], still["at"] = place, time.monotonic()
+            return time.monotonic() - still["at"] >= 1.0
+        run.wait("the %s menu did not stand still" % location.lower(), standing)
+        return state["since"]
+
+    def menu_button(self, location, menu, button):
+        """The middle of the button BUTTON (a name) of the menu MENU that the location button
+        LOCATION pins over the picture (see pinned_menu), where the game reports it."""
+        since = self.pinned_menu(location, menu)
+        x, y, w, h = self.run.wait_place("the %s menu has no %s" % (location.lower(), button), kind="button",
+                                         ident=button, since=since)
+        return x + w // 2, y + h // 2
 
     def conversation(self, row, script, answers, name):
         """The tavern chat's row ROW (0 first), whose person's conversation runs SCRIPT; the
@@ -237,8 +241,7 @@ class Town:
         town back."""
         run, s = self.run, self.s
         chat, talk = self.middle(220, 150), self.middle(400, 196 + 22 * 3)
-        corner = self.tavern_menu()
-        run.click(corner[0] + (169 + 22) * s, corner[1] + (22 + 22) * s)
+        run.click(*self.menu_button("TAVERN", "tavernMenu", "townchatBtn"))
         self.wait_window("the chat window did not open", chat, name + "_chat")
         run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 13 * row + 6) * s, r"^\t%s$" % script,
                       "the chat's row %d started no conversation of %s" % (row, script))
@@ -269,25 +272,21 @@ class Town:
 
     def harbour_menu(self):
         """The harbour button, the camera at rest at the harbour; the corner of the menu pinned
-        there, three buttons wide in town 1 (the yard's), two elsewhere."""
-        run, s, w, h = self.run, self.s, self.w, self.h
-        run.click(*self.location("HARBOUR"))
-        run.park()
-        run.wait_settled_view("the camera did not settle at the harbour", "harbour", (0, 0, w, h - 60 * s))
-        vx, vy = self.camera((self.harbour[0], self.harbour[1] - 5))
-        width = 173 if self.harbour == TOWN1[1] else 120
-        return self.harbour[0] * s - vx - width * s // 2, self.harbour[1] * s - vy - 90 * s
+        there (three buttons wide in town 1, the yard's; two elsewhere) where the game reports
+        it."""
+        since = self.pinned_menu("HARBOUR", "harbourMenu")
+        return self.run.places(kind="window", ident="harbourMenu", since=since)[-1][3][:2]
 
     def pass_season(self):
         """The tavern menu's pass-season button (the innkeeper's talk ungreys it): the palette
         changes, and the season's screen transition ends (a screen still changing would pass
         for the next menu)."""
-        run, s = self.run, self.s
+        run = self.run
         palettes = run.lines(r"^Changing to pal")
         ended = run.transitions("3")
-        corner = self.tavern_menu()
-        run.click(corner[0] + (63 + 22) * s, corner[1] + (22 + 22) * s)
-        run.wait_more(r"^Changing to pal", palettes, "the pass-season button passed no season")
+        # Clicked again only long after a season would have passed: a second would pass another.
+        run.click_until(*self.menu_button("TAVERN", "tavernMenu", "passSeasonBtn"), r"^Changing to pal",
+                        "the pass-season button passed no season", every=15.0)
         run.wait_uncovered(ended, "the season's screen transition did not end", "3")
         run.park()
 
@@ -296,15 +295,10 @@ class Town:
         schedule button, and the schedule's travel button booking the season's ship; the deck
         scene with the destination's name; Escape, and the arrival there. The destination's
         number."""
-        run, s, w, h = self.run, self.s, self.w, self.h
-        harbour_screen = (0, 0, w, h - 60 * s)
-        run.click(*self.location("HARBOUR"))
-        run.park()
-        run.wait_settled_view("the camera did not settle at the harbour", "harbour", harbour_screen)
-        vx, vy = self.camera((150, 295))
-        hx, hy = 150 * s - vx - 60 * s, 300 * s - vy - 90 * s
-        run.click_for(hx + (63 + 22) * s, hy + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
-                      "the schedule button stayed greyed after the harbour master's talk")
+        run, s = self.run, self.s
+        run.click_until(*self.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
+                        r"^scheduleTable->getSelectedRow\(\) = 0$",
+                        "the schedule button stayed greyed after the harbour master's talk")
         schedule = self.middle(230, 150)
         run.click_for(schedule[0] + (120 + 49) * s, schedule[1] + (108 + 9) * s, r"^Travelling from 2 to \d$",
                       "the travel button started no trip")

@@ -27,11 +27,8 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.park()
     t.close_notice()
 
-    middle, wait_window, tavern_menu = t.middle, t.wait_window, t.tavern_menu
+    middle, wait_window = t.middle, t.wait_window
     click_until_changed = t.changes
-
-    def menu_button(corner, x):
-        run.click(corner[0] + (x + 22) * s, corner[1] + (22 + 22) * s)
 
     def page_click(rect, option, name):
         """Clicks an answer of the conversation until the page has changed."""
@@ -39,8 +36,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
                             (rect[0] + 144 * s, rect[1] + 40 * s, 244 * s, 120 * s), "the answer changed nothing", name)
 
     # The chat: the innkeeper, first in town 2's tavern.
-    menu = tavern_menu()
-    menu_button(menu, 169)
+    run.click(*t.menu_button("TAVERN", "tavernMenu", "townchatBtn"))
     chat = middle(220, 150)
     wait_window("the chat window did not open", chat, "chat")
     run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 6) * s, r"^\tdialogs/innkeeper/main.lua$",
@@ -54,8 +50,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
 
     # The harbour master, second in the chat: asked about the town's ale he ungreys the
     # harbour's schedule button, which then opens the schedule.
-    menu = tavern_menu()
-    menu_button(menu, 169)
+    run.click(*t.menu_button("TAVERN", "tavernMenu", "townchatBtn"))
     wait_window("the chat window did not open again", chat, "chat2")
     run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 13 + 6) * s, r"^\tdialogs/harbourmaster/main.lua$",
                   "choosing the harbour master started no conversation")
@@ -63,16 +58,10 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     page_click(talk, 1, "ale")
     t.leave_conversation((talk[0] + 266 * s, talk[1] + (172 + 9) * s),
                          "leaving did not end the harbour master's conversation")
-    # The harbour button glides the camera to the harbour (its view point, 5 higher, in the
-    # middle) and pins the menu's bottom centre to that point.
-    harbour_screen = (0, 0, w, h - 60 * s)
-    run.click(*t.location("HARBOUR"))
-    run.park()
-    run.wait_settled_view("the camera did not settle at the harbour", "harbour", harbour_screen)
-    vx, vy = t.camera((150, 295))
-    hx, hy = 150 * s - vx - 60 * s, 300 * s - vy - 90 * s
-    run.click_for(hx + (63 + 22) * s, hy + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
-                  "the schedule button stayed greyed after the harbour master's talk")
+    # The harbour button glides the camera to the harbour and pins the harbour's menu there.
+    run.click_until(*t.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
+                    r"^scheduleTable->getSelectedRow\(\) = 0$",
+                    "the schedule button stayed greyed after the harbour master's talk")
     schedule = middle(230, 150)
     run.click(schedule[0] + 115 * s, schedule[1] + (150 - 13 + 9) * s)  # its close button
     run.park()
@@ -83,8 +72,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     for attempt in range(12):
         t.pass_season()
         recruits = run.lines(r"^\taverageXP = ")
-        corner = tavern_menu()
-        menu_button(corner, 116)
+        run.click(*t.menu_button("TAVERN", "tavernMenu", "availHireBtn"))
         wait_window("the hire window did not open", hire, "hire%d" % attempt)
         if run.lines(r"^\taverageXP = ") > recruits:
             recruits = run.lines(r"^\taverageXP = ")
@@ -102,8 +90,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     # The party window: a new member is made (a name typed, Done) and sacked again.
     # The party window (the tavern's window), its buttons and
     # its list of members where the game reports them.
-    since = run.mark()
-    corner = tavern_menu()
+    since = t.pinned_menu("TAVERN", "tavernMenu")
     run.click_place_until("the party button opened no party window", lambda: run.places(
         kind="window", ident="tavernWnd", since=since), kind="button", ident="showPartyBtn", since=since)
     run.park()
