@@ -259,8 +259,8 @@ public:
     // False, after one diagnostic line, when the section is damaged: the caller refuses the
     // save. The ships read so far are then dropped again.
     bool deserializeChecked(SaveStream& stream, int version);
-    // A game saved at sea: whether the ships read stand for the party's vessels, one each and
-    // in their order (one diagnostic line when not).
+    // A game saved at sea: whether the party has vessels and the ships read stand for them,
+    // one each and in their order (one diagnostic line when not).
     bool fleetIsWhole(const std::vector<Ship*>& vessels) const;
 
     // The party vessel a ship represents, or null (an index below 0 or past the list).

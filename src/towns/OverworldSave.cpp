@@ -173,7 +173,12 @@ bool Overworld::deserializeChecked(SaveStream& stream, int version) {
 bool Overworld::fleetIsWhole(const std::vector<Ship*>& vessels) const {
     // At sea the i-th ship is the party's i-th vessel: landing, calling at a town and the
     // panel take them in that order. A ship past the vessels (left from an earlier fleet)
-    // stands for none.
+    // stands for none. A party at sea without a vessel has nothing to sail, land or call at
+    // a town with.
+    if (vessels.empty()) {
+        std::printf("Overworld section: the party is at sea without a vessel\n");
+        return false;
+    }
     if (ships.size() < vessels.size()) {
         std::printf("Overworld section: %zu ships for a fleet of %zu vessels at sea\n", ships.size(), vessels.size());
         return false;

@@ -15,6 +15,9 @@
 #include "app/core/persistence/SaveGames.h"
 #include "app/core/persistence/Serializable.h"
 #include "gui/Widget.h"
+#include "map/Party.h"
+#include "map/Player.h"
+#include "map/Ship.h"
 #include "world/WorldInstance.h"
 
 namespace {
@@ -126,7 +129,49 @@ TEST_F(SeaSaves, ASeaSaveThatLostItsShipOrItsSectorsIsRefusedWhole) {
             testsupport::writeWholeFile(folder / "overworld.sav", bytes);
         };
     };
+    // The party's record with its one vessel gone and its members ashore: its own fields and
+    // its members' records as the game writes them, taken from the loaded game and replaced in
+    // game.sav; the ship's record, which closes the party's, is cut out.
+    const auto noVessel = [this](const std::filesystem::path& folder) {
+        testsupport::RecordFile records;
+        std::string bytes = testsupport::readWholeFile(folder / "game.sav");
+        const size_t shipSize = records.save(*g.party->vessels.front()).size();
+        std::string changed = records.save(*g.party);
+        changed.resize(changed.size() - shipSize);
+        const size_t party = bytes.find(changed);
+        ASSERT_NE(party, std::string::npos);
+        ASSERT_EQ(testsupport::valueAt<int32_t>(bytes, party + changed.size() + shipSize), SERIALIZE_TOWN);
+        size_t members = 0;
+        for (Player* member : g.party->members) {
+            const std::string aboard = records.save(*member);
+            const int32_t kept = member->params->vesselID;
+            member->params->vesselID = -1;
+            const std::string ashore = records.save(*member);
+            member->params->vesselID = kept;
+            const size_t at = changed.find(aboard);
+            ASSERT_NE(at, std::string::npos);
+            changed.replace(at, aboard.size(), ashore);
+            members += aboard.size();
+        }
+        // The vessel count closes the party's own fields, which come before the members.
+        const size_t count = changed.size() - members - 4;
+        ASSERT_EQ(testsupport::valueAt<int32_t>(changed, count), 1);
+        testsupport::setValueAt<int32_t>(changed, count, 0);
+        bytes.replace(party, changed.size() + shipSize, changed);
+        testsupport::writeWholeFile(folder / "game.sav", bytes);
+    };
     const Case cases[] = {
+        {"the party at sea without a vessel, its ship kept", noVessel,
+         "Overworld section: the party is at sea without a vessel"},
+        {"the party at sea without a vessel or a ship",
+         [&](const std::filesystem::path& folder) {
+             noVessel(folder);
+             changeSection([](std::string& bytes) {
+                 testsupport::setValueAt<int32_t>(bytes, 4, 0);
+                 bytes.resize(kRecords);
+             })(folder);
+         },
+         "Overworld section: the party is at sea without a vessel"},
         {"no ship for the vessel at sea", changeSection([](std::string& bytes) {
              testsupport::setValueAt<int32_t>(bytes, 4, 0);
              bytes.resize(kRecords);

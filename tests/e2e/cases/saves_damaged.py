@@ -1,6 +1,7 @@
 """Damaged saves chosen in the load window of a game at sea, one of each kind players have met:
-a sea section that lost its ship, an island whose objects file is gone, a member inside a
-campsite that is not there, a sector image cut short, a town whose store holds a stock of 2^31.
+a sea section that lost its ship, a party at sea that lost its vessel, an island whose objects
+file is gone, a member inside a campsite that is not there, a sector image cut short, a town
+whose store holds a stock of 2^31.
 Each is refused with a line naming its section and an information window, and the game at sea
 goes on as it was: saved again, it writes the same game and sea sections. Then a sector image
 of the running game turns into a folder, and F5 fails with a message, writing no archive and
@@ -36,6 +37,29 @@ def repack(source, target, change):
 def no_ship(files):
     # The sea section announces no ship and holds none, while the party's vessel is at sea.
     files["overworld.sav"] = files["overworld.sav"][:4] + i32(0) + files["overworld.sav"][8:20 + 512 * 512]
+
+
+def no_vessel(files):
+    # The party at sea keeps its members, all ashore, and loses its one vessel: the vessel
+    # count that closes the party's own fields becomes 0, the ship's record (the party's last,
+    # just before the town section's tag) goes, and no member names it any more. The sea
+    # section keeps its ship.
+    game = files["game.sav"]
+    party = game.index(i32(0x1000D))
+    counts = party + 4 + 4 + 8 + 8 + 8 * 8
+    members, vessels = struct.unpack("<ii", game[counts:counts + 8])
+    town = game.index(i32(0x1000C), party)
+    ship = game.rindex(i32(0x10007), party, town)
+    if vessels != 1:
+        raise SystemExit("the sea save's party has %d vessels, not one" % vessels)
+    # The ship's own id lies in its map-object record, which ends the ship's record; a member
+    # aboard names it just before its (empty) campsite id.
+    vessel = struct.unpack("<i", game[game.rindex(i32(0x10001), ship, town) + 7:][:4])[0]
+    aboard = i32(vessel) + i32(-1)
+    if game.count(aboard, party, ship) != members:
+        raise SystemExit("not every member of the sea save is aboard vessel %d" % vessel)
+    kept = game[party:counts + 4] + i32(0) + game[counts + 8:ship].replace(aboard, i32(-1) + i32(-1))
+    files["game.sav"] = game[:party] + kept + game[town:]
 
 
 def no_objects(files):
@@ -79,6 +103,7 @@ with e2elib.Run("damaged saves scale %s" % scale, hide=HIDE) as run:
     os.makedirs(made)
     damaged = [
         ("z1_noship", os.path.join(sea_saves, "sea.sav"), no_ship, "overworld.sav"),
+        ("z1_novessel", os.path.join(sea_saves, "sea.sav"), no_vessel, "overworld.sav"),
         ("z2_noobjects", os.path.join(island_saves, "island_camp.sav"), no_objects, "World"),
         ("z3_ghostcamp", os.path.join(island_saves, "island_camp.sav"), ghost_camp, "Party"),
         ("z4_cutsector", os.path.join(sea_saves, "sea.sav"), cut_sector, "sector"),
