@@ -16,6 +16,7 @@
 #include "app/core/platform/UpdateCheck.h"
 #include "gui/WidgetHost.h"
 #include "map/MapHost.h"
+#include "world/WorldHost.h"
 
 struct lua_State;
 class ConfigStore;
@@ -115,7 +116,8 @@ GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWi
 class Game : public Serializable,
              public ServiceHost,
              public gui::WidgetServices,
-             public MapHosts,
+             public WorldHosts,
+             public WorldRecords,
              public MapSituation,
              public MapHints,
              public CameraHost {
@@ -202,6 +204,14 @@ public:
     bool hintShown(int32_t flag) const override { return (tipFlags & flag) != 0; }
     void markHintShown(int32_t flag) override { tipFlags |= flag; }
     int scrollSpeedSetting() const override;
+    // What the world reaches of the game (world/WorldHost.h).
+    WorldInstance* worldInstance() const override { return world; }
+    Weather* weatherSystem() const override { return weather; }
+    Party* mapParty() const override { return party; }
+    sf::RenderTarget* screen() const override { return window; }
+    VarStore* variables() const override { return varStore; }
+    WorldRecords& records() override { return *this; }
+    void countDiscovery(int index) override { ++statistics.var1[index]; }
     void cameraMoveFinished(int animationId) override;
 
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).

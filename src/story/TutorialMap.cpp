@@ -76,7 +76,7 @@ bool Tutorial::buildSector(bool loading) {
     WorldInstance* world = game->world;
     auto* sector = new SSector(game, 0, 0);
     SectorLoadContext& context = sector->context;
-    context.state = STATE_TUTORIAL;
+    context.tutorial = true;
     context.season = uint8_t(game->season);
     context.saveVersion = game->saveVersion;
     context.sprites = game->spriteManager;

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Game.h"
 #include "app/core/media/SpriteManager.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -15,7 +15,7 @@ const std::string kNoDefinition;
 
 } // namespace
 
-Symbols::Symbols(Game* game) : game(game) { resetRecords(); }
+Symbols::Symbols(WorldHosts* game) : game(game) { resetRecords(); }
 
 Symbols::~Symbols() = default;
 
@@ -33,8 +33,8 @@ bool Symbols::isSpriteUsed(int sprite) const {
 }
 
 int Symbols::loadedGlyphCount() const {
-    if (!game || !game->spriteManager) return 0;
-    const size_t loaded = game->spriteManager->groupSprites(SPRITES_GLYPHS).size();
+    if (!game || !game->sprites()) return 0;
+    const size_t loaded = game->sprites()->groupSprites(SPRITES_GLYPHS).size();
     return static_cast<int>(std::min<size_t>(loaded, kGlyphCount));
 }
 

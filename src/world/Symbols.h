@@ -11,7 +11,7 @@
 
 namespace game {
 
-class Game;
+class WorldHosts;
 
 struct SymbolRecord {
     uint8_t discovered = 0; // 1 once the symbol has a glyph
@@ -30,7 +30,7 @@ public:
     // Bytes of one saved entry before its definition text.
     static constexpr int kEntryHeadSize = 4 + 1 + 4 + 4 + 2 + 2;
 
-    explicit Symbols(Game* game);
+    explicit Symbols(WorldHosts* game);
     ~Symbols() override;
 
     // Forgets every discovery and definition (return to the main menu, a save without symbols).
@@ -62,7 +62,7 @@ public:
     // read with one diagnostic line, keeping the entries read before it.
     void deserialize(SaveStream& stream, int version) override;
 
-    Game* game;
+    WorldHosts* game;
 
 private:
     void resetRecords();

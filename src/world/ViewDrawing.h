@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteManager.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -24,11 +24,11 @@ struct ViewFrame {
     int vh = 0;
 };
 
-inline ViewFrame currentViewFrame(const Game* game) {
+inline ViewFrame currentViewFrame(const WorldHosts* game) {
     ViewFrame frame;
     frame.s = std::max(1, scaleFactor());
-    if (game && game->viewport) {
-        const sf::IntRect& view = game->viewport->view;
+    if (game && game->mapViewport()) {
+        const sf::IntRect& view = game->mapViewport()->view;
         frame.vx = view.left;
         frame.vy = view.top;
         frame.vw = view.width;
@@ -39,9 +39,9 @@ inline ViewFrame currentViewFrame(const Game* game) {
 
 // A sprite of a group that can be drawn, or null; no line is printed, since a missing sprite
 // would repeat it every frame.
-inline SpriteRecord* viewSprite(const Game* game, int group, int index) {
-    if (!game || !game->spriteManager || index < 0) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+inline SpriteRecord* viewSprite(const WorldHosts* game, int group, int index) {
+    if (!game || !game->sprites() || index < 0) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = game->sprites()->groupSprites(group);
     if (size_t(index) >= sprites.size()) return nullptr;
     SpriteRecord* record = sprites[size_t(index)];
     return record && record->sprite && record->sprite->getTexture() ? record : nullptr;

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/media/SoundManager.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
@@ -16,6 +14,7 @@
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -43,10 +42,10 @@ constexpr float kWeatherDegreesToRadians = 3.14159265358979f / 180.0f;
 int rollBetween(int base, int spread) { return base + std::rand() % spread; }
 
 // The time the screen of the local map shows; the others stretch the pause between showers.
-float pauseStretch(int state, int season) {
-    if (state == STATE_MAIN_MENU) return 1.6f;
-    if (state == STATE_EXPLORATION) return 1.0f;
-    return season == kWeatherWinter ? 4.5f : 5.1f;
+float pauseStretch(const MapSituation& situation) {
+    if (situation.atTitle()) return 1.6f;
+    if (situation.exploring()) return 1.0f;
+    return situation.currentSeason() == kWeatherWinter ? 4.5f : 5.1f;
 }
 
 // The corners of a sprite's quad as the sprite itself would place them with its origin and
@@ -75,7 +74,7 @@ struct SpriteShape {
 
 } // namespace
 
-Weather::Weather(Game* owner) : game(owner) {}
+Weather::Weather(WorldHosts* owner) : game(owner) {}
 
 // Only the particles: the sound manager may be gone already, and a rain sound left looping
 // stops when its manager goes.
@@ -87,7 +86,7 @@ Weather::~Weather() {
 void Weather::setState(int newState) { state = uint8_t(newState); }
 
 void Weather::rollPause() {
-    switch (game ? int(game->season) : -1) {
+    switch (game ? int(game->situation().currentSeason()) : -1) {
     case 0: timer = -rollBetween(8, 8); break;
     case 1: timer = -rollBetween(12, 9); break;
     case 2: timer = -rollBetween(5, 6); break;
@@ -109,22 +108,22 @@ void Weather::restart() {
     reset();
     rollPause();
     if (!game) return;
-    timer = int32_t(float(timer) * pauseStretch(game->state, game->season));
+    timer = int32_t(float(timer) * pauseStretch(game->situation()));
 }
 
 void Weather::tick() {
-    if (game && game->world) game->world->updatePathCounters();
+    if (game && game->worldInstance()) game->worldInstance()->updatePathCounters();
     if (state == WEATHER_CLEAR && timer < 0) {
         ++timer;
         if (timer != 0) return;
-        const int season = game ? int(game->season) : -1;
+        const int season = game ? int(game->situation().currentSeason()) : -1;
         if (season == kSummer)
             timer = rollBetween(3, 3);
         else if (season == kWeatherWinter)
             timer = rollBetween(10, 6);
         else
             timer = rollBetween(7, 8);
-        if (game && game->state != STATE_EXPLORATION) timer = int32_t(float(timer) * 1.26f);
+        if (game && !game->situation().exploring()) timer = int32_t(float(timer) * 1.26f);
         intensity = 0.0f;
         state = WEATHER_FADING_IN;
         startSound();
@@ -135,8 +134,8 @@ void Weather::tick() {
 }
 
 bool Weather::caveShown() const {
-    if (!game || !game->world || game->world->level != LEVEL_CAVE) return false;
-    if (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL) return true;
+    if (!game || !game->worldInstance() || game->worldInstance()->level != LEVEL_CAVE) return false;
+    if (game->situation().exploring() || game->situation().inTutorial()) return true;
     return game->objectView() && game->objectView()->viewShown();
 }
 
@@ -146,7 +145,7 @@ void Weather::update() {
         stopSound();
         return;
     }
-    const float dt = game->getFrameTime();
+    const float dt = game->situation().getFrameTime();
     if (timer > 0) startSound();
     if (state == WEATHER_FADING_IN) {
         intensity += kFadePerSecond * dt;
@@ -162,7 +161,7 @@ void Weather::update() {
             restart();
         }
     }
-    const bool snow = game->season == kWeatherWinter;
+    const bool snow = game->situation().currentSeason() == kWeatherWinter;
     if (snow) {
         snowRerollTime -= dt;
         if (snowRerollTime <= 0.0f) {
@@ -177,7 +176,7 @@ void Weather::update() {
 
 void Weather::drawShower(bool snow, float dt) {
     if (timer < 0 || flakeCount == 0) return;
-    sf::RenderTarget* target = drawTarget ? drawTarget : game->window;
+    sf::RenderTarget* target = drawTarget ? drawTarget : game->screen();
     const ViewFrame view = currentViewFrame(game);
     const float s = float(view.s);
     sf::Vector2u screen(0, 0);
@@ -277,18 +276,18 @@ void Weather::drawFlash(sf::RenderTarget* target, float dt, float width, float h
     flash -= dt;
     if (!target) return;
     sf::RectangleShape cover;
-    if (game->mapNotices() && game->mapNotices()->sidePanelShown() && game->viewport) {
+    if (game->mapNotices() && game->mapNotices()->sidePanelShown() && game->mapViewport()) {
         cover.setPosition(0.0f, kFlashTop);
-        cover.setSize(sf::Vector2f(float(game->viewport->view.width), float(game->viewport->view.height)));
+        cover.setSize(sf::Vector2f(float(game->mapViewport()->view.width), float(game->mapViewport()->view.height)));
     } else {
         cover.setSize(sf::Vector2f(width, height));
     }
-    cover.setFillColor(game->spriteManager ? game->spriteManager->paletteColor(1) : sf::Color::White);
+    cover.setFillColor(game->sprites() ? game->sprites()->paletteColor(1) : sf::Color::White);
     target->draw(cover);
 }
 
 SoundSlot* Weather::rainSound() const {
-    SoundManager* sounds = game ? game->soundManager : nullptr;
+    SoundManager* sounds = game ? game->sounds() : nullptr;
     // Asked every frame of a shower: a missing sound is passed over without a line.
     if (!sounds || sounds->getLoadedCount(SOUND_BANK_EFFECTS) <= SOUND_RAIN) return nullptr;
     SoundSlot* slot = sounds->getSound(SOUND_RAIN, SOUND_BANK_EFFECTS);
@@ -296,11 +295,11 @@ SoundSlot* Weather::rainSound() const {
 }
 
 void Weather::startSound() {
-    if (!game || game->season == kWeatherWinter) return;
+    if (!game || game->situation().currentSeason() == kWeatherWinter) return;
     SoundSlot* slot = rainSound();
     if (!slot || slot->sound->getStatus() == AudioStatus::Playing) return;
     slot->sound->setLoop(true);
-    game->soundManager->playIfEnabled(slot);
+    game->sounds()->playIfEnabled(slot);
 }
 
 void Weather::stopSound() {
@@ -317,10 +316,10 @@ void Weather::clearParticles() {
 void Weather::thunder() {
     flash = kFlashSeconds;
     if (!game) return;
-    if (game->viewport) game->viewport->shake(kThunderShake);
+    if (game->mapViewport()) game->mapViewport()->shake(kThunderShake);
     const int number = AMBIENCE_THUNDER_FIRST + std::rand() % 2;
-    if (game->soundManager && game->soundManager->getLoadedCount(SOUND_BANK_AMBIENCE) > number)
-        game->soundManager->playSound(number, SOUND_BANK_AMBIENCE);
+    if (game->sounds() && game->sounds()->getLoadedCount(SOUND_BANK_AMBIENCE) > number)
+        game->sounds()->playSound(number, SOUND_BANK_AMBIENCE);
 }
 
 void Weather::registerFields(bool saving, int version) {

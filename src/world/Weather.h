@@ -19,7 +19,7 @@ class RenderTarget;
 
 namespace game {
 
-class Game;
+class WorldHosts;
 
 enum WeatherState : uint8_t {
     WEATHER_CLEAR = 0,
@@ -45,7 +45,7 @@ public:
     static constexpr int32_t kFixedTimer = 999;
     static constexpr int32_t kInitialFlakeCount = 14;
 
-    explicit Weather(Game* game);
+    explicit Weather(WorldHosts* game);
     ~Weather() override;
     Weather(const Weather&) = delete;
     Weather& operator=(const Weather&) = delete;
@@ -78,7 +78,7 @@ public:
     // stream stays as good as its reads were, so the sections after it still load.
     void deserialize(SaveStream& stream, int version) override;
 
-    Game* game;
+    WorldHosts* game;
     // Turns: negative while the sky is clear (counting up to the next shower), positive while
     // a shower falls. Trails fade faster during a shower.
     int32_t timer = 0;

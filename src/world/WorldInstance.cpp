@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/Seasons.h"
 #include "app/core/media/SpriteIds.h"
@@ -16,6 +15,7 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/objects/Animal.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ void thawTile(SMapTile& tile) {
 
 } // namespace
 
-WorldInstance::WorldInstance(Game* game)
+WorldInstance::WorldInstance(WorldHosts* game)
     : game(game), resourceFolder(resourcePath()), scratchFolder(getScratchDir() + "/") {}
 
 WorldInstance::~WorldInstance() {
@@ -106,14 +106,14 @@ void WorldInstance::removeStaticObjectAt(size_t index) {
 }
 
 Animal* WorldInstance::createAnimal(int type) {
-    if (type == ANIMAL_BEAR && game && game->season == kSeasonWinter) return nullptr;
+    if (type == ANIMAL_BEAR && game && game->situation().currentSeason() == kSeasonWinter) return nullptr;
     Animal* animal = new Animal(uint8_t(type));
     animal->game = game;
     MapController* logic = game ? game->mapController() : nullptr;
     animal->pathDelegate = logic ? logic->asPathDelegate() : nullptr;
     animal->id = logic ? logic->nextObjectId() : 0;
-    if ((type == ANIMAL_BEAR || type == ANIMAL_WOLF) && game && game->spriteManager)
-        animal->sprites[0] = game->spriteManager->getSprite(kAnimalSprites[type], SPRITES_OBJECTS);
+    if ((type == ANIMAL_BEAR || type == ANIMAL_WOLF) && game && game->sprites())
+        animal->sprites[0] = game->sprites()->getSprite(kAnimalSprites[type], SPRITES_OBJECTS);
     return animal;
 }
 

@@ -32,7 +32,7 @@
 namespace game {
 
 class Animal;
-class Game;
+class WorldHosts;
 class Map;
 class MapMemory;
 class MapDrawDelegate;
@@ -131,7 +131,7 @@ public:
     // world of no size or beyond this is a damaged save.
     static constexpr uint16_t kMaxWorldTiles = 4096;
 
-    explicit WorldInstance(Game* game);
+    explicit WorldInstance(WorldHosts* game);
     // Stops and joins any noise worker still running; the generation thread is the game's.
     // Deletes the animals still listed, the points of interest and the pin records.
     virtual ~WorldInstance();
@@ -449,7 +449,7 @@ public:
     bool updatingView = false;
     bool viewUpdateWorkDone = false;
 
-    Game* game;
+    WorldHosts* game;
     uint16_t width = 0;  // tiles
     uint16_t height = 0; // tiles
     uint8_t level = LEVEL_SURFACE;

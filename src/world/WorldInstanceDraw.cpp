@@ -7,8 +7,6 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
@@ -23,6 +21,7 @@
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/Weather.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -69,8 +68,8 @@ void drawTileCovers(sf::RenderTarget& target, SpriteRecord* cover, const std::ve
     batch.draw(target, &calls);
 }
 
-sf::Color viewPaletteColor(const Game* game, int index) {
-    return game && game->spriteManager ? game->spriteManager->paletteColor(index) : sf::Color::Black;
+sf::Color viewPaletteColor(const WorldHosts* game, int index) {
+    return game && game->sprites() ? game->sprites()->paletteColor(index) : sf::Color::Black;
 }
 
 // Yields that can be picked up now, in slot order.
@@ -88,13 +87,15 @@ int drawKeyOf(const MapObject& object) {
 
 // The bobbing arrow follows the player's own moves only: while the camera is driven by a
 // scene or an animation nobody is steering.
-bool targetIndicatorAllowed(const Game* game) { return game && game->viewport && game->viewport->userControllable; }
+bool targetIndicatorAllowed(const WorldHosts* game) {
+    return game && game->mapViewport() && game->mapViewport()->userControllable;
+}
 
 } // namespace
 
 sf::RenderTarget* WorldInstance::renderTarget() const {
     if (drawTarget) return drawTarget;
-    return game ? game->window : nullptr;
+    return game ? game->screen() : nullptr;
 }
 
 void WorldInstance::setIndicatorsShown(bool shown) {
@@ -129,7 +130,7 @@ void WorldInstance::update() {
 
     computeTileTransitions();
 
-    const float dt = game ? game->getFrameTime() : 0.0f;
+    const float dt = game ? game->situation().getFrameTime() : 0.0f;
     // By index: an update may take an object out of the list.
     for (size_t i = 0; i < visibleStaticObjects.size(); ++i)
         if (MapObject* object = visibleStaticObjects[i]) object->update(dt);
@@ -251,7 +252,7 @@ void WorldInstance::addToDrawList(MapObject* object) {
 void WorldInstance::draw() {
     if (!renderTarget()) return;
     frameDrawCalls = 0;
-    if (game && game->state != STATE_TOWN && level == LEVEL_SURFACE) drawSea();
+    if (game && !game->situation().inTown() && level == LEVEL_SURFACE) drawSea();
     drawWorld();
 }
 
@@ -263,7 +264,7 @@ void WorldInstance::drawWorld() {
         drawCaveLevel();
     drawObjects();
     if (mapDrawDelegate) mapDrawDelegate->drawMapLayer(100);
-    if (game && game->weather) game->weather->update();
+    if (game && game->weatherSystem()) game->weatherSystem()->update();
     drawResourceIndicators();
     if (level == LEVEL_SURFACE)
         drawSurfaceOverlay();
@@ -284,7 +285,7 @@ bool WorldInstance::prepareObjectSprite(MapObject& object) {
         const int w = int(size.x);
         const int h = int(size.y);
         sprite->setOrigin(float(w / 6), float(h - 5));
-        const int season = game ? game->season : 0;
+        const int season = game ? game->situation().currentSeason() : 0;
         int frame = 0;
         if (object.stateWords[stateword::kTreeStock] < 0)
             frame = 1;
@@ -324,7 +325,7 @@ void WorldInstance::drawObjects() {
     const ViewFrame view = currentViewFrame(game);
     // Runs of sprites that share a texture (or a page of the atlas) go out in one call; an
     // object that draws more than plain sprites ends the run and draws itself in its turn.
-    SpriteBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
+    SpriteBatch batch(*target, game ? game->sprites() : nullptr, &frameDrawCalls);
     for (const std::vector<MapObject*>& list : drawLists)
         for (MapObject* object : list) {
             if (!object || object->layer != level) continue;
@@ -369,7 +370,7 @@ void WorldInstance::drawCaveOverlay() {
 void WorldInstance::drawTargetIndicator() {
     sf::RenderTarget* target = renderTarget();
     if (!target || !targetIndicatorShown || !targetIndicatorAllowed(game)) return;
-    targetIndicatorPhase += kTargetPhasePerSecond * (game ? game->getFrameTime() : 0.0f);
+    targetIndicatorPhase += kTargetPhasePerSecond * (game ? game->situation().getFrameTime() : 0.0f);
     if (targetIndicatorPhase > 360.0f) targetIndicatorPhase -= 360.0f;
     const ViewFrame view = currentViewFrame(game);
     const float s = float(view.s);
@@ -383,7 +384,7 @@ void WorldInstance::drawPinnedWidgets() {
     sf::RenderTarget* target = renderTarget();
     if (!target) return;
     const ViewFrame view = currentViewFrame(game);
-    const float dt = game ? game->getFrameTime() : 0.0f;
+    const float dt = game ? game->situation().getFrameTime() : 0.0f;
     for (const PinnedWidget* pin : pinnedWidgets) {
         if (!pin || !pin->widget) continue;
         placePinnedWidget(*pin, view.s, view.vx, view.vy);
@@ -395,7 +396,7 @@ void WorldInstance::drawPinnedWidgets() {
 void WorldInstance::drawResourceIndicators() {
     sf::RenderTarget* target = renderTarget();
     if (!target || !indicatorsShown) return;
-    indicatorTimer += game ? game->getFrameTime() : 0.0f;
+    indicatorTimer += game ? game->situation().getFrameTime() : 0.0f;
     if (indicatorTimer >= kIndicatorStepSeconds) {
         ++indicatorStep;
         indicatorTimer = 0.0f;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "map/MapHost.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 

@@ -16,7 +16,6 @@
 #include <functional>
 #include <sstream>
 
-#include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/persistence/CheckedFiles.h"
 #include "app/core/random/Parallel.h"
@@ -25,6 +24,7 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Rope.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 #include "world/sectors/SectorSaver.h"
@@ -290,9 +290,9 @@ bool WorldInstance::readStaticObjects() {
     if (!file.is_open()) return countMatches(0);
     SaveStream stream = SaveStream::create(file);
     stream.seek(0);
-    const int version = game ? game->saveVersion : SAVE_VERSION;
-    SpriteManager* sprites = game ? game->spriteManager : nullptr;
-    SoundManager* sounds = game ? game->soundManager : nullptr;
+    const int version = game ? game->situation().savedVersion() : SAVE_VERSION;
+    SpriteManager* sprites = game ? game->sprites() : nullptr;
+    SoundManager* sounds = game ? game->sounds() : nullptr;
     int read = 0;
     while (stream.remaining() > 0) {
         const int32_t tag = stream.readInt32(0);

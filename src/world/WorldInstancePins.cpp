@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Game.h"
-#include "map/MapHost.h"
 #include "app/core/LiveObjects.h"
 #include "gui/Widget.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/objects/Animal.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -88,7 +88,7 @@ namespace {
 
 // Hands the pinned widget to the GUI's deletion queue (a widget already gone is left alone)
 // and deletes the record.
-void closePin(Game* game, PinnedWidget* pin) {
+void closePin(WorldHosts* game, PinnedWidget* pin) {
     if (game && game->mapNotices() && isLivePinWidget(pin->widget)) {
         // A widget taken out of its tree to live only as a pin has no other owner.
         if (!pin->widget->parent) pin->widget->freedOutsideTree = true;

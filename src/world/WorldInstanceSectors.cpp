@@ -4,19 +4,18 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
-#include "map/MapHost.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Seasons.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
-#include "map/Rope.h"
 #include "map/Player.h"
+#include "map/Rope.h"
 #include "map/objects/Animal.h"
 #include "world/Weather.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -27,15 +26,15 @@ namespace {
 constexpr float kUnreadableSectorMessageDelay = 0.16f;
 
 // The selected member's map memory, which the loaded tiles' explored flags follow.
-MapMemory* selectedMemberMemory(Game* game) {
-    Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
+MapMemory* selectedMemberMemory(WorldHosts* game) {
+    Player* member = game && game->mapParty() ? game->mapParty()->getSelectedPlayer() : nullptr;
     return member ? member->mapMemory : nullptr;
 }
 
 // A party member's tile lies in the sector's square.
-bool memberStandsIn(const Game* game, const SSector& sector) {
-    if (!game || !game->party) return false;
-    for (const Player* member : game->party->members) {
+bool memberStandsIn(const WorldHosts* game, const SSector& sector) {
+    if (!game || !game->mapParty()) return false;
+    for (const Player* member : game->mapParty()->members) {
         if (!member) continue;
         const sf::Vector2i at = tileOfObject(*member);
         if (sector.containsTile(at.x, at.y)) return true;
@@ -62,15 +61,15 @@ SSector* WorldInstance::getSectorAtTile(int32_t x, int32_t y) {
 void WorldInstance::buildPathFinderGraph(const std::vector<Map*>& grids) {
     // Linking the grid takes longer than a frame can spare: a worker does it, and the finder
     // switches to the new grid on a later frame (see allSectorsLoaded).
-    if (!game || !game->pathFinder) return;
-    game->pathFinder->buildInBackground(grids);
+    if (!game || !game->paths()) return;
+    game->paths()->buildInBackground(grids);
     // A lowered rope's climb is a link of the graph alone: every new graph gets the links of
     // the ropes hanging now (links made while it builds are carried into it).
     for (const MapObject* object : staticObjects) {
         if (!object || !isRope(*object) || width == 0) continue;
         if (object->stateWords[stateword::kRopeLowerTile] < 0) continue;
         const sf::Vector2i from = tileOfObject(*object), to = ropeLowerTile(*object, int(width));
-        game->pathFinder->linkTiles(getTile(from.x, from.y), getTile(to.x, to.y));
+        game->paths()->linkTiles(getTile(from.x, from.y), getTile(to.x, to.y));
     }
 }
 
@@ -114,11 +113,12 @@ SSector* makeSector(WorldInstance& world, int32_t sx, int32_t sy) {
     auto* sector = new SSector(world.game, sx, sy);
     SectorLoadContext& context = sector->context;
     if (world.game) {
-        context.state = world.game->state;
-        context.season = world.game->season;
-        context.saveVersion = world.game->saveVersion;
-        context.sprites = world.game->spriteManager;
-        context.sounds = world.game->soundManager;
+        context.tutorial = world.game->situation().inTutorial();
+        context.exploring = world.game->situation().exploring();
+        context.season = world.game->situation().currentSeason();
+        context.saveVersion = world.game->situation().savedVersion();
+        context.sprites = world.game->sprites();
+        context.sounds = world.game->sounds();
     }
     context.worldWidth = world.width;
     context.folder = world.scratchFolder;
@@ -186,7 +186,7 @@ void WorldInstance::updateVisibleArea(int32_t x, int32_t y, int32_t areaWidth, i
 bool WorldInstance::unloadDistantSectors(int32_t x, int32_t y, int32_t areaWidth, int32_t areaHeight) {
     const bool everyLoaded = allSectorsLoaded();
     const int32_t gx = x - 1, gy = y - 1, gw = areaWidth + 2, gh = areaHeight + 2;
-    const bool exploring = game && game->state == STATE_EXPLORATION;
+    const bool exploring = game && game->situation().exploring();
 
     std::vector<SSector*> leaving;
     for (auto it = sectors.rbegin(); it != sectors.rend(); ++it) {
@@ -229,7 +229,7 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
         for (SSector* sector : leaving) {
             sectors.erase(std::find(sectors.begin(), sectors.end(), sector));
             if (sector->map) std::erase(pathGraphGrids, sector->map);
-            if (game && game->pathFinder) game->pathFinder->forgetMap(sector->map);
+            if (game && game->paths()) game->paths()->forgetMap(sector->map);
         }
     }
     // Joined with the list mutex released.
@@ -257,7 +257,7 @@ void WorldInstance::unloadSectors(const std::vector<SSector*>& leaving, bool for
         entry.imageChanged = (sector->flags & SECTOR_IMAGE_CHANGED) != 0;
         // Deleting the grid clears the weather's particles: that happens now, as the sector
         // leaves, not when its tiles are gathered.
-        if (game && game->weather) game->weather->clearParticles();
+        if (game && game->weatherSystem()) game->weatherSystem()->clearParticles();
         // The controller may still hold objects of these tiles (a queued removal, a context
         // menu, a target): it lets go of them before they are deleted off this thread.
         if (game && game->mapController()) {
@@ -322,7 +322,7 @@ bool WorldInstance::allSectorsLoaded() {
     // Called every frame on the local map: the path graph built in the background is taken
     // in as soon as it is ready.
     if (!(updatingView && viewUpdateWorkDone)) {
-        if (game && game->pathFinder) game->pathFinder->adoptBuiltGraph();
+        if (game && game->paths()) game->paths()->adoptBuiltGraph();
         gatherLeavingSectors(kLeavingTilesPerCall);
         viewUpdateWorkDone = updatingView;
     }
@@ -351,7 +351,7 @@ void WorldInstance::completeLoadBatch() {
         for (const SectorAnimalSpawn& spawn : spawns) spawnSectorAnimal(spawn);
     }
     reportUnreadableSectors();
-    if (game && game->state == STATE_TUTORIAL) return;
+    if (game && game->situation().inTutorial()) return;
     rebuildPathGraphFromSectors();
     applyMapMemory(selectedMemberMemory(game), false);
 }
@@ -407,7 +407,7 @@ void WorldInstance::rebuildPathGraphFromSectors() {
 }
 
 void WorldInstance::rebuildPathGraph() {
-    const int season = game ? game->season : 0;
+    const int season = game ? game->situation().currentSeason() : 0;
     if (season != kSeasonWinter && season != 0 && level != LEVEL_CAVE) return;
     // A copy: the build reads the grids while the list may change on this thread.
     const std::vector<Map*> grids = pathGraphGrids;
@@ -430,7 +430,7 @@ void WorldInstance::clearSectors() {
     resourceIndicators.clear();
     for (SSector* sector : leaving) {
         unpinAboutSectorTiles(*sector);
-        if (game && game->pathFinder) game->pathFinder->forgetMap(sector->map);
+        if (game && game->paths()) game->paths()->forgetMap(sector->map);
         delete sector;
     }
     // Every loader has been joined: nothing of theirs is left to complete. The files of

@@ -6,12 +6,11 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
 #include "map/MapTile.h"
 #include "world/Weather.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -171,10 +170,10 @@ void WorldInstance::applyMapMemory(MapMemory* memory, bool onlyNew) {
 }
 
 void WorldInstance::updatePathCounters() {
-    if (!allSectorsLoaded() || !game || game->state != STATE_EXPLORATION) return;
+    if (!allSectorsLoaded() || !game || !game->situation().exploring()) return;
     std::printf("updatePathCounters (%d)\n", int(sectors.size()));
-    const bool shower = game->weather && game->weather->timer > 0;
-    const bool winter = game->season == kSeasonWinter;
+    const bool shower = game->weatherSystem() && game->weatherSystem()->timer > 0;
+    const bool winter = game->situation().currentSeason() == kSeasonWinter;
     for (SSector* sector : sectors) {
         if (!sector->map) continue;
         for (int y = 0; y < kSectorSize; ++y)

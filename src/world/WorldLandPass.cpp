@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "app/core/media/TextureAtlas.h"
@@ -19,6 +18,7 @@
 #include "map/MapTile.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -47,12 +47,12 @@ bool plainPieceAt(const TerrainPiece& piece, const sf::IntRect& rect, int x, int
 
 bool WorldInstance::drawLandBasesFirst(const TerrainTileFrame& frame, int viewX, int viewY) {
     sf::RenderTarget* target = renderTarget();
-    if (!target || !game || !game->spriteManager || !landBasesFirst || !landBaseOpaque()) return false;
+    if (!target || !game || !game->sprites() || !landBasesFirst || !landBaseOpaque()) return false;
     // landBaseOpaque() found the sheet drawn at the view's scale, unturned and opaque.
     const SpriteRecord* sheet = viewSprite(game, SPRITES_MAP, kTerrainMergedSheet);
     const sf::Texture* source = sheet->texture;
     if (source->isSmooth() || !targetViewIsPixels(*target)) return false;
-    const int palette = game->spriteManager->currentPalette();
+    const int palette = game->sprites()->currentPalette();
     if (!landTiles || source != landTilesSource || palette != landTilesPalette) {
         TextureLock lock;
         const sf::Image pixels = source->copyToImage();

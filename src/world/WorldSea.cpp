@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
@@ -14,6 +13,7 @@
 #include "map/Viewport.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -132,7 +132,7 @@ bool WorldInstance::landBaseOpaque() {
     if (sprite.getScale() != sf::Vector2f(s, s) || sprite.getRotation() != 0.0f || sprite.getColor().a != 255 ||
         sprite.getTexture() != sheet->texture)
         return false;
-    const int palette = game->spriteManager->currentPalette();
+    const int palette = game->sprites()->currentPalette();
     if (sheet->texture == landBaseCheckedTexture && palette == landBaseCheckedPalette) return landBaseCheckedOpaque;
     sf::Image pixels;
     {
@@ -154,11 +154,11 @@ void WorldInstance::drawSea() {
     sf::RenderTarget* target = renderTarget();
     if (!target || !game) return;
     const int s = std::max(1, scaleFactor());
-    const sf::IntRect view = game->viewport ? game->viewport->view : sf::IntRect();
-    const bool winter = game->season == kSeaWinter;
+    const sf::IntRect view = game->mapViewport() ? game->mapViewport()->view : sf::IntRect();
+    const bool winter = game->situation().currentSeason() == kSeaWinter;
 
     const sf::Color waterColour =
-        game->spriteManager ? game->spriteManager->paletteColor(winter ? 1 : 2) : sf::Color::Black;
+        game->sprites() ? game->sprites()->paletteColor(winter ? 1 : 2) : sf::Color::Black;
     // The squares of visible land tiles, whose opaque base covers whatever the sea puts there.
     const int cell = 32 * s;
     auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
@@ -220,10 +220,10 @@ void WorldInstance::drawSea() {
     // apart and the images are smaller), so drawing every shadow before every highlight looks
     // the same as drawing them cell by cell.
     const std::vector<SpriteRecord*>* sprites =
-        game->spriteManager ? &game->spriteManager->groupSprites(SPRITES_MAP) : nullptr;
+        game->sprites() ? &game->sprites()->groupSprites(SPRITES_MAP) : nullptr;
     const std::vector<SeaPiece> pieces = seaPieces(view, s, winter, seaAngles, seaFactors);
     const int images[] = {MAP_IMAGE_WAVES_SHADOW, MAP_IMAGE_WAVES_HIGHLIGHT, MAP_IMAGE_ICE_FIRST, MAP_IMAGE_ICE_FIRST + 1, MAP_IMAGE_ICE_FIRST + 2};
-    SpriteBatch batch(*target, game->spriteManager, &frameDrawCalls);
+    SpriteBatch batch(*target, game->sprites(), &frameDrawCalls);
     for (int image : images) {
         SpriteRecord* record = sprites && size_t(image) < sprites->size() ? (*sprites)[size_t(image)] : nullptr;
         if (!record || !record->sprite || !record->sprite->getTexture()) continue;
@@ -237,7 +237,7 @@ void WorldInstance::drawSea() {
     }
     batch.flush();
 
-    const float dt = game->getFrameTime();
+    const float dt = game->situation().getFrameTime();
     seaAngles[0] += kFirstAnglePerSecond * dt;
     seaAngles[1] += kSecondAnglePerSecond * dt;
     for (float& angle : seaAngles)

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/Game.h"
 #include "app/core/media/SpriteBatch.h"
 #include "app/core/media/SpriteIds.h"
 #include "map/MapTile.h"
 #include "world/MapDrawDelegate.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -184,7 +184,7 @@ void WorldInstance::drawTerrainPieces(const std::vector<TerrainPiece>& pieces) {
     if (!target) return;
     // Consecutive pieces of one image, or of images that share a page of the sprite atlas (the
     // cave's many small images), go out in one call.
-    SpriteBatch batch(*target, game ? game->spriteManager : nullptr, &frameDrawCalls);
+    SpriteBatch batch(*target, game ? game->sprites() : nullptr, &frameDrawCalls);
     SpriteRecord* record = nullptr;
     int recordImage = -1;
     for (const TerrainPiece& piece : pieces) {
@@ -210,7 +210,7 @@ void WorldInstance::drawSurface() {
     const ViewFrame view = currentViewFrame(game);
     TerrainTileFrame frame;
     frame.s = view.s;
-    frame.winter = game && game->season == kTerrainWinterSeason;
+    frame.winter = game && game->situation().currentSeason() == kTerrainWinterSeason;
     // One buffer for every pass and frame: once warm, drawing the terrain allocates nothing.
     std::vector<TerrainPiece>& pieces = surfacePieces;
     for (int pass = 1; pass <= 4; ++pass) {

@@ -2,8 +2,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SoundManager.h"
 #include "app/core/persistence/VarStore.h"
@@ -13,6 +11,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -38,26 +37,27 @@ constexpr SightDiscovery kTempleDiscovery = {kStatTemplesDiscovered, "new_temple
 
 // Marks the sight found (saved with its tile), counts it, announces it and lets the selected
 // member look around it.
-void announceSight(Game& game, SMapTile& tile, MapObject& sight, const SightDiscovery& what) {
+void announceSight(WorldHosts& game, SMapTile& tile, MapObject& sight, const SightDiscovery& what) {
     sight.stateWords[stateword::kSightState] |= SIGHT_DISCOVERED;
     tile.extraFlags |= TILE_EXTRA_CHANGED;
-    ++game.statistics.var1[what.statistic];
+    game.records().countDiscovery(what.statistic);
     std::printf("Discovered a %s at tile (%d, %d)\n", what.name, int(tile.x), int(tile.y));
     if (game.mapNotices()) {
-        SoundSlot* jingle = game.soundManager ? game.soundManager->getSound(SOUND_VILLAGE_DISCOVERED, SOUND_BANK_EFFECTS) : nullptr;
+        SoundSlot* jingle =
+            game.sounds() ? game.sounds()->getSound(SOUND_VILLAGE_DISCOVERED, SOUND_BANK_EFFECTS) : nullptr;
         game.mapNotices()->showNotification(translate(what.textKey), jingle, 0);
     }
     if (game.mapController()) {
-        Player* selected = game.party ? game.party->getSelectedPlayer() : nullptr;
+        Player* selected = game.mapParty() ? game.mapParty()->getSelectedPlayer() : nullptr;
         game.mapController()->revealAround(32 * int(tile.x), 32 * int(tile.y), what.revealRadius, selected);
     }
 }
 
-bool spicePlantFound(Game& game, const SMapTile& tile) {
-    if (!(tile.features & FEATURE_SPICES) || (game.tipFlags & kTipSpicesShown)) return false;
-    Player* member = game.party ? game.party->getSelectedPlayer() : nullptr;
+bool spicePlantFound(WorldHosts& game, const SMapTile& tile) {
+    if (!(tile.features & FEATURE_SPICES) || game.hints().hintShown(kTipSpicesShown)) return false;
+    Player* member = game.mapParty() ? game.mapParty()->getSelectedPlayer() : nullptr;
     if (!member || !member->params) return false;
-    if (!game.varStore || !game.varStore->getBool("q_spicerun_accepted")) return false;
+    if (!game.variables() || !game.variables()->getBool("q_spicerun_accepted")) return false;
     if (member->params->vesselID != -1 || member->params->campID != -1) return false;
     return tile.yields[0].parameter == kSpicePlantParameter;
 }
@@ -65,7 +65,7 @@ bool spicePlantFound(Game& game, const SMapTile& tile) {
 } // namespace
 
 void WorldInstance::discoveryPass() {
-    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL)) return;
+    if (!game || (!game->situation().exploring() && !game->situation().inTutorial())) return;
     // By position: a look around a new sight must not leave this loop on a stale iterator.
     for (size_t i = 0; i < visibleTiles.size(); ++i) {
         SMapTile* tile = visibleTiles[i];
@@ -78,7 +78,7 @@ void WorldInstance::discoveryPass() {
                 announceSight(*game, *tile, *sight, kTempleDiscovery);
         }
         if (spicePlantFound(*game, *tile)) {
-            game->tipFlags |= kTipSpicesShown;
+            game->hints().markHintShown(kTipSpicesShown);
             if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate("spices_found_msg"), kSpicesMessageDelay);
         }
     }

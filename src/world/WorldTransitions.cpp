@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/Game.h"
 #include "map/MapTile.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -103,7 +103,7 @@ uint32_t caveBits(SMapTile* const around[AROUND_COUNT]) {
 } // namespace
 
 void WorldInstance::computeTileTransitions() {
-    const bool tutorial = game && game->state == STATE_TUTORIAL;
+    const bool tutorial = game && game->situation().inTutorial();
     const bool cave = level == LEVEL_CAVE;
     const std::vector<SMapTile*>& tiles = visibleTiles;
     RowCursor north(tiles), south(tiles);

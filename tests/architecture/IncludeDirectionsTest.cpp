@@ -84,6 +84,11 @@ bool gameObject(const std::string& target) {
     return startsWith(target, "app/") && !startsWith(target, "app/core/");
 }
 
+// What the world may not see: the game object, the scripts, the controllers and the interface.
+bool gameOrAboveTheWorld(const std::string& target) {
+    return target == "app/Game.h" || startsWith(target, "script/") || controllerOrInterface(target);
+}
+
 bool worldOrAbove(const std::string& target) {
     return startsWith(target, "world/") || startsWith(target, "script/") || gameObject(target) ||
            controllerOrInterface(target);
@@ -96,7 +101,8 @@ const Rule kRules[] = {
     {"only the script layer talks to Lua", "", &isLuaHeader},
     {"the local map sees neither the world, the game object, the scripts, the controllers, the interface nor the story",
      "map/", &worldOrAbove},
-    {"the world sees neither the controllers, the interface nor the story", "world/", &controllerOrInterface},
+    {"the world sees neither the game object, the scripts, the controllers, the interface nor the story", "world/",
+     &gameOrAboveTheWorld},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -135,7 +141,9 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {3, "app/Game.h", true},         {3, "app/states/MainMenu.h", true}, {3, "script/ScriptHost.h", true},
         {3, "app/core/media/SpriteManager.h", false}, {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
         {4, "ui/GUI.h", true},           {4, "towns/Overworld.h", true}, {4, "story/Quests.h", true},
-        {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", false},
+        {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", true},
+        {4, "script/ScriptHost.h", true}, {4, "ui/WorldMap.h", true},    {4, "app/core/media/SpriteManager.h", false},
+        {4, "gui/Widget.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

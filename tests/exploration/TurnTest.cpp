@@ -101,7 +101,7 @@ public:
 class TurnHookWeather : public Weather {
 public:
     TurnHookWeather(Game* game, TurnWitness* witness) : Weather(game), witness(witness) {}
-    void tick() override { witness->note("weather at turn " + std::to_string(game->turn)); }
+    void tick() override { witness->note("weather at turn " + std::to_string(game->situation().currentTurn())); }
     TurnWitness* witness;
 };
 

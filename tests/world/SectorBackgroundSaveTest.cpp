@@ -42,7 +42,8 @@ struct SavingWorld {
     // A loaded sector listed by hand with some play on it: trails, a camp, a changed image.
     SSector* playedSector(int32_t sx, int32_t sy) {
         SSector* sector = loadedSectorByHand(world, sx, sy, sf::Color(20, 10, 0, 255));
-        sector->context.state = game.state;
+        sector->context.tutorial = game.state == STATE_TUTORIAL;
+        sector->context.exploring = game.state == STATE_EXPLORATION;
         sector->context.folder = folder;
         sector->context.worldWidth = world.width;
         sector->flags |= SECTOR_IMAGE_CHANGED;

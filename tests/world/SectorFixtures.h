@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <thread>
 
-#include "app/Game.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 

@@ -529,7 +529,7 @@ TEST(SectorStreamingThreads, QueuedLoadsBeyondTheThreadLimitAllRunAndJoinWaitsFo
         std::vector<std::unique_ptr<SSector>> sectors;
         for (int32_t i = 0; i < 7; ++i) {
             sectors.push_back(std::make_unique<SSector>(&game, i, 0));
-            sectors.back()->context.state = STATE_OVERWORLD;
+            sectors.back()->context.exploring = false; // at sea
             sectors.back()->context.folder = "/nonexistent-derorariv-scratch/"; // open water
             sectors.back()->startLoader(loaders);
         }

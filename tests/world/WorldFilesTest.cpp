@@ -51,7 +51,7 @@ protected:
     // A sector listed as its loader leaves it: 128 x 128 water tiles, an image of `fill`.
     SSector* listLoadedSector(int32_t sx, int32_t sy, sf::Color fill = sf::Color(0, 0, 0, 255)) {
         SSector* sector = loadedSectorByHand(world, sx, sy, fill);
-        sector->context.state = STATE_EXPLORATION;
+        sector->context.exploring = true;
         sector->context.folder = folder;
         sector->context.worldWidth = world.width;
         return sector;
@@ -338,7 +338,7 @@ TEST_F(WorldFiles, TheLoaderPutsStoredTilesBackWithTheirObjects) {
     const std::string firstRecords = dir.read("m_1_2.dat");
 
     SSector reloaded(&game, 1, 2);
-    reloaded.context.state = STATE_EXPLORATION;
+    reloaded.context.exploring = true;
     reloaded.context.folder = folder;
     reloaded.context.worldWidth = world.width;
     std::atomic<uint32_t> finished{0};
@@ -463,7 +463,7 @@ TEST_F(WorldFiles, AMossyRockOnAReplacedTileIsNoLongerPending) {
     ASSERT_TRUE(image.saveToFile(folder + "m_1_1.png"));
     auto loadSector = [&] {
         auto sector = std::make_unique<SSector>(&game, 1, 1);
-        sector->context.state = STATE_EXPLORATION;
+        sector->context.exploring = true;
         sector->context.folder = folder;
         sector->context.worldWidth = world.width;
         testsupport::captureStdout([&] { sector->load(); });
@@ -501,7 +501,8 @@ TEST_F(WorldFiles, TheTutorialMarksItsMapLoadedOnlyWhenItsFileWasRead) {
     };
     for (const Case& c : cases) {
         SSector sector(&game, 0, 0);
-        sector.context.state = c.state;
+        sector.context.tutorial = c.state == STATE_TUTORIAL;
+        sector.context.exploring = c.state == STATE_EXPLORATION;
         sector.context.folder = folder;
         std::atomic<uint32_t> finished{0};
         sector.context.finishedLoads = &finished;

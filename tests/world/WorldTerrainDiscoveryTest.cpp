@@ -81,7 +81,7 @@ struct DiscoveryScene {
         g.world->scratchFolder = folder;
         g.world->setWorldSize(256, 256);
         sector = loadedSectorByHand(*g.world, 0, 0, sf::Color(8, 0, 0, 255));
-        sector->context.state = STATE_EXPLORATION;
+        sector->context.exploring = true;
         sector->context.folder = folder;
         sector->context.worldWidth = g.world->width;
         sector->context.saveVersion = SAVE_VERSION;

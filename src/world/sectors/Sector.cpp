@@ -7,7 +7,6 @@
 #include <fstream>
 #include <memory>
 
-#include "app/core/GameStateId.h"
 #include "app/core/persistence/Serializable.h"
 #include "map/Map.h"
 #include "map/MapHost.h"
@@ -47,11 +46,11 @@ void SSector::load() {
 }
 
 void SSector::finishAfterFailure() {
-    const bool tutorial = context.state == STATE_TUTORIAL;
+    const bool tutorial = context.tutorial;
     sf::Image water;
     fillOpenWater(water, tutorial);
     Map* built = nullptr;
-    if (context.state == STATE_EXPLORATION) {
+    if (context.exploring) {
         // The world waits for every listed sector's grid: it gets one of open water.
         try {
             built = new Map(game);
@@ -92,7 +91,7 @@ void SSector::joinLoader() {
 
 std::string SSector::imageName() const {
     char name[48];
-    std::snprintf(name, sizeof name, context.state == STATE_TUTORIAL ? "tut_%d_%d" : "m_%d_%d", sx, sy);
+    std::snprintf(name, sizeof name, context.tutorial ? "tut_%d_%d" : "m_%d_%d", sx, sy);
     return name;
 }
 
@@ -102,11 +101,11 @@ void SSector::loadUnguarded() {
     // A sector requested again while its files from the last unload are being written reads
     // the new files.
     if (context.saver) context.saver->waitFor(context.folder, imageName());
-    const bool tutorial = context.state == STATE_TUTORIAL;
+    const bool tutorial = context.tutorial;
     sf::Image decoded;
     const bool imageRead = readSectorImage(context.folder + imageName() + ".png", tutorial, decoded);
 
-    const bool buildGrid = context.state == STATE_EXPLORATION;
+    const bool buildGrid = context.exploring;
     Map* built = nullptr;
     SectorBuildResult result;
     if (buildGrid) {
@@ -253,7 +252,7 @@ bool savedSectorFilesAreWhole(const std::string& folder, const std::string& name
 bool SSector::loadTileRecords() {
     if (!map) return false;
     const bool read = loadTileRecords(*map);
-    const bool tutorial = context.state == STATE_TUTORIAL;
+    const bool tutorial = context.tutorial;
     if (!tutorial || read) {
         std::lock_guard<std::mutex> lock(mutex);
         flags = (flags & ~SECTOR_LOADING) | SECTOR_LOADED;

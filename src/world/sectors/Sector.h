@@ -52,7 +52,8 @@ constexpr int32_t sectorOfTile(int32_t tile) {
 // What a loader is given when its sector is requested; it reads nothing else of the game,
 // which may change state while the loader runs.
 struct SectorLoadContext {
-    int state = 0;           // the game state at the request
+    bool tutorial = false;   // the tutorial's island was shown at the request
+    bool exploring = false;  // the local map of a running game was shown at the request
     uint8_t season = 0;
     int saveVersion = 0;
     uint16_t worldWidth = 0; // tiles
