@@ -207,7 +207,8 @@ public:
     void showEdgeBox();
     // Removes the sailing tips, shown or still waiting, when the game leaves the sea.
     void dropSailingTips();
-    // Closes the edge's message box (Escape and Return at sea); false when none is open.
+    // Closes the edge's message box (Return at sea; Escape closes it as the GUI closes every
+    // notice); false when none is open.
     bool closeEdgeBox();
     // The tag the edge's message box carries.
     static constexpr int32_t kEdgeBoxTag = 0x45444745;

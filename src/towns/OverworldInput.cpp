@@ -59,9 +59,6 @@ bool Overworld::onEventSystem(const sf::Event& event) {
     case sf::Keyboard::M:
         if (game && game->worldMap) game->worldMap->open();
         return false;
-    case sf::Keyboard::Escape:
-        // The edge's message box lies in the global layer, which Escape does not reach.
-        return !closeEdgeBox();
     case sf::Keyboard::Return:
         if (closeEdgeBox()) return false;
         [[fallthrough]];

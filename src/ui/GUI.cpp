@@ -718,6 +718,13 @@ void GUI::cancelWindows(gui::Widget* root) {
             triggerButtonClickEvent(GUI_ID_CLOSE_DIALOG);
             return;
         }
+        // A notice of the global layer lies over every window of the state: it goes first, by
+        // its own dismiss button, as a click would close it.
+        if (gui::Button* dismiss = newestNoticeDismissButton()) {
+            std::printf("Escape closes window %d\n", dismiss->parent->getID());
+            dismiss->click();
+            return;
+        }
     }
     gui::Widget* current = getRootWidget(-1);
     for (size_t i = bindings.size(); i-- > 0;) {
@@ -733,6 +740,18 @@ void GUI::cancelWindows(gui::Widget* root) {
         return;
     }
     closeNewestPinnedWindow();
+}
+
+gui::Button* GUI::newestNoticeDismissButton() {
+    gui::Widget* global = roots[GUI_ROOT_GLOBAL];
+    for (size_t i = global->children.size(); i-- > 0;) {
+        gui::Widget* window = global->children[i];
+        if (!window || window->pendingRemoval || !window->visible || window->type != gui::WIDGET_WINDOW) continue;
+        const int mode = window->userInts[3];
+        if (mode != WINDOW_MODE_INFO && !(mode == WINDOW_MODE_MESSAGE_BOX && window->userInts[2] == 0)) continue;
+        if (auto* button = dynamic_cast<gui::Button*>(window->getWidgetWithID(GUI_ID_DISMISS, false))) return button;
+    }
+    return nullptr;
 }
 
 void GUI::closeNewestPinnedWindow() {

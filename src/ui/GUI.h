@@ -601,6 +601,9 @@ private:
     void cancelWindows(gui::Widget* root);
     // Escape's last resort on the local map: the newest pinned window closes.
     void closeNewestPinnedWindow();
+    // The dismiss button of the newest shown notice of the global layer (an information window,
+    // or a message box whose one button dismisses it), or null. Questions are no notices.
+    gui::Button* newestNoticeDismissButton();
     void dragBookkeeping(const sf::Event& event, gui::Widget* hit);
     void closeWindowNamed(const char* name, bool anywhere);
     Player* selectedMember();

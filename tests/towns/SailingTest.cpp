@@ -12,6 +12,7 @@
 #include "app/core/text/Localization.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
+#include "gui/Window.h"
 #include "story/Journal.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
@@ -395,9 +396,10 @@ TEST_F(Sailing, AShipTurnedAtTheEdgeSailsOffItWithOneMessageBox) {
     EXPECT_FALSE(sea.closeEdgeBox()) << "Return closed it";
 }
 
-// A second edge reached while the first box is open adds no box; once it is closed by Escape,
-// the next turn shows one again.
-TEST_F(Sailing, TheEdgeShowsOneMessageBoxAtATime) {
+// A second edge reached while the first box is open adds no box; Escape, routed as the game
+// routes it at sea, closes what lies on top, one window a press: the box, then a window of the
+// sea's own; the next turn shows a box again.
+TEST_F(Sailing, TheEdgeShowsOneMessageBoxAtATimeAndEscapeClosesTheTopmostWindow) {
     gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL);
     const auto open = [&] {
         size_t n = 0;
@@ -405,15 +407,22 @@ TEST_F(Sailing, TheEdgeShowsOneMessageBoxAtATime) {
             if (child->tag == Overworld::kEdgeBoxTag && !child->pendingRemoval) ++n;
         return n;
     };
+    g.systemReceivers = {gui, &sea};
+    auto* window = new gui::Window(&g, 100, 100, 200, 100);
+    window->build(1);
+    gui->getRootWidget(STATE_OVERWORLD)->addWidget(window);
+    gui->addBinding(BINDING_CLOSE, window, 30);
     sea.showEdgeBox();
     sea.showEdgeBox();
     EXPECT_EQ(open(), 1u);
     sf::Event key{};
     key.type = sf::Event::KeyPressed;
     key.key.code = sf::Keyboard::Escape;
-    EXPECT_FALSE(sea.onEventSystem(key)) << "Escape closing the box is consumed";
+    testsupport::captureStdout([&] { g.dispatchSystemEvent(key); });
     EXPECT_EQ(open(), 0u);
-    EXPECT_TRUE(sea.onEventSystem(key)) << "with no box, Escape passes on";
+    EXPECT_FALSE(window->pendingRemoval) << "one window a press";
+    testsupport::captureStdout([&] { g.dispatchSystemEvent(key); });
+    EXPECT_TRUE(window->pendingRemoval);
     sea.showEdgeBox();
     EXPECT_EQ(open(), 1u);
 }

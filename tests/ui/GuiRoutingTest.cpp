@@ -247,6 +247,36 @@ TEST_F(GuiRoutingTest, EscapeAnswersNoOnlyInTheActiveRootAndElseClosesTheNewestB
     EXPECT_EQ(g.screens->currentView, 0);
 }
 
+// A notice of the global layer (an information window, a box with one dismiss button) lies over
+// every window of the state: Escape dismisses the newest one shown, by its own button, before
+// any bound window; a question there (yes and no) and a notice still waiting for its delay are
+// left alone.
+TEST_F(GuiRoutingTest, EscapeDismissesTheNewestNoticeOfTheGlobalLayerFirst) {
+    g.state = game::STATE_OVERWORLD;
+    gui::Window* bound = addWindow(game::STATE_OVERWORLD, 20);
+    gui->addBinding(game::BINDING_CLOSE, bound, 30);
+    gui::Window* info = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    info->id = 7001; // as the sailing tips are named
+    gui::Window* notice = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_MESSAGE_BOX, 0, 0.0);
+    gui::Window* question = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_MESSAGE_BOX, 1, 0.0);
+    gui::Window* waiting = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    waiting->setIsVisible(false);
+    std::vector<gui::Window*> left = {bound, info, notice};
+    for (gui::Window* closed : {notice, info, bound}) {
+        receiver.events.clear();
+        EXPECT_TRUE(offer(key(sf::Keyboard::Escape)));
+        for (gui::Window* window : left) EXPECT_EQ(window->pendingRemoval, window == closed) << window->id;
+        if (closed != bound) {
+            ASSERT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_DISMISS});
+            EXPECT_EQ(receiver.events.back().source->parent, closed) << "by its own button";
+        }
+        std::erase(left, closed);
+        frame();
+    }
+    EXPECT_FALSE(question->pendingRemoval);
+    EXPECT_FALSE(waiting->pendingRemoval);
+}
+
 // Where no rule of its own gives Escape a meaning, it closes what lies on top: an open menu of
 // the menu bar before anything else, and on the local map or in town, once no bound window or
 // view is left, the newest window pinned over the map or the town picture.
