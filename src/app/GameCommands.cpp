@@ -289,11 +289,13 @@ void Game::startFireMiniGame(bool skip) {
 }
 
 void Game::placeVessels(const std::vector<EntryPoint>& entries, bool report) {
-    const size_t placed = std::min(entries.size(), party->vessels.size());
+    // The i-th entry is the i-th vessel that can put to sea; one in the yard stays where it is.
+    const std::vector<int> seagoing = party->seagoingVessels();
+    const size_t placed = std::min(entries.size(), seagoing.size());
     for (size_t i = 0; i < placed; ++i) {
         const EntryPoint& entry = entries[i];
         if (report) std::printf("entry = %d, %d, %d\n", entry.x, entry.y, entry.direction);
-        Ship* ship = party->vessels[i];
+        Ship* ship = party->vessels[size_t(seagoing[i])];
         ship->setPosition(static_cast<float>(entry.x * kTileSize + kTileSize / 2),
                           static_cast<float>(entry.y * kTileSize + kTileSize / 2));
         ship->direction = entry.direction;

@@ -242,6 +242,13 @@ bool Party::hasFinishedVessel() const {
                        [](const Ship* vessel) { return vessel && !(vessel->state.flags & SHIP_UNDER_CONSTRUCTION); });
 }
 
+std::vector<int> Party::seagoingVessels() const {
+    std::vector<int> seagoing;
+    for (size_t i = 0; i < vessels.size(); ++i)
+        if (vessels[i] && !(vessels[i]->state.flags & SHIP_UNDER_CONSTRUCTION)) seagoing.push_back(int(i));
+    return seagoing;
+}
+
 bool Party::isEveryoneDead() const {
     return std::all_of(members.begin(), members.end(), [](const Player* member) { return member->isDead(); });
 }

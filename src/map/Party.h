@@ -76,6 +76,9 @@ public:
     // Whether a vessel is finished: one still on the slipway belongs to the party but cannot
     // sail.
     bool hasFinishedVessel() const;
+    // The indices, in list order, of the vessels that can put to sea: every one but those still
+    // in the yard, which stay in the harbour.
+    std::vector<int> seagoingVessels() const;
     // Every member is dead; true for an empty party.
     bool isEveryoneDead() const;
 

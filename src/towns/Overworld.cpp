@@ -156,8 +156,9 @@ void Overworld::enter(int kind, int townIndex) {
                 tx -= 6;
                 heading = 267.0f;
             }
-            const int vessels = game->party ? int(game->party->vessels.size()) : 0;
-            for (int j = 0; j < vessels; ++j) {
+            // A vessel still in the yard stays in the harbour.
+            const std::vector<int> seagoing = game->party ? game->party->seagoingVessels() : std::vector<int>{};
+            for (int j : seagoing) {
                 SShipRepresentation ship;
                 ship.x = float(4 * tx + 13);
                 ship.y = float(4 * ty + 2);
@@ -180,18 +181,19 @@ void Overworld::enter(int kind, int townIndex) {
             }
         }
     }
-    if (kind == OVERWORLD_ENTER_FROM_MAP) {
-        const std::vector<Ship*> vessels = game && game->party ? game->party->vessels : std::vector<Ship*>{};
-        for (size_t i = 0; i < vessels.size(); ++i) {
-            if (i >= ships.size()) {
+    if (kind == OVERWORLD_ENTER_FROM_MAP && game && game->party) {
+        // The k-th ship stands for the k-th vessel that can put to sea.
+        const std::vector<int> seagoing = game->party->seagoingVessels();
+        for (size_t k = 0; k < seagoing.size(); ++k) {
+            if (k >= ships.size()) {
                 SShipRepresentation ship;
-                ship.vessel = int32_t(i);
+                ship.vessel = int32_t(seagoing[k]);
                 ships.push_back(ship);
             }
-            if (!vessels[i]) continue;
-            ships[i].x = vessels[i]->x / 32.0f * 4.0f;
-            ships[i].y = vessels[i]->y / 32.0f * 4.0f;
-            ships[i].heading = headingOfFacing(vessels[i]->facing);
+            const Ship* vessel = game->party->vessels[size_t(seagoing[k])];
+            ships[k].x = vessel->x / 32.0f * 4.0f;
+            ships[k].y = vessel->y / 32.0f * 4.0f;
+            ships[k].heading = headingOfFacing(vessel->facing);
         }
     }
     if ((kind == OVERWORLD_ENTER_FROM_MAP || kind == OVERWORLD_ENTER_LOADED) && !ships.empty()) {
@@ -567,8 +569,9 @@ void Overworld::callAtTown() {
     Party* party = game->party;
     if (party) {
         party->afterVoyage();
-        for (size_t i = 0; i < party->vessels.size() && i < ships.size(); ++i)
-            if (party->vessels[i]) party->vessels[i]->setPosition(ships[i].x / 4.0f * 32.0f, ships[i].y / 4.0f * 32.0f);
+        const std::vector<int> seagoing = party->seagoingVessels();
+        for (size_t k = 0; k < seagoing.size() && k < ships.size(); ++k)
+            party->vessels[size_t(seagoing[k])]->setPosition(ships[k].x / 4.0f * 32.0f, ships[k].y / 4.0f * 32.0f);
     }
     game->setState(STATE_TOWN);
     if (game->gui) {

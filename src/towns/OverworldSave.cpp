@@ -2,8 +2,10 @@
 // grid, then one record per ship representation. The wind field and the clouds are not saved.
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "app/Game.h"
+#include "map/Ship.h"
 #include "towns/Overworld.h"
 #include "world/WorldInstance.h"
 
@@ -170,29 +172,52 @@ bool Overworld::deserializeChecked(SaveStream& stream, int version) {
     return true;
 }
 
-bool Overworld::fleetIsWhole(const std::vector<Ship*>& vessels) const {
-    // At sea the i-th ship is the party's i-th vessel: landing, calling at a town and the
-    // panel take them in that order. A ship past the vessels (left from an earlier fleet)
-    // stands for none. A party at sea without a vessel has nothing to sail, land or call at
-    // a town with.
-    if (vessels.empty()) {
-        std::printf("Overworld section: the party is at sea without a vessel\n");
-        return false;
-    }
-    if (ships.size() < vessels.size()) {
-        std::printf("Overworld section: %zu ships for a fleet of %zu vessels at sea\n", ships.size(), vessels.size());
+namespace {
+
+// Whether the ships stand for the listed vessels, one each and in their order; a ship past them
+// (left from an earlier fleet) stands for no vessel of the party's `count`. The line says why not.
+bool shipsStandFor(const std::vector<SShipRepresentation>& ships, const std::vector<int>& listed, size_t count,
+                   std::string& why) {
+    char line[128];
+    if (ships.size() < listed.size()) {
+        std::snprintf(line, sizeof line, "Overworld section: %zu ships for a fleet of %zu vessels at sea\n",
+                      ships.size(), listed.size());
+        why = line;
         return false;
     }
     for (size_t i = 0; i < ships.size(); ++i) {
         const int32_t vessel = ships[i].vessel;
-        const bool ownPlace = i < vessels.size() ? vessel == int32_t(i)
-                                                 : vessel < 0 || vessel >= int32_t(vessels.size());
+        const bool ownPlace = i < listed.size() ? vessel == int32_t(listed[i]) : vessel < 0 || vessel >= int32_t(count);
         if (!ownPlace) {
-            std::printf("Overworld section: ship %zu stands for vessel %d at sea\n", i, int(vessel));
+            std::snprintf(line, sizeof line, "Overworld section: ship %zu stands for vessel %d at sea\n", i, int(vessel));
+            why = line;
             return false;
         }
     }
     return true;
+}
+
+} // namespace
+
+bool Overworld::fleetIsWhole(const std::vector<Ship*>& vessels) const {
+    // At sea the k-th ship is the party's k-th vessel that can put to sea (one in the yard stays
+    // in the harbour): landing, calling at a town and the panel take them in that order. A game
+    // saved before yards kept their ships has a ship for every vessel, and is whole too. A party
+    // at sea without a vessel has nothing to sail, land or call at a town with.
+    if (vessels.empty()) {
+        std::printf("Overworld section: the party is at sea without a vessel\n");
+        return false;
+    }
+    std::vector<int> every, seagoing;
+    for (size_t i = 0; i < vessels.size(); ++i) {
+        every.push_back(int(i));
+        if (vessels[i] && !(vessels[i]->state.flags & SHIP_UNDER_CONSTRUCTION)) seagoing.push_back(int(i));
+    }
+    std::string why;
+    if (!seagoing.empty() && shipsStandFor(ships, seagoing, vessels.size(), why)) return true;
+    if (seagoing.size() != every.size() && shipsStandFor(ships, every, vessels.size(), why)) return true;
+    std::printf("%s", why.c_str());
+    return false;
 }
 
 } // namespace game

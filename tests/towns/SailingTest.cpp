@@ -614,6 +614,71 @@ TEST_F(Sailing, SailingOutOfATownPlacesTheFleetBesideIt) {
     EXPECT_FLOAT_EQ(gui->messages.front().second, 1.25f);
 }
 
+// A vessel still in the yard belongs to the party but stays in the harbour: the fleet that sails
+// out, comes back from the local map, lands and calls at a town is the finished vessels', in
+// their order, wherever the one in the yard stands in the list.
+class SailingWithAYard : public Sailing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SailingWithAYard, AVesselInTheYardStaysInTheHarbour) {
+    g.world->numberOfTowns = 1;
+    g.world->townX[0] = 20;
+    g.world->townY[0] = 30;
+    const int yard = GetParam();
+    Ship* vessels[2] = {addVessel(1), addVessel()};
+    vessels[yard]->state.flags = SHIP_UNDER_CONSTRUCTION;
+    vessels[yard]->setPosition(5 * 32 + 16, 5 * 32 + 16);
+    Ship* finished = vessels[1 - yard];
+    const int finishedIndex = 1 - yard;
+
+    sea.enter(OVERWORLD_ENTER_FROM_TOWN, 0);
+    ASSERT_EQ(sea.ships.size(), 1u);
+    EXPECT_EQ(sea.ships[0].vessel, finishedIndex);
+    EXPECT_TRUE(sea.fleetIsWhole(g.party->vessels)) << "a game saved now loads again";
+
+    // Ashore and back: the finished vessel is placed and followed; the one in the yard stays.
+    sea.ships[0].x = 4 * 40 + 2.0f;
+    sea.ships[0].y = 4 * 50 + 2.0f;
+    testsupport::captureStdout([&] { sea.land(); });
+    EXPECT_EQ(int(finished->x) / 32, 40);
+    EXPECT_EQ(int(finished->y) / 32, 50);
+    EXPECT_EQ(int(vessels[yard]->x) / 32, 5);
+    finished->setPosition(41 * 32 + 16, 50 * 32 + 16);
+    sea.enter(OVERWORLD_ENTER_FROM_MAP, -1);
+    ASSERT_EQ(sea.ships.size(), 1u);
+    EXPECT_EQ(int(sea.ships[0].x) / 4, 41);
+    EXPECT_EQ(sea.ships[0].vessel, finishedIndex);
+
+    // Calling at a town moves the finished vessel to her ship.
+    sea.ships[0].x = 4 * 22 + 2.0f;
+    sea.ships[0].y = 4 * 30 + 2.0f;
+    testsupport::captureStdout([&] { sea.callAtTown(); });
+    EXPECT_EQ(int(finished->x) / 32, 22);
+    EXPECT_EQ(int(vessels[yard]->x) / 32, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(YardLast, SailingWithAYard, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(YardFirst, SailingWithAYard, ::testing::Values(0));
+
+// A game saved at sea is whole when its ships stand for the vessels that can put to sea, and, as
+// saved before yards kept their vessels, for every vessel.
+TEST_F(Sailing, ASavedFleetStandsForTheVesselsAtSea) {
+    addVessel();
+    addVessel()->state.flags = SHIP_UNDER_CONSTRUCTION;
+    addVessel();
+    const struct {
+        std::vector<int> ships;
+        bool whole;
+    } cases[] = {{{0, 2}, true}, {{0, 1, 2}, true}, {{0, 2, -1}, true}, {{0}, false}, {{2, 0}, false}, {{0, 1}, false}};
+    for (const auto& c : cases) {
+        sea.ships.clear();
+        for (int vessel : c.ships) addShip(0.0f, 0.0f, 0.0f, 0.0f, vessel);
+        std::string out;
+        bool whole = false;
+        out = testsupport::captureStdout([&] { whole = sea.fleetIsWhole(g.party->vessels); });
+        EXPECT_EQ(whole, c.whole) << c.ships.size() << " ships: " << out;
+    }
+}
+
 TEST_F(Sailing, ATownIndexOutsideTheTableEntersAsAfterLoading) {
     addShip(100.0f, 100.0f, 33.0f, 4.0f, -1);
     g.world->numberOfTowns = 3;
