@@ -542,6 +542,13 @@ class Run:
             found.append((k, i, o, tuple(int(m.group(g)) for g in range(4, 8)), m.group(8)))
         return found
 
+    def rows_inside(self, rect, since=0):
+        """The list rows reported after SINCE that stand inside the rectangle (a window's), as
+        places() gives them."""
+        x, y, w, h = rect
+        return [p for p in self.places(kind="row", since=since)
+                if x <= p[3][0] < x + w and y <= p[3][1] < y + h]
+
     def mark(self):
         """A point in the output: places() and wait_place() with SINCE look only after it."""
         return len(self.output())

@@ -238,28 +238,52 @@ class Town:
     def conversation(self, row, script, answers, name):
         """The tavern chat's row ROW (0 first), whose person's conversation runs SCRIPT; the
         first answer ANSWERS times, after which the first answer is leaving, which gives the
-        town back."""
-        run, s = self.run, self.s
-        chat, talk = self.middle(220, 150), self.middle(400, 196 + 22 * 3)
-        run.click(*self.menu_button("TAVERN", "tavernMenu", "townchatBtn"))
-        self.wait_window("the chat window did not open", chat, name + "_chat")
-        run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 13 * row + 6) * s, r"^\t%s$" % script,
-                      "the chat's row %d started no conversation of %s" % (row, script))
-        self.wait_window("the conversation did not show", talk, name + "_talk", band=(150, 120, 200, 16))
-        answer = (talk[0] + 266 * s, talk[1] + (172 + 9) * s)
+        town back. Every window, row and answer where the game reports it."""
+        run = self.run
+        since = self.pinned_menu("TAVERN", "tavernMenu")
+        run.click_place_until("the chat button opened no chat window", lambda: run.places(
+            kind="window", ident="townchatWnd", since=since), kind="button", ident="townchatBtn", since=since)
+        run.park()
+        chat = run.wait_place("the chat window did not open", kind="window", ident="townchatWnd", since=since)
+        self.wait_window("the chat window did not show", chat, name + "_chat")
+        people = run.wait("the chat lists nobody", lambda: run.rows_inside(chat, since))
+        talked = run.lines(r"^\t%s$" % script)
+        opened = run.mark()
+        run.click_place_until("the chat's row %d started no conversation of %s" % (row, script),
+                              lambda: run.lines(r"^\t%s$" % script) > talked, kind="row", ident=row,
+                              owner=people[0][2], since=since)
+        run.park()
         for i in range(answers):
-            self.changes(answer, (talk[0] + 144 * s, talk[1] + 40 * s, 244 * s, 120 * s), "the answer changed nothing",
-                         "%s_answer%d" % (name, i))
-        self.leave_conversation(answer, "leaving did not end the conversation")
+            opened = self.answer(1, opened, "%s_answer%d" % (name, i))
+        self.leave_conversation(opened, "leaving did not end the conversation")
 
-    def leave_conversation(self, answer, what):
-        """Clicks the leaving ANSWER of the conversation until its screen transition has covered
-        it, and waits until the town is uncovered again. (A picture of the window is no sign:
-        the page of the answer before may still be changing it.)"""
+    def answer(self, option, since, name):
+        """The conversation's answer OPTION (1 the first) of the page shown after SINCE, pressed
+        again until the page goes; returns the mark before the press that took."""
+        run = self.run
+        page = run.wait_place("the conversation did not show", kind="window", ident="dialogWnd", since=since)
+        self.wait_window("the conversation did not show", page, name, band=(150, 120, 200, 16))
+        state = {"since": run.mark()}
+
+        def press():
+            state["since"] = run.mark()
+            run.click_place("the conversation has no answer %d" % option, kind="button",
+                            ident="dialogOption%d" % option, since=since)
+            run.park()
+        run.press_until("the answer %d changed nothing" % option, press,
+                        lambda: run.gone("dialogWnd", state["since"]), every=5.0)
+        return state["since"]
+
+    def leave_conversation(self, since, what):
+        """Clicks the leaving answer (the first) of the conversation's page shown after SINCE
+        until its screen transition has covered it, and waits until the town is uncovered
+        again."""
         run = self.run
         ident = str(e2elib.name_id("end_dialog"))
         shown = run.transitions(ident)
-        run.click_until(*answer, r"^LOGIC TRANS END \(ID: %s\)$" % ident, what)
+        x, y, w, h = run.wait_place("the conversation has no answer to leave by", kind="button",
+                                    ident="dialogOption1", since=since)
+        run.click_until(x + w // 2, y + h // 2, r"^LOGIC TRANS END \(ID: %s\)$" % ident, what)
         run.park()
         run.wait_uncovered(shown, "%s: the town was not uncovered again" % what, ident)
 

@@ -28,36 +28,11 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     t.close_notice()
 
     middle, wait_window = t.middle, t.wait_window
-    click_until_changed = t.changes
 
-    def page_click(rect, option, name):
-        """Clicks an answer of the conversation until the page has changed."""
-        click_until_changed((rect[0] + 266 * s, rect[1] + (172 + 9 + 22 * (option - 1)) * s),
-                            (rect[0] + 144 * s, rect[1] + 40 * s, 244 * s, 120 * s), "the answer changed nothing", name)
-
-    # The chat: the innkeeper, first in town 2's tavern.
-    run.click(*t.menu_button("TAVERN", "tavernMenu", "townchatBtn"))
-    chat = middle(220, 150)
-    wait_window("the chat window did not open", chat, "chat")
-    run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 6) * s, r"^\tdialogs/innkeeper/main.lua$",
-                  "choosing the innkeeper started no conversation")
-    talk = middle(400, 196 + 22 * 3)
-    wait_window("the conversation did not show", talk, "talk", band=(150, 120, 200, 16))
-    page_click(talk, 1, "rooms")    # waiting out the season: the pass-season button opens
-    page_click(talk, 1, "vouch")    # hands for the ship: he vouches for the party
-    # Leaving: the conversation gives way to the town.
-    t.leave_conversation((talk[0] + 266 * s, talk[1] + (172 + 9) * s), "leaving did not end the conversation")
-
-    # The harbour master, second in the chat: asked about the town's ale he ungreys the
-    # harbour's schedule button, which then opens the schedule.
-    run.click(*t.menu_button("TAVERN", "tavernMenu", "townchatBtn"))
-    wait_window("the chat window did not open again", chat, "chat2")
-    run.click_for(chat[0] + 100 * s, chat[1] + (40 + 1 + 13 + 6) * s, r"^\tdialogs/harbourmaster/main.lua$",
-                  "choosing the harbour master started no conversation")
-    wait_window("the harbour master's conversation did not show", talk, "talk2", band=(150, 120, 200, 16))
-    page_click(talk, 1, "ale")
-    t.leave_conversation((talk[0] + 266 * s, talk[1] + (172 + 9) * s),
-                         "leaving did not end the harbour master's conversation")
+    # The chat: the innkeeper, first in town 2's tavern, lets the party wait out the season (the
+    # pass-season button opens) and vouches for it; the harbour master, second, asked about the
+    # town's ale, ungreys the harbour's schedule button, which then opens the schedule.
+    t.tavern_people()
     # The harbour button glides the camera to the harbour and pins the harbour's menu there.
     run.click_until(*t.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
                     r"^scheduleTable->getSelectedRow\(\) = 0$",
