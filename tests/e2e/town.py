@@ -29,13 +29,17 @@ TAVERN = (262, 409)
 TOWN1 = ("town/background3.png", (693, 353), (118, 578))
 
 
-def location_button(run, name):
-    """The rectangle of the town's location button NAME (TAVERN, HARBOUR, TRAVEL, WORLD_MAP or
-    QUESTS) where the game reports it, by the id the game tells as it builds the town's
-    interface ("TAVERN_BUTTON = <id>")."""
+def location_id(run, name):
+    """The id of the town's location button NAME (TAVERN, HARBOUR, TRAVEL, WORLD_MAP or QUESTS)
+    as the game tells it when it builds the town's interface ("TAVERN_BUTTON = <id>")."""
     pattern = r"^%s_BUTTON = -?\d+$" % name
     run.wait_line(pattern, "the town told no id of its %s button" % name.lower())
-    ident = int(run.last_line(pattern).split("=")[1])
+    return int(run.last_line(pattern).split("=")[1])
+
+
+def location_button(run, name):
+    """The rectangle of the town's location button NAME where the game reports it."""
+    ident = location_id(run, name)
     return run.wait_place("the town shows no %s button" % name.lower(), kind="button", ident=ident)
 
 

@@ -41,7 +41,7 @@ with e2elib.Run("creation looks %s x%s" % (where, sys.argv[1]),
         run.wait_line(r"^### CREATE TOWN UI ###$", "the town save did not open the town")
         # The tavern button glides the camera to the tavern, whose menu is pinned there.
         shown = run.mark()
-        run.click_place("the town showed no tavern button", kind="button", ident=136)
+        run.click(*t.location("TAVERN"))
         run.park()
         run.click_place("the tavern button opened no tavern menu", kind="button", ident="showPartyBtn",
                         since=shown)

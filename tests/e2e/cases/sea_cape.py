@@ -50,7 +50,7 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
     # colour), not the fog of an unknown world; then the 4x zoom; Escape back to the town.
     palettes = run.lines(r"^Changing to pal")
     opened = run.transitions("9")
-    run.click_place("the town showed no map button", kind="button", ident=139)
+    run.click(*t.location("WORLD_MAP"))
     run.wait_more(r"^Changing to pal", palettes, "the map button did not open the world map")
     # The dissolve into the map has ended: a look before would see its tiles.
     run.wait_uncovered(opened, "the world map's opening did not end", "9")
@@ -102,7 +102,7 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
         first report."""
         before = run.lines(r"^Town: sailing out of town 2$")
         opened = run.mark()
-        run.click_place("the town showed no travel button", kind="button", ident=138)
+        run.click(*t.location("TRAVEL"))
         run.click_place("the sailing window offered no way out to sea", kind="button", ident="sailOutTownBtn",
                         since=opened)
         run.park()

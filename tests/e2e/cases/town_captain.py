@@ -11,9 +11,9 @@ import time
 
 import e2elib
 import party_save
+import town
 from town import Town
 
-TAVERN, HARBOUR, TRAVEL = 136, 137, 138
 SAVE = "town2_docks"
 UNDER_CONSTRUCTION, CHARTERED = 1, 4
 OKAY = 142
@@ -55,13 +55,9 @@ with e2elib.Run("town captain x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
     def middle(rect):
         return rect[0] + rect[2] // 2, rect[1] + rect[3] // 2
 
-    # "Load game", the save's row, its load button.
-    press("\"Load game\" opened no load window", {"kind": "button", "text": "Load game"}, kind="row",
-          text="town2_docks\\.sav")
-    run.click_place("the load window listed no save", kind="row", text="town2_docks\\.sav")
-    run.click_until(*middle(run.wait_place("the load window had no load button", kind="button", text="Load")),
-                    r"^Game restored!$", "the town save was not loaded")
-    run.park()
+    run.load_from_title(save="town2_docks", what="the town save was not loaded")
+    # The location buttons' ids, as the town tells them.
+    TAVERN, HARBOUR, TRAVEL = (town.location_id(run, name) for name in ("TAVERN", "HARBOUR", "TRAVEL"))
     fleet = party_save.vessels(run.path("data/savegames/%s.sav" % SAVE))
     if len(fleet) != 1 or not fleet[0][2] or not fleet[0][3]:
         run.fail("the save did not hold the party's own ship alone, with crew and cargo: %r" % fleet)
