@@ -18,12 +18,12 @@
 #include "exploration/windows/Screens.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
-#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -143,7 +143,8 @@ bool ContainerItems::performItemAction(Logic& logic, Inventory* container, int i
         double weight = itemDefinition(item->type).weight;
         if (flask) weight += item->usableAmount() * waterWeight;
         if (pack.getTotalWeight() + weight > capacity) {
-            if (game && game->gui) game->gui->showInfoMessage(translate("not_enough_space"), Logic::kMessageDelay);
+            if (MapNotices* notices = game ? game->mapNotices() : nullptr)
+                notices->showInfoMessage(translate("not_enough_space"), Logic::kMessageDelay);
             return false;
         }
         // The move may merge the item into a stack of the pack and delete it.
@@ -230,7 +231,8 @@ void ContainerItems::dropItem(Logic& logic, Player* member, InventoryItem* item)
     // The tutorial's lessons need the axe, the flask and the biscuits, however they are dropped.
     if (game->state == STATE_TUTORIAL &&
         (item->type == ITEM_TYPE_AXE || item->type == ITEM_TYPE_FLASK || item->type == ITEM_TYPE_BISCUITS)) {
-        if (game->gui) game->gui->showInfoMessage(translate("tut_cannot_drop_needed_item"), Logic::kMessageDelay);
+        if (MapNotices* notices = game->mapNotices())
+            notices->showInfoMessage(translate("tut_cannot_drop_needed_item"), Logic::kMessageDelay);
         return;
     }
 

@@ -14,6 +14,7 @@
 #include "map/Camp.h"
 #include "map/DynamicMapObject.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
@@ -21,7 +22,6 @@
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
-#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -141,7 +141,7 @@ void ObjectRegistry::placeFlagMarker(Logic& logic) {
     Player* member = logic.game->party ? logic.game->party->getSelectedPlayer() : nullptr;
     if (!world || !member || !member->params) return;
     if (member->params->markersCount == 0) {
-        if (logic.game->gui) logic.game->gui->showInfoMessage(translate("no_markers"), Logic::kMessageDelay);
+        if (MapNotices* notices = logic.game->mapNotices()) notices->showInfoMessage(translate("no_markers"), Logic::kMessageDelay);
         return;
     }
     const sf::Vector2i tile = tileOfObject(*member);

@@ -73,7 +73,7 @@ void shake(Logic& logic, float intensity) {
 }
 
 void inform(const Logic& logic, const std::string& text, float delay = Logic::kMessageDelay) {
-    if (logic.game && logic.game->gui) logic.game->gui->showInfoMessage(text, delay);
+    if (MapNotices* notices = logic.game ? logic.game->mapNotices() : nullptr) notices->showInfoMessage(text, delay);
 }
 
 std::string lowerCase(std::string text) {
@@ -368,11 +368,11 @@ void ActionStates::cook(Logic& logic, Player* member) {
             logic.inventoryDirty = 1;
         }
     if (!usedUp) return;
-    if (logic.game && logic.game->gui) {
+    if (MapNotices* notices = logic.game ? logic.game->mapNotices() : nullptr) {
         const std::string name = chosen ? lowerCase(translate(chosen->key)) : std::string();
-        logic.game->gui->showMessageBox(translate("out_of_raw_material_title"),
-                                        formatTranslated("out_of_raw_material_cook_end", "fs", action.actionProgress, name.c_str()),
-                                        kMessageBoxPlain);
+        notices->showMessageBox(translate("out_of_raw_material_title"),
+                                formatTranslated("out_of_raw_material_cook_end", "fs", action.actionProgress, name.c_str()),
+                                kMessageBoxPlain);
     }
     logic.endCharacterAction(member);
 }
@@ -435,9 +435,9 @@ void ActionStates::updateTempleSearch(Logic& logic, Player* member) {
             if (game && game->soundManager) game->soundManager->fadeTo(0.02f, 1.5f);
         }
         action.actionProgress = chance;
-        if (game && game->gui) {
+        if (MapNotices* notices = game ? game->mapNotices() : nullptr) {
             const int percent = int(chance * 100.0);
-            gui::Window* question = game->gui->showMessageBox(
+            gui::Window* question = notices->showMessageBox(
                 translate("trap_encountered"), formatTranslated(firstTrap ? "temple_trap_1" : "temple_trap_2", "d", percent),
                 kMessageBoxYesNo);
             if (question) {

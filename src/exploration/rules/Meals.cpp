@@ -18,9 +18,9 @@
 #include "exploration/items/ContainerItems.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
 
 namespace game {
 
@@ -49,9 +49,10 @@ void playMealSound(Game* game, int number, float volume) {
 }
 
 void notifyMeal(Game* game, const std::string& text, int icon) {
-    if (!game || !game->gui) return;
+    MapNotices* notices = game ? game->mapNotices() : nullptr;
+    if (!notices) return;
     SpriteRecord* sprite = game->spriteManager ? game->spriteManager->getSprite(icon, SPRITES_NOTIFICATIONS) : nullptr;
-    game->gui->addNotificationText(text, sprite);
+    notices->addNotificationText(text, sprite);
 }
 
 } // namespace

@@ -11,13 +11,13 @@
 #include "exploration/Logic.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -62,7 +62,8 @@ void TileTools::clearByHand(Logic& logic, int tileX, int tileY) {
     const SMapTile* tile = world->getTile(tileX, tileY);
     if (!tile || !tiletools::isStalagmiteTile(*tile)) return;
     if (member->params->attributes[ATTRIBUTE_STRENGTH] < tiletools::kClearByHandStrength) {
-        if (logic.game->gui) logic.game->gui->showInfoMessage(translate("not_strong_enough_msg"), Logic::kMessageDelay);
+        if (MapNotices* notices = logic.game->mapNotices())
+            notices->showInfoMessage(translate("not_strong_enough_msg"), Logic::kMessageDelay);
         return;
     }
     tiletools::walkToward(logic, member, tileX, tileY, Logic::MOVE_ONTO_TARGET);
