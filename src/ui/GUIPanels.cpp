@@ -180,8 +180,10 @@ void GUI::buildPlayerPanel() {
         GROUP_MEMBER_BUTTONS;
     // The member stands in front of the portrait's landscape.
     add(createImage(middle, drawnTop(portrait) + 30 * s, guiSprite(IMAGE_REGULAR_MEMBER)))->id = ID_MEMBER_ROLE;
+    // At the foot of its place, so its capitals keep a row clear of the portrait's frame above.
     label(sf::IntRect(0, 67 * s, kHudSidePanelWidth * s, 10 * s), "Class", gui::TEXT_ALIGN_CENTER, ID_PROFESSION,
-          FONT_SMALL);
+          FONT_SMALL)
+        ->vAlign = gui::TEXT_VALIGN_BOTTOM;
     const char* tabKeys[3] = {"char_tab_actions", "char_tab_stats", "char_tab_skills"};
     for (int i = 0; i < 3; ++i)
         label(sf::IntRect(pw - 48 * s, 115 * s, 45 * s, 10 * s), translate(tabKeys[i]), gui::TEXT_ALIGN_RIGHT,

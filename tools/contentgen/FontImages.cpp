@@ -60,13 +60,18 @@ struct FontSpec {
     int spaceWidth;      // width of the blank glyph
     int rowHeight;       // line height
     int letterSpacing;
+    int rowOffset;       // glyphs drawn this many pixels below the text's top
 };
 
+// The small font writes the titles of the 9-pixel strips (title bars, list headers and the
+// texts beside them), which draw their text 1 to 2 pixels below the strip's top. Its cells
+// begin with the row the accents use, blank in most letters; drawn a pixel higher, the
+// descenders' row still falls inside the strip instead of under it.
 const FontSpec kFonts[] = {
-    {"normal", "6x9.pcf.gz", 9, false, 3, 9, 1},
-    {"bold1", "6x9.pcf.gz", 9, true, 3, 9, 1},
-    {"large", "7x13B.pcf.gz", 13, false, 4, 13, 1},
-    {"small", "5x8.pcf.gz", 8, false, 2, 8, 1},
+    {"normal", "6x9.pcf.gz", 9, false, 3, 9, 1, 0},
+    {"bold1", "6x9.pcf.gz", 9, true, 3, 9, 1, 0},
+    {"large", "7x13B.pcf.gz", 13, false, 4, 13, 1, 0},
+    {"small", "5x8.pcf.gz", 8, false, 2, 8, 1, -1},
 };
 
 // A glyph as rows of ink, already trimmed to its used columns.
@@ -269,7 +274,7 @@ void makeFont(Output& out, const FontSpec& spec) {
         dat << "characters \"" << characterLines[b] << "\"\n";
         dat << "rowHeightBitmap " << bandHeight << "\n";
         dat << "rowHeight " << spec.rowHeight << "\n";
-        dat << "rowOffset 0\n";
+        dat << "rowOffset " << spec.rowOffset << "\n";
         dat << "lineOffset 0\n";
         dat << "letterSpacing " << spec.letterSpacing << "\n";
         dat << "end\n";
