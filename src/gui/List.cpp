@@ -67,6 +67,14 @@ int List::heightForRows(int rows) const {
     return rowHeight * s * rows + 2 * s;
 }
 
+std::string List::cutTitle(const std::string& title, int rows) const {
+    const int s = game::scaleFactor();
+    const bool scrolls = rows * rowHeight * s > height;
+    const int room = width - rowTextIndent - 3 * s - (scrolls ? scrollButtonWidth : 0);
+    const BitmapFont* font = fontAt(fontIndex);
+    return font ? font->cutToWidth(title, room) : title;
+}
+
 int List::countRows() const { return dataSource ? dataSource->countItems() : 0; }
 
 float List::totalTime() const { return services() ? services()->clock() : 0.0f; }

@@ -52,6 +52,10 @@ public:
     sf::IntRect rowArea() const;
     // Height for a number of visible rows at the current row height.
     int heightForRows(int rows) const;
+    // A row's title cut with dots to the room a row gives it when the list holds `rows` rows:
+    // the width less the text indent and margin, and less the scroll column when the rows
+    // are more than the list shows.
+    std::string cutTitle(const std::string& title, int rows) const;
 
     ListDataSource* dataSource = nullptr;
     Button* upButton = nullptr;

@@ -82,6 +82,12 @@ Text::Text(game::Game* game, int x, int y, int width, int height) : Widget(game,
     setType(WIDGET_TEXT);
 }
 
+void Text::setTextCut(const std::string& value, int room) {
+    const BitmapFont* font = fontAt(fontIndex);
+    const int limit = room < 0 ? width : std::min(room, width);
+    setText(font ? font->cutToWidth(value, limit) : value, 0);
+}
+
 void Text::setText(const std::string& value, int flags) {
     lines.clear();
     text = value;

@@ -37,6 +37,9 @@ public:
     bool handleEvent(sf::Event& event, int& handled) override;
 
     void setText(const std::string& value, int flags);
+    // Sets the text on one line, cut with dots where it is wider than the text's box, or than
+    // `room` pixels when that is given and narrower.
+    void setTextCut(const std::string& value, int room = -1);
     const std::string& getText() const { return text; }
     void setFont(int index);
     void setShadow(bool on, int direction, int colourIndex);

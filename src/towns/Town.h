@@ -142,8 +142,6 @@ public:
     static std::string cutName(const std::string& name);
     // Sets a text cut with dots to its width in its own font, so that a long name or skill
     // never runs out of its slot.
-    // Sets the text cut to its width, or to `room` pixels when that is given.
-    void setTextCut(gui::Text& text, const std::string& value, int room = -1) const;
     // The particle system's layer 0 on pass 1 and its layer 2 on pass 100.
     void drawMapLayer(int pass) override;
     // The texts of the town's windows by their id: party figures, the selected member's values

@@ -152,7 +152,7 @@ void Town::showCharacterWindow(int) {
     const int textW = 100 * s / 2, textH = 21 * s / 2;
     for (int i = 0; i < 5; ++i) {
         gui::Text* label = gui.createStyledText(3, 0, sf::IntRect(10 * s, (111 + 10 * i) * s, textW, textH), "", -1, 0);
-        setTextCut(*label, translate(AttributeKeys[i]));
+        label->setTextCut(translate(AttributeKeys[i]));
         add(label);
         const int top = (112 + 10 * i) * s;
         add(bound(gui.createStyledText(3, 3, sf::IntRect(70 * s, top, textW, textH), "", 9003 + i, 0)));

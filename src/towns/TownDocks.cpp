@@ -129,7 +129,7 @@ void fillGoods(gui::List* list, const Inventory& inventory) {
 void fillMembers(gui::List* list, const std::vector<Player*>& members) {
     list->getDataSource()->removeAllItems();
     for (Player* member : members)
-        if (member) list->getDataSource()->addItemIVal(member->params->getName(), member->id, 0);
+        if (member) list->getDataSource()->addItemIVal(list->cutTitle(member->params->getName(), int(members.size())), member->id, 0);
 }
 
 } // namespace

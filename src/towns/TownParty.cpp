@@ -64,7 +64,7 @@ void Town::showPartyWindow() {
     const auto add = [window](gui::Widget* widget) { window->addWidget(widget); };
     const auto text = [&](int colour, int font, sf::IntRect place, const std::string& content, int id) {
         gui::Text* t = gui.createStyledText(colour, font, place, "", id, 0);
-        setTextCut(*t, content);
+        t->setTextCut(content);
         if (id != -1) t->textSource = this;
         window->addWidget(t);
         return t;

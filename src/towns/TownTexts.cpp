@@ -7,7 +7,6 @@
 #include "app/core/Helpers.h"
 #include "app/core/SharedTables.h"
 #include "app/core/text/CheckedFormat.h"
-#include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
@@ -18,7 +17,6 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "towns/Town.h"
-#include "ui/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {
@@ -34,6 +32,19 @@ constexpr double kSellShare = 0.8;
 std::string number(long long value) { return std::to_string(value); }
 
 bool parentIs(const gui::Text& text, int32_t id) { return text.parent && text.parent->id == id; }
+
+// The room of a text on its own row: up to the first shown sibling that stands beside it
+// further right (the party window's buttons stand beside the member's name).
+int roomBeside(const gui::Text& text) {
+    int room = text.width;
+    if (!text.parent) return room;
+    for (const gui::Widget* other : text.parent->children) {
+        if (other == &text || !other->visible) continue;
+        const bool rowsMeet = other->y < text.y + text.height && text.y < other->y + other->height;
+        if (rowsMeet && other->x > text.x && other->x < text.x + room) room = other->x - text.x - scaleFactor();
+    }
+    return room;
+}
 
 int attributeSum(const SPlayerParameters& params) {
     int sum = 0;
@@ -77,8 +88,8 @@ void Town::updateText(gui::Text* text) {
             set("");
             return;
         }
-        if (id == 9000) setTextCut(*text, params->getName());
-        else if (id == 9002) setTextCut(*text, translate(ProfessionKeys[params->profession % PROFESSION_COUNT]));
+        if (id == 9000) text->setTextCut(params->getName(), roomBeside(*text));
+        else if (id == 9002) text->setTextCut(translate(ProfessionKeys[params->profession % PROFESSION_COUNT]));
         else if (id == 9008) set("(" + number(kCreationPoints - attributeSum(*params)) + ")");
         else if (id == hash("tpLvl")) set(number(params->level));
         else if (id == hash("tpXP")) set(number((long long)params->xp));
@@ -138,11 +149,6 @@ void Town::updateText(gui::Text* text) {
     if (id == hash("townNameLabel") && inTown()) set(translate(TownKeys[townIndex]));
 }
 
-void Town::setTextCut(gui::Text& text, const std::string& value, int room) const {
-    const gui::BitmapFont* font = game && game->fonts ? game->fonts->getFont(text.fontIndex) : nullptr;
-    text.setText(font ? font->cutToWidth(value, room < 0 ? text.width : std::min(room, text.width)) : value, 0);
-}
-
 void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params, int slot) {
     const bool inCharacterWindow = parentIs(text, kCharacterWindowTexts);
     gui::Widget* removeButton = inCharacterWindow ? text.parent->getWidgetWithID(text.id + 10, false) : nullptr;
@@ -161,7 +167,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
         // The slot's text is as wide as its column; a skill's name keeps clear of its remove
         // button, which stands inside that width.
         const int room = removeButton ? removeButton->x - text.x - scaleFactor() : -1;
-        setTextCut(text, skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string(), room);
+        text.setTextCut(skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string(), room);
         text.colorIndex = 3;
         text.setIsEnabled(false);
         showRemove(true);
@@ -170,7 +176,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
     const bool open = slot == 0 || params->learnedSkills[slot - 1] != 0;
     if (inCharacterWindow) {
         if (open) {
-            setTextCut(text, translate("assign_skill_label"));
+            text.setTextCut(translate("assign_skill_label"));
             text.colorIndex = 1;
             text.clickSound = true;
             text.setIsEnabled(true);
@@ -183,7 +189,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
     }
     if (parentIs(text, hash("tavernWnd")) && open) {
         const int free = int(params->skillSlots) - params->countSkills();
-        setTextCut(text, formatTranslated("format_skill_slots_available", "d", free));
+        text.setTextCut(formatTranslated("format_skill_slots_available", "d", free));
         text.colorIndex = 1;
     } else {
         text.setText("", 0);
@@ -198,16 +204,10 @@ void Town::refreshPartyList(gui::Widget* widget) {
     // Without the party window's list there is nothing to fill.
     if (!list || !list->dataSource || !game || !game->party) return;
     list->dataSource->removeAllItems();
-    // A name is cut to the row's room: the list's width less its text indent and margin, and
-    // less the scroll column when the members outnumber the rows.
-    const int s = scaleFactor();
     const int members = int(game->party->members.size());
-    const bool scrolls = members * list->rowHeight * s > list->height;
-    const int room = list->width - list->rowTextIndent - 3 * s - (scrolls ? list->scrollButtonWidth : 0);
-    const gui::BitmapFont* font = game->fonts ? game->fonts->getFont(list->fontIndex) : nullptr;
     for (Player* member : game->party->members) {
         const std::string name = member && member->params ? member->params->getName() : std::string();
-        list->dataSource->addItem(font ? font->cutToWidth(name, room) : name, 0);
+        list->dataSource->addItem(list->cutTitle(name, members), 0);
     }
     list->selectRow(game->party->selected);
 }

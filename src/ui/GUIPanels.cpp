@@ -421,7 +421,7 @@ void GUI::updatePlayerPanel(Player* member) {
     showWidget(gravestoneImage, !alive);
     for (const TabLook& look : kPlayerTabs) showWidget(panel.getWidgetWithID(look.id, false), alive);
 
-    if (name) static_cast<gui::Text*>(name)->setText(params.getName(), 0);
+    if (name) static_cast<gui::Text*>(name)->setTextCut(params.getName());
     if (auto* profession = child<gui::Text>(&panel, ID_PROFESSION))
         profession->setText(params.profession < PROFESSION_COUNT ? translate(ProfessionKeys[params.profession]) : "", 0);
     if (auto* role = child<gui::Image>(&panel, ID_MEMBER_ROLE))

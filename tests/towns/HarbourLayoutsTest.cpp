@@ -187,6 +187,15 @@ TEST_P(HarbourLayouts, DocksAndCargoWindows) {
     testsupport::captureStdout([&] { ship->inventory.addItem(createInventoryItem(27, 0, 0, 999, 100)); });
     quietly([&] { town->updateDocksWindow(); });
     expectFits(window("harbourWnd"));
+    // Names as long as a save holds: each list's rows keep inside it, those aboard and ashore.
+    for (Player* member : g.party->members) member->params->setName(Town::cutName(std::string(40, 'W')).c_str());
+    quietly([&] { town->updateDocksWindow(); });
+    for (int id : {9044, 9045}) {
+        auto* list = dynamic_cast<gui::List*>(window("harbourWnd")->getWidgetWithID(id, false));
+        ASSERT_NE(list, nullptr) << id;
+        ASSERT_GT(list->countRows(), 0) << id;
+        EXPECT_LE(list->fitToContent().x, list->width) << "a name is wider than list " << id;
+    }
     // The ship's pictures stand in the band between the window's title bar and the crew's,
     // covering neither.
     auto* docks = static_cast<gui::Window*>(window("harbourWnd"));

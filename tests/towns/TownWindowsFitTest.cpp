@@ -140,7 +140,8 @@ TEST_P(TownWindowsFit, ChatStoreAndTransactionWindows) {
 }
 
 // A full party with the longest names, its first member holding ten skills: every skill name
-// passes through every slot of the party window, and no name is wider than the member list.
+// passes through every slot of the party window, no name is wider than the member list, and
+// the chosen member's name stops before the buttons the town's script sets beside it.
 TEST_P(TownWindowsFit, PartyWindowWithLongNamesAndEverySkill) {
     const std::string longest = Town::cutName(std::string(40, 'W'));
     for (int k = 0; k < 9; ++k) g.party->addMember(0)->params->setName(longest.c_str());
@@ -150,6 +151,16 @@ TEST_P(TownWindowsFit, PartyWindowWithLongNamesAndEverySkill) {
     town->showPartyWindow();
     gui::Widget* window = townWindow("tavernWnd");
     ASSERT_NE(window, nullptr);
+    // "New member" where the script places it: 106 units from the right edge, 20 down.
+    const int s = GetParam();
+    gui::Button* newMember = gui->createButton("New member", sf::IntRect(window->width - 106 * s, 20 * s, 95 * s, 18 * s), 9068, 3);
+    window->addWidget(newMember);
+    guitest::Canvas canvas(1280, 1024);
+    window->draw(canvas.target(), 0.0f); // the texts fill themselves as they are drawn
+    auto* name = dynamic_cast<gui::Text*>(window->getWidgetWithID(9000, false));
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(name->getText().find("..."), std::string::npos) << name->getText();
+    EXPECT_LE(name->x + name->getTextSize().x, newMember->x) << "\"" << name->getText() << "\" runs under the button";
     auto* list = dynamic_cast<gui::List*>(window->getWidgetWithID(9072, false));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->getDataSource()->countItems(), 9);

@@ -370,6 +370,19 @@ TEST_F(PlayerPanelUpdateTest, ADeadMemberShowsOnlyItsNameAndGravestone) {
     EXPECT_EQ(pictureOf(gui->endExpeditionButton), guiImage(g, 139));
 }
 
+// A name as long as a save holds is cut with dots to its place above the portrait, so it runs
+// neither over the panel's edge nor under the member buttons.
+TEST_F(PlayerPanelUpdateTest, ALongNameIsCutToItsPlace) {
+    member->params->setName("Bartholomew Featherstonehaugh-W");
+    gui->updatePlayerPanel(member);
+    auto* name = inPanel<gui::Text>(panel, 26);
+    EXPECT_EQ(name->getText().substr(0, 11), "Bartholomew");
+    EXPECT_NE(name->getText().find("..."), std::string::npos) << name->getText();
+    EXPECT_LE(name->getTextSize().x, name->width) << name->getText();
+    EXPECT_GE(name->x, 0);
+    EXPECT_LE(name->x + name->width, panel->width);
+}
+
 TEST_F(PlayerPanelUpdateTest, OutsideTheLocalMapOnlyTheExperienceBarFollows) {
     member->params->xp = 33;
     g.state = game::STATE_TOWN;
