@@ -308,12 +308,16 @@ void Town::showTransactionWindow(bool buy) {
     std::string stockText;
     if (buy) {
         const int32_t have = stock[townIndex][type];
+        // The label beside the "$" says what it means.
+        if (have == kUnlimited) setNamedText(window, "stockLbl", translate("transaction_available_unlimited"));
         if (have == kUnlimited) stockText = "$";
         else stockText = wholeText(have) + " " + translate(food ? "buying_stock_units" : "buying_stock_pieces");
     } else {
         stockText = wholeText(held) + " " + translate("selling_owned_pieces");
     }
     setNamedText(window, "stockAmount", stockText);
+    // The price shown is the merchant's; a sale pays less, and its total drops the fraction.
+    if (!buy) setNamedText(window, "sellNote", translate("transaction_selling_note"));
     setNamedText(window, "itemName", translate(itemDefinition(type).key));
     if (gui::Widget* background = window->getWidgetWithID(hash("itemBg"), false)) {
         SpriteRecord* picture = game->spriteManager ? game->spriteManager->getSprite(type, SPRITES_INVENTORY) : nullptr;

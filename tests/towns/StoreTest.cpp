@@ -290,6 +290,42 @@ TEST_F(Store, SellingPaysFourFifthsAndTakesFromMembersFirst) {
     EXPECT_EQ(town->supplies[2].items.size(), 1u);
 }
 
+// The window says in words what its figures leave open: the store's "$" is a stock that never
+// runs out (under the table, and beside the "$" when buying such goods), and a sale's total is
+// four fifths of the price shown, cut to whole gold (a note shown only when selling).
+TEST_F(Store, TheWindowsSayWhatTheirFiguresMean) {
+    gui::Widget* store = townWindow("storeWnd");
+    ASSERT_NE(store, nullptr);
+    const std::string legend = textOf(store, "storeLegend");
+    EXPECT_EQ(legend, translate("store_unlimited_legend"));
+    EXPECT_EQ(legend.find('$'), 0u) << legend;
+    g.party->treasure = 1000.0;
+    addPieces(town->supplies[2], kAxe, 1);
+    town->prices[2][kAxe] = 3.0;
+    const struct {
+        int type;
+        bool buy;
+        const char* stock, *stockLabel, *note, *total;
+    } cases[] = {
+        {kWater, true, "$", "transaction_available_unlimited", "", nullptr},
+        {kAxe, true, nullptr, "transaction_available", "", "3 gold"},
+        {kAxe, false, "1 owned", "transaction_available", "transaction_selling_note", "2 gold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << (c.buy ? " buying" : " selling"));
+        town->storeCategory = itemDefinition(c.type).flags & 0x3FF;
+        gui::Widget* window = openFor(c.type, c.buy);
+        ASSERT_NE(window, nullptr);
+        if (c.stock) EXPECT_EQ(textOf(window, "stockAmount"), c.stock);
+        EXPECT_EQ(textOf(window, "stockLbl"), translate(c.stockLabel));
+        EXPECT_EQ(textOf(window, "sellNote"), *c.note ? translate(c.note) : "");
+        if (c.total) EXPECT_EQ(totalText(window), c.total);
+        town->closeTransactionWindow();
+        frame();
+    }
+    EXPECT_NE(translate("transaction_selling_note").find("80%"), std::string::npos);
+}
+
 TEST_F(Store, ButtonsOfTheStore) {
     const struct {
         const char* tab;
