@@ -95,6 +95,7 @@ void Viewport::requestTowardTarget() {
 
 void Viewport::finishAnimation() {
     animating = false;
+    std::printf("View rests at (%d, %d)\n", view.left, view.top);
     if (animationDelegate) animationDelegate->viewportAnimationFinished(animationId);
     if (owner) owner->cameraMoveFinished(animationId);
 }

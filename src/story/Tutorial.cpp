@@ -629,6 +629,7 @@ void Tutorial::treeSteps() {
         if (usedUp) {
             stepFlags &= ~uint32_t(TUTORIAL_AT_WAYPOINT_1);
             stepFlags |= TUTORIAL_TREE_FELLED;
+            std::printf("Tutorial: the tree is felled\n");
             treeFelledTime = now();
             findRoute(1, tutorialmap::kWaypoint1, tutorialmap::kWaypoint2);
             showDialog(6, 3.4f);
@@ -642,6 +643,7 @@ void Tutorial::treeSteps() {
 void Tutorial::guideCampSteps() {
     if (hasStepFlag(TUTORIAL_AT_WAYPOINT_2) && ticks == stepTick(waypoint2Time, 3.5f)) {
         stepFlags |= TUTORIAL_GUIDE_CAMPED;
+        std::printf("Tutorial: the guide camps\n");
         if (game->logic)
             if (Camp* camp = game->logic->getOrCreateCampAt(tutorialmap::kWaypoint2.x, tutorialmap::kWaypoint2.y, guide)) {
                 guideCampId = camp->id;
@@ -656,6 +658,7 @@ void Tutorial::guideCampSteps() {
             berriesTime = now();
             stepFlags &= ~uint32_t(TUTORIAL_HUD_SHOWN);
             stepFlags |= TUTORIAL_BERRIES_STORED;
+            std::printf("Tutorial: the berries are stored\n");
         }
     }
 }
@@ -679,6 +682,7 @@ void Tutorial::restSteps() {
         return;
     if (!hasStepFlag(TUTORIAL_RESTED)) {
         stepFlags |= TUTORIAL_RESTED;
+        std::printf("Tutorial: the member has rested\n");
         game->relayoutRequested = true;
         if (game->viewport) game->viewport->userControllable = false;
         if (game->screens) game->screens->showScreen(SCREEN_NONE);

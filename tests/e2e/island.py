@@ -46,14 +46,14 @@ def loaded_at_scale(label, green=10, **options):
 class Island:
     """One island run: its geometry, set from the window's size and the scale."""
 
-    def __init__(self, run, label_args, scale=2, follow="yes", edge="no", music="no", sfx="no"):
+    def __init__(self, run, label_args, scale=2, follow="yes", edge="no", music="no", sfx="no", size=(1280, 720)):
         game, xclose, data, save, extra = label_args
         self.run, self.game, self.extra = run, game, extra
         run.xclose = xclose
         # No save: a new game, started from the title screen.
         run.copy_data(data, saves=[save] if save else [])
         s = self.s = scale
-        self.w, self.h = 1280, 720
+        self.w, self.h = size
         run.write_settings(self.w, self.h, s, music=music, sfx=sfx, viewfollow=follow, mousemapscroll=edge)
         # The view: the window less the HUD's side panel (97 unscaled pixels). It is centred on
         # the selected member's tile.

@@ -5,6 +5,7 @@ take on that screen.
     case.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import os
 import re
+import time
 
 import e2elib
 
@@ -107,43 +108,12 @@ def leave_camp(run, isl, x, y):
     return tuple(int(v) for v in re.findall(r"-?\d+", run.last_line(ORDER)))
 
 
-def follow_guide(run, isl, goal):
-    """The member out of the starting camp steps after the guide sent to GOAL with the keypad,
-    one tile at a time (ending turns when its moves run out), until it stops beside the guide
-    and the guide leads on. A member with as many moves as the first route is long sends the
-    guide straight to the route's end: stepping onto its tile there opens the waypoint's
-    lesson instead."""
-    s = isl.s
-
-    def where():
-        """The member's tile and moves after its last step; out of the camp, the tile north of it."""
-        if not run.lines(STEP):
-            return (10, 28), 1
-        tx, ty, moves = (int(v) for v in re.findall(r"-?\d+", run.last_line(STEP)))
-        return (tx, ty), moves
-
-    def end_turn():
-        """The end-turn button, until the turn has ended (the guide spends no energy: one line)."""
-        turns = run.lines(r"^Energy used on this turn")
-        run.click_until(isl.w - 96 * s + 77 * s // 2, isl.h - 16 * s + 15 * s // 2, r"^Logic::updateAI$",
-                        "the end-turn button did not end the turn")
-        run.wait_more(r"^Energy used on this turn", turns, "the turn did not end")
-        run.park()
-
-    for _ in range(40):
-        if run.lines(CAUGHT_UP):
-            break
-        (tx, ty), moves = where()
-        if moves <= 0:
-            end_turn()
-        steps = run.lines(STEP)
-        key = KEYS.get(((goal[0] > tx) - (goal[0] < tx), (goal[1] > ty) - (goal[1] < ty)))
-        if key is None:
-            run.wait_line(CAUGHT_UP, "the guide neither led on nor taught with the member on its tile")
-            break
-        run.key(key)
-        run.wait_more(STEP, steps, "%s did not step the member toward the guide" % key)
-    run.wait_line(CAUGHT_UP, "the guide neither led on nor taught once the member stood beside it")
+def follow_guide(run, isl):
+    """The member out of the starting camp steps after the guide until it stops beside the guide
+    and the guide leads on. A member with as many moves as the first
+    route is long sends the guide straight to the route's end: stepping onto its tile there
+    opens the waypoint's lesson instead."""
+    Lessons(run, isl).follow(lambda: run.lines(CAUGHT_UP) > 0, "the guide neither led on nor taught")
 
 
 class Tutorial:
@@ -175,3 +145,357 @@ class Tutorial:
         """The tutorial has ended and the real game has entered town 2."""
         self.run.wait_line(FINISHED, what)
         self.run.wait_line(TOWN, "%s: town 2 was not entered" % what)
+
+
+# The lessons after the first, as their hints tell them. The game's own lines mark each one.
+TREE_FELLED = r"^Tutorial: the tree is felled$"
+GUIDE_CAMPS = r"^Tutorial: the guide camps$"
+BERRIES_STORED = r"^Tutorial: the berries are stored$"
+RESTED = r"^Tutorial: the member has rested$"
+# Where the guide is sent: out of the camp, or on along its route.
+GUIDE_TARGET = r"^(\tto \d+, \d+|Tutorial: the guide leads on to \d+, \d+)$"
+END_TURN = r"^Logic::updateAI$"
+PICKED = r"^Pick-up: \S+ of resource \d+ taken"
+LEFT_CAMP = r"^Member \d+ left the campsite for"
+TURN_ENDED = r"^Energy used on this turn"
+VIEW_RESTS = r"^View rests at \(-?\d+, -?\d+\)$"
+# The lists whose rows the game reports: the context menu's and the side panel's.
+MENU, SIDE_PANEL = 21, 52
+
+
+def centre_of(rect):
+    x, y, w, h = rect
+    return x + w // 2, y + h // 2
+
+
+def numbers(line):
+    return tuple(int(v) for v in re.findall(r"-?\d+", line))
+
+
+class Lessons:
+    """The member on the island after the camp is left: its tile from the game's step lines,
+    the tiles' places on screen from where the view came to rest when Tab brought it to the
+    member, and what the hints ask, done with the keypad, the context menu, the inventory's item
+    popup and the side panel."""
+
+    def __init__(self, run, isl, start=(10, 28)):
+        self.run, self.isl, self.s = run, isl, isl.s
+        self.start = start
+        self.view = None
+        self.in_camp = False
+
+    def where(self):
+        """The member's tile and moves left after its last step."""
+        if not self.run.lines(STEP):
+            return self.start, 1
+        tx, ty, moves = numbers(self.run.last_line(STEP))
+        return (tx, ty), moves
+
+    def centre(self):
+        """Tab brings the view to the member; where it comes to rest, and the member's tile."""
+        self.run.key_until("Tab", VIEW_RESTS, "Tab did not bring the view to the member")
+        self.view = numbers(self.run.last_line(VIEW_RESTS)), self.where()[0]
+
+    def point(self, tile):
+        """The middle of TILE on screen: the view follows the member's steps."""
+        if self.view is None:
+            self.centre()
+        (left, top), then = self.view
+        here = self.where()[0]
+        t, s = 32 * self.s, self.s
+        return (tile[0] * t + 16 * s - left - (here[0] - then[0]) * t,
+                tile[1] * t + 16 * s - top - (here[1] - then[1]) * t)
+
+    def end_turn(self):
+        """The end-turn button (found by its caption), until the turn has ended."""
+        run = self.run
+        turns = run.lines(TURN_ENDED)
+        x, y, w, h = run.places(kind="button", text="End turn")[-1][3]
+        run.click_until(x + w // 2, y + h // 2, END_TURN, "the end-turn button did not end the turn")
+        run.wait_more(TURN_ENDED, turns, "the turn did not end")
+        run.park()
+        # The new turn brings the view to the member: Tab finds where, when a tile is wanted.
+        self.view = None
+
+    def okay(self, since, what):
+        """Closes the information window that came after SINCE by its Okay."""
+        self.run.click_place(what, kind="button", text="Okay", since=since)
+        self.run.park()
+
+    def read_hint(self, since, name):
+        """The hint the lesson after SINCE brings, in an information window: looked at, and
+        closed by its Okay."""
+        run = self.run
+        run.wait_place("no hint came with the lesson (%s)" % name, kind="button", text="Okay", since=since)
+        run.park()
+        run.grab(name)
+        self.okay(since, "the hint %s has no Okay" % name)
+
+    def close_page(self, since, pattern, what):
+        """The story page's close button, where the game last placed it, until a line matching
+        PATTERN comes."""
+        run = self.run
+        run.wait_place("the story page has no close button", kind="button", ident="txtCloseBtn", since=since)
+        run.act_until(lambda: run.click(*centre_of(run.places(kind="button", ident="txtCloseBtn", since=since)[-1][3])),
+                      pattern, what, every=3.0)
+
+    def resting(self):
+        """Whether the side panel offers to stop resting (it offers Rest once a rest is over)."""
+        rows = [p[4] for p in self.run.places(kind="row", owner=SIDE_PANEL) if p[4] in ("Rest", "Stop resting")]
+        return bool(rows) and rows[-1] == "Stop resting"
+
+    def play(self):
+        """From the guide's first lead to town 2, each lesson as its hint says."""
+        run = self.run
+        # "Step onto my spot": to the first waypoint. Its hint: I, right-click the axe, Use,
+        # click one of the trees, end turns until it falls.
+        self.read_hint(self.follow_to_lesson(1), "hint_tree")
+        tree, _ = self.find(self.where()[0], "Forest")
+        if tree is None:
+            run.fail("no tree beside the first waypoint %s" % (self.where()[0],))
+        run.key("Escape")
+        self.item_row("Axe", "Use")
+        x, y = self.point(tree)
+        run.click(x, y)
+        run.park()
+        for _ in range(12):
+            if run.lines(TREE_FELLED):
+                break
+            self.end_turn()
+        run.wait_line(TREE_FELLED, "the axe on the tree %s felled nothing in 12 turns" % (tree,))
+
+        # On to the second waypoint. Its hint: onto a bush beside the camp, its menu's Bush, the
+        # button beside the berries, Take; the camp's Go inside, I, the berries' Drop.
+        self.read_hint(self.follow_to_lesson(2), "hint_berries")
+        run.wait_line(GUIDE_CAMPS, "the guide made no camp at the second waypoint")
+        camp = self.where()[0]
+        bush, _ = self.find(camp, "Bush", radius=3)
+        if bush is None:
+            run.fail("no berry bush beside the guide's camp %s" % (camp,))
+        run.key("Escape")
+        run.park()
+        for _ in range(8):
+            if not self.walk_to(bush):
+                break
+        rows, mark = self.menu(bush)
+        run.click_place("the bush's menu has no Bush: %s" % rows, kind="row", owner=MENU, text="Bush", since=mark)
+        shown = run.mark()
+        run.click_place("the bush's window has no button beside the berries", kind="button", ident="addInvBtn",
+                        since=mark)
+        picks = run.lines(PICKED)
+        run.click_place("no pick-up window with Take", kind="button", text="Take", since=shown)
+        run.wait_more(PICKED, picks, "Take took no berries")
+        run.park()
+        rows, mark = self.menu(camp)
+        run.click_place("the camp's menu has no Go inside: %s" % rows, kind="row", owner=MENU, text="Go inside",
+                        since=mark)
+        # Inside, the side panel offers the way out.
+        run.wait_place("Go inside did not bring the member into the camp", kind="row", owner=SIDE_PANEL,
+                       text="Leave camp", since=mark)
+        self.in_camp = True
+        run.park()
+        mark = run.mark()
+        self.item_row("Berries", "Drop")
+        run.wait_line(BERRIES_STORED, "the berries dropped in the camp were not stored")
+
+        # The rest's hint: the side panel's Rest, Rest, end turns until the rest is over (and
+        # again while the energy is short).
+        self.read_hint(mark, "hint_rest")
+        for _ in range(3):
+            window = run.mark()
+            run.click_place("the side panel has no Rest", kind="row", owner=SIDE_PANEL, text="Rest")
+            run.click_place("the rest window has no Rest button", kind="button", text="Rest", since=window)
+            run.wait_place("the rest window's Rest did not rest", kind="row", owner=SIDE_PANEL, text="Stop resting",
+                           since=window)
+            for _ in range(8):
+                if run.lines(RESTED) or not self.resting():
+                    break
+                self.end_turn()
+            if run.lines(RESTED):
+                break
+        run.wait_line(RESTED, "three rests did not give the member its energy back")
+        run.wait_line(r"^Tutorial: story page tut_text_3$", "the rest led to no story page")
+        run.grab("page_rested")
+        self.close_page(mark, r"^Tutorial: the guide leads on", "the guide did not lead on after the story page")
+        run.park()
+
+        # Once more after the guide, to where it leaves the member; its hint: east, onto the
+        # grass at the tip of the sea inlet.
+        mark = self.follow_to_lesson(3)
+        self.read_hint(mark, "hint_goal")
+        self.to_inlet_tip()
+        run.wait_line(r"^Tutorial: story page tut_text_2$", "the guide at the goal led to no last page")
+        run.grab("page_goal")
+        self.close_page(mark, FINISHED, "the last page did not end the tutorial")
+        run.wait_line(TOWN, "the tutorial's end: town 2 was not entered")
+
+    def step_toward(self, goal):
+        """A keypad step toward GOAL: straight at it, or where that way is blocked along one
+        axis of it; False when the game took none."""
+        run = self.run
+        here, _ = self.where()
+        dx, dy = (goal[0] > here[0]) - (goal[0] < here[0]), (goal[1] > here[1]) - (goal[1] < here[1])
+        for way in dict.fromkeys(w for w in ((dx, dy), (dx, 0), (0, dy)) if w != (0, 0)):
+            key = KEYS[way]
+            steps = run.lines(STEP)
+            state = {"next": 0.0, "end": time.monotonic() + 5.0}
+
+            def stepped():
+                if run.lines(STEP) > steps:
+                    return "stepped"
+                if time.monotonic() >= state["end"]:
+                    return "blocked"
+                if time.monotonic() >= state["next"]:
+                    run.key(key)
+                    state["next"] = time.monotonic() + 2.5
+                return None
+            if run.wait("%s did not step the member toward %s" % (key, goal), stepped) == "stepped":
+                return True
+        return False
+
+    def walk_to(self, goal):
+        """Toward GOAL: a keypad step, or where the way that way is blocked GOAL's context menu,
+        "Walk here", which walks the member as far as its moves go (the turn is ended first when
+        it has none left); False when it already stands there."""
+        run = self.run
+        here, moves = self.where()
+        if here == tuple(goal):
+            return False
+        if moves <= 0:
+            self.end_turn()
+        if self.in_camp:
+            self.leave_toward(goal)
+            return True
+        if self.step_toward(goal):
+            return True
+        steps = run.lines(STEP)
+        rows, mark = self.menu(goal)
+        run.click_place("%s's menu has no Walk here: %s" % (goal, rows), kind="row", owner=MENU, text="Walk here",
+                        since=mark)
+        run.wait_more(STEP, steps, "Walk here did not walk the member toward %s" % (goal,))
+        # The walk ends on the goal or with the turn's moves spent.
+        run.wait("the member stopped short of %s with moves left" % (goal,),
+                 lambda: self.where()[0] == tuple(goal) or self.where()[1] <= 0)
+        run.park()
+        return True
+
+    def leave_toward(self, goal):
+        """Out of the camp the member is in: the context menu of the tile beside it toward GOAL,
+        "Leave the camp this way"."""
+        run = self.run
+        here, _ = self.where()
+        way = ((goal[0] > here[0]) - (goal[0] < here[0]), (goal[1] > here[1]) - (goal[1] < here[1]))
+        beside = (here[0] + way[0], here[1] + way[1])
+        left = run.lines(LEFT_CAMP)
+        rows, mark = self.menu(beside)
+        run.click_place("%s's menu has no way out of the camp: %s" % (beside, rows), kind="row", owner=MENU,
+                        text="Leave the camp this way", since=mark)
+        run.wait_more(LEFT_CAMP, left, "the way out did not leave the camp")
+        run.park()
+        self.in_camp = False
+
+    def follow(self, done, what):
+        """The guide's words: keep up, and each time it stops step onto its spot; until DONE()."""
+        run = self.run
+        for _ in range(60):
+            if done():
+                return
+            target = numbers(run.last_line(GUIDE_TARGET))
+            if not self.walk_to(target):
+                # On the guide's spot: it leads on, or teaches once it has come there.
+                run.wait("%s with the member on its spot %s" % (what, target),
+                         lambda: done() or numbers(run.last_line(GUIDE_TARGET)) != target)
+        run.fail("%s after 60 walks" % what)
+
+    def follow_to_lesson(self, lesson):
+        """After the guide until it has taught its LESSON-th lesson; where in the output that
+        lesson began."""
+        run = self.run
+        self.follow(lambda: run.lines(WAYPOINT) >= lesson, "the guide taught no lesson %d" % lesson)
+        return [m.start() for m in re.finditer(WAYPOINT, run.output(), re.M)][lesson - 1]
+
+    def water(self, tile):
+        """Whether TILE is the sea: its menu offers a drink."""
+        rows, _ = self.menu(tile)
+        self.close_menu(rows)
+        return "Drink" in rows
+
+    def to_inlet_tip(self):
+        """The last hint's words: east on foot, looking two columns ahead (by the tiles' menus)
+        for the sea; at the inlet, west along its row to its tip, and onto the grass there, until
+        the game tells that the member reached the goal."""
+        run = self.run
+        land = set()
+        for _ in range(30):
+            here, moves = self.where()
+            for dy in (0, 1, -1, 2, -2):
+                tile = (here[0] + 2, here[1] + dy)
+                if tile in land:
+                    continue
+                if not self.water(tile):
+                    land.add(tile)
+                    continue
+                while self.water((tile[0] - 1, tile[1])):
+                    tile = (tile[0] - 1, tile[1])
+                tip = (tile[0] - 1, tile[1])
+                for _ in range(20):
+                    if run.lines(GOAL) or not self.walk_to(tip):
+                        break
+                run.wait_line(GOAL, "the grass at the inlet's tip %s is not the goal" % (tip,))
+                return tip
+            if moves <= 0:
+                self.end_turn()
+            if not self.step_toward((here[0] + 1, here[1])):
+                run.fail("the way east from %s is blocked" % (here,))
+        run.fail("no sea inlet east of the guide's last stop")
+
+    def menu(self, tile):
+        """The rows of TILE's context menu (a right click on it), left open, and the output's mark
+        before it; no rows for a tile the member has not seen (it opens no menu)."""
+        run = self.run
+        x, y = self.point(tile)
+        mark = run.mark()
+        run.click_until(x, y, r"^populateContextSensitiveActionMenu$", "a right click opened no menu", button=3)
+        end = time.monotonic() + 3.0
+        rows = run.wait("no menu rows for %s" % (tile,),
+                        lambda: run.places(kind="row", owner=MENU, since=mark) or time.monotonic() >= end)
+        return ([p[4] for p in rows] if rows is not True else []), mark
+
+    def close_menu(self, rows):
+        """Escape closes an open menu."""
+        if rows:
+            self.run.key("Escape")
+            self.run.park()
+
+    def find(self, around, title, radius=2):
+        """The tile near AROUND whose context menu is titled TITLE (a tree's "Forest", a bush's
+        "Bush"), the menu left open; None when none is."""
+        run = self.run
+        tiles = sorted(((around[0] + dx, around[1] + dy) for dx in range(-radius, radius + 1)
+                        for dy in range(-radius, radius + 1)),
+                       key=lambda t: abs(t[0] - around[0]) + abs(t[1] - around[1]))
+        for tile in tiles:
+            rows, mark = self.menu(tile)
+            if title in rows:
+                return tile, mark
+            self.close_menu(rows)
+        return None, None
+
+    def item_row(self, header, row):
+        """The inventory (I), the item whose popup is headed HEADER, and its row ROW."""
+        run = self.run
+        mark = run.mark()
+        run.key("i")
+        run.wait_place("I opened no inventory window", kind="window", text="INVENTORY", since=mark)
+        for _, _, _, (x, y, w, h), _ in run.wait("the inventory shows no items",
+                                                 lambda: run.places(kind="button", ident=154, since=mark)):
+            popup = run.mark()
+            run.click(x + w // 2, y + h // 2, 3)
+            rows = run.wait("a right click on an item opened no popup",
+                            lambda: [p for p in run.places(kind="row", since=popup) if p[2] not in (MENU, SIDE_PANEL)])
+            if rows[0][4].lower() == header.lower():
+                return run.click_place("the %s's popup has no %s" % (header, row), kind="row", text=row,
+                                       owner=rows[0][2], since=popup)
+            run.click_place("the %s's popup has no Dismiss" % rows[0][4], kind="row", text="Dismiss", owner=rows[0][2],
+                            since=popup)
+        run.fail("no item headed %s in the inventory" % header)

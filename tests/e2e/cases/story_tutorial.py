@@ -1,9 +1,10 @@
-"""A story game from the title screen through the tutorial played: the intro's short path (the
-letter skipped to the character, the rest of the story skipped after it), the tutorial's prompt
-answered "yes", the supplies taken from the starting camp's store through its view and the
-pick-up window, the pack looked at and closed, the camp left after the guide, and the member
-stepping after the guide until it leads on; then BackSpace ends the tutorial and the game enters
-town 2.
+"""A story game from the title screen through the tutorial played as its hints say: the intro's
+short path (the letter skipped to the character, the rest of the story skipped after it), the
+tutorial's prompt answered "yes", the supplies taken from the starting camp's store through its
+view and the pick-up window, the pack looked at and closed, the camp left after the guide, the
+guide followed to each lesson, a tree felled with the axe, berries picked and stored in the
+guide's camp, a rest, and the walk east to the tip of the sea inlet; the tutorial ends and the
+game enters town 2.
     story_tutorial.py SCALE GAME XCLOSE DATA"""
 import e2elib
 import story
@@ -13,7 +14,8 @@ from island import Island
 scale, game, xclose, data, _ = e2elib.arguments(4)
 s = int(scale)
 with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootWidget") as run:
-    isl = Island(run, [game, xclose, data, None, []], scale=s)
+    # Scale 2 in a 1280 x 720 window, scale 1 in a 1024 x 768 one.
+    isl = Island(run, [game, xclose, data, None, []], scale=s, size=(1280, 720) if s == 2 else (1024, 768))
     w, h = isl.w, isl.h
     run.start(game)
     run.wait_window("Derorariv", r"^Mainmenu init$")
@@ -110,11 +112,9 @@ with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootW
     # the island's west and north bounds (-1280, 0): the tile north of the camp (10, 28).
     left = max((336 - 44) * s - w // 2, -1280 * s)
     top = min(max(944 * s - h // 2, 0), 1280 * s - h)
-    goal = tutorial.leave_camp(run, isl, 336 * s - left, (28 * 32 + 16) * s - top)
-    tutorial.follow_guide(run, isl, goal)
+    tutorial.leave_camp(run, isl, 336 * s - left, (28 * 32 + 16) * s - top)
+    tutorial.follow_guide(run, isl)
 
-    # BackSpace ends the tutorial and the real game begins in town 2.
-    run.key("BackSpace")
-    run.wait_line(tutorial.FINISHED, "BackSpace did not end the tutorial")
-    run.wait_line(tutorial.TOWN, "BackSpace: town 2 was not entered")
+    # The lessons as their hints tell them, to the goal; the tutorial ends in town 2.
+    tutorial.Lessons(run, isl).play()
     run.close()

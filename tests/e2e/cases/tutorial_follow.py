@@ -20,6 +20,6 @@ with e2elib.Run("tutorial follow scale %d" % s, hide=HIDE) as run:
     left = max(0, (10 * 32 + 16) * s - isl.view_w // 2)
     top = max(0, (29 * 32 + 16) * s - isl.h // 2)
     x, y = (10 * 32 + 16) * s - left, (28 * 32 + 16) * s - top
-    goal = tutorial.leave_camp(run, isl, x, y)
-    tutorial.follow_guide(run, isl, goal)
+    tutorial.leave_camp(run, isl, x, y)
+    tutorial.follow_guide(run, isl)
     run.close()
