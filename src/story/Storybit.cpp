@@ -470,7 +470,8 @@ bool Storybit::onEventSystem(const sf::Event& event) {
             if (text && text->handleEvent(offered, handled)) return false;
         if (event.key.code == sf::Keyboard::Escape) {
             std::printf("esc key\n");
-            if (!skipPromptShown) openSkipPrompt();
+            // A prompt that went without an answer (a script emptied its root) is asked again.
+            if (!skipPromptShown || !skipBox) openSkipPrompt();
         }
         return true;
     }

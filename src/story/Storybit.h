@@ -6,6 +6,7 @@
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "gui/WidgetRef.h"
 
 namespace sf {
 class RenderTarget;
@@ -76,6 +77,8 @@ public:
     int pictureOffsetY = 0;
     int secondOffsetY = 0;
     bool skipPromptShown = false;
+    // The skip prompt this story has open; null when it has none.
+    const gui::Widget* skipPrompt() const { return skipBox; }
 
 private:
     void releaseTexts();
@@ -99,8 +102,8 @@ private:
     std::string wrapped(const char* key, const gui::Text* text, int width) const;
 
     // The skip prompt this story opened, so that the yes and no of other boxes are not taken
-    // for its answers.
-    gui::Widget* skipBox = nullptr;
+    // for its answers. Null once gone, whoever closed it (a script may empty the root).
+    gui::WidgetRef<gui::Widget> skipBox;
 };
 
 } // namespace game

@@ -20,6 +20,7 @@
 #include "app/SectionSeam.h"
 #include "app/core/LargeBuffers.h"
 #include "app/core/persistence/Serializable.h"
+#include "gui/WidgetRef.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "world/TerrainPieces.h"
@@ -69,7 +70,7 @@ struct SPOI : public Serializable {
 
 // A widget attached to a world position on the local map; it moves with the view.
 struct PinnedWidget {
-    gui::Widget* widget = nullptr; // owned by the GUI
+    gui::WidgetRef<gui::Widget> widget; // owned by the GUI; null once gone
     int32_t x = 0;                 // world pixels, unscaled
     int32_t y = 0;
     int32_t origin = 0; // 7: bottom centre at the position; otherwise the top-left corner

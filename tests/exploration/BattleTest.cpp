@@ -89,7 +89,7 @@ TEST_P(BattleTest, WindowsArePlacedForTheScreenSize) {
     // The layouts' sizes are scaled.
     EXPECT_EQ(player->width, 200 * s);
     // All four sit in the battle screen's root.
-    for (gui::Window* window : {player, battle->actionsWindow, opponent, battle->logWindow})
+    for (gui::Window* window : {player, battle->actionsWindow.get(), opponent, battle->logWindow.get()})
         EXPECT_EQ(window->parent, gui->getRootWidget(STATE_BATTLE));
 }
 

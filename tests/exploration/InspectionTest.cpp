@@ -82,7 +82,7 @@ protected:
     }
     // The title bar shows its title in capitals.
     std::string title(const PinnedWidget* pin) {
-        auto* window = static_cast<gui::Window*>(pin->widget);
+        auto* window = static_cast<gui::Window*>(pin->widget.get());
         return window->titleBar && window->titleBar->isVisible() ? window->titleBar->title : "";
     }
     bool isPinned(const gui::Widget* widget) {

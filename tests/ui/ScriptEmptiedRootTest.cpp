@@ -133,6 +133,94 @@ const Owner kOwners[] = {
          t.drawnFrame();
          t.town->reset();
      }},
+    {"main menu", STATE_MAIN_MENU,
+     [](ScriptEmptiedRoot& t) {
+         guitest::installLayouts(t.world, {"newgame.gui", "options.gui"});
+         t.g.mainMenu = new MainMenu(&t.g);
+         t.g.mainMenu->curtainActive = false;
+         t.g.mainMenu->build();
+     },
+     [](ScriptEmptiedRoot& t) -> std::vector<const void*> {
+         MainMenu& m = *t.g.mainMenu;
+         return {m.newGameWindow, m.optionsWindow, m.footerText, m.buildText, m.socialText, m.titleImage};
+     },
+     [](ScriptEmptiedRoot& t) {
+         MainMenu& m = *t.g.mainMenu;
+         m.update(0.1f);
+         t.drawnFrame();
+         m.showGameOver();
+         m.windowChanged();
+         m.build();
+         m.update(0.1f);
+         t.drawnFrame();
+     }},
+    {"battle", STATE_BATTLE,
+     [](ScriptEmptiedRoot& t) {
+         guitest::installLayouts(t.world,
+                                 {"battle_player.gui", "battle_actions.gui", "battle_opponent.gui", "battle_log.gui"});
+         t.g.battle = new Battle(&t.g);
+         t.g.battle->start({}, {});
+         ASSERT_NE(t.g.battle->actionsWindow, nullptr);
+     },
+     [](ScriptEmptiedRoot& t) -> std::vector<const void*> {
+         Battle& b = *t.g.battle;
+         return {b.playerWindow, b.opponentWindow, b.actionsWindow, b.logWindow, b.fleeButton, b.endTurnButton};
+     },
+     [](ScriptEmptiedRoot& t) {
+         t.g.battle->update();
+         t.g.battle->drawOn(t.canvas());
+         t.drawnFrame();
+         t.g.battle->reset();
+         t.drawnFrame();
+     }},
+    {"story", STATE_STORY,
+     [](ScriptEmptiedRoot& t) {
+         t.g.storybit = new Storybit(&t.g);
+         t.g.storybit->setup();
+         // Escape asks whether to skip the story.
+         t.g.storybit->onEventSystem(ScriptEmptiedRoot::keyPress(sf::Keyboard::Escape));
+         ASSERT_TRUE(t.g.storybit->skipPromptShown);
+     },
+     [](ScriptEmptiedRoot& t) -> std::vector<const void*> { return {t.g.storybit->skipPrompt()}; },
+     [](ScriptEmptiedRoot& t) {
+         Storybit& story = *t.g.storybit;
+         story.update();
+         story.drawOn(t.canvas());
+         t.drawnFrame();
+         // With its prompt gone, Escape asks again.
+         story.onEventSystem(ScriptEmptiedRoot::keyPress(sf::Keyboard::Escape));
+         EXPECT_NE(story.skipPrompt(), nullptr);
+     }},
+    {"camp view", STATE_EXPLORATION,
+     [](ScriptEmptiedRoot& t) {
+         guitest::installLayouts(t.world, {"object_screen_inv.gui"});
+         t.member = t.addMember("Ann");
+         t.build(STATE_EXPLORATION);
+         t.camp = new Camp();
+         t.camp->game = &t.g;
+         t.camp->id = 77;
+         t.camp->inventory.addItem(createInventoryItem(37, 0, 0, 1.0, 100.0));
+         t.g.screens->object = t.camp;
+         t.g.screens->showScreen(SCREEN_CAMPSITE);
+         ASSERT_NE(t.g.screens->inventoryWindow, nullptr);
+     },
+     [](ScriptEmptiedRoot& t) -> std::vector<const void*> {
+         Screens& v = *t.g.screens;
+         std::vector<const void*> kept{v.inventoryWindow, v.actionsPopup, v.closeButton};
+         for (gui::Widget* button : v.gridButtons) kept.push_back(button);
+         return kept;
+     },
+     [](ScriptEmptiedRoot& t) {
+         Screens& v = *t.g.screens;
+         v.update(0.1f);
+         v.refreshInventory();
+         v.updateSelectionDetail();
+         v.onNewTurn();
+         v.draw(t.canvas());
+         t.drawnFrame();
+         v.showScreen(0);
+         t.drawnFrame();
+     }},
 };
 
 TEST_P(ScriptEmptiedRoot, TheOwnerForgetsTheFreedWidgetsAndGoesOn) {

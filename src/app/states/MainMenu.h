@@ -14,6 +14,7 @@
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "gui/WidgetRef.h"
 
 namespace gui {
 class Widget;
@@ -120,13 +121,14 @@ public:
     virtual void windowChanged();
 
     Game* game;
-    gui::Window* newGameWindow = nullptr;
-    gui::Window* gameOverWindow = nullptr;
-    gui::Window* optionsWindow = nullptr;
-    gui::Text* footerText = nullptr;
-    gui::Text* buildText = nullptr;
-    gui::Text* socialText = nullptr;
-    gui::Image* titleImage = nullptr;
+    // The menu's widgets in root 0; each reads as null once gone (a script may empty the root).
+    gui::WidgetRef<gui::Window> newGameWindow;
+    gui::WidgetRef<gui::Window> gameOverWindow;
+    gui::WidgetRef<gui::Window> optionsWindow;
+    gui::WidgetRef<gui::Text> footerText;
+    gui::WidgetRef<gui::Text> buildText;
+    gui::WidgetRef<gui::Text> socialText;
+    gui::WidgetRef<gui::Image> titleImage;
     // Two emitters per plume, owned here: the particle system does not hold them.
     std::vector<std::unique_ptr<ParticleEmitter>> plumes[kPlumeCount];
     float weatherTimer = 0.0f;
@@ -140,6 +142,10 @@ private:
     // away (a state switch resets it) before the menu is built again.
     template <class T>
     T* live(T* widget) const;
+    template <class T>
+    T* live(const gui::WidgetRef<T>& widget) const {
+        return live(widget.get());
+    }
     gui::Widget* menuRoot() const;
     gui::Widget* currentRoot() const;
     gui::Widget* findInCurrentRoot(const char* name) const;

@@ -8,6 +8,7 @@
 
 #include "app/SystemEventReceiver.h"
 #include "gui/Event.h"
+#include "gui/WidgetRef.h"
 
 namespace gui {
 class Button;
@@ -70,12 +71,13 @@ public:
     Game* game;
     std::vector<Player*> party;        // not owned
     std::vector<MapObject*> opponents; // not owned
-    gui::Window* playerWindow = nullptr;
-    gui::Window* opponentWindow = nullptr;
-    gui::Window* actionsWindow = nullptr;
-    gui::Window* logWindow = nullptr;
-    gui::Button* fleeButton = nullptr;
-    gui::Button* endTurnButton = nullptr;
+    // Null once gone, whoever freed them (a script may empty the root).
+    gui::WidgetRef<gui::Window> playerWindow;
+    gui::WidgetRef<gui::Window> opponentWindow;
+    gui::WidgetRef<gui::Window> actionsWindow;
+    gui::WidgetRef<gui::Window> logWindow;
+    gui::WidgetRef<gui::Button> fleeButton;
+    gui::WidgetRef<gui::Button> endTurnButton;
 };
 
 } // namespace game

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/WidgetRef.h"
+
 namespace gui {
 class List;
 class Widget;
@@ -35,8 +37,8 @@ public:
     int32_t tileX = -1;
     int32_t tileY = -1;
     int32_t tool = 0;
-    gui::Widget* menuWindow = nullptr; // owned by the GUI
-    gui::List* menuList = nullptr;     // inside menuWindow
+    gui::WidgetRef<gui::Widget> menuWindow; // owned by the GUI; null once gone
+    gui::WidgetRef<gui::List> menuList;     // inside menuWindow
     SMapTile* tile = nullptr;          // the clicked tile; null when none
     int32_t path[64] = {};             // path-finder nodes to the clicked tile
     int32_t pathLength = 0;

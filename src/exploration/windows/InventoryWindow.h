@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "gui/WidgetRef.h"
+
 namespace gui {
 struct Event;
 class Menu;
@@ -46,7 +48,7 @@ public:
     // the controller) and the view menu's row that opens it.
     bool handleEvent(Logic& logic, const gui::Event& event);
 
-    gui::Widget* popup = nullptr; // owned by the GUI
+    gui::WidgetRef<gui::Widget> popup; // owned by the GUI; null once gone
     uint8_t popupFirstRelease = 0;
     bool wasOpen = false;
 };

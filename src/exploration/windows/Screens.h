@@ -15,6 +15,7 @@
 #include "app/SystemEventReceiver.h"
 #include "app/core/media/SoundManager.h"
 #include "gui/Event.h"
+#include "gui/WidgetRef.h"
 #include "map/MapHost.h"
 
 struct InventoryItem;
@@ -106,9 +107,10 @@ public:
 
     Game* game;
     int currentView = SCREEN_NONE;
-    gui::Widget* inventoryWindow = nullptr; // owned by the GUI
-    gui::Widget* actionsPopup = nullptr;    // owned by the GUI
-    gui::Widget* closeButton = nullptr;     // owned by the GUI
+    // Owned by the GUI; null once gone (a script may empty the root).
+    gui::WidgetRef<gui::Widget> inventoryWindow;
+    gui::WidgetRef<gui::Widget> actionsPopup;
+    gui::WidgetRef<gui::Widget> closeButton;
     AnimatingSprite* fireAnimation = nullptr; // owned
     // The fireplace's smoke: owned by the view, placed and drawn in screen pixels.
     std::vector<ParticleEmitter*> smoke;
@@ -119,7 +121,7 @@ public:
     bool mirror = false;
     bool refreshPending = false;
     // The grid's buttons in cell order, with the inventory index each shows.
-    std::vector<gui::Widget*> gridButtons;
+    std::vector<gui::WidgetRef<gui::Widget>> gridButtons;
     std::vector<int32_t> gridItems;
 
 private:
