@@ -190,6 +190,16 @@ protected:
         return band;
     }
 
+    // A party at sea: one vessel, and the sea's ship standing for it.
+    void putToSea() {
+        Ship* vessel = party->createShip();
+        captureStdout([&] { vessel->setupGraphics(0); });
+        party->vessels.push_back(vessel);
+        SShipRepresentation ship;
+        ship.vessel = 0;
+        overworld->ships.push_back(ship);
+    }
+
     // Puts a known game in the scratch folder and in the game object, for tests of refusals.
     void playSomething() {
         dir.write(scratch("sector_3_4.png"), "streamed");
@@ -513,11 +523,14 @@ TEST_F(SaveGameTest, LoadingIntoExplorationRestoresTheMapView) {
 
 TEST_F(SaveGameTest, LoadingIntoTheOverworldEntersIt) {
     g.state = STATE_OVERWORLD;
+    putToSea();
     writeSectorImages();
     ASSERT_TRUE(save("sea"));
     g.state = STATE_MAIN_MENU;
     log.clear();
-    ASSERT_TRUE(load("sea"));
+    // The load reads the party afresh; this fixture's party only counts its clearings.
+    party->Party::clear();
+    ASSERT_TRUE(load("sea")) << output;
     EXPECT_EQ(g.state, STATE_OVERWORLD);
     EXPECT_EQ(log, (CallLog{"gui.closeAllWindows", "gui.buildHUD"}));
     EXPECT_EQ(overworld->entered, std::vector<int>{0});
@@ -1174,8 +1187,10 @@ TEST_F(SaveGameTest, ADamagedTownSectionIsRefusedBeforeTheScratchFolderIsReplace
     // The same save outside the town state names no town and loads.
     g.state = STATE_OVERWORLD;
     g.townState->townIndex = kOutsideTown;
+    putToSea();
     writeSectorImages();
     ASSERT_TRUE(save("atsea"));
+    party->Party::clear();
     ASSERT_TRUE(load("atsea")) << output;
     EXPECT_EQ(g.townState->townIndex, kOutsideTown);
 }
