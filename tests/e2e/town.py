@@ -43,6 +43,30 @@ def location_button(run, name):
     return run.wait_place("the town shows no %s button" % name.lower(), kind="button", ident=ident)
 
 
+def pinned_menu(run, location, menu):
+    """Clicks the town's location button LOCATION (TAVERN, HARBOUR) until the game shows the
+    menu MENU (a name) it pins over the picture where the camera comes to rest, and waits until
+    the menu stands still; returns the mark before the last click and the menu's rectangle."""
+    state = {"since": run.mark()}
+
+    def press():
+        state["since"] = run.mark()
+        x, y, w, h = location_button(run, location)
+        run.click(x + w // 2, y + h // 2)
+        run.park()
+    run.press_until("the %s button opened no menu" % location.lower(), press,
+                    lambda: run.places(kind="window", ident=menu, since=state["since"]), every=5.0)
+    still = {"place": None, "at": 0.0}
+
+    def standing():
+        place = run.places(kind="window", ident=menu, since=state["since"])[-1][3]
+        if place != still["place"]:
+            still["place"], still["at"] = place, time.monotonic()
+        return time.monotonic() - still["at"] >= 1.0
+    run.wait("the %s menu did not stand still" % location.lower(), standing)
+    return state["since"], still["place"]
+
+
 def colour_share(shot, rect, keep):
     """The per cent of the rectangle's pixels whose colour KEEP holds."""
     counts = shot.colours(rect)
@@ -210,26 +234,9 @@ class Town:
 
     def pinned_menu(self, location, menu):
         """Clicks the location button LOCATION (TAVERN, HARBOUR) until the game shows the menu
-        MENU (a name) it pins over the picture where the camera comes to rest, and waits until
-        the menu stands still; returns the mark before the last click."""
-        run = self.run
-        state = {"since": run.mark()}
-
-        def press():
-            state["since"] = run.mark()
-            run.click(*self.location(location))
-            run.park()
-        run.press_until("the %s button opened no menu" % location.lower(), press,
-                        lambda: run.places(kind="window", ident=menu, since=state["since"]), every=5.0)
-        still = {"place": None, "at": 0.0}
-
-        def standing():
-            place = run.places(kind="window", ident=menu, since=state["since"])[-1][3]
-            if place != still["place"]:
-                still["place"], still["at"] = place, time.monotonic()
-            return time.monotonic() - still["at"] >= 1.0
-        run.wait("the %s menu did not stand still" % location.lower(), standing)
-        return state["since"]
+        MENU (a name) it pins over the picture (see pinned_menu); returns the mark before the
+        last click."""
+        return pinned_menu(self.run, location, menu)[0]
 
     def menu_button(self, location, menu, button):
         """The middle of the button BUTTON (a name) of the menu MENU that the location button

@@ -49,22 +49,8 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
     # The chimney smoke never rests: the transition's end is the game's own word.
     run.wait_line(r"^LOGIC TRANS END \(ID: 5\)$", "the load's screen transition did not end")
 
-    def open_pinned_menu(button, width, what):
-        """Clicks the location BUTTON (its rectangle) and finds the menu it pins over the picture: the
-        block of the screen that changed, WIDTH wide (unscaled)."""
-        before = run.grab("before_%s" % what)
-        run.click(button[0] + button[2] // 2, button[1] + button[3] // 2)
-        run.park()
-        found = {}
-
-        def shows(shot):
-            box = before.box(shot, screen, 40 * s)
-            found["box"] = box
-            return (box is not None and abs(box[2] - width * s) <= 12 * s) or "changed: %s" % (box,)
-        run.wait_shot("no %s appeared" % what, shows, what)
-        return found["box"]
-
-    menu = open_pinned_menu(harbour_button, 120 if case == "docks" else 173, "harbour menu")
+    # The harbour's menu, pinned over the harbour where the camera comes to rest.
+    _, menu = town.pinned_menu(run, "HARBOUR", "harbourMenu")
     mx, my = menu[0], menu[1]
 
     if case == "docks":
