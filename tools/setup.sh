@@ -96,8 +96,10 @@ test)
     # 256 MB: the game allocates and frees memory every frame, no freed block is handed out
     # again while it waits in the quarantine, and with the default an idle game spent a third
     # more processor time. A use after free in a test is still caught long before.
+    # The leak checker passes over memory of the software OpenGL driver only (tools/lsan.supp):
+    # a leak of ours ends a test program or a game with a failing status.
     ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1 \
-        run_tests build-asan -LE long
+        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" run_tests build-asan -LE long
     # The suites whose code starts threads (the test files mark them THREAD_SUITE, which gives
     # them the ctest label "threads") and the end-to-end run of a small quick game's world
     # generation, once more with ThreadSanitizer: only the library, the test programs that hold

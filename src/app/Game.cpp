@@ -186,6 +186,7 @@ void Game::openWindow(unsigned width, unsigned height, bool fullscreen) {
     window = new sf::RenderWindow(sf::VideoMode(width, height, 32), "Derorariv",
                                   fullscreen ? (sf::Style::Fullscreen | sf::Style::Close) : sf::Style::Close,
                                   sf::ContextSettings());
+    keepGraphicsDriversLoaded();
 }
 
 void Game::loadSettings() {

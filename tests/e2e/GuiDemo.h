@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include "app/Game.h"
+#include "app/core/media/VideoMode.h"
 #include "app/core/GameStateId.h"
 #include "app/core/media/SoundManager.h"
 #include "app/core/media/SpriteManager.h"
@@ -27,6 +28,7 @@
 inline void setUpGuiDemo(game::Game& g, const char* title, unsigned width, unsigned height, bool guiImages) {
     g.config = new ConfigStore();
     g.window = new sf::RenderWindow(sf::VideoMode(width, height), title, sf::Style::Close);
+    game::keepGraphicsDriversLoaded();
     g.window->setFramerateLimit(60);
     g.spriteManager = new SpriteManager(&g);
     g.spriteManager->applyPaletteSetting(1);

@@ -31,6 +31,8 @@ import xgrab
 import xwdshift
 
 WAIT = float(os.environ.get("E2E_WAIT", "240"))
+# The leak checker's suppressions: memory of outside libraries only.
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "lsan.supp")
 # A look its caller makes again when it fails (a menu asked for once more) gives up sooner:
 # what it waits for comes within a few frames or not at all, and a quarter of the full wait
 # still leaves a slow machine a minute. The caller's last try waits the full time.
@@ -325,7 +327,11 @@ class Run:
     # --- The run's frame ---------------------------------------------------------------------
 
     def __enter__(self):
-        os.environ["ASAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+        # A game built with the sanitizers checks for leaks at its end, and a leak fails the run
+        # by its exit status; only the OpenGL driver's own memory is passed over.
+        if "suppressions=" not in os.environ.get("LSAN_OPTIONS", ""):
+            os.environ["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
+                                                                "suppressions=" + SUPPRESSIONS]))
         # The software renderer draws every frame on the processor, and a dozen runs share a
         # few cores: what a run waits for is timed by the clock, not by frames, so a third of
         # the frames shows the same and leaves the processor to the game's own work.

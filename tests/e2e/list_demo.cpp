@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/core/media/VideoMode.h"
 #include "app/SystemEventReceiver.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     game::Game game;
     game.config = new ConfigStore();
     game.window = new sf::RenderWindow(sf::VideoMode(240 * s, 170 * s), "Derorariv lists", sf::Style::Close);
+    game::keepGraphicsDriversLoaded();
     game.window->setFramerateLimit(60);
     game.spriteManager = new SpriteManager(&game);
     game.spriteManager->applyPaletteSetting(1);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/core/media/VideoMode.h"
 #include "app/core/Helpers.h"
 #include "app/core/media/SoundManager.h"
 #include "app/core/media/SpriteManager.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     game::Game game;
     game.config = new ConfigStore();
     game.window = new sf::RenderWindow(sf::VideoMode(200 * s, 150 * s), "Derorariv widgets", sf::Style::Close);
+    game::keepGraphicsDriversLoaded();
     game.window->setFramerateLimit(60);
     game.spriteManager = new SpriteManager(&game);
     game.spriteManager->applyPaletteSetting(1);

@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string_view>
+#include <vector>
+#endif
 
 #include "app/core/persistence/ConfigStore.h"
 #include "app/core/text/StringUtils.h"
@@ -100,6 +107,21 @@ int frameRateLimit(const char* override) {
     const long value = std::strtol(override, &end, 10);
     if (*end != '\0' || value < 1 || value >= kFrameRateLimit) return kFrameRateLimit;
     return static_cast<int>(value);
+}
+
+void keepGraphicsDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    // Only drivers already loaded; the handle is never closed, so the driver stays.
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 } // namespace game

@@ -41,6 +41,14 @@ VideoModeChoice chooseVideoMode(ConfigStore& config, const VideoModeRequest& req
 constexpr int kFrameRateLimit = 90;
 int frameRateLimit(const char* override);
 
+// Builds with the leak checker only (elsewhere nothing): keeps the OpenGL driver that the
+// first window loaded (a "*_dri.so") loaded until the program ends. Called once a window is
+// open. The checker looks at memory after the display has closed, and closing the display
+// unloads the driver: what the driver's own variables still pointed to would then look
+// leaked, allocated in a module the checker can no longer name, so no suppression could
+// single it out.
+void keepGraphicsDriversLoaded();
+
 // After a window failed to open: the default size in a window, written back, "fullscreen" "no".
 void fallBackToDefaultWindow(ConfigStore& config, const VideoModeRequest& request, VideoModeChoice& choice);
 
