@@ -426,6 +426,8 @@ void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
     holdNotifications(rootIndex == STATE_WORLD_MAP);
     if (storyPanel) advanceStoryText(dt);
     runDeletionQueue();
+    infoClock += dt;
+    showNextInfoWindow();
     updateTutorialDialogTime(dt);
     showQueuedDialog(dt);
     if (target) {

@@ -364,6 +364,13 @@ public:
     bool notificationsHeld = false;
     void shiftNotificationsUp();
     void showPendingInfoWindow();
+    // The information windows wait their turn: the oldest one that fell due shows when none is
+    // on the screen. `infoClock` counts the GUI's seconds for their due times.
+    void showNextInfoWindow();
+    double infoClock = 0.0;
+    // The top of an information window `height` high whose drawing (its okay button) reaches
+    // `reach` pixels below that top.
+    int infoWindowY(int height, int reach) const;
     void drawNotificationTexts(sf::RenderTarget& target);
     void drawFloatingTexts(sf::RenderTarget& target);
     // Tells where the drawn roots' windows and controls stand, when they appear or change.

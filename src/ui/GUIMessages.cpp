@@ -102,6 +102,12 @@ gui::Window* GUI::showMessageBox(const std::string& title, const std::string& te
     return window;
 }
 
+namespace {
+// User int 2 of an information window waiting its turn; 0 once it has shown.
+constexpr int kInfoQueued = 1;
+constexpr int kInfoQueuedWithSound = 2; // shown after a delay, so with the message sound
+} // namespace
+
 gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
     const int s = scaleFactor();
     const WindowRect rect = getWindowRect(71 * s, WINDOW_BOTTOM_THIRD, 233 * s);
@@ -130,27 +136,56 @@ gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
     const int t = message->getTextSize().y;
     const int h = t + 44 * s;
     window->setHeight(h, true);
-    window->setY(static_cast<int>(getScreenSize().y) - h - 30 * s, true);
     icon->setY(t / 2 + 12 * s, true);
 
     const int w = window->width;
     gui::Button* okay = createButton(translate("okay"), sf::IntRect(w / 2 - 60 * s, h - 12 * s, 120 * s, 18 * s),
                                      GUI_ID_DISMISS, FONT_BOLD1_B);
+    // The okay button hangs below the frame: the window ends where the button does.
+    window->setY(infoWindowY(h, std::max(h, okay->y + okay->height)), true);
     window->addWidget(okay);
     window->addWidget(message);
     window->addWidget(icon);
     roots[GUI_ROOT_GLOBAL]->addWidget(window);
-    if (delay > 0.0f) {
-        window->setIsVisible(false);
+    // One note at a time, in the order they fell due: a note waits hidden until the one on the
+    // screen is closed, or the windows would lie on one another at the same place.
+    window->userDoubles[1] = infoClock + std::max(0.0f, delay);
+    window->userInts[2] = delay > 0.0f ? kInfoQueuedWithSound : kInfoQueued;
+    window->setIsVisible(false);
+    if (delay > 0.0f)
         addTimer(delay, GUI_TIMER_PENDING_INFO);
-    }
+    else
+        showNextInfoWindow();
     return window;
 }
 
-void GUI::showPendingInfoWindow() {
-    playMessageSound(game);
-    if (isLive(pendingInfoWindow)) pendingInfoWindow->setIsVisible(true);
+int GUI::infoWindowY(int height, int reach) const {
+    const int s = scaleFactor();
+    int y = static_cast<int>(getScreenSize().y) - height - 30 * s;
+    // Over the local map the HUD's lines under the view (the status and the moves left) stay
+    // readable: the note ends above the higher of them.
+    if (explorationHud && game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL))
+        for (const gui::Text* line : {statusText.get(), infoText.get()})
+            if (line && line->isVisible()) y = std::min(y, line->getAbsolutePosition().y - reach - 2 * s);
+    return y;
 }
+
+void GUI::showNextInfoWindow() {
+    gui::Window* next = nullptr;
+    for (gui::Widget* child : roots[GUI_ROOT_GLOBAL]->children) {
+        if (child->type != gui::WIDGET_WINDOW || child->userInts[3] != WINDOW_MODE_INFO || child->pendingRemoval)
+            continue;
+        if (child->isVisible()) return; // one is being read
+        if (child->userInts[2] == 0 || child->userDoubles[1] > infoClock + 1e-6) continue;
+        if (!next || child->userDoubles[1] < next->userDoubles[1]) next = static_cast<gui::Window*>(child);
+    }
+    if (!next) return;
+    if (next->userInts[2] == kInfoQueuedWithSound) playMessageSound(game);
+    next->userInts[2] = 0;
+    next->setIsVisible(true);
+}
+
+void GUI::showPendingInfoWindow() { showNextInfoWindow(); }
 
 gui::Window* GUI::showOkayBox(SpriteRecord* face, const std::string& name, const std::string& text,
                               int verticalKind) {

@@ -65,10 +65,10 @@ class Island:
         # The pointer rests over the HUD, away from the map, before a screenshot of the map.
         run.parking = (self.w - 40, self.h // 2)
         self.map_rect = (0, 16 * s, self.view_w, self.h - 16 * s)
-        # An information message (233 units wide) stands centred under the view's middle, its
-        # lower edge 30 units above the window's, its Okay button 12 units above that edge.
+        # An information message (233 units wide) stands centred under the view's middle, above
+        # the HUD's status and moves-left lines; the band here lies inside every message.
         self.info_x = (self.view_w - 233 * s) // 2 // 2 * 2
-        self.info_rect = (self.info_x, self.h - 70 * s, 233 * s, 40 * s)
+        self.info_rect = (self.info_x, self.h - 87 * s, 233 * s, 40 * s)
 
     # --- Places --------------------------------------------------------------------------------
 
@@ -90,7 +90,7 @@ class Island:
     def dismiss_info(self):
         """Clicks the information message's Okay and waits until it has closed."""
         run, s = self.run, self.s
-        run.click(self.info_x + 233 * s // 2, self.h - 33 * s)
+        run.click_place("the message's Okay", kind="button", ident=142)
         run.wait_share("Okay did not close the message", "message_gone", CREAM, self.info_rect, below=40)
         run.park()
 

@@ -5,6 +5,8 @@
 #include <lua.hpp>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "GuiWorld.h"
 #include "app/Game.h"
@@ -182,6 +184,43 @@ TEST(InfoWindow, ADelayedWindowAppearsWithItsSoundWhenTheTimerRuns) {
     m.gui->triggerButtonClickEvent(game::GUI_ID_DISMISS);
     EXPECT_EQ(m.gui->pendingInfoWindow, nullptr);
     EXPECT_TRUE(info->pendingRemoval);
+}
+
+// Notes never lie on one another: the second waits hidden until the first is closed, a
+// delayed one until its time has come and the screen is free, each in the order it fell due.
+TEST(InfoWindow, NotesShowOneAtATimeInTheOrderTheyFellDue) {
+    MessageWorld m(1);
+    auto shown = [&m] {
+        std::vector<std::string> texts;
+        for (gui::Widget* child : m.global()->children)
+            if (child->visible && !child->pendingRemoval && child->userInts[3] == game::WINDOW_MODE_INFO)
+                texts.push_back(MessageWorld::messageText(child)->text);
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    // The player clicks the okay button of the note on the screen.
+    auto okay = [&m] {
+        for (gui::Widget* child : m.global()->children)
+            if (child->visible && !child->pendingRemoval && child->userInts[3] == game::WINDOW_MODE_INFO)
+                if (auto* button = dynamic_cast<gui::Button*>(child->getWidgetWithID(game::GUI_ID_DISMISS, false)))
+                    return button->click();
+        FAIL() << "no note on the screen";
+    };
+    m.gui->showInfoMessage("Later", 0.3f);
+    m.gui->showInfoMessage("First", 0.0f);
+    m.gui->showInfoMessage("Second", 0.0f);
+    EXPECT_EQ(shown(), Texts{"First"});
+    m.run(0.5f);
+    EXPECT_EQ(shown(), Texts{"First"}) << "a delayed note waits while another is read";
+    okay();
+    m.frame(0.016f);
+    EXPECT_EQ(shown(), Texts{"Second"});
+    okay();
+    m.frame(0.016f);
+    EXPECT_EQ(shown(), Texts{"Later"});
+    okay();
+    m.frame(0.016f);
+    EXPECT_EQ(shown(), Texts{});
 }
 
 TEST(MessageBox, OpeningOnePlaysTheMessageSound) {

@@ -2,6 +2,7 @@
 // places after a resize at both scales, the woodgrain filler and the rebuild.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "HudFixture.h"
@@ -14,6 +15,7 @@
 #include "gui/Panel.h"
 #include "gui/Text.h"
 #include "gui/ValueBar.h"
+#include "gui/Window.h"
 #include "ui/FontManager.h"
 
 using namespace guitest;
@@ -237,6 +239,21 @@ TEST_P(HudLayoutTest, AResizeKeepsTheSideColumnAtTheRightEdge) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, HudLayoutTest, ::testing::Values(1, 2));
+
+// A note over the local map, its okay button included, ends above the HUD's status and
+// moves-left lines, whose words stay readable under it.
+TEST_P(HudLayoutTest, AnInformationWindowLeavesTheLinesUnderTheViewUncovered) {
+    const int s = GetParam();
+    useScale(s);
+    build(game::STATE_EXPLORATION, 1280, 720);
+    gui::Window* note = gui->showInfoMessage("This explorer has no moves left this turn.", 0.0f);
+    ASSERT_NE(note, nullptr);
+    const gui::Widget* okay = note->getWidgetWithID(game::GUI_ID_DISMISS, false);
+    ASSERT_NE(okay, nullptr);
+    const int lowest = std::max(note->y + note->height, note->y + okay->y + okay->height);
+    for (const gui::Text* line : {static_cast<gui::Text*>(gui->statusText), static_cast<gui::Text*>(gui->infoText)})
+        EXPECT_LE(lowest, line->y) << "the note reaches down to " << lowest << ", the line starts at " << line->y;
+}
 
 TEST_F(HudTest, AWindowTooShortForTheColumnHasNoFiller) {
     build(game::STATE_EXPLORATION, 1280, 720);

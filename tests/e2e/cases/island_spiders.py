@@ -66,7 +66,7 @@ with e2elib.Run("island spiders", hide=r"^\((SpriteManager|SoundManager)\)") as 
     # once 15 s old. Those that went earlier, out of the light, are not counted.
     # The tip that the member's moves are spent stands low in the middle of the view in the
     # cave's colours: the map above it is watched.
-    above_tip = (0, 16 * s, view_w - 16 * s, h - 116 * s)
+    above_tip = (0, 16 * s, view_w - 16 * s, h - 140 * s)
     removed = run.lines(r"^remove spider \.\.$")
     run.hold("d", "the cave did not leave the view", lambda: run.grab("away").count(CAVE_FLOOR, above_tip) == 0)
     run.wait_more(r"^remove spider \.\.$", removed, "no spider was removed after the view left the cave")

@@ -30,7 +30,7 @@ with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootW
         closes it."""
         light = lambda shot: story.light_share(shot, isl.info_rect)
         run.wait_shot(what, lambda shot: light(shot) >= 40 or "%d%% light" % light(shot), name)
-        run.click(isl.info_x + 233 * s // 2, h - 33 * s)
+        run.click_place("the note's Okay", kind="button", ident=142)
         run.park()
         run.wait_shot("Okay did not close the note", lambda shot: light(shot) < 20 or "%d%% light" % light(shot),
                       name + "_closed")
