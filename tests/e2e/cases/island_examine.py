@@ -44,15 +44,14 @@ with e2elib.Run("island examine", hide=r"^\((SpriteManager|SoundManager)\)") as 
     def icon(dx, dy):
         cx, cy = cell_at(dx, dy)
         return (cx - 7 * s, cy - 7 * s, 15 * s, 15 * s)
-    sectors = run.lines(r"^Sector \(")
+    sectors, opened = run.lines(r"^Sector \("), run.mark()
     run.key("m")
     run.wait_more(r"^Sector \(", sectors, "the world map read no sector images")
     run.wait_share("no world map", "wmap", PAPER, (0, 40 * s, w, h - 80 * s), least=20)
     # The member's icon on its cell, the town's six east and three south, the ship's six west
-    # and one south; the town's name above its icon; the island's coast west of the members'
-    # cells. The map may come in over a few frames: screenshots until all of it is there.
-    tcx, tcy = cell_at(6, 3)
-    name = (tcx, tcy - 22 * s, 40 * s, 10 * s)
+    # and one south; the town's name where the map tells it stands (above its icon, or under
+    # it where that place is taken); the island's coast west of the members' cells. The map may
+    # come in over a few frames: screenshots until all of it is there.
 
     def complete(shot):
         for what, rect in (("member", icon(0, 0)), ("town", icon(6, 3)), ("ship", icon(-6, 1))):
@@ -62,8 +61,12 @@ with e2elib.Run("island examine", hide=r"^\((SpriteManager|SoundManager)\)") as 
             return "the sea west of the island is not blank paper: %s" % shot.describe(icon(-20, 0))
         if shot.share(PAPER, icon(-4, 0)) > 10:
             return "no land west of the members on the world map: %s" % shot.describe(icon(-4, 0))
+        labels = run.places(kind="label", since=opened)
+        if not labels:
+            return "the world map told no place of a town's name"
+        name = labels[-1][3]
         if shot.count(DARK, name) < 25 * s * s or shot.count(PAPER, name) < 10 * s * s:
-            return "no town name above the town's icon: %s" % shot.describe(name)
+            return "no town name %r where the map placed it: %s" % (labels[-1][4], shot.describe(name))
         return True
     run.wait_shot("the world map is not complete", complete, "wmap_full")
     run.key("Escape")
