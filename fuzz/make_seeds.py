@@ -231,6 +231,8 @@ seeds = {
     "damaged_sea_no_ship": b"\x00" + damaged(**{"game.sav": AT_SEA, "overworld.sav": overworld_sav([])}),
     "damaged_sea_trailing": b"\x00" + damaged(**{"game.sav": AT_SEA, "overworld.sav": overworld_sav([SAILING]) + bytes(3)}),
     "damaged_sea_two_records": b"\x00" + damaged(**{"game.sav": AT_SEA, "overworld.sav": overworld_sav([SAILING, SAILING])}),
+    # A game saved at sea by a party that owns no vessel at all, its sea section sailing one.
+    "damaged_sea_no_vessel": b"\x00" + damaged(**{"game.sav": game_sav(3, turn=89), "overworld.sav": overworld_sav([SAILING])}),
     # The objects file gone or empty while the world counts one object.
     "damaged_objs_missing": b"\x00" + damaged(**{"objs.sav": None}),
     "damaged_objs_empty": b"\x00" + damaged(**{"objs.sav": b""}),
