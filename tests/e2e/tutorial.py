@@ -224,9 +224,21 @@ class Lessons:
 
     def read_hint(self, since, name):
         """The hint the lesson after SINCE brings, in an information window: looked at, and
-        closed by its Okay."""
+        closed by its Okay. Notes show one at a time: one still open from before the lesson (out
+        of moves, say) holds the hint back, so it is closed first."""
         run = self.run
-        run.wait_place("no hint came with the lesson (%s)" % name, kind="button", text="Okay", since=since)
+
+        def came():
+            if run.places(kind="button", text="Okay", since=since):
+                return True
+            older = list(re.finditer(r'^Placed button \d+ in (\d+) at \((\d+), (\d+), (\d+), (\d+)\) "Okay"$',
+                                     run.output()[:since], re.M))
+            if older and not run.gone(int(older[-1].group(1)), older[-1].end()):
+                x, y, w, h = (int(older[-1].group(g)) for g in range(2, 6))
+                run.click(x + w // 2, y + h // 2)
+                run.park()
+            return False
+        run.wait("no hint came with the lesson (%s)" % name, came, pause=1.0)
         run.park()
         run.grab(name)
         self.okay(since, "the hint %s has no Okay" % name)

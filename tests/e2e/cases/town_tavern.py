@@ -131,7 +131,7 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.click(store[0] + 60 * s, store[1] + (62 + 2 + 13 + 6) * s)  # the axe, under the tools' header
 
     def trade(button_x, what):
-        before = run.grab("before_" + what)
+        before, asked = run.grab("before_" + what), run.mark()
         run.click(store[0] + (button_x + 40) * s, store[1] + (210 + 9) * s)
         px, py = store[0] + 143 * s - 210, store[1] + 236 * s - 142
         if py + 172 > h - 10:
@@ -146,7 +146,12 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
             changed, light = shot.differs(before, band), light_share(shot, band)
             return (changed >= 20 * s * s and light >= 40) or "%d pixels changed, %d%% light" % (changed, light)
         window = run.wait_shot("the %s window did not open" % what, opened, what)
-        run.click(px + 120 * s + 3 * s + 36 * s, py + (148 - 13 + 9) * s)
+        # Its Buy or Sell where the game reports it, in the window it placed after the store's
+        # button was pressed.
+        run.wait_place("the %s window was not reported" % what, kind="window", text=r"(?i)trade", since=asked)
+        owner = run.places(kind="window", text=r"(?i)trade", since=asked)[-1][1]
+        run.click_place("the %s window has no Buy or Sell" % what, kind="button", text=r"Buy|Sell", owner=owner,
+                        since=asked)
         run.park()
         run.wait_change("the %s changed nothing the party holds" % what, before, what + "_done", held, least=4)
         # The window has gone once the place below its title shows something else again.
