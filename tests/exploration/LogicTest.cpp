@@ -228,7 +228,9 @@ TEST(ExperienceCurve, BoundsAreTheEndsOfTheMembersLevel) {
 using ControllerInput = Controller;
 
 TEST_F(ControllerInput, TheItemPopupClosesOnTheSecondRightRelease) {
-    gui::Widget* popup = reinterpret_cast<gui::Widget*>(&game); // never touched without a GUI
+    // A widget of no GUI: the controller only keeps it, and forgets it on the second release.
+    gui::Widget popupWidget;
+    gui::Widget* popup = &popupWidget;
     logic->inventoryWindow.popup = popup;
     logic->input.rightMouseDown = 1;
     logic->clearRightMouseDown();
