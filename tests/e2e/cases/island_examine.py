@@ -6,6 +6,7 @@ with the new-symbol jingle (found in what the audio library's file writer record
 message, the second time the same glyph without either.
     island_examine.py GAME XCLOSE DATA SAVE DECODER"""
 import os
+import re
 import subprocess
 
 import e2elib
@@ -116,6 +117,16 @@ with e2elib.Run("island examine", hide=r"^\((SpriteManager|SoundManager)\)") as 
         return shot
 
     def close_examine():
+        # A note the game opened meanwhile stands over the examine window's foot: it is read
+        # and closed first, by its Okay where the game reports it.
+        okays = list(re.finditer(r'^Placed button \d+ in (\d+) at \((\d+), (\d+), (\d+), (\d+)\) "Okay"$',
+                                 run.output(), re.M))
+        if okays and not run.gone(int(okays[-1].group(1)), okays[-1].end()):
+            x, y, w_, h_ = (int(okays[-1].group(g)) for g in range(2, 6))
+            run.click(x + w_ // 2, y + h_ // 2)
+            run.park()
+            run.wait("the note over the examine window did not close",
+                     lambda: run.gone(int(okays[-1].group(1)), okays[-1].end()))
         run.click(ex + ew // 2, ey + eh - 13 * s + 9 * s)
         run.park()
         run.wait_share("the examine window did not close", "closed", CREAM, (ex, ey, ew, eh), below=50)
