@@ -124,10 +124,15 @@ Ship* Overworld::vesselOf(const SShipRepresentation& ship) const {
     return party->vessels[size_t(ship.vessel)];
 }
 
-int Overworld::firstVesselSailLevel() const {
-    Party* party = game ? game->party : nullptr;
-    if (!party || party->vessels.empty() || !party->vessels.front()) return 0;
-    const int level = party->vessels.front()->stateWords[stateword::kShipSails];
+Ship* Overworld::leadVessel() const {
+    const SShipRepresentation* lead = leadShip();
+    return lead ? vesselOf(*lead) : nullptr;
+}
+
+int Overworld::leadVesselSailLevel() const {
+    const Ship* vessel = leadVessel();
+    if (!vessel) return 0;
+    const int level = vessel->stateWords[stateword::kShipSails];
     return level >= 0 && level <= 2 ? level : 0;
 }
 
@@ -255,7 +260,7 @@ void Overworld::onUpdate(float dt) {
     const float step = std::fabs(normalizeAngle(windDirection) - normalizeAngle(targetWindDirection)) * 0.84f * dt;
     turnTowards(windDirection, targetWindDirection, step);
 
-    const int sailLevel = firstVesselSailLevel();
+    const int sailLevel = leadVesselSailLevel();
     for (SShipRepresentation& ship : ships) updateShipSpeed(ship, dt, sailLevel);
 
     WorldInstance* world = game ? game->world : nullptr;
@@ -354,9 +359,7 @@ void Overworld::onUpdate(float dt) {
         char figure[32];
         std::snprintf(figure, sizeof figure, "%.1f", double(lead->speed * kKnots));
         if (speedText) speedText->setText(figure, 0);
-        Party* party = game ? game->party : nullptr;
-        if (vesselNameText && party && !party->vessels.empty() && party->vessels.front())
-            vesselNameText->setText(party->vessels.front()->state.name, 0);
+        if (const Ship* vessel = leadVessel(); vesselNameText && vessel) vesselNameText->setText(vessel->state.name, 0);
         if (seasonText && game) {
             const char* seasonKey = game->season < SEASON_COUNT ? SeasonKeys[game->season] : "";
             const std::string season = translate(seasonKey);

@@ -266,8 +266,11 @@ public:
 
     // The party vessel a ship represents, or null (an index below 0 or past the list).
     Ship* vesselOf(const SShipRepresentation& ship) const;
-    // The sail level of the party's first vessel, 0 without one or outside 0-2.
-    int firstVesselSailLevel() const;
+    // The vessel the lead ship stands for, or null without a lead ship or its vessel.
+    Ship* leadVessel() const;
+    // The sail level of the lead ship's vessel, 0 without one or outside 0-2. A vessel still in
+    // the yard has no ship at sea, so the first vessel is not always the one that sails.
+    int leadVesselSailLevel() const;
     // The speed rule of one frame for one ship.
     void updateShipSpeed(SShipRepresentation& ship, float dt, int sailLevel) const;
     // About once a second, a line with the lead ship's place, tile, heading, speed and the

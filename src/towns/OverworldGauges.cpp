@@ -124,8 +124,7 @@ void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
 }
 
 void Overworld::updateSupplyGauges() {
-    const SShipRepresentation* lead = leadShip();
-    Ship* vessel = lead ? vesselOf(*lead) : nullptr;
+    Ship* vessel = leadVessel();
     // A type outside the table (never set up, or a saved value) has no capacities to show.
     if (!vessel || vessel->vesselType < 0 || size_t(vessel->vesselType) >= VESSEL_TYPE_COUNT) return;
     const SVesselType& type = VesselTypes[size_t(vessel->vesselType)];
@@ -142,7 +141,7 @@ void Overworld::updateSupplyGauges() {
 void Overworld::updateText(gui::Text* text) {
     if (!text) return;
     const SShipRepresentation* lead = leadShip();
-    Ship* vessel = lead ? vesselOf(*lead) : nullptr;
+    Ship* vessel = leadVessel();
     char buffer[256];
     switch (text->getID()) {
     case OVERWORLD_TEXT_HEADING:

@@ -39,7 +39,7 @@ void Overworld::handleSteeringKeys(float dt) {
         return keyHeld ? keyHeld(key) : sf::Keyboard::isKeyPressed(key);
     };
     using K = sf::Keyboard;
-    const float rate = kTurnRate[firstVesselSailLevel()];
+    const float rate = kTurnRate[leadVesselSailLevel()];
     if (held(K::Left) || held(K::A)) lead->heading -= dt * rate;
     else if (held(K::Right) || held(K::D)) lead->heading += dt * rate;
     lead->sail = (held(K::Up) || held(K::W)) ? 1 : 0;

@@ -40,7 +40,7 @@ struct SpeedCase {
     float expected; // after one second
 };
 
-TEST_F(Sailing, SpeedFollowsTheAngleToTheWindAndTheFirstVesselsSails) {
+TEST_F(Sailing, SpeedFollowsTheAngleToTheWindAndTheLeadVesselsSails) {
     const SpeedCase cases[] = {
         {180.0f, 0, 10.0f, true, false, 5.0f},    // into the wind: no factor
         {30.0f, 0, 10.0f, true, false, 5.0f},     // tailwind factor 0 at 30
@@ -69,7 +69,9 @@ TEST_F(Sailing, SpeedFollowsTheAngleToTheWindAndTheFirstVesselsSails) {
         sea.windDirection = 40.0f;
         dropVessels();
         addVessel(0, c.sailLevel);
-        sea.updateShipSpeed(ship, 1.0f, sea.firstVesselSailLevel());
+        sea.ships.clear();
+        addShip(0.0f, 0.0f, 0.0f);
+        sea.updateShipSpeed(ship, 1.0f, sea.leadVesselSailLevel());
         EXPECT_NEAR(ship.speed, c.expected, 1e-3f) << "angle " << c.angle << " level " << c.sailLevel;
     }
 }
@@ -654,6 +656,37 @@ TEST_P(SailingWithAYard, AVesselInTheYardStaysInTheHarbour) {
     testsupport::captureStdout([&] { sea.callAtTown(); });
     EXPECT_EQ(int(finished->x) / 32, 22);
     EXPECT_EQ(int(vessels[yard]->x) / 32, 5);
+}
+
+// The panel names the vessel that sails and her sails set the speed and the turn, though a
+// vessel in the yard may come first in the party's list.
+TEST_P(SailingWithAYard, TheVesselThatSailsSetsTheSpeedAndNamesThePanel) {
+    g.world->numberOfTowns = 1;
+    g.world->townX[0] = 20;
+    g.world->townY[0] = 30;
+    const int yard = GetParam();
+    Ship* vessels[2] = {addVessel(1, 0), addVessel(1, 0)};
+    vessels[yard]->state.flags = SHIP_UNDER_CONSTRUCTION;
+    vessels[yard]->setName("Hull in the Yard");
+    Ship* finished = vessels[1 - yard];
+    finished->setName("Grey Gull");
+    finished->stateWords[stateword::kShipSails] = 2;
+
+    sea.enter(OVERWORLD_ENTER_FROM_TOWN, 0);
+    ASSERT_EQ(sea.ships.size(), 1u);
+    ASSERT_NE(sea.vesselNameText, nullptr);
+    EXPECT_EQ(sea.leadVesselSailLevel(), 2);
+    testsupport::captureStdout([&] { sea.onUpdate(0.0f); });
+    EXPECT_EQ(sea.vesselNameText->getText(), "Grey Gull");
+
+    // Dead downwind under full sail: level 2's top speed, 32, not level 0's 21.
+    SShipRepresentation& lead = sea.ships.front();
+    lead.speed = 31.0f;
+    lead.heading = 90.0f;
+    lead.sail = 1;
+    sea.windDirection = 90.0f;
+    sea.updateShipSpeed(lead, 1.0f, sea.leadVesselSailLevel());
+    EXPECT_NEAR(lead.speed, 32.0f, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(YardLast, SailingWithAYard, ::testing::Values(1));
