@@ -171,7 +171,7 @@ void Logic::deserialize(SaveStream& stream, int version) {
     // with it); a damaged one below 1 would hand out 0 or repeat ids.
     registry.restoreSavedCounter();
     if (game && game->state == STATE_EXPLORATION && game->party)
-        for (Ship* vessel : game->party->vessels) registry.activeObjects.push_back(vessel);
+        registry.listVesselsOnTheMap(*game->party);
     if (Viewport* viewport = getViewport()) viewport->setPosition(float(savedView[1]), float(savedView[2]));
     if (game && game->screens) game->screens->showScreen(0);
 }

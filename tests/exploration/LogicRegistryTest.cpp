@@ -333,13 +333,20 @@ TEST_F(Registry, ObjectsOfDoomedTilesAreForgottenWhereverTheControllerOrAFighter
     EXPECT_EQ(member->opponents, std::vector<MapObject*>{&kept});
 }
 
-TEST_F(Registry, ActiveObjectsAreRebuiltFromTheVessels) {
+// The active objects are the vessels on this map: one still in the yard lies in a town's harbour,
+// wherever it stands in the party's list.
+TEST_F(Registry, ActiveObjectsAreRebuiltFromTheVesselsOnTheMap) {
     MapObject stray;
     logic->registry.activeObjects = {&stray};
+    auto* yard = new Ship(2);
+    yard->state.flags = SHIP_UNDER_CONSTRUCTION;
     auto* vessel = new Ship(3);
-    game.party->vessels.push_back(vessel);
+    auto* yardLast = new Ship(4);
+    yardLast->state.flags = SHIP_UNDER_CONSTRUCTION;
+    game.party->vessels = {yard, vessel, yardLast};
     logic->rebuildActiveObjects();
     EXPECT_EQ(logic->registry.activeObjects, std::vector<MapObject*>{vessel});
+    EXPECT_EQ(logic->findActiveObjectById(2), nullptr);
 }
 
 } // namespace

@@ -120,6 +120,13 @@ TEST_F(ControllerSection, LoadingRestoresTheViewTheIndexAndTheVesselsAndClosesTh
     EXPECT_EQ(screens->shown, std::vector<int>{0});
     EXPECT_EQ(logic->pendingMove.object, nullptr);
 
+    // A vessel still in the yard is not on the map.
+    Ship* yard = addShip(6);
+    yard->state.flags = SHIP_UNDER_CONSTRUCTION;
+    std::swap(game.party->vessels.front(), game.party->vessels.back());
+    loadIntoFreshController(bytes);
+    EXPECT_EQ(logic->registry.activeObjects, std::vector<MapObject*>{ship});
+
     // Outside exploration (a town's local view) the vessels are not listed.
     game.state = STATE_TOWN;
     loadIntoFreshController(bytes);

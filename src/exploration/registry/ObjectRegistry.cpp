@@ -230,11 +230,17 @@ void ObjectRegistry::processRemovalQueue(Logic& logic) {
     }
 }
 
+void ObjectRegistry::listVesselsOnTheMap(const Party& party) {
+    activeObjects.clear();
+    // A vessel still in the yard lies in a town's harbour, not on this map.
+    for (int index : party.seagoingVessels()) activeObjects.push_back(party.vessels[size_t(index)]);
+}
+
 void ObjectRegistry::rebuildActiveObjects(Logic& logic) {
     activeObjects.clear();
     Party* party = logic.getParty();
     if (!party) return;
-    for (Ship* vessel : party->vessels) activeObjects.push_back(vessel);
+    listVesselsOnTheMap(*party);
     party->selectMember(party->selected, true);
 }
 

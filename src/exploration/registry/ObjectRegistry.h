@@ -13,6 +13,7 @@ namespace game {
 class Camp;
 class Logic;
 class MapObject;
+class Party;
 class Player;
 
 class ObjectRegistry {
@@ -51,7 +52,10 @@ public:
     void queueObjectRemoval(MapObject* object);
     // Takes every queued object off its tile and out of every list, then deletes it.
     void processRemovalQueue(Logic& logic);
-    // The active objects become the party's vessels; the selected member is selected again.
+    // The active objects become the party's vessels on the map: all but those still in the yard.
+    void listVesselsOnTheMap(const Party& party);
+    // The active objects become the party's vessels on the map; the selected member is selected
+    // again.
     void rebuildActiveObjects(Logic& logic);
     // forgetObject for every object the controller or a fighter holds that `doomed` picks (the
     // objects of tiles about to be deleted).
