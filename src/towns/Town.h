@@ -140,8 +140,6 @@ public:
     Player* creationMember() const;
     // A typed name cut to the 31 bytes the member's name holds, at a whole UTF-8 character.
     static std::string cutName(const std::string& name);
-    // Sets a text cut with dots to its width in its own font, so that a long name or skill
-    // never runs out of its slot.
     // The particle system's layer 0 on pass 1 and its layer 2 on pass 100.
     void drawMapLayer(int pass) override;
     // The texts of the town's windows by their id: party figures, the selected member's values
@@ -157,6 +155,9 @@ public:
 
     // Builds the two HUD texts once (until -4 or a reset asks for them again).
     void createTownUI();
+    // The banners come down over the town's name and date: while one stands on the screen
+    // both give way, and they show again once it has gone.
+    void giveWayToBanners();
     // Draws the screen into a target (onDraw uses the window).
     void drawOn(sf::RenderTarget& target);
     // Where the party's members and vessels stand in the harbour (i past the tables: a row

@@ -198,6 +198,18 @@ void Town::createTownUI() {
     }
 }
 
+void Town::giveWayToBanners() {
+    const bool shown = !(game->gui && game->gui->bannerShown());
+    if (townNameText->isVisible() == shown && dateText->isVisible() == shown) return;
+    townNameText->setIsVisible(shown);
+    dateText->setIsVisible(shown);
+    const sf::Vector2i name = townNameText->getAbsolutePosition(), date = dateText->getAbsolutePosition();
+    std::printf("Town: the name at (%d, %d, %d, %d) and the date at (%d, %d, %d, %d) %s\n", name.x, name.y,
+                townNameText->getWidth(), townNameText->getHeight(), date.x, date.y, dateText->getWidth(),
+                dateText->getHeight(),
+                shown ? "show again" : "give way to a banner");
+}
+
 void Town::onUpdate(float dt) {
     if (!game) return;
     weatherTimer += dt;
@@ -222,6 +234,7 @@ void Town::onUpdate(float dt) {
         char date[128];
         std::snprintf(date, sizeof date, "%s, %d", translate(SeasonKeys[game->season % 4]).c_str(), int(game->year));
         dateText->setText(date, 0);
+        giveWayToBanners();
     }
     GameState::onUpdate(dt);
 }

@@ -362,6 +362,8 @@ public:
     // timers stand still, so that the map shows whole and no banner goes by unseen.
     void holdNotifications(bool held);
     bool notificationsHeld = false;
+    // True while a banner stands on the screen (laid out, in the tree and not held back).
+    bool bannerShown() const;
     void shiftNotificationsUp();
     void showPendingInfoWindow();
     // The information windows wait their turn: the oldest one that fell due shows when none is

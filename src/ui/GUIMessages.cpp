@@ -262,6 +262,8 @@ void GUI::layoutNotification(bool next) {
     record->container->addWidget(background);
     record->laidOut = true;
     roots[GUI_ROOT_GLOBAL]->addWidget(record->container);
+    std::printf("Banner shown at (%d, %d, %d, %d) \"%s\"\n", background->x, background->y, background->width,
+                background->height, record->text.c_str());
     addTimer(kNotificationShowSeconds, GUI_TIMER_REMOVE_NOTIFICATION);
     addTimer(kNotificationNextSeconds, GUI_TIMER_NEXT_NOTIFICATION);
     ++notificationSlot;
@@ -286,6 +288,14 @@ void GUI::holdNotifications(bool held) {
     notificationsHeld = held;
     for (auto& record : notifications)
         if (record->laidOut && isLive(record->container)) record->container->setIsVisible(!held);
+}
+
+bool GUI::bannerShown() const {
+    if (notificationsHeld) return false;
+    for (const auto& record : notifications)
+        if (record->laidOut && isLive(record->container) && record->container->parent && !record->container->pendingRemoval)
+            return true;
+    return false;
 }
 
 void GUI::shiftNotificationsUp() {

@@ -191,6 +191,41 @@ TEST_F(TownScreen, AResetAwayFromTheMainMenuTakesTheOldTextsAlong) {
     EXPECT_EQ(names, 2) << "one name and one date";
 }
 
+// The banners come down where the town's name and date stand: while one shows both give way,
+// and they come back once it has gone, six seconds later.
+TEST_F(TownScreen, TheNameAndDateGiveWayWhileABannerShows) {
+    captureStdout([&] { town->enterTown(2); });
+    ASSERT_NE(town->townNameText, nullptr);
+    gui::Text* name = town->townNameText;
+    gui::Text* date = town->dateText;
+    std::string out;
+    const auto run = [&](float seconds) {
+        for (float t = 0.0f; t < seconds - 1e-4f; t += 0.05f)
+            out += captureStdout([&] {
+                g.frameTime = 0.05f;
+                g.totalTime += 0.05f;
+                g.gui->updateAndDrawOn(nullptr, g.state);
+                town->onUpdate(0.05f);
+            });
+    };
+    run(0.2f);
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_TRUE(date->isVisible());
+    g.gui->showNotification("Quest started: The Castaways", nullptr, 0);
+    run(0.5f);
+    ASSERT_NE(out.find("Banner shown at"), std::string::npos);
+    EXPECT_FALSE(name->isVisible());
+    EXPECT_FALSE(date->isVisible());
+    EXPECT_NE(out.find("give way to a banner\n"), std::string::npos);
+    run(5.0f);
+    EXPECT_FALSE(name->isVisible()) << "the banner stands six seconds";
+    run(1.0f);
+    EXPECT_TRUE(g.gui->notifications.empty());
+    EXPECT_TRUE(name->isVisible());
+    EXPECT_TRUE(date->isVisible());
+    EXPECT_NE(out.find("show again\n"), std::string::npos);
+}
+
 // In town the weather moves on by itself: one tick at the first frame whose gathered time reaches
 // 2 seconds, the time then starting again from 0 (what passed 2 seconds is not kept).
 TEST_F(TownScreen, TheWeatherTicksOnceEveryTwoSecondsOfFrames) {
