@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemEventReceiver.h"
+#include "app/core/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
 #include "exploration/events/GuiEvents.h"
 #include "exploration/input/ExplorationInput.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/SystemEventReceiver.h"
+#include "app/core/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"

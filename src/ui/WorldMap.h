@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemEventReceiver.h"
+#include "app/core/SystemEventReceiver.h"
 #include "gui/Event.h"
 #include "world/QuadBatch.h"
 

@@ -17,9 +17,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/SectionSeam.h"
 #include "app/core/LargeBuffers.h"
+#include "app/core/SystemEventReceiver.h"
 #include "app/core/persistence/Serializable.h"
+#include "gui/Event.h"
 #include "gui/WidgetRef.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
@@ -122,7 +123,10 @@ struct ResourceIndicator {
     Entries entries; // not owned
 };
 
-class WorldInstance : public PassEventsOn, public Serializable, public MapSurroundings {
+class WorldInstance : public SystemEventReceiver,
+                      public gui::EventReceiver,
+                      public Serializable,
+                      public MapSurroundings {
 public:
     // Bytes of the world section after its tag, before its points of interest.
     static constexpr int kSectionFieldBytes = 71;
@@ -254,6 +258,8 @@ public:
     // Pinned widgets take mouse presses and releases before the map; a right release closes
     // them all. False consumes the event.
     bool onEventSystem(const sf::Event& event) override;
+    // The world has no interface events of its own: each passes on.
+    bool onEventGUI(const gui::Event& event) override { return true; }
     // The GUI's deletion pass: records whose widget lies inside the doomed one (or has gone by
     // other means) are dropped without closing anything more.
     void forgetPinnedWidgetsInside(const gui::Widget* doomed);

@@ -84,15 +84,13 @@ bool gameObject(const std::string& target) {
     return startsWith(target, "app/") && !startsWith(target, "app/core/");
 }
 
-// What the world may not see: the game object, the scripts, the controllers and the interface.
+// What the world may not see: anything of app/ above its services (the game object, its states,
+// its seams), the scripts, the controllers and the interface.
 bool gameOrAboveTheWorld(const std::string& target) {
-    return target == "app/Game.h" || startsWith(target, "script/") || controllerOrInterface(target);
+    return gameObject(target) || startsWith(target, "script/") || controllerOrInterface(target);
 }
 
-bool worldOrAbove(const std::string& target) {
-    return startsWith(target, "world/") || startsWith(target, "script/") || gameObject(target) ||
-           controllerOrInterface(target);
-}
+bool worldOrAbove(const std::string& target) { return startsWith(target, "world/") || gameOrAboveTheWorld(target); }
 
 const Rule kRules[] = {
     {"the services see nothing but the services", "app/core/", &outsideCore},
@@ -101,7 +99,7 @@ const Rule kRules[] = {
     {"only the script layer talks to Lua", "", &isLuaHeader},
     {"the local map sees neither the world, the game object, the scripts, the controllers, the interface nor the story",
      "map/", &worldOrAbove},
-    {"the world sees neither the game object, the scripts, the controllers, the interface nor the story", "world/",
+    {"the world sees neither app/ above its services, the scripts, the controllers, the interface nor the story", "world/",
      &gameOrAboveTheWorld},
 };
 
@@ -143,7 +141,8 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {4, "ui/GUI.h", true},           {4, "towns/Overworld.h", true}, {4, "story/Quests.h", true},
         {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", true},
         {4, "script/ScriptHost.h", true}, {4, "ui/WorldMap.h", true},    {4, "app/core/media/SpriteManager.h", false},
-        {4, "gui/Widget.h", false},
+        {4, "gui/Widget.h", false},      {4, "app/SectionSeam.h", true}, {4, "app/states/GameState.h", true},
+        {4, "app/core/SystemEventReceiver.h", false}, {3, "app/SectionSeam.h", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -14,7 +14,7 @@
 
 #include "app/Game.h"
 #include "app/core/media/VideoMode.h"
-#include "app/SystemEventReceiver.h"
+#include "app/core/SystemEventReceiver.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "app/core/LiveObjects.h"
