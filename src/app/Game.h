@@ -197,6 +197,7 @@ public:
     bool inTutorial() const override { return state == STATE_TUTORIAL; }
     bool atSea() const override { return state == STATE_OVERWORLD; }
     bool inTown() const override { return state == STATE_TOWN; }
+    bool inBattle() const override { return state == STATE_BATTLE; }
     bool atTitle() const override { return state == STATE_MAIN_MENU; }
     // Whether the tutorial runs and has reached every step of `flags`.
     bool tutorialStepReached(uint32_t flags) const override;

@@ -164,6 +164,8 @@ public:
     virtual bool atSea() const = 0;
     // A town's screens.
     virtual bool inTown() const = 0;
+    // The battle screen.
+    virtual bool inBattle() const = 0;
     // The title screen.
     virtual bool atTitle() const = 0;
     // The tutorial runs and has reached every step of `flags`.

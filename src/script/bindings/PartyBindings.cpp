@@ -6,10 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/Game.h"
-#include "app/core/GameStateId.h"
 #include "app/core/GameUtils.h"
 #include "map/ItemRules.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
@@ -92,10 +91,14 @@ namespace {
 // On the local map (the tutorial's too) and in battle the controller, the camps and the open
 // object screens point at the members; no script there may take a member away under them.
 int refuseWhileMembersAreHeld(lua_State* L, const game::Party& party, const char* method) {
-    const auto* owner = dynamic_cast<const game::Game*>(party.game);
-    const int state = owner ? owner->state : game::STATE_NONE;
-    if (state != game::STATE_EXPLORATION && state != game::STATE_TUTORIAL && state != game::STATE_BATTLE) return 0;
-    return luaL_error(L, "LuaParty.%s: not while the members are on the map or in battle (state %d)", method, state);
+    if (!party.game) return 0;
+    const game::MapSituation& where = party.game->situation();
+    const char* place = nullptr;
+    if (where.exploring()) place = "on the map";
+    else if (where.inTutorial()) place = "on the tutorial's map";
+    else if (where.inBattle()) place = "in battle";
+    if (!place) return 0;
+    return luaL_error(L, "LuaParty.%s: not while the members are on the map or in battle (%s)", method, place);
 }
 
 } // namespace
