@@ -12,6 +12,7 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
+#include "map/VisibleRow.h"
 #include "map/objects/Temple.h"
 #include "map/objects/Village.h"
 
@@ -110,9 +111,9 @@ SMapTile* Map::getTile(int x, int y) const {
     return index < tiles.size() ? tiles[index] : nullptr;
 }
 
-void Map::updateVisibleTiles() {
+bool Map::visibleWindow(ViewWindow& window) const {
     MapSurroundings* world = game ? game->surroundings() : nullptr;
-    if (!game || !game->mapViewport() || !world) return;
+    if (!game || !game->mapViewport() || !world) return false;
     const Viewport& view = *game->mapViewport();
     const int scale = std::max(1, scaleFactor());
     const int column0 = std::max(0, view.view.left / scale / 32 - 1);
@@ -123,38 +124,26 @@ void Map::updateVisibleTiles() {
     const int firstRow = kSectorTiles * sectorY;
     if (firstColumn > column0 + columns + 3 || firstRow > row0 + rows + 3 ||
         column0 >= firstColumn + kSectorTiles || row0 >= firstRow + kSectorTiles)
-        return;
+        return false;
+    window.xFrom = std::max(0, column0 - firstColumn);
+    window.xTo = std::min(kSectorTiles, column0 - firstColumn + columns + 3);
+    window.yFrom = std::max(0, row0 - firstRow);
+    window.yTo = std::min(kSectorTiles, row0 - firstRow + rows + 3);
+    window.layer = world->currentLevel() == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
+    return true;
+}
 
-    const int xFrom = std::max(0, column0 - firstColumn);
-    const int xTo = std::min(kSectorTiles, column0 - firstColumn + columns + 3);
-    const int yFrom = std::max(0, row0 - firstRow);
-    const int yTo = std::min(kSectorTiles, row0 - firstRow + rows + 3);
-    const int level = world->currentLevel() == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
-    const size_t tileCount = tiles.size();
-    for (int y = yFrom; y < yTo; ++y) {
-        for (int x = xFrom; x < xTo; ++x) {
-            const size_t index = static_cast<size_t>(x) + static_cast<size_t>(y) * kSectorTiles;
-            if (index >= tileCount) continue;
-            SMapTile* tile = tiles[index];
-            if (!tile) continue;
-            tile->flags = static_cast<uint16_t>((tile->flags | TILE_HIDDEN) & ~TILE_LIGHT_RIM);
-            world->addVisibleTile(tile);
-            if (tile->land == 0)
-                world->countInView(VIEW_WATER_TILES);
-            else
-                world->countInView(VIEW_LAND_TILES);
-
-            MapObject* object = tile->objects[level];
-            if (!object) continue;
-            if (tile->destroyFlaggedObject(level)) continue;
-            object->onScreen = 0;
-            if (object->kind == OBJECT_TREE) {
-                object->drawList = object->stateWords[stateword::kTreeStock] >= 0 ? 1 : 0;
-                world->countInView(VIEW_TREES);
-            }
-            world->addToDrawList(object);
-        }
-    }
+void Map::updateVisibleTiles() {
+    ViewWindow window;
+    if (!visibleWindow(window)) return;
+    // Each tile and object goes to the world one at a time, through its interface.
+    struct Handover {
+        MapSurroundings& world;
+        void tile(SMapTile* tile, size_t) { world.addVisibleTile(tile); }
+        void count(ViewCounter counter) { world.countInView(counter); }
+        void object(MapObject* object, size_t) { world.addToDrawList(object); }
+    } handover{*game->surroundings()};
+    for (int y = window.yFrom; y < window.yTo; ++y) passVisibleRow(*this, y, window.xFrom, window.xTo, window.layer, handover);
 }
 
 Village* Map::createVillage(int index) {

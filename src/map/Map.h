@@ -40,6 +40,14 @@ public:
     // its object on the current level, and counted in the world's view counters. An object
     // flagged for removal is destroyed here instead.
     void updateVisibleTiles();
+    // The part of the grid that pass covers, in grid tiles: rows [yFrom, yTo), columns
+    // [xFrom, xTo), and the layer whose objects it hands over; false when the view misses the
+    // grid or there is no view.
+    struct ViewWindow {
+        int xFrom = 0, xTo = 0, yFrom = 0, yTo = 0;
+        int layer = 0;
+    };
+    bool visibleWindow(ViewWindow& window) const;
 
     // The factories only make and configure objects; the caller places and positions them.
     // A village or temple of type `index` (0 or 1), surface layer.

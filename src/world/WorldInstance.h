@@ -22,6 +22,7 @@
 #include "app/core/persistence/Serializable.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
+#include "map/Map.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "world/TerrainPieces.h"
@@ -277,9 +278,12 @@ public:
     virtual void setMapDrawDelegate(MapDrawDelegate* delegate) { mapDrawDelegate = delegate; }
 
     // A sector grid's visible-tile pass hands over every tile in view: it is inserted in
-    // ascending y * width + x order, and two resource-indicator records follow it (the tile's
-    // yields, then those of the object of the current level), also when they list none.
+    // ascending y * width + x order; while the indicators are shown, resource-indicator
+    // records follow it for the tile's yields, then for those of the object of the current
+    // level, each only where it lists one.
     void addVisibleTile(SMapTile* tile) override;
+    // The records of one tile handed over, on the object layer `layer`.
+    void listResourceIndicators(const SMapTile& tile, int layer);
     // Lists an object in the draw list its drawList byte names, after every object with a key
     // (sortOffsetY + y + drawOffsetY, truncated) not above its own. Null objects and objects
     // already on screen this frame are left out.
@@ -514,12 +518,15 @@ public:
     // passes from the last sector to the first, the transition bits, the visible static
     // objects' updates.
     void update();
-    // The visible-tile passes of the grids, in this order, with the tiles kept in index order.
+    // The visible-tile passes of the grids, in this order, with the tiles kept in index order:
+    // the same lists as the grids' own passes one after the other.
     void collectVisibleTiles(const std::vector<Map*>& grids);
-    void mergeVisibleTileRuns();
-    // Puts the objects appended after the first `sorted` of the list in draw-key order.
-    static void orderAppendedObjects(std::vector<MapObject*>& list, size_t sorted,
-                                     std::vector<std::pair<int64_t, MapObject*>>& keyed);
+    // The visible tiles from `first` on (those of visibleParts) in index order; among equal
+    // indexes in the order the grids' own passes hand them over.
+    void orderVisibleTiles(size_t first);
+    // Sorts `keyed` (the draw key above, the place in the grids' order below) and appends the
+    // objects to the list, after what it held before among equal keys.
+    void appendInDrawOrder(std::vector<MapObject*>& list, std::vector<std::pair<int64_t, MapObject*>>& keyed);
     // The auto-tile transition bits of every visible tile from its neighbours in the visible
     // list (WorldTransitions.cpp): edges, corners and ramps on the surface, walls in the cave.
     virtual void computeTileTransitions();
@@ -600,13 +607,21 @@ public:
     sf::RenderTarget* drawTarget = nullptr; // not owned; tests draw into a texture
     uint32_t frameDrawCalls = 0;            // draw calls of the last draw(), sprites batched by texture
     std::vector<TerrainPiece> surfacePieces; // the surface pass being drawn; kept to reuse its storage
-    // While collectVisibleTiles runs the grids' passes, tiles and objects are appended, and put
-    // in the order the one-at-a-time insertions give once at the end.
-    bool appendingVisibleTiles = false;
-    std::vector<size_t> visibleTileRuns;   // where each grid's tiles begin; kept for its storage
-    std::vector<SMapTile*> mergedTiles;    // the merge's other half; kept for its storage
-    // A list's appended objects by draw key, then by the order they came in; kept for its storage.
-    std::vector<std::pair<int64_t, MapObject*>> keyedObjects;
+    // collectVisibleTiles's working lists, kept for their storage: the grids in view, each
+    // record's place in the grids' order, the keyed tiles and records of a sort, each draw
+    // list's new objects by draw key and place, and the counting sort's lists.
+    struct VisiblePart {
+        Map* grid;
+        Map::ViewWindow window;
+        size_t place;
+    };
+    std::vector<VisiblePart> visibleParts;
+    std::vector<int64_t> recordTags;
+    std::vector<std::pair<int64_t, SMapTile*>> keyedTiles;
+    std::vector<std::pair<int64_t, ResourceIndicator>> keyedRecords;
+    std::vector<std::pair<int64_t, MapObject*>> keyedObjects[3];
+    std::vector<std::pair<int64_t, MapObject*>> scratchObjects;
+    std::vector<uint32_t> drawKeyCounts;
 
     // Shared with the workers: progress, the phase flags and the stop request.
     GenerationProgress generationProgress;

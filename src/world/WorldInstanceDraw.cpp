@@ -17,6 +17,7 @@
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
+#include "map/VisibleRow.h"
 #include "world/MapDrawDelegate.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
@@ -85,6 +86,9 @@ int drawKeyOf(const MapObject& object) {
     return int(float(object.sortOffsetY) + object.y + float(object.drawOffsetY));
 }
 
+// A byte read from a file may name no list: such an object stands with the others.
+int drawListIndex(const MapObject& object) { return object.drawList < kDrawListCount ? object.drawList : kDefaultDrawList; }
+
 // The bobbing arrow follows the player's own moves only: while the camera is driven by a
 // scene or an animation nobody is steering.
 bool targetIndicatorAllowed(const WorldHosts* game) {
@@ -136,107 +140,231 @@ void WorldInstance::update() {
         if (MapObject* object = visibleStaticObjects[i]) object->update(dt);
 }
 
-void WorldInstance::collectVisibleTiles(const std::vector<Map*>& grids) {
-    // The grids hand their tiles and objects over grid by grid, and each would be inserted in
-    // its place as it comes. Appending them and ordering them once at the end gives the same
-    // lists: each grid's tiles come in index order, so the grids' runs are merged; the objects
-    // are ordered by draw key, keeping the order they came in among equal keys.
-    size_t listed[kDrawListCount];
-    for (int i = 0; i < kDrawListCount; ++i) listed[i] = drawLists[i].size();
-    visibleTileRuns.clear();
-    appendingVisibleTiles = true;
-    for (Map* grid : grids) {
-        if (!grid) continue;
-        visibleTileRuns.push_back(visibleTiles.size());
-        grid->updateVisibleTiles();
-    }
-    appendingVisibleTiles = false;
-    mergeVisibleTileRuns();
-    for (int i = 0; i < kDrawListCount; ++i) orderAppendedObjects(drawLists[i], listed[i], keyedObjects);
-}
+namespace {
 
-void WorldInstance::mergeVisibleTileRuns() {
-    const int64_t worldWidth = width;
-    auto before = [worldWidth](const SMapTile* a, const SMapTile* b) {
-        return int64_t(a->y) * worldWidth + a->x < int64_t(b->y) * worldWidth + b->x;
-    };
-    // Neighbouring runs are merged pairwise until one is left; a merge keeps the earlier run's
-    // tile first where two keys are equal, as inserting them one after the other would.
-    std::vector<size_t>& runs = visibleTileRuns;
-    runs.push_back(visibleTiles.size());
-    while (runs.size() > 2) {
-        size_t kept = 0;
-        for (size_t r = 0; r + 1 < runs.size(); r += 2) {
-            const size_t from = runs[r], middle = runs[r + 1];
-            const size_t to = r + 2 < runs.size() ? runs[r + 2] : middle;
-            if (middle < to && from < middle && before(visibleTiles[middle], visibleTiles[middle - 1])) {
-                mergedTiles.clear();
-                std::merge(visibleTiles.begin() + std::ptrdiff_t(from), visibleTiles.begin() + std::ptrdiff_t(middle),
-                           visibleTiles.begin() + std::ptrdiff_t(middle), visibleTiles.begin() + std::ptrdiff_t(to),
-                           std::back_inserter(mergedTiles), before);
-                std::copy(mergedTiles.begin(), mergedTiles.end(), visibleTiles.begin() + std::ptrdiff_t(from));
-            }
-            runs[kept++] = from;
+// A tile's or an object's place in the order the grids hand them over one at a time: the grid's
+// place in the list, then the tile's in the grid.
+constexpr int kTilePlaceBits = 14;
+static_assert((1 << kTilePlaceBits) == Map::kSectorTiles * Map::kSectorTiles);
+
+uint32_t arrivalTag(size_t grid, size_t tile) { return uint32_t(grid << kTilePlaceBits) | uint32_t(tile); }
+
+// Sorts by key pairs that are nearly in order, so that most move a step or two; a list far
+// from order is sorted the usual way.
+template <typename Key, typename Value>
+void sortNearlyOrdered(std::vector<std::pair<Key, Value>>& keyed) {
+    size_t moves = 0;
+    const size_t budget = 16 * keyed.size() + 64;
+    for (size_t i = 1; i < keyed.size(); ++i) {
+        if (!(keyed[i].first < keyed[i - 1].first)) continue;
+        const std::pair<Key, Value> moving = keyed[i];
+        size_t at = i;
+        while (at > 0 && moving.first < keyed[at - 1].first) {
+            keyed[at] = keyed[at - 1];
+            --at;
         }
-        runs[kept++] = runs.back();
-        runs.resize(kept);
+        keyed[at] = moving;
+        moves += i - at;
+        if (moves > budget) {
+            std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            return;
+        }
     }
 }
 
-void WorldInstance::orderAppendedObjects(std::vector<MapObject*>& list, size_t sorted,
-                                         std::vector<std::pair<int64_t, MapObject*>>& keyed) {
-    if (list.size() == sorted) return;
-    keyed.clear();
-    // The key above, the place the object came in below: no two are equal, so a plain sort
-    // (which needs no buffer of its own) keeps the arrival order among equal keys.
-    for (size_t i = sorted; i < list.size(); ++i)
-        keyed.emplace_back(int64_t(drawKeyOf(*list[i])) * (int64_t(1) << 32) + int64_t(i), list[i]);
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i) list[sorted + i] = keyed[i].second;
+// Sorts objects keyed with their draw key in the upper half and their place in the grids' order
+// in the lower. A view's draw keys span a few screens of pixels: the objects are counted into
+// buckets of a few pixels first (keeping the order they came in), and then only neighbours
+// within a bucket, or of equal keys from different grids, still move.
+void sortByDrawKey(std::vector<std::pair<int64_t, MapObject*>>& keyed, std::vector<std::pair<int64_t, MapObject*>>& scratch,
+                   std::vector<uint32_t>& counts) {
+    if (keyed.size() < 2) return;
+    constexpr int kBucketShift = 3;
+    int64_t low = keyed[0].first >> 32, high = low;
+    for (const auto& entry : keyed) {
+        low = std::min(low, entry.first >> 32);
+        high = std::max(high, entry.first >> 32);
+    }
+    const uint64_t buckets = (uint64_t(high - low) >> kBucketShift) + 1;
+    if (buckets <= keyed.size() + 1024) {
+        auto bucketOf = [low](const std::pair<int64_t, MapObject*>& entry) {
+            return size_t(uint64_t((entry.first >> 32) - low) >> kBucketShift);
+        };
+        counts.assign(size_t(buckets) + 1, 0);
+        for (const auto& entry : keyed) ++counts[bucketOf(entry) + 1];
+        for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+        scratch.resize(keyed.size());
+        for (const auto& entry : keyed) scratch[counts[bucketOf(entry)]++] = entry;
+        keyed.swap(scratch);
+    }
+    sortNearlyOrdered(keyed);
+}
+
+bool listsPickableYields(const ResourceYield* yields, int count) {
+    for (int i = 0; i < count; ++i)
+        if (yields[i].available != 0 && yields[i].amount > 0.0f) return true;
+    return false;
+}
+
+} // namespace
+
+void WorldInstance::collectVisibleTiles(const std::vector<Map*>& grids) {
+    // Handing the grids' tiles and objects over one at a time, each inserted in its place, gives
+    // the tiles in index order, the objects in draw-key order (among equal keys, in the order
+    // they came: grid by grid, each grid's tiles in index order) and the resource records in
+    // that order too. Walking the view's rows across the grids side by side gives the tiles in
+    // index order as they come; the objects and records carry their place in the grids' order
+    // and are put in it once at the end.
+    using Part = VisiblePart;
+    std::vector<Part>& parts = visibleParts;
+    parts.clear();
+    for (size_t i = 0; i < grids.size(); ++i) {
+        Map::ViewWindow window;
+        if (grids[i] && grids[i]->visibleWindow(window) && window.xFrom < window.xTo && window.yFrom < window.yTo)
+            parts.push_back({grids[i], window, i});
+    }
+    // Row by row of sectors, left to right; grids of one sector in the order they came.
+    std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) {
+        if (a.grid->sectorY != b.grid->sectorY) return a.grid->sectorY < b.grid->sectorY;
+        return a.grid->sectorX != b.grid->sectorX ? a.grid->sectorX < b.grid->sectorX : a.place < b.place;
+    });
+
+    const size_t firstTile = visibleTiles.size();
+    const size_t firstRecord = resourceIndicators.size();
+    recordTags.clear();
+    for (auto& keyed : keyedObjects) keyed.clear();
+    struct Walk {
+        WorldInstance& world;
+        const int layer;
+        size_t grid = 0;
+        void tile(SMapTile* tile, size_t index) {
+            world.visibleTiles.push_back(tile);
+            if (!world.indicatorsShown) return;
+            const size_t records = world.resourceIndicators.size();
+            world.listResourceIndicators(*tile, layer);
+            for (size_t i = records; i < world.resourceIndicators.size(); ++i)
+                world.recordTags.push_back(int64_t(arrivalTag(grid, index)) * 2 + int64_t(i - records));
+        }
+        void count(ViewCounter counter) { ++world.viewCounters[counter]; }
+        void object(MapObject* object, size_t index) {
+            if (object->onScreen) return;
+            object->onScreen = 1;
+            world.keyedObjects[drawListIndex(*object)].emplace_back(
+                int64_t(drawKeyOf(*object)) * (int64_t(1) << 32) + int64_t(arrivalTag(grid, index)), object);
+        }
+    } walk{*this, level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE};
+
+    // Each grid's tiles come in index order, as they lie in the world: the walk's tiles are in
+    // order when each row's run begins after the one before it ends.
+    const int64_t worldWidth = width;
+    auto key = [worldWidth](const SMapTile* tile) { return int64_t(tile->y) * worldWidth + tile->x; };
+    int64_t lastKey = -1;
+    bool ordered = true;
+
+    for (size_t first = 0; first < parts.size();) {
+        // The grids of one row of sectors share their rows.
+        size_t last = first + 1;
+        while (last < parts.size() && parts[last].grid->sectorY == parts[first].grid->sectorY) ++last;
+        int yFrom = parts[first].window.yFrom, yTo = parts[first].window.yTo;
+        for (size_t p = first; p < last; ++p) {
+            yFrom = std::min(yFrom, parts[p].window.yFrom);
+            yTo = std::max(yTo, parts[p].window.yTo);
+        }
+        for (int y = yFrom; y < yTo; ++y)
+            for (size_t p = first; p < last; ++p) {
+                const Part& part = parts[p];
+                if (y < part.window.yFrom || y >= part.window.yTo) continue;
+                walk.grid = part.place;
+                const size_t runStart = visibleTiles.size();
+                passVisibleRow(*part.grid, y, part.window.xFrom, part.window.xTo, part.window.layer, walk);
+                if (visibleTiles.size() == runStart) continue;
+                ordered = ordered && key(visibleTiles[runStart]) > lastKey;
+                lastKey = key(visibleTiles.back());
+            }
+        first = last;
+    }
+
+    // Tiles whose coordinates do not follow their grids' places came out of order.
+    if (!ordered) orderVisibleTiles(firstTile);
+    // The records, in the grids' order.
+    if (!std::is_sorted(recordTags.begin(), recordTags.end())) {
+        keyedRecords.clear();
+        for (size_t i = 0; i < recordTags.size(); ++i) keyedRecords.emplace_back(recordTags[i], resourceIndicators[firstRecord + i]);
+        std::sort(keyedRecords.begin(), keyedRecords.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t i = 0; i < keyedRecords.size(); ++i) resourceIndicators[firstRecord + i] = keyedRecords[i].second;
+    }
+    for (int i = 0; i < kDrawListCount; ++i) appendInDrawOrder(drawLists[i], keyedObjects[i]);
+}
+
+void WorldInstance::orderVisibleTiles(size_t first) {
+    // The one-at-a-time insertion keeps the tiles of equal index in the order they came: grid
+    // by grid, each grid's rows in order. The same tiles are taken again in that order.
+    std::sort(visibleParts.begin(), visibleParts.end(), [](const VisiblePart& a, const VisiblePart& b) { return a.place < b.place; });
+    const int64_t worldWidth = width;
+    keyedTiles.clear();
+    for (const VisiblePart& part : visibleParts)
+        for (int y = part.window.yFrom; y < part.window.yTo; ++y)
+            for (int x = part.window.xFrom; x < part.window.xTo; ++x) {
+                const size_t index = size_t(x) + size_t(y) * Map::kSectorTiles;
+                if (index >= part.grid->tiles.size()) break;
+                SMapTile* tile = part.grid->tiles[index];
+                if (!tile) continue;
+                const int64_t key = int64_t(tile->y) * worldWidth + tile->x;
+                keyedTiles.emplace_back(key * (int64_t(1) << 32) + int64_t(keyedTiles.size()), tile);
+            }
+    if (keyedTiles.size() != visibleTiles.size() - first) return;
+    std::sort(keyedTiles.begin(), keyedTiles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyedTiles.size(); ++i) visibleTiles[first + i] = keyedTiles[i].second;
+}
+
+void WorldInstance::appendInDrawOrder(std::vector<MapObject*>& list, std::vector<std::pair<int64_t, MapObject*>>& keyed) {
+    if (keyed.empty()) return;
+    sortByDrawKey(keyed, scratchObjects, drawKeyCounts);
+    const size_t sorted = list.size();
+    for (const auto& entry : keyed) list.push_back(entry.second);
     // What the list held before goes first among equal keys.
     if (sorted > 0)
         std::inplace_merge(list.begin(), list.begin() + std::ptrdiff_t(sorted), list.end(),
                            [](const MapObject* a, const MapObject* b) { return drawKeyOf(*a) < drawKeyOf(*b); });
 }
 
+void WorldInstance::listResourceIndicators(const SMapTile& tile, int layer) {
+    // They are drawn only while shown, which the frame decides before the view is rebuilt.
+    if (!indicatorsShown) return;
+    if (listsPickableYields(tile.yields, SMapTile::kYields)) {
+        ResourceIndicator& ground = resourceIndicators.emplace_back();
+        ground.tileX = tile.x;
+        ground.tileY = tile.y;
+        listPickableYields(ground, tile.yields, SMapTile::kYields);
+    }
+    // An object waiting for removal is destroyed right after the tile is handed over; its
+    // yields must not be listed.
+    const MapObject* object = tile.objects[layer];
+    if (object && !tile.isFlaggedForRemoval(layer) && listsPickableYields(object->yields, MapObject::kMaxYields)) {
+        ResourceIndicator& onObject = resourceIndicators.emplace_back();
+        onObject.tileX = tile.x;
+        onObject.tileY = tile.y;
+        listPickableYields(onObject, object->yields, MapObject::kMaxYields);
+    }
+}
+
 void WorldInstance::addVisibleTile(SMapTile* tile) {
     if (!tile) return;
     const int64_t key = int64_t(tile->y) * width + tile->x;
     size_t place = visibleTiles.size();
-    while (!appendingVisibleTiles && place > 0) {
+    while (place > 0) {
         const SMapTile* before = visibleTiles[place - 1];
         if (int64_t(before->y) * width + before->x <= key) break;
         --place;
     }
     visibleTiles.insert(visibleTiles.begin() + std::ptrdiff_t(place), tile);
-
-    ResourceIndicator& ground = resourceIndicators.emplace_back();
-    ground.tileX = tile->x;
-    ground.tileY = tile->y;
-    listPickableYields(ground, tile->yields, SMapTile::kYields);
-
-    const int layer = level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE;
-    if (MapObject* object = tile->objects[layer]) {
-        ResourceIndicator& onObject = resourceIndicators.emplace_back();
-        onObject.tileX = tile->x;
-        onObject.tileY = tile->y;
-        // An object waiting for removal is destroyed right after this call; its yields must
-        // not be listed.
-        if (!tile->isFlaggedForRemoval(layer)) listPickableYields(onObject, object->yields, MapObject::kMaxYields);
-    }
+    listResourceIndicators(*tile, level == LEVEL_CAVE ? LAYER_CAVE : LAYER_SURFACE);
 }
 
 void WorldInstance::addToDrawList(MapObject* object) {
     if (!object || object->onScreen) return;
     object->onScreen = 1;
-    // A byte read from a file may name no list: such an object stands with the others.
-    const int index = object->drawList < kDrawListCount ? object->drawList : kDefaultDrawList;
-    std::vector<MapObject*>& list = drawLists[index];
-    // The grids' objects are put in order together once they are all in.
-    if (appendingVisibleTiles) {
-        list.push_back(object);
-        return;
-    }
+    std::vector<MapObject*>& list = drawLists[drawListIndex(*object)];
     const int key = drawKeyOf(*object);
     size_t place = list.size();
     for (size_t i = list.size(); i-- > 0;) {

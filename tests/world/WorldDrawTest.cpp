@@ -223,30 +223,11 @@ TEST_F(VisibleTileList, SortedByWorldIndexWhateverTheOrderHandedOver) {
     EXPECT_EQ(world->visibleTiles[2], tiles[7].get());
 }
 
-// A frame's pass over the loaded grids lists the tiles, the draw lists and the resource records
-// exactly as handing each tile and object over one at a time does: the grids in the order the
-// sector list gives them, objects of equal draw keys across sectors in the order they came.
-TEST_F(VisibleTileList, TheWholePassListsWhatOneAtATimeInsertionLists) {
-    world->setWorldSize(3 * 128, 3 * 128);
-    std::mt19937 random(5);
-    std::vector<Map*> grids;
-    // Sectors (0..2) x (0..2), the middle row's in reverse (the sector list's order is not the
-    // world's); objects on a third of the tiles, their offsets making many keys equal across rows
-    // and sectors, a few in the other lists.
-    for (int sy = 0; sy < 3; ++sy)
-        for (int i = 0; i < 3; ++i) {
-            const int sx = sy == 1 ? 2 - i : i;
-            Map* map = loadedSector(sx, sy)->map;
-            for (SMapTile* tile : map->tiles) {
-                if (random() % 3) continue;
-                MapObject* object = objectAt(float(tile->y * 32 + 16 + int(random() % 3)), int(random() % 5) * 16 - 32,
-                                             int(random() % 3) * 16 - 16, uint8_t(random() % 7 == 0 ? 0 : 1));
-                object->x = float(tile->x * 32 + 16);
-                object->yields[0] = {uint16_t(1 + random() % 3), float(random() % 2), 0, 0, 1};
-                tile->objects[LAYER_SURFACE] = object;
-            }
-            grids.push_back(map);
-        }
+// The lists a frame's pass over `grids` gives, in each of `views`, against handing each grid's
+// tiles and objects over one at a time: the grids in the order given, objects of equal draw keys
+// across sectors in the order they came.
+void expectWholePassListsAsOneAtATime(WorldInstance& world, game::Viewport& viewport, const std::vector<Map*>& grids,
+                                      const std::vector<sf::IntRect>& views) {
     struct Listed {
         std::vector<SMapTile*> tiles;
         std::vector<MapObject*> lists[3];
@@ -254,33 +235,89 @@ TEST_F(VisibleTileList, TheWholePassListsWhatOneAtATimeInsertionLists) {
     };
     auto take = [&] {
         Listed listed;
-        listed.tiles = world->visibleTiles;
-        for (int i = 0; i < 3; ++i) listed.lists[i] = world->drawLists[i];
-        for (const ResourceIndicator& r : world->resourceIndicators)
+        listed.tiles = world.visibleTiles;
+        for (int i = 0; i < 3; ++i) listed.lists[i] = world.drawLists[i];
+        for (const ResourceIndicator& r : world.resourceIndicators)
             listed.records.emplace_back(r.tileY * 384 + r.tileX, int(r.entries.size()));
-        world->visibleTiles.clear();
-        for (auto& list : world->drawLists) list.clear();
-        world->resourceIndicators.clear();
+        world.visibleTiles.clear();
+        for (auto& list : world.drawLists) list.clear();
+        world.resourceIndicators.clear();
         return listed;
     };
-    // Views on a sector's corner, inside one sector and over all nine.
-    const sf::IntRect views[] = {{128 * 32 - 700, 128 * 32 - 400, 1400, 800},
-                                 {128 * 32 + 900, 128 * 32 + 900, 640, 480},
-                                 {128 * 32 - 200, 128 * 32 - 200, 128 * 32 + 400, 128 * 32 + 400}};
+    world.setIndicatorsShown(true);
     for (const sf::IntRect& view : views) {
-        game.viewport->view = view;
+        viewport.view = view;
         for (Map* grid : grids) grid->updateVisibleTiles(); // one at a time, each in its place
         const Listed one = take();
-        world->collectVisibleTiles(grids);
+        world.collectVisibleTiles(grids);
         const Listed whole = take();
         ASSERT_GT(one.tiles.size(), 100u);
+        ASSERT_FALSE(one.records.empty());
         EXPECT_TRUE(one.tiles == whole.tiles) << view.left;
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(one.lists[i] == whole.lists[i]) << view.left << " list " << i;
         EXPECT_EQ(one.records, whole.records) << view.left;
     }
 }
 
-TEST_F(VisibleTileList, TwoRecordsPerTileWithTheQualifyingYieldsInSlotOrder) {
+// Objects on a third of the grid's tiles, their offsets making many keys equal across rows and
+// sectors, a few in the other lists, some with a yield to pick.
+void scatterObjects(Map& map, std::mt19937& random, MapObject* (*objectAt)(float, int, int, uint8_t)) {
+    for (SMapTile* tile : map.tiles) {
+        if (random() % 3) continue;
+        MapObject* object = objectAt(float(tile->y * 32 + 16 + int(random() % 3)), int(random() % 5) * 16 - 32,
+                                     int(random() % 3) * 16 - 16, uint8_t(random() % 7 == 0 ? 0 : 1));
+        object->x = float(tile->x * 32 + 16);
+        object->yields[0] = {uint16_t(1 + random() % 3), float(random() % 2), 0, 0, 1};
+        tile->objects[LAYER_SURFACE] = object;
+        if (random() % 11 == 0) tile->yields[1] = {4, 1.0f, 0, 0, 1};
+    }
+}
+
+// A frame's pass over the loaded grids lists the tiles, the draw lists and the resource records
+// exactly as handing each tile and object over one at a time does.
+TEST_F(VisibleTileList, TheWholePassListsWhatOneAtATimeInsertionLists) {
+    world->setWorldSize(3 * 128, 3 * 128);
+    std::mt19937 random(5);
+    std::vector<Map*> grids;
+    // Sectors (0..2) x (0..2), the middle row's in reverse (the sector list's order is not the
+    // world's).
+    for (int sy = 0; sy < 3; ++sy)
+        for (int i = 0; i < 3; ++i) {
+            const int sx = sy == 1 ? 2 - i : i;
+            Map* map = loadedSector(sx, sy)->map;
+            scatterObjects(*map, random, objectAt);
+            grids.push_back(map);
+        }
+    // Views on a sector's corner, inside one sector and over all nine.
+    expectWholePassListsAsOneAtATime(*world, *game.viewport, grids,
+                                     {{128 * 32 - 700, 128 * 32 - 400, 1400, 800},
+                                      {128 * 32 + 900, 128 * 32 + 900, 640, 480},
+                                      {128 * 32 - 200, 128 * 32 - 200, 128 * 32 + 400, 128 * 32 + 400}});
+}
+
+// Tiles whose coordinates do not follow their grid's place in the world (here the right-hand
+// grid's tiles numbered as the sector below the left-hand one, then as the left-hand one)
+// still list in index order, equal indexes in the order the grids came.
+TEST_F(VisibleTileList, TilesNumberedApartFromTheirGridListAsOneAtATime) {
+    world->setWorldSize(3 * 128, 3 * 128);
+    std::mt19937 random(9);
+    // Rows of sectors 0 and 2; the right-hand grid's tiles numbered one sector row lower, then
+    // none.
+    for (const int row : {0, 2}) {
+        Map* left = loadedSector(0, row)->map;
+        Map* right = loadedSector(1, row)->map;
+        for (SMapTile* tile : right->tiles) {
+            tile->x = uint16_t(tile->x - 128);
+            if (row == 0) tile->y = uint16_t(tile->y + 128);
+        }
+        scatterObjects(*left, random, objectAt);
+        scatterObjects(*right, random, objectAt);
+        expectWholePassListsAsOneAtATime(*world, *game.viewport, {right, left},
+                                         {{128 * 32 - 700, row * 128 * 32, 1400, 800}});
+    }
+}
+
+TEST_F(VisibleTileList, RecordsWhileShownOnlyWhereAYieldCanBePickedInSlotOrder) {
     SMapTile bare, herbs, rocky, flagged, cave;
     bare.x = 1;
     herbs.x = 2;
@@ -303,6 +340,12 @@ TEST_F(VisibleTileList, TwoRecordsPerTileWithTheQualifyingYieldsInSlotOrder) {
     moss->yields[0] = {23, 2.0f, 0, 0, 1};
     cave.objects[LAYER_CAVE] = moss;
 
+    // Nothing is listed while the indicators are hidden.
+    world->addVisibleTile(&herbs);
+    EXPECT_TRUE(world->resourceIndicators.empty());
+    world->visibleTiles.clear();
+
+    world->setIndicatorsShown(true);
     for (SMapTile* tile : {&bare, &herbs, &rocky, &flagged, &cave}) world->addVisibleTile(tile);
 
     auto summary = [&] {
@@ -315,14 +358,14 @@ TEST_F(VisibleTileList, TwoRecordsPerTileWithTheQualifyingYieldsInSlotOrder) {
         return lines;
     };
     // The object that waits for removal goes right after the tile is handed over, so its
-    // yields are never listed; the record still follows.
-    EXPECT_EQ(summary(), (std::vector<std::string>{"1:", "2: 9 10", "3:", "3: 20 21", "4:", "4:", "5:"}));
-    EXPECT_EQ(world->resourceIndicators[3].entries[0], &rock->yields[0]);
+    // yields are never listed; a tile or object with nothing to pick has no record.
+    EXPECT_EQ(summary(), (std::vector<std::string>{"2: 9 10", "3: 20 21"}));
+    EXPECT_EQ(world->resourceIndicators[1].entries[0], &rock->yields[0]);
 
     world->resourceIndicators.clear();
     world->level = LEVEL_CAVE;
     world->addVisibleTile(&cave);
-    EXPECT_EQ(summary(), (std::vector<std::string>{"5:", "5: 23"}));
+    EXPECT_EQ(summary(), (std::vector<std::string>{"5: 23"}));
 }
 
 TEST_F(VisibleTileList, UpdateRebuildsFromLoadedSectorsOnly) {
@@ -341,7 +384,7 @@ TEST_F(VisibleTileList, UpdateRebuildsFromLoadedSectorsOnly) {
     ASSERT_FALSE(world->visibleTiles.empty());
     for (const SMapTile* tile : world->visibleTiles) EXPECT_LT(tile->x, 128) << "a sector still loading is not drawn";
     EXPECT_EQ(world->visibleTiles.front()->x, 123);
-    EXPECT_EQ(world->resourceIndicators.size(), world->visibleTiles.size());
+    EXPECT_TRUE(world->resourceIndicators.empty()) << "no tile in view has anything to pick";
     EXPECT_EQ(world->viewCounters[VIEW_LAND_TILES], int(world->visibleTiles.size()));
     EXPECT_EQ(world->viewCounters[5], 0);
     EXPECT_EQ(log, std::vector<std::string>{"statue update 0.500000"});
@@ -581,6 +624,7 @@ TEST_F(FrameOverlays, ResourceIconsTakeTurnsWhileShown) {
     SMapTile* tile = world->getTile(2, 2);
     for (int i = 0; i < 3; ++i) tile->yields[i] = {uint16_t(i + 1), 1.0f, 0, 0, 1};
     world->addVisibleTile(tile);
+    EXPECT_TRUE(world->resourceIndicators.empty()) << "not listed while hidden";
 
     auto iconShown = [&] {
         canvas.clear(sf::Color::Red);
@@ -590,6 +634,9 @@ TEST_F(FrameOverlays, ResourceIconsTakeTurnsWhileShown) {
     };
     EXPECT_EQ(iconShown(), sf::Color::Red) << "hidden until a Control key is held";
     world->setIndicatorsShown(true);
+    // The frame's view is rebuilt after the key is read.
+    world->visibleTiles.clear();
+    world->addVisibleTile(tile);
     game.frameTime = 0.5f;
     const sf::Color expected[] = {greys[1], greys[2], greys[2], greys[3], greys[3], greys[1]};
     for (const sf::Color& colour : expected) EXPECT_EQ(iconShown(), colour);
