@@ -588,6 +588,30 @@ class Run:
         ident = name_id(window) if isinstance(window, str) else window
         return re.search(r"^Gone window %d$" % ident, self.output()[since:], re.M) is not None
 
+    OKAY = re.compile(r'^Placed button -?\d+ in (-?\d+) at \((-?\d+), (-?\d+), (\d+), (\d+)\) "Okay"$', re.M)
+
+    def open_note(self, since=0, before=None):
+        """The newest note (a window with an Okay) the game placed between the output's marks
+        SINCE and BEFORE (its end without) whose window has not gone since: (window, the Okay's
+        rectangle, the mark after its place), or None."""
+        output = self.output()
+        okays = list(self.OKAY.finditer(output[:before] if before is not None else output, since))
+        if not okays or self.gone(int(okays[-1].group(1)), okays[-1].end()):
+            return None
+        return int(okays[-1].group(1)), tuple(int(okays[-1].group(g)) for g in range(2, 6)), okays[-1].end()
+
+    def close_open_note(self, what="an open note's Okay did not close it", since=0, before=None):
+        """Closes the note open_note(SINCE, BEFORE) finds by its Okay, pressed again until the
+        game tells its window went; whether there was one. Notes show one at a time: one still
+        open holds back the next and may stand over what a run clicks next."""
+        note = self.open_note(since, before)
+        if not note:
+            return False
+        window, (x, y, w, h), placed = note
+        self.press_until(what, lambda: self.click(x + w // 2, y + h // 2), lambda: self.gone(window, placed))
+        self.park()
+        return True
+
     # --- Title screen ------------------------------------------------------------------------
 
     def start_title(self, program, append=False):

@@ -217,31 +217,21 @@ class Lessons:
         # The new turn brings the view to the member: Tab finds where, when a tile is wanted.
         self.view = None
 
-    def okay(self, since, what):
-        """Closes the information window that came after SINCE by its Okay."""
-        self.run.click_place(what, kind="button", text="Okay", since=since)
-        self.run.park()
-
     def read_hint(self, since, name):
-        """The hint the lesson after SINCE brings, in an information window: looked at, and
-        closed by its Okay. Notes show one at a time: one still open from before the lesson (out
-        of moves, say) holds the hint back, so it is closed first."""
+        """The hint the lesson after SINCE brings, in a note: looked at, and closed by its Okay.
+        Notes show one at a time: one still open from before the lesson (out of moves, say)
+        holds the hint back, so it is closed first."""
         run = self.run
 
         def came():
-            if run.places(kind="button", text="Okay", since=since):
+            if run.open_note(since):
                 return True
-            older = list(re.finditer(r'^Placed button \d+ in (\d+) at \((\d+), (\d+), (\d+), (\d+)\) "Okay"$',
-                                     run.output()[:since], re.M))
-            if older and not run.gone(int(older[-1].group(1)), older[-1].end()):
-                x, y, w, h = (int(older[-1].group(g)) for g in range(2, 6))
-                run.click(x + w // 2, y + h // 2)
-                run.park()
+            run.close_open_note("the note open before the lesson (%s) did not close" % name, before=since)
             return False
         run.wait("no hint came with the lesson (%s)" % name, came, pause=1.0)
         run.park()
         run.grab(name)
-        self.okay(since, "the hint %s has no Okay" % name)
+        run.close_open_note("the hint %s did not close by its Okay" % name, since=since)
 
     def close_page(self, since, pattern, what):
         """The story page's close button, where the game last placed it, until a line matching

@@ -6,7 +6,6 @@ with the new-symbol jingle (found in what the audio library's file writer record
 message, the second time the same glyph without either.
     island_examine.py GAME XCLOSE DATA SAVE DECODER"""
 import os
-import re
 import subprocess
 
 import e2elib
@@ -15,7 +14,7 @@ from island import Island, CREAM, BLUE, DARK
 here = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PAPER = "234,224,200"
 with e2elib.Run("island examine", hide=r"^\((SpriteManager|SoundManager)\)") as run:
-    # The view stays put: the world map and the examine window are found at computed places.
+    # The view stays put: the world map's cells and the eye's tile stand at computed places.
     isl = Island(run, e2elib.arguments(4), follow="no", sfx="yes")
     s, w, h, mx, my, tile, view_w = isl.s, isl.w, isl.h, isl.mx, isl.my, isl.tile, isl.view_w
     decoder = isl.extra[0]
@@ -88,23 +87,29 @@ with e2elib.Run("island examine", hide=r"^\((SpriteManager|SoundManager)\)") as 
 
     def examine_eye():
         """Opens the context menu on the eye and clicks its last row, Examine (entry 18);
-        returns what the sound writer held when the row was clicked."""
+        returns what the sound writer held when the row was clicked and the output's mark
+        before the click."""
         isl.open_menu(eye_x, eye_y)
         if isl.menu_rows < 2:
             run.fail("the eye's menu %s holds no row" % (isl.menu,))
-        at = frames()
+        at, since = frames(), run.mark()
         isl.choose_row(isl.menu_rows - 1, 18)
-        return at
-    # The examine window (168 x 124 unscaled) in the middle of the view; the glyph at (68, 12)
-    # within it, the meaning's text below from (10, 52), 148 wide.
-    ew, eh = 168 * s, 124 * s
-    ex, ey = isl.centred(ew, eh)
-    glyph = (ex + 60 * s, ey + 10 * s, 48 * s, 40 * s)
+        return at, since
 
-    def shows_glyph(name):
-        """Waits for the window and checks glyph and "?": the glyph's ink in its place, the
-        meaning a lone mark in the middle of its line."""
-        shot = run.wait_share("the examine window did not open", name, CREAM, (ex, ey, ew, eh), least=50)
+    def examine_window(since):
+        """The examine window the game placed after SINCE, known by its Close: its id and its
+        rectangle."""
+        run.wait_place("the examine window did not open", kind="button", text="Close", since=since)
+        window = run.places(kind="button", text="Close", since=since)[-1][2]
+        return window, run.wait_place("the examine window was not placed", kind="window", ident=window, since=since)
+
+    def shows_glyph(name, since):
+        """Waits for the window and checks glyph and "?": the glyph's ink at (60, 10) within the
+        window (168 x 124 unscaled), the meaning a lone mark in the middle of its line below from
+        (10, 52), 148 wide. Returns the screenshot and the glyph's rectangle."""
+        _, (ex, ey, ew, eh) = examine_window(since)
+        glyph = (ex + 60 * s, ey + 10 * s, 48 * s, 40 * s)
+        shot = run.wait_share("the examine window was not drawn", name, CREAM, (ex, ey, ew, eh), least=50)
         colours = shot.colours(glyph)
         if sum(colours.values()) - colours[e2elib.colour(CREAM)] < 20 * s * s:
             run.fail("no glyph in the examine window: %s" % shot.describe(glyph))
@@ -114,38 +119,32 @@ with e2elib.Run("island examine", hide=r"^\((SpriteManager|SoundManager)\)") as 
             ink.append(sum(counts.values()) - counts[e2elib.colour(CREAM)])
         if not (ink[1] >= 6 * s * s and ink[0] + ink[2] == 0):
             run.fail('the meaning is not a lone "?": ink %d in the middle, %d beside it' % (ink[1], ink[0] + ink[2]))
-        return shot
+        return shot, glyph
 
-    def close_examine():
-        # A note the game opened meanwhile stands over the examine window's foot: it is read
-        # and closed first, by its Okay where the game reports it.
-        okays = list(re.finditer(r'^Placed button \d+ in (\d+) at \((\d+), (\d+), (\d+), (\d+)\) "Okay"$',
-                                 run.output(), re.M))
-        if okays and not run.gone(int(okays[-1].group(1)), okays[-1].end()):
-            x, y, w_, h_ = (int(okays[-1].group(g)) for g in range(2, 6))
-            run.click(x + w_ // 2, y + h_ // 2)
-            run.park()
-            run.wait("the note over the examine window did not close",
-                     lambda: run.gone(int(okays[-1].group(1)), okays[-1].end()))
-        run.click(ex + ew // 2, ey + eh - 13 * s + 9 * s)
+    def close_examine(since):
+        """Closes the examine window opened after SINCE by its Close, where the game placed it,
+        until the game tells the window went. A note the game opened meanwhile stands over the
+        window's foot: it is read and closed first, by its Okay."""
+        run.close_open_note("the note over the examine window did not close")
+        window, _ = examine_window(since)
+        run.click_place_until("the examine window's Close did not close it", lambda: run.gone(window, since),
+                              kind="button", text="Close", owner=window, since=since)
         run.park()
-        run.wait_share("the examine window did not close", "closed", CREAM, (ex, ey, ew, eh), below=50)
 
     def find_jingle(start):
         done = subprocess.run(["python3", os.path.join(here, "wavfind.py"), run.path("sound.wav"), jingle, str(start),
                                "10"], capture_output=True, text=True)
         match, onset = done.stdout.split()
         return float(match), int(onset)
-    # The message window, low in the middle of the screen.
-    note = (w // 2 - 100 * s, h - 80 * s, 200 * s, 40 * s)
 
-    # The first look: window, glyph and "?", the jingle and the message.
-    if run.grab("no_note").share(CREAM, note) >= 50:
-        run.fail("a light window is open before the eye is examined")
+    # The first look: window, glyph and "?", the jingle and the message (a note with its Okay).
+    if run.open_note():
+        run.fail("a note is open before the eye is examined")
     fades = run.lines(r"^CURRENT VOL")
-    examined_at = examine_eye()
-    first = shows_glyph("first")
-    run.wait_share("no message about the new symbol", "first_note", CREAM, note, least=50)
+    examined_at, since = examine_eye()
+    first, glyph = shows_glyph("first", since)
+    run.wait_place("no message about the new symbol", kind="button", text="Okay", since=since)
+    run.grab("first_note")
     if run.lines(r"^CURRENT VOL") != fades + 1:
         run.fail("the music did not step back for the jingle")
     # The jingle starts within ten seconds of the click (a busy machine writes late); its first
@@ -155,25 +154,25 @@ with e2elib.Run("island examine", hide=r"^\((SpriteManager|SoundManager)\)") as 
     match, onset = find_jingle(examined_at)
     if match < 0.6:
         run.fail("the jingle is not in the recording (best match %g at frame %d)" % (match, onset))
-    close_examine()
-    # The message's okay button, in the middle of its lower edge.
-    run.click(w // 2, h - 30 * s - 3 * s)
-    run.park()
-    run.wait_share("the message did not go", "gone_note", CREAM, note, below=50)
+    # The message is closed by its Okay on the way.
+    close_examine(since)
+    if run.open_note():
+        run.fail("the message did not go")
 
     # The second look, once the jingle has played out: the same glyph, no jingle, no message.
     recorded(onset + jingle_frames, "the jingle's end")
-    examined_at = examine_eye()
-    second = shows_glyph("second")
+    examined_at, since = examine_eye()
+    second, _ = shows_glyph("second", since)
     if second.differs(first, glyph):
         run.fail("the second look shows another glyph")
     recorded(examined_at + search + 2 * rate, "the second look")
-    if run.grab("second_note").share(CREAM, note) >= 50:
+    run.grab("second_note")
+    if run.places(kind="button", text="Okay", since=since):
         run.fail("the message came again on the second look")
     if run.lines(r"^CURRENT VOL") != fades + 1:
         run.fail("the music stepped back again")
     match, onset = find_jingle(examined_at)
     if match >= 0.3:
         run.fail("the jingle played again (match %g at frame %d)" % (match, onset))
-    close_examine()
+    close_examine(since)
     run.close()
