@@ -11,6 +11,10 @@ import story
 import tutorial
 from island import Island
 
+# The camp's view: its store's window, the store's cells and the take button beside the
+# selected item; the pick-up window the take button opens for a counted item.
+STORE, CELL, TAKE, PICKUP = "objScrInvWnd", "srcInvBtn", "getBtn", "ipickupWnd"
+
 scale, game, xclose, data, _ = e2elib.arguments(4)
 s = int(scale)
 with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootWidget") as run:
@@ -23,88 +27,89 @@ with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootW
     story.begin(run, w, h, s)
     story.skip_intro(run, w, h, s, "Mara Kell")
     # A new game's tutorial shows the side panel only once the lessons begin.
+    lessons = run.mark()
     tutorial.accept(run, w, h, s, hud=False)
 
-    def read_note(what, name):
-        """An information note shows under the view (in the tutorial's light colour); its Okay
-        closes it."""
-        light = lambda shot: story.light_share(shot, isl.info_rect)
-        run.wait_shot(what, lambda shot: light(shot) >= 40 or "%d%% light" % light(shot), name)
-        run.click_place("the note's Okay", kind="button", ident=142)
+    def read_note(what, name, since):
+        """The note the game opened after SINCE: looked at, and closed by its Okay."""
+        run.wait(what, lambda: run.open_note(since))
         run.park()
-        run.wait_shot("Okay did not close the note", lambda shot: light(shot) < 20 or "%d%% light" % light(shot),
-                      name + "_closed")
+        run.grab(name)
+        run.close_open_note("%s: its Okay did not close it" % name, since=since)
 
     # The lessons' first note tells how to open the camp; it is read and closed.
-    read_note("no note on the lessons' start", "first_note")
+    read_note("no note on the lessons' start", "first_note", lessons)
 
-    # The side panel's first action, "Camp details", opens the camp's view with its store's
-    # window (132 x 172 units) at the view's right, as island_fish.py measures it.
-    left0 = (w - 600 * s) // 2 - 97 * s // 2
-    top0 = (h - 350 * s) // 2 + 8 * s
-    wx = min(max(left0 - left0 % s, 0) + 470 * s, w - 135 * s - 97 * s)
-    wy = max(top0 - top0 % s, 13 * s) + 16 * s
-    store = (wx + 8 * s, wy + 58 * s, 116 * s, 106 * s)
-
-    def store_cell(i):
-        return (wx + 13 * s + 17 * s * (i % 6) + 4 + 4 * s, wy + 58 * s + 17 * s * (i // 6) + 4 + 4 * s, 8 * s, 8 * s)
-
-    def items_shown(shot):
-        """The store's cells holding an item, from the first: an empty cell looks as the last
-        one of the row, which three items never reach."""
-        empty = shot.colours(store_cell(5))
-        return next((i for i in range(5) if shot.colours(store_cell(i)) == empty), 5)
-    run.click_until_shot(w - 97 * s + 40 * s, 158 * s, "\"Camp details\" opened no view of the camp",
-                         lambda shot: story.light_share(shot, store) >= 50 or "the store not shown", "camp_view")
+    # The side panel's "Camp details" opens the camp's view with its store's window: the
+    # selected item's take button, and a cell for each item the store holds.
+    opened = run.mark()
+    run.click_place_until('"Camp details" opened no view of the camp',
+                          lambda: run.places(kind="window", ident=STORE, since=opened),
+                          kind="row", owner=tutorial.SIDE_PANEL, text="Camp details", since=lessons)
     run.park()
-    camp = run.wait_shot("the camp's store does not hold the three supplies",
-                         lambda shot: items_shown(shot) == 3 or "%d items" % items_shown(shot), "camp_store")
+
+    def cells(since):
+        """How many cells the store showed when the game last laid its grid out after SINCE (it
+        lays all of them out afresh, from the first, each time what the store holds changes)."""
+        placed = [p[3] for p in run.places(kind="button", ident=CELL, owner=STORE, since=since)]
+        if not placed:
+            return None
+        first = min(placed, key=lambda r: (r[1], r[0]))
+        return len(set(placed[max(i for i, r in enumerate(placed) if r == first):]))
+    run.wait("the camp's store does not hold the three supplies", lambda: cells(opened) == 3,
+             seen=lambda: "%s cells" % cells(opened))
+    run.grab("camp_store")
 
     # The take button beside the selected item (the first) moves the axe and then the flask
     # into the pack whole; each leaves one item fewer in the store.
-    take = (wx + (92 + 16) * s, wy + (37 + 7) * s)
     for left in (2, 1):
-        run.click(*take)
+        taken = run.mark()
+        run.click_place_until("the take button left %d items in the store" % (left + 1),
+                              lambda: cells(taken) == left, kind="button", ident=TAKE, owner=STORE,
+                              since=opened, every=5.0)
         run.park()
-        run.wait_shot("the take button left %d items in the store" % (3 - left + 1),
-                      lambda shot: items_shown(shot) == left or "%d items" % items_shown(shot), "taken%d" % left)
+        run.grab("taken%d" % left)
     # The biscuits are counted: the take button opens the pick-up window at 0 units; "+" twice
-    # chooses one unit and its take button takes it.
-    no_pickup = run.grab("no_pickup")
-    run.click(*take)
+    # chooses one unit (the chosen amount, where the window's layout puts it, changes at each)
+    # and its take button takes it.
+    asked = run.mark()
+    run.click_place_until("the take button opened no pick-up window for the biscuits",
+                          lambda: run.places(kind="window", ident=PICKUP, since=asked), kind="button", ident=TAKE,
+                          owner=STORE, since=opened, every=5.0)
     run.park()
-    pw, ph = 180 * s, 116 * s
-    px, py = isl.centred(pw, ph)
-    # Looked for close around its place: the camp's smoke rises beside it.
-    isl.window_at("the take button opened no pick-up window for the biscuits", no_pickup, "pickup",
-                  (px, py, pw, ph + 5 * s), margin=3, least=60)
+    px, py, _, _ = run.wait_place("the pick-up window was not placed", kind="window", ident=PICKUP, since=asked)
+    run.grab("pickup")
     chosen = (px + 34 * s, py + 43 * s, 112 * s, 12 * s)
     for n in (1, 2):
         before = run.grab("chosen_before%d" % n)
-        run.click(px + 160 * s, py + 49 * s)
+        run.click_place("the pick-up window has no +", kind="button", text=r"\+", owner=PICKUP, since=asked)
+        run.park()
         run.wait_change('"+" %d did not change the chosen amount' % n, before, "chosen_after%d" % n, chosen,
                         least=4 * s * s)
-    run.click_for(px + pw // 2 + 3 * s + 75 * s // 2, py + ph - 13 * s + 9 * s, r"^Pick-up: ",
-                  "the pick-up window's take button took nothing")
+    picked = run.lines(r"^Pick-up: ")
+    run.click_place_until("the pick-up window's take button took nothing", lambda: run.lines(r"^Pick-up: ") > picked,
+                          kind="button", text="Take", owner=PICKUP, since=asked)
     if not run.lines(r"^Pick-up: 1\.00 of item \d+ taken, 16\.00 left$"):
         run.fail("not one unit of the biscuits taken: %s" % run.last_line(r"^Pick-up: "))
     run.park()
     if run.lines(tutorial.SUPPLIES):
         run.fail("the supplies counted as taken while the camp's view was open")
-    # The view's close button in the window's lower right corner; then the guide speaks.
-    run.click_for(w - 18 * s + 8 * s, h - 16 * s + 7 * s, tutorial.SUPPLIES, "closing the camp's view after the "
-                  "supplies did not count them as taken")
+    # The view's close button; then the guide speaks.
+    supplied = run.mark()
+    run.click_place_until("the view's close button did not close the camp's view", lambda: run.gone(STORE, opened),
+                          kind="button", ident="closeCurrentScreen", since=opened)
+    run.wait_line(tutorial.SUPPLIES, "closing the camp's view after the supplies did not count them as taken")
     run.park()
 
     # The next note asks to look at the pack: I opens the inventory window and I closes it.
-    read_note("no note after the supplies", "second_note")
-    iw, ih = 232 * s, 186 * s
-    ix, iy = isl.centred(iw, ih)
-    no_inv = run.grab("no_inv")
-    run.key("i")
-    isl.window_at("I opened no inventory window", no_inv, "inv", (ix, iy, iw, ih + 5 * s), least=60)
-    run.key("i")
-    run.wait_change("I did not close the inventory window", no_inv, "inv_closed", (ix, iy, iw, ih), below=iw * ih // 20)
+    read_note("no note after the supplies", "second_note", supplied)
+    looked = run.mark()
+    run.press_until("I opened no inventory window", lambda: run.key("i"),
+                    lambda: run.places(kind="window", text="INVENTORY", since=looked))
+    pack = run.places(kind="window", text="INVENTORY", since=looked)[-1][1]
+    run.grab("inv")
+    run.press_until("I did not close the inventory window", lambda: run.key("i"), lambda: run.gone(pack, looked))
+    run.grab("inv_closed")
     run.wait_line(r"^vuriri leaves camp\.\.$", "the guide did not leave the camp once the pack was closed")
     run.wait_line(tutorial.OUTSIDE, "the guide did not come out of the camp")
 
