@@ -88,10 +88,16 @@ def decline(run, w, h, s, hud=True):
     run.wait_line(TOWN, "no: town 2 was not entered")
 
 
-def leave_camp(run, isl, x, y):
-    """The guide outside: the context menu at (X, Y), the tile north of the starting camp, and
-    its way out onto that tile; waits until the guide sets off along its route and returns the
-    tile it is sent to."""
+# The tile north of the starting camp (10, 29), beside it on the guide's side.
+BESIDE_CAMP = (10, 28)
+
+
+def leave_camp(run, isl, tile=BESIDE_CAMP):
+    """The guide outside: the context menu of TILE, beside the starting camp, found on screen
+    from where the view comes to rest when Tab brings it to the member, and its way out onto
+    that tile; waits until the guide sets off along its route and returns the tile it is sent
+    to."""
+    x, y = Lessons(run, isl).point(tile)
     # A screenshot caught while the frame is drawn can hide the menu from the look for it: the
     # menu is closed and asked for once more.
     for attempt in range(2):

@@ -113,11 +113,8 @@ with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootW
     run.wait_line(r"^vuriri leaves camp\.\.$", "the guide did not leave the camp once the pack was closed")
     run.wait_line(tutorial.OUTSIDE, "the guide did not come out of the camp")
 
-    # The new game's view is centred 44 units left of the camp's middle (336, 944), held inside
-    # the island's west and north bounds (-1280, 0): the tile north of the camp (10, 28).
-    left = max((336 - 44) * s - w // 2, -1280 * s)
-    top = min(max(944 * s - h // 2, 0), 1280 * s - h)
-    tutorial.leave_camp(run, isl, 336 * s - left, (28 * 32 + 16) * s - top)
+    # Out of the camp by the context menu of the tile beside it, as the guide's words say.
+    tutorial.leave_camp(run, isl)
     tutorial.follow_guide(run, isl)
 
     # The lessons as their hints tell them, to the goal; the tutorial ends in town 2.

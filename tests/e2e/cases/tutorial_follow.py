@@ -15,11 +15,6 @@ with e2elib.Run("tutorial follow scale %d" % s, hide=HIDE) as run:
     isl = Island(run, [game, xclose, data, os.path.join(saves, "tut_outside.sav"), []], scale=s)
     isl.load()
     run.park()
-    # The loaded view has the starting camp's tile (10, 29) in its middle, unless the island's
-    # left edge holds the view back.
-    left = max(0, (10 * 32 + 16) * s - isl.view_w // 2)
-    top = max(0, (29 * 32 + 16) * s - isl.h // 2)
-    x, y = (10 * 32 + 16) * s - left, (28 * 32 + 16) * s - top
-    tutorial.leave_camp(run, isl, x, y)
+    tutorial.leave_camp(run, isl)
     tutorial.follow_guide(run, isl)
     run.close()
