@@ -4,7 +4,9 @@ round the town and the party in it, and zooms to 4x. The captain charters his sh
 the member aboard, and the travel button's "Sail out to sea" puts her to sea beside the town; the
 land button calls at the town again. Out once more, she is brought onto the heading the wind
 fills that leads most to the south, away from the island, and Up is held for ten seconds: she
-makes way from where she set out, with no "Turn back!" box on the way.
+makes way from where she set out, with no "Turn back!" box on the way. Then she sails back, on
+the courses the wind fills, to where she first put to sea, and the land button calls at a town
+from there.
     sea_cape.py SCALE GAME XCLOSE DATA"""
 import math
 import re
@@ -19,6 +21,16 @@ SEA_LINE = re.compile(r"^Sea: lead ship at \(([-\d.]+), ([-\d.]+)\), tile \((-?\
                       r"speed ([-\d.]+), wind ([-\d.]+)$", re.M)
 TOWN_UI = r"^### CREATE TOWN UI ###$"
 EDGE = r"Turn back!"
+LAND = 102
+# The id of the screen transition that calls at a town from the sea.
+BACK_TO_TOWN = "6"
+# The game calls at the first town in reach, by its index: Cape Verity is town 2.
+CALLED = r"^Sea: called at town %s$"
+LANDED = r"^entryPoint for ship \d+ = "
+# Back by sea: within NEAR tiles of where she first put to sea (a few tiles off the town, which
+# the land button calls at from 16 tiles round it) she is stopped to call at the town; from
+# SLOW_FROM tiles on she sails slowly, braking above the speed SLOW.
+NEAR, SLOW_FROM, SLOW = 10.0, 18.0, 10.0
 EMBARK = 9049
 
 
@@ -112,52 +124,79 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
         # The sailing tips, one after the other, closed by Return as they come.
         run.grab(name)
 
+    def filled(report):
+        """The headings the wind of REPORT fills: before it, and 142 degrees off it either side."""
+        wind = report[6]
+        return [wind % 360.0, (wind + 142.0) % 360.0, (wind + 218.0) % 360.0]
+
+    def until_report(key):
+        """KEY held until the lead ship's next report (a ship at rest makes none: a few seconds
+        at the most)."""
+        before = sea_lines(run)
+        run.xdotool("keydown", key)
+        try:
+            deadline = time.monotonic() + 3.0
+            while sea_lines(run) == before and time.monotonic() < deadline:
+                time.sleep(0.05)
+        finally:
+            run.xdotool("keyup", key)
+
+    def turn_toward(course):
+        """Whether the heading lies within 8 degrees of COURSE; if not, a short turn toward it,
+        and the next report tells how far it went."""
+        off = angle_off(lead(run)[4], course)
+        if abs(off) <= 8.0:
+            return True
+        before = sea_lines(run)
+        key = "Right" if off > 0 else "Left"
+        run.xdotool("keydown", key)
+        time.sleep(0.12 if abs(off) < 30 else 0.4 if abs(off) < 60 else 0.8)
+        run.xdotool("keyup", key)
+        deadline = time.monotonic() + 5.0
+        while sea_lines(run) == before and time.monotonic() < deadline:
+            time.sleep(0.1)
+        return False
+
+    def call_at_town(what, name, town=r"\d+"):
+        """The land button, where the game placed it, until the game calls at a town (TOWN, a
+        pattern of its index); that town shown once the covering transition has ended."""
+        called, landed, shown = run.lines(CALLED % r"\d+"), run.lines(LANDED), run.transitions(BACK_TO_TOWN)
+        run.click_place_until(what, lambda: run.lines(CALLED % r"\d+") > called or run.lines(LANDED) > landed,
+                              kind="button", ident=LAND)
+        if run.lines(LANDED) > landed:
+            run.fail("%s: the land button landed on the island" % what)
+        if not re.fullmatch(CALLED % town, run.last_line(CALLED % r"\d+")):
+            run.fail("%s: %s" % (what, run.last_line(CALLED % r"\d+")))
+        run.park()
+        run.wait_uncovered(shown, "the town was not shown", BACK_TO_TOWN)
+        run.grab(name)
+
     sail_out("sea_near_town")
     run.wait("the lead ship made no report at sea", lambda: sea_lines(run) > 0)
     start = lead(run)
     print("sailed out at %s" % (start,))
     # Beside the town: its name is drawn on the sea; the land button calls at it.
-    shown = run.mark()
-    run.click_place("the sea showed no land button", kind="button", ident=102)
-    run.wait_line(r"^Sea: called at town 2$", "the land button beside Cape Verity did not call at it")
-    run.park()
-    screen = (0, 0, w, h - 60 * s)
+    call_at_town("the land button beside Cape Verity did not call at it", "back_in_town", "2")
 
-    def town_shown(shot):
-        # The covering transition gone: no one colour fills the screen any more.
-        counts = shot.colours(screen)
-        top = counts.most_common(1)[0][1] * 100 // max(1, sum(counts.values()))
-        return top < 80 or "%d%% of one colour" % top
-    run.wait_shot("Cape Verity was not shown again", town_shown, "back_in_town")
-
-    # Out again, with Up held: she is kept on the heading the wind fills that leads most to the
-    # south, away from the island (the wind behind her, or 142 degrees either side of it: the
-    # reaches), the wind read afresh from every report while it settles, for ten seconds by the
-    # clock; she makes way, and no edge of the world turns her back on the way.
+    # Out again, with Up held: she is first brought onto the heading the wind fills that leads
+    # most to the south, away from the island (the wind behind her, or 142 degrees either side of
+    # it: the reaches), the wind read afresh from every report while it settles; then Up is held
+    # for ten seconds by the clock, the heading kept on that course. She makes way, and no edge
+    # of the world turns her back on the way.
     sail_out("sea_again")
-    x0, y0, tx0, ty0, heading, speed, wind = lead(run)
     boxes = len(run.places(kind="window", text=r".*%s.*" % EDGE))
 
+    def southward(report):
+        return max(filled(report), key=lambda c: -math.cos(math.radians(c)))
+    run.wait("the ship did not come onto a southern course the wind fills",
+             lambda: turn_toward(southward(lead(run))))
+    x0, y0, tx0, ty0, heading, speed, wind = lead(run)
     held = time.monotonic()
 
     def far():
-        now = lead(run)
         if time.monotonic() - held >= 10:
             return True
-        wind = now[6]
-        courses = [wind % 360.0, (wind + 142.0) % 360.0, (wind + 218.0) % 360.0]
-        target = max(courses, key=lambda c: -math.cos(math.radians(c)))
-        off = angle_off(now[4], target)
-        if abs(off) > 8.0:
-            # A short turn toward the course; the next report tells how far it went.
-            before = sea_lines(run)
-            key = "Right" if off > 0 else "Left"
-            run.xdotool("keydown", key)
-            time.sleep(0.12 if abs(off) < 30 else 0.4)
-            run.xdotool("keyup", key)
-            deadline = time.monotonic() + 5.0
-            while sea_lines(run) == before and time.monotonic() < deadline:
-                time.sleep(0.1)
+        turn_toward(southward(lead(run)))
         return False
     run.hold("Up", "Up could not be held for ten seconds", far)
     end = lead(run)
@@ -168,4 +207,60 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
     run.grab("sea_far")
     if len(run.places(kind="window", text=r".*%s.*" % EDGE)) > boxes:
         run.fail("a \"Turn back!\" box opened on the way out of Cape Verity")
+
+    # And back by sea: she sails for where she first put to sea, where the land button called at
+    # the town, on the courses the wind fills that lead most toward it (tacking where it lies up
+    # the wind), slowed near it and stopped there by Down; the land button calls at the first
+    # town in reach there (Cape Verity, or its neighbour where she comes in nearer to that).
+    home = (start[0] / 4.0, start[1] / 4.0)
+
+    def away(report):
+        return math.hypot(report[0] / 4.0 - home[0], report[1] / 4.0 - home[1])
+    tack = {"course": None, "blocked": {}, "still": 0}
+
+    def homeward(report):
+        """The filled course that leads most toward home; the tack she is on is kept until the
+        other leads clearly more (once she has crossed the line up the wind to home). A course
+        on which she has not left her tile for three reports under sail (land ahead) is left
+        for a few reports; where every course is so blocked she sails on the best of them all,
+        to come round the land."""
+        bearing = math.degrees(math.atan2(home[0] - report[0] / 4.0, report[1] / 4.0 - home[1]))
+        courses = [c for c in filled(report) if all(abs(angle_off(c, b)) > 30.0 for b in tack["blocked"])] or \
+            [c for c in filled(report)]
+        gain = lambda c: math.cos(math.radians(c - bearing))
+        best = max(courses, key=gain)
+        if tack["course"] is not None:
+            kept = min(courses, key=lambda c: abs(angle_off(c, tack["course"])))
+            if gain(kept) > 0.0 and gain(best) - gain(kept) < 0.3:
+                best = kept
+        tack["course"] = best
+        return best
+
+    def stopped():
+        return lead(run)[5] == 0.0
+
+    def home_reached():
+        report = lead(run)
+        if away(report) <= NEAR:
+            run.hold("Down", "Down did not stop the ship near Cape Verity", stopped)
+            return away(lead(run)) <= NEAR
+        if not turn_toward(homeward(report)):
+            return False
+        # Full sail far off; near home slowly, braking while she is faster than that.
+        sail = away(report) > SLOW_FROM or report[5] <= SLOW
+        until_report("Up" if sail else "Down")
+        tack["blocked"] = {c: n - 1 for c, n in tack["blocked"].items() if n > 1}
+        tack["still"] = tack["still"] + 1 if sail and lead(run)[2:4] == report[2:4] else 0
+        if tack["still"] >= 3:
+            tack["blocked"][tack["course"]] = 6
+            tack["still"], tack["course"] = 0, None
+        return False
+    run.wait("the ship did not sail back to where she put to sea beside Cape Verity", home_reached,
+             seen=lambda: "the lead ship at %s, home %s" % (lead(run), home))
+    print("back at tile (%d, %d)" % lead(run)[2:4])
+    if len(run.places(kind="window", text=r".*%s.*" % EDGE)) > boxes:
+        run.fail("a \"Turn back!\" box opened on the way back to Cape Verity")
+    run.grab("sea_back")
+    call_at_town("the land button back beside Cape Verity called at no town", "town_again")
+    print(run.last_line(CALLED % r"\d+"))
     run.close()
