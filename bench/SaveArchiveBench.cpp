@@ -11,7 +11,10 @@
 // first); the medians over the rounds are printed as figure, floor and ratio. The archive's
 // entries are deflated on every core, so the pack's ratio to the one-core floor shows what the
 // cores bring (the aim: a large world of 32 x 32 sectors packed in under 0.3 s on 8 cores);
-// the unpack's aim is a ratio of at most 1.3.
+// the unpack's aim is a ratio of at most 1.3. The figure is wall time, all of which the calling
+// thread (the game's main thread) spends in the call: the packs also print that thread's own
+// processor time and all threads', which tell the deflating apart from the waiting for cores
+// on a loaded machine.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/core/persistence/SaveGames.h"
 #include "app/core/random/Parallel.h"
 
@@ -262,8 +266,14 @@ struct Scratch {
     size_t totalBytes = 0;
 };
 
+// Where the operation's time went, medians over the rounds: the calling thread's own processor
+// time, and the whole process's (the calling thread and every worker).
+struct CpuShares {
+    std::vector<double> callingThread, process;
+};
+
 void report(benchmark::State& state, const char* what, const std::vector<double>& figures,
-            const std::vector<double>& floors, const Scratch& scratch, const char* aim) {
+            const std::vector<double>& floors, const Scratch& scratch, const char* aim, const CpuShares& cpu = {}) {
     const double figure = median(figures), floor = median(floors);
     state.counters["figure_ms"] = figure;
     state.counters["floor_ms"] = floor;
@@ -271,40 +281,54 @@ void report(benchmark::State& state, const char* what, const std::vector<double>
     std::printf("%s: %zu files, %.1f MB, %zu cores: figure %.2f ms, floor %.2f ms, ratio %.2f (%s)\n", what,
                 scratch.files.size(), static_cast<double>(scratch.totalBytes) / 1e6, game::availableCores(), figure,
                 floor, figure / floor, aim);
+    if (!cpu.callingThread.empty()) {
+        state.counters["calling_thread_cpu_ms"] = median(cpu.callingThread);
+        state.counters["process_cpu_ms"] = median(cpu.process);
+        std::printf("  of the figure's wall time: the calling thread's processor time %.2f ms, all threads' %.2f ms "
+                    "(the calling thread waits for the rest while the machine's load keeps them from their cores)\n",
+                    median(cpu.callingThread), median(cpu.process));
+    }
 }
 
 // Times the archive operation and its floor kRounds times back to back, alternating which goes
 // first; `prepare` runs untimed before each.
 template <class Prepare, class Figure, class Floor>
-void timeRounds(Prepare prepare, Figure figure, Floor floor, std::vector<double>& figures, std::vector<double>& floors) {
-    auto timed = [&](auto& work, std::vector<double>& into) {
+void timeRounds(Prepare prepare, Figure figure, Floor floor, std::vector<double>& figures, std::vector<double>& floors,
+                CpuShares* cpu = nullptr) {
+    auto timed = [&](auto& work, std::vector<double>& into, CpuShares* shares) {
         prepare();
+        const double threadStart = benchtiming::threadCpuSeconds(), processStart = benchtiming::processCpuSeconds();
         auto start = Clock::now();
         work();
         into.push_back(millisecondsSince(start));
+        if (shares) {
+            shares->callingThread.push_back((benchtiming::threadCpuSeconds() - threadStart) * 1e3);
+            shares->process.push_back((benchtiming::processCpuSeconds() - processStart) * 1e3);
+        }
     };
     for (int round = 0; round < kRounds; ++round) {
         if (round % 2) {
-            timed(figure, figures);
-            timed(floor, floors);
+            timed(figure, figures, cpu);
+            timed(floor, floors, nullptr);
         } else {
-            timed(floor, floors);
-            timed(figure, figures);
+            timed(floor, floors, nullptr);
+            timed(figure, figures, cpu);
         }
     }
 }
 
 void packAgainstOneCore(benchmark::State& state, Scratch& scratch, const char* what, const char* aim) {
     std::vector<double> figures, floors;
+    CpuShares cpu;
     for (auto _ : state) {
         timeRounds([] {},
                    [&] {
                        if (!game::packFolder((scratch.root / "current").string(), scratch.archive.string()))
                            state.SkipWithError("packing failed");
                    },
-                   [&] { scratch.deflateFloor(); }, figures, floors);
+                   [&] { scratch.deflateFloor(); }, figures, floors, &cpu);
     }
-    report(state, what, figures, floors, scratch, aim);
+    report(state, what, figures, floors, scratch, aim, cpu);
 }
 
 void BM_PackScratchFolder(benchmark::State& state) {
