@@ -132,6 +132,12 @@ MapController* Game::mapController() const { return logic; }
 
 MapNotices* Game::mapNotices() const { return gui; }
 
+WindowKit* Game::windows() const { return gui; }
+
+HudView* Game::hud() const { return gui; }
+
+ScreenFlow* Game::screenFlow() const { return gui; }
+
 MapSurroundings* Game::surroundings() const { return world; }
 
 MapWeather* Game::mapWeather() const { return weather; }

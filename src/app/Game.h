@@ -72,6 +72,9 @@ class SystemEventReceiver;
 class MapController;
 class Inventory;
 class MapNotices;
+class WindowKit;
+class HudView;
+class ScreenFlow;
 class MapSurroundings;
 class MapWeather;
 class ObjectView;
@@ -174,6 +177,11 @@ public:
     // What the local map and the world reach of the layers above them (map/MapHost.h): the
     // exploration controller, the GUI, the world, the weather and the object view as those
     // interfaces; null while the game has none.
+    // What the controllers reach of the interface (ui/WindowKit.h, ui/HudView.h,
+    // ui/ScreenFlow.h), each a narrow part of the GUI; null while the game has none.
+    WindowKit* windows() const;
+    HudView* hud() const;
+    ScreenFlow* screenFlow() const;
     MapController* mapController() const override;
     MapNotices* mapNotices() const override;
     MapSurroundings* surroundings() const override;

@@ -25,7 +25,7 @@
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
 #include "script/ScriptHost.h"
-#include "ui/GUI.h"
+#include "ui/GuiIds.h"
 #include "ui/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"

@@ -19,27 +19,17 @@
 #include "gui/WidgetHost.h"
 #include "map/MapHost.h"
 #include "story/QuestDelegate.h"
+#include "ui/GuiIds.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 
 struct SpriteRecord;
 struct SoundSlot;
 
+// The rest of the toolkit's classes named here come with ui/WindowKit.h and ui/HudView.h.
 namespace gui {
-class Widget;
-class Window;
-class Button;
-class Image;
-class Text;
 class Panel;
-class CheckBox;
-class TextField;
-class Separator;
-class ValueBar;
-class TitleBar;
-class List;
-class ListDataSource;
-class MenuBar;
-class Menu;
-class Table;
 class DropReceiver;
 } // namespace gui
 
@@ -49,111 +39,6 @@ class Game;
 class Localization;
 class Player;
 class Inventory;
-
-// Width of the HUD's right-hand side column at UI scale 1: the map view, the centred windows and
-// the bottom bar leave this strip to the season header and the member and inventory panels.
-constexpr int kHudSidePanelWidth = 97;
-
-// Root widget indices that are not game states.
-enum GuiRootIndex {
-    GUI_ROOT_GLOBAL = 13, // STATE_GLOBAL: message, info and notification windows above every state
-    GUI_ROOT_JOURNAL = 14,
-    GUI_ROOT_MINIGAME = 15,
-    GUI_ROOT_COUNT = 17,
-};
-
-// Widget ids with a fixed meaning in the GUI's own event handling.
-enum GuiReservedId {
-    GUI_ID_CLOSE_PARENT = 0,
-    GUI_ID_LIST_SCROLL_UP = 3,
-    GUI_ID_LIST_SCROLL_DOWN = 4,
-    GUI_ID_MENU_TITLE_FIRST = 5,
-    GUI_ID_MENU_TITLE_LAST = 12,
-    GUI_ID_VIEW_MENU = 15,
-    GUI_ID_PLAYER_TAB_ACTIONS = 45,
-    GUI_ID_PLAYER_TAB_STATS = 46,
-    GUI_ID_PLAYER_TAB_SKILLS = 47,
-    GUI_ID_NEXT_MEMBER = 65,
-    GUI_ID_PREVIOUS_MEMBER = 66,
-    GUI_ID_ITEM_ACTIONS = 86,
-    GUI_ID_INVENTORY_TAB_ITEMS = 87,
-    GUI_ID_INVENTORY_TAB_INFO = 88,
-    GUI_ID_DIALOG_WINDOW = 123,
-    GUI_ID_MESSAGE_WINDOW = 124,
-    // The town screen's row of location buttons, which Town.lua makes and Town routes; scripts
-    // read them from the table GuiId (GuiId.TOWN_TAVERN, ...).
-    GUI_ID_TOWN_TAVERN = 136,
-    GUI_ID_TOWN_HARBOUR = 137,
-    GUI_ID_TOWN_TRAVEL = 138,
-    GUI_ID_TOWN_WORLD_MAP = 139,
-    GUI_ID_TOWN_QUESTS = 140,
-    GUI_ID_CLOSE_DIALOG = 141,
-    GUI_ID_DISMISS = 142,
-    GUI_ID_YES = 143,
-    GUI_ID_NO = 144,
-    GUI_ID_END_TURN = 99,
-    // The character window of a new member (the town's, the story's, the quick game's); the
-    // skill window opened from it stands beside it.
-    GUI_ID_CHARACTER_WINDOW = 9001,
-};
-
-// What clicking a bound widget id does to the binding's target.
-enum GuiBindingKind {
-    BINDING_CLOSE = 0,
-    BINDING_INT_UP = 1,
-    BINDING_INT_DOWN = 2,
-    BINDING_DOUBLE_UP = 3,
-    BINDING_DOUBLE_DOWN = 4,
-    BINDING_CONFIRM = 5,
-};
-
-// User int 3 of a window with id 124.
-enum WindowMode {
-    WINDOW_MODE_INFO = 11,
-    WINDOW_MODE_MESSAGE_BOX = 12,
-};
-
-// Vertical placement of getWindowRect: upper, middle and lower third of the screen.
-enum VerticalWindowKind {
-    WINDOW_TOP_THIRD = 10,
-    WINDOW_MIDDLE_THIRD = 11,
-    WINDOW_BOTTOM_THIRD = 12,
-};
-
-// Timer ids with handlers of the GUI's own; others are hashes of names.
-enum GuiTimerId {
-    GUI_TIMER_REMOVE_NOTIFICATION = 7,
-    GUI_TIMER_NEXT_NOTIFICATION = 8,
-    GUI_TIMER_FIRST_NOTIFICATION = 9,
-    GUI_TIMER_PENDING_INFO = 10,
-};
-
-// The pictures of doScreenTransition.
-enum ScreenTransitionType {
-    TRANSITION_DISSOLVE_IN = 0,      // starts covered; random cells open
-    TRANSITION_DISSOLVE_OUT_IN = 1,  // random cells close; covered event; then a dissolve-in
-    TRANSITION_DISSOLVE_OUT = 2,     // random cells close; the screen stays covered
-    TRANSITION_BARS_OPEN = 3,        // a covered frame opens around the focus point
-    TRANSITION_BARS_CLOSE_OPEN = 4,  // the frame closes on the focus point; covered event; it opens
-};
-
-// Callback ids a transition hands back with its covered and finished events. These numbers
-// are fixed; other ids are hashes of names, and scripts may pass any id.
-enum TransitionCallbackId {
-    TRANSITION_ID_TUTORIAL = 0,
-    TRANSITION_ID_PARTY_LOST = 1,
-    TRANSITION_ID_NEW_STORY_GAME = 2,
-    TRANSITION_ID_SEASON_CHANGE = 3,
-    TRANSITION_ID_LEAVE_TOWN = 4,
-    TRANSITION_ID_LOAD_GAME = 5,
-    TRANSITION_ID_BACK_TO_TOWN = 6,
-    TRANSITION_ID_LAND_ON_ISLAND = 7,
-    TRANSITION_ID_SAIL_OUT = 8,
-    TRANSITION_ID_OPEN_WORLD_MAP = 9,
-    TRANSITION_ID_CLOSE_WORLD_MAP = 10,
-    TRANSITION_ID_WORLD_GENERATED = 11,
-    TRANSITION_ID_CAVE = 12,
-};
 
 struct GuiTimer {
     float seconds;
@@ -201,19 +86,14 @@ struct GuiTextRecord {
     std::vector<int32_t> optionIds;
 };
 
-// A window rectangle {x, y, width, height}.
-struct WindowRect {
-    int32_t x, y, width, height;
-    bool operator==(const WindowRect& other) const {
-        return x == other.x && y == other.y && width == other.width && height == other.height;
-    }
-};
-
 class GUI : public gui::EventSender,
             public gui::WidgetHost,
             public SystemEventReceiver,
             public QuestDelegate,
-            public MapNotices {
+            public MapNotices,
+            public WindowKit,
+            public HudView,
+            public ScreenFlow {
 public:
     explicit GUI(Game* game);
     // The roots and everything below them go with the GUI.
@@ -240,22 +120,34 @@ public:
 
     // --- Roots and windows -----------------------------------------------------------------
     // Root 0-16; -1 is the journal root while the journal is open, else the state's root.
-    gui::Widget* getRootWidget(int index);
+    gui::Widget* getRootWidget(int index) override;
     sf::Vector2u getScreenSize() const override;
     // The one way to close a window or remove a widget: flagged now, removed at the start of
     // the next GUI frame (a window after EVENT_WINDOW_CLOSED).
     void scheduleForDeletion(gui::Widget* widget) override;
-    virtual void closeAllWindows();
-    WindowRect getWindowRect(int height, int verticalKind, int width);
+    virtual void closeAllWindows() override;
+    WindowRect getWindowRect(int height, int verticalKind, int width) override;
     WindowRect createWindowRect(int height, int verticalKind, int width) {
         return getWindowRect(height, verticalKind, width);
     }
-    WindowRect createWindowRectFullScreen(int height, int verticalKind, int width);
+    WindowRect createWindowRectFullScreen(int height, int verticalKind, int width) override;
     // Moves a window placed beside another back inside the screen where it reaches past an edge.
-    void keepOnScreen(gui::Widget* window) const;
+    void keepOnScreen(gui::Widget* window) const override;
     static int getTextureTypeIndex(const std::string& name);
     SpriteRecord* getTexture(const std::string& numberText, const std::string& groupWord);
     void disableWidget(gui::Widget* widget);
+
+    // --- What the controllers read through the narrow interfaces -----------------------------
+    gui::Window* waitingInfoWindow() const override { return pendingInfoWindow.get(); }
+    void forgetWaitingInfoWindow() override;
+    const std::string& statusLine() const override { return statusString; }
+    bool explorationHudShown() const override { return explorationHud; }
+    gui::Menu* hudActionsMenu() const override { return actionsMenu.get(); }
+    gui::MenuBar* hudMenuBar() const override { return menuBar.get(); }
+    gui::Widget* experienceBar() const override { return xpContainer.get(); }
+    bool transitionRunning() const override { return transitionActive; }
+    bool storyTextShown() const override { return storyPanel.get() != nullptr; }
+    bool tutorialDialogShown() const override { return tutorialDialog && tutorialDialog->isVisible(); }
 
     // --- Widget factories (GUIFactories.cpp) ----------------------------------------------------
     // Each builds a widget with the game's look for its kind, makes this GUI its event sender
@@ -268,74 +160,74 @@ public:
     // 6 bordered window frame; any other style no frame.
     gui::Panel* createFramedPanel(const sf::IntRect& rect, int style);
     // x and y are made even first.
-    gui::Image* createImage(int x, int y, SpriteRecord* sprite);
-    gui::Button* createImageButton(SpriteRecord* sprite, int x, int y, int width, int height, int id);
+    gui::Image* createImage(int x, int y, SpriteRecord* sprite) override;
+    gui::Button* createImageButton(SpriteRecord* sprite, int x, int y, int width, int height, int id) override;
     gui::Button* createFramedButton(const std::string& title, const sf::IntRect& rect, int textureIndex, int id);
-    gui::Button* createButton(const std::string& title, const sf::IntRect& rect, int id, int fontIndex);
-    gui::CheckBox* createCheckBox(int x, int y, const std::string& title, int id);
-    gui::Text* createText(const sf::IntRect& rect, const std::string& text, int hAlign, int id);
+    gui::Button* createButton(const std::string& title, const sf::IntRect& rect, int id, int fontIndex) override;
+    gui::CheckBox* createCheckBox(int x, int y, const std::string& title, int id) override;
+    gui::Text* createText(const sf::IntRect& rect, const std::string& text, int hAlign, int id) override;
     // A text without event sender, colour 3, top-aligned.
-    gui::Text* createLabel(const sf::IntRect& rect, const std::string& text, int id);
+    gui::Text* createLabel(const sf::IntRect& rect, const std::string& text, int id) override;
     gui::Text* createStyledText(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text, int id,
-                                int hAlign);
+                                int hAlign) override;
     gui::TextField* createTextField(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
-                                    int id, int hAlign);
+                                    int id, int hAlign) override;
     // Frame flags: 1 shadow, 2 pretty frame, 4 no visible frame (ignored with 2).
-    gui::Window* createWindow(const sf::IntRect& rect, int frameFlags, const std::string& title, int id);
+    gui::Window* createWindow(const sf::IntRect& rect, int frameFlags, const std::string& title, int id) override;
     // Style 0 light caps, 1 dark caps, other styles none. No event sender.
-    gui::Separator* createSeparator(int x, int y, int length, int style);
+    gui::Separator* createSeparator(int x, int y, int length, int style) override;
     // 50 of 0..100 until the caller sets its values.
-    gui::ValueBar* createValueBar(int x, int y, int width);
+    gui::ValueBar* createValueBar(int x, int y, int width) override;
     // No event sender; the title in capitals.
-    gui::TitleBar* createTitleBar(int x, int y, int width, const std::string& title);
+    gui::TitleBar* createTitleBar(int x, int y, int width, const std::string& title) override;
     // A null data source makes the list create its own.
-    gui::List* createList(int x, int y, int width, int visibleRows, gui::ListDataSource* dataSource, int style);
+    gui::List* createList(int x, int y, int width, int visibleRows, gui::ListDataSource* dataSource, int style) override;
     // The small popup under an item's button: an arrow, the item's title as a header row, one
     // row per (text, action), an empty row and the dismiss row; sized to its rows and put under
     // the button in the top root. Its list has `listId` and the item's index in userInts[0].
     gui::Window* createItemPopup(gui::Widget* button, const std::string& title,
                                  const std::vector<std::pair<std::string, int32_t>>& actions, int32_t listId,
-                                 int32_t index);
+                                 int32_t index) override;
     gui::MenuBar* createMenuBar(int width);
     gui::Menu* createMenu(const std::string& title, int id);
-    gui::Table* createTable(int x, int y, int visibleRows, int rowHeight);
+    gui::Table* createTable(int x, int y, int visibleRows, int rowHeight) override;
     // No event sender.
     gui::DropReceiver* createDropReceiver(const sf::IntRect& rect, int id, int tag);
     // A plain container at (x, y), 0 x 0, without owner and event sender.
-    gui::Widget* createWidget(int x, int y);
+    gui::Widget* createWidget(int x, int y) override;
 
     // --- Layout files (LayoutLoader.cpp) ----------------------------------------------------
     // Builds the widgets of data/interfaces/<name>.gui into the current state's root; returns
     // the first window of the file, or null when it holds none or cannot be opened.
-    gui::Window* loadInterface(const std::string& name);
+    gui::Window* loadInterface(const std::string& name) override;
     // Runs data/interfaces/scripts/<name>.lua in the game's script state; with `create`, then
     // calls the creation function the file registered as UI.Interfaces[name].create. A file
     // or function that is missing or fails is reported as one line and changes nothing more.
-    void loadScriptedInterface(const std::string& name, bool create);
+    void loadScriptedInterface(const std::string& name, bool create) override;
 
     // --- Timers -----------------------------------------------------------------------------
-    void addTimer(float seconds, int id);
+    void addTimer(float seconds, int id) override;
     void removeTimer(int id);
 
     // --- Bindings and clicks ----------------------------------------------------------------
     // The GUI's own handling of a widget event; true when consumed.
     bool handleEvent(const gui::Event& event);
-    void addBinding(int kind, gui::Widget* target, int widgetId);
+    void addBinding(int kind, gui::Widget* target, int widgetId) override;
     void removeBindingsFor(gui::Widget* widget);
     void removeAllBindings();
     void createCloseButton(gui::Window* window, int id);
     // Clicks the button with the id in the state's root, else in the global layer.
-    void triggerButtonClickEvent(int id);
+    void triggerButtonClickEvent(int id) override;
     bool triggerConfirmationBinding();
 
     // Bindings, the children of all roots, notification texts; the GUI forgets its pointers
     // into the trees.
     virtual void reset();
-    void setIsCursorVisible(bool visible) { cursorVisible = visible; }
-    void setCursor(SpriteRecord* sprite);
+    void setIsCursorVisible(bool visible) override { cursorVisible = visible; }
+    void setCursor(SpriteRecord* sprite) override;
     // Puts the default cursor sprite back.
     virtual void resetCursor();
-    void toggleJournal();
+    void toggleJournal() override;
     // The product's web site, the forum and the social-service page, in the browser; a full
     // screen is left first.
     void visitWebsite();
@@ -355,7 +247,7 @@ public:
     // A line of the log at the top left; a null icon is the general notification image.
     void addNotificationText(const std::string& text, SpriteRecord* icon) override;
     // Damage (0), experience (1) or a miss (2) at a map position in pixels at scale 1.
-    void addFloatingText(int kind, float x, float y, double value);
+    void addFloatingText(int kind, float x, float y, double value) override;
     void layoutNotification(bool next);
     void removeOldestNotification();
     // While the world map is open the banners wait: those shown are hidden and the queue's
@@ -363,7 +255,7 @@ public:
     void holdNotifications(bool held);
     bool notificationsHeld = false;
     // True while a banner stands on the screen (laid out, in the tree and not held back).
-    bool bannerShown() const;
+    bool bannerShown() const override;
     void shiftNotificationsUp();
     void showPendingInfoWindow();
     // The information windows wait their turn: the oldest one that fell due shows when none is
@@ -384,13 +276,13 @@ public:
     // --- HUD (GUIHud.cpp, GUIPanels.cpp) ------------------------------------------------------
     // Builds the HUD of the current state into its root: the full HUD in exploration and the
     // tutorial, a menu bar in a town and at sea, nothing elsewhere. Then lays it out.
-    virtual void buildHUD();
+    virtual void buildHUD() override;
     // Re-places the HUD widgets for the current window size and UI scale.
-    virtual void layoutHUD();
+    virtual void layoutHUD() override;
     // Rebuilds the woodgrain filler between the inventory panel and the end-turn button.
     virtual void layoutSidePanel();
     // Throws every widget of every root away and builds the HUD again.
-    virtual void rebuildHUD();
+    virtual void rebuildHUD() override;
     void buildSeasonHeader();
     void buildPlayerPanel();
     // Needs the player panel: it starts right under it.
@@ -398,10 +290,10 @@ public:
     // The values of the weapons in hand and the worn armour, each beside its icon.
     void buildGearPanel();
     // Builds the hidden tutorial speech bubble in the active root, replacing an earlier one.
-    virtual void createTutorialDialog();
+    virtual void createTutorialDialog() override;
     // Screen transitions (GUIScreenTransition.cpp). A new one replaces a running one at once,
     // but for a game's load and another one: the later of those waits (deferredTransition).
-    virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY);
+    virtual void doScreenTransition(int type, float delay, int callbackId, float focusX, float focusY) override;
     // The running transition ends: its finished event, then a transition that waited for it.
     void finishTransition();
     // One frame of the running transition, drawn over everything else.
@@ -409,13 +301,13 @@ public:
     // The same frame without drawing; `cover` receives the rectangles in window pixels.
     void stepTransition(float dt, int width, int height, std::vector<sf::IntRect>& cover);
     // Story text, tutorial dialog and dialog windows (GUIStoryText.cpp).
-    void showStoryText(const std::string& text, float closeTime);
+    void showStoryText(const std::string& text, float closeTime) override;
     void advanceStoryText(float dt);
     void closeStoryText();
     // The story panel's close callback, once: released before it runs.
     void runStoryCloseCallback();
-    void showTutorialDialog(const std::string& speaker, const std::string& text, float seconds);
-    void hideTutorialDialog();
+    void showTutorialDialog(const std::string& speaker, const std::string& text, float seconds) override;
+    void hideTutorialDialog() override;
     void updateTutorialDialogTime(float dt);
     void queueDialog(const std::string& speaker, const std::string& text, const std::vector<std::string>& options,
                      const std::vector<int32_t>& optionIds);
@@ -436,7 +328,7 @@ public:
     // Shows a member in the player panel: a dead one only as a gravestone.
     void updatePlayerPanel(Player* member) override;
     // Stores the status line and shows it when the HUD has one.
-    void setStatusText(const std::string& text);
+    void setStatusText(const std::string& text) override;
     // Undoes disableWidget: enabled again, its cover goes with the next frame.
     void enableWidget(gui::Widget* widget);
     // After a palette change: widgets take their colours from the palette as they draw; the
@@ -447,14 +339,14 @@ public:
     void drawOpenBarMenu(sf::RenderTarget& target, int rootIndex);
     // Every text below `widget` that stands on a plate (`gui::Text::backdropIndex`) takes the
     // entry of the palette shown for `palette` that stands out most against its plate.
-    void fitTextsToBackdrops(gui::Widget* widget, int palette);
+    void fitTextsToBackdrops(gui::Widget* widget, int palette) override;
     // The texts of the HUD that stand on the map itself, not on a panel.
     std::vector<gui::Text*> mapTexts() const;
     // --- Load and save windows (GUISaveWindows.cpp) -----------------------------------------
     // Each opens its window unless it is already a direct child of the state's root; the load
     // and save windows never open in the tutorial.
-    void showLoadWindow();
-    void showSaveWindow();
+    void showLoadWindow() override;
+    void showSaveWindow() override;
     void showNewSaveWindow();
     // The load button: closes the load window and loads the chosen save behind a transition.
     void loadSelectedSave();
@@ -465,9 +357,9 @@ public:
     bool saveUnderTypedName();
     // --- Add-skill window (GUIAddSkillWindow.cpp) ---------------------------------------------
     // Opens the window for the selected member, beside the tavern's member panel when it shows.
-    void showAddSkillWindow();
+    void showAddSkillWindow() override;
     // Lists the member's learnable skills it does not have yet and describes the selected one.
-    void updateAddSkillWindow(Player* member);
+    void updateAddSkillWindow(Player* member) override;
     // Teaches the selected skill: at once outside exploration, over the coming turns in it.
     // False when the member has no free skill slot or no row is selected.
     bool trainSelectedSkill(Player* member);

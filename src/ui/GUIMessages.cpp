@@ -108,6 +108,8 @@ constexpr int kInfoQueued = 1;
 constexpr int kInfoQueuedWithSound = 2; // shown after a delay, so with the message sound
 } // namespace
 
+void GUI::forgetWaitingInfoWindow() { pendingInfoWindow = nullptr; }
+
 gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
     const int s = scaleFactor();
     const WindowRect rect = getWindowRect(71 * s, WINDOW_BOTTOM_THIRD, 233 * s);

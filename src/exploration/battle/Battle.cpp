@@ -12,7 +12,7 @@
 #include "gui/Button.h"
 #include "gui/Window.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -60,8 +60,8 @@ void Battle::start(const std::vector<Player*>& members, const std::vector<MapObj
 }
 
 void Battle::createWindows() {
-    if (!game || !game->gui) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit& gui = *game->windows();
     reset();
     const sf::Vector2u size = gui.getScreenSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
@@ -100,8 +100,8 @@ void Battle::draw() {
 }
 
 void Battle::drawOn(sf::RenderTarget& target) {
-    if (!game || !game->gui) return;
-    const sf::Vector2u size = game->gui->getScreenSize();
+    if (!game || !game->windows()) return;
+    const sf::Vector2u size = game->windows()->getScreenSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y), s = scaleFactor();
     drawBattleSprite(target, battleSprite(game, kBattleBackground, SPRITES_BATTLE),
                      static_cast<float>(w / 2 - kBackgroundWidth * s / 2),
@@ -122,7 +122,7 @@ void Battle::drawOn(sf::RenderTarget& target) {
 }
 
 void Battle::reset() {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     for (gui::Window* window : {playerWindow, opponentWindow, actionsWindow, logWindow})
         if (gui && battleWidgetLive(window)) gui->scheduleForDeletion(window);
     playerWindow = opponentWindow = actionsWindow = logWindow = nullptr;

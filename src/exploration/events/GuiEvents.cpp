@@ -21,7 +21,8 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "towns/Travel.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -63,8 +64,8 @@ bool GuiEvents::handleEvent(Logic& logic, const gui::Event& event) {
         }
         return false;
     case gui::EVENT_PANEL_SLID_OUT:
-        if (event.param1 != hash("found1") || !game->gui) return false;
-        game->gui->doScreenTransition(1, kFoundTransitionDelay, hash("found1"), 0.5f, 0.5f);
+        if (event.param1 != hash("found1") || !game->screenFlow()) return false;
+        game->screenFlow()->doScreenTransition(1, kFoundTransitionDelay, hash("found1"), 0.5f, 0.5f);
         return true;
     case gui::EVENT_TRANSITION_COVERED: return transitionCovered(logic, event.param1);
     default: return false;
@@ -120,7 +121,7 @@ bool GuiEvents::destinationChosen(Logic& logic, const gui::Event& event) {
     Game* game = logic.game;
     // The town screen answers its own destination list.
     if (game->state == STATE_TOWN) return false;
-    GUI* gui = game->gui;
+    WindowKit* gui = game->windows();
     if (gui)
         if (gui::Widget* root = gui->getRootWidget(-1))
             for (const char* name : {"sailTWnd", "sailWnd"})
@@ -133,7 +134,7 @@ bool GuiEvents::destinationChosen(Logic& logic, const gui::Event& event) {
         travel->setDepartureId(-1);
         travel->setTravelCost(0.0);
     }
-    if (gui) gui->doScreenTransition(1, kTravelTransitionDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+    if (gui) game->screenFlow()->doScreenTransition(1, kTravelTransitionDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
     return true;
 }
 
@@ -179,7 +180,7 @@ bool GuiEvents::transitionCovered(Logic& logic, int32_t id) {
         std::printf("\n\ntransBeginTravelToTown\n\n");
         if (game->party) game->party->afterVoyage();
         logic.exitExplorationMode(false);
-        if (game->gui) game->gui->closeAllWindows();
+        if (game->windows()) game->windows()->closeAllWindows();
         game->setState(STATE_TRAVEL);
         return true;
     }

@@ -21,6 +21,7 @@
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -30,7 +31,9 @@
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "ui/WorldMap.h"
 #include "world/WorldInstance.h"
 
@@ -72,7 +75,7 @@ bool viewportControllable(const Logic& logic) {
 }
 
 void showInfo(Game* game, const char* key) {
-    if (game && game->gui) game->gui->showInfoMessage(translate(key), Logic::kMessageDelay);
+    if (game && game->mapNotices()) game->mapNotices()->showInfoMessage(translate(key), Logic::kMessageDelay);
 }
 
 SpriteRecord* guiSprite(Game* game, int index) {
@@ -169,7 +172,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
         if (game->state == STATE_TUTORIAL || !game->worldMap) break;
         // A running transition (a fall into the cave, a load, sailing out) ends first: the
         // map's own would replace it and its covered step would never come.
-        if (game->gui && game->gui->transitionActive) break;
+        if (game->screenFlow() && game->screenFlow()->transitionRunning()) break;
         if (party) {
             const sf::Vector2f at = party->getSelectedPosition(nullptr);
             game->worldMap->centerOn(int(at.x) / kTileSize, int(at.y) / kTileSize);
@@ -195,7 +198,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
         }
         break;
     case sf::Keyboard::J:
-        if (game->gui) game->gui->toggleJournal();
+        if (game->screenFlow()) game->screenFlow()->toggleJournal();
         break;
     case sf::Keyboard::C:
         if (key.control || !params) break;
@@ -223,12 +226,12 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
     }
     case sf::Keyboard::F5:
         if (!input::viewportControllable(logic)) break;
-        if (game->gui) game->gui->showSaveWindow();
+        if (game->screenFlow()) game->screenFlow()->showSaveWindow();
         passOn = false;
         break;
     case sf::Keyboard::F6:
         if (!input::viewportControllable(logic)) break;
-        if (game->gui) game->gui->showLoadWindow();
+        if (game->screenFlow()) game->screenFlow()->showLoadWindow();
         passOn = false;
         break;
     default: break;
@@ -260,7 +263,7 @@ bool ExplorationInput::onWheel(Logic& logic, const sf::Event& event) {
 void ExplorationInput::onMouseMove(Logic& logic, int x, int y) {
     Game* game = logic.game;
     if (!game) return;
-    if (game->gui) game->gui->setCursor(input::guiSprite(game, IMAGE_CURSOR));
+    if (game->hud()) game->hud()->setCursor(input::guiSprite(game, IMAGE_CURSOR));
     hoverAction = 0;
     const int32_t action = logic.selectedAction();
     if (action != ACTION_MOVE && action != ACTION_ATTACK) return;
@@ -269,7 +272,7 @@ void ExplorationInput::onMouseMove(Logic& logic, int x, int y) {
     if (logic.isKeyHeld(sf::Keyboard::LShift) || logic.isKeyHeld(sf::Keyboard::RShift)) return;
     for (MapObject* object : logic.getObjectsAt(x, y)) {
         if (!object || object->kind != OBJECT_ANIMAL || static_cast<Animal*>(object)->isDead()) continue;
-        if (game->gui) game->gui->setCursor(input::guiSprite(game, IMAGE_CURSOR_ATTACK));
+        if (game->hud()) game->hud()->setCursor(input::guiSprite(game, IMAGE_CURSOR_ATTACK));
         hoverAction = ACTION_ATTACK;
     }
 }
@@ -415,7 +418,7 @@ void ExplorationInput::clearRightMouseDown(Logic& logic) {
         inventory.popupFirstRelease = 1;
         return;
     }
-    if (logic.game && logic.game->gui) logic.game->gui->scheduleForDeletion(inventory.popup);
+    if (logic.game && logic.game->windows()) logic.game->windows()->scheduleForDeletion(inventory.popup);
     inventory.popup = nullptr;
     inventory.popupFirstRelease = 0;
 }

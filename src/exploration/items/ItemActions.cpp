@@ -12,10 +12,10 @@
 #include "exploration/windows/Screens.h"
 #include "gui/ListDataSource.h"
 #include "gui/Widget.h"
+#include "gui/WidgetHost.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"
-#include "ui/GUI.h"
 
 namespace game {
 
@@ -194,8 +194,8 @@ int ItemActions::handleItemAction(Logic& logic, int32_t code, int32_t index) {
 
 bool ItemActions::handleDrop(Logic& logic, gui::Widget* receiver, int cell) {
     Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
-    gui::Widget* dragged = gui ? gui->widgetInDrag() : nullptr;
+    gui::WidgetHost* host = game ? game->widgetHost() : nullptr;
+    gui::Widget* dragged = host ? host->widgetInDrag() : nullptr;
     Player* who = member(logic);
     std::printf("\tSlot index: %d\n", cell);
     if (!receiver || !dragged || !who) return true;

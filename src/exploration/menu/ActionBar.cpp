@@ -18,7 +18,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -46,7 +46,7 @@ const char* stopKeyFor(int actionState) {
 
 // The bar's list in the current state's root; null when the HUD has none.
 gui::List* barList(Game* game) {
-    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+    gui::Widget* root = game && game->windows() ? game->windows()->getRootWidget(game->state) : nullptr;
     return root ? dynamic_cast<gui::List*>(root->getWidgetWithID(ActionBar::kListId, true)) : nullptr;
 }
 

@@ -26,13 +26,15 @@
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/WindowKit.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 
@@ -51,22 +53,24 @@ Player* selectedMember(const Logic& logic) {
     return logic.game && logic.game->party ? logic.game->party->getSelectedPlayer() : nullptr;
 }
 
-GUI* guiOf(const Logic& logic) { return logic.game ? logic.game->gui : nullptr; }
+HudView* hudOf(const Logic& logic) { return logic.game ? logic.game->hud() : nullptr; }
+
+MapNotices* noticesOf(const Logic& logic) { return logic.game ? logic.game->mapNotices() : nullptr; }
 
 void refillOpenActionsMenus(Logic& logic) {
-    GUI* gui = guiOf(logic);
-    if (!gui) return;
+    HudView* hud = hudOf(logic);
+    if (!hud) return;
     auto refill = [](gui::Menu* menu) {
         if (menu && menu->isVisible() && menu->populator) menu->populator->populateMenu(menu);
     };
-    refill(gui->actionsMenu);
-    if (gui->menuBar)
-        for (gui::Menu* menu : gui->menuBar->menus)
+    refill(hud->hudActionsMenu());
+    if (hud->hudMenuBar())
+        for (gui::Menu* menu : hud->hudMenuBar()->menus)
             if (menu && menu->id == MenuBar::MENU_ACTIONS) refill(menu);
 }
 
 void inform(const Logic& logic, const std::string& text) {
-    if (GUI* gui = guiOf(logic)) gui->showInfoMessage(text, Logic::kMessageDelay);
+    if (MapNotices* notices = noticesOf(logic)) notices->showInfoMessage(text, Logic::kMessageDelay);
 }
 
 void playEffect(const Logic& logic, int sound) {
@@ -106,7 +110,7 @@ Camp* campsiteById(Logic& logic, int32_t id) {
 bool isBusyState(int state) { return state != ACTION_IDLE && state != ACTION_COOKING; }
 
 void setStatus(Logic& logic, const std::string& text) {
-    if (GUI* gui = guiOf(logic)) gui->setStatusText(text);
+    if (HudView* hud = hudOf(logic)) hud->setStatusText(text);
 }
 
 std::string actionName(int action) {
@@ -292,8 +296,8 @@ void AvailableActions::select(Logic& logic, int index) {
         }
         break;
     case ACTION_CRAFT:
-        if (GUI* gui = guiOf(logic))
-            gui->showMessageBox(translate("missing_feature_title"), translate("missing_feature_crafting"), kMessageBoxPlain);
+        if (MapNotices* notices = noticesOf(logic))
+            notices->showMessageBox(translate("missing_feature_title"), translate("missing_feature_crafting"), kMessageBoxPlain);
         break;
     case ACTION_LEAVE_CAMP:
         if (inTutorial(logic)) {
@@ -332,7 +336,7 @@ void AvailableActions::select(Logic& logic, int index) {
         logic.refreshAvailableActions(true);
         break;
     case ACTION_UPGRADE_CAMPSITE:
-        if (GUI* gui = guiOf(logic)) gui->loadScriptedInterface("campsite_upgrade", true);
+        if (logic.game && logic.game->windows()) logic.game->windows()->loadScriptedInterface("campsite_upgrade", true);
         break;
     case ACTION_RESUME_CONSTRUCTION:
         if (Camp* camp = campsiteById(logic, member->params->campID)) camp->buildHousing(member, 0.0, 0);
@@ -488,8 +492,8 @@ int AvailableActions::useSelectedItem(Logic& logic) {
         return kUseClosesInventory;
     case ITEM_TYPE_FLASK:
         if (item->param3 <= 0.0f) {
-            if (GUI* gui = guiOf(logic))
-                gui->showMessageBox(translate("flask_empty_title"), translate("flask_empty_msg"), kMessageBoxPlain);
+            if (MapNotices* notices = noticesOf(logic))
+                notices->showMessageBox(translate("flask_empty_title"), translate("flask_empty_msg"), kMessageBoxPlain);
         } else {
             logic.showConsumeWindow(item, nullptr);
         }

@@ -20,6 +20,7 @@
 #include "gui/ListDataSource.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapMemory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -30,7 +31,7 @@
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -352,7 +353,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     Viewport* viewport = logic.getViewport();
     Party* party = logic.getParty();
     Player* member = party ? party->getSelectedPlayer() : nullptr;
-    GUI* gui = game->gui;
+    WindowKit* gui = game->windows();
     if (!world || !viewport || !member || !member->params || !gui) return;
     if (member->isDead()) return; // the dead take no orders
     const SPlayerParameters& params = *member->params;
@@ -497,7 +498,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
         // The arrival action is carried out at once when nothing is left to walk.
         auto arrive = [&](int action, int32_t target) { logic.arriveNowOrLater(member, action, target); };
         auto message = [&](const char* key) {
-            if (game->gui) game->gui->showInfoMessage(translate(key), Logic::kMessageDelay);
+            if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate(key), Logic::kMessageDelay);
         };
 
         switch (id) {

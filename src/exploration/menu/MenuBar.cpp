@@ -12,10 +12,11 @@
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -85,11 +86,11 @@ void MenuBar::fillInventory(Logic& logic, gui::Menu& menu) {
     for (const ItemActionRow& action : rows)
         if (gui::ListDataItem* row = menu.addItem(action.title, action.code, gui::ACCESSORY_NONE))
             row->iValue2 = action.index;
-    if (menu.id != MENU_PANEL_INVENTORY || !logic.game || !logic.game->gui) return;
+    if (menu.id != MENU_PANEL_INVENTORY || !logic.game || !logic.game->windows()) return;
     // Above the inventory panel at the right edge, its bottom at 207 units from the top at
     // every scale.
     const int s = scaleFactor();
-    const int W = int(logic.game->gui->getScreenSize().x);
+    const int W = int(logic.game->windows()->getScreenSize().x);
     menu.setPosition(W - menu.width - 8 * s, 207 * s - menu.height, true);
 }
 
@@ -106,7 +107,7 @@ void MenuBar::fillParty(Logic& logic, gui::Menu& menu) {
     Game* game = logic.game;
     if (!game || (game->tipFlags & kPartyTipBit)) return;
     game->tipFlags |= kPartyTipBit;
-    if (game->gui) game->gui->showInfoMessage(translate("msg_character_switch_tip"), kPartyTipDelay);
+    if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate("msg_character_switch_tip"), kPartyTipDelay);
 }
 
 } // namespace game

@@ -25,6 +25,7 @@
 #include "map/Experience.h"
 #include "map/Inventory.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -33,7 +34,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
+#include "ui/GuiIds.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -601,8 +602,8 @@ void ActionStates::useAxe(Logic& logic, int tileX, int tileY, const std::vector<
     logic.inventoryDirty = 1;
     logic.tools.activeType = 0;
     if (!(uint32_t(game->tipFlags) & kWorkingHintBit)) {
-        if (game->gui)
-            if (gui::Window* hint = game->gui->showInfoMessage(translate("working_end_turn_reminder_hint"), Logic::kMessageDelay))
+        if (game->mapNotices())
+            if (gui::Window* hint = game->mapNotices()->showInfoMessage(translate("working_end_turn_reminder_hint"), Logic::kMessageDelay))
                 hint->setPosition(hint->x, hint->y - 20 * scaleFactor(), false);
         game->tipFlags = int32_t(uint32_t(game->tipFlags) | kWorkingHintBit);
     }

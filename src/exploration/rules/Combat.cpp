@@ -17,6 +17,7 @@
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
@@ -25,7 +26,7 @@
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -244,8 +245,8 @@ void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) 
     } else {
         // Range: not from the target's own tile.
         if (combat::sameTile(*attacker, *target)) {
-            if (logic.game && logic.game->gui)
-                logic.game->gui->showInfoMessage(combat::kCloseRangeText, Logic::kMessageDelay);
+            if (logic.game && logic.game->mapNotices())
+                logic.game->mapNotices()->showInfoMessage(combat::kCloseRangeText, Logic::kMessageDelay);
             return;
         }
         shooter->decreaseEnergy(float(1.9 - 0.035 * shooter->params->attributes[ATTRIBUTE_STAMINA]));
@@ -321,12 +322,12 @@ void Combat::resolveAttack(Logic& logic, MapObject* attacker) {
     }
 
     // The damage rises above the target and the view shakes.
-    if (logic.game && logic.game->gui) {
+    if (logic.game && logic.game->hud()) {
         const float y = target->y - 8.0f * float(scaleFactor());
         if (damage == 0.0)
-            logic.game->gui->addFloatingText(2, target->x, y, 0.0);
+            logic.game->hud()->addFloatingText(2, target->x, y, 0.0);
         else
-            logic.game->gui->addFloatingText(0, target->x, y, damage);
+            logic.game->hud()->addFloatingText(0, target->x, y, damage);
     }
     const float shake = float(std::rand() % 15 + 25) / 100.0f;
     if (Viewport* viewport = logic.getViewport()) viewport->shake(shake);

@@ -13,7 +13,9 @@
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
 #include "towns/Overworld.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -34,7 +36,7 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
     if (!game) return;
     WorldInstance* world = logic.getWorld();
     Party* party = logic.getParty();
-    GUI* gui = game->gui;
+    WindowKit* gui = game->windows();
     if (world) world->saveAllSectors();
 
     if (Viewport* viewport = logic.getViewport()) {
@@ -44,7 +46,7 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
         }
         viewport->userControllable = true;
     }
-    if (gui) gui->cursorVisible = true;
+    if (HudView* hud = game->hud()) hud->setIsCursorVisible(true);
 
     if (toSea) game->setState(STATE_OVERWORLD);
 
@@ -66,7 +68,7 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
     if (toSea) {
         if (gui) {
             gui->closeAllWindows();
-            gui->buildHUD();
+            game->hud()->buildHUD();
         }
         if (game->overworld) game->overworld->enter(departure::kOverworldFromLocalMap, -1);
     }
@@ -75,13 +77,13 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
 
 void Departure::sailOut(Logic& logic) {
     Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui) return;
     if (game->varStore && game->varStore->getBool("durazi_hired")) {
         gui->loadScriptedInterface("sailout", true);
         return;
     }
-    gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SAIL_OUT, departure::kTransitionFocus,
+    game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SAIL_OUT, departure::kTransitionFocus,
                             departure::kTransitionFocus);
 }
 

@@ -10,6 +10,7 @@
 #include "exploration/Logic.h"
 #include "exploration/ScreenTile.h"
 #include "map/Camp.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -19,7 +20,6 @@
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -87,14 +87,14 @@ void FrameUpdate::update(Logic& logic) {
     if (logic.inventoryDirty) {
         if (member) {
             member->validateEquipment();
-            if (game->gui) game->gui->updateInventorySpace(member->inventory);
+            if (game->mapNotices()) game->mapNotices()->updateInventorySpace(member->inventory);
         }
         logic.refreshInventoryWindow();
     }
     logic.inventoryWindow.noteClosed(logic);
     // Refreshed once per change: what changes the panel sets the flag again.
     if (logic.hudDirty) {
-        if (member && game->gui) game->gui->updatePlayerPanel(member);
+        if (member && game->mapNotices()) game->mapNotices()->updatePlayerPanel(member);
         logic.hudDirty = 0;
     }
     // The binoculars follow the view.

@@ -22,7 +22,8 @@
 #include "map/Player.h"
 #include "map/Ship.h"
 #include "map/objects/Animal.h"
-#include "ui/GUI.h"
+#include "ui/GuiIds.h"
+#include "ui/ScreenFlow.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -169,7 +170,7 @@ int Movement::getPathLength(Logic& logic, int fromX, int fromY, int toX, int toY
 void Movement::orderMove(Logic& logic, int tileX, int tileY, bool controlVessel, const int32_t* nodes, int count) {
     if (nodes && count <= 0) return;
     if (!logic.game || !logic.game->world || !logic.game->party) return;
-    if (logic.game->gui && logic.game->gui->transitionActive) return;
+    if (logic.game->screenFlow() && logic.game->screenFlow()->transitionRunning()) return;
     if (!logic.game->world->allSectorsLoaded()) return;
 
     Player* member = logic.game->party->getSelectedPlayer();

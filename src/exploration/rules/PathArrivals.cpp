@@ -19,6 +19,7 @@
 #include "map/Experience.h"
 #include "map/Inventory.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -31,7 +32,8 @@
 #include "map/objects/Animal.h"
 #include "script/ScriptHost.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -87,7 +89,7 @@ void shake(Logic& logic, float strength) {
 void hintOnce(Game* game, int32_t bit, const char* key) {
     if (!game || (game->tipFlags & bit)) return;
     game->tipFlags |= bit;
-    if (game->gui) game->gui->showInfoMessage(translate(key), Logic::kMessageDelay);
+    if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate(key), Logic::kMessageDelay);
 }
 
 } // namespace arrivals
@@ -347,15 +349,15 @@ void PathArrivals::arrive(Logic& logic, DynamicMapObject* object, int arrivalAct
     }
     default:
         if ((arrivalAction == int(hash("enterCave")) || arrivalAction == int(hash("exitCave"))) && world &&
-            world->getTile(targetTile.x, targetTile.y) && game->gui) {
+            world->getTile(targetTile.x, targetTile.y) && game->windows()) {
             Viewport* viewport = logic.getViewport();
-            const sf::Vector2u screen = game->gui->getScreenSize();
+            const sf::Vector2u screen = game->windows()->getScreenSize();
             if (!viewport || screen.x == 0 || screen.y == 0) break;
             const float s = float(viewport->scale > 0 ? viewport->scale : 1);
             const sf::Vector2f centre = arrivals::tileCentre(targetTile.x, targetTile.y);
             const float px = (centre.x * s - float(viewport->view.left)) / float(screen.x);
             const float py = (centre.y * s - float(viewport->view.top)) / float(screen.y);
-            game->gui->doScreenTransition(TRANSITION_BARS_CLOSE_OPEN, 0.0f, TRANSITION_ID_CAVE, px, py);
+            game->screenFlow()->doScreenTransition(TRANSITION_BARS_CLOSE_OPEN, 0.0f, TRANSITION_ID_CAVE, px, py);
         }
         break;
     }

@@ -26,7 +26,8 @@
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 
@@ -49,7 +50,7 @@ bool turnDone(const Player& member) { return (member.params->flags & MEMBER_TURN
 } // namespace
 
 gui::Widget* Turns::endTurnButton(Game& game) {
-    gui::Widget* root = game.gui ? game.gui->getRootWidget(-1) : nullptr;
+    gui::Widget* root = game.windows() ? game.windows()->getRootWidget(-1) : nullptr;
     return root ? root->getWidgetWithID(kEndTurnButtonId, true) : nullptr;
 }
 
@@ -65,9 +66,9 @@ void Turns::setEndTurnLabel(Game& game, const std::string& key, int colourIndex)
 
 void Turns::endTurn(Logic& logic) {
     Game* game = logic.game;
-    if (!game || !game->gui) return;
+    if (!game || !game->screenFlow()) return;
     gui::Widget* button = endTurnButton(*game);
-    if (!button || !button->isEnabled() || game->gui->transitionActive) return;
+    if (!button || !button->isEnabled() || game->screenFlow()->transitionRunning()) return;
     if (game->turnInProgress == 0) beginEnding(logic);
     else completeEnding(logic);
 }
@@ -135,8 +136,8 @@ void Turns::nextTurn(Logic& logic, bool firstTurn) {
         if (game->soundManager) game->soundManager->playSound(UI_SOUND_END_TURN, SOUND_BANK_INTERFACE);
         // Past the season's last turn every new turn starts the transition again, until the
         // covered screen has changed the season.
-        if (++game->turn > kLastTurnOfSeason && game->gui)
-            game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SEASON_CHANGE,
+        if (++game->turn > kLastTurnOfSeason && game->screenFlow())
+            game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SEASON_CHANGE,
                                           kTransitionFocus, kTransitionFocus);
     }
     // By index here and below: a hook may add to the list it is called from.
@@ -237,8 +238,8 @@ void Turns::characterDied(Logic& logic, Player* member) {
     logic.checkCombatEnd();
     // Selecting again hands the selection to a living member while one is left.
     if (party->getSelectedPlayer() == member) party->selectMember(party->selected, false);
-    if (party->isEveryoneDead() && game->gui)
-        game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, kPartyLostDelay, TRANSITION_ID_PARTY_LOST,
+    if (party->isEveryoneDead() && game->screenFlow())
+        game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, kPartyLostDelay, TRANSITION_ID_PARTY_LOST,
                                       kTransitionFocus, kTransitionFocus);
 }
 

@@ -27,7 +27,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
 
@@ -166,10 +166,10 @@ void CameraControl::mouseEdgeScroll(Logic& logic) {
     if (game->screens && game->screens->currentView != 0) return;
     if (!settingIsYes(game, "mousemapscroll")) return;
     Viewport* viewport = logic.getViewport();
-    if (!viewport || !game->gui) return;
+    if (!viewport || !game->windows()) return;
 
     const sf::Vector2i mouse = gui::currentMousePosition(game);
-    const sf::Vector2u window = game->gui->getScreenSize();
+    const sf::Vector2u window = game->windows()->getScreenSize();
     const int height = int(window.y), width = int(window.x);
     const bool ready = edgeScrollTimer >= kEdgeScrollDelay;
     int flags = viewport->scrollDirections;
@@ -227,7 +227,7 @@ void CameraControl::onMemberSelected(Logic& logic, Player* member) {
             if (world->pinnedWidgets.size() >= before) break;
         }
     }
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui) return;
     gui::Widget* root = gui->getRootWidget(game->state);
     if (logic.inventoryWindow.popup && !(root && root->getWidgetWithID(hash(kInventoryWindowName), false))) {

@@ -25,7 +25,8 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -102,7 +103,7 @@ void Hud::updateText(Logic& logic, gui::Text* text) {
     auto gearValue = [&](const InventoryItem* item, int iconId) {
         if (item) text->setText(printInt(itemDefinition(item->type).value), 0);
         else text->setText("", 0);
-        gui::Widget* root = game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+        gui::Widget* root = game->windows() ? game->windows()->getRootWidget(game->state) : nullptr;
         if (gui::Widget* icon = root ? root->getWidgetWithID(iconId, true) : nullptr) icon->setIsVisible(item != nullptr);
     };
     auto itemWeight = [&](const gui::Widget* from) {
@@ -280,13 +281,13 @@ void Hud::updateActionLine(Logic& logic, gui::Text* text, Player* member) {
 void Hud::showStateStatus(Logic& logic, const std::string& line) {
     Game* game = logic.game;
     stateStatusLine = line;
-    if (game && game->gui) game->gui->setStatusText(line);
+    if (game && game->hud()) game->hud()->setStatusText(line);
 }
 
 void Hud::clearStateStatus(Logic& logic) {
     if (stateStatusLine.empty()) return;
     Game* game = logic.game;
-    if (game && game->gui && game->gui->statusString == stateStatusLine) game->gui->setStatusText("");
+    if (game && game->hud() && game->hud()->statusLine() == stateStatusLine) game->hud()->setStatusText("");
     stateStatusLine.clear();
 }
 

@@ -25,7 +25,8 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "map/objects/CaveSpider.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -294,16 +295,16 @@ void Sight::checkFallIntoCave(Logic& logic, SMapTile* tile, Player* member) {
     shakeSightView(logic.game, kFallShake);
     member->damage(kFallDamage);
     playLevelSound(logic.game, SOUND_TIMBER);
-    if (!logic.game->gui) return;
+    if (!logic.game->windows()) return;
     // The transition closes on the hole's centre, as a share of the screen.
     float focusX = 0.5f, focusY = 0.5f;
-    const sf::Vector2u screen = logic.game->gui->getScreenSize();
+    const sf::Vector2u screen = logic.game->windows()->getScreenSize();
     if (logic.game->viewport && screen.x > 0 && screen.y > 0) {
         const float scale = float(scaleFactor());
         focusX = (float(tile->x * 32 + 16) * scale - logic.game->viewport->position.x) / float(screen.x);
         focusY = (float(tile->y * 32 + 16) * scale - logic.game->viewport->position.y) / float(screen.y);
     }
-    logic.game->gui->doScreenTransition(TRANSITION_BARS_CLOSE_OPEN, kFallTransitionSeconds, TRANSITION_ID_CAVE,
+    logic.game->screenFlow()->doScreenTransition(TRANSITION_BARS_CLOSE_OPEN, kFallTransitionSeconds, TRANSITION_ID_CAVE,
                                         focusX, focusY);
 }
 

@@ -26,11 +26,12 @@
 #include "gui/Window.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -97,7 +98,7 @@ void playSoundAt(Game* game, int number, float volume) {
     if (game && game->soundManager) game->soundManager->playSound(number, SOUND_BANK_EFFECTS, volume);
 }
 
-gui::Button* repeatingButton(GUI* gui, const char* title, const sf::IntRect& rect, int32_t id) {
+gui::Button* repeatingButton(WindowKit* gui, const char* title, const sf::IntRect& rect, int32_t id) {
     gui::Button* button = gui->createButton(title, rect, id, FONT_BOLD1_B);
     button->autoRepeat = true;
     button->repeatInterval = kRepeatSeconds;
@@ -124,7 +125,7 @@ InventoryItem* consumeTarget(const gui::Widget* window) {
 void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Inventory* container) {
     Game* game = logic.game;
     using namespace consume;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root || !item) return;
     if (!container) container = item->owner;
@@ -194,7 +195,7 @@ void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Invent
 void ConsumeWindows::consumeChosenAmount(Logic& logic, gui::Widget* window, bool eat) {
     Game* game = logic.game;
     using namespace consume;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!window || !gui) return;
     Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
     InventoryItem* item = consumeTarget(window);
@@ -233,12 +234,12 @@ void ConsumeWindows::consumeChosenAmount(Logic& logic, gui::Widget* window, bool
 void ConsumeWindows::showRestWindow(Logic& logic) {
     Game* game = logic.game;
     using namespace consume;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
-    if (!root || !gui->sidePanelShown()) return;
+    if (!root || !game->mapNotices()->sidePanelShown()) return;
     if (game->state == STATE_TUTORIAL &&
         !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_LEFT_CAMP | TUTORIAL_BERRIES_STORED))) {
-        gui->showInfoMessage(translate("tutorial_well_rested"), Logic::kMessageDelay);
+        game->mapNotices()->showInfoMessage(translate("tutorial_well_rested"), Logic::kMessageDelay);
         return;
     }
     if (liveChildWithId(root, restWindowId())) return;
@@ -281,7 +282,7 @@ void ConsumeWindows::showRestWindow(Logic& logic) {
 void ConsumeWindows::startRestFromWindow(Logic& logic, gui::Widget* window) {
     Game* game = logic.game;
     using namespace consume;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!window || !gui) return;
     Party* party = logic.getParty();
     const int index = window->userInts[3];
@@ -340,10 +341,10 @@ bool ConsumeWindows::handleConsumeAndRestEvent(Logic& logic, const gui::Event& e
 
 void ConsumeWindows::openCookingWindow(Logic& logic) {
     Game* game = logic.game;
-    if (!game || !game->gui) return;
-    gui::Widget* root = game->gui->getRootWidget(game->state);
+    if (!game || !game->windows()) return;
+    gui::Widget* root = game->windows()->getRootWidget(game->state);
     if (root && root->getWidgetWithID(hash("cookWnd"), true)) return;
-    game->gui->loadScriptedInterface("cooking", true);
+    game->windows()->loadScriptedInterface("cooking", true);
 }
 
 } // namespace game

@@ -14,9 +14,10 @@
 #include "gui/Image.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/Symbols.h"
 
 namespace game {
@@ -36,7 +37,7 @@ void ExamineWindow::examineObject(Logic& logic, MapObject* object) {
     Game* game = logic.game;
     std::printf("Examine object\n");
     if (!object || object->kind != OBJECT_GUARDIAN_EYE) return;
-    GUI* gui = game->gui;
+    WindowKit* gui = game->windows();
     if (!gui) return;
 
     // The eye's word 0 is the direction it looks in; the symbol is that of the opposite one.
@@ -63,7 +64,7 @@ void ExamineWindow::examineObject(Logic& logic, MapObject* object) {
     }
 
     if (isNew) {
-        gui->showInfoMessage(translate("new_symbol_discovered_msg"), examine::kDiscoveryMessageDelay);
+        game->mapNotices()->showInfoMessage(translate("new_symbol_discovered_msg"), examine::kDiscoveryMessageDelay);
         if (SoundManager* sound = game->soundManager) {
             sound->playSound(SOUND_NEW_SYMBOL, SOUND_BANK_EFFECTS);
             sound->fadeTo(examine::kDiscoveryMusicLevel, examine::kDiscoveryMusicSeconds);

@@ -22,12 +22,13 @@
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -114,7 +115,7 @@ bool subjectGone(Logic& logic, const PinnedWidget& pin) {
 
 void InspectionWindows::showInspectionWindow(Logic& logic, MapObject* object, SMapTile* tile) {
     Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     WorldInstance* world = logic.getWorld();
     if (!gui || !world || (!object && !tile)) return;
     opened = true;
@@ -137,7 +138,7 @@ void InspectionWindows::showInspectionWindow(Logic& logic, MapObject* object, SM
 void InspectionWindows::refreshResourceWindows(Logic& logic) {
     Game* game = logic.game;
     WorldInstance* world = logic.getWorld();
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!world || !gui) return;
     const int s = scaleFactor();
     // From the last to the first; a window that closes leaves the list, so the index is
@@ -279,7 +280,7 @@ bool InspectionWindows::handleInspectionEvent(Logic& logic, const gui::Event& ev
     }
     if (source->id != hash("addInvBtn")) return false;
     auto message = [&](const char* key) {
-        if (game->gui) game->gui->showInfoMessage(translate(key), Logic::kMessageDelay);
+        if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate(key), Logic::kMessageDelay);
     };
     switch (source->userInts[0]) {
     case inspection::kNotOnTile: message("not_near_enough"); return true;
@@ -320,9 +321,9 @@ void InspectionWindows::showObjectInfo(Logic& logic, MapObject* object, SMapTile
     Game* game = logic.game;
     if (!object || !game) return;
     // One information window at a time: an open one goes before the next opens.
-    if (gui::Widget* root = game->gui ? game->gui->getRootWidget(game->state) : nullptr)
+    if (gui::Widget* root = game->windows() ? game->windows()->getRootWidget(game->state) : nullptr)
         if (gui::Widget* open = root->getWidgetWithID(hash("objInfoWnd"), false))
-            game->gui->scheduleForDeletion(open);
+            game->windows()->scheduleForDeletion(open);
     switch (object->kind) {
     case OBJECT_SHIP: openObjectScreen(logic, object, kShipDeckView); break;
     case OBJECT_CAMP: openObjectScreen(logic, object, kCampsiteView); break;

@@ -32,12 +32,13 @@
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ Player* selectedMember(Game* game) {
 }
 
 gui::Widget* openWindow(Game* game) {
-    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+    gui::Widget* root = game && game->windows() ? game->windows()->getRootWidget(game->state) : nullptr;
     gui::Widget* window = root ? root->getWidgetWithID(hash(kInventoryWindowName), false) : nullptr;
     return window && !window->pendingRemoval ? window : nullptr;
 }
@@ -97,7 +98,7 @@ SpriteRecord* itemIcon(Game* game, int type) {
 }
 
 // Schedules the children (only the buttons with `buttonsOnly`), last to first.
-void clearChildren(GUI* gui, gui::Widget* container, bool buttonsOnly) {
+void clearChildren(WindowKit* gui, gui::Widget* container, bool buttonsOnly) {
     if (!container) return;
     for (size_t i = container->children.size(); i-- > 0;) {
         gui::Widget* child = container->children[i];
@@ -133,7 +134,7 @@ int InventoryWindow::shiftBesideView(const gui::Widget& window, int scale) {
 
 void InventoryWindow::toggle(Logic& logic) {
     Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui) return;
     if (gui::Widget* open = openWindow(game)) {
         logic.closeItemPopup();
@@ -180,7 +181,7 @@ void InventoryWindow::noteClosed(Logic& logic) {
 
 void InventoryWindow::closePopup(Logic& logic) {
     Game* game = logic.game;
-    if (popup && game && game->gui) game->gui->scheduleForDeletion(popup);
+    if (popup && game && game->windows()) game->windows()->scheduleForDeletion(popup);
     popup = nullptr;
     popupFirstRelease = 0;
 }
@@ -188,7 +189,7 @@ void InventoryWindow::closePopup(Logic& logic) {
 void InventoryWindow::refresh(Logic& logic) {
     Game* game = logic.game;
     gui::Widget* window = openWindow(game);
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     Player* member = selectedMember(game);
     if (!window || !gui || !member) return;
     logic.closeItemPopup();
@@ -297,7 +298,7 @@ void InventoryWindow::refresh(Logic& logic) {
 
     if (game->state == STATE_EXPLORATION && !(game->tipFlags & kUsageHintBit)) {
         game->tipFlags |= kUsageHintBit;
-        gui->showInfoMessage(translate("inventory_usage_hint"), kUsageHintDelay);
+        game->mapNotices()->showInfoMessage(translate("inventory_usage_hint"), kUsageHintDelay);
     }
 }
 
@@ -326,7 +327,7 @@ gui::Widget* buildItemPopup(Game* game, Logic& logic, gui::Widget* button, Inven
     const std::vector<ItemActionRow> actions = logic.getItemActionList(&item);
     std::vector<std::pair<std::string, int32_t>> rows;
     for (const ItemActionRow& action : actions) rows.emplace_back(action.title, action.code);
-    gui::Window* popup = game->gui->createItemPopup(button, utf8ToUpper(title), rows, hash("itemActsList"), index);
+    gui::Window* popup = game->windows()->createItemPopup(button, utf8ToUpper(title), rows, hash("itemActsList"), index);
     auto* list = popup ? dynamic_cast<gui::List*>(popup->getWidgetWithID(hash("itemActsList"), false)) : nullptr;
     // Row 0 is the header; the action rows follow in order.
     if (list)
@@ -404,7 +405,7 @@ bool InventoryWindow::handleEvent(Logic& logic, const gui::Event& event) {
 
 bool InventoryWindow::isOpen(Logic& logic) const {
     Game* game = logic.game;
-    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+    gui::Widget* root = game && game->windows() ? game->windows()->getRootWidget(game->state) : nullptr;
     return root && root->getWidgetWithID(hash(kInventoryWindowName), false);
 }
 

@@ -17,11 +17,13 @@
 #include "gui/Menu.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -109,10 +111,10 @@ void LevelUpWindows::forget(const MapObject* object) {
 
 void LevelUpWindows::showTrainSkill(Logic& owner, Player* member) {
     Game* game = owner.game;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui || !member || !member->params) return;
     if (member->params->countSkills() >= member->params->skillSlots) {
-        gui->showInfoMessage(translate("no_skill_slots_available"), Logic::kMessageDelay);
+        game->mapNotices()->showInfoMessage(translate("no_skill_slots_available"), Logic::kMessageDelay);
         return;
     }
     gui::Widget* root = gui->getRootWidget(game->state);
@@ -133,7 +135,7 @@ void LevelUpWindows::showTrainSkill(Logic& owner, Player* member) {
                                         sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId,
                                         FONT_BOLD1_B));
     gui->addBinding(BINDING_CLOSE, window, closeId);
-    gui->updateAddSkillWindow(member);
+    game->hud()->updateAddSkillWindow(member);
     gui->triggerButtonClickEvent(levelup::kStatsTabButton);
 }
 
@@ -161,7 +163,7 @@ void LevelUpWindows::showLevelUp(Logic& owner) {
     state.member = member;
     state.points[0] = uint8_t(attributePointsForLevel(level));
 
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui) return;
     // A window left from a map since dropped belongs to nobody now.
     if (gui::Widget* stale = levelup::openWindow(gui->getRootWidget(game->state), hash(kLevelUpWindowName)))
@@ -211,7 +213,7 @@ bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
         }
     }
     if (source->id != hash("XLvlUpWnd")) return false;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     Player* member = state.member;
     // The window of a member no longer waiting (the map was left since) only closes.
     if (!member || waiting.empty() || waiting.front() != member || !levelup::inParty(game, member)) {
@@ -222,7 +224,7 @@ bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
         return true;
     }
     if (pointsLeft() >= 1) {
-        if (gui) gui->showInfoMessage(translate("add_all_attribute_points"), Logic::kMessageDelay);
+        if (gui) game->mapNotices()->showInfoMessage(translate("add_all_attribute_points"), Logic::kMessageDelay);
         return true;
     }
     if (member->params)

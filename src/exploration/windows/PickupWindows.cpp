@@ -28,6 +28,7 @@
 #include "gui/Window.h"
 #include "map/Experience.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -36,7 +37,7 @@
 #include "map/objects/Animal.h"
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -97,7 +98,7 @@ double chosenAmount(const gui::Widget* window) {
 
 // A window of the id in the state's root that is not on its way out already.
 gui::Widget* openWindow(Game* game, int32_t id) {
-    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+    gui::Widget* root = game && game->windows() ? game->windows()->getRootWidget(game->state) : nullptr;
     gui::Widget* window = root ? root->getWidgetWithID(id, false) : nullptr;
     return window && !window->pendingRemoval ? window : nullptr;
 }
@@ -106,7 +107,7 @@ gui::Widget* openWindow(Game* game, int32_t id) {
 // layout is loaded, the two buttons and the bindings added, the icon, the live texts and the
 // free capacity filled. Null when the layout is missing or holds another window.
 gui::Window* buildWindow(Game* game, Kind kind, int itemType, double freeWeight) {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui) return nullptr;
     const Names names = namesOf(kind);
     if (gui::Widget* old = openWindow(game, hash(names.window))) gui->scheduleForDeletion(old);
@@ -157,13 +158,13 @@ Player* selectedMember(Game* game) {
 }
 
 void showMessage(Game* game, const char* key, float delay) {
-    if (game && game->gui) game->gui->showInfoMessage(translate(key), delay);
+    if (game && game->mapNotices()) game->mapNotices()->showInfoMessage(translate(key), delay);
 }
 
 // A window whose target went away closes without touching anything.
 void closeGone(Game* game, gui::Widget* window, const char* what) {
     std::printf("Pick-up: the %s to take from is gone; the window closes\n", what);
-    if (game && game->gui) game->gui->scheduleForDeletion(window);
+    if (game && game->windows()) game->windows()->scheduleForDeletion(window);
 }
 
 } // namespace pickup
@@ -284,7 +285,7 @@ bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
         logic.refreshObjectInfoWindow();
         if (game->screens) game->screens->refreshPending = true;
         logic.inventoryDirty = 1;
-        if (game->gui) game->gui->scheduleForDeletion(window);
+        if (game->windows()) game->windows()->scheduleForDeletion(window);
         return true;
     }
 
@@ -320,7 +321,7 @@ bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
     }
     // The window's own cancel button is clicked: its binding closes the window, and whoever
     // listens for the window's buttons hears it close.
-    if (game->gui) game->gui->triggerButtonClickEvent(hash(names.cancel));
+    if (game->windows()) game->windows()->triggerButtonClickEvent(hash(names.cancel));
     addExperience(member, amount * pickup::kExperiencePerUnit, pickup::kExperienceFactor);
     logic.refreshResourceWindows();
     logic.inventoryDirty = 1;

@@ -35,7 +35,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/Weather.h"
 
 namespace game {
@@ -146,7 +146,7 @@ void Screens::showScreen(int view) {
 }
 
 void Screens::open(int view) {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     // Without an object there is nothing to show. An object that is no camp (ship) opens an
     // empty view, which closes at its first frame.
     if (!object) return;
@@ -204,7 +204,7 @@ void Screens::open(int view) {
 
 void Screens::close() {
     forgetGoneWidgets();
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (gui) {
         gui->scheduleForDeletion(inventoryWindow);
         gui->scheduleForDeletion(closeButton);
@@ -308,7 +308,7 @@ void Screens::refreshInventory() {
     if (!inventoryWindow) return;
     gui::Widget* grid = inventoryWindow->getWidgetWithID(hash("scrInvBg"), true);
     if (!grid) return;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     for (size_t i = grid->children.size(); i-- > 0;) {
         gui::Widget* child = grid->children[i];
         if (child->type != gui::WIDGET_BUTTON) continue;
@@ -424,12 +424,12 @@ void Screens::clampSelection() {
 // --- The popup and the events -----------------------------------------------------------------
 
 void Screens::closePopup() {
-    if (screensWidgetLive(actionsPopup) && game && game->gui) game->gui->scheduleForDeletion(actionsPopup);
+    if (screensWidgetLive(actionsPopup) && game && game->windows()) game->windows()->scheduleForDeletion(actionsPopup);
     actionsPopup = nullptr;
 }
 
 void Screens::openPopup(gui::Widget* button) {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui || !button) return;
     closePopup();
     const int32_t index = button->userInts[0];
@@ -520,7 +520,7 @@ void Screens::draw() {
 void Screens::draw(sf::RenderTarget& target) {
     if (currentView == SCREEN_NONE || !objectStillThere()) return;
     const int s = scaleFactor();
-    const sf::Vector2u size = game && game->gui ? game->gui->getScreenSize() : target.getSize();
+    const sf::Vector2u size = game && game->windows() ? game->windows()->getScreenSize() : target.getSize();
     const int W = int(size.x), H = int(size.y);
     const ScreenPlacement at = screenPlacement(W, H, s);
     if (currentView == SCREEN_CAMPSITE) drawCampsite(target, at, W, H, s);

@@ -26,7 +26,8 @@
 #include "gui/ValueBar.h"
 #include "gui/Window.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -128,7 +129,7 @@ std::string buildDateText() { return __DATE__; }
 
 void SettingsWindows::showJukeboxWindow(Logic& logic, bool refreshOnly) {
     Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui) return;
     const int s = scaleFactor();
     gui::Widget* window = openSettingsWindow(gui->getRootWidget(game->state), hash("jukeboxWnd"));
@@ -180,7 +181,7 @@ void SettingsWindows::showJukeboxWindow(Logic& logic, bool refreshOnly) {
 
 void SettingsWindows::showScrollSpeedWindow(Logic& logic) {
     Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root) return;
     const int s = scaleFactor();
@@ -214,7 +215,7 @@ void SettingsWindows::showScrollSpeedWindow(Logic& logic) {
 
 void SettingsWindows::showAboutWindow(Logic& logic) {
     Game* game = logic.game;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
     if (!root || openSettingsWindow(root, kAboutWindowId)) return;
     const int s = scaleFactor();
@@ -354,10 +355,10 @@ bool SettingsWindows::handleSettingsEvent(Logic& logic, const gui::Event& event)
             // Load, save, back to the title, quit.
             switch (row->iValue1) {
             case 0:
-                if (game->gui) game->gui->showLoadWindow();
+                if (game->screenFlow()) game->screenFlow()->showLoadWindow();
                 return true;
             case 1:
-                if (game->gui) game->gui->showSaveWindow();
+                if (game->screenFlow()) game->screenFlow()->showSaveWindow();
                 return true;
             case 2:
                 game->pendingState = STATE_MAIN_MENU;

@@ -18,11 +18,12 @@
 #include "gui/Window.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -68,11 +69,11 @@ void StartFireWindow::startFire(Logic& logic) {
     Game* game = logic.game;
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
     if (!member || !member->params || member->params->campID == -1) return;
-    GUI* gui = game->gui;
+    WindowKit* gui = game->windows();
     Camp* camp = campsiteOf(logic, *member);
     if (camp && camp->inventory.countItemOfTypeAndParam(ITEM_TYPE_WOOD, 0) < kWoodNeeded) {
         std::printf("Start fire: no wood in the campsite\n");
-        if (gui) gui->showInfoMessage(translate("need_wood_for_fire"), Logic::kMessageDelay);
+        if (gui) game->mapNotices()->showInfoMessage(translate("need_wood_for_fire"), Logic::kMessageDelay);
         return;
     }
     if (member->params->hasSkill(SKILL_FIREMAKING)) {
@@ -136,7 +137,7 @@ void StartFireWindow::chooseFireOption(Logic& logic, gui::Widget* window) {
         list && list->getDataSource() ? list->getDataSource()->getItemAtIndex(list->getSelectedRow()) : nullptr;
     const bool sticks = row && row->iValue1 == sticksOption();
     std::printf("Start fire: option %s chosen\n", sticks ? "sticks" : row ? "lightning" : "none");
-    if (game->gui) game->gui->scheduleForDeletion(window);
+    if (game->windows()) game->windows()->scheduleForDeletion(window);
     if (sticks) game->startFireMiniGame(false);
 }
 
