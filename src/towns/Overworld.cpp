@@ -21,6 +21,7 @@
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Ship.h"
@@ -28,7 +29,9 @@
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "ui/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
@@ -179,9 +182,9 @@ void Overworld::enter(int kind, int townIndex) {
             }
             if (!(game->tipFlags & kSailTipFlag)) {
                 game->tipFlags |= kSailTipFlag;
-                if (GUI* gui = game->gui) {
-                    gui->showInfoMessage(translate("sailing_tip_1"), kSailTipDelay);
-                    if (gui->pendingInfoWindow) gui->pendingInfoWindow->id = hash("sail1");
+                if (WindowKit* gui = game->windows()) {
+                    game->mapNotices()->showInfoMessage(translate("sailing_tip_1"), kSailTipDelay);
+                    if (gui->waitingInfoWindow()) gui->waitingInfoWindow()->id = hash("sail1");
                 }
             }
         }
@@ -218,7 +221,7 @@ void Overworld::centreViewOn(const SShipRepresentation& ship) {
     if (game && game->worldMap) game->worldMap->centerOn(ix / 4, iy / 4);
     viewCentre = {float(ix), float(iy)};
     const int scale = std::max(1, scaleFactor());
-    const int screenWidth = game && game->gui ? int(game->gui->getScreenSize().x) : 0;
+    const int screenWidth = game && game->windows() ? int(game->windows()->getScreenSize().x) : 0;
     const int viewHeight = game && game->viewport ? game->viewport->view.height : 0;
     viewOrigin = {float(ix - (screenWidth / scale) / 2), float(iy - (viewHeight / scale / 2 + 13 * scale))};
 }
@@ -391,30 +394,30 @@ bool Overworld::turnAtEdge(float& heading, int tx, int ty, int worldW, int world
 }
 
 void Overworld::showEdgeBox() {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return;
     // One box at a time: a second edge reached while it is open adds none.
     for (const gui::Widget* child : global->children)
         if (child && child->tag == kEdgeBoxTag && !child->pendingRemoval) return;
-    if (gui::Window* box = gui->showMessageBox(translate("disaster_adverted_title"), translate("disaster_adverted_msg"), 0))
+    if (gui::Window* box = game->mapNotices()->showMessageBox(translate("disaster_adverted_title"), translate("disaster_adverted_msg"), 0))
         box->tag = kEdgeBoxTag;
 }
 
 void Overworld::dropSailingTips() {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return;
     for (gui::Widget* child : global->children) {
         if (!child || (child->id != hash("sail1") && child->id != hash("sail2") && child->id != hash("sail3"))) continue;
         // A tip still waiting for its delay would show itself wherever the game is by then.
-        if (child == gui->pendingInfoWindow) gui->pendingInfoWindow = nullptr;
+        if (child == gui->waitingInfoWindow()) gui->forgetWaitingInfoWindow();
         gui->scheduleForDeletion(child);
     }
 }
 
 bool Overworld::closeEdgeBox() {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return false;
     for (gui::Widget* child : global->children)
@@ -475,8 +478,8 @@ void Overworld::consumeSupplies() {
     }
     if (game->turn >= kTurnsPerSeason && !seasonTransitionRunning) {
         seasonTransitionRunning = true;
-        if (game->gui)
-            game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SEASON_CHANGE, 0.5f, 0.5f);
+        if (game->screenFlow())
+            game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SEASON_CHANGE, 0.5f, 0.5f);
     }
 }
 
@@ -510,7 +513,7 @@ int Overworld::findTownInReach() const {
 }
 
 void Overworld::onLandButton() {
-    if (!game || !game->gui) return;
+    if (!game || !game->windows()) return;
     if (!leadShip()) {
         std::printf("Overworld: no ship to land or call at a town with\n");
         return;
@@ -519,11 +522,11 @@ void Overworld::onLandButton() {
     const int town = findTownInReach();
     if (town >= 0) {
         calledTown = town;
-        game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_BACK_TO_TOWN, 0.5f, 0.5f);
+        game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_BACK_TO_TOWN, 0.5f, 0.5f);
         return;
     }
     if (game->varStore && game->varStore->getBool("rs_campsite") && !game->varStore->getBool("q_returnsafely_complete")) {
-        game->gui->showInfoMessage(translate("return_castaways_text"), kNoticeDelay);
+        game->mapNotices()->showInfoMessage(translate("return_castaways_text"), kNoticeDelay);
         return;
     }
     // A fleet with nobody aboard (a save from a crewless quick game) has no one to put ashore.
@@ -531,7 +534,7 @@ void Overworld::onLandButton() {
         std::printf("Overworld: nobody aboard to go ashore\n");
         return;
     }
-    game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_LAND_ON_ISLAND, 0.5f, 0.5f);
+    game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_LAND_ON_ISLAND, 0.5f, 0.5f);
 }
 
 std::vector<EntryPoint> Overworld::landingEntries() {
@@ -577,9 +580,9 @@ void Overworld::callAtTown() {
             party->vessels[size_t(seagoing[k])]->setPosition(ships[k].x / 4.0f * 32.0f, ships[k].y / 4.0f * 32.0f);
     }
     game->setState(STATE_TOWN);
-    if (game->gui) {
-        game->gui->closeAllWindows();
-        game->gui->buildHUD();
+    if (game->windows()) {
+        game->windows()->closeAllWindows();
+        game->hud()->buildHUD();
     }
     if (game->townState) game->townState->enterTown(town);
 }

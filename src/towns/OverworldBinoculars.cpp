@@ -16,7 +16,7 @@
 #include "map/Viewport.h"
 #include "towns/Overworld.h"
 #include "towns/OverworldSectorReader.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -288,7 +288,7 @@ void Overworld::drawBinocularsView(sf::RenderTarget& target) {
     BinocularsGeometry g;
     g.scale = std::max(1, scaleFactor());
     const int s = g.scale;
-    g.cx = game->gui ? int(game->gui->getScreenSize().x) / 2 : 0;
+    g.cx = game->windows() ? int(game->windows()->getScreenSize().x) / 2 : 0;
     g.cyBase = (game->viewport ? game->viewport->view.height : 0) / 2 + 24 * s;
     g.phaseA = seaPhases[0];
     g.phaseB = seaPhases[1];

@@ -12,15 +12,15 @@
 #include "app/Game.h"
 #include "app/core/GameUtils.h"
 #include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
 #include "app/core/Seasons.h"
+#include "app/core/SharedTables.h"
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Text.h"
 #include "map/Viewport.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -315,7 +315,7 @@ void Overworld::drawOverlay(sf::RenderTarget* target) {
     if (!game) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
-    const int W = game->gui ? int(game->gui->getScreenSize().x) : 0;
+    const int W = game->windows() ? int(game->windows()->getScreenSize().x) : 0;
     const int V = game->viewport ? game->viewport->view.height : 0;
     const float cxs = float(W / 2), cys = float(V / 2 + 24 * s);
     constexpr uint8_t L = OVERWORLD_LAYER_OVERLAY;
@@ -376,7 +376,7 @@ void Overworld::drawOverlay(sf::RenderTarget* target) {
 
 std::array<sf::IntRect, 4> Overworld::overlayFrame() const {
     const int s = std::max(1, scaleFactor());
-    const int W = game && game->gui ? int(game->gui->getScreenSize().x) : 0;
+    const int W = game && game->windows() ? int(game->windows()->getScreenSize().x) : 0;
     const int V = game && game->viewport ? game->viewport->view.height : 0;
     const int left = (W - 250 * s) / 2, top = (V - 255 * s) / 2;
     return {sf::IntRect(0, 13 * s, left, V), sf::IntRect(W - left, 13 * s, left, V),

@@ -17,7 +17,7 @@
 #include "map/Party.h"
 #include "map/Ship.h"
 #include "towns/Overworld.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -75,7 +75,7 @@ const char* overworldCompassKey(double heading) {
 } // namespace
 
 void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     if (!gui || !root) return;
     const int s = std::max(1, scaleFactor()), C = screenWidth / 2;
 

@@ -11,8 +11,10 @@
 #include "gui/TextField.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
+#include "map/MapHost.h"
 #include "towns/Overworld.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "ui/WorldMap.h"
 
 namespace game {
@@ -48,13 +50,13 @@ void Overworld::handleSteeringKeys(float dt) {
 
 bool Overworld::onEventSystem(const sf::Event& event) {
     if (event.type != sf::Event::KeyPressed) return true;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     switch (event.key.code) {
     case sf::Keyboard::B:
         binocularsMode = !binocularsMode;
         return true;
     case sf::Keyboard::J:
-        if (gui) gui->toggleJournal();
+        if (ScreenFlow* flow = game ? game->screenFlow() : nullptr) flow->toggleJournal();
         return false;
     case sf::Keyboard::M:
         if (game && game->worldMap) game->worldMap->open();
@@ -63,19 +65,19 @@ bool Overworld::onEventSystem(const sf::Event& event) {
         if (closeEdgeBox()) return false;
         [[fallthrough]];
     case sf::Keyboard::Space:
-        if (gui)
-            if (gui::Widget* global = gui->getRootWidget(GUI_ROOT_GLOBAL))
+        if (windows)
+            if (gui::Widget* global = windows->getRootWidget(GUI_ROOT_GLOBAL))
                 for (gui::Widget* child : global->children)
                     if (child && (child->id == hash("sail1") || child->id == hash("sail2") || child->id == hash("sail3"))) {
-                        gui->triggerButtonClickEvent(kInfoOkayButton);
+                        windows->triggerButtonClickEvent(kInfoOkayButton);
                         break;
                     }
         return false;
     case sf::Keyboard::F5:
-        if (gui) gui->showSaveWindow();
+        if (ScreenFlow* flow = game ? game->screenFlow() : nullptr) flow->showSaveWindow();
         return false;
     case sf::Keyboard::F6:
-        if (gui) gui->showLoadWindow();
+        if (ScreenFlow* flow = game ? game->screenFlow() : nullptr) flow->showLoadWindow();
         return false;
     default:
         return true;
@@ -90,9 +92,9 @@ bool Overworld::onEventGUI(const gui::Event& event) {
         gui::ListDataSource* rows = list ? list->getDataSource() : nullptr;
         const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
         if (!row && list) row = list->getSelectedItem();
-        if (row && row->iValue1 == kHelpSailOverviewRow && game->gui) {
-            game->gui->showInfoMessage(translate("sailing_tip_1_b"), kTipDelay);
-            if (game->gui->pendingInfoWindow) game->gui->pendingInfoWindow->id = hash("sail1");
+        if (row && row->iValue1 == kHelpSailOverviewRow && game->mapNotices()) {
+            game->mapNotices()->showInfoMessage(translate("sailing_tip_1_b"), kTipDelay);
+            if (game->windows()->waitingInfoWindow()) game->windows()->waitingInfoWindow()->id = hash("sail1");
         }
         return true;
     }
@@ -111,7 +113,7 @@ bool Overworld::onEventGUI(const gui::Event& event) {
         return false;
     }
     if (id == hash("toggleJournal")) {
-        if (game->gui) game->gui->toggleJournal();
+        if (game->screenFlow()) game->screenFlow()->toggleJournal();
         return true;
     }
     if (id == hash("toggleMap")) {

@@ -13,7 +13,8 @@
 #include "gui/Image.h"
 #include "gui/Text.h"
 #include "towns/Overworld.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -41,8 +42,8 @@ int Overworld::journalButtonTop(int W, int H, int s) {
 }
 
 void Overworld::buildSailingPanel() {
-    if (panelBuilt || !game || !game->gui) return;
-    GUI* gui = game->gui;
+    if (panelBuilt || !game || !game->windows()) return;
+    WindowKit* gui = game->windows();
     gui::Widget* root = gui->getRootWidget(STATE_OVERWORLD);
     if (!root) return;
     panelBuilt = true;
@@ -87,7 +88,7 @@ void Overworld::buildSailingPanel() {
     // takes the palette's entry that stands out most from it.
     for (gui::Widget* child : root->children)
         if (child->getType() == gui::WIDGET_TEXT) static_cast<gui::Text*>(child)->backdropIndex = kPanelBackdrop;
-    gui->fitTextsToBackdrops(root, sprites ? sprites->currentPalette() : 0);
+    game->hud()->fitTextsToBackdrops(root, sprites ? sprites->currentPalette() : 0);
 }
 
 } // namespace game

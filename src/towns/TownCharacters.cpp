@@ -13,12 +13,14 @@
 #include "gui/TextField.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -84,8 +86,8 @@ sf::IntRect Town::titleCharacterWindowPlace(sf::Vector2u screen, int scale) {
 Player* Town::creationMember() const { return game && game->party ? game->party->getSelectedPlayer() : nullptr; }
 
 void Town::showCharacterWindow(int) {
-    if (!game || !game->gui) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit& gui = *game->windows();
     gui::Widget* root = gui.getRootWidget(-1);
     Player* member = creationMember();
     if (!root || !member || !member->params) return;
@@ -188,7 +190,7 @@ void Town::newRandomName() {
     Player* member = creationMember();
     if (!member || !member->params) return;
     game->party->generateName(member, 0);
-    if (gui::Widget* root = game->gui ? game->gui->getRootWidget(-1) : nullptr)
+    if (gui::Widget* root = game->windows() ? game->windows()->getRootWidget(-1) : nullptr)
         if (auto* field = dynamic_cast<gui::TextField*>(root->getWidgetWithID(hash("nameTF"), true)))
             field->setText(member->params->getName(), 0);
 }
@@ -204,7 +206,7 @@ void Town::nextProfession() {
     game->party->assignProfessionSkills(member);
     game->party->rollAttributes(member, 0, 0);
     member->params->clearSkills();
-    if (game->gui) game->gui->updateAddSkillWindow(member);
+    if (game->hud()) game->hud()->updateAddSkillWindow(member);
 }
 
 void Town::changeAttribute(int attribute, int delta) {
@@ -219,7 +221,7 @@ void Town::changeAttribute(int attribute, int delta) {
         --value;
     }
     game->party->assignProfessionSkills(member);
-    if (game->gui) game->gui->updateAddSkillWindow(member);
+    if (game->hud()) game->hud()->updateAddSkillWindow(member);
 }
 
 void Town::setAppearance(gui::Widget* button) {
@@ -235,12 +237,12 @@ void Town::removeSkill(int slot) {
     Player* member = creationMember();
     if (!member || !member->params || slot < 0 || slot >= 10) return;
     member->params->removeSkillAt(slot);
-    if (game->gui) game->gui->updateAddSkillWindow(member);
+    if (game->hud()) game->hud()->updateAddSkillWindow(member);
 }
 
 // The open question whether to finish with empty skill slots, if any.
 gui::Widget* Town::openCompletionQuestion() const {
-    gui::Widget* global = game && game->gui ? game->gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    gui::Widget* global = game && game->windows() ? game->windows()->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     for (size_t i = global ? global->getChildrenCount() : 0; i-- > 0;) {
         gui::Widget* box = global->getChildAt(i);
         if (box && box->id == hash("complChar") && !box->pendingRemoval) return box;
@@ -249,7 +251,7 @@ gui::Widget* Town::openCompletionQuestion() const {
 }
 
 void Town::closeCompletionQuestion() {
-    if (gui::Widget* box = openCompletionQuestion()) game->gui->scheduleForDeletion(box);
+    if (gui::Widget* box = openCompletionQuestion()) game->windows()->scheduleForDeletion(box);
 }
 
 void Town::confirmCharacter() {
@@ -257,7 +259,7 @@ void Town::confirmCharacter() {
     // already made is not asked about.
     if (!characterWindowOpen || openCompletionQuestion()) return;
     Player* member = creationMember();
-    if (!member || !member->params || !game->gui) return;
+    if (!member || !member->params || !game->windows()) return;
     const SPlayerParameters& params = *member->params;
     bool filled = true;
     for (int i = 0; i < params.skillSlots && i < int(sizeof params.learnedSkills); ++i)
@@ -267,7 +269,7 @@ void Town::confirmCharacter() {
         return;
     }
     if (gui::Window* box =
-            game->gui->showMessageBox(translate("continue_msg_title"), translate("skill_slots_continue_msg"), 1))
+            game->mapNotices()->showMessageBox(translate("continue_msg_title"), translate("skill_slots_continue_msg"), 1))
         box->id = hash("complChar");
 }
 
@@ -275,11 +277,11 @@ void Town::completeCharacter() {
     // A member is made once: an answer left over from a window already closed changes nothing.
     if (!characterWindowOpen) return;
     Player* member = creationMember();
-    if (!member || !member->params || !game->gui) return;
-    GUI& gui = *game->gui;
+    if (!member || !member->params || !game->windows()) return;
+    WindowKit& gui = *game->windows();
     SPlayerParameters& params = *member->params;
     if (pointsSpent(params) != kCreationPointsTotal) {
-        gui.showInfoMessage(translate("unassigned_attr_points"), kCreationMessageDelay);
+        game->mapNotices()->showInfoMessage(translate("unassigned_attr_points"), kCreationMessageDelay);
         return;
     }
     gui::Widget* root = gui.getRootWidget(-1);
@@ -303,8 +305,8 @@ void Town::completeCharacter() {
 }
 
 void Town::cancelCharacterCreation() {
-    if (!game || !game->gui || !game->party) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows() || !game->party) return;
+    WindowKit& gui = *game->windows();
     characterWindowOpen = false;
     closeCompletionQuestion();
     gui::Widget* root = gui.getRootWidget(-1);

@@ -7,7 +7,8 @@
 #include "gui/ListDataSource.h"
 #include "gui/Window.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ constexpr int kChatRoot = 2;
 } // namespace
 
 void Town::showTownChatWindow() {
-    if (!game || !game->gui) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit& gui = *game->windows();
     gui::Widget* root = gui.getRootWidget(kChatRoot);
     if (root && root->getWidgetWithID(hash("townchatWnd"), false)) return;
     gui::Window* window = gui.loadInterface("townchat");
@@ -34,8 +35,8 @@ void Town::showTownChatWindow() {
 }
 
 void Town::startTownConversation() {
-    if (!game || !game->gui) return;
-    gui::Widget* root = game->gui->getRootWidget(kChatRoot);
+    if (!game || !game->windows()) return;
+    gui::Widget* root = game->windows()->getRootWidget(kChatRoot);
     gui::Widget* window = root ? root->getWidgetWithID(hash("townchatWnd"), false) : nullptr;
     auto* list = dynamic_cast<gui::List*>(window ? window->getWidgetWithID(hash("personsList"), false) : nullptr);
     if (!list || !list->getDataSource()) return;
@@ -43,8 +44,8 @@ void Town::startTownConversation() {
     const gui::ListDataItem* row = list->getDataSource()->getItemAtIndex(list->getSelectedRow());
     if (!row) return;
     if (game->dialogScreen) game->dialogScreen->setDialogKey(row->str1.c_str());
-    game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("init_dialog"), 0.5f, 0.5f);
-    game->gui->scheduleForDeletion(window);
+    game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("init_dialog"), 0.5f, 0.5f);
+    game->windows()->scheduleForDeletion(window);
 }
 
 } // namespace game

@@ -160,8 +160,8 @@ Ship* docksVessel(Game* game, uint16_t& index) {
 }
 
 void Town::showDocksWindow() {
-    if (!game || !game->gui) return;
-    GUI& g = *game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit& g = *game->windows();
     if (!openWindow(game, "harbourWnd")) {
         const int s = scaleFactor();
         WindowRect rect = g.createWindowRectFullScreen(kHeight * s, WINDOW_MIDDLE_THIRD, kWidth * s);
@@ -362,7 +362,7 @@ namespace {
 void closeCargoWindow(Game* game) {
     gui::Widget* root = stateRoot(game);
     if (gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr)
-        if (!window->pendingRemoval) game->gui->scheduleForDeletion(window);
+        if (!window->pendingRemoval) game->windows()->scheduleForDeletion(window);
 }
 
 } // namespace
@@ -410,7 +410,7 @@ void Town::showCargoTransferWindow(bool toShip) {
         else transferAllFromShip(code);
         return;
     }
-    GUI& g = *game->gui;
+    WindowKit& g = *game->windows();
     const int s = scaleFactor();
     // Placed in screen pixels from the docks window, then kept on the screen.
     int x = docks->width / 2 + docks->x + docks->offsetX - 210;

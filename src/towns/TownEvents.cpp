@@ -13,10 +13,13 @@
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Widget.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "towns/Town.h"
 #include "towns/Travel.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "ui/WorldMap.h"
 #include "world/WorldInstance.h"
 
@@ -50,7 +53,7 @@ int storeRowEntry(uint16_t category) {
 
 bool Town::onEventGUI(const gui::Event& event) {
     gui::Widget* source = event.source;
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     switch (event.type) {
     case gui::EVENT_TRANSITION_COVERED:
         if (event.param1 == kPassSeasonTransition) {
@@ -92,7 +95,7 @@ bool Town::onEventGUI(const gui::Event& event) {
             }
             // A ship on the slipway is the party's but does not sail yet.
             if (game && game->party && !game->party->hasFinishedVessel()) {
-                if (gui) gui->showInfoMessage(translate("town_sail_ship_in_build"), kInfoNoticeDelay);
+                if (gui) game->mapNotices()->showInfoMessage(translate("town_sail_ship_in_build"), kInfoNoticeDelay);
                 return false;
             }
             if (game && game->travelScreen) {
@@ -102,7 +105,7 @@ bool Town::onEventGUI(const gui::Event& event) {
                 travel.setDepartureId(townIndex);
                 travel.setTravelCost(0.0);
             }
-            if (gui) gui->doScreenTransition(1, kOwnVesselTripDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+            if (gui) game->screenFlow()->doScreenTransition(1, kOwnVesselTripDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
             return false;
         } else if (named(source, "dests")) {
             return false;
@@ -120,7 +123,7 @@ bool Town::onEventGUI(const gui::Event& event) {
         break;
     case gui::EVENT_TEXT_CLICKED:
         if (source && source->id >= kFirstSkillSlot && source->id <= kLastSkillSlot && gui)
-            gui->showAddSkillWindow();
+            game->hud()->showAddSkillWindow();
         break;
     case gui::EVENT_TABLE_ROW_ACTIVATED:
         std::printf("table row selected\n");
@@ -139,7 +142,7 @@ bool Town::onEventGUI(const gui::Event& event) {
 }
 
 void Town::onButtonClicked(gui::Widget& button) {
-    GUI* gui = game ? game->gui : nullptr;
+    WindowKit* gui = game ? game->windows() : nullptr;
     WorldInstance* world = game ? game->world : nullptr;
     const int id = button.id;
     switch (id) {
@@ -152,7 +155,7 @@ void Town::onButtonClicked(gui::Widget& button) {
         }
         return;
     case GUI_ID_TOWN_QUESTS:
-        if (gui) gui->toggleJournal();
+        if (gui) game->screenFlow()->toggleJournal();
         return;
     case kMessageBoxYes: {
         const gui::Widget* box = button.parent;

@@ -33,8 +33,8 @@ constexpr int kHarbourMasterTown = 2;
 } // namespace
 
 void Town::showHarbourMenu() {
-    if (!game || !game->gui || !inTown()) return;
-    GUI& g = *game->gui;
+    if (!game || !game->windows() || !inTown()) return;
+    WindowKit& g = *game->windows();
     const int s = scaleFactor();
     const int t = townIndex;
     const bool shipwright = t == kShipwrightTown;

@@ -6,7 +6,8 @@
 #include "app/core/Helpers.h"
 #include "app/core/media/SpriteManager.h"
 #include "gui/Widget.h"
-#include "ui/GUI.h"
+#include "map/MapHost.h"
+#include "ui/WindowKit.h"
 
 namespace game::harbour {
 
@@ -23,7 +24,7 @@ inline SpriteRecord* townSprite(const Game* game, int index) { return groupSprit
 inline SpriteRecord* guiSprite(const Game* game, int index) { return groupSprite(game, SPRITES_GUI, index); }
 
 // The current state's root, where the town's windows live.
-inline gui::Widget* stateRoot(const Game* game) { return game && game->gui ? game->gui->getRootWidget(-1) : nullptr; }
+inline gui::Widget* stateRoot(const Game* game) { return game && game->windows() ? game->windows()->getRootWidget(-1) : nullptr; }
 // A window among the root's direct children that is not already on its way out.
 inline gui::Widget* openWindow(const Game* game, const char* name) {
     gui::Widget* root = stateRoot(game);
@@ -40,7 +41,7 @@ inline void show(gui::Widget* widget, bool visible) {
     if (widget) widget->setIsVisible(visible);
 }
 inline void info(const Game* game, const std::string& key) {
-    if (game && game->gui) game->gui->showInfoMessage(translate(key), kInfoDelay);
+    if (game && game->mapNotices()) game->mapNotices()->showInfoMessage(translate(key), kInfoDelay);
 }
 
 } // namespace game::harbour

@@ -11,7 +11,8 @@
 #include "map/Viewport.h"
 #include "towns/Overworld.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/WindowKit.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 
@@ -63,8 +64,8 @@ void Town::moveToHarbour() {
 }
 
 void Town::closeTownWindows() {
-    if (!game || !game->gui) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit& gui = *game->windows();
     if (gui::Widget* root = gui.getRootWidget(kTownRoot)) {
         for (const char* name : kLocationWindows)
             if (gui::Widget* window = root->getWidgetWithID(hash(name), false)) gui.scheduleForDeletion(window);
@@ -105,9 +106,9 @@ void Town::leaveTown() {
     }
     game->setState(STATE_OVERWORLD);
     if (game->weather) game->weather->reset();
-    if (game->gui) {
-        game->gui->closeAllWindows();
-        game->gui->buildHUD();
+    if (game->windows()) {
+        game->windows()->closeAllWindows();
+        game->hud()->buildHUD();
     }
     if (game->overworld) game->overworld->enter(OVERWORLD_ENTER_FROM_TOWN, townIndex);
     if (game->viewport) game->viewport->bounds = {0, 0, 0, 0};

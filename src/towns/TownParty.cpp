@@ -13,11 +13,13 @@
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -36,7 +38,7 @@ constexpr int kPortraitForeground = 72;
 constexpr int kPortraitSilhouette = 73;
 
 gui::Widget* tavernWindow(Game* game) {
-    gui::Widget* root = game && game->gui ? game->gui->getRootWidget(kTownRoot) : nullptr;
+    gui::Widget* root = game && game->windows() ? game->windows()->getRootWidget(kTownRoot) : nullptr;
     return root ? root->getWidgetWithID(hash("tavernWnd"), false) : nullptr;
 }
 
@@ -54,8 +56,8 @@ int listedMember(Game* game) {
 } // namespace
 
 void Town::showPartyWindow() {
-    if (!game || !game->gui || tavernWindow(game)) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows() || tavernWindow(game)) return;
+    WindowKit& gui = *game->windows();
     const int s = scaleFactor();
     const WindowRect rect = gui.createWindowRectFullScreen(kPartyHeight * s, WINDOW_MIDDLE_THIRD, kPartyWidth * s);
     gui::Window* window =
@@ -121,16 +123,16 @@ void Town::showPartyWindow() {
 }
 
 void Town::askDismissSelectedMember() {
-    if (!game || !game->gui || !game->party) return;
+    if (!game || !game->mapNotices() || !game->party) return;
     Party& party = *game->party;
     if (party.members.size() < 2) {
-        game->gui->showInfoMessage(translate("dismissing_only_member"), kPartyMessageDelay);
+        game->mapNotices()->showInfoMessage(translate("dismissing_only_member"), kPartyMessageDelay);
         return;
     }
     const int row = listedMember(game);
     if (row < 0 || row >= int(party.members.size()) || !party.members[size_t(row)]->params) return;
     const std::string name = party.members[size_t(row)]->params->getName();
-    if (gui::Window* box = game->gui->showMessageBox(translate("dismiss_member_confirm_title"),
+    if (gui::Window* box = game->mapNotices()->showMessageBox(translate("dismiss_member_confirm_title"),
                                                      formatTranslated("dismiss_member_confirm_msg", "s", name.c_str()), 1))
         box->id = hash("disMemConfBox");
 }
@@ -150,14 +152,14 @@ void Town::dismissSelectedMember() {
 }
 
 void Town::showPartyAddSkillWindow() {
-    if (!game || !game->gui || !game->party) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows() || !game->party) return;
+    WindowKit& gui = *game->windows();
     const int row = listedMember(game);
     if (row < 0 || row >= int(game->party->members.size())) return;
     Player* member = game->party->members[size_t(row)];
     if (!member || !member->params) return;
     if (member->params->countSkills() >= member->params->skillSlots) {
-        gui.showInfoMessage(translate("no_skill_slots_available"), kPartyMessageDelay);
+        game->mapNotices()->showInfoMessage(translate("no_skill_slots_available"), kPartyMessageDelay);
         return;
     }
     gui::Widget* current = gui.getRootWidget(-1);
@@ -177,7 +179,7 @@ void Town::showPartyAddSkillWindow() {
     window->addWidget(
         gui.createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId, 3));
     gui.addBinding(BINDING_CLOSE, window, closeId);
-    gui.updateAddSkillWindow(game->party->getSelectedPlayer());
+    game->hud()->updateAddSkillWindow(game->party->getSelectedPlayer());
 }
 
 void Town::createPartyMember() {

@@ -18,7 +18,8 @@
 #include "towns/Town.h"
 #include "towns/TownHarbourParts.h"
 #include "towns/Travel.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -194,7 +195,7 @@ void Town::startTownTravel() {
     if (!checkTravelCost()) return;
     const SDeparture* d = getSelectedDeparture();
     prepareTravel(d->destination, townIndex, tripCost(*d));
-    if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+    if (game && game->screenFlow()) game->screenFlow()->doScreenTransition(1, 0.0f, hash("transBeginTravelToTown"), 0.5f, 0.5f);
 }
 
 int Town::updateTravelButton() {
@@ -222,14 +223,14 @@ int Town::updateTravelButton() {
 }
 
 void Town::showScheduleAndCharterWindow() {
-    if (!game || !game->gui) return;
-    gui::Window* window = game->gui->loadInterface("harbour_schedule");
+    if (!game || !game->windows()) return;
+    gui::Window* window = game->windows()->loadInterface("harbour_schedule");
     if (!window) return;
     const int s = scaleFactor();
-    window->addWidget(game->gui->createButton(translate("close_button"),
+    window->addWidget(game->windows()->createButton(translate("close_button"),
                                               sf::IntRect(window->width / 2 - 45 * s, window->height - 13 * s, 90 * s, 18 * s),
                                               hash("closeScheduleWnd"), 3));
-    game->gui->addBinding(BINDING_CLOSE, window, hash("closeScheduleWnd"));
+    game->windows()->addBinding(BINDING_CLOSE, window, hash("closeScheduleWnd"));
     updateScheduleTable();
 }
 

@@ -22,7 +22,9 @@
 #include "map/Viewport.h"
 #include "script/LuaCalls.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 
@@ -67,12 +69,12 @@ sf::Vector2i Town::vesselPlace(int town, int i) {
 void Town::populateDialogList() { callScriptHook(scriptState(), "Town", "populateDialogList"); }
 
 void Town::showArrivalText() {
-    if (!game || !game->gui) return;
-    game->gui->closeAllWindows();
-    game->gui->buildHUD();
+    if (!game || !game->windows()) return;
+    game->windows()->closeAllWindows();
+    game->hud()->buildHUD();
     if (shownTips & kArrivalTextShown) return;
     shownTips |= kArrivalTextShown;
-    game->gui->showStoryText(translate("town_arrival_text"), kArrivalTextSeconds);
+    game->screenFlow()->showStoryText(translate("town_arrival_text"), kArrivalTextSeconds);
 }
 
 void Town::enterTown(int code) {
@@ -107,7 +109,7 @@ void Town::enterTown(int code) {
     }
 
     hireCursor = 0;
-    if (game && game->gui) game->gui->setIsCursorVisible(true);
+    if (game && game->hud()) game->hud()->setIsCursorVisible(true);
     if (!townSetUp && game) {
         townSetUp = true;
         if (game->weather) game->weather->restart();
@@ -131,13 +133,13 @@ void Town::enterTown(int code) {
     }
     showArrivalText();
 
-    if (game && game->viewport && game->gui) {
+    if (game && game->viewport && game->windows()) {
         Viewport& viewport = *game->viewport;
         const int s = scaleFactor();
         const int w = viewport.view.width, h = viewport.view.height;
         const TownPicture& picture = kTownPictures[townIndex];
         viewport.bounds = {0, 0, picture.width * s, picture.height * s};
-        const sf::Vector2u screen = game->gui->getScreenSize();
+        const sf::Vector2u screen = game->windows()->getScreenSize();
         viewport.setSize(int(screen.x), int(screen.y));
         const TownPoint harbour = kTownHarbourViews[townIndex];
         viewport.setPosition(float(harbour.x * s - w / 2), float((harbour.y - 5) * s - h / 2));
@@ -150,22 +152,22 @@ void Town::enterTown(int code) {
 }
 
 void Town::reset() {
-    if (game && game->gui) {
-        if (gui::Widget* root = game->gui->getRootWidget(kTownRoot)) {
+    if (game && game->windows()) {
+        if (gui::Widget* root = game->windows()->getRootWidget(kTownRoot)) {
             for (int32_t id : {hash("tavernWnd"), hash("storeWnd"), hash("harbourWnd"), int32_t(kCharacterWindowId)})
-                if (gui::Widget* window = root->getWidgetWithID(id, false)) game->gui->scheduleForDeletion(window);
+                if (gui::Widget* window = root->getWidgetWithID(id, false)) game->windows()->scheduleForDeletion(window);
         }
     }
     if (game && game->party) game->party->clear();
-    if (game && game->gui) {
+    if (game && game->windows()) {
         // A game loaded elsewhere (at sea) leaves the town root as it was: the texts of the last
         // visit would stay under the new ones, the old town's name over the new town's. Only a
         // text still in the root is removed; the main menu has emptied it already.
-        if (gui::Widget* root = game->gui->getRootWidget(kTownRoot))
+        if (gui::Widget* root = game->windows()->getRootWidget(kTownRoot))
             for (gui::Text* text : {townNameText, dateText})
                 if (text && std::find(root->children.begin(), root->children.end(), text) != root->children.end())
-                    game->gui->scheduleForDeletion(text);
-        game->gui->closeAllWindows();
+                    game->windows()->scheduleForDeletion(text);
+        game->windows()->closeAllWindows();
     }
     townSetUp = false;
     // The main menu empties the town root: the HUD texts are made again on the next entry.
@@ -175,9 +177,9 @@ void Town::reset() {
 }
 
 void Town::createTownUI() {
-    if (townUIBuilt || !game || !game->gui) return;
+    if (townUIBuilt || !game || !game->windows()) return;
     townUIBuilt = true;
-    GUI& gui = *game->gui;
+    WindowKit& gui = *game->windows();
     std::printf("### CREATE TOWN UI ###\n");
     std::printf("%p %p\n", static_cast<void*>(gui.getRootWidget(-1)), static_cast<void*>(gui.getRootWidget(kTownRoot)));
     // The row of location buttons by their ids, for an outside driver to find them.
@@ -199,7 +201,7 @@ void Town::createTownUI() {
 }
 
 void Town::giveWayToBanners() {
-    const bool shown = !(game->gui && game->gui->bannerShown());
+    const bool shown = !(game->screenFlow() && game->screenFlow()->bannerShown());
     if (townNameText->isVisible() == shown && dateText->isVisible() == shown) return;
     townNameText->setIsVisible(shown);
     dateText->setIsVisible(shown);
@@ -302,11 +304,11 @@ void Town::drawMapLayer(int pass) {
 
 bool Town::onEventSystem(const sf::Event& event) {
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Return && characterWindowOpen && game &&
-        game->gui)
-        game->gui->triggerButtonClickEvent(kCharacterDoneButton);
+        game->windows())
+        game->windows()->triggerButtonClickEvent(kCharacterDoneButton);
     // F5 saves in town as it does on the island and at sea.
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F5 && game && game->gui) {
-        game->gui->showSaveWindow();
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F5 && game && game->screenFlow()) {
+        game->screenFlow()->showSaveWindow();
         return false;
     }
     return GameState::onEventSystem(event);

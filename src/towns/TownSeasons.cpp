@@ -2,14 +2,15 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/text/CheckedFormat.h"
 #include "app/core/Helpers.h"
+#include "app/core/text/CheckedFormat.h"
 #include "gui/Window.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Ship.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -38,8 +39,8 @@ void Town::onSeasonPassed() {
     rollHires();
     // With a ship completed the rats wait for its window to close.
     if (!shipCompleted) ratsEvent();
-    if (updateTravelButton() == kTravelReady && game && game->gui)
-        game->gui->showInfoMessage(translate("travel_ready"), kTravelReadyDelay);
+    if (updateTravelButton() == kTravelReady && game && game->mapNotices())
+        game->mapNotices()->showInfoMessage(translate("travel_ready"), kTravelReadyDelay);
     if (game && game->party) game->party->payWages();
 }
 
@@ -76,9 +77,9 @@ void Town::ratsEvent() {
         message = formatTranslated("format_rats_in_water_2", "d", lost);
         water->removeAmount(kFreshWater, lost);
     }
-    if (!game || !game->gui) return;
-    if (gui::Window* box = game->gui->showMessageBox(translate("title_rats_event"), message, 0))
-        box->setY((int(game->gui->getScreenSize().y) - box->height) / 2, true);
+    if (!game || !game->mapNotices()) return;
+    if (gui::Window* box = game->mapNotices()->showMessageBox(translate("title_rats_event"), message, 0))
+        box->setY((int(game->windows()->getScreenSize().y) - box->height) / 2, true);
 }
 
 } // namespace game

@@ -83,14 +83,14 @@ size_t slotsTaken(const Inventory& goods, const Inventory& into) {
 } // namespace
 
 void Town::showShipwrightWindow() {
-    if (!game || !game->gui) return;
-    gui::Window* window = game->gui->loadInterface("shipwright");
+    if (!game || !game->windows()) return;
+    gui::Window* window = game->windows()->loadInterface("shipwright");
     if (!window) return;
     const int s = scaleFactor();
-    window->addWidget(game->gui->createButton(translate("close_button"),
+    window->addWidget(game->windows()->createButton(translate("close_button"),
                                               sf::IntRect(window->width / 2 - 44 * s, window->height - 13 * s, 88 * s, 18 * s),
                                               hash("closeShipwrightWnd"), 3));
-    game->gui->addBinding(BINDING_CLOSE, window, hash("closeShipwrightWnd"));
+    game->windows()->addBinding(BINDING_CLOSE, window, hash("closeShipwrightWnd"));
     updateShipwrightWindow(0);
 }
 
@@ -168,7 +168,7 @@ void Town::updateShipwrightWindow(int tab) {
 }
 
 void Town::upgradeShip(int kind) {
-    if (!openWindow(game, "shipwrightWnd") || !game->party || !game->gui) return;
+    if (!openWindow(game, "shipwrightWnd") || !game->party || !game->windows()) return;
     gui::List* list = upgradeList(game);
     const int row = list ? list->getSelectedRow() : -1;
     std::vector<Ship*>& vessels = game->party->vessels;
@@ -176,11 +176,11 @@ void Town::upgradeShip(int kind) {
     const Ship* vessel = vessels[size_t(row)];
     if (kind == 1) {
         // These two refusals are the game's literal words, not keys.
-        game->gui->showInfoMessage("Hull upgrades are not yet available in this version of the game.", kInfoDelay);
+        game->mapNotices()->showInfoMessage("Hull upgrades are not yet available in this version of the game.", kInfoDelay);
         return;
     }
     if (vessel->state.flags & SHIP_CHARTERED) {
-        game->gui->showInfoMessage("Captain Durazi is happy with the way his ship is and does not wish to upgrade. "
+        game->mapNotices()->showInfoMessage("Captain Durazi is happy with the way his ship is and does not wish to upgrade. "
                                    "Wait until you have your own vessel.",
                                    kInfoDelay);
         return;
@@ -195,7 +195,7 @@ void Town::upgradeShip(int kind) {
         info(game, "not_enough_gold_for_upgrade");
         return;
     }
-    gui::Window* box = game->gui->showMessageBox(translate("title_upgrade"),
+    gui::Window* box = game->mapNotices()->showMessageBox(translate("title_upgrade"),
                                                  formatTranslated("format_upgrade_sails", "dd", level + 2, int(cost)), 1);
     if (!box) return;
     box->tag = kSailUpgradeTag;
@@ -206,8 +206,8 @@ void Town::upgradeShip(int kind) {
 
 void Town::applySailUpgrade() {
     gui::Widget* box = nullptr;
-    if (game && game->gui) {
-        gui::Widget* global = game->gui->getRootWidget(GUI_ROOT_GLOBAL);
+    if (game && game->windows()) {
+        gui::Widget* global = game->windows()->getRootWidget(GUI_ROOT_GLOBAL);
         for (size_t i = global ? global->getChildrenCount() : 0; i-- > 0;) {
             gui::Widget* candidate = global->getChildAt(i);
             if (candidate && candidate->tag == kSailUpgradeTag && !candidate->pendingRemoval) {
@@ -304,11 +304,11 @@ bool Town::advanceConstruction() {
 }
 
 void Town::showShipConstructionCompleteWindow() {
-    if (!game || !game->gui) return;
-    gui::Window* window = game->gui->loadInterface("ship_build_complete");
+    if (!game || !game->windows()) return;
+    gui::Window* window = game->windows()->loadInterface("ship_build_complete");
     if (!window) return;
     const int s = scaleFactor();
-    window->addWidget(game->gui->createButton(translate("done_button"),
+    window->addWidget(game->windows()->createButton(translate("done_button"),
                                               sf::IntRect(window->width / 2 - 50 * s, window->height - 13 * s, 100 * s, 18 * s),
                                               hash("clBldCmplWnd"), 3));
     fillRandomShipName(1);
@@ -335,7 +335,7 @@ void Town::closeShipConstructionCompleteWindow(gui::Widget* button) {
     gui::Widget* window = button ? button->getParent() : openWindow(game, "buildComplWnd");
     if (!window || window->pendingRemoval) return;
     applyShipName(window);
-    game->gui->scheduleForDeletion(window);
+    game->windows()->scheduleForDeletion(window);
     // A window the scripts opened brings its own rats event; a season's windows share the one
     // that season held back, which comes when the last of them is gone.
     const bool seasonWindow = window->userInts[1] != 0;

@@ -18,9 +18,10 @@
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -126,7 +127,7 @@ std::string wholeText(double value) {
     return text;
 }
 
-gui::Widget* townRoot(Game* game) { return game && game->gui ? game->gui->getRootWidget(kStoreRoot) : nullptr; }
+gui::Widget* townRoot(Game* game) { return game && game->windows() ? game->windows()->getRootWidget(kStoreRoot) : nullptr; }
 
 gui::Table* storeTable(Game* game) {
     gui::Widget* root = townRoot(game);
@@ -225,8 +226,8 @@ void Town::updateStoreTable() {
     }
     const int group = storeGroupOf(storeCategory);
     table->setSelectedRow(group < 0 ? 0 : storeSelectedRows[group]);
-    if ((storeCategory & kWeaponBits) && !(shownTips & kWeaponsTipShown) && game->gui) {
-        game->gui->showInfoMessage(translate("weapons_category_description"), kNoticeDelay);
+    if ((storeCategory & kWeaponBits) && !(shownTips & kWeaponsTipShown) && game->mapNotices()) {
+        game->mapNotices()->showInfoMessage(translate("weapons_category_description"), kNoticeDelay);
         shownTips |= kWeaponsTipShown;
     }
 }
@@ -256,8 +257,8 @@ static int transactionCap(const Town& town, int type, bool buying) {
 }
 
 void Town::showTransactionWindow(bool buy) {
-    if (!game || !game->gui || !inTown()) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows() || !inTown()) return;
+    WindowKit& gui = *game->windows();
     gui::Table* table = storeTable(game);
     if (!table || table->getColumnCount() == 0) return;
     const gui::ListDataItem* row = table->getColumn(0)->getDataSource()->getItemAtIndex(table->getSelectedRow());
@@ -270,7 +271,7 @@ void Town::showTransactionWindow(bool buy) {
     else if (!buy && held == 0) refusal = "no_item_in_possession";
     else if (!buy && food) refusal = "merchants_are_dicks";
     if (refusal) {
-        gui.showInfoMessage(translate(refusal), kNoticeDelay);
+        game->mapNotices()->showInfoMessage(translate(refusal), kNoticeDelay);
         return;
     }
 
@@ -340,14 +341,14 @@ void Town::showTransactionWindow(bool buy) {
         std::max(0, std::min(window->userInts[SLOT_AMOUNT], transactionCap(*this, type, buy)));
     refreshTransactionTexts(*this, window);
     if (!(shownTips & kStockTipShown)) {
-        if (gui::Window* tip = gui.showInfoMessage(translate("merchant_stock_tip"), kNoticeDelay))
+        if (gui::Window* tip = game->mapNotices()->showInfoMessage(translate("merchant_stock_tip"), kNoticeDelay))
             tip->setY(int(0.15 * screen.y), true);
         shownTips |= kStockTipShown;
     }
 }
 
 void Town::closeTransactionWindow() {
-    if (gui::Widget* window = transactionWindow(game)) game->gui->scheduleForDeletion(window);
+    if (gui::Widget* window = transactionWindow(game)) game->windows()->scheduleForDeletion(window);
 }
 
 void Town::changeTransactionAmount(bool up) {
@@ -375,7 +376,7 @@ void Town::confirmTransaction() {
     if (window->userInts[SLOT_MODE] != 0) {
         const double cost = amount * price;
         if (!(party.treasure > cost)) {
-            game->gui->showInfoMessage(translate("not_enough_gold"), kNoticeDelay);
+            game->mapNotices()->showInfoMessage(translate("not_enough_gold"), kNoticeDelay);
             return;
         }
         // A save keeps the first 128 goods of the supplies: a purchase that would not all be
@@ -384,7 +385,7 @@ void Town::confirmTransaction() {
         const bool joinsStack = isFoodOrDrink(type) && goods.getItemOfType(type);
         const size_t needed = isFoodOrDrink(type) ? (joinsStack ? 0 : 1) : size_t(amount);
         if (goods.items.size() + needed > size_t(Inventory::kSlotCount)) {
-            game->gui->showInfoMessage(translate("not_enough_space"), kNoticeDelay);
+            game->mapNotices()->showInfoMessage(translate("not_enough_space"), kNoticeDelay);
             return;
         }
         party.treasure -= cost;
@@ -392,7 +393,7 @@ void Town::confirmTransaction() {
         if (have != kUnlimited) have -= amount;
         closeTransactionWindow();
         updateStoreTable();
-        game->gui->triggerButtonClickEvent(kCloseDialogButton);
+        game->windows()->triggerButtonClickEvent(kCloseDialogButton);
         return;
     }
     party.treasure += amount * 0.8 * price;

@@ -22,7 +22,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -86,8 +86,8 @@ void Town::rollHires() {
 }
 
 void Town::showTavernMenu() {
-    if (!game || !game->gui || !inTown()) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows() || !inTown()) return;
+    WindowKit& gui = *game->windows();
     const int s = scaleFactor();
     gui::Window* menu = gui.createWindow(sf::IntRect(0, 0, 223 * s, 90 * s), 0, "", hash("tavernMenu"));
     const int W = menu->width, H = menu->height;
@@ -139,8 +139,8 @@ void Town::showTavernMenu() {
 }
 
 void Town::showHireWindow() {
-    if (!game || !game->gui) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit& gui = *game->windows();
     gui::Window* window = gui.loadInterface("hire");
     if (!window) return;
     window->id = hash("hireWnd");
@@ -157,8 +157,8 @@ void Town::showHireWindow() {
 }
 
 void Town::refreshHireWindow() {
-    if (!game || !game->gui) return;
-    gui::Widget* root = game->gui->getRootWidget(kHireRoot);
+    if (!game || !game->windows()) return;
+    gui::Widget* root = game->windows()->getRootWidget(kHireRoot);
     gui::Widget* window = childNamed(root, "hireWnd");
     if (!window) return;
     const double reputation = game->party ? game->party->reputation : 0.0;

@@ -17,7 +17,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -198,8 +198,8 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
 }
 
 void Town::refreshPartyList(gui::Widget* widget) {
-    if (!widget && game && game->gui)
-        if (gui::Widget* root = game->gui->getRootWidget(kTownRoot)) widget = root->getWidgetWithID(9072, true);
+    if (!widget && game && game->windows())
+        if (gui::Widget* root = game->windows()->getRootWidget(kTownRoot)) widget = root->getWidgetWithID(9072, true);
     auto* list = dynamic_cast<gui::List*>(widget);
     // Without the party window's list there is nothing to fill.
     if (!list || !list->dataSource || !game || !game->party) return;

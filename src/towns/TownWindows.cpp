@@ -11,7 +11,7 @@
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -24,8 +24,8 @@ constexpr float kUnlockedWindowSeconds = 6.0f;
 } // namespace
 
 void Town::showLocationUnlockedWindow(uint32_t mask) {
-    if (!game || !game->gui) return;
-    GUI* gui = game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit* gui = game->windows();
     const int s = scaleFactor();
     WindowRect rect = gui->getWindowRect(66 * s, WINDOW_TOP_THIRD, 210 * s);
     rect.y = (game->state == STATE_DIALOG ? 21 : 30) * s;

@@ -17,7 +17,9 @@
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -55,7 +57,7 @@ void Travel::setCompletionCallback(int ref) {
 void Travel::begin() {
     elapsed = 0.0f;
     active = true;
-    if (game && game->gui) game->gui->setIsCursorVisible(false);
+    if (game && game->hud()) game->hud()->setIsCursorVisible(false);
     std::printf("Travelling from %d to %d\n", departureId, destinationId);
 }
 
@@ -69,7 +71,7 @@ void Travel::finish() {
     if (!active) return;
     active = false;
     const int id = unsigned(destinationId) < unsigned(kTownCount) ? hash("travel_enter_town") : destinationId;
-    if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, id, 0.5f, 0.5f);
+    if (game && game->screenFlow()) game->screenFlow()->doScreenTransition(1, 0.0f, id, 0.5f, 0.5f);
 }
 
 bool Travel::onEventSystem(const sf::Event& event) {
@@ -87,9 +89,9 @@ bool Travel::onEventGUI(const gui::Event& event) {
     // as the other screens expect them.
     if (id == hash("travel_enter_town") && game) {
         game->setState(STATE_TOWN);
-        if (game->gui) {
-            game->gui->setIsCursorVisible(false);
-            game->gui->closeAllWindows();
+        if (game->hud()) {
+            game->hud()->setIsCursorVisible(false);
+            game->windows()->closeAllWindows();
         }
         if (game->townState) {
             // A paid passage carried the goods kept in the departure town.
@@ -114,8 +116,8 @@ void Travel::draw() {
 }
 
 void Travel::drawOn(sf::RenderTarget& target) {
-    if (!game || !game->gui) return;
-    const sf::Vector2u screen = game->gui->getScreenSize();
+    if (!game || !game->windows()) return;
+    const sf::Vector2u screen = game->windows()->getScreenSize();
     const int W = int(screen.x), H = int(screen.y);
     const int s = scaleFactor();
     const float fs = float(s);
