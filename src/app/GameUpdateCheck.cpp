@@ -6,7 +6,6 @@
 #include "app/core/Helpers.h"
 #include "app/core/platform/UpdateCheck.h"
 #include "gui/Window.h"
-#include "ui/GUI.h"
 
 namespace game {
 

@@ -14,7 +14,7 @@
 #include "script/bindings/WidgetBindings.h"
 #include "script/bindings/WorldBindings.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/GuiIds.h"
 
 bool luaStackBalanced(lua_State* L, int top, int results, const char* className, const char* method) {
     const int now = lua_gettop(L);

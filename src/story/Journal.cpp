@@ -2,7 +2,7 @@
 
 #include "app/Game.h"
 #include "script/LuaCalls.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
 
 namespace game {
 
@@ -13,7 +13,7 @@ bool Journal::isActive() {
 
 bool Journal::onEventSystem(const sf::Event& event) {
     if (event.type != sf::Event::KeyPressed || event.key.code != sf::Keyboard::Escape || !isActive()) return true;
-    if (game && game->gui) game->gui->toggleJournal();
+    if (game && game->screenFlow()) game->screenFlow()->toggleJournal();
     return false;
 }
 

@@ -17,13 +17,15 @@
 #include "gui/BitmapFont.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
+#include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "story/Tutorial.h"
 #include "ui/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/Weather.h"
 
 namespace game {
@@ -118,9 +120,9 @@ void Storybit::setup() {
         if (text && text->animating) text->stopAnimation();
     if (letterText && letterText->animating) letterText->stopAnimation();
     releaseTexts();
-    if (!game || !game->gui) return;
+    if (!game || !game->windows()) return;
     const int s = scaleFactor();
-    GUI* ui = game->gui;
+    WindowKit* ui = game->windows();
     auto makeText = [&]() {
         gui::Text* text = ui->createText(sf::IntRect(0, 0, 500, 500), "", gui::TEXT_ALIGN_LEFT, -1);
         text->setFont(kTextFont);
@@ -202,7 +204,7 @@ void Storybit::update() {
     const float dt = game->getFrameTime();
     if (pageIndicator) pageIndicator->update(dt);
     const int s = scaleFactor();
-    const sf::Vector2u screen = game->gui ? game->gui->getScreenSize() : sf::Vector2u(800, 600);
+    const sf::Vector2u screen = game->windows() ? game->windows()->getScreenSize() : sf::Vector2u(800, 600);
     const IntroLayout at = introLayout(int(screen.x), int(screen.y), s);
 
     switch (stage) {
@@ -351,7 +353,7 @@ void Storybit::update() {
 }
 
 void Storybit::startClosingTransition() {
-    if (game && game->gui) game->gui->doScreenTransition(1, 0.0f, hash("introComplete"), 0.5f, 0.5f);
+    if (game && game->screenFlow()) game->screenFlow()->doScreenTransition(1, 0.0f, hash("introComplete"), 0.5f, 0.5f);
 }
 
 void Storybit::pageClicked() {
@@ -366,7 +368,7 @@ void Storybit::draw() {
 
 void Storybit::drawOn(sf::RenderTarget& target) {
     if (!game) return;
-    const sf::Vector2u screen = game->gui ? game->gui->getScreenSize() : target.getSize();
+    const sf::Vector2u screen = game->windows() ? game->windows()->getScreenSize() : target.getSize();
     const int W = int(screen.x), H = int(screen.y);
     const int s = scaleFactor();
     const float dt = game->getFrameTime();
@@ -442,7 +444,7 @@ void Storybit::drawOn(sf::RenderTarget& target) {
 }
 
 void Storybit::openSkipPrompt() {
-    if (!game || !game->gui) return;
+    if (!game || !game->windows()) return;
     int tag;
     const char* text;
     if (stage <= 8) {
@@ -454,7 +456,7 @@ void Storybit::openSkipPrompt() {
     } else {
         return;
     }
-    gui::Window* box = game->gui->showMessageBox(translate("title_skip_intro"), translate(text), 1);
+    gui::Window* box = game->mapNotices()->showMessageBox(translate("title_skip_intro"), translate(text), 1);
     if (!box) return;
     box->tag = tag;
     skipBox = box;
@@ -560,9 +562,9 @@ void Storybit::finishIntro() {
     game->setState(STATE_TUTORIAL);
     std::printf("Intro finished: STATE_TUTORIAL\n");
     game->turnInProgress = 0;
-    if (game->gui) game->gui->closeAllWindows();
+    if (game->windows()) game->windows()->closeAllWindows();
     if (game->tutorial) game->tutorial->buildTutorialMap(0);
-    if (game->gui) game->gui->createTutorialDialog();
+    if (game->screenFlow()) game->screenFlow()->createTutorialDialog();
     if (game->tutorial) game->tutorial->init();
 }
 

@@ -26,6 +26,7 @@
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/Map.h"
+#include "map/MapHost.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
 #include "map/PathFinder.h"
@@ -33,7 +34,9 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -111,8 +114,8 @@ Camp* Tutorial::guideCamp() const {
 }
 
 gui::Widget* Tutorial::banner() const {
-    if (!game || !game->gui) return nullptr;
-    gui::Widget* root = game->gui->getRootWidget(STATE_TUTORIAL);
+    if (!game || !game->windows()) return nullptr;
+    gui::Widget* root = game->windows()->getRootWidget(STATE_TUTORIAL);
     return root ? root->getWidgetWithID(kBannerId, false) : nullptr;
 }
 
@@ -135,22 +138,22 @@ std::string Tutorial::withSurname(const std::string& key) const {
 }
 
 void Tutorial::showDialog(int number, float seconds) {
-    if (!game || !game->gui) return;
-    game->gui->showTutorialDialog(translate("character_vuriri"), withSurname("tut_dlg_" + std::to_string(number)),
+    if (!game || !game->screenFlow()) return;
+    game->screenFlow()->showTutorialDialog(translate("character_vuriri"), withSurname("tut_dlg_" + std::to_string(number)),
                                   seconds);
 }
 
 void Tutorial::hideDialog() {
-    if (game && game->gui) game->gui->hideTutorialDialog();
+    if (game && game->screenFlow()) game->screenFlow()->hideTutorialDialog();
 }
 
 void Tutorial::showInfo(const std::string& text, float delay) {
-    if (game && game->gui) game->gui->showInfoMessage(text, delay);
+    if (game && game->mapNotices()) game->mapNotices()->showInfoMessage(text, delay);
 }
 
 void Tutorial::showStoryText(const std::string& key) {
     std::printf("Tutorial: story page %s\n", key.c_str());
-    if (game && game->gui) game->gui->showStoryText(translate(key), 0.0f);
+    if (game && game->screenFlow()) game->screenFlow()->showStoryText(translate(key), 0.0f);
 }
 
 void Tutorial::orderGuide(int tileX, int tileY) {
@@ -175,8 +178,8 @@ void Tutorial::findRoute(int route, TutorialTile from, TutorialTile to) {
 }
 
 void Tutorial::makeBanner() {
-    if (!game || !game->gui || banner()) return;
-    GUI* gui = game->gui;
+    if (!game || !game->windows() || banner()) return;
+    WindowKit* gui = game->windows();
     gui::Widget* root = gui->getRootWidget(STATE_TUTORIAL);
     if (!root) return;
     const int s = std::max(1, scaleFactor());
@@ -240,7 +243,7 @@ void Tutorial::init() {
 
     if (Viewport* viewport = game->viewport) {
         const int s = std::max(1, scaleFactor());
-        const sf::Vector2u size = game->gui ? game->gui->getScreenSize() : sf::Vector2u(0, 0);
+        const sf::Vector2u size = game->windows() ? game->windows()->getScreenSize() : sf::Vector2u(0, 0);
         viewport->setSize(int(size.x), int(size.y));
         viewport->bounds = ViewportBounds{0, 0, 4096 * s, 4096 * s};
     }
@@ -275,7 +278,7 @@ void Tutorial::finish() {
         const GenerationArguments& made = world->generationArguments;
         if (made.width > 0 && made.height > 0) world->setWorldSize(made.width, made.height);
     }
-    if (game->gui) game->gui->doScreenTransition(0, 0.0f, 0, 0.5f, 0.5f);
+    if (game->screenFlow()) game->screenFlow()->doScreenTransition(0, 0.0f, 0, 0.5f, 0.5f);
     if (game->viewport) game->viewport->userControllable = true;
 }
 
@@ -325,13 +328,13 @@ void Tutorial::onPathStep(DynamicMapObject* object, int fromX, int fromY, int to
     }
     if (Viewport* viewport = game->viewport) {
         viewport->userControllable = false;
-        if (game->gui) {
-            const sf::Vector2u size = game->gui->getScreenSize();
+        if (game->windows()) {
+            const sf::Vector2u size = game->windows()->getScreenSize();
             viewport->setSize(int(size.x), int(size.y));
         }
     }
     if (game->world) game->world->targetIndicatorShown = 0;
-    if (game->gui) game->gui->closeAllWindows();
+    if (game->windows()) game->windows()->closeAllWindows();
     if (game->world) game->world->drawNow();
 }
 
@@ -483,19 +486,19 @@ void Tutorial::introductionSteps() {
         stepFlags |= TUTORIAL_PROMPT_SHOWN;
         dialogOpen = true;
         std::printf("Tutorial: asking whether to play\n");
-        if (game->gui) game->gui->showMessageBox(translate("tutorial_mode"), translate("play_tutorial_msg"), 1);
+        if (game->mapNotices()) game->mapNotices()->showMessageBox(translate("tutorial_mode"), translate("play_tutorial_msg"), 1);
     }
 }
 
 void Tutorial::buildHud() {
-    GUI* gui = game->gui;
+    WindowKit* gui = game->windows();
     Player* m = member();
     if (gui) {
-        gui->buildHUD();
-        if (gui->xpContainer) gui->xpContainer->setIsVisible(false);
+        game->hud()->buildHUD();
+        if (game->hud()->experienceBar()) game->hud()->experienceBar()->setIsVisible(false);
         if (m) {
-            gui->updatePlayerPanel(m);
-            gui->updateInventorySpace(m->inventory);
+            game->mapNotices()->updatePlayerPanel(m);
+            game->mapNotices()->updateInventorySpace(m->inventory);
         }
     }
     if (game->logic) game->logic->refreshAvailableActions(false);
@@ -537,7 +540,7 @@ void Tutorial::goalSteps() {
         }
         ++ticks;
     } else if (ticks == stepTick(goalTime, 10.2f)) {
-        if (game->gui) game->gui->doScreenTransition(2, 0.0f, 0, 0.5f, 0.5f);
+        if (game->screenFlow()) game->screenFlow()->doScreenTransition(2, 0.0f, 0, 0.5f, 0.5f);
         ++ticks;
     } else if (ticks == stepTick(goalTime, 10.7f)) {
         showStoryText("tut_text_2");
@@ -564,9 +567,9 @@ void Tutorial::suppliesSteps() {
     }
     if (!hasStepFlag(TUTORIAL_SUPPLIES_TAKEN) || !guide->params || (guide->params->flags & kMemberOnMap)) return;
     bool messageOpen = false;
-    if (game->gui)
+    if (game->windows())
         for (int root : {int(game->state), int(GUI_ROOT_GLOBAL)})
-            if (gui::Widget* widget = game->gui->getRootWidget(root))
+            if (gui::Widget* widget = game->windows()->getRootWidget(root))
                 messageOpen = messageOpen || widget->getWidgetWithID(GUI_ID_MESSAGE_WINDOW, false) != nullptr;
     // The guide waits until the player has looked at the pack and closed every window.
     if (screenOpen || messageOpen || !hasStepFlag(TUTORIAL_INVENTORY_CLOSED)) suppliesTime = now();
@@ -690,7 +693,7 @@ void Tutorial::restSteps() {
         dialogOpen = true;
         return;
     }
-    if (game->gui && game->gui->storyPanel) return;
+    if (game->screenFlow() && game->screenFlow()->storyTextShown()) return;
     if (ticks == stepTick(restedTime, 0.8f)) {
         buildHud();
         ++ticks;
@@ -718,14 +721,14 @@ void Tutorial::restSteps() {
 
 void Tutorial::updateObjectives() {
     gui::Widget* image = banner();
-    if (!image || !game->gui) return;
-    GUI* gui = game->gui;
+    if (!image || !game->windows()) return;
+    WindowKit* gui = game->windows();
     image->setIsVisible(false);
     const int s = std::max(1, scaleFactor());
     const bool screenOpen = game->screens && game->screens->currentView != SCREEN_NONE;
     image->setY(screenOpen ? int(gui->getScreenSize().y) - 23 * s : 19 * s, true);
-    const bool dialogShown = gui->tutorialDialog && gui->tutorialDialog->isVisible();
-    if (!hasStepFlag(TUTORIAL_HUD_SHOWN) || dialogShown || !gui->explorationHud) return;
+    const bool dialogShown = game->screenFlow()->tutorialDialogShown();
+    if (!hasStepFlag(TUTORIAL_HUD_SHOWN) || dialogShown || !game->hud()->explorationHudShown()) return;
 
     const Player* m = member();
     const int32_t campId = m && m->params ? m->params->campID : -1;
@@ -770,7 +773,7 @@ void Tutorial::updateHighlights() {
     }
     if (blinkMode != 0 && blinkCount > kBlinkPeriods) blinkMode = 0;
 
-    gui::Widget* root = game->gui ? game->gui->getRootWidget(game->state) : nullptr;
+    gui::Widget* root = game->windows() ? game->windows()->getRootWidget(game->state) : nullptr;
     if (!root) return;
     auto highlight = [&](gui::Widget* panel, bool shown, int mode) {
         if (!panel) return;

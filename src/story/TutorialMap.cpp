@@ -23,7 +23,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "story/Tutorial.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 #include "world/sectors/SectorTileBuilder.h"
@@ -169,7 +169,7 @@ void Tutorial::placeFixedContent() {
         // (the tutorial's view is the whole window) would be pushed back west until the camp
         // stood against the side panel. They reach as far east as that view centred on the
         // camp needs.
-        const int width = game->gui ? int(game->gui->getScreenSize().x) : viewport->view.width;
+        const int width = game->windows() ? int(game->windows()->getScreenSize().x) : viewport->view.width;
         viewport->bounds.right = std::max(viewport->bounds.right, int(x) + width - width / 2);
         viewport->centerTo(x, y);
     }

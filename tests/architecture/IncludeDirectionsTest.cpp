@@ -92,6 +92,10 @@ bool gameOrAboveTheWorld(const std::string& target) {
 
 bool worldOrAbove(const std::string& target) { return startsWith(target, "world/") || gameOrAboveTheWorld(target); }
 
+// The window manager itself: a controller reaches the interface through its narrow parts
+// (ui/WindowKit.h, ui/HudView.h, ui/ScreenFlow.h, MapNotices) and names its ids in ui/GuiIds.h.
+bool windowManager(const std::string& target) { return target == "ui/GUI.h"; }
+
 const Rule kRules[] = {
     {"the services see nothing but the services", "app/core/", &outsideCore},
     {"the widget toolkit sees neither the game object, its interface, the scripts nor a subsystem", "gui/",
@@ -101,6 +105,9 @@ const Rule kRules[] = {
      "map/", &worldOrAbove},
     {"the world sees neither app/ above its services, the scripts, the controllers, the interface nor the story", "world/",
      &gameOrAboveTheWorld},
+    {"the exploration controller reaches the interface only through its narrow parts", "exploration/", &windowManager},
+    {"the towns and the sea reach the interface only through its narrow parts", "towns/", &windowManager},
+    {"the story reaches the interface only through its narrow parts", "story/", &windowManager},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -143,6 +150,9 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {4, "script/ScriptHost.h", true}, {4, "ui/WorldMap.h", true},    {4, "app/core/media/SpriteManager.h", false},
         {4, "gui/Widget.h", false},      {4, "app/SectionSeam.h", true}, {4, "app/states/GameState.h", true},
         {4, "app/core/SystemEventReceiver.h", false}, {3, "app/SectionSeam.h", true},
+        {5, "ui/GUI.h", true},           {5, "ui/WindowKit.h", false},
+        {5, "ui/GuiIds.h", false},       {5, "map/MapHost.h", false},    {6, "ui/GUI.h", true},
+        {6, "ui/ScreenFlow.h", false},   {7, "ui/GUI.h", true},          {7, "ui/HudView.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

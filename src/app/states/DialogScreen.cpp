@@ -4,7 +4,8 @@
 #include "app/core/Helpers.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
-#include "ui/GUI.h"
+#include "ui/GuiIds.h"
+#include "ui/ScreenFlow.h"
 
 namespace game {
 
@@ -19,14 +20,14 @@ bool DialogScreen::onEventSystem(const sf::Event& event) {
         onClear();
         return false;
     }
-    if (event.key.code == sf::Keyboard::J && game && game->gui) game->gui->toggleJournal();
+    if (event.key.code == sf::Keyboard::J && game && game->screenFlow()) game->screenFlow()->toggleJournal();
     return true;
 }
 
 void DialogScreen::onClear() {
     GameState::onClear();
-    if (game && game->gui)
-        game->gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("end_dialog"), 0.5f, 0.5f);
+    if (game && game->screenFlow())
+        game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("end_dialog"), 0.5f, 0.5f);
 }
 
 bool DialogScreen::onEventGUI(const gui::Event& event) {

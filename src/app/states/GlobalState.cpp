@@ -3,7 +3,7 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "gui/Widget.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -12,9 +12,9 @@ bool GlobalState::onEventSystem(const sf::Event&) { return true; }
 bool GlobalState::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TIMER && event.param1 == hash("CloseNewLocWnd")) {
         // The timer is consumed whether or not the window is still open.
-        if (game && game->gui) {
-            gui::Widget* global = game->gui->getRootWidget(GUI_ROOT_GLOBAL);
-            game->gui->scheduleForDeletion(global->getWidgetWithID(hash("newLocWnd"), true));
+        if (game && game->windows()) {
+            gui::Widget* global = game->windows()->getRootWidget(GUI_ROOT_GLOBAL);
+            game->windows()->scheduleForDeletion(global->getWidgetWithID(hash("newLocWnd"), true));
         }
         return false;
     }

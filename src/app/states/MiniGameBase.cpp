@@ -2,7 +2,7 @@
 
 #include "app/Game.h"
 #include "gui/Widget.h"
-#include "ui/GUI.h"
+#include "ui/WindowKit.h"
 
 namespace game {
 
@@ -11,7 +11,7 @@ MiniGameBase::MiniGameBase(Game* owner) { game = owner; }
 void MiniGameBase::onClear() {
     GameState::onClear();
     // Also when the script's own onClear failed.
-    if (game && game->gui) game->gui->getRootWidget(GUI_ROOT_MINIGAME)->removeChildren();
+    if (game && game->windows()) game->windows()->getRootWidget(GUI_ROOT_MINIGAME)->removeChildren();
 }
 
 MinigameFire::MinigameFire(Game* owner) : MiniGameBase(owner) {
