@@ -132,7 +132,6 @@ def into_town(run, t):
     t.start([])
     begin(run, w, h, s)
     skip_intro(run, w, h, s)
-    # A new game's tutorial has not shown the side panel yet.
-    tutorial.decline(run, w, h, s, hud=False)
+    tutorial.decline(run)
     run.park()
     t.close_notice(appear=True)

@@ -30,61 +30,48 @@ KEYS = {(-1, -1): "KP_7", (0, -1): "KP_8", (1, -1): "KP_9", (-1, 0): "KP_4", (1,
         (-1, 1): "KP_1", (0, 1): "KP_2", (1, 1): "KP_3"}
 
 
-def even(v):
-    return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
+def page_mark(run, page):
+    """Where in the output the story page PAGE (its text key) last began, for places after it."""
+    found = [m.start() for m in re.finditer(r"^Tutorial: story page %s$" % page, run.output(), re.M)]
+    return found[-1] if found else run.mark()
 
 
-def free_width(w, s, hud):
-    """The width windows are centred in: beside the side panel (97 units) while the HUD stands."""
-    return w - 97 * s if hud else w
+def close_page(run, since, pattern, what):
+    """The story page's close button, which shows once the page has typed its text, where the
+    game last placed it after SINCE, until a line matching PATTERN comes."""
+    run.wait_place("the story page has no close button", kind="button", ident="txtCloseBtn", since=since)
+    run.act_until(lambda: run.click(*centre_of(run.places(kind="button", ident="txtCloseBtn", since=since)[-1][3])),
+                  pattern, what, every=3.0)
 
 
-def story_close(w, h, s, hud):
-    """The story page's close button on a W x H window (it shows once the page has typed its
-    text)."""
-    t = h // 3
-    x = even((free_width(w, s, hud) - 260 * s) // 2)
-    top = even(t // 2 + 2 * t - 42 * s) - 15 * s
-    return x + 221 * s + 16 * s, top + 67 * s + 16 * s
-
-
-def prompt_no(w, h, s, hud=True):
-    """The play prompt's "no" button on a W x H window, with the HUD standing or not."""
-    x = even((free_width(w, s, hud) - 230 * s) // 2)
-    return x + 115 * s + 2 * s + 40 * s, h - 29 * s
-
-
-def prompt_yes(w, h, s, hud=True):
-    """The play prompt's "yes" button, left of its "no"."""
-    x = even((free_width(w, s, hud) - 230 * s) // 2)
-    return x + 33 * s + 40 * s, h - 29 * s
-
-
-def to_prompt(run, w, h, s, hud):
+def to_prompt(run):
     """From the tutorial's start: the guide's dialogs, then the story page closed by its button
-    until the prompt shows."""
+    until the prompt shows; the output's mark where the prompt began."""
     run.wait_line(r"^Tutorial: story page tut_text_1$", "the guide's dialogs led to no story page")
-    run.click_until(*story_close(w, h, s, hud), PROMPT, "the story page did not lead to the prompt", every=2.0)
+    close_page(run, page_mark(run, "tut_text_1"), PROMPT, "the story page did not lead to the prompt")
+    asked = [m.start() for m in re.finditer(PROMPT, run.output(), re.M)][-1]
+    run.wait_place("the prompt has no Yes", kind="button", text="Yes", since=asked)
     run.grab("tutorial_prompt")
+    return asked
 
 
-def accept(run, w, h, s, hud=True):
-    """From the tutorial's start to the prompt, answered "yes": the guide's next dialog, then
-    the HUD is built for the lessons."""
-    to_prompt(run, w, h, s, hud)
-    run.click(*prompt_yes(w, h, s, hud))
+def accept(run):
+    """From the tutorial's start to the prompt, answered "yes" where the game placed it: the
+    guide's next dialog, then the HUD is built for the lessons."""
+    asked = to_prompt(run)
+    run.click_place_until("the prompt's yes did not lead to the lessons' HUD", lambda: run.lines(HUD), kind="button",
+                          text="Yes", since=asked)
     run.park()
-    run.wait_line(HUD, "the prompt's yes did not lead to the lessons' HUD")
     if run.lines(FINISHED):
         run.fail("the prompt's yes ended the tutorial")
 
 
-def decline(run, w, h, s, hud=True):
+def decline(run):
     """From the tutorial's start: the guide's dialogs, the story page closed by its button, the
-    prompt answered "no"; the tutorial ends and the game enters town 2. HUD: whether the side
-    panel stands (a new game's tutorial shows it only later, a save keeps it)."""
-    to_prompt(run, w, h, s, hud)
-    run.click_until(*prompt_no(w, h, s, hud), FINISHED, "the prompt's no did not end the tutorial")
+    prompt answered "no" where the game placed it; the tutorial ends and the game enters town 2."""
+    asked = to_prompt(run)
+    run.click_place_until("the prompt's no did not end the tutorial", lambda: run.lines(FINISHED), kind="button",
+                          text="No", since=asked)
     run.wait_line(TOWN, "no: town 2 was not entered")
 
 
@@ -140,12 +127,6 @@ class Tutorial:
         self.run.load_from_title()
         if not self.run.lines(r"^tutorial deserialize\.\.\.$"):
             self.run.fail("the save's tutorial section was not read")
-
-    def story_close(self, hud):
-        return story_close(self.w, self.h, self.s, hud)
-
-    def prompt_no(self):
-        return prompt_no(self.w, self.h, self.s, True)
 
     def wait_town(self, what):
         """The tutorial has ended and the real game has entered town 2."""
@@ -240,12 +221,7 @@ class Lessons:
         run.close_open_note("the hint %s did not close by its Okay" % name, since=since)
 
     def close_page(self, since, pattern, what):
-        """The story page's close button, where the game last placed it, until a line matching
-        PATTERN comes."""
-        run = self.run
-        run.wait_place("the story page has no close button", kind="button", ident="txtCloseBtn", since=since)
-        run.act_until(lambda: run.click(*centre_of(run.places(kind="button", ident="txtCloseBtn", since=since)[-1][3])),
-                      pattern, what, every=3.0)
+        close_page(self.run, since, pattern, what)
 
     def resting(self):
         """Whether the side panel offers to stop resting (it offers Rest once a rest is over)."""

@@ -94,6 +94,5 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     # The last page scrolls away and the covered screen hands over to the tutorial.
     run.click_until(w // 2, h // 2, r"Intro stage 21$", "a click did not turn the last page")
     run.wait_line(r"Intro finished: STATE_TUTORIAL$", "the story did not reach the tutorial")
-    # A new game's tutorial has not shown the side panel yet.
-    tutorial.decline(run, w, h, s, hud=False)
+    tutorial.decline(run)
     run.close()

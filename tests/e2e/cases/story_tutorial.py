@@ -26,9 +26,8 @@ with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootW
     run.focus()
     story.begin(run, w, h, s)
     story.skip_intro(run, w, h, s, "Mara Kell")
-    # A new game's tutorial shows the side panel only once the lessons begin.
     lessons = run.mark()
-    tutorial.accept(run, w, h, s, hud=False)
+    tutorial.accept(run)
 
     def read_note(what, name, since):
         """The note the game opened after SINCE: looked at, and closed by its Okay."""

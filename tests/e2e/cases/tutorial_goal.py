@@ -3,6 +3,7 @@ steps onto the goal, the guide comes, the last page is closed by its button, and
 on in town 2.
     tutorial_goal.py SCALE GAME XCLOSE DATA SAVES_FOLDER"""
 import e2elib
+import tutorial
 from tutorial import FINISHED, GOAL, HIDE, Tutorial
 
 scale, *rest = e2elib.arguments(5)
@@ -23,6 +24,6 @@ with e2elib.Run("tutorial goal scale %s" % scale, hide=HIDE) as run:
     run.wait("keypad 6 did not bring the member onto the goal", stepped)
     # The goal closes the HUD; the last page comes once the guide has spoken.
     run.wait_line(r"^Tutorial: story page tut_text_2$", "the guide at the goal led to no last page")
-    run.click_until(*tut.story_close(hud=False), FINISHED, "the last page did not end the tutorial", every=2.0)
+    tutorial.close_page(run, tutorial.page_mark(run, "tut_text_2"), FINISHED, "the last page did not end the tutorial")
     tut.wait_town("the goal")
     run.close()

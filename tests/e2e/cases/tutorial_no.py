@@ -10,5 +10,5 @@ with e2elib.Run("tutorial no scale %s" % scale, hide=HIDE) as run:
     tut = Tutorial(run, "tut_start", scale, rest)
     tut.load()
     # The page comes after the two dialogs; its button is clicked until the prompt follows it.
-    tutorial.decline(run, tut.w, tut.h, tut.s)
+    tutorial.decline(run)
     run.close()
