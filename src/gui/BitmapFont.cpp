@@ -172,15 +172,22 @@ void BitmapFont::forEachGlyph(const std::string& text, const sf::IntRect& rectan
     }
 }
 
-std::string BitmapFont::cutToWidth(const std::string& text, int maxWidth) const {
+std::string BitmapFont::cutToWidth(const std::string& text, int maxWidth, Keep keep) const {
     if (measureText(text).x <= maxWidth) return text;
     const std::string ellipsis = "...";
     std::u16string wide = game::utf8ToWide(text);
+    const bool keepStart = keep == Keep::Start;
     while (!wide.empty()) {
-        wide.pop_back();
-        // A cut that ends in a blank would show it before the dots.
-        while (!wide.empty() && wide.back() == u' ') wide.pop_back();
-        const std::string cut = game::wideToUtf8(wide) + ellipsis;
+        // A cut that leaves a blank beside the dots would show it there.
+        if (keepStart) {
+            wide.pop_back();
+            while (!wide.empty() && wide.back() == u' ') wide.pop_back();
+        } else {
+            wide.erase(0, 1);
+            while (!wide.empty() && wide.front() == u' ') wide.erase(0, 1);
+        }
+        const std::string kept = game::wideToUtf8(wide);
+        const std::string cut = keepStart ? kept + ellipsis : ellipsis + kept;
         if (measureText(cut).x <= maxWidth) return cut;
     }
     return measureText(ellipsis).x <= maxWidth ? ellipsis : std::string();

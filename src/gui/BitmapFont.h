@@ -56,7 +56,9 @@ public:
     std::string wrapText(const std::string& text, int maxWidth) const;
     // The text where it is at most maxWidth wide; else its longest start of whole characters
     // that fits with "..." after it (only the dots, or nothing, where no character fits).
-    std::string cutToWidth(const std::string& text, int maxWidth) const;
+    // Keeping the end instead gives the longest end that fits with "..." before it.
+    enum class Keep { Start, End };
+    std::string cutToWidth(const std::string& text, int maxWidth, Keep keep = Keep::Start) const;
 
     // Capitals of the Latin, Greek and Cyrillic letters; other characters stay as they are.
     static std::string upperCase(const std::string& text);

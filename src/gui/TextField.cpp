@@ -72,16 +72,34 @@ void TextField::draw(sf::RenderTarget& target, float dt) {
     const bool overlay = debug;
     customDrawer = nullptr;
     debug = false;
+    // A text wider than the field is shown cut with dots, as long names are elsewhere, so that
+    // it never runs out under what stands beside the field; while typing, its end shows, where
+    // the caret is. The field keeps the whole text.
+    const std::string whole = text;
+    const std::vector<std::string> wholeLines = lines;
+    const std::vector<sf::Vector2i> wholeSizes = lineSizes;
+    if (const BitmapFont* font = fontAt(fontIndex); font && !lines.empty()) {
+        const int room = width - 2 * hOffset;
+        if (lineSizes[0].x > room) {
+            lines[0] = font->cutToWidth(lines[0], room, hasFocus ? BitmapFont::Keep::End : BitmapFont::Keep::Start);
+            lineSizes[0] = font->measureText(lines[0]);
+        }
+    }
     x += hOffset;
     Text::draw(target, dt);
     x -= hOffset;
+    const int lineWidth = lineSizes.empty() ? 0 : lineSizes[0].x;
+    // A script's text callback may have set a new text while drawing: that one stays.
+    if (text == whole) {
+        lines = wholeLines;
+        lineSizes = wholeSizes;
+    }
     children.swap(ownChildren);
     customDrawer = drawer;
     debug = overlay;
 
     if (hasFocus && caretTime <= kCaretShown) {
         const int caretHeight = static_cast<int>(0.75f * static_cast<float>(height));
-        const int lineWidth = lineSizes.empty() ? 0 : lineSizes[0].x;
         drawRectangle(target, p.x + hOffset + lineWidth, p.y + (height - caretHeight) / 2, s, caretHeight,
                       paletteColor(colorIndex));
     }

@@ -239,23 +239,31 @@ TEST(BitmapFontWrap, CharactersWithoutGlyphsStayAndNeverBreak) {
     EXPECT_EQ(f.font->wrapText("a~~~~~~ b", 5), "a~~~~~~\nb");
 }
 
-TEST(BitmapFontCut, LongTextsEndInDotsAtAWholeCharacter) {
-    // A letter adds 4, a blank or a dot 2: "..." is 6 wide.
+TEST(BitmapFontCut, LongTextsAreCutWithDotsAtAWholeCharacter) {
+    // A letter adds 4, a blank or a dot 2: "..." is 6 wide. Keeping the start puts the dots
+    // after it; keeping the end (a field's text while it is typed) puts them first.
+    using Keep = gui::BitmapFont::Keep;
     LooseFont f({set("ab .\u0436", {3, 3, 1, 1, 3})});
     struct Case {
         const char* text;
         int maxWidth;
+        Keep keep;
         const char* cut;
     } cases[] = {
-        {"abab", 16, "abab"},                                    // fits exactly: unchanged
-        {"abab", 15, "ab..."},                                   // "aba..." is 18
-        {"a bab", 13, "a..."},                                   // no blank before the dots
-        {"\u0436\u0436\u0436\u0436", 12, "\u0436..."},     // two-byte letters stay whole
-        {"abab", 7, "..."},                                      // not one letter fits
-        {"abab", 5, ""},                                         // not even the dots
+        {"abab", 16, Keep::Start, "abab"},                                // fits exactly: unchanged
+        {"abab", 15, Keep::Start, "ab..."},                               // "aba..." is 18
+        {"a bab", 13, Keep::Start, "a..."},                               // no blank before the dots
+        {"\u0436\u0436\u0436\u0436", 12, Keep::Start, "\u0436..."}, // two-byte letters stay whole
+        {"abab", 7, Keep::Start, "..."},                                  // not one letter fits
+        {"abab", 5, Keep::Start, ""},                                     // not even the dots
+        {"abab", 16, Keep::End, "abab"},
+        {"abba", 15, Keep::End, "...ba"},                                 // "...bba" is 18
+        {"bab a", 13, Keep::End, "...a"},                                 // no blank after the dots
+        {"\u0436\u0436\u0436\u0436", 12, Keep::End, "...\u0436"},
+        {"abab", 5, Keep::End, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(f.font->cutToWidth(c.text, c.maxWidth), c.cut) << c.text << " @ " << c.maxWidth;
+        EXPECT_EQ(f.font->cutToWidth(c.text, c.maxWidth, c.keep), c.cut) << c.text << " @ " << c.maxWidth;
 }
 
 TEST(BitmapFontUpper, LatinAndCyrillicLettersBecomeCapitals) {

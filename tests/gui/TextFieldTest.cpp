@@ -191,3 +191,46 @@ TEST(TextFieldCaret, BlinksAtTheEndOfTheTextAtTheScale) {
     field.setHasFocus(false);
     EXPECT_FALSE(caretShown(0.0f));
 }
+
+// A text wider than its field (a long name before the button beside it) is drawn inside the
+// field, cut with dots: after its start, and while the player types, before its end, where the
+// caret stands. The field keeps the whole text.
+TEST(TextFieldCut, ALongTextIsDrawnCutInsideTheField) {
+    GuiWorld world{1};
+    gui::TextField field(&world.game, 10, 10, 60, 12);
+    field.colorIndex = 3;
+    field.outlineColor = 0;
+    const std::string name = "M" + std::string(30, 'a');
+    field.setText(name, 0);
+    // The width of the run of ink that starts the drawn line, and whether any ink lies right
+    // of the field.
+    struct Look {
+        int firstRun = 0;
+        bool outside = false;
+    };
+    const auto look = [&](bool focus) {
+        field.setHasFocus(focus);
+        Canvas canvas(200, 40);
+        field.draw(canvas.target(), 0.0f);
+        Look seen;
+        for (int y = 10; y < 22; ++y)
+            for (int x = 70; x < 200; ++x)
+                if (colorNear(canvas.at(x, y), pal(3))) seen.outside = true;
+        const int row = 16;
+        int x = 10;
+        while (x < 70 && !colorNear(canvas.at(x, row), pal(3))) ++x;
+        while (x < 70 && colorNear(canvas.at(x, row), pal(3))) {
+            ++x;
+            ++seen.firstRun;
+        }
+        return seen;
+    };
+    const Look idle = look(false);
+    EXPECT_FALSE(idle.outside);
+    EXPECT_EQ(idle.firstRun, 5) << "the name's start, its M, shows";
+    const Look typing = look(true);
+    EXPECT_FALSE(typing.outside);
+    EXPECT_EQ(typing.firstRun, 1) << "the dots come first";
+    EXPECT_EQ(field.text, name);
+    EXPECT_EQ(field.lines.at(0), name);
+}
