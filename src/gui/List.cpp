@@ -351,12 +351,15 @@ void List::drawRow(sf::RenderTarget& target, int i, int ax, int ay, bool headerS
 
     if (font) {
         const sf::Color previous = font->getColor();
-        const int titleWidth = font->measureText(item->title).x;
+        // A title from the left that is longer than its row (a long name a script listed) is
+        // cut with dots at the row's end, not drawn on over what stands beside the list.
+        const std::string title = item->textAlignment == 0 ? font->cutToWidth(item->title, W - L - R) : item->title;
+        const int titleWidth = font->measureText(title).x;
         int titleX = ax + L;
         if (item->textAlignment == 1) titleX = ax + (W - titleWidth) / 2 + rowTextIndent;
         else if (item->textAlignment == 2) titleX = ax + W - titleWidth - L;
         font->setColor(titleColor);
-        font->drawText(item->title, sf::IntRect(titleX, titleY, W, h), target);
+        font->drawText(title, sf::IntRect(titleX, titleY, W, h), target);
         font->setColor(previous);
 
         if (!item->valueText.empty()) {

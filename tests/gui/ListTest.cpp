@@ -380,3 +380,28 @@ TEST(ListDrawing, SelectionSeparatorsAndTheValueTextBesideAnAccessory) {
     // Accessory 3 draws nothing in palette colour 1 beside the text here: only the text moves.
     EXPECT_EQ(valueRight(3), plain - 5 * s);
 }
+
+// A title from the left longer than its row (a long name a script lists beside a button) ends
+// in dots inside the row; a centred title is drawn as it is.
+TEST(ListDrawing, ALongTitleIsCutWithDotsInsideItsRow) {
+    GuiWorld world{1};
+    const auto inkRightOf = [&](uint8_t alignment) {
+        Canvas canvas(300, 60);
+        gui::Widget root;
+        auto* list = new gui::List(&world.game, nullptr, 10, 10, 60, 3);
+        root.addWidget(list);
+        list->build(0);
+        list->showSelection = false;
+        gui::ListDataItem* item = list->dataSource->addItem("Maximilian Bartholomew Fairweather", 0);
+        item->textAlignment = alignment;
+        root.draw(canvas.target(), 0.0f);
+        int ink = 0;
+        for (int x = 70; x < 300; ++x)
+            for (int y = 10; y < 23; ++y)
+                if (!colorNear(canvas.at(x, y), kBackground)) ++ink;
+        EXPECT_EQ(item->title, "Maximilian Bartholomew Fairweather") << "the row keeps its whole title";
+        return ink;
+    };
+    EXPECT_EQ(inkRightOf(0), 0);
+    EXPECT_GT(inkRightOf(1), 0) << "a centred title is not cut";
+}
