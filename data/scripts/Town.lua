@@ -108,11 +108,11 @@ local function addPartyButtons()
     local words = LuaUtils(gUtils)
     local root = ui.getRootWidget(2)
     local window = root and LuaWidget(root).getWidgetWithID(hash("tavernWnd"))
-    if window == nil or LuaWidget(window).getWidgetWithID(9068) ~= nil then return end
+    if window == nil or LuaWidget(window).getWidgetWithID(GuiId.PARTY_NEW_MEMBER) ~= nil then return end
     local width = LuaWidget(window).getWidth()
-    ui.createButton({parent = window, x = width - 106, y = 20, width = 95, height = 18, id = 9068,
+    ui.createButton({parent = window, x = width - 106, y = 20, width = 95, height = 18, id = GuiId.PARTY_NEW_MEMBER,
                      title = words.translate("town_new_member_button")})
-    ui.createButton({parent = window, x = width - 106, y = 42, width = 95, height = 18, id = 9071,
+    ui.createButton({parent = window, x = width - 106, y = 42, width = 95, height = 18, id = GuiId.PARTY_ADD_SKILL,
                      title = words.translate("town_add_skill_button")})
 end
 

@@ -287,6 +287,7 @@ void Game::init() {
 
     setGlobalContext(this);
     createLuaState();
+    printNamedIds();
     localization->setLanguage(config->hasKey("lang") ? config->getValue("lang") : "en");
     setState(STATE_LOADING);
     startLoaderThread();

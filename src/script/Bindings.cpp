@@ -13,6 +13,7 @@
 #include "script/bindings/TownBindings.h"
 #include "script/bindings/WidgetBindings.h"
 #include "script/bindings/WorldBindings.h"
+#include "towns/Overworld.h"
 #include "towns/Town.h"
 #include "ui/GuiIds.h"
 
@@ -81,10 +82,31 @@ constexpr NamedId kNamedIds[] = {
     {"GuiId", "TOWN_TRAVEL", GUI_ID_TOWN_TRAVEL},
     {"GuiId", "TOWN_WORLD_MAP", GUI_ID_TOWN_WORLD_MAP},
     {"GuiId", "TOWN_QUESTS", GUI_ID_TOWN_QUESTS},
+    {"GuiId", "DISMISS", GUI_ID_DISMISS},
+    {"GuiId", "YES", GUI_ID_YES},
+    {"GuiId", "NO", GUI_ID_NO},
+    {"GuiId", "MESSAGE_WINDOW", GUI_ID_MESSAGE_WINDOW},
+    {"GuiId", "CHARACTER_WINDOW", GUI_ID_CHARACTER_WINDOW},
+    {"GuiId", "CHARACTER_DONE", Town::kCharacterDoneId},
+    {"GuiId", "PARTY_ADD_SKILL", Town::kAddSkillButtonId},
+    {"GuiId", "DOCKS_DONE", Town::kDocksDoneId},
+    {"GuiId", "DOCKS_ABOARD", Town::kDocksAboardId},
+    {"GuiId", "DOCKS_ASHORE", Town::kDocksAshoreId},
+    {"GuiId", "DOCKS_CARGO", Town::kDocksCargoId},
+    {"GuiId", "DOCKS_SUPPLIES", Town::kDocksSuppliesId},
+    {"GuiId", "DOCKS_EMBARK", Town::kDocksEmbarkId},
+    {"GuiId", "DOCKS_DISEMBARK", Town::kDocksDisembarkId},
+    {"GuiId", "DOCKS_FROM_SHIP", Town::kDocksFromShipId},
+    {"GuiId", "PARTY_NEW_MEMBER", Town::kNewMemberButtonId},
+    {"GuiId", "SEA_LAND", Overworld::kLandButtonId},
     {"TownCamera", "TO_STORE", Town::kCameraToStore},
 };
 
 } // namespace
+
+void printNamedIds() {
+    for (const NamedId& id : kNamedIds) std::printf("Named id %s.%s = %d\n", id.table, id.name, id.value);
+}
 
 void registerNamedIds(lua_State* L) {
     for (const NamedId& id : kNamedIds) {

@@ -129,5 +129,8 @@ void luaPushGuiEvent(lua_State* L, const gui::Event& event);
 void registerBindingClasses(lua_State* L);
 // Sets the tables of ids the game and the scripts share (GuiId, TownCamera).
 void registerNamedIds(lua_State* L);
+// Tells the same ids on standard output, one line each ("Named id GuiId.YES = 143"): whoever
+// drives the game from outside finds the widgets by the ids the scripts use.
+void printNamedIds();
 
 } // namespace game

@@ -172,6 +172,19 @@ public:
     static constexpr int kCameraToHarbour = 4;
     // The docks' cargo window, which the docks make and the town's button routing closes.
     static constexpr int32_t kCargoWindowId = 9048;
+    // Buttons and lists the town's windows make and its button routing answers; scripts and
+    // outside drivers read them from the table GuiId.
+    static constexpr int32_t kCharacterDoneId = 9034;
+    static constexpr int32_t kDocksDoneId = 9036;
+    static constexpr int32_t kDocksAboardId = 9044;
+    static constexpr int32_t kDocksAshoreId = 9045;
+    static constexpr int32_t kDocksCargoId = 9046;
+    static constexpr int32_t kDocksSuppliesId = 9047;
+    static constexpr int32_t kDocksEmbarkId = 9049;
+    static constexpr int32_t kDocksDisembarkId = 9050;
+    static constexpr int32_t kDocksFromShipId = 9053;
+    static constexpr int32_t kNewMemberButtonId = 9068;
+    static constexpr int32_t kAddSkillButtonId = 9071;
     void moveCamera(int x, int y, int id);
     void moveToTavern();
     void moveToStore();

@@ -117,10 +117,10 @@ void Town::showCharacterWindow(int) {
 
     // Done alone for the first member of a new game outside the title screen.
     if (game->party->members.size() == 1 && state != STATE_MAIN_MENU) {
-        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 - 42 * s, 247 * s, 84 * s, 18 * s), 9034, 3));
+        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 - 42 * s, 247 * s, 84 * s, 18 * s), kCharacterDoneId, 3));
     } else {
         add(gui.createButton(translate("cancel_button"), sf::IntRect(W / 2 - 70 * s, 247 * s, 66 * s, 18 * s), 9035, 3));
-        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 + 2 * s, 247 * s, 68 * s, 18 * s), 9034, 3));
+        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 + 2 * s, 247 * s, 68 * s, 18 * s), kCharacterDoneId, 3));
     }
 
     gui::TextField* name =

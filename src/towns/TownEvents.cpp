@@ -170,9 +170,9 @@ void Town::onButtonClicked(gui::Widget& button) {
     case 9011: nextProfession(); return;
     case 9032:
     case 9033: changeAttribute(button.userInts[0], id == 9032 ? 1 : -1); return;
-    case 9034: confirmCharacter(); return;
+    case kCharacterDoneId: confirmCharacter(); return;
     case 9035: cancelCharacterCreation(); return;
-    case 9036:
+    case kDocksDoneId:
         if (gui)
             if (gui::Widget* root = gui->getRootWidget(kTownRoot))
                 if (gui::Widget* docks = root->getWidgetWithID(hash("harbourWnd"), false)) gui->scheduleForDeletion(docks);
@@ -187,10 +187,10 @@ void Town::onButtonClicked(gui::Widget& button) {
         docksVesselIndex = uint16_t(index < 0 ? 0 : index);
         return;
     }
-    case 9049: embarkSelectedMember(); return;
-    case 9050: disembarkSelectedMember(); return;
+    case kDocksEmbarkId: embarkSelectedMember(); return;
+    case kDocksDisembarkId: disembarkSelectedMember(); return;
     case 9051: showCargoTransferWindow(true); return;
-    case 9053: showCargoTransferWindow(false); return;
+    case kDocksFromShipId: showCargoTransferWindow(false); return;
     case 9052:
     case 9054: {
         // The whole stack of the item selected in the supplies (cargo) list.
@@ -207,14 +207,14 @@ void Town::onButtonClicked(gui::Widget& button) {
     case 9057: changeCargoAmount(id == 9056); return;
     case 9058: transferCargo(true); return;
     case 9061: transferCargo(false); return;
-    case 9068: createPartyMember(); return;
+    case kNewMemberButtonId: createPartyMember(); return;
     case 9069:
         if (gui)
             if (gui::Widget* root = gui->getRootWidget(kTownRoot))
                 if (gui::Widget* tavern = root->getWidgetWithID(hash("tavernWnd"), false)) gui->scheduleForDeletion(tavern);
         return;
     case 9070: askDismissSelectedMember(); return;
-    case 9071: showPartyAddSkillWindow(); return;
+    case kAddSkillButtonId: showPartyAddSkillWindow(); return;
     case 9076: closeTransactionWindow(); return;
     case 9077: confirmTransaction(); return;
     case 9078:

@@ -33,7 +33,7 @@ namespace game {
 namespace {
 
 constexpr int kCharacterWindowId = GUI_ID_CHARACTER_WINDOW;
-constexpr int kCharacterDoneButton = 9034;
+constexpr int kCharacterDoneButton = Town::kCharacterDoneId;
 constexpr uint32_t kArrivalTextShown = 0x20;
 constexpr float kArrivalTextSeconds = 13.4f;
 constexpr float kWeatherTickSeconds = 2.0f;

@@ -91,6 +91,7 @@ void GUI::advanceStoryText(float dt) {
             storyPanel = nullptr;
             storyText = nullptr;
             storyCloseButton = nullptr;
+            std::printf("Story text closed\n");
             sendEvent(gui::EVENT_PANEL_SLID_OUT, nullptr, storyPanelId);
             runStoryCloseCallback();
             return;

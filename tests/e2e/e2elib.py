@@ -583,6 +583,19 @@ class Run:
             self.click(x + w // 2, y + h // 2, button)
         return self.press_until(what, press, done, every)
 
+    def click_place_for(self, pattern, what, every=5.0, **place):
+        """Clicks the middle of the reported place matching PLACE (kind, text, ident, owner,
+        since, as click_place_until's) until one more line matches PATTERN."""
+        before = self.lines(pattern)
+        return self.click_place_until(what, lambda: self.lines(pattern) > before, every=every, **place)
+
+    def named_id(self, name):
+        """The id NAME ("GuiId.YES") stands for, as the game tells it at its start ("Named id
+        GuiId.YES = 143"): the same table the scripts read it from."""
+        pattern = r"^Named id %s = (-?\d+)$" % re.escape(name)
+        self.wait_line(pattern, "the game told no id %s" % name)
+        return int(re.findall(pattern, self.output(), re.M)[-1])
+
     def gone(self, window, since=0):
         """Whether the game has told that WINDOW (an id or a name) went, after SINCE."""
         ident = name_id(window) if isinstance(window, str) else window
@@ -839,17 +852,14 @@ class Run:
         self.move(x, y)
         self.xdotool("click", button)
 
-    def click_for(self, x, y, pattern, what, button=1):
-        """A click, then a wait for one more line matching PATTERN."""
-        before = self.lines(pattern)
-        self.click(x, y, button)
-        self.wait_more(pattern, before, what)
-
-    def click_until(self, x, y, pattern, what, every=5.0, button=1):
-        """Clicks until one more line matches PATTERN. A game busy ending a turn drops a click
-        made meanwhile, as it should; a player clicks again, and so does this, EVERY seconds
-        apart (far from a double click)."""
+    def click_for(self, x, y, pattern, what, every=5.0, button=1):
+        """Clicks until one more line matches PATTERN. A game busy ending a turn (or still
+        dissolving a screen, or starved of processor time) drops a click made meanwhile, as it
+        should; a player clicks again, and so does this, EVERY seconds apart (far from a double
+        click). A failure names the click WHAT and how often it was made."""
         self.act_until(lambda: self.click(x, y, button), pattern, what, every)
+
+    click_until = click_for
 
     def key_until(self, key, pattern, what, every=4.0):
         """Presses KEY until one more line matches PATTERN: a press the game drops (a page still

@@ -90,7 +90,7 @@ class Island:
     def dismiss_info(self):
         """Clicks the information message's Okay and waits until it has closed."""
         run, s = self.run, self.s
-        run.click_place("the message's Okay", kind="button", ident=142)
+        run.click_place("the message's Okay", kind="button", ident=run.named_id("GuiId.DISMISS"))
         run.wait_share("Okay did not close the message", "message_gone", CREAM, self.info_rect, below=40)
         run.park()
 

@@ -212,8 +212,8 @@ class Sea:
         """The sea panel's land button, bottom right: the ship's entry point is logged and the
         local map opens with one entry, its side panel shown. Returns the entry point."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^goIntoExplorationMode \(1\)$",
-                      "the land button did not open the local map")
+        run.click_place_for(r"^goIntoExplorationMode \(1\)$", "the land button did not open the local map",
+                            kind="button", ident=run.named_id("GuiId.SEA_LAND"))
         entry = run.last_line(r"^entryPoint for ship 0 = \(\d+, \d+\)$")
         if not entry:
             run.fail("no entry point logged on landing")

@@ -14,10 +14,6 @@ def even(v):
     return v - v % 2
 
 
-# The character window and its Done, the name field, the yes of a question.
-CHARACTER_WINDOW, DONE, YES = 9001, 9034, 143
-
-
 def make_settler(run, name):
     """The open quick-game window's "New member": the character window opens, NAME is typed
     over the random name, Done, and "yes" to the question about the empty skill slots; returns
@@ -44,10 +40,12 @@ def fill_character(run, name, since):
     run.grab("character")
     asked = run.mark()
     # Done, until the question about the empty skill slots shows; then its yes.
+    yes = run.named_id("GuiId.YES")
     run.click_place_until("Done asked nothing about the empty skill slots", lambda: run.places(
-        kind="button", ident=YES, since=asked), kind="button", ident=DONE, since=since)
+        kind="button", ident=yes, since=asked), kind="button", ident=run.named_id("GuiId.CHARACTER_DONE"),
+        since=since)
     listed = run.mark()
-    run.click_place("no yes in the question", kind="button", ident=YES, since=asked)
+    run.click_place("no yes in the question", kind="button", ident=yes, since=asked)
     return listed
 
 
@@ -63,7 +61,8 @@ def window_size(run):
 def check_apart(run, since):
     """The character window opened from the quick-game window and the quick-game window stand
     apart, each whole on the screen, by the places the game reports from SINCE on."""
-    made = run.wait_place("no character window reported", kind="window", ident=CHARACTER_WINDOW, since=since)
+    made = run.wait_place("no character window reported", kind="window", ident=run.named_id("GuiId.CHARACTER_WINDOW"),
+                          since=since)
     # Told in the same frame as the character window when it moved, earlier when it did not.
     quick = run.wait_place("no quick-game window reported", kind="window", ident="quickGameWnd")
     w, h = window_size(run)

@@ -12,10 +12,7 @@ import e2elib
 import story
 from town import Town
 
-WINDOW = 9001
 LOOK = "charAppearanceBtn"
-YES = 143
-NEW_MEMBER = 9068
 
 where = sys.argv.pop(1)
 with e2elib.Run("creation looks %s x%s" % (where, sys.argv[1]),
@@ -31,7 +28,8 @@ with e2elib.Run("creation looks %s x%s" % (where, sys.argv[1]),
         # Escape on the finished page asks whether to skip; its "yes" leads to the character.
         asked = run.mark()
         run.key_until("Escape", r"esc key$", "Escape on the finished letter asked nothing")
-        run.click_place("Escape on the finished letter asked nothing", kind="button", ident=YES, since=asked)
+        run.click_place("Escape on the finished letter asked nothing", kind="button", ident=run.named_id("GuiId.YES"),
+                        since=asked)
         run.park()
         run.wait_line(story.CREATION, "\"yes\" to skipping did not lead to the character window")
         since = asked
@@ -47,9 +45,11 @@ with e2elib.Run("creation looks %s x%s" % (where, sys.argv[1]),
                         since=shown)
         run.park()
         since = run.mark()
-        run.click_place("the party button opened no party window", kind="button", ident=NEW_MEMBER, since=shown)
+        run.click_place("the party button opened no party window", kind="button",
+                        ident=run.named_id("GuiId.PARTY_NEW_MEMBER"), since=shown)
         run.park()
 
+    WINDOW = run.named_id("GuiId.CHARACTER_WINDOW")
     frame = run.wait_place("the character window did not open", kind="window", ident=WINDOW, since=since)
 
     def looks():

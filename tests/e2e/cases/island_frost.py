@@ -55,7 +55,7 @@ with e2elib.Run("island frost scale %d" % s, hide=r"^\((SpriteManager|SoundManag
                   "%d pixels changed where the message comes" % shot.differs(quiet, box), "refused")
     if run.lines(r"^pathLen = ") != walks or run.lines(r"^Member arrived"):
         run.fail("the member set off toward the cliff it may not climb")
-    run.click_place("the message's Okay", kind="button", ident=142)
+    run.click_place("the message's Okay", kind="button", ident=run.named_id("GuiId.DISMISS"))
     run.park()
     run.wait_shot("Okay did not close the message", lambda shot: shot.differs(quiet, box) <= box[2] * box[3] // 50 or
                   "%d pixels still changed where the message was" % shot.differs(quiet, box), "message_gone")

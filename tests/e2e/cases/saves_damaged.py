@@ -17,7 +17,6 @@ import e2elib
 from sea import HIDE, Sea
 
 # The id of the information window, which the refusal opens.
-INFO_WINDOW = 124
 
 
 def i32(value):
@@ -134,15 +133,16 @@ with e2elib.Run("damaged saves scale %s" % scale, hide=HIDE) as run:
         uncovered = run.lines(r"^Transition finished \(ID: 5\)$")
         run.click_until(*middle(load), r"^Refusing save game %s: its %s section is damaged$" % (name, section),
                         "the save %s was not refused by its %s section" % (name, section))
-        run.wait_place("no message told that %s cannot be read" % name, kind="window", ident=INFO_WINDOW,
-                       since=mark)
+        run.wait_place("no message told that %s cannot be read" % name, kind="window",
+                       ident=run.named_id("GuiId.MESSAGE_WINDOW"), since=mark)
         if run.lines(r"^Game restored!$") != 1:
             run.fail("the damaged save %s was reported restored" % name)
         # The load's dissolve uncovers the game as it was, the message over it.
         run.wait_more(r"^Transition finished \(ID: 5\)$", uncovered, "the refused load did not uncover the game")
         if name == "z1_noship":
             run.wait_shot("the refusal's message did not show", lambda shot: shot.ink() > 0 or "blank", "refused")
-        okay = run.wait_place("the message had no Okay", kind="button", text="Okay", owner=INFO_WINDOW, since=mark)
+        okay = run.wait_place("the message had no Okay", kind="button", text="Okay",
+                              owner=run.named_id("GuiId.MESSAGE_WINDOW"), since=mark)
         run.click(*middle(okay))
         run.park()
 
@@ -160,7 +160,8 @@ with e2elib.Run("damaged saves scale %s" % scale, hide=HIDE) as run:
     mark = run.mark()
     run.click_until(*sea.name_new_save("gone"), r"^Game not saved: its sector files would not load$",
                     "the save with an unreadable sector image did not fail")
-    run.wait_place("no message told that the game was not saved", kind="window", ident=INFO_WINDOW, since=mark)
+    run.wait_place("no message told that the game was not saved", kind="window",
+                   ident=run.named_id("GuiId.MESSAGE_WINDOW"), since=mark)
     run.wait_shot("the failed save's message did not show", lambda shot: shot.ink() > 0 or "blank", "notsaved")
     if run.lines(r"^Game saved!$") != 2:
         run.fail("the failed save was reported saved")

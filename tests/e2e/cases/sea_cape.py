@@ -21,7 +21,6 @@ SEA_LINE = re.compile(r"^Sea: lead ship at \(([-\d.]+), ([-\d.]+)\), tile \((-?\
                       r"speed ([-\d.]+), wind ([-\d.]+)$", re.M)
 TOWN_UI = r"^### CREATE TOWN UI ###$"
 EDGE = r"Turn back!"
-LAND = 102
 # The id of the screen transition that calls at a town from the sea.
 BACK_TO_TOWN = "6"
 # The game calls at the first town in reach, by its index: Cape Verity is town 2.
@@ -31,7 +30,6 @@ LANDED = r"^entryPoint for ship \d+ = "
 # the land button calls at from 16 tiles round it) she is stopped to call at the town; from
 # SLOW_FROM tiles on she sails slowly, braking above the speed SLOW.
 NEAR, SLOW_FROM, SLOW = 10.0, 18.0, 10.0
-EMBARK = 9049
 
 
 def centre_of(rect):
@@ -103,7 +101,8 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
     # The member ashore, chosen in the shore list, goes aboard by the embark button.
     run.click_place("the docks listed no member ashore", kind="row", text=r"Mara Kell", since=shown)
     before = run.grab()
-    run.click_place("the docks showed no embark button", kind="button", ident=EMBARK, since=shown)
+    run.click_place("the docks showed no embark button", kind="button", ident=run.named_id("GuiId.DOCKS_EMBARK"),
+                    since=shown)
     run.park()
     run.wait_change("the embark button changed nothing in the docks", before, "docks_aboard", docks, least=20)
     run.click_place("the docks showed no Done button", kind="button", text=r"Done", since=shown)
@@ -162,7 +161,7 @@ with e2elib.Run("sea cape x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMana
         pattern of its index); that town shown once the covering transition has ended."""
         called, landed, shown = run.lines(CALLED % r"\d+"), run.lines(LANDED), run.transitions(BACK_TO_TOWN)
         run.click_place_until(what, lambda: run.lines(CALLED % r"\d+") > called or run.lines(LANDED) > landed,
-                              kind="button", ident=LAND)
+                              kind="button", ident=run.named_id("GuiId.SEA_LAND"))
         if run.lines(LANDED) > landed:
             run.fail("%s: the land button landed on the island" % what)
         if not re.fullmatch(CALLED % town, run.last_line(CALLED % r"\d+")):

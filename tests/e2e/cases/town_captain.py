@@ -16,7 +16,6 @@ from town import Town
 
 SAVE = "town2_docks"
 UNDER_CONSTRUCTION, CHARTERED = 1, 4
-OKAY = 142
 
 with e2elib.Run("town captain x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
     t = Town(run, e2elib.arguments(5))
@@ -104,8 +103,8 @@ with e2elib.Run("town captain x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
     run.park()
     # The build; the captain takes his leave in a notice, which its Okay closes.
     press("the build told nothing of the captain", {"kind": "button", "ident": "startShipBuild"}, kind="button",
-          ident=OKAY)
-    run.click_place("the captain's notice had no Okay", kind="button", ident=OKAY)
+          ident=run.named_id("GuiId.DISMISS"))
+    run.click_place("the captain's notice had no Okay", kind="button", ident=run.named_id("GuiId.DISMISS"))
     run.park()
     since = run.mark()
     press("the upgrades tab listed no fleet after the build", {"kind": "button", "ident": "tabr"}, kind="row",

@@ -22,8 +22,8 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     t.start(["town_sea"])
     t.load(0, "title")
     # The sea panel's land button calls at the town beside the ship.
-    run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$",
-                  "the land button did not call at the town")
+    run.click_place_for(r"^### CREATE TOWN UI ###$", "the land button did not call at the town", kind="button",
+                        ident=run.named_id("GuiId.SEA_LAND"))
     run.park()
     t.close_notice()
 
@@ -91,11 +91,11 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     before_sack = run.grab("party_before_sack")
     asked = run.mark()
     run.click_place_until("the sack button asked nothing", lambda: run.places(
-        kind="button", ident=titlescreen.YES, since=asked), kind="button",
+        kind="button", ident=run.named_id("GuiId.YES"), since=asked), kind="button",
         text=re.escape(run.string("sack_from_party_button")), owner="tavernWnd", since=since)
     run.park()
     run.click_place_until("the question's yes was not taken", lambda: run.gone("disMemConfBox", asked),
-                          kind="button", ident=titlescreen.YES, since=asked)
+                          kind="button", ident=run.named_id("GuiId.YES"), since=asked)
     run.park()
     run.wait_change("the sacked member is still in the party's list", before_sack, "party_sacked", members, least=20)
     run.click_place_until("the party window's Done did not close it", lambda: run.gone("tavernWnd", since),

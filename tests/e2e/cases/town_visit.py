@@ -19,7 +19,8 @@ with e2elib.Run("town visit x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMa
         run.fail("the sea save read no ship")
 
     # The sea panel's land button, bottom right: town 2 is within reach.
-    run.click_for(w - 61 * s + 32 * s, h - 66 * s + 32 * s, r"^### CREATE TOWN UI ###$", "the land button did not call at the town")
+    run.click_place_for(r"^### CREATE TOWN UI ###$", "the land button did not call at the town", kind="button",
+                        ident=run.named_id("GuiId.SEA_LAND"))
     run.park()
     t.wait_town("the town's picture with the ship in the harbour did not show", [(SHIP, True)], "arrived")
     t.wait_town("no chimney smoke rose", [(SMOKE, True)], "smoke")

@@ -23,9 +23,6 @@ W, H = (1024, 768) if s == 1 else (1280, 720)
 # window; the unit tests place the window at every size the options offer.
 X_SCREEN = (1280, 768)
 
-ADD_SKILL = 9071
-CREW_ABOARD = 9044
-
 
 def window_of_size(run, width, height):
     """The game's window found again (a new size opens a new window) once it has the size."""
@@ -93,13 +90,15 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         run.park()
 
         def five():
-            rows = {p[1]: p[4] for p in run.places(kind="row", owner=CREW_ABOARD, since=since)}
+            aboard = run.named_id("GuiId.DOCKS_ABOARD")
+            rows = {p[1]: p[4] for p in run.places(kind="row", owner=aboard, since=since)}
             return (sorted(rows) == [0, 1, 2, 3, 4] and all(rows.values()) and rows) or None
         names = run.wait("the docks' crew list does not list five members", five)
         if len(set(names.values())) != 5:
             run.fail("the crew list repeats a name: %s" % names)
         run.grab("docks")
-        done = run.wait_place("the docks window has no Done", kind="button", ident=9036, since=since)
+        done = run.wait_place("the docks window has no Done", kind="button", ident=run.named_id("GuiId.DOCKS_DONE"),
+                              since=since)
         run.click(done[0] + done[2] // 2, done[1] + done[3] // 2)
         run.park()
 
@@ -145,7 +144,7 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
             run.click(x + w // 2, y + h // 2)
             run.park()
             run.click_place("the party window has no \"Add skill\" at %dx%d" % (width, height), kind="button",
-                            ident=ADD_SKILL, since=since)
+                            ident=run.named_id("GuiId.PARTY_ADD_SKILL"), since=since)
             run.park()
             left, top, ww, wh = run.wait_place("\"Add skill\" opened no window at %dx%d" % (width, height),
                                                kind="window", ident="addSkillWnd", since=since)
