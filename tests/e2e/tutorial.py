@@ -270,6 +270,10 @@ class Lessons:
         run.click_place("no pick-up window with Take", kind="button", text="Take", since=shown)
         run.wait_more(PICKED, picks, "Take took no berries")
         run.park()
+        # The way into the camp is a step: with the turn's moves spent on the way to the bush the
+        # member would wait for the next turn, so the turn is ended first.
+        if self.where()[1] <= 0:
+            self.end_turn()
         rows, mark = self.menu(camp)
         run.click_place("the camp's menu has no Go inside: %s" % rows, kind="row", owner=MENU, text="Go inside",
                         since=mark)
