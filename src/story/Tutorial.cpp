@@ -646,7 +646,7 @@ void Tutorial::treeSteps() {
 void Tutorial::guideCampSteps() {
     if (hasStepFlag(TUTORIAL_AT_WAYPOINT_2) && ticks == stepTick(waypoint2Time, 3.5f)) {
         stepFlags |= TUTORIAL_GUIDE_CAMPED;
-        std::printf("Tutorial: the guide camps\n");
+        std::printf("Tutorial: the guide camps at %d, %d\n", tutorialmap::kWaypoint2.x, tutorialmap::kWaypoint2.y);
         if (game->logic)
             if (Camp* camp = game->logic->getOrCreateCampAt(tutorialmap::kWaypoint2.x, tutorialmap::kWaypoint2.y, guide)) {
                 guideCampId = camp->id;

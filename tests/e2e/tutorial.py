@@ -136,7 +136,7 @@ class Tutorial:
 
 # The lessons after the first, as their hints tell them. The game's own lines mark each one.
 TREE_FELLED = r"^Tutorial: the tree is felled$"
-GUIDE_CAMPS = r"^Tutorial: the guide camps$"
+GUIDE_CAMPS = r"^Tutorial: the guide camps at \d+, \d+$"
 BERRIES_STORED = r"^Tutorial: the berries are stored$"
 RESTED = r"^Tutorial: the member has rested$"
 # Where the guide is sent: out of the camp, or on along its route.
@@ -252,7 +252,8 @@ class Lessons:
         # button beside the berries, Take; the camp's Go inside, I, the berries' Drop.
         self.read_hint(self.follow_to_lesson(2), "hint_berries")
         run.wait_line(GUIDE_CAMPS, "the guide made no camp at the second waypoint")
-        camp = self.where()[0]
+        # The camp stands where the game says, which need not be where the member stopped.
+        camp = tuple(numbers(run.last_line(GUIDE_CAMPS)))
         bush, _ = self.find(camp, "Bush", radius=3)
         if bush is None:
             run.fail("no berry bush beside the guide's camp %s" % (camp,))
@@ -270,9 +271,10 @@ class Lessons:
         run.click_place("no pick-up window with Take", kind="button", text="Take", since=shown)
         run.wait_more(PICKED, picks, "Take took no berries")
         run.park()
-        # The way into the camp is a step: with the turn's moves spent on the way to the bush the
-        # member would wait for the next turn, so the turn is ended first.
-        if self.where()[1] <= 0:
+        # The way into the camp takes steps: with too few of the turn's moves left after the walk
+        # to the bush the member would wait for the next turn, so the turn is ended first.
+        here, moves = self.where()
+        if moves < max(abs(camp[0] - here[0]), abs(camp[1] - here[1])):
             self.end_turn()
         rows, mark = self.menu(camp)
         run.click_place("the camp's menu has no Go inside: %s" % rows, kind="row", owner=MENU, text="Go inside",
