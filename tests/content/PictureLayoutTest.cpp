@@ -160,6 +160,17 @@ TEST(SpeechBubble, TheTextBoxLiesOnTheWhiteWithAMargin) {
             ASSERT_EQ(img.getPixel(unsigned(x), unsigned(y)), sf::Color::White) << x << "," << y;
 }
 
+// The story panel's text (25 units in, 215 x 77 from 11 down) stands on plain paper: no line
+// or stain of the picture runs through the words.
+TEST(StoryPanel, TheTextStandsOnPlainPaper) {
+    sf::Image img = load("gui/lettercut.png");
+    ASSERT_GE(img.getSize().x, 240u);
+    ASSERT_GE(img.getSize().y, 88u);
+    for (int y = 11; y < 11 + 77; ++y)
+        for (int x = 25; x < 25 + 215; ++x)
+            ASSERT_EQ(img.getPixel(unsigned(x), unsigned(y)), sf::Color::White) << x << "," << y;
+}
+
 // The sailing map strews land tiles with the 4 x 4 cut at (16, 0) of the map symbols: it must be
 // a whole mark of its own, not the corner of a neighbouring symbol showing through the cut.
 TEST(MapSymbols, LandMarkCellHoldsAWholeMark) {

@@ -261,9 +261,8 @@ Canvas letterCut() {
         int inset = (x < 3 || x > w - 4) ? 2 : 0;
         for (int y = top + inset; y <= bottom - inset; ++y) c.set(x, y, WHITE);
     }
-    // Fold lines and a few stains.
-    for (int y = 6; y < h - 6; ++y)
-        if (greyAt(c, w / 3, y) == WHITE && y % 3) c.set(w / 3, y, LIGHT);
+    // A few stains at the margins: the story's text covers the middle, and a fold line there
+    // would run through its words.
     for (int k = 0; k < 40; ++k) {
         int x = static_cast<int>(noise(k, 9, 5) * w), y = static_cast<int>(noise(9, k, 5) * h);
         if (x > 20 && x < 245 && y > 8 && y < 90) continue; // keep the writing area clean
