@@ -21,6 +21,7 @@
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
 #include "exploration/Logic.h"
+#include "exploration/view/Sight.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

@@ -11,6 +11,39 @@
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "exploration/ScreenTile.h"
+#include "exploration/events/GuiEvents.h"
+#include "exploration/input/ExplorationInput.h"
+#include "exploration/items/ContainerItems.h"
+#include "exploration/items/ItemActions.h"
+#include "exploration/menu/ActionBar.h"
+#include "exploration/menu/AvailableActions.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/menu/MenuBar.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/ActionStates.h"
+#include "exploration/rules/Animals.h"
+#include "exploration/rules/Combat.h"
+#include "exploration/rules/Departure.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/rules/Meals.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/PathArrivals.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/rules/TileTools.h"
+#include "exploration/rules/Turns.h"
+#include "exploration/view/AmbientBird.h"
+#include "exploration/view/BinocularsSweep.h"
+#include "exploration/view/CameraControl.h"
+#include "exploration/view/Hud.h"
+#include "exploration/view/Sight.h"
+#include "exploration/windows/ConsumeWindows.h"
+#include "exploration/windows/ExamineWindow.h"
+#include "exploration/windows/InspectionWindows.h"
+#include "exploration/windows/InventoryWindow.h"
+#include "exploration/windows/LevelUpWindows.h"
+#include "exploration/windows/PickupWindows.h"
+#include "exploration/windows/SettingsWindows.h"
+#include "exploration/windows/StartFireWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/List.h"
@@ -39,7 +72,56 @@ constexpr int32_t kEndTurnButtonId = GUI_ID_END_TURN;
 
 } // namespace
 
-Logic::Logic(Game* game) : game(game) {}
+// The parts in their order of construction; they go in the reverse order, after the controller's
+// own destructor has run.
+struct LogicParts {
+    ObjectRegistry registry;
+    Sight sight;
+    Animals animals;
+    Combat combat;
+    Movement movement;
+    AmbientBird bird;
+    CameraControl camera;
+    Hud hud;
+    SettingsWindows settingsWindows;
+    ConsumeWindows consumeWindows;
+    PickupWindows pickupWindows;
+    InspectionWindows inspectionWindows;
+    ExamineWindow examineWindow;
+    StartFireWindow fireWindow;
+    BinocularsSweep binoculars;
+    LevelUpWindows levelUp;
+    PendingMove pendingMove;
+    ContextMenu contextMenu;
+    AvailableActions actionMenu;
+    ActionBar actionBar;
+    ActionStates actionStates;
+    TileTools tools;
+    Meals meals;
+    Departure departure;
+    InventoryWindow inventoryWindow;
+    ItemActions items;
+    ContainerItems containerItems;
+    MenuBar menuBar;
+    GuiEvents guiEvents;
+    Turns turns;
+    FrameUpdate frame;
+    ExplorationInput input;
+    PathArrivals arrivals;
+};
+
+Logic::Logic(Game* game)
+    : parts(std::make_unique<LogicParts>()), game(game), registry(parts->registry), sight(parts->sight),
+      animals(parts->animals), combat(parts->combat), movement(parts->movement), bird(parts->bird),
+      camera(parts->camera), hud(parts->hud), settingsWindows(parts->settingsWindows),
+      consumeWindows(parts->consumeWindows), pickupWindows(parts->pickupWindows),
+      inspectionWindows(parts->inspectionWindows), examineWindow(parts->examineWindow),
+      fireWindow(parts->fireWindow), binoculars(parts->binoculars), levelUp(parts->levelUp),
+      pendingMove(parts->pendingMove), contextMenu(parts->contextMenu), actionMenu(parts->actionMenu),
+      actionBar(parts->actionBar), actionStates(parts->actionStates), tools(parts->tools), meals(parts->meals),
+      departure(parts->departure), inventoryWindow(parts->inventoryWindow), items(parts->items),
+      containerItems(parts->containerItems), menuBar(parts->menuBar), guiEvents(parts->guiEvents),
+      turns(parts->turns), frame(parts->frame), input(parts->input), arrivals(parts->arrivals) {}
 
 Logic::~Logic() {
     reset();
@@ -61,27 +143,27 @@ bool Logic::onEventGUI(const gui::Event& event) {
         // The covered screen of the cave transition: the selected member goes down or up.
         if (Player* member = game->party->getSelectedPlayer(); member && member->params) {
             const bool inCave = member->layer == LAYER_CAVE || (member->params->flags & MEMBER_IN_CAVE);
-            if (inCave) exitCave(member);
-            else enterCave(member);
+            if (inCave) sight.exitCave(*this, member);
+            else sight.enterCave(*this, member);
         }
     }
-    if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == Departure::kSailOutButtonId) sailOut();
+    if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == Departure::kSailOutButtonId) departure.sailOut(*this);
     if (event.type == gui::EVENT_TRANSITION_COVERED && event.param1 == TRANSITION_ID_SAIL_OUT) exitExplorationMode(true);
     if (event.type == gui::EVENT_BUTTON_CLICKED && event.source && event.source->id == kEndTurnButtonId &&
         !frame.partyMoving && game->turnInProgress == 0)
-        endTurn();
+        turns.endTurn(*this);
     if (event.type == gui::EVENT_TRANSITION_COVERED) {
         // The whole party is lost: back to the title at the end of the frame.
         if (event.param1 == TRANSITION_ID_PARTY_LOST) game->pendingState = STATE_MAIN_MENU;
         // At sea the sailing map passes the season itself.
-        if (event.param1 == TRANSITION_ID_SEASON_CHANGE) advanceSeason();
+        if (event.param1 == TRANSITION_ID_SEASON_CHANGE) turns.advanceSeason(*this);
     }
     // A row of the open context menu was chosen.
     if (event.type == gui::EVENT_LIST_ITEM_SELECTED && event.source && event.source == contextMenu.menuList &&
-        event.source->id == kContextListId && event.param1 >= 0)
+        event.source->id == ContextMenu::kContextListId && event.param1 >= 0)
         handleContextAction(unsigned(event.param1));
     if (event.type == gui::EVENT_TRANSITION_FINISHED && event.param1 == TRANSITION_ID_SEASON_CHANGE)
-        applySeasonToObjects();
+        camera.applySeasonToObjects(*this);
     settingsWindows.handleSettingsEvent(*this, event);
     actionMenu.handleEvent(*this, event);
     actionStates.handleEvent(*this, event);
@@ -220,7 +302,7 @@ void Logic::reset() {
     contextMenu.pathLength = 0;
     // A load, a new game and the main menu all come through here, and the party's members
     // may be deleted next; the level-up window went with the old map's windows.
-    clearLevelUpQueue();
+    levelUp.clear();
     // The status line told of a member of the map being dropped (the load empties it).
     hud.forgetStatusLine();
     // A fresh ambient bird, resting until its first flight.

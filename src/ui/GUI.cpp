@@ -17,6 +17,8 @@
 #include "app/core/platform/Launcher.h"
 #include "app/core/platform/WebAddresses.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/menu/MenuBar.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "exploration/windows/Screens.h"
 #include "gui/BitmapFont.h"

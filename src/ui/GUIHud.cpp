@@ -13,6 +13,7 @@
 #include "app/core/media/Contrast.h"
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/MenuBar.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

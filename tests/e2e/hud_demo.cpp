@@ -15,6 +15,7 @@
 #include "GuiDemo.h"
 #include "app/core/Helpers.h"
 #include "app/core/text/Localization.h"
+#include "exploration/menu/MenuBar.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"

@@ -24,6 +24,12 @@
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ContainerItems.h"
+#include "exploration/items/ItemActions.h"
+#include "exploration/menu/ActionBar.h"
+#include "exploration/rules/Departure.h"
+#include "exploration/rules/PathArrivals.h"
+#include "exploration/view/BinocularsSweep.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "map/Character.h"
@@ -264,7 +270,7 @@ TEST_F(TakingItems, WaterGoesIntoTheFlaskUpToItsCapacity) {
         member->inventory->clear();
         InventoryItem* flask = c.hasFlask ? carry(ITEM_TYPE_FLASK, 0, c.inFlask) : nullptr;
         std::unique_ptr<InventoryItem> water(createInventoryItem(ITEM_TYPE_FRESH_WATER, 0, 0, c.offered, 100.0));
-        logic->takeItem(water.get(), c.offered);
+        logic->containerItems.takeItem(*logic, water.get(), c.offered);
         if (flask) EXPECT_FLOAT_EQ(flask->param3, c.flaskAfter);
         EXPECT_FLOAT_EQ(water->param3, c.offerAfter);
         // The water never becomes an item of its own.
@@ -275,7 +281,7 @@ TEST_F(TakingItems, WaterGoesIntoTheFlaskUpToItsCapacity) {
 TEST_F(TakingItems, GoodsJoinTheirStackOrBecomeANewItem) {
     InventoryItem* berries = carry(ITEM_TYPE_BERRIES, 0, 3);
     std::unique_ptr<InventoryItem> offer(createInventoryItem(ITEM_TYPE_BERRIES, 0, 0, 12, 80.0));
-    logic->takeItem(offer.get(), 5);
+    logic->containerItems.takeItem(*logic, offer.get(), 5);
     EXPECT_EQ(member->inventory->items.size(), 1u);
     EXPECT_FLOAT_EQ(berries->param3, 8);
     EXPECT_FLOAT_EQ(offer->param3, 7);
@@ -284,7 +290,7 @@ TEST_F(TakingItems, GoodsJoinTheirStackOrBecomeANewItem) {
     // Another subtype of herbs is another item: new, in perfect condition.
     carry(41, 2, 1);
     std::unique_ptr<InventoryItem> herbs(createInventoryItem(41, 3, 0, 4, 30.0));
-    logic->takeItem(herbs.get(), 4);
+    logic->containerItems.takeItem(*logic, herbs.get(), 4);
     ASSERT_EQ(member->inventory->items.size(), 3u);
     const InventoryItem* taken = member->inventory->items.back();
     EXPECT_EQ(taken->type, 41);
@@ -325,14 +331,14 @@ TEST_F(TakingItems, HandsInUseFollowTheWeaponsInBothHands) {
         member->equipment[0] = c.left;
         member->equipment[1] = c.right;
         bool one = false, two = false;
-        logic->handsInUse(&one, &two);
+        logic->items.handsInUse(*logic, &one, &two);
         EXPECT_EQ(one, c.one);
         EXPECT_EQ(two, c.two);
     }
     // It only ever sets the flags.
     member->equipment[0] = member->equipment[1] = nullptr;
     bool one = true, two = true;
-    logic->handsInUse(&one, &two);
+    logic->items.handsInUse(*logic, &one, &two);
     EXPECT_TRUE(one && two);
     member->equipment[0] = member->equipment[1] = nullptr;
 }
@@ -700,7 +706,7 @@ TEST(LeavingTheMap, SailingOutAsksThePilotOrStartsTheDeparture) {
     testsupport::HeadlessGame headless;
     Game& g = headless.game;
     g.setState(STATE_EXPLORATION);
-    g.logic->sailOut();
+    g.logic->departure.sailOut(*g.logic);
     EXPECT_TRUE(g.gui->transitionActive);
     EXPECT_EQ(g.gui->transitionId, TRANSITION_ID_SAIL_OUT);
     EXPECT_EQ(g.gui->transitionType, TRANSITION_DISSOLVE_OUT_IN);

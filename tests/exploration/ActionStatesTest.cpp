@@ -23,6 +23,7 @@
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/TileTools.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"

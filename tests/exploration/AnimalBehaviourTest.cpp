@@ -16,6 +16,10 @@
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Animals.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/view/Sight.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
@@ -117,7 +121,7 @@ protected:
         animal->stopMoving(true);
         animal->clearVisitedTiles();
         std::srand(seed);
-        logic->buildRandomWalk(animal, steps);
+        logic->animals.buildRandomWalk(*logic, animal, steps);
         return waypoints(*animal);
     }
     // The first seed from 1 whose first draws satisfy `wanted` (given a fresh source).
@@ -231,7 +235,7 @@ TEST_F(RandomWalk, AnAnimalKeepsToItsWindowAndItsVisitedCells) {
         wolf->clearVisitedTiles();
         wolf->visited[16][17] = 1;
         std::srand(seed);
-        logic->buildRandomWalk(wolf, 24);
+        logic->animals.buildRandomWalk(*logic, wolf, 24);
         ASSERT_FALSE(wolf->path.empty());
         EXPECT_EQ(wolf->path.front(), sf::Vector2i(kHomeX - 1, kHomeY)) << seed;
     }
@@ -242,7 +246,7 @@ TEST_F(RandomWalk, AnAnimalKeepsToItsWindowAndItsVisitedCells) {
     for (unsigned seed = 1; seed <= 10; ++seed) {
         walker->stopMoving(true);
         std::srand(seed);
-        logic->buildRandomWalk(walker.get(), 24);
+        logic->animals.buildRandomWalk(*logic, walker.get(), 24);
         EXPECT_EQ(walker->path.size(), 24u) << seed;
     }
 }
@@ -289,7 +293,7 @@ TEST_F(Noticing, WhoIsAttackedDependsOnCampVesselLifeLayerAndTheStepBetween) {
         c.prepare(*member);
 
         std::srand(looks);
-        logic->updateAI();
+        logic->animals.updateAI(*logic);
         SCOPED_TRACE(c.what);
         if (c.attacked) {
             EXPECT_EQ(logic->engaged, (std::vector<std::pair<MapObject*, MapObject*>>{{bear, member}}));
@@ -315,7 +319,7 @@ TEST_F(Noticing, AWolfAttacksEveryFreeMemberBesideItInOneTurn) {
 
     std::srand(seedWhere([] { return std::rand() % 10 < 3; }));
     testing::internal::CaptureStdout();
-    logic->updateAI();
+    logic->animals.updateAI(*logic);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Logic::updateAI\n");
     EXPECT_EQ(logic->engaged, (std::vector<std::pair<MapObject*, MapObject*>>{{wolf, west}, {wolf, southEast}}));
     EXPECT_EQ(wolf->opponents, (std::vector<MapObject*>{west, southEast}));
@@ -336,7 +340,7 @@ TEST_F(Noticing, AnEngagedOrDeadAnimalNeitherWandersNorLooks) {
     }
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::srand(seed);
-        logic->updateAI();
+        logic->animals.updateAI(*logic);
     }
     EXPECT_TRUE(logic->engaged.empty());
     for (Animal* animal : {engaged, dead}) {
@@ -361,7 +365,7 @@ TEST_F(Noticing, AnIdleAnimalStartsItsTurnThenMayWanderOneStepATurn) {
         wolf->movesLeft = 0;
         wolf->visited[0][0] = 1;
         std::srand(seedWhere([&] { return (std::rand() % 2 == 0) == c.wanders; }));
-        logic->updateAI();
+        logic->animals.updateAI(*logic);
         SCOPED_TRACE(c.wanders);
         EXPECT_EQ(wolf->movesLeft, 3) << "the turn starts before the walk is chosen";
         EXPECT_EQ(wolf->maxMoves, c.wanders ? 1 : 3);
@@ -374,7 +378,7 @@ TEST_F(Noticing, AnIdleAnimalStartsItsTurnThenMayWanderOneStepATurn) {
     wolf->stepTo(kHomeX + 1, kHomeY, 1);
     wolf->stepTo(kHomeX + 2, kHomeY, 1);
     std::srand(1);
-    logic->updateAI();
+    logic->animals.updateAI(*logic);
     EXPECT_EQ(waypoints(*wolf), (std::vector<Tile>{{kHomeX + 1, kHomeY}, {kHomeX + 2, kHomeY}}));
 }
 
@@ -396,7 +400,7 @@ TEST_F(Noticing, EachSpeciesLooksAndWandersAsOftenAsItShould) {
             animal->stopMoving(true);
             animal->setPosition(float(kHomeX * 32 + 16), float(kHomeY * 32 + 16));
             animal->clearOpponents();
-            logic->updateAI();
+            logic->animals.updateAI(*logic);
             if (!animal->path.empty()) ++wandered;
         }
         SCOPED_TRACE(int(c.species));
@@ -441,7 +445,7 @@ TEST_F(AnimalFrames, AnimalsWalkCountDownAndShowOnlyWhereThePartySees) {
     body->stateFlags = ANIMAL_DEAD;
     body->attackTimer = 0.5f;
 
-    logic->updateAnimals(0.1f);
+    logic->frame.updateAnimals(*logic, 0.1f);
     for (size_t i = 0; i < animals.size(); ++i) {
         const auto& list = world->drawLists[1];
         EXPECT_EQ(std::count(list.begin(), list.end(), animals[i]), cases[i].shown ? 1 : 0) << cases[i].what;
@@ -452,7 +456,7 @@ TEST_F(AnimalFrames, AnimalsWalkCountDownAndShowOnlyWhereThePartySees) {
     EXPECT_NEAR(walking->attackTimer, 0.4f, 1e-6);
     EXPECT_EQ(body->attackTimer, 0.5f) << "a body strikes no more";
     game.turnInProgress = 1;
-    logic->updateAnimals(0.1f);
+    logic->frame.updateAnimals(*logic, 0.1f);
     game.turnInProgress = 0;
     EXPECT_GT(walking->y, float(5 * 32 + 16)) << "on its way south";
     EXPECT_NEAR(walking->attackTimer, 0.4f, 1e-6);
@@ -461,11 +465,11 @@ TEST_F(AnimalFrames, AnimalsWalkCountDownAndShowOnlyWhereThePartySees) {
     // Down in the cave, only the cave's animals show, where the light reaches.
     for (auto& list : world->drawLists) list.clear();
     world->level = LEVEL_CAVE;
-    logic->updateAnimals(0.1f);
+    logic->frame.updateAnimals(*logic, 0.1f);
     EXPECT_EQ(world->drawLists[1], std::vector<MapObject*>{animals[4]});
     for (auto& list : world->drawLists) list.clear();
     tile(8, 5)->flags |= TILE_HIDDEN;
-    logic->updateAnimals(0.1f);
+    logic->frame.updateAnimals(*logic, 0.1f);
     EXPECT_TRUE(world->drawLists[1].empty());
 }
 
@@ -497,7 +501,7 @@ TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
     auto* first = static_cast<CaveSpider*>(spiders[0]);
     auto frame = [&](float dt) {
         for (auto& list : world->drawLists) list.clear();
-        return testsupport::captureStdout([&] { logic->updateAnimals(dt); });
+        return testsupport::captureStdout([&] { logic->frame.updateAnimals(*logic, dt); });
     };
 
     // On the surface the spiders wait.
@@ -532,7 +536,7 @@ TEST_F(AnimalFrames, CaveSpidersRunWhileTheCaveIsShownAndGoOnlyOnceOutOfView) {
     EXPECT_EQ(std::count(logic->registry.removalQueue.begin(), logic->registry.removalQueue.end(), first), 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 
-    logic->processRemovalQueue();
+    logic->registry.processRemovalQueue(*logic);
     EXPECT_TRUE(logic->sight.caveSpiders.empty());
 }
 
@@ -562,7 +566,7 @@ TEST_F(AnimalFrames, VisibleStaticObjectsOnTheShownLevelAreListedForDrawing) {
         world->level = uint8_t(level);
         for (int frame = 0; frame < 2; ++frame) {
             for (auto& list : world->drawLists) list.clear();
-            logic->updateMovingObjects(0.0f);
+            logic->frame.updateMovingObjects(*logic, 0.0f);
             for (size_t i = 0; i < objects.size(); ++i) {
                 const bool shown = level == LEVEL_CAVE ? cases[i].inCave : cases[i].onSurface;
                 const auto& list = world->drawLists[objects[i]->drawList];

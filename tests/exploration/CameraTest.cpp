@@ -23,6 +23,10 @@
 #include "app/core/media/SoundManager.h"
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
+#include "exploration/input/ExplorationInput.h"
+#include "exploration/view/AmbientBird.h"
+#include "exploration/view/CameraControl.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
@@ -106,8 +110,8 @@ protected:
     // One frame of the controller's scrolling: keyboard first, then the mouse.
     void scrollFrame(float dt) {
         game.frameTime = dt;
-        logic->keyboardScroll();
-        logic->mouseEdgeScroll();
+        logic->camera.keyboardScroll(*logic);
+        logic->camera.mouseEdgeScroll(*logic);
     }
     int plays(int bank) const {
         int n = 0;
@@ -287,19 +291,19 @@ TEST_F(EdgeScroll, NothingScrollsWhilePausedOnAnObjectScreenOrWithTheSettingOff)
     game.paused = true;
     game.frameTime = 0.5f;
     game.viewport->scrollDirections = SCROLL_DOWN;
-    logic->mouseEdgeScroll();
+    logic->camera.mouseEdgeScroll(*logic);
     EXPECT_EQ(logic->input.timeSinceLeftRelease, 3.0f) << "paused, not even the click clock runs";
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_DOWN);
     game.paused = false;
 
     game.screens->currentView = 2;
-    logic->mouseEdgeScroll();
+    logic->camera.mouseEdgeScroll(*logic);
     EXPECT_EQ(logic->input.timeSinceLeftRelease, 3.5f);
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_DOWN);
     game.screens->currentView = 0;
 
     game.config->setValue("mousemapscroll", "no");
-    logic->mouseEdgeScroll();
+    logic->camera.mouseEdgeScroll(*logic);
     EXPECT_EQ(logic->input.timeSinceLeftRelease, 4.0f);
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_DOWN);
     EXPECT_EQ(logic->camera.edgeScrollTimer, 1.0f);
@@ -312,7 +316,7 @@ TEST_F(EdgeScroll, TheClickClockStartsAgainAtOneBeforeItLosesPrecision) {
     for (const auto& c : cases) {
         logic->input.timeSinceLeftRelease = c.before;
         game.frameTime = c.dt;
-        logic->mouseEdgeScroll();
+        logic->camera.mouseEdgeScroll(*logic);
         EXPECT_FLOAT_EQ(logic->input.timeSinceLeftRelease, c.after) << c.before;
     }
 }
@@ -345,17 +349,17 @@ TEST_F(KeyScroll, UpBeatsDownAndLeftBeatsRight) {
     for (const auto& c : cases) {
         keys = c.held;
         game.viewport->scrollDirections = SCROLL_DOWN | SCROLL_RIGHT; // replaced, not added to
-        logic->keyboardScroll();
+        logic->camera.keyboardScroll(*logic);
         EXPECT_EQ(game.viewport->scrollDirections, c.flags) << "case with " << c.held.size() << " keys";
     }
 }
 
 TEST_F(KeyScroll, AScrollMovesTheLoadedRegionWithTheView) {
     game.viewport->setPosition(3200.0f, 1600.0f);
-    logic->keyboardScroll();
+    logic->camera.keyboardScroll(*logic);
     EXPECT_EQ(world->notices, 0) << "no key, no region update";
     keys = {sf::Keyboard::W};
-    logic->keyboardScroll();
+    logic->camera.keyboardScroll(*logic);
     EXPECT_EQ(world->notices, 1);
     EXPECT_EQ(world->region(), (std::vector<int32_t>{110 - 64, 57 - 64, 128, 128}));
 }
@@ -364,7 +368,7 @@ TEST_F(KeyScroll, NoKeyCountsWhileAnObjectScreenIsShown) {
     keys = {sf::Keyboard::W, sf::Keyboard::LControl};
     game.screens->currentView = 1;
     game.viewport->scrollDirections = SCROLL_RIGHT;
-    logic->keyboardScroll();
+    logic->camera.keyboardScroll(*logic);
     EXPECT_EQ(game.viewport->scrollDirections, SCROLL_RIGHT);
     EXPECT_EQ(world->indicatorsShown, 0);
     EXPECT_EQ(world->notices, 0);
@@ -373,14 +377,14 @@ TEST_F(KeyScroll, NoKeyCountsWhileAnObjectScreenIsShown) {
 TEST_F(KeyScroll, ControlShowsTheIndicatorsAndReleasingItStartsTheirCycleAgain) {
     for (int control : {int(sf::Keyboard::LControl), int(sf::Keyboard::RControl)}) {
         keys = {control};
-        logic->keyboardScroll();
+        logic->camera.keyboardScroll(*logic);
         EXPECT_EQ(world->indicatorsShown, 1);
         world->indicatorStep = 3;
         world->indicatorTimer = 0.5f;
-        logic->keyboardScroll(); // held on: the cycle goes on
+        logic->camera.keyboardScroll(*logic); // held on: the cycle goes on
         EXPECT_EQ(world->indicatorStep, 3);
         keys.clear();
-        logic->keyboardScroll();
+        logic->camera.keyboardScroll(*logic);
         EXPECT_EQ(world->indicatorsShown, 0);
         EXPECT_EQ(world->indicatorStep, 0);
         EXPECT_EQ(world->indicatorTimer, 0.0f);
@@ -409,7 +413,7 @@ TEST_F(VisibleRegion, IsTheSquareAroundTheViewCentreTileAtEachScale) {
         game.viewport->setSize(c.w, c.h);
         game.viewport->setPosition(c.x, c.y);
         world->notices = 0;
-        logic->updateVisibleRegion(true);
+        logic->camera.updateVisibleRegion(*logic, true);
         EXPECT_EQ(world->notices, 1);
         EXPECT_EQ(world->region(), (std::vector<int32_t>{c.left, c.top, 128, 128})) << c.scale << " " << c.x;
     }
@@ -417,9 +421,9 @@ TEST_F(VisibleRegion, IsTheSquareAroundTheViewCentreTileAtEachScale) {
 
 TEST_F(VisibleRegion, TheWorldHearsOfTheMoveBeforeItHappens) {
     game.viewport->setPosition(3200.0f, 1600.0f);
-    logic->updateVisibleRegion(false);
+    logic->camera.updateVisibleRegion(*logic, false);
     game.viewport->setPosition(6400.0f, 1600.0f);
-    logic->updateVisibleRegion(false);
+    logic->camera.updateVisibleRegion(*logic, false);
     EXPECT_EQ(world->regionAtNotice, (std::vector<int32_t>{46, -7, 128, 128}));
     EXPECT_EQ(world->region(), (std::vector<int32_t>{146, -7, 128, 128}));
 }
@@ -506,7 +510,7 @@ TEST_F(VisibleMembers, OnFootInViewAndSeenOrBothInTheCave) {
         member->layer = c.memberInCave ? LAYER_CAVE : LAYER_SURFACE;
         world->level = c.worldInCave ? LEVEL_CAVE : LEVEL_SURFACE;
         member->onScreen = 1;
-        logic->queueVisibleMembers();
+        logic->camera.queueVisibleMembers(*logic);
         EXPECT_EQ(listed(*world, member, member->drawList), c.listed) << c.name;
         // Members on foot are offered afresh every frame; those inside keep their mark.
         EXPECT_EQ(member->onScreen, (c.listed || c.aboard || c.inCamp) ? 1 : 0) << c.name;
@@ -623,7 +627,7 @@ TEST_F(Eagle, NeverFliesInWinterAndStartsAtOnceWhenSpringComes) {
     for (int frame = 0; frame < 600; ++frame) {
         clearDrawLists();
         logic->bird.object->onScreen = 0;
-        logic->updateBird();
+        logic->camera.updateBird(*logic);
         ASSERT_FALSE(listed(*world, logic->bird.object, 2)) << "frame " << frame;
     }
     EXPECT_EQ(logic->bird.timer, resting);
@@ -638,7 +642,7 @@ TEST_F(Eagle, NeverFliesInWinterAndStartsAtOnceWhenSpringComes) {
     const float dx = logic->bird.object->x - member->x, dy = logic->bird.object->y - member->y;
     EXPECT_NEAR(std::hypot(dx, dy), 900.0f, 0.5f);
     game.frameTime = 0.1f;
-    logic->updateBird();
+    logic->camera.updateBird(*logic);
     EXPECT_TRUE(listed(*world, logic->bird.object, 2));
 }
 
@@ -648,12 +652,12 @@ TEST_F(Eagle, TheSeasonTouchesNoEagleAndNoWagesOffTheLocalMap) {
     for (int state : {int(STATE_TOWN), int(STATE_OVERWORLD)}) {
         game.state = state;
         logic->bird.flying = 0;
-        logic->applySeasonToObjects();
+        logic->camera.applySeasonToObjects(*logic);
         EXPECT_EQ(logic->bird.flying, 0);
         EXPECT_EQ(game.party->treasure, 500);
     }
     game.state = STATE_TUTORIAL;
-    logic->applySeasonToObjects();
+    logic->camera.applySeasonToObjects(*logic);
     EXPECT_EQ(logic->bird.flying, 1);
     EXPECT_EQ(game.party->treasure, 480);
 }
@@ -662,22 +666,22 @@ TEST_F(Eagle, FliesOverTheMemberCriesOnceTurnsAndRestsAfterSixteenSeconds) {
     Player* member = addMember(5000.0f, 5000.0f);
     for (int seed = 1; seed <= 12; ++seed) {
         std::srand(unsigned(seed));
-        logic->startBirdFlight();
+        logic->camera.startBirdFlight(*logic);
         const float heading = logic->bird.rotation;
         const int16_t turning = logic->bird.turning;
         for (auto* voice : voices[SOUND_BANK_AMBIENCE]) voice->plays = 0;
         game.frameTime = 0.125f;
         int frames = 0;
         // 9 seconds straight toward the member at 100 pixels a second: over its head.
-        for (; frames < 72; ++frames) logic->updateBird();
+        for (; frames < 72; ++frames) logic->camera.updateBird(*logic);
         EXPECT_NEAR(logic->bird.object->x, member->x, 0.5f) << seed;
         EXPECT_NEAR(logic->bird.object->y, member->y, 0.5f) << seed;
         EXPECT_EQ(voices[SOUND_BANK_AMBIENCE][12]->plays, 1) << "the cry at 8 seconds";
         EXPECT_FLOAT_EQ(logic->bird.rotation, heading + (turning == 1 ? -1.25f : 1.25f)) << "turning from 9 seconds";
-        for (; frames < 127; ++frames) logic->updateBird();
+        for (; frames < 127; ++frames) logic->camera.updateBird(*logic);
         EXPECT_EQ(logic->bird.flying, 1) << seed;
         EXPECT_NEAR(logic->bird.rotation, heading + (turning == 1 ? -70.0f : 70.0f), 0.01f);
-        logic->updateBird(); // 16 seconds: the last frame of the flight
+        logic->camera.updateBird(*logic); // 16 seconds: the last frame of the flight
         EXPECT_EQ(logic->bird.flying, 0);
         EXPECT_GE(logic->bird.timer, 80.0f);
         EXPECT_LE(logic->bird.timer, 129.9f + 1e-3f);
@@ -691,10 +695,10 @@ TEST_F(Eagle, TheRestingTimeRunsDownToTheNextFlight) {
     logic->bird.flying = 0;
     logic->bird.timer = 1.0f;
     game.frameTime = 0.4f;
-    logic->updateBird();
-    logic->updateBird();
+    logic->camera.updateBird(*logic);
+    logic->camera.updateBird(*logic);
     EXPECT_EQ(logic->bird.flying, 0);
-    logic->updateBird();
+    logic->camera.updateBird(*logic);
     EXPECT_EQ(logic->bird.flying, 1);
     EXPECT_EQ(logic->bird.timer, 0.0f);
 }

@@ -22,6 +22,11 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Combat.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/rules/Turns.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
@@ -129,7 +134,7 @@ protected:
     double strike(MapObject* attacker, MapObject* target) {
         attacker->target = target;
         const double before = healthOf(target);
-        logic->resolveAttack(attacker);
+        logic->combat.resolveAttack(*logic, attacker);
         return before - healthOf(target);
     }
     static double healthOf(MapObject* object) {
@@ -635,7 +640,7 @@ TEST_F(Combat, DisengagingUnlinksBothSides) {
     bear->opponents = {m};
     fightWord(m) = COMBAT_ENGAGED | COMBAT_TARGETED;
     fightWord(bear) = COMBAT_ENGAGED | COMBAT_TARGETED;
-    logic->disengage(m, bear);
+    logic->combat.disengage(*logic, m, bear);
     EXPECT_EQ(m->target, nullptr);
     EXPECT_EQ(m->previousTarget, bear);
     EXPECT_EQ(bear->target, nullptr);
@@ -671,7 +676,7 @@ TEST_F(Combat, AnAnimalThatActedGivesUpBelowTenSecondsOfChase) {
         fightWord(m) = COMBAT_TARGETED | (c.memberActed ? COMBAT_ACTED : 0);
         bear->movesLeft = 0;
         testing::internal::CaptureStdout();
-        logic->updateCombatTurns(m);
+        logic->combat.updateCombatTurns(*logic, m);
         EXPECT_NE(testing::internal::GetCapturedStdout().find("WAITING COMBAT TURN.."), std::string::npos);
         EXPECT_EQ((fightWord(bear) & COMBAT_ENGAGED) != 0, c.engaged);
         if (!c.engaged) {
@@ -689,7 +694,7 @@ TEST_F(Combat, AnAnimalThatActedGivesUpBelowTenSecondsOfChase) {
     lone->chaseTimer = 50.0f;
     lone->opponents = {attacker};
     fightWord(lone) = COMBAT_ENGAGED | COMBAT_ACTED;
-    logic->updateCombatTurns(nullptr);
+    logic->combat.updateCombatTurns(*logic, nullptr);
     EXPECT_NEAR(attacker->params->health, 76.0, 1e-6);
     EXPECT_EQ(lone->previousTarget, attacker);
 
@@ -700,7 +705,7 @@ TEST_F(Combat, AnAnimalThatActedGivesUpBelowTenSecondsOfChase) {
     wolf->target = other;
     wolf->chaseTimer = 1.0f;
     fightWord(wolf) = COMBAT_ENGAGED | COMBAT_ACTED;
-    logic->updateCombatTurns(bystander);
+    logic->combat.updateCombatTurns(*logic, bystander);
     EXPECT_EQ(fightWord(wolf), COMBAT_ENGAGED | COMBAT_ACTED);
 }
 
@@ -709,13 +714,13 @@ TEST_F(Combat, AnAnimalThatHasNotActedWaitsForItsTimerBesideItsTarget) {
     Animal* bear = addAnimal(3, 3);
     bear->target = m;
     fightWord(bear) = COMBAT_ENGAGED;
-    logic->updateCombatTurns(nullptr);
+    logic->combat.updateCombatTurns(*logic, nullptr);
     EXPECT_EQ(bear->attackTimer, 0.9f);
     EXPECT_EQ(m->params->health, 100.0);
     // An idle animal takes no turn.
     Animal* idle = addAnimal(6, 6);
     idle->target = m;
-    logic->updateCombatTurns(nullptr);
+    logic->combat.updateCombatTurns(*logic, nullptr);
     EXPECT_EQ(idle->attackTimer, 0.0f);
 }
 
@@ -759,7 +764,7 @@ TEST_F(Combat, TheBattleMusicRunsWhileAMemberFightsAndThePlaylistReturnsUnlessAl
     const int trackPlays = track->plays;
     logic->checkCombatEnd();
     EXPECT_EQ(battle()->status, AudioStatus::Playing) << "m still fights the bear";
-    logic->disengage(m, bear);
+    logic->combat.disengage(*logic, m, bear);
     EXPECT_NE(battle()->status, AudioStatus::Playing);
     EXPECT_EQ(track->plays, trackPlays + 1);
 

@@ -21,6 +21,8 @@
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ContainerItems.h"
+#include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/Screens.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
@@ -230,7 +232,7 @@ TEST(ItemActionsInAContainer, ByItemTypeAndContainerKind) {
         SCOPED_TRACE(std::to_string(c.type) + " in kind " + std::to_string(c.kind));
         member->inventory->clear();
         if (c.flask) member->inventory->addItem(createInventoryItem(ITEM_TYPE_FLASK, 0, 0, 0.0, 100.0));
-        EXPECT_EQ(g.logic->getItemActions(c.type, c.kind), c.actions);
+        EXPECT_EQ(g.logic->containerItems.getItemActions(*g.logic, c.type, c.kind), c.actions);
     }
 }
 

@@ -24,6 +24,12 @@
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/PathArrivals.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/rules/TileTools.h"
 #include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -932,7 +938,7 @@ TEST_F(ContextActions, ADeadMembersRowsDoNothing) {
     rebuild();
     member->params->flags |= MEMBER_DEAD;
     game.pathFinder->build({map.get()});
-    logic->orderMove(12, 10, false, nullptr, 0);
+    logic->movement.orderMove(*logic, 12, 10, false, nullptr, 0);
     EXPECT_EQ(logic->pendingMove.object, nullptr);
 }
 

@@ -20,6 +20,12 @@
 #include "app/core/Seasons.h"
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/rules/Turns.h"
+#include "exploration/view/CameraControl.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
 #include "app/core/media/SoundManager.h"
@@ -115,7 +121,7 @@ protected:
     int labelColour() { return static_cast<gui::Text*>(button()->content)->colorIndex; }
     // One frame of the animals (and the turn's completion).
     void animalsFrame(float dt = 0.0f) {
-        captureStdout([&] { g.logic->updateAnimals(dt); });
+        captureStdout([&] { g.logic->frame.updateAnimals(*g.logic, dt); });
     }
     void pressEndTurn() {
         captureStdout([&] { button()->click(); });
@@ -212,7 +218,7 @@ TEST_F(EndTurn, IsRefusedWithoutAnEnabledButtonDuringATransitionAndWhileTheParty
         g.logic->frame.partyMoving = c.walking;
         shift = true;
         if (c.viaButton) pressEndTurn();
-        else captureStdout([&] { g.logic->endTurn(); });
+        else captureStdout([&] { g.logic->turns.endTurn(*g.logic); });
         EXPECT_EQ(g.turnInProgress, 0);
         EXPECT_FALSE(member(0)->params->flags & MEMBER_TURN_FINISHED);
     }
@@ -221,7 +227,7 @@ TEST_F(EndTurn, IsRefusedWithoutAnEnabledButtonDuringATransitionAndWhileTheParty
     gui->transitionActive = false;
     g.logic->frame.partyMoving = false;
     button()->id = -1;
-    captureStdout([&] { g.logic->endTurn(); });
+    captureStdout([&] { g.logic->turns.endTurn(*g.logic); });
     EXPECT_EQ(g.turnInProgress, 0);
 }
 
@@ -260,7 +266,7 @@ TEST_F(EndTurn, TheCalendarWrapsAfterWinterAndNothingChangesOutsideTheLocalMap) 
         g.season = c.season;
         g.year = 1500;
         g.turn = 90;
-        captureStdout([&] { g.logic->advanceSeason(); });
+        captureStdout([&] { g.logic->turns.advanceSeason(*g.logic); });
         EXPECT_EQ(g.season, c.seasonAfter);
         EXPECT_EQ(g.year, c.yearAfter);
         EXPECT_EQ(g.turn, c.turnAfter);
@@ -283,19 +289,19 @@ TEST_F(EndTurn, TheThawPutsACampedMemberIntoTheWaterAndTheFreezeTakesItOut) {
     camper->params->campID = camp->id;
     g.season = 3;
 
-    captureStdout([&] { g.logic->advanceSeason(); });
+    captureStdout([&] { g.logic->turns.advanceSeason(*g.logic); });
     EXPECT_EQ(g.season, 0);
     EXPECT_EQ(camper->params->campID, -1);
     EXPECT_TRUE(camp->members.empty());
     EXPECT_EQ(camper->swimming, 1);
     ASSERT_EQ(g.logic->registry.removalQueue.size(), 1u);
     EXPECT_EQ(g.logic->registry.removalQueue[0], camp);
-    captureStdout([&] { g.logic->processRemovalQueue(); });
+    captureStdout([&] { g.logic->registry.processRemovalQueue(*g.logic); });
     EXPECT_TRUE(g.world->staticObjects.empty());
 
     // A member on land stays as it is; in winter the swimmer stands on the ice.
     g.season = 2;
-    captureStdout([&] { g.logic->advanceSeason(); });
+    captureStdout([&] { g.logic->turns.advanceSeason(*g.logic); });
     EXPECT_EQ(g.season, 3);
     EXPECT_EQ(camper->swimming, 0);
 }
@@ -312,9 +318,9 @@ TEST_F(EndTurn, TheSeasonsPathGraphWalksOnIceInWinterOnly) {
     g.season = 2;
     g.world->rebuildPathGraphFromSectors();
     EXPECT_TRUE(blocked()) << "open water in fall";
-    captureStdout([&] { g.logic->advanceSeason(); });
+    captureStdout([&] { g.logic->turns.advanceSeason(*g.logic); });
     EXPECT_FALSE(blocked()) << "ice in winter";
-    captureStdout([&] { g.logic->advanceSeason(); });
+    captureStdout([&] { g.logic->turns.advanceSeason(*g.logic); });
     EXPECT_TRUE(blocked()) << "open water again in spring";
 }
 
@@ -348,7 +354,7 @@ TEST_F(EndTurn, ARebuiltPathGraphKeepsTheClimbOfEveryHangingRope) {
     g.world->rebuildPathGraphFromSectors();
     EXPECT_TRUE(linked()) << "the graph of a load";
     g.season = kSeasonWinter - 1;
-    captureStdout([&] { g.logic->advanceSeason(); });
+    captureStdout([&] { g.logic->turns.advanceSeason(*g.logic); });
     EXPECT_TRUE(linked()) << "the graph of the season";
     rope->sprites[0] = nullptr; // the record goes before the world does
 }
@@ -403,11 +409,11 @@ TEST_F(EndTurn, DuringTheAnimalsMovesAWalkingMemberWaitsAndWalksOnInTheNewTurn) 
     const float startX = walker->x;
     g.turnInProgress = 1;
     g.turn = 3;
-    captureStdout([&] { g.logic->updateMovingObjects(0.1f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.1f); });
     EXPECT_EQ(walker->x, startX) << "the party stands still while the animals move";
     EXPECT_EQ(g.turnInProgress, 0) << "no animal walked: the turn completed in this frame";
     EXPECT_EQ(g.turn, 4);
-    captureStdout([&] { g.logic->updateMovingObjects(0.1f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.1f); });
     EXPECT_GT(walker->x, startX);
 }
 
@@ -460,7 +466,7 @@ TEST_F(EndTurn, TheSelectionSignFollowsTheShipAndTheCampsite) {
     g.party->vessels.push_back(ship);
     ship->setPosition(float(kWaterX * 32 + 16), float(kWaterY * 32 + 16));
     selected->params->vesselID = ship->id;
-    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.0f); });
     EXPECT_EQ(g.world->targetIndicatorX, int(ship->x));
     EXPECT_EQ(g.world->targetIndicatorY, int(ship->y) - 44);
 
@@ -473,7 +479,7 @@ TEST_F(EndTurn, TheSelectionSignFollowsTheShipAndTheCampsite) {
     g.world->rebuildVisibleStaticObjects();
     camp->members.push_back(selected->id);
     selected->params->campID = camp->id;
-    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.0f); });
     EXPECT_EQ(g.world->targetIndicatorX, int(camp->x));
     EXPECT_EQ(g.world->targetIndicatorY, int(camp->y) - 22);
 }
@@ -505,7 +511,7 @@ TEST_F(EndTurn, ACamperSeesFromItsCampsiteThreeQuartersOfItsSightAndNeverLessTha
         SCOPED_TRACE(c.perception);
         camper->params->attributes[ATTRIBUTE_PERCEPTION] = uint8_t(c.perception);
         camper->mapMemory->clear();
-        captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+        captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.0f); });
         // What the camper remembers is what a reveal of that radius from the campsite shows.
         witness->mapMemory->clear();
         g.logic->revealAround(int(camp->x), int(camp->y), c.radius, witness);
@@ -532,29 +538,29 @@ TEST_F(EndTurn, TheDestinationIndicatorStandsWhereTheSelectedMemberIsGoing) {
     g.viewport->view.left = g.viewport->view.top = 0; // the member's corner of the island in view
     walker->maxMoves = walker->movesLeft = 5;
     for (int x = 11; x <= 13; ++x) walker->stepTo(x, 10, 1);
-    g.logic->movement.moveTargetDrop = Logic::kMoveTargetDropStart;
+    g.logic->movement.moveTargetDrop = game::Movement::kMoveTargetDropStart;
     g.turnInProgress = 1; // the party stands still; the frame completes the turn
-    captureStdout([&] { g.logic->updateMovingObjects(0.025f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.025f); });
     EXPECT_EQ(flag->x, float(13 * 32 + 16));
     EXPECT_EQ(flag->y, float(10 * 32 + 16));
     EXPECT_EQ(flag->drawOffsetY, -12);
     EXPECT_EQ(flag->onScreen, 1) << "listed for drawing";
-    captureStdout([&] { g.logic->updateMovingObjects(0.025f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.025f); });
     EXPECT_EQ(flag->drawOffsetY, -6);
-    captureStdout([&] { g.logic->updateMovingObjects(0.025f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.025f); });
     EXPECT_EQ(flag->drawOffsetY, 0) << "never below rest";
 
     // Told to stop mid-step: the step ends, but the indicator goes.
     walker->stepping = 1;
     walker->stopMoving(false);
     ASSERT_TRUE(walker->hasWaypointsLeft());
-    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.0f); });
     EXPECT_EQ(flag->onScreen, 0);
 
     // A new order waiting for its path: its target tile.
     walker->stopMoving(true);
     g.logic->pendingMove.order(walker, 10, 10, 15, 11, nullptr, 0, 0, 1.0f);
-    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.0f); });
     EXPECT_EQ(flag->x, float(15 * 32 + 16));
     EXPECT_EQ(flag->y, float(11 * 32 + 16));
     EXPECT_EQ(flag->onScreen, 1);
@@ -568,7 +574,7 @@ TEST_F(EndTurn, TheDestinationIndicatorStandsWhereTheSelectedMemberIsGoing) {
     ship->stepTo(kWaterX, kWaterY + 1, 1);
     walker->params->vesselID = ship->id;
     g.viewport->view.top = 300;
-    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.0f); });
     ASSERT_NE(ship->destinationFlag, nullptr);
     EXPECT_EQ(ship->destinationFlag->y, float((kWaterY + 1) * 32 + 16));
     EXPECT_EQ(ship->destinationFlag->onScreen, 1);
@@ -579,7 +585,7 @@ TEST_F(EndTurn, ADeadSelectedMemberStillLightsTheTilesBesideIt) {
     member(0)->params->flags |= MEMBER_DEAD;
     for (int y = 0; y < kSectorSize; ++y)
         for (int x = 0; x < kSectorSize; ++x) g.world->getTile(x, y)->flags = TILE_EXPLORED | TILE_HIDDEN;
-    captureStdout([&] { g.logic->updateMovingObjects(0.0f); });
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.0f); });
     EXPECT_FALSE(g.world->getTile(11, 10)->flags & TILE_HIDDEN);
     EXPECT_TRUE(g.world->getTile(13, 10)->flags & TILE_HIDDEN);
 }

@@ -21,6 +21,7 @@
 #include "app/core/text/Localization.h"
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InspectionWindows.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/Text.h"
@@ -143,7 +144,7 @@ TEST_F(Inspection, AnAnimalIsTitledByItsSpecies) {
     // A living animal's goods are shown but cannot be taken yet, from beside it or on its tile.
     EXPECT_EQ(take(pin)->userInts[0], 11);
     standOn(5, 5);
-    logic->refreshResourceWindows();
+    logic->inspectionWindows.refreshResourceWindows(*logic);
     EXPECT_EQ(take(pin)->userInts[0], 11);
 }
 
@@ -290,7 +291,7 @@ TEST_F(Inspection, AStaleIconShowsTheWindowAsWithNothingAvailable) {
     ASSERT_NE(pin, nullptr);
     for (int index : {2, 7, -1}) {
         SCOPED_TRACE(index);
-        logic->showResourceDetails(index, pin);
+        logic->inspectionWindows.showResourceDetails(*logic, index, pin);
         EXPECT_EQ(shown(pin, "resourceTitle"), "");
         EXPECT_EQ(shown(pin, "resourceAmount"), "");
         EXPECT_FALSE(child(pin, "itemSelector")->isVisible());
@@ -299,12 +300,12 @@ TEST_F(Inspection, AStaleIconShowsTheWindowAsWithNothingAvailable) {
         EXPECT_FALSE(button->content->isEnabled());
         EXPECT_EQ(static_cast<gui::Image*>(button->content)->getSprite(), g.spriteManager->getSprite(150, SPRITES_GUI));
     }
-    logic->showResourceDetails(1, pin);
+    logic->inspectionWindows.showResourceDetails(*logic, 1, pin);
     EXPECT_EQ(shown(pin, "resourceTitle"), utf8ToUpper(translate("item_wood")));
     EXPECT_TRUE(take(pin)->content->isEnabled());
     EXPECT_EQ(static_cast<gui::Image*>(take(pin)->content)->getSprite(), g.spriteManager->getSprite(148, SPRITES_GUI));
     // A record that is gone shows nothing and changes nothing.
-    logic->showResourceDetails(0, nullptr);
+    logic->inspectionWindows.showResourceDetails(*logic, 0, nullptr);
 }
 
 TEST_F(Inspection, AWindowWithNothingToShowStaysOpenWithoutItsTakeButton) {
@@ -316,7 +317,7 @@ TEST_F(Inspection, AWindowWithNothingToShowStaysOpenWithoutItsTakeButton) {
     EXPECT_EQ(shown(pin, "resourceTitle"), "");
     EXPECT_FALSE(take(pin)->isVisible());
     EXPECT_FALSE(child(pin, "itemSelector")->isVisible());
-    logic->refreshResourceWindows();
+    logic->inspectionWindows.refreshResourceWindows(*logic);
     EXPECT_TRUE(isPinned(pin->widget));
 }
 
@@ -360,7 +361,7 @@ TEST_F(Inspection, AWindowWhoseObjectLeftTheMapClosesAndChangesNothing) {
         switch (c.act) {
         case kTake: click(take(pin)); break;
         case kIcon: click(icons(pin).front()); break;
-        case kRefresh: logic->refreshResourceWindows(); break;
+        case kRefresh: logic->inspectionWindows.refreshResourceWindows(*logic); break;
         }
         EXPECT_FALSE(isPinned(inspected));
         EXPECT_EQ(gui->getRootWidget(g.state)->getWidgetWithID(hash("rpickupWnd"), false), nullptr);

@@ -22,6 +22,8 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/input/ExplorationInput.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/DropReceiver.h"

@@ -21,6 +21,10 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/SaveGames.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Animals.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/view/Sight.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
@@ -206,7 +210,7 @@ TEST_F(IslandSave, AMemberWalkingTheCaveFloorMeetsSpiders) {
         for (int walk = 0; walk < 6; ++walk) {
             const sf::Vector2i to = walk % 2 == 0 ? start + sf::Vector2i(3, 1) : start;
             member.movesLeft = member.maxMoves;
-            g.logic->orderMove(to.x, to.y, false, nullptr, 0);
+            g.logic->movement.orderMove(*g.logic, to.x, to.y, false, nullptr, 0);
             for (int frame = 0; frame < 900; ++frame) {
                 g.logic->update();
                 if (!g.logic->pendingMove.object && member.path.empty() && !member.stepping) break;
@@ -257,9 +261,9 @@ TEST_F(IslandSave, TheFishSavesFelledTreeCanBeWalkedOnto) {
         std::function<void()> order;
         sf::Vector2i to;
     } walks[] = {
-        {"keypad 6", [&] { g.logic->stepSelected(5); }, onto},
-        {"keypad 4", [&] { g.logic->stepSelected(3); }, home},
-        {"a walk order", [&] { g.logic->orderMove(onto.x, onto.y, false, nullptr, 0); }, onto},
+        {"keypad 6", [&] { g.logic->movement.stepSelected(*g.logic, 5); }, onto},
+        {"keypad 4", [&] { g.logic->movement.stepSelected(*g.logic, 3); }, home},
+        {"a walk order", [&] { g.logic->movement.orderMove(*g.logic, onto.x, onto.y, false, nullptr, 0); }, onto},
     };
     for (const auto& walk : walks) {
         SCOPED_TRACE(walk.how);
@@ -437,10 +441,10 @@ TEST_F(IslandSave, SeenLandStaysSeenPastTheEndOfATurnAndFadesOverTurns) {
     EXPECT_EQ(turns, member->params->attributes[ATTRIBUTE_INTELLECT] * 4) << "remembered as the member's sight would";
     ASSERT_GT(turns, 1);
 
-    captureStdout([&] { g.logic->fadeMemories(); });
+    captureStdout([&] { g.logic->sight.fadeMemories(*g.logic); });
     EXPECT_EQ(member->mapMemory->get(island::kVillage.x, island::kVillage.y), turns - 1);
     EXPECT_TRUE(village->flags & TILE_EXPLORED) << "one end of turn leaves the village seen";
-    for (int turn = 1; turn < turns; ++turn) captureStdout([&] { g.logic->fadeMemories(); });
+    for (int turn = 1; turn < turns; ++turn) captureStdout([&] { g.logic->sight.fadeMemories(*g.logic); });
     EXPECT_EQ(member->mapMemory->get(island::kVillage.x, island::kVillage.y), 0);
     EXPECT_FALSE(village->flags & TILE_EXPLORED) << "forgotten at last";
 
@@ -454,7 +458,7 @@ TEST_F(IslandSave, SeenLandStaysSeenPastTheEndOfATurnAndFadesOverTurns) {
     ASSERT_TRUE(loadSectorsAroundView());
     member = g.party->getSelectedPlayer();
     EXPECT_EQ(member->mapMemory->get(x + 1, y), seen);
-    captureStdout([&] { g.logic->fadeMemories(); });
+    captureStdout([&] { g.logic->sight.fadeMemories(*g.logic); });
     EXPECT_EQ(member->mapMemory->get(x + 1, y), seen - 1);
     EXPECT_TRUE(g.world->getTile(x + 1, y)->flags & TILE_EXPLORED);
 }

@@ -14,6 +14,7 @@
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ItemActions.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

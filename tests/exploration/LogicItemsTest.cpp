@@ -15,6 +15,8 @@
 #include "app/core/Helpers.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ContainerItems.h"
+#include "exploration/items/ItemActions.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "map/Inventory.h"
@@ -89,14 +91,14 @@ TEST_F(ItemActions, OfferedInTheirOrderByItemAndContainer) {
             flask->type = ITEM_TYPE_FLASK;
             member->inventory->addItem(flask);
         }
-        EXPECT_EQ(game->logic->getItemActions(c.itemType, c.container), c.actions);
+        EXPECT_EQ(game->logic->containerItems.getItemActions(*game->logic, c.itemType, c.container), c.actions);
     }
 }
 
 TEST_F(ItemActions, FreshWaterWithoutAnyMemberOffersOnlyDrinking) {
     game->party->members.clear();
     delete member;
-    EXPECT_EQ(game->logic->getItemActions(24, OBJECT_CAMP), acts({ACTION_DRINK}));
+    EXPECT_EQ(game->logic->containerItems.getItemActions(*game->logic, 24, OBJECT_CAMP), acts({ACTION_DRINK}));
 }
 
 // --- What an object's name opens.

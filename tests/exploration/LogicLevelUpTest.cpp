@@ -13,6 +13,8 @@
 #include "TestSupport.h"
 #include "app/core/Helpers.h"
 #include "app/core/text/Localization.h"
+#include "exploration/windows/InventoryWindow.h"
+#include "exploration/windows/LevelUpWindows.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
@@ -126,7 +128,7 @@ TEST_F(LevelUpWindows, ANewLevelBringsItsSlotsAndPoints) {
         EXPECT_EQ(logic->levelUp.state.points[0], c.points);
         EXPECT_EQ(allocations(), std::vector<int>(5, 0));
         EXPECT_NE(live("lvlUpWnd"), nullptr);
-        logic->clearLevelUpQueue();
+        logic->levelUp.clear();
         gui->scheduleForDeletion(live("lvlUpWnd"));
         frame();
     }
@@ -171,7 +173,7 @@ TEST_F(LevelUpWindows, PlusAndMinusStayWithinThePoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logic->clearLevelUpQueue();
+        logic->levelUp.clear();
         first->params->level = 1;
         testsupport::captureStdout([&] { logic->queueLevelUp(first); });
         for (const char* name : c.presses) press(name);

@@ -18,6 +18,10 @@
 #include "app/Game.h"
 #include "app/core/Helpers.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/view/Sight.h"
 #include "map/Camp.h"
 #include "map/ParticleSystem.h"
 #include "map/Inventory.h"
@@ -106,8 +110,8 @@ TEST_F(Registry, FindByIdSearchesAnimalsMembersVesselsActiveThenStatics) {
     EXPECT_EQ(logic->findObjectById(9), &active);
     EXPECT_EQ(logic->findObjectById(10), camp);
     EXPECT_EQ(logic->findObjectById(11), nullptr);
-    EXPECT_EQ(logic->findActiveObjectById(9), &active);
-    EXPECT_EQ(logic->findActiveObjectById(8), nullptr);
+    EXPECT_EQ(logic->registry.findActiveObjectById(9), &active);
+    EXPECT_EQ(logic->registry.findActiveObjectById(8), nullptr);
     logic->registry.activeObjects.clear();
 }
 
@@ -136,7 +140,7 @@ TEST_F(Registry, ObjectsAtAScreenPointComeFromTheTileUnderItInTheirOrder) {
     MapObject tree(nullptr, OBJECT_TREE);
     world->getTile(3, 1)->objects[0] = &tree;
 
-    EXPECT_EQ(logic->getObjectsAt(70, 10), (std::vector<MapObject*>{&ship, animal, marker, &tree}));
+    EXPECT_EQ(logic->registry.getObjectsAt(*logic, 70, 10), (std::vector<MapObject*>{&ship, animal, marker, &tree}));
     world->getTile(3, 1)->objects[0] = nullptr;
     logic->registry.activeObjects.clear();
 }
@@ -186,7 +190,7 @@ TEST_F(Registry, FlagMarkersOnePerTileWhileTheMemberHasAny) {
         if (c.markerNextDoor) addStatic(logic->spawnObject(1, 5, 4), 5, 4);
         const size_t before = countMarkers();
 
-        logic->placeFlagMarker();
+        logic->registry.placeFlagMarker(*logic);
         EXPECT_EQ(member->params->markersCount, c.markersAfter) << c.name;
         EXPECT_EQ(countMarkers(), before + (c.placed ? 1 : 0)) << c.name;
         if (c.placed) {
@@ -234,7 +238,7 @@ TEST_F(Registry, ANewCampMarksItsTileClearsTheHerbsAndTakesTheTent) {
     EXPECT_NE(camp->inventory.indexOf(tent), -1);
     EXPECT_EQ(tent->ownerId, 500);
     EXPECT_EQ(logic->inventoryDirty, 1);
-    EXPECT_EQ(logic->findCampAt(member), camp);
+    EXPECT_EQ(logic->registry.findCampAt(*logic, member), camp);
     // Made with its game and place, the camp has its fire and its smoke over it.
     EXPECT_NE(camp->animations[0], nullptr);
     ASSERT_EQ(camp->smoke.size(), 2u);
@@ -257,7 +261,7 @@ TEST_F(Registry, AnExistingCampOnTheMembersLayerIsReused) {
     EXPECT_EQ(world->staticObjects.size(), 2u);
     EXPECT_EQ(world->getTile(4, 4)->extraFlags, 0); // nothing built, only the tent moved
     EXPECT_NE(existing->inventory.indexOf(tent), -1);
-    EXPECT_EQ(logic->findCampAt(member), below); // the first on the tile, whatever its layer
+    EXPECT_EQ(logic->registry.findCampAt(*logic, member), below); // the first on the tile, whatever its layer
 }
 
 // --- Removal.
@@ -295,7 +299,7 @@ TEST_F(Registry, AQueuedAnimalLeavesTheWorldsAnimals) {
     auto* animal = new Animal(ANIMAL_BEAR);
     world->queueAnimal(animal);
     logic->queueObjectRemoval(animal);
-    logic->processRemovalQueue();
+    logic->registry.processRemovalQueue(*logic);
     EXPECT_EQ(world->getAnimalCount(), 0);
 }
 
@@ -344,9 +348,9 @@ TEST_F(Registry, ActiveObjectsAreRebuiltFromTheVesselsOnTheMap) {
     auto* yardLast = new Ship(4);
     yardLast->state.flags = SHIP_UNDER_CONSTRUCTION;
     game.party->vessels = {yard, vessel, yardLast};
-    logic->rebuildActiveObjects();
+    logic->registry.rebuildActiveObjects(*logic);
     EXPECT_EQ(logic->registry.activeObjects, std::vector<MapObject*>{vessel});
-    EXPECT_EQ(logic->findActiveObjectById(2), nullptr);
+    EXPECT_EQ(logic->registry.findActiveObjectById(2), nullptr);
 }
 
 } // namespace

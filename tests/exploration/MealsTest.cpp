@@ -29,6 +29,8 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ItemActions.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Meals.h"
 #include "exploration/windows/Screens.h"
 #include "gui/ListDataSource.h"
 #include "map/Camp.h"

@@ -19,6 +19,10 @@
 
 #include "app/Game.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/view/Sight.h"
 #include "map/Inventory.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
@@ -124,12 +128,12 @@ TEST_F(StepCosts, OnlyTheCornerPairsOfTransitionsCostTwo) {
     for (const auto& c : cases) {
         tile(3, 3)->transitions = c.from;
         tile(4, 3)->transitions = c.to;
-        EXPECT_EQ(logic->stepCost(3, 3, 4, 3), c.cost) << std::hex << c.from << " -> " << c.to;
+        EXPECT_EQ(logic->movement.stepCost(*logic, 3, 3, 4, 3), c.cost) << std::hex << c.from << " -> " << c.to;
     }
     // A tile that is not loaded costs the plain step.
     tile(127, 5)->transitions = 0x20;
-    EXPECT_EQ(logic->stepCost(127, 5, 128, 5), 1);
-    EXPECT_EQ(logic->stepCost(-1, 5, 0, 5), 1);
+    EXPECT_EQ(logic->movement.stepCost(*logic, 127, 5, 128, 5), 1);
+    EXPECT_EQ(logic->movement.stepCost(*logic, -1, 5, 0, 5), 1);
 }
 
 TEST_F(StepCosts, EachWaypointIsCostedFromTheOneBeforeIt) {
@@ -139,12 +143,12 @@ TEST_F(StepCosts, EachWaypointIsCostedFromTheOneBeforeIt) {
     tile(13, 10)->transitions = 0x80;
     buildGraph();
     PathFinder& finder = *game.pathFinder;
-    for (int x = 11; x <= 13; ++x) logic->addPathStep(member, finder.gridIndex(x, 10));
+    for (int x = 11; x <= 13; ++x) logic->movement.addPathStep(*logic, member, finder.gridIndex(x, 10));
     EXPECT_EQ(waypoints(*member), (Tiles{{11, 10}, {12, 10}, {13, 10}}));
     EXPECT_EQ(member->stepCosts, (std::vector<uint8_t>{2, 1, 2}));
     // A node outside the grid adds nothing.
-    logic->addPathStep(member, -1);
-    logic->addPathStep(member, finder.width * finder.height);
+    logic->movement.addPathStep(*logic, member, -1);
+    logic->movement.addPathStep(*logic, member, finder.width * finder.height);
     EXPECT_EQ(member->path.size(), 3u);
 }
 
@@ -160,10 +164,10 @@ TEST_F(MoveObjectTo, TheShortestNeighbourWinsAndTheFirstOnTies) {
     EXPECT_EQ(lastWaypoint(*member), (Tile{19, 9}));
     EXPECT_EQ(member->path.size(), 9u);
     // Without the diagonal neighbours (20, 9) is ten steps away and (19, 10) nine.
-    logic->moveObjectTo(member, 20, 10, Logic::MOVE_ORTHOGONAL_ONLY);
+    logic->moveObjectTo(member, 20, 10, game::Movement::MOVE_ORTHOGONAL_ONLY);
     EXPECT_EQ(lastWaypoint(*member), (Tile{19, 10}));
     // Onto the tile itself.
-    logic->moveObjectTo(member, 20, 10, Logic::MOVE_ONTO_TARGET);
+    logic->moveObjectTo(member, 20, 10, game::Movement::MOVE_ONTO_TARGET);
     EXPECT_EQ(lastWaypoint(*member), (Tile{20, 10}));
     EXPECT_EQ(member->path.size(), 10u);
 }
@@ -202,7 +206,7 @@ TEST_F(MoveObjectTo, NoPathLeavesTheMoverAsItWasUnlessItWasToGoOntoTheTarget) {
     logic->moveObjectTo(member, 50, 50, 0);
     EXPECT_EQ(waypoints(*member), (Tiles{{10, 20}}));
     const std::string printed =
-        testsupport::captureStdout([&] { logic->moveObjectTo(member, 50, 50, Logic::MOVE_ONTO_TARGET); });
+        testsupport::captureStdout([&] { logic->moveObjectTo(member, 50, 50, game::Movement::MOVE_ONTO_TARGET); });
     EXPECT_TRUE(member->path.empty()) << "stopped";
     EXPECT_NE(printed.find("NO PATH?\n"), std::string::npos);
 }
@@ -238,16 +242,16 @@ TEST_F(MoveObjectTo, TheKindFollowsTheMover) {
         std::unique_ptr<DynamicMapObject> animal(mover->kind == OBJECT_ANIMAL ? mover : nullptr);
         mover->setPosition(centreOf(c.from.first, c.from.second).x, centreOf(c.from.first, c.from.second).y);
         if (auto* m = dynamic_cast<Player*>(mover)) rememberAll(m);
-        logic->moveObjectTo(mover, c.to.first, c.to.second, Logic::MOVE_ONTO_TARGET);
+        logic->moveObjectTo(mover, c.to.first, c.to.second, game::Movement::MOVE_ONTO_TARGET);
         EXPECT_EQ(lastWaypoint(*mover) == c.to, c.reaches) << c.name;
     }
 }
 
 TEST_F(MoveObjectTo, AMemberKeepsToTilesItRemembersUnlessTheFlagSaysOtherwise) {
     buildGraph(); // the member remembers nothing
-    logic->moveObjectTo(member, 15, 10, Logic::MOVE_ONTO_TARGET);
+    logic->moveObjectTo(member, 15, 10, game::Movement::MOVE_ONTO_TARGET);
     EXPECT_TRUE(member->path.empty());
-    logic->moveObjectTo(member, 15, 10, Logic::MOVE_ONTO_TARGET | Logic::MOVE_ANY_TILES);
+    logic->moveObjectTo(member, 15, 10, game::Movement::MOVE_ONTO_TARGET | game::Movement::MOVE_ANY_TILES);
     EXPECT_EQ(lastWaypoint(*member), (Tile{15, 10}));
     EXPECT_EQ(logic->getPathLength(10, 10, 15, 10, MOVE_WALK, true), 5);
     EXPECT_EQ(logic->getPathLength(10, 10, 45, 10, MOVE_WALK, true), 0);
@@ -258,7 +262,7 @@ TEST_F(MoveObjectTo, TheSelectedMemberGoesNextToAnObject) {
     buildGraph();
     MapObject rock;
     rock.setPosition(centreOf(14, 10).x, centreOf(14, 10).y);
-    logic->moveSelectedTo(&rock, Logic::MOVE_ORTHOGONAL_ONLY);
+    logic->movement.moveSelectedTo(*logic, &rock, game::Movement::MOVE_ORTHOGONAL_ONLY);
     EXPECT_EQ(lastWaypoint(*member), (Tile{13, 10}));
 }
 
@@ -332,7 +336,7 @@ TEST_F(MoveOrders, RefusedOrdersLeaveNothingPending) {
         rebuild();
         c.arrange();
         const std::string printed = testsupport::captureStdout(
-            [&] { logic->orderMove(c.target.first, c.target.second, c.controlVessel, c.nodes, c.count); });
+            [&] { logic->movement.orderMove(*logic, c.target.first, c.target.second, c.controlVessel, c.nodes, c.count); });
         EXPECT_EQ(logic->pendingMove.object, nullptr) << c.name;
         EXPECT_EQ(logic->movement.moveTargetDrop, 0.0f) << c.name;
         if (c.printed) EXPECT_NE(printed.find(c.printed), std::string::npos) << c.name << ": " << printed;
@@ -379,7 +383,7 @@ TEST_F(MoveOrders, AnAcceptedOrderWaitsWithItsKind) {
     for (const Case& c : cases) {
         rebuild();
         DynamicMapObject* mover = c.arrange();
-        logic->orderMove(c.target.first, c.target.second, c.controlVessel, nullptr, 0);
+        logic->movement.orderMove(*logic, c.target.first, c.target.second, c.controlVessel, nullptr, 0);
         EXPECT_EQ(logic->pendingMove.object, mover) << c.name;
         EXPECT_EQ(logic->pendingMove.kind, c.kind) << c.name;
         EXPECT_EQ(logic->pendingMove.toX, c.target.first) << c.name;
@@ -395,11 +399,11 @@ TEST_F(MoveOrders, AnOrderStartsFromTheTileBeingSteppedOntoAndReplacesTheOnePend
     member->stepTo(11, 10, 1);
     member->stepTo(12, 10, 1);
     member->stepping = 1;
-    logic->orderMove(3, 3, false, nullptr, 0);
+    logic->movement.orderMove(*logic, 3, 3, false, nullptr, 0);
     EXPECT_EQ(logic->pendingMove.fromX, 11);
     EXPECT_EQ(logic->pendingMove.fromY, 10);
     const int32_t nodes[2] = {5, 6};
-    logic->orderMove(4, 4, false, nodes, 2);
+    logic->movement.orderMove(*logic, 4, 4, false, nodes, 2);
     EXPECT_EQ(logic->pendingMove.toX, 4);
     EXPECT_EQ(logic->pendingMove.nodes, (std::vector<int32_t>{5, 6}));
     EXPECT_EQ(logic->pendingMove.nodeCount, 2);
@@ -410,8 +414,8 @@ TEST_F(MoveOrders, APendingOrderRunsOnceItsDelayHasPassed) {
     buildGraph();
     game.frameTime = 0.001f;
     member->stepTo(10, 20, 1);
-    logic->orderMove(13, 10, false, nullptr, 0);
-    logic->executePendingMove();
+    logic->movement.orderMove(*logic, 13, 10, false, nullptr, 0);
+    logic->movement.executePendingMove(*logic);
     EXPECT_EQ(logic->pendingMove.object, member) << "0.0005 s still to wait";
     EXPECT_EQ(waypoints(*member), (Tiles{{10, 20}}));
 
@@ -419,12 +423,12 @@ TEST_F(MoveOrders, APendingOrderRunsOnceItsDelayHasPassed) {
     auto* loading = new SSector(&game, 0, 0);
     world->sectors.push_back(loading);
     world->allLoaded = 0;
-    logic->executePendingMove();
+    logic->movement.executePendingMove(*logic);
     EXPECT_FLOAT_EQ(logic->pendingMove.delay, 0.0005f);
     world->sectors.clear();
     delete loading;
 
-    const std::string printed = testsupport::captureStdout([&] { logic->executePendingMove(); });
+    const std::string printed = testsupport::captureStdout([&] { logic->movement.executePendingMove(*logic); });
     EXPECT_EQ(waypoints(*member), (Tiles{{11, 10}, {12, 10}, {13, 10}}));
     EXPECT_NE(printed.find("\tPath consists of 3 nodes\n"), std::string::npos) << printed;
     EXPECT_EQ(logic->pendingMove.object, nullptr);
@@ -438,8 +442,8 @@ TEST_F(MoveOrders, AGivenNodeListIsWalkedFromItsLastEntry) {
     // Target first, as the path finder writes them; the member remembers nothing, which a
     // given list does not ask about.
     const int32_t nodes[3] = {finder.gridIndex(11, 12), finder.gridIndex(11, 11), finder.gridIndex(10, 11)};
-    logic->orderMove(11, 12, false, nodes, 3);
-    logic->executePendingMove();
+    logic->movement.orderMove(*logic, 11, 12, false, nodes, 3);
+    logic->movement.executePendingMove(*logic);
     EXPECT_EQ(waypoints(*member), (Tiles{{10, 11}, {11, 11}, {11, 12}}));
     EXPECT_EQ(logic->pendingMove.object, nullptr);
 }
@@ -459,7 +463,7 @@ TEST_F(KeypadSteps, EachDirectionStepsToItsNeighbour) {
     buildGraph();
     for (const auto& c : cases) {
         member->stopMoving(true);
-        logic->stepSelected(c.direction);
+        logic->movement.stepSelected(*logic, c.direction);
         EXPECT_EQ(lastWaypoint(*member), c.to) << "direction " << c.direction;
     }
 }
@@ -468,17 +472,17 @@ TEST_F(KeypadSteps, StepsNeedALinkAFreeTileAndNoStepUnderWay) {
     tile(11, 10)->flags |= TILE_OBSTACLE;
     tile(10, 9)->height = 2; // a cliff without ramp north
     buildGraph();
-    logic->stepSelected(5);
-    logic->stepSelected(7);
+    logic->movement.stepSelected(*logic, 5);
+    logic->movement.stepSelected(*logic, 7);
     EXPECT_TRUE(member->path.empty());
 
     // Walking onto (10, 11) but still in (10, 10): no new step yet.
     member->stepTo(10, 11, 1);
-    logic->stepSelected(2);
+    logic->movement.stepSelected(*logic, 2);
     EXPECT_EQ(waypoints(*member), (Tiles{{10, 11}}));
     // Once inside (10, 11), the next step starts from there.
     member->setPosition(float(10 * 32 + 16), float(11 * 32 + 2));
-    logic->stepSelected(2);
+    logic->movement.stepSelected(*logic, 2);
     EXPECT_EQ(waypoints(*member), (Tiles{{11, 12}}));
 }
 
@@ -490,12 +494,12 @@ TEST_F(KeypadSteps, QuickStepsCostOneMoveForEveryTileWalked) {
     const auto walkFrames = [&](int frames) {
         for (int i = 0; i < frames; ++i) member->update(0.05f);
     };
-    logic->stepSelected(7);
+    logic->movement.stepSelected(*logic, 7);
     for (int press = 1; press < 3; ++press) {
         // On until the member stands inside the tile it walks onto, not there yet.
         for (int i = 0; i < 200 && tileOfObject(*member).y != 10 - press; ++i) walkFrames(1);
         ASSERT_TRUE(member->stepping) << "press " << press;
-        logic->stepSelected(7);
+        logic->movement.stepSelected(*logic, 7);
     }
     walkFrames(400);
     EXPECT_EQ(tileOfObject(*member), sf::Vector2i(10, 7));
@@ -507,17 +511,17 @@ TEST_F(KeypadSteps, AVesselStepsOnWaterAndAMemberInACampStays) {
     Ship* ship = addShip(31, 10, 7);
     member->params->vesselID = 7;
     buildGraph();
-    logic->stepSelected(3); // west onto (30, 10), water
+    logic->movement.stepSelected(*logic, 3); // west onto (30, 10), water
     EXPECT_EQ(waypoints(*ship), (Tiles{{30, 10}}));
     ship->stopMoving(true);
     ship->setPosition(centreOf(30, 10).x, centreOf(30, 10).y);
-    logic->stepSelected(3); // (29, 10) is land
+    logic->movement.stepSelected(*logic, 3); // (29, 10) is land
     EXPECT_TRUE(ship->path.empty());
     EXPECT_TRUE(member->path.empty());
 
     member->params->vesselID = -1;
     member->params->campID = 55;
-    logic->stepSelected(5);
+    logic->movement.stepSelected(*logic, 5);
     EXPECT_TRUE(member->path.empty());
 }
 
@@ -566,9 +570,9 @@ TEST_F(TileRules, WalkableTilesFollowLevelSeasonAndTheSurfaceObject) {
         }
         game.season = c.season;
         world->level = c.level;
-        EXPECT_EQ(logic->isTileWalkable(t), c.walkable) << c.name;
+        EXPECT_EQ(logic->movement.isTileWalkable(*logic, t), c.walkable) << c.name;
     }
-    EXPECT_FALSE(logic->isTileWalkable(nullptr));
+    EXPECT_FALSE(logic->movement.isTileWalkable(*logic, nullptr));
 }
 
 TEST_F(TileRules, AChangeOfHeightNeedsAnOpenSideOfTheHigherTile) {
@@ -612,7 +616,7 @@ TEST_F(TileRules, AChangeOfHeightNeedsAnOpenSideOfTheHigherTile) {
             b->height = c.heightB;
             b->transitions = c.transitionsB;
         }
-        EXPECT_EQ(logic->canStepBetween(c.a.first, c.a.second, c.b.first, c.b.second, c.checkHeights), c.can)
+        EXPECT_EQ(logic->movement.canStepBetween(*logic, c.a.first, c.a.second, c.b.first, c.b.second, c.checkHeights), c.can)
             << c.name;
     }
 }
@@ -752,7 +756,7 @@ TEST_F(FreeSpots, ASectorsAnimalIsPlacedBesideTheMemberInItsTile) {
     EXPECT_NE(sf::Vector2f(animal->x, animal->y), centreOf(10, 10));
 
     member->setPosition(0, 0);
-    logic->placeInFreeSpot(member);
+    logic->movement.placeInFreeSpot(*logic, member);
     EXPECT_EQ(sf::Vector2f(member->x, member->y), centreOf(0, 0));
 }
 
@@ -764,13 +768,13 @@ TEST_F(Approach, TheLastStepIsFreeAndTheMemberStandsOnTheTileBefore) {
     member->stepTo(11, 10, 2);
     member->stepTo(12, 11, 1);
     member->stepTo(13, 11, 2);
-    logic->makeLastStepFree(member);
+    logic->movement.makeLastStepFree(*logic, member);
     EXPECT_EQ(member->stepCosts, (std::vector<uint8_t>{2, 1, 0}));
     EXPECT_EQ(member->returnTile, 12 + 11 * 128) << "the tile to step back to";
 
     member->stopMoving(true);
     member->stepTo(11, 10, 2);
-    logic->makeLastStepFree(member);
+    logic->movement.makeLastStepFree(*logic, member);
     EXPECT_EQ(member->stepCosts, (std::vector<uint8_t>{0}));
     EXPECT_EQ(member->returnTile, 10 + 10 * 128) << "its own tile";
 }
@@ -879,9 +883,9 @@ TEST_F(ItemUse, WhichItemsTheSelectedMemberMayUse) {
         member->action.actionState = c.busy ? ACTION_FISHING : ACTION_IDLE;
         InventoryItem item;
         item.type = uint8_t(c.type);
-        EXPECT_EQ(logic->canUseItem(&item), c.usable) << c.name;
+        EXPECT_EQ(logic->movement.canUseItem(*logic, &item), c.usable) << c.name;
     }
-    EXPECT_FALSE(logic->canUseItem(nullptr));
+    EXPECT_FALSE(logic->movement.canUseItem(*logic, nullptr));
 }
 
 } // namespace

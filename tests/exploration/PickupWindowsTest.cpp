@@ -19,6 +19,7 @@
 #include "app/core/text/Localization.h"
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Event.h"
@@ -75,8 +76,8 @@ protected:
         tile->setObject(LAYER_SURFACE, bush);
         return bush;
     }
-    Logic::YieldHandle handleOf(const MapObject* object, int slot) {
-        Logic::YieldHandle handle;
+    game::PickupWindows::YieldHandle handleOf(const MapObject* object, int slot) {
+        game::PickupWindows::YieldHandle handle;
         handle.object = object;
         handle.objectId = object->id;
         handle.objectKind = object->kind;
@@ -134,7 +135,7 @@ TEST_F(PickupWindows, TheResourceWindowStartsAtWhatTheMemberCanCarry) {
         member->inventory->clear();
         if (c.carriedStone > 0) member->inventory->addItem(createInventoryItem(ITEM_TYPE_STONE, 0, 0, c.carriedStone, 100.0));
         MapObject* bush = bushWith(ITEM_TYPE_BERRIES, c.yield);
-        gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
+        gui::Widget* window = logic->pickupWindows.showResourcePickupWindow(*logic, handleOf(bush, 0));
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->id, hash("rpickupWnd"));
         EXPECT_DOUBLE_EQ(window->userDoubles[0], c.start);
@@ -146,7 +147,7 @@ TEST_F(PickupWindows, TheResourceWindowStartsAtWhatTheMemberCanCarry) {
 
 TEST_F(PickupWindows, TheNamesOfTheResourceWindowAndItsUnits) {
     MapObject* bush = bushWith(ITEM_TYPE_HERBS, 2.0f, 1);
-    gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
+    gui::Widget* window = logic->pickupWindows.showResourcePickupWindow(*logic, handleOf(bush, 0));
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(text(window, "itemName"), utf8ToUpper(translate("item_herbs") + translate("herbs_spices")));
     EXPECT_EQ(text(window, "itemAmount"), "2.0 UNITS");
@@ -295,7 +296,7 @@ TEST_F(PickupWindows, TakingAResource) {
         if (c.alreadyHeld) member->inventory->addItem(createInventoryItem(c.type, c.parameter, 0, 1.0, 100.0));
         const size_t itemsBefore = member->inventory->items.size();
         MapObject* bush = bushWith(c.type, c.yield, c.parameter);
-        gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
+        gui::Widget* window = logic->pickupWindows.showResourcePickupWindow(*logic, handleOf(bush, 0));
         ASSERT_NE(window, nullptr);
         window->userInts[0] = 5 + 5 * 64;
         window->userDoubles[0] = c.chosen;
@@ -347,7 +348,7 @@ TEST_F(PickupWindows, AResourceWhoseHolderWentAwayClosesTheWindowAndChangesNothi
         member->inventory->clear();
         tile->extraFlags = 0;
         MapObject* bush = bushWith(ITEM_TYPE_BERRIES, 6.0f);
-        gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
+        gui::Widget* window = logic->pickupWindows.showResourcePickupWindow(*logic, handleOf(bush, 0));
         ASSERT_NE(window, nullptr);
         window->userInts[0] = 5 + 5 * 64;
         window->userDoubles[0] = 2.0;
@@ -359,11 +360,11 @@ TEST_F(PickupWindows, AResourceWhoseHolderWentAwayClosesTheWindowAndChangesNothi
         gui->scheduleForDeletion(window);
     }
     // A slot that is gone opens no window at all.
-    Logic::YieldHandle nowhere;
+    game::PickupWindows::YieldHandle nowhere;
     nowhere.tileX = 40;
     nowhere.tileY = 40;
     nowhere.slot = 0;
-    EXPECT_EQ(logic->showResourcePickupWindow(nowhere), nullptr);
+    EXPECT_EQ(logic->pickupWindows.showResourcePickupWindow(*logic, nowhere), nullptr);
 }
 
 TEST_F(PickupWindows, TheBerriesTipInTheTutorialOnlyOnceAndOnlyWhenPending) {
@@ -383,7 +384,7 @@ TEST_F(PickupWindows, TheBerriesTipInTheTutorialOnlyOnceAndOnlyWhenPending) {
         gui->messages.clear();
         g.tutorial->stepFlags = c.flagsBefore;
         MapObject* bush = bushWith(ITEM_TYPE_BERRIES, 6.0f);
-        gui::Widget* window = logic->showResourcePickupWindow(handleOf(bush, 0));
+        gui::Widget* window = logic->pickupWindows.showResourcePickupWindow(*logic, handleOf(bush, 0));
         ASSERT_NE(window, nullptr);
         window->userDoubles[0] = 1.0;
         click(button(window, 152));

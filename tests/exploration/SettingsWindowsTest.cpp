@@ -19,7 +19,9 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/MenuBar.h"
 #include "exploration/windows/Screens.h"
+#include "exploration/windows/SettingsWindows.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
@@ -180,7 +182,7 @@ TEST_F(SettingsWindowsTest, ScrollSpeedIsClampedOnOpening) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         g.config->setValue("scrollspeed", c.stored);
-        logic->showScrollSpeedWindow();
+        logic->settingsWindows.showScrollSpeedWindow(*logic);
         gui::Widget* window = root()->children.back();
         ASSERT_EQ(window->id, 119);
         gui::ValueBar* bar = scrollBar(window);
@@ -203,7 +205,7 @@ TEST_F(SettingsWindowsTest, PlusAndMinusStepByFourWithinTheRangeAndStoreTheValue
         double after;
     } cases[] = {{8, 131, 12},  {36, 131, 40}, {38, 131, 40}, {40, 131, 40},
                  {12, 132, 8},  {4, 132, 4},   {6, 132, 4},   {17, 132, 13}};
-    logic->showScrollSpeedWindow();
+    logic->settingsWindows.showScrollSpeedWindow(*logic);
     gui::Widget* window = root()->children.back();
     gui::ValueBar* bar = scrollBar(window);
     ASSERT_NE(bar, nullptr);
@@ -242,8 +244,8 @@ std::vector<const gui::Text*> textsOf(const gui::Widget* window) {
 gui::Widget* aboutPage(gui::Widget* about, const char* name) { return about->getWidgetWithID(hash(name), false); }
 
 TEST_F(SettingsWindowsTest, AboutOpensOnceWithCreditsVersionAndLinks) {
-    logic->showAboutWindow();
-    logic->showAboutWindow();
+    logic->settingsWindows.showAboutWindow(*logic);
+    logic->settingsWindows.showAboutWindow(*logic);
     ASSERT_EQ(openWithId(122).size(), 1u);
     gui::Widget* about = openWithId(122)[0];
     EXPECT_EQ(about->height, 220 * s);
@@ -268,7 +270,7 @@ TEST_F(SettingsWindowsTest, AboutOpensOnceWithCreditsVersionAndLinks) {
     // Closed, it opens again.
     gui->scheduleForDeletion(about);
     frame();
-    logic->showAboutWindow();
+    logic->settingsWindows.showAboutWindow(*logic);
     EXPECT_EQ(openWithId(122).size(), 1u);
 }
 
@@ -277,7 +279,7 @@ TEST_F(SettingsWindowsTest, AboutMakesRoomForTheTranslatorOfTheLanguage) {
     world.dir.write("data/localization/xx/meta.dat", "name: Test\ntranslator: Ada Quill\n");
     g.localization->setLanguage("xx");
     ASSERT_NE(g.localization->getMeta(), nullptr);
-    logic->showAboutWindow();
+    logic->settingsWindows.showAboutWindow(*logic);
     ASSERT_EQ(openWithId(122).size(), 1u);
     gui::Widget* about = openWithId(122)[0];
     EXPECT_EQ(about->height, 250 * s);
@@ -295,7 +297,7 @@ TEST_F(SettingsWindowsTest, AboutMakesRoomForTheTranslatorOfTheLanguage) {
 // Buttons 157 and 158 page between the credits and the keys, one page shown at a time, and stop
 // at either end; every opening starts on the credits.
 TEST_F(SettingsWindowsTest, AboutPagesBetweenTheCreditsAndTheKeys) {
-    logic->showAboutWindow();
+    logic->settingsWindows.showAboutWindow(*logic);
     ASSERT_EQ(openWithId(122).size(), 1u);
     gui::Widget* about = openWithId(122)[0];
     gui::Widget* credits = aboutPage(about, "aboutCredits");
@@ -342,7 +344,7 @@ TEST_F(SettingsWindowsTest, AboutPagesBetweenTheCreditsAndTheKeys) {
 
     gui->scheduleForDeletion(about);
     frame();
-    logic->showAboutWindow();
+    logic->settingsWindows.showAboutWindow(*logic);
     ASSERT_EQ(openWithId(122).size(), 1u);
     EXPECT_TRUE(aboutPage(openWithId(122)[0], "aboutCredits")->isVisible()) << "a new opening shows the credits";
     EXPECT_FALSE(aboutPage(openWithId(122)[0], "aboutKeys")->isVisible());

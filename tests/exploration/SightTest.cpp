@@ -15,6 +15,10 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/persistence/VarStore.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/rules/Turns.h"
+#include "exploration/view/CameraControl.h"
+#include "exploration/view/Sight.h"
 #include "gui/Button.h"
 #include "map/MapMemory.h"
 #include "map/MapObject.h"
@@ -177,7 +181,7 @@ TEST_F(Sight, ThresholdTileOfTheDifficultyEarnsOneMarker) {
     for (int difficulty : {0, 1, 2}) {
         SCOPED_TRACE(difficulty);
         g.difficulty = uint8_t(difficulty);
-        const int threshold = Logic::kDiscoveryThresholds[difficulty];
+        const int threshold = game::Sight::kDiscoveryThresholds[difficulty];
         member->params->markersCount = 0;
         member->params->flagProgress = uint8_t(threshold - 2);
         rememberAllBut(member, kX, kY + 1);
@@ -195,11 +199,11 @@ TEST_F(Sight, ThresholdTileOfTheDifficultyEarnsOneMarker) {
 }
 
 TEST_F(Sight, MarkersStopAtTen) {
-    member->params->markersCount = Logic::kMaxMarkers;
-    member->params->flagProgress = uint8_t(Logic::kDiscoveryThresholds[1] - 1);
+    member->params->markersCount = game::Sight::kMaxMarkers;
+    member->params->flagProgress = uint8_t(game::Sight::kDiscoveryThresholds[1] - 1);
     rememberAllBut(member, kX, kY + 1);
     reveal(member, 3);
-    EXPECT_EQ(member->params->markersCount, Logic::kMaxMarkers);
+    EXPECT_EQ(member->params->markersCount, game::Sight::kMaxMarkers);
     EXPECT_EQ(member->params->flagProgress, 0);
 }
 
@@ -229,12 +233,12 @@ TEST_F(Sight, InACampOrAboardNothingIsDiscovered) {
 TEST_F(Sight, TileIsForgottenIntellectTimesFourTurnsAfterItWasSeen) {
     reveal(member, 3);
     reveal(other, 3);
-    for (int turn = 1; turn < kIntellect * 4; ++turn) g.logic->fadeMemories();
+    for (int turn = 1; turn < kIntellect * 4; ++turn) g.logic->sight.fadeMemories(*g.logic);
     EXPECT_EQ(member->mapMemory->get(kX, kY + 1), 1);
     EXPECT_EQ(other->mapMemory->get(kX, kY + 1), 1);
     EXPECT_TRUE(tile(kX, kY + 1)->flags & TILE_EXPLORED);
 
-    g.logic->fadeMemories();
+    g.logic->sight.fadeMemories(*g.logic);
     EXPECT_EQ(member->mapMemory->get(kX, kY + 1), 0);
     EXPECT_EQ(other->mapMemory->get(kX, kY + 1), 0);
     EXPECT_FALSE(tile(kX, kY + 1)->flags & TILE_EXPLORED);
@@ -243,7 +247,7 @@ TEST_F(Sight, TileIsForgottenIntellectTimesFourTurnsAfterItWasSeen) {
 TEST_F(Sight, AnotherMembersForgettingLeavesTheExploredFlags) {
     reveal(member, 3);
     other->mapMemory->set(kX, kY, 1);
-    g.logic->fadeMemory(other);
+    g.logic->sight.fadeMemory(*g.logic, other);
     EXPECT_TRUE(tile(kX, kY)->flags & TILE_EXPLORED);
 }
 
@@ -270,7 +274,7 @@ TEST_F(Sight, EndTurnButtonFadesTheMemoriesAtOnce) {
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
     g.turnInProgress = 0;
     button->setIsEnabled(false);
-    g.logic->endTurn();
+    g.logic->turns.endTurn(*g.logic);
     EXPECT_EQ(member->mapMemory->get(kX, kY), 4);
 }
 
@@ -300,7 +304,7 @@ TEST_F(Sight, TheEndOfTheTurnGivesTheMovesBackAndAHaltedWalkGoesOn) {
     g.logic->camera.keyHeldSource = [](int key) { return key == sf::Keyboard::RShift; };
     captureStdout([&] {
         button->click();
-        g.logic->updateAnimals(0.0f);
+        g.logic->frame.updateAnimals(*g.logic, 0.0f);
     });
     EXPECT_EQ(g.turn, turn + 1);
     for (Player* m : {member, other}) {
@@ -346,10 +350,10 @@ TEST_F(Sight, ClimbingTakesOneLevelUpOrDownInEveryDirectionAboveWater) {
         target->height = uint8_t(c.targetHeight);
         target->flags = c.obstacle ? TILE_OBSTACLE : 0;
         bool climbs = !c.climbs;
-        EXPECT_EQ(captureStdout([&] { climbs = g.logic->canClimb(target); }), c.line);
+        EXPECT_EQ(captureStdout([&] { climbs = g.logic->sight.canClimb(*g.logic, target); }), c.line);
         EXPECT_EQ(climbs, c.climbs);
     }
-    EXPECT_FALSE(g.logic->canClimb(nullptr));
+    EXPECT_FALSE(g.logic->sight.canClimb(*g.logic, nullptr));
 }
 
 // --- Caves.
@@ -409,7 +413,7 @@ TEST_F(Sight, FallsThroughAHoleOnlyAfterTheQuestOrOnAScriptedWorld) {
             member->params->health = 100.0;
             g.gui->transitionActive = false;
             g.viewport->shakeIntensity = 0.0f;
-            g.logic->checkFallIntoCave(hole, nullptr);
+            g.logic->sight.checkFallIntoCave(*g.logic, hole, nullptr);
             const bool fell = member->params->health < 100.0;
             EXPECT_EQ(fell, c.mayFall && drawn) << "seed " << seed;
             if (!fell) continue;
@@ -434,10 +438,10 @@ TEST_F(Sight, NoFallWithoutAHoleOrFromTheCave) {
     SMapTile* hole = tile(kX, kY + 1);
     for (unsigned seed = 1; seed <= 24; ++seed) {
         std::srand(seed);
-        g.logic->checkFallIntoCave(tile(kX + 1, kY), nullptr);
+        g.logic->sight.checkFallIntoCave(*g.logic, tile(kX + 1, kY), nullptr);
         member->layer = LAYER_CAVE;
         hole->flags |= TILE_SMALL_LIGHT_SHAFT;
-        g.logic->checkFallIntoCave(hole, nullptr);
+        g.logic->sight.checkFallIntoCave(*g.logic, hole, nullptr);
         member->layer = LAYER_SURFACE;
         hole->flags = 0;
     }

@@ -14,6 +14,8 @@
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Turns.h"
 #include "map/MapObject.h"
 #include "map/Party.h"
 #include "map/Player.h"

@@ -25,6 +25,7 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Turns.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"

@@ -20,6 +20,7 @@
 #include "app/core/media/SpriteIds.h"
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
 #include "map/MapTile.h"
 #include "map/objects/CaveSpider.h"
 #include "world/WorldInstance.h"

@@ -11,6 +11,7 @@
 #include "ScriptFixture.h"
 #include "app/core/GameStateId.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ItemActions.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"
@@ -229,7 +230,7 @@ TEST_F(PartyBindings, TakingAnEquippedAxeEmptiesEverySlotThatHeldIt) {
     }
     EXPECT_EQ(other->equipment[0], flint) << "what stays in the pack stays in hand";
     bool oneHanded = false, twoHanded = false;
-    game.logic->handsInUse(&oneHanded, &twoHanded);
+    game.logic->items.handsInUse(*game.logic, &oneHanded, &twoHanded);
     EXPECT_FALSE(oneHanded || twoHanded);
 }
 

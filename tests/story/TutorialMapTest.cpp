@@ -9,6 +9,7 @@
 
 #include "TutorialWorld.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"
@@ -105,7 +106,7 @@ TEST_F(TutorialIsland, ANewGamePlacesBushesTrailsAndTheStockedCamp) {
     }
 
     Player* m = member();
-    Camp* camp = g.logic->findCampAt(m);
+    Camp* camp = g.logic->registry.findCampAt(*g.logic, m);
     ASSERT_NE(camp, nullptr);
     EXPECT_EQ(tileOf(*camp).x, place::kStartCamp.x);
     EXPECT_EQ(tileOf(*camp).y, place::kStartCamp.y);
@@ -139,7 +140,7 @@ TEST_F(TutorialIsland, ANewGamesViewCentresOnTheCampAtEveryWindowWidth) {
             g.viewport->setSize(window.x - 97 * s, window.y);
             g.party->clear();
             startRun();
-            const Camp* camp = g.logic->findCampAt(member());
+            const Camp* camp = g.logic->registry.findCampAt(*g.logic, member());
             ASSERT_NE(camp, nullptr);
             // The camp's place in the view, in pixels from its left edge.
             const float onScreen = camp->x * float(s) - g.viewport->position.x;

@@ -9,6 +9,7 @@
 #include "app/core/platform/WebAddresses.h"
 #include "app/states/MainMenu.h"
 #include "LooseTileWorld.h"
+#include "exploration/menu/MenuBar.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"
 #include "world/WorldInstance.h"

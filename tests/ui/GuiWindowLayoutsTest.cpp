@@ -28,6 +28,11 @@
 #include "app/core/text/CheckedFormat.h"
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InspectionWindows.h"
+#include "exploration/windows/LevelUpWindows.h"
+#include "exploration/windows/PickupWindows.h"
+#include "exploration/windows/SettingsWindows.h"
+#include "exploration/windows/StartFireWindow.h"
 #include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -305,7 +310,7 @@ TEST_P(GuiWindowLayoutsTest, JukeboxWithMusicOnAndOff) {
 
 TEST_P(GuiWindowLayoutsTest, ScrollSpeedWindow) {
     g.state = STATE_EXPLORATION;
-    g.logic->showScrollSpeedWindow();
+    g.logic->settingsWindows.showScrollSpeedWindow(*g.logic);
     gui::Widget* shown = gui->getRootWidget(-1)->getWidgetWithID(119, false);
     expectFits(shown);
     // The window holds its controls without a wide empty margin, at scale 1 too.
@@ -320,7 +325,7 @@ TEST_P(GuiWindowLayoutsTest, ScrollSpeedWindow) {
 
 TEST_P(GuiWindowLayoutsTest, AboutWindowWithAndWithoutATranslator) {
     g.state = STATE_EXPLORATION;
-    g.logic->showAboutWindow();
+    g.logic->settingsWindows.showAboutWindow(*g.logic);
     expectFits(gui->getRootWidget(-1)->getWidgetWithID(122, false));
     gui->scheduleForDeletion(gui->getRootWidget(-1)->getWidgetWithID(122, false));
     gui->updateAndDrawOn(nullptr, g.state);
@@ -330,7 +335,7 @@ TEST_P(GuiWindowLayoutsTest, AboutWindowWithAndWithoutATranslator) {
     fs::copy_file(english, "data/localization/xx/strings.dat", fs::copy_options::overwrite_existing);
     std::ofstream("data/localization/xx/meta.dat") << "name: Test\ntranslator: Wilhelmina Marwood\n";
     g.localization->setLanguage("xx");
-    g.logic->showAboutWindow();
+    g.logic->settingsWindows.showAboutWindow(*g.logic);
     expectFits(gui->getRootWidget(-1)->getWidgetWithID(122, false));
 }
 
@@ -814,12 +819,12 @@ TEST_P(PickupLayoutsTest, ItemPickupWindow) {
 
 TEST_P(PickupLayoutsTest, ResourcePickupWindow) {
     tiles->tile.yields[0] = {41, 999.9f, 2, 0, 1};
-    Logic::YieldHandle handle;
+    PickupWindows::YieldHandle handle;
     handle.tileX = 5;
     handle.tileY = 5;
     handle.slot = 0;
     handle.itemType = 41;
-    gui::Widget* shown = g.logic->showResourcePickupWindow(handle);
+    gui::Widget* shown = g.logic->pickupWindows.showResourcePickupWindow(*g.logic, handle);
     ASSERT_NE(shown, nullptr);
     expectFitsWithLongestTexts(shown);
 }
@@ -867,7 +872,7 @@ TEST_P(PickupLayoutsTest, InspectionWindowWithEightIcons) {
     }
     // The selector framing the last icon stays inside the window.
     for (int index = 0; index < 8; ++index) {
-        g.logic->showResourceDetails(index, g.world->pinnedWidgets.back());
+        g.logic->inspectionWindows.showResourceDetails(*g.logic, index, g.world->pinnedWidgets.back());
         gui::Widget* selector = shown->getWidgetWithID(hash("itemSelector"), false);
         ASSERT_NE(selector, nullptr);
         const sf::IntRect r = screenRectOf(selector);

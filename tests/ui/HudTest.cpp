@@ -7,6 +7,7 @@
 
 #include "HudFixture.h"
 #include "app/core/text/CheckedFormat.h"
+#include "exploration/menu/MenuBar.h"
 #include "gui/BitmapFont.h"
 #include "gui/Image.h"
 #include "gui/List.h"

@@ -17,6 +17,8 @@
 #include "app/core/persistence/VarStore.h"
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Departure.h"
+#include "exploration/windows/ConsumeWindows.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -447,12 +449,12 @@ TEST_F(ControllerWindowsTest, TheCookingWindowOffersTheCampsitesRawFoodAndStarts
     addMember("Bram Hill", -1);
     Player* cook = addMember("Ada Stone", 4);
     g.party->selected = 1;
-    g.logic->openCookingWindow();
+    g.logic->consumeWindows.openCookingWindow(*g.logic);
     ASSERT_EQ(countWindows("cookWnd"), 1);
     // The last stack first, as the storage lists them.
     EXPECT_EQ(rowsOf("cookWnd"), (std::vector<std::string>{"Raw meat (3.5)", "Raw fish (0.5)"}));
     // Open already: nothing more.
-    g.logic->openCookingWindow();
+    g.logic->consumeWindows.openCookingWindow(*g.logic);
     EXPECT_EQ(countWindows("cookWnd"), 1);
 
     // Whole units up to the stack: 1, 2, 3, then the 3.5 there are, and one less.
@@ -475,7 +477,7 @@ TEST_F(ControllerWindowsTest, TheCookingWindowChoosesAmongTheFoodsAndClosesWithI
     camp->inventory.addItem(createInventoryItem(45, 0, 0, 0.5, 100.0));
     camp->inventory.addItem(createInventoryItem(37, 0, 0, 3.0, 100.0));
     Player* cook = addMember("Ada Stone", 4);
-    g.logic->openCookingWindow();
+    g.logic->consumeWindows.openCookingWindow(*g.logic);
     // Less than a unit of fish: all of it.
     find<gui::List>("cookFoodList")->selectRow(1);
     find<gui::Button>("cookMoreBtn")->click();
@@ -525,7 +527,7 @@ TEST_F(ControllerWindowsTest, TheCookingWindowSaysWhyThereIsNothingToCook) {
         Camp* camp = addCamp(4);
         camp->inventory.addItem(createInventoryItem(c.rawFood ? 37 : 26, 0, 0, 2.0, 100.0));
         Player* member = addMember("Bram Hill", c.campID);
-        g.logic->openCookingWindow();
+        g.logic->consumeWindows.openCookingWindow(*g.logic);
         EXPECT_EQ(rowsOf("cookWnd"), std::vector<std::string>{c.row}) << c.name;
         find<gui::Button>("cookStartBtn")->click();
         EXPECT_EQ(member->action.actionState, ACTION_IDLE) << c.name;
@@ -541,7 +543,7 @@ TEST_F(ControllerWindowsTest, TheCookingWindowSaysWhyThereIsNothingToCook) {
 TEST_F(ControllerWindowsTest, WithAPilotAboardSailingOutAsksFirst) {
     g.varStore = new VarStore(&g);
     g.varStore->setBool("durazi_hired", true);
-    g.logic->sailOut();
+    g.logic->departure.sailOut(*g.logic);
     EXPECT_EQ(countWindows("sailOutWnd"), 1);
     EXPECT_FALSE(gui->transitionActive);
 }

@@ -13,6 +13,7 @@
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Animals.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/objects/Animal.h"

@@ -20,6 +20,7 @@
 #include "app/core/persistence/Serializable.h"
 #include "app/core/persistence/VarStore.h"
 #include "exploration/Logic.h"
+#include "exploration/view/Sight.h"
 #include "gui/Widget.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

@@ -16,6 +16,15 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Combat.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/TileTools.h"
+#include "exploration/rules/Turns.h"
+#include "exploration/view/CameraControl.h"
+#include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "map/Camp.h"
@@ -144,7 +153,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
     if (key.code >= sf::Keyboard::Numpad1 && key.code <= sf::Keyboard::Numpad9) {
         // Steps walk the members of the local map only: at sea or in town that map is not shown
         // and a step would send a vessel off from where the next landing puts it.
-        if (input::onLocalMap(game)) logic.stepSelected(int(key.code - sf::Keyboard::Numpad1));
+        if (input::onLocalMap(game)) logic.movement.stepSelected(logic, int(key.code - sf::Keyboard::Numpad1));
         return;
     }
     if (key.code >= sf::Keyboard::Num1 && key.code <= sf::Keyboard::Num5) {
@@ -163,7 +172,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
     switch (key.code) {
     case sf::Keyboard::E:
         // Shift is read by the end of the turn itself: it ends at once.
-        if (!logic.frame.partyMoving && game->turnInProgress == 0) logic.endTurn();
+        if (!logic.frame.partyMoving && game->turnInProgress == 0) logic.turns.endTurn(logic);
         break;
     case sf::Keyboard::I:
         if (game->state != STATE_OVERWORLD) logic.toggleInventoryWindow();
@@ -193,7 +202,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
         if (member && member->inventory) {
             const std::vector<InventoryItem*>& items = member->inventory->items;
             const int32_t index = member->inventory->selectedIndex;
-            if (index >= 0 && size_t(index) < items.size() && logic.canUseItem(items[size_t(index)]))
+            if (index >= 0 && size_t(index) < items.size() && logic.movement.canUseItem(logic, items[size_t(index)]))
                 logic.useSelectedItem();
         }
         break;
@@ -212,7 +221,7 @@ void ExplorationInput::onKey(Logic& logic, const sf::Event::KeyEvent& key, bool&
         WorldInstance* world = logic.getWorld();
         if (!party || !world || !world->allSectorsLoaded() || !input::viewportControllable(logic)) break;
         if (party->selectNextMember()) {
-            logic.updateVisibleRegion(true);
+            logic.camera.updateVisibleRegion(logic, true);
             if (logic.contextMenu.menuWindow) logic.closeContextMenu();
         } else if (Viewport* viewport = logic.getViewport()) {
             // The camera glides to the one member there is.
@@ -269,8 +278,8 @@ void ExplorationInput::onMouseMove(Logic& logic, int x, int y) {
     if (action != ACTION_MOVE && action != ACTION_ATTACK) return;
     // Only over the local map: at sea or in town its animals are not shown.
     if (!input::onLocalMap(game)) return;
-    if (logic.isKeyHeld(sf::Keyboard::LShift) || logic.isKeyHeld(sf::Keyboard::RShift)) return;
-    for (MapObject* object : logic.getObjectsAt(x, y)) {
+    if (logic.camera.isKeyHeld(logic, sf::Keyboard::LShift) || logic.camera.isKeyHeld(logic, sf::Keyboard::RShift)) return;
+    for (MapObject* object : logic.registry.getObjectsAt(logic, x, y)) {
         if (!object || object->kind != OBJECT_ANIMAL || static_cast<Animal*>(object)->isDead()) continue;
         if (game->hud()) game->hud()->setCursor(input::guiSprite(game, IMAGE_CURSOR_ATTACK));
         hoverAction = ACTION_ATTACK;
@@ -302,12 +311,12 @@ void ExplorationInput::onLeftClick(Logic& logic, const sf::Event::MouseButtonEve
     // One rule for walks and tools: the tile under the pointer at any scale.
     const sf::Vector2i tile = tileUnder(*viewport, button.x, button.y);
     switch (action) {
-    case ACTION_SAIL: logic.orderMove(tile.x, tile.y, true, nullptr, 0); break;
+    case ACTION_SAIL: logic.movement.orderMove(logic, tile.x, tile.y, true, nullptr, 0); break;
     case ACTION_MOVE:
-        if (member->action.actionState == ACTION_IDLE) logic.orderMove(tile.x, tile.y, false, nullptr, 0);
+        if (member->action.actionState == ACTION_IDLE) logic.movement.orderMove(logic, tile.x, tile.y, false, nullptr, 0);
         break;
     case ACTION_ENTER: {
-        const std::vector<MapObject*> objects = logic.getObjectsAt(button.x, button.y);
+        const std::vector<MapObject*> objects = logic.registry.getObjectsAt(logic, button.x, button.y);
         if (!objects.empty()) logic.approachObject(objects.front(), member);
         break;
     }
@@ -316,12 +325,12 @@ void ExplorationInput::onLeftClick(Logic& logic, const sf::Event::MouseButtonEve
     case ACTION_ATTACK:
         // A member waiting for its combat turn has acted already.
         if (member->stateWords[stateword::kCombat] & COMBAT_ACTED) break;
-        for (MapObject* object : logic.getObjectsAt(button.x, button.y))
+        for (MapObject* object : logic.registry.getObjectsAt(logic, button.x, button.y))
             if (object && object->kind == OBJECT_ANIMAL) logic.engageTarget(member, object);
         break;
     case ACTION_NONE:
         if (input::isToolType(logic.tools.activeType))
-            logic.useToolOnTile(logic.tools.activeType, tile.x, tile.y, logic.getObjectsAt(button.x, button.y));
+            logic.useToolOnTile(logic.tools.activeType, tile.x, tile.y, logic.registry.getObjectsAt(logic, button.x, button.y));
         break;
     default: break;
     }
@@ -367,7 +376,7 @@ void ExplorationInput::leaveContainerTo(Logic& logic, int tileX, int tileY, int 
         camp = world ? dynamic_cast<Camp*>(world->staticObjectForID(member->params->campID, false)) : nullptr;
         if (camp) from = tileOfObject(*camp);
     } else if (mode == 2) {
-        ship = dynamic_cast<Ship*>(logic.findActiveObjectById(member->params->vesselID));
+        ship = dynamic_cast<Ship*>(logic.registry.findActiveObjectById(member->params->vesselID));
         // A ship under way cannot be left.
         if (ship && (ship->hasWaypointsLeft() || ship->stepping)) step = false;
         else if (ship) from = tileOfObject(*ship);
@@ -406,7 +415,7 @@ void ExplorationInput::leaveContainerTo(Logic& logic, int tileX, int tileY, int 
         logic.inventoryDirty = 1;
         if (Viewport* viewport = logic.getViewport()) viewport->shake(input::kLeaveShake);
     }
-    logic.updateCombatTurns(member);
+    logic.combat.updateCombatTurns(logic, member);
 }
 
 void ExplorationInput::clearRightMouseDown(Logic& logic) {

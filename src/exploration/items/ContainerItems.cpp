@@ -15,6 +15,7 @@
 #include "app/core/media/SoundManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
 #include "exploration/windows/Screens.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
@@ -68,7 +69,7 @@ Inventory* ContainerItems::storeAround(Logic& logic, const Player& member) {
     if (p.vesselID != -1) {
         // Among the active objects, or, on the first turn after landing (before they are
         // gathered), among the party's vessels.
-        auto* ship = dynamic_cast<Ship*>(logic.findActiveObjectById(p.vesselID));
+        auto* ship = dynamic_cast<Ship*>(logic.registry.findActiveObjectById(p.vesselID));
         if (!ship && logic.getParty()) ship = logic.getParty()->findVesselById(p.vesselID);
         return ship ? &ship->inventory : nullptr;
     }

@@ -9,6 +9,7 @@
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Movement.h"
 #include "exploration/windows/Screens.h"
 #include "gui/ListDataSource.h"
 #include "gui/Widget.h"
@@ -135,7 +136,7 @@ std::vector<ItemActionRow> ItemActions::getItemActionList(Logic& logic, Inventor
     const int32_t index = who->inventory->indexOf(item);
     if (index < 0) return rows;
 
-    if (logic.canUseItem(item)) rows.push_back({translate(useTitleKey(*item)), ITEM_ACTION_USE, 0});
+    if (logic.movement.canUseItem(logic, item)) rows.push_back({translate(useTitleKey(*item)), ITEM_ACTION_USE, 0});
 
     const uint16_t category = itemCategory(*item);
     if (category & (kWeaponFlags | ITEM_FLAG_ARMOR)) {

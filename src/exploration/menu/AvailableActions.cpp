@@ -17,7 +17,12 @@
 #include "exploration/Logic.h"
 #include "exploration/menu/ActionBar.h"
 #include "exploration/menu/MenuBar.h"
+#include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/ActionStates.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/TileTools.h"
+#include "exploration/view/BinocularsSweep.h"
+#include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Event.h"
 #include "gui/Menu.h"
@@ -218,7 +223,7 @@ void AvailableActions::rebuild(Logic& logic, bool refreshActionsMenu) {
     logic.refreshActionBar();
 }
 
-Camp* AvailableActions::campsiteOnTile(Logic& logic, Player* member) { return logic.findCampAt(member); }
+Camp* AvailableActions::campsiteOnTile(Logic& logic, Player* member) { return logic.registry.findCampAt(logic, member); }
 
 bool AvailableActions::canMakeCampAt(const SMapTile* tile, bool winter) {
     if (!tile) return false;
@@ -325,7 +330,7 @@ void AvailableActions::select(Logic& logic, int index) {
     case ACTION_DETAILS:
         if (MapObject* container = game->party->getContainerOf(member)) logic.showObjectInfo(container, nullptr);
         break;
-    case ACTION_PLACE_FLAG: logic.placeFlagMarker(); break;
+    case ACTION_PLACE_FLAG: logic.registry.placeFlagMarker(logic); break;
     case ACTION_TRAIN_SKILL: logic.showTrainSkillWindow(member); break;
     case ACTION_COLLECT_RAINWATER: collectWater(logic, false); break;
     case ACTION_MELT_SNOW: collectWater(logic, true); break;
@@ -341,7 +346,7 @@ void AvailableActions::select(Logic& logic, int index) {
     case ACTION_RESUME_CONSTRUCTION:
         if (Camp* camp = campsiteById(logic, member->params->campID)) camp->buildHousing(member, 0.0, 0);
         break;
-    case ACTION_COOK: logic.openCookingWindow(); break;
+    case ACTION_COOK: logic.consumeWindows.openCookingWindow(logic); break;
     default: becomeSelection(index); break;
     }
 }
@@ -425,12 +430,12 @@ void AvailableActions::approachObject(Logic& logic, MapObject* target, Player* m
     int32_t targetId = 0;
     switch (target->kind) {
     case OBJECT_CAMP:
-        logic.moveSelectedTo(target, Logic::MOVE_ONTO_TARGET);
+        logic.movement.moveSelectedTo(logic, target, Movement::MOVE_ONTO_TARGET);
         action = ARRIVE_ENTER_CAMP;
         targetId = target->id;
         break;
     case OBJECT_SHIP:
-        logic.moveSelectedTo(target, Logic::MOVE_ONTO_TARGET);
+        logic.movement.moveSelectedTo(logic, target, Movement::MOVE_ONTO_TARGET);
         action = ARRIVE_BOARD_SHIP;
         targetId = target->id;
         break;
@@ -439,7 +444,7 @@ void AvailableActions::approachObject(Logic& logic, MapObject* target, Player* m
             inform(logic, translate("temple_already_looted"));
             return;
         }
-        logic.moveSelectedTo(target, Logic::MOVE_ONTO_TARGET);
+        logic.movement.moveSelectedTo(logic, target, Movement::MOVE_ONTO_TARGET);
         WorldInstance* world = logic.getWorld();
         const int width = world ? int(world->width) : 0;
         action = ARRIVE_SEARCH_TEMPLE;

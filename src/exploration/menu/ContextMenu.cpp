@@ -15,6 +15,10 @@
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/PathArrivals.h"
+#include "exploration/view/Sight.h"
 #include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
@@ -203,14 +207,14 @@ void addMoveRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows
         }
     } else if (!f.inCamp && f.walkable && f.noStandingTree && !f.isVillage && f.idle && f.reachable) {
         if (!f.sameTile) rows.action("ctx_action_move_to", kMove);
-        if (!f.campHere && logic.isTileWalkable(menu.tile)) rows.action("ctx_action_set_up_camp", kSetUpCamp);
+        if (!f.campHere && logic.movement.isTileWalkable(logic, menu.tile)) rows.action("ctx_action_set_up_camp", kSetUpCamp);
     }
 }
 
 // Climbing up or down to a neighbouring height.
 void addClimbRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& rows, const Player& member) {
-    if (!f.tutorial && !f.inCamp && !f.onVessel && logic.canClimb(menu.tile)) {
-        const SMapTile* own = logic.tileUnderSelected();
+    if (!f.tutorial && !f.inCamp && !f.onVessel && logic.sight.canClimb(logic, menu.tile)) {
+        const SMapTile* own = logic.sight.tileUnderSelected(logic);
         const bool down = own && own->height >= menu.tile->height;
         rows.action(down ? "ctx_action_climb_down" : "ctx_action_climb_up", kClimb);
     }
@@ -228,7 +232,7 @@ void addLeaveRows(ContextMenu& menu, Logic& logic, const Facts& f, MenuRows& row
     if (f.onVessel && !f.sameTile && f.neighbour && f.noStandingTree && !f.isVillage && f.walkable) {
         rows.action("action_disembark", 0, kDisembark);
     } else if (f.reachable && f.inCamp) {
-        if (logic.canStepBetween(menu.tileX, menu.tileY, f.mtx, f.mty, true) && f.noStandingTree && !f.isVillage &&
+        if (logic.movement.canStepBetween(logic, menu.tileX, menu.tileY, f.mtx, f.mty, true) && f.noStandingTree && !f.isVillage &&
             f.walkable && f.leaveAllowed && !f.sameTile && member.movesLeft >= 1)
             rows.action("ctx_action_leave_to", 0, kLeaveCamp);
     }
@@ -375,7 +379,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     }
     entryIds.clear();
     pathLength = 0;
-    objects = logic.getObjectsAt(mouse.x, mouse.y);
+    objects = logic.registry.getObjectsAt(logic, mouse.x, mouse.y);
     tool = 0;
 
     // The window, its list and the pointer under it.
@@ -391,7 +395,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     list->textColor = kListTextColor;
     list->rowHeight = 13 - s;
     list->setHeight(s * (13 - s) * kListVisibleRows + 2 * s, true);
-    list->id = Logic::kContextListId;
+    list->id = ContextMenu::kContextListId;
     list->setWidth(60 * s, true);
     list->sounds = false;
     window->addWidget(list);
@@ -409,7 +413,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     f.winter = game->season == kSeasonWinter;
     f.walkable = f.land || f.winter;
     f.sameTile = tileX == f.mtx && tileY == f.mty;
-    f.neighbour = logic.canStepBetween(tileX, tileY, f.mtx, f.mty, false);
+    f.neighbour = logic.movement.canStepBetween(logic, tileX, tileY, f.mtx, f.mty, false);
     const MapObject* surf = tile->objects[LAYER_SURFACE];
     f.isVillage = surf && surf->kind == OBJECT_VILLAGE;
     const bool treeHere = surf && surf->kind == OBJECT_TREE;
@@ -496,7 +500,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
             if (const gui::ListDataItem* item = menuList->getDataSource()->getItemAtIndex(int(rowIndex)))
                 if (item->iValue1 >= 0 && size_t(item->iValue1) < objects.size()) object = objects[size_t(item->iValue1)];
         // The arrival action is carried out at once when nothing is left to walk.
-        auto arrive = [&](int action, int32_t target) { logic.arriveNowOrLater(member, action, target); };
+        auto arrive = [&](int action, int32_t target) { logic.movement.arriveNowOrLater(logic, member, action, target); };
         auto message = [&](const char* key) {
             if (game->mapNotices()) game->mapNotices()->showInfoMessage(translate(key), Logic::kMessageDelay);
         };
@@ -507,7 +511,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
             // A grid adopted since the menu opened numbers its nodes anew: search again.
             const PathFinder* finder = game->pathFinder;
             const bool fresh = finder && sf::Vector2i(finder->originX, finder->originY) == pathOrigin;
-            logic.orderMove(x, y, id == kSail, fresh ? path : nullptr, fresh ? pathLength : 0);
+            logic.movement.orderMove(logic, x, y, id == kSail, fresh ? path : nullptr, fresh ? pathLength : 0);
             break;
         }
         case kEmbark:
@@ -537,7 +541,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
                 break;
             }
             const bool onto = game->season == kSeasonWinter || (tile && (tile->features & kCaveWater));
-            logic.moveObjectTo(member, x, y, onto ? Logic::MOVE_ONTO_TARGET : 0);
+            logic.moveObjectTo(member, x, y, onto ? Movement::MOVE_ONTO_TARGET : 0);
             if (id == kFillFlask) arrive(ARRIVE_FILL_FLASK, -1);
             else if (id == kDrink) arrive(ARRIVE_DRINK, -1);
             else arrive(ARRIVE_SWIM, tileIndex);
@@ -555,7 +559,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
                 // The arrival places the member halfway toward this tile: it is known before
                 // the walk, which may end at once.
                 logic.arrivals.climbTarget = sf::Vector2i(x, y);
-                logic.moveObjectTo(member, x, y, Logic::MOVE_ORTHOGONAL_ONLY);
+                logic.moveObjectTo(member, x, y, Movement::MOVE_ORTHOGONAL_ONLY);
                 arrive(ARRIVE_CLIMB, tileIndex);
             } else {
                 message("not_strong_enough_msg");
@@ -563,12 +567,12 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
             break;
         case kPickUpFlag:
             if (object) {
-                logic.moveObjectTo(member, x, y, Logic::MOVE_ONTO_TARGET);
+                logic.moveObjectTo(member, x, y, Movement::MOVE_ONTO_TARGET);
                 arrive(ARRIVE_PICK_UP_FLAG, object->id);
             }
             break;
         case kSetUpCamp:
-            logic.moveObjectTo(member, x, y, Logic::MOVE_ONTO_TARGET);
+            logic.moveObjectTo(member, x, y, Movement::MOVE_ONTO_TARGET);
             arrive(ARRIVE_ENTER_CAMP, -1);
             break;
         case kUseTool: {
@@ -581,7 +585,7 @@ bool ContextMenu::handleAction(Logic& logic, unsigned rowIndex) {
             break;
         default:
             if (id == hash("enterCave") || id == hash("exitCave")) {
-                logic.moveObjectTo(member, x, y, Logic::MOVE_ONTO_TARGET);
+                logic.moveObjectTo(member, x, y, Movement::MOVE_ONTO_TARGET);
                 arrive(id, tileIndex);
             } else if (id == hash("digOut") || id == hash("expandCaveEnt")) {
                 logic.useToolOnTile(tool, x, y, {});

@@ -23,6 +23,9 @@ struct SMapTile;
 
 class ContextMenu {
 public:
+    // The menu's list: the GUI reports its selections under this id.
+    static constexpr int32_t kContextListId = 21;
+
     // Builds the menu of what the selected member can do with the tile under the window point
     // `mouse` and its objects, and shows it there; shows nothing when nothing applies.
     void populate(Logic& logic, sf::Vector2i mouse);

@@ -9,6 +9,9 @@
 #include "app/core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ItemActions.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/windows/SettingsWindows.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"
 #include "map/Inventory.h"
@@ -62,7 +65,7 @@ void MenuBar::fillActions(Logic& logic, gui::Menu& menu) {
         if (action == ACTION_USE) {
             InventoryItem* item = member && member->inventory ? member->inventory->getSelectedItem() : nullptr;
             if (item) title += " (" + translate(itemDefinition(item->type).key) + ")";
-            enabled = logic.canUseItem(item);
+            enabled = logic.movement.canUseItem(logic, item);
         } else if (action == ACTION_DETAILS && member && member->params) {
             if (member->params->vesselID != -1) title = translate("show_brig_button");
             else if (member->params->campID != -1) title = translate("show_camp_button");

@@ -17,6 +17,8 @@
 #include "app/core/text/CheckedFormat.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/TileTools.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
 #include "gui/Window.h"
@@ -272,7 +274,7 @@ void ActionStates::breakIce(Logic& logic, Player* member) {
     }
     addExperience(member, 1.0, 0.195);
     shake(logic, 0.2f);
-    logic.placeInFreeSpot(member);
+    logic.movement.placeInFreeSpot(logic, member);
     logic.endCharacterAction(member);
 }
 
@@ -296,7 +298,7 @@ void ActionStates::expandCaveOpening(Logic& logic, Player* member) {
     playEffect(logic, SOUND_TIMBER);
     shake(logic, 0.15f);
     member->decreaseEnergy(float(4.6 - 0.062 * stamina(member)));
-    logic.placeInFreeSpot(member);
+    logic.movement.placeInFreeSpot(logic, member);
     logic.endCharacterAction(member);
     inform(logic, translate("cave_opening_expanded"), kCaveOpeningDelay);
 }
@@ -553,22 +555,22 @@ void ActionStates::useToolOnTile(Logic& logic, int tool, int tileX, int tileY, c
     Player* member = selectedOf(logic);
     WorldInstance* world = logic.getWorld();
     switch (tool) {
-    case 0: logic.clearByHand(tileX, tileY); break;
-    case ITEM_TYPE_PICKAXE: logic.handlePickaxeUsage(tileX, tileY); break;
-    case ITEM_TYPE_SHOVEL: logic.useShovel(tileX, tileY, objects); break;
+    case 0: logic.tools.clearByHand(logic, tileX, tileY); break;
+    case ITEM_TYPE_PICKAXE: logic.tools.usePickaxe(logic, tileX, tileY); break;
+    case ITEM_TYPE_SHOVEL: logic.tools.useShovel(logic, tileX, tileY, objects); break;
     case ITEM_TYPE_AXE: useAxe(logic, tileX, tileY, objects); break;
     case ITEM_TYPE_FISHING_ROD: {
         const SMapTile* tile = world ? world->getTile(tileX, tileY) : nullptr;
         if (!member || !tile || tile->land) break;
         const bool winter = logic.game && logic.game->season == kSeasonWinter;
-        logic.moveObjectTo(member, tileX, tileY, winter ? Logic::MOVE_ONTO_TARGET : 0);
-        logic.arriveNowOrLater(member, ARRIVE_START_ACTION_STATE, ACTION_FISHING);
+        logic.moveObjectTo(member, tileX, tileY, winter ? Movement::MOVE_ONTO_TARGET : 0);
+        logic.movement.arriveNowOrLater(logic, member, ARRIVE_START_ACTION_STATE, ACTION_FISHING);
         break;
     }
     case kRope:
         if (!member || !world) break;
         logic.moveObjectTo(member, tileX, tileY, 0);
-        logic.arriveNowOrLater(member, ARRIVE_LOWER_ROPE, tileY * int(world->width) + tileX);
+        logic.movement.arriveNowOrLater(logic, member, ARRIVE_LOWER_ROPE, tileY * int(world->width) + tileX);
         break;
     default: break;
     }
@@ -587,7 +589,7 @@ void ActionStates::useAxe(Logic& logic, int tileX, int tileY, const std::vector<
         return;
     }
     member->setArrivalAction(ARRIVE_NOTHING, -1, false);
-    auto walk = [&] { logic.moveObjectTo(member, tileX, tileY, Logic::MOVE_ONTO_TARGET); };
+    auto walk = [&] { logic.moveObjectTo(member, tileX, tileY, Movement::MOVE_ONTO_TARGET); };
     if (PathFinder* finder = logic.getPathFinder()) finder->withFlagLifted(tileX, tileY, NODE_BLOCKED, walk);
     else walk();
     if (!member->hasWaypointsLeft()) {
@@ -597,7 +599,7 @@ void ActionStates::useAxe(Logic& logic, int tileX, int tileY, const std::vector<
     member->action.actionState = ACTION_CUTTING_FOREST;
     member->action.actionTarget = tileY * int(world->width) + tileX;
     // Stopping the work steps back to where the walk came from: the waypoint before the tree.
-    logic.setReturnTile(member);
+    logic.movement.setReturnTile(logic, member);
     logic.refreshAvailableActions(true);
     logic.inventoryDirty = 1;
     logic.tools.activeType = 0;
@@ -613,8 +615,6 @@ void ActionStates::useAxe(Logic& logic, int tileX, int tileY, const std::vector<
 
 void Logic::updateActionState(Player* member) { actionStates.update(*this, member); }
 void Logic::startSkillTraining(Player* member, int skillId) { actionStates.startSkillTraining(*this, member, skillId); }
-void Logic::completeSkillTraining(Player* member) { actionStates.completeSkillTraining(*this, member); }
-void Logic::updateTempleSearch(Player* member) { actionStates.updateTempleSearch(*this, member); }
 void Logic::useToolOnTile(int tool, int tileX, int tileY, const std::vector<MapObject*>& objects) {
     actionStates.useToolOnTile(*this, tool, tileX, tileY, objects);
 }

@@ -8,6 +8,7 @@
 
 #include "app/Game.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Movement.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 #include "map/Party.h"
@@ -97,7 +98,7 @@ void Animals::updateAI(Logic& logic) {
             if (member->params->campID != -1 || member->params->vesselID != -1) continue;
             if (member->isDead() || member->layer != animal->layer) continue;
             const sf::Vector2i at = tileOfObject(*member);
-            if (!logic.canStepBetween(at.x, at.y, lair.x, lair.y, true)) continue;
+            if (!logic.movement.canStepBetween(logic, at.x, at.y, lair.x, lair.y, true)) continue;
             animal->setChaseTime(float(kChaseSeconds + std::rand() % kChaseSecondsSpread));
             animal->addOpponent(member);
             animal->movesLeft = 1;
@@ -163,7 +164,7 @@ void Animals::buildRandomWalk(Logic& logic, DynamicMapObject* walker, int steps)
 
     PathFinder* finder = logic.game ? logic.game->pathFinder : nullptr;
     if (!finder) return;
-    for (const sf::Vector2i& tile : walk) logic.addPathStep(walker, finder->gridIndex(tile.x, tile.y));
+    for (const sf::Vector2i& tile : walk) logic.movement.addPathStep(logic, walker, finder->gridIndex(tile.x, tile.y));
 }
 
 } // namespace game

@@ -16,6 +16,11 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/FrameUpdate.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/Turns.h"
 #include "map/Inventory.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
@@ -234,7 +239,7 @@ void Combat::engageTarget(Logic& logic, MapObject* attacker, MapObject* target) 
             startBattleMusic(logic);
             resolveAttack(logic, attacker);
         } else {
-            if (mover) logic.moveObjectTo(mover, targetTile.x, targetTile.y, Logic::MOVE_ONTO_TARGET);
+            if (mover) logic.moveObjectTo(mover, targetTile.x, targetTile.y, Movement::MOVE_ONTO_TARGET);
             if (mover && !mover->path.empty()) {
                 std::printf("GOT HERE...\n");
                 mover->setArrivalAction(ARRIVE_ATTACK, -1, false);

@@ -9,6 +9,16 @@
 #include "app/core/media/SoundManager.h"
 #include "exploration/Logic.h"
 #include "exploration/ScreenTile.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Animals.h"
+#include "exploration/rules/Combat.h"
+#include "exploration/rules/Movement.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/rules/Turns.h"
+#include "exploration/view/BinocularsSweep.h"
+#include "exploration/view/CameraControl.h"
+#include "exploration/view/Sight.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "map/Camp.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
@@ -52,9 +62,9 @@ void FrameUpdate::update(Logic& logic) {
     if (!game) return;
     const float dt = game->getFrameTime();
     // Objects removed last frame go first; then the view scrolls.
-    logic.processRemovalQueue();
-    logic.keyboardScroll();
-    logic.mouseEdgeScroll();
+    logic.registry.processRemovalQueue(logic);
+    logic.camera.keyboardScroll(logic);
+    logic.camera.mouseEdgeScroll(logic);
     if (game->world) {
         // Finished sector loads are completed here (their animals, the path graph, the map
         // memory), once per frame whoever else asks.
@@ -64,14 +74,14 @@ void FrameUpdate::update(Logic& logic) {
     // Everything that moves, then the sounds and the bird.
     updateMovingObjects(logic, dt);
     if (game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
-    logic.updateBird();
-    logic.executePendingMove();
+    logic.camera.updateBird(logic);
+    logic.movement.executePendingMove(logic);
     if (approachTarget) {
         approachTimer -= dt;
         if (approachTimer <= 0.0f) {
             MapObject* target = approachTarget;
             approachTarget = nullptr;
-            logic.moveSelectedTo(target, Logic::MOVE_ONTO_TARGET);
+            logic.movement.moveSelectedTo(logic, target, Movement::MOVE_ONTO_TARGET);
         }
     }
     // The delayed combat turn.
@@ -79,7 +89,7 @@ void FrameUpdate::update(Logic& logic) {
         logic.combat.combatTimer -= dt;
         if (logic.combat.combatTimer <= 0.0f) {
             logic.combat.combatTimer = -1.0f;
-            logic.updateCombatTurns(nullptr);
+            logic.combat.updateCombatTurns(logic, nullptr);
         }
     }
     // The inventory and the side panel, once per change.
@@ -189,7 +199,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     // Animals move only on a map whose sectors are all read; the target sign sinks.
     if (world && world->allSectorsLoaded()) updateAnimals(logic, dt);
     logic.movement.moveTargetDrop = std::max(0.0f, logic.movement.moveTargetDrop - kIndicatorDropSpeed * dt);
-    logic.queueVisibleMembers();
+    logic.camera.queueVisibleMembers(logic);
 }
 
 bool FrameUpdate::destinationOf(const Logic& logic, const DynamicMapObject& mover, bool orders, sf::Vector2i& tile) {
@@ -307,7 +317,7 @@ void FrameUpdate::updateAnimals(Logic& logic, float dt) {
         }
     }
 
-    if (turnEnding && !stillWalking) logic.endTurn();
+    if (turnEnding && !stillWalking) logic.turns.endTurn(logic);
 }
 
 } // namespace game

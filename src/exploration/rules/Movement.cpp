@@ -13,6 +13,10 @@
 #include "app/core/Seasons.h"
 #include "app/core/SharedTables.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/PendingMove.h"
+#include "exploration/rules/Turns.h"
+#include "exploration/view/Sight.h"
 #include "map/DynamicMapObject.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
@@ -109,27 +113,27 @@ void Movement::moveObjectTo(Logic& logic, DynamicMapObject* object, int tileX, i
     PathFinder* finder = logic.game ? logic.game->pathFinder : nullptr;
     if (!object || !finder) return;
     const int kind = movement::movementKindOf(*object);
-    const int finderFlags = (flags & Logic::MOVE_ANY_TILES) ? 0 : 1;
+    const int finderFlags = (flags & Movement::MOVE_ANY_TILES) ? 0 : 1;
     const sf::Vector2i own = tileOfObject(*object);
 
     struct Candidate {
         int x, y;
     };
     std::vector<Candidate> candidates;
-    if (flags & Logic::MOVE_ONTO_TARGET) {
+    if (flags & Movement::MOVE_ONTO_TARGET) {
         candidates.push_back({tileX, tileY});
     } else {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 if (dx == 0 && dy == 0) continue;
-                if ((flags & Logic::MOVE_ORTHOGONAL_ONLY) && dx != 0 && dy != 0) continue;
+                if ((flags & Movement::MOVE_ORTHOGONAL_ONLY) && dx != 0 && dy != 0) continue;
                 candidates.push_back({tileX + dx, tileY + dy});
             }
     }
 
     int32_t best[PathFinder::kMaxSteps];
     // -1: no path chosen. The target itself is always taken, even when it is not asked for.
-    int bestLength = (flags & Logic::MOVE_ONTO_TARGET) ? 0 : -1;
+    int bestLength = (flags & Movement::MOVE_ONTO_TARGET) ? 0 : -1;
     for (const Candidate& c : candidates) {
         if (kind == MOVE_WALK) {
             const int index = finder->gridIndex(c.x, c.y);
@@ -140,7 +144,7 @@ void Movement::moveObjectTo(Logic& logic, DynamicMapObject* object, int tileX, i
         const int length = finder->findPath(steps, own.x, own.y, c.x, c.y, object, kind, finderFlags);
         std::printf("pathLen = %d\n", length);
         const bool ownTile = c.x == own.x && c.y == own.y;
-        if ((flags & Logic::MOVE_ONTO_TARGET) || ownTile || (length >= 1 && (bestLength < 0 || length < bestLength))) {
+        if ((flags & Movement::MOVE_ONTO_TARGET) || ownTile || (length >= 1 && (bestLength < 0 || length < bestLength))) {
             std::copy(steps, steps + length, best);
             bestLength = length;
             // Standing beside the target already: nothing shorter can come.
@@ -210,8 +214,8 @@ void Movement::orderMove(Logic& logic, int tileX, int tileY, bool controlVessel,
         if (surface && surface->kind == OBJECT_TREE && surface->stateWords[stateword::kTreeStock] >= 0) return;
     }
 
-    logic.pendingMove.order(object, start.x, start.y, tileX, tileY, nodes, count, kind, Logic::kMoveOrderDelay);
-    moveTargetDrop = Logic::kMoveTargetDropStart;
+    logic.pendingMove.order(object, start.x, start.y, tileX, tileY, nodes, count, kind, Movement::kMoveOrderDelay);
+    moveTargetDrop = Movement::kMoveTargetDropStart;
 }
 
 void Movement::executePendingMove(Logic& logic) {

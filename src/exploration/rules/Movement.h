@@ -20,6 +20,14 @@ struct SMapTile;
 
 class Movement {
 public:
+    // Bits of moveObjectTo's flags.
+    static constexpr int MOVE_ONTO_TARGET = 0x1;
+    static constexpr int MOVE_ORTHOGONAL_ONLY = 0x2;
+    static constexpr int MOVE_ANY_TILES = 0x4;
+    // Seconds a move order waits before it runs, and the height the destination flag drops from.
+    static constexpr float kMoveOrderDelay = 0.0015f;
+    static constexpr float kMoveTargetDropStart = 12.0f;
+
     // Move points of the step between two tiles: 2 when their transitions meet across one of the
     // corner pairs (0x20 with 0x40, 0x10 with 0x80), else 1, also beside an unloaded tile.
     int stepCost(const Logic& logic, int fromX, int fromY, int toX, int toY) const;

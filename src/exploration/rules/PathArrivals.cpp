@@ -13,6 +13,10 @@
 #include "app/core/media/SpriteManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Combat.h"
+#include "exploration/view/Sight.h"
+#include "exploration/windows/InspectionWindows.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/DynamicMapObject.h"
@@ -141,14 +145,14 @@ void PathArrivals::memberStep(Logic& logic, Player* member, int fromX, int fromY
     // The actions and resource windows follow the member to its new tile.
     if (logic.selectedAction() == ACTION_MOVE) {
         logic.refreshAvailableActions(true);
-        logic.refreshResourceWindows();
+        logic.inspectionWindows.refreshResourceWindows(logic);
     }
     // The scripts hear of every step.
     if (game->luaHandler) game->luaHandler->dispatchPartyMoved(fromTileX, fromTileY, tileX, tileY);
     // The first time a member runs out of moves, the tip says why it stopped.
     if (member->movesLeft <= 0) arrivals::hintOnce(game, arrivals::kTipOutOfMoves, "out_of_moves_tip");
     // A step onto a hole drops the member into the cave below.
-    logic.checkFallIntoCave(world ? world->getTile(tileX, tileY) : nullptr, member);
+    logic.sight.checkFallIntoCave(logic, world ? world->getTile(tileX, tileY) : nullptr, member);
     // Footprints on the surface, by who walked and the season.
     if (member->layer == LAYER_SURFACE)
         logic.markTrail(fromTileX, fromTileY, tileX, tileY, Logic::trailStage(*member, game->season));
@@ -180,7 +184,7 @@ void PathArrivals::animalStep(Logic& logic, DynamicMapObject* object, int fromX,
             if (opponent) opponent->stateWords[stateword::kCombat] &= ~arrivals::kWaitingTurn;
         combat |= arrivals::kWaitingTurn;
         if (animal->health < arrivals::kBreakOffHealth) {
-            logic.disengage(animal, animal->target);
+            logic.combat.disengage(logic, animal, animal->target);
             logic.checkCombatEnd();
         }
     }
@@ -208,7 +212,7 @@ void PathArrivals::pathEnded(Logic& logic, DynamicMapObject* object, int arrival
     if (object->kind == OBJECT_PLAYER) {
         const bool always =
             arrivalAction == ARRIVE_BOARD_SHIP || arrivalAction == ARRIVE_ENTER_CAMP || arrivalAction == ARRIVE_SWIM;
-        if (object->movesLeft <= 0 || always) logic.updateCombatTurns(object);
+        if (object->movesLeft <= 0 || always) logic.combat.updateCombatTurns(logic, object);
     }
 }
 
@@ -239,7 +243,7 @@ void PathArrivals::arrive(Logic& logic, DynamicMapObject* object, int arrivalAct
 
     switch (arrivalAction) {
     case ARRIVE_BOARD_SHIP: {
-        auto* ship = dynamic_cast<Ship*>(logic.findActiveObjectById(targetId));
+        auto* ship = dynamic_cast<Ship*>(logic.registry.findActiveObjectById(targetId));
         if (!member || !ship) break;
         ship->embark(member);
         member->endAction();
@@ -279,7 +283,7 @@ void PathArrivals::arrive(Logic& logic, DynamicMapObject* object, int arrivalAct
         }
         break;
     }
-    case ARRIVE_ATTACK: logic.resolveAttack(object); break;
+    case ARRIVE_ATTACK: logic.combat.resolveAttack(logic, object); break;
     case ARRIVE_CLIMB: {
         if (!member || !world || !world->getTile(targetTile.x, targetTile.y)) break;
         if (member->swimming) {
@@ -337,7 +341,7 @@ void PathArrivals::arrive(Logic& logic, DynamicMapObject* object, int arrivalAct
     case ARRIVE_SWIM: {
         if (!member || !member->params || !world || !world->getTile(targetTile.x, targetTile.y)) break;
         if (member->params->vesselID != -1)
-            if (auto* ship = dynamic_cast<Ship*>(logic.findActiveObjectById(member->params->vesselID)))
+            if (auto* ship = dynamic_cast<Ship*>(logic.registry.findActiveObjectById(member->params->vesselID)))
                 ship->disembark(member);
         const sf::Vector2f centre = arrivals::tileCentre(targetTile.x, targetTile.y);
         member->setPosition(centre.x, centre.y);

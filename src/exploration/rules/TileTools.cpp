@@ -9,6 +9,7 @@
 #include "app/core/SharedTables.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Movement.h"
 #include "map/Character.h"
 #include "map/Inventory.h"
 #include "map/MapHost.h"
@@ -66,8 +67,8 @@ void TileTools::clearByHand(Logic& logic, int tileX, int tileY) {
             notices->showInfoMessage(translate("not_strong_enough_msg"), Logic::kMessageDelay);
         return;
     }
-    tiletools::walkToward(logic, member, tileX, tileY, Logic::MOVE_ONTO_TARGET);
-    logic.makeLastStepFree(member);
+    tiletools::walkToward(logic, member, tileX, tileY, Movement::MOVE_ONTO_TARGET);
+    logic.movement.makeLastStepFree(logic, member);
     member->action.actionTarget = tileX + tileY * int(world->width);
     member->action.actionParameter = tiletools::kClearByHandTurns;
     member->action.actionWord5 = 0;
@@ -83,22 +84,22 @@ void TileTools::usePickaxe(Logic& logic, int tileX, int tileY) {
     if (!tile) return;
     const int32_t target = tileX + tileY * int(world->width);
     if (logic.game->season == kSeasonWinter && !tile->land && !(tile->flags & TILE_OBSTACLE)) {
-        tiletools::walkToward(logic, member, tileX, tileY, Logic::MOVE_ONTO_TARGET);
+        tiletools::walkToward(logic, member, tileX, tileY, Movement::MOVE_ONTO_TARGET);
         member->action.actionTarget = target;
         member->action.actionWord5 = ITEM_TYPE_PICKAXE;
-        logic.arriveNowOrLater(member, ARRIVE_START_ACTION_STATE, ACTION_BREAKING_ICE);
+        logic.movement.arriveNowOrLater(logic, member, ARRIVE_START_ACTION_STATE, ACTION_BREAKING_ICE);
         return;
     }
     if (world->level != LEVEL_CAVE) return;
     int actionState;
     if (!(tile->flags & TILE_CAVE_FLOOR)) {
         // Rock: worked from beside it.
-        tiletools::walkToward(logic, member, tileX, tileY, Logic::MOVE_ORTHOGONAL_ONLY);
+        tiletools::walkToward(logic, member, tileX, tileY, Movement::MOVE_ORTHOGONAL_ONLY);
         member->action.actionParameter = tiletools::kExcavateWallTurns;
         actionState = ACTION_EXCAVATING_WALL;
     } else if (tiletools::isStalagmiteTile(*tile)) {
-        tiletools::walkToward(logic, member, tileX, tileY, Logic::MOVE_ONTO_TARGET);
-        logic.makeLastStepFree(member);
+        tiletools::walkToward(logic, member, tileX, tileY, Movement::MOVE_ONTO_TARGET);
+        logic.movement.makeLastStepFree(logic, member);
         member->action.actionParameter = tiletools::kClearWithPickaxeTurns;
         actionState = ACTION_CLEARING_CAVE_WAY;
     } else {
@@ -127,10 +128,10 @@ void TileTools::useShovel(Logic& logic, int tileX, int tileY, const std::vector<
         member->action.actionParameter = tiletools::kRemoveStumpTurns;
         actionState = ACTION_REMOVING_STUMP;
     }
-    tiletools::walkToward(logic, member, tileX, tileY, Logic::MOVE_ONTO_TARGET);
+    tiletools::walkToward(logic, member, tileX, tileY, Movement::MOVE_ONTO_TARGET);
     member->action.actionTarget = target;
     member->action.actionWord5 = ITEM_TYPE_SHOVEL;
-    logic.arriveNowOrLater(member, ARRIVE_START_ACTION_STATE, actionState);
+    logic.movement.arriveNowOrLater(logic, member, ARRIVE_START_ACTION_STATE, actionState);
 }
 
 } // namespace game

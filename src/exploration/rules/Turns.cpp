@@ -12,6 +12,11 @@
 #include "app/core/media/SoundManager.h"
 #include "app/core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/Animals.h"
+#include "exploration/rules/Combat.h"
+#include "exploration/view/CameraControl.h"
+#include "exploration/view/Sight.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
@@ -79,7 +84,7 @@ void Turns::beginEnding(Logic& logic) {
     if (Player* selected = party ? party->getSelectedPlayer() : nullptr; selected && selected->params)
         selected->params->flags |= MEMBER_TURN_FINISHED;
 
-    if (logic.isKeyHeld(sf::Keyboard::LShift) || logic.isKeyHeld(sf::Keyboard::RShift)) {
+    if (logic.camera.isKeyHeld(logic, sf::Keyboard::LShift) || logic.camera.isKeyHeld(logic, sf::Keyboard::RShift)) {
         advanceSelectionAfterTurn = false;
     } else {
         advanceSelectionAfterTurn = true;
@@ -111,9 +116,9 @@ void Turns::beginEnding(Logic& logic) {
 
     game.turnInProgress = 1;
     setEndTurnLabel(game, "end_turn_please_wait", kWaitingColour);
-    logic.updateCombatTurns(nullptr);
-    logic.updateAI();
-    logic.fadeMemories();
+    logic.combat.updateCombatTurns(logic, nullptr);
+    logic.animals.updateAI(logic);
+    logic.sight.fadeMemories(logic);
 }
 
 void Turns::completeEnding(Logic& logic) {
@@ -129,9 +134,9 @@ void Turns::nextTurn(Logic& logic, bool firstTurn) {
     Game* game = logic.game;
     if (!game) return;
     if (firstTurn) {
-        logic.rebuildActiveObjects();
-        logic.updateAI();
-        logic.updateVisibleRegion(true);
+        logic.registry.rebuildActiveObjects(logic);
+        logic.animals.updateAI(logic);
+        logic.camera.updateVisibleRegion(logic, true);
     } else {
         if (game->soundManager) game->soundManager->playSound(UI_SOUND_END_TURN, SOUND_BANK_INTERFACE);
         // Past the season's last turn every new turn starts the transition again, until the

@@ -12,6 +12,8 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/registry/ObjectRegistry.h"
+#include "exploration/rules/TileTools.h"
 #include "exploration/view/Hud.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "gui/Text.h"
@@ -307,7 +309,7 @@ void Hud::updateIdleActionLine(Logic& logic, gui::Text* text, Player* member) {
         return;
     case ACTION_SAIL: {
         const auto* vessel = dynamic_cast<DynamicMapObject*>(
-            member->params ? logic.findActiveObjectById(member->params->vesselID) : nullptr);
+            member->params ? logic.registry.findActiveObjectById(member->params->vesselID) : nullptr);
         if (vessel) text->setText(formatTranslated("format_moves_left", "d", static_cast<int>(vessel->movesLeft)), 0);
         return;
     }

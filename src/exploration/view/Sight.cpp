@@ -15,6 +15,7 @@
 #include "app/core/media/SoundManager.h"
 #include "app/core/persistence/VarStore.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Movement.h"
 #include "map/Experience.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
@@ -225,9 +226,9 @@ void Sight::discoverTile(Logic& logic, Player* member) {
     ++params.flagProgress;
     addExperience(member, kDiscoveryExperience, kDiscoveryExperienceFactor);
     const int difficulty = logic.game ? std::clamp(int(logic.game->difficulty), 0, 2) : 0;
-    if (params.flagProgress >= Logic::kDiscoveryThresholds[difficulty]) {
+    if (params.flagProgress >= Sight::kDiscoveryThresholds[difficulty]) {
         params.flagProgress = 0;
-        params.markersCount = uint8_t(std::min(int(params.markersCount) + 1, Logic::kMaxMarkers));
+        params.markersCount = uint8_t(std::min(int(params.markersCount) + 1, Sight::kMaxMarkers));
     }
 }
 
@@ -259,7 +260,7 @@ void Sight::enterCave(Logic& logic, Player* member) {
 void Sight::exitCave(Logic& logic, Player* member) {
     if (!member || !member->params) return;
     toggleLevel(logic.game, logic.getWorld(), *member, logic.game ? logic.game->season : 0, false, kExitCaveShake);
-    logic.placeInFreeSpot(member);
+    logic.movement.placeInFreeSpot(logic, member);
 }
 
 void Sight::spawnCaveSpider(Logic& logic, SMapTile* tile) {

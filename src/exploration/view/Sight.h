@@ -15,6 +15,10 @@ struct SMapTile;
 
 class Sight {
 public:
+    // Newly seen land tiles per flag marker, by difficulty (easy, normal, hard).
+    static constexpr int kDiscoveryThresholds[3] = {50, 64, 80};
+    static constexpr int kMaxMarkers = 10;
+
     // The tile of the selected member, or of the vessel or camp it is in; null when none.
     SMapTile* tileUnderSelected(Logic& logic);
     // Whether the selected member may climb from its tile to this neighbouring one.

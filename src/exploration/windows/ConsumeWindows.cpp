@@ -16,6 +16,7 @@
 #include "app/core/text/CheckedFormat.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/rules/Turns.h"
 #include "exploration/windows/ConsumeWindows.h"
 #include "exploration/windows/WindowSizes.h"
 #include "gui/Button.h"

@@ -16,6 +16,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/InspectionWindows.h"
+#include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -132,7 +133,7 @@ void InspectionWindows::showInspectionWindow(Logic& logic, MapObject* object, SM
                                    tile);
     }
     window->setTitle(inspection::titleOf(object, tile));
-    logic.refreshResourceWindows();
+    logic.inspectionWindows.refreshResourceWindows(logic);
 }
 
 void InspectionWindows::refreshResourceWindows(Logic& logic) {
@@ -192,7 +193,7 @@ void InspectionWindows::refreshResourceWindows(Logic& logic) {
         }
         if (take) take->setIsVisible(true);
         if (selector) selector->setIsVisible(true);
-        logic.showResourceDetails(0, pin);
+        logic.inspectionWindows.showResourceDetails(logic, 0, pin);
     }
 }
 
@@ -275,7 +276,7 @@ bool InspectionWindows::handleInspectionEvent(Logic& logic, const gui::Event& ev
             world->unpinWidget(pin->widget);
             return true;
         }
-        logic.showResourceDetails(source->userInts[0], pin);
+        logic.inspectionWindows.showResourceDetails(logic, source->userInts[0], pin);
         return true;
     }
     if (source->id != hash("addInvBtn")) return false;
@@ -300,7 +301,7 @@ bool InspectionWindows::handleInspectionEvent(Logic& logic, const gui::Event& ev
     const ResourceYield* slots = inspection::slotsOf(*pin, count);
     if (slotNumber < 0 || slotNumber >= count) return true;
     const sf::Vector2i tile = inspection::tileOf(*pin);
-    Logic::YieldHandle handle;
+    PickupWindows::YieldHandle handle;
     handle.object = pin->subjectObject;
     if (pin->subjectObject) {
         handle.objectId = pin->subjectObject->id;
@@ -312,7 +313,7 @@ bool InspectionWindows::handleInspectionEvent(Logic& logic, const gui::Event& ev
     handle.tileY = lookup.y;
     handle.slot = slotNumber;
     handle.itemType = slots[slotNumber].itemType;
-    if (gui::Widget* window = logic.showResourcePickupWindow(handle))
+    if (gui::Widget* window = logic.pickupWindows.showResourcePickupWindow(logic, handle))
         window->userInts[0] = tile.x + tile.y * int32_t(world->width);
     return true;
 }

@@ -21,6 +21,7 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ItemActions.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"

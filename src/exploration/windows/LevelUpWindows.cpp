@@ -247,7 +247,6 @@ bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
 // --- The controller's operations -----------------------------------------------------------------
 
 void Logic::queueLevelUp(Player* member) { levelUp.queue(*this, member); }
-void Logic::clearLevelUpQueue() { levelUp.clear(); }
 void Logic::showTrainSkillWindow(Player* member) { levelUp.showTrainSkill(*this, member); }
 void Logic::showLevelUpWindow(Player*) { levelUp.showLevelUp(*this); }
 

@@ -20,6 +20,8 @@
 #include "app/core/media/SpriteManager.h"
 #include "app/core/text/StringUtils.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ContainerItems.h"
+#include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"
@@ -280,9 +282,8 @@ bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
             return true;
         }
         if (!(chosen > 0.0)) return true;
-        logic.takeItem(item, chosen);
+        logic.containerItems.takeItem(logic, item, chosen);
         std::printf("Pick-up: %.2f of item %d taken, %.2f left\n", chosen, item->type, item->usableAmount());
-        logic.refreshObjectInfoWindow();
         if (game->screens) game->screens->refreshPending = true;
         logic.inventoryDirty = 1;
         if (game->windows()) game->windows()->scheduleForDeletion(window);
@@ -323,7 +324,7 @@ bool PickupWindows::handlePickupEvent(Logic& logic, const gui::Event& event) {
     // listens for the window's buttons hears it close.
     if (game->windows()) game->windows()->triggerButtonClickEvent(hash(names.cancel));
     addExperience(member, amount * pickup::kExperiencePerUnit, pickup::kExperienceFactor);
-    logic.refreshResourceWindows();
+    logic.inspectionWindows.refreshResourceWindows(logic);
     logic.inventoryDirty = 1;
     if (game->state == STATE_TUTORIAL && type == ITEM_TYPE_BERRIES && game->tutorial &&
         !game->tutorial->hasStepFlag(TUTORIAL_BERRIES_PICKED)) {

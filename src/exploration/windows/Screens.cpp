@@ -20,6 +20,7 @@
 #include "app/core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
+#include "exploration/items/ContainerItems.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -331,7 +332,7 @@ void Screens::refreshInventory() {
             button->userInts[0] = int32_t(i);
             button->tag = hash("scrn");
             if (game->logic) {
-                const std::vector<int32_t> actions = game->logic->getItemActions(item->type, object->kind);
+                const std::vector<int32_t> actions = game->logic->containerItems.getItemActions(*game->logic, item->type, object->kind);
                 button->draggable = containsAction(actions, ACTION_PICK_UP) || containsAction(actions, ACTION_PACK_UP);
             }
             grid->addWidget(button);
@@ -368,7 +369,7 @@ void Screens::updateSelectionDetail() {
         return;
     }
     std::vector<int32_t> actions;
-    if (game && game->logic) actions = game->logic->getItemActions(item->type, object ? object->kind : 0);
+    if (game && game->logic) actions = game->logic->containerItems.getItemActions(*game->logic, item->type, object ? object->kind : 0);
     if (take) {
         if (isSelectedMemberInside() &&
             (containsAction(actions, ACTION_PICK_UP) || containsAction(actions, ACTION_PACK_UP))) {
@@ -437,7 +438,7 @@ void Screens::openPopup(gui::Widget* button) {
     if (!item) return;
     std::vector<std::pair<std::string, int32_t>> rows;
     if (game->logic)
-        for (int32_t action : game->logic->getItemActions(item->type, object ? object->kind : 0)) {
+        for (int32_t action : game->logic->containerItems.getItemActions(*game->logic, item->type, object ? object->kind : 0)) {
             const char* key = action > 0 && size_t(action) < ACTION_KEY_COUNT ? ActionKeys[action] : "";
             rows.emplace_back(translate(key), action);
         }

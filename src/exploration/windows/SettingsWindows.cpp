@@ -16,6 +16,7 @@
 #include "app/core/persistence/ConfigStore.h"
 #include "app/core/text/Localization.h"
 #include "exploration/Logic.h"
+#include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/SettingsWindows.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -338,7 +339,7 @@ bool SettingsWindows::handleSettingsEvent(Logic& logic, const gui::Event& event)
             return true;
         }
         if (menu == kSettingsMenuId && row->iValue1 == hash("settings_scroll_spd")) {
-            logic.showScrollSpeedWindow();
+            logic.settingsWindows.showScrollSpeedWindow(logic);
             return true;
         }
         if (menu == kSettingsMenuId) {
@@ -371,7 +372,7 @@ bool SettingsWindows::handleSettingsEvent(Logic& logic, const gui::Event& event)
             }
         }
         if (menu == kHelpMenuId && row->iValue1 == kHelpAboutRow) {
-            logic.showAboutWindow();
+            logic.settingsWindows.showAboutWindow(logic);
             return true;
         }
         return false;
