@@ -134,4 +134,4 @@ def into_town(run, t):
     skip_intro(run, w, h, s)
     tutorial.decline(run)
     run.park()
-    t.close_notice(appear=True)
+    t.close_notice()

@@ -162,16 +162,23 @@ class Town:
         """The menu bar's File menu, then its row ROW ("Save game", "Load game"), pressed again
         until the game shows WINDOW (a name); returns the mark before the last press."""
         run = self.run
-        state = {"since": run.mark()}
+        state = {}
+        self.bar_row("File", row, lambda: run.places(kind="window", ident=window, since=state["since"]), state)
+        return state["since"]
+
+    def bar_row(self, title, row, done, state=None):
+        """The menu bar's title TITLE, then its row ROW (a pattern), each where the game places
+        it, pressed again until DONE() holds; STATE["since"] is the mark before the last press."""
+        run = self.run
+        state = {} if state is None else state
+        state["since"] = run.mark()
 
         def press():
             since = state["since"] = run.mark()
-            run.click_place("the town has no File menu", kind="button", text="File")
-            run.click_place("File opened no menu", kind="row", text=row, since=since)
+            run.click_place("the menu bar has no %s" % title, kind="button", text=title)
+            run.click_place("%s opened no menu" % title, kind="row", text=row, since=since)
             run.park()
-        run.press_until("File, \"%s\" opened no window" % row, press,
-                        lambda: run.places(kind="window", ident=window, since=state["since"]), every=6.0)
-        return state["since"]
+        run.press_until("%s, \"%s\" was not taken" % (title, row), press, done, every=6.0)
 
     def save(self, name, key=False):
         """File, "Save game" (KEY: F5): the "new" row, the save button, the name, its save
@@ -330,17 +337,25 @@ class Town:
         schedule button, and the schedule's travel button booking the season's ship; the deck
         scene with the destination's name; Escape, and the arrival there. The destination's
         number."""
-        run, s = self.run, self.s
-        run.click_until(*self.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
-                        r"^scheduleTable->getSelectedRow\(\) = 0$",
-                        "the schedule button stayed greyed after the harbour master's talk")
-        schedule = self.middle(230, 150)
-        run.click_for(schedule[0] + (120 + 49) * s, schedule[1] + (108 + 9) * s, r"^Travelling from 2 to \d$",
-                      "the travel button started no trip")
+        run = self.run
+        since = self.schedule()
+        run.click_place_for(r"^Travelling from 2 to \d$", "the travel button started no trip", kind="button",
+                            ident="travelBtn", since=since)
         run.park(drawn=False)  # the deck shows no pointer
         destination = run.last_line(r"^Travelling from 2 to \d$")[-1]
         self.ride(destination, "arrived", named=True)
         return destination
+
+    def schedule(self):
+        """The harbour menu's schedule button (the harbour master's talk ungreys it), pressed
+        again until the schedule window lists its departures; returns the mark before."""
+        run = self.run
+        since = run.mark()
+        run.click_until(*self.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
+                        r"^scheduleTable->getSelectedRow\(\) = 0$",
+                        "the schedule button stayed greyed after the harbour master's talk")
+        run.wait_place("the schedule window was not placed", kind="window", ident="scheduleWnd", since=since)
+        return since
 
     def ride(self, destination, shot, named=False):
         """A trip under way to town DESTINATION: the deck scene drawn (with NAMED, the
@@ -369,39 +384,13 @@ class Town:
         run.wait_shot("town %s was not shown" % destination, town_shown, shot)
 
     def journal(self, quest):
-        """View, Journal (the third title along the menu bar, its second row) opens the book,
-        which lists QUEST on its pages; Escape closes it."""
+        """View, Journal (the menu bar's title and its row where the game places them) opens the
+        book, which lists QUEST on its pages; Escape closes it."""
         run, s, w, h = self.run, self.s, self.w, self.h
-        found = {}
-
-        def titles(shot):
-            runs = found["runs"] = shot.text_runs(2 * s, 10 * s, right=w // 2, gap=4 * s)
-            return len(runs) >= 3 or "runs of text %s along the bar" % runs
-        run.wait_shot("the menu bar's View title was not found", titles, "bar", pause=0.2)
-        view_x = sum(found["runs"][2]) // 2
         # The book's right page, in the middle of the screen.
         page = (w // 2 + 20 * s, h // 2 - 20 * s, 150 * s, 40 * s)
         opened = run.lines(r"Journal opened$")
-
-        # Where the View menu drops below its title, clear of the pointer on the title.
-        menu = (view_x - 10 * s, 20 * s, 60 * s, 30 * s)
-
-        def book_open():
-            if run.lines(r"Journal opened$") > opened:
-                return True
-            before = run.grab()
-            run.click(view_x, 6)
-            # The row is clicked once the menu shows: a click before it would miss, and the
-            # next round's click on the title would close a menu that opened late.
-            end = time.monotonic() + 10.0
-            while time.monotonic() < end:
-                if run.grab().differs(before, menu) >= 20 * s * s:
-                    run.click(view_x + 28 * s, 21 * s + 13 * s)
-                    break
-                time.sleep(0.2)
-            run.park()
-            return False
-        run.wait("View, Journal did not open the journal", book_open, pause=5.0)
+        self.bar_row("View", re.escape(run.string("menu_view_journal")), lambda: run.lines(r"Journal opened$") > opened)
         run.wait_line(r"Journal lists %s$" % quest, "the journal does not list the task %s" % quest)
         run.wait_shot("the book did not show", lambda shot: light_share(shot, page) >= 50 or
                       "%d%% light" % light_share(shot, page), "book")
@@ -456,31 +445,15 @@ class Town:
             return good or "meadow %d%% off the picture, %s" % (meadow, found)
         return self.run.wait_shot(what, test, name)
 
-    def close_notice(self, appear=False):
-        """Closes the town's arrival notice (a story panel at the bottom) with its diamond, which
-        shows once the text has been typed; a click before that finishes the typing. APPEAR:
-        waits for the notice first (entering the town from the tutorial, it comes a while after
-        the town's first picture)."""
-        run, s, w, h = self.run, self.s, self.w, self.h
-        vx, vy = self.view
-        # The panel stands in the bottom third, 15 units above the middle of a 84-unit window;
-        # its upper part lies above the row of location buttons.
-        top = h * 5 // 6 - 84 * s // 2 - 15 * s
-        panel = ((w // 2 - 130 * s + vx) // s, (top + vy) // s, 260, 40)
-
-        if appear:
-            def shown(shot):
-                share = self.off_picture(shot, panel, self.palette(shot))
-                return share >= 15 or "%d%% of the notice's place off the picture" % share
-            run.wait_shot("no arrival notice showed", shown, "notice_shown")
-
-        # The diamond stands over the town's journal button: a click is made only while the
-        # notice still shows, or it would open the journal.
-        def closed():
-            shot = run.grab("notice")
-            if self.off_picture(shot, panel, self.palette(shot)) < 15:
-                return True
-            run.click(w // 2 + 107 * s, top + 83 * s)
-            run.park()
-            return None
-        run.wait("the arrival notice did not close", closed, pause=1.0)
+    def close_notice(self):
+        """Closes the town's arrival notice (a story panel at the bottom) by its diamond, which the
+        game places once the text has been typed (entering the town from the tutorial, a while
+        after the town's first picture), pressed again until the game says the text has gone."""
+        run = self.run
+        closed = r"^Story text closed$"
+        gone = list(re.finditer(closed, run.output(), re.M))
+        # The diamond of this notice: placed after the last story text went.
+        since, count = (gone[-1].end() if gone else 0), len(gone)
+        run.click_place_until("the arrival notice did not close", lambda: run.lines(closed) > count, kind="button",
+                              ident="txtCloseBtn", since=since, every=8.0)
+        run.park()

@@ -1,4 +1,4 @@
-"""The harbour of a saved town game: "Load game", then the harbour button (137) opens the
+"""The harbour of a saved town game: "Load game", then the harbour button opens the
 harbour menu (with the yard in town 1).
     docks:  (town2_docks.sav: the party aboard its ship with its cargo in town 2) the docks
             window: a member goes ashore and aboard again, and food moves from the hold to the
@@ -26,11 +26,6 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
     run.write_settings(W, H, s)
     run.parking = (W - 4, 4)
 
-    def centred(width, height):
-        """Where a layout's window of the size stands: centred, in the screen's middle third
-        (even coordinates)."""
-        return ((W - width) // 2 // 2 * 2, (H // 6 + H // 3 - height // 2) // 2 * 2)
-
     run.start_title(game)
     run.load_from_title(what="the town save was not loaded")
 
@@ -50,52 +45,74 @@ with e2elib.Run("town harbour %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
     run.wait_line(r"^LOGIC TRANS END \(ID: 5\)$", "the load's screen transition did not end")
 
     # The harbour's menu, pinned over the harbour where the camera comes to rest.
-    _, menu = town.pinned_menu(run, "HARBOUR", "harbourMenu")
-    mx, my = menu[0], menu[1]
+    menu_since, _ = town.pinned_menu(run, "HARBOUR", "harbourMenu")
 
     if case == "docks":
-        # The docks window: centred, in the middle third, 10 pixels down.
-        dw, dh = 267 * s, 229 * s
-        dx, dy = (W - dw) // 2 // 2 * 2, (H // 6 + H // 3 - dh // 2) // 2 * 2 + 10
-        before = run.grab()
-        run.click(mx + (10 + 22) * s, my + (22 + 22) * s)
-        run.park()
-        run.wait_change("no docks window", before, "docks", (dx, dy, dw, dh), least=dw * dh // 3)
-        column = dx + 118 * s + 6 + 11
-
-        def moved(what, list_x, list_y, rows, button_dy, watch):
-            """Selects the list's first row, clicks the button beside the list's middle and waits
-            for the rectangle WATCH to change."""
-            run.click(dx + (list_x + 20) * s, dy + (list_y + 5) * s)
-            before = run.grab()
-            run.click(column, dy + list_y * s + (rows * 10 + 2) * s // 2 + button_dy + 12)
-            run.park()
-            run.wait_change(what, before, what.replace(" ", "_"), watch, least=20)
-        crew_right = (dx + 150 * s, dy + 60 * s, 110 * s, 52 * s)
-        moved("a member went ashore", 8, 60, 5, 10, crew_right)
-        moved("the member went aboard", 150, 60, 5, -30, crew_right)
-        # Food from the hold: the cargo window, then its transfer button.
-        run.click(dx + 28 * s, dy + (145 + 5) * s)
+        # The docks window, its lists and buttons where the game reports them, by the ids it
+        # tells.
+        ids = {name: run.named_id("GuiId.DOCKS_" + name)
+               for name in ("ABOARD", "ASHORE", "CARGO", "SUPPLIES", "EMBARK", "DISEMBARK", "FROM_SHIP")}
         since = run.mark()
-        run.click(column, dy + 145 * s + 62 * s // 2 + 10 + 12)
+        run.click_place_until("the docks button opened no docks window", lambda: run.places(
+            kind="window", ident="harbourWnd", since=since), kind="button", ident="showDocksBtn", since=menu_since)
         run.park()
-        # The cargo window by its title, its Move button by its words (the game's string table).
+        run.wait_place("no docks window", kind="window", ident="harbourWnd", since=since)
+        run.grab("docks")
+
+        def moved(what, source, button, target, clear):
+            """The first row of the list SOURCE chosen and the button BUTTON pressed again until
+            the game places that row's words in the list TARGET, which told no such row from the
+            mark CLEAR on; returns those words and the mark after they were placed."""
+            asked = run.mark()
+            row = run.wait_place("%s: the list had no first row" % what, kind="row", ident=0, owner=ids[source],
+                                 since=since)
+            name = run.places(kind="row", ident=0, owner=ids[source], since=since)[-1][4]
+            if run.places(kind="row", text=re.escape(name), owner=ids[target], since=clear):
+                run.fail("%s: %s stood in both lists" % (what, name))
+
+            def press():
+                run.click(row[0] + row[2] // 2, row[1] + row[3] // 2)
+                run.click_place("%s: no button" % what, kind="button", ident=ids[button], since=since)
+                run.park()
+            run.press_until(what, press, lambda: run.places(kind="row", text=re.escape(name), owner=ids[target],
+                                                            since=asked), every=5.0)
+            return name, run.mark()
+        member, ashore = moved("a member went ashore", "ABOARD", "DISEMBARK", "ASHORE", since)
+        if moved("the member went aboard", "ASHORE", "EMBARK", "ABOARD", ashore)[0] != member:
+            run.fail("another member than %s went aboard" % member)
+        # Food from the hold: its row and the button that opens the cargo window.
+        food = run.wait_place("the hold listed nothing", kind="row", ident=0, owner=ids["CARGO"], since=since)
+        # A goods row reads "<amount> x <name>": the name is looked for in the town's list.
+        goods = r"\d+ x " + re.escape(run.places(kind="row", ident=0, owner=ids["CARGO"], since=since)[-1][4]
+                                      .split(" x ", 1)[-1])
+        if run.places(kind="row", text=goods, owner=ids["SUPPLIES"], since=since):
+            run.fail("the town kept %s before any was moved" % goods)
+        asked = run.mark()
         title = "(?i)" + re.escape(run.string("transfer_from_ship_title"))
-        run.wait_place("no cargo window", kind="window", text=title, since=since)
-        cargo = run.places(kind="window", text=title, since=since)[-1][1]
+
+        def open_cargo():
+            run.click(food[0] + food[2] // 2, food[1] + food[3] // 2)
+            run.click_place("the docks had no button from the ship", kind="button", ident=ids["FROM_SHIP"],
+                            since=since)
+            run.park()
+        # The cargo window by its title, its Move button by its words (the game's string table).
+        run.press_until("no cargo window", open_cargo, lambda: run.places(kind="window", text=title, since=asked),
+                        every=5.0)
+        cargo = run.places(kind="window", text=title, since=asked)[-1][1]
         run.grab("cargo")
-        supplies = (dx + 150 * s, dy + 145 * s, 110 * s, 62 * s)
-        before = run.grab()
-        run.click_place("the cargo window's Move button was not reported", kind="button",
-                        text=re.escape(run.string("transfer_button")), owner=cargo, since=since)
+        moving = run.mark()
+        run.click_place_until("the cargo window's Move took no food to the town", lambda: run.places(
+            kind="row", text=goods, owner=ids["SUPPLIES"], since=moving), kind="button",
+            text=re.escape(run.string("transfer_button")), owner=cargo, since=asked, every=5.0)
         run.park()
-        run.wait_change("no food reached the town", before, "moved", supplies, least=20)
+        run.grab("moved")
     elif case == "travel":
         # The schedule: its window, then the travel button (the ship leaves this season).
-        run.click_for(mx + (63 + 22) * s, my + (22 + 22) * s, r"^scheduleTable->getSelectedRow\(\) = 0$",
-                      "the schedule window did not open")
-        sx, sy = centred(230 * s, 150 * s)
-        run.click_for(sx + (120 + 49) * s, sy + (108 + 9) * s, r"^Travelling from 1 to 2$", "the trip did not start")
+        since = run.mark()
+        run.click_place_for(r"^scheduleTable->getSelectedRow\(\) = 0$", "the schedule window did not open",
+                            kind="button", ident="showScheduleBtn", since=menu_since)
+        run.click_place_for(r"^Travelling from 1 to 2$", "the trip did not start", kind="button", ident="travelBtn",
+                            since=since)
         run.park(drawn=False)  # the deck shows no pointer
         # The deck: the sea and the railing fill the middle of the screen.
         deck = (W // 2 - 100 * s, H // 2 - 100 * s, 200 * s, 200 * s)

@@ -27,35 +27,36 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.park()
     t.close_notice()
 
-    middle, wait_window = t.middle, t.wait_window
+    wait_window = t.wait_window
 
     # The chat: the innkeeper, first in town 2's tavern, lets the party wait out the season (the
     # pass-season button opens) and vouches for it; the harbour master, second, asked about the
     # town's ale, ungreys the harbour's schedule button, which then opens the schedule.
     t.tavern_people()
     # The harbour button glides the camera to the harbour and pins the harbour's menu there.
-    run.click_until(*t.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
-                    r"^scheduleTable->getSelectedRow\(\) = 0$",
-                    "the schedule button stayed greyed after the harbour master's talk")
-    schedule = middle(230, 150)
-    run.click(schedule[0] + 115 * s, schedule[1] + (150 - 13 + 9) * s)  # its close button
+    since = t.schedule()
+    run.click_place_until("the schedule's close button did not close it", lambda: run.gone("scheduleWnd", since),
+                          kind="button", ident="closeScheduleWnd", since=since)
     run.park()
 
     # The season passes; new hands are dealt with it. Until someone is for hire, another passes.
-    hire = middle(260, 230)
     hired = False
     for attempt in range(12):
         t.pass_season()
         recruits = run.lines(r"^\taverageXP = ")
-        run.click(*t.menu_button("TAVERN", "tavernMenu", "availHireBtn"))
-        wait_window("the hire window did not open", hire, "hire%d" % attempt)
+        x, y = t.menu_button("TAVERN", "tavernMenu", "availHireBtn")
+        since = run.mark()
+        run.press_until("the hire button opened no hire window", lambda: run.click(x, y),
+                        lambda: run.places(kind="window", ident="hireWnd", since=since), every=5.0)
+        run.park()
+        hire = run.wait_place("the hire window was not placed", kind="window", ident="hireWnd", since=since)
+        wait_window("the hire window did not show", hire, "hire%d" % attempt)
         if run.lines(r"^\taverageXP = ") > recruits:
-            recruits = run.lines(r"^\taverageXP = ")
-            run.click(hire[0] + 130 * s + 4 * s + 40 * s, hire[1] + (230 - 13 + 9) * s)
-            run.wait_more(r"^\taverageXP = ", recruits, "the hire button hired nobody")
+            run.click_place_for(r"^\taverageXP = ", "the hire button hired nobody", kind="button", ident="hireBtn",
+                                since=since)
             hired = True
-        # The close button, left of the hire button.
-        run.click(hire[0] + 130 * s - 85 * s + 40 * s, hire[1] + (230 - 13 + 9) * s)
+        run.click_place_until("the hire window's close button did not close it", lambda: run.gone("hireWnd", since),
+                              kind="button", ident="closeHire", since=since)
         run.park()
         if hired:
             break
