@@ -54,6 +54,33 @@ void addRows(const List* list, int32_t owner, std::vector<Place>& out) {
     }
 }
 
+// Where a text's letters stand and its words, as kind "text" (and its plate, when one is drawn
+// behind them, as kind "plate"); nothing for a text without words.
+void addWords(const Text* text, int32_t owner, std::vector<Place>& out) {
+    const sf::IntRect words = text->wordsArea();
+    if (words.width <= 0 || words.height <= 0) return;
+    Place place;
+    place.key = &text->text; // a key of its own beside the widget's
+    place.kind = "text";
+    place.id = text->getID();
+    place.owner = owner;
+    place.x = words.left;
+    place.y = words.top;
+    place.width = words.width;
+    place.height = words.height;
+    place.text = text->getText();
+    out.push_back(place);
+    const sf::IntRect plate = text->plateArea();
+    if (plate.width <= 0) return;
+    place.key = &text->backdropIndex;
+    place.kind = "plate";
+    place.x = plate.left;
+    place.y = plate.top;
+    place.width = plate.width;
+    place.height = plate.height;
+    out.push_back(std::move(place));
+}
+
 void collectBelow(const Widget* widget, int32_t owner, std::vector<Place>& out);
 
 // The widget, when it is of a kind that is told, then what stands in it.
@@ -77,8 +104,27 @@ void collectWidget(const Widget* child, int32_t owner, std::vector<Place>& out) 
     case WIDGET_LIST:
         addRows(static_cast<const List*>(child), owner, out);
         break;
-    case WIDGET_TEXT_FIELD:
-        out.push_back(placeOf(child, "textfield", owner));
+    case WIDGET_TEXT_FIELD: {
+        // The field, and where what is typed stands in it.
+        const auto* field = static_cast<const Text*>(child);
+        Place place = placeOf(child, "textfield", owner);
+        place.text = field->getText();
+        out.push_back(std::move(place));
+        addWords(field, owner, out);
+        break;
+    }
+    case WIDGET_TEXT:
+        if (child->tellPlace) addWords(static_cast<const Text*>(child), owner, out);
+        break;
+    case WIDGET_IMAGE:
+        if (child->tellPlace) out.push_back(placeOf(child, "image", owner));
+        break;
+    case WIDGET_TITLE_BAR:
+        if (child->tellPlace) {
+            Place place = placeOf(child, "titlebar", owner);
+            place.text = static_cast<const TitleBar*>(child)->getTitle();
+            out.push_back(std::move(place));
+        }
         break;
     case WIDGET_CHECK_BOX: {
         Place place = placeOf(child, "checkbox", owner);

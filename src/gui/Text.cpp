@@ -216,6 +216,47 @@ std::string Text::typewriterStep(float dt) {
     return line.substr(0, static_cast<size_t>(std::max(shown, 0)));
 }
 
+sf::IntRect Text::lineArea(size_t index, sf::Vector2i corner, int rowHeight) const {
+    const int lineWidth = index < lineSizes.size() ? lineSizes[index].x : 0;
+    return sf::IntRect(alignLineX(hAlign, corner.x, width, lineWidth),
+                       alignLineY(vAlign, corner.y, height, rowHeight, static_cast<int>(index),
+                                  static_cast<int>(lines.size()), game::scaleFactor()),
+                       lineWidth, rowHeight);
+}
+
+namespace {
+
+sf::IntRect unite(const sf::IntRect& a, const sf::IntRect& b) {
+    if (a.width <= 0 || a.height <= 0) return b;
+    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
+    return sf::IntRect(left, top, std::max(a.left + a.width, b.left + b.width) - left,
+                       std::max(a.top + a.height, b.top + b.height) - top);
+}
+
+} // namespace
+
+sf::IntRect Text::wordsArea() const {
+    const BitmapFont* font = fontAt(fontIndex);
+    const int rowHeight = font ? font->getRowHeight() : 0;
+    sf::Vector2i corner = getAbsolutePosition();
+    corner.x += wordsInset();
+    sf::IntRect all;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const sf::IntRect line = lineArea(i, corner, rowHeight);
+        if (line.width > 0 && line.height > 0) all = unite(all, line);
+    }
+    return all;
+}
+
+sf::IntRect Text::plateArea() const {
+    if (!backdropPlate || backdropIndex < 0) return {};
+    const sf::IntRect words = wordsArea();
+    if (words.width <= 0) return {};
+    // As draw() lays each line's plate: two scale units either side, one above and below.
+    const int s = game::scaleFactor();
+    return sf::IntRect(words.left - 2 * s, words.top - s, words.width + 4 * s, words.height + 2 * s);
+}
+
 void Text::draw(sf::RenderTarget& target, float dt) {
     if (!visible) return;
     refreshContent();
@@ -226,15 +267,13 @@ void Text::draw(sf::RenderTarget& target, float dt) {
     const sf::Vector2i p = getAbsolutePosition();
     BitmapFont* font = fontAt(fontIndex);
     const int rowHeight = font ? font->getRowHeight() : 0;
-    const int lineCount = static_cast<int>(lines.size());
     const bool wasAnimating = animating;
     const size_t animatedLine = static_cast<size_t>(currentLine);
     const size_t count = wasAnimating ? std::min(lines.size(), animatedLine + 1) : lines.size();
 
     for (size_t i = 0; i < count; ++i) {
-        const int lineWidth = i < lineSizes.size() ? lineSizes[i].x : 0;
-        const int x = alignLineX(hAlign, p.x, width, lineWidth);
-        const int y = alignLineY(vAlign, p.y, height, rowHeight, static_cast<int>(i), lineCount, s);
+        const sf::IntRect area = lineArea(i, p, rowHeight);
+        const int lineWidth = area.width, x = area.left, y = area.top;
         const std::string shown = wasAnimating && i == animatedLine ? typewriterStep(dt) : lines[i];
         if (!font) continue;
         if (backdropPlate && backdropIndex >= 0 && lineWidth > 0)

@@ -51,6 +51,10 @@ public:
     size_t getLineCount() const { return lines.size(); }
     const std::string& getLine(size_t index) const { return lines[index]; }
     sf::Vector2i getLineSize(size_t index) const { return index < lineSizes.size() ? lineSizes[index] : sf::Vector2i(); }
+    // Where the letters of all lines stand on the screen, and the plate drawn behind them (empty
+    // without a plate); both empty without words.
+    sf::IntRect wordsArea() const;
+    sf::IntRect plateArea() const;
 
     std::string text;
     std::vector<std::string> lines;
@@ -78,7 +82,13 @@ public:
     bool animating = false;
     bool typingSound = false;
 
+protected:
+    // How far right of the widget's left its letters begin (a text field's inner margin).
+    virtual int wordsInset() const { return 0; }
+
 private:
+    // Where line `index` stands when the widget's corner is at `corner`.
+    sf::IntRect lineArea(size_t index, sf::Vector2i corner, int rowHeight) const;
     void refreshContent();
     void measureLines();
     // One typewriter step on the animated line; returns the part of it to draw.

@@ -38,6 +38,9 @@ public:
     bool acceptText = false;
     std::vector<int32_t> allowedFontSets;
 
+protected:
+    int wordsInset() const override { return hOffset; }
+
 private:
     void typeCharacter(uint32_t codePoint);
     void handleKey(sf::Event& event);

@@ -136,6 +136,9 @@ public:
     // deletion queue frees; a queued widget without a parent is otherwise only dropped.
     bool freedOutsideTree = false;
     bool draggable = false;
+    // The place report (PlaceReport) passes over texts, pictures and title bars unless this is
+    // set: set where a driver from outside checks where such a thing stands.
+    bool tellPlace = false;
     EventSender* eventSender = nullptr;
     CustomDrawer* customDrawer = nullptr;
     int32_t userInts[4] = {0, 0, 0, 0};

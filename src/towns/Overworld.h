@@ -229,10 +229,11 @@ public:
 
     // The sailing panel (OverworldPanel.cpp).
     void buildSailingPanel();
-    // On a W x H screen at scale s: the speed figure with its unit, and the top of the journal
-    // button, which keeps below the figure where the two would meet.
+    // On a W x H screen at scale s: the speed figure with its unit, the dial the porthole's
+    // overlay picture draws round them, and the journal button, which keeps off the figure.
     static sf::IntRect speedFigurePlace(int W, int H, int s);
-    static int journalButtonTop(int W, int H, int s);
+    static sf::IntRect speedDialPlace(int W, int H, int s);
+    static sf::IntRect journalButtonPlace(int W, int H, int s);
     // The panel's labels and gauges, added after its buttons (OverworldGauges.cpp).
     void buildSupplyGauges(gui::Widget* root, int screenWidth);
     // Food and water of the lead vessel against its type's capacities (OverworldGauges.cpp).

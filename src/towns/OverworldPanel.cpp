@@ -2,6 +2,7 @@
 // date at the top centre, the gauges' background and the land, journal and map buttons. The
 // GUI owns the widgets; the overworld keeps pointers to those it changes later.
 #include <algorithm>
+#include <cstdio>
 
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
@@ -11,6 +12,7 @@
 #include "app/core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
+#include "gui/PlaceReport.h"
 #include "gui/Text.h"
 #include "towns/Overworld.h"
 #include "ui/HudView.h"
@@ -21,6 +23,7 @@ namespace game {
 namespace {
 
 constexpr int kPanelBackdrop = 3; // the palette entry of the fills round the porthole
+constexpr int kMapButtonLeft = 6, kMapButtonRise = 83; // unscaled: its left, its top above the screen's foot
 
 } // namespace
 
@@ -31,14 +34,25 @@ sf::IntRect Overworld::speedFigurePlace(int W, int H, int s) {
     return sf::IntRect(C - 106 * s, H / 2 + 113 * s, 22 * s, 17 * s);
 }
 
-int Overworld::journalButtonTop(int W, int H, int s) {
+sf::IntRect Overworld::speedDialPlace(int W, int H, int s) {
+    // The overlay picture (256 x 256, its middle at (C, H / 2 + 24s)) draws the dial as a ring
+    // 25 pixels across whose corner stands at (20, 213) of the picture.
+    const int C = W / 2;
+    return sf::IntRect(C + (20 - 128) * s, H / 2 + (24 + 213 - 128) * s, 25 * s, 25 * s);
+}
+
+sf::IntRect Overworld::journalButtonPlace(int W, int H, int s) {
+    const sf::IntRect figure = speedFigurePlace(W, H, s);
+    const sf::IntRect usual(70 * s, H - 56 * s, 75 * s, 50 * s);
+    if (!figure.intersects(usual)) return usual;
     // In a window narrow and low for its scale (800 x 720 at scale 2) the figure's unit and its
     // dial reach down onto the journal: the button then stands lower, clear of the figure, but
     // never below the screen's edge, where the book keeps clear of the dial.
-    const int top = H - 56 * s;
-    const sf::IntRect figure = speedFigurePlace(W, H, s);
-    if (!figure.intersects(sf::IntRect(70 * s, top, 75 * s, 50 * s))) return top;
-    return std::min(figure.top + figure.height, H - 50 * s);
+    const sf::IntRect lowered(usual.left, std::min(figure.top + figure.height, H - 50 * s), usual.width, usual.height);
+    if (!figure.intersects(lowered)) return lowered;
+    // Lower still (800 x 600 at scale 2) the figure stands over the button's whole height: the
+    // button stands on the map button, at its left, where the porthole's frame leaves room.
+    return sf::IntRect(kMapButtonLeft * s, H - (kMapButtonRise + 50) * s, usual.width, usual.height);
 }
 
 void Overworld::buildSailingPanel() {
@@ -74,10 +88,11 @@ void Overworld::buildSailingPanel() {
     }
     landButton = gui->createImageButton(sprites ? sprites->getSprite(IMAGE_EXPLORE_BUTTON, SPRITES_GUI) : nullptr,
                                         W - 61 * s, H - 66 * s, 64 * s, 64 * s, kLandButtonId);
-    journalButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE), 70 * s,
-                                           journalButtonTop(W, H, s), 75 * s, 50 * s, hash("toggleJournal"));
-    mapButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_MAP_BUTTON_LARGE), 6 * s, H - 83 * s, 79 * s,
-                                       77 * s, hash("toggleMap"));
+    const sf::IntRect journal = journalButtonPlace(W, H, s);
+    journalButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE), journal.left,
+                                           journal.top, journal.width, journal.height, hash("toggleJournal"));
+    mapButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_MAP_BUTTON_LARGE), kMapButtonLeft * s,
+                                       H - kMapButtonRise * s, 79 * s, 77 * s, hash("toggleMap"));
     for (gui::Button* button : {landButton, journalButton, mapButton}) {
         if (!button) continue;
         if (game->soundManager) button->clickSound = game->soundManager->getSound(UI_SOUND_PAGE, SOUND_BANK_INTERFACE);
@@ -89,6 +104,17 @@ void Overworld::buildSailingPanel() {
     for (gui::Widget* child : root->children)
         if (child->getType() == gui::WIDGET_TEXT) static_cast<gui::Text*>(child)->backdropIndex = kPanelBackdrop;
     game->hud()->fitTextsToBackdrops(root, sprites ? sprites->currentPalette() : 0);
+    // Where the readout's words and its dial stand is told, for a driver to see them together.
+    for (gui::Text* readout : {speedText, speedUnitText})
+        if (readout) readout->tellPlace = true;
+    gui::Place dial;
+    dial.kind = "dial";
+    const sf::IntRect dialPlace = speedDialPlace(W, H, s);
+    dial.x = dialPlace.left;
+    dial.y = dialPlace.top;
+    dial.width = dialPlace.width;
+    dial.height = dialPlace.height;
+    std::printf("%s\n", gui::describePlace(dial).c_str());
 }
 
 } // namespace game

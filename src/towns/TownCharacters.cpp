@@ -178,7 +178,9 @@ void Town::showCharacterWindow(int) {
         const int top = (195 + 10 * (slot % 5)) * s;
         // As wide as the column, so that the prompt "Assign a skill" is read whole; the remove
         // button, shown only beside a learned skill, stands inside that width.
-        add(bound(gui.createStyledText(3, 0, sf::IntRect(left, top, kSkillSlotWidth * s, 10 * s), "", 9012 + slot, 0)));
+        gui::Text* slotText = gui.createStyledText(3, 0, sf::IntRect(left, top, kSkillSlotWidth * s, 10 * s), "", 9012 + slot, 0);
+        slotText->tellPlace = true; // where its words stand is told, so a driver sees them whole
+        add(bound(slotText));
         add(gui.createImageButton(spriteOf(game, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
                                   9022 + slot));
     }

@@ -191,6 +191,7 @@ void Town::showDocksWindow() {
                 picture->sourceRect = sf::IntRect(0, std::max(pictureHeight - rows, 0), picture->width / s, rows);
                 picture->height = picture->sourceRect.height * s;
             }
+            picture->tellPlace = true;
             add(picture, DOCKS_LISTS);
         }
         gui::Widget* name = text(DOCKS_SHIP, 3, gui::FONT_BOLD1_B, 84, 14, 175, 10, "", hash("docksShipName"));
@@ -219,7 +220,10 @@ void Town::showDocksWindow() {
         const int leftNone[2] = {DOCKS_NOBODY_ABOARD, DOCKS_NO_CARGO};
         for (int section = 0; section < 2; ++section) {
             const int y = listY[section];
-            add(g.createTitleBar(5 * s, (y - 12) * s, 120 * s, translate(titles[section])), DOCKS_LISTS);
+            gui::Widget* bar = add(g.createTitleBar(5 * s, (y - 12) * s, 120 * s, translate(titles[section])), DOCKS_LISTS);
+            // The pictures above keep off the window's title bar and the crew's: the bars are told.
+            bar->tellPlace = true;
+            if (window->titleBar) window->titleBar->tellPlace = true;
             text(DOCKS_LISTS, 3, gui::FONT_SMALL, kRightListX, y - 11, kListWidth, 10, translate(headers[section]), -1);
             int bottom = 0;
             for (int side = 0; side < 2; ++side) {

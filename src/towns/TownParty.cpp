@@ -118,6 +118,7 @@ void Town::showPartyWindow() {
         gui::Text* t =
             text(3, 0, sf::IntRect(left, tbTop + (13 + 10 * (slot % 5)) * s, kSkillColumnWidth * s, textH), "", 9012 + slot);
         t->setIsEnabled(false);
+        t->tellPlace = true; // where its words stand is told, so a driver sees them whole
     }
     gui.getRootWidget(kTownRoot)->addWidget(window);
 }

@@ -252,6 +252,7 @@ void GUI::paletteChanged(int palette) {
         text->shadowColorIndex = winter ? light : dark;
         text->backdropIndex = text->shadowColorIndex;
         text->backdropPlate = true;
+        text->tellPlace = true; // where its letters and their plate stand is told
     }
     for (gui::Widget* root : roots)
         if (root) fitTextsToBackdrops(root, palette);

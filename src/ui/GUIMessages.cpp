@@ -259,8 +259,11 @@ void GUI::layoutNotification(bool next) {
     const int s = scaleFactor();
     gui::Image* background =
         createImage(rect.x, notificationSlot * kNotificationSlotHeight, guiImage(game, IMAGE_NOTIFICATION_BG));
-    background->addWidget(createStyledText(3, FONT_NORMAL, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), record->text,
-                                           -1, gui::TEXT_ALIGN_LEFT));
+    gui::Text* words = createStyledText(3, FONT_NORMAL, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), record->text, -1,
+                                        gui::TEXT_ALIGN_LEFT);
+    // Where the banner and its words stand is told: a driver checks what they cover.
+    background->tellPlace = words->tellPlace = true;
+    background->addWidget(words);
     record->container->addWidget(background);
     record->laidOut = true;
     roots[GUI_ROOT_GLOBAL]->addWidget(record->container);

@@ -62,6 +62,18 @@ def colour(value):
     return tuple(value)
 
 
+def inside(inner, outer):
+    """Whether the rectangle INNER (x, y, w, h) stands wholly inside OUTER."""
+    (ix, iy, iw, ih), (ox, oy, ow, oh) = inner, outer
+    return ox <= ix and oy <= iy and ix + iw <= ox + ow and iy + ih <= oy + oh
+
+
+def apart(a, b):
+    """Whether the rectangles A and B (x, y, w, h) share no pixel."""
+    (ax, ay, aw, ah), (bx, by, bw, bh) = a, b
+    return ax + aw <= bx or bx + bw <= ax or ay + ah <= by or by + bh <= ay
+
+
 def arguments(count):
     """The case's first COUNT command-line arguments, and a list of the rest."""
     args = sys.argv[1:]
@@ -525,7 +537,11 @@ class Run:
     # stands when it appears, moves or changes its words:
     #   Placed <kind> <id> in <owner> at (x, y, w, h) "<text>"
     # <id> is the widget's id (name_id of its name; a row's index), <owner> the id of the
-    # window holding it (a row's list).
+    # window holding it (a row's list). Kind "text" tells where the letters of what is typed
+    # into a text field stand, and of the texts the game marks (the skill slots' prompts, the
+    # lines over the map, the speed readout, a banner's words); "plate" the plate behind such a
+    # text; "image" and "titlebar" the marked pictures and title bars; "dial" the sailing
+    # panel's speed dial.
     PLACED = re.compile(r'^Placed (\w+) (-?\d+) in (-?\d+) at \((-?\d+), (-?\d+), (\d+), (\d+)\) "(.*)"$', re.M)
 
     def places(self, kind=None, text=None, ident=None, owner=None, since=0):
@@ -566,6 +582,17 @@ class Run:
                           seen=lambda: "places: %s" % ", ".join(
                               "%s %d %r" % (p[0], p[1], p[4]) for p in self.places(since=since)[-12:]))
         return found[-1][3]
+
+    def words_inside(self, what, window, text, ident=None, since=0):
+        """Waits until the game tells the words TEXT (a pattern) of a text of WINDOW (an id or a
+        name), with IDENT when given, told after SINCE, and checks they stand whole inside the
+        window's newest place; returns the words' rectangle. WHAT names the words."""
+        words = self.wait_place("the game tells no %s in its window" % what, kind="text", text=text, ident=ident,
+                                owner=window, since=since)
+        frame = self.wait_place("no window %s for the %s" % (window, what), kind="window", ident=window)
+        if not inside(words, frame):
+            self.fail("the %s at %s leave their window at %s" % (what, words, frame))
+        return words
 
     def click_place(self, what, kind=None, text=None, ident=None, owner=None, since=0, button=1):
         """Waits for a matching place and clicks its middle; returns its rectangle."""

@@ -109,6 +109,18 @@ class Island:
         # from their ground).
         run.wait_share("no side panel", "hud", light, (self.view_w + 4, 0, 97 * s - 4, h), least=s)
 
+    def check_level_plate(self):
+        """The experience row's level over the map ("Lvl. N", as the game tells its words) stands
+        whole on the plate the game tells behind it, so nothing of the map shows through."""
+        run = self.run
+        level = re.escape(run.string("format_character_level")).replace("%d", r"\d+")
+        words = run.wait_place("the game tells no level over the map", kind="text", ident="xpLevel", text=level)
+        plate = run.wait_place("the level over the map stands on no plate", kind="plate", ident="xpLevel")
+        if not e2elib.inside(words, plate):
+            run.fail("the level's words at %s leave their plate at %s" % (words, plate))
+        if not e2elib.inside(plate, self.map_rect):
+            run.fail("the level's plate at %s leaves the view at %s" % (plate, self.map_rect))
+
     def wait_map(self, green=0):
         """Waits until the view shows the sea and (GREEN per cent or more) the island's land."""
         def test(shot):

@@ -34,6 +34,9 @@ def fill_character(run, name, since):
     to the question about the empty skill slots; returns the mark before the yes."""
     x, y, w, h = run.wait_place("\"New member\" opened no character window", kind="textfield", ident="nameTF",
                                 since=since)
+    # The first skill slot offers a skill in words read whole, inside the window.
+    run.words_inside("first skill slot's prompt", run.named_id("GuiId.CHARACTER_WINDOW"),
+                     re.escape(run.string("assign_skill_label")), since=since)
     run.click(x + w // 2, y + h // 2)
     run.key(*["BackSpace"] * 40)
     run.type(name)

@@ -3,9 +3,13 @@
 
 #include "GuiWorld.h"
 #include "gui/Button.h"
+#include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/PlaceReport.h"
+#include "gui/Text.h"
+#include "gui/TextField.h"
+#include "gui/TitleBar.h"
 #include "gui/Window.h"
 
 using namespace guitest;
@@ -54,6 +58,33 @@ struct PlaceReportTest : ::testing::Test {
 
 bool has(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The lines of a kind, e.g. "Placed text ".
+std::vector<std::string> ofKind(const std::vector<std::string>& lines, const std::string& head) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.compare(0, head.size(), head) == 0) found.push_back(line);
+    return found;
+}
+
+std::string at(const sf::IntRect& r) {
+    return "at (" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) + ", " +
+           std::to_string(r.height) + ")";
+}
+
+// The smallest rectangle round the pixels of a colour in a picture.
+sf::IntRect boundsOf(const sf::Image& picture, sf::Color colour) {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (unsigned y = 0; y < picture.getSize().y; ++y)
+        for (unsigned x = 0; x < picture.getSize().x; ++x)
+            if (picture.getPixel(x, y) == colour) {
+                x0 = std::min(x0, int(x));
+                y0 = std::min(y0, int(y));
+                x1 = std::max(x1, int(x));
+                y1 = std::max(y1, int(y));
+            }
+    return x1 < 0 ? sf::IntRect() : sf::IntRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
 }
 
 } // namespace
@@ -113,4 +144,77 @@ TEST(PlaceText, QuotesAndLineBreaksCannotBreakTheLine) {
     place.kind = "button";
     place.text = "say \"hi\"\nthere";
     EXPECT_EQ(gui::describePlace(place), "Placed button 0 in 0 at (0, 0, 0, 0) \"say  hi  there\"");
+}
+
+// Texts, pictures and title bars are told only where they are marked; a marked text tells where
+// its letters stand and the plate drawn behind them, as drawing paints them.
+TEST_F(PlaceReportTest, TellsMarkedTextsWhereTheirLettersAndPlateAreDrawn) {
+    auto* label = new gui::Text(&world.game, 20, 30, 160, 14);
+    label->hAlign = gui::TEXT_ALIGN_CENTER;
+    label->setText("Lvl. 1", 0);
+    label->colorIndex = 0;
+    label->backdropIndex = 3;
+    label->backdropPlate = true;
+    auto* picture = new gui::Image(&world.game, 10, 60, nullptr);
+    picture->setWidth(30, false);
+    picture->setHeight(20, false);
+    auto* bar = new gui::TitleBar(&world.game, 5, 80, 120);
+    bar->setTitle("Crew", true);
+    for (gui::Widget* w : {static_cast<gui::Widget*>(label), static_cast<gui::Widget*>(picture),
+                           static_cast<gui::Widget*>(bar)})
+        window->addWidget(w);
+    const std::string in = " in " + std::to_string(window->getID()) + " ";
+    const auto unmarked = lines();
+    EXPECT_TRUE(ofKind(unmarked, "Placed text ").empty()) << ::testing::PrintToString(unmarked);
+    EXPECT_TRUE(ofKind(unmarked, "Placed image ").empty());
+    EXPECT_TRUE(ofKind(unmarked, "Placed titlebar ").empty());
+
+    label->tellPlace = picture->tellPlace = bar->tellPlace = true;
+    const auto told = lines();
+    EXPECT_TRUE(has(told, "Placed image -1" + in + "at (110, 110, 30, 20) \"\"")) << ::testing::PrintToString(told);
+    EXPECT_TRUE(has(told, "Placed titlebar -1" + in + "at (105, 130, 120, " + std::to_string(bar->getHeight()) +
+                              ") \"" + bar->getTitle() + "\""));
+
+    // The letters and the plate as drawing paints them on a ground of no palette colour.
+    sf::RenderTexture alone;
+    ASSERT_TRUE(alone.create(400, 300));
+    alone.clear(sf::Color(255, 0, 255));
+    label->draw(alone, 0.0f);
+    alone.display();
+    const sf::Image painted = alone.getTexture().copyToImage();
+    const sf::IntRect letters = boundsOf(painted, world.game.spriteManager->paletteColor(0));
+    const sf::IntRect plate = boundsOf(painted, world.game.spriteManager->paletteColor(3));
+    ASSERT_GT(letters.width, 0);
+    ASSERT_GT(plate.width, 0);
+    const sf::IntRect words = label->wordsArea();
+    EXPECT_TRUE(has(told, "Placed text -1" + in + at(words) + " \"Lvl. 1\""));
+    EXPECT_TRUE(has(told, "Placed plate -1" + in + at(plate) + " \"Lvl. 1\""));
+    // The letters stand inside the told place, centred in their box as the text aligns them.
+    EXPECT_TRUE(words.contains(letters.left, letters.top) &&
+                words.contains(letters.left + letters.width - 1, letters.top + letters.height - 1))
+        << at(letters) << " outside " << at(words);
+    EXPECT_LE(std::abs((words.left - 120) - (280 - words.left - words.width)), 1) << at(words);
+}
+
+// A text field tells what is typed in it and where that begins: its inner margin inside the
+// field's left edge, clear of the border drawn round it.
+TEST_F(PlaceReportTest, TellsWhatIsTypedInAFieldAndWhereItBegins) {
+    auto* field = new gui::TextField(&world.game, 20, 30, 150, 18);
+    field->build(0);
+    field->setIDFromName("saveName");
+    field->hOffset = 4;
+    window->addWidget(field);
+    const std::string id = std::to_string(field->getID()), in = " in " + std::to_string(window->getID()) + " ";
+    const auto empty = lines();
+    EXPECT_TRUE(has(empty, "Placed textfield " + id + in + "at (120, 80, 150, 18) \"\""))
+        << ::testing::PrintToString(empty);
+    EXPECT_TRUE(ofKind(empty, "Placed text ").empty());
+
+    field->setText("Harbour", 0);
+    const auto typed = lines();
+    EXPECT_TRUE(has(typed, "Placed textfield " + id + in + "at (120, 80, 150, 18) \"Harbour\""))
+        << ::testing::PrintToString(typed);
+    const auto words = ofKind(typed, "Placed text " + id + in + "at (124, ");
+    ASSERT_EQ(words.size(), 1u) << ::testing::PrintToString(typed);
+    EXPECT_NE(words[0].find("\"Harbour\""), std::string::npos);
 }

@@ -184,16 +184,22 @@ TEST_P(SailingPanelScales, EachGaugeStandsUnderItsOwnLabel) {
     }
 }
 
-// The speed figure and its unit against the journal button: apart at every window size and scale,
-// the button whole on the screen, and where they never meet the button keeps its place low at the
-// screen's left.
+// The speed figure and its unit against the journal button: apart at every window size and scale
+// the options offer, the button whole on the screen; where they never meet the button keeps its
+// place low at the screen's left, where lowering clears the figure it stands lower, and where
+// even that cannot (800 x 600 at scale 2) it stands on the map button, clear of it and of the
+// figure's dial.
 TEST_F(SailingPanel, TheSpeedFigureAndTheJournalButtonStandApart) {
+    enum Place { USUAL, LOWERED, ON_MAP_BUTTON };
     struct Case {
         unsigned width, height;
         int scale;
-        bool lowered; // the button stands lower than its place to keep clear of the figure
-    } const cases[] = {{800, 720, 2, true},    {800, 720, 1, false},   {1280, 720, 2, false}, {1280, 720, 1, false},
-                       {1024, 768, 2, false},  {1024, 768, 1, false},  {800, 600, 1, false},  {1920, 1080, 2, false}};
+        Place place;
+    } const cases[] = {{800, 720, 2, LOWERED},  {800, 720, 1, USUAL},    {1280, 720, 2, USUAL},
+                       {1280, 720, 1, USUAL},   {1024, 768, 2, USUAL},   {1024, 768, 1, USUAL},
+                       {800, 600, 1, USUAL},    {800, 600, 2, ON_MAP_BUTTON}, {1280, 768, 2, USUAL},
+                       {1280, 800, 2, USUAL},   {1440, 900, 2, USUAL},   {1920, 1080, 2, USUAL},
+                       {1920, 1080, 3, USUAL}};
     bool built = false;
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) + " at scale " +
@@ -203,22 +209,42 @@ TEST_F(SailingPanel, TheSpeedFigureAndTheJournalButtonStandApart) {
         if (built) root()->removeChildren();
         sea.enter(built ? OVERWORLD_ENTER_HUD_REBUILT : OVERWORLD_ENTER_LOADED, -1);
         built = true;
-        ASSERT_TRUE(sea.speedText && sea.speedUnitText && sea.journalButton) << name;
+        ASSERT_TRUE(sea.speedText && sea.speedUnitText && sea.journalButton && sea.mapButton) << name;
         const auto placeOf = [](const gui::Widget* w) {
             const sf::Vector2i at = w->getAbsolutePosition();
             return sf::IntRect(at.x, at.y, w->getWidth(), w->getHeight());
         };
         const sf::IntRect journal = placeOf(sea.journalButton);
-        const int s = c.scale, H = int(c.height);
+        const int s = c.scale, W = int(c.width), H = int(c.height);
         EXPECT_FALSE(journal.intersects(placeOf(sea.speedText))) << name;
         EXPECT_FALSE(journal.intersects(placeOf(sea.speedUnitText))) << name;
+        EXPECT_GE(journal.left, 0) << name;
+        EXPECT_GE(journal.top, 0) << name;
         EXPECT_LE(journal.top + journal.height, H) << name;
-        EXPECT_EQ(journal.left, 70 * s) << name;
-        if (c.lowered) EXPECT_GT(journal.top, H - 56 * s) << name;
-        else EXPECT_EQ(journal.top, H - 56 * s) << name;
-        // The figure keeps its own place.
-        EXPECT_EQ(placeOf(sea.speedText), sf::IntRect(int(c.width) / 2 - 106 * s, H / 2 + 113 * s, 20 * s, 10 * s))
-            << name;
+        EXPECT_EQ(journal.width, 75 * s) << name;
+        EXPECT_EQ(journal.height, 50 * s) << name;
+        switch (c.place) {
+        case USUAL:
+            EXPECT_EQ(journal.left, 70 * s) << name;
+            EXPECT_EQ(journal.top, H - 56 * s) << name;
+            break;
+        case LOWERED:
+            EXPECT_EQ(journal.left, 70 * s) << name;
+            EXPECT_GT(journal.top, H - 56 * s) << name;
+            break;
+        case ON_MAP_BUTTON:
+            EXPECT_EQ(journal.left, 6 * s) << name;
+            EXPECT_EQ(journal.top + journal.height, H - 83 * s) << name;
+            // Where it stands instead it keeps off the map button and the dial too.
+            EXPECT_FALSE(journal.intersects(placeOf(sea.mapButton))) << name;
+            EXPECT_FALSE(journal.intersects(Overworld::speedDialPlace(W, H, s))) << name;
+            break;
+        }
+        // The figure keeps its own place, inside its dial.
+        EXPECT_EQ(placeOf(sea.speedText), sf::IntRect(W / 2 - 106 * s, H / 2 + 113 * s, 20 * s, 10 * s)) << name;
+        const sf::IntRect dial = Overworld::speedDialPlace(W, H, s), figure = Overworld::speedFigurePlace(W, H, s);
+        EXPECT_TRUE(dial.contains(figure.left, figure.top)) << name;
+        EXPECT_TRUE(dial.contains(figure.left + figure.width - 1, figure.top + figure.height - 1)) << name;
     }
     setScaleFactor(1);
 }

@@ -18,6 +18,7 @@ with e2elib.Run("island pack" if s == 2 else "island pack_scale1", hide=r"^\((Sp
     w, h, mx, my, tile = isl.w, isl.h, isl.mx, isl.my, isl.tile
     isl.load()
     isl.wait_map(green=10)
+    isl.check_level_plate()
 
     # --- The inventory window (232 x 186 unscaled), centred in the view's middle third.
     iw, ih = 232 * s, 186 * s

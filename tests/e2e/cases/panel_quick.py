@@ -3,6 +3,7 @@ the four labels and the four gauges (crew health at 90 %, morale at 85 % of thei
 shows the binoculars (sky above, sea below, the speed hidden), B again the sea map with its
 speed.
     panel_quick.py SCALE GAME XCLOSE DATA"""
+import e2elib
 from sea import at_sea, CREAM, BLUE
 
 with at_sea("panel quick") as (run, sea):
@@ -20,6 +21,18 @@ with at_sea("panel quick") as (run, sea):
                         ("labels", (c - 140 * s, 38 * s, 30 * s, 8 * s))):
         if len(shot.colours(rect)) < 2:
             run.fail("nothing drawn where the panel's %s stands" % piece)
+    # The readout: the speed figure and its unit stand inside the dial the game tells, and the
+    # three keep off the journal button.
+    dial = run.wait_place("the game tells no speed dial", kind="dial")
+    figure = run.wait_place("the game tells no speed figure", kind="text", text=r"-?\d+\.\d")
+    unit = run.wait_place("the game tells no speed unit", kind="text", text="kt")
+    journal = run.wait_place("the sailing panel has no journal button", kind="button", ident="toggleJournal")
+    for name, rect in (("figure", figure), ("unit", unit)):
+        if not e2elib.inside(rect, dial):
+            run.fail("the speed %s at %s leaves its dial at %s" % (name, rect, dial))
+    for name, rect in (("figure", figure), ("unit", unit), ("dial", dial)):
+        if not e2elib.apart(rect, journal):
+            run.fail("the speed %s at %s meets the journal button at %s" % (name, rect, journal))
     # The speed figure and its unit under the sea view, written in the light colour (the sea
     # map's water moving beside them is not looked at).
     speed = (c - 106 * s, h // 2 + 113 * s, 20 * s, 17 * s)

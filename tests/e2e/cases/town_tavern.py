@@ -89,6 +89,9 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.park()
     run.wait_place("the new member is not in the party's list", kind="row", text="Tess", owner=party_list,
                    since=listed)
+    # The new member's free skill slots are counted in words read whole, inside the window.
+    free = re.escape(run.string("format_skill_slots_available")).replace("%d", r"\d+")
+    run.words_inside("count of free skill slots", "tavernWnd", free, since=listed)
     before_sack = run.grab("party_before_sack")
     asked = run.mark()
     run.click_place_until("the sack button asked nothing", lambda: run.places(

@@ -23,6 +23,8 @@ W, H = (1024, 768) if s == 1 else (1280, 720)
 # window; the unit tests place the window at every size the options offer.
 X_SCREEN = (1280, 768)
 
+DOCKS_WINDOW = e2elib.name_id("harbourWnd")
+
 
 def window_of_size(run, width, height):
     """The game's window found again (a new size opens a new window) once it has the size."""
@@ -36,6 +38,38 @@ def window_of_size(run, width, height):
     run.window = ids[-1]
     run.focus()
     return True
+
+
+def check_docks_pictures(run, since):
+    """The docks' ship pictures, told after SINCE, stand inside the window between its title bar
+    and the crew's bar (the two title bars the game tells in it, top first)."""
+    window = run.wait_place("no docks window", kind="window", ident=DOCKS_WINDOW, since=since)
+    run.wait("the docks window tells fewer than two title bars", lambda: len(
+        run.places(kind="titlebar", owner=DOCKS_WINDOW, since=since)) >= 2)
+    bars = sorted({p[3] for p in run.places(kind="titlebar", owner=DOCKS_WINDOW, since=since)}, key=lambda r: r[1])
+    title, crew = bars[0], bars[1]
+    pictures = run.wait("the docks window tells no ship picture", lambda: [
+        p[3] for p in run.places(kind="image", owner=DOCKS_WINDOW, since=since)])
+    for picture in pictures:
+        x, y, w, h = picture
+        if not e2elib.inside(picture, window):
+            run.fail("a ship picture at %s leaves the docks window at %s" % (picture, window))
+        if y < title[1] + title[3] or y + h > crew[1]:
+            run.fail("a ship picture at %s reaches over the title bar at %s or the crew's bar at %s" % (
+                picture, title, crew))
+
+
+def typed_name_clear_of_border(run, since):
+    """A name typed into the new-save window's field, told after SINCE: its letters begin right
+    of the field's border (drawn round the field's place) and stand inside the field."""
+    field = run.click_place("the new-save window has no name field", kind="textfield", owner="saveWndNew",
+                            since=since)
+    typed = run.mark()
+    run.type("Harbour")
+    words = run.wait_place("the typed name is not told", kind="text", text=".*Harbour", owner="saveWndNew",
+                           since=typed)
+    if words[0] < field[0] + 2 * s or not e2elib.inside(words, field):
+        run.fail("the typed name at %s touches the border of its field at %s" % (words, field))
 
 
 def escape_closes(run, window, what):
@@ -97,6 +131,7 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         if len(set(names.values())) != 5:
             run.fail("the crew list repeats a name: %s" % names)
         run.grab("docks")
+        check_docks_pictures(run, since)
         done = run.wait_place("the docks window has no Done", kind="button", ident=run.named_id("GuiId.DOCKS_DONE"),
                               since=since)
         run.click(done[0] + done[2] // 2, done[1] + done[3] // 2)
@@ -109,6 +144,7 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         run.click_place("the save window has no Save", kind="button", ident="saveWndSaveBtn", since=since)
         run.park()
         run.wait_place("Save opened no new-save window", kind="window", ident="saveWndNew", since=since)
+        typed_name_clear_of_border(run, since)
         run.grab("new_save")
         escape_closes(run, e2elib.name_id("saveWndNew"), "Escape did not close the new-save window")
         escape_closes(run, e2elib.name_id("saveWnd"), "Escape did not close the save window")
