@@ -1,13 +1,20 @@
 """The village on the island's west side is out of the members' sight at first; a walk toward it
 brings it into sight, and its discovery is announced once, also when the member walks away and
-back. A member has three moves a turn, so the turn is ended after each walk.
-    island_village.py GAME XCLOSE DATA SAVE"""
+back. A member has three moves a turn, so the turn is ended after each walk. While the
+discovery's banner shows, the menu bar's Party menu opened over it shows its names whole: where
+its rows reach the banner (at scale 2), the banner stands under them and they read the same once
+it has gone.
+    island_village.py SCALE GAME XCLOSE DATA SAVE"""
+import re
+
 import e2elib
 from island import Island, HIDE
 
 FOUND = r"^Discovered a village at tile \(121, 128\)$"
-with e2elib.Run("island village", hide=HIDE) as run:
-    isl = Island(run, e2elib.arguments(4))
+scale, *rest = e2elib.arguments(5)
+with e2elib.Run("island village scale %s" % scale, hide=HIDE) as run:
+    # At scale 1 the window the players report, 1024 x 768.
+    isl = Island(run, rest, scale=int(scale), size=(1280, 720) if scale == "2" else (1024, 768))
     s, mx, my, tile = isl.s, isl.mx, isl.my, isl.tile
     isl.load()
     isl.wait_map(green=10)
@@ -30,12 +37,45 @@ with e2elib.Run("island village", hide=HIDE) as run:
         isl.end_turn()
         run.wait_rest("the member did not stop walking toward (%d, %d)" % (x, y), "walked", feet)
 
+    def party_menu_over_banner(since):
+        """The discovery's banner, told after SINCE: the Party menu opened from the bar while it
+        shows stands over it, and its rows read the same once the banner has gone."""
+        banner_text = re.escape(run.string("new_village_discovered"))
+        words = run.wait_place("the discovery's banner is not told", kind="text", text=banner_text, owner=0,
+                               since=since)
+        opened = run.mark()
+        run.click_place_until("the menu bar's Party opened no menu", lambda: run.places(kind="row", since=opened),
+                              kind="button", text="Party", owner=0)
+        run.park()
+        rows = [p[3] for p in run.places(kind="row", since=opened)]
+        banner = [p[3] for p in run.places(kind="image", owner=0, since=since)][-1]
+        covered = [r for r in rows if not e2elib.apart(r, banner)]
+        with_banner = run.grab("party_over_banner")
+        # Where the rows reach the banner (at scale 2), they read the same once it has gone; the
+        # banner's part right of the menu changes when it goes.
+        if covered:
+            right = max(r[0] + r[2] for r in rows)
+            beyond = (right, banner[1], banner[0] + banner[2] - right, banner[3])
+            if beyond[2] <= 0:
+                run.fail("the banner at %s ends under the menu's rows %s" % (banner, rows))
+            run.wait_change("the banner did not go", with_banner, "banner_gone", beyond, least=beyond[2])
+            without = run.grab("party_without_banner")
+            for row in covered:
+                if without.differs(with_banner, row):
+                    run.fail("the Party menu's row at %s read otherwise over the banner at %s (words at %s)" % (
+                        row, banner, words))
+        # A release outside the menu (on the bar's empty right) closes it.
+        run.click(isl.view_w * 3 // 4, 3 * isl.s)
+        run.park()
+
     # The village at tile (121, 128), five tiles west and one south of the selected member.
     if run.lines(FOUND):
         run.fail("the village was announced before anyone came near it")
     # Next to it: tile (122, 128), four steps away; the walk goes around the tree at (122, 127).
+    found = run.mark()
     walk_to(mx - 4 * tile, my + tile)
     run.wait_line(FOUND, "the village did not come into sight on the walk")
+    party_menu_over_banner(found)
     # Two tiles east and back beside it: it stays announced once. Each walk starts from the
     # middle of the view, where the member stands.
     walk_to(mx + 2 * tile, my)
