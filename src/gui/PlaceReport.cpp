@@ -174,12 +174,14 @@ std::vector<std::string> PlaceReport::report(const std::vector<const Widget*>& r
     std::unordered_map<const void*, std::string> now;
     now.reserve(places.size());
     for (const Place& place : places) now.emplace(place.key, describePlace(place));
-    // The windows that went, in id order (the map's order is no order).
-    static const std::string kWindowLine = "Placed window ";
+    // The windows and marked pictures that went, in id order (the map's order is no order).
     for (const auto& [key, line] : told) {
-        if (now.count(key) || line.compare(0, kWindowLine.size(), kWindowLine) != 0) continue;
-        lines.push_back("Gone window " + line.substr(kWindowLine.size(), line.find(' ', kWindowLine.size()) -
-                                                                          kWindowLine.size()));
+        if (now.count(key)) continue;
+        for (const char* kind : {"window ", "image "}) {
+            const std::string head = std::string("Placed ") + kind;
+            if (line.compare(0, head.size(), head) != 0) continue;
+            lines.push_back("Gone " + line.substr(7, line.find(' ', head.size()) - 7));
+        }
     }
     std::sort(lines.begin(), lines.end());
     for (const Place& place : places) {

@@ -33,8 +33,9 @@ std::string describePlace(const Place& place);
 
 // Remembers what it told; `report` returns the lines of what is new or changed since the last
 // call, and forgets what is no longer visible, so that a window shown again is told again. A
-// window told before that no longer shows (closed or hidden) is told gone first:
-// Gone window <id>; a driver knows so that its press was taken.
+// window or marked picture told before that no longer shows (closed or hidden) is told gone
+// first: Gone window <id>, Gone image <id>; a driver knows so that its press was taken, or that
+// a banner went.
 class PlaceReport {
 public:
     std::vector<std::string> report(const std::vector<const Widget*>& roots,

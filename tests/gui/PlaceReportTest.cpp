@@ -194,6 +194,10 @@ TEST_F(PlaceReportTest, TellsMarkedTextsWhereTheirLettersAndPlateAreDrawn) {
                 words.contains(letters.left + letters.width - 1, letters.top + letters.height - 1))
         << at(letters) << " outside " << at(words);
     EXPECT_LE(std::abs((words.left - 120) - (280 - words.left - words.width)), 1) << at(words);
+
+    // A marked picture that goes is told gone, as a window is.
+    picture->setIsVisible(false);
+    EXPECT_EQ(lines(), std::vector<std::string>{"Gone image -1"});
 }
 
 // A text field tells what is typed in it and where that begins: its inner margin inside the

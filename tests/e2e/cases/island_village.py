@@ -11,6 +11,8 @@ import e2elib
 from island import Island, HIDE
 
 FOUND = r"^Discovered a village at tile \(121, 128\)$"
+# A banner's picture has gone.
+GONE = r"^Gone image -1$"
 scale, *rest = e2elib.arguments(5)
 with e2elib.Run("island village scale %s" % scale, hide=HIDE) as run:
     # At scale 1 the window the players report, 1024 x 768.
@@ -37,28 +39,27 @@ with e2elib.Run("island village scale %s" % scale, hide=HIDE) as run:
         isl.end_turn()
         run.wait_rest("the member did not stop walking toward (%d, %d)" % (x, y), "walked", feet)
 
-    def party_menu_over_banner(since):
-        """The discovery's banner, told after SINCE: the Party menu opened from the bar while it
-        shows stands over it, and its rows read the same once the banner has gone."""
+    def party_menu_over_banner(since, gone):
+        """The discovery's banner, told after SINCE (when GONE banners had gone): the Party menu
+        opened from the bar while it shows stands over it, and its rows read the same once the
+        game tells the banner gone."""
         banner_text = re.escape(run.string("new_village_discovered"))
         words = run.wait_place("the discovery's banner is not told", kind="text", text=banner_text, owner=0,
                                since=since)
         opened = run.mark()
-        run.click_place_until("the menu bar's Party opened no menu", lambda: run.places(kind="row", since=opened),
-                              kind="button", text="Party", owner=0)
+        # The menu's rows stand in no window and no list of a name of its own (the side panel's
+        # actions are told in their list's).
+        run.click_place_until("the menu bar's Party opened no menu", lambda: run.places(
+            kind="row", owner=0, since=opened), kind="button", text="Party", owner=0)
         run.park()
-        rows = [p[3] for p in run.places(kind="row", since=opened)]
+        rows = [p[3] for p in run.places(kind="row", owner=0, since=opened)]
         banner = [p[3] for p in run.places(kind="image", owner=0, since=since)][-1]
         covered = [r for r in rows if not e2elib.apart(r, banner)]
         with_banner = run.grab("party_over_banner")
-        # Where the rows reach the banner (at scale 2), they read the same once it has gone; the
-        # banner's part right of the menu changes when it goes.
+        # Where the rows reach the banner (at scale 2), they read the same once the game tells
+        # it gone.
         if covered:
-            right = max(r[0] + r[2] for r in rows)
-            beyond = (right, banner[1], banner[0] + banner[2] - right, banner[3])
-            if beyond[2] <= 0:
-                run.fail("the banner at %s ends under the menu's rows %s" % (banner, rows))
-            run.wait_change("the banner did not go", with_banner, "banner_gone", beyond, least=beyond[2])
+            run.wait_more(GONE, gone, "the banner did not go")
             without = run.grab("party_without_banner")
             for row in covered:
                 if without.differs(with_banner, row):
@@ -72,10 +73,10 @@ with e2elib.Run("island village scale %s" % scale, hide=HIDE) as run:
     if run.lines(FOUND):
         run.fail("the village was announced before anyone came near it")
     # Next to it: tile (122, 128), four steps away; the walk goes around the tree at (122, 127).
-    found = run.mark()
+    found, gone = run.mark(), run.lines(GONE)
     walk_to(mx - 4 * tile, my + tile)
     run.wait_line(FOUND, "the village did not come into sight on the walk")
-    party_menu_over_banner(found)
+    party_menu_over_banner(found, gone)
     # Two tiles east and back beside it: it stays announced once. Each walk starts from the
     # middle of the view, where the member stands.
     walk_to(mx + 2 * tile, my)
