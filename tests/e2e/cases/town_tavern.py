@@ -13,12 +13,12 @@ import sys
 
 import e2elib
 import titlescreen
-from town import Town, light_share
+from town import Town
 
 
 with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
     t = Town(run, e2elib.arguments(5))
-    s, w, h = t.s, t.w, t.h
+    s = t.s
     t.start(["town_sea"])
     t.load(0, "title")
     # The sea panel's land button calls at the town beside the ship.
@@ -131,36 +131,39 @@ with e2elib.Run("town tavern x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     # (The weapons' tab has a one-time tip of its own standing over the buttons: the equipment's.)
     choose_tab(3, 0, "tab_equipment")
     choose_tab(0, 3, "tab_tools")
-    held = (store[0] + (12 + 2 + 120) * s, store[1] + (62 + 2 + 13) * s, 46 * s, 13 * s)
-    run.click(store[0] + 60 * s, store[1] + (62 + 2 + 13 + 6) * s)  # the axe, under the tools' header
+    # The axe, under the tools' header, and the row beside it in the next column: how many the
+    # party holds, as the store's table lists it.
+    axe = run.wait_place("the store lists no axe", kind="row", text="Axe", since=since)
+    run.click(axe[0] + axe[2] // 2, axe[1] + axe[3] // 2)
+    run.park()
 
-    def trade(button_x, what):
-        before, asked = run.grab("before_" + what), run.mark()
-        run.click(store[0] + (button_x + 40) * s, store[1] + (210 + 9) * s)
-        px, py = store[0] + 143 * s - 210, store[1] + 236 * s - 142
-        if py + 172 > h - 10:
-            py = h - 182
-        px, py = max(0, min(px, w - 240 * s)), max(0, min(py, h - 153 * s))
+    def held():
+        beside = [p for p in run.rows_inside(store, since) if p[3][1] == axe[1] and p[3][0] >= axe[0] + axe[2]]
+        if not beside:
+            return None
+        column = min(p[3][0] for p in beside)
+        return [p for p in beside if p[3][0] == column][-1][4]
+
+    def trade(button, what):
+        """The store's BUTTON (its buy or sell) until the transaction window opens, its Buy or
+        Sell until the window goes; the party then holds another number of axes."""
+        holding, asked = held(), run.mark()
+        run.click_place_until("the %s window did not open" % what, lambda: run.places(
+            kind="window", ident="transactionWnd", since=asked), kind="button", ident=button, since=since)
         run.park()
-        # The store's window is as light as the transaction window (in every season): the
-        # transaction window is told by the change it makes below its title, and its light.
-        band = (px + 8 * s, py + 20 * s, 224 * s, 12 * s)
-
-        def opened(shot):
-            changed, light = shot.differs(before, band), light_share(shot, band)
-            return (changed >= 20 * s * s and light >= 40) or "%d pixels changed, %d%% light" % (changed, light)
-        window = run.wait_shot("the %s window did not open" % what, opened, what)
-        # Its Buy or Sell where the game reports it, in the window it placed after the store's
-        # button was pressed.
-        run.wait_place("the %s window was not reported" % what, kind="window", text=r"(?i)trade", since=asked)
-        owner = run.places(kind="window", text=r"(?i)trade", since=asked)[-1][1]
-        run.click_place("the %s window has no Buy or Sell" % what, kind="button", text=r"Buy|Sell", owner=owner,
-                        since=asked)
+        run.wait_place("the %s window was not placed" % what, kind="window", ident="transactionWnd", since=asked)
+        run.grab(what)
+        placed = run.mark()
+        run.click_place_until("the %s window's Buy or Sell did not close it" % what, lambda: run.gone(
+            "transactionWnd", placed), kind="button", text=r"Buy|Sell", owner="transactionWnd", since=asked)
         run.park()
-        run.wait_change("the %s changed nothing the party holds" % what, before, what + "_done", held, least=4)
-        # The window has gone once the place below its title shows something else again.
-        run.wait_change("the %s window did not close" % what, window, what + "_closed", band, least=20 * s * s)
+        run.wait("the %s changed nothing the party holds (%s before)" % (what, holding),
+                 lambda: held() != holding)
+        run.grab(what + "_done")
+        # A purchase's note (where the goods are kept) stands over the store: closed before the
+        # next press.
+        run.close_open_note("the note after the %s did not close" % what, since=asked)
 
-    trade(12, "buy")
-    trade(103, "sell")
+    trade("storeBuyBtn", "buy")
+    trade("storeSellBtn", "sell")
     run.close()
