@@ -302,6 +302,7 @@ void GUI::clearRoots() {
 void GUI::dropStoryCloseCallback() {
     if (game && game->luaState) luaReleaseCallback(game->luaState, storyCloseCallback);
     storyCloseCallback = -1;
+    storySlideOutOwed = false;
 }
 
 void GUI::reset() {
@@ -427,6 +428,7 @@ void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
     const float dt = game ? game->frameTime : 0.0f;
     holdNotifications(rootIndex == STATE_WORLD_MAP);
     if (storyPanel) advanceStoryText(dt);
+    else storyPanelGone();
     runDeletionQueue();
     infoClock += dt;
     showNextInfoWindow();

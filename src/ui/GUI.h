@@ -306,6 +306,9 @@ public:
     void closeStoryText();
     // The story panel's close callback, once: released before it runs.
     void runStoryCloseCallback();
+    // The story panel has gone: receivers hear that it slid out, then the script's close
+    // callback runs, once for each panel shown.
+    void storyPanelGone();
     void showTutorialDialog(const std::string& speaker, const std::string& text, float seconds) override;
     void hideTutorialDialog() override;
     void updateTutorialDialogTime(float dt);
@@ -450,6 +453,9 @@ public:
     float storySlide = 1.0f; // share of the slide still to go: 1 lowered, 0 raised
     int16_t storySlideState = 0; // 0 still, 1 sliding in, 2 sliding out, 3 close requested
     int32_t storyPanelId = 0;
+    // A panel was shown and its slide-out not yet told: a panel freed by other hands (a script
+    // emptying the layer) is told at the next frame, so that the story waiting on it goes on.
+    bool storySlideOutOwed = false;
     GuiTextRecord pendingDialog;
     gui::WidgetRef<gui::Widget> draggedWidget;
     int32_t pressX = 0;
@@ -481,7 +487,8 @@ private:
     void forgetHudWidgets();
     // Bindings and every widget below the roots, at once; the HUD is gone afterwards.
     void clearRoots();
-    // Releases the script function waiting for the story panel to slide out.
+    // Releases the script function waiting for the story panel to slide out; the panel's
+    // slide-out is then told to nobody.
     void dropStoryCloseCallback();
     // The GUI image at a position of its group; null past the group.
     SpriteRecord* guiSprite(int index) const;

@@ -55,6 +55,7 @@ void GUI::showStoryText(const std::string& text, float closeTime) {
     storySlide = 1.0f;
     storySlideState = 1;
     storyPanelId = 0;
+    storySlideOutOwed = true;
     storyPanel = createImage(rect.x, storyBaseY, spriteOf(game, IMAGE_LETTER_PANEL, SPRITES_GUI));
     storyText = createText(sf::IntRect(25 * s, 11 * s, 215 * s, 77 * s), "", gui::TEXT_ALIGN_LEFT, -1);
     storyText->colorIndex = 3;
@@ -91,9 +92,7 @@ void GUI::advanceStoryText(float dt) {
             storyPanel = nullptr;
             storyText = nullptr;
             storyCloseButton = nullptr;
-            std::printf("Story text closed\n");
-            sendEvent(gui::EVENT_PANEL_SLID_OUT, nullptr, storyPanelId);
-            runStoryCloseCallback();
+            storyPanelGone();
             return;
         }
         break;
@@ -104,6 +103,15 @@ void GUI::advanceStoryText(float dt) {
         return;
     }
     storyPanel->setY(storyBaseY + static_cast<int>(static_cast<float>(kStorySlideDistance * s) * storySlide), true);
+}
+
+void GUI::storyPanelGone() {
+    if (!storySlideOutOwed) return;
+    storySlideOutOwed = false;
+    storySlideState = 0;
+    std::printf("Story text closed\n");
+    sendEvent(gui::EVENT_PANEL_SLID_OUT, nullptr, storyPanelId);
+    runStoryCloseCallback();
 }
 
 void GUI::runStoryCloseCallback() {

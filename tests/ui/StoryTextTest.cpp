@@ -158,6 +158,46 @@ TEST_F(StoryTextTest, ClosingSlidesThePanelOutThenTellsReceiversAndTheScriptOnce
     EXPECT_EQ(global("closed"), "1");
 }
 
+// A script that empties the layer the panel stands in frees it wherever its slide is: the next
+// frame tells the receivers and the script, once, as the panel's own slide-out would, so that the
+// story waiting for it goes on.
+TEST_F(StoryTextTest, APanelFreedByAScriptIsToldAsSlidOutOnce) {
+    struct Case {
+        const char* what;
+        int framesBefore;
+        bool closed;
+        int slideState; // where the slide stands when the script frees the panel
+    };
+    const Case cases[] = {{"sliding in", 1, false, 1},
+                          {"raised", 100, false, 0},
+                          {"sliding out", 100, true, 2}};
+    int told = 0;
+    for (const Case& c : cases) {
+        ASSERT_EQ(run("closed = 0\n"
+                      "ui = LuaGUI(gGUI)\n"
+                      "ui.showStoryText({text = 'A letter'})\n"
+                      "ui.onStoryTextClose(function() closed = closed + 1 end)\n"),
+                  "")
+            << c.what;
+        for (int i = 0; i < c.framesBefore; ++i) drawnFrame(0.1f);
+        if (c.closed) {
+            gui->closeStoryText();
+            drawnFrame(0.1f);
+        }
+        ASSERT_EQ(gui->storySlideState, c.slideState) << c.what;
+        ASSERT_NE(gui->storyPanel, nullptr) << c.what;
+        ASSERT_EQ(run("LuaWidget(LuaGUI(gGUI).getRootWidget(13)).removeChildren()"), "") << c.what;
+        EXPECT_EQ(gui->storyPanel, nullptr) << c.what;
+        EXPECT_EQ(global("closed"), "0") << c.what << ": told before the next frame";
+        for (int i = 0; i < 5; ++i) drawnFrame(0.1f);
+        EXPECT_EQ(receiver.count(gui::EVENT_PANEL_SLID_OUT), ++told) << c.what;
+        EXPECT_EQ(global("closed"), "1") << c.what;
+        EXPECT_EQ(gui->storyCloseCallback, -1) << c.what;
+        ASSERT_EQ(run("shown = tostring(ui.isStoryTextShown())"), "") << c.what;
+        EXPECT_EQ(global("shown"), "false") << c.what;
+    }
+}
+
 TEST_F(StoryTextTest, ASecondStoryTextReplacesTheFirstAndTheCallbackWaitsForIt) {
     ASSERT_EQ(run("closed = 0\n"
                   "function onClose() closed = closed + 1 end\n"
