@@ -158,6 +158,8 @@ public:
     // The banners come down over the town's name and date: while one stands on the screen
     // both give way, and they show again once it has gone.
     void giveWayToBanners();
+    // The town's name and date over the picture, whichever of them is missing.
+    void buildTitleTexts();
     // Draws the screen into a target (onDraw uses the window).
     void drawOn(sf::RenderTarget& target);
     // Where the party's members and vessels stand in the harbour (i past the tables: a row

@@ -188,16 +188,25 @@ void Town::createTownUI() {
     std::printf("TRAVEL_BUTTON = %d\n", int(GUI_ID_TOWN_TRAVEL));
     std::printf("WORLD_MAP_BUTTON = %d\n", int(GUI_ID_TOWN_WORLD_MAP));
     std::printf("QUESTS_BUTTON = %d\n", int(GUI_ID_TOWN_QUESTS));
+    buildTitleTexts();
+}
+
+void Town::buildTitleTexts() {
+    WindowKit& gui = *game->windows();
+    gui::Widget* root = gui.getRootWidget(kTownRoot);
+    if (!root) return;
     const int s = scaleFactor();
     const int w = int(gui.getScreenSize().x);
-    townNameText = gui.createText(sf::IntRect(w / 2 - 60 * s, 28 * s, 120 * s, 15 * s), "Oldden", gui::TEXT_ALIGN_CENTER, -1);
-    dateText = gui.createText(sf::IntRect(w / 2 - 60 * s, 45 * s, 120 * s, 15 * s), "Spring, 1500", gui::TEXT_ALIGN_CENTER, -1);
-    for (gui::Text* text : {townNameText, dateText}) {
+    auto build = [&](gui::WidgetRef<gui::Text>& text, int y, const char* initial) {
+        if (text) return;
+        text = gui.createText(sf::IntRect(w / 2 - 60 * s, y * s, 120 * s, 15 * s), initial, gui::TEXT_ALIGN_CENTER, -1);
         text->setFont(4);
         text->colorIndex = 0;
         text->setShadow(true, 1, 3);
-        gui.getRootWidget(-1)->addWidget(text);
-    }
+        root->addWidget(text);
+    };
+    build(townNameText, 28, "Oldden");
+    build(dateText, 45, "Spring, 1500");
 }
 
 void Town::giveWayToBanners() {
@@ -231,6 +240,8 @@ void Town::onUpdate(float dt) {
         game->viewport->scrollDirections = flags;
     }
     if (game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
+    // A script that empties the town's root takes the name and the date along: they come back.
+    if (townUIBuilt && game->windows() && (!townNameText || !dateText)) buildTitleTexts();
     if (inTown() && townNameText && dateText) {
         townNameText->setText(translate(TownKeys[townIndex]), 0);
         char date[128];

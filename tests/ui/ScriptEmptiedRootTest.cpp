@@ -13,9 +13,12 @@
 #include "HudFixture.h"
 #include "TestSupport.h"
 #include "app/core/GameStateId.h"
+#include "app/core/Helpers.h"
+#include "app/core/SharedTables.h"
 #include "app/states/MainMenu.h"
 #include "exploration/battle/Battle.h"
 #include "exploration/windows/Screens.h"
+#include "gui/Text.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
@@ -233,6 +236,32 @@ TEST_P(ScriptEmptiedRoot, TheOwnerForgetsTheFreedWidgetsAndGoesOn) {
     int i = 0;
     for (const void* pointer : owner.kept(*this)) EXPECT_EQ(pointer, nullptr) << "kept pointer " << i++;
     testsupport::captureStdout([&] { owner.use(*this); });
+}
+
+// The town's name and date, freed with the town's root, are made again at the next update, once,
+// and show the town and the season again.
+TEST_F(ScriptEmptiedRoot, TheTownsNameAndDateComeBackAtTheNextUpdate) {
+    g.state = STATE_TOWN;
+    g.season = 2;
+    g.year = 1503;
+    town->townIndex = 1;
+    town->createTownUI();
+    emptyRootsByScript();
+    ASSERT_EQ(town->townNameText, nullptr);
+    ASSERT_EQ(town->dateText, nullptr);
+    for (int frame = 0; frame < 3; ++frame) town->onUpdate(0.1f);
+    ASSERT_NE(town->townNameText, nullptr);
+    ASSERT_NE(town->dateText, nullptr);
+    EXPECT_EQ(town->townNameText->parent, root(STATE_TOWN));
+    EXPECT_EQ(town->dateText->parent, root(STATE_TOWN));
+    EXPECT_EQ(town->townNameText->getText(), translate(TownKeys[1]));
+    EXPECT_EQ(town->dateText->getText(), translate(SeasonKeys[2]) + ", 1503");
+    int texts = 0;
+    for (gui::Widget* child : root(STATE_TOWN)->children) texts += dynamic_cast<gui::Text*>(child) != nullptr;
+    EXPECT_EQ(texts, 2);
+    // A reset lets them go as before.
+    testsupport::captureStdout([&] { town->reset(); });
+    EXPECT_EQ(town->townNameText, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Owners, ScriptEmptiedRoot, ::testing::ValuesIn(kOwners),
