@@ -259,9 +259,12 @@ class Lessons:
             run.fail("no berry bush beside the guide's camp %s" % (camp,))
         run.key("Escape")
         run.park()
-        for _ in range(8):
+        # A walk still ordered from following the guide may carry the member off first.
+        for _ in range(16):
             if not self.walk_to(bush):
                 break
+        if self.where()[0] != bush:
+            run.fail("the member did not reach the bush %s (stands on %s)" % (bush, self.where()[0]))
         rows, mark = self.menu(bush)
         run.click_place("the bush's menu has no Bush: %s" % rows, kind="row", owner=MENU, text="Bush", since=mark)
         shown = run.mark()
