@@ -185,6 +185,12 @@ void GUI::showNextInfoWindow() {
     if (next->userInts[2] == kInfoQueuedWithSound) playMessageSound(game);
     next->userInts[2] = 0;
     next->setIsVisible(true);
+    // Which note the player now reads: its words on one line, as they were given.
+    if (const gui::Text* shown = infoWindowText(next)) {
+        std::string words = shown->text;
+        std::replace(words.begin(), words.end(), '\n', ' ');
+        std::printf("Note shown \"%s\"\n", words.c_str());
+    }
 }
 
 void GUI::showPendingInfoWindow() { showNextInfoWindow(); }

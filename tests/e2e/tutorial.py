@@ -141,6 +141,10 @@ ARRIVED = r"^Member arrived at \(-?\d+, -?\d+\)"
 GUIDE_CAMPS = r"^Tutorial: the guide camps at \d+, \d+$"
 BERRIES_STORED = r"^Tutorial: the berries are stored$"
 RESTED = r"^Tutorial: the member has rested$"
+# The notes the game shows, by their words; the lessons' hints by their text keys.
+NOTE_SHOWN = re.compile(r'^Note shown "(.*)"$', re.M)
+HINTS = {"hint_tree": "tut_info_4", "hint_berries": "tut_info_5", "hint_rest": "tut_info_3",
+         "hint_goal": "tut_info_6"}
 # Where the guide is sent: out of the camp, or on along its route.
 GUIDE_TARGET = r"^(\tto \d+, \d+|Tutorial: the guide leads on to \d+, \d+)$"
 END_TURN = r"^Logic::updateAI$"
@@ -207,20 +211,23 @@ class Lessons:
         self.view = None
 
     def read_hint(self, since, name):
-        """The hint the lesson after SINCE brings, in a note: looked at, and closed by its Okay.
-        Notes show one at a time: one still open from before the lesson (out of moves, say)
-        holds the hint back, so it is closed first."""
+        """The hint NAME the lesson after SINCE brings, in a note known by its words (the game
+        tells each note it shows): looked at, and closed by its Okay. Notes show one at a time:
+        any other still open (out of moves, say, or one from before the lesson) holds the hint
+        back, so it is closed first."""
         run = self.run
+        words = " ".join(run.string(HINTS[name]).split())
 
         def came():
-            if run.open_note(since):
-                return True
-            run.close_open_note("the note open before the lesson (%s) did not close" % name, before=since)
-            return False
-        run.wait("no hint came with the lesson (%s)" % name, came, pause=1.0)
+            for note in NOTE_SHOWN.finditer(run.output(), since):
+                if " ".join(note.group(1).split()) == words:
+                    return note.end()
+            run.close_open_note("a note before the hint %s did not close" % name)
+            return None
+        shown = run.wait("no hint %s came with the lesson" % name, came, pause=1.0)
         run.park()
         run.grab(name)
-        run.close_open_note("the hint %s did not close by its Okay" % name, since=since)
+        run.close_open_note("the hint %s did not close by its Okay" % name, since=shown)
 
     def close_page(self, since, pattern, what):
         close_page(self.run, since, pattern, what)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GuiWorld.h"
+#include "TestSupport.h"
 #include "app/Game.h"
 #include "app/core/GameStateId.h"
 #include "app/core/Helpers.h"
@@ -206,21 +207,41 @@ TEST(InfoWindow, NotesShowOneAtATimeInTheOrderTheyFellDue) {
                     return button->click();
         FAIL() << "no note on the screen";
     };
-    m.gui->showInfoMessage("Later", 0.3f);
-    m.gui->showInfoMessage("First", 0.0f);
-    m.gui->showInfoMessage("Second", 0.0f);
+    // The game tells which note the player reads each time one comes up, and only then.
+    std::string told = testsupport::captureStdout([&] {
+        m.gui->showInfoMessage("Later", 0.3f);
+        m.gui->showInfoMessage("First", 0.0f);
+        m.gui->showInfoMessage("Second", 0.0f);
+    });
     EXPECT_EQ(shown(), Texts{"First"});
-    m.run(0.5f);
+    EXPECT_EQ(told, "Note shown \"First\"\n");
+    told = testsupport::captureStdout([&] { m.run(0.5f); });
     EXPECT_EQ(shown(), Texts{"First"}) << "a delayed note waits while another is read";
-    okay();
-    m.frame(0.016f);
+    EXPECT_EQ(told.find("Note shown"), std::string::npos);
+    told = testsupport::captureStdout([&] {
+        okay();
+        m.frame(0.016f);
+    });
     EXPECT_EQ(shown(), Texts{"Second"});
-    okay();
-    m.frame(0.016f);
+    EXPECT_NE(told.find("Note shown \"Second\"\n"), std::string::npos);
+    told = testsupport::captureStdout([&] {
+        okay();
+        m.frame(0.016f);
+    });
     EXPECT_EQ(shown(), Texts{"Later"});
+    EXPECT_NE(told.find("Note shown \"Later\"\n"), std::string::npos);
     okay();
     m.frame(0.016f);
     EXPECT_EQ(shown(), Texts{});
+}
+
+// A note wrapped onto several lines is told on one, with its words as they were given.
+TEST(InfoWindow, AWrappedNoteIsToldOnOneLine) {
+    MessageWorld m(1);
+    const std::string text = "To fell a tree, open your inventory with I, right-click the axe, choose Use and click "
+                             "one of the trees. End turns until it falls.";
+    const std::string told = testsupport::captureStdout([&] { m.gui->showInfoMessage(text, 0.0f); });
+    EXPECT_EQ(told, "Note shown \"" + text + "\"\n");
 }
 
 TEST(MessageBox, OpeningOnePlaysTheMessageSound) {
