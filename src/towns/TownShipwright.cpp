@@ -257,6 +257,7 @@ void Town::startShipConstruction() {
     ship->state.flags = SHIP_UNDER_CONSTRUCTION;
     ship->stateWords[kShipBuildSeasons] = kBuildSeasons;
     party.vessels.push_back(ship);
+    std::printf("Shipwright: a new ship is being built, ready in %d seasons\n", int(kBuildSeasons));
     docksVesselIndex = uint16_t(party.vessels.size() - 1);
     updateShipwrightWindow(0);
     if (!captainHired) return;
@@ -329,6 +330,7 @@ void Town::applyShipName(gui::Widget* window) {
     std::string name = cutShipName(field ? field->getText() : std::string());
     if (name.empty()) name = cutShipName(randomShipName());
     vessel->setName(name.c_str());
+    std::printf("Shipwright: the finished ship is named %s\n", name.c_str());
 }
 
 void Town::closeShipConstructionCompleteWindow(gui::Widget* button) {
