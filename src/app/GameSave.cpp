@@ -25,6 +25,7 @@
 #include "story/Tutorial.h"
 #include "towns/Overworld.h"
 #include "towns/Town.h"
+#include "ui/GUI.h"
 #include "world/Symbols.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"

@@ -23,6 +23,7 @@
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/input/ExplorationInput.h"
+#include "exploration/items/ItemActions.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"

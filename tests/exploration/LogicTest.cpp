@@ -25,6 +25,7 @@
 #include "exploration/view/Sight.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
+#include "gui/Widget.h"
 #include "map/Character.h"
 #include "map/Experience.h"
 #include "map/MapTile.h"
