@@ -69,7 +69,8 @@ bool Overworld::onEventSystem(const sf::Event& event) {
             if (gui::Widget* global = windows->getRootWidget(GUI_ROOT_GLOBAL))
                 for (gui::Widget* child : global->children)
                     if (child && (child->id == hash("sail1") || child->id == hash("sail2") || child->id == hash("sail3"))) {
-                        windows->triggerButtonClickEvent(kInfoOkayButton);
+                        // The tip the player reads, never a note still waiting unseen.
+                        windows->clickShownButton(kInfoOkayButton);
                         break;
                     }
         return false;

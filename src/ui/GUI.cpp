@@ -59,6 +59,20 @@ bool isLiveWidget(const gui::Widget* widget) {
     return widget && isScriptObjectLive(widget, ScriptObjectKind::Widget);
 }
 
+// The topmost button with the id below `root` that the player sees: it and every widget above it
+// are shown. Searched in the order of `Widget::getWidgetWithID`, newest child first.
+gui::Button* topmostShownButton(gui::Widget* root, int32_t id) {
+    if (!root || !root->isVisible()) return nullptr;
+    for (size_t i = root->children.size(); i-- > 0;) {
+        gui::Widget* child = root->children[i];
+        if (!child || child->pendingRemoval || !child->isVisible()) continue;
+        if (child->id == id)
+            if (auto* button = dynamic_cast<gui::Button*>(child)) return button;
+        if (gui::Button* found = topmostShownButton(child, id)) return found;
+    }
+    return nullptr;
+}
+
 // The selected row of a list as the GUI reads it.
 struct SelectedListRow {
     int32_t row = -1;
@@ -808,7 +822,17 @@ void GUI::createCloseButton(gui::Window* window, int id) {
     addBinding(BINDING_CLOSE, window, id);
 }
 
+bool GUI::clickShownButton(int id) {
+    gui::Button* shown = topmostShownButton(stateRoot(), id);
+    if (!shown) shown = topmostShownButton(roots[GUI_ROOT_GLOBAL], id);
+    if (shown) shown->click();
+    return shown != nullptr;
+}
+
 void GUI::triggerButtonClickEvent(int id) {
+    // The button the player sees, over a hidden one with the same id (a note still waiting for
+    // its delay holds an Okay too); a script may still click a button nobody sees.
+    if (clickShownButton(id)) return;
     gui::Widget* found = nullptr;
     if (gui::Widget* root = stateRoot()) found = root->getWidgetWithID(id, true);
     if (!found) found = roots[GUI_ROOT_GLOBAL]->getWidgetWithID(id, true);

@@ -216,8 +216,12 @@ public:
     void removeBindingsFor(gui::Widget* widget);
     void removeAllBindings();
     void createCloseButton(gui::Window* window, int id);
-    // Clicks the button with the id in the state's root, else in the global layer.
+    // Clicks the button with the id in the state's root, else in the global layer: the topmost
+    // one the player sees, else (a script's click) the topmost hidden one.
     void triggerButtonClickEvent(int id) override;
+    // Clicks the topmost button with the id that the player sees, in the state's root, else in
+    // the global layer; false when none is shown.
+    bool clickShownButton(int id) override;
     bool triggerConfirmationBinding();
 
     // Bindings, the children of all roots, notification texts; the GUI forgets its pointers

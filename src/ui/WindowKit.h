@@ -79,8 +79,11 @@ public:
     virtual gui::Window* loadInterface(const std::string& name) = 0;
     virtual void loadScriptedInterface(const std::string& name, bool create) = 0;
     virtual void addBinding(int kind, gui::Widget* target, int widgetId) = 0;
-    // Clicks the button with the id in the state's root, else in the global layer.
+    // Clicks the button with the id in the state's root, else in the global layer: the topmost
+    // one the player sees, else (a script's click) the topmost hidden one.
     virtual void triggerButtonClickEvent(int id) = 0;
+    // Clicks the topmost button with the id that the player sees; false when none is shown.
+    virtual bool clickShownButton(int id) = 0;
     virtual void addTimer(float seconds, int id) = 0;
 
 protected:

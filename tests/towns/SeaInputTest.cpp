@@ -137,6 +137,30 @@ TEST_F(SeaInput, SpaceClicksTheOkayButtonOfAnOpenSailingTip) {
     EXPECT_EQ(gui->messages.front().first, translate("sailing_tip_2"));
 }
 
+// A note still waiting for its delay stands hidden over the tip the player reads: Return presses
+// the tip's Okay, and with only the waiting note nothing is pressed.
+TEST_F(SeaInput, ReturnPressesTheShownTipNeverANoteStillWaiting) {
+    gui::Window* tip = gui->showMessageBox("", "tip", 0);
+    ASSERT_NE(tip, nullptr);
+    tip->id = hash("sail1");
+    gui::Window* waiting = gui->showMessageBox("", "later", 0);
+    ASSERT_NE(waiting, nullptr);
+    waiting->setIsVisible(false);
+    EXPECT_FALSE(sea.onEventSystem(keyPress(K::Return)));
+    ASSERT_EQ(gui->messages.size(), 1u);
+    EXPECT_EQ(gui->messages.front().first, translate("sailing_tip_2"));
+    EXPECT_TRUE(tip->pendingRemoval);
+    EXPECT_FALSE(waiting->pendingRemoval);
+
+    gui::Window* unseenTip = gui->showMessageBox("", "tip", 0);
+    unseenTip->id = hash("sail2");
+    unseenTip->setIsVisible(false);
+    EXPECT_FALSE(sea.onEventSystem(keyPress(K::Space)));
+    EXPECT_EQ(gui->messages.size(), 1u);
+    EXPECT_FALSE(unseenTip->pendingRemoval);
+    EXPECT_FALSE(waiting->pendingRemoval);
+}
+
 TEST_F(SeaInput, ThePanelsButtonsAnswerByTheirIds) {
     addShip(200.0f, 200.0f, 100.0f, 0.0f, -1);
     const struct {

@@ -80,6 +80,30 @@ TEST_F(GuiCommandsTest, AProgrammaticClickLooksInTheStateRootThenTheGlobalLayer)
     (void)inOtherState;
 }
 
+// A window added later but hidden (a note still waiting for its delay) holds a button with the same
+// id over the one the player sees: the click goes to the shown one. Only when none is shown is a
+// hidden one clicked, as a script may click a button nobody sees.
+TEST_F(GuiCommandsTest, AProgrammaticClickPressesTheShownButtonOverAHiddenOne) {
+    gui::Button* shown = addButton(addWindow(game::GUI_ROOT_GLOBAL, 1), 142);
+    gui::Window* waiting = addWindow(game::GUI_ROOT_GLOBAL, 2);
+    gui::Button* unseen = addButton(waiting, 142);
+    waiting->setIsVisible(false);
+    auto clicked = [&] {
+        std::vector<gui::Widget*> sources;
+        for (const gui::Event& e : receiver.events)
+            if (e.type == gui::EVENT_BUTTON_CLICKED) sources.push_back(e.source);
+        receiver.events.clear();
+        return sources;
+    };
+    gui->triggerButtonClickEvent(142);
+    EXPECT_EQ(clicked(), std::vector<gui::Widget*>{shown});
+    // The Okay closed its window; only the hidden one is left.
+    EXPECT_FALSE(gui->clickShownButton(142));
+    EXPECT_TRUE(clicked().empty());
+    gui->triggerButtonClickEvent(142);
+    EXPECT_EQ(clicked(), std::vector<gui::Widget*>{unseen});
+}
+
 TEST_F(GuiCommandsTest, TheConfirmationBindingClicksItsTargetsId) {
     EXPECT_FALSE(gui->triggerConfirmationBinding());
     gui::Window* window = addWindow(game::STATE_EXPLORATION, 1);
