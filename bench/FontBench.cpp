@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "BenchTiming.h"
-#include "app/core/Helpers.h"
-#include "app/core/text/StringUtils.h"
+#include "core/Helpers.h"
+#include "core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace {

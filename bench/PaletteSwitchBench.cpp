@@ -22,8 +22,8 @@
 #include <SFML/Window/Context.hpp>
 
 #include "app/Game.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 
 #ifndef DERORARIV_CONTENT_FOLDER
 #define DERORARIV_CONTENT_FOLDER "."

@@ -27,8 +27,8 @@
 #include <vector>
 
 #include "BenchTiming.h"
-#include "app/core/persistence/SaveGames.h"
-#include "app/core/random/Parallel.h"
+#include "core/persistence/SaveGames.h"
+#include "core/random/Parallel.h"
 
 namespace fs = std::filesystem;
 

@@ -36,7 +36,7 @@
 
 #include "BenchTiming.h"
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "map/Map.h"
 #include "map/PathFinder.h"
 #include "world/WorldInstance.h"

@@ -18,8 +18,8 @@
 
 #include "BenchSectors.h"
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
 #include "exploration/Logic.h"
 #include "exploration/view/Sight.h"
 #include "map/Map.h"

@@ -35,13 +35,13 @@
 
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/media/WavData.h"
-#include "app/core/persistence/ConfigStore.h"
-#include "app/core/random/Parallel.h"
-#include "app/core/text/ErrorStream.h"
+#include "core/GameStateId.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
+#include "core/media/WavData.h"
+#include "core/persistence/ConfigStore.h"
+#include "core/random/Parallel.h"
+#include "core/text/ErrorStream.h"
 #include "app/states/MainMenu.h"
 
 namespace {

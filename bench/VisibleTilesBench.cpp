@@ -11,7 +11,7 @@
 
 #include "BenchTiming.h"
 #include "app/Game.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

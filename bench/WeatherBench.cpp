@@ -17,9 +17,9 @@
 #include "BenchBaseline.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "map/Viewport.h"
 #include "world/Weather.h"
 

@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/persistence/CheckedFiles.h"
-#include "app/core/random/Parallel.h"
+#include "core/persistence/CheckedFiles.h"
+#include "core/random/Parallel.h"
 #include "world/WorldInstance.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"

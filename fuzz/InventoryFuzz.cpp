@@ -12,7 +12,7 @@
 #include <string>
 
 #include "FuzzSandbox.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "map/Inventory.h"
 #include "map/Ship.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "HeadlessGame.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "ui/GUI.h"
 #include "ui/LayoutLoader.h"
 

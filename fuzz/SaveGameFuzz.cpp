@@ -12,7 +12,7 @@
 
 #include "FuzzSandbox.h"
 #include "HeadlessGame.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 
 #include <unistd.h>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"
 

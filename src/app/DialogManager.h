@@ -1,7 +1,7 @@
 #pragma once
 // Holder of the scripted conversations. The conversations themselves live in the script table
 // "DialogManager"; this object saves nothing and is written to no save file.
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 
 namespace game {
 

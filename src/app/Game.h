@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/core/GameStateId.h"
-#include "app/core/ServiceHost.h"
-#include "app/core/persistence/Serializable.h"
-#include "app/core/platform/UpdateCheck.h"
+#include "core/GameStateId.h"
+#include "core/ServiceHost.h"
+#include "core/persistence/Serializable.h"
+#include "core/platform/UpdateCheck.h"
 #include "gui/WidgetHost.h"
 #include "map/MapHost.h"
 #include "world/WorldHost.h"

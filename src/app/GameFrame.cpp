@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
+#include "core/persistence/SaveGames.h"
 #include "app/states/DebugScreen.h"
 #include "app/states/DialogScreen.h"
 #include "app/states/MainMenu.h"

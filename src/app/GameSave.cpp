@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/persistence/CheckedFiles.h"
-#include "app/core/persistence/SaveGames.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/Helpers.h"
+#include "core/persistence/CheckedFiles.h"
+#include "core/persistence/SaveGames.h"
+#include "core/persistence/VarStore.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "map/MapObject.h"

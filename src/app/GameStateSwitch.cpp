@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/media/SoundManager.h"
+#include "core/media/SoundManager.h"
 #include "app/states/DebugScreen.h"
 #include "app/states/DialogScreen.h"
 #include "app/states/GlobalState.h"

@@ -3,8 +3,8 @@
 #include <SFML/System/Lock.hpp>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/platform/UpdateCheck.h"
+#include "core/Helpers.h"
+#include "core/platform/UpdateCheck.h"
 #include "gui/Window.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // A receiver of system and interface events that passes every event on: the base of the
 // objects that take part in the event chain only to be told of what they override.
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 
 namespace game {

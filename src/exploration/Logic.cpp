@@ -6,10 +6,10 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/Seasons.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Seasons.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "exploration/ScreenTile.h"
 #include "exploration/events/GuiEvents.h"
 #include "exploration/input/ExplorationInput.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/core/SystemEventReceiver.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/SystemEventReceiver.h"
+#include "core/persistence/Serializable.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"

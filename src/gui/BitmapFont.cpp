@@ -5,10 +5,10 @@
 #include <cstring>
 #include <limits>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/TextureLock.h"
-#include "app/core/text/StringUtils.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/TextureLock.h"
+#include "core/text/StringUtils.h"
 
 namespace gui {
 

@@ -1,8 +1,8 @@
 #include "gui/Button.h"
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Image.h"
 #include "gui/Panel.h"
 #include "gui/Text.h"

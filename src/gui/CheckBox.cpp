@@ -1,7 +1,7 @@
 #include "gui/CheckBox.h"
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/WidgetHost.h"
 

@@ -1,7 +1,7 @@
 #include "gui/Image.h"
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
 
 namespace gui {
 

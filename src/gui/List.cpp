@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/ListDataSource.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 
 struct SpriteRecord;
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

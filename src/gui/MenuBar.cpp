@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Menu.h"
 #include "gui/Panel.h"

@@ -4,9 +4,9 @@
 #include <climits>
 #include <cmath>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteManager.h"
 
 namespace gui {
 

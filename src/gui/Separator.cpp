@@ -1,8 +1,8 @@
 #include "gui/Separator.h"
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 
 namespace gui {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 

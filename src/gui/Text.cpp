@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/ScriptCallbacks.h"
 

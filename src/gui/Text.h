@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/media/SoundManager.h"
+#include "core/media/SoundManager.h"
 #include "gui/Widget.h"
 
 namespace gui {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/core/Helpers.h"
-#include "app/core/text/StringUtils.h"
+#include "core/Helpers.h"
+#include "core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace gui {

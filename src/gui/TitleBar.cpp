@@ -1,8 +1,8 @@
 #include "gui/TitleBar.h"
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/WidgetHost.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "gui/Event.h"
 #include "gui/WidgetHost.h"
 #include "gui/WidgetRef.h"

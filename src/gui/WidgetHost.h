@@ -61,7 +61,7 @@ protected:
 // gets no sprite, black and silence.
 class WidgetServices {
 public:
-    // A sprite of the interface group by index (app/core/media/SpriteIds.h), or null.
+    // A sprite of the interface group by index (core/media/SpriteIds.h), or null.
     virtual SpriteRecord* interfaceSprite(int index) const = 0;
     // A colour of the current palette; black without a sprite manager.
     virtual sf::Color paletteColour(int index) const = 0;

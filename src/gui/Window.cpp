@@ -1,6 +1,6 @@
 #include "gui/Window.h"
 
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"
 #include "gui/TitleBar.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/core/random/Random.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/Random.h"
+#include "core/random/ThreadRandom.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 

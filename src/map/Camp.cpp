@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/AnimatingSprite.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/AnimatingSprite.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "map/ItemRules.h"
 #include "map/MapHost.h"
 #include "map/ParticleSystem.h"

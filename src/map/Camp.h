@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 

@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/AnimatingSprite.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/AnimatingSprite.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteManager.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/Seasons.h"
-#include "app/core/media/SoundManager.h"
+#include "core/Seasons.h"
+#include "core/media/SoundManager.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
 #include "map/ParticleSystem.h"

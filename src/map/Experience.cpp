@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/MapHost.h"

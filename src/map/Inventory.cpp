@@ -6,7 +6,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "app/core/SharedTables.h"
+#include "core/SharedTables.h"
 #include "map/ItemRules.h"
 #include "map/Ship.h"
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/GameUtils.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/GameUtils.h"
+#include "core/LiveObjects.h"
+#include "core/persistence/Serializable.h"
 #include "map/ItemRules.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "map/ItemRules.h"
 
-#include "app/core/text/StringUtils.h"
+#include "core/text/StringUtils.h"
 
 namespace game {
 

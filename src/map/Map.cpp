@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/random/ThreadRandom.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/AnimatingSprite.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/AnimatingSprite.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteManager.h"
 #include "map/Inventory.h"
 #include "map/MapHost.h"
 

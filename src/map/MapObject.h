@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/GameUtils.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/GameUtils.h"
+#include "core/persistence/Serializable.h"
 
 namespace sf {
 class Sprite;

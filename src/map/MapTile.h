@@ -4,7 +4,7 @@
 // tile owns. Changed tiles are saved as tagged records into the sectors' tile files.
 #include <cstdint>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "map/MapObject.h"
 
 namespace game {

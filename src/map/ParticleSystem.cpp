@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteManager.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
 #include "map/Viewport.h"

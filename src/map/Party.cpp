@@ -6,12 +6,12 @@
 #include <ctime>
 #include <string>
 
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/random/Random.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
+#include "core/random/Random.h"
+#include "core/random/ThreadRandom.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/ParticleSystem.h"

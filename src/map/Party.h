@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 
 namespace game {
 

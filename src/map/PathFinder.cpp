@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/core/GameUtils.h"
-#include "app/core/Seasons.h"
+#include "core/GameUtils.h"
+#include "core/Seasons.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
 #include "map/MapObject.h"

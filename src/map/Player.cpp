@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/CheckedFormat.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"

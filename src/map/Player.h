@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "map/Character.h"
 #include "map/Health.h"
 #include "map/Inventory.h"

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SoundManager.h"
+#include "core/text/CheckedFormat.h"
 #include "map/Experience.h"
 #include "map/MapHost.h"
 #include "map/Player.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/LiveObjects.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/LiveObjects.h"
+#include "core/persistence/Serializable.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "map/Rope.h"
 
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "map/MapObject.h"
 
 namespace game {

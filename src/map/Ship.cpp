@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/Seasons.h"
-#include "app/core/media/AnimatingSprite.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Seasons.h"
+#include "core/media/AnimatingSprite.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteManager.h"
 #include "map/MapHost.h"
 #include "map/ParticleSystem.h"
 #include "map/Player.h"

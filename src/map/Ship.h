@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "map/DynamicMapObject.h"
 #include "map/Inventory.h"
 

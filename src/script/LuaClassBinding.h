@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "script/LuaValues.h"
 
 // Whether a method that found the stack `top` high and returned `results` left exactly its

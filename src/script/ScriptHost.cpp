@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/LiveObjects.h"
+#include "core/Helpers.h"
+#include "core/LiveObjects.h"
 #include "gui/Event.h"
 #include "script/EventNumbers.h"
 #include "script/LuaValues.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "script/ScriptHost.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 // STATE_STORY; the main loop calls update and draw each frame.
 #include <string>
 
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 

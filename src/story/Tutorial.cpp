@@ -11,12 +11,12 @@
 #include <mutex>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/CheckedFormat.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"

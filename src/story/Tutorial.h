@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/SystemEventReceiver.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/SystemEventReceiver.h"
+#include "core/persistence/Serializable.h"
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
 

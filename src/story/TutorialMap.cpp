@@ -9,8 +9,8 @@
 #include <mutex>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
 #include "exploration/Logic.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"

@@ -18,7 +18,7 @@
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "app/states/GameState.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"

@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "app/Game.h"
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "map/Viewport.h"
 #include "towns/Overworld.h"
 #include "towns/OverworldSectorReader.h"

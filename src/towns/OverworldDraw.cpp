@@ -10,12 +10,12 @@
 #include <cstring>
 
 #include "app/Game.h"
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "gui/Text.h"
 #include "map/Viewport.h"

@@ -7,10 +7,10 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/text/CheckedFormat.h"
 #include "gui/Text.h"
 #include "gui/ValueBar.h"
 #include "map/Inventory.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/TextField.h"

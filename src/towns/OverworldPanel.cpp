@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/PlaceReport.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/random/Sfmt19937.h"
+#include "core/random/Sfmt19937.h"
 #include "towns/Overworld.h"
 #include "world/WorldInstance.h"
 

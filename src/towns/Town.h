@@ -15,7 +15,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "app/states/GameState.h"
 #include "map/Inventory.h"
 #include "gui/Event.h"

@@ -1,6 +1,6 @@
 // The town chat: whom the party can talk to in the tavern, and the way into a conversation.
 #include "app/Game.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "app/states/DialogScreen.h"
 #include "gui/Button.h"
 #include "gui/List.h"

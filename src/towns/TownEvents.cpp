@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
 #include "app/states/DialogScreen.h"
 #include "gui/Event.h"
 #include "gui/List.h"

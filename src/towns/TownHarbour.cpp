@@ -3,15 +3,15 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/Helpers.h"
+#include "core/persistence/VarStore.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
-#include "app/core/SharedTables.h"
+#include "core/SharedTables.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"
 #include "towns/Town.h"

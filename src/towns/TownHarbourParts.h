@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Widget.h"
 #include "map/MapHost.h"
 #include "ui/WindowKit.h"

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
 #include "gui/Widget.h"
 #include "map/Party.h"
 #include "map/Player.h"

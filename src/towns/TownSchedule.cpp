@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/text/CheckedFormat.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

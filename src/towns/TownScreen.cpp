@@ -7,12 +7,12 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Text.h"
 #include "gui/Widget.h"
 #include "map/ParticleSystem.h"

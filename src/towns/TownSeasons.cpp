@@ -2,8 +2,8 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/Helpers.h"
+#include "core/text/CheckedFormat.h"
 #include "gui/Window.h"
 #include "map/MapHost.h"
 #include "map/Party.h"

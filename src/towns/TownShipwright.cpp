@@ -5,12 +5,12 @@
 #include <unordered_set>
 
 #include "app/Game.h"
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/persistence/VarStore.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SoundManager.h"
+#include "core/persistence/VarStore.h"
+#include "core/text/CheckedFormat.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"

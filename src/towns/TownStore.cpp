@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"

@@ -6,11 +6,11 @@
 #include <limits>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/VarStore.h"
-#include "app/core/random/Random.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/VarStore.h"
+#include "core/random/Random.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/text/CheckedFormat.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Text.h"

@@ -7,9 +7,9 @@
 #include <SFML/Graphics.hpp>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
 #include "gui/BitmapFont.h"
 #include "map/Party.h"
 #include "script/LuaCalls.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "app/SectionSeam.h"
 
 namespace sf {

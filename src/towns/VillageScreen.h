@@ -1,7 +1,7 @@
 #pragma once
 // The game state of STATE_VILLAGE: it takes part in the state machine and the event routing like
 // the other screens, but shows nothing and reacts to nothing; every event passes it unchanged.
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 
 namespace game {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/core/Helpers.h"
-#include "app/core/text/StringUtils.h"
+#include "core/Helpers.h"
+#include "core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 #include "gui/PlaceReport.h"
 #include "gui/Widget.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "gui/Button.h"

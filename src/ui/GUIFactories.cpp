@@ -3,10 +3,10 @@
 #include <SFML/Graphics.hpp>
 
 #include "app/Game.h"
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"

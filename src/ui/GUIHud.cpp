@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/media/Contrast.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/media/Contrast.h"
+#include "core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "exploration/menu/MenuBar.h"
 #include "gui/BitmapFont.h"

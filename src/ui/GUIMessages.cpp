@@ -6,12 +6,12 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/Helpers.h"
+#include "core/LiveObjects.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

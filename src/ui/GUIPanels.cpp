@@ -5,11 +5,11 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/CheckedFormat.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

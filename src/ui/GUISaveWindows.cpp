@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/persistence/SaveGames.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/List.h"

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "app/Game.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"

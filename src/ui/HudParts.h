@@ -1,7 +1,7 @@
 #pragma once
 // What the files that build the HUD share: the positions of the interface images they draw
 // (SpriteIds.h) and two measurements of placed widgets.
-#include "app/core/media/SpriteIds.h"
+#include "core/media/SpriteIds.h"
 #include "gui/Text.h"
 #include "gui/Widget.h"
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
 #include "gui/ListDataSource.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/Localization.h"
-#include "app/core/text/StringUtils.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/Localization.h"
+#include "core/text/StringUtils.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"

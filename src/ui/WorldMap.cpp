@@ -12,11 +12,11 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/media/TextureLock.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/media/TextureLock.h"
+#include "core/persistence/SaveGames.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/PlaceReport.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 #include "world/QuadBatch.h"
 

@@ -14,11 +14,11 @@
 #include <thread>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/media/TextureLock.h"
-#include "app/core/random/Parallel.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/media/TextureLock.h"
+#include "core/random/Parallel.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 #include "ui/WorldMap.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 #include "world/WorldHost.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 
 namespace game {
 

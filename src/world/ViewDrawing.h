@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
 #include "map/Viewport.h"
 #include "world/QuadBatch.h"
 #include "world/WorldHost.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "map/MapHost.h"
 #include "world/QuadBatch.h"
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/SaveGames.h"
 #include "map/Map.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/LargeBuffers.h"
-#include "app/core/SystemEventReceiver.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/LargeBuffers.h"
+#include "core/SystemEventReceiver.h"
+#include "core/persistence/Serializable.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 #include "map/Map.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Widget.h"
 #include "map/Map.h"
 #include "map/MapHost.h"

@@ -16,9 +16,9 @@
 #include <functional>
 #include <sstream>
 
-#include "app/core/GameStateId.h"
-#include "app/core/persistence/CheckedFiles.h"
-#include "app/core/random/Parallel.h"
+#include "core/GameStateId.h"
+#include "core/persistence/CheckedFiles.h"
+#include "core/random/Parallel.h"
 #include "map/Camp.h"
 #include "map/Map.h"
 #include "map/MapObject.h"

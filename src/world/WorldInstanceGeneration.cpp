@@ -2,7 +2,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/ThreadRandom.h"
 #include "world/WorldInstance.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "gui/Widget.h"
 #include "map/Map.h"
 #include "map/MapHost.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/core/Seasons.h"
+#include "core/Seasons.h"
 #include "map/Map.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"

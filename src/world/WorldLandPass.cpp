@@ -11,10 +11,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/media/TextureAtlas.h"
-#include "app/core/media/TextureLock.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/media/TextureAtlas.h"
+#include "core/media/TextureLock.h"
 #include "map/MapTile.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"

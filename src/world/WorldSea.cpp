@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/media/TextureLock.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/media/TextureLock.h"
 #include "map/MapTile.h"
 #include "map/Viewport.h"
 #include "world/TerrainPieces.h"

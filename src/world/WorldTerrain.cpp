@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteIds.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteIds.h"
 #include "map/MapTile.h"
 #include "world/MapDrawDelegate.h"
 #include "world/TerrainPieces.h"

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/persistence/VarStore.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

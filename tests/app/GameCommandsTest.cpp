@@ -11,7 +11,7 @@
 #include "Recorders.h"
 #include "SpriteFiles.h"
 #include "TestSupport.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Window.h"
 #include "map/Player.h"
 #include "map/Ship.h"

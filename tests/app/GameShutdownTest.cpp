@@ -10,9 +10,9 @@
 #include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "TestSupport.h"
-#include "app/core/media/AudioDevice.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/Helpers.h"
+#include "core/media/AudioDevice.h"
+#include "core/media/SoundManager.h"
+#include "core/Helpers.h"
 #include "map/MapObject.h"
 #include "map/Player.h"
 

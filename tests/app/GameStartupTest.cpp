@@ -10,7 +10,7 @@
 #include "HeadlessGame.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/persistence/ConfigStore.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "HeadlessGame.h"
 #include "TestSupport.h"
-#include "app/core/media/AudioDevice.h"
+#include "core/media/AudioDevice.h"
 
 namespace {
 

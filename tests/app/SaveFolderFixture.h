@@ -10,7 +10,7 @@
 #include "Recorders.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 
 namespace testsupport {
 

@@ -11,7 +11,7 @@
 #include "app/states/DialogScreen.h"
 #include "app/states/GameState.h"
 #include "app/states/GlobalState.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "app/states/MiniGameBase.h"
 #include "ui/GUI.h"
 

@@ -18,8 +18,8 @@
 #include "Recorders.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/platform/UpdateCheck.h"
+#include "core/Helpers.h"
+#include "core/platform/UpdateCheck.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"
 

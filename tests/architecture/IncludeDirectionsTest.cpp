@@ -61,7 +61,7 @@ bool outsideCore(const std::string& target) {
     static const char* const kProjectFolders[] = {"app/", "gui/", "ui/", "script/", "map/",
                                                   "world/", "exploration/", "towns/", "story/"};
     for (const char* folder : kProjectFolders)
-        if (startsWith(target, folder)) return !startsWith(target, "app/core/");
+        if (startsWith(target, folder)) return true;
     return false;
 }
 
@@ -79,13 +79,11 @@ bool controllerOrInterface(const std::string& target) {
     return false;
 }
 
-// The game object and the states of app/ (its services in app/core/ stay below the model).
-bool gameObject(const std::string& target) {
-    return startsWith(target, "app/") && !startsWith(target, "app/core/");
-}
+// The game object, its states and its seams: the composition at the top.
+bool gameObject(const std::string& target) { return startsWith(target, "app/"); }
 
-// What the world may not see: anything of app/ above its services (the game object, its states,
-// its seams), the scripts, the controllers and the interface.
+// What the world may not see: anything of app/ (the game object, its states, its seams), the
+// scripts, the controllers and the interface.
 bool gameOrAboveTheWorld(const std::string& target) {
     return gameObject(target) || startsWith(target, "script/") || controllerOrInterface(target);
 }
@@ -97,13 +95,13 @@ bool worldOrAbove(const std::string& target) { return startsWith(target, "world/
 bool windowManager(const std::string& target) { return target == "ui/GUI.h"; }
 
 const Rule kRules[] = {
-    {"the services see nothing but the services", "app/core/", &outsideCore},
+    {"the services see nothing but the services", "core/", &outsideCore},
     {"the widget toolkit sees neither the game object, its interface, the scripts nor a subsystem", "gui/",
      &gameObjectOrAbove},
     {"only the script layer talks to Lua", "", &isLuaHeader},
     {"the local map sees neither the world, the game object, the scripts, the controllers, the interface nor the story",
      "map/", &worldOrAbove},
-    {"the world sees neither app/ above its services, the scripts, the controllers, the interface nor the story", "world/",
+    {"the world sees neither app/, the scripts, the controllers, the interface nor the story", "world/",
      &gameOrAboveTheWorld},
     {"the exploration controller reaches the interface only through its narrow parts", "exploration/", &windowManager},
     {"the towns and the sea reach the interface only through its narrow parts", "towns/", &windowManager},
@@ -136,20 +134,20 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
     };
     const Case cases[] = {
         {0, "app/Game.h", true},         {0, "ui/GUI.h", true},          {0, "script/ScriptHost.h", true},
-        {0, "map/Player.h", true},       {0, "app/states/MainMenu.h", true}, {0, "app/core/Helpers.h", false},
+        {0, "map/Player.h", true},       {0, "app/states/MainMenu.h", true}, {0, "core/Helpers.h", false}, {0, "core/media/SpriteIds.h", false},
         {0, "SFML/Graphics.hpp", false}, {0, "vector", false},           {1, "ui/FontManager.h", true},
         {1, "script/LuaValues.h", true}, {1, "world/Weather.h", true},    {1, "app/Game.h", true},
-        {1, "app/core/LiveObjects.h", false}, {1, "gui/Widget.h", false}, {2, "lua.hpp", true},
-        {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},  {1, "app/core/media/SoundManager.h", false},
+        {1, "core/LiveObjects.h", false}, {1, "gui/Widget.h", false}, {2, "lua.hpp", true},
+        {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},  {1, "core/media/SoundManager.h", false},
         {3, "exploration/Logic.h", true}, {3, "world/WorldInstance.h", true}, {3, "ui/GUI.h", true},
         {3, "towns/Town.h", true},       {3, "story/Tutorial.h", true},  {3, "map/MapHost.h", false},
         {3, "app/Game.h", true},         {3, "app/states/MainMenu.h", true}, {3, "script/ScriptHost.h", true},
-        {3, "app/core/media/SpriteManager.h", false}, {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
+        {3, "core/media/SpriteManager.h", false}, {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
         {4, "ui/GUI.h", true},           {4, "towns/Overworld.h", true}, {4, "story/Quests.h", true},
         {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", true},
-        {4, "script/ScriptHost.h", true}, {4, "ui/WorldMap.h", true},    {4, "app/core/media/SpriteManager.h", false},
+        {4, "script/ScriptHost.h", true}, {4, "ui/WorldMap.h", true},    {4, "core/media/SpriteManager.h", false},
         {4, "gui/Widget.h", false},      {4, "app/SectionSeam.h", true}, {4, "app/states/GameState.h", true},
-        {4, "app/core/SystemEventReceiver.h", false}, {3, "app/SectionSeam.h", true},
+        {4, "core/SystemEventReceiver.h", false}, {3, "app/SectionSeam.h", true},
         {5, "ui/GUI.h", true},           {5, "ui/WindowKit.h", false},
         {5, "ui/GuiIds.h", false},       {5, "map/MapHost.h", false},    {6, "ui/GUI.h", true},
         {6, "ui/ScreenFlow.h", false},   {7, "ui/GUI.h", true},          {7, "ui/HudView.h", false},

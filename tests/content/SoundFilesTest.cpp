@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/media/SoundManager.h"
+#include "core/media/SoundManager.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/core/text/CheckedFormat.h"
-#include "app/core/text/Localization.h"
+#include "core/text/CheckedFormat.h"
+#include "core/text/Localization.h"
 
 namespace {
 

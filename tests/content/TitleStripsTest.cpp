@@ -12,9 +12,9 @@
 
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/StringUtils.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

@@ -10,9 +10,9 @@
 
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/text/CheckedFormat.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/text/CheckedFormat.h"
+#include "core/text/Localization.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 

@@ -9,11 +9,11 @@
 #include <lua.hpp>
 
 #include "app/Game.h"
-#include "app/core/media/VideoMode.h"
-#include "app/core/GameStateId.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/media/VideoMode.h"
+#include "core/GameStateId.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Button.h"

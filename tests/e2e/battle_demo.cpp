@@ -13,7 +13,7 @@
 #include "GlobalContextScope.h"
 #include "GuiDemo.h"
 #include "HeadlessGame.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "exploration/battle/Battle.h"
 
 namespace {

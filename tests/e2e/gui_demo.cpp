@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "GuiDemo.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Button.h"
 #include "gui/Window.h"
 #include "script/ScriptHost.h"

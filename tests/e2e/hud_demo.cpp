@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "GuiDemo.h"
-#include "app/core/Helpers.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/text/Localization.h"
 #include "exploration/menu/MenuBar.h"
 #include "gui/Menu.h"
 #include "gui/MenuBar.h"

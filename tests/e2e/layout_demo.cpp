@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "GuiDemo.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/Window.h"

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/media/VideoMode.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
-#include "app/core/text/StringUtils.h"
+#include "core/media/VideoMode.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
+#include "core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

@@ -19,9 +19,9 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ContainerItems.h"

@@ -15,7 +15,7 @@
 #include "IslandSaveFixture.h"
 #include "RepackedSave.h"
 #include "TestSupport.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"

@@ -14,7 +14,7 @@
 #include "IslandFixture.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 

@@ -17,9 +17,9 @@
 #include "IslandFixture.h"
 #include "IslandSaveFixture.h"
 #include "TestSupport.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/persistence/SaveGames.h"
 #include "map/MapTile.h"
 #include "world/TerrainPieces.h"
 

@@ -9,9 +9,9 @@
 
 #include "ExplorationWindowsFixture.h"
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ItemActions.h"
 #include "exploration/windows/InventoryWindow.h"

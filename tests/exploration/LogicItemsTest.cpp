@@ -11,8 +11,8 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ContainerItems.h"

@@ -16,7 +16,7 @@
 #include "PartyMember.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "exploration/Logic.h"
 #include "exploration/menu/ContextMenu.h"
 #include "exploration/registry/ObjectRegistry.h"

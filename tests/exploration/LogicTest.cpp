@@ -15,7 +15,7 @@
 #include "LooseTileWorld.h"
 #include "PartyMember.h"
 #include "app/Game.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "exploration/Logic.h"
 #include "exploration/input/ExplorationInput.h"
 #include "exploration/registry/ObjectRegistry.h"

@@ -9,7 +9,7 @@
 #include "RecordFile.h"
 #include "GlobalContextScope.h"
 #include "app/Game.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "exploration/Logic.h"
 #include "map/MapObject.h"
 

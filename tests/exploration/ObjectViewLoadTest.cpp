@@ -10,7 +10,7 @@
 #include "IslandFixture.h"
 #include "IslandSaveFixture.h"
 #include "TestSupport.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 #include "exploration/windows/Screens.h"
 #include "map/Camp.h"
 #include "map/MapObject.h"

@@ -5,7 +5,7 @@
 
 #include "GuiWorld.h"
 #include "Pictures.h"
-#include "app/core/text/StringUtils.h"
+#include "core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 
 using namespace guitest;

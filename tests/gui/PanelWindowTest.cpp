@@ -3,7 +3,7 @@
 
 #include "GuiWorld.h"
 #include "Pictures.h"
-#include "app/core/media/SpriteIds.h"
+#include "core/media/SpriteIds.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"
 #include "gui/TitleBar.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiWorld.h"
-#include "app/core/media/SpriteIds.h"
+#include "core/media/SpriteIds.h"
 #include "gui/BitmapFont.h"
 #include "gui/Button.h"
 #include "gui/Panel.h"

@@ -12,7 +12,7 @@
 #include "gui/Widget.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 
 using namespace guitest;
 

@@ -11,7 +11,7 @@
 #include "RecordFile.h"
 #include "WhiteSprite.h"
 #include "app/Game.h"
-#include "app/core/media/SpriteBatch.h"
+#include "core/media/SpriteBatch.h"
 #include "exploration/Logic.h"
 #include "map/objects/Animal.h"
 

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "app/core/random/Random.h"
+#include "core/random/Random.h"
 #include "map/Biography.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"

@@ -7,9 +7,9 @@
 #include "PathRecorder.h"
 #include "RecordFile.h"
 #include "WhiteSprite.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/AnimatingSprite.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/AnimatingSprite.h"
+#include "core/media/SpriteManager.h"
 #include "map/Character.h"
 
 using namespace game;

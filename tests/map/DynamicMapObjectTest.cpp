@@ -9,8 +9,8 @@
 #include "RecordFile.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/media/SoundManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
 #include "map/ParticleSystem.h"
 

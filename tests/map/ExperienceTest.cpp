@@ -5,7 +5,7 @@
 
 #include "GlobalContextScope.h"
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "map/Experience.h"
 #include "map/Player.h"

@@ -10,7 +10,7 @@
 #include "RecordFile.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "map/Inventory.h"
 #include "map/Ship.h"
 

@@ -6,8 +6,8 @@
 #include "SpriteFiles.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 
 namespace testsupport {
 

@@ -15,9 +15,9 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/random/Random.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/media/SpriteManager.h"
+#include "core/random/Random.h"
+#include "core/random/ThreadRandom.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/objects/Temple.h"

@@ -13,9 +13,9 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
+#include "core/random/ThreadRandom.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

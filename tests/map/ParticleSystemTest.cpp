@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "map/DynamicMapObject.h"
 #include "map/MapDelegates.h"
 #include "map/ParticleSystem.h"

@@ -11,7 +11,7 @@
 #include "RecordFile.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "map/Inventory.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"

@@ -15,8 +15,8 @@
 #include "RecordFile.h"
 
 #include "app/Game.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
 #include "map/Inventory.h"
 #include "map/Map.h"
 #include "map/MapObject.h"

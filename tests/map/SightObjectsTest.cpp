@@ -5,7 +5,7 @@
 
 #include "RecordFile.h"
 #include "WhiteSprite.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 #include "map/Inventory.h"
 #include "map/MapTile.h"
 #include "map/objects/Temple.h"

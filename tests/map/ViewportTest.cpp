@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/persistence/ConfigStore.h"
 #include "map/MapDelegates.h"
 #include "map/Viewport.h"
 

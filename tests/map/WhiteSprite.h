@@ -2,7 +2,7 @@
 // A sprite record over a small white texture, for drawing map objects onto a canvas.
 #include <SFML/Graphics.hpp>
 
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 
 namespace testsupport {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "app/core/Helpers.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/Helpers.h"
+#include "core/persistence/VarStore.h"
 #include "gui/Widget.h"
 #include "towns/Travel.h"
 

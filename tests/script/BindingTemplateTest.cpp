@@ -8,7 +8,7 @@
 #include "ScriptFixture.h"
 #include "gui/Event.h"
 #include "gui/Text.h"
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "script/LuaClassBinding.h"
 
 namespace {

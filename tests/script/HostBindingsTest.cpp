@@ -9,10 +9,10 @@
 #include "GlobalContextScope.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/core/Helpers.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/persistence/VarStore.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/LiveObjects.h"
+#include "core/persistence/VarStore.h"
+#include "core/text/Localization.h"
 
 namespace {
 

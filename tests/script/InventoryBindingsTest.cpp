@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ScriptFixture.h"
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/CheckBox.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

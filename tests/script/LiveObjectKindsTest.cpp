@@ -11,9 +11,9 @@
 
 #include "FakeAudio.h"
 #include "ScriptFixture.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/text/Localization.h"
+#include "core/LiveObjects.h"
+#include "core/media/SoundManager.h"
+#include "core/text/Localization.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/Player.h"

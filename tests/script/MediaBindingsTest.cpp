@@ -12,10 +12,10 @@
 #include "GlobalContextScope.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 
 namespace {
 

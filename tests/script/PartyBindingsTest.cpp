@@ -9,7 +9,7 @@
 
 #include "PartyMember.h"
 #include "ScriptFixture.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ItemActions.h"
 #include "map/Camp.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "map/Player.h"
 
 namespace {

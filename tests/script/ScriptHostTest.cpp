@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "gui/Event.h"
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "script/ScriptHost.h"
 
 namespace {

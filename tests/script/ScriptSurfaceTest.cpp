@@ -19,8 +19,8 @@
 
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/GameStateId.h"
+#include "core/persistence/SaveGames.h"
 #include "map/Party.h"
 #include "map/Ship.h"
 #include "script/LuaCalls.h"

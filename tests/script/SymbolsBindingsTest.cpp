@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "ScriptFixture.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 #include "world/Symbols.h"
 
 namespace {

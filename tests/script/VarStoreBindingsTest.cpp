@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/persistence/VarStore.h"
 
 namespace {
 

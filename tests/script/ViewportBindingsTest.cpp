@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ScriptFixture.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "map/MapDelegates.h"
 #include "map/Viewport.h"
 

@@ -12,7 +12,7 @@
 #include "GlobalContextScope.h"
 #include "GuiWorld.h"
 #include "ScriptFixture.h"
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/Image.h"

@@ -10,8 +10,8 @@
 
 #include "HeadlessGame.h"
 #include "TestSupport.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/LiveObjects.h"
+#include "core/persistence/Serializable.h"
 #include "script/ScriptHost.h"
 #include "story/Quests.h"
 

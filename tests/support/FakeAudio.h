@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/media/AudioDevice.h"
+#include "core/media/AudioDevice.h"
 
 namespace testsupport {
 

@@ -11,7 +11,7 @@
 
 #include "GuiWorld.h"
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Window.h"

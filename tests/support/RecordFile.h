@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 
 namespace testsupport {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 
 namespace testsupport {
 

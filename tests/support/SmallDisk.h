@@ -14,7 +14,7 @@
 #include <string>
 
 #include "TestSupport.h"
-#include "app/core/persistence/CheckedFiles.h"
+#include "core/persistence/CheckedFiles.h"
 
 namespace testsupport {
 

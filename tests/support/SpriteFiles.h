@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 
 namespace testsupport {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 #include <SFML/Window/Context.hpp>
 
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 
 namespace testsupport {
 

@@ -12,8 +12,8 @@
 
 #include "SeaFixture.h"
 #include "SeaSaveLoading.h"
-#include "app/core/Helpers.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/Helpers.h"
+#include "core/persistence/SaveGames.h"
 #include "gui/ValueBar.h"
 #include "towns/OverworldBinoculars.h"
 #include "world/WorldInstance.h"

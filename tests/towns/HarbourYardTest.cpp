@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "HarbourFixture.h"
-#include "app/core/SharedTables.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/SharedTables.h"
+#include "core/persistence/VarStore.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "SeaGame.h"
-#include "app/core/Helpers.h"
-#include "app/core/persistence/VarStore.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/persistence/VarStore.h"
+#include "core/text/Localization.h"
 #include "gui/Button.h"
 #include "gui/Text.h"
 #include "gui/Window.h"

@@ -13,9 +13,9 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "map/Viewport.h"
 #include "towns/Overworld.h"
 #include "ui/FontManager.h"

@@ -11,7 +11,7 @@
 #include "HeadlessGame.h"
 #include "MessageGui.h"
 #include "TestSupport.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/Party.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "SeaGame.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Button.h"
 #include "gui/TextField.h"
 #include "gui/Window.h"

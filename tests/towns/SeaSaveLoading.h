@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "SeaGame.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 

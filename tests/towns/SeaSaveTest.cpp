@@ -9,7 +9,7 @@
 
 #include "RecordFile.h"
 #include "SeaGame.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 
 namespace {
 

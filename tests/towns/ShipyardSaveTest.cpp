@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "SeaSaveLoading.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Text.h"
 #include "gui/Window.h"
 #include "map/Party.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TownShopsFixture.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"

@@ -8,7 +8,7 @@
 #include <random>
 
 #include "TownShopsFixture.h"
-#include "app/core/random/Random.h"
+#include "core/random/Random.h"
 #include "gui/Button.h"
 #include "map/MapObject.h"
 #include "map/Player.h"

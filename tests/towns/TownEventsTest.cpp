@@ -8,8 +8,8 @@
 
 #include "HeadlessGame.h"
 #include "TestSupport.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
 #include "gui/Button.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

@@ -12,7 +12,7 @@
 #include "HeadlessGame.h"
 #include "RecordFile.h"
 #include "TestSupport.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "map/Inventory.h"
 #include "towns/Town.h"
 

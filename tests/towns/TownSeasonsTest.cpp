@@ -10,7 +10,7 @@
 #include "GlobalContextScope.h"
 #include "HeadlessGame.h"
 #include "MessageGui.h"
-#include "app/core/text/Localization.h"
+#include "core/text/Localization.h"
 #include "gui/Text.h"
 #include "gui/TitleBar.h"
 #include "gui/Window.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "TownShopsFixture.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/CheckedFormat.h"
 #include "app/states/MainMenu.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

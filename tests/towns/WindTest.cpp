@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "SeaGame.h"
-#include "app/core/random/Sfmt19937.h"
+#include "core/random/Sfmt19937.h"
 #include "world/WorldInstance.h"
 
 namespace {

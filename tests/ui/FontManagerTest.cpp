@@ -3,7 +3,7 @@
 
 #include "GuiWorld.h"
 #include "TestSupport.h"
-#include "app/core/text/StringUtils.h"
+#include "core/text/StringUtils.h"
 #include "gui/BitmapFont.h"
 #include "ui/FontManager.h"
 

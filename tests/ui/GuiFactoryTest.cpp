@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiRoutingFixture.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"
 #include "gui/Image.h"

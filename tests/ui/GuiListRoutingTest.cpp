@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "GuiRoutingFixture.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Menu.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "GuiRoutingFixture.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "app/states/MiniGameBase.h"
 #include "gui/MenuBar.h"
 #include "gui/Panel.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "GuiRoutingFixture.h"
-#include "app/core/Helpers.h"
-#include "app/core/persistence/ConfigStore.h"
-#include "app/core/platform/Launcher.h"
-#include "app/core/platform/WebAddresses.h"
+#include "core/Helpers.h"
+#include "core/persistence/ConfigStore.h"
+#include "core/platform/Launcher.h"
+#include "core/platform/WebAddresses.h"
 #include "app/states/MainMenu.h"
 #include "LooseTileWorld.h"
 #include "exploration/menu/MenuBar.h"

@@ -9,7 +9,7 @@
 
 #include "GuiRoutingFixture.h"
 #include "HeadlessGame.h"
-#include "app/core/persistence/SaveGames.h"
+#include "core/persistence/SaveGames.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/TextField.h"

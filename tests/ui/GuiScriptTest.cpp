@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiScriptFixture.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 
 using namespace guitest;
 

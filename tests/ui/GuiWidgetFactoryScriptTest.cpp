@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "GuiScriptFixture.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Panel.h"

@@ -8,8 +8,8 @@
 
 #include "GlobalContextScope.h"
 #include "GuiScriptFixture.h"
-#include "app/core/Helpers.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/text/Localization.h"
 #include "gui/Menu.h"
 #include "map/Player.h"
 #include "towns/Overworld.h"

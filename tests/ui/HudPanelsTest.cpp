@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "HudFixture.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
 #include "gui/List.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "HudFixture.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/text/CheckedFormat.h"
 #include "exploration/menu/MenuBar.h"
 #include "gui/BitmapFont.h"
 #include "gui/Image.h"

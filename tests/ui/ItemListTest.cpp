@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
 #include "gui/ListDataSource.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"

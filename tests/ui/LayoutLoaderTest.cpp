@@ -7,8 +7,8 @@
 
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/Localization.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/Localization.h"
 #include "gui/CheckBox.h"
 #include "gui/DropReceiver.h"
 #include "gui/Image.h"

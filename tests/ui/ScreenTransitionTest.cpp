@@ -6,7 +6,7 @@
 
 #include "GuiRoutingFixture.h"
 #include "TestSupport.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 
 using namespace guitest;
 

@@ -12,9 +12,9 @@
 
 #include "HudFixture.h"
 #include "TestSupport.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
 #include "app/states/MainMenu.h"
 #include "exploration/battle/Battle.h"
 #include "exploration/windows/Screens.h"

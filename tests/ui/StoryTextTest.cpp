@@ -5,7 +5,7 @@
 #include <lua.hpp>
 
 #include "GuiRoutingFixture.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Image.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"

@@ -17,9 +17,9 @@
 #include "Pictures.h"
 #include "TestSupport.h"
 
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Widget.h"
 #include "map/Party.h"

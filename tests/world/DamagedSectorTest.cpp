@@ -12,7 +12,7 @@
 #include "SectorFixtures.h"
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"

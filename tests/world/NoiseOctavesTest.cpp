@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/random/ThreadRandom.h"
-#include "app/core/random/Parallel.h"
+#include "core/random/ThreadRandom.h"
+#include "core/random/Parallel.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"
 #include "world/generation/WorldGeneration.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/ThreadRandom.h"
 #include "world/generation/PerlinNoise.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "exploration/rules/Animals.h"
 #include "map/Party.h"

@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

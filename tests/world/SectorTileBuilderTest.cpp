@@ -13,7 +13,7 @@
 
 #include "TestSupport.h"
 
-#include "app/core/random/Sfmt19937.h"
+#include "core/random/Sfmt19937.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

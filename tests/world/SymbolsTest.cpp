@@ -16,7 +16,7 @@
 
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteManager.h"
 #include "world/Symbols.h"
 
 namespace {

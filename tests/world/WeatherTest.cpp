@@ -18,7 +18,7 @@
 #include "HeadlessGame.h"
 #include "TestSupport.h"
 
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 
 namespace {
 

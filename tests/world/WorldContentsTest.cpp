@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

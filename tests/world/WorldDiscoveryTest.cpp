@@ -17,7 +17,7 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "map/Map.h"
 #include "map/MapMemory.h"
 #include "map/MapTile.h"

@@ -19,7 +19,7 @@
 #include "TestSupport.h"
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
+#include "core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"

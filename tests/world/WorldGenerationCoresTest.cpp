@@ -11,8 +11,8 @@
 #include <sched.h>
 
 #include "TestSupport.h"
-#include "app/core/random/Parallel.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/Parallel.h"
+#include "core/random/ThreadRandom.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/PerlinNoise.h"
 #include "world/generation/WorldGeneration.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/ThreadRandom.h"
 #include "TestSupport.h"
 #include "world/generation/WorldGeneration.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
 using namespace game;

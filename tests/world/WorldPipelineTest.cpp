@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "app/core/persistence/Serializable.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/persistence/Serializable.h"
+#include "core/random/ThreadRandom.h"
 #include "world/WorldInstance.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/NoiseSlices.h"

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "app/Game.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "map/MapObject.h"
 #include "world/WorldInstance.h"
 

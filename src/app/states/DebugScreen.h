@@ -1,6 +1,6 @@
 #pragma once
 // The developer state: keys that exercise a test health record.
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 
 namespace game {

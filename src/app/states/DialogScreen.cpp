@@ -1,7 +1,7 @@
 #include "app/states/DialogScreen.h"
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
 #include "ui/GuiIds.h"

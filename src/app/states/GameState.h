@@ -2,8 +2,8 @@
 // Base of the states whose logic lives in a Lua table named after the state. Each hook forwards
 // to that table unless a subclass overrides it; a missing table or a failing script never ends
 // the game.
-#include "app/core/SystemEventReceiver.h"
-#include "app/core/persistence/Serializable.h"
+#include "core/SystemEventReceiver.h"
+#include "core/persistence/Serializable.h"
 #include "gui/Event.h"
 
 struct lua_State;

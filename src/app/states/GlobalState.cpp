@@ -1,7 +1,7 @@
 #include "app/states/GlobalState.h"
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Widget.h"
 #include "ui/WindowKit.h"
 

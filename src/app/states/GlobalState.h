@@ -1,7 +1,7 @@
 #pragma once
 // The receiver that comes first in every state: it closes the "new location" window when the
 // timer the town started for it runs out.
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 

@@ -4,11 +4,11 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/LiveObjects.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Window.h"
 #include "ui/FontManager.h"

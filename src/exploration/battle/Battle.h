@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "app/core/SystemEventReceiver.h"
+#include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/text/Localization.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "exploration/menu/AvailableActions.h"
 #include "exploration/menu/MenuBar.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SoundManager.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SoundManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/registry/ObjectRegistry.h"

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SoundManager.h"
+#include "core/text/Localization.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/rules/Movement.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "gui/List.h"

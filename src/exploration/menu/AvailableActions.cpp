@@ -9,10 +9,10 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SoundManager.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/SharedTables.h"
+#include "core/media/SoundManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/menu/ActionBar.h"

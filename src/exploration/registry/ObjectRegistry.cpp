@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "exploration/ScreenTile.h"
 #include "exploration/menu/ContextMenu.h"

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/text/CheckedFormat.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/SharedTables.h"
+#include "core/media/SoundManager.h"
+#include "core/text/CheckedFormat.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/rules/Movement.h"

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/AudioDevice.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/AudioDevice.h"
+#include "core/media/SoundManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/menu/ContextMenu.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/persistence/VarStore.h"
 #include "exploration/Logic.h"
 #include "map/Character.h"
 #include "map/Party.h"

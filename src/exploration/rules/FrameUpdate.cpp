@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/media/SoundManager.h"
+#include "core/GameStateId.h"
+#include "core/media/SoundManager.h"
 #include "exploration/Logic.h"
 #include "exploration/ScreenTile.h"
 #include "exploration/registry/ObjectRegistry.h"

@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/GameUtils.h"
-#include "app/core/Seasons.h"
-#include "app/core/SharedTables.h"
+#include "core/GameUtils.h"
+#include "core/Seasons.h"
+#include "core/SharedTables.h"
 #include "exploration/Logic.h"
 #include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/PendingMove.h"

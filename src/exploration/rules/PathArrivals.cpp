@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/media/AudioDevice.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/media/AudioDevice.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/registry/ObjectRegistry.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/SharedTables.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/SharedTables.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/rules/Movement.h"

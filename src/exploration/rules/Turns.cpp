@@ -5,12 +5,12 @@
 #include <cstdio>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/Seasons.h"
-#include "app/core/media/AudioDevice.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/Seasons.h"
+#include "core/media/AudioDevice.h"
+#include "core/media/SoundManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
 #include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/Animals.h"

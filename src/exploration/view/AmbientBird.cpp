@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "map/MapObject.h"
 #include "world/WorldInstance.h"
 

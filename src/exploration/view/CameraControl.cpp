@@ -8,11 +8,11 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/persistence/ConfigStore.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
+#include "core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
 #include "exploration/input/ExplorationInput.h"
 #include "exploration/view/AmbientBird.h"

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/text/CheckedFormat.h"
-#include "app/core/text/StringUtils.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/text/CheckedFormat.h"
+#include "core/text/StringUtils.h"
 #include "exploration/ActionType.h"
 #include "exploration/Logic.h"
 #include "exploration/registry/ObjectRegistry.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/persistence/VarStore.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/persistence/VarStore.h"
 #include "exploration/Logic.h"
 #include "exploration/rules/Movement.h"
 #include "map/Experience.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/GameUtils.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/GameUtils.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "gui/Button.h"
 #include "gui/Image.h"

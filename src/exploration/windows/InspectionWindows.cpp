@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/InspectionWindows.h"
 #include "exploration/windows/PickupWindows.h"

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/text/Localization.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "gui/Button.h"

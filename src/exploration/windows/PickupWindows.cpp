@@ -13,12 +13,12 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/GameStateId.h"
-#include "app/core/Helpers.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/StringUtils.h"
+#include "core/GameStateId.h"
+#include "core/Helpers.h"
+#include "core/LiveObjects.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/StringUtils.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ContainerItems.h"
 #include "exploration/windows/InspectionWindows.h"

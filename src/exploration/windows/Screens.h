@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/core/SystemEventReceiver.h"
-#include "app/core/media/SoundManager.h"
+#include "core/SystemEventReceiver.h"
+#include "core/media/SoundManager.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 #include "map/MapHost.h"

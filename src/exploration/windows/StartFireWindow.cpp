@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/media/SoundManager.h"
+#include "core/Helpers.h"
+#include "core/LiveObjects.h"
+#include "core/media/SoundManager.h"
 #include "exploration/Logic.h"
 #include "exploration/windows/WindowSizes.h"
 #include "gui/Button.h"

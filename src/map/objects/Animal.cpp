@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/core/SharedTables.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/SharedTables.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteManager.h"
 #include "map/MapHost.h"
 
 namespace game {

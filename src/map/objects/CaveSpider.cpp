@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/core/media/AnimatingSprite.h"
-#include "app/core/media/SpriteBatch.h"
-#include "app/core/media/SpriteIds.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/media/AnimatingSprite.h"
+#include "core/media/SpriteBatch.h"
+#include "core/media/SpriteIds.h"
+#include "core/media/SpriteManager.h"
 #include "map/MapHost.h"
 #include "map/MapTile.h"
 

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SpriteManager.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/media/SpriteManager.h"
+#include "core/text/Localization.h"
 #include "exploration/Logic.h"
 #include "map/Party.h"
 #include "map/Viewport.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <type_traits>
 
-#include "app/core/Helpers.h"
-#include "app/core/LiveObjects.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/LiveObjects.h"
+#include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/Image.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/Helpers.h"
-#include "app/core/persistence/VarStore.h"
-#include "app/core/text/Localization.h"
+#include "core/Helpers.h"
+#include "core/persistence/VarStore.h"
+#include "core/text/Localization.h"
 #include "map/Inventory.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"

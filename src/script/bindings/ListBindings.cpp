@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/List.h"
 #include "gui/ListDataSource.h"
 #include "gui/Table.h"

@@ -4,9 +4,9 @@
 #include <lua.hpp>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
-#include "app/core/media/SoundManager.h"
-#include "app/core/media/SpriteManager.h"
+#include "core/Helpers.h"
+#include "core/media/SoundManager.h"
+#include "core/media/SpriteManager.h"
 #include "script/LuaValues.h"
 
 using namespace game;

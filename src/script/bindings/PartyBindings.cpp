@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/core/GameUtils.h"
+#include "core/GameUtils.h"
 #include "map/ItemRules.h"
 #include "map/MapHost.h"
 #include "map/Party.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/Game.h"
-#include "app/core/Helpers.h"
+#include "core/Helpers.h"
 #include "gui/Button.h"
 #include "gui/CheckBox.h"
 #include "gui/Image.h"

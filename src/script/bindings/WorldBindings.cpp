@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/LiveObjects.h"
+#include "core/LiveObjects.h"
 #include "map/MapObject.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"

@@ -1,6 +1,6 @@
 #include "world/generation/GenerationArguments.h"
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 
 namespace game {
 

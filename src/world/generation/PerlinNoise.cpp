@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/ThreadRandom.h"
 
 namespace game {
 

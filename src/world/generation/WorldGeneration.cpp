@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/ThreadRandom.h"
 #include "world/generation/NoiseSlices.h"
 
 namespace game {

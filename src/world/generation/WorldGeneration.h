@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/LargeBuffers.h"
+#include "core/LargeBuffers.h"
 #include "world/generation/GenerationArguments.h"
 
 namespace game {

@@ -18,9 +18,9 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/core/persistence/CheckedFiles.h"
-#include "app/core/persistence/Serializable.h"
-#include "app/core/random/Parallel.h"
+#include "core/persistence/CheckedFiles.h"
+#include "core/persistence/Serializable.h"
+#include "core/random/Parallel.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {

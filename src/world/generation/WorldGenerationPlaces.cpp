@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/core/random/Sfmt19937.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/Sfmt19937.h"
+#include "core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {

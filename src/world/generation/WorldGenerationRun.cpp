@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/core/random/Parallel.h"
+#include "core/random/Parallel.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/WorldGeneration.h"
 

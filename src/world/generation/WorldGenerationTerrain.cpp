@@ -17,8 +17,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "app/core/random/Parallel.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/Parallel.h"
+#include "core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/core/random/ThreadRandom.h"
+#include "core/random/ThreadRandom.h"
 #include "world/generation/WorldGeneration.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <memory>
 
-#include "app/core/persistence/Serializable.h"
+#include "core/persistence/Serializable.h"
 #include "map/Map.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <typeinfo>
 
-#include "app/core/persistence/CheckedFiles.h"
+#include "core/persistence/CheckedFiles.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
 

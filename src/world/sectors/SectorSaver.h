@@ -77,7 +77,7 @@ bool tileDeletableOffMainThread(const SMapTile& tile);
 
 // Writes the job's files on the calling thread, with the lines "\tSaving image ... ok!" /
 // "failed.." and "Couldn't write %s ...": the image encoded in memory, each file written whole
-// under a temporary name and renamed into place (app/core/CheckedFiles.h), so a full disk
+// under a temporary name and renamed into place (core/CheckedFiles.h), so a full disk
 // fails the job and keeps the previous file. An empty image is not written (the file on disk
 // is still the sector's): "failed.." but ok.
 SectorSaveResult writeSectorFiles(const SectorSaveJob& job);

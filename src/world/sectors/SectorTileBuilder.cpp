@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/core/Helpers.h"
-#include "app/core/random/Sfmt19937.h"
-#include "app/core/random/ThreadRandom.h"
+#include "core/Helpers.h"
+#include "core/random/Sfmt19937.h"
+#include "core/random/ThreadRandom.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

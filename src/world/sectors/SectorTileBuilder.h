@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/core/Seasons.h"
+#include "core/Seasons.h"
 
 namespace game {
 

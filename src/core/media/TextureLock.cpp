@@ -1,0 +1,10 @@
+#include "core/media/TextureLock.h"
+
+namespace game {
+
+std::recursive_mutex& textureMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+} // namespace game
