@@ -35,7 +35,7 @@
 #include "core/random/Sfmt19937.h"
 #include "core/text/Localization.h"
 #include "map/Viewport.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"

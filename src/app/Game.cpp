@@ -33,7 +33,7 @@
 #include "story/Quests.h"
 #include "story/Storybit.h"
 #include "story/Tutorial.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "towns/Travel.h"
 #include "towns/VillageScreen.h"

@@ -25,7 +25,7 @@
 #include "map/Viewport.h"
 #include "story/Quests.h"
 #include "story/Storybit.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

@@ -21,7 +21,7 @@
 #include "story/Journal.h"
 #include "story/Storybit.h"
 #include "story/Tutorial.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "towns/Travel.h"
 #include "towns/VillageScreen.h"

@@ -23,7 +23,7 @@
 #include "map/Viewport.h"
 #include "story/Quests.h"
 #include "story/Tutorial.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
 #include "world/Symbols.h"

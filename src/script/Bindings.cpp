@@ -13,7 +13,7 @@
 #include "script/bindings/TownBindings.h"
 #include "script/bindings/WidgetBindings.h"
 #include "script/bindings/WorldBindings.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/GuiIds.h"
 

@@ -9,7 +9,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/HudView.h"
 #include "ui/WindowKit.h"

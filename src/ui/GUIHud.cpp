@@ -22,7 +22,7 @@
 #include "gui/Panel.h"
 #include "gui/Text.h"
 #include "gui/ValueBar.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

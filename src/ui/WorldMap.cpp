@@ -24,7 +24,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

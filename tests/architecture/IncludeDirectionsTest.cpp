@@ -59,14 +59,14 @@ struct Rule {
 bool outsideCore(const std::string& target) {
     // Project headers are written with their folder; everything else is a library's.
     static const char* const kProjectFolders[] = {"app/", "gui/", "ui/", "script/", "map/",
-                                                  "world/", "exploration/", "towns/", "story/"};
+                                                  "world/", "exploration/", "towns/", "sea/", "story/"};
     for (const char* folder : kProjectFolders)
         if (startsWith(target, folder)) return true;
     return false;
 }
 
 bool gameUiOrScript(const std::string& target) {
-    for (const char* folder : {"ui/", "script/", "map/", "world/", "exploration/", "towns/", "story/"})
+    for (const char* folder : {"ui/", "script/", "map/", "world/", "exploration/", "towns/", "sea/", "story/"})
         if (startsWith(target, folder)) return true;
     return false;
 }
@@ -74,7 +74,7 @@ bool gameUiOrScript(const std::string& target) {
 bool gameObjectOrAbove(const std::string& target) { return target == "app/Game.h" || gameUiOrScript(target); }
 
 bool controllerOrInterface(const std::string& target) {
-    for (const char* folder : {"exploration/", "ui/", "towns/", "story/"})
+    for (const char* folder : {"exploration/", "ui/", "towns/", "sea/", "story/"})
         if (startsWith(target, folder)) return true;
     return false;
 }
@@ -104,8 +104,9 @@ const Rule kRules[] = {
     {"the world sees neither app/, the scripts, the controllers, the interface nor the story", "world/",
      &gameOrAboveTheWorld},
     {"the exploration controller reaches the interface only through its narrow parts", "exploration/", &windowManager},
-    {"the towns and the sea reach the interface only through its narrow parts", "towns/", &windowManager},
+    {"the towns reach the interface only through its narrow parts", "towns/", &windowManager},
     {"the story reaches the interface only through its narrow parts", "story/", &windowManager},
+    {"the sea reaches the interface only through its narrow parts", "sea/", &windowManager},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -143,7 +144,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {3, "towns/Town.h", true},       {3, "story/Tutorial.h", true},  {3, "map/MapHost.h", false},
         {3, "app/Game.h", true},         {3, "app/states/MainMenu.h", true}, {3, "script/ScriptHost.h", true},
         {3, "core/media/SpriteManager.h", false}, {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
-        {4, "ui/GUI.h", true},           {4, "towns/Overworld.h", true}, {4, "story/Quests.h", true},
+        {4, "ui/GUI.h", true},           {4, "sea/Overworld.h", true}, {4, "story/Quests.h", true},
         {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", true},
         {4, "script/ScriptHost.h", true}, {4, "ui/WorldMap.h", true},    {4, "core/media/SpriteManager.h", false},
         {4, "gui/Widget.h", false},      {4, "app/SectionSeam.h", true}, {4, "app/states/GameState.h", true},
@@ -151,6 +152,8 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {5, "ui/GUI.h", true},           {5, "ui/WindowKit.h", false},
         {5, "ui/GuiIds.h", false},       {5, "map/MapHost.h", false},    {6, "ui/GUI.h", true},
         {6, "ui/ScreenFlow.h", false},   {7, "ui/GUI.h", true},          {7, "ui/HudView.h", false},
+        {8, "ui/GUI.h", true},           {8, "ui/WindowKit.h", false},   {3, "sea/Overworld.h", true},
+        {1, "sea/Overworld.h", true},    {0, "sea/Overworld.h", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 
 namespace {
 

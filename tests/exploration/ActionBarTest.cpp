@@ -44,7 +44,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 

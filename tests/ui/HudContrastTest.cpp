@@ -31,7 +31,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 

@@ -12,7 +12,7 @@
 #include "core/text/Localization.h"
 #include "gui/Menu.h"
 #include "map/Player.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 
 namespace guitest {

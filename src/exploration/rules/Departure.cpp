@@ -12,7 +12,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "map/objects/Animal.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"

@@ -1,7 +1,7 @@
 // The binoculars view: what lies within 150 tiles in a 16-degree fan around the lead ship's
 // heading, drawn as a panorama over a strip of sea and sky. Computed afresh every frame from the
 // world's sector images, so it always shows the coast the fleet would land on.
-#include "towns/OverworldBinoculars.h"
+#include "sea/OverworldBinoculars.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,8 +14,8 @@
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
 #include "map/Viewport.h"
-#include "towns/Overworld.h"
-#include "towns/OverworldSectorReader.h"
+#include "sea/Overworld.h"
+#include "sea/OverworldSectorReader.h"
 #include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 

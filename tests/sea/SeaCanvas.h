@@ -17,7 +17,7 @@
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
 #include "map/Viewport.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"

@@ -16,7 +16,7 @@
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Ship.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/WindowKit.h"
 
 namespace game {

@@ -12,7 +12,7 @@
 #include "gui/Widget.h"
 #include "gui/Window.h"
 #include "map/MapHost.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
 #include "ui/WorldMap.h"

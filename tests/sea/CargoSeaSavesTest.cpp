@@ -15,7 +15,7 @@
 #include "core/Helpers.h"
 #include "core/persistence/SaveGames.h"
 #include "gui/ValueBar.h"
-#include "towns/OverworldBinoculars.h"
+#include "sea/OverworldBinoculars.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/Game.h"
 #include "core/random/Sfmt19937.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -14,7 +14,7 @@
 #include "gui/Image.h"
 #include "gui/PlaceReport.h"
 #include "gui/Text.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/HudView.h"
 #include "ui/WindowKit.h"
 

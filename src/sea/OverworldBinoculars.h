@@ -9,7 +9,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
-#include "towns/OverworldPaint.h"
+#include "sea/OverworldPaint.h"
 
 class SpriteManager;
 

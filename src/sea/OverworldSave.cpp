@@ -6,7 +6,7 @@
 
 #include "app/Game.h"
 #include "map/Ship.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "world/WorldInstance.h"
 
 namespace game {

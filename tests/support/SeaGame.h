@@ -17,7 +17,7 @@
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/Ship.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"

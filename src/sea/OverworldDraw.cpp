@@ -2,7 +2,7 @@
 // blocked grid the update's survey left), towns and points of interest, clouds and ships, and the
 // porthole overlay with its pointers and wind aids. Each drawing operation adds
 // its items to the frame's picture and paints them at once, in runs of one image each.
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "towns/OverworldPaint.h"
+#include "sea/OverworldPaint.h"
 
 #include <algorithm>
 #include <cmath>

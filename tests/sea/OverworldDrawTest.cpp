@@ -26,7 +26,7 @@
 #include "gui/BitmapFont.h"
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"

@@ -1,6 +1,6 @@
 // Sailing the overworld: entering the sea, one frame of sailing, turns at sea, the season at
 // sea, landing and calling at a town.
-#include "towns/Overworld.h"
+#include "sea/Overworld.h"
 
 #include <algorithm>
 #include <cmath>

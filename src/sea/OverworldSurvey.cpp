@@ -3,8 +3,8 @@
 // whether land lies in view), and the points of interest that came into view, whose script
 // event is raised here; and the sectors the world is asked to stream in round the lead ship. The
 // drawing only reads what this leaves.
-#include "towns/Overworld.h"
-#include "towns/OverworldSectorReader.h"
+#include "sea/Overworld.h"
+#include "sea/OverworldSectorReader.h"
 
 #include <algorithm>
 #include <climits>

@@ -22,7 +22,7 @@
 #include "app/states/GameState.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
-#include "towns/OverworldPaint.h"
+#include "sea/OverworldPaint.h"
 
 namespace gui {
 class Widget;
