@@ -13,6 +13,11 @@
 #include "script/bindings/TownBindings.h"
 #include "script/bindings/WidgetBindings.h"
 #include "script/bindings/WorldBindings.h"
+#include "exploration/menu/ActionBar.h"
+#include "exploration/menu/ContextMenu.h"
+#include "exploration/windows/InventoryWindow.h"
+#include "exploration/windows/PickupWindows.h"
+#include "exploration/windows/StartFireWindow.h"
 #include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/GuiIds.h"
@@ -99,6 +104,11 @@ constexpr NamedId kNamedIds[] = {
     {"GuiId", "DOCKS_FROM_SHIP", Town::kDocksFromShipId},
     {"GuiId", "PARTY_NEW_MEMBER", Town::kNewMemberButtonId},
     {"GuiId", "SEA_LAND", Overworld::kLandButtonId},
+    {"GuiId", "CONTEXT_MENU", ContextMenu::kContextListId},
+    {"GuiId", "ACTION_BAR", ActionBar::kListId},
+    {"GuiId", "INVENTORY_ITEM", InventoryWindow::kItemButtonId},
+    {"GuiId", "PICKUP_TAKE", PickupWindows::kTakeResourceButtonId},
+    {"GuiId", "START_FIRE_CHOOSE", StartFireWindow::kChooseId},
     {"TownCamera", "TO_STORE", Town::kCameraToStore},
 };
 

@@ -886,8 +886,6 @@ class Run:
         click). A failure names the click WHAT and how often it was made."""
         self.act_until(lambda: self.click(x, y, button), pattern, what, every)
 
-    click_until = click_for
-
     def key_until(self, key, pattern, what, every=4.0):
         """Presses KEY until one more line matches PATTERN: a press the game drops (a page still
         being written, a screen still dissolving) is made again EVERY seconds apart."""

@@ -148,8 +148,8 @@ class Island:
             run.move_drawn(x, y)
             before = self.quiet_shot(around, "menu_before")
             # A game busy ending a turn drops the click: it is made again until the menu is asked.
-            run.click_until(x, y, r"^populateContextSensitiveActionMenu$",
-                            "a right click at (%d, %d) opened no menu" % (x, y), button=3)
+            run.click_for(x, y, r"^populateContextSensitiveActionMenu$",
+                          "a right click at (%d, %d) opened no menu" % (x, y), button=3)
             found = {"boxes": []}
 
             def pinned(box):
@@ -334,7 +334,7 @@ class Island:
         arrival, leave = r"^Ship [0-9]+ arrived at ", r"^Member [0-9]+ left the ship for "
         arrived = run.lines(arrival)
         # A game still busy with the load's last frames drops the click: it is made again.
-        run.click_until(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
+        run.click_for(mx + 2 * tile, my, r"Path consists of", "a click on the sea set no course")
         run.park()
         # A ship still under way cannot be left, and its menu on the land beside it offers no
         # "Disembark": the menu waits for the end of its course.
@@ -387,8 +387,8 @@ class Island:
         # while a member still walks (or a screen transition runs) is refused: it clicks again.
         run.xdotool("keydown", "shift")
         try:
-            run.click_until(self.w - 96 * s + 77 * s // 2, self.h - 16 * s + 15 * s // 2, r"^Logic::updateAI$",
-                            "the end-turn button did not end the turn")
+            run.click_for(self.w - 96 * s + 77 * s // 2, self.h - 16 * s + 15 * s // 2, r"^Logic::updateAI$",
+                          "the end-turn button did not end the turn")
             run.wait_more(r"^Energy used on this turn", turns + 1, "the turn did not end")
         finally:
             run.xdotool("keyup", "shift")

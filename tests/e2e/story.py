@@ -100,7 +100,7 @@ def make_character(run, w, h, s, name, until):
     run.type(name)
     run.click(creation[0] + (181 // 2) * s, creation[1] + (247 + 9) * s)
     run.park()
-    run.click_until(*Prompt(w, h, s).yes, until, "the character was not finished")
+    run.click_for(*Prompt(w, h, s).yes, until, "the character was not finished")
     run.park()
 
 
@@ -111,13 +111,13 @@ def skip_intro(run, w, h, s, name="Mara Kell"):
     run.key("Escape")
     run.wait_line(r"Intro stage 2$", "Escape did not finish the letter")
     prompt = ask_skip(run, w, h, s, "skip1")
-    run.click_until(*prompt.yes, CREATION, "\"yes\" to skipping did not lead to the character")
+    run.click_for(*prompt.yes, CREATION, "\"yes\" to skipping did not lead to the character")
     run.park()
     if run.lines(r"Intro stage [3-8]$"):
         run.fail("skipping still showed the pages before the character")
     make_character(run, w, h, s, name, r"Intro stage 10$")
     prompt = ask_skip(run, w, h, s, "skip2")
-    run.click_until(*prompt.yes, FINISHED, "\"yes\" to ending the story did not reach the tutorial")
+    run.click_for(*prompt.yes, FINISHED, "\"yes\" to ending the story did not reach the tutorial")
     run.park()
     if run.lines(r"Intro stage 1[3-9]$"):
         run.fail("skipping the rest still showed the storm or the survivors")

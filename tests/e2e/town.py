@@ -301,7 +301,7 @@ class Town:
         shown = run.transitions(ident)
         x, y, w, h = run.wait_place("the conversation has no answer to leave by", kind="button",
                                     ident="dialogOption1", since=since)
-        run.click_until(x + w // 2, y + h // 2, r"^LOGIC TRANS END \(ID: %s\)$" % ident, what)
+        run.click_for(x + w // 2, y + h // 2, r"^LOGIC TRANS END \(ID: %s\)$" % ident, what)
         run.park()
         run.wait_uncovered(shown, "%s: the town was not uncovered again" % what, ident)
 
@@ -327,8 +327,8 @@ class Town:
         palettes = run.lines(r"^Changing to pal")
         ended = run.transitions("3")
         # Clicked again only long after a season would have passed: a second would pass another.
-        run.click_until(*self.menu_button("TAVERN", "tavernMenu", "passSeasonBtn"), r"^Changing to pal",
-                        "the pass-season button passed no season", every=15.0)
+        run.click_for(*self.menu_button("TAVERN", "tavernMenu", "passSeasonBtn"), r"^Changing to pal",
+                      "the pass-season button passed no season", every=15.0)
         run.wait_uncovered(ended, "the season's screen transition did not end", "3")
         run.park()
 
@@ -351,9 +351,9 @@ class Town:
         again until the schedule window lists its departures; returns the mark before."""
         run = self.run
         since = run.mark()
-        run.click_until(*self.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
-                        r"^scheduleTable->getSelectedRow\(\) = 0$",
-                        "the schedule button stayed greyed after the harbour master's talk")
+        run.click_for(*self.menu_button("HARBOUR", "harbourMenu", "showScheduleBtn"),
+                      r"^scheduleTable->getSelectedRow\(\) = 0$",
+                      "the schedule button stayed greyed after the harbour master's talk")
         run.wait_place("the schedule window was not placed", kind="window", ident="scheduleWnd", since=since)
         return since
 

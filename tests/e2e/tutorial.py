@@ -152,8 +152,17 @@ PICKED = r"^Pick-up: \S+ of resource \d+ taken"
 LEFT_CAMP = r"^Member \d+ left the campsite for"
 TURN_ENDED = r"^Energy used on this turn"
 VIEW_RESTS = r"^View rests at \(-?\d+, -?\d+\)$"
-# The lists whose rows the game reports: the context menu's and the side panel's.
-MENU, SIDE_PANEL = 21, 52
+
+
+def menu_list(run):
+    """The id of the context menu's list, whose rows the game reports, as the game tells it."""
+    return run.named_id("GuiId.CONTEXT_MENU")
+
+
+def side_panel(run):
+    """The id of the side panel's list of actions, whose rows the game reports, as the game
+    tells it."""
+    return run.named_id("GuiId.ACTION_BAR")
 
 
 def centre_of(rect):
@@ -204,7 +213,7 @@ class Lessons:
         run = self.run
         turns = run.lines(TURN_ENDED)
         x, y, w, h = run.places(kind="button", text="End turn")[-1][3]
-        run.click_until(x + w // 2, y + h // 2, END_TURN, "the end-turn button did not end the turn")
+        run.click_for(x + w // 2, y + h // 2, END_TURN, "the end-turn button did not end the turn")
         run.wait_more(TURN_ENDED, turns, "the turn did not end")
         run.park()
         # The new turn brings the view to the member: Tab finds where, when a tile is wanted.
@@ -234,7 +243,8 @@ class Lessons:
 
     def resting(self):
         """Whether the side panel offers to stop resting (it offers Rest once a rest is over)."""
-        rows = [p[4] for p in self.run.places(kind="row", owner=SIDE_PANEL) if p[4] in ("Rest", "Stop resting")]
+        rows = [p[4] for p in self.run.places(kind="row", owner=side_panel(self.run))
+                if p[4] in ("Rest", "Stop resting")]
         return bool(rows) and rows[-1] == "Stop resting"
 
     def play(self):
@@ -284,7 +294,8 @@ class Lessons:
         if self.where()[0] != bush:
             run.fail("the member did not reach the bush %s (stands on %s)" % (bush, self.where()[0]))
         rows, mark = self.menu(bush)
-        run.click_place("the bush's menu has no Bush: %s" % rows, kind="row", owner=MENU, text="Bush", since=mark)
+        run.click_place("the bush's menu has no Bush: %s" % rows, kind="row", owner=menu_list(run), text="Bush",
+                        since=mark)
         shown = run.mark()
         run.click_place("the bush's window has no button beside the berries", kind="button", ident="addInvBtn",
                         since=mark)
@@ -298,10 +309,10 @@ class Lessons:
         if moves < max(abs(camp[0] - here[0]), abs(camp[1] - here[1])):
             self.end_turn()
         rows, mark = self.menu(camp)
-        run.click_place("the camp's menu has no Go inside: %s" % rows, kind="row", owner=MENU, text="Go inside",
-                        since=mark)
+        run.click_place("the camp's menu has no Go inside: %s" % rows, kind="row", owner=menu_list(run),
+                        text="Go inside", since=mark)
         # Inside, the side panel offers the way out.
-        run.wait_place("Go inside did not bring the member into the camp", kind="row", owner=SIDE_PANEL,
+        run.wait_place("Go inside did not bring the member into the camp", kind="row", owner=side_panel(run),
                        text="Leave camp", since=mark)
         self.in_camp = True
         run.park()
@@ -314,10 +325,10 @@ class Lessons:
         self.read_hint(mark, "hint_rest")
         for _ in range(3):
             window = run.mark()
-            run.click_place("the side panel has no Rest", kind="row", owner=SIDE_PANEL, text="Rest")
+            run.click_place("the side panel has no Rest", kind="row", owner=side_panel(run), text="Rest")
             run.click_place("the rest window has no Rest button", kind="button", text="Rest", since=window)
-            run.wait_place("the rest window's Rest did not rest", kind="row", owner=SIDE_PANEL, text="Stop resting",
-                           since=window)
+            run.wait_place("the rest window's Rest did not rest", kind="row", owner=side_panel(run),
+                           text="Stop resting", since=window)
             for _ in range(8):
                 if run.lines(RESTED) or not self.resting():
                     break
@@ -381,8 +392,8 @@ class Lessons:
             return True
         steps = run.lines(STEP)
         rows, mark = self.menu(goal)
-        run.click_place("%s's menu has no Walk here: %s" % (goal, rows), kind="row", owner=MENU, text="Walk here",
-                        since=mark)
+        run.click_place("%s's menu has no Walk here: %s" % (goal, rows), kind="row", owner=menu_list(run),
+                        text="Walk here", since=mark)
         run.wait_more(STEP, steps, "Walk here did not walk the member toward %s" % (goal,))
         # The walk ends on the goal or with the turn's moves spent.
         run.wait("the member stopped short of %s with moves left" % (goal,),
@@ -399,7 +410,7 @@ class Lessons:
         beside = (here[0] + way[0], here[1] + way[1])
         left = run.lines(LEFT_CAMP)
         rows, mark = self.menu(beside)
-        run.click_place("%s's menu has no way out of the camp: %s" % (beside, rows), kind="row", owner=MENU,
+        run.click_place("%s's menu has no way out of the camp: %s" % (beside, rows), kind="row", owner=menu_list(run),
                         text="Leave the camp this way", since=mark)
         run.wait_more(LEFT_CAMP, left, "the way out did not leave the camp")
         run.park()
@@ -466,10 +477,10 @@ class Lessons:
         run = self.run
         x, y = self.point(tile)
         mark = run.mark()
-        run.click_until(x, y, r"^populateContextSensitiveActionMenu$", "a right click opened no menu", button=3)
+        run.click_for(x, y, r"^populateContextSensitiveActionMenu$", "a right click opened no menu", button=3)
         end = time.monotonic() + 3.0
         rows = run.wait("no menu rows for %s" % (tile,),
-                        lambda: run.places(kind="row", owner=MENU, since=mark) or time.monotonic() >= end)
+                        lambda: run.places(kind="row", owner=menu_list(run), since=mark) or time.monotonic() >= end)
         return ([p[4] for p in rows] if rows is not True else []), mark
 
     def close_menu(self, rows):
@@ -498,12 +509,13 @@ class Lessons:
         mark = run.mark()
         run.key("i")
         run.wait_place("I opened no inventory window", kind="window", text="INVENTORY", since=mark)
+        item, lists = run.named_id("GuiId.INVENTORY_ITEM"), (menu_list(run), side_panel(run))
         for _, _, _, (x, y, w, h), _ in run.wait("the inventory shows no items",
-                                                 lambda: run.places(kind="button", ident=154, since=mark)):
+                                                 lambda: run.places(kind="button", ident=item, since=mark)):
             popup = run.mark()
             run.click(x + w // 2, y + h // 2, 3)
             rows = run.wait("a right click on an item opened no popup",
-                            lambda: [p for p in run.places(kind="row", since=popup) if p[2] not in (MENU, SIDE_PANEL)])
+                            lambda: [p for p in run.places(kind="row", since=popup) if p[2] not in lists])
             if rows[0][4].lower() == header.lower():
                 return run.click_place("the %s's popup has no %s" % (header, row), kind="row", text=row,
                                        owner=rows[0][2], since=popup)

@@ -47,7 +47,7 @@ namespace {
 namespace invwindow {
 
 constexpr int kBackpackButtonId = 153;
-constexpr int kItemButtonId = 154;
+constexpr int kItemButtonId = InventoryWindow::kItemButtonId;
 constexpr int kMarkerCountTextId = 55;
 constexpr int kInventoryMenuId = 15;
 constexpr int kInventoryMenuRow = 10;

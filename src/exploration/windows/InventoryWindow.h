@@ -25,6 +25,9 @@ constexpr const char* kInventoryWindowName = "invWnd";
 
 class InventoryWindow {
 public:
+    // The id of every item button of the grid.
+    static constexpr int32_t kItemButtonId = 154;
+
     // How far left the window moves beside an object view: 65 units, but never past the
     // screen's left edge.
     static int shiftBesideView(const gui::Widget& window, int scale);

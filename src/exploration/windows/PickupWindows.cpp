@@ -48,7 +48,7 @@ namespace {
 namespace pickup {
 
 constexpr int kTakeItemButton = 135;
-constexpr int kTakeResourceButton = 152;
+constexpr int kTakeResourceButton = PickupWindows::kTakeResourceButtonId;
 // The live texts of both windows: the chosen amount and its weight.
 constexpr int kAmountText = 111;
 constexpr int kWeightText = 112;

@@ -20,6 +20,9 @@ struct ResourceYield;
 
 class PickupWindows {
 public:
+    // The resource pick-up window's take button.
+    static constexpr int32_t kTakeResourceButtonId = 152;
+
     // A resource slot held by where it lies, never by a pointer kept across frames: the object
     // (compared by address only, until it is found again on its tile or by its id) or, with
     // no object, the tile alone, and the slot's index and item type. Resolved at each use.

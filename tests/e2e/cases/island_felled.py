@@ -40,7 +40,7 @@ with e2elib.Run("island felled %d" % scale, hide=r"^\((SpriteManager|SoundManage
 
     # A left click on the tree walks there (the move action is the selected one).
     before = run.lines(ARRIVED)
-    run.click_until(mx + tile, my, r"Path consists of [1-9]", "a click on the felled tree ordered no walk")
+    run.click_for(mx + tile, my, r"Path consists of [1-9]", "a click on the felled tree ordered no walk")
     run.park()
     if arrived("the click did not bring the member onto the felled tree", before) != tree:
         run.fail("the click led elsewhere than onto the felled tree")
@@ -49,7 +49,7 @@ with e2elib.Run("island felled %d" % scale, hide=r"^\((SpriteManager|SoundManage
 
     # The tree's menu: the header, "Walk here", the tree's title.
     isl.open_menu(mx + tile, my)
-    rows = [p[4] for p in run.places(kind="row", owner=21)][-isl.menu_rows:]
+    rows = [p[4] for p in run.places(kind="row", owner=run.named_id("GuiId.CONTEXT_MENU"))][-isl.menu_rows:]
     print("menu: %s" % rows)
     if isl.menu_rows != 3:
         run.fail("the felled tree's menu holds %d rows, not the header, Walk here and its title" % isl.menu_rows)
@@ -65,7 +65,8 @@ with e2elib.Run("island felled %d" % scale, hide=r"^\((SpriteManager|SoundManage
     mark = run.mark()
     run.click_place("the inspection window showed no take button", kind="button", ident="addInvBtn")
     run.park()
-    run.click_place("no pick-up window with its take button", kind="button", ident=152, since=mark)
+    run.click_place("no pick-up window with its take button", kind="button", ident=run.named_id("GuiId.PICKUP_TAKE"),
+                    since=mark)
     run.park()
     run.wait_line(r"^Pick-up: [0-9.]+ of resource 35 taken", "the wood of the felled tree was not taken")
     run.close()

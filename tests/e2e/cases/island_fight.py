@@ -28,11 +28,11 @@ with loaded_at_scale("island fight", follow="no") as (run, isl):
 
     # The member's turn: the side panel's Attack row strikes the bear.
     struck = run.lines(mine)
-    row = [p for p in run.places(kind="row", owner=52) if p[4] == "Attack"]
+    row = [p for p in run.places(kind="row", owner=run.named_id("GuiId.ACTION_BAR")) if p[4] == "Attack"]
     if not row:
         run.fail("the side panel shows no Attack row")
     x, y, w, h = row[-1][3]
-    run.click_until(x + w // 2, y + h // 2, mine, "the side panel's Attack row did not strike the bear")
+    run.click_for(x + w // 2, y + h // 2, mine, "the side panel's Attack row did not strike the bear")
     if run.lines(mine) != struck + 1:
         run.fail("the Attack row struck %d times" % (run.lines(mine) - struck))
     run.park()

@@ -74,14 +74,15 @@ with e2elib.Run("island frost camp scale %d" % s, hide=r"^\((SpriteManager|Sound
     if frame != window:
         run.fail("the start-fire window is reported at %s, not at %s" % (frame, window))
     buttons = {}
-    for name, ident in (("Cancel", "clsFireWnd"), ("Choose", 156)):
+    for name, ident in (("Cancel", "clsFireWnd"), ("Choose", run.named_id("GuiId.START_FIRE_CHOOSE"))):
         bx, by, bw, bh = buttons[name] = run.wait_place("the %s button was not reported" % name, kind="button",
                                                         ident=ident, since=since)
         if bx < fx or by < fy or bx + bw > fx + fw or by + bh > fy + fh:
             run.fail("the %s button %s leaves the window's frame %s" % (name, buttons[name], frame))
     if buttons["Cancel"][0] + buttons["Cancel"][2] > buttons["Choose"][0]:
         run.fail("Cancel %s and Choose %s overlap" % (buttons["Cancel"], buttons["Choose"]))
-    run.click_place("the Choose button was not reported", kind="button", ident=156, since=since)
+    run.click_place("the Choose button was not reported", kind="button", ident=run.named_id("GuiId.START_FIRE_CHOOSE"),
+                    since=since)
     run.park()
     run.wait_line(r"^Start fire: option sticks chosen$", "Choose did not choose the sticks")
     run.wait_line(r"^MinigameFire: started", "the fire-lighting game did not start")

@@ -15,7 +15,7 @@ with loaded_at_scale("island rope", follow="no") as (run, isl):
     before = run.grab("before")
     isl.key_until("u", r"^Tool in hand: item type 8$", "U did not take the rope in hand")
     # A click the game drops while busy is made again; the walk's path search answers it.
-    run.click_until(mx + PIT * tile, my, r"^pathLen = ", "the click on the pit set no walk")
+    run.click_for(mx + PIT * tile, my, r"^pathLen = ", "the click on the pit set no walk")
     run.park()
     run.wait_line(r"^Member \d+ lowered a rope from ", "the rope was not lowered")
     lowered = run.last_line(r"^Member \d+ lowered a rope from ")

@@ -30,7 +30,7 @@ with e2elib.Run("island spiders", hide=r"^\((SpriteManager|SoundManager)\)") as 
         run.park()
         before = run.grab("before_walk")
         paths = run.lines(r"^\tPath consists of 3 nodes$")
-        run.click_until(tx, ty, r"Path consists of", "a click at (%d, %d) started no walk" % (tx, ty))
+        run.click_for(tx, ty, r"Path consists of", "a click at (%d, %d) started no walk" % (tx, ty))
         if run.lines(r"^\tPath consists of 3 nodes$") <= paths:
             run.fail("no three-step path to (%d, %d): %s" % (tx, ty, run.last_line(r"\tPath consists of")))
         run.park()

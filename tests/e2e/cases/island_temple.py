@@ -38,8 +38,8 @@ with e2elib.Run("island temple %d" % scale, hide=r"^\((SpriteManager|SoundManage
         run.wait_place("the trap's question did not show", kind="button", text="No", since=asked)
         question = run.places(kind="button", text="No", since=asked)[-1]
         x, y, w, h = question[3]
-        run.click_until(x + w // 2, y + h // 2, r"^Member \d+ stopped action state 7$",
-                        "the trap's No did not stop the search")
+        run.click_for(x + w // 2, y + h // 2, r"^Member \d+ stopped action state 7$",
+                      "the trap's No did not stop the search")
         run.park()
     run.wait_more(back, walked, "the searcher did not walk back out of the temple")
     out = tuple(int(v) for v in re.findall(back, run.output(), re.M)[-1])

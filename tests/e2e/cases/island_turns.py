@@ -38,7 +38,7 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
             run.xdotool("keydown", "shift")
         try:
             if shift:
-                run.click_until(*button, r"^Logic::updateAI$", "the end-turn button did not end the turn")
+                run.click_for(*button, r"^Logic::updateAI$", "the end-turn button did not end the turn")
             else:
                 run.click(*button)
         finally:

@@ -31,8 +31,8 @@ with demo("saves", "Derorariv saves", r"^\(demo\) opened saveWnd ", args=["flow"
         never a double click)."""
         x, y, _, _ = widget(list_name)
         height = int(run.last_line(r"^\(demo\) rowheight %s " % list_name).split()[3])
-        run.click_until(x + 10 * s, y + s + row * height + height // 2, r"^\(demo\) chosen %s$" % chosen,
-                        "a click on the %s row did not choose it" % chosen)
+        run.click_for(x + 10 * s, y + s + row * height + height // 2, r"^\(demo\) chosen %s$" % chosen,
+                      "a click on the %s row did not choose it" % chosen)
 
     run.wait_line(r"^\(demo\) row saveWndList 0 <New save>$", "the save list does not start with the new row")
     run.wait_line(r"^\(demo\) row saveWndList \d+ older\.sav$", "the save list lacks the older save")

@@ -131,8 +131,8 @@ with e2elib.Run("damaged saves scale %s" % scale, hide=HIDE) as run:
                         since=mark)
         load = run.wait_place("the load window had no load button", kind="button", text="Load", since=mark)
         uncovered = run.lines(r"^Transition finished \(ID: 5\)$")
-        run.click_until(*middle(load), r"^Refusing save game %s: its %s section is damaged$" % (name, section),
-                        "the save %s was not refused by its %s section" % (name, section))
+        run.click_for(*middle(load), r"^Refusing save game %s: its %s section is damaged$" % (name, section),
+                      "the save %s was not refused by its %s section" % (name, section))
         run.wait_place("no message told that %s cannot be read" % name, kind="window",
                        ident=run.named_id("GuiId.MESSAGE_WINDOW"), since=mark)
         if run.lines(r"^Game restored!$") != 1:
@@ -158,8 +158,8 @@ with e2elib.Run("damaged saves scale %s" % scale, hide=HIDE) as run:
     os.makedirs(image)
     earlier = open(run.path("data/savegames/kept.sav"), "rb").read()
     mark = run.mark()
-    run.click_until(*sea.name_new_save("gone"), r"^Game not saved: its sector files would not load$",
-                    "the save with an unreadable sector image did not fail")
+    run.click_for(*sea.name_new_save("gone"), r"^Game not saved: its sector files would not load$",
+                  "the save with an unreadable sector image did not fail")
     run.wait_place("no message told that the game was not saved", kind="window",
                    ident=run.named_id("GuiId.MESSAGE_WINDOW"), since=mark)
     run.wait_shot("the failed save's message did not show", lambda shot: shot.ink() > 0 or "blank", "notsaved")

@@ -57,7 +57,7 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
         run.fail("\"no\" was taken for \"yes\"")
 
     # A click turns each finished page; the deck scene follows the letter.
-    run.click_until(w // 2, h // 2, r"Intro stage 3$", "a click did not turn the letter's page")
+    run.click_for(w // 2, h // 2, r"Intro stage 3$", "a click did not turn the letter's page")
     # Return finishes a page being written, as Escape does.
     for stage in (5, 6):
         run.wait_line(r"Intro stage %d$" % stage, "the deck's page %d was not begun" % (stage - 4))
@@ -67,7 +67,7 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     wait_scene("the deck's picture did not show", deck, first, "scene2")
 
     # "Who are you?": the character window, a name with a blank, Done.
-    run.click_until(w // 2, h // 2, r"Intro stage 8$", "a click did not lead to the character")
+    run.click_for(w // 2, h // 2, r"Intro stage 8$", "a click did not lead to the character")
     run.wait_line(r"Intro stage 9$", "no character creation")
     # With skill slots left empty the game asks first: yes, until the third page is written.
     story.make_character(run, w, h, s, "Mara Kell", r"Intro stage 10$")
@@ -78,13 +78,13 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     run.wait_line(r"Intro stage 11$", "the fourth page was not begun")
     run.key("Return")
     run.wait_line(r"Intro stage 12$", "the third and fourth pages were not written")
-    run.click_until(w // 2, h // 2, r"Intro stage 13$", "a click did not turn the fourth page")
+    run.click_for(w // 2, h // 2, r"Intro stage 13$", "a click did not turn the fourth page")
     run.wait_line(r"Intro stage 15$", "the storm's page was not begun")
     run.key("Return")
     run.wait_line(r"Intro stage 16$", "the storm's page was not written")
     storm = picture(min(w - 425 * s, 157 * s), h - 148 * s, 300, 280)
     storm_shot = wait_scene("the storm's picture did not show", storm, first, "scene3")
-    run.click_until(w // 2, h // 2, r"Intro stage 17$", "a click did not turn the storm's page")
+    run.click_for(w // 2, h // 2, r"Intro stage 17$", "a click did not turn the storm's page")
     run.wait_line(r"Intro stage 19$", "the survivors' page was not begun")
     run.key("Return")
     run.wait_line(r"Intro stage 20$", "the survivors' page was not written")
@@ -92,7 +92,7 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     wait_scene("the survivors' picture did not show", survivors, storm_shot, "scene4")
 
     # The last page scrolls away and the covered screen hands over to the tutorial.
-    run.click_until(w // 2, h // 2, r"Intro stage 21$", "a click did not turn the last page")
+    run.click_for(w // 2, h // 2, r"Intro stage 21$", "a click did not turn the last page")
     run.wait_line(r"Intro finished: STATE_TUTORIAL$", "the story did not reach the tutorial")
     tutorial.decline(run)
     run.close()

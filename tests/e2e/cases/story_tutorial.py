@@ -44,7 +44,7 @@ with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootW
     opened = run.mark()
     run.click_place_until('"Camp details" opened no view of the camp',
                           lambda: run.places(kind="window", ident=STORE, since=opened),
-                          kind="row", owner=tutorial.SIDE_PANEL, text="Camp details", since=lessons)
+                          kind="row", owner=tutorial.side_panel(run), text="Camp details", since=lessons)
     run.park()
 
     def cells(since):

@@ -74,15 +74,15 @@ with e2elib.Run("town captain x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
     leave = run.wait_place("the captain's answer offered no leave", kind="button", text="Take your leave", since=asked)
     ident = e2elib.name_id("end_dialog")
     ended = run.transitions(str(ident))
-    run.click_until(*middle(leave), r"^LOGIC TRANS END \(ID: %d\)$" % ident, "leaving the captain ended nothing")
+    run.click_for(*middle(leave), r"^LOGIC TRANS END \(ID: %d\)$" % ident, "leaving the captain ended nothing")
     run.park()
     run.wait_uncovered(ended, "leaving the captain did not give the town back", str(ident))
 
     # The travel button: the sailing window's towns; town 1 (its name "Saltmarsh Landing").
     press("the travel button opened no sailing window", {"kind": "button", "ident": TRAVEL}, kind="row",
           owner="townDests", text="Saltmarsh Landing")
-    run.click_until(*middle(run.wait_place("no town 1 row", kind="row", owner="townDests", text="Saltmarsh Landing")),
-                    r"^Travelling from 2 to 1$", "the sailing window's town 1 started no trip there")
+    run.click_for(*middle(run.wait_place("no town 1 row", kind="row", owner="townDests", text="Saltmarsh Landing")),
+                  r"^Travelling from 2 to 1$", "the sailing window's town 1 started no trip there")
     run.park(drawn=False)  # the deck shows no pointer
     arrived = run.transitions()
     run.key_until("Escape", r"^Travel destinationID = 1$", "Escape on the deck did not bring the party to town 1")
@@ -126,9 +126,9 @@ with e2elib.Run("town captain x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
     press("the save window's save button opened no window for a name",
           {"kind": "button", "text": "Save", "since": since}, kind="textfield", ident="saveWndInput")
     run.type("built")
-    run.click_until(*middle(run.wait_place("the name's window had no save button", kind="button", text="Save",
+    run.click_for(*middle(run.wait_place("the name's window had no save button", kind="button", text="Save",
                                            owner="saveWndNew", since=since)),
-                    r"^Game saved!$", "the game was not saved")
+                  r"^Game saved!$", "the game was not saved")
     run.park()
     saved = party_save.vessels(run.path("data/savegames/built.sav"))
     if len(saved) != 2 or saved[0] != fleet[0] or saved[1][0] != UNDER_CONSTRUCTION or any(

@@ -54,8 +54,8 @@ with e2elib.Run("town yard x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMan
     # The yard: the harbour menu's third button, pressed again until its window opens; "Start
     # building" until the game says the build began; its close button until the window goes.
     since = run.mark()
-    run.click_until(*t.menu_button("HARBOUR", "harbourMenu", "showShipwrightBtn"), r"^Placed window %d " %
-                    e2elib.name_id("shipwrightWnd"), "the shipwright's window did not open")
+    run.click_for(*t.menu_button("HARBOUR", "harbourMenu", "showShipwrightBtn"), r"^Placed window %d " %
+                  e2elib.name_id("shipwrightWnd"), "the shipwright's window did not open")
     run.park()
     run.grab("yard")
     run.click_place_for(r"^Shipwright: a new ship is being built", "the build did not start", kind="button",
