@@ -73,6 +73,16 @@ gui::Button* topmostShownButton(gui::Widget* root, int32_t id) {
     return nullptr;
 }
 
+// The topmost direct child of `parent` with the id that is shown and not on its way out.
+gui::Widget* topmostShownChild(gui::Widget* parent, int32_t id) {
+    if (!parent) return nullptr;
+    for (size_t i = parent->children.size(); i-- > 0;) {
+        gui::Widget* child = parent->children[i];
+        if (child && child->id == id && !child->pendingRemoval && child->isVisible()) return child;
+    }
+    return nullptr;
+}
+
 // The selected row of a list as the GUI reads it.
 struct SelectedListRow {
     int32_t row = -1;
@@ -686,13 +696,13 @@ void GUI::handleKeyPressed(const sf::Event& event, gui::Widget* root) {
 }
 
 void GUI::confirmWindows(gui::Widget* root) {
-    auto find = [&](int id) -> gui::Widget* {
-        gui::Widget* found = root ? root->getWidgetWithID(id, false) : nullptr;
-        return found ? found : roots[GUI_ROOT_GLOBAL]->getWidgetWithID(id, false);
-    };
-    gui::Widget* message = find(GUI_ID_MESSAGE_WINDOW);
-    gui::Widget* dialog = find(GUI_ID_DIALOG_WINDOW);
-    if (message && message->visible) {
+    // Notes show one at a time: one still waiting lies hidden above the note the player reads,
+    // and the key answers the window on the screen.
+    gui::Widget* message = topmostShownChild(root, GUI_ID_MESSAGE_WINDOW);
+    if (!message) message = topmostShownChild(roots[GUI_ROOT_GLOBAL], GUI_ID_MESSAGE_WINDOW);
+    gui::Widget* dialog = root ? root->getWidgetWithID(GUI_ID_DIALOG_WINDOW, false) : nullptr;
+    if (!dialog) dialog = roots[GUI_ROOT_GLOBAL]->getWidgetWithID(GUI_ID_DIALOG_WINDOW, false);
+    if (message) {
         const int mode = message->userInts[3];
         if (mode == WINDOW_MODE_INFO) {
             triggerButtonClickEvent(GUI_ID_DISMISS);

@@ -198,6 +198,26 @@ TEST_F(GuiRoutingTest, TheConfirmKeyTable) {
     }
 }
 
+// Notes show one at a time: the next waits hidden, above the one on the screen. Return and Space
+// answer the note the player reads, and the waiting one comes up in its place.
+TEST_F(GuiRoutingTest, ReturnAndSpaceConfirmTheNoteOnTheScreenNotOneWaitingAboveIt) {
+    for (sf::Keyboard::Key confirm : {sf::Keyboard::Return, sf::Keyboard::Space}) {
+        gui->reset();
+        receiver.events.clear();
+        gui::Window* read = gui->showInfoMessage("The note on the screen", 0.0f);
+        gui::Window* waiting = gui->showInfoMessage("The note that waits", 0.0f);
+        ASSERT_TRUE(read->isVisible());
+        ASSERT_FALSE(waiting->isVisible());
+        ASSERT_EQ(root(game::GUI_ROOT_GLOBAL)->children.back(), waiting);
+        EXPECT_TRUE(offer(key(confirm)));
+        EXPECT_EQ(receiver.clickedIds(), std::vector<int>{game::GUI_ID_DISMISS});
+        EXPECT_TRUE(read->pendingRemoval);
+        frame();
+        EXPECT_TRUE(waiting->isVisible());
+        EXPECT_FALSE(waiting->pendingRemoval);
+    }
+}
+
 TEST_F(GuiRoutingTest, AltReturnTogglesFullScreenAndConfirmsNothing) {
     // The switch opens a real window: a size the display offers for full screen.
     const std::vector<sf::VideoMode>& modes = sf::VideoMode::getFullscreenModes();
