@@ -43,6 +43,9 @@ public:
     bool drawFrame = true;
     int32_t style = 0;
     uint16_t colorIndex = 0;
+    // The palette entry that stands behind the fill, or -1 when the bar names none: the GUI
+    // gives such a bar the entry that stands out most against it whenever the palette changes.
+    int32_t backdropIndex = -1;
     SpriteRecord* tipSprite = nullptr;
 };
 

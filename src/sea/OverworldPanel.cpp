@@ -14,6 +14,7 @@
 #include "gui/Image.h"
 #include "gui/PlaceReport.h"
 #include "gui/Text.h"
+#include "gui/ValueBar.h"
 #include "sea/Overworld.h"
 #include "ui/HudView.h"
 #include "ui/WindowKit.h"
@@ -99,11 +100,13 @@ void Overworld::buildSailingPanel() {
         root->addWidget(button);
     }
     buildSupplyGauges(root, W);
-    // The panel's texts stand on the dark round the porthole (the figure on its dial): each
-    // takes the palette's entry that stands out most from it.
-    for (gui::Widget* child : root->children)
+    // The panel's texts and gauges stand on the dark round the porthole (the figure on its
+    // dial): each takes the palette's entry that stands out most from it.
+    for (gui::Widget* child : root->children) {
         if (child->getType() == gui::WIDGET_TEXT) static_cast<gui::Text*>(child)->backdropIndex = kPanelBackdrop;
-    game->hud()->fitTextsToBackdrops(root, sprites ? sprites->currentPalette() : 0);
+        if (child->getType() == gui::WIDGET_VALUE_BAR) static_cast<gui::ValueBar*>(child)->backdropIndex = kPanelBackdrop;
+    }
+    game->hud()->fitToBackdrops(root, sprites ? sprites->currentPalette() : 0);
     // Where the readout's words and its dial stand is told, for a driver to see them together.
     for (gui::Text* readout : {speedText, speedUnitText})
         if (readout) readout->tellPlace = true;

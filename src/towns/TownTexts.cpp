@@ -26,6 +26,10 @@ namespace {
 constexpr int kCharacterWindowTexts = GUI_ID_CHARACTER_WINDOW;
 constexpr int kSlotTextFirst = 9012;
 constexpr int kSlotTextCount = 10;
+// A skill slot's words, the prompt for the next slot and the count of free slots included, are
+// the window's dark words on its light fill: the palettes' middle entries stand too close to
+// the fill to be read.
+constexpr int kSlotWords = 3;
 constexpr int kCreationPoints = 17;
 constexpr double kSellShare = 0.8;
 
@@ -168,7 +172,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
         // button, which stands inside that width.
         const int room = removeButton ? removeButton->x - text.x - scaleFactor() : -1;
         text.setTextCut(skill < SKILL_KEY_COUNT ? translate(SkillKeys[skill]) : std::string(), room);
-        text.colorIndex = 3;
+        text.colorIndex = kSlotWords;
         text.setIsEnabled(false);
         showRemove(true);
         return;
@@ -177,7 +181,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
     if (inCharacterWindow) {
         if (open) {
             text.setTextCut(translate("assign_skill_label"));
-            text.colorIndex = 1;
+            text.colorIndex = kSlotWords;
             text.clickSound = true;
             text.setIsEnabled(true);
         } else {
@@ -190,7 +194,7 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
     if (parentIs(text, hash("tavernWnd")) && open) {
         const int free = int(params->skillSlots) - params->countSkills();
         text.setTextCut(formatTranslated("format_skill_slots_available", "d", free));
-        text.colorIndex = 1;
+        text.colorIndex = kSlotWords;
     } else {
         text.setText("", 0);
     }

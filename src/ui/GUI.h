@@ -344,9 +344,10 @@ public:
     void paletteChanged(int palette);
     // The menu open in the current root's menu bar, drawn above the global root (GUI.cpp).
     void drawOpenBarMenu(sf::RenderTarget& target, int rootIndex);
-    // Every text below `widget` that stands on a plate (`gui::Text::backdropIndex`) takes the
-    // entry of the palette shown for `palette` that stands out most against its plate.
-    void fitTextsToBackdrops(gui::Widget* widget, int palette) override;
+    // Every text and value bar below `widget` that names what stands behind it (its
+    // `backdropIndex`) takes the entry of the palette shown for `palette` that stands out most
+    // against that.
+    void fitToBackdrops(gui::Widget* widget, int palette) override;
     // The texts of the HUD that stand on the map itself, not on a panel.
     std::vector<gui::Text*> mapTexts() const;
     // --- Load and save windows (GUISaveWindows.cpp) -----------------------------------------

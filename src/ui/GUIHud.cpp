@@ -47,6 +47,9 @@ enum HudId {
 
 constexpr int kPartyMenuWidth = 100; // scaled; the party menu does not widen to its entries
 constexpr int kSideFillerGrains = 3; // woodgrain strokes in the box above the end-turn button
+// The experience row's texts: 10 units high, ending a unit below the top of the bar's frame
+// picture, whose light line (its row 2) stays clear of their plates.
+constexpr int kXpTextTop = -9;
 constexpr int kHudPanelFill = 3;    // the palette entry the side column's panels are filled with
 
 struct MenuEntry {
@@ -96,6 +99,8 @@ void standTextsOn(gui::Widget* widget, int backdrop) {
     for (gui::Widget* child : widget->children) {
         if (child->getType() == gui::WIDGET_TEXT && static_cast<gui::Text*>(child)->backdropIndex < 0)
             static_cast<gui::Text*>(child)->backdropIndex = backdrop;
+        if (child->getType() == gui::WIDGET_VALUE_BAR && static_cast<gui::ValueBar*>(child)->backdropIndex < 0)
+            static_cast<gui::ValueBar*>(child)->backdropIndex = backdrop;
         standTextsOn(child, backdrop);
     }
 }
@@ -188,13 +193,17 @@ void GUI::buildHUD() {
     // The experience bar; layoutHUD places its holder.
     xpContainer = createWidget(0, 0);
     xpContainer->addWidget(createImage(0, 0, guiSprite(IMAGE_XP_BAR)));
-    gui::Text* label = createText(sf::IntRect(9 * s, -7 * s, 80 * s, 10 * s), translate("experience_points"),
+    // The row's texts end a unit above the frame's light line: their plates, a unit past the
+    // words, then leave the bar's hole and its fill in sight, whatever the plate's colour.
+    gui::Text* label = createText(sf::IntRect(9 * s, kXpTextTop * s, 80 * s, 10 * s), translate("experience_points"),
                                   gui::TEXT_ALIGN_LEFT, -1);
+    label->vAlign = gui::TEXT_VALIGN_BOTTOM;
     label->setFont(FONT_BOLD1_B);
     shadowLikeHudText(label);
     xpContainer->addWidget(label);
-    xpValueText = createText(sf::IntRect(12 * s + firstLineWidth(label), -6 * s, 60 * s, 10 * s), "37 / 300",
+    xpValueText = createText(sf::IntRect(12 * s + firstLineWidth(label), kXpTextTop * s, 60 * s, 10 * s), "37 / 300",
                              gui::TEXT_ALIGN_LEFT, hash("xpValue"));
+    xpValueText->vAlign = gui::TEXT_VALIGN_BOTTOM;
     xpValueText->setFont(FONT_SMALL);
     shadowLikeHudText(xpValueText);
     xpValueText->textSource = logicTexts;
@@ -205,9 +214,11 @@ void GUI::buildHUD() {
     xpBar->currentValue = 70.0;
     xpBar->drawFrame = false;
     xpBar->colorIndex = 1;
+    xpBar->backdropIndex = kHudPanelFill; // the fill of the bar's frame
     xpContainer->addWidget(xpBar);
-    xpLevelText = createText(sf::IntRect(188 * s, -8 * s, 100 * s, 10 * s), "Lvl. 1", gui::TEXT_ALIGN_RIGHT,
+    xpLevelText = createText(sf::IntRect(188 * s, kXpTextTop * s, 100 * s, 10 * s), "Lvl. 1", gui::TEXT_ALIGN_RIGHT,
                              hash("xpLevel"));
+    xpLevelText->vAlign = gui::TEXT_VALIGN_BOTTOM;
     xpLevelText->setFont(FONT_BOLD1_B);
     shadowLikeHudText(xpLevelText);
     xpLevelText->textSource = logicTexts;
@@ -255,10 +266,10 @@ void GUI::paletteChanged(int palette) {
         text->tellPlace = true; // where its letters and their plate stand is told
     }
     for (gui::Widget* root : roots)
-        if (root) fitTextsToBackdrops(root, palette);
+        if (root) fitToBackdrops(root, palette);
 }
 
-void GUI::fitTextsToBackdrops(gui::Widget* widget, int palette) {
+void GUI::fitToBackdrops(gui::Widget* widget, int palette) {
     const Palette* colours =
         game && game->spriteManager ? game->spriteManager->palette(game->spriteManager->shownPalette(palette)) : nullptr;
     if (!widget || !colours) return;
@@ -269,6 +280,9 @@ void GUI::fitTextsToBackdrops(gui::Widget* widget, int palette) {
         if (next->getType() == gui::WIDGET_TEXT) {
             auto* text = static_cast<gui::Text*>(next);
             if (text->backdropIndex >= 0) text->colorIndex = mostContrastingEntry(*colours, text->backdropIndex);
+        } else if (next->getType() == gui::WIDGET_VALUE_BAR) {
+            auto* bar = static_cast<gui::ValueBar*>(next);
+            if (bar->backdropIndex >= 0) bar->colorIndex = uint16_t(mostContrastingEntry(*colours, bar->backdropIndex));
         }
         open.insert(open.end(), next->children.begin(), next->children.end());
     }

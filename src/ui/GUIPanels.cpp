@@ -151,10 +151,16 @@ void GUI::buildPlayerPanel() {
         double blink;
         uint16_t color;
     };
-    const BarPlan bars[4] = {{ID_HEALTH_BAR, 8 * s, 94 * s, 20.0, 1},
-                             {ID_ENERGY_BAR, 47 * s, 94 * s, 20.0, 2},
-                             {ID_FOOD_BAR, 8 * s, 99 * s, 15.0, 1},
-                             {ID_DRINK_BAR, 47 * s, 99 * s, 15.0, 2}};
+    // The bars' frames are one picture drawn over them; each bar stands in its frame's hole,
+    // 5 and 44 units in and 5 and 10 down, from where the picture really stands (pictures keep
+    // to even pixels).
+    gui::Image* frames = createImage(3 * s, 89 * s, guiSprite(IMAGE_PANEL_PARAMS));
+    const int left = frames->x + 5 * s, right = frames->x + 44 * s;
+    const int upper = frames->y + 5 * s, lower = frames->y + 10 * s;
+    const BarPlan bars[4] = {{ID_HEALTH_BAR, left, upper, 20.0, 1},
+                             {ID_ENERGY_BAR, right, upper, 20.0, 2},
+                             {ID_FOOD_BAR, left, lower, 15.0, 1},
+                             {ID_DRINK_BAR, right, lower, 15.0, 2}};
     gui::ValueBar* made[4] = {};
     for (int i = 0; i < 4; ++i) {
         made[i] = add(createValueBar(bars[i].x, bars[i].y, 40 * s));
@@ -163,15 +169,19 @@ void GUI::buildPlayerPanel() {
         made[i]->colorIndex = bars[i].color;
         made[i]->drawFrame = false;
     }
-    add(createImage(3 * s, 89 * s, guiSprite(IMAGE_PANEL_PARAMS)));
-    // The bars' names: above the upper pair, below the lower pair.
+    add(frames);
+    // The bars' names: above the upper pair, below the lower pair. Each stands on a plate of the
+    // panel's fill, which reaches a unit past its words: the plate ends at the frame's line
+    // round the bars (a unit outside each bar) and covers neither that line nor a bar, whatever
+    // the font's height at the scale.
     const char* barKeys[4] = {"player_panel_health", "player_panel_energy", "player_panel_food", "player_panel_drink"};
     for (int i = 0; i < 4; ++i) {
-        const int y = topOf(made[i]) + (i < 2 ? -7 * s : 6 * s);
+        const bool above = i < 2;
+        const int y = above ? topOf(made[i]) - 10 * s : topOf(made[i]) + 6 * s;
         gui::Text* name = label(sf::IntRect(bars[i].x, y, 40 * s, 8 * s), translate(barKeys[i]),
                                 i % 2 == 0 ? gui::TEXT_ALIGN_LEFT : gui::TEXT_ALIGN_RIGHT, -1, FONT_SMALL);
+        name->vAlign = above ? gui::TEXT_VALIGN_BOTTOM : gui::TEXT_VALIGN_TOP;
         name->colorIndex = 0;
-        // The names touch the bars' frame: each stands on a plate of the panel's fill.
         name->backdropPlate = true;
     }
     add(createImageButton(guiSprite(IMAGE_PREVIOUS_MEMBER), 5 * s, 46 * s, 8 * s, 8 * s, GUI_ID_PREVIOUS_MEMBER))->group =

@@ -36,8 +36,9 @@ public:
     virtual gui::Widget* experienceBar() const = 0;
     // Damage (0), experience (1) or a miss (2) at a map position in pixels at scale 1.
     virtual void addFloatingText(int kind, float x, float y, double value) = 0;
-    // Every text below `widget` that stands on a plate takes the palette's entry that stands out.
-    virtual void fitTextsToBackdrops(gui::Widget* widget, int palette) = 0;
+    // Every text and value bar below `widget` that names what stands behind it takes the
+    // palette's entry that stands out most against that.
+    virtual void fitToBackdrops(gui::Widget* widget, int palette) = 0;
     virtual void setIsCursorVisible(bool visible) = 0;
     virtual void setCursor(SpriteRecord* sprite) = 0;
     virtual void showAddSkillWindow() = 0;

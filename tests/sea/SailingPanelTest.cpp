@@ -17,6 +17,8 @@
 #include "TestSupport.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
+#include "core/media/Contrast.h"
+#include "core/media/SpriteManager.h"
 #include "core/text/CheckedFormat.h"
 #include "core/text/Localization.h"
 #include "gui/Text.h"
@@ -114,19 +116,23 @@ TEST_P(SailingPanelScales, EveryPieceStandsAtItsPlace) {
         gui::ValueBar* bar;
         int x, y;
         double value;
-        int colour;
     };
-    const Gauge gauges[] = {{sea.foodGauge, C - 142 * s, 48 * s, 65.0, 1},
-                            {sea.waterGauge, C, 48 * s, 45.0, 2},
-                            {sea.crewHealthGauge, C - 142 * s, 63 * s, 90.0, 1},
-                            {sea.moraleGauge, C, 63 * s, 85.0, 2}};
+    const Gauge gauges[] = {{sea.foodGauge, C - 142 * s, 48 * s, 65.0},
+                            {sea.waterGauge, C, 48 * s, 45.0},
+                            {sea.crewHealthGauge, C - 142 * s, 63 * s, 90.0},
+                            {sea.moraleGauge, C, 63 * s, 85.0}};
     for (const Gauge& gauge : gauges) {
         ASSERT_NE(gauge.bar, nullptr);
         EXPECT_EQ(gauge.bar->getAbsolutePosition(), sf::Vector2i(gauge.x, gauge.y));
         EXPECT_EQ(gauge.bar->width, 143 * s);
         EXPECT_EQ(gauge.bar->maxValue, 100.0);
         EXPECT_EQ(gauge.bar->currentValue, gauge.value);
-        EXPECT_EQ(gauge.bar->colorIndex, gauge.colour);
+        // On the dark round the porthole, in the palette's entry that stands out most from it.
+        EXPECT_EQ(gauge.bar->backdropIndex, 3);
+        const Palette* colours =
+            g.spriteManager->palette(g.spriteManager->shownPalette(g.spriteManager->currentPalette()));
+        ASSERT_NE(colours, nullptr);
+        EXPECT_EQ(gauge.bar->colorIndex, game::mostContrastingEntry(*colours, 3));
         EXPECT_FALSE(gauge.bar->drawFrame);
 
         // Drawn alone: the fill covers exactly the rectangle of its share of the bar.

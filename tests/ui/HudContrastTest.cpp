@@ -1,8 +1,9 @@
-// Every text of the local map's HUD (the menu bar, the side column's panels, the lines and the
-// experience row over the map) and of the sailing panel against what stands behind it, drawn
-// with the game's own pictures and fonts in every palette at scales 1 and 2: the edge round
-// each letter contrasts 3:1 or more with the letter's colour. A failure names the text, the
-// palette and the share of its letters' edge that falls short.
+// Every text and value bar of the local map's HUD (the menu bar, the side column's panels, the
+// lines and the experience row over the map), of the sailing panel and of the town's party and
+// creation windows against what stands behind it, drawn with the game's own pictures and fonts
+// in every palette at scales 1 and 2: the edge round each letter, and round each bar's fill,
+// contrasts 3:1 or more with its colour. A failure names the text or bar, the palette and the
+// share of its edge that falls short.
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics.hpp>
@@ -26,12 +27,15 @@
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Text.h"
+#include "gui/ValueBar.h"
 #include "map/Party.h"
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"
 #include "sea/Overworld.h"
+#include "towns/Town.h"
+#include "ui/GuiIds.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 
@@ -139,78 +143,94 @@ protected:
             if (!widget->isVisible()) return false;
         return true;
     }
-    static void collectTexts(gui::Widget* widget, std::vector<gui::Text*>& out) {
+    // The texts and value bars below `widget` that show.
+    static void collectShown(gui::Widget* widget, std::vector<gui::Widget*>& out) {
+        if (!shown(widget)) return;
         for (gui::Widget* child : widget->children) {
             if (!child->isVisible()) continue;
-            if (child->getType() == gui::WIDGET_TEXT) out.push_back(static_cast<gui::Text*>(child));
-            collectTexts(child, out);
+            if (child->getType() == gui::WIDGET_TEXT || child->getType() == gui::WIDGET_VALUE_BAR) out.push_back(child);
+            collectShown(child, out);
         }
     }
 
-    // The pixels of the text's letters: the text drawn alone, where its own colour lands.
-    std::set<std::pair<int, int>> letterPixels(gui::Text* text) {
-        const sf::Vector2i at = text->getAbsolutePosition();
+    // The pixels a widget paints in `colour` (any colour with `whole`): the widget drawn alone,
+    // where that colour lands.
+    std::set<std::pair<int, int>> paintedPixels(gui::Widget* widget, sf::Color colour, bool whole) {
+        const sf::Vector2i at = widget->getAbsolutePosition();
         const int margin = 4 * s;
         sf::RenderTexture alone;
-        const unsigned w = unsigned(text->width + 2 * margin), h = unsigned(text->height + 2 * margin);
+        const unsigned w = unsigned(widget->width + 2 * margin), h = unsigned(widget->height + 2 * margin);
         if (!alone.create(w, h)) return {};
         sf::View view(sf::FloatRect(float(at.x - margin), float(at.y - margin), float(w), float(h)));
         alone.setView(view);
         alone.clear(sf::Color::Transparent);
-        text->draw(alone, 0.0f);
+        widget->draw(alone, 0.0f);
         alone.display();
         const sf::Image picture = alone.getTexture().copyToImage();
-        const sf::Color letters = g->spriteManager->paletteColor(text->colorIndex);
         std::set<std::pair<int, int>> pixels;
         for (unsigned y = 0; y < h; ++y)
             for (unsigned x = 0; x < w; ++x)
-                if (picture.getPixel(x, y) == letters)
+                if (whole ? picture.getPixel(x, y).a != 0 : picture.getPixel(x, y) == colour)
                     pixels.insert({at.x - margin + int(x), at.y - margin + int(y)});
         return pixels;
     }
 
-    // The share of the letters' edge (the pixels beside a letter's pixel that are no letter)
-    // whose colour contrasts less than 3:1 with the letters; -1 when no letter shows.
-    double shortEdge(const sf::Image& picture, gui::Text* text) {
-        const sf::Color letters = g->spriteManager->paletteColor(text->colorIndex);
-        std::set<std::pair<int, int>> glyphs;
-        for (const auto& [x, y] : letterPixels(text))
+    // The share of the edge round the pixels a widget paints in `colour` (the pixels beside one
+    // of them that are none) whose colour contrasts less than 3:1 with it; -1 when none shows.
+    // With `whole` the edge runs round everything the widget paints (a bar's fill and its
+    // shaded tip are one shape).
+    double shortEdge(const sf::Image& picture, gui::Widget* widget, sf::Color colour, bool whole) {
+        std::set<std::pair<int, int>> painted;
+        for (const auto& [x, y] : paintedPixels(widget, colour, whole))
             if (x >= 0 && y >= 0 && x < int(kScreenW) && y < int(kScreenH) &&
-                picture.getPixel(unsigned(x), unsigned(y)) == letters)
-                glyphs.insert({x, y});
-        if (glyphs.empty()) return -1.0;
+                (whole || picture.getPixel(unsigned(x), unsigned(y)) == colour))
+                painted.insert({x, y});
+        if (painted.empty()) return -1.0;
         int edge = 0, low = 0;
         const int steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         std::set<std::pair<int, int>> seen;
-        for (const auto& [x, y] : glyphs)
+        for (const auto& [x, y] : painted)
             for (const auto& step : steps) {
                 const std::pair<int, int> next{x + step[0], y + step[1]};
-                if (glyphs.count(next) || !seen.insert(next).second) continue;
+                if (painted.count(next) || !seen.insert(next).second) continue;
                 if (next.first < 0 || next.second < 0 || next.first >= int(kScreenW) || next.second >= int(kScreenH))
                     continue;
                 ++edge;
-                low += contrastRatio(letters, picture.getPixel(unsigned(next.first), unsigned(next.second))) < kLeastContrast;
+                low += contrastRatio(colour, picture.getPixel(unsigned(next.first), unsigned(next.second))) < kLeastContrast;
             }
         return edge ? double(low) / edge : 0.0;
     }
 
-    // Every shown text of the state's screen in every palette; the ones that fall short, named.
-    std::string shortfalls(int state, const std::vector<int>& palettes) {
+    // Every shown text and value bar below `within` (the state's root when null) in every
+    // palette; the ones that fall short, named. A bar is measured by its fill.
+    std::string shortfalls(int state, const std::vector<int>& palettes, gui::Widget* within = nullptr) {
         std::ostringstream out;
         for (int palette : palettes) {
             usePalette(palette);
             const sf::Image picture = screen(state);
-            std::vector<gui::Text*> texts;
-            collectTexts(g->gui->getRootWidget(state), texts);
-            for (gui::Text* text : texts) {
-                if (text->getText().empty() || !shown(text)) continue;
-                const double share = shortEdge(picture, text);
+            std::vector<gui::Widget*> widgets;
+            collectShown(within ? within : g->gui->getRootWidget(state), widgets);
+            for (gui::Widget* widget : widgets) {
+                std::string name;
+                sf::Color colour;
+                if (widget->getType() == gui::WIDGET_TEXT) {
+                    auto* text = static_cast<gui::Text*>(widget);
+                    if (text->getText().empty()) continue;
+                    name = "\"" + text->getText() + "\" (colour " + std::to_string(text->colorIndex) + ")";
+                    colour = g->spriteManager->paletteColor(text->colorIndex);
+                } else if (widget->getType() == gui::WIDGET_VALUE_BAR) {
+                    auto* bar = static_cast<gui::ValueBar*>(widget);
+                    if (bar->style != 0 || bar->fraction() <= 0.0) continue;
+                    name = "bar " + std::to_string(bar->id) + " (colour " + std::to_string(bar->colorIndex) + ")";
+                    colour = g->spriteManager->paletteColor(bar->colorIndex);
+                } else {
+                    continue;
+                }
+                const double share = shortEdge(picture, widget, colour, widget->getType() == gui::WIDGET_VALUE_BAR);
                 if (share < 0.0)
-                    out << "palette " << palette << ": \"" << text->getText() << "\" (colour " << text->colorIndex
-                        << ") shows no letter\n";
+                    out << "palette " << palette << ": " << name << " shows nothing\n";
                 else if (share > kMostShortEdge)
-                    out << "palette " << palette << ": \"" << text->getText() << "\" (colour " << text->colorIndex
-                        << ") " << int(share * 100) << "% of its edge below 3:1\n";
+                    out << "palette " << palette << ": " << name << " " << int(share * 100) << "% of its edge below 3:1\n";
             }
         }
         return out.str();
@@ -244,6 +264,39 @@ TEST_P(HudContrast, TheSailingPanelReadsInEveryPalette) {
         g->overworld->buildSailingPanel();
     });
     EXPECT_EQ(shortfalls(STATE_OVERWORLD, everyPalette()), "");
+}
+
+// The town's party window and the creation window, for a member with three skill slots and
+// one skill: the prompt for the next slot and the count of free slots read on the windows'
+// fill as the other texts do.
+TEST_P(HudContrast, TheTownsPartyAndCreationWindowsReadInEveryPalette) {
+    g->state = STATE_TOWN;
+    Town town(g);
+    g->townState = &town;
+    town.townIndex = 2;
+    SPlayerParameters& params = *g->party->getSelectedPlayer()->params;
+    params.skillSlots = 3;
+    params.clearSkills();
+    params.learnedSkills[0] = 7;
+    gui::Widget* root = g->gui->getRootWidget(STATE_TOWN);
+    ASSERT_NE(root, nullptr);
+    const auto close = [&](gui::Widget* window) {
+        g->gui->scheduleForDeletion(window);
+        testsupport::captureStdout([&] { g->gui->updateAndDrawOn(nullptr, g->state); });
+    };
+
+    testsupport::captureStdout([&] { town.showPartyWindow(); });
+    gui::Widget* party = root->getWidgetWithID(hash("tavernWnd"), true);
+    ASSERT_NE(party, nullptr);
+    EXPECT_EQ(shortfalls(STATE_TOWN, everyPalette(), party), "") << "the party window";
+    close(party);
+
+    testsupport::captureStdout([&] { town.showCharacterWindow(0); });
+    gui::Widget* creation = root->getWidgetWithID(GUI_ID_CHARACTER_WINDOW, false);
+    ASSERT_NE(creation, nullptr);
+    EXPECT_EQ(shortfalls(STATE_TOWN, everyPalette(), creation), "") << "the creation window";
+    close(creation);
+    g->townState = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, HudContrast, ::testing::Values(1, 2));

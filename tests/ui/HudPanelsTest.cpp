@@ -4,6 +4,7 @@
 
 #include "HudFixture.h"
 #include "core/SharedTables.h"
+#include "core/media/Contrast.h"
 #include "core/media/SpriteManager.h"
 #include "gui/Button.h"
 #include "gui/Image.h"
@@ -98,22 +99,25 @@ TEST_F(HudTest, ThePlayerPanelHasItsChildrenInOrder) {
     EXPECT_EQ(rectOf(inPanel(panel, 44)), sf::IntRect(5 * s, 124 * s + 36 * s, 50 * s, 9 * s));
     EXPECT_EQ(rectOf(inPanel(panel, 39)), sf::IntRect(95 * s - 24 * s, 124 * s + 36 * s, 20 * s, 9 * s));
 
-    // The bars: where, how they blink and in which colour; their names above and below them.
+    // The bars: where, how they blink and that they stand on the panel's fill, in the palette's
+    // entry that stands out most against it; their names above and below them.
     const struct {
         int id, x, y;
         double blink;
-        int color;
-    } bars[] = {{31, 8, 94, 20, 1}, {32, 47, 94, 20, 2}, {33, 8, 99, 15, 1}, {34, 47, 99, 15, 2}};
+    } bars[] = {{31, 8, 94, 20}, {32, 47, 94, 20}, {33, 8, 99, 15}, {34, 47, 99, 15}};
+    const Palette* colours = g.spriteManager->palette(g.spriteManager->shownPalette(g.spriteManager->currentPalette()));
+    ASSERT_NE(colours, nullptr);
     for (const auto& b : bars) {
         auto* bar = inPanel<gui::ValueBar>(panel, b.id);
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(sf::Vector2i(bar->x, bar->y), sf::Vector2i(b.x * s, b.y * s));
         EXPECT_EQ(bar->width, 40 * s);
         EXPECT_EQ(bar->blinkThreshold, b.blink);
-        EXPECT_EQ(bar->colorIndex, b.color);
+        EXPECT_EQ(bar->backdropIndex, 3);
+        EXPECT_EQ(bar->colorIndex, game::mostContrastingEntry(*colours, 3));
         EXPECT_FALSE(bar->drawFrame);
     }
-    EXPECT_EQ(order[9]->y, 94 * s - 7 * s);
+    EXPECT_EQ(order[9]->y, 94 * s - 10 * s);
     EXPECT_EQ(order[11]->y, 99 * s + 6 * s);
     EXPECT_EQ(textOf(order[10]), "player_panel_energy");
 
