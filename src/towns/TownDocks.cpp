@@ -77,6 +77,10 @@ constexpr int kRowHeight = 10;
 constexpr int kCrewRows = 5, kGoodsRows = 6;
 constexpr int kLeftListX = 8, kRightListX = 150, kListWidth = 110;
 constexpr int kCrewListY = 60, kGoodsListY = 145;
+// The ship's name, then its two rows of values ten units apart, between the window's title
+// bar (ending 16 units down) and the crew's (48 down): at scale 1 the fonts are a pixel or two
+// taller for their scale unit than at 2, and they need that room.
+constexpr int kShipNameTop = 17, kShipRowsTop = 27;
 constexpr int kPictureTop = 19, kPictureRows = 27; // unscaled: under the title bar, over the crew's
 constexpr int kStackingCategories = ITEM_FLAG_FOOD | ITEM_FLAG_DRINK;
 constexpr int kCargoWidth = 220, kCargoHeight = 74;
@@ -194,14 +198,18 @@ void Town::showDocksWindow() {
             picture->tellPlace = true;
             add(picture, DOCKS_LISTS);
         }
-        gui::Widget* name = text(DOCKS_SHIP, 3, gui::FONT_BOLD1_B, 84, 14, 175, 10, "", hash("docksShipName"));
-        static_cast<gui::Text*>(name)->setShadow(true, gui::SHADOW_DOWN, 2);
+        // The name's words begin a unit below the window's title bar, whatever the font's height.
+        auto* name = static_cast<gui::Text*>(
+            text(DOCKS_SHIP, 3, gui::FONT_BOLD1_B, 84, kShipNameTop, 175, 9, "", hash("docksShipName")));
+        name->setShadow(true, gui::SHADOW_DOWN, 2);
+        name->vAlign = gui::TEXT_VALIGN_TOP;
+        name->tellPlace = true; // where its words stand is told, for a driver to see them clear of the bar
         const char* labels[4] = {"ship_type_label", "ship_condition_label", "ship_crew_label", "ship_cargo_label"};
         const int values[4] = {ID_SHIP_TYPE, ID_CONDITION, ID_SHIP_CREW, ID_SHIP_CARGO};
         // Type and condition with their labels; the crew and cargo texts name themselves, their
         // labels head the sections below.
         for (int i = 0; i < 4; ++i) {
-            const int x = 84 + 90 * (i % 2), y = 25 + 11 * (i / 2);
+            const int x = 84 + 90 * (i % 2), y = kShipRowsTop + 10 * (i / 2);
             if (i < 2) {
                 text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x, y, 36, 10, translate(labels[i]), -1);
                 text(DOCKS_SHIP, 3, gui::FONT_NORMAL, x + 36, y, 52, 10, i == 1 ? "100%" : "", values[i]);

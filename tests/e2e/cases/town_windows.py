@@ -2,7 +2,8 @@
 game reports:
     docks:  "Load game" of town2_docks.sav (five members aboard the party's ship in town 2): the
             harbour button's menu, which Escape closes; again, and its docks button: the crew
-            list shows the five names. F5's save window, its "new" row and Save: the new-save
+            list shows the five names, the ship's name stands clear below the window's title bar.
+            F5's save window, its "new" row and Save: the new-save
             window; Escape closes it, then the save window.
     skills: for each window size of the title's options up to 1280 x 768, chosen there:
             "Load game", the tavern's party window and its "Add skill": the add-skill window
@@ -57,6 +58,19 @@ def check_docks_pictures(run, since):
         if y < title[1] + title[3] or y + h > crew[1]:
             run.fail("a ship picture at %s reaches over the title bar at %s or the crew's bar at %s" % (
                 picture, title, crew))
+
+
+def check_ship_name(run, since):
+    """The ship's name in the docks window, told after SINCE, stands inside the window with a
+    scale unit or more of room below the window's title bar (the topmost bar it tells)."""
+    window = run.wait_place("no docks window", kind="window", ident=DOCKS_WINDOW, since=since)
+    words = run.wait_place("the docks window tells no ship's name", kind="text", ident="docksShipName",
+                           owner=DOCKS_WINDOW, since=since)
+    title = min((p[3] for p in run.places(kind="titlebar", owner=DOCKS_WINDOW, since=since)), key=lambda r: r[1])
+    if not e2elib.inside(words, window):
+        run.fail("the ship's name at %s leaves the docks window at %s" % (words, window))
+    if words[1] < title[1] + title[3] + s:
+        run.fail("the ship's name at %s has no room below the title bar at %s" % (words, title))
 
 
 def typed_name_clear_of_border(run, since):
@@ -132,6 +146,7 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
             run.fail("the crew list repeats a name: %s" % names)
         run.grab("docks")
         check_docks_pictures(run, since)
+        check_ship_name(run, since)
         done = run.wait_place("the docks window has no Done", kind="button", ident=run.named_id("GuiId.DOCKS_DONE"),
                               since=since)
         run.click(done[0] + done[2] // 2, done[1] + done[3] // 2)
