@@ -558,8 +558,11 @@ void WorldMap::forEachIcon(const std::function<void(int frame, int column, int r
     } else if (Party* party = game->party) {
         for (const Player* member : party->members)
             if (member) visit(kIconMember, int(member->x / 32.0f) / z, int(member->y / 32.0f) / z);
-        for (const Ship* vessel : party->vessels)
-            if (vessel) visit(kIconVessel, int(vessel->x / 32.0f) / z, int(vessel->y / 32.0f) / z);
+        // A vessel still in the yard lies in a town's harbour: it has no place on this map.
+        for (int index : party->seagoingVessels()) {
+            const Ship* vessel = party->vessels[size_t(index)];
+            visit(kIconVessel, int(vessel->x / 32.0f) / z, int(vessel->y / 32.0f) / z);
+        }
     }
 }
 

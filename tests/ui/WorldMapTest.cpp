@@ -24,6 +24,7 @@
 #include "gui/Widget.h"
 #include "map/Party.h"
 #include "map/Player.h"
+#include "map/Ship.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
 #include "ui/WorldMap.h"
@@ -1051,6 +1052,30 @@ TEST_F(WorldMapTest, IconsShowTheTownsAndThePartyOrAtSeaTheFleet) {
     g.world->townX[0] = uint16_t(1000 - 40);
     const sf::Image culled = shot();
     EXPECT_EQ(pixel(culled, 960, 1000), sf::Color::Black);
+    map->drawTarget = nullptr;
+}
+
+// On the local map the party's vessels are shown where they lie; one still in the yard lies in a
+// town's harbour, and the place it was made with shows nothing.
+TEST_F(WorldMapTest, OnTheLocalMapAVesselInTheYardIsNotShown) {
+    sf::RenderTexture canvas;
+    ASSERT_TRUE(drawIconsInto(canvas));
+    g.world->numberOfTowns = 0;
+    Ship* yard = g.party->createShip();
+    yard->state.flags = SHIP_UNDER_CONSTRUCTION;
+    yard->setPosition(1005.0f * 32 + 16, 1000.0f * 32 + 16);
+    Ship* afloat = g.party->createShip();
+    afloat->setPosition(990.0f * 32 + 16, 1000.0f * 32 + 16);
+    g.party->vessels = {yard, afloat};
+    canvas.clear(sf::Color::Black);
+    map->savedState = STATE_EXPLORATION;
+    map->drawIcons();
+    canvas.display();
+    const sf::Image image = canvas.getTexture().copyToImage();
+    const sf::Vector2f atSea = map->cellCentre(990, 1000);
+    EXPECT_EQ(image.getPixel(unsigned(atSea.x), unsigned(atSea.y)), sf::Color::White) << "the vessel afloat";
+    const sf::Vector2f inYard = map->cellCentre(1005, 1000);
+    EXPECT_EQ(image.getPixel(unsigned(inYard.x), unsigned(inYard.y)), sf::Color::Black) << "the vessel in the yard";
     map->drawTarget = nullptr;
 }
 
