@@ -484,6 +484,27 @@ TEST_F(EndTurn, TheSelectionSignFollowsTheShipAndTheCampsite) {
     EXPECT_EQ(g.world->targetIndicatorY, int(camp->y) - 22);
 }
 
+// A vessel still in the yard lies in a town's harbour: the local map's frame neither draws it nor
+// lets a member aboard it see from the place it was made with; the vessel afloat is drawn.
+TEST_F(EndTurn, AVesselInTheYardIsNeitherDrawnNorSeenFromOnTheMap) {
+    addMembers(2);
+    Player* aboard = member(1);
+    aboard->params->attributes[ATTRIBUTE_INTELLECT] = 5; // remembers what it sees for a while
+    g.viewport->view.left = g.viewport->view.top = 0;
+    Ship* afloat = g.party->createShip();
+    afloat->setPosition(float(16 * 32 + 16), float(14 * 32 + 16));
+    Ship* yard = g.party->createShip();
+    yard->state.flags = SHIP_UNDER_CONSTRUCTION;
+    yard->setPosition(float(14 * 32 + 16), float(16 * 32 + 16));
+    g.party->vessels = {yard, afloat};
+    yard->embark(aboard);
+    aboard->mapMemory->clear();
+    captureStdout([&] { g.logic->frame.updateMovingObjects(*g.logic, 0.1f); });
+    EXPECT_EQ(afloat->onScreen, 1) << "the vessel afloat is listed for drawing";
+    EXPECT_EQ(yard->onScreen, 0) << "the vessel in the yard is not";
+    EXPECT_EQ(aboard->mapMemory->get(14, 16), 0) << "nothing is seen around the yard's vessel";
+}
+
 // A member inside a campsite sees from it three quarters of its sight radius, rounded down,
 // and never less than 3 tiles.
 TEST_F(EndTurn, ACamperSeesFromItsCampsiteThreeQuartersOfItsSightAndNeverLessThanThree) {

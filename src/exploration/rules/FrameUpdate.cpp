@@ -123,10 +123,12 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     Player* selected = party ? party->getSelectedPlayer() : nullptr;
     auto placeSign = [&](float x, float y) { logic.setTargetIndicator(x, y); };
 
-    // The ships, from a copy: an update may change the party's list.
-    const std::vector<Ship*> ships = party ? party->vessels : std::vector<Ship*>{};
+    // The ships on this map, from a copy: an update may change the party's list. One still in the
+    // yard lies in a town's harbour: it neither moves, sees nor shows here.
+    std::vector<Ship*> ships;
+    if (party)
+        for (int index : party->seagoingVessels()) ships.push_back(party->vessels[size_t(index)]);
     for (Ship* ship : ships) {
-        if (!ship) continue;
         if (!turnEnding) ship->update(dt);
         const std::vector<Player*> aboard = party->getMembersAboard(ship);
         for (Player* member : aboard) {
