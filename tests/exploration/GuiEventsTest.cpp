@@ -149,11 +149,16 @@ TEST_F(GuiEventsTest, TransitionsOfTheTripAndOfFound1) {
     send(gui::EVENT_PANEL_SLID_OUT, nullptr, hash("found1"));
     EXPECT_EQ(gui->transitions, std::vector<int32_t>{hash("found1")});
 
-    // Covered: the selected member boards the first vessel and the party leaves for the sea.
+    // Covered: the selected member boards the first vessel that puts to sea, passing over one
+    // still in the yard, and the party leaves for the sea.
+    Ship* yard = g.party->createShip();
+    yard->state.flags = SHIP_UNDER_CONSTRUCTION;
     Ship* ship = g.party->createShip();
-    g.party->vessels.push_back(ship);
+    Ship* second = g.party->createShip();
+    g.party->vessels = {yard, ship, second};
     EXPECT_TRUE(send(gui::EVENT_TRANSITION_COVERED, nullptr, hash("found1")));
     EXPECT_EQ(member->params->vesselID, ship->id);
+    EXPECT_TRUE(yard->aboard.empty()) << "nobody boards the vessel in the yard";
     EXPECT_EQ(logic->exits, std::vector<bool>{true});
 
     // The trip's covered screen leaves exploration for the travel screen.

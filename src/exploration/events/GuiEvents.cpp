@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "app/Game.h"
 #include "core/GameStateId.h"
@@ -187,9 +188,12 @@ bool GuiEvents::transitionCovered(Logic& logic, int32_t id) {
         return true;
     }
     if (id == hash("found1")) {
+        // The selected member boards the first vessel that puts to sea: one still in the yard
+        // stays in its harbour and would keep the member from the fleet.
         Party* party = game->party;
-        if (party && !party->vessels.empty() && party->vessels.front())
-            if (Player* member = party->getSelectedPlayer()) party->vessels.front()->embark(member);
+        const std::vector<int> seagoing = party ? party->seagoingVessels() : std::vector<int>{};
+        if (!seagoing.empty())
+            if (Player* member = party->getSelectedPlayer()) party->vessels[size_t(seagoing.front())]->embark(member);
         logic.exitExplorationMode(true);
         return true;
     }
