@@ -367,7 +367,7 @@ bool Game::readSaveFolder(const std::string& folder, SaveReadTargets& targets, s
     }
 
     // What one section names stands in another, of the right kind.
-    if (targets.record.state == STATE_OVERWORLD && !targets.overworld->fleetIsWhole(targets.party->vessels)) {
+    if (targets.record.state == STATE_OVERWORLD && !targets.overworld->fleetIsWhole(*targets.party)) {
         damaged = "overworld.sav";
         return false;
     }

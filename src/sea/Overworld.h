@@ -34,6 +34,7 @@ class ValueBar;
 namespace game {
 
 struct EntryPoint;
+class Party;
 class Ship;
 class WorldInstance;
 
@@ -263,7 +264,7 @@ public:
     bool deserializeChecked(SaveStream& stream, int version);
     // A game saved at sea: whether the party has vessels and the ships read stand for them,
     // one each and in their order (one diagnostic line when not).
-    bool fleetIsWhole(const std::vector<Ship*>& vessels) const;
+    bool fleetIsWhole(const Party& party) const;
 
     // The party vessel a ship represents, or null (an index below 0 or past the list).
     Ship* vesselOf(const SShipRepresentation& ship) const;

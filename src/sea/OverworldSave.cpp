@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "map/Party.h"
 #include "map/Ship.h"
 #include "sea/Overworld.h"
 #include "world/WorldInstance.h"
@@ -199,20 +200,19 @@ bool shipsStandFor(const std::vector<SShipRepresentation>& ships, const std::vec
 
 } // namespace
 
-bool Overworld::fleetIsWhole(const std::vector<Ship*>& vessels) const {
+bool Overworld::fleetIsWhole(const Party& party) const {
     // At sea the k-th ship is the party's k-th vessel that can put to sea (one in the yard stays
     // in the harbour): landing, calling at a town and the panel take them in that order. A game
     // saved before yards kept their ships has a ship for every vessel, and is whole too. A party
     // at sea without a vessel has nothing to sail, land or call at a town with.
+    const std::vector<Ship*>& vessels = party.vessels;
     if (vessels.empty()) {
         std::printf("Overworld section: the party is at sea without a vessel\n");
         return false;
     }
-    std::vector<int> every, seagoing;
-    for (size_t i = 0; i < vessels.size(); ++i) {
-        every.push_back(int(i));
-        if (vessels[i] && !(vessels[i]->state.flags & SHIP_UNDER_CONSTRUCTION)) seagoing.push_back(int(i));
-    }
+    std::vector<int> every(vessels.size());
+    for (size_t i = 0; i < vessels.size(); ++i) every[i] = int(i);
+    const std::vector<int> seagoing = party.seagoingVessels();
     std::string why;
     if (!seagoing.empty() && shipsStandFor(ships, seagoing, vessels.size(), why)) return true;
     if (seagoing.size() != every.size() && shipsStandFor(ships, every, vessels.size(), why)) return true;

@@ -635,7 +635,7 @@ TEST_P(SailingWithAYard, AVesselInTheYardStaysInTheHarbour) {
     sea.enter(OVERWORLD_ENTER_FROM_TOWN, 0);
     ASSERT_EQ(sea.ships.size(), 1u);
     EXPECT_EQ(sea.ships[0].vessel, finishedIndex);
-    EXPECT_TRUE(sea.fleetIsWhole(g.party->vessels)) << "a game saved now loads again";
+    EXPECT_TRUE(sea.fleetIsWhole(*g.party)) << "a game saved now loads again";
 
     // Ashore and back: the finished vessel is placed and followed; the one in the yard stays.
     sea.ships[0].x = 4 * 40 + 2.0f;
@@ -707,7 +707,7 @@ TEST_F(Sailing, ASavedFleetStandsForTheVesselsAtSea) {
         for (int vessel : c.ships) addShip(0.0f, 0.0f, 0.0f, 0.0f, vessel);
         std::string out;
         bool whole = false;
-        out = testsupport::captureStdout([&] { whole = sea.fleetIsWhole(g.party->vessels); });
+        out = testsupport::captureStdout([&] { whole = sea.fleetIsWhole(*g.party); });
         EXPECT_EQ(whole, c.whole) << c.ships.size() << " ships: " << out;
     }
 }
