@@ -27,9 +27,14 @@ X_SCREEN = (1280, 768)
 DOCKS_WINDOW = e2elib.name_id("harbourWnd")
 
 
+def game_windows():
+    """The ids of the game's windows the X server holds now."""
+    return subprocess.run(["xdotool", "search", "--name", "^Derorariv$"], capture_output=True, text=True).stdout.split()
+
+
 def window_of_size(run, width, height):
     """The game's window found again (a new size opens a new window) once it has the size."""
-    ids = subprocess.run(["xdotool", "search", "--name", "^Derorariv$"], capture_output=True, text=True).stdout.split()
+    ids = game_windows()
     if not ids:
         return False
     info = subprocess.run(["xwininfo", "-id", ids[-1]], capture_output=True, text=True).stdout
@@ -165,10 +170,46 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
         escape_closes(run, e2elib.name_id("saveWnd"), "Escape did not close the save window")
         run.grab("saved_nothing")
     else:
+        # Each press below is made again, some seconds later, while the game has not answered it
+        # (a frame starved of processor time, a window still being made anew); a failure names
+        # the press the game never took.
+        options_window = e2elib.name_id("optionsWnd")
+
+        def open_options(since):
+            """The title's "Options" (reported after SINCE) until the options list their sizes."""
+            pressed = run.mark()
+            run.click_place_until("the title's \"Options\" opened no options window",
+                                  lambda: run.places(kind="row", owner="resList", since=pressed),
+                                  kind="button", text="Options", since=since, every=5.0)
+            return pressed
+
+        def options_shown(since):
+            """Whether the options window is the last told of it after SINCE as shown, not gone."""
+            told = re.findall(r"^(Placed|Gone) window %d(?: |$)" % options_window, run.output()[since:], re.M)
+            return bool(told) and told[-1] == "Placed"
+
+        def close_options(since):
+            """The options' close button (reported after SINCE, the press that opened them) until
+            the options go, then the title menu told after they went. A new interface scale
+            builds the title anew with the options closed: then nothing is pressed."""
+            def press():
+                x, y, w, h = run.wait_place("the options' close button: the place to press", kind="button",
+                                            ident="closeOptions", since=since)
+                run.click(x + w // 2, y + h // 2)
+            run.press_until("the options' close button was not taken", press, lambda: not options_shown(since),
+                            every=5.0)
+            gone = run.output().rfind("Gone window %d" % options_window, since)
+            run.wait_place("the title menu did not come back after the options closed", kind="button",
+                           text="Load game", since=max(gone, since))
+            return gone
+
+        def press_place_until(what, done, **place):
+            """The newest matching place pressed until DONE() is true; WHAT names the press."""
+            run.click_place_until(what, done, every=5.0, **place)
+            run.park()
+
         # The options' resolution list: every size the X screen holds, one after another.
-        since = run.mark()
-        run.click_place("the title shows no \"Options\"", kind="button", text="Options")
-        run.wait_place("the options list no window size", kind="row", owner="resList", since=since)
+        since = open_options(0)
         sizes = []
         for _, row, _, _, text in run.places(kind="row", owner="resList", since=since):
             m = re.fullmatch(r"(\d+) \* (\d+) \* (\d+)x", text)
@@ -176,27 +217,29 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                 sizes.append((row, int(m.group(1)), int(m.group(2)), int(m.group(3))))
         if len(sizes) < 3:
             run.fail("the options offer too few window sizes: %s" % sizes)
-        title = run.mark()
-        run.click_place("the options have no close button", kind="button", ident="closeOptions", since=since)
+        title = close_options(since)
         for row, width, height, size_scale in sizes:
-            since = run.mark()
-            run.click_place("the title shows no \"Options\"", kind="button", text="Options", since=title)
-            run.click_place("the options list no row %d" % row, kind="row", ident=row, owner="resList", since=since)
-            run.wait("no window of %dx%d after choosing it" % (width, height),
-                     lambda: window_of_size(run, width, height))
+            since = open_options(title)
+            # A chosen size opens a new window: the row is pressed again only while no new window
+            # of that size has come.
+            before = game_windows()
+            run.click_place_until("the options' row %d gave no window of %dx%d" % (row, width, height),
+                                  lambda: window_of_size(run, width, height) and run.window not in before,
+                                  kind="row", ident=row, owner="resList", since=since, every=6.0)
             # The title menu stands again at the new size before it is used.
-            closed = run.mark()
-            run.click_place("the options have no close button", kind="button", ident="closeOptions", since=since)
-            run.wait_place("the title menu did not come back", kind="button", text="Load game", since=closed)
+            closed = close_options(since)
             load_town(closed)
             menu = pinned_menu("TAVERN", "showPartyBtn", "the tavern button opened no menu at %dx%d" % (width, height))
             since = run.mark()
             x, y, w, h = menu[3]
-            run.click(x + w // 2, y + h // 2)
+            add_skill = run.named_id("GuiId.PARTY_ADD_SKILL")
+            run.press_until("the tavern's party button opened no party window at %dx%d" % (width, height),
+                            lambda: run.click(x + w // 2, y + h // 2),
+                            lambda: run.places(kind="button", ident=add_skill, since=since), every=5.0)
             run.park()
-            run.click_place("the party window has no \"Add skill\" at %dx%d" % (width, height), kind="button",
-                            ident=run.named_id("GuiId.PARTY_ADD_SKILL"), since=since)
-            run.park()
+            press_place_until("the party window's \"Add skill\" opened no window at %dx%d" % (width, height),
+                              lambda: run.places(kind="window", ident="addSkillWnd", since=since),
+                              kind="button", ident=add_skill, since=since)
             left, top, ww, wh = run.wait_place("\"Add skill\" opened no window at %dx%d" % (width, height),
                                                kind="window", ident="addSkillWnd", since=since)
             try:
@@ -210,9 +253,10 @@ with e2elib.Run("town windows %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
             # File, "Main menu": back to the title for the next size.
             since = title = run.mark()
             titles = run.lines(r"^Mainmenu init$")
-            run.click_place("the town has no File menu", kind="button", text="File")
-            run.click_place("File shows no \"Return to main menu\"", kind="row", text="Return to main menu",
-                            since=since)
-            run.park()
-            run.wait_more(r"^Mainmenu init$", titles, "File, \"Return to main menu\" did not go back to the title")
+            press_place_until("the town's File menu did not open",
+                              lambda: run.places(kind="row", text="Return to main menu", since=since),
+                              kind="button", text="File")
+            press_place_until("File, \"Return to main menu\" did not go back to the title",
+                              lambda: run.lines(r"^Mainmenu init$") > titles,
+                              kind="row", text="Return to main menu", since=since)
     run.close()
