@@ -4,7 +4,8 @@ name typed and Done (the note over it closed first); and the shortest way throug
 finished letter, "yes" to skip to the character, then Escape and "yes" to end the story."""
 import time
 
-CREAM = "232,221,194"
+import titlescreen
+
 BEGUN = r"Intro stage 1$"
 CREATION = r"Intro stage 9$"
 FINISHED = r"Intro finished: STATE_TUTORIAL$"
@@ -22,22 +23,10 @@ def light_share(shot, rect):
     return 100 * light // total if total else 0
 
 
-def begin(run, w, h, s):
+def begin(run):
     """On the title screen: "New game", "Story", then "Begin" with the difficulty it offers;
     the letter's page begins."""
-    menu = (w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s, 156 * s, 116 * s)
-    run.wait_share("no title menu", "menu", CREAM, menu, least=40)
-    run.click(w // 2, menu[1] + 12 * s + 9 * s)
-    gametype = (even((w - 220 * s) // 2), even(h // 3 // 2 + h // 3 - 64 * s) + 40, 220 * s, 128 * s)
-    run.wait_share("\"New game\" opened no game-type window", "gametype", CREAM,
-                   (gametype[0] + 20, gametype[1] + 40, gametype[2] - 40, 40), least=40)
-    run.click(w // 2, gametype[1] + 24 * s + 9 * s)
-    difficulty = (even((w - 200 * s) // 2), h * 8 // 10 - 116 * s, 200 * s, 108 * s)
-    run.wait_share("\"Story\" opened no difficulty window", "difficulty", CREAM,
-                   (difficulty[0] + 20, difficulty[1] + 40, difficulty[2] - 40, 40), least=40)
-    run.click(difficulty[0] + 12 * s + 42 * s, difficulty[1] + 82 * s + 9 * s)
-    run.park()
-    run.wait_line(r"^startNewGame$", "the story did not begin")
+    titlescreen.begin_story(run)
     run.wait_line(BEGUN, "the letter was not written")
 
 
@@ -130,7 +119,7 @@ def into_town(run, t):
     import tutorial
     s, w, h = t.s, t.w, t.h
     t.start([])
-    begin(run, w, h, s)
+    begin(run)
     skip_intro(run, w, h, s)
     tutorial.decline(run)
     run.park()

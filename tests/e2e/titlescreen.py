@@ -1,6 +1,6 @@
 """The title screen's steps for the menu cases: the game started from a copy of data/ at
-1280 x 720 and scale 2, where the menu's windows stand (their layout files give the unscaled
-sizes), and the ways through them."""
+1280 x 720 and scale 2, and the ways through its windows, each found where the game reports
+it."""
 import re
 import subprocess
 
@@ -10,8 +10,41 @@ S = 2
 CREAM = "232,221,194"  # the summer palette's light colour, which fills the menu's windows
 
 
-def even(v):
-    return v - v % 2
+# The title menu's window and buttons, the windows they open, by their names in the layouts.
+MENU = "newGameWnd"
+
+
+def window_shown(run, what, window, light=CREAM, since=0, name="window"):
+    """Waits until the game reports WINDOW (a name) after SINCE and a screenshot shows it: mostly
+    its light colour in a band below its title (the title menu shows only once the curtain has
+    opened); of a window larger than the screen, of the part the screen shows. Returns its newest
+    rectangle."""
+    def shown(shot):
+        left, top, right, bottom = shot.clip(run.wait_place(what, kind="window", ident=window, since=since))
+        band = (left + 20, top + 40, right - left - 40, 40)
+        share = shot.share(light, band)
+        return share >= 40 or "%d%% of %s in %s: %s" % (share, light, list(band), shot.describe(band))
+    run.wait_shot(what, shown, name)
+    return run.wait_place(what, kind="window", ident=window, since=since)
+
+
+def press_opening(run, what, button, window, light=CREAM, name="window"):
+    """BUTTON (a name) where the game reports it, pressed again until the game reports WINDOW (a
+    name) and it shows; returns the window's rectangle."""
+    since = run.mark()
+    run.click_place_until(what, lambda: run.places(kind="window", ident=window, since=since), kind="button",
+                          ident=button)
+    return window_shown(run, what, window, light, since, name)
+
+
+def begin_story(run):
+    """On the title screen: "New game", "Story", then "Begin" with the difficulty it offers,
+    each pressed again until the game takes it; the story begins."""
+    window_shown(run, "no title menu", MENU, name="menu")
+    press_opening(run, "\"New game\" opened no game-type window", "startBtn", "gameModeWnd", name="gametype")
+    press_opening(run, "\"Story\" opened no difficulty window", "gmStory", "difficultyWnd", name="difficulty")
+    run.click_place_for(r"^startNewGame$", "Begin did not begin the story", kind="button", ident="beginGameStory")
+    run.park()
 
 
 def make_settler(run, name):
@@ -90,6 +123,7 @@ class Title:
         # Every setting, with a known window: 1280 x 720 at scale 2, the seasons' colours, sound on.
         run.write_settings(1280, 720, S, music="yes", sfx="yes", welcomeshown="no", scrollspeed=8)
         self.w, self.h = 1280, 720
+        self.options = 0
 
     def start(self):
         """Starts the game (its output in a fresh out.txt) and waits for its window."""
@@ -116,55 +150,30 @@ class Title:
         self.run.window = ids[-1]
         return self.measure()
 
-    # Where the windows stand.
-    def menu_rect(self):
-        return (self.w // 2 - 78 * S, self.h * 8 // 10 - 116 * S + 5 * S, 156 * S, 116 * S)
+    def menu_rect(self, since=0):
+        """Where the game reports the title menu's window (after SINCE)."""
+        return self.run.wait_place("no title menu reported", kind="window", ident=MENU, since=since)
 
-    def options_corner(self):
-        return self.w // 2 - 300, self.h * 8 // 10 - 352 + 70
-
-    def gametype_rect(self):
-        return (even((self.w - 220 * S) // 2), even(self.h // 3 // 2 + self.h // 3 - 128) + 40, 220 * S, 128 * S)
-
-    def difficulty_rect(self):
-        return (even((self.w - 200 * S) // 2), self.h * 8 // 10 - 232, 200 * S, 108 * S)
-
-    def quick_rect(self):
-        return (even((self.w - 220 * S) // 2), even(self.h // 3 // 2 + self.h // 3 - 184), 220 * S, 184 * S)
-
-    def wait_open(self, what, rect, light=CREAM, name="window"):
-        """Waits until the window at RECT shows: mostly its light colour (a band inside it, below
-        its title)."""
-        x, y, w, h = rect
-        band = (x + 20, y + 40, w - 40, 40)
-        return self.run.wait_share(what, name, light, band, least=40)
-
-    def wait_menu(self, light=CREAM):
-        """The curtain opens over about 3.4 s of game time; the new-game window shows once it has."""
-        return self.wait_open("no new-game window after the curtain", self.menu_rect(), light, "menu")
-
-    def click_menu_row(self, offset):
-        """Clicks the title menu's button OFFSET pixels below the menu's top."""
-        x, y, _, _ = self.menu_rect()
-        self.run.click(self.w // 2, y + offset + 19)
+    def wait_menu(self, light=CREAM, since=0):
+        """The curtain opens over about 3.4 s of game time; the title menu's window (reported
+        after SINCE) shows once it has."""
+        return window_shown(self.run, "no title menu after the curtain", MENU, light, since, "menu")
 
     def exit(self):
-        """Exit ends the game on its own, with status 0."""
-        self.click_menu_row(170)
-        self.run.wait_end("Exit")
+        """Exit, pressed again until the game ends on its own, with status 0."""
+        run = self.run
+        run.click_place_until("Exit did not end the game", lambda: not run.running(), kind="button", ident="exitBtn")
+        run.wait_end("Exit")
 
     def open_game_type(self):
-        """Starts the game and clicks "New game" once the menu shows: the game-type window."""
+        """Starts the game and presses "New game" once the menu shows: the game-type window."""
         self.start()
         self.wait_menu()
-        self.click_menu_row(24)
-        self.wait_open("\"New game\" opened no game-type window", self.gametype_rect(), name="gametype")
+        press_opening(self.run, "\"New game\" opened no game-type window", "startBtn", "gameModeWnd", name="gametype")
 
     def open_quick_game(self):
-        """Clicks "Quick game" in the game-type window and waits for the quick-game window."""
-        gx, gy, _, _ = self.gametype_rect()
-        self.run.click(self.w // 2, gy + 62 * S + 19)
-        self.wait_open("the quick-game window did not open", self.quick_rect(), name="quick")
+        """Presses "Quick game" in the game-type window until the quick-game window shows."""
+        press_opening(self.run, "the quick-game window did not open", "gmQuickGame", "quickGameWnd", name="quick")
 
     def start_quick_game(self, settler="Ada"):
         """With SETTLER, one member made first (a quick game sails only with a crew); then
@@ -174,24 +183,37 @@ class Title:
         start_quick_game(self.run)
 
     def open_options(self, light=CREAM):
-        """Clicks "Options" and waits for the options window."""
-        self.click_menu_row(116)
-        ox, oy = self.options_corner()
-        self.run.wait_share("the options window did not open", "options", light, (ox + 20, oy + 40, 560, 60), least=50)
+        """Presses "Options" until the options window shows."""
+        self.options = self.run.mark()
+        press_opening(self.run, "the options window did not open", "optsBtn", "optionsWnd", light, "options")
 
-    def wait_options_closed(self, light=CREAM):
-        """Waits until the options window has gone: its top band, above the menu's window, is no
-        longer its light colour."""
-        ox, oy = self.options_corner()
-        self.run.wait_share("the options window did not close", "no_options", light, (ox + 20, oy + 40, 560, 14),
-                            below=50)
+    def close_options(self):
+        """Escape, pressed again until the game tells the options window went."""
+        run, since = self.run, self.run.mark()
+        run.press_until("Escape did not close the options window", lambda: run.key("Escape"),
+                        lambda: run.gone("optionsWnd", since))
 
-    def box_colour(self, x):
-        """The colour of the options window's check box at X: the box's own colour when empty."""
-        ox, oy = self.options_corner()
-        return self.run.grab("box").colours((x - 5, oy + 288, 10, 10)).most_common(1)[0][0]
+    def box(self, name):
+        """The square of the options window's check box NAME: the box at its left end, as tall
+        as the reported check box."""
+        x, y, _, h = self.run.wait_place("the options window shows no check box %s" % name, kind="checkbox",
+                                         ident=name, since=self.options)
+        return x, y, h, h
 
-    def wait_box(self, x, what, empty):
-        """Waits until the box at X is empty (its colour the window's) or ticked."""
-        self.run.wait(what, lambda: (self.box_colour(x) == e2elib.colour(CREAM)) == empty,
-                      seen=lambda: "the box in %s,%s,%s" % self.box_colour(x))
+    def click_box(self, name, what):
+        """Clicks the check box NAME's box until its colour changes."""
+        ticked = self.box_colour(name)
+        x, y, w, h = self.box(name)
+        self.run.press_until(what, lambda: self.run.click(x + w // 2, y + h // 2),
+                             lambda: self.box_colour(name) != ticked)
+
+    def box_colour(self, name):
+        """The colour of the middle of the check box NAME's box: the window's own colour when
+        empty."""
+        x, y, w, h = self.box(name)
+        return self.run.grab("box").colours((x + w // 4, y + h // 4, w // 2, h // 2)).most_common(1)[0][0]
+
+    def wait_box(self, name, what, empty, light=CREAM):
+        """Waits until the box NAME is empty (its colour the window's light colour) or ticked."""
+        self.run.wait(what, lambda: (self.box_colour(name) == e2elib.colour(light)) == empty,
+                      seen=lambda: "the box in %s,%s,%s" % self.box_colour(name))

@@ -22,7 +22,7 @@ with e2elib.Run("creation looks %s x%s" % (where, sys.argv[1]),
 
     if where == "intro":
         t.start([])
-        story.begin(run, w, h, s)
+        story.begin(run)
         run.key("Escape")
         run.wait_line(r"Intro stage 2$", "Escape did not finish the letter")
         # Escape on the finished page asks whether to skip; its "yes" leads to the character.

@@ -16,7 +16,8 @@
 import time
 
 import e2elib
-from island import Island, CREAM
+import titlescreen
+from island import Island
 
 # The light colours of winter and spring (the side panel's texts and frames).
 WINTER_LIGHT, SPRING_LIGHT = "179,181,180", "239,219,193"
@@ -89,7 +90,7 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                        (isl.view_w + 4, 0, 97 * s - 4, h), least=s + 1)
     elif case == "last":
         isl.load()
-        titles = run.lines(r"^Mainmenu init$")
+        titles, lost = run.lines(r"^Mainmenu init$"), run.mark()
 
         def died():
             return run.lines(r"^Member \d+ died$") > 0
@@ -120,8 +121,8 @@ with e2elib.Run("island turns %s x%d" % (case, s), hide=r"^\((SpriteManager|Soun
                 run.fail("forty turns passed and the bear never struck")
         run.wait_line(r"^LOGIC TRANS END \(ID: 1\)$", "the party-lost transition did not cover the screen")
         run.wait_more(r"^Mainmenu init$", titles, "the game did not return to the title screen")
-        nx, ny = w // 2 - 78 * s, h * 8 // 10 - 116 * s + 5 * s
-        run.wait_share("no title menu after the party was lost", "title", CREAM, (nx, ny, 156 * s, 116 * s), least=40)
+        titlescreen.window_shown(run, "no title menu after the party was lost", titlescreen.MENU, since=lost,
+                                 name="title")
     else:
         run.fail("unknown case %s" % case)
     run.close()

@@ -1,6 +1,7 @@
 """A story game started with a difficulty: "New game", "Story", "Hard", "Begin".
     menu_new_game.py GAME XCLOSE DATA"""
 import e2elib
+import titlescreen
 from titlescreen import Title
 
 game, xclose, data, _ = e2elib.arguments(3)
@@ -8,14 +9,11 @@ with e2elib.Run("menu new_game") as run:
     run.xclose = xclose
     title = Title(run, game, data)
     title.open_game_type()
-    gx, gy, _, _ = title.gametype_rect()
-    run.click(title.w // 2, gy + 48 + 19)
-    dx, dy, dw, dh = title.difficulty_rect()
-    title.wait_open("\"Story\" opened no difficulty window", (dx, dy, dw, dh), name="difficulty")
+    titlescreen.press_opening(run, "\"Story\" opened no difficulty window", "gmStory", "difficultyWnd",
+                              name="difficulty")
     # "Hard", then "Begin": the screen is covered and the story begins.
-    run.click(title.w // 2, dy + 48 + 2 + 2 * 30 + 15)
-    run.click(dx + 24 + 84, dy + 164 + 18)
-    run.wait_line(r"^startNewGame$", "the story did not begin")
+    run.click_place("the difficulty window offers no Hard", kind="row", owner="optionsList", text="Hard")
+    run.click_place_for(r"^startNewGame$", "Begin did not begin the story", kind="button", ident="beginGameStory")
     # Told just after the line above: a look between the two writes would not see it yet.
     run.wait_line(r"^Changing to pal 5$", "the new game did not take its palette")
     run.close()

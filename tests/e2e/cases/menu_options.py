@@ -11,24 +11,19 @@ with e2elib.Run("menu options") as run:
     title.start()
     title.wait_menu()
     title.open_options()
-    ox, oy = title.options_corner()
-    # Colours "Sunflower" (row 3), music and sound effects off.
-    run.click_for(ox + 312 + 100, oy + 70 + 2 + 3 * 26 + 13, r"^Changing to pal 7$", "the colours did not change")
-    for box in (ox + 37, ox + 325):
-        ticked = title.box_colour(box)
-        run.click(box, oy + 293)
-        run.wait(f"the box at {box} did not change", lambda: title.box_colour(box) != ticked,
-                 seen=lambda: "the box in %s,%s,%s" % title.box_colour(box))
-    # The window size "800 * 600 * 2x" (row 0): the game opens a new window.
-    run.click(ox + 24 + 100, oy + 70 + 2 + 13)
-    run.wait("a window of 800 x 600 after choosing it", lambda: title.find_window() == (800, 600),
-             seen=lambda: "%dx%d" % title.find_window())
+    # Colours "Sunflower", music and sound effects off.
+    run.click_place_for(r"^Changing to pal 7$", "the colours did not change", kind="row", owner="palList",
+                        text="Sunflower")
+    for box in ("musCB", "sfxCB"):
+        title.click_box(box, "the box %s did not change" % box)
+    # The window size "800 * 600 * 2x": the game opens a new window.
+    resized = run.mark()
+    run.click_place_until("the size 800 x 600 opened no window of that size", lambda: title.find_window() == (800, 600),
+                          kind="row", owner="resList", text=r"800 \* 600 \* 2x", every=5.0)
     # Escape closes the options; Exit ends the game.
     run.focus()
-    ox, oy = title.options_corner()
-    run.key("Escape")
-    title.wait_options_closed(SUNFLOWER)
-    title.wait_menu(SUNFLOWER)
+    title.close_options()
+    title.wait_menu(SUNFLOWER, since=resized)
     title.exit()
     conf = open(title.conf).read().split()
     for setting in ("width=800", "height=600", "scale=2", "pal=1", "music=no", "sfx=no"):
@@ -42,11 +37,12 @@ with e2elib.Run("menu options") as run:
         run.fail("window is %dx%d after the restart" % (title.w, title.h))
     title.wait_menu(SUNFLOWER)
     title.open_options(SUNFLOWER)
-    ox, oy = title.options_corner()
-    for box in (ox + 37, ox + 325):
+    for box in ("musCB", "sfxCB"):
         if title.box_colour(box) != e2elib.colour(SUNFLOWER):
-            run.fail("a sound box is ticked after the restart: %s" % (title.box_colour(box),))
-    row = (ox + 312 + 4, oy + 70 + 2 + 3 * 26 + 4, 200, 18)
+            run.fail("the box %s is ticked after the restart: %s" % (box, title.box_colour(box)))
+    x, y, w, h = run.wait_place("the options window shows no Sunflower row", kind="row", owner="palList",
+                                text="Sunflower")
+    row = (x + 4, y + 4, w - 8, h - 8)
     shot = run.grab("row")
     if shot.share("85,255,85", row) < 50:
         run.fail("the Sunflower row is not selected: %s" % shot.describe(row))

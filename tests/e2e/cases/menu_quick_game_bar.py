@@ -13,9 +13,8 @@ with e2elib.Run("menu quick_game_bar") as run:
     title = Title(run, game, data)
     title.open_game_type()
     title.open_quick_game()
-    qx, qy, _, _ = title.quick_rect()
-    # The third size of the list ("large"), then Start.
-    run.click(qx + 12 * S + 40, qy + 35 * S + 2 * 13 * S + 13)
+    # The size "Large", then Start.
+    run.click_place("the quick-game window offers no Large", kind="row", owner="quickGameWnd", text="Large")
     title.start_quick_game()
     # The noise of a large world is announced once it is made, which takes a slow machine long.
     run.wait_line("Generating noise", "no world generation after Start", limit=300)

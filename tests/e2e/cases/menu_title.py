@@ -18,12 +18,13 @@ with e2elib.Run("menu title") as run:
     # The curtain takes about 3.4 s of game time: a screenshot within 2 s of the start shows no
     # menu. On a crowded machine the shot itself may come later, and then it tells nothing.
     early = run.grab("early")
-    if time.monotonic() - started < 2:
-        if early.share(CREAM, title.menu_rect()) >= 40:
-            run.fail("the menu showed before the curtain opened")
-    else:
+    in_time = time.monotonic() - started < 2
+    # The menu's window, where the game reports it, is not yet to be seen in the early shot.
+    menu = title.wait_menu()
+    if not in_time:
         print("note: the early screenshot came too late to see the curtain")
-    title.wait_menu()
+    elif early.share(CREAM, menu) >= 40:
+        run.fail("the menu at %s showed before the curtain opened" % (menu,))
     # The chimney at the left of the town picture smokes: the air above it changes. At 1280 x
     # 720 the picture starts at (-320, -196) and the chimney stands at (275, 380) of it.
     cx, cy = -320 + 275 * S, -196 + 380 * S

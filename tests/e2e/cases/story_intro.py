@@ -20,7 +20,7 @@ with e2elib.Run("story intro x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundM
     t.start([])
 
     # The title menu after the curtain; "New game", "Story", then "Begin".
-    story.begin(run, w, h, s)
+    story.begin(run)
 
     # Escape while the letter is written finishes it at once and asks nothing.
     run.key("Escape")

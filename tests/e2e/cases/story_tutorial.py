@@ -24,7 +24,7 @@ with e2elib.Run("story tutorial scale %d" % s, hide=tutorial.HIDE + r"|^getRootW
     run.start(game)
     run.wait_window("Derorariv", r"^Mainmenu init$")
     run.focus()
-    story.begin(run, w, h, s)
+    story.begin(run)
     story.skip_intro(run, w, h, s, "Mara Kell")
     lessons = run.mark()
     tutorial.accept(run)
