@@ -323,6 +323,34 @@ class Island:
         self.run.click(title_x + 10, self.menu_row_y(row))
         self.run.park()
 
+    def open_from_bar(self, title_x, row, what, **window):
+        """The menu bar's title at TITLE_X and, in its menu, the row whose words are ROW (a
+        pattern) where the game reports it, pressed again until the game reports the window
+        WINDOW (ident or text, as places() takes them): a busy game may drop the row's click
+        while its menu still shows (the row is clicked again) or after it closed (the menu is
+        opened again). Returns the window's rectangle."""
+        run = self.run
+        since, state = run.mark(), {"opened": None}
+
+        def press():
+            rows = run.places(kind="row", text=row, since=state["opened"]) if state["opened"] is not None else []
+            if not rows or not run.grab("bar_menu").differs(self.premenu, rows[-1][3]):
+                state["opened"] = run.mark()
+                self.open_bar_menu(title_x)
+            x, y, w, h = run.wait_place("the menu under the title at %d has no row %s" % (title_x, row), kind="row",
+                                        text=row, since=state["opened"])
+            run.click(x + w // 2, y + h // 2)
+            run.park()
+        run.press_until(what, press, lambda: run.places(kind="window", since=since, **window), every=5.0)
+        return run.wait_place(what, kind="window", since=since, **window)
+
+    def close_window(self, what, window, button, since):
+        """The button BUTTON (a name) of the window WINDOW (an id or a name) reported after
+        SINCE, pressed again until the game tells the window went."""
+        run = self.run
+        run.click_place_until(what, lambda: run.gone(window, since), kind="button", ident=button, since=since)
+        run.park()
+
     # --- The ship save ---------------------------------------------------------------------------
 
     def sail_ashore(self, before):
