@@ -91,3 +91,69 @@ TEST(StepBarrier, EachStepEndsOnceAllHaveArrivedAndBeforeAnyGoesOn) {
     EXPECT_TRUE(allArrivedEachTime);
     EXPECT_FALSE(sawEarlyStep.load());
 }
+
+THREAD_SUITE(MadeOnThreadsUsedInOrder);
+
+// Makings that end out of order (some take longer), on fewer, as many and more threads than
+// items: every item is made once, and the calling thread uses each in index order, only after
+// its making has ended.
+TEST(MadeOnThreadsUsedInOrder, EachItemIsMadeOnceAndUsedInOrderAfterItsMakingOnTheCallingThread) {
+    struct Case {
+        size_t count, threads;
+    };
+    const Case cases[] = {{0, 4}, {1, 1}, {7, 1}, {3, 8}, {200, 4}, {2000, 8}};
+    for (const Case& c : cases) {
+        std::vector<uint64_t> made(c.count, 0);
+        std::vector<std::atomic<int>> makings(c.count);
+        std::vector<size_t> used;
+        const std::thread::id caller = std::this_thread::get_id();
+        bool usedElsewhere = false, usedUnmade = false;
+        const bool ok = game::makeOnThreadsUseInOrder(
+            c.count, c.threads,
+            [&](size_t i) {
+                makings[i].fetch_add(1, std::memory_order_relaxed);
+                volatile uint64_t work = 0;
+                for (size_t k = 0; k < (i % 5) * 2000; ++k) work = work + k;
+                made[i] = i * 7 + 1;
+            },
+            [&](size_t i) {
+                usedElsewhere |= std::this_thread::get_id() != caller;
+                usedUnmade |= made[i] != i * 7 + 1;
+                used.push_back(i);
+                return true;
+            });
+        EXPECT_TRUE(ok) << c.count << " items on " << c.threads << " threads";
+        ASSERT_EQ(used.size(), c.count);
+        for (size_t i = 0; i < c.count; ++i) {
+            EXPECT_EQ(used[i], i);
+            EXPECT_EQ(makings[i].load(), 1) << "item " << i;
+        }
+        EXPECT_FALSE(usedElsewhere);
+        EXPECT_FALSE(usedUnmade);
+    }
+}
+
+// A use that fails ends the run: nothing after it is used, the makings still to come do not
+// start (here they would take seconds), and the call returns only once every making that did
+// start has ended.
+TEST(MadeOnThreadsUsedInOrder, AUseThatFailsEndsTheRun) {
+    constexpr size_t kCount = 3000, kFailing = 10;
+    std::atomic<size_t> started{0}, ended{0};
+    std::vector<size_t> used;
+    const bool ok = game::makeOnThreadsUseInOrder(
+        kCount, 3,
+        [&](size_t i) {
+            started.fetch_add(1);
+            if (i > kFailing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            ended.fetch_add(1);
+        },
+        [&](size_t i) {
+            used.push_back(i);
+            return i != kFailing;
+        });
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(used.size(), kFailing + 1);
+    EXPECT_EQ(used.back(), kFailing);
+    EXPECT_LT(started.load(), kCount);
+    EXPECT_EQ(ended.load(), started.load());
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <utility>
 #include <thread>
 #include <vector>
@@ -40,6 +41,33 @@ void forEachOnThreads(size_t count, size_t threads, const std::function<void(siz
     for (size_t w = 1; w < std::min(threads, count); ++w) workers.emplace_back(work);
     work();
     for (std::thread& worker : workers) worker.join();
+}
+
+bool makeOnThreadsUseInOrder(size_t count, size_t threads, const std::function<void(size_t)>& make,
+                             const std::function<bool(size_t)>& use) {
+    if (count == 0) return true;
+    useThreadSafeLibraryErrors();
+    std::unique_ptr<std::atomic<uint8_t>[]> made(new std::atomic<uint8_t>[count]);
+    for (size_t i = 0; i < count; ++i) made[i].store(0, std::memory_order_relaxed);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&] {
+        for (size_t i = next++; i < count && !stopped.load(std::memory_order_relaxed); i = next++) {
+            make(i);
+            made[i].store(1, std::memory_order_release);
+            made[i].notify_one();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (size_t w = 0; w < std::min(std::max<size_t>(threads, 1), count); ++w) workers.emplace_back(work);
+    bool ok = true;
+    for (size_t i = 0; i < count && ok; ++i) {
+        made[i].wait(0, std::memory_order_acquire);
+        ok = use(i);
+    }
+    stopped.store(true, std::memory_order_relaxed);
+    for (std::thread& worker : workers) worker.join();
+    return ok;
 }
 
 namespace {

@@ -20,6 +20,15 @@ void forEachOnEveryCore(size_t count, const std::function<void(size_t)>& job);
 // The same on `threads` threads in all, the calling one included (at least that one).
 void forEachOnThreads(size_t count, size_t threads, const std::function<void(size_t)>& job);
 
+// Makes item 0 .. count - 1 on `threads` worker threads, each taking the next index nobody has
+// taken, while the calling thread uses them in index order, each as soon as it is made: the
+// calling thread only waits and uses, so every core is left to the making, and using item i
+// overlaps the making of later ones. A use that returns false ends the run: no making starts
+// after it, the workers finish what they hold, and the call returns false. A make touches only
+// what belongs to its own index; a use may touch anything the makes do not.
+bool makeOnThreadsUseInOrder(size_t count, size_t threads, const std::function<void(size_t)>& make,
+                             const std::function<bool(size_t)>& use);
+
 // A barrier for threads that each hold a core and work in steps of a millisecond or less: a
 // thread that arrives looks for the step's end for up to 200 microseconds before it sleeps,
 // since waking a sleeping thread costs a good part of such a step. The last to arrive runs
