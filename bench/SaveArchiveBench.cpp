@@ -12,9 +12,10 @@
 // entries are deflated on every core, so the pack's ratio to the one-core floor shows what the
 // cores bring (the aim: a large world of 32 x 32 sectors packed in under 0.3 s on 8 cores);
 // the unpack's aim is a ratio of at most 1.3. The figure is wall time, all of which the calling
-// thread (the game's main thread) spends in the call: the packs also print that thread's own
-// processor time and all threads', which tell the deflating apart from the waiting for cores
-// on a loaded machine.
+// thread (the game's main thread) spends in the call. In a pack that thread lists the files,
+// writes each entry as soon as a worker has deflated it and reads the archive back, and
+// otherwise sleeps: the packs also print that thread's own processor time and all threads',
+// which tell its own work apart from the waiting for cores on a loaded machine.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 

@@ -127,22 +127,24 @@ bool ZipWriter::addFile(const std::string& sourcePath, const std::string& entryN
 bool ZipWriter::addFiles(const std::vector<Source>& files) {
     if (!handle) return false;
     std::vector<DeflatedFile> deflated(files.size());
-    forEachOnEveryCore(files.size(), [&](size_t i) { deflated[i] = deflateFile(files[i].path); });
     zipFile zf = static_cast<zipFile>(handle);
-    for (size_t i = 0; i < files.size(); ++i) {
-        DeflatedFile& file = deflated[i];
-        bool ok = file.ok && openEntry(files[i].entryName, true);
-        if (ok && !file.bytes.empty() &&
-            zipWriteInFileInZip(zf, file.bytes.data(), static_cast<unsigned>(file.bytes.size())) != ZIP_OK)
-            ok = false;
-        if (ok && zipCloseFileInZipRaw(zf, static_cast<uLong>(file.size), file.crc) != ZIP_OK) ok = false;
-        if (!ok) {
-            failed = true;
-            return false;
-        }
-        std::vector<unsigned char>().swap(file.bytes);
-    }
-    return true;
+    // Every core deflates; this thread writes each entry as soon as its stream is made, so the
+    // writing of the early entries goes on while the later ones are still being deflated.
+    const bool ok = makeOnThreadsUseInOrder(
+        files.size(), availableCores(), [&](size_t i) { deflated[i] = deflateFile(files[i].path); },
+        [&](size_t i) {
+            DeflatedFile& file = deflated[i];
+            bool written = file.ok && openEntry(files[i].entryName, true);
+            if (written && !file.bytes.empty() &&
+                zipWriteInFileInZip(zf, file.bytes.data(), static_cast<unsigned>(file.bytes.size())) != ZIP_OK)
+                written = false;
+            if (written && zipCloseFileInZipRaw(zf, static_cast<uLong>(file.size), file.crc) != ZIP_OK)
+                written = false;
+            std::vector<unsigned char>().swap(file.bytes);
+            return written;
+        });
+    if (!ok) failed = true;
+    return ok;
 }
 
 bool ZipWriter::close() {

@@ -31,7 +31,8 @@ public:
     };
     // Adds the files in their order, each exactly as addFile would: the entries are
     // independent, so their Deflate streams are made side by side on every core, and only the
-    // writing goes one after the other. Stops at the first file that fails.
+    // writing goes one after the other, on the calling thread, while the later streams are
+    // still being made. Stops at the first file that fails.
     bool addFiles(const std::vector<Source>& files);
     // Writes the central directory; false when anything in this archive failed.
     bool close();
