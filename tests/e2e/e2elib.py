@@ -495,6 +495,10 @@ class Run:
             if result:
                 return result
             if self.process is not None and not self.running():
+                # It may have ended just after that look, as it was waited for: one more look.
+                result = check()
+                if result:
+                    return result
                 self.fail("the program ended (status %s) while waiting: %s" % (self.process.returncode, what))
             if time.monotonic() >= end:
                 self.fail("%s (waited %g s%s)" % (what, limit, "; saw " + seen() if seen else ""))

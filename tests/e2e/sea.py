@@ -20,10 +20,10 @@ CREAM, GREEN, BLUE = "232,221,194", "92,155,70", "74,101,134"
 HIDE = r"^\((SpriteManager|SoundManager)\)|^loadPiece|^Sector \("
 
 
-# The lead ship's place, logged once a second at sea while it changes: its tile, heading, speed
-# and the wind's direction.
-SHIP_TILE = re.compile(r"^Sea: lead ship at \([^)]*\), tile \((-?\d+), (-?\d+)\), heading ([-0-9.]+), "
-                       r"speed ([-0-9.]+), wind ([-0-9.]+)$", re.M)
+# The lead ship's place, logged once a second at sea while it changes: its place in quarter
+# tiles, its tile, heading, speed and the wind's direction.
+SHIP_TILE = re.compile(r"^Sea: lead ship at \(([-0-9.]+), ([-0-9.]+)\), tile \((-?\d+), (-?\d+)\), "
+                       r"heading ([-0-9.]+), speed ([-0-9.]+), wind ([-0-9.]+)$", re.M)
 
 
 class World:
@@ -47,6 +47,14 @@ class World:
         _, _, channels, rows = self.sectors[key]
         row, at = rows[y % self.SECTOR], (x % self.SECTOR) * channels
         return row[at], row[at + 1]
+
+    def size(self):
+        """The world's width and height in tiles, by the sector images there are."""
+        names = [re.match(r"^m_(\d+)_(\d+)\.png$", n) for n in os.listdir(self.folder)]
+        sectors = [(int(m.group(1)), int(m.group(2))) for m in names if m]
+        if not sectors:
+            return 0, 0
+        return tuple(self.SECTOR * (1 + max(s[i] for s in sectors)) for i in (0, 1))
 
     def water(self, x, y):
         red, green = self.pixel(x, y)

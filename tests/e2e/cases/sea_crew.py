@@ -28,9 +28,10 @@ with at_sea("sea crew", follow="no") as (run, sea):
     seen = {"count": 0}
 
     def logged():
-        """The ship's places the game has logged, (x, y, heading, speed, wind) each; every new
-        one is checked against the world's data."""
-        places = [(int(m.group(1)), int(m.group(2))) + tuple(float(m.group(g)) for g in (3, 4, 5))
+        """The ship's places the game has logged, (x, y, heading, speed, wind, ux, uy) each: her
+        tile, heading, speed, the wind's direction and her place in quarter tiles; every new one
+        is checked against the world's data."""
+        places = [(int(m.group(3)), int(m.group(4))) + tuple(float(m.group(g)) for g in (5, 6, 7, 1, 2))
                   for m in SHIP_TILE.finditer(run.output())]
         for place in places[seen["count"]:]:
             if not world.water(*place[:2]):
@@ -42,81 +43,148 @@ with at_sea("sea crew", follow="no") as (run, sea):
         places = logged()
         return bool(places) and places[-1][3] == 0.0
 
-    def steer(off):
-        """Turns the ship until the game logs her heading within 12 degrees of OFF degrees off
-        the wind's direction: short presses of Left or Right, each followed by the next logged
-        place."""
-        for _ in range(30):
-            _, _, heading, _, wind = logged()[-1]
-            turn = (wind + off - heading + 540) % 360 - 180
-            if abs(turn) <= 12:
-                return
-            before = len(logged())
-            key = "Right" if turn > 0 else "Left"
-            run.xdotool("keydown", key)
-            time.sleep(0.15 if abs(turn) < 40 else 0.4)
-            run.xdotool("keyup", key)
-            run.wait("no place logged after a turn", lambda: len(logged()) > before)
-        run.fail("the ship did not come round to %g degrees off the wind: %s" % (off, logged()[-3:]))
+    width, height = world.size()
+    if not width or not height:
+        run.fail("no sector images in the world's folder")
+
+    def inside(x, y):
+        """Whether tile (X, Y) lies clear of the map's edges, where the helmsman turns her back."""
+        return 2 <= x < width - 2 and 2 <= y < height - 2
+
+    room = {}
+
+    def roomy(x, y):
+        """Whether (X, Y) is open ground from which a few more tiles of level ground lie within
+        walking reach (a lone tile between trees, or a ledge under a slope, would leave the
+        settler nowhere to walk)."""
+        if (x, y) not in room:
+            room[(x, y)] = len(world.level_ground(x, y, 4)) >= 5
+        return room[(x, y)]
 
     def landings(x, y):
-        """The tiles beside the ship at (X, Y) to step ashore on, as (dx, dy): open ground from
-        which a few more tiles of level ground lie within walking reach (a lone tile between
-        trees, or a ledge under a slope, would leave the settler nowhere to walk), those with
-        the most ground first."""
-        ground = {(dx, dy): len(world.level_ground(x + dx, y + dy, 4) - {(x, y)})
-                  for dx, dy in world.open_ground_beside(x, y)}
-        return sorted((t for t in ground if ground[t] >= 5), key=lambda t: -ground[t])
+        """The tiles beside the ship at (X, Y) to step ashore on, as (dx, dy): roomy open
+        ground, those with the most ground within reach first."""
+        ground = [(dx, dy) for dx, dy in world.open_ground_beside(x, y) if roomy(x + dx, y + dy)]
+        return sorted(ground, key=lambda t: -len(world.level_ground(x + t[0], y + t[1], 4)))
 
-    def toward_land(x, y, wind):
-        """Of the courses where the sails draw, the one that points nearest to the closest open
-        ground in the world's data that has level ground around it to walk on."""
-        for reach in range(2, 120):
+    # The sea's rules as a helmsman knows them. The wind drives a ship within 30 degrees of
+    # running before it and within 20 degrees of 142 or 218 degrees off it, the harder the
+    # nearer (the top speeds of the lowest sails; only where she makes way matters here). She
+    # moves along the compass course (of eight) nearest her heading, at 0.92 quarter tiles a
+    # second for each unit of speed; set sails add 13 units a second, and each axis whose next
+    # tile is land holds her there and costs 36 a second.
+    def drive(off):
+        off %= 360
+        behind = min(off, 360 - off)
+        if behind < 30:
+            return (1 - behind / 30) * 21.0
+        beam = min(abs(off - 142), abs(off - 218))
+        return (1 - beam / 20) * 36.5 if beam < 20 else 0.0
+
+    def compass(heading):
+        return int((heading % 360 + 22.5) // 45) % 8
+
+    # How near a heading the steering comes.
+    TOLERANCE = 6.0
+
+    def heading_for(course, wind):
+        """The heading on compass course COURSE (0 north ... 7 north-west) where the sails
+        draw best even when she is steered TOLERANCE degrees off it, with the top speed there;
+        None where they barely draw."""
+        best, most = None, 6
+        for off in range(-15, 16):
+            heading = (45 * course + off) % 360
+            worst = min(drive(heading + e - wind) for e in (-TOLERANCE, 0, TOLERANCE))
+            if worst >= most:
+                best, most = (heading, drive(heading - wind)), worst
+        return best
+
+    def sail_course(x, y, course, top):
+        """The way of the ship at (X, Y) (quarter tiles), all sail set from rest on compass
+        course COURSE with top speed TOP, against the world's land: her places (x, y, seconds)
+        as she enters each tile, the first where she starts; and whether she comes to lie still
+        against land at the last of them (else she runs 60 tiles, or nears the map's edge)."""
+        step = 1 / 20
+        dx, dy = math.sin(math.radians(45 * course)), -math.cos(math.radians(45 * course))
+        speed, seconds, path = 0.0, 0.0, [(x, y, 0.0)]
+        ox, oy = int(x / 4), int(y / 4)
+        while seconds < 40 and max(abs(int(x / 4) - ox), abs(int(y / 4) - oy)) < 60:
+            seconds += step
+            speed = min(top, speed + 13 * step)
+            nx, ny = x + dx * speed * 0.92 * step, y + dy * speed * 0.92 * step
+            tx, ty, nx4, ny4 = int(x / 4), int(y / 4), int(nx / 4), int(ny / 4)
+            if (nx4, ny4) == (tx, ty):
+                x, y = nx, ny
+                continue
+            if not inside(nx4, ny4):
+                return path, False
+            # Each axis beside the old tile; where both move on, the corner tile too.
+            free_x = world.water(nx4, ty)
+            free_y = world.water(tx, ny4) and not (free_x and nx4 != tx and not world.water(nx4, ny4))
+            for free in (free_x, free_y):
+                if not free:
+                    speed = max(0.0, speed - 36 * step)
+            x, y = nx if free_x else x, ny if free_y else y
+            if (int(x / 4), int(y / 4)) != (tx, ty):
+                path.append((x, y, seconds))
+            if speed == 0.0:
+                path.append((x, y, seconds))
+                return path, True
+        return path, False
+
+    def plan(x, y, wind, refused):
+        """The first leg of the fewest legs (three at most) that bring the ship at (X, Y)
+        (quarter tiles) to lie still against land beside roomy open ground, the quickest of
+        those; None when there is none. Each leg is sailed until the land holds her, but for
+        the first, which may also end in open water some tiles on, braked there (then one more
+        leg follows). The leg as (course, heading, the tile it ends on, how many tiles on she
+        brakes or None). REFUSED: the courses the ship did not take from where she lies."""
+        courses = [(c,) + heading_for(c, wind) for c in range(8) if heading_for(c, wind)]
+        frontier, seen_tiles = [(x, y, None, 0.0, 3)], {(int(x / 4), int(y / 4))}
+        while frontier:
+            ahead, found = [], []
+            for px, py, first, spent, legs in frontier:
+                for course, heading, top in courses:
+                    if first is None and course in refused:
+                        continue
+                    path, still = sail_course(px, py, course, top)
+                    ends = [(len(path) - 1, False)] if still else []
+                    if first is None:
+                        ends += [(k, True) for k in range(5, len(path) - 4, 5)]
+                    for k, braked in ends:
+                        ex, ey, seconds = path[k]
+                        at = (int(ex / 4), int(ey / 4))
+                        if at in seen_tiles:
+                            continue
+                        seen_tiles.add(at)
+                        brake = max(abs(at[0] - int(x / 4)), abs(at[1] - int(y / 4))) if braked else None
+                        leg = first or (course, heading, at, brake)
+                        if brake is None and landings(*at):
+                            found.append((leg, spent + seconds))
+                        elif legs > 1:
+                            # Braking costs a few seconds more, and leaves room for one leg.
+                            ahead.append((ex, ey, leg, spent + seconds + (4 if brake else 0), 2 if brake else legs - 1))
+            if found:
+                return min(found, key=lambda f: f[1])[0]
+            frontier = ahead
+        return None
+
+    def toward_land(x, y, wind, refused):
+        """Where no legs lead to a landing: the course where the sails draw (and that the ship
+        did take from here) that points nearest to the closest roomy open ground in the world's
+        data, as (course, heading), and how many tiles away that ground lies."""
+        courses = [(c, heading_for(c, wind)[0]) for c in range(8) if heading_for(c, wind) and c not in refused]
+        if not courses:
+            return None, 0
+        for reach in range(2, 250):
             ring = [(x + dx, y + dy) for dx in range(-reach, reach + 1) for dy in (-reach, reach)] + \
                    [(x + dx, y + dy) for dx in (-reach, reach) for dy in range(-reach + 1, reach)]
-            found = [t for t in ring if 0 <= t[0] < 1024 and 0 <= t[1] < 1024 and world.open_ground(*t)
-                     and len(world.level_ground(t[0], t[1], 2)) >= 5]
+            found = [t for t in ring if inside(*t) and world.open_ground(*t) and roomy(*t)]
             if found:
                 tx, ty = found[0]
                 bearing = math.degrees(math.atan2(tx - x, y - ty))
-                return min(courses, key=lambda c: abs((wind + c - bearing + 540) % 360 - 180))
-        return courses[0]
-
-    # Courses where the sails draw: before the wind, and 142 degrees off it on either side. The
-    # first two of them are sailed in turn, then the one that leads nearest to land, two seconds
-    # each; from the third course on, once the ship has come beside open ground, Down brakes
-    # until the game logs her still there.
-    # A course on which she does not leave her tile (land ahead) gives way to the next one.
-    run.wait("no place of the ship logged at sea", logged)
-    courses = (0.0, 142.0, 218.0)
-    beside, turned, stuck = None, run.mark(), 0
-    for leg in range(40):
-        run.focus()
-        x, y, _, _, wind = logged()[-1]
-        course = courses[leg] if leg < 2 else toward_land(x, y, wind)
-        steer(courses[(courses.index(course) + stuck) % len(courses)])
-        run.xdotool("keydown", "Up")
-        time.sleep(2)
-        run.xdotool("keyup", "Up")
-        # At the map's edge the helmsman brings her about with a box: closed as a player does.
-        if run.places(kind="window", text=r"(?i)turn back!", since=turned):
-            run.key("Escape")
-            turned = run.mark()
-        places = logged()
-        stuck = stuck + 1 if places[-1][:2] == (x, y) else 0
-        if leg >= 2 and landings(*places[-1][:2]):
-            run.hold("Down", "the ship did not come to a stop", stopped)
-            x, y = logged()[-1][:2]
-            if landings(x, y):
-                beside = (x, y)
-                break
-    if not beside:
-        run.fail("the ship never lay still beside open ground; her last places %s" % (logged()[-5:],))
-
-    entry = sea.land()
-    if entry != beside:
-        run.fail("landed at %s, not where the ship lay (%s)" % (entry, beside))
-    marked = run.output().rfind("goIntoExplorationMode (1)")
+                return min(courses, key=lambda c: abs((45 * c[0] - bearing + 540) % 360 - 180)), reach
+        return courses[0], 60
 
     def within(seconds, check):
         """Whether CHECK holds within SECONDS: for a try that may well be refused (a tile the
@@ -128,6 +196,107 @@ with at_sea("sea crew", follow="no") as (run, sea):
             time.sleep(0.1)
         return False
 
+    def steer(heading):
+        """Turns the ship, lying still, until the game logs her heading within TOLERANCE
+        degrees of HEADING: presses of Left or Right as long as the turn asks, each followed by
+        the place it logged (a press the game did not take is made again, longer)."""
+        hold, last = 0.0, None
+        for _ in range(40):
+            now = logged()[-1][2]
+            turn = (heading - now + 540) % 360 - 180
+            if abs(turn) <= TOLERANCE:
+                return True
+            hold = hold * 2 if now == last else 0.0
+            last = now
+            key = "Right" if turn > 0 else "Left"
+            run.xdotool("keydown", key)
+            time.sleep(min(1.5, max(0.05, abs(turn) / 60, hold)))
+            run.xdotool("keyup", key)
+            # The heading the press ended on is logged within a second of its last change.
+            count = len(logged())
+            within(3, lambda: len(logged()) > count)
+            if hold == 0.0:
+                hold = 0.05
+        return False
+
+    def sail(done, limit):
+        """Holds Up until DONE(the places logged since) holds, the ship lies still again after
+        getting under way, or LIMIT seconds pass; whether she got under way."""
+        start = len(logged())
+        run.xdotool("keydown", "Up")
+        try:
+            under_way = False
+            end, late = time.monotonic() + limit, time.monotonic() + 10
+            while time.monotonic() < end:
+                new = logged()[start:]
+                under_way = any(p[3] > 0 for p in new)
+                if under_way and (new[-1][3] == 0.0 or done(new)):
+                    break
+                if not under_way and time.monotonic() > late:
+                    break
+                time.sleep(0.1)
+            return under_way
+        finally:
+            run.xdotool("keyup", "Up")
+
+    # From the world's data, the legs that bring her to lie still beside open ground, each
+    # sailed on a course where the sails draw until the land holds her; where none lead there,
+    # toward the nearest such ground for a while. Down brakes her before each leg; each leg is
+    # planned again from where she lies, with the wind the game last logged.
+    run.wait("no place of the ship logged at sea", logged)
+    beside, turned, refused = None, run.mark(), {}
+    for leg in range(40):
+        run.focus()
+        if not stopped():
+            run.hold("Down", "the ship did not come to a stop", stopped)
+        x, y, heading, _, wind, ux, uy = logged()[-1]
+        if landings(x, y):
+            beside = (x, y)
+            break
+        here = refused.setdefault((x, y), set())
+        first = plan(ux, uy, wind, here)
+        if first:
+            course, heading, end, tiles = first
+            what = "to lie still at %s" % (end,) if tiles is None else "%d tiles on to %s" % (tiles, end)
+        else:
+            first, tiles = toward_land(x, y, wind, here)
+            if not first:
+                # Every course refused here: the wind has turned since, perhaps.
+                here.clear()
+                continue
+            course, heading = first
+            tiles, what = min(25, max(4, tiles - 4)), "toward land"
+        print("leg %d from %s, wind %.1f: course %d, heading %.1f, %s" % (leg, (x, y), wind, course, heading, what))
+        if not steer(heading):
+            continue
+        _, _, heading, _, wind, _, _ = logged()[-1]
+        # The wind may have veered meanwhile: a course it no longer serves is planned again.
+        if compass(heading) != course or drive(heading - wind) < 4:
+            continue
+
+        def far_enough(new):
+            """Whether she has gone TILES tiles on, or will have once braked (from the speed
+            last logged, a second late at most)."""
+            tx, ty, _, speed, _, _, _ = new[-1]
+            gone = max(abs(tx - x), abs(ty - y))
+            return gone + (speed * speed / 20 + speed) * 0.92 / 4 >= tiles
+
+        moved = sail(far_enough if tiles else lambda new: False, 60)
+        if not moved:
+            here.add(course)
+        # At the map's edge the helmsman brings her about with a box: closed as a player does.
+        if run.places(kind="window", text=r"(?i)turn back!", since=turned):
+            run.key("Escape")
+            turned = run.mark()
+    if not beside:
+        run.fail("the ship never lay still beside open ground; her last places %s" % (
+            [p[:5] for p in logged()[-5:]],))
+
+    entry = sea.land()
+    if entry != beside:
+        run.fail("landed at %s, not where the ship lay (%s)" % (entry, beside))
+    marked = run.output().rfind("goIntoExplorationMode (1)")
+
     def screen(x, y):
         """The middle of tile (X, Y) on the screen, by the view's corner the game last logged."""
         centres = list(CENTRE.finditer(run.output(), marked))
@@ -136,10 +305,8 @@ with at_sea("sea crew", follow="no") as (run, sea):
         left, top = int(centres[-1].group(1)), int(centres[-1].group(2))
         # The view stays inside the world, as the game keeps it (the line tells where it was
         # asked to go).
-        size = re.search(r"^World size: (\d+) x (\d+)$", run.output(), re.M)
-        width, height = int(size.group(1)) * tile, int(size.group(2)) * tile
-        left = min(max(left, 0), width - sea.view_w)
-        top = min(max(top, 0), height - sea.h)
+        left = min(max(left, 0), width * tile - sea.view_w)
+        top = min(max(top, 0), height * tile - sea.h)
         return x * tile + tile // 2 - left, y * tile + tile // 2 - top
 
     def menu_row(at, text):
