@@ -16,6 +16,9 @@
 // writes each entry as soon as a worker has deflated it and reads the archive back, and
 // otherwise sleeps: the packs also print that thread's own processor time and all threads',
 // which tell its own work apart from the waiting for cores on a loaded machine.
+//
+// A large world as the game generates it is saved too: the check of its sectors' files that a
+// save runs before the pack, then the pack, each with the same three times.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -28,8 +31,13 @@
 #include <vector>
 
 #include "BenchTiming.h"
+#include "BenchWorlds.h"
+#include "core/GameStateId.h"
 #include "core/persistence/SaveGames.h"
+#include "core/persistence/Serializable.h"
 #include "core/random/Parallel.h"
+#include "world/WorldInstance.h"
+#include "world/sectors/Sector.h"
 
 namespace fs = std::filesystem;
 
@@ -150,14 +158,10 @@ std::string sectionFile(std::mt19937& rng, uint32_t tag, size_t bytes) {
 }
 
 struct Scratch {
-    Scratch(int sectorsX = kSectorsX, int sectorsY = kSectorsY) {
-        root = fs::temp_directory_path() / ("derorariv-savebench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(root / "current");
+    // A played game's folder of sectorsX x sectorsY sectors.
+    Scratch(int sectorsX = kSectorsX, int sectorsY = kSectorsY) : Scratch(nullptr) {
         std::mt19937 rng(11);
-        auto add = [&](const std::string& name, std::string bytes) {
-            totalBytes += bytes.size();
-            writeFile(root / "current" / name, bytes);
-        };
+        auto add = [&](const std::string& name, std::string bytes) { writeFile(root / "current" / name, bytes); };
         for (int sy = 0; sy < sectorsY; ++sy)
             for (int sx = 0; sx < sectorsX; ++sx) {
                 const std::string name = "m_" + std::to_string(sx) + "_" + std::to_string(sy);
@@ -176,10 +180,25 @@ struct Scratch {
         add("map_0_offsets", sectionFile(rng, 0, 2 * 1024));
         add("map_1_offsets", sectionFile(rng, 0, 2 * 1024));
 
-        for (const auto& entry : fs::directory_iterator(root / "current")) files.push_back(entry.path());
-        std::sort(files.begin(), files.end());
+        listFiles();
+    }
+    // An empty scratch folder ("current"), for files that something else writes: listFiles()
+    // once they are there.
+    explicit Scratch(std::nullptr_t) {
+        root = fs::temp_directory_path() / ("derorariv-savebench-" + std::to_string(std::random_device{}()));
+        fs::create_directories(root / "current");
         archive = root / "game.sav.zip";
         streams = root / "streams.raw";
+    }
+    void listFiles() {
+        files.clear();
+        totalBytes = 0;
+        for (const auto& entry : fs::directory_iterator(root / "current"))
+            if (entry.is_regular_file()) {
+                files.push_back(entry.path());
+                totalBytes += entry.file_size();
+            }
+        std::sort(files.begin(), files.end());
     }
     ~Scratch() {
         std::error_code ec;
@@ -291,6 +310,17 @@ void report(benchmark::State& state, const char* what, const std::vector<double>
     }
 }
 
+// Times `work` into `wall`, with the calling thread's and all threads' processor time.
+template <class Work>
+void timeWithShares(Work work, std::vector<double>& wall, CpuShares& cpu) {
+    const double threadStart = benchtiming::threadCpuSeconds(), processStart = benchtiming::processCpuSeconds();
+    const auto start = Clock::now();
+    work();
+    wall.push_back(millisecondsSince(start));
+    cpu.callingThread.push_back((benchtiming::threadCpuSeconds() - threadStart) * 1e3);
+    cpu.process.push_back((benchtiming::processCpuSeconds() - processStart) * 1e3);
+}
+
 // Times the archive operation and its floor kRounds times back to back, alternating which goes
 // first; `prepare` runs untimed before each.
 template <class Prepare, class Figure, class Floor>
@@ -298,14 +328,13 @@ void timeRounds(Prepare prepare, Figure figure, Floor floor, std::vector<double>
                 CpuShares* cpu = nullptr) {
     auto timed = [&](auto& work, std::vector<double>& into, CpuShares* shares) {
         prepare();
-        const double threadStart = benchtiming::threadCpuSeconds(), processStart = benchtiming::processCpuSeconds();
-        auto start = Clock::now();
+        if (shares) {
+            timeWithShares(work, into, *shares);
+            return;
+        }
+        const auto start = Clock::now();
         work();
         into.push_back(millisecondsSince(start));
-        if (shares) {
-            shares->callingThread.push_back((benchtiming::threadCpuSeconds() - threadStart) * 1e3);
-            shares->process.push_back((benchtiming::processCpuSeconds() - processStart) * 1e3);
-        }
     };
     for (int round = 0; round < kRounds; ++round) {
         if (round % 2) {
@@ -360,9 +389,74 @@ void BM_UnpackScratchFolder(benchmark::State& state) {
     report(state, "unpack", figures, floors, scratch, "aim <= 1.3");
 }
 
+// The largest quick world as the game generates it (4096 x 4096 tiles, 1,024 sector images),
+// saved: first the check that every sector's files would load as played (which decodes every
+// image, on every core), then the pack, as a save runs them; the floor is the pack's one-core
+// deflate. The world is fresh, so it has no tile records yet: the made-up folders above stand
+// for a played one. What a save does before these (its section files, the sectors in memory
+// written out) is not timed here.
+void BM_SaveGeneratedLargeWorld(benchmark::State& state) {
+    Scratch scratch(nullptr);
+    const fs::path folder = scratch.root / "current";
+    game::WorldInstance world(nullptr);
+    benchworlds::setQuickArguments(world, benchworlds::kQuickWorlds[2], DERORARIV_SOURCE_FOLDER, folder);
+    std::fflush(stdout);
+    const auto generationStart = Clock::now();
+    world.generateNoise(0);
+    while (!world.waitForNoise(100)) {
+    }
+    world.generateWorld();
+    if (!world.isGenerationComplete() || world.hasGenerationFailed()) {
+        state.SkipWithError("the world was not generated");
+        return;
+    }
+    std::printf("generated a %d x %d world in %.0f ms\n", int(world.width), int(world.height),
+                millisecondsSince(generationStart));
+    scratch.listFiles();
+    const std::string checked = folder.string() + "/";
+    std::vector<double> checks, packs, floors;
+    CpuShares checkCpu, packCpu;
+    for (auto _ : state) {
+        for (int round = 0; round < kRounds; ++round) {
+            auto floor = [&] {
+                const auto start = Clock::now();
+                scratch.deflateFloor();
+                floors.push_back(millisecondsSince(start));
+            };
+            if (round % 2 == 0) floor();
+            timeWithShares(
+                [&] {
+                    if (!world.savedSectorsAreWhole(checked, game::STATE_EXPLORATION, game::SAVE_VERSION))
+                        state.SkipWithError("the sector check failed");
+                },
+                checks, checkCpu);
+            timeWithShares(
+                [&] {
+                    if (!game::packFolder(folder.string(), scratch.archive.string()))
+                        state.SkipWithError("packing failed");
+                },
+                packs, packCpu);
+            if (round % 2) floor();
+        }
+    }
+    report(state, "pack a generated large world, floor one-core deflate", packs, floors, scratch,
+           "aim: figure under 300 ms on 8 cores", packCpu);
+    const double check = median(checks);
+    state.counters["check_ms"] = check;
+    state.counters["check_calling_thread_cpu_ms"] = median(checkCpu.callingThread);
+    state.counters["check_process_cpu_ms"] = median(checkCpu.process);
+    std::printf("  before it, the check of its %d sectors' files: %.2f ms, the calling thread's processor time %.2f "
+                "ms, all threads' %.2f ms\n",
+                int(world.width / game::kSectorSize) * int(world.height / game::kSectorSize), check,
+                median(checkCpu.callingThread), median(checkCpu.process));
+    std::printf("  the save's check and pack together: %.2f ms, the calling thread's processor time %.2f ms\n",
+                check + median(packs), median(checkCpu.callingThread) + median(packCpu.callingThread));
+}
+
 } // namespace
 
 BENCHMARK(BM_PackScratchFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PackLargeWorld)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_UnpackScratchFolder)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SaveGeneratedLargeWorld)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

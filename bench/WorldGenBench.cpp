@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchWorlds.h"
 #include "core/persistence/CheckedFiles.h"
 #include "core/random/Parallel.h"
 #include "world/WorldInstance.h"
@@ -36,16 +37,11 @@ double genBenchSeconds(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-// The quick-game script's worlds (data/interfaces/scripts/quickgame.lua): size, temples,
-// villages, and the noise's octaves, frequency, amplitude and land threshold.
-struct QuickWorld {
-    uint16_t size, temples, villages;
-};
-constexpr QuickWorld kQuickWorlds[] = {{1024, 32, 94}, {2048, 125, 375}, {4096, 500, 1500}};
-constexpr int32_t kQuickOctaves = 26;
-constexpr float kQuickFrequency = 10.0f;
-constexpr float kQuickAmplitude = 20.0f;
-constexpr float kQuickThreshold = 0.3f;
+using benchworlds::kQuickOctaves;
+using benchworlds::kQuickAmplitude;
+using benchworlds::kQuickFrequency;
+using benchworlds::kQuickWorlds;
+using benchworlds::QuickWorld;
 
 // The floor's noise: the four workers' fill, as the world's noise workers run it.
 double genBenchNoiseFloor(uint16_t size, int32_t seed) {
@@ -88,19 +84,7 @@ struct GenerationRun {
 GenerationRun genBenchGenerate(const QuickWorld& quick, const std::filesystem::path& scratch) {
     GenerationRun run;
     game::WorldInstance world(nullptr);
-    // Appended, not added: the sum made GCC 12 warn of a copy past the string's inline buffer.
-    world.resourceFolder = DERORARIV_SOURCE_FOLDER;
-    world.resourceFolder += '/';
-    world.scratchFolder = scratch.string() + "/";
-    world.generationArguments.width = quick.size;
-    world.generationArguments.height = quick.size;
-    world.generationArguments.numberOfTemples = quick.temples;
-    world.generationArguments.numberOfVillages = quick.villages;
-    world.generationArguments.perlinOctaves = kQuickOctaves;
-    world.generationArguments.perlinFrequency = kQuickFrequency;
-    world.generationArguments.perlinAmplitude = kQuickAmplitude;
-    world.generationArguments.perlinThreshold = kQuickThreshold;
-    world.generationArguments.scripted = 1;
+    benchworlds::setQuickArguments(world, quick, DERORARIV_SOURCE_FOLDER, scratch);
 
     std::fflush(stdout);
     const Clock::time_point start = Clock::now();
