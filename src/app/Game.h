@@ -364,6 +364,9 @@ public:
     // The local map's camera: scroll bounds over the whole world, and a view of the window
     // beside the HUD's side column.
     void fitViewportToLocalMap();
+    // The sea's view is the whole screen (the local map's leaves the side column out): the
+    // porthole, centred on the screen, shows water and land across its whole width.
+    void fitViewportToSea();
 
 private:
     void openWindow(unsigned width, unsigned height, bool fullscreen);

@@ -311,6 +311,12 @@ void Game::fitViewportToLocalMap() {
     viewport->setSize(static_cast<int>(screen.x) - kHudSidePanelWidth * s, static_cast<int>(screen.y));
 }
 
+void Game::fitViewportToSea() {
+    if (!viewport || !gui) return;
+    const sf::Vector2u screen = gui->getScreenSize();
+    viewport->setSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+}
+
 void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
     std::printf("goIntoExplorationMode (%d)\n", static_cast<int>(entries.size()));
     world->clear(false);
@@ -338,8 +344,7 @@ void Game::goIntoExplorationMode(const std::vector<EntryPoint>& entries) {
 
 void Game::returnToOverworld(const std::vector<EntryPoint>& entries) {
     placeVessels(entries, false);
-    const sf::Vector2u screen = gui->getScreenSize();
-    viewport->setSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    fitViewportToSea();
     viewport->userControllable = true;
     gui->cursorVisible = true;
 

@@ -615,7 +615,10 @@ bool Game::commitSaveFolder(const std::string& name) {
     }
     setPalette(world->level == 0 ? season : kCavePalette);
     restoreLoadedState(previousState);
-    if (state == STATE_OVERWORLD) overworld->enter(0, -1);
+    if (state == STATE_OVERWORLD) {
+        fitViewportToSea();
+        overworld->enter(0, -1);
+    }
     relinkLoadedObjects();
     std::printf("Game restored!\n");
     return true;

@@ -223,7 +223,10 @@ void Overworld::centreViewOn(const SShipRepresentation& ship) {
     const int scale = std::max(1, scaleFactor());
     const int screenWidth = game && game->windows() ? int(game->windows()->getScreenSize().x) : 0;
     const int viewHeight = game && game->viewport ? game->viewport->view.height : 0;
-    viewOrigin = {float(ix - (screenWidth / scale) / 2), float(iy - (viewHeight / scale / 2 + 13 * scale))};
+    // The ship stands where the porthole's middle is; where the porthole is raised off the
+    // screen's foot, the view rises with it.
+    const int raised = (viewHeight / 2 + 24 * scale - portholeMiddleY(viewHeight, scale)) / scale;
+    viewOrigin = {float(ix - (screenWidth / scale) / 2), float(iy - (viewHeight / scale / 2 + 13 * scale - raised))};
 }
 
 // --- One frame.

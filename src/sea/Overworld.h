@@ -232,6 +232,11 @@ public:
     void buildSailingPanel();
     // On a W x H screen at scale s: the speed figure with its unit, the dial the porthole's
     // overlay picture draws round them, and the journal button, which keeps off the figure.
+    // The porthole's middle on a screen H pixels high at scale s: 24s below the screen's middle,
+    // raised on a screen too low for the 256-unit picture so that the picture ends at the
+    // screen's foot. The overlay, its fills, the dial and figure, the binoculars and the view
+    // round the lead ship all stand by it.
+    static int portholeMiddleY(int H, int s);
     static sf::IntRect speedFigurePlace(int W, int H, int s);
     static sf::IntRect speedDialPlace(int W, int H, int s);
     static sf::IntRect journalButtonPlace(int W, int H, int s);

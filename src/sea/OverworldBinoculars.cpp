@@ -289,7 +289,7 @@ void Overworld::drawBinocularsView(sf::RenderTarget& target) {
     g.scale = std::max(1, scaleFactor());
     const int s = g.scale;
     g.cx = game->windows() ? int(game->windows()->getScreenSize().x) / 2 : 0;
-    g.cyBase = (game->viewport ? game->viewport->view.height : 0) / 2 + 24 * s;
+    g.cyBase = portholeMiddleY(game->viewport ? game->viewport->view.height : 0, s);
     g.phaseA = seaPhases[0];
     g.phaseB = seaPhases[1];
     g.panelTop = overworldTrunc(g.cyBase + 5.0 * s * binocularsSin(g.phaseB));

@@ -317,7 +317,7 @@ void Overworld::drawOverlay(sf::RenderTarget* target) {
     const int s = std::max(1, scaleFactor());
     const int W = game->windows() ? int(game->windows()->getScreenSize().x) : 0;
     const int V = game->viewport ? game->viewport->view.height : 0;
-    const float cxs = float(W / 2), cys = float(V / 2 + 24 * s);
+    const float cxs = float(W / 2), cys = float(portholeMiddleY(V, s));
     constexpr uint8_t L = OVERWORLD_LAYER_OVERLAY;
 
     for (const sf::IntRect& cover : overlayFrame()) picture.fill(L, cover, kOverlayColour);
@@ -379,9 +379,11 @@ std::array<sf::IntRect, 4> Overworld::overlayFrame() const {
     const int W = game && game->windows() ? int(game->windows()->getScreenSize().x) : 0;
     const int V = game && game->viewport ? game->viewport->view.height : 0;
     const int left = (W - 250 * s) / 2, top = (V - 255 * s) / 2;
+    // The fills above and below the porthole follow it where it is raised off the screen's foot.
+    const int raised = V / 2 + 24 * s - portholeMiddleY(V, s);
     return {sf::IntRect(0, 13 * s, left, V), sf::IntRect(W - left, 13 * s, left, V),
-            sf::IntRect(left, 13 * s, W - 2 * left, top + 11 * s),
-            sf::IntRect(left, V - top + 16 * s, W - 2 * left, top - 11 * s)};
+            sf::IntRect(left, 13 * s, W - 2 * left, top + 11 * s - raised),
+            sf::IntRect(left, V - top + 16 * s - raised, W - 2 * left, top - 11 * s + raised)};
 }
 
 std::vector<int> Overworld::findDiscoveryPointsNear(int tileX, int tileY, int radius) const {

@@ -23,23 +23,26 @@ namespace game {
 
 namespace {
 
+constexpr int kPortholeHalf = 128; // unscaled: half the overlay picture's height
 constexpr int kPanelBackdrop = 3; // the palette entry of the fills round the porthole
 constexpr int kMapButtonLeft = 6, kMapButtonRise = 83; // unscaled: its left, its top above the screen's foot
 
 } // namespace
 
+int Overworld::portholeMiddleY(int H, int s) { return std::min(H / 2 + 24 * s, H - kPortholeHalf * s); }
+
 sf::IntRect Overworld::speedFigurePlace(int W, int H, int s) {
-    // The figure (C - 106s, H / 2 + 113s, 20s, 10s) and its unit (C - 104s, H / 2 + 120s, 20s, 10s)
-    // together; the dial of the overlay surrounds them.
-    const int C = W / 2;
-    return sf::IntRect(C - 106 * s, H / 2 + 113 * s, 22 * s, 17 * s);
+    // The figure (C - 106s, M + 89s, 20s, 10s) and its unit (C - 104s, M + 96s, 20s, 10s)
+    // together, M the porthole's middle; the dial of the overlay surrounds them.
+    const int C = W / 2, M = portholeMiddleY(H, s);
+    return sf::IntRect(C - 106 * s, M + 89 * s, 22 * s, 17 * s);
 }
 
 sf::IntRect Overworld::speedDialPlace(int W, int H, int s) {
-    // The overlay picture (256 x 256, its middle at (C, H / 2 + 24s)) draws the dial as a ring
-    // 25 pixels across whose corner stands at (20, 213) of the picture.
-    const int C = W / 2;
-    return sf::IntRect(C + (20 - 128) * s, H / 2 + (24 + 213 - 128) * s, 25 * s, 25 * s);
+    // The overlay picture (256 x 256, its middle at (C, M)) draws the dial as a ring 25 pixels
+    // across whose corner stands at (20, 213) of the picture.
+    const int C = W / 2, M = portholeMiddleY(H, s);
+    return sf::IntRect(C + (20 - 128) * s, M + (213 - 128) * s, 25 * s, 25 * s);
 }
 
 sf::IntRect Overworld::journalButtonPlace(int W, int H, int s) {

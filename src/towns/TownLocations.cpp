@@ -105,6 +105,7 @@ void Town::leaveTown() {
         }
     }
     game->setState(STATE_OVERWORLD);
+    game->fitViewportToSea();
     if (game->weather) game->weather->reset();
     if (game->windows()) {
         game->windows()->closeAllWindows();

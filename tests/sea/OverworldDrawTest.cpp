@@ -504,6 +504,43 @@ TEST_F(OverworldDrawing, OverlayFramesTheSeaAndBinocularsEndIt) {
     EXPECT_EQ(spritesOf(SPRITES_OVERWORLD, 2).size(), 1u);
 }
 
+// The porthole's picture stands 24 units below the screen's middle where the screen holds it
+// (1280 x 720 at scale 2) and is raised to end at the screen's foot where it does not (800 x 600
+// at scale 2); the fills above and below it, the dial and the lead ship follow it.
+TEST_F(OverworldDrawing, ThePortholeEndsAtTheFootOfALowScreen) {
+    useScale(2);
+    const int s = 2;
+    struct Case {
+        int width, height, middle;
+    };
+    int firstShipFromMiddle = 0;
+    for (const Case& c : {Case{1280, 720, 720 / 2 + 24 * s}, Case{800, 600, 600 - 128 * s}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        showView(c.width, c.height);
+        placeFleet(100, 100);
+        drawFrame();
+        const std::vector<OverworldDrawItem> overlay = spritesOf(SPRITES_OVERWORLD, 25);
+        ASSERT_EQ(overlay.size(), 1u);
+        EXPECT_EQ(overlay[0].position, sf::Vector2f(float(c.width / 2), float(c.middle)));
+        EXPECT_LE(c.middle + 128 * s, c.height) << "the picture runs past the screen's foot";
+        std::vector<sf::IntRect> covers;
+        for (const OverworldDrawItem& item : overworld->picture.items)
+            if (item.layer == OVERWORLD_LAYER_OVERLAY && item.kind == OVERWORLD_FILL) covers.push_back(item.rect);
+        ASSERT_EQ(covers.size(), 4u);
+        // The fill above ends a pixel inside the picture's top, the one below begins 8 units and
+        // a pixel above its foot.
+        EXPECT_EQ(covers[2].top + covers[2].height, c.middle - 128 * s + 1);
+        EXPECT_EQ(c.middle + 128 * s - covers[3].top, 8 * s + 1);
+        EXPECT_EQ(Overworld::speedDialPlace(c.width, c.height, s).top, c.middle + (213 - 128) * s);
+        // The view centred on the lead ship keeps it at its place in the porthole.
+        const SShipRepresentation& lead = overworld->ships.front();
+        overworld->centreViewOn(lead);
+        const int shipFromMiddle = int((lead.y - overworld->viewOrigin.y) * float(s)) - c.middle;
+        if (c.height == 720) firstShipFromMiddle = shipFromMiddle;
+        EXPECT_EQ(shipFromMiddle, firstShipFromMiddle);
+    }
+}
+
 TEST_F(OverworldDrawing, ShipFrameFollowsTheExactHeading) {
     struct Case {
         float heading;

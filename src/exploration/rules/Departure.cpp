@@ -39,13 +39,8 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
     WindowKit* gui = game->windows();
     if (world) world->saveAllSectors();
 
-    if (Viewport* viewport = logic.getViewport()) {
-        if (gui) {
-            const sf::Vector2u screen = gui->getScreenSize();
-            viewport->setSize(int(screen.x), int(screen.y));
-        }
-        viewport->userControllable = true;
-    }
+    game->fitViewportToSea();
+    if (Viewport* viewport = logic.getViewport()) viewport->userControllable = true;
     if (HudView* hud = game->hud()) hud->setIsCursorVisible(true);
 
     if (toSea) game->setState(STATE_OVERWORLD);
