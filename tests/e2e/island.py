@@ -65,10 +65,6 @@ class Island:
         # The pointer rests over the HUD, away from the map, before a screenshot of the map.
         run.parking = (self.w - 40, self.h // 2)
         self.map_rect = (0, 16 * s, self.view_w, self.h - 16 * s)
-        # An information message (233 units wide) stands centred under the view's middle, above
-        # the HUD's status and moves-left lines; the band here lies inside every message.
-        self.info_x = (self.view_w - 233 * s) // 2 // 2 * 2
-        self.info_rect = (self.info_x, self.h - 87 * s, 233 * s, 40 * s)
 
     # --- Places --------------------------------------------------------------------------------
 
@@ -87,11 +83,22 @@ class Island:
         its windows (even coordinates)."""
         return ((self.view_w - width) // 2 // 2 * 2, (self.h // 6 + self.h // 3 - height // 2) // 2 * 2)
 
-    def dismiss_info(self):
-        """Clicks the information message's Okay and waits until it has closed."""
-        run, s = self.run, self.s
-        run.click_place("the message's Okay", kind="button", ident=run.named_id("GuiId.DISMISS"))
-        run.wait_share("Okay did not close the message", "message_gone", CREAM, self.info_rect, below=40)
+    def wait_info(self, what, since=0):
+        """Waits until the game reports an information message placed after SINCE; returns its
+        window's rectangle."""
+        run = self.run
+        return run.wait_place(what, kind="window", ident=run.named_id("GuiId.MESSAGE_WINDOW"), since=since)
+
+    def dismiss_info(self, since=0):
+        """The Okay of the newest information message placed after SINCE, pressed again until
+        the game tells its window went."""
+        run = self.run
+        window = run.named_id("GuiId.MESSAGE_WINDOW")
+        self.wait_info("no information message to close", since)
+        shown = [m.end() for m in run.PLACED.finditer(run.output(), since)
+                 if m.group(1) == "window" and int(m.group(2)) == window][-1]
+        run.click_place_until("the message's Okay did not close it", lambda: run.gone(window, shown), kind="button",
+                              ident=run.named_id("GuiId.DISMISS"), owner=window, since=since)
         run.park()
 
     # --- Getting there ---------------------------------------------------------------------------

@@ -33,7 +33,6 @@ with e2elib.Run("island berries" if s == 2 else "island berries_scale1",
     moves_text = (view_w // 2 - 36 * s, h - 28 * s, 72 * s, 12 * s)
     xp_x = (w - 392 * s + 2) // 2
     level_text = (xp_x + 188 * s, h - 18 * s, 100 * s, 10 * s)
-    info = isl.info_rect
 
     # The bush one tile south-east of the member, and its inspection window (208 x 68
     # unscaled) pinned by its bottom centre 16 units above the bush's middle; the take button
@@ -63,13 +62,13 @@ with e2elib.Run("island berries" if s == 2 else "island berries_scale1",
     open_bush_inspection(2)
     if isl.menu_rows < 3:
         run.fail("the bush's menu %s has no room for Move to and the bush" % (isl.menu,))
-    no_message = run.grab("no_message")
-    run.click(take_x, take_y)
-    far = run.wait_share("the take button beside the bush showed no message", "far_take", CREAM, info, least=40)
-    if far.differs(no_message, below) >= 20 * s * s:
-        run.fail("the take button beside the bush opened a window")
+    taken = run.mark()
+    run.click_place("the inspection window has no take button", kind="button", ident="addInvBtn")
+    isl.wait_info("the take button beside the bush showed no message", taken)
+    if run.places(kind="window", ident="rpickupWnd", since=taken):
+        run.fail("the take button beside the bush opened a pick-up window")
     run.park()
-    isl.dismiss_info()
+    isl.dismiss_info(taken)
     # A right click on the map away from the window unpins it.
     run.click(view_w // 8, h // 2, 3)
     run.wait_share("a right click did not close the inspection window", "unpinned", CREAM, inspection, below=40)
@@ -112,12 +111,13 @@ with e2elib.Run("island berries" if s == 2 else "island berries_scale1",
     # Done with the two points still to give: a message, and the window stays as it was.
     done_x, done_y = lx + lw // 2, ly + lh - 13 * s + 9 * s
     above_done = (lx, ly, lw, lh - 20 * s)
+    refused = run.mark()
     run.click(done_x, done_y)
-    run.wait_share("Done with points left showed no message", "refused", CREAM, info, least=40)
+    isl.wait_info("Done with points left showed no message", refused)
     run.park()
     if run.grab("refused").differs(still, above_done) >= 4 * s * s:
         run.fail("Done with points left changed the level-up window")
-    isl.dismiss_info()
+    isl.dismiss_info(refused)
 
     # "+" on strength twice: the points left and strength's addition change each time.
     avail = (lx + 140 * s, ly + 62 * s, 68 * s, 12 * s)

@@ -48,15 +48,16 @@ with e2elib.Run("island frost scale %d" % s, hide=r"^\((SpriteManager|SoundManag
     # --- Climbing: the cliff east is one level up, and strength 4 is not enough.
     walks = run.lines(r"^pathLen = ")
     quiet = run.grab("no_message")
-    box = isl.info_rect
+    asked = run.mark()
     isl.open_menu(*at(1, 0))
     isl.choose_row(1, 13)
-    run.wait_shot("no message refused the climb", lambda shot: shot.differs(quiet, box) >= box[2] * box[3] // 3 or
-                  "%d pixels changed where the message comes" % shot.differs(quiet, box), "refused")
+    box = isl.wait_info("no message refused the climb", asked)
+    run.wait_shot("the message refusing the climb did not show",
+                  lambda shot: shot.differs(quiet, box) >= box[2] * box[3] // 3 or
+                  "%d pixels changed where the message stands" % shot.differs(quiet, box), "refused")
     if run.lines(r"^pathLen = ") != walks or run.lines(r"^Member arrived"):
         run.fail("the member set off toward the cliff it may not climb")
-    run.click_place("the message's Okay", kind="button", ident=run.named_id("GuiId.DISMISS"))
-    run.park()
+    isl.dismiss_info(asked)
     run.wait_shot("Okay did not close the message", lambda shot: shot.differs(quiet, box) <= box[2] * box[3] // 50 or
                   "%d pixels still changed where the message was" % shot.differs(quiet, box), "message_gone")
 

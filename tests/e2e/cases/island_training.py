@@ -10,7 +10,7 @@ the training and the side panel's skills tab does not list the skill.
 import re
 
 import e2elib
-from island import Island, CREAM
+from island import Island
 
 # The fixture's skill, and the turns of training left in the save.
 SKILL, TURNS_LEFT = 14, 3
@@ -63,6 +63,7 @@ with e2elib.Run("island training %s scale %d" % (case, s), hide=r"^\((SpriteMana
 
     if case == "ends":
         # Each ended turn is one turn of training.
+        trained = run.mark()
         for turn in range(TURNS_LEFT + 2):
             if run.lines(LEARNED):
                 break
@@ -78,7 +79,7 @@ with e2elib.Run("island training %s scale %d" % (case, s), hide=r"^\((SpriteMana
         if ended != TURNS_LEFT:
             run.fail("the skill was learned after %d ended turns, not %d" % (ended, TURNS_LEFT))
         # The game tells it in an information message under the view.
-        run.wait_share("no message told that the training ended", "learned_info", CREAM, isl.info_rect, least=40)
+        isl.wait_info("no message told that the training ended", trained)
 
         # The skills tab lists the new skill in the row after the known ones.
         run.wait_shot("the skills tab does not list the learned skill",

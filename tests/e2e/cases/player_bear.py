@@ -20,17 +20,13 @@ with loaded_at_scale("player bear", follow="no") as (run, isl):
 
     # The take button of a living animal is the disabled one: pressed, it only tells that the
     # animal must be killed first; no pick-up window opens.
-    no_message = run.grab("no_message")
-    run.click(px + 184 * s, py + 43 * s)
-    run.wait_share("the live bear's take button showed no message", "take_message", CREAM, isl.info_rect, least=40)
+    taken = run.mark()
+    run.click_place("the inspection window has no take button", kind="button", ident="addInvBtn")
+    isl.wait_info("the live bear's take button showed no message", taken)
     run.park()
-    take_message = run.grab("take_message")
-    rw, rh = 180 * s, 116 * s
-    rx, ry = isl.centred(rw, rh)
-    below = (rx, py + ph + 4 * s, rw, ry + rh - py - ph - 4 * s)
-    if take_message.differs(no_message, below) >= 20 * s * s:
-        run.fail("the live bear's take button opened a window")
-    isl.dismiss_info()
+    if run.places(kind="window", ident="rpickupWnd", since=taken):
+        run.fail("the live bear's take button opened a pick-up window")
+    isl.dismiss_info(taken)
 
     # Escape closes the inspection window.
     run.key("Escape")
