@@ -134,20 +134,11 @@ class Town:
             return share >= least or "%d%% near %s in %s: %s" % (share, list(want), list(rect), shot.describe(rect))
         self.run.wait_shot(what, test, name)
 
-    def even(self, v):
-        return v - v % 2 if v >= 0 else -((-v) - (-v) % 2)
-
     def location(self, name):
         """The middle of the town's location button NAME (TAVERN, HARBOUR, TRAVEL, WORLD_MAP or
         QUESTS) where the game reports it."""
         x, y, w, h = location_button(self.run, name)
         return x + w // 2, y + h // 2
-
-    def middle(self, width, height):
-        """A layout's window of WIDTH x HEIGHT (unscaled) in the middle third of the screen."""
-        s, third = self.s, self.h // 3
-        return (self.even((self.w - width * s) // 2), self.even(third // 2 + third - height * s // 2), width * s,
-                height * s)
 
     def load(self, row, what):
         """"Load game" on the title screen (WHAT "title") or in the File menu: the save in ROW

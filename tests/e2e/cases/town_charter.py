@@ -7,11 +7,10 @@ there, town 1's picture in place of the deck.
 import sys
 
 import e2elib
-from town import Town, light_share
+from town import Town
 
 with e2elib.Run("town charter x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundManager)\)|^getRootWidget") as run:
     t = Town(run, e2elib.arguments(5))
-    s, w, h = t.s, t.w, t.h
     t.start(["town2_ashore"])
     t.load(0, "title")
     if not run.lines(r"^### CREATE TOWN UI ###$"):
@@ -24,15 +23,16 @@ with e2elib.Run("town charter x%s" % sys.argv[1], hide=r"^\((SpriteManager|Sound
 
     # The travel button: with the chartered ship the sailing window opens (no one aboard: no
     # sail-out button); its list's second row is town 1 (the first town 0, town 2 being here).
-    sail = t.middle(200, 96)
-    band = (sail[0] + 8 * s, sail[1] + 20 * s, 184 * s, 12 * s)
-
-    def sail_window(shot):
-        share = light_share(shot, band)
-        return share >= 40 or "%d%% light in %s: %s" % (share, list(band), shot.describe(band))
-    run.click_until_shot(*t.location("TRAVEL"), "the travel button opened no sailing window", sail_window, "sailwnd")
+    opened = run.mark()
+    run.press_until("the travel button opened no sailing window", lambda: run.click(*t.location("TRAVEL")),
+                    lambda: run.places(kind="window", ident="sailTWnd", since=opened), every=5.0)
     run.park()
-    run.click_for(sail[0] + 100 * s, sail[1] + (34 + 1 + 13 + 6) * s, r"^Travelling from 2 to 1$",
+    sail = run.wait_place("no sailing window reported", kind="window", ident="sailTWnd", since=opened)
+    rows = [p for p in run.rows_inside(sail, since=opened) if p[1] == 1]
+    if not rows:
+        run.fail("the sailing window at %s lists no second row" % (sail,))
+    x, y, w, h = rows[-1][3]
+    run.click_for(x + w // 2, y + h // 2, r"^Travelling from 2 to 1$",
                   "the sailing window's town 1 started no trip there")
     run.park(drawn=False)  # the deck shows no pointer
     t.ride(1, "town1")
