@@ -43,20 +43,16 @@ with e2elib.Run("town visit x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMa
         run.hold(key, "%s did not move the camera" % key.upper(), moved)
 
     # The tavern button glides the camera to the tavern, the harbour button back to the harbour.
-    buttons_y = h - 45 * s - 12 * s + 45 * s // 2
-    first_x = (w - (5 * 44 + 4 * 6) * s) // 2 // s * s + 44 * s // 2
-
-    def button(i):
-        return first_x + i * 50 * s, buttons_y
-    run.click(*button(0))
+    # The location buttons stand where the game reports them.
+    run.click(*t.location("TAVERN"))
     tavern = t.camera((262, 409))
     t.wait_town("the tavern button did not bring the camera to the tavern", [], "tavern", view=tavern)
-    run.click(*button(1))
+    run.click(*t.location("HARBOUR"))
     t.wait_town("the harbour button did not bring the camera back", [(SHIP, True)], "harbour")
 
     # The map button opens the world map; Escape closes it.
     palettes = run.lines(r"^Changing to pal")
-    run.click(*button(3))
+    run.click(*t.location("WORLD_MAP"))
     run.wait_more(r"^Changing to pal", palettes, "the map button did not open the world map")
     run.park()
     run.key("Escape")
@@ -74,11 +70,12 @@ with e2elib.Run("town visit x%s" % sys.argv[1], hide=r"^\((SpriteManager|SoundMa
         run.fail("the town section read back differs from the one saved")
 
     # The travel button: the party's own ship, crewed, offers to sail out to sea.
-    run.click(*button(2))
-    wx = (w - 200 * s) // 2 // 2 * 2
-    wy = (h // 6 + h // 3 - 118 * s // 2) // 2 * 2
-    run.wait_share("the travel button opened no sailing window", "sailwnd", "232,221,194", (wx, wy, 200 * s, 118 * s), least=30)
-    run.click_for(wx + 100 * s, wy + 68 * s + 9 * s, r"^Town: sailing out of town 2$", "the sail-out button did not leave the town")
+    opened = run.mark()
+    run.press_until("the travel button opened no sailing window", lambda: run.click(*t.location("TRAVEL")),
+                    lambda: run.places(kind="window", ident="sailTWnd", since=opened), every=5.0)
+    run.park()
+    run.click_place_for(r"^Town: sailing out of town 2$", "the sail-out button did not leave the town", kind="button",
+                        ident="sailOutTownBtn", since=opened)
     run.park()
     # The sea: the porthole's blue where the town's meadow was.
     run.wait_share("the sail-out did not leave the town's meadow", "sea", "92,155,70", (0, 24 * s, w, h - 84 * s), below=20)
