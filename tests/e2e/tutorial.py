@@ -199,14 +199,14 @@ class Lessons:
         self.view = numbers(self.run.last_line(VIEW_RESTS)), self.where()[0]
 
     def point(self, tile):
-        """The middle of TILE on screen: the view follows the member's steps."""
-        if self.view is None:
+        """The middle of TILE on screen. The view follows the member's steps only as far as the
+        map's edge lets it, and a glide may end under way, so once the member has moved the view
+        is found again where it comes to rest."""
+        if self.view is None or self.view[1] != self.where()[0]:
             self.centre()
-        (left, top), then = self.view
-        here = self.where()[0]
+        (left, top), _ = self.view
         t, s = 32 * self.s, self.s
-        return (tile[0] * t + 16 * s - left - (here[0] - then[0]) * t,
-                tile[1] * t + 16 * s - top - (here[1] - then[1]) * t)
+        return tile[0] * t + 16 * s - left, tile[1] * t + 16 * s - top
 
     def end_turn(self):
         """The end-turn button (found by its caption), until the turn has ended."""
