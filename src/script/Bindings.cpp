@@ -15,6 +15,7 @@
 #include "script/bindings/WorldBindings.h"
 #include "exploration/menu/ActionBar.h"
 #include "exploration/menu/ContextMenu.h"
+#include "exploration/rules/Departure.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/PickupWindows.h"
 #include "exploration/windows/StartFireWindow.h"
@@ -109,6 +110,7 @@ constexpr NamedId kNamedIds[] = {
     {"GuiId", "INVENTORY_ITEM", InventoryWindow::kItemButtonId},
     {"GuiId", "PICKUP_TAKE", PickupWindows::kTakeResourceButtonId},
     {"GuiId", "START_FIRE_CHOOSE", StartFireWindow::kChooseId},
+    {"GuiId", "SAIL_OUT", Departure::kSailOutButtonId},
     {"TownCamera", "TO_STORE", Town::kCameraToStore},
 };
 

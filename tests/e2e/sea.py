@@ -232,11 +232,11 @@ class Sea:
         return ex, ey
 
     def sail_out_at(self, tile):
-        """The local map's sail-out button (101), bottom right: back to sea, at TILE (x, y) by
-        the game saved there."""
-        run, s = self.run, self.s
-        run.click_for(self.w - 18 * s + 17 * s // 2, self.h - 16 * s + 15 * s // 2, r"^LOGIC::exitExplorationMode$",
-                      "the sail-out button did not leave the local map")
+        """The local map's sail-out button, where the game reports it: back to sea, at TILE
+        (x, y) by the game saved there."""
+        run = self.run
+        run.click_place_for(r"^LOGIC::exitExplorationMode$", "the sail-out button did not leave the local map",
+                            kind="button", ident=run.named_id("GuiId.SAIL_OUT"))
         run.park()
         state, ships, x, y, _, _ = self.save_as("return")
         if state != 3 or ships != 1:
