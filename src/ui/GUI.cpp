@@ -621,6 +621,10 @@ bool GUI::onEventSystem(const sf::Event& received) {
     const sf::Vector2i mouse = buttonEvent ? sf::Vector2i(event.mouseButton.x, event.mouseButton.y)
                                            : gui::currentMousePosition(game);
     gui::Widget* hit = root ? root->widgetAt(mouse.x, mouse.y, nullptr) : nullptr;
+    // A window of the global layer (a note, a question) lies over every state's screen. Its
+    // buttons take the press but act on the release, which closes the window: that release
+    // must not reach the map beneath and order a walk to the tile under the button.
+    const bool onGlobalWindow = buttonEvent && onShownWindow(roots[GUI_ROOT_GLOBAL], mouse);
     menuDismissed = false;
     int handled = 0;
     if (game && game->miniGame && roots[GUI_ROOT_MINIGAME]->handleEvent(event, handled)) handled = 1;
@@ -631,11 +635,18 @@ bool GUI::onEventSystem(const sf::Event& received) {
 
     dragBookkeeping(event, hit);
 
-    if ((hit && buttonEvent) || menuDismissed || handled) return false;
+    if ((hit && buttonEvent) || onGlobalWindow || menuDismissed || handled) return false;
     if (event.type != sf::Event::KeyPressed) return true;
     // The state may have changed while the trees saw the event.
     handleKeyPressed(event, activeRoot());
     return true;
+}
+
+bool GUI::onShownWindow(gui::Widget* layer, sf::Vector2i at) {
+    // Banners in the layer are no windows: a click on the map beside their words goes through.
+    for (gui::Widget* widget = layer->widgetAt(at.x, at.y, nullptr); widget && widget != layer; widget = widget->parent)
+        if (widget->type == gui::WIDGET_WINDOW) return true;
+    return false;
 }
 
 void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {

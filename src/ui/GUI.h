@@ -517,6 +517,7 @@ private:
     // The dismiss button of the newest shown notice of the global layer (an information window,
     // or a message box whose one button dismisses it), or null. Questions are no notices.
     gui::Button* newestNoticeDismissButton();
+    static bool onShownWindow(gui::Widget* layer, sf::Vector2i at);
     void dragBookkeeping(const sf::Event& event, gui::Widget* hit);
     void closeWindowNamed(const char* name, bool anywhere);
     Player* selectedMember();

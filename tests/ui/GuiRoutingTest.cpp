@@ -56,6 +56,29 @@ TEST_F(GuiRoutingTest, PressesAndReleasesOnWidgetsAreConsumed) {
     EXPECT_FALSE(offer(mouseEvent(sf::Event::MouseButtonPressed, 150, 150)));
 }
 
+TEST_F(GuiRoutingTest, TheReleaseThatClosesANoteOverTheMapDoesNotReachTheMap) {
+    // A note of the global layer over the local map, its Okay at (100, 100, 10, 10): the
+    // button takes the press and closes the note on the release, and neither may order a walk.
+    gui::Window* note = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    gui::Widget* okay = note->getWidgetWithID(game::GUI_ID_DISMISS, false);
+    ASSERT_NE(okay, nullptr);
+    const sf::Vector2i at = okay->getAbsolutePosition() + sf::Vector2i(5, 5);
+    EXPECT_FALSE(offer(mouseEvent(sf::Event::MouseButtonPressed, at.x, at.y)));
+    EXPECT_FALSE(offer(mouseEvent(sf::Event::MouseButtonReleased, at.x, at.y)));
+    EXPECT_TRUE(note->pendingRemoval);
+    // Beside the note, and on a banner's words (no window), a click still reaches the map.
+    EXPECT_TRUE(offer(mouseEvent(sf::Event::MouseButtonPressed, 10, 10)));
+    EXPECT_TRUE(offer(mouseEvent(sf::Event::MouseButtonReleased, 10, 10)));
+    auto* banner = new gui::Widget(&g, 400, 20, 100, 20);
+    root(game::GUI_ROOT_GLOBAL)->addWidget(banner);
+    EXPECT_TRUE(offer(mouseEvent(sf::Event::MouseButtonReleased, 450, 30)));
+    // A note waiting hidden takes nothing.
+    gui::Window* waiting = addMessageBox(game::GUI_ROOT_GLOBAL, game::WINDOW_MODE_INFO, 0, 0.0);
+    waiting->setPosition(600, 300, true);
+    waiting->setIsVisible(false);
+    EXPECT_TRUE(offer(mouseEvent(sf::Event::MouseButtonReleased, 605, 305)));
+}
+
 TEST_F(GuiRoutingTest, AMenuDismissedByAClickBesideItConsumesTheClick) {
     struct Dismisser : gui::Widget {
         GUI* gui;
