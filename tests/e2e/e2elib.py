@@ -656,6 +656,29 @@ class Run:
         self.park()
         return True
 
+    def note_over(self, x, y):
+        """The open note (as open_note() finds it) when it stands over the point (X, Y), its
+        window's newest place or its Okay (which hangs below the frame) holding it, else None.
+        A note takes a press or release on it: nothing beneath (the map, a menu pinned there)
+        sees the click."""
+        note = self.open_note()
+        if not note:
+            return None
+        window, okay, placed = note
+        frames = list(re.finditer(r"^Placed window %d in -?\d+ at \((-?\d+), (-?\d+), (\d+), (\d+)\)" % window,
+                                  self.output()[:placed], re.M))
+        rects = [okay] + ([tuple(int(frames[-1].group(g)) for g in range(1, 5))] if frames else [])
+        return note if any(rx <= x < rx + rw and ry <= y < ry + rh for rx, ry, rw, rh in rects) else None
+
+    def clear_notes_over(self, x, y):
+        """Closes the notes that stand over (X, Y) by their Okay, as a player does before
+        clicking what lies beneath: closing one may bring up the next in the same place."""
+        for _ in range(12):
+            if not self.note_over(x, y):
+                return
+            self.close_open_note("the note over (%d, %d) did not close by its Okay" % (x, y))
+        self.fail("notes over (%d, %d) kept coming up" % (x, y))
+
     # --- Title screen ------------------------------------------------------------------------
 
     def start_title(self, program, append=False):
@@ -887,8 +910,12 @@ class Run:
         """Clicks until one more line matches PATTERN. A game busy ending a turn (or still
         dissolving a screen, or starved of processor time) drops a click made meanwhile, as it
         should; a player clicks again, and so does this, EVERY seconds apart (far from a double
-        click). A failure names the click WHAT and how often it was made."""
-        self.act_until(lambda: self.click(x, y, button), pattern, what, every)
+        click). A note standing over the point is closed first, each time: it would take the
+        click. A failure names the click WHAT and how often it was made."""
+        def press():
+            self.clear_notes_over(x, y)
+            self.click(x, y, button)
+        self.act_until(press, pattern, what, every)
 
     def key_until(self, key, pattern, what, every=4.0):
         """Presses KEY until one more line matches PATTERN: a press the game drops (a page still

@@ -257,7 +257,10 @@ class Island:
             print("the menu closed before its row was clicked: opened again")
             self.open_menu(*self.menu_at)
         before = run.lines(pattern)
-        run.click(mx + mw // 2, my + 6 * s + row * self.rows + self.rows // 2)
+        at = (mx + mw // 2, my + 6 * s + row * self.rows + self.rows // 2)
+        # A note that came up over the menu's row takes the click: it is closed first.
+        run.clear_notes_over(*at)
+        run.click(*at)
 
         def carried_out():
             if run.lines(pattern) > before or over():

@@ -136,8 +136,6 @@ class Tutorial:
 
 # The lessons after the first, as their hints tell them. The game's own lines mark each one.
 TREE_FELLED = r"^Tutorial: the tree is felled$"
-ORDERED = r"^\tPath consists of \d+ nodes$"
-ARRIVED = r"^Member arrived at \(-?\d+, -?\d+\)"
 GUIDE_CAMPS = r"^Tutorial: the guide camps at \d+, \d+$"
 BERRIES_STORED = r"^Tutorial: the berries are stored$"
 RESTED = r"^Tutorial: the member has rested$"
@@ -270,15 +268,7 @@ class Lessons:
         # On to the second waypoint. Its hint: onto a bush beside the camp, its menu's Bush, the
         # button beside the berries, Take; the camp's Go inside, I, the berries' Drop.
         lesson = self.follow_to_lesson(2)
-        ordered, arrived = run.lines(ORDERED), run.lines(ARRIVED)
         self.read_hint(lesson, "hint_berries")
-        if run.lines(ORDERED) > ordered:
-            # The hint's Okay over the map can also order a walk to the tile under it: the run
-            # lets that walk end and finds the view again before it looks for the bush.
-            run.wait("the walk ordered with the hint's Okay did not end",
-                     lambda: run.lines(ARRIVED) > arrived or self.where()[1] <= 0)
-            run.park()
-            self.view = None
         run.wait_line(GUIDE_CAMPS, "the guide made no camp at the second waypoint")
         # The camp stands where the game says, which need not be where the member stopped.
         camp = tuple(numbers(run.last_line(GUIDE_CAMPS)))
