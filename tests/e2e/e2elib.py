@@ -656,6 +656,17 @@ class Run:
         self.park()
         return True
 
+    NOTE_SHOWN = re.compile(r'^Note shown "(.*)"$', re.M)
+
+    def note_told(self, key, since=0):
+        """Where the game told, after SINCE, that the note with the words of the string KEY came
+        up (it tells each note's words on one line): the mark after that line, or None."""
+        words = " ".join(self.string(key).split())
+        for note in self.NOTE_SHOWN.finditer(self.output(), since):
+            if " ".join(note.group(1).split()) == words:
+                return note.end()
+        return None
+
     def note_over(self, x, y):
         """The open note (as open_note() finds it) when it stands over the point (X, Y), its
         window's newest place or its Okay (which hangs below the frame) holding it, else None.

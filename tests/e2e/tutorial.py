@@ -139,8 +139,7 @@ TREE_FELLED = r"^Tutorial: the tree is felled$"
 GUIDE_CAMPS = r"^Tutorial: the guide camps at \d+, \d+$"
 BERRIES_STORED = r"^Tutorial: the berries are stored$"
 RESTED = r"^Tutorial: the member has rested$"
-# The notes the game shows, by their words; the lessons' hints by their text keys.
-NOTE_SHOWN = re.compile(r'^Note shown "(.*)"$', re.M)
+# The lessons' hints by their text keys.
 HINTS = {"hint_tree": "tut_info_4", "hint_berries": "tut_info_5", "hint_rest": "tut_info_3",
          "hint_goal": "tut_info_6"}
 # Where the guide is sent: out of the camp, or on along its route.
@@ -223,14 +222,12 @@ class Lessons:
         any other still open (out of moves, say, or one from before the lesson) holds the hint
         back, so it is closed first."""
         run = self.run
-        words = " ".join(run.string(HINTS[name]).split())
 
         def came():
-            for note in NOTE_SHOWN.finditer(run.output(), since):
-                if " ".join(note.group(1).split()) == words:
-                    return note.end()
-            run.close_open_note("a note before the hint %s did not close" % name)
-            return None
+            told = run.note_told(HINTS[name], since)
+            if told is None:
+                run.close_open_note("a note before the hint %s did not close" % name)
+            return told
         shown = run.wait("no hint %s came with the lesson" % name, came, pause=1.0)
         run.park()
         run.grab(name)
@@ -257,6 +254,8 @@ class Lessons:
         run.key("Escape")
         self.item_row("Axe", "Use")
         x, y = self.point(tree)
+        # A note over the tree would keep the click.
+        run.clear_notes_over(x, y)
         run.click(x, y)
         run.park()
         for _ in range(12):
@@ -466,6 +465,9 @@ class Lessons:
         before it; no rows for a tile the member has not seen (it opens no menu)."""
         run = self.run
         x, y = self.point(tile)
+        # The menu opens above the tile, and a note left open there would keep the clicks on
+        # its rows: it is closed first, as a player would.
+        run.close_open_note("a note before the menu of %s did not close" % (tile,))
         mark = run.mark()
         run.click_for(x, y, r"^populateContextSensitiveActionMenu$", "a right click opened no menu", button=3)
         end = time.monotonic() + 3.0

@@ -130,12 +130,18 @@ with e2elib.Run("island fish" if s == 2 else "island fish_scale1", hide=r"^\((Sp
         run.wait_change('"+" %d did not change the chosen amount' % n, before, "chosen_after%d" % n, chosen,
                         least=4 * s * s)
     tx, ty, tw, th = take
+    window = run.places(kind="button", text="Take")[-1][2]
+    since = run.mark()
     run.click_for(tx + tw // 2, ty + th // 2, r"^Pick-up: ", "the take button took nothing")
     if not run.lines(r"^Pick-up: 1.00 of item 45 taken, 2.00 left$"):
         run.fail("not one unit of fish taken, two left: %s" % run.last_line(r"^Pick-up: "))
     run.park()
-    run.wait_change("the pick-up window did not close after the take", no_pickup, "pickup_closed", take,
-                    below=8 * s * s)
+    run.wait("the pick-up window did not close after the take", lambda: run.gone(window, since))
+    # The first item in the pack brings the note on how to use it, low over the view: it is
+    # closed by its Okay, as a player would, before the pack and the storage are looked at.
+    run.wait("no note on the pack's use after the fish came into it",
+             lambda: run.note_told("inventory_usage_hint", since))
+    run.close_open_note("the note on the pack's use did not close by its Okay", since=since)
     taken = run.wait_change("the taken fish does not show in the pack's first cell", inv, "taken", pack_cell(0),
                             least=20 * s * s)
     # The grid now shows, the fish in its first cell, the fifth and sixth empty alike.

@@ -22,11 +22,17 @@ with e2elib.Run("island spiders", hide=r"^\((SpriteManager|SoundManager)\)") as 
     run.park()
     run.wait_rest("the cave moves before anyone walks", "calm", lower)
 
+    told = {"spent": None}
+
     def walk_by(dx, dy):
         """Walks the member DX, DY tiles (three steps, one turn's moves) and ends the turn. The
         view follows the member, so it stands in the view's middle before and after; the walk
-        has ended once the view has moved and then rests twice in a row."""
+        has ended once the view has moved and then rests twice in a row. The first walk that
+        spends the moves brings the note that says so, low over the view: it is closed by its
+        Okay before the turn ends, as a player would, so that it neither takes a click on the
+        map nor hides the cave that the next walk's screenshots compare."""
         tx, ty = mx + dx * tile, my + dy * tile
+        since = run.mark()
         run.park()
         before = run.grab("before_walk")
         paths = run.lines(r"^\tPath consists of 3 nodes$")
@@ -41,6 +47,10 @@ with e2elib.Run("island spiders", hide=r"^\((SpriteManager|SoundManager)\)") as 
                       lambda shot: before.differs(shot, view) > area // 5 or "the view unmoved", "walking")
         for _ in (1, 2):
             run.wait_settled_view("the member did not stop walking toward (%d, %d)" % (tx, ty), "walked", view)
+        if not told["spent"]:
+            told["spent"] = run.wait("no note that the member's moves are spent",
+                                     lambda: run.note_told("out_of_moves_tip", since))
+            run.close_open_note("the note that the member's moves are spent did not close by its Okay", since=since)
         isl.end_turn()
 
     def scurry():
@@ -64,8 +74,8 @@ with e2elib.Run("island spiders", hide=r"^\((SpriteManager|SoundManager)\)") as 
         run.fail("no spider came out on eight walks through the cave")
     # The view scrolled east until no cave floor is left in it: the spiders, out of view, go
     # once 15 s old. Those that went earlier, out of the light, are not counted.
-    # The tip that the member's moves are spent stands low in the middle of the view in the
-    # cave's colours: the map above it is watched.
+    # The map above the view's lower part (where the lines under the view and any note stand)
+    # is watched.
     above_tip = (0, 16 * s, view_w - 16 * s, h - 140 * s)
     removed = run.lines(r"^remove spider \.\.$")
     run.hold("d", "the cave did not leave the view", lambda: run.grab("away").count(CAVE_FLOOR, above_tip) == 0)

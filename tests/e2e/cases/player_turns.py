@@ -25,7 +25,7 @@ with loaded_at_scale("player turns", follow="no") as (run, isl):
     west_before = run.grab("west_before")
     # A walk of two tiles south, then the end of the turn.
     before_walk = run.grab("before_walk")
-    run.click(mx, my + 2 * tile)
+    run.click_for(mx, my + 2 * tile, r"Path consists of", "a click two tiles south started no walk")
     run.park()
     run.wait_change("the member did not walk", before_walk, "walked", isl.member_rect(mx, my + 2 * tile))
     isl.end_turn()
