@@ -4,7 +4,7 @@ game's own save of the walked island is loaded back.
     player_turns.py SCALE GAME XCLOSE DATA SAVE"""
 import os
 
-from island import loaded_at_scale, CREAM, BLUE, GREEN
+from island import loaded_at_scale, BLUE, GREEN
 
 with loaded_at_scale("player turns", follow="no") as (run, isl):
     s = isl.s
@@ -32,29 +32,17 @@ with loaded_at_scale("player turns", follow="no") as (run, isl):
     still_seen("the seen land went dark at the end of the turn", west_before, "west_after")
 
     # The game's own save of the walked island ("File", "Save game", the new row, a name), then
-    # loaded back ("File", "Load game", its row). Windows stand centred in the view left of the
-    # side panel, their corners on even pixels.
+    # loaded back ("File", "Load game", its row), each window and button where the game reports
+    # it.
     file_x = isl.menu_titles()[0]
-
-    def centred(width, height):
-        return (isl.view_w - width) // 4 * 2, (h - height) // 4 * 2
-    sx, sy = centred(240 * s, 196 * s)
-    isl.choose_bar_row(file_x, 0)
-    run.wait_share("the save window did not open", "savewnd", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
-    run.click(sx + 12 * s + 40, sy + 24 * s + 6 * s)
-    run.click(sx + 62 * s, sy + 177 * s)
-    nx, ny = centred(220 * s, 96 * s)
-    run.wait_share("the new-save window did not open", "newsave", CREAM, (nx, ny, 220 * s, 96 * s), least=30)
-    run.type("walked", delay=100)
-    run.click_for(nx + 57 * s, ny + 77 * s, r"^Game saved!$", "the game was not saved")
-    if not os.path.isfile(run.path("data/savegames/walked.sav")):
+    since = run.mark()
+    isl.open_from_bar(file_x, "Save game", "File -> Save game opened no save window", ident="saveWnd")
+    if not os.path.isfile(run.save_in_window("walked", since)):
         run.fail("no walked.sav was written")
     run.park()
-    isl.choose_bar_row(file_x, 1)
-    run.wait_share("the load window did not open", "loadagain", CREAM, (sx, sy, 240 * s, 196 * s), least=30)
-    run.click(sx + 12 * s + 40, sy + 24 * s + 6 * s + isl.rows)
-    run.click_for(sx + 62 * s, sy + 177 * s, r"^Game restored!$", "the walked save was not loaded")
-    run.park()
+    since = run.mark()
+    isl.open_from_bar(file_x, "Load game", "File -> Load game opened no load window", ident="loadWnd")
+    run.load_in_window("walked.sav", what="the walked save was not loaded", since=since)
     loaded = run.wait_shot("the loaded save shows no seen land",
                            lambda shot: (shot.share(GREEN, west) >= 5 and shot.share(BLUE, west) >= 5) or
                            shot.describe(west), "west_loaded")
