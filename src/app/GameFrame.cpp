@@ -26,7 +26,7 @@
 #include "story/Tutorial.h"
 #include "sea/Overworld.h"
 #include "towns/Town.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 #include "towns/VillageScreen.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

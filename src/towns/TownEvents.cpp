@@ -16,7 +16,7 @@
 #include "map/MapHost.h"
 #include "map/Party.h"
 #include "towns/Town.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"

@@ -9,7 +9,7 @@
 #include "core/Helpers.h"
 #include "core/persistence/VarStore.h"
 #include "gui/Widget.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 
 namespace {
 

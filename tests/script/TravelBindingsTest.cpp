@@ -13,7 +13,7 @@
 #include "map/Party.h"
 #include "script/bindings/TownBindings.h"
 #include "towns/Town.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 
 namespace travelbindings {
 

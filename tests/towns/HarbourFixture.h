@@ -22,7 +22,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "towns/Town.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 
 namespace harbourtest {
 

@@ -21,7 +21,7 @@
 #include "map/Ship.h"
 #include "map/Viewport.h"
 #include "towns/Town.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 #include "ui/GUI.h"
 
 namespace townevents {

@@ -23,7 +23,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
 

@@ -13,7 +13,7 @@
 #include "script/LuaValues.h"
 #include "towns/Town.h"
 #include "story/Quests.h"
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 
 using namespace game;
 

@@ -16,8 +16,8 @@
 #include "gui/Window.h"
 #include "map/Party.h"
 #include "towns/Town.h"
-#include "towns/TownHarbourParts.h"
-#include "towns/Travel.h"
+#include "towns/harbour/TownHarbourParts.h"
+#include "towns/harbour/Travel.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
 

@@ -15,7 +15,7 @@
 #include "map/Inventory.h"
 #include "map/ItemRules.h"
 #include "towns/Town.h"
-#include "towns/TownHarbourParts.h"
+#include "towns/harbour/TownHarbourParts.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -22,7 +22,7 @@
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
 #include "towns/Town.h"
-#include "towns/TownHarbourParts.h"
+#include "towns/harbour/TownHarbourParts.h"
 #include "ui/ItemList.h"
 
 namespace game {

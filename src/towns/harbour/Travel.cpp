@@ -1,5 +1,5 @@
 // The travel screen: the deck scene, its end by time or Escape, and the arrival.
-#include "towns/Travel.h"
+#include "towns/harbour/Travel.h"
 
 #include <cmath>
 #include <cstdio>
