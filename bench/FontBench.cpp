@@ -15,7 +15,7 @@
 #include "BenchTiming.h"
 #include "core/Helpers.h"
 #include "core/text/StringUtils.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 
 namespace {
 

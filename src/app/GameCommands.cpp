@@ -17,7 +17,7 @@
 #include "app/states/MiniGameBase.h"
 #include "exploration/Logic.h"
 #include "gui/Widget.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"
 #include "map/Player.h"

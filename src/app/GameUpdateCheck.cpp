@@ -5,7 +5,7 @@
 #include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/platform/UpdateCheck.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 
 namespace game {
 

@@ -4,13 +4,13 @@
 #include <cstdio>
 
 #include "core/Helpers.h"
-#include "gui/Button.h"
-#include "gui/CheckBox.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Text.h"
-#include "gui/TitleBar.h"
-#include "gui/Window.h"
+#include "gui/controls/Button.h"
+#include "gui/controls/CheckBox.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/text/Text.h"
+#include "gui/windows/TitleBar.h"
+#include "gui/windows/Window.h"
 
 namespace gui {
 

@@ -6,7 +6,7 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteBatch.h"
 #include "core/media/SpriteManager.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "ui/FontManager.h"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "gui/Widget.h"
 #include "map/ParticleSystem.h"
 #include "map/Party.h"

@@ -4,7 +4,7 @@
 #include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/text/CheckedFormat.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 #include "map/MapHost.h"
 #include "map/Party.h"
 #include "map/Ship.h"

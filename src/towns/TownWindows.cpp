@@ -7,9 +7,9 @@
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Image.h"
-#include "gui/Text.h"
-#include "gui/Window.h"
+#include "gui/controls/Image.h"
+#include "gui/text/Text.h"
+#include "gui/windows/Window.h"
 #include "towns/Town.h"
 #include "ui/WindowKit.h"
 

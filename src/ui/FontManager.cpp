@@ -9,7 +9,7 @@
 
 #include "core/Helpers.h"
 #include "core/text/StringUtils.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 
 namespace game {
 

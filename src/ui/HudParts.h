@@ -2,7 +2,7 @@
 // What the files that build the HUD share: the positions of the interface images they draw
 // (SpriteIds.h) and two measurements of placed widgets.
 #include "core/media/SpriteIds.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "gui/Widget.h"
 
 namespace game {

@@ -5,7 +5,7 @@
 #include "core/GameUtils.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
-#include "gui/ListDataSource.h"
+#include "gui/lists/ListDataSource.h"
 #include "map/Inventory.h"
 #include "map/ItemRules.h"
 

@@ -19,7 +19,7 @@
 #include "core/media/SpriteManager.h"
 #include "core/media/TextureLock.h"
 #include "core/random/Parallel.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "ui/FontManager.h"
 #include "ui/WorldMap.h"
 #include "world/QuadBatch.h"

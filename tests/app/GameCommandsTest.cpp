@@ -12,7 +12,7 @@
 #include "SpriteFiles.h"
 #include "TestSupport.h"
 #include "core/Helpers.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 

@@ -15,10 +15,10 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "core/text/StringUtils.h"
-#include "gui/BitmapFont.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/TitleBar.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/windows/TitleBar.h"
 #include "ui/FontManager.h"
 
 namespace {

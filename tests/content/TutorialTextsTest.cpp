@@ -13,7 +13,7 @@
 #include "core/Helpers.h"
 #include "core/text/CheckedFormat.h"
 #include "core/text/Localization.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "ui/FontManager.h"
 
 namespace {

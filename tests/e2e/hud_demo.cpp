@@ -16,9 +16,9 @@
 #include "core/Helpers.h"
 #include "core/text/Localization.h"
 #include "exploration/menu/MenuBar.h"
-#include "gui/Menu.h"
-#include "gui/MenuBar.h"
-#include "gui/Panel.h"
+#include "gui/lists/Menu.h"
+#include "gui/lists/MenuBar.h"
+#include "gui/windows/Panel.h"
 #include "map/Player.h"
 #include "map/Ship.h"
 

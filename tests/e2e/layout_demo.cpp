@@ -9,9 +9,9 @@
 
 #include "GuiDemo.h"
 #include "core/Helpers.h"
-#include "gui/Button.h"
-#include "gui/List.h"
-#include "gui/Window.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/List.h"
+#include "gui/windows/Window.h"
 #include "script/ScriptHost.h"
 
 namespace {

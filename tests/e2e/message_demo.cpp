@@ -10,7 +10,7 @@
 
 #include "GuiDemo.h"
 #include "core/Helpers.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 
 namespace {
 

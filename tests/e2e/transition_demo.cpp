@@ -10,8 +10,8 @@
 
 #include "GuiDemo.h"
 #include "core/Helpers.h"
-#include "gui/Button.h"
-#include "gui/Window.h"
+#include "gui/controls/Button.h"
+#include "gui/windows/Window.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "exploration/rules/TileTools.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Experience.h"

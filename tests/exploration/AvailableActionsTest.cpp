@@ -27,7 +27,7 @@
 #include "exploration/view/BinocularsSweep.h"
 #include "exploration/windows/Screens.h"
 #include "gui/Event.h"
-#include "gui/Menu.h"
+#include "gui/lists/Menu.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"

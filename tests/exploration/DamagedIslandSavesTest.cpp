@@ -20,7 +20,7 @@
 #include "map/Player.h"
 #include "map/PlayerParameters.h"
 #include "map/Ship.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "gui/Widget.h"
 #include "ui/GUI.h"
 

@@ -18,7 +18,7 @@
 #include "exploration/items/ContainerItems.h"
 #include "exploration/items/ItemActions.h"
 #include "gui/Widget.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 #include "map/Inventory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

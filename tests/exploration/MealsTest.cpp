@@ -32,7 +32,7 @@
 #include "exploration/registry/ObjectRegistry.h"
 #include "exploration/rules/Meals.h"
 #include "exploration/windows/Screens.h"
-#include "gui/ListDataSource.h"
+#include "gui/lists/ListDataSource.h"
 #include "map/Camp.h"
 #include "map/Character.h"
 #include "map/Inventory.h"

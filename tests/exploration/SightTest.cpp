@@ -19,7 +19,7 @@
 #include "exploration/rules/Turns.h"
 #include "exploration/view/CameraControl.h"
 #include "exploration/view/Sight.h"
-#include "gui/Button.h"
+#include "gui/controls/Button.h"
 #include "map/MapMemory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

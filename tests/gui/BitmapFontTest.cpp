@@ -6,7 +6,7 @@
 #include "GuiWorld.h"
 #include "Pictures.h"
 #include "core/text/StringUtils.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 
 using namespace guitest;
 

@@ -5,10 +5,10 @@
 #include <lua.hpp>
 
 #include "GuiWorld.h"
-#include "gui/Button.h"
-#include "gui/Image.h"
-#include "gui/Panel.h"
-#include "gui/Text.h"
+#include "gui/controls/Button.h"
+#include "gui/controls/Image.h"
+#include "gui/windows/Panel.h"
+#include "gui/text/Text.h"
 
 using namespace guitest;
 

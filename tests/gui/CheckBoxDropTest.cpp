@@ -4,9 +4,9 @@
 
 #include "GuiWorld.h"
 #include "ScriptFixture.h"
-#include "gui/BitmapFont.h"
-#include "gui/CheckBox.h"
-#include "gui/DropReceiver.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/controls/CheckBox.h"
+#include "gui/windows/DropReceiver.h"
 #include "ui/GUI.h"
 
 using namespace guitest;

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "GuiWorld.h"
-#include "gui/Image.h"
-#include "gui/Separator.h"
-#include "gui/ValueBar.h"
+#include "gui/controls/Image.h"
+#include "gui/controls/Separator.h"
+#include "gui/controls/ValueBar.h"
 
 using namespace guitest;
 

@@ -7,10 +7,10 @@
 
 #include "GuiWorld.h"
 #include "ScriptFixture.h"
-#include "gui/BitmapFont.h"
-#include "gui/Button.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
 
 using namespace guitest;
 

@@ -5,13 +5,13 @@
 
 #include "GuiWorld.h"
 #include "ScriptFixture.h"
-#include "gui/BitmapFont.h"
-#include "gui/Button.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Menu.h"
-#include "gui/MenuBar.h"
-#include "gui/Panel.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/lists/Menu.h"
+#include "gui/lists/MenuBar.h"
+#include "gui/windows/Panel.h"
 #include "ui/GUI.h"
 
 using namespace guitest;

@@ -4,10 +4,10 @@
 #include "GuiWorld.h"
 #include "Pictures.h"
 #include "core/media/SpriteIds.h"
-#include "gui/Button.h"
-#include "gui/Panel.h"
-#include "gui/TitleBar.h"
-#include "gui/Window.h"
+#include "gui/controls/Button.h"
+#include "gui/windows/Panel.h"
+#include "gui/windows/TitleBar.h"
+#include "gui/windows/Window.h"
 
 using namespace guitest;
 

@@ -2,15 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "GuiWorld.h"
-#include "gui/Button.h"
-#include "gui/Image.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
+#include "gui/controls/Button.h"
+#include "gui/controls/Image.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
 #include "gui/PlaceReport.h"
-#include "gui/Text.h"
-#include "gui/TextField.h"
-#include "gui/TitleBar.h"
-#include "gui/Window.h"
+#include "gui/text/Text.h"
+#include "gui/text/TextField.h"
+#include "gui/windows/TitleBar.h"
+#include "gui/windows/Window.h"
 
 using namespace guitest;
 

@@ -4,13 +4,13 @@
 
 #include "GuiWorld.h"
 #include "core/media/SpriteIds.h"
-#include "gui/BitmapFont.h"
-#include "gui/Button.h"
-#include "gui/Panel.h"
-#include "gui/Text.h"
-#include "gui/TitleBar.h"
-#include "gui/ValueBar.h"
-#include "gui/Window.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/controls/Button.h"
+#include "gui/windows/Panel.h"
+#include "gui/text/Text.h"
+#include "gui/windows/TitleBar.h"
+#include "gui/controls/ValueBar.h"
+#include "gui/windows/Window.h"
 
 using namespace guitest;
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 
 #include "GuiWorld.h"
-#include "gui/Button.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Table.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/lists/Table.h"
 
 using namespace guitest;
 

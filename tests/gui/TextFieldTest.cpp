@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "GuiWorld.h"
-#include "gui/BitmapFont.h"
-#include "gui/Button.h"
-#include "gui/TextField.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/controls/Button.h"
+#include "gui/text/TextField.h"
 
 using namespace guitest;
 

@@ -5,8 +5,8 @@
 #include <lua.hpp>
 
 #include "GuiWorld.h"
-#include "gui/BitmapFont.h"
-#include "gui/Text.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/text/Text.h"
 
 using namespace guitest;
 

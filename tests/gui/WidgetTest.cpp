@@ -10,8 +10,8 @@
 
 #include "GuiWorld.h"
 #include "gui/Widget.h"
-#include "gui/TitleBar.h"
-#include "gui/Window.h"
+#include "gui/windows/TitleBar.h"
+#include "gui/windows/Window.h"
 #include "core/LiveObjects.h"
 
 using namespace guitest;

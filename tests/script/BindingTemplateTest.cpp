@@ -7,7 +7,7 @@
 
 #include "ScriptFixture.h"
 #include "gui/Event.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "core/LiveObjects.h"
 #include "script/LuaClassBinding.h"
 

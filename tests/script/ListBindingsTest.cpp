@@ -4,11 +4,11 @@
 
 #include "ScriptFixture.h"
 #include "core/Helpers.h"
-#include "gui/CheckBox.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Table.h"
-#include "gui/TextField.h"
+#include "gui/controls/CheckBox.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/lists/Table.h"
+#include "gui/text/TextField.h"
 
 using testsupport::captureStdout;
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
-#include "gui/Button.h"
-#include "gui/Text.h"
+#include "gui/controls/Button.h"
+#include "gui/text/Text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "SeaSaveLoading.h"
 #include "core/Helpers.h"
 #include "core/persistence/SaveGames.h"
-#include "gui/ValueBar.h"
+#include "gui/controls/ValueBar.h"
 #include "sea/OverworldBinoculars.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"

@@ -5,7 +5,7 @@
 
 #include "SeaGame.h"
 #include "exploration/Logic.h"
-#include "gui/Button.h"
+#include "gui/controls/Button.h"
 #include "world/WorldInstance.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
 #include "core/text/Localization.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "map/Viewport.h"
 #include "script/ScriptHost.h"
 #include "sea/Overworld.h"

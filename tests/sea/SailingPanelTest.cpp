@@ -21,9 +21,9 @@
 #include "core/media/SpriteManager.h"
 #include "core/text/CheckedFormat.h"
 #include "core/text/Localization.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "script/ScriptHost.h"
-#include "gui/ValueBar.h"
+#include "gui/controls/ValueBar.h"
 #include "ui/GUI.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "SeaGame.h"
 #include "core/Helpers.h"
-#include "gui/Button.h"
-#include "gui/TextField.h"
-#include "gui/Window.h"
+#include "gui/controls/Button.h"
+#include "gui/text/TextField.h"
+#include "gui/windows/Window.h"
 #include "ui/GUI.h"
 
 namespace {

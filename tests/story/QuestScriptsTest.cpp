@@ -11,7 +11,7 @@
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/persistence/VarStore.h"
-#include "gui/Button.h"
+#include "gui/controls/Button.h"
 #include "gui/Widget.h"
 #include "map/Inventory.h"
 #include "map/Party.h"

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "TutorialWorld.h"
-#include "gui/Button.h"
-#include "gui/Text.h"
+#include "gui/controls/Button.h"
+#include "gui/text/Text.h"
 #include "map/Inventory.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"

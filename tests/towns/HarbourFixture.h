@@ -15,7 +15,7 @@
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/text/Localization.h"
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"

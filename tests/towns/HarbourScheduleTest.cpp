@@ -4,11 +4,11 @@
 #include <cstdlib>
 
 #include "HarbourFixture.h"
-#include "gui/Button.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Table.h"
-#include "gui/Text.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/lists/Table.h"
+#include "gui/text/Text.h"
 
 namespace harbourtest {
 

@@ -5,11 +5,11 @@
 #include "HarbourFixture.h"
 #include "core/SharedTables.h"
 #include "core/persistence/VarStore.h"
-#include "gui/Button.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Text.h"
-#include "gui/TextField.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/text/Text.h"
+#include "gui/text/TextField.h"
 #include "world/WorldInstance.h"
 
 namespace harbourtest {

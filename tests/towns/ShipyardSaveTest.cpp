@@ -5,8 +5,8 @@
 
 #include "SeaSaveLoading.h"
 #include "core/Helpers.h"
-#include "gui/Text.h"
-#include "gui/Window.h"
+#include "gui/text/Text.h"
+#include "gui/windows/Window.h"
 #include "map/Party.h"
 #include "map/Ship.h"
 #include "towns/Town.h"

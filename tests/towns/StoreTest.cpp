@@ -7,11 +7,11 @@
 
 #include "TownShopsFixture.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Button.h"
-#include "gui/Image.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Table.h"
+#include "gui/controls/Button.h"
+#include "gui/controls/Image.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/lists/Table.h"
 #include "map/Inventory.h"
 #include "map/Player.h"
 

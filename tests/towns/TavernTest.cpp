@@ -9,7 +9,7 @@
 
 #include "TownShopsFixture.h"
 #include "core/random/Random.h"
-#include "gui/Button.h"
+#include "gui/controls/Button.h"
 #include "map/MapObject.h"
 #include "map/Player.h"
 #include "world/WorldInstance.h"

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "TownShopsFixture.h"
-#include "gui/Button.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
 #include "map/Party.h"
 #include "map/Ship.h"
 

@@ -12,7 +12,7 @@
 #include "TestSupport.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "map/Inventory.h"
 #include "map/Party.h"
 #include "map/Player.h"

@@ -4,7 +4,7 @@
 #include "GuiWorld.h"
 #include "TestSupport.h"
 #include "core/text/StringUtils.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "ui/FontManager.h"
 
 using namespace guitest;

@@ -12,9 +12,9 @@
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/text/Localization.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Text.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/text/Text.h"
 #include "map/Player.h"
 
 namespace {

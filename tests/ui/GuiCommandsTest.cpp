@@ -6,11 +6,11 @@
 #include <lua.hpp>
 
 #include "HudFixture.h"
-#include "gui/Image.h"
-#include "gui/MenuBar.h"
-#include "gui/Panel.h"
-#include "gui/ValueBar.h"
-#include "gui/Text.h"
+#include "gui/controls/Image.h"
+#include "gui/lists/MenuBar.h"
+#include "gui/windows/Panel.h"
+#include "gui/controls/ValueBar.h"
+#include "gui/text/Text.h"
 #include "story/Journal.h"
 
 using namespace guitest;

@@ -5,10 +5,10 @@
 #include "GuiRoutingFixture.h"
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Menu.h"
-#include "gui/MenuBar.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/lists/Menu.h"
+#include "gui/lists/MenuBar.h"
 #include "ui/WorldMap.h"
 
 using namespace guitest;

@@ -7,8 +7,8 @@
 #include "GuiRoutingFixture.h"
 #include "core/Helpers.h"
 #include "app/states/MiniGameBase.h"
-#include "gui/MenuBar.h"
-#include "gui/Panel.h"
+#include "gui/lists/MenuBar.h"
+#include "gui/windows/Panel.h"
 
 using namespace guitest;
 using game::GUI;

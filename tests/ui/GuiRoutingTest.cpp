@@ -10,10 +10,10 @@
 #include "app/states/MainMenu.h"
 #include "LooseTileWorld.h"
 #include "exploration/menu/MenuBar.h"
-#include "gui/Menu.h"
-#include "gui/MenuBar.h"
+#include "gui/lists/Menu.h"
+#include "gui/lists/MenuBar.h"
 #include "world/WorldInstance.h"
-#include "gui/TextField.h"
+#include "gui/text/TextField.h"
 #include "ui/WorldMap.h"
 
 using namespace guitest;

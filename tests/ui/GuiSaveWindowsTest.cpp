@@ -10,9 +10,9 @@
 #include "GuiRoutingFixture.h"
 #include "HeadlessGame.h"
 #include "core/persistence/SaveGames.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/TextField.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/text/TextField.h"
 #include "world/WorldInstance.h"
 
 namespace {

@@ -4,12 +4,12 @@
 
 #include "GuiScriptFixture.h"
 #include "core/Helpers.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Panel.h"
-#include "gui/Text.h"
-#include "gui/TitleBar.h"
-#include "gui/ValueBar.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/windows/Panel.h"
+#include "gui/text/Text.h"
+#include "gui/windows/TitleBar.h"
+#include "gui/controls/ValueBar.h"
 
 using namespace guitest;
 

@@ -10,7 +10,7 @@
 #include "GuiScriptFixture.h"
 #include "core/Helpers.h"
 #include "core/text/Localization.h"
-#include "gui/Menu.h"
+#include "gui/lists/Menu.h"
 #include "map/Player.h"
 #include "sea/Overworld.h"
 #include "towns/Town.h"

@@ -6,14 +6,14 @@
 #include "core/SharedTables.h"
 #include "core/media/Contrast.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Button.h"
-#include "gui/Image.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Panel.h"
-#include "gui/Separator.h"
-#include "gui/Text.h"
-#include "gui/ValueBar.h"
+#include "gui/controls/Button.h"
+#include "gui/controls/Image.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/windows/Panel.h"
+#include "gui/controls/Separator.h"
+#include "gui/text/Text.h"
+#include "gui/controls/ValueBar.h"
 
 using namespace guitest;
 

@@ -18,7 +18,7 @@
 #include "app/states/MainMenu.h"
 #include "exploration/battle/Battle.h"
 #include "exploration/windows/Screens.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "map/Camp.h"
 #include "map/Inventory.h"
 #include "map/Party.h"

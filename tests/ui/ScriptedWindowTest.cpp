@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "GuiScriptFixture.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Text.h"
-#include "gui/ValueBar.h"
-#include "gui/Window.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/text/Text.h"
+#include "gui/controls/ValueBar.h"
+#include "gui/windows/Window.h"
 
 using namespace guitest;
 

@@ -6,10 +6,10 @@
 
 #include "GuiRoutingFixture.h"
 #include "core/Helpers.h"
-#include "gui/Image.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Text.h"
+#include "gui/controls/Image.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/text/Text.h"
 
 using namespace guitest;
 

@@ -20,7 +20,7 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Button.h"
+#include "gui/controls/Button.h"
 #include "gui/Widget.h"
 #include "map/Party.h"
 #include "map/Player.h"

@@ -9,8 +9,8 @@
 #include "core/LiveObjects.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Button.h"
-#include "gui/Window.h"
+#include "gui/controls/Button.h"
+#include "gui/windows/Window.h"
 #include "ui/FontManager.h"
 #include "ui/WindowKit.h"
 

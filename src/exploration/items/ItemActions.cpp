@@ -11,7 +11,7 @@
 #include "exploration/Logic.h"
 #include "exploration/rules/Movement.h"
 #include "exploration/windows/Screens.h"
-#include "gui/ListDataSource.h"
+#include "gui/lists/ListDataSource.h"
 #include "gui/Widget.h"
 #include "gui/WidgetHost.h"
 #include "map/Inventory.h"

@@ -20,7 +20,7 @@
 #include "exploration/view/CameraControl.h"
 #include "exploration/windows/InventoryWindow.h"
 #include "exploration/windows/Screens.h"
-#include "gui/TextField.h"
+#include "gui/text/TextField.h"
 #include "gui/Widget.h"
 #include "map/Character.h"
 #include "map/MapObject.h"

@@ -16,7 +16,7 @@
 #include "exploration/rules/TileTools.h"
 #include "exploration/view/Hud.h"
 #include "exploration/windows/LevelUpWindows.h"
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 #include "gui/Widget.h"
 #include "map/Character.h"
 #include "map/DynamicMapObject.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/Helpers.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Table.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/lists/Table.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"

@@ -10,7 +10,7 @@
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "map/Party.h"
 #include "script/LuaCalls.h"
 #include "script/LuaValues.h"

@@ -1,12 +1,12 @@
-#include "gui/Menu.h"
+#include "gui/lists/Menu.h"
 
 #include <cstdio>
 
 #include "core/Helpers.h"
-#include "gui/BitmapFont.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
-#include "gui/Panel.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/windows/Panel.h"
 #include "gui/WidgetHost.h"
 
 namespace gui {

@@ -1,9 +1,9 @@
-#include "gui/Window.h"
+#include "gui/windows/Window.h"
 
 #include "core/Helpers.h"
-#include "gui/Button.h"
-#include "gui/Panel.h"
-#include "gui/TitleBar.h"
+#include "gui/controls/Button.h"
+#include "gui/windows/Panel.h"
+#include "gui/windows/TitleBar.h"
 
 namespace gui {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 
 namespace gui {
 

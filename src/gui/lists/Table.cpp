@@ -1,11 +1,11 @@
-#include "gui/Table.h"
+#include "gui/lists/Table.h"
 
 #include <algorithm>
 
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
-#include "gui/List.h"
-#include "gui/ListDataSource.h"
+#include "gui/lists/List.h"
+#include "gui/lists/ListDataSource.h"
 
 namespace gui {
 

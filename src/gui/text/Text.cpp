@@ -1,10 +1,10 @@
-#include "gui/Text.h"
+#include "gui/text/Text.h"
 
 #include <algorithm>
 
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "gui/ScriptCallbacks.h"
 
 namespace gui {

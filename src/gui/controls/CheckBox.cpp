@@ -1,8 +1,8 @@
-#include "gui/CheckBox.h"
+#include "gui/controls/CheckBox.h"
 
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "gui/WidgetHost.h"
 
 namespace gui {

@@ -3,7 +3,7 @@
 // blinks while the value is at or below a threshold.
 #include <vector>
 
-#include "gui/Panel.h"
+#include "gui/windows/Panel.h"
 
 namespace gui {
 

@@ -1,4 +1,4 @@
-#include "gui/ListDataSource.h"
+#include "gui/lists/ListDataSource.h"
 
 namespace gui {
 

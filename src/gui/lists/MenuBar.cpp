@@ -1,13 +1,13 @@
-#include "gui/MenuBar.h"
+#include "gui/lists/MenuBar.h"
 
 #include <cstdio>
 
 #include "core/Helpers.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Button.h"
-#include "gui/Menu.h"
-#include "gui/Panel.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/Menu.h"
+#include "gui/windows/Panel.h"
 #include "gui/WidgetHost.h"
 
 namespace gui {

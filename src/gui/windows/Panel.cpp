@@ -1,4 +1,4 @@
-#include "gui/Panel.h"
+#include "gui/windows/Panel.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 // A horizontal rule between two end caps, or a vertical ornamented bar.
 #include <vector>
 
-#include "gui/Panel.h"
+#include "gui/windows/Panel.h"
 
 namespace gui {
 

@@ -1,9 +1,9 @@
-#include "gui/TitleBar.h"
+#include "gui/windows/TitleBar.h"
 
 #include "core/Helpers.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 #include "gui/WidgetHost.h"
 
 namespace gui {

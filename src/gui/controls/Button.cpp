@@ -1,11 +1,11 @@
-#include "gui/Button.h"
+#include "gui/controls/Button.h"
 
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteManager.h"
-#include "gui/Image.h"
-#include "gui/Panel.h"
-#include "gui/Text.h"
+#include "gui/controls/Image.h"
+#include "gui/windows/Panel.h"
+#include "gui/text/Text.h"
 
 namespace gui {
 

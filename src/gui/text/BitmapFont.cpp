@@ -1,4 +1,4 @@
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 
 #include <algorithm>
 #include <cstdio>

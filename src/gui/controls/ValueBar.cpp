@@ -1,4 +1,4 @@
-#include "gui/ValueBar.h"
+#include "gui/controls/ValueBar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "gui/DropReceiver.h"
+#include "gui/windows/DropReceiver.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "gui/Panel.h"
+#include "gui/windows/Panel.h"
 #include "gui/WidgetHost.h"
 
 namespace gui {

@@ -1,11 +1,11 @@
-#include "gui/TextField.h"
+#include "gui/text/TextField.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "core/Helpers.h"
 #include "core/text/StringUtils.h"
-#include "gui/BitmapFont.h"
+#include "gui/text/BitmapFont.h"
 
 namespace gui {
 

@@ -1,4 +1,4 @@
-#include "gui/Image.h"
+#include "gui/controls/Image.h"
 
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"

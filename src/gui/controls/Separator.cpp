@@ -1,4 +1,4 @@
-#include "gui/Separator.h"
+#include "gui/controls/Separator.h"
 
 #include "core/Helpers.h"
 #include "core/media/SpriteIds.h"

@@ -1,4 +1,4 @@
-#include "gui/List.h"
+#include "gui/lists/List.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -7,10 +7,10 @@
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "gui/BitmapFont.h"
-#include "gui/Button.h"
-#include "gui/ListDataSource.h"
-#include "gui/Panel.h"
+#include "gui/text/BitmapFont.h"
+#include "gui/controls/Button.h"
+#include "gui/lists/ListDataSource.h"
+#include "gui/windows/Panel.h"
 #include "gui/ScriptCallbacks.h"
 #include "gui/WidgetHost.h"
 
