@@ -21,7 +21,7 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "sea/Overworld.h"
 #include "sea/OverworldBinoculars.h"
 #include "ui/FontManager.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "BenchTiming.h"
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 
 namespace {
 

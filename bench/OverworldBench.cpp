@@ -34,7 +34,7 @@
 #include "core/persistence/ConfigStore.h"
 #include "core/random/Sfmt19937.h"
 #include "core/text/Localization.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "sea/Overworld.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

@@ -22,8 +22,8 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
-#include "map/ParticleSystem.h"
-#include "map/Viewport.h"
+#include "map/view/ParticleSystem.h"
+#include "map/view/Viewport.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/Weather.h"
 
 namespace {

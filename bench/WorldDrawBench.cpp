@@ -35,7 +35,7 @@
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 

@@ -13,8 +13,8 @@
 
 #include "FuzzSandbox.h"
 #include "core/persistence/Serializable.h"
-#include "map/Inventory.h"
-#include "map/Ship.h"
+#include "map/items/Inventory.h"
+#include "map/objects/Ship.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "core/persistence/Serializable.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/MapTile.h"
 
 namespace {

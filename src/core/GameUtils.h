@@ -1,6 +1,6 @@
 #pragma once
 // The game's small rules shared by many screens: angles, tiles and directions, and the
-// random settler and ship names (the item rules are map/ItemRules.h).
+// random settler and ship names (the item rules are map/items/ItemRules.h).
 // Main thread only: the name generators reseed the shared random sequence.
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Vector2.hpp>

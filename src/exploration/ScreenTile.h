@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 
 namespace game {
 

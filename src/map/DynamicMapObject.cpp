@@ -7,7 +7,7 @@
 #include "core/media/SoundManager.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
-#include "map/ParticleSystem.h"
+#include "map/view/ParticleSystem.h"
 
 namespace game {
 

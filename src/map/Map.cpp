@@ -11,8 +11,8 @@
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/Viewport.h"
-#include "map/VisibleRow.h"
+#include "map/view/Viewport.h"
+#include "map/view/VisibleRow.h"
 #include "map/objects/Temple.h"
 #include "map/objects/Village.h"
 

@@ -12,7 +12,7 @@
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteBatch.h"
 #include "core/media/SpriteManager.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/MapHost.h"
 
 namespace game {

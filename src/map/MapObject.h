@@ -232,7 +232,7 @@ public:
     float attackTimer = 0.0f;
     // A part of slot 0's picture shown instead of the whole when its width is above 0, drawn
     // at firstSpriteOffset (map pixels, scaled with the map) from the position. Not saved: the
-    // kind that shows a part sets it again when it is read back (a rope, map/Rope.h).
+    // kind that shows a part sets it again when it is read back (a rope, map/objects/Rope.h).
     sf::IntRect firstSpriteView;
     sf::Vector2f firstSpriteOffset;
 

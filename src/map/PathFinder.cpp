@@ -8,10 +8,10 @@
 #include "core/GameUtils.h"
 #include "core/Seasons.h"
 #include "map/Map.h"
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 #include "map/MapHost.h"
 
 using namespace game;

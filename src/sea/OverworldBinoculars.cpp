@@ -13,7 +13,7 @@
 #include "core/Seasons.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "sea/Overworld.h"
 #include "sea/OverworldSectorReader.h"
 #include "ui/WindowKit.h"

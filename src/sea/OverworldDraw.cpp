@@ -18,7 +18,7 @@
 #include "core/media/SpriteManager.h"
 #include "gui/text/BitmapFont.h"
 #include "gui/text/Text.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "ui/FontManager.h"
 #include "ui/WindowKit.h"
 #include "world/WorldInstance.h"

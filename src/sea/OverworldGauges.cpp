@@ -13,9 +13,9 @@
 #include "core/text/CheckedFormat.h"
 #include "gui/text/Text.h"
 #include "gui/controls/ValueBar.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
-#include "map/Ship.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
+#include "map/objects/Ship.h"
 #include "sea/Overworld.h"
 #include "ui/WindowKit.h"
 

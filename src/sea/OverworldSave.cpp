@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/Game.h"
-#include "map/Party.h"
-#include "map/Ship.h"
+#include "map/party/Party.h"
+#include "map/objects/Ship.h"
 #include "sea/Overworld.h"
 #include "world/WorldInstance.h"
 

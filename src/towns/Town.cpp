@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "app/Game.h"
-#include "map/ParticleSystem.h"
-#include "map/Party.h"
-#include "map/Ship.h"
+#include "map/view/ParticleSystem.h"
+#include "map/party/Party.h"
+#include "map/objects/Ship.h"
 
 namespace game {
 

@@ -17,7 +17,7 @@
 
 #include "core/LiveObjects.h"
 #include "app/states/GameState.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 #include "map/MapDelegates.h"

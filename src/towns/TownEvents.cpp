@@ -14,7 +14,7 @@
 #include "gui/lists/ListDataSource.h"
 #include "gui/Widget.h"
 #include "map/MapHost.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "towns/Town.h"
 #include "towns/harbour/Travel.h"
 #include "ui/HudView.h"

@@ -16,8 +16,8 @@
 #include "gui/text/Text.h"
 #include "gui/Widget.h"
 #include "gui/windows/Window.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 

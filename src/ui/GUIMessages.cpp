@@ -18,7 +18,7 @@
 #include "gui/text/Text.h"
 #include "gui/Widget.h"
 #include "gui/windows/Window.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 

@@ -17,7 +17,7 @@
 #include "gui/text/TextField.h"
 #include "gui/Widget.h"
 #include "gui/windows/Window.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 

@@ -6,8 +6,8 @@
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "gui/lists/ListDataSource.h"
-#include "map/Inventory.h"
-#include "map/ItemRules.h"
+#include "map/items/Inventory.h"
+#include "map/items/ItemRules.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
-#include "map/ItemRules.h"
+#include "map/items/ItemRules.h"
 
 namespace gui {
 class ListDataSource;

@@ -9,7 +9,7 @@
 
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/QuadBatch.h"
 #include "world/WorldHost.h"
 

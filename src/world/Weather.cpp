@@ -11,7 +11,7 @@
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
 #include "map/MapHost.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/QuadBatch.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldHost.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 
 #include "map/Map.h"
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 #include "map/MapTile.h"
 #include "world/Weather.h"
 #include "world/WorldHost.h"

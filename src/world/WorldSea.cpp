@@ -10,7 +10,7 @@
 #include "core/media/SpriteManager.h"
 #include "core/media/TextureLock.h"
 #include "map/MapTile.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldHost.h"

@@ -8,9 +8,9 @@
 #include "map/MapHost.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 

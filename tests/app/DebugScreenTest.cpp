@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/states/DebugScreen.h"
-#include "map/Health.h"
+#include "map/party/Health.h"
 
 using namespace game;
 

@@ -13,8 +13,8 @@
 #include "TestSupport.h"
 #include "core/Helpers.h"
 #include "gui/windows/Window.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 
 namespace {
 

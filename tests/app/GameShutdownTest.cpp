@@ -14,7 +14,7 @@
 #include "core/media/SoundManager.h"
 #include "core/Helpers.h"
 #include "map/MapObject.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "gui/lists/ListDataSource.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
-#include "map/ParticleSystem.h"
+#include "map/view/ParticleSystem.h"
 #include "script/ScriptHost.h"
 #include "world/Weather.h"
 

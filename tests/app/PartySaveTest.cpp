@@ -16,11 +16,11 @@
 #include "TestSupport.h"
 #include "core/Helpers.h"
 #include "core/persistence/SaveGames.h"
-#include "map/Inventory.h"
-#include "map/MapMemory.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/items/Inventory.h"
+#include "map/view/MapMemory.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 
 using namespace game;
 using testsupport::captureStdout;

@@ -18,7 +18,7 @@
 #include "core/persistence/SaveGames.h"
 #include "core/random/ThreadRandom.h"
 #include "app/states/MainMenu.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "script/ScriptHost.h"
 #include "world/WorldInstance.h"
 

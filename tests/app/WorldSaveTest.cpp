@@ -15,7 +15,7 @@
 #include "TestSupport.h"
 #include "core/GameStateId.h"
 #include "core/persistence/SaveGames.h"
-#include "map/Camp.h"
+#include "map/objects/Camp.h"
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"

@@ -135,7 +135,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
     };
     const Case cases[] = {
         {0, "app/Game.h", true},         {0, "ui/GUI.h", true},          {0, "script/ScriptHost.h", true},
-        {0, "map/Player.h", true},       {0, "app/states/MainMenu.h", true}, {0, "core/Helpers.h", false}, {0, "core/media/SpriteIds.h", false},
+        {0, "map/party/Player.h", true},       {0, "app/states/MainMenu.h", true}, {0, "core/Helpers.h", false}, {0, "core/media/SpriteIds.h", false},
         {0, "SFML/Graphics.hpp", false}, {0, "vector", false},           {1, "ui/FontManager.h", true},
         {1, "script/LuaValues.h", true}, {1, "world/Weather.h", true},    {1, "app/Game.h", true},
         {1, "core/LiveObjects.h", false}, {1, "gui/Widget.h", false}, {2, "lua.hpp", true},

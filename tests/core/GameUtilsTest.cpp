@@ -17,7 +17,7 @@
 #include "core/SharedTables.h"
 #include "core/random/Random.h"
 #include "core/text/Localization.h"
-#include "map/ItemRules.h"
+#include "map/items/ItemRules.h"
 #include "map/MapObject.h"
 
 using namespace game;

@@ -18,7 +18,7 @@
 #include "exploration/windows/Screens.h"
 #include "gui/controls/Button.h"
 #include "gui/windows/Window.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "script/ScriptHost.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

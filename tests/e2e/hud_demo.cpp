@@ -19,8 +19,8 @@
 #include "gui/lists/Menu.h"
 #include "gui/lists/MenuBar.h"
 #include "gui/windows/Panel.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 
 namespace {
 

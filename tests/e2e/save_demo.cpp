@@ -42,7 +42,7 @@
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 #include "world/sectors/SectorTileBuilder.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 
 namespace {
 

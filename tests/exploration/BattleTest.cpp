@@ -21,7 +21,7 @@
 #include "gui/controls/Button.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
 

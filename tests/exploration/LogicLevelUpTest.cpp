@@ -20,8 +20,8 @@
 #include "gui/lists/Menu.h"
 #include "gui/windows/Panel.h"
 #include "gui/text/Text.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 
 namespace {
 

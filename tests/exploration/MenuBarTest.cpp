@@ -19,10 +19,10 @@
 #include "gui/lists/ListDataSource.h"
 #include "gui/lists/Menu.h"
 #include "gui/windows/Panel.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "ui/GUI.h"
 
 namespace {

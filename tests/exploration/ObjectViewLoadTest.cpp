@@ -12,10 +12,10 @@
 #include "TestSupport.h"
 #include "core/persistence/SaveGames.h"
 #include "exploration/windows/Screens.h"
-#include "map/Camp.h"
+#include "map/objects/Camp.h"
 #include "map/MapObject.h"
-#include "map/Party.h"
-#include "map/Ship.h"
+#include "map/party/Party.h"
+#include "map/objects/Ship.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 

@@ -8,7 +8,7 @@
 #include "exploration/Logic.h"
 #include "map/Map.h"
 #include "map/MapTile.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "map/PathFinder.h"
 #include "world/WorldInstance.h"
 

@@ -31,7 +31,7 @@
 #include "gui/text/Text.h"
 #include "gui/controls/ValueBar.h"
 #include "gui/windows/Window.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"
 

@@ -7,8 +7,8 @@
 #include "PartyMember.h"
 #include "app/Game.h"
 #include "exploration/Logic.h"
-#include "map/Party.h"
-#include "map/Player.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
 #include "ui/GUI.h"
 #include "ui/WorldMap.h"
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/random/Random.h"
-#include "map/Biography.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Biography.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 
 using namespace game;
 

@@ -10,7 +10,7 @@
 #include "core/Helpers.h"
 #include "core/media/AnimatingSprite.h"
 #include "core/media/SpriteManager.h"
-#include "map/Character.h"
+#include "map/party/Character.h"
 
 using namespace game;
 using testsupport::PathRecorder;

@@ -12,7 +12,7 @@
 #include "core/media/SoundManager.h"
 #include "core/persistence/ConfigStore.h"
 #include "exploration/Logic.h"
-#include "map/ParticleSystem.h"
+#include "map/view/ParticleSystem.h"
 
 using namespace game;
 using testsupport::PathRecorder;

@@ -7,8 +7,8 @@
 #include "app/Game.h"
 #include "core/GameStateId.h"
 #include "exploration/Logic.h"
-#include "map/Experience.h"
-#include "map/Player.h"
+#include "map/party/Experience.h"
+#include "map/party/Player.h"
 #include "ui/GUI.h"
 
 using namespace game;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "map/Health.h"
+#include "map/party/Health.h"
 
 using namespace game;
 

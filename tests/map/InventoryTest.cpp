@@ -11,8 +11,8 @@
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "core/LiveObjects.h"
-#include "map/Inventory.h"
-#include "map/Ship.h"
+#include "map/items/Inventory.h"
+#include "map/objects/Ship.h"
 
 using game::Inventory;
 

@@ -9,7 +9,7 @@
 #include "RecordFile.h"
 #include "ScriptFixture.h"
 #include "TestSupport.h"
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 
 using namespace game;
 

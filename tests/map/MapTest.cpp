@@ -19,7 +19,7 @@
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 

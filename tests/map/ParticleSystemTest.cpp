@@ -15,9 +15,9 @@
 #include "core/persistence/ConfigStore.h"
 #include "map/DynamicMapObject.h"
 #include "map/MapDelegates.h"
-#include "map/ParticleSystem.h"
-#include "map/Ship.h"
-#include "map/Viewport.h"
+#include "map/view/ParticleSystem.h"
+#include "map/objects/Ship.h"
+#include "map/view/Viewport.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include "TestSupport.h"
 #include "app/Game.h"
 #include "map/Map.h"
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 #include "map/MapTile.h"
 #include "map/PathFinder.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 #include "world/WorldInstance.h"
 
 using namespace game;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "map/Character.h"
+#include "map/party/Character.h"
 #include "map/DynamicMapObject.h"
 #include "map/MapDelegates.h"
 

@@ -12,9 +12,9 @@
 #include "ScriptFixture.h"
 #include "TestSupport.h"
 #include "core/Helpers.h"
-#include "map/Inventory.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/items/Inventory.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 
 using namespace game;
 

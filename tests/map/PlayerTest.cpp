@@ -22,9 +22,9 @@
 #include "core/SharedTables.h"
 #include "core/media/SpriteManager.h"
 #include "exploration/Logic.h"
-#include "map/Camp.h"
+#include "map/objects/Camp.h"
 #include "map/MapDelegates.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 #include "story/Tutorial.h"
 #include "world/WorldInstance.h"
 

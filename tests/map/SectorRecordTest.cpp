@@ -17,7 +17,7 @@
 #include "app/Game.h"
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteManager.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

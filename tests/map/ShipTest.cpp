@@ -16,10 +16,10 @@
 #include "core/media/AnimatingSprite.h"
 #include "core/media/SpriteBatch.h"
 #include "core/media/SpriteManager.h"
-#include "map/ParticleSystem.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/view/ParticleSystem.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 
 using namespace game;
 using testsupport::RecordFile;

@@ -6,7 +6,7 @@
 #include "RecordFile.h"
 #include "WhiteSprite.h"
 #include "core/media/SpriteManager.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/MapTile.h"
 #include "map/objects/Temple.h"
 #include "map/objects/Village.h"

@@ -21,10 +21,10 @@
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
-#include "map/Character.h"
+#include "map/party/Character.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "map/objects/Village.h"
 #include "world/WorldInstance.h"
 

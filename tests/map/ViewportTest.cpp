@@ -8,7 +8,7 @@
 #include "app/Game.h"
 #include "core/persistence/ConfigStore.h"
 #include "map/MapDelegates.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 
 using namespace game;
 

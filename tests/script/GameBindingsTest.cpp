@@ -19,7 +19,7 @@
 #include "core/LiveObjects.h"
 #include "core/media/SpriteManager.h"
 #include "core/text/Localization.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/WorldInstance.h"
 
 namespace {

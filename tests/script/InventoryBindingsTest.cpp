@@ -10,11 +10,11 @@
 
 #include "ScriptFixture.h"
 #include "core/LiveObjects.h"
-#include "map/Camp.h"
-#include "map/Character.h"
-#include "map/Inventory.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/objects/Camp.h"
+#include "map/party/Character.h"
+#include "map/items/Inventory.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 
 namespace {
 

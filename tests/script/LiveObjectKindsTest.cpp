@@ -14,11 +14,11 @@
 #include "core/LiveObjects.h"
 #include "core/media/SoundManager.h"
 #include "core/text/Localization.h"
-#include "map/Camp.h"
-#include "map/Inventory.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
-#include "map/Ship.h"
+#include "map/objects/Camp.h"
+#include "map/items/Inventory.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
+#include "map/objects/Ship.h"
 
 namespace {
 

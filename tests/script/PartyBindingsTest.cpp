@@ -12,12 +12,12 @@
 #include "core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ItemActions.h"
-#include "map/Camp.h"
-#include "map/Inventory.h"
-#include "map/ItemRules.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/objects/Camp.h"
+#include "map/items/Inventory.h"
+#include "map/items/ItemRules.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "ScriptFixture.h"
 #include "core/GameStateId.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ScriptFixture.h"
-#include "map/PlayerParameters.h"
+#include "map/party/PlayerParameters.h"
 
 namespace {
 

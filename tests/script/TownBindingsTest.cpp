@@ -11,10 +11,10 @@
 #include "PartyMember.h"
 #include "ScriptFixture.h"
 #include "exploration/Logic.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 #include "towns/Town.h"
 
 namespace townbindings {

@@ -10,7 +10,7 @@
 #include "TestSupport.h"
 #include "exploration/Logic.h"
 #include "gui/Event.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "script/bindings/TownBindings.h"
 #include "towns/Town.h"
 #include "towns/harbour/Travel.h"

@@ -7,7 +7,7 @@
 #include "ScriptFixture.h"
 #include "core/Helpers.h"
 #include "map/MapDelegates.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "ScriptFixture.h"
 #include "exploration/Logic.h"
 #include "gui/Widget.h"
-#include "map/Camp.h"
-#include "map/Player.h"
+#include "map/objects/Camp.h"
+#include "map/party/Player.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 

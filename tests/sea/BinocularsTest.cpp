@@ -19,7 +19,7 @@
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "sea/Overworld.h"
 #include "sea/OverworldBinoculars.h"
 #include "ui/FontManager.h"

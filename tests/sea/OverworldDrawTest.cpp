@@ -24,7 +24,7 @@
 #include "core/persistence/ConfigStore.h"
 #include "core/text/Localization.h"
 #include "gui/text/BitmapFont.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "script/ScriptHost.h"
 #include "sea/Overworld.h"
 #include "ui/FontManager.h"

@@ -16,7 +16,7 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "sea/Overworld.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"

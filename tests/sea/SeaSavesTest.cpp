@@ -15,9 +15,9 @@
 #include "core/persistence/SaveGames.h"
 #include "core/persistence/Serializable.h"
 #include "gui/Widget.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 #include "world/WorldInstance.h"
 
 namespace {

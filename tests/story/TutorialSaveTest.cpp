@@ -11,7 +11,7 @@
 
 #include "TutorialWorld.h"
 #include "exploration/Logic.h"
-#include "map/Camp.h"
+#include "map/objects/Camp.h"
 #include "map/MapTile.h"
 #include "world/WorldInstance.h"
 

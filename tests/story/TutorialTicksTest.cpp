@@ -10,7 +10,7 @@
 #include "TutorialWorld.h"
 #include "gui/controls/Button.h"
 #include "gui/text/Text.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
 

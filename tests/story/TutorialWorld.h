@@ -15,9 +15,9 @@
 #include "core/persistence/SaveGames.h"
 #include "map/DynamicMapObject.h"
 #include "map/MapObject.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "story/Tutorial.h"
 
 namespace testsupport {

@@ -15,7 +15,7 @@
 #include "exploration/Logic.h"
 #include "gui/controls/Button.h"
 #include "gui/windows/Window.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "exploration/windows/Screens.h"
 #include "script/ScriptHost.h"
 #include "ui/GUI.h"

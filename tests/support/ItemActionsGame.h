@@ -13,11 +13,11 @@
 #include "core/Helpers.h"
 #include "core/persistence/ConfigStore.h"
 #include "core/text/Localization.h"
-#include "map/Camp.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/objects/Camp.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "world/WorldInstance.h"
 
 namespace testsupport {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "app/Game.h"
-#include "map/Party.h"
-#include "map/Player.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
 
 namespace testsupport {
 

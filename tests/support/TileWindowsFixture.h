@@ -23,11 +23,11 @@
 #include "core/Helpers.h"
 #include "core/text/Localization.h"
 #include "exploration/Logic.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/MapTile.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 
 namespace testsupport {
 

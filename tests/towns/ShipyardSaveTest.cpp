@@ -7,8 +7,8 @@
 #include "core/Helpers.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
-#include "map/Party.h"
-#include "map/Ship.h"
+#include "map/party/Party.h"
+#include "map/objects/Ship.h"
 #include "towns/Town.h"
 
 namespace shipyardsave {

@@ -12,8 +12,8 @@
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
 #include "gui/lists/Table.h"
-#include "map/Inventory.h"
-#include "map/Player.h"
+#include "map/items/Inventory.h"
+#include "map/party/Player.h"
 
 namespace {
 

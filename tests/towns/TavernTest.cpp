@@ -11,7 +11,7 @@
 #include "core/random/Random.h"
 #include "gui/controls/Button.h"
 #include "map/MapObject.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 #include "world/WorldInstance.h"
 
 namespace {

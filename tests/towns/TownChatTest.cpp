@@ -11,8 +11,8 @@
 #include "gui/controls/Button.h"
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
-#include "map/Party.h"
-#include "map/Ship.h"
+#include "map/party/Party.h"
+#include "map/objects/Ship.h"
 
 namespace {
 

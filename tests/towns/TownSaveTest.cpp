@@ -13,7 +13,7 @@
 #include "RecordFile.h"
 #include "TestSupport.h"
 #include "core/persistence/Serializable.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "towns/Town.h"
 
 namespace townsave {

@@ -16,9 +16,9 @@
 #include "gui/windows/Window.h"
 #include "ui/GUI.h"
 #include "TestSupport.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
-#include "map/Ship.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
+#include "map/objects/Ship.h"
 #include "towns/Town.h"
 
 namespace townseasons {

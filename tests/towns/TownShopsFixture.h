@@ -21,7 +21,7 @@
 #include "exploration/Logic.h"
 #include "exploration/windows/Screens.h"
 #include "gui/text/Text.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
 #include "ui/FontManager.h"

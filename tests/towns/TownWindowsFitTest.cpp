@@ -18,10 +18,10 @@
 #include "gui/lists/List.h"
 #include "gui/lists/Table.h"
 #include "gui/text/Text.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "towns/Town.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "gui/text/Text.h"
 #include "gui/text/TextField.h"
 #include "gui/windows/Window.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
 
@@ -394,7 +394,7 @@ TEST_F(TownWindows, CreatingAMemberHidesThePartyWindowUntilTheCreationEnds) {
 
 #include "SeaSaveLoading.h"
 #include "TownFixture.h"
-#include "map/Ship.h"
+#include "map/objects/Ship.h"
 
 namespace townwindows {
 

@@ -15,7 +15,7 @@
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
 #include "gui/text/Text.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 
 namespace {
 

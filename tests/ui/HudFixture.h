@@ -11,7 +11,7 @@
 #include "core/Helpers.h"
 #include "core/text/Localization.h"
 #include "gui/lists/Menu.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 #include "sea/Overworld.h"
 #include "towns/Town.h"
 

@@ -16,7 +16,7 @@
 #include "core/text/CheckedFormat.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 #include "story/Tutorial.h"
 #include "ui/GUI.h"
 

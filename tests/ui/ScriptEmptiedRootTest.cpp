@@ -19,9 +19,9 @@
 #include "exploration/battle/Battle.h"
 #include "exploration/windows/Screens.h"
 #include "gui/text/Text.h"
-#include "map/Camp.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
+#include "map/objects/Camp.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
 #include "story/Storybit.h"
 
 namespace {

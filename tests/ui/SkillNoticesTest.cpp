@@ -14,8 +14,8 @@
 #include "gui/text/Text.h"
 #include "gui/windows/TitleBar.h"
 #include "gui/windows/Window.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "ui/GUI.h"
 
 using namespace guitest;

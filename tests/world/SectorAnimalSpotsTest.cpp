@@ -14,8 +14,8 @@
 #include "core/GameStateId.h"
 #include "exploration/Logic.h"
 #include "exploration/rules/Animals.h"
-#include "map/Party.h"
-#include "map/Player.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
 #include "map/objects/Animal.h"
 #include "world/WorldInstance.h"
 

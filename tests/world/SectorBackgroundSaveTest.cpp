@@ -18,7 +18,7 @@
 #include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/LiveObjects.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"

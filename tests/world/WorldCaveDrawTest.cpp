@@ -15,7 +15,7 @@
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
 #include "map/MapTile.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 #include "world/TerrainPieces.h"
 #include "world/WorldInstance.h"
 

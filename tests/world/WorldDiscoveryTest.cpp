@@ -19,7 +19,7 @@
 #include "app/Game.h"
 #include "core/GameStateId.h"
 #include "map/Map.h"
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 #include "map/MapTile.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"

@@ -20,11 +20,11 @@
 #include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/persistence/Serializable.h"
-#include "map/Camp.h"
+#include "map/objects/Camp.h"
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/ParticleSystem.h"
+#include "map/view/ParticleSystem.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 

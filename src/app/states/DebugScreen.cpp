@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "map/Health.h"
+#include "map/party/Health.h"
 
 namespace game {
 

@@ -25,7 +25,7 @@
 #include "gui/lists/ListDataSource.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
-#include "map/ParticleSystem.h"
+#include "map/view/ParticleSystem.h"
 #include "ui/FontManager.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"

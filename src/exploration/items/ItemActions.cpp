@@ -14,9 +14,9 @@
 #include "gui/lists/ListDataSource.h"
 #include "gui/Widget.h"
 #include "gui/WidgetHost.h"
-#include "map/Inventory.h"
-#include "map/Party.h"
-#include "map/Player.h"
+#include "map/items/Inventory.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
 
 namespace game {
 

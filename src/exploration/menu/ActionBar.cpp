@@ -14,10 +14,10 @@
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
 #include "gui/Widget.h"
-#include "map/Character.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Character.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "ui/WindowKit.h"
 
 namespace game {

@@ -14,11 +14,11 @@
 #include "exploration/windows/SettingsWindows.h"
 #include "gui/lists/ListDataSource.h"
 #include "gui/lists/Menu.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/MapHost.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "ui/WindowKit.h"
 
 namespace game {

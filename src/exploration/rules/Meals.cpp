@@ -16,11 +16,11 @@
 #include "core/text/StringUtils.h"
 #include "exploration/Logic.h"
 #include "exploration/items/ContainerItems.h"
-#include "map/Character.h"
-#include "map/Inventory.h"
+#include "map/party/Character.h"
+#include "map/items/Inventory.h"
 #include "map/MapHost.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
-#include "map/Party.h"
-#include "map/Player.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 
 namespace game {
 

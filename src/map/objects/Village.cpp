@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/objects/Temple.h"
 
 namespace game {

@@ -10,7 +10,7 @@
 #include "core/Helpers.h"
 #include "core/persistence/VarStore.h"
 #include "core/text/Localization.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"

@@ -7,11 +7,11 @@
 #include <cstring>
 #include <vector>
 
-#include "map/Camp.h"
-#include "map/Inventory.h"
-#include "map/ItemRules.h"
-#include "map/Player.h"
-#include "map/Ship.h"
+#include "map/objects/Camp.h"
+#include "map/items/Inventory.h"
+#include "map/items/ItemRules.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "core/GameUtils.h"
-#include "map/ItemRules.h"
+#include "map/items/ItemRules.h"
 #include "map/MapHost.h"
-#include "map/Party.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
-#include "map/Ship.h"
+#include "map/party/Party.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
+#include "map/objects/Ship.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 #include "towns/Town.h"

@@ -8,9 +8,9 @@
 
 #include "core/LiveObjects.h"
 #include "map/MapObject.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
-#include "map/Viewport.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
+#include "map/view/Viewport.h"
 #include "world/Symbols.h"
 #include "world/WorldInstance.h"
 #include "script/LuaTables.h"

@@ -14,7 +14,7 @@
 #include "gui/lists/Table.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "towns/Town.h"
 #include "towns/harbour/TownHarbourParts.h"
 #include "towns/harbour/Travel.h"

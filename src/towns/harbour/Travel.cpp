@@ -11,7 +11,7 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "gui/text/BitmapFont.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "script/LuaCalls.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"

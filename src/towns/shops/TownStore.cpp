@@ -17,9 +17,9 @@
 #include "gui/lists/Table.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/MapHost.h"
-#include "map/Party.h"
+#include "map/party/Party.h"
 #include "towns/Town.h"
 #include "ui/WindowKit.h"
 

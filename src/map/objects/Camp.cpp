@@ -1,4 +1,4 @@
-#include "map/Camp.h"
+#include "map/objects/Camp.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include "core/media/SpriteBatch.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
-#include "map/ItemRules.h"
+#include "map/items/ItemRules.h"
 #include "map/MapHost.h"
-#include "map/ParticleSystem.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/view/ParticleSystem.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 
 namespace game {
 

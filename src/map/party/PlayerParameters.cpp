@@ -1,4 +1,4 @@
-#include "map/PlayerParameters.h"
+#include "map/party/PlayerParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "core/SharedTables.h"
 #include "core/media/SoundManager.h"
 #include "core/text/CheckedFormat.h"
-#include "map/Experience.h"
+#include "map/party/Experience.h"
 #include "map/MapHost.h"
-#include "map/Player.h"
+#include "map/party/Player.h"
 
 namespace game {
 

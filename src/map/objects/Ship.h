@@ -9,7 +9,7 @@
 
 #include "core/LiveObjects.h"
 #include "map/DynamicMapObject.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 
 class SpriteManager;
 

@@ -1,4 +1,4 @@
-#include "map/MapMemory.h"
+#include "map/view/MapMemory.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "map/Health.h"
+#include "map/party/Health.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include <unordered_set>
 
 #include "core/SharedTables.h"
-#include "map/ItemRules.h"
-#include "map/Ship.h"
+#include "map/items/ItemRules.h"
+#include "map/objects/Ship.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
-#include "map/Biography.h"
+#include "map/party/Biography.h"
 
 #include <vector>
 
 #include "core/random/Random.h"
 #include "core/random/ThreadRandom.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 
 namespace game {
 

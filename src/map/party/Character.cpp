@@ -1,4 +1,4 @@
-#include "map/Character.h"
+#include "map/party/Character.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>

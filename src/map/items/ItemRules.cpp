@@ -1,4 +1,4 @@
-#include "map/ItemRules.h"
+#include "map/items/ItemRules.h"
 
 #include "core/text/StringUtils.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 
 #include "core/LiveObjects.h"
-#include "map/Character.h"
-#include "map/Health.h"
-#include "map/Inventory.h"
-#include "map/MapMemory.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Character.h"
+#include "map/party/Health.h"
+#include "map/items/Inventory.h"
+#include "map/view/MapMemory.h"
+#include "map/party/PlayerParameters.h"
 
 namespace game {
 

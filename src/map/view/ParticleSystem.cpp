@@ -1,4 +1,4 @@
-#include "map/ParticleSystem.h"
+#include "map/view/ParticleSystem.h"
 
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -11,7 +11,7 @@
 #include "core/media/SpriteManager.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
-#include "map/Viewport.h"
+#include "map/view/Viewport.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "map/Experience.h"
+#include "map/party/Experience.h"
 
 #include <cmath>
 
 #include "core/Helpers.h"
-#include "map/Player.h"
-#include "map/PlayerParameters.h"
+#include "map/party/Player.h"
+#include "map/party/PlayerParameters.h"
 #include "map/MapHost.h"
 
 namespace game {

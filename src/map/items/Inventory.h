@@ -10,7 +10,7 @@
 #include "core/GameUtils.h"
 #include "core/LiveObjects.h"
 #include "core/persistence/Serializable.h"
-#include "map/ItemRules.h"
+#include "map/items/ItemRules.h"
 
 namespace game {
 class Inventory;

@@ -1,4 +1,4 @@
-#include "map/Rope.h"
+#include "map/objects/Rope.h"
 
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"

@@ -1,4 +1,4 @@
-#include "map/Player.h"
+#include "map/party/Player.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "core/SharedTables.h"
 #include "core/media/SpriteManager.h"
 #include "core/text/CheckedFormat.h"
-#include "map/Camp.h"
-#include "map/Inventory.h"
-#include "map/ItemRules.h"
+#include "map/objects/Camp.h"
+#include "map/items/Inventory.h"
+#include "map/items/ItemRules.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
 

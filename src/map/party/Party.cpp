@@ -1,4 +1,4 @@
-#include "map/Party.h"
+#include "map/party/Party.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,10 @@
 #include "core/random/ThreadRandom.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
-#include "map/ParticleSystem.h"
-#include "map/Player.h"
-#include "map/Ship.h"
-#include "map/Viewport.h"
+#include "map/view/ParticleSystem.h"
+#include "map/party/Player.h"
+#include "map/objects/Ship.h"
+#include "map/view/Viewport.h"
 
 namespace game {
 

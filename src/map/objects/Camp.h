@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/LiveObjects.h"
-#include "map/Inventory.h"
+#include "map/items/Inventory.h"
 #include "map/MapObject.h"
 
 struct SpriteRecord;

@@ -1,4 +1,4 @@
-#include "map/Ship.h"
+#include "map/objects/Ship.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "core/media/SpriteBatch.h"
 #include "core/media/SpriteManager.h"
 #include "map/MapHost.h"
-#include "map/ParticleSystem.h"
-#include "map/Player.h"
+#include "map/view/ParticleSystem.h"
+#include "map/party/Player.h"
 
 namespace game {
 
