@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "map/MapTile.h"
+#include "map/items/Inventory.h"
 #include "world/TerrainPieces.h"
 #include "world/ViewDrawing.h"
 #include "world/WorldInstance.h"
@@ -21,8 +22,6 @@ constexpr uint32_t kCaveCornerTopRight = 0x10;
 constexpr uint32_t kCaveCornerTopLeft = 0x20;
 constexpr uint32_t kCaveCornerBottomRight = 0x40;
 constexpr uint32_t kCaveCornerBottomLeft = 0x80;
-
-constexpr uint16_t kItemGlowMushroom = 42;
 
 // A cave image at a screen point with the anchor it was loaded with; a zero-width rectangle
 // keeps the whole image.
@@ -60,7 +59,7 @@ void cavePieces(const SMapTile& tile, const TerrainTileFrame& f, std::vector<Ter
     }
 
     const ResourceYield& yield = tile.yields[0];
-    if (yield.itemType == kItemGlowMushroom && yield.amount > 0.0f && yield.available) {
+    if (yield.itemType == ITEM_TYPE_GLOW_MUSHROOM && yield.amount > 0.0f && yield.available) {
         // Amounts 1, 2 and 3 or more show one, two or three mushrooms; a fraction below 1
         // still shows the first.
         const int frame = std::clamp(int(std::trunc(yield.amount)) - 1, 0, 2);

@@ -55,6 +55,7 @@ enum ItemTypeId : int {
     ITEM_TYPE_MEAT = 37,
     ITEM_TYPE_BERRIES = 40,
     ITEM_TYPE_HERBS = 41, // names its herb kind through HerbKeys
+    ITEM_TYPE_GLOW_MUSHROOM = 42,
     ITEM_TYPE_CAVE_MOSS = 44,
 };
 

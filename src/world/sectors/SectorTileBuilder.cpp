@@ -9,6 +9,7 @@
 #include "map/Map.h"
 #include "map/MapObject.h"
 #include "map/MapTile.h"
+#include "map/items/Inventory.h"
 #include "map/objects/Temple.h"
 #include "map/objects/Village.h"
 
@@ -18,9 +19,7 @@ namespace {
 
 constexpr int kTiles = Map::kSectorTiles;
 
-// Item types of the yields the builder fills.
-constexpr uint16_t kItemHerbs = 41;
-constexpr uint16_t kItemGlowMushroom = 42;
+// The herb kinds of the yields the builder fills.
 constexpr uint16_t kHerbHealing = 2;
 constexpr uint16_t kHerbSpices = 1;
 
@@ -87,10 +86,10 @@ MapObject* buildGroundDetail(SMapTile& tile, Map& map, int lx, int ly, bool tuto
     const uint32_t d = drawUniform(generator, 23);
     if (d >= 10) {
         tile.features |= FEATURE_HEALING_HERBS;
-        setYield(tile, kItemHerbs, kHerbHealing, static_cast<float>(drawUniform(generator, 3) + 4), 0);
+        setYield(tile, ITEM_TYPE_HERBS, kHerbHealing, static_cast<float>(drawUniform(generator, 3) + 4), 0);
     } else if (!tutorial) {
         tile.features |= FEATURE_SPICES;
-        setYield(tile, kItemHerbs, kHerbSpices, static_cast<float>(drawTopTwoBits(generator) + 5), 0);
+        setYield(tile, ITEM_TYPE_HERBS, kHerbSpices, static_cast<float>(drawTopTwoBits(generator) + 5), 0);
     }
     return nullptr;
 }
@@ -104,7 +103,7 @@ void buildCaveLevel(SMapTile& tile, Map& map, SectorBuildResult& result) {
         tile.features |= FEATURE_CAVE_WATER;
     } else if (e % 2 == 0 && f == 10) {
         // The amount is not part of what makes a sector repeat.
-        setYield(tile, kItemGlowMushroom, 0, static_cast<float>(threadRand() % 3 + 1), 0x01);
+        setYield(tile, ITEM_TYPE_GLOW_MUSHROOM, 0, static_cast<float>(threadRand() % 3 + 1), 0x01);
     }
 
     MapObject* object = nullptr;
