@@ -17,7 +17,7 @@
 
 #include "core/SystemEventReceiver.h"
 #include "gui/Event.h"
-#include "world/QuadBatch.h"
+#include "world/drawing/QuadBatch.h"
 
 struct SpriteRecord;
 

@@ -22,7 +22,7 @@
 #include "gui/text/BitmapFont.h"
 #include "ui/FontManager.h"
 #include "ui/WorldMap.h"
-#include "world/QuadBatch.h"
+#include "world/drawing/QuadBatch.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -12,8 +12,8 @@
 #include "core/media/SpriteManager.h"
 #include "map/MapHost.h"
 #include "map/view/Viewport.h"
-#include "world/QuadBatch.h"
-#include "world/ViewDrawing.h"
+#include "world/drawing/QuadBatch.h"
+#include "world/drawing/ViewDrawing.h"
 #include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/persistence/Serializable.h"
 #include "map/MapHost.h"
-#include "world/QuadBatch.h"
+#include "world/drawing/QuadBatch.h"
 
 struct SoundSlot;
 struct SpriteRecord;

@@ -25,7 +25,7 @@
 #include "map/Map.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
-#include "world/TerrainPieces.h"
+#include "world/drawing/TerrainPieces.h"
 #include "world/generation/GenerationArguments.h"
 #include "world/generation/NoiseSlices.h"
 #include "world/generation/WorldGeneration.h"

@@ -21,7 +21,7 @@
 #include "core/media/SpriteIds.h"
 #include "core/persistence/SaveGames.h"
 #include "map/MapTile.h"
-#include "world/TerrainPieces.h"
+#include "world/drawing/TerrainPieces.h"
 
 using namespace game;
 using testsupport::captureStdout;

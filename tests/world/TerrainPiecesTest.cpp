@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "map/MapTile.h"
-#include "world/TerrainPieces.h"
+#include "world/drawing/TerrainPieces.h"
 
 using namespace game;
 

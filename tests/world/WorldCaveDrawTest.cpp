@@ -16,7 +16,7 @@
 #include "core/persistence/ConfigStore.h"
 #include "map/MapTile.h"
 #include "map/view/Viewport.h"
-#include "world/TerrainPieces.h"
+#include "world/drawing/TerrainPieces.h"
 #include "world/WorldInstance.h"
 
 using namespace game;

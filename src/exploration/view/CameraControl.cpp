@@ -31,7 +31,7 @@
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
 #include "ui/WindowKit.h"
-#include "world/ViewDrawing.h"
+#include "world/drawing/ViewDrawing.h"
 #include "world/WorldInstance.h"
 
 namespace game {

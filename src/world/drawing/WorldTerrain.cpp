@@ -7,8 +7,8 @@
 #include "core/media/SpriteIds.h"
 #include "map/MapTile.h"
 #include "world/MapDrawDelegate.h"
-#include "world/TerrainPieces.h"
-#include "world/ViewDrawing.h"
+#include "world/drawing/TerrainPieces.h"
+#include "world/drawing/ViewDrawing.h"
 #include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 

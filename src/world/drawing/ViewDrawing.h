@@ -10,7 +10,7 @@
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "map/view/Viewport.h"
-#include "world/QuadBatch.h"
+#include "world/drawing/QuadBatch.h"
 #include "world/WorldHost.h"
 
 namespace game {

@@ -5,8 +5,8 @@
 
 #include "map/MapTile.h"
 #include "map/items/Inventory.h"
-#include "world/TerrainPieces.h"
-#include "world/ViewDrawing.h"
+#include "world/drawing/TerrainPieces.h"
+#include "world/drawing/ViewDrawing.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -11,8 +11,8 @@
 #include "core/media/TextureLock.h"
 #include "map/MapTile.h"
 #include "map/view/Viewport.h"
-#include "world/TerrainPieces.h"
-#include "world/ViewDrawing.h"
+#include "world/drawing/TerrainPieces.h"
+#include "world/drawing/ViewDrawing.h"
 #include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 
