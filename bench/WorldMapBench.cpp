@@ -33,8 +33,8 @@
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
-#include "ui/FontManager.h"
-#include "ui/WorldMap.h"
+#include "ui/layouts/FontManager.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/WorldInstance.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "HeadlessGame.h"
 #include "core/Helpers.h"
 #include "ui/GUI.h"
-#include "ui/LayoutLoader.h"
+#include "ui/layouts/LayoutLoader.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "story/Storybit.h"
 #include "sea/Overworld.h"
 #include "towns/Town.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"

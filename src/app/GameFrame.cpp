@@ -28,9 +28,9 @@
 #include "towns/Town.h"
 #include "towns/harbour/Travel.h"
 #include "towns/VillageScreen.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 

@@ -23,7 +23,7 @@
 #include "towns/harbour/Travel.h"
 #include "towns/VillageScreen.h"
 #include "ui/GUI.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/Symbols.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"

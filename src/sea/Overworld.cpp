@@ -32,7 +32,7 @@
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 

@@ -19,7 +19,7 @@
 #include "gui/text/BitmapFont.h"
 #include "gui/text/Text.h"
 #include "map/view/Viewport.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 

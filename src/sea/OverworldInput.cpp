@@ -15,7 +15,7 @@
 #include "sea/Overworld.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 
 namespace game {
 

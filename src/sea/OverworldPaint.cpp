@@ -7,7 +7,7 @@
 #include "core/media/SpriteBatch.h"
 #include "core/media/SpriteManager.h"
 #include "gui/text/BitmapFont.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 namespace game {
 

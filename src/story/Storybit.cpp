@@ -23,7 +23,7 @@
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
 #include "story/Tutorial.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
 #include "world/Weather.h"

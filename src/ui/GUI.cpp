@@ -38,9 +38,9 @@
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
-#include "ui/FontManager.h"
-#include "ui/LayoutLoader.h"
-#include "ui/WorldMap.h"
+#include "ui/layouts/FontManager.h"
+#include "ui/layouts/LayoutLoader.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -18,7 +18,7 @@
 #include "gui/windows/Window.h"
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {

@@ -24,7 +24,7 @@
 #include "gui/controls/ValueBar.h"
 #include "gui/Widget.h"
 #include "gui/windows/Window.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {

@@ -24,7 +24,7 @@
 #include "gui/controls/ValueBar.h"
 #include "sea/Overworld.h"
 #include "towns/Town.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "ui/HudParts.h"
 

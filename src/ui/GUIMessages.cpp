@@ -19,7 +19,7 @@
 #include "gui/Widget.h"
 #include "gui/windows/Window.h"
 #include "map/view/Viewport.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {

@@ -24,7 +24,7 @@
 #include "map/items/Inventory.h"
 #include "map/party/Party.h"
 #include "map/party/Player.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "ui/HudParts.h"
 

@@ -18,7 +18,7 @@
 #include "gui/Widget.h"
 #include "gui/windows/Window.h"
 #include "map/party/Player.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {

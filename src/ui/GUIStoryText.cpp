@@ -18,7 +18,7 @@
 #include "gui/windows/TitleBar.h"
 #include "gui/windows/Window.h"
 #include "script/LuaCalls.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {

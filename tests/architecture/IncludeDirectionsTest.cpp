@@ -136,7 +136,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
     const Case cases[] = {
         {0, "app/Game.h", true},         {0, "ui/GUI.h", true},          {0, "script/ScriptHost.h", true},
         {0, "map/party/Player.h", true},       {0, "app/states/MainMenu.h", true}, {0, "core/Helpers.h", false}, {0, "core/media/SpriteIds.h", false},
-        {0, "SFML/Graphics.hpp", false}, {0, "vector", false},           {1, "ui/FontManager.h", true},
+        {0, "SFML/Graphics.hpp", false}, {0, "vector", false},           {1, "ui/layouts/FontManager.h", true},
         {1, "script/LuaValues.h", true}, {1, "world/Weather.h", true},    {1, "app/Game.h", true},
         {1, "core/LiveObjects.h", false}, {1, "gui/Widget.h", false}, {2, "lua.hpp", true},
         {2, "lauxlib.h", true},          {2, "SFML/Window.hpp", false},  {1, "core/media/SoundManager.h", false},
@@ -146,7 +146,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {3, "core/media/SpriteManager.h", false}, {3, "gui/Widget.h", false},     {4, "exploration/Logic.h", true},
         {4, "ui/GUI.h", true},           {4, "sea/Overworld.h", true}, {4, "story/Quests.h", true},
         {4, "map/MapHost.h", false},     {4, "world/Weather.h", false},  {4, "app/Game.h", true},
-        {4, "script/ScriptHost.h", true}, {4, "ui/WorldMap.h", true},    {4, "core/media/SpriteManager.h", false},
+        {4, "script/ScriptHost.h", true}, {4, "ui/worldmap/WorldMap.h", true},    {4, "core/media/SpriteManager.h", false},
         {4, "gui/Widget.h", false},      {4, "app/SectionSeam.h", true}, {4, "app/states/GameState.h", true},
         {4, "core/SystemEventReceiver.h", false}, {3, "app/SectionSeam.h", true},
         {5, "ui/GUI.h", true},           {5, "ui/WindowKit.h", false},

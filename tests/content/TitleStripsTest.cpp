@@ -19,7 +19,7 @@
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
 #include "gui/windows/TitleBar.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "core/text/CheckedFormat.h"
 #include "core/text/Localization.h"
 #include "gui/text/BitmapFont.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 namespace {
 

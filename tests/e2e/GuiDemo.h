@@ -20,7 +20,7 @@
 #include "gui/windows/Window.h"
 #include "map/party/Party.h"
 #include "script/ScriptHost.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 // Opens the window and makes the subsystems; the GUI gets the window events. With guiImages

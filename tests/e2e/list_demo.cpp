@@ -31,7 +31,7 @@
 #include "gui/text/TextField.h"
 #include "gui/windows/Window.h"
 #include "script/ScriptHost.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "gui/windows/TitleBar.h"
 #include "gui/controls/ValueBar.h"
 #include "gui/windows/Window.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 namespace {
 

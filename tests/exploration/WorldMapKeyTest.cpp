@@ -10,7 +10,7 @@
 #include "map/party/Party.h"
 #include "map/party/Player.h"
 #include "ui/GUI.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 
 using namespace game;
 

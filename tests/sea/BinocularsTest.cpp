@@ -22,7 +22,7 @@
 #include "map/view/Viewport.h"
 #include "sea/Overworld.h"
 #include "sea/OverworldBinoculars.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"

@@ -27,7 +27,7 @@
 #include "map/view/Viewport.h"
 #include "script/ScriptHost.h"
 #include "sea/Overworld.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"

@@ -18,7 +18,7 @@
 #include "core/persistence/ConfigStore.h"
 #include "map/view/Viewport.h"
 #include "sea/Overworld.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"

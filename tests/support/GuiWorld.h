@@ -17,7 +17,7 @@
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
 #include "gui/Widget.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 namespace guitest {
 

@@ -28,7 +28,7 @@
 #include "map/party/Player.h"
 #include "map/objects/Ship.h"
 #include "towns/Town.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 namespace harbourlayouts {
 

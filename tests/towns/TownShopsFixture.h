@@ -24,7 +24,7 @@
 #include "map/party/Party.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 

@@ -5,7 +5,7 @@
 #include "TestSupport.h"
 #include "core/text/StringUtils.h"
 #include "gui/text/BitmapFont.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 using namespace guitest;
 

@@ -9,7 +9,7 @@
 #include "gui/lists/ListDataSource.h"
 #include "gui/lists/Menu.h"
 #include "gui/lists/MenuBar.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 
 using namespace guitest;
 

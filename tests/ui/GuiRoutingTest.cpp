@@ -14,7 +14,7 @@
 #include "gui/lists/MenuBar.h"
 #include "world/WorldInstance.h"
 #include "gui/text/TextField.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 
 using namespace guitest;
 using game::GUI;

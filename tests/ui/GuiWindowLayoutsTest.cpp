@@ -45,7 +45,7 @@
 #include "map/MapTile.h"
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "world/Symbols.h"
 #include "world/WorldInstance.h"
 

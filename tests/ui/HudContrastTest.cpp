@@ -36,7 +36,7 @@
 #include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/GuiIds.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "gui/text/Text.h"
 #include "gui/controls/ValueBar.h"
 #include "gui/windows/Window.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 using namespace guitest;
 

@@ -19,7 +19,7 @@
 #include "gui/text/Text.h"
 #include "gui/text/TextField.h"
 #include "gui/windows/TitleBar.h"
-#include "ui/LayoutLoader.h"
+#include "ui/layouts/LayoutLoader.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "map/objects/Ship.h"
 #include "towns/Town.h"
 #include "ui/GUI.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 
 using namespace game;
 using testsupport::captureStdout;

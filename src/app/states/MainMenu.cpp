@@ -26,7 +26,7 @@
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
 #include "map/view/ParticleSystem.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "world/Weather.h"
 

@@ -11,7 +11,7 @@
 #include "core/media/SpriteManager.h"
 #include "gui/controls/Button.h"
 #include "gui/windows/Window.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/WindowKit.h"
 
 namespace game {

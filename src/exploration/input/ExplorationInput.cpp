@@ -43,7 +43,7 @@
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/WorldInstance.h"
 
 namespace game {

@@ -31,7 +31,7 @@
 #include "map/party/Party.h"
 #include "map/party/Player.h"
 #include "story/Tutorial.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/WindowKit.h"
 
 namespace game {

@@ -16,7 +16,7 @@
 #include "gui/windows/Window.h"
 #include "map/MapHost.h"
 #include "map/MapObject.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/WindowKit.h"
 #include "world/Symbols.h"
 

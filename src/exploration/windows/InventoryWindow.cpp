@@ -38,7 +38,7 @@
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
 #include "story/Tutorial.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/WindowKit.h"
 
 namespace game {

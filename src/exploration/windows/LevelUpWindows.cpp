@@ -21,7 +21,7 @@
 #include "map/party/Party.h"
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/HudView.h"
 #include "ui/WindowKit.h"
 

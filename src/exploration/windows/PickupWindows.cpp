@@ -38,7 +38,7 @@
 #include "map/party/PlayerParameters.h"
 #include "map/objects/Animal.h"
 #include "story/Tutorial.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 

@@ -16,7 +16,7 @@
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"

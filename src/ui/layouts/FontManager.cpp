@@ -1,4 +1,4 @@
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 
 #include <cstdio>
 #include <climits>

@@ -20,8 +20,8 @@
 #include "core/media/TextureLock.h"
 #include "core/random/Parallel.h"
 #include "gui/text/BitmapFont.h"
-#include "ui/FontManager.h"
-#include "ui/WorldMap.h"
+#include "ui/layouts/FontManager.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/drawing/QuadBatch.h"
 #include "world/WorldInstance.h"
 

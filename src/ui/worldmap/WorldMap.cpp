@@ -1,7 +1,7 @@
 // The world map screen: opening and closing through the dissolving transition, the view
 // (centre, zoom, clamping), panning by drag and keys, and the drawing of the screen with its
 // icons and labels. The land itself is built and drawn in WorldMapImages.cpp.
-#include "ui/WorldMap.h"
+#include "ui/worldmap/WorldMap.h"
 
 #include <SFML/OpenGL.hpp>
 
@@ -26,7 +26,7 @@
 #include "map/objects/Ship.h"
 #include "sea/Overworld.h"
 #include "towns/Town.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "world/WorldInstance.h"
 

@@ -1,4 +1,4 @@
-#include "ui/LayoutLoader.h"
+#include "ui/layouts/LayoutLoader.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,7 +27,7 @@
 #include "gui/windows/TitleBar.h"
 #include "gui/Widget.h"
 #include "gui/windows/Window.h"
-#include "ui/FontManager.h"
+#include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 
 namespace game {
