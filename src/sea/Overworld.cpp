@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
 
 #include "app/Game.h"
 #include "core/GameStateId.h"
@@ -40,8 +41,7 @@ namespace game {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
-constexpr float kDegrees = kPi / 180.0f;
+constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
 
 // Top speeds by the sail level of the first vessel: down the wind and on the reach.
 constexpr float kTailwindSpeed[3] = {21.0f, 26.0f, 32.0f};

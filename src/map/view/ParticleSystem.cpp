@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 #include "core/Helpers.h"
 #include "core/media/SpriteBatch.h"
@@ -18,7 +19,6 @@ namespace game {
 namespace {
 
 constexpr float kProjectileSpeed = 0.85f; // flight progress per second
-constexpr float kPi = 3.14159265358979f;
 
 // A speed drawn between two bounds in thousandths. Bounds that meet or cross after the
 // truncation leave no range to draw from: the lower bound is the speed.
@@ -191,7 +191,7 @@ void ParticleSystem::drawProjectiles(sf::RenderTarget& target, float scale, floa
             if (arrived->delegate) arrived->delegate->projectileArrived(arrived.get());
             continue;
         }
-        const float arc = 2.0f * std::sin(flight.progress * kPi) * flight.arcHeight;
+        const float arc = 2.0f * std::sin(flight.progress * std::numbers::pi_v<float>) * flight.arcHeight;
         const float groundX = (flight.fromX + flight.progress * (flight.toX - flight.fromX)) * scale - viewX;
         const float groundY = (flight.fromY + flight.progress * (flight.toY - flight.fromY)) * scale - viewY;
         drawScaledSprite(target, shadow, groundX, groundY, scale);
