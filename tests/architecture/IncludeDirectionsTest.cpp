@@ -58,7 +58,7 @@ struct Rule {
 
 bool outsideCore(const std::string& target) {
     // Project headers are written with their folder; everything else is a library's.
-    static const char* const kProjectFolders[] = {"app/", "gui/", "ui/", "script/", "map/",
+    static const char* const kProjectFolders[] = {"app/",  "gui/",   "ui/",         "script/", "bindings/", "map/",
                                                   "world/", "exploration/", "towns/", "sea/", "story/"};
     for (const char* folder : kProjectFolders)
         if (startsWith(target, folder)) return true;
@@ -66,7 +66,7 @@ bool outsideCore(const std::string& target) {
 }
 
 bool gameUiOrScript(const std::string& target) {
-    for (const char* folder : {"ui/", "script/", "map/", "world/", "exploration/", "towns/", "sea/", "story/"})
+    for (const char* folder : {"ui/", "script/", "bindings/", "map/", "world/", "exploration/", "towns/", "sea/", "story/"})
         if (startsWith(target, folder)) return true;
     return false;
 }
@@ -85,7 +85,8 @@ bool gameObject(const std::string& target) { return startsWith(target, "app/"); 
 // What the world may not see: anything of app/ (the game object, its states, its seams), the
 // scripts, the controllers and the interface.
 bool gameOrAboveTheWorld(const std::string& target) {
-    return gameObject(target) || startsWith(target, "script/") || controllerOrInterface(target);
+    return gameObject(target) || startsWith(target, "script/") || startsWith(target, "bindings/") ||
+           controllerOrInterface(target);
 }
 
 bool worldOrAbove(const std::string& target) { return startsWith(target, "world/") || gameOrAboveTheWorld(target); }
@@ -93,6 +94,10 @@ bool worldOrAbove(const std::string& target) { return startsWith(target, "world/
 // The window manager itself: a controller reaches the interface through its narrow parts
 // (ui/WindowKit.h, ui/HudView.h, ui/ScreenFlow.h, MapNotices) and names its ids in ui/GuiIds.h.
 bool windowManager(const std::string& target) { return target == "ui/GUI.h"; }
+
+// The bound classes stand above everything they bind: the script host registers them by a call,
+// and nothing includes them but their own folder.
+bool binding(const std::string& target) { return startsWith(target, "bindings/"); }
 
 const Rule kRules[] = {
     {"the services see nothing but the services", "core/", &outsideCore},
@@ -107,10 +112,13 @@ const Rule kRules[] = {
     {"the towns reach the interface only through its narrow parts", "towns/", &windowManager},
     {"the story reaches the interface only through its narrow parts", "story/", &windowManager},
     {"the sea reaches the interface only through its narrow parts", "sea/", &windowManager},
+    {"nothing but the bindings includes a binding", "", &binding},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
-    return &rule == &kRules[2] && startsWith(include.file, "script/");
+    if (&rule == &kRules[2]) return startsWith(include.file, "script/") || startsWith(include.file, "bindings/");
+    if (&rule == &kRules[9]) return startsWith(include.file, "bindings/");
+    return false;
 }
 
 TEST(IncludeDirections, EveryFileFollowsTheMap) {
@@ -153,7 +161,8 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {5, "ui/GuiIds.h", false},       {5, "map/MapHost.h", false},    {6, "ui/GUI.h", true},
         {6, "ui/ScreenFlow.h", false},   {7, "ui/GUI.h", true},          {7, "ui/HudView.h", false},
         {8, "ui/GUI.h", true},           {8, "ui/WindowKit.h", false},   {3, "sea/Overworld.h", true},
-        {1, "sea/Overworld.h", true},    {0, "sea/Overworld.h", true},
+        {1, "sea/Overworld.h", true},    {0, "sea/Overworld.h", true},   {9, "bindings/GameBindings.h", true},
+        {9, "script/ScriptHost.h", false}, {4, "bindings/WorldBindings.h", true}, {1, "bindings/GuiBindings.h", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -9,8 +9,8 @@
 #include "gui/Widget.h"
 #include "script/LuaClassBinding.h"
 #include "script/LuaTables.h"
-#include "script/bindings/HostBindings.h"
-#include "script/bindings/WidgetBindings.h"
+#include "bindings/HostBindings.h"
+#include "bindings/WidgetBindings.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "exploration/Logic.h"
 #include "gui/Event.h"
 #include "map/party/Party.h"
-#include "script/bindings/TownBindings.h"
+#include "bindings/TownBindings.h"
 #include "towns/Town.h"
 #include "towns/harbour/Travel.h"
 

@@ -26,8 +26,8 @@
 #include "gui/controls/ValueBar.h"
 #include "gui/windows/Window.h"
 #include "script/ScriptHost.h"
-#include "script/bindings/ListBindings.h"
-#include "script/bindings/WidgetBindings.h"
+#include "bindings/ListBindings.h"
+#include "bindings/WidgetBindings.h"
 #include "ui/GUI.h"
 
 using testsupport::captureStdout;

@@ -1,6 +1,6 @@
 // The simple widget classes. Their tables begin with the common widget methods of
 // WidgetBinding; a script calls every method with a dot and no self argument: button.onClick(f).
-#include "script/bindings/WidgetBindings.h"
+#include "bindings/WidgetBindings.h"
 
 #include <lua.hpp>
 
@@ -22,7 +22,7 @@
 #include "gui/windows/Window.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
-#include "script/bindings/MediaBindings.h"
+#include "bindings/MediaBindings.h"
 #include "ui/GUI.h"
 
 using namespace game;

@@ -1,5 +1,5 @@
 // The town, the travel screen and the quests.
-#include "script/bindings/TownBindings.h"
+#include "bindings/TownBindings.h"
 
 #include <lua.hpp>
 

@@ -1,5 +1,5 @@
 // The party, its members and their parameters.
-#include "script/bindings/PartyBindings.h"
+#include "bindings/PartyBindings.h"
 
 #include <lua.hpp>
 

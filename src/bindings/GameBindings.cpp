@@ -1,6 +1,6 @@
 // The game object and its play statistics. Scripts call every method with a dot and no self
 // argument: gGame.getSeason().
-#include "script/bindings/GameBindings.h"
+#include "bindings/GameBindings.h"
 
 #include <lua.hpp>
 
@@ -22,7 +22,7 @@
 #include "map/view/Viewport.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
-#include "script/bindings/MediaBindings.h"
+#include "bindings/MediaBindings.h"
 #include "world/WorldInstance.h"
 
 using namespace game;

@@ -1,5 +1,5 @@
 // The world, the viewport and the symbols.
-#include "script/bindings/WorldBindings.h"
+#include "bindings/WorldBindings.h"
 
 #include <lua.hpp>
 

@@ -1,5 +1,5 @@
 // The GUI. Scripts call every method with a dot and no self argument: gui.getScreenSize().
-#include "script/bindings/GuiBindings.h"
+#include "bindings/GuiBindings.h"
 
 #include <lua.hpp>
 
@@ -28,7 +28,7 @@
 #include "gui/windows/Window.h"
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
-#include "script/bindings/MediaBindings.h"
+#include "bindings/MediaBindings.h"
 #include "ui/GUI.h"
 
 using namespace game;

@@ -1,5 +1,5 @@
 // The sprite and sound managers and the sound slots.
-#include "script/bindings/MediaBindings.h"
+#include "bindings/MediaBindings.h"
 
 #include <lua.hpp>
 

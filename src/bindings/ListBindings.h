@@ -1,7 +1,7 @@
 #pragma once
 // Lists, their data sources and rows, and tables as scripts see them. The list and table
 // classes are widget classes (see WidgetBindings.h).
-#include "script/bindings/WidgetBindings.h"
+#include "bindings/WidgetBindings.h"
 
 namespace gui {
 class List;

@@ -1,6 +1,6 @@
 // Lists, their data sources and rows, and tables. Scripts call every method with a dot and no
 // self argument: list.getSelectedRow().
-#include "script/bindings/ListBindings.h"
+#include "bindings/ListBindings.h"
 
 #include <lua.hpp>
 
@@ -13,7 +13,7 @@
 #include "script/LuaTables.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
-#include "script/bindings/MediaBindings.h"
+#include "bindings/MediaBindings.h"
 
 using namespace game;
 

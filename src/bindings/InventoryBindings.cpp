@@ -1,5 +1,5 @@
 // Inventories, their items, ships and camps.
-#include "script/bindings/InventoryBindings.h"
+#include "bindings/InventoryBindings.h"
 
 #include <lua.hpp>
 

@@ -1,5 +1,5 @@
 // The script host, the utility functions, the string tables and the variable store.
-#include "script/bindings/HostBindings.h"
+#include "bindings/HostBindings.h"
 
 #include <lua.hpp>
 
