@@ -241,6 +241,11 @@ public:
     void startFireMiniGame(bool skip);
     void goIntoExplorationMode(const std::vector<EntryPoint>& entries);
     void returnToOverworld(const std::vector<EntryPoint>& entries);
+    // The hand-overs between the screens: a screen asks for the next one here and needs not
+    // know it. Each does nothing while the screen it enters is missing.
+    void sailFromLocalMap();
+    void sailFromTown(int townIndex);
+    void enterTown(int townIndex);
     void setFullscreen(bool on);
     // Recolours every sprite for a palette (0-3 the season, 4 the world map, 5 a new game,
     // 6 the caves); the setting "pal" may fix another one.

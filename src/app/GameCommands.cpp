@@ -44,7 +44,6 @@ constexpr int kMinimumHeight = 480;
 // Where a quick game's fleet appears: the middle of the bottom edge of the world, heading 4.
 constexpr int kQuickGameRowsFromBottom = 20;
 constexpr int kQuickGameDirection = 4;
-constexpr int kOverworldFromLocalMap = 2;
 
 const char* const kFullscreenRefusal = "This resolution is not supported in full-screen mode.";
 constexpr float kFullscreenRefusalDelay = 0.16f;
@@ -351,7 +350,19 @@ void Game::returnToOverworld(const std::vector<EntryPoint>& entries) {
     setState(STATE_OVERWORLD);
     gui->closeAllWindows();
     gui->buildHUD();
-    overworld->enter(kOverworldFromLocalMap, -1);
+    sailFromLocalMap();
+}
+
+void Game::sailFromLocalMap() {
+    if (overworld) overworld->enter(OVERWORLD_ENTER_FROM_MAP, -1);
+}
+
+void Game::sailFromTown(int townIndex) {
+    if (overworld) overworld->enter(OVERWORLD_ENTER_FROM_TOWN, townIndex);
+}
+
+void Game::enterTown(int townIndex) {
+    if (townState) townState->enterTown(townIndex);
 }
 
 } // namespace game

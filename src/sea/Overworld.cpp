@@ -29,7 +29,6 @@
 #include "map/view/Viewport.h"
 #include "script/ScriptHost.h"
 #include "story/Journal.h"
-#include "towns/Town.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
@@ -587,7 +586,7 @@ void Overworld::callAtTown() {
         game->windows()->closeAllWindows();
         game->hud()->buildHUD();
     }
-    if (game->townState) game->townState->enterTown(town);
+    game->enterTown(town);
 }
 
 } // namespace game

@@ -9,7 +9,6 @@
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
-#include "sea/Overworld.h"
 #include "towns/Town.h"
 #include "ui/HudView.h"
 #include "ui/WindowKit.h"
@@ -111,7 +110,7 @@ void Town::leaveTown() {
         game->windows()->closeAllWindows();
         game->hud()->buildHUD();
     }
-    if (game->overworld) game->overworld->enter(OVERWORLD_ENTER_FROM_TOWN, townIndex);
+    game->sailFromTown(townIndex);
     if (game->viewport) game->viewport->bounds = {0, 0, 0, 0};
     townIndex = kOutsideTown;
 }

@@ -12,7 +12,6 @@
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
 #include "map/objects/Animal.h"
-#include "sea/Overworld.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
@@ -23,8 +22,6 @@ namespace game {
 namespace {
 namespace departure {
 
-// Leaving the local map for the sea.
-constexpr int kOverworldFromLocalMap = 2;
 constexpr float kTransitionFocus = 0.5f;
 
 } // namespace departure
@@ -65,7 +62,7 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
             gui->closeAllWindows();
             game->hud()->buildHUD();
         }
-        if (game->overworld) game->overworld->enter(departure::kOverworldFromLocalMap, -1);
+        game->sailFromLocalMap();
     }
     logic.reset();
 }
