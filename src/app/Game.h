@@ -247,6 +247,8 @@ public:
     void sailFromTown(int townIndex);
     void enterTown(int townIndex);
     void setFullscreen(bool on);
+    // Opens a web page in the browser, leaving full screen first so that the page is seen.
+    void openPage(const char* address);
     // Recolours every sprite for a palette (0-3 the season, 4 the world map, 5 a new game,
     // 6 the caves); the setting "pal" may fix another one.
     void setPalette(int index) override;

@@ -13,6 +13,7 @@
 #include "core/persistence/ConfigStore.h"
 #include "core/persistence/SaveGames.h"
 #include "core/persistence/VarStore.h"
+#include "core/platform/Launcher.h"
 #include "app/states/MainMenu.h"
 #include "app/states/MiniGameBase.h"
 #include "exploration/Logic.h"
@@ -351,6 +352,11 @@ void Game::returnToOverworld(const std::vector<EntryPoint>& entries) {
     gui->closeAllWindows();
     gui->buildHUD();
     sailFromLocalMap();
+}
+
+void Game::openPage(const char* address) {
+    if (config && config->isValue("fullscreen", "yes")) setFullscreen(false);
+    openWebPage(address);
 }
 
 void Game::sailFromLocalMap() {

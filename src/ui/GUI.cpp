@@ -14,7 +14,6 @@
 #include "core/media/SpriteManager.h"
 #include "core/persistence/ConfigStore.h"
 #include "core/persistence/SaveGames.h"
-#include "core/platform/Launcher.h"
 #include "core/platform/WebAddresses.h"
 #include "exploration/Logic.h"
 #include "exploration/menu/ContextMenu.h"
@@ -579,14 +578,15 @@ void GUI::loadScriptedInterface(const std::string& name, bool create) {
     if (create) callScriptedInterface(L, name.c_str());
 }
 
-void GUI::openPage(const char* address) {
-    if (game && game->config && game->config->isValue("fullscreen", "yes")) game->setFullscreen(false);
-    openWebPage(address);
+void GUI::visitWebsite() {
+    if (game) game->openPage(kWebSiteAddress);
 }
-
-void GUI::visitWebsite() { openPage(kWebSiteAddress); }
-void GUI::visitForum() { openPage(kForumAddress); }
-void GUI::visitTwitter() { openPage(kSocialPageAddress); }
+void GUI::visitForum() {
+    if (game) game->openPage(kForumAddress);
+}
+void GUI::visitTwitter() {
+    if (game) game->openPage(kSocialPageAddress);
+}
 
 void GUI::redrawLoading() {
     if (!game) return;

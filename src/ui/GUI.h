@@ -521,7 +521,6 @@ private:
     void dragBookkeeping(const sf::Event& event, gui::Widget* hit);
     void closeWindowNamed(const char* name, bool anywhere);
     Player* selectedMember();
-    void openPage(const char* address);
 };
 
 // What a floating text shows: "-7" for damage 7.9, "+1.5 XP", or the translated miss.

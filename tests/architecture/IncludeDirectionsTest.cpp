@@ -113,6 +113,7 @@ const Rule kRules[] = {
     {"the story reaches the interface only through its narrow parts", "story/", &windowManager},
     {"the sea reaches the interface only through its narrow parts", "sea/", &windowManager},
     {"nothing but the bindings includes a binding", "", &binding},
+    {"the states reach the interface only through its narrow parts", "app/states/", &windowManager},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -162,7 +163,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {6, "ui/ScreenFlow.h", false},   {7, "ui/GUI.h", true},          {7, "ui/HudView.h", false},
         {8, "ui/GUI.h", true},           {8, "ui/WindowKit.h", false},   {3, "sea/Overworld.h", true},
         {1, "sea/Overworld.h", true},    {0, "sea/Overworld.h", true},   {9, "bindings/GameBindings.h", true},
-        {9, "script/ScriptHost.h", false}, {4, "bindings/WorldBindings.h", true}, {1, "bindings/GuiBindings.h", true},
+        {9, "script/ScriptHost.h", false}, {10, "ui/GUI.h", true},      {10, "ui/WindowKit.h", false}, {4, "bindings/WorldBindings.h", true}, {1, "bindings/GuiBindings.h", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -27,7 +27,9 @@
 #include "gui/windows/Window.h"
 #include "map/view/ParticleSystem.h"
 #include "ui/layouts/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/HudView.h"
+#include "ui/ScreenFlow.h"
+#include "ui/WindowKit.h"
 #include "world/Weather.h"
 
 namespace game {
@@ -151,10 +153,12 @@ T* MainMenu::live(T* widget) const {
 }
 
 gui::Widget* MainMenu::menuRoot() const {
-    return game && game->gui ? game->gui->getRootWidget(STATE_MAIN_MENU) : nullptr;
+    return game && game->windows() ? game->windows()->getRootWidget(STATE_MAIN_MENU) : nullptr;
 }
 
-gui::Widget* MainMenu::currentRoot() const { return game && game->gui ? game->gui->getRootWidget(-1) : nullptr; }
+gui::Widget* MainMenu::currentRoot() const {
+    return game && game->windows() ? game->windows()->getRootWidget(-1) : nullptr;
+}
 
 gui::Widget* MainMenu::findInCurrentRoot(const char* name) const {
     gui::Widget* root = currentRoot();
@@ -162,8 +166,8 @@ gui::Widget* MainMenu::findInCurrentRoot(const char* name) const {
 }
 
 sf::Vector2i MainMenu::screenSize() const {
-    if (!game || !game->gui) return sf::Vector2i(0, 0);
-    const sf::Vector2u size = game->gui->getScreenSize();
+    if (!game || !game->windows()) return sf::Vector2i(0, 0);
+    const sf::Vector2u size = game->windows()->getScreenSize();
     return sf::Vector2i(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
@@ -174,15 +178,15 @@ void MainMenu::enterMainMenu() {
 }
 
 void MainMenu::build() {
-    if (!game || !game->gui) return;
+    if (!game || !game->windows()) return;
     std::printf("Mainmenu init\n");
-    GUI& gui = *game->gui;
+    WindowKit& windows = *game->windows();
     gui::Widget* root = menuRoot();
     // A second build without a reset of the GUI in between replaces the first one's widgets.
     for (gui::Widget* old : {static_cast<gui::Widget*>(newGameWindow), static_cast<gui::Widget*>(optionsWindow),
                              static_cast<gui::Widget*>(footerText), static_cast<gui::Widget*>(buildText),
                              static_cast<gui::Widget*>(socialText), static_cast<gui::Widget*>(titleImage)})
-        if (live(old)) gui.scheduleForDeletion(old);
+        if (live(old)) windows.scheduleForDeletion(old);
     newGameWindow = nullptr;
     optionsWindow = nullptr;
 
@@ -190,14 +194,14 @@ void MainMenu::build() {
     const int w = size.x, h = size.y, s = scaleFactor();
     if (MusicStream* menuMusic = musicStream(game, MUSIC_MENU)) menuMusic->setLoop(true);
 
-    newGameWindow = gui.loadInterface("newgame");
+    newGameWindow = windows.loadInterface("newgame");
     if (newGameWindow)
         newGameWindow->setY(static_cast<int>(0.8 * h - newGameWindow->height + 5 * s), true);
     else
         std::printf("Mainmenu: no title menu, its layout \"newgame\" made no window\n");
 
     createTexts(w, h, s);
-    titleImage = gui.createImage(0, 0, sceneSprite(game, IMAGE_TITLE, SPRITES_GUI));
+    titleImage = windows.createImage(0, 0, sceneSprite(game, IMAGE_TITLE, SPRITES_GUI));
     if (root) {
         root->addWidget(buildText);
         root->addWidget(footerText);
@@ -210,18 +214,18 @@ void MainMenu::build() {
 
     if (curtainActive) {
         if (newGameWindow) newGameWindow->setIsVisible(false);
-        gui.setIsCursorVisible(false);
+        if (game->hud()) game->hud()->setIsCursorVisible(false);
     }
 }
 
 void MainMenu::createTexts(int w, int h, int s) {
-    GUI& gui = *game->gui;
-    buildText = gui.createStyledText(0, 0, sf::IntRect(0, h - 25 * s, w - 15 * s, 15 * s), kBuildLabel, -1,
-                                     gui::TEXT_ALIGN_RIGHT);
-    socialText = gui.createStyledText(0, 0, sf::IntRect(15 * s, h - 25 * s, 100 * s, 15 * s), kSocialHandle, -1,
-                                      gui::TEXT_ALIGN_LEFT);
-    footerText = gui.createStyledText(0, 0, sf::IntRect(0, h - 25 * s, w, 15 * s), translate("main_footer"), -1,
-                                      gui::TEXT_ALIGN_CENTER);
+    WindowKit& windows = *game->windows();
+    buildText = windows.createStyledText(0, 0, sf::IntRect(0, h - 25 * s, w - 15 * s, 15 * s), kBuildLabel, -1,
+                                         gui::TEXT_ALIGN_RIGHT);
+    socialText = windows.createStyledText(0, 0, sf::IntRect(15 * s, h - 25 * s, 100 * s, 15 * s), kSocialHandle,
+                                          -1, gui::TEXT_ALIGN_LEFT);
+    footerText = windows.createStyledText(0, 0, sf::IntRect(0, h - 25 * s, w, 15 * s), translate("main_footer"),
+                                          -1, gui::TEXT_ALIGN_CENTER);
     for (gui::Text* text : {buildText, socialText, footerText}) text->setShadow(true, kTextShadowBorder, 3);
     // Only the link answers clicks.
     buildText->eventSender = nullptr;
@@ -248,15 +252,15 @@ void MainMenu::createPlumes() {
 }
 
 void MainMenu::buildOptionsWindow() {
-    GUI& gui = *game->gui;
+    WindowKit& windows = *game->windows();
     const int s = scaleFactor();
-    optionsWindow = gui.loadInterface("options");
+    optionsWindow = windows.loadInterface("options");
     if (!optionsWindow) {
         std::printf("Mainmenu: no options window, its layout \"options\" made no window\n");
         return;
     }
     optionsWindow->setIsVisible(false);
-    gui::Button* close = gui.createButton(
+    gui::Button* close = windows.createButton(
         translate("close_button"),
         sf::IntRect(optionsWindow->width / 2 - 70 * s, optionsWindow->height - 13 * s, 140 * s, 18 * s),
         hash("closeOptions"), FONT_BOLD1_B);
@@ -432,7 +436,7 @@ void MainMenu::drawCurtainOn(sf::RenderTarget* target, float dt) {
         curtainProgress = 0.0f;
         curtainActive = false;
         if (gui::Window* newGame = live(newGameWindow)) newGame->setIsVisible(true);
-        if (game->gui) game->gui->setIsCursorVisible(true);
+        if (game->hud()) game->hud()->setIsCursorVisible(true);
     }
 }
 
@@ -441,7 +445,8 @@ void MainMenu::drawCurtainOn(sf::RenderTarget* target, float dt) {
 bool MainMenu::onEventSystem(const sf::Event& event) {
     if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Escape) {
         gui::Window* options = live(optionsWindow);
-        if (options && options->visible && game->gui) game->gui->triggerButtonClickEvent(hash("closeOptions"));
+        if (options && options->visible && game->windows())
+            game->windows()->triggerButtonClickEvent(hash("closeOptions"));
     }
     return true;
 }
@@ -496,31 +501,33 @@ void MainMenu::checkBoxToggled(gui::Widget* source) {
 }
 
 void MainMenu::buttonClicked(gui::Widget* source) {
-    GUI* gui = game->gui;
-    if (!gui) return;
+    WindowKit* windows = game->windows();
+    if (!windows) return;
     const int32_t id = source->id;
     if (id == kBackToMenuId) {
         setFrontPageVisible(true);
         if (MusicStream* gameOver = musicStream(game, MUSIC_GAME_OVER)) gameOver->stop();
         if (game->config && game->config->isValue("music", "yes"))
             if (MusicStream* menuMusic = musicStream(game, MUSIC_MENU)) menuMusic->play();
-        if (live(gameOverWindow)) gui->scheduleForDeletion(gameOverWindow);
+        if (live(gameOverWindow)) windows->scheduleForDeletion(gameOverWindow);
         gameOverWindow = nullptr;
     } else if (id == hash("startBtn")) {
-        gui->loadInterface("gametype");
+        windows->loadInterface("gametype");
         if (gui::Widget* gameType = findInCurrentRoot("gameModeWnd"))
-            gui->addBinding(BINDING_CLOSE, gameType, hash("closeModeWnd"));
+            windows->addBinding(BINDING_CLOSE, gameType, hash("closeModeWnd"));
     } else if (id == hash("closeOptions") || id == kCloseOptionsId) {
         closeOptions();
     } else if (id == hash("loadBtn")) {
-        gui->showLoadWindow();
+        if (game->screenFlow()) game->screenFlow()->showLoadWindow();
     } else if (id == hash("optsBtn")) {
         if (gui::Window* options = live(optionsWindow)) options->setIsVisible(true);
         if (gui::Window* newGame = live(newGameWindow)) newGame->setIsVisible(false);
     } else if (id == hash("exitBtn")) {
         if (game->window) game->window->close();
     } else if (id == hash("beginGameStory")) {
-        gui->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_NEW_STORY_GAME, 0.5f, 0.5f);
+        if (game->screenFlow())
+            game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_NEW_STORY_GAME,
+                                                   0.5f, 0.5f);
     } else if (id == hash("gmStory")) {
         showDifficultyWindow();
     } else if (id == hash("gmQuickGame")) {
@@ -562,7 +569,7 @@ void MainMenu::startStoryGame() {
     int difficulty = list ? list->getSelectedRow() : -1;
     // Without a chosen row the story starts at the normal difficulty.
     if (difficulty < 0 || difficulty > 2) difficulty = 1;
-    game->gui->scheduleForDeletion(window);
+    if (game->windows()) game->windows()->scheduleForDeletion(window);
     game->startNewGame(static_cast<uint8_t>(difficulty), false);
 }
 
@@ -575,8 +582,8 @@ void MainMenu::setFrontPageVisible(bool visible) {
 // --- Actions -------------------------------------------------------------------------------------
 
 void MainMenu::showGameOver() {
-    if (!game || !game->gui) return;
-    GUI& gui = *game->gui;
+    if (!game || !game->windows()) return;
+    WindowKit& windows = *game->windows();
     const int s = scaleFactor();
     setFrontPageVisible(false);
     if (MusicStream* gameOver = musicStream(game, MUSIC_GAME_OVER)) {
@@ -585,28 +592,28 @@ void MainMenu::showGameOver() {
     }
     if (MusicStream* menuMusic = musicStream(game, MUSIC_MENU)) menuMusic->stop();
 
-    const WindowRect rect = gui.getWindowRect(kGameOverHeight, WINDOW_MIDDLE_THIRD, kGameOverWidth);
-    gui::Window* window = gui.createWindow(sf::IntRect(rect.x, rect.y - 12, rect.width, rect.height), 1, "", -1);
-    window->addWidget(gui.createStyledText(3, FONT_BOLD1, sf::IntRect(0, 50, window->width, 80), kGameOverText,
-                                           -1, gui::TEXT_ALIGN_CENTER));
-    window->addWidget(gui.createButton(kBackToMenuText,
-                                       sf::IntRect(10 * s, window->height - 28 * s, window->width - 20 * s, 19 * s),
-                                       kBackToMenuId, FONT_BOLD1_B));
+    const WindowRect rect = windows.getWindowRect(kGameOverHeight, WINDOW_MIDDLE_THIRD, kGameOverWidth);
+    gui::Window* window = windows.createWindow(sf::IntRect(rect.x, rect.y - 12, rect.width, rect.height), 1, "", -1);
+    window->addWidget(windows.createStyledText(3, FONT_BOLD1, sf::IntRect(0, 50, window->width, 80),
+                                               kGameOverText, -1, gui::TEXT_ALIGN_CENTER));
+    window->addWidget(
+        windows.createButton(kBackToMenuText, sf::IntRect(10 * s, window->height - 28 * s, window->width - 20 * s, 19 * s),
+                             kBackToMenuId, FONT_BOLD1_B));
     if (gui::Widget* root = menuRoot()) root->addWidget(window);
     gameOverWindow = window;
 }
 
 void MainMenu::showDifficultyWindow() {
-    if (!game || !game->gui) return;
-    GUI& gui = *game->gui;
-    if (gui::Widget* gameType = findInCurrentRoot("gameModeWnd")) gui.scheduleForDeletion(gameType);
-    gui.loadInterface("difficulty_options");
+    if (!game || !game->windows()) return;
+    WindowKit& windows = *game->windows();
+    if (gui::Widget* gameType = findInCurrentRoot("gameModeWnd")) windows.scheduleForDeletion(gameType);
+    windows.loadInterface("difficulty_options");
     gui::Widget* window = findInCurrentRoot("difficultyWnd");
     if (!window) return;
     const int h = screenSize().y;
     const gui::Window* newGame = live(newGameWindow);
     window->setY(static_cast<int>(0.8 * h - (newGame ? newGame->height : 0)), true);
-    gui.addBinding(BINDING_CLOSE, window, hash("closeDiffWnd"));
+    windows.addBinding(BINDING_CLOSE, window, hash("closeDiffWnd"));
     auto* list = dynamic_cast<gui::List*>(window->getWidgetWithID(hash("optionsList"), true));
     if (!list || !list->getDataSource()) return;
     gui::ListDataSource& rows = *list->getDataSource();
@@ -617,14 +624,15 @@ void MainMenu::showDifficultyWindow() {
 }
 
 void MainMenu::startQuickGame() {
-    if (!game || !game->gui) return;
-    if (gui::Widget* gameType = findInCurrentRoot("gameModeWnd")) game->gui->scheduleForDeletion(gameType);
-    game->gui->loadScriptedInterface("quickgame", true);
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows) return;
+    if (gui::Widget* gameType = findInCurrentRoot("gameModeWnd")) windows->scheduleForDeletion(gameType);
+    windows->loadScriptedInterface("quickgame", true);
 }
 
 void MainMenu::openSocialPage() {
-    // The GUI's link to the same page leaves a full screen first.
-    if (game && game->gui) game->gui->visitTwitter();
+    // As the settings' link to the same page, it leaves a full screen first.
+    if (game) game->openPage(kSocialPageAddress);
 }
 
 } // namespace game
