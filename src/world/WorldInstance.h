@@ -1,6 +1,7 @@
 #pragma once
-// Seam: holds only what start-up, the frame, the state switch and the save files need today;
-// the world subsystem replaces it with generation, sectors and discovery.
+// The world the party explores: its generation, its sectors streamed in and saved round the
+// view, the tiles and objects they hold, what has been discovered and pinned, and the local
+// map's frame drawn over them (world/drawing/); saved as the game's world section.
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Texture.hpp>

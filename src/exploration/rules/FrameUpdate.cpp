@@ -121,7 +121,6 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
     if (!game) return;
     const bool turnEnding = game->turnInProgress != 0;
     Player* selected = party ? party->getSelectedPlayer() : nullptr;
-    auto placeSign = [&](float x, float y) { logic.setTargetIndicator(x, y); };
 
     // The ships on this map, from a copy: an update may change the party's list. One still in the
     // yard lies in a town's harbour: it neither moves, sees nor shows here.
@@ -138,7 +137,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
             if (world && !member->isDead()) world->lightArea(int(ship->x), int(ship->y), member->getSightRadius() - 1);
         }
         if (selected && selected->params && selected->params->vesselID == ship->id) {
-            placeSign(ship->x, ship->y - float(kSignAboveShip));
+            logic.setTargetIndicator(ship->x, ship->y - float(kSignAboveShip));
             showDestination(logic, *ship, false);
         }
         if (ship->stepping) partyMoving = true;
@@ -158,7 +157,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
         if (!contained && !sightPaused)
             logic.revealAround(at.x * 32 + 16, at.y * 32 + 16, member->getSightRadius(), member);
         if (member == selected && !contained) {
-            placeSign(member->x, member->y - 32.0f);
+            logic.setTargetIndicator(member->x, member->y - 32.0f);
             showDestination(logic, *member, true);
             if (world) {
                 world->lightArea(int(member->x), int(member->y), member->isDead() ? 1 : member->getSightRadius() - 1);
@@ -188,7 +187,7 @@ void FrameUpdate::updateMovingObjects(Logic& logic, float dt) {
                     const int radius = campSightRadius(*inside);
                     logic.revealAround(int(camp->x), int(camp->y), radius, inside);
                     if (inside == selected) {
-                        placeSign(camp->x, camp->y - float(kSignAboveCamp));
+                        logic.setTargetIndicator(camp->x, camp->y - float(kSignAboveCamp));
                         world->lightArea(int(camp->x), int(camp->y), radius - 1);
                     }
                 }
