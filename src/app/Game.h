@@ -242,10 +242,11 @@ public:
     void goIntoExplorationMode(const std::vector<EntryPoint>& entries);
     void returnToOverworld(const std::vector<EntryPoint>& entries);
     // The hand-overs between the screens: a screen asks for the next one here and needs not
-    // know it. Each does nothing while the screen it enters is missing.
+    // know it. Each does nothing while the screen it enters is missing. enterTown takes a town's
+    // index or one of the town screen's codes (Town::enterTown).
     void sailFromLocalMap();
     void sailFromTown(int townIndex);
-    void enterTown(int townIndex);
+    void enterTown(int code);
     void setFullscreen(bool on);
     // Opens a web page in the browser, leaving full screen first so that the page is seen.
     void openPage(const char* address);

@@ -367,8 +367,8 @@ void Game::sailFromTown(int townIndex) {
     if (overworld) overworld->enter(OVERWORLD_ENTER_FROM_TOWN, townIndex);
 }
 
-void Game::enterTown(int townIndex) {
-    if (townState) townState->enterTown(townIndex);
+void Game::enterTown(int code) {
+    if (townState) townState->enterTown(code);
 }
 
 } // namespace game

@@ -33,7 +33,6 @@
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
-#include "towns/Town.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
@@ -270,7 +269,7 @@ void Tutorial::finish() {
     }
     guide = nullptr;
     guideCampId = 0;
-    if (game->townState) game->townState->enterTown(-2);
+    game->enterTown(-2);
     if (WorldInstance* world = game->world) {
         world->clear(true);
         // The island was one sector wide; the sea, its edges, its towns and the world map go by
