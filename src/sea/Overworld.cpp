@@ -181,9 +181,9 @@ void Overworld::enter(int kind, int townIndex) {
             }
             if (!(game->tipFlags & kSailTipFlag)) {
                 game->tipFlags |= kSailTipFlag;
-                if (WindowKit* gui = game->windows()) {
+                if (WindowKit* windows = game->windows()) {
                     game->mapNotices()->showInfoMessage(translate("sailing_tip_1"), kSailTipDelay);
-                    if (gui->waitingInfoWindow()) gui->waitingInfoWindow()->id = hash("sail1");
+                    if (windows->waitingInfoWindow()) windows->waitingInfoWindow()->id = hash("sail1");
                 }
             }
         }
@@ -396,8 +396,8 @@ bool Overworld::turnAtEdge(float& heading, int tx, int ty, int worldW, int world
 }
 
 void Overworld::showEdgeBox() {
-    WindowKit* gui = game ? game->windows() : nullptr;
-    gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    gui::Widget* global = windows ? windows->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return;
     // One box at a time: a second edge reached while it is open adds none.
     for (const gui::Widget* child : global->children)
@@ -407,24 +407,24 @@ void Overworld::showEdgeBox() {
 }
 
 void Overworld::dropSailingTips() {
-    WindowKit* gui = game ? game->windows() : nullptr;
-    gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    gui::Widget* global = windows ? windows->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return;
     for (gui::Widget* child : global->children) {
         if (!child || (child->id != hash("sail1") && child->id != hash("sail2") && child->id != hash("sail3"))) continue;
         // A tip still waiting for its delay would show itself wherever the game is by then.
-        if (child == gui->waitingInfoWindow()) gui->forgetWaitingInfoWindow();
-        gui->scheduleForDeletion(child);
+        if (child == windows->waitingInfoWindow()) windows->forgetWaitingInfoWindow();
+        windows->scheduleForDeletion(child);
     }
 }
 
 bool Overworld::closeEdgeBox() {
-    WindowKit* gui = game ? game->windows() : nullptr;
-    gui::Widget* global = gui ? gui->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    gui::Widget* global = windows ? windows->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return false;
     for (gui::Widget* child : global->children)
         if (child && child->tag == kEdgeBoxTag && !child->pendingRemoval) {
-            gui->scheduleForDeletion(child);
+            windows->scheduleForDeletion(child);
             return true;
         }
     return false;

@@ -75,8 +75,8 @@ const char* overworldCompassKey(double heading) {
 } // namespace
 
 void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui || !root) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows || !root) return;
     const int s = std::max(1, scaleFactor()), C = screenWidth / 2;
 
     struct Label {
@@ -90,7 +90,7 @@ void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
         {"Morale", C + 112 * s, 54 * s, gui::TEXT_ALIGN_RIGHT},
     };
     for (const Label& label : labels) {
-        gui::Text* text = gui->createStyledText(0, 0, sf::IntRect(label.x, label.y, 30 * s, 12 * s), label.text, -1, 0);
+        gui::Text* text = windows->createStyledText(0, 0, sf::IntRect(label.x, label.y, 30 * s, 12 * s), label.text, -1, 0);
         if (!text) continue;
         text->setFont(kGaugeLabelFont);
         text->hAlign = label.align;
@@ -112,7 +112,7 @@ void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
         {&moraleGauge, C, kLowerGaugeY * s, 85.0, 2},
     };
     for (const Gauge& gauge : gauges) {
-        gui::ValueBar* bar = gui->createValueBar(gauge.x, gauge.y, 143 * s);
+        gui::ValueBar* bar = windows->createValueBar(gauge.x, gauge.y, 143 * s);
         *gauge.member = bar;
         if (!bar) continue;
         bar->maxValue = 100.0;

@@ -61,41 +61,41 @@ sf::IntRect Overworld::journalButtonPlace(int W, int H, int s) {
 
 void Overworld::buildSailingPanel() {
     if (panelBuilt || !game || !game->windows()) return;
-    WindowKit* gui = game->windows();
-    gui::Widget* root = gui->getRootWidget(STATE_OVERWORLD);
+    WindowKit* windows = game->windows();
+    gui::Widget* root = windows->getRootWidget(STATE_OVERWORLD);
     if (!root) return;
     panelBuilt = true;
-    const sf::Vector2u screen = gui->getScreenSize();
+    const sf::Vector2u screen = windows->getScreenSize();
     const int W = int(screen.x), H = int(screen.y), s = std::max(1, scaleFactor()), C = W / 2;
 
-    speedText = gui->createStyledText(0, 3, sf::IntRect(C - 106 * s, H / 2 + 113 * s, 20 * s, 10 * s), "", -1, 0);
+    speedText = windows->createStyledText(0, 3, sf::IntRect(C - 106 * s, H / 2 + 113 * s, 20 * s, 10 * s), "", -1, 0);
     speedText->hAlign = gui::TEXT_ALIGN_CENTER;
     root->addWidget(speedText);
-    speedUnitText = gui->createStyledText(0, 0, sf::IntRect(C - 104 * s, H / 2 + 120 * s, 20 * s, 10 * s), "kt", -1, 0);
+    speedUnitText = windows->createStyledText(0, 0, sf::IntRect(C - 104 * s, H / 2 + 120 * s, 20 * s, 10 * s), "kt", -1, 0);
     speedUnitText->hAlign = gui::TEXT_ALIGN_CENTER;
     root->addWidget(speedUnitText);
     vesselNameText =
-        gui->createStyledText(0, 0, sf::IntRect(C - 80 * s, 16 * s, 160 * s, 21 * s), "Spirit Of The Wind", -1, 0);
+        windows->createStyledText(0, 0, sf::IntRect(C - 80 * s, 16 * s, 160 * s, 21 * s), "Spirit Of The Wind", -1, 0);
     vesselNameText->hAlign = gui::TEXT_ALIGN_CENTER;
     vesselNameText->setFont(4);
     vesselNameText->colorIndex = 0;
     root->addWidget(vesselNameText);
-    seasonText = gui->createStyledText(0, 0, sf::IntRect(C - 80 * s, 27 * s, 160 * s, 21 * s), "Summer, t. 6, 1500", -1, 0);
+    seasonText = windows->createStyledText(0, 0, sf::IntRect(C - 80 * s, 27 * s, 160 * s, 21 * s), "Summer, t. 6, 1500", -1, 0);
     seasonText->hAlign = gui::TEXT_ALIGN_CENTER;
     seasonText->colorIndex = 0;
     root->addWidget(seasonText);
 
     SpriteManager* sprites = game->spriteManager;
     auto overworldSprite = [sprites](int index) { return sprites ? sprites->getSprite(index, SPRITES_OVERWORLD) : nullptr; };
-    if (gui::Image* bars = gui->createImage(C, 50 * s, overworldSprite(OVERWORLD_IMAGE_BARS_BACKGROUND))) {
+    if (gui::Image* bars = windows->createImage(C, 50 * s, overworldSprite(OVERWORLD_IMAGE_BARS_BACKGROUND))) {
         root->addWidget(bars);
     }
-    landButton = gui->createImageButton(sprites ? sprites->getSprite(IMAGE_EXPLORE_BUTTON, SPRITES_GUI) : nullptr,
+    landButton = windows->createImageButton(sprites ? sprites->getSprite(IMAGE_EXPLORE_BUTTON, SPRITES_GUI) : nullptr,
                                         W - 61 * s, H - 66 * s, 64 * s, 64 * s, kLandButtonId);
     const sf::IntRect journal = journalButtonPlace(W, H, s);
-    journalButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE), journal.left,
+    journalButton = windows->createImageButton(overworldSprite(OVERWORLD_IMAGE_JOURNAL_BUTTON_LARGE), journal.left,
                                            journal.top, journal.width, journal.height, hash("toggleJournal"));
-    mapButton = gui->createImageButton(overworldSprite(OVERWORLD_IMAGE_MAP_BUTTON_LARGE), kMapButtonLeft * s,
+    mapButton = windows->createImageButton(overworldSprite(OVERWORLD_IMAGE_MAP_BUTTON_LARGE), kMapButtonLeft * s,
                                        H - kMapButtonRise * s, 79 * s, 77 * s, hash("toggleMap"));
     for (gui::Button* button : {landButton, journalButton, mapButton}) {
         if (!button) continue;

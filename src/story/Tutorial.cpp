@@ -178,16 +178,16 @@ void Tutorial::findRoute(int route, TutorialTile from, TutorialTile to) {
 
 void Tutorial::makeBanner() {
     if (!game || !game->windows() || banner()) return;
-    WindowKit* gui = game->windows();
-    gui::Widget* root = gui->getRootWidget(STATE_TUTORIAL);
+    WindowKit* windows = game->windows();
+    gui::Widget* root = windows->getRootWidget(STATE_TUTORIAL);
     if (!root) return;
     const int s = std::max(1, scaleFactor());
-    const int width = int(gui->getScreenSize().x);
+    const int width = int(windows->getScreenSize().x);
     SpriteRecord* sprite =
         game->spriteManager ? game->spriteManager->getSprite(IMAGE_NOTIFICATION_BG, SPRITES_GUI) : nullptr;
-    gui::Image* image = gui->createImage((width - 250 * s - 97 * s) / 2, 0, sprite);
+    gui::Image* image = windows->createImage((width - 250 * s - 97 * s) / 2, 0, sprite);
     image->id = kBannerId;
-    gui::Text* text = gui->createStyledText(3, 0, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), "", -1, 0);
+    gui::Text* text = windows->createStyledText(3, 0, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), "", -1, 0);
     image->addWidget(text);
     image->setIsVisible(false);
     root->addWidget(image);
@@ -490,9 +490,9 @@ void Tutorial::introductionSteps() {
 }
 
 void Tutorial::buildHud() {
-    WindowKit* gui = game->windows();
+    WindowKit* windows = game->windows();
     Player* m = member();
-    if (gui) {
+    if (windows) {
         game->hud()->buildHUD();
         if (game->hud()->experienceBar()) game->hud()->experienceBar()->setIsVisible(false);
         if (m) {
@@ -721,11 +721,11 @@ void Tutorial::restSteps() {
 void Tutorial::updateObjectives() {
     gui::Widget* image = banner();
     if (!image || !game->windows()) return;
-    WindowKit* gui = game->windows();
+    WindowKit* windows = game->windows();
     image->setIsVisible(false);
     const int s = std::max(1, scaleFactor());
     const bool screenOpen = game->screens && game->screens->currentView != SCREEN_NONE;
-    image->setY(screenOpen ? int(gui->getScreenSize().y) - 23 * s : 19 * s, true);
+    image->setY(screenOpen ? int(windows->getScreenSize().y) - 23 * s : 19 * s, true);
     const bool dialogShown = game->screenFlow()->tutorialDialogShown();
     if (!hasStepFlag(TUTORIAL_HUD_SHOWN) || dialogShown || !game->hud()->explorationHudShown()) return;
 

@@ -87,23 +87,23 @@ Player* Town::creationMember() const { return game && game->party ? game->party-
 
 void Town::showCharacterWindow(int) {
     if (!game || !game->windows()) return;
-    WindowKit& gui = *game->windows();
-    gui::Widget* root = gui.getRootWidget(-1);
+    WindowKit& windows = *game->windows();
+    gui::Widget* root = windows.getRootWidget(-1);
     Player* member = creationMember();
     if (!root || !member || !member->params) return;
     SPlayerParameters& params = *member->params;
     const int s = scaleFactor();
-    const sf::Vector2u screen = gui.getScreenSize();
+    const sf::Vector2u screen = windows.getScreenSize();
     const int state = game->state;
     sf::IntRect place;
     if (state == STATE_MAIN_MENU || state == STATE_STORY) {
         place = titleCharacterWindowPlace(screen, s);
     } else {
-        const WindowRect rect = gui.getWindowRect(kCreationHeight * s, WINDOW_MIDDLE_THIRD, kCreationWidth * s);
+        const WindowRect rect = windows.getWindowRect(kCreationHeight * s, WINDOW_MIDDLE_THIRD, kCreationWidth * s);
         place = sf::IntRect(rect.x, rect.y + 10, rect.width, rect.height);
         if (screen.x == 800) place.left = 46 * s;
     }
-    gui::Window* window = gui.createWindow(place, 1, "", kCreationWindow);
+    gui::Window* window = windows.createWindow(place, 1, "", kCreationWindow);
     const int W = window->width;
     const auto add = [window](gui::Widget* widget) {
         window->addWidget(widget);
@@ -113,34 +113,34 @@ void Town::showCharacterWindow(int) {
         text->textSource = this;
         return text;
     };
-    add(gui.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("character_creation_title")));
+    add(windows.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("character_creation_title")));
 
     // Done alone for the first member of a new game outside the title screen.
     if (game->party->members.size() == 1 && state != STATE_MAIN_MENU) {
-        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 - 42 * s, 247 * s, 84 * s, 18 * s), kCharacterDoneId, 3));
+        add(windows.createButton(translate("done_button"), sf::IntRect(W / 2 - 42 * s, 247 * s, 84 * s, 18 * s), kCharacterDoneId, 3));
     } else {
-        add(gui.createButton(translate("cancel_button"), sf::IntRect(W / 2 - 70 * s, 247 * s, 66 * s, 18 * s), 9035, 3));
-        add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 + 2 * s, 247 * s, 68 * s, 18 * s), kCharacterDoneId, 3));
+        add(windows.createButton(translate("cancel_button"), sf::IntRect(W / 2 - 70 * s, 247 * s, 66 * s, 18 * s), 9035, 3));
+        add(windows.createButton(translate("done_button"), sf::IntRect(W / 2 + 2 * s, 247 * s, 68 * s, 18 * s), kCharacterDoneId, 3));
     }
 
     gui::TextField* name =
-        gui.createTextField(3, 0, sf::IntRect(6 * s, 20 * s, 110 * s, 10 * s), params.getName(), hash("nameTF"), 0);
+        windows.createTextField(3, 0, sf::IntRect(6 * s, 20 * s, 110 * s, 10 * s), params.getName(), hash("nameTF"), 0);
     name->outlineColor = 0;
     name->maxLength = kNameBytes;
     name->allowedCharacters = kNameCharacters;
     add(name);
-    add(gui.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 19 * s, 15 * s, 14 * s, 9009));
+    add(windows.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 19 * s, 15 * s, 14 * s, 9009));
 
-    add(gui.createTitleBar(5 * s, 36 * s, W - 10 * s, translate("profession_label")));
-    add(bound(gui.createStyledText(3, 0, sf::IntRect(10 * s, 49 * s, 50 * s, 10 * s), "", 9002, 0)));
-    add(gui.createImageButton(spriteOf(game, kTownChooseImage, SPRITES_TOWN), 153 * s, 48 * s, 16 * s, 14 * s, 9011));
+    add(windows.createTitleBar(5 * s, 36 * s, W - 10 * s, translate("profession_label")));
+    add(bound(windows.createStyledText(3, 0, sf::IntRect(10 * s, 49 * s, 50 * s, 10 * s), "", 9002, 0)));
+    add(windows.createImageButton(spriteOf(game, kTownChooseImage, SPRITES_TOWN), 153 * s, 48 * s, 16 * s, 14 * s, 9011));
 
-    add(gui.createTitleBar(5 * s, 63 * s, W - 10 * s, translate("appearance_label")));
-    gui::Image* triangle = gui.createImage(13 * s, 72 * s, spriteOf(game, kGuiTriangleImage, SPRITES_GUI));
+    add(windows.createTitleBar(5 * s, 63 * s, W - 10 * s, translate("appearance_label")));
+    gui::Image* triangle = windows.createImage(13 * s, 72 * s, spriteOf(game, kGuiTriangleImage, SPRITES_GUI));
     triangle->setIDFromName("charAppearanceTri");
     add(triangle);
     for (int i = 0; i < 5; ++i) {
-        gui::Button* look = gui.createImageButton(nullptr, (8 + 20 * i) * s, 75 * s, 20 * s, 20 * s,
+        gui::Button* look = windows.createImageButton(nullptr, (8 + 20 * i) * s, 75 * s, 20 * s, 20 * s,
                                                   hash("charAppearanceBtn"));
         // The sheet's first frame, the member seen from the front.
         look->setImagePart(spriteOf(game, kAppearanceImages[i], SPRITES_OBJECTS), sf::IntRect(0, 0, 16, 16));
@@ -149,39 +149,39 @@ void Town::showCharacterWindow(int) {
     }
     if (params.appearance >= 0 && params.appearance < 5) triangle->setX((8 + 20 * params.appearance + 5) * s, true);
 
-    add(gui.createTitleBar(5 * s, 98 * s, W - 10 * s, translate("attributes_label")));
+    add(windows.createTitleBar(5 * s, 98 * s, W - 10 * s, translate("attributes_label")));
     // The attributes' places are 100 x 21 pixels at the usual scale 2, and grow with the scale.
     const int textW = 100 * s / 2, textH = 21 * s / 2;
     for (int i = 0; i < 5; ++i) {
-        gui::Text* label = gui.createStyledText(3, 0, sf::IntRect(10 * s, (111 + 10 * i) * s, textW, textH), "", -1, 0);
+        gui::Text* label = windows.createStyledText(3, 0, sf::IntRect(10 * s, (111 + 10 * i) * s, textW, textH), "", -1, 0);
         label->setTextCut(translate(AttributeKeys[i]));
         add(label);
         const int top = (112 + 10 * i) * s;
-        add(bound(gui.createStyledText(3, 3, sf::IntRect(70 * s, top, textW, textH), "", 9003 + i, 0)));
+        add(bound(windows.createStyledText(3, 3, sf::IntRect(70 * s, top, textW, textH), "", 9003 + i, 0)));
         // The buttons stand 10 units apart: their 11-unit pictures overlap by one, their
         // clickable boxes are 10 high so that a click finds one row.
-        gui::Button* plus = gui.createImageButton(spriteOf(game, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
+        gui::Button* plus = windows.createImageButton(spriteOf(game, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
                                                   9 * s, 10 * s, 9032);
         plus->userInts[0] = i;
         add(plus);
-        gui::Button* minus = gui.createImageButton(spriteOf(game, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
+        gui::Button* minus = windows.createImageButton(spriteOf(game, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
                                                    top - s, 9 * s, 10 * s, 9033);
         minus->userInts[0] = i;
         add(minus);
     }
-    add(bound(gui.createStyledText(0, 3, sf::IntRect(66 * s, 98 * s, 50 * s, 10 * s), "", 9008, 0)));
-    add(gui.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 164 * s, 15 * s, 14 * s, 9010));
+    add(bound(windows.createStyledText(0, 3, sf::IntRect(66 * s, 98 * s, 50 * s, 10 * s), "", 9008, 0)));
+    add(windows.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 164 * s, 15 * s, 14 * s, 9010));
 
-    add(gui.createTitleBar(5 * s, 182 * s, W - 10 * s, translate("skills_label")));
+    add(windows.createTitleBar(5 * s, 182 * s, W - 10 * s, translate("skills_label")));
     for (int slot = 0; slot < 10; ++slot) {
         const int left = (slot < 5 ? 10 : 93) * s;
         const int top = (195 + 10 * (slot % 5)) * s;
         // As wide as the column, so that the prompt "Assign a skill" is read whole; the remove
         // button, shown only beside a learned skill, stands inside that width.
-        gui::Text* slotText = gui.createStyledText(3, 0, sf::IntRect(left, top, kSkillSlotWidth * s, 10 * s), "", 9012 + slot, 0);
+        gui::Text* slotText = windows.createStyledText(3, 0, sf::IntRect(left, top, kSkillSlotWidth * s, 10 * s), "", 9012 + slot, 0);
         slotText->tellPlace = true; // where its words stand is told, so a driver sees them whole
         add(bound(slotText));
-        add(gui.createImageButton(spriteOf(game, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
+        add(windows.createImageButton(spriteOf(game, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
                                   9022 + slot));
     }
     root->addWidget(window);
@@ -280,13 +280,13 @@ void Town::completeCharacter() {
     if (!characterWindowOpen) return;
     Player* member = creationMember();
     if (!member || !member->params || !game->windows()) return;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     SPlayerParameters& params = *member->params;
     if (pointsSpent(params) != kCreationPointsTotal) {
         game->mapNotices()->showInfoMessage(translate("unassigned_attr_points"), kCreationMessageDelay);
         return;
     }
-    gui::Widget* root = gui.getRootWidget(-1);
+    gui::Widget* root = windows.getRootWidget(-1);
     auto* field = root ? dynamic_cast<gui::TextField*>(root->getWidgetWithID(hash("nameTF"), true)) : nullptr;
     const std::string typed = field ? cutName(field->getText()) : std::string();
     if (typed.empty()) game->party->generateName(member, 0);
@@ -300,28 +300,28 @@ void Town::completeCharacter() {
     params.flags |= MEMBER_ACTIVE;
     for (int i = 0; i < 5; ++i) params.attributes[i] = uint8_t(params.attributes[i] + kProfessionBonus[params.profession % 5][i]);
     if (root) {
-        if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) gui.scheduleForDeletion(window);
-        if (gui::Widget* skills = root->getWidgetWithID(hash("addSkillWnd"), false)) gui.scheduleForDeletion(skills);
+        if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) windows.scheduleForDeletion(window);
+        if (gui::Widget* skills = root->getWidgetWithID(hash("addSkillWnd"), false)) windows.scheduleForDeletion(skills);
     }
     if (game->luaHandler) game->luaHandler->dispatchPartyMemberChanged(member, true);
 }
 
 void Town::cancelCharacterCreation() {
     if (!game || !game->windows() || !game->party) return;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     characterWindowOpen = false;
     closeCompletionQuestion();
-    gui::Widget* root = gui.getRootWidget(-1);
+    gui::Widget* root = windows.getRootWidget(-1);
     if (root)
-        if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) gui.scheduleForDeletion(window);
+        if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) windows.scheduleForDeletion(window);
     if (!game->party->members.empty()) game->party->dismissMember(int(game->party->members.size()) - 1);
-    if (gui::Widget* town = gui.getRootWidget(kTownRoot))
+    if (gui::Widget* town = windows.getRootWidget(kTownRoot))
         if (gui::Widget* tavern = town->getWidgetWithID(hash("tavernWnd"), false)) {
             refreshPartyList(nullptr);
             tavern->setIsVisible(true);
         }
     if (root)
-        if (gui::Widget* skills = root->getWidgetWithID(hash("addSkillWnd"), false)) gui.scheduleForDeletion(skills);
+        if (gui::Widget* skills = root->getWidgetWithID(hash("addSkillWnd"), false)) windows.scheduleForDeletion(skills);
 }
 
 } // namespace game

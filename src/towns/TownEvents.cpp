@@ -53,7 +53,7 @@ int storeRowEntry(uint16_t category) {
 
 bool Town::onEventGUI(const gui::Event& event) {
     gui::Widget* source = event.source;
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     switch (event.type) {
     case gui::EVENT_TRANSITION_COVERED:
         if (event.param1 == kPassSeasonTransition) {
@@ -61,7 +61,7 @@ bool Town::onEventGUI(const gui::Event& event) {
         } else if (event.param1 == kSailOutTransition) {
             leaveTown();
         } else if (event.param1 == hash("transBeginTravelFromTown") || event.param1 == hash("transBeginTravelToTown")) {
-            if (gui) gui->closeAllWindows();
+            if (windows) windows->closeAllWindows();
             townIndex = kOutsideTown;
             if (game) game->setState(STATE_TRAVEL);
         } else if (event.param1 == hash("init_dialog") && game) {
@@ -81,10 +81,10 @@ bool Town::onEventGUI(const gui::Event& event) {
             startTownConversation();
         } else if (named(source, "townDests")) {
             // The party's own vessel takes it to the chosen town, free of charge.
-            if (gui) {
-                if (gui::Widget* root = gui->getRootWidget(-1)) {
+            if (windows) {
+                if (gui::Widget* root = windows->getRootWidget(-1)) {
                     for (const char* window : {"sailTWnd", "sailWnd"})
-                        if (gui::Widget* open = root->getWidgetWithID(hash(window), false)) gui->scheduleForDeletion(open);
+                        if (gui::Widget* open = root->getWidgetWithID(hash(window), false)) windows->scheduleForDeletion(open);
                 }
             }
             const gui::ListDataItem* row =
@@ -95,7 +95,7 @@ bool Town::onEventGUI(const gui::Event& event) {
             }
             // A ship on the slipway is the party's but does not sail yet.
             if (game && game->party && !game->party->hasFinishedVessel()) {
-                if (gui) game->mapNotices()->showInfoMessage(translate("town_sail_ship_in_build"), kInfoNoticeDelay);
+                if (windows) game->mapNotices()->showInfoMessage(translate("town_sail_ship_in_build"), kInfoNoticeDelay);
                 return false;
             }
             if (game && game->travelScreen) {
@@ -105,7 +105,7 @@ bool Town::onEventGUI(const gui::Event& event) {
                 travel.setDepartureId(townIndex);
                 travel.setTravelCost(0.0);
             }
-            if (gui) game->screenFlow()->doScreenTransition(1, kOwnVesselTripDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+            if (windows) game->screenFlow()->doScreenTransition(1, kOwnVesselTripDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
             return false;
         } else if (named(source, "dests")) {
             return false;
@@ -122,7 +122,7 @@ bool Town::onEventGUI(const gui::Event& event) {
         }
         break;
     case gui::EVENT_TEXT_CLICKED:
-        if (source && source->id >= kFirstSkillSlot && source->id <= kLastSkillSlot && gui)
+        if (source && source->id >= kFirstSkillSlot && source->id <= kLastSkillSlot && windows)
             game->hud()->showAddSkillWindow();
         break;
     case gui::EVENT_TABLE_ROW_ACTIVATED:
@@ -142,7 +142,7 @@ bool Town::onEventGUI(const gui::Event& event) {
 }
 
 void Town::onButtonClicked(gui::Widget& button) {
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     WorldInstance* world = game ? game->world : nullptr;
     const int id = button.id;
     switch (id) {
@@ -155,7 +155,7 @@ void Town::onButtonClicked(gui::Widget& button) {
         }
         return;
     case GUI_ID_TOWN_QUESTS:
-        if (gui) game->screenFlow()->toggleJournal();
+        if (windows) game->screenFlow()->toggleJournal();
         return;
     case kMessageBoxYes: {
         const gui::Widget* box = button.parent;
@@ -173,9 +173,9 @@ void Town::onButtonClicked(gui::Widget& button) {
     case kCharacterDoneId: confirmCharacter(); return;
     case 9035: cancelCharacterCreation(); return;
     case kDocksDoneId:
-        if (gui)
-            if (gui::Widget* root = gui->getRootWidget(kTownRoot))
-                if (gui::Widget* docks = root->getWidgetWithID(hash("harbourWnd"), false)) gui->scheduleForDeletion(docks);
+        if (windows)
+            if (gui::Widget* root = windows->getRootWidget(kTownRoot))
+                if (gui::Widget* docks = root->getWidgetWithID(hash("harbourWnd"), false)) windows->scheduleForDeletion(docks);
         return;
     case 9042:
     case 9043: {
@@ -199,9 +199,9 @@ void Town::onButtonClicked(gui::Widget& button) {
         return;
     }
     case 9055:
-        if (gui)
-            if (gui::Widget* root = gui->getRootWidget(kTownRoot))
-                if (gui::Widget* cargo = root->getWidgetWithID(kCargoWindowId, true)) gui->scheduleForDeletion(cargo);
+        if (windows)
+            if (gui::Widget* root = windows->getRootWidget(kTownRoot))
+                if (gui::Widget* cargo = root->getWidgetWithID(kCargoWindowId, true)) windows->scheduleForDeletion(cargo);
         return;
     case 9056:
     case 9057: changeCargoAmount(id == 9056); return;
@@ -209,9 +209,9 @@ void Town::onButtonClicked(gui::Widget& button) {
     case 9061: transferCargo(false); return;
     case kNewMemberButtonId: createPartyMember(); return;
     case 9069:
-        if (gui)
-            if (gui::Widget* root = gui->getRootWidget(kTownRoot))
-                if (gui::Widget* tavern = root->getWidgetWithID(hash("tavernWnd"), false)) gui->scheduleForDeletion(tavern);
+        if (windows)
+            if (gui::Widget* root = windows->getRootWidget(kTownRoot))
+                if (gui::Widget* tavern = root->getWidgetWithID(hash("tavernWnd"), false)) windows->scheduleForDeletion(tavern);
         return;
     case 9070: askDismissSelectedMember(); return;
     case kAddSkillButtonId: showPartyAddSkillWindow(); return;

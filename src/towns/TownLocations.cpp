@@ -64,12 +64,12 @@ void Town::moveToHarbour() {
 
 void Town::closeTownWindows() {
     if (!game || !game->windows()) return;
-    WindowKit& gui = *game->windows();
-    if (gui::Widget* root = gui.getRootWidget(kTownRoot)) {
+    WindowKit& windows = *game->windows();
+    if (gui::Widget* root = windows.getRootWidget(kTownRoot)) {
         for (const char* name : kLocationWindows)
-            if (gui::Widget* window = root->getWidgetWithID(hash(name), false)) gui.scheduleForDeletion(window);
+            if (gui::Widget* window = root->getWidgetWithID(hash(name), false)) windows.scheduleForDeletion(window);
     }
-    gui.triggerButtonClickEvent(hash("closeJournal"));
+    windows.triggerButtonClickEvent(hash("closeJournal"));
     if (game->world) game->world->clearPinnedWidgets();
 }
 

@@ -57,15 +57,15 @@ int listedMember(Game* game) {
 
 void Town::showPartyWindow() {
     if (!game || !game->windows() || tavernWindow(game)) return;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     const int s = scaleFactor();
-    const WindowRect rect = gui.createWindowRectFullScreen(kPartyHeight * s, WINDOW_MIDDLE_THIRD, kPartyWidth * s);
+    const WindowRect rect = windows.createWindowRectFullScreen(kPartyHeight * s, WINDOW_MIDDLE_THIRD, kPartyWidth * s);
     gui::Window* window =
-        gui.createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "", hash("tavernWnd"));
+        windows.createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "", hash("tavernWnd"));
     const int W = window->width, H = window->height;
     const auto add = [window](gui::Widget* widget) { window->addWidget(widget); };
     const auto text = [&](int colour, int font, sf::IntRect place, const std::string& content, int id) {
-        gui::Text* t = gui.createStyledText(colour, font, place, "", id, 0);
+        gui::Text* t = windows.createStyledText(colour, font, place, "", id, 0);
         t->setTextCut(content);
         if (id != -1) t->textSource = this;
         window->addWidget(t);
@@ -74,14 +74,14 @@ void Town::showPartyWindow() {
     const auto sprite = [this](int index) {
         return game->spriteManager ? game->spriteManager->getSprite(index, SPRITES_TOWN) : nullptr;
     };
-    add(gui.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("party_window_title")));
-    add(gui.createButton(translate("done_button"), sf::IntRect(W / 2 + 3 * s, H - 13 * s, 90 * s, 18 * s), 9069, 3));
-    add(gui.createButton(translate("sack_from_party_button"), sf::IntRect(W / 2 - 93 * s, H - 13 * s, 90 * s, 18 * s),
+    add(windows.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("party_window_title")));
+    add(windows.createButton(translate("done_button"), sf::IntRect(W / 2 + 3 * s, H - 13 * s, 90 * s, 18 * s), 9069, 3));
+    add(windows.createButton(translate("sack_from_party_button"), sf::IntRect(W / 2 - 93 * s, H - 13 * s, 90 * s, 18 * s),
                          9070, 3));
-    add(gui.createImage(W - 60 * s, 70 * s, sprite(kPortraitBackground)));
-    add(gui.createImage(W - 62 * s, 80 * s, sprite(kPortraitSilhouette)));
-    add(gui.createImage(W - 60 * s, 70 * s, sprite(kPortraitForeground)));
-    gui::List* list = gui.createList(W - 106 * s, 120 * s, 95 * s, kPartyListRows, nullptr, 1);
+    add(windows.createImage(W - 60 * s, 70 * s, sprite(kPortraitBackground)));
+    add(windows.createImage(W - 62 * s, 80 * s, sprite(kPortraitSilhouette)));
+    add(windows.createImage(W - 60 * s, 70 * s, sprite(kPortraitForeground)));
+    gui::List* list = windows.createList(W - 106 * s, 120 * s, 95 * s, kPartyListRows, nullptr, 1);
     list->id = kPartyMemberList;
     list->rowHeight = 12;
     list->setHeight((kPartyListRows * 12 + 2) * s, true);
@@ -97,21 +97,21 @@ void Town::showPartyWindow() {
     const int textW = 100 * s / 2, textH = 21 * s / 2;
     const int tbLeft = 5 * s;
     int tbTop = 40 * s;
-    add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("profession_label")));
+    add(windows.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("profession_label")));
     text(0, 5, sf::IntRect(tbLeft + 77 * s, tbTop + s, 40 * s, 10 * s), translate("level_label_uc"), -1);
     text(0, 5, sf::IntRect(tbLeft + 115 * s, tbTop + s, 40 * s, 10 * s), translate("experience_points_short"), -1);
     text(3, 0, sf::IntRect(tbLeft + 5 * s, tbTop + 13 * s, textW, textH), "", 9002);
     text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + 13 * s, textW, textH), "", hash("tpLvl"));
     text(3, 3, sf::IntRect(tbLeft + 115 * s, tbTop + 13 * s, textW, textH), "", hash("tpXP"));
     tbTop = 68 * s;
-    add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("attributes_label")));
+    add(windows.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("attributes_label")));
     for (int i = 0; i < 5; ++i) {
         const int top = tbTop + (13 + 10 * i) * s;
         text(3, 0, sf::IntRect(tbLeft + 5 * s, top, textW, textH), translate(AttributeKeys[i]), -1);
         text(3, 3, sf::IntRect(tbLeft + 77 * s, tbTop + (14 + 10 * i) * s, textW, textH), "", 9003 + i);
     }
     tbTop = 140 * s;
-    add(gui.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("skills_label")));
+    add(windows.createTitleBar(tbLeft, tbTop, W - 120 * s, translate("skills_label")));
     for (int slot = 0; slot < 10; ++slot) {
         const int left = tbLeft + (slot < 5 ? 5 : 77) * s;
         // A slot is as wide as its column, so that the free slots' count is read whole.
@@ -120,7 +120,7 @@ void Town::showPartyWindow() {
         t->setIsEnabled(false);
         t->tellPlace = true; // where its words stand is told, so a driver sees them whole
     }
-    gui.getRootWidget(kTownRoot)->addWidget(window);
+    windows.getRootWidget(kTownRoot)->addWidget(window);
 }
 
 void Town::askDismissSelectedMember() {
@@ -154,7 +154,7 @@ void Town::dismissSelectedMember() {
 
 void Town::showPartyAddSkillWindow() {
     if (!game || !game->windows() || !game->party) return;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     const int row = listedMember(game);
     if (row < 0 || row >= int(game->party->members.size())) return;
     Player* member = game->party->members[size_t(row)];
@@ -163,23 +163,23 @@ void Town::showPartyAddSkillWindow() {
         game->mapNotices()->showInfoMessage(translate("no_skill_slots_available"), kPartyMessageDelay);
         return;
     }
-    gui::Widget* current = gui.getRootWidget(-1);
+    gui::Widget* current = windows.getRootWidget(-1);
     if (!current || current->getWidgetWithID(hash("addSkillWnd"), false)) return;
-    gui::Window* window = gui.loadInterface("addskill");
+    gui::Window* window = windows.loadInterface("addskill");
     if (!window) return;
     const int s = scaleFactor();
     if (gui::Widget* party = tavernWindow(game)) {
         const int right = party->x + party->offsetX + party->width;
-        const unsigned screen = gui.getScreenSize().x;
+        const unsigned screen = windows.getScreenSize().x;
         const int offset = screen == 800 ? -54 * s : screen == 1024 ? -3 * s : 4 * s;
         window->setX(right + offset, true);
         // Beside the party window where there is room, else as far right as the screen allows.
-        gui.keepOnScreen(window);
+        windows.keepOnScreen(window);
     }
     const int closeId = hash("xAddSkill");
     window->addWidget(
-        gui.createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId, 3));
-    gui.addBinding(BINDING_CLOSE, window, closeId);
+        windows.createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId, 3));
+    windows.addBinding(BINDING_CLOSE, window, closeId);
     game->hud()->updateAddSkillWindow(game->party->getSelectedPlayer());
 }
 

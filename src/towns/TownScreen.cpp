@@ -179,9 +179,9 @@ void Town::reset() {
 void Town::createTownUI() {
     if (townUIBuilt || !game || !game->windows()) return;
     townUIBuilt = true;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     std::printf("### CREATE TOWN UI ###\n");
-    std::printf("%p %p\n", static_cast<void*>(gui.getRootWidget(-1)), static_cast<void*>(gui.getRootWidget(kTownRoot)));
+    std::printf("%p %p\n", static_cast<void*>(windows.getRootWidget(-1)), static_cast<void*>(windows.getRootWidget(kTownRoot)));
     // The row of location buttons by their ids, for an outside driver to find them.
     std::printf("TAVERN_BUTTON = %d\n", int(GUI_ID_TOWN_TAVERN));
     std::printf("HARBOUR_BUTTON = %d\n", int(GUI_ID_TOWN_HARBOUR));
@@ -192,14 +192,14 @@ void Town::createTownUI() {
 }
 
 void Town::buildTitleTexts() {
-    WindowKit& gui = *game->windows();
-    gui::Widget* root = gui.getRootWidget(kTownRoot);
+    WindowKit& windows = *game->windows();
+    gui::Widget* root = windows.getRootWidget(kTownRoot);
     if (!root) return;
     const int s = scaleFactor();
-    const int w = int(gui.getScreenSize().x);
+    const int w = int(windows.getScreenSize().x);
     auto build = [&](gui::WidgetRef<gui::Text>& text, int y, const char* initial) {
         if (text) return;
-        text = gui.createText(sf::IntRect(w / 2 - 60 * s, y * s, 120 * s, 15 * s), initial, gui::TEXT_ALIGN_CENTER, -1);
+        text = windows.createText(sf::IntRect(w / 2 - 60 * s, y * s, 120 * s, 15 * s), initial, gui::TEXT_ALIGN_CENTER, -1);
         text->setFont(4);
         text->colorIndex = 0;
         text->setShadow(true, 1, 3);

@@ -25,31 +25,31 @@ constexpr float kUnlockedWindowSeconds = 6.0f;
 
 void Town::showLocationUnlockedWindow(uint32_t mask) {
     if (!game || !game->windows()) return;
-    WindowKit* gui = game->windows();
+    WindowKit* windows = game->windows();
     const int s = scaleFactor();
-    WindowRect rect = gui->getWindowRect(66 * s, WINDOW_TOP_THIRD, 210 * s);
+    WindowRect rect = windows->getWindowRect(66 * s, WINDOW_TOP_THIRD, 210 * s);
     rect.y = (game->state == STATE_DIALOG ? 21 : 30) * s;
-    gui::Window* window = gui->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "",
+    gui::Window* window = windows->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "",
                                             hash("newLocWnd"));
     // Only the store has a picture and a name; any other location leaves the window empty.
     if (mask == kStoreLocation) {
         SpriteRecord* picture =
             game->spriteManager ? game->spriteManager->getSprite(TOWN_IMAGE_SUPPLY_STORE, SPRITES_TOWN) : nullptr;
         const int w = picture && picture->sprite ? picture->sprite->getTextureRect().width : 0;
-        if (picture) window->addWidget(gui->createImage(int(w * 0.5 * s + 4 * s), 57 * s, picture));
+        if (picture) window->addWidget(windows->createImage(int(w * 0.5 * s + 4 * s), 57 * s, picture));
         const int left = int(double(w) * s + 10 * s);
         const int width = window->width - left - 9 * s;
-        window->addWidget(gui->createStyledText(3, gui::FONT_NORMAL, sf::IntRect(left, 18 * s, width, 12 * s),
+        window->addWidget(windows->createStyledText(3, gui::FONT_NORMAL, sf::IntRect(left, 18 * s, width, 12 * s),
                                                 translate("location_unlocked"), -1, gui::TEXT_ALIGN_CENTER));
-        window->addWidget(gui->createStyledText(2, gui::FONT_BOLD1_B, sf::IntRect(left, 32 * s, width, 12 * s),
+        window->addWidget(windows->createStyledText(2, gui::FONT_BOLD1_B, sf::IntRect(left, 32 * s, width, 12 * s),
                                                 translate("menu_town_store"), -1, gui::TEXT_ALIGN_CENTER));
     }
-    gui->getRootWidget(GUI_ROOT_GLOBAL)->addWidget(window);
+    windows->getRootWidget(GUI_ROOT_GLOBAL)->addWidget(window);
     if (game->soundManager) {
         game->soundManager->fadeTo(0.3f, 1.7f);
         game->soundManager->playSound(kUnlockedSound, SOUND_BANK_EFFECTS);
     }
-    gui->addTimer(kUnlockedWindowSeconds, hash("CloseNewLocWnd"));
+    windows->addTimer(kUnlockedWindowSeconds, hash("CloseNewLocWnd"));
 }
 
 } // namespace game

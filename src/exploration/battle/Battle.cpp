@@ -61,17 +61,17 @@ void Battle::start(const std::vector<Player*>& members, const std::vector<MapObj
 
 void Battle::createWindows() {
     if (!game || !game->windows()) return;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     reset();
-    const sf::Vector2u size = gui.getScreenSize();
+    const sf::Vector2u size = windows.getScreenSize();
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     const int b = (w - kDesignWidth) / 2;
     const int e = h - kDesignHeight;
 
-    playerWindow = gui.loadInterface("battle_player");
-    actionsWindow = gui.loadInterface("battle_actions");
-    opponentWindow = gui.loadInterface("battle_opponent");
-    logWindow = gui.loadInterface("battle_log");
+    playerWindow = windows.loadInterface("battle_player");
+    actionsWindow = windows.loadInterface("battle_actions");
+    opponentWindow = windows.loadInterface("battle_opponent");
+    logWindow = windows.loadInterface("battle_log");
     if (!playerWindow || !actionsWindow || !opponentWindow || !logWindow) {
         std::printf("Battle: a window layout is missing, no battle screen\n");
         reset();
@@ -86,9 +86,9 @@ void Battle::createWindows() {
     const int s = scaleFactor();
     const int width = playerWindow->width;
     const int below = actionsWindow->height;
-    endTurnButton = gui.createButton("End turn", sf::IntRect(0, below + kEndTurnOffset, width, kButtonHeight), -1,
+    endTurnButton = windows.createButton("End turn", sf::IntRect(0, below + kEndTurnOffset, width, kButtonHeight), -1,
                                      FONT_BOLD1_B);
-    fleeButton = gui.createButton("Flee", sf::IntRect(0, below + kFleeOffset, width, kButtonHeight), -1, FONT_BOLD1_B);
+    fleeButton = windows.createButton("Flee", sf::IntRect(0, below + kFleeOffset, width, kButtonHeight), -1, FONT_BOLD1_B);
     for (gui::Button* button : {endTurnButton, fleeButton}) {
         if (button->content) button->content->setY(button->content->y + s, true);
         actionsWindow->addWidget(button);
@@ -122,9 +122,9 @@ void Battle::drawOn(sf::RenderTarget& target) {
 }
 
 void Battle::reset() {
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     for (gui::Window* window : {playerWindow, opponentWindow, actionsWindow, logWindow})
-        if (gui && battleWidgetLive(window)) gui->scheduleForDeletion(window);
+        if (windows && battleWidgetLive(window)) windows->scheduleForDeletion(window);
     playerWindow = opponentWindow = actionsWindow = logWindow = nullptr;
     fleeButton = endTurnButton = nullptr;
 }

@@ -124,11 +124,11 @@ bool GuiEvents::destinationChosen(Logic& logic, const gui::Event& event) {
     Game* game = logic.game;
     // The town screen answers its own destination list.
     if (game->state == STATE_TOWN) return false;
-    WindowKit* gui = game->windows();
-    if (gui)
-        if (gui::Widget* root = gui->getRootWidget(-1))
+    WindowKit* windows = game->windows();
+    if (windows)
+        if (gui::Widget* root = windows->getRootWidget(-1))
             for (const char* name : {"sailTWnd", "sailWnd"})
-                if (gui::Widget* open = root->getWidgetWithID(hash(name), false)) gui->scheduleForDeletion(open);
+                if (gui::Widget* open = root->getWidgetWithID(hash(name), false)) windows->scheduleForDeletion(open);
     const gui::ListDataItem* row = rowAt(event.source, event.param1);
     if (!row || row->iValue1 < 0 || size_t(row->iValue1) >= TOWN_COUNT) return true;
     if (Travel* travel = game->travelScreen) {
@@ -137,7 +137,7 @@ bool GuiEvents::destinationChosen(Logic& logic, const gui::Event& event) {
         travel->setDepartureId(-1);
         travel->setTravelCost(0.0);
     }
-    if (gui) game->screenFlow()->doScreenTransition(1, kTravelTransitionDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+    if (windows) game->screenFlow()->doScreenTransition(1, kTravelTransitionDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
     return true;
 }
 

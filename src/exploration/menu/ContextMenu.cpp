@@ -357,8 +357,8 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     Viewport* viewport = logic.getViewport();
     Party* party = logic.getParty();
     Player* member = party ? party->getSelectedPlayer() : nullptr;
-    WindowKit* gui = game->windows();
-    if (!world || !viewport || !member || !member->params || !gui) return;
+    WindowKit* windows = game->windows();
+    if (!world || !viewport || !member || !member->params || !windows) return;
     if (member->isDead()) return; // the dead take no orders
     const SPlayerParameters& params = *member->params;
 
@@ -383,12 +383,12 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     tool = 0;
 
     // The window, its list and the pointer under it.
-    gui::Window* window = gui->createWindow(sf::IntRect(0, 0, 0, 0), 0, "", -1);
+    gui::Window* window = windows->createWindow(sf::IntRect(0, 0, 0, 0), 0, "", -1);
     window->id = 0;
     // The GUI owns the menu through its root: its deletion pass frees it once it is closed.
-    if (gui::Widget* root = gui->getRootWidget(-1)) root->addWidget(window);
+    if (gui::Widget* root = windows->getRootWidget(-1)) root->addWidget(window);
     menuWindow = window;
-    gui::List* list = gui->createList(4 * s, 6 * s, kListWidth, kListVisibleRows, nullptr, kListStyle);
+    gui::List* list = windows->createList(4 * s, 6 * s, kListWidth, kListVisibleRows, nullptr, kListStyle);
     menuList = list;
     list->separators = false;
     list->showSelection = false;
@@ -399,7 +399,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
     list->setWidth(60 * s, true);
     list->sounds = false;
     window->addWidget(list);
-    gui::Image* arrow = gui->createImage(0, 0, menuArrowSprite(*game));
+    gui::Image* arrow = windows->createImage(0, 0, menuArrowSprite(*game));
     window->addWidget(arrow);
 
     // The facts.
@@ -461,7 +461,7 @@ void ContextMenu::populate(Logic& logic, sf::Vector2i mouse) {
 
     // Showing.
     if (entryIds.size() < 2) {
-        gui->scheduleForDeletion(window);
+        windows->scheduleForDeletion(window);
         menuWindow = nullptr;
         menuList = nullptr;
         return;

@@ -33,7 +33,7 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
     if (!game) return;
     WorldInstance* world = logic.getWorld();
     Party* party = logic.getParty();
-    WindowKit* gui = game->windows();
+    WindowKit* windows = game->windows();
     if (world) world->saveAllSectors();
 
     game->fitViewportToSea();
@@ -58,8 +58,8 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
                 member->params->flags = uint16_t(member->params->flags & ~MEMBER_ACTIVE);
 
     if (toSea) {
-        if (gui) {
-            gui->closeAllWindows();
+        if (windows) {
+            windows->closeAllWindows();
             game->hud()->buildHUD();
         }
         game->sailFromLocalMap();
@@ -69,10 +69,10 @@ void Departure::exitExplorationMode(Logic& logic, bool toSea) {
 
 void Departure::sailOut(Logic& logic) {
     Game* game = logic.game;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows) return;
     if (game->varStore && game->varStore->getBool("durazi_hired")) {
-        gui->loadScriptedInterface("sailout", true);
+        windows->loadScriptedInterface("sailout", true);
         return;
     }
     game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SAIL_OUT, departure::kTransitionFocus,

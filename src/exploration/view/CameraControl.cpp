@@ -230,16 +230,16 @@ void CameraControl::onMemberSelected(Logic& logic, Player* member) {
             if (world->pinnedWidgets.size() >= before) break;
         }
     }
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui) return;
-    gui::Widget* root = gui->getRootWidget(game->state);
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows) return;
+    gui::Widget* root = windows->getRootWidget(game->state);
     if (logic.inventoryWindow.popup && !(root && root->getWidgetWithID(hash(kInventoryWindowName), false))) {
-        gui->scheduleForDeletion(logic.inventoryWindow.popup);
+        windows->scheduleForDeletion(logic.inventoryWindow.popup);
         logic.inventoryWindow.popup = nullptr;
         logic.inventoryWindow.popupFirstRelease = 0;
     }
     if (root)
-        if (gui::Widget* view = root->getWidgetWithID(kMemberViewWindowId, false)) gui->scheduleForDeletion(view);
+        if (gui::Widget* view = root->getWidgetWithID(kMemberViewWindowId, false)) windows->scheduleForDeletion(view);
 }
 
 void CameraControl::queueVisibleMembers(Logic& logic) {

@@ -99,8 +99,8 @@ void playSoundAt(Game* game, int number, float volume) {
     if (game && game->soundManager) game->soundManager->playSound(number, SOUND_BANK_EFFECTS, volume);
 }
 
-gui::Button* repeatingButton(WindowKit* gui, const char* title, const sf::IntRect& rect, int32_t id) {
-    gui::Button* button = gui->createButton(title, rect, id, FONT_BOLD1_B);
+gui::Button* repeatingButton(WindowKit* windows, const char* title, const sf::IntRect& rect, int32_t id) {
+    gui::Button* button = windows->createButton(title, rect, id, FONT_BOLD1_B);
     button->autoRepeat = true;
     button->repeatInterval = kRepeatSeconds;
     return button;
@@ -126,8 +126,8 @@ InventoryItem* consumeTarget(const gui::Widget* window) {
 void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Inventory* container) {
     Game* game = logic.game;
     using namespace consume;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    gui::Widget* root = windows ? windows->getRootWidget(game->state) : nullptr;
     if (!root || !item) return;
     if (!container) container = item->owner;
     if (!container || container->indexOf(item) < 0) {
@@ -136,14 +136,14 @@ void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Invent
     }
     // Opening again replaces the window; one already on its way out may still be listed first.
     for (gui::Widget* old : root->children)
-        if (old && old->id == kConsumeWindowId && !old->pendingRemoval) gui->scheduleForDeletion(old);
+        if (old && old->id == kConsumeWindowId && !old->pendingRemoval) windows->scheduleForDeletion(old);
 
     const int s = scaleFactor();
     const bool drink = isDrink(*item);
     const WindowRect rect =
-        gui->getWindowRect(dialogLength(kConsumeHeight, s), WINDOW_MIDDLE_THIRD, dialogLength(kConsumeWidth, s));
+        windows->getWindowRect(dialogLength(kConsumeHeight, s), WINDOW_MIDDLE_THIRD, dialogLength(kConsumeWidth, s));
     gui::Window* window =
-        gui->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "", kConsumeWindowId);
+        windows->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "", kConsumeWindowId);
     window->userItem = item;
     window->userInventory = container;
     // What the item was, so that another item left at the same address is not mistaken for it.
@@ -152,22 +152,22 @@ void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Invent
     const int W = window->width, H = window->height;
 
     const int titleGrow = std::max(s, 1);
-    window->addWidget(gui->createStyledText(kColourLabel, FONT_BOLD1_B,
+    window->addWidget(windows->createStyledText(kColourLabel, FONT_BOLD1_B,
                                             sf::IntRect(0, kTitleTop * titleGrow / 2, W, kTitleHeight * titleGrow / 2),
                                             translate(drink ? "consume_drink" : "consume_eat"), -1,
                                             gui::TEXT_ALIGN_CENTER));
 
     const int closeId = hash("consCloseBtn");
-    window->addWidget(gui->createButton(translate("cancel_button"),
+    window->addWidget(windows->createButton(translate("cancel_button"),
                                         sf::IntRect(W / 2 - 59 * s, H - 13 * s, 53 * s, 18 * s), closeId,
                                         FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, closeId);
+    windows->addBinding(BINDING_CLOSE, window, closeId);
     const int confirmId = drink ? kDrinkId : kEatId;
     gui::Button* confirm =
-        gui->createButton(translate(drink ? "drink_button" : "eat_button"),
+        windows->createButton(translate(drink ? "drink_button" : "eat_button"),
                           sf::IntRect(W / 2 - 2 * s, H - 13 * s, 62 * s, 18 * s), confirmId, FONT_BOLD1_B);
     window->addWidget(confirm);
-    gui->addBinding(BINDING_CONFIRM, confirm, confirmId);
+    windows->addBinding(BINDING_CONFIRM, confirm, confirmId);
 
     root->addWidget(window);
     const double offer = item->usableAmount();
@@ -175,36 +175,36 @@ void ConsumeWindows::showConsumeWindow(Logic& logic, InventoryItem* item, Invent
     window->userDoubles[1] = offer;
 
     SpriteManager* sprites = game->spriteManager;
-    window->addWidget(gui->createImage(W / 2 - 9 * s, 19 * s, sprites ? sprites->getSprite(IMAGE_SINGLE_ITEM_BORDER, SPRITES_GUI) : nullptr));
-    window->addWidget(gui->createImage(W / 2 - 8 * s, 20 * s, sprites ? sprites->getSprite(item->type, SPRITES_INVENTORY) : nullptr));
+    window->addWidget(windows->createImage(W / 2 - 9 * s, 19 * s, sprites ? sprites->getSprite(IMAGE_SINGLE_ITEM_BORDER, SPRITES_GUI) : nullptr));
+    window->addWidget(windows->createImage(W / 2 - 8 * s, 20 * s, sprites ? sprites->getSprite(item->type, SPRITES_INVENTORY) : nullptr));
     // Wide enough for the largest amounts a stack holds ("999.9 units").
-    window->addWidget(gui->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(W / 2 - 30 * s, 40 * s, 60 * s, 10 * s),
+    window->addWidget(windows->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(W / 2 - 30 * s, 40 * s, 60 * s, 10 * s),
                                             formatTranslated("format_drink_amount", "f", offer), -1,
                                             gui::TEXT_ALIGN_CENTER));
-    gui::Text* label = gui->createLabel(sf::IntRect(15 * s, 56 * s, 50 * s, 9 * s),
+    gui::Text* label = windows->createLabel(sf::IntRect(15 * s, 56 * s, 50 * s, 9 * s),
                                         translate(drink ? "consume_drink_label" : "consume_eat_label"), -1);
     label->colorIndex = kColourLabel;
     window->addWidget(label);
-    gui::Text* chosen = gui->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(19 * s, 66 * s, 50 * s, 9 * s),
+    gui::Text* chosen = windows->createStyledText(kColourValue, FONT_SMALL, sf::IntRect(19 * s, 66 * s, 50 * s, 9 * s),
                                               "1.0 UNITS", kAmountTextId, gui::TEXT_ALIGN_LEFT);
     chosen->textSource = &logic;
     window->addWidget(chosen);
-    window->addWidget(repeatingButton(gui, "-", sf::IntRect(W - 32 * s, 56 * s, 20 * s, 18 * s), kMinusId));
-    window->addWidget(repeatingButton(gui, "+", sf::IntRect(W - 56 * s, 56 * s, 20 * s, 18 * s), kPlusId));
+    window->addWidget(repeatingButton(windows, "-", sf::IntRect(W - 32 * s, 56 * s, 20 * s, 18 * s), kMinusId));
+    window->addWidget(repeatingButton(windows, "+", sf::IntRect(W - 56 * s, 56 * s, 20 * s, 18 * s), kPlusId));
 }
 
 void ConsumeWindows::consumeChosenAmount(Logic& logic, gui::Widget* window, bool eat) {
     Game* game = logic.game;
     using namespace consume;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!window || !gui) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!window || !windows) return;
     Player* member = game->party ? game->party->getSelectedPlayer() : nullptr;
     InventoryItem* item = consumeTarget(window);
     if (!item || !member || !member->params) {
         // Something else took the item meanwhile (a meal at the end of the turn, a drop):
         // nothing is eaten or drunk.
         std::printf("Consume: the item is gone; nothing is %s\n", eat ? "eaten" : "drunk");
-        gui->scheduleForDeletion(window);
+        windows->scheduleForDeletion(window);
         return;
     }
     // Never more than the item holds now, which may be less than when the window opened.
@@ -227,7 +227,7 @@ void ConsumeWindows::consumeChosenAmount(Logic& logic, gui::Widget* window, bool
     }
     logic.hudDirty = 1;
     logic.inventoryDirty = 1;
-    gui->scheduleForDeletion(window);
+    windows->scheduleForDeletion(window);
 }
 
 // --- The rest window.
@@ -235,8 +235,8 @@ void ConsumeWindows::consumeChosenAmount(Logic& logic, gui::Widget* window, bool
 void ConsumeWindows::showRestWindow(Logic& logic) {
     Game* game = logic.game;
     using namespace consume;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    gui::Widget* root = windows ? windows->getRootWidget(game->state) : nullptr;
     if (!root || !game->mapNotices()->sidePanelShown()) return;
     if (game->state == STATE_TUTORIAL &&
         !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_LEFT_CAMP | TUTORIAL_BERRIES_STORED))) {
@@ -245,14 +245,14 @@ void ConsumeWindows::showRestWindow(Logic& logic) {
     }
     if (liveChildWithId(root, restWindowId())) return;
 
-    gui::Window* window = gui->loadInterface("rest");
+    gui::Window* window = windows->loadInterface("rest");
     if (!window) return;
     gui::Widget* decrease = window->getWidgetWithID(hash("decrease"), true);
     gui::Widget* increase = window->getWidgetWithID(hash("increase"), true);
     auto* duration = dynamic_cast<gui::Text*>(window->getWidgetWithID(hash("durLbl"), true));
     if (window->id != restWindowId() || !decrease || !increase || !duration) {
         std::printf("Rest: the layout lacks restWnd, decrease, increase or durLbl\n");
-        gui->scheduleForDeletion(window);
+        windows->scheduleForDeletion(window);
         return;
     }
     decrease->id = kMinusId;
@@ -266,13 +266,13 @@ void ConsumeWindows::showRestWindow(Logic& logic) {
     int B = static_cast<int>(kRestButtonShare * W);
     B -= B % s;
     const int closeId = hash("clsRestWnd");
-    window->addWidget(gui->createButton(translate("cancel_button"), sf::IntRect(W / 2 - 2 * s - B, H - 13 * s, B, 18 * s),
+    window->addWidget(windows->createButton(translate("cancel_button"), sf::IntRect(W / 2 - 2 * s - B, H - 13 * s, B, 18 * s),
                                         closeId, FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, closeId);
-    gui::Button* rest = gui->createButton(translate("rest_button"), sf::IntRect(W / 2 + 2 * s, H - 13 * s, B, 18 * s),
+    windows->addBinding(BINDING_CLOSE, window, closeId);
+    gui::Button* rest = windows->createButton(translate("rest_button"), sf::IntRect(W / 2 + 2 * s, H - 13 * s, B, 18 * s),
                                           kRestId, FONT_BOLD1_B);
     window->addWidget(rest);
-    gui->addBinding(BINDING_CONFIRM, rest, kRestId);
+    windows->addBinding(BINDING_CONFIRM, rest, kRestId);
 
     window->userInts[0] = kRestFirst;
     window->userInts[1] = kRestLongest;
@@ -283,8 +283,8 @@ void ConsumeWindows::showRestWindow(Logic& logic) {
 void ConsumeWindows::startRestFromWindow(Logic& logic, gui::Widget* window) {
     Game* game = logic.game;
     using namespace consume;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!window || !gui) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!window || !windows) return;
     Party* party = logic.getParty();
     const int index = window->userInts[3];
     Player* member = party && index >= 0 && size_t(index) < party->members.size() ? party->members[size_t(index)] : nullptr;
@@ -297,7 +297,7 @@ void ConsumeWindows::startRestFromWindow(Logic& logic, gui::Widget* window) {
         std::printf("Rest: member %d is not in the party\n", index);
     }
     logic.refreshAvailableActions(true);
-    gui->scheduleForDeletion(window);
+    windows->scheduleForDeletion(window);
 }
 
 // --- Events.

@@ -37,15 +37,15 @@ void ExamineWindow::examineObject(Logic& logic, MapObject* object) {
     Game* game = logic.game;
     std::printf("Examine object\n");
     if (!object || object->kind != OBJECT_GUARDIAN_EYE) return;
-    WindowKit* gui = game->windows();
-    if (!gui) return;
+    WindowKit* windows = game->windows();
+    if (!windows) return;
 
     // The eye's word 0 is the direction it looks in; the symbol is that of the opposite one.
     // A direction outside 0-7 has no opposite and so no symbol: the window shows no glyph.
     const int symbol = oppositeDirection(object->stateWords[0]);
     std::printf("\tGuardian eye .. direction to temple: %d\n", symbol);
 
-    gui::Window* window = gui->loadInterface("examine_guardianeye");
+    gui::Window* window = windows->loadInterface("examine_guardianeye");
     if (!window) return;
 
     bool isNew = false;
@@ -73,10 +73,10 @@ void ExamineWindow::examineObject(Logic& logic, MapObject* object) {
 
     const int s = scaleFactor();
     const int closeId = hash("xExWnd");
-    window->addWidget(gui->createButton(translate("close_button"),
+    window->addWidget(windows->createButton(translate("close_button"),
                                         sf::IntRect(window->width / 2 - 40 * s, window->height - 13 * s, 80 * s, 18 * s),
                                         closeId, FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, closeId);
+    windows->addBinding(BINDING_CLOSE, window, closeId);
 }
 
 } // namespace game

@@ -116,11 +116,11 @@ bool subjectGone(Logic& logic, const PinnedWidget& pin) {
 
 void InspectionWindows::showInspectionWindow(Logic& logic, MapObject* object, SMapTile* tile) {
     Game* game = logic.game;
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     WorldInstance* world = logic.getWorld();
-    if (!gui || !world || (!object && !tile)) return;
+    if (!windows || !world || (!object && !tile)) return;
     opened = true;
-    gui::Window* window = gui->loadInterface("inspection");
+    gui::Window* window = windows->loadInterface("inspection");
     if (!window) return;
     // It lives only as a pinned widget.
     if (gui::Widget* parent = window->getParent()) parent->detachChild(window);
@@ -139,8 +139,8 @@ void InspectionWindows::showInspectionWindow(Logic& logic, MapObject* object, SM
 void InspectionWindows::refreshResourceWindows(Logic& logic) {
     Game* game = logic.game;
     WorldInstance* world = logic.getWorld();
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!world || !gui) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!world || !windows) return;
     const int s = scaleFactor();
     // From the last to the first; a window that closes leaves the list, so the index is
     // checked against the list's length at every step.
@@ -160,7 +160,7 @@ void InspectionWindows::refreshResourceWindows(Logic& logic) {
         if (take) take->userInts[2] = pin->id;
 
         const bool hadIcons = !grid->children.empty();
-        for (gui::Widget* child : std::vector<gui::Widget*>(grid->children)) gui->scheduleForDeletion(child);
+        for (gui::Widget* child : std::vector<gui::Widget*>(grid->children)) windows->scheduleForDeletion(child);
         int count = 0;
         ResourceYield* slots = inspection::slotsOf(*pin, count);
         int made = 0;
@@ -169,7 +169,7 @@ void InspectionWindows::refreshResourceWindows(Logic& logic) {
             // slot: an amount that is no number or below 0 (a damaged save) counts as empty.
             if (!inspection::holdsSomething(slots[slot])) continue;
             const int k = made++;
-            gui::Button* icon = gui->createImageButton(
+            gui::Button* icon = windows->createImageButton(
                 inspection::sprite(game, slots[slot].itemType, SPRITES_INVENTORY),
                 4 + 17 * s * (k % inspection::kIconsPerRow), 4 + 17 * s * (k / inspection::kIconsPerRow), 16 * s,
                 16 * s, inspection::kIconButton);

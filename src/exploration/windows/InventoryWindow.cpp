@@ -99,12 +99,12 @@ SpriteRecord* itemIcon(Game* game, int type) {
 }
 
 // Schedules the children (only the buttons with `buttonsOnly`), last to first.
-void clearChildren(WindowKit* gui, gui::Widget* container, bool buttonsOnly) {
+void clearChildren(WindowKit* windows, gui::Widget* container, bool buttonsOnly) {
     if (!container) return;
     for (size_t i = container->children.size(); i-- > 0;) {
         gui::Widget* child = container->children[i];
         if (child->pendingRemoval || (buttonsOnly && child->type != gui::WIDGET_BUTTON)) continue;
-        gui->scheduleForDeletion(child);
+        windows->scheduleForDeletion(child);
     }
 }
 
@@ -135,21 +135,21 @@ int InventoryWindow::shiftBesideView(const gui::Widget& window, int scale) {
 
 void InventoryWindow::toggle(Logic& logic) {
     Game* game = logic.game;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows) return;
     if (gui::Widget* open = openWindow(game)) {
         logic.closeItemPopup();
-        gui->scheduleForDeletion(open);
+        windows->scheduleForDeletion(open);
         return;
     }
     if (game->state == STATE_TUTORIAL &&
         !(game->tutorial && game->tutorial->hasStepFlag(TUTORIAL_SUPPLIES_TAKEN)))
         return;
-    gui::Window* window = gui->loadInterface("master_inv");
+    gui::Window* window = windows->loadInterface("master_inv");
     if (!window) return;
     if (window->id != hash(kInventoryWindowName)) {
         std::printf("Inventory: the layout master_inv holds no window invWnd\n");
-        gui->scheduleForDeletion(window);
+        windows->scheduleForDeletion(window);
         return;
     }
     wasOpen = true;
@@ -165,10 +165,10 @@ void InventoryWindow::toggle(Logic& logic) {
     }
     const int W = window->width, H = window->height;
     const int closeId = hash("closeInv");
-    window->addWidget(gui->createButton(translate("close_button"),
+    window->addWidget(windows->createButton(translate("close_button"),
                                         sf::IntRect(W / 2 - 45 * s, H - 13 * s, 90 * s, 18 * s), closeId,
                                         FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, closeId);
+    windows->addBinding(BINDING_CLOSE, window, closeId);
 }
 
 void InventoryWindow::noteClosed(Logic& logic) {
@@ -190,9 +190,9 @@ void InventoryWindow::closePopup(Logic& logic) {
 void InventoryWindow::refresh(Logic& logic) {
     Game* game = logic.game;
     gui::Widget* window = openWindow(game);
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     Player* member = selectedMember(game);
-    if (!window || !gui || !member) return;
+    if (!window || !windows || !member) return;
     logic.closeItemPopup();
     Inventory* inventory = member->inventory;
     const int s = scaleFactor();
@@ -205,12 +205,12 @@ void InventoryWindow::refresh(Logic& logic) {
     gui::Widget* grid = part(window, "gridBg");
     gui::Widget* quick = part(window, "gridBgQuick");
     gui::Widget* slots[3] = {part(window, "slotHandLeft"), part(window, "slotHandRight"), part(window, "slotArmor")};
-    clearChildren(gui, grid, true);
-    clearChildren(gui, quick, true);
-    for (gui::Widget* slot : slots) clearChildren(gui, slot, false);
+    clearChildren(windows, grid, true);
+    clearChildren(windows, quick, true);
+    for (gui::Widget* slot : slots) clearChildren(windows, slot, false);
 
     auto itemButton = [&](InventoryItem* item, int x, int y, const char* tag) -> gui::Button* {
-        gui::Button* button = gui->createImageButton(itemIcon(game, item->type), x, y, 16 * s, 16 * s, kItemButtonId);
+        gui::Button* button = windows->createImageButton(itemIcon(game, item->type), x, y, 16 * s, 16 * s, kItemButtonId);
         button->userInts[0] = inventory->indexOf(item);
         button->tag = hash(tag);
         button->draggable = true;
@@ -227,16 +227,16 @@ void InventoryWindow::refresh(Logic& logic) {
         handsShown = true;
         gui::Widget* other = slots[hand == kSlotLeft ? kSlotRight : kSlotLeft];
         if (!(itemCategory(*item) & kTwoHandedFlag) || !other) continue;
-        gui::Button* copy = gui->createImageButton(itemIcon(game, item->type), 4 * s, 4 * s, 16 * s, 16 * s, -1);
+        gui::Button* copy = windows->createImageButton(itemIcon(game, item->type), 4 * s, 4 * s, 16 * s, 16 * s, -1);
         copy->setIsEnabled(false);
         copy->draggable = false;
-        copy->addWidget(gui->createImage(0, 0, guiSprite(game, IMAGE_ITEM_FRAME_GREYED)));
+        copy->addWidget(windows->createImage(0, 0, guiSprite(game, IMAGE_ITEM_FRAME_GREYED)));
         other->addWidget(copy);
     }
     if (!handsShown)
         for (int hand : {kSlotLeft, kSlotRight}) {
             if (!slots[hand]) continue;
-            gui::Button* fist = gui->createImageButton(guiSprite(game, IMAGE_UNARMED_FIST), 4 * s, 4 * s, 16 * s, 16 * s, -1);
+            gui::Button* fist = windows->createImageButton(guiSprite(game, IMAGE_UNARMED_FIST), 4 * s, 4 * s, 16 * s, 16 * s, -1);
             fist->setIsEnabled(false);
             slots[hand]->addWidget(fist);
         }

@@ -111,32 +111,32 @@ void LevelUpWindows::forget(const MapObject* object) {
 
 void LevelUpWindows::showTrainSkill(Logic& owner, Player* member) {
     Game* game = owner.game;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui || !member || !member->params) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows || !member || !member->params) return;
     if (member->params->countSkills() >= member->params->skillSlots) {
         game->mapNotices()->showInfoMessage(translate("no_skill_slots_available"), Logic::kMessageDelay);
         return;
     }
-    gui::Widget* root = gui->getRootWidget(game->state);
+    gui::Widget* root = windows->getRootWidget(game->state);
     if (!root || levelup::openWindow(root, hash(kAddSkillWindowName))) return;
-    gui::Window* window = gui->loadInterface("train_on_expd");
+    gui::Window* window = windows->loadInterface("train_on_expd");
     if (!window) return;
     if (window->id != hash(kAddSkillWindowName)) {
         std::printf("Train skill: the layout holds no window addSkillWnd\n");
-        gui->scheduleForDeletion(window);
+        windows->scheduleForDeletion(window);
         return;
     }
     const int s = scaleFactor();
-    const int screenWidth = int(gui->getScreenSize().x);
+    const int screenWidth = int(windows->getScreenSize().x);
     const int x = screenWidth - levelup::kSidePanelWidth * s - window->width - levelup::kSidePanelGap * s;
     window->setPosition(x, levelup::kAddSkillTop * s, true);
     const int closeId = hash("xAddSkill");
-    window->addWidget(gui->createButton(translate("close_button"),
+    window->addWidget(windows->createButton(translate("close_button"),
                                         sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId,
                                         FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, closeId);
+    windows->addBinding(BINDING_CLOSE, window, closeId);
     game->hud()->updateAddSkillWindow(member);
-    gui->triggerButtonClickEvent(levelup::kStatsTabButton);
+    windows->triggerButtonClickEvent(levelup::kStatsTabButton);
 }
 
 // --- Level-up window ------------------------------------------------------------------------
@@ -163,21 +163,21 @@ void LevelUpWindows::showLevelUp(Logic& owner) {
     state.member = member;
     state.points[0] = uint8_t(attributePointsForLevel(level));
 
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows) return;
     // A window left from a map since dropped belongs to nobody now.
-    if (gui::Widget* stale = levelup::openWindow(gui->getRootWidget(game->state), hash(kLevelUpWindowName)))
-        gui->scheduleForDeletion(stale);
-    gui::Window* window = gui->loadInterface("levelup");
+    if (gui::Widget* stale = levelup::openWindow(windows->getRootWidget(game->state), hash(kLevelUpWindowName)))
+        windows->scheduleForDeletion(stale);
+    gui::Window* window = windows->loadInterface("levelup");
     if (!window) return;
     if (window->id != hash(kLevelUpWindowName)) {
         std::printf("Level up: the layout holds no window lvlUpWnd\n");
-        gui->scheduleForDeletion(window);
+        windows->scheduleForDeletion(window);
         return;
     }
     const int s = scaleFactor();
     const int W = window->width, H = window->height;
-    window->addWidget(gui->createButton(translate("done_button"),
+    window->addWidget(windows->createButton(translate("done_button"),
                                         sf::IntRect(W / 2 - 42 * s, H - 13 * s, 84 * s, 18 * s), hash("XLvlUpWnd"),
                                         FONT_BOLD1_B));
 
@@ -213,18 +213,18 @@ bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
         }
     }
     if (source->id != hash("XLvlUpWnd")) return false;
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     Player* member = state.member;
     // The window of a member no longer waiting (the map was left since) only closes.
     if (!member || waiting.empty() || waiting.front() != member || !levelup::inParty(game, member)) {
-        if (gui) gui->scheduleForDeletion(window);
+        if (windows) windows->scheduleForDeletion(window);
         if (!waiting.empty() && waiting.front() == member) waiting.erase(waiting.begin());
         state = State{};
         if (!waiting.empty()) owner.showLevelUpWindow(waiting.front());
         return true;
     }
     if (pointsLeft() >= 1) {
-        if (gui) game->mapNotices()->showInfoMessage(translate("add_all_attribute_points"), Logic::kMessageDelay);
+        if (windows) game->mapNotices()->showInfoMessage(translate("add_all_attribute_points"), Logic::kMessageDelay);
         return true;
     }
     if (member->params)
@@ -236,7 +236,7 @@ bool LevelUpWindows::handleEvent(Logic& owner, const gui::Event& event) {
     // The pack's free space follows the new strength, the side panel's stats tab the new values.
     owner.inventoryDirty = 1;
     owner.hudDirty = 1;
-    if (gui) gui->scheduleForDeletion(window);
+    if (windows) windows->scheduleForDeletion(window);
     waiting.erase(waiting.begin());
     state = State{};
     confirmationApplied = true;

@@ -109,31 +109,31 @@ gui::Widget* openWindow(Game* game, int32_t id) {
 // layout is loaded, the two buttons and the bindings added, the icon, the live texts and the
 // free capacity filled. Null when the layout is missing or holds another window.
 gui::Window* buildWindow(Game* game, Kind kind, int itemType, double freeWeight) {
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui) return nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows) return nullptr;
     const Names names = namesOf(kind);
-    if (gui::Widget* old = openWindow(game, hash(names.window))) gui->scheduleForDeletion(old);
-    gui::Window* window = gui->loadInterface(names.layout);
+    if (gui::Widget* old = openWindow(game, hash(names.window))) windows->scheduleForDeletion(old);
+    gui::Window* window = windows->loadInterface(names.layout);
     if (!window) return nullptr;
     if (window->id != hash(names.window)) {
         std::printf("Pick-up: the layout %s holds no window %s\n", names.layout, names.window);
-        gui->scheduleForDeletion(window);
+        windows->scheduleForDeletion(window);
         return nullptr;
     }
     const int s = scaleFactor();
     const int W = window->width, H = window->height;
     const int cancelId = hash(names.cancel);
-    window->addWidget(gui->createButton(translate("cancel_button"), sf::IntRect(W / 2 - 78 * s, H - 13 * s, 75 * s, 18 * s),
+    window->addWidget(windows->createButton(translate("cancel_button"), sf::IntRect(W / 2 - 78 * s, H - 13 * s, 75 * s, 18 * s),
                                         cancelId, FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, cancelId);
-    window->addWidget(gui->createButton(translate("take_button"), sf::IntRect(W / 2 + 3 * s, H - 13 * s, 75 * s, 18 * s),
+    windows->addBinding(BINDING_CLOSE, window, cancelId);
+    window->addWidget(windows->createButton(translate("take_button"), sf::IntRect(W / 2 + 3 * s, H - 13 * s, 75 * s, 18 * s),
                                         names.take, FONT_BOLD1_B));
-    if (kind == Kind::Resource) gui->addBinding(BINDING_CONFIRM, window, names.take);
+    if (kind == Kind::Resource) windows->addBinding(BINDING_CONFIRM, window, names.take);
 
     window->userInts[1] = itemType;
     if (gui::Widget* background = childNamed(window, "itemBg")) {
         SpriteRecord* icon = game->spriteManager ? game->spriteManager->getSprite(itemType, SPRITES_INVENTORY) : nullptr;
-        background->addWidget(gui->createImage(2, 2, icon));
+        background->addWidget(windows->createImage(2, 2, icon));
     }
     if (gui::Widget* amount = childNamed(window, "amount")) {
         amount->id = kAmountText;
@@ -148,7 +148,7 @@ gui::Window* buildWindow(Game* game, Kind kind, int itemType, double freeWeight)
         if (!button) continue;
         button->autoRepeat = true;
         button->repeatInterval = kRepeatSeconds;
-        gui->addBinding(name[0] == 'i' ? BINDING_DOUBLE_UP : BINDING_DOUBLE_DOWN, window, button->id);
+        windows->addBinding(name[0] == 'i' ? BINDING_DOUBLE_UP : BINDING_DOUBLE_DOWN, window, button->id);
     }
     setChildText(window, "space", formatUnits(freeWeight));
     return window;

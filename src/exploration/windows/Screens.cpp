@@ -147,7 +147,7 @@ void Screens::showScreen(int view) {
 }
 
 void Screens::open(int view) {
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     // Without an object there is nothing to show. An object that is no camp (ship) opens an
     // empty view, which closes at its first frame.
     if (!object) return;
@@ -159,12 +159,12 @@ void Screens::open(int view) {
     for (ParticleEmitter* emitter : smoke) delete emitter;
     smoke.clear();
     const int s = scaleFactor();
-    const sf::Vector2u size = gui ? gui->getScreenSize() : sf::Vector2u(0, 0);
+    const sf::Vector2u size = windows ? windows->getScreenSize() : sf::Vector2u(0, 0);
     const int W = int(size.x), H = int(size.y);
     const ScreenPlacement at = screenPlacement(W, H, s);
 
-    if (gui) {
-        gui::Window* window = gui->loadInterface("object_screen_inv");
+    if (windows) {
+        gui::Window* window = windows->loadInterface("object_screen_inv");
         inventoryWindow = window;
         if (window) {
             window->setTitle(translate(view == SCREEN_CAMPSITE ? "screen_campsite" : "screen_chatellin"));
@@ -173,11 +173,11 @@ void Screens::open(int view) {
     }
     selection = 0;
     refreshInventory();
-    gui::Widget* root = gui ? gui->getRootWidget(-1) : nullptr;
+    gui::Widget* root = windows ? windows->getRootWidget(-1) : nullptr;
     if (root)
         if (gui::Widget* endButton = root->getWidgetWithID(kEndExpeditionButton, true)) endButton->setIsVisible(false);
-    if (gui && root) {
-        gui::Button* button = gui->createImageButton(screensSprite(game, IMAGE_CLOSE_SCREEN, SPRITES_GUI), W - 18 * s,
+    if (windows && root) {
+        gui::Button* button = windows->createImageButton(screensSprite(game, IMAGE_CLOSE_SCREEN, SPRITES_GUI), W - 18 * s,
                                                      H - 16 * s, 17 * s, 15 * s, hash("closeCurrentScreen"));
         root->addWidget(button);
         closeButton = button;
@@ -205,11 +205,11 @@ void Screens::open(int view) {
 
 void Screens::close() {
     forgetGoneWidgets();
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (gui) {
-        gui->scheduleForDeletion(inventoryWindow);
-        gui->scheduleForDeletion(closeButton);
-        gui->scheduleForDeletion(actionsPopup);
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (windows) {
+        windows->scheduleForDeletion(inventoryWindow);
+        windows->scheduleForDeletion(closeButton);
+        windows->scheduleForDeletion(actionsPopup);
     }
     delete fireAnimation;
     fireAnimation = nullptr;
@@ -228,7 +228,7 @@ void Screens::close() {
     selection = -1;
     refreshPending = false;
     currentView = SCREEN_NONE;
-    gui::Widget* root = gui ? gui->getRootWidget(-1) : nullptr;
+    gui::Widget* root = windows ? windows->getRootWidget(-1) : nullptr;
     if (root) {
         if (gui::Widget* endButton = root->getWidgetWithID(kEndExpeditionButton, true)) endButton->setIsVisible(true);
         if (gui::Widget* inventory = root->getWidgetWithID(hash(kInventoryWindowName), false)) inventory->offsetX = 0;
@@ -309,23 +309,23 @@ void Screens::refreshInventory() {
     if (!inventoryWindow) return;
     gui::Widget* grid = inventoryWindow->getWidgetWithID(hash("scrInvBg"), true);
     if (!grid) return;
-    WindowKit* gui = game ? game->windows() : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
     for (size_t i = grid->children.size(); i-- > 0;) {
         gui::Widget* child = grid->children[i];
         if (child->type != gui::WIDGET_BUTTON) continue;
-        if (gui) gui->scheduleForDeletion(child);
+        if (windows) windows->scheduleForDeletion(child);
         else child->setIsVisible(false);
     }
     gridButtons.clear();
     gridItems.clear();
     Inventory* inventory = getObjectInventory();
     const int s = scaleFactor();
-    if (inventory && gui) {
+    if (inventory && windows) {
         for (size_t i = 0; i < inventory->items.size(); ++i) {
             const InventoryItem* item = inventory->items[i];
             if (!item || inventory->countItemOfType(codeOfItem(*item)) <= 0.0) continue;
             const int n = int(gridButtons.size());
-            gui::Button* button = gui->createImageButton(screensSprite(game, item->type, SPRITES_INVENTORY),
+            gui::Button* button = windows->createImageButton(screensSprite(game, item->type, SPRITES_INVENTORY),
                                                          kCellSize * s * (n % kGridColumns) + 4,
                                                          kCellSize * s * (n / kGridColumns) + 4, 16 * s, 16 * s,
                                                          hash("srcInvBtn"));
@@ -430,8 +430,8 @@ void Screens::closePopup() {
 }
 
 void Screens::openPopup(gui::Widget* button) {
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui || !button) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows || !button) return;
     closePopup();
     const int32_t index = button->userInts[0];
     InventoryItem* item = itemAt(index);
@@ -442,7 +442,7 @@ void Screens::openPopup(gui::Widget* button) {
             const char* key = action > 0 && size_t(action) < ACTION_KEY_COUNT ? ActionKeys[action] : "";
             rows.emplace_back(translate(key), action);
         }
-    gui::Window* popup = gui->createItemPopup(button, itemTitle(*item), rows, hash("scrActs"), index);
+    gui::Window* popup = windows->createItemPopup(button, itemTitle(*item), rows, hash("scrActs"), index);
     actionsPopup = popup;
 }
 

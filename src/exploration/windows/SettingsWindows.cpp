@@ -130,25 +130,25 @@ std::string buildDateText() { return __DATE__; }
 
 void SettingsWindows::showJukeboxWindow(Logic& logic, bool refreshOnly) {
     Game* game = logic.game;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    if (!gui) return;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    if (!windows) return;
     const int s = scaleFactor();
-    gui::Widget* window = openSettingsWindow(gui->getRootWidget(game->state), hash("jukeboxWnd"));
+    gui::Widget* window = openSettingsWindow(windows->getRootWidget(game->state), hash("jukeboxWnd"));
     if (!window) {
         if (refreshOnly) return;
-        gui::Window* loaded = gui->loadInterface("jukebox");
+        gui::Window* loaded = windows->loadInterface("jukebox");
         if (!loaded) return;
         if (loaded->id != hash("jukeboxWnd")) {
             std::printf("Jukebox: the layout holds no window jukeboxWnd\n");
-            gui->scheduleForDeletion(loaded);
+            windows->scheduleForDeletion(loaded);
             return;
         }
         const int W = loaded->width, H = loaded->height;
         const int closeId = hash("closeJukebox");
-        loaded->addWidget(gui->createButton(translate("close_button"),
+        loaded->addWidget(windows->createButton(translate("close_button"),
                                             sf::IntRect(W / 2 - 40 * s, H - 13 * s, 80 * s, 18 * s), closeId,
                                             FONT_BOLD1_B));
-        gui->addBinding(BINDING_CLOSE, loaded, closeId);
+        windows->addBinding(BINDING_CLOSE, loaded, closeId);
         window = loaded;
     }
 
@@ -182,33 +182,33 @@ void SettingsWindows::showJukeboxWindow(Logic& logic, bool refreshOnly) {
 
 void SettingsWindows::showScrollSpeedWindow(Logic& logic) {
     Game* game = logic.game;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    gui::Widget* root = windows ? windows->getRootWidget(game->state) : nullptr;
     if (!root) return;
     const int s = scaleFactor();
     // The window grows with the scaled content it holds, at scale 1 too: a window of scale 2's
     // size would stand mostly empty around it.
-    const WindowRect rect = gui->getWindowRect(65 * s, WINDOW_MIDDLE_THIRD, 165 * s);
-    gui::Window* window = gui->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1,
+    const WindowRect rect = windows->getWindowRect(65 * s, WINDOW_MIDDLE_THIRD, 165 * s);
+    gui::Window* window = windows->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1,
                                             translate("scroll_speed"), kScrollSpeedWindowId);
     const int W = window->width, H = window->height;
 
-    gui::ValueBar* bar = gui->createValueBar(8 * s, 28 * s, 92 * s);
+    gui::ValueBar* bar = windows->createValueBar(8 * s, 28 * s, 92 * s);
     bar->minValue = kScrollSpeedMin;
     bar->maxValue = kScrollSpeedMax;
     bar->currentValue = clampedScrollSpeed(game);
     bar->style = 1;
     window->addWidget(bar);
 
-    window->addWidget(gui->createButton("+", sf::IntRect(W - 57 * s, 25 * s, 20 * s, 18 * s), kPlusButtonId,
+    window->addWidget(windows->createButton("+", sf::IntRect(W - 57 * s, 25 * s, 20 * s, 18 * s), kPlusButtonId,
                                         FONT_BOLD1_B));
-    window->addWidget(gui->createButton("-", sf::IntRect(W - 33 * s, 25 * s, 20 * s, 18 * s), kMinusButtonId,
+    window->addWidget(windows->createButton("-", sf::IntRect(W - 33 * s, 25 * s, 20 * s, 18 * s), kMinusButtonId,
                                         FONT_BOLD1_B));
     const int closeId = hash("closeScrlSpd");
-    window->addWidget(gui->createButton(translate("close_button"),
+    window->addWidget(windows->createButton(translate("close_button"),
                                         sf::IntRect(W / 2 - 42 * s, H - 13 * s, 84 * s, 18 * s), closeId,
                                         FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, closeId);
+    windows->addBinding(BINDING_CLOSE, window, closeId);
     root->addWidget(window);
 }
 
@@ -216,32 +216,32 @@ void SettingsWindows::showScrollSpeedWindow(Logic& logic) {
 
 void SettingsWindows::showAboutWindow(Logic& logic) {
     Game* game = logic.game;
-    WindowKit* gui = game ? game->windows() : nullptr;
-    gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
+    WindowKit* windows = game ? game->windows() : nullptr;
+    gui::Widget* root = windows ? windows->getRootWidget(game->state) : nullptr;
     if (!root || openSettingsWindow(root, kAboutWindowId)) return;
     const int s = scaleFactor();
     const LocalizationMeta* meta = game->localization ? game->localization->getMeta() : nullptr;
     const bool translated = meta && meta->translator[0] != '\0';
-    const WindowRect rect = gui->getWindowRect((translated ? 250 : 220) * s, WINDOW_MIDDLE_THIRD, 200 * s);
-    gui::Window* window = gui->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1,
+    const WindowRect rect = windows->getWindowRect((translated ? 250 : 220) * s, WINDOW_MIDDLE_THIRD, 200 * s);
+    gui::Window* window = windows->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1,
                                             translate("title_about"), kAboutWindowId);
     const int W = window->width, H = window->height;
 
-    window->addWidget(gui->createImage(W / 2, 39 * s, settingsImage(game, IMAGE_ABOUT_TITLE)));
+    window->addWidget(windows->createImage(W / 2, 39 * s, settingsImage(game, IMAGE_ABOUT_TITLE)));
     const int closeId = hash("aboutClose");
-    window->addWidget(gui->createButton(translate("close_button"),
+    window->addWidget(windows->createButton(translate("close_button"),
                                         sf::IntRect(W / 2 - 50 * s, H - 13 * s, 100 * s, 18 * s), closeId,
                                         FONT_BOLD1_B));
-    gui->addBinding(BINDING_CLOSE, window, closeId);
+    windows->addBinding(BINDING_CLOSE, window, closeId);
     // The page buttons beside Close.
-    window->addWidget(gui->createButton("<", sf::IntRect(W / 2 - 78 * s, H - 13 * s, 24 * s, 18 * s),
+    window->addWidget(windows->createButton("<", sf::IntRect(W / 2 - 78 * s, H - 13 * s, 24 * s, 18 * s),
                                         kAboutPreviousButton, FONT_BOLD1_B));
-    window->addWidget(gui->createButton(">", sf::IntRect(W / 2 + 54 * s, H - 13 * s, 24 * s, 18 * s),
+    window->addWidget(windows->createButton(">", sf::IntRect(W / 2 + 54 * s, H - 13 * s, 24 * s, 18 * s),
                                         kAboutNextButton, FONT_BOLD1_B));
 
     gui::Widget* pages[kAboutPageCount];
     for (int page = 0; page < kAboutPageCount; ++page) {
-        pages[page] = gui->createWidget(0, 0);
+        pages[page] = windows->createWidget(0, 0);
         pages[page]->setWidth(W, false);
         pages[page]->setHeight(H, false);
         pages[page]->id = hash(kAboutPageNames[page]);
@@ -272,19 +272,19 @@ void SettingsWindows::showAboutWindow(Logic& logic) {
     lines.push_back({137 * s + t, translate("credits_powered_by"), FONT_NORMAL});
     lines.push_back({149 * s + t, translate("credits_sfml"), FONT_BOLD1_B});
     for (const AboutLine& line : lines)
-        pages[0]->addWidget(gui->createStyledText(3, line.font, sf::IntRect(0, line.y, W, 11 * s), line.text, -1,
+        pages[0]->addWidget(windows->createStyledText(3, line.font, sf::IntRect(0, line.y, W, 11 * s), line.text, -1,
                                                   gui::TEXT_ALIGN_CENTER));
-    pages[0]->addWidget(gui->createImageButton(settingsImage(game, IMAGE_WEBSITE), W / 2 - 30 * s, 172 * s + t,
+    pages[0]->addWidget(windows->createImageButton(settingsImage(game, IMAGE_WEBSITE), W / 2 - 30 * s, 172 * s + t,
                                                23 * s, 25 * s, hash("visitWebsite")));
-    pages[0]->addWidget(gui->createImageButton(settingsImage(game, IMAGE_SOCIAL), W / 2 + 7 * s, 172 * s + t, 23 * s,
+    pages[0]->addWidget(windows->createImageButton(settingsImage(game, IMAGE_SOCIAL), W / 2 + 7 * s, 172 * s + t, 23 * s,
                                                25 * s, hash("visitTwitter")));
 
     // The keys of the local map: the key right-aligned before what it does.
     int y = 50 * s;
     for (const AboutKey& key : kAboutKeys) {
-        pages[1]->addWidget(gui->createStyledText(3, FONT_BOLD1_B, sf::IntRect(6 * s, y, 48 * s, 11 * s), key.name, -1,
+        pages[1]->addWidget(windows->createStyledText(3, FONT_BOLD1_B, sf::IntRect(6 * s, y, 48 * s, 11 * s), key.name, -1,
                                                   gui::TEXT_ALIGN_RIGHT));
-        pages[1]->addWidget(gui->createStyledText(3, FONT_NORMAL, sf::IntRect(60 * s, y, W - 66 * s, 11 * s),
+        pages[1]->addWidget(windows->createStyledText(3, FONT_NORMAL, sf::IntRect(60 * s, y, W - 66 * s, 11 * s),
                                                   translate(key.meaning), -1, gui::TEXT_ALIGN_LEFT));
         y += 11 * s;
     }

@@ -69,11 +69,11 @@ void StartFireWindow::startFire(Logic& logic) {
     Game* game = logic.game;
     Player* member = game && game->party ? game->party->getSelectedPlayer() : nullptr;
     if (!member || !member->params || member->params->campID == -1) return;
-    WindowKit* gui = game->windows();
+    WindowKit* windows = game->windows();
     Camp* camp = campsiteOf(logic, *member);
     if (camp && camp->inventory.countItemOfTypeAndParam(ITEM_TYPE_WOOD, 0) < kWoodNeeded) {
         std::printf("Start fire: no wood in the campsite\n");
-        if (gui) game->mapNotices()->showInfoMessage(translate("need_wood_for_fire"), Logic::kMessageDelay);
+        if (windows) game->mapNotices()->showInfoMessage(translate("need_wood_for_fire"), Logic::kMessageDelay);
         return;
     }
     if (member->params->hasSkill(SKILL_FIREMAKING)) {
@@ -89,12 +89,12 @@ void StartFireWindow::startFire(Logic& logic) {
         return;
     }
 
-    gui::Widget* root = gui ? gui->getRootWidget(game->state) : nullptr;
+    gui::Widget* root = windows ? windows->getRootWidget(game->state) : nullptr;
     if (!root) return;
     const int s = scaleFactor();
     const WindowRect rect =
-        gui->getWindowRect(dialogLength(kHeight, s), WINDOW_BOTTOM_THIRD, dialogLength(kWidth, s));
-    gui::Window* window = gui->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), kWindowFrame, "", -1);
+        windows->getWindowRect(dialogLength(kHeight, s), WINDOW_BOTTOM_THIRD, dialogLength(kWidth, s));
+    gui::Window* window = windows->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), kWindowFrame, "", -1);
     window->setTitle(translate("fire_option_window_title"));
     const int W = window->width, H = window->height;
     int b = static_cast<int>(kButtonShare * W);
@@ -103,15 +103,15 @@ void StartFireWindow::startFire(Logic& logic) {
     // hanging out of it would cover the experience row beneath.
     const int buttonY = H - kButtonRise * s;
 
-    gui::Button* cancel = gui->createButton(translate("cancel_button"),
+    gui::Button* cancel = windows->createButton(translate("cancel_button"),
                                             sf::IntRect(W / 2 - 2 * s - b, buttonY, b, 18 * s), cancelId(),
                                             FONT_BOLD1_B);
-    gui->addBinding(BINDING_CLOSE, window, cancelId());
-    gui::Button* choose = gui->createButton(translate("choose_button"),
+    windows->addBinding(BINDING_CLOSE, window, cancelId());
+    gui::Button* choose = windows->createButton(translate("choose_button"),
                                             sf::IntRect(W / 2 + 2 * s, buttonY, b, 18 * s), kChooseId, FONT_BOLD1_B);
-    gui->addBinding(BINDING_CONFIRM, choose, kChooseId);
+    windows->addBinding(BINDING_CONFIRM, choose, kChooseId);
 
-    gui::List* list = gui->createList(7 * s, 19 * s, W - 14 * s, kListRows, nullptr, kListStyle);
+    gui::List* list = windows->createList(7 * s, 19 * s, W - 14 * s, kListRows, nullptr, kListStyle);
     list->textColor = kListTextColour;
     list->selectionColor = kListSelectionColour;
     list->id = listId();

@@ -20,17 +20,17 @@ constexpr int kChatRoot = 2;
 
 void Town::showTownChatWindow() {
     if (!game || !game->windows()) return;
-    WindowKit& gui = *game->windows();
-    gui::Widget* root = gui.getRootWidget(kChatRoot);
+    WindowKit& windows = *game->windows();
+    gui::Widget* root = windows.getRootWidget(kChatRoot);
     if (root && root->getWidgetWithID(hash("townchatWnd"), false)) return;
-    gui::Window* window = gui.loadInterface("townchat");
+    gui::Window* window = windows.loadInterface("townchat");
     if (!window) return;
     window->id = hash("townchatWnd");
     const int s = scaleFactor();
-    window->addWidget(gui.createButton(translate("close_button"),
+    window->addWidget(windows.createButton(translate("close_button"),
                                        sf::IntRect(window->width / 2 - 45 * s, window->height - 13 * s, 90 * s, 18 * s),
                                        hash("closeChat"), 3));
-    gui.addBinding(BINDING_CLOSE, window, hash("closeChat"));
+    windows.addBinding(BINDING_CLOSE, window, hash("closeChat"));
     populateDialogList();
 }
 

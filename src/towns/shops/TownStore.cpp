@@ -258,7 +258,7 @@ static int transactionCap(const Town& town, int type, bool buying) {
 
 void Town::showTransactionWindow(bool buy) {
     if (!game || !game->windows() || !inTown()) return;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     gui::Table* table = storeTable(game);
     if (!table || table->getColumnCount() == 0) return;
     const gui::ListDataItem* row = table->getColumn(0)->getDataSource()->getItemAtIndex(table->getSelectedRow());
@@ -275,10 +275,10 @@ void Town::showTransactionWindow(bool buy) {
         return;
     }
 
-    gui::Window* window = gui.loadInterface("buysellwindow");
+    gui::Window* window = windows.loadInterface("buysellwindow");
     if (!window) return;
     window->id = hash("transactionWnd");
-    const sf::Vector2u screen = gui.getScreenSize();
+    const sf::Vector2u screen = windows.getScreenSize();
     if (gui::Widget* P = table->parent) {
         int x = P->width / 2 + P->x + P->offsetX - 210;
         int y = P->height + P->y + P->offsetY - 142;
@@ -292,12 +292,12 @@ void Town::showTransactionWindow(bool buy) {
     }
     const int s = scaleFactor();
     const int W = window->width, H = window->height;
-    window->addWidget(gui.createButton(translate("close_button"), sf::IntRect(W / 2 - 75 * s, H - 13 * s, 72 * s, 18 * s),
+    window->addWidget(windows.createButton(translate("close_button"), sf::IntRect(W / 2 - 75 * s, H - 13 * s, 72 * s, 18 * s),
                                        hash("closeTransactionWnd"), 3));
-    gui.addBinding(BINDING_CLOSE, window, hash("closeTransactionWnd"));
-    window->addWidget(gui.createButton(translate(buy ? "buy_button" : "sell_button"),
+    windows.addBinding(BINDING_CLOSE, window, hash("closeTransactionWnd"));
+    window->addWidget(windows.createButton(translate(buy ? "buy_button" : "sell_button"),
                                        sf::IntRect(W / 2 + 3 * s, H - 13 * s, 72 * s, 18 * s), kConfirmButton, 3));
-    gui.addBinding(BINDING_CONFIRM, window, kConfirmButton);
+    windows.addBinding(BINDING_CONFIRM, window, kConfirmButton);
     window->userInts[SLOT_AMOUNT] = 1;
     window->userInts[SLOT_TYPE] = type;
     window->userInts[SLOT_MODE] = buy ? 1 : 0;
@@ -322,7 +322,7 @@ void Town::showTransactionWindow(bool buy) {
     setNamedText(window, "itemName", translate(itemDefinition(type).key));
     if (gui::Widget* background = window->getWidgetWithID(hash("itemBg"), false)) {
         SpriteRecord* picture = game->spriteManager ? game->spriteManager->getSprite(type, SPRITES_INVENTORY) : nullptr;
-        background->addWidget(gui.createImage(s, s, picture));
+        background->addWidget(windows.createImage(s, s, picture));
     }
     for (auto [name, id] : {std::pair{"increase", kIncreaseButton}, std::pair{"decrease", kDecreaseButton}}) {
         auto* button = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash(name), false));

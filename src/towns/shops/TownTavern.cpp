@@ -87,9 +87,9 @@ void Town::rollHires() {
 
 void Town::showTavernMenu() {
     if (!game || !game->windows() || !inTown()) return;
-    WindowKit& gui = *game->windows();
+    WindowKit& windows = *game->windows();
     const int s = scaleFactor();
-    gui::Window* menu = gui.createWindow(sf::IntRect(0, 0, 223 * s, 90 * s), 0, "", hash("tavernMenu"));
+    gui::Window* menu = windows.createWindow(sf::IntRect(0, 0, 223 * s, 90 * s), 0, "", hash("tavernMenu"));
     const int W = menu->width, H = menu->height;
     struct MenuButton {
         int x;
@@ -106,31 +106,31 @@ void Town::showTavernMenu() {
     gui::Button* passSeason = nullptr;
     for (const MenuButton& b : buttons) {
         gui::Button* button =
-            gui.createImageButton(spriteOf(game, b.sprite, SPRITES_TOWN), b.x * s, 22 * s, 44 * s, 45 * s, hash(b.id));
+            windows.createImageButton(spriteOf(game, b.sprite, SPRITES_TOWN), b.x * s, 22 * s, 44 * s, 45 * s, hash(b.id));
         menu->addWidget(button);
         if (b.sprite == kPassSeasonSprite) passSeason = button;
     }
-    menu->addWidget(gui.createImage(W / 2 - 5 * s, H - 3 * s, spriteOf(game, kArrowDownSprite, SPRITES_GUI)));
-    gui::List* title = gui.createList(4 * s, 5 * s, W - 8 * s, 6, nullptr, 1);
+    menu->addWidget(windows.createImage(W / 2 - 5 * s, H - 3 * s, spriteOf(game, kArrowDownSprite, SPRITES_GUI)));
+    gui::List* title = windows.createList(4 * s, 5 * s, W - 8 * s, 6, nullptr, 1);
     if (gui::ListDataItem* row = title->dataSource->addItemIVal(translate("town_location_tavern"), 0, 0))
         row->special = gui::kHeaderRow;
     menu->addWidget(title);
     for (const MenuButton& b : buttons) {
-        gui::Text* label = gui.createStyledText(3, 5, sf::IntRect(b.x * s, 69 * s, 44 * s, 17 * s), "", -1,
+        gui::Text* label = windows.createStyledText(3, 5, sf::IntRect(b.x * s, 69 * s, 44 * s, 17 * s), "", -1,
                                                 gui::TEXT_ALIGN_CENTER);
         label->setText(translate(b.label), gui::TEXT_UPPER_CASE);
         menu->addWidget(label);
     }
-    menu->addWidget(gui.createStyledText(0, 5, sf::IntRect(124 * s, 8 * s, 60 * s, 9 * s),
+    menu->addWidget(windows.createStyledText(0, 5, sf::IntRect(124 * s, 8 * s, 60 * s, 9 * s),
                                          translate("tavern_reputation"), -1, gui::TEXT_ALIGN_LEFT));
     const double reputation = game->party ? game->party->reputation : 0.0;
     char figure[32];
     std::snprintf(figure, sizeof figure, "%lld", static_cast<long long>(wholePart(reputation)));
-    menu->addWidget(gui.createStyledText(1, 5, sf::IntRect(185 * s, 8 * s, 20 * s, 9 * s), figure, -1,
+    menu->addWidget(windows.createStyledText(1, 5, sf::IntRect(185 * s, 8 * s, 20 * s, 9 * s), figure, -1,
                                          gui::TEXT_ALIGN_LEFT));
     if (passSeason && !(game->varStore && game->varStore->getBool("askedseasonpass"))) {
         passSeason->setIsEnabled(false);
-        menu->addWidget(gui.createImage(passSeason->x, passSeason->y, spriteOf(game, kGreyedButtonSprite, SPRITES_TOWN)));
+        menu->addWidget(windows.createImage(passSeason->x, passSeason->y, spriteOf(game, kGreyedButtonSprite, SPRITES_TOWN)));
     }
     if (!game->world) return;
     game->world->clearPinnedWidgets();
@@ -140,18 +140,18 @@ void Town::showTavernMenu() {
 
 void Town::showHireWindow() {
     if (!game || !game->windows()) return;
-    WindowKit& gui = *game->windows();
-    gui::Window* window = gui.loadInterface("hire");
+    WindowKit& windows = *game->windows();
+    gui::Window* window = windows.loadInterface("hire");
     if (!window) return;
     window->id = hash("hireWnd");
     const int s = scaleFactor();
     const int W = window->width, H = window->height;
     gui::Button* close =
-        gui.createButton(translate("close_button"), sf::IntRect(W / 2 - 85 * s, H - 13 * s, 81 * s, 18 * s), hash("closeHire"), 3);
+        windows.createButton(translate("close_button"), sf::IntRect(W / 2 - 85 * s, H - 13 * s, 81 * s, 18 * s), hash("closeHire"), 3);
     window->addWidget(close);
-    gui.addBinding(BINDING_CLOSE, window, hash("closeHire"));
+    windows.addBinding(BINDING_CLOSE, window, hash("closeHire"));
     window->addWidget(
-        gui.createButton(translate("hire_button"), sf::IntRect(W / 2 + 4 * s, H - 13 * s, 81 * s, 18 * s), hash("hireBtn"), 3));
+        windows.createButton(translate("hire_button"), sf::IntRect(W / 2 + 4 * s, H - 13 * s, 81 * s, 18 * s), hash("hireBtn"), 3));
     hireCursor = 0;
     refreshHireWindow();
 }
