@@ -234,6 +234,7 @@ TEST(SpeedDial, SurroundsTheSpeedReadout) {
     // The readout's letters keep inside the rim.
     EXPECT_LT(x0, left + 2);
     EXPECT_GT(x1, right - 4);
-    // The game tells the dial where the picture draws it: the picture's middle at (C, V/2 + 24).
-    EXPECT_EQ(game::Overworld::speedDialPlace(256, 2 * (128 - 24), 1), sf::IntRect(x0, y0, x1 - x0 + 1, y1 - y0 + 1));
+    // The game tells the dial where the picture draws it: the picture's middle at (C, V/2 + 24),
+    // on a screen tall enough for the whole picture (400 high: its top at 224 - 128 = 96).
+    EXPECT_EQ(game::Overworld::speedDialPlace(256, 400, 1), sf::IntRect(x0, y0 + 96, x1 - x0 + 1, y1 - y0 + 1));
 }
