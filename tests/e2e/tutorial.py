@@ -349,7 +349,9 @@ class Lessons:
         for way in dict.fromkeys(w for w in ((dx, dy), (dx, 0), (0, dy)) if w != (0, 0)):
             key = KEYS[way]
             steps = run.lines(STEP)
-            state = {"next": 0.0, "end": time.monotonic() + 5.0}
+            # A press is repeated only after a long wait: a loaded game can finish a step and take
+            # a second press in one frame, and that second step would overshoot the goal.
+            state = {"next": 0.0, "end": time.monotonic() + 14.0}
 
             def stepped():
                 if run.lines(STEP) > steps:
@@ -358,7 +360,7 @@ class Lessons:
                     return "blocked"
                 if time.monotonic() >= state["next"]:
                     run.key(key)
-                    state["next"] = time.monotonic() + 2.5
+                    state["next"] = time.monotonic() + 6.0
                 return None
             if run.wait("%s did not step the member toward %s" % (key, goal), stepped) == "stepped":
                 return True
