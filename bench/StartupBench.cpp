@@ -18,10 +18,6 @@
 //
 // The files are read once untimed first, so that every measurement finds them in the system's
 // cache.
-//
-// Both are also timed in processor time (every thread of the process): on a machine shared with
-// other work the wall time follows the share of the cores the process is given, the processor
-// time the work it does.
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
@@ -30,7 +26,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -63,13 +58,6 @@ long long monotonicNanoseconds() {
 }
 
 double millisecondsSinceSpawn(long long spawnedAt) { return (monotonicNanoseconds() - spawnedAt) / 1e6; }
-
-// The processor time of every thread of this process so far.
-double processCpuMilliseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 std::vector<std::string> imageFiles() {
     std::set<std::string> files;
@@ -144,7 +132,7 @@ int openWindowOnly(unsigned width, unsigned height, long long spawnedAt) {
     sf::RenderWindow window(sf::VideoMode(width, height, 32), "floor", sf::Style::Close);
     window.clear();
     window.display();
-    std::printf("%.3f %.3f\n", millisecondsSinceSpawn(spawnedAt), processCpuMilliseconds());
+    std::printf("%.3f\n", millisecondsSinceSpawn(spawnedAt));
     return 0;
 }
 
@@ -154,7 +142,7 @@ int openWindowOnly(unsigned width, unsigned height, long long spawnedAt) {
 int startGameOnly(long long spawnedAt) {
     game::useThreadSafeLibraryErrors();
     const double ageAtMain = millisecondsSinceSpawn(spawnedAt);
-    double initMs = 0.0, titleMs = 0.0, clicksMs = -1.0, titleCpuMs = 0.0;
+    double initMs = 0.0, titleMs = 0.0, clicksMs = -1.0;
     unsigned width = 0, height = 0;
     int frames = 0;
     {
@@ -174,7 +162,6 @@ int startGameOnly(long long spawnedAt) {
         game.runFrame();
         ++frames;
         titleMs = millisecondsSinceSpawn(spawnedAt);
-        titleCpuMs = processCpuMilliseconds();
         // The title takes clicks once its curtain has opened.
         const auto limit = Clock::now() + std::chrono::seconds(30);
         while (game.mainMenu->curtainActive && game.window->isOpen() && Clock::now() < limit) game.runFrame();
@@ -183,8 +170,8 @@ int startGameOnly(long long spawnedAt) {
     }
     // The game's own lines went to standard output before: the figures are the last line.
     std::fflush(stdout);
-    std::printf("\nFIGURES %u %u %.3f %.3f %.3f %.3f %d %.3f\n", width, height, ageAtMain, initMs - ageAtMain, titleMs,
-                clicksMs, frames, titleCpuMs);
+    std::printf("\nFIGURES %u %u %.3f %.3f %.3f %.3f %d\n", width, height, ageAtMain, initMs - ageAtMain, titleMs,
+                clicksMs, frames);
     return 0;
 }
 
@@ -249,16 +236,15 @@ int main(int argc, char** argv) {
     decodeAll(); // untimed: every measurement then finds the files in the system's cache
 
     std::vector<double> mains, inits, titles, clicks, frames, decodeTimes, windowTimes;
-    std::vector<double> titleCpus, decodeCpus, windowCpus;
     unsigned width = 0, height = 0;
     DecodeCount count;
     for (int i = 0; i < rounds; ++i) {
         unsigned w = 0, h = 0;
-        double atMain = 0, init = 0, title = 0, click = 0, titleCpu = 0;
+        double atMain = 0, init = 0, title = 0, click = 0;
         int frameCount = 0;
         const std::string figures = runChild(argv[0], "--game-only");
-        if (std::sscanf(figures.c_str(), "FIGURES %u %u %lf %lf %lf %lf %d %lf", &w, &h, &atMain, &init, &title,
-                        &click, &frameCount, &titleCpu) != 8) {
+        if (std::sscanf(figures.c_str(), "FIGURES %u %u %lf %lf %lf %lf %d", &w, &h, &atMain, &init, &title, &click,
+                        &frameCount) != 7) {
             std::fprintf(stderr, "the game's start-up in a process of its own gave no figures\n");
             return 1;
         }
@@ -269,21 +255,15 @@ int main(int argc, char** argv) {
         titles.push_back(title);
         if (click >= 0.0) clicks.push_back(click);
         frames.push_back(frameCount);
-        titleCpus.push_back(titleCpu);
 
         // The floor: the same files decoded on every core, plus opening a window of the same size.
         auto start = Clock::now();
-        const double cpuBefore = processCpuMilliseconds();
         count = decodeAll();
-        decodeCpus.push_back(processCpuMilliseconds() - cpuBefore);
         decodeTimes.push_back(millisecondsSince(start));
         const std::string windowFigure =
             runChild(argv[0], "--window-only=" + std::to_string(width) + "x" + std::to_string(height));
-        double windowMs = -1.0, windowCpu = -1.0;
-        if (std::sscanf(windowFigure.c_str(), "%lf %lf", &windowMs, &windowCpu) == 2 && windowMs >= 0.0) {
-            windowTimes.push_back(windowMs);
-            windowCpus.push_back(windowCpu);
-        }
+        double windowMs = -1.0;
+        if (std::sscanf(windowFigure.c_str(), "%lf", &windowMs) == 1 && windowMs >= 0.0) windowTimes.push_back(windowMs);
     }
     if (windowTimes.empty()) {
         std::fprintf(stderr, "could not time opening a window in a process of its own\n");
@@ -306,9 +286,5 @@ int main(int argc, char** argv) {
                 "medians of %d)\n",
                 floorMs, decodeMs, windowMs, rounds);
     std::printf("ratio = %.2f  aim <= 1.5\n", titleMs / floorMs);
-    const double floorCpuMs = median(decodeCpus) + median(windowCpus);
-    std::printf("processor time to the title frame (all threads, median): %.1f ms; floor %.1f ms (decode %.1f + "
-                "window process %.1f); cpu_ratio = %.2f\n",
-                median(titleCpus), floorCpuMs, median(decodeCpus), median(windowCpus), median(titleCpus) / floorCpuMs);
     return 0;
 }

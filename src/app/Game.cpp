@@ -235,8 +235,18 @@ void Game::connectSoundHooks() {
 
 void Game::init() {
     loadSettings();
-    // The sprite and sound files decode on every core while the graphics driver starts, the
-    // window opens and the subsystems are made.
+    // SFML asks the driver for the largest texture side on its first call only, and then under
+    // its own lock takes its GL context lock; every texture made on a thread without a current
+    // context (the decoding workers, the loader thread) holds the context lock and then takes
+    // SFML's own. A first call on a thread whose context is current (this one, once the window
+    // is open) would take the two the other way round. So the first call is made here, before
+    // any thread starts or the window opens, by making a texture, which holds the context lock
+    // throughout: afterwards the size is known and the call takes SFML's lock alone.
+    {
+        sf::Texture first;
+        first.create(1, 1);
+    }
+    // The sprite and sound files decode on every core while the window opens and the subsystems are made.
     delete imagePrefetch;
     imagePrefetch = new ImagePrefetch();
     // The sound banks' files decode in the same job list, through the device the sound
@@ -244,19 +254,6 @@ void Game::init() {
     std::unique_ptr<AudioDevice> audio = createSfmlAudioDevice();
     imagePrefetch->start(SpriteManager::firstLoadFiles(config->getValue("lang")), SoundManager::bankLoadFiles(),
                          audio.get(), true);
-    // SFML asks the driver for the largest texture side on its first call only, and then under
-    // its own lock takes its GL context lock; every texture made on a thread without a current
-    // context (the prefetch's texture maker, the loader thread) holds the context lock and then
-    // takes SFML's own. A first call on a thread whose context is current (this one, once the
-    // window is open) would take the two the other way round. So the first call is made here,
-    // before any other thread makes a texture (the prefetch's wait for the word below) or the
-    // window opens, by making a texture, which holds the context lock throughout: afterwards
-    // the size is known and the call takes SFML's lock alone.
-    {
-        sf::Texture first;
-        first.create(1, 1);
-    }
-    imagePrefetch->allowTextures();
 
     sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
     desktopWidth = desktop.width;
@@ -406,11 +403,8 @@ void Game::loadResources() {
     spriteManager->loadAll(false);
     if (fonts) fonts->reloadFonts();
     sounds.wait();
-    {
-        sf::Lock lock(mutex);
-        loadingDone = true;
-    }
-    loadingSignal.notify_all();
+    sf::Lock lock(mutex);
+    loadingDone = true;
 }
 
 void Game::startLoaderThread() {

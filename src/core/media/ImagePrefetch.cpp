@@ -76,9 +76,8 @@ void touchMemoryAhead(size_t bytes) {
 // texture lock on its own, so that a texture wanted meanwhile elsewhere waits for one at most.
 class TextureStorageMaker {
 public:
-    TextureStorageMaker(std::vector<ImagePrefetch::Decoded>& images, const std::vector<std::string>& paths,
-                        ImagePrefetch::TextureGate& gate)
-        : images(images), gate(gate), decoded(images.size(), 0) {
+    TextureStorageMaker(std::vector<ImagePrefetch::Decoded>& images, const std::vector<std::string>& paths)
+        : images(images), decoded(images.size(), 0) {
         thread = std::thread([this, &paths] { makeInOrder(paths); });
     }
     TextureStorageMaker(const TextureStorageMaker&) = delete;
@@ -106,7 +105,6 @@ private:
         for (const std::string& path : paths) bytes += pngPixelBytes(path);
         // Room besides for the context's own memory and the allocator's bookkeeping.
         touchMemoryAhead(bytes + bytes / 8 + (size_t(4) << 20));
-        gate.wait();
         sf::Context context;
         for (size_t i = 0; i < images.size(); ++i) {
             {
@@ -127,7 +125,6 @@ private:
     }
 
     std::vector<ImagePrefetch::Decoded>& images;
-    ImagePrefetch::TextureGate& gate;
     std::mutex mutex;
     std::condition_variable wake;
     std::vector<char> decoded;
@@ -136,36 +133,13 @@ private:
 
 } // namespace
 
-void ImagePrefetch::TextureGate::wait() {
-    std::unique_lock<std::mutex> lock(mutex);
-    opened.wait(lock, [this] { return open; });
-}
-
-void ImagePrefetch::TextureGate::openNow() {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        open = true;
-    }
-    opened.notify_all();
-}
-
 ImagePrefetch::~ImagePrefetch() {
-    gate.openNow();
     if (worker.joinable()) worker.join();
 }
 
-void ImagePrefetch::allowTextures() { gate.openNow(); }
-
 void ImagePrefetch::start(std::vector<std::string> paths, std::vector<std::string> soundPaths, AudioDevice* device,
                           bool withTextures) {
-    if (worker.joinable()) {
-        gate.openNow();
-        worker.join();
-    }
-    {
-        std::lock_guard<std::mutex> lock(gate.mutex);
-        gate.open = false;
-    }
+    if (worker.joinable()) worker.join();
     results.clear();
     sounds.clear();
     if (!device) soundPaths.clear();
@@ -175,7 +149,7 @@ void ImagePrefetch::start(std::vector<std::string> paths, std::vector<std::strin
         std::vector<Decoded> images(paths.size());
         std::vector<std::unique_ptr<SoundVoice>> voices(soundPaths.size());
         std::unique_ptr<TextureStorageMaker> storage;
-        if (withTextures) storage = std::make_unique<TextureStorageMaker>(images, paths, gate);
+        if (withTextures) storage = std::make_unique<TextureStorageMaker>(images, paths);
         // The starter opens the window meanwhile: with textures asked for (the game's start),
         // the decoders leave it a core.
         const size_t cores = availableCores();
@@ -196,13 +170,11 @@ void ImagePrefetch::start(std::vector<std::string> paths, std::vector<std::strin
 }
 
 std::vector<ImagePrefetch::Decoded> ImagePrefetch::take() {
-    gate.openNow();
     if (worker.joinable()) worker.join();
     return std::move(results);
 }
 
 std::vector<std::unique_ptr<SoundVoice>> ImagePrefetch::takeSounds() {
-    gate.openNow();
     if (worker.joinable()) worker.join();
     return std::move(sounds);
 }

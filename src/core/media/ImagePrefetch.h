@@ -9,9 +9,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,18 +36,12 @@ public:
 
     // Starts decoding the image files (paths below the resource path, each once, in this
     // order) and, through `device`, the sound files (each entry its own voice, in this order);
-    // with `withTextures`, then a texture for each image that decoded, once `allowTextures`
-    // has been called. A second start while one runs waits for the first, whose results are
-    // dropped.
+    // with `withTextures`, then a texture for each image that decoded. A second start while
+    // one runs waits for the first, whose results are dropped.
     void start(std::vector<std::string> paths, std::vector<std::string> soundPaths = {},
                AudioDevice* device = nullptr, bool withTextures = false);
-    // From now on the textures asked for may be made. The graphics library settles the order
-    // of its locks on the first texture anyone makes: the starter makes that one first, while
-    // the files already decode, and then calls this.
-    void allowTextures();
     // Waits until every file is decoded and hands the images over in the order given; an
     // image whose file could not be read is empty and not loaded. Empty when nothing was started.
-    // Allows the textures first.
     std::vector<Decoded> take();
     // Waits likewise and hands the sounds over in the order given; empty when none were asked for.
     std::vector<std::unique_ptr<SoundVoice>> takeSounds();
@@ -57,17 +49,7 @@ public:
     // Decodes the files on every core and returns at the end.
     static std::vector<Decoded> decodeNow(const std::vector<std::string>& paths);
 
-    // Whether the textures may be made yet; waited on by the thread that makes them.
-    struct TextureGate {
-        std::mutex mutex;
-        std::condition_variable opened;
-        bool open = false;
-        void wait();
-        void openNow();
-    };
-
 private:
-    TextureGate gate;
     std::thread worker;
     std::vector<Decoded> results;
     std::vector<std::unique_ptr<SoundVoice>> sounds;
