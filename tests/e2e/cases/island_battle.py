@@ -8,7 +8,7 @@ member attacks again after each blow until one of them dies and the music stops.
 import threading
 
 import e2elib
-from island import Island, CREAM, GREEN
+from island import Island, CREAM
 
 STARTS = r"^\(SoundManager\) music battle\.ogg plays$"
 STOPS = r"^\(SoundManager\) music battle\.ogg stops$"
@@ -22,7 +22,8 @@ with e2elib.Run("island battle", hide=r"^\((SpriteManager|SoundManager)\)") as r
     fx, fy = mx, my + tile
     bx, by = mx - tile, my + tile
     # The side panel: the health bar and the list of the member's actions; the first row of
-    # the list holds a label, more than the panel's own colour.
+    # the list holds a label, more than the panel's own colour. The bars are drawn in the light
+    # colour, the one that stands out most from the panel's dark fill.
     panel_x, panel_y = w - 96 * s, 30 * s
     health_row = (panel_x + 9 * s, panel_y + 95 * s, 39 * s, 1)
     actions = (panel_x + 2 * s, panel_y + 124 * s, 91 * s, 9 * s)
@@ -54,7 +55,7 @@ with e2elib.Run("island battle", hide=r"^\((SpriteManager|SoundManager)\)") as r
 
     def watch_fight():
         try:
-            fight["rows"] = run.watch("the fight did not end", [(CREAM, above), (GREEN, health_row)],
+            fight["rows"] = run.watch("the fight did not end", [(CREAM, above), (CREAM, health_row)],
                                       lambda rows: run.lines(STOPS) > 0, name="fight", limit=600)
         except e2elib.Failed as failed:
             fight["failed"] = failed
