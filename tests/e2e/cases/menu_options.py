@@ -11,11 +11,12 @@ with e2elib.Run("menu options") as run:
     title.start()
     title.wait_menu()
     title.open_options()
-    # Colours "Sunflower", music and sound effects off.
-    run.click_place_for(r"^Changing to pal 7$", "the colours did not change", kind="row", owner="palList",
-                        text="Sunflower")
+    # Music and sound effects off, then the colours "Sunflower". The boxes go first: a box's
+    # click is seen by its colour, and a palette still being applied would change it too.
     for box in ("musCB", "sfxCB"):
         title.click_box(box, "the box %s did not change" % box)
+    run.click_place_for(r"^Changing to pal 7$", "the colours did not change", kind="row", owner="palList",
+                        text="Sunflower")
     # The window size "800 * 600 * 2x": the game opens a new window.
     resized = run.mark()
     run.click_place_until("the size 800 x 600 opened no window of that size", lambda: title.find_window() == (800, 600),
