@@ -157,6 +157,25 @@ void Game::cameraMoveFinished(int animationId) {
     if (luaHandler) luaHandler->dispatchViewportAnimationFinished(animationId);
 }
 
+ScriptGlobals Game::scriptGlobals() const {
+    ScriptGlobals objects;
+    // The game object's own address: the script host sees this one through one of its bases.
+    objects.game = static_cast<const Game*>(this);
+    objects.gui = gui;
+    objects.viewport = viewport;
+    objects.party = party;
+    objects.variables = varStore;
+    objects.town = townState;
+    objects.quests = questsManager;
+    objects.world = world;
+    objects.symbols = symbols;
+    objects.sprites = spriteManager;
+    objects.sounds = soundManager;
+    objects.travel = travelScreen;
+    objects.statistics = &statistics;
+    return objects;
+}
+
 SpriteRecord* Game::interfaceSprite(int index) const {
     return spriteManager ? spriteManager->getSprite(index, SPRITES_GUI) : nullptr;
 }

@@ -16,6 +16,7 @@
 #include "core/platform/UpdateCheck.h"
 #include "gui/WidgetHost.h"
 #include "map/MapHost.h"
+#include "script/ScriptGame.h"
 #include "world/WorldHost.h"
 
 struct lua_State;
@@ -123,7 +124,8 @@ class Game : public Serializable,
              public WorldRecords,
              public MapSituation,
              public MapHints,
-             public CameraHost {
+             public CameraHost,
+             public ScriptGame {
 public:
     Game();
     ~Game() override;
@@ -222,6 +224,9 @@ public:
     WorldRecords& records() override { return *this; }
     void countDiscovery(int index) override { ++statistics.var1[index]; }
     void cameraMoveFinished(int animationId) override;
+    // What the script host reaches of the game (script/ScriptGame.h).
+    lua_State* currentScriptState() const override { return luaState; }
+    ScriptGlobals scriptGlobals() const override;
 
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
     void startNewGame(uint8_t newDifficulty, bool quick);

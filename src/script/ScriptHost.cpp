@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <sstream>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/LiveObjects.h"
 #include "gui/Event.h"
 #include "script/EventNumbers.h"
 #include "script/LuaValues.h"
+#include "script/ScriptGame.h"
 
 void doFile(lua_State* L, const std::string& path) {
     if (!L) return;
@@ -49,7 +49,7 @@ int messageButtonCode(int buttonId) {
     }
 }
 
-ScriptHost::ScriptHost(game::Game* game) : game(game) {
+ScriptHost::ScriptHost(game::ScriptGame* game) : game(game) {
     game::registerScriptObject(this, game::ScriptObjectKind::ScriptHost);
 }
 
@@ -58,7 +58,7 @@ ScriptHost::~ScriptHost() {
     game::unregisterScriptObject(this, game::ScriptObjectKind::ScriptHost);
 }
 
-lua_State* ScriptHost::state() const { return game ? game->luaState : nullptr; }
+lua_State* ScriptHost::state() const { return game ? game->currentScriptState() : nullptr; }
 
 lua_State* ScriptHost::openState() { return luaL_newstate(); }
 
@@ -99,29 +99,25 @@ void ScriptHost::registerBindings(lua_State* L) {
     game::registerBindingClasses(L);
     game::registerNamedIds(L);
 
-    game::Game* g = game;
-    registerGlobal(L, "gGame", g, ScriptObjectKind::Game);
+    const game::ScriptGlobals objects = game ? game->scriptGlobals() : game::ScriptGlobals{};
+    registerGlobal(L, "gGame", objects.game, ScriptObjectKind::Game);
     lua_pushlightuserdata(L, &utilsBlock);
     lua_setglobal(L, "gUtils");
-    registerGlobal(L, "gGUI", g ? static_cast<const void*>(g->gui) : nullptr, ScriptObjectKind::GUI);
-    registerGlobal(L, "gViewport", g ? static_cast<const void*>(g->viewport) : nullptr, ScriptObjectKind::Viewport);
-    registerGlobal(L, "gParty", g ? static_cast<const void*>(g->party) : nullptr, ScriptObjectKind::Party);
-    registerGlobal(L, "gVarStore", g ? static_cast<const void*>(g->varStore) : nullptr, ScriptObjectKind::VarStore);
-    registerGlobal(L, "gTownState", g ? static_cast<const void*>(g->townState) : nullptr, ScriptObjectKind::Town);
-    registerGlobal(L, "gQuestsManager", g ? static_cast<const void*>(g->questsManager) : nullptr,
-                   ScriptObjectKind::Quests);
-    registerGlobal(L, "gWorld", g ? static_cast<const void*>(g->world) : nullptr, ScriptObjectKind::WorldInstance);
-    registerGlobal(L, "gSymbols", g ? static_cast<const void*>(g->symbols) : nullptr, ScriptObjectKind::Symbols);
-    registerGlobal(L, "gSpriteManager", g ? static_cast<const void*>(g->spriteManager) : nullptr,
-                   ScriptObjectKind::SpriteManager);
-    registerGlobal(L, "gSoundManager", g ? static_cast<const void*>(g->soundManager) : nullptr,
-                   ScriptObjectKind::SoundManager);
+    registerGlobal(L, "gGUI", objects.gui, ScriptObjectKind::GUI);
+    registerGlobal(L, "gViewport", objects.viewport, ScriptObjectKind::Viewport);
+    registerGlobal(L, "gParty", objects.party, ScriptObjectKind::Party);
+    registerGlobal(L, "gVarStore", objects.variables, ScriptObjectKind::VarStore);
+    registerGlobal(L, "gTownState", objects.town, ScriptObjectKind::Town);
+    registerGlobal(L, "gQuestsManager", objects.quests, ScriptObjectKind::Quests);
+    registerGlobal(L, "gWorld", objects.world, ScriptObjectKind::WorldInstance);
+    registerGlobal(L, "gSymbols", objects.symbols, ScriptObjectKind::Symbols);
+    registerGlobal(L, "gSpriteManager", objects.sprites, ScriptObjectKind::SpriteManager);
+    registerGlobal(L, "gSoundManager", objects.sounds, ScriptObjectKind::SoundManager);
     registerGlobal(L, "gLuaHandler", this, ScriptObjectKind::ScriptHost);
-    registerGlobal(L, "gTravelScreen", g ? static_cast<const void*>(g->travelScreen) : nullptr,
-                   ScriptObjectKind::Travel);
+    registerGlobal(L, "gTravelScreen", objects.travel, ScriptObjectKind::Travel);
 
     // Not a global, but reachable through LuaGame.getStatistics for as long as the game lives.
-    if (g) rememberObject(&g->statistics, ScriptObjectKind::Statistics);
+    rememberObject(objects.statistics, ScriptObjectKind::Statistics);
 }
 
 void ScriptHost::loadFile(const std::string& name) { doFile(state(), game::resourcePath() + "data/" + name); }

@@ -12,8 +12,8 @@
 #include "script/LuaCalls.h"
 
 namespace game {
-class Game;
 class Player;
+class ScriptGame;
 enum class ScriptObjectKind : uint8_t;
 } // namespace game
 
@@ -59,7 +59,8 @@ int messageButtonCode(int buttonId);
 
 class ScriptHost {
 public:
-    explicit ScriptHost(game::Game* game);
+    // The game it serves (null: a host without a game, whose globals are all nil).
+    explicit ScriptHost(game::ScriptGame* game);
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
@@ -100,7 +101,7 @@ public:
     void dispatchPartyMoved(int prevX, int prevY, int newX, int newY);
     void dispatchPartyMemberChanged(game::Player* member, bool added);
 
-    game::Game* game;
+    game::ScriptGame* game;
     std::vector<DelegateCallback> delegates[DELEGATE_LIST_COUNT];
 
 private:

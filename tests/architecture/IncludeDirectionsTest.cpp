@@ -99,6 +99,10 @@ bool windowManager(const std::string& target) { return target == "ui/GUI.h"; }
 // and nothing includes them but their own folder.
 bool binding(const std::string& target) { return startsWith(target, "bindings/"); }
 
+// What the script host may not see: it serves the game through the host the game implements
+// (script/ScriptGame.h), below the game object, the controllers and the interface.
+bool gameObjectOrController(const std::string& target) { return gameObject(target) || controllerOrInterface(target); }
+
 const Rule kRules[] = {
     {"the services see nothing but the services", "core/", &outsideCore},
     {"the widget toolkit sees neither the game object, its interface, the scripts nor a subsystem", "gui/",
@@ -114,6 +118,8 @@ const Rule kRules[] = {
     {"the sea reaches the interface only through its narrow parts", "sea/", &windowManager},
     {"nothing but the bindings includes a binding", "", &binding},
     {"the states reach the interface only through its narrow parts", "app/states/", &windowManager},
+    {"the script host sees neither the game object, its states, the controllers nor the interface", "script/",
+     &gameObjectOrController},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -164,6 +170,10 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {8, "ui/GUI.h", true},           {8, "ui/WindowKit.h", false},   {3, "sea/Overworld.h", true},
         {1, "sea/Overworld.h", true},    {0, "sea/Overworld.h", true},   {9, "bindings/GameBindings.h", true},
         {9, "script/ScriptHost.h", false}, {10, "ui/GUI.h", true},      {10, "ui/WindowKit.h", false}, {4, "bindings/WorldBindings.h", true}, {1, "bindings/GuiBindings.h", true},
+        {11, "app/Game.h", true},        {11, "app/states/GameState.h", true}, {11, "ui/GUI.h", true},
+        {11, "story/Quests.h", true},    {11, "exploration/Logic.h", true}, {11, "towns/Town.h", true},
+        {11, "sea/Overworld.h", true},   {11, "script/ScriptGame.h", false}, {11, "core/LiveObjects.h", false},
+        {11, "gui/Event.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessGame.h"
 #include "ScriptFixture.h"
+#include "core/LiveObjects.h"
 
 namespace {
 
@@ -188,6 +190,41 @@ TEST_F(BindingManifest, TheFourteenGlobalsAreLightUserdata) {
     lua_getglobal(L, "gUtils");
     EXPECT_NE(lua_touserdata(L, -1), nullptr);
     lua_pop(L, 3);
+}
+
+// On a game with every subsystem, each global is that subsystem itself (the game's own address
+// for gGame), and the statistics block is live for LuaGame.getStatistics.
+TEST(ScriptGlobals, EachGlobalIsTheGamesOwnObject) {
+    testsupport::HeadlessGame headless;
+    game::Game& g = headless.game;
+    lua_State* L = luaL_newstate();
+    g.luaHandler->registerBindings(L);
+    const struct {
+        const char* global;
+        const void* object;
+    } cases[] = {
+        {"gGame", &g},
+        {"gGUI", g.gui},
+        {"gViewport", g.viewport},
+        {"gParty", g.party},
+        {"gVarStore", g.varStore},
+        {"gTownState", g.townState},
+        {"gQuestsManager", g.questsManager},
+        {"gWorld", g.world},
+        {"gSymbols", g.symbols},
+        {"gSpriteManager", g.spriteManager},
+        {"gSoundManager", g.soundManager},
+        {"gLuaHandler", g.luaHandler},
+        {"gTravelScreen", g.travelScreen},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.object, nullptr) << c.global << ": the headless game lacks it";
+        lua_getglobal(L, c.global);
+        EXPECT_EQ(lua_touserdata(L, -1), c.object) << c.global;
+        lua_pop(L, 1);
+    }
+    EXPECT_TRUE(game::isScriptObjectLive(&g.statistics, game::ScriptObjectKind::Statistics));
+    lua_close(L);
 }
 
 TEST_F(BindingManifest, StandardLibrariesAreOpen) {
