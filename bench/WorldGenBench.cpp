@@ -8,6 +8,11 @@
 // octaves that can change a value), plus encoding the run's sector images on every core; the
 // ratio is the generation's time over the floor. Both are taken after one untimed run of each,
 // as the floor's fill is always warm; that first run's time is reported as cold_total_s.
+//
+// Printed beside the counters: each stage's wall time (the noise, then the generator's own
+// stages), and the noise's samples per second per core, both in the run (points over the
+// noise's wall time and its workers) and on one thread in its processor time, beside the
+// published figures of one-octave 2D gradient noise.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -18,10 +23,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "BenchWorlds.h"
 #include "core/persistence/CheckedFiles.h"
 #include "core/random/Parallel.h"
@@ -74,11 +81,40 @@ double genBenchEncodeFloor(const std::vector<sf::Image>& images) {
     return seconds;
 }
 
+// One thread's noise over `rows` rows of the world from its middle, as a worker fills them: its
+// processor time, and how many octaves it evaluated (those not on a lattice point).
+struct NoiseOnOneThread {
+    double samples = 0.0, octaves = 0.0, seconds = 0.0;
+};
+
+NoiseOnOneThread genBenchNoiseOnOneThread(uint16_t size, int32_t seed, int rows) {
+    game::PerlinNoise noise;
+    noise.setParameters(kQuickOctaves, kQuickFrequency, kQuickAmplitude, seed);
+    const size_t begin = size_t(size / 2) * size;
+    const game::NoiseSlice slice{begin, begin + size_t(rows) * size};
+    std::vector<float> buffer(size_t(size) * size);
+    game::fillNoiseSlice(noise, buffer.data(), size, slice, [] { return true; }); // tables and pages
+    const double start = benchtiming::threadCpuSeconds();
+    game::fillNoiseSlice(noise, buffer.data(), size, slice, [] { return true; });
+    NoiseOnOneThread measured;
+    measured.seconds = benchtiming::threadCpuSeconds() - start;
+    benchmark::DoNotOptimize(buffer.data());
+    const uint64_t all = (uint64_t{1} << kQuickOctaves) - 1;
+    for (int y = size / 2; y < size / 2 + rows; ++y) {
+        const uint64_t row = noise.latticeOctaves(float(y) / float(size));
+        for (int x = 0; x < size; ++x)
+            measured.octaves += double(__builtin_popcountll(all & ~(noise.latticeOctaves(float(x) / float(size)) & row)));
+    }
+    measured.samples = double(rows) * size;
+    return measured;
+}
+
 // One generation as the quick game runs it, with the frame loop beside it.
 struct GenerationRun {
     double totalSeconds = 0.0, noiseSeconds = 0.0, longestFrameMs = 0.0;
     int temples = 0;
     int32_t noiseSeed = 0;
+    std::vector<game::GenerationStage> stages;
 };
 
 GenerationRun genBenchGenerate(const QuickWorld& quick, const std::filesystem::path& scratch) {
@@ -118,6 +154,10 @@ GenerationRun genBenchGenerate(const QuickWorld& quick, const std::filesystem::p
     run.noiseSeconds = genBenchSeconds(start, noiseEnd);
     run.temples = world.generationArguments.numberOfTemples;
     run.noiseSeed = world.getNoiseSeed();
+    {
+        std::lock_guard<std::mutex> lock(world.generationProgress.mutex);
+        run.stages = world.generationStages;
+    }
     return run;
 }
 
@@ -150,10 +190,14 @@ void BM_WorldGeneration(benchmark::State& state) {
 
     double total = 0.0, noise = 0.0, longestFrameMs = cold.longestFrameMs, floorNoise = 0.0, floorEncode = 0.0;
     int temples = 0;
+    std::vector<game::GenerationStage> stages;
     for (auto _ : state) {
         const GenerationRun run = genBenchGenerate(*quick, scratch);
         total += run.totalSeconds;
         noise += run.noiseSeconds;
+        if (stages.empty()) stages = run.stages;
+        else
+            for (size_t i = 0; i < stages.size() && i < run.stages.size(); ++i) stages[i].seconds += run.stages[i].seconds;
         longestFrameMs = std::max(longestFrameMs, run.longestFrameMs);
         temples = run.temples;
         double runNoise = 0.0, runEncode = 0.0;
@@ -177,6 +221,22 @@ void BM_WorldGeneration(benchmark::State& state) {
     state.counters["ratio"] = total / (floorNoise + floorEncode);
     // Aim: the generation within twice its floor.
     state.counters["aim_ratio"] = 2.0;
+
+    const double points = double(size) * size;
+    const NoiseOnOneThread one = genBenchNoiseOnOneThread(size, cold.noiseSeed, 64);
+    state.counters["noise_Msamples_per_s_per_core"] = points / (noise / n) / game::kNoiseWorkers / 1e6;
+    state.counters["noise_one_thread_Msamples_per_s"] = one.samples / one.seconds / 1e6;
+    std::printf("World %u x %u, mean of %d warm runs, wall time by stage:\n", unsigned(size), unsigned(size), int(n));
+    std::printf("  %-24s %7.3f s  %5.1f%%\n", "noise", noise / n, 100.0 * noise / total);
+    for (const game::GenerationStage& stage : stages)
+        std::printf("  %-24s %7.3f s  %5.1f%%\n", stage.name, stage.seconds / n, 100.0 * stage.seconds / total);
+    std::printf("  %-24s %7.3f s\n", "total", total / n);
+    std::printf("Noise: %.1f M samples/s/core in the run (%d workers, wall time); on one thread %.1f M samples/s "
+                "(%d octaves a sample, %.1f evaluated: %.0f M octaves/s). Published one-octave 2D gradient noise "
+                "on one core: 93 M points/s scalar, 624 M points/s with AVX2\n",
+                points / (noise / n) / game::kNoiseWorkers / 1e6, game::kNoiseWorkers, one.samples / one.seconds / 1e6,
+                kQuickOctaves, one.octaves / one.samples, one.octaves / one.seconds / 1e6);
+    std::fflush(stdout);
     std::filesystem::remove_all(scratch);
 }
 

@@ -480,6 +480,8 @@ public:
     std::vector<TilePoint> discoveryPoints;
     std::vector<TilePoint> settlementSites;
     int32_t tilesDiscovered = 0;
+    // The stages of the last completed generation with their wall times; under the progress mutex.
+    std::vector<GenerationStage> generationStages;
     // Filled just before saving.
     uint16_t staticObjectCount = 0;
     uint16_t poiCount = 0;

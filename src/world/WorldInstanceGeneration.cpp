@@ -178,6 +178,7 @@ void WorldInstance::generateWorld() {
     discoveryPoints = generation.discoveryPoints;
     settlementSites.clear();
     tilesDiscovered = generation.tilesDiscovered;
+    generationStages = generation.stages;
     generationProgress.generationComplete = true;
 }
 

@@ -46,6 +46,12 @@ struct GenerationProgress {
     }
 };
 
+// One stage of a run and the wall time it took, for the benchmark and the log.
+struct GenerationStage {
+    const char* name = "";
+    double seconds = 0.0;
+};
+
 // Pixel values of the world image as the generator writes them.
 inline const sf::Color kLandColor(4, 0, 0, 128);
 inline const sf::Color kWaterColor(0, 0, 0, 128);
@@ -203,6 +209,7 @@ public:
     uint16_t townY[8] = {};
     uint8_t numberOfTowns = 0;
     int32_t tilesDiscovered = 0;
+    std::vector<GenerationStage> stages; // the run's stages so far, in order
 };
 
 } // namespace game

@@ -52,35 +52,51 @@ bool WorldGeneration::run(LargeBuffer<float>* noiseOwner) {
 
 bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
     std::printf("World generation started ...\n");
+    stages.clear();
+    auto stageStart = std::chrono::steady_clock::now();
+    // Ends the stage that began at the last mark, under this name.
+    auto endStage = [&](const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        stages.push_back({name, std::chrono::duration<double>(now - stageStart).count()});
+        stageStart = now;
+    };
+    static const char* const kPassNames[] = {"", "height pass 1", "height pass 2", "height pass 3", "height pass 4"};
+
     discoveryPoints.clear();
     settlementSites.clear();
     tilesDiscovered = 0;
     numberOfTowns = 0;
     loadWaterStamps();
+    endStage("water stamps");
 
     auto passStart = std::chrono::steady_clock::now();
     for (int pass = 0; pass <= 4; ++pass) {
         if (pass == 0) {
             // A bit a tile, the land tiles: found on every core; only the draws go tile by tile.
             const LargeBuffer<uint64_t> land = classifyLand();
+            endStage("land classes");
             const size_t words = rowWords();
             for (int y = 0; y < height; ++y) {
                 plantRow(y, land.data() + size_t(y) * words);
                 addRowProgress(y);
                 if (stopRequested()) return false;
             }
+            endStage("land draws");
             keepTakenBits(true);
             addWater();
+            endStage("water");
             if (stopRequested()) return false;
             if (arguments.scripted == 1)
                 pasteStartArea();
             else
                 pasteTownMap();
             keepTakenBits(false);
+            endStage("towns");
         } else {
             // From here on the water tiles are asked for in windows millions of times.
             if (pass == 1) keepWaterBits(true, true);
             if (!raisePass(pass, availableCores())) return false;
+            endStage(kPassNames[pass]);
         }
         std::printf("iter %d done!\n", pass);
         std::printf("\t%d ms\n", int(runElapsedMs(passStart)));
@@ -97,14 +113,19 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
     std::vector<LargeBuffer<uint64_t>>().swap(raisePlanes);
     if (noiseOwner) LargeBuffer<float>().swap(*noiseOwner);
 
+    endStage("noise freed");
     keepTakenBits(true);
     populateAnimals();
+    endStage("animals");
     populateVillages();
+    endStage("villages");
     populateTemples();
+    endStage("temples");
     keepTakenBits(false);
     createDiscoveryPoints();
     // The last reader of the water bits the height passes started.
     keepWaterBits(false);
+    endStage("discovery points");
     if (stopRequested()) return false;
 
     // A new world inherits no sector images or tile records of an earlier one: a stale record
@@ -116,9 +137,12 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
     applyCliffs();
     remover.join();
     LargeBuffer<uint8_t>().swap(contour);
+    endStage("contours and cliffs");
     if (stopRequested()) return false;
 
-    if (!writeMeta() || !writeSectorImages()) {
+    const bool written = writeMeta() && writeSectorImages();
+    endStage("meta and sector images");
+    if (!written) {
         if (stopRequested()) return false;
         // A world whose files are not all on disk would stream in as sea: it is no world.
         writeFailed = true;
@@ -131,6 +155,7 @@ bool WorldGeneration::runStages(LargeBuffer<float>* noiseOwner) {
     LargeBuffer<sf::Color>().swap(world);
     std::vector<TilePoint>().swap(riverSources);
     for (sf::Image& stamp : waterStamps) stamp = sf::Image();
+    endStage("buffers freed");
     return !stopRequested();
 }
 
