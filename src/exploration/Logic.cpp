@@ -59,7 +59,6 @@
 #include "map/objects/Animal.h"
 #include "script/ScriptHost.h"
 #include "ui/GuiIds.h"
-#include "ui/worldmap/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 

@@ -46,7 +46,7 @@ enum PanelId {
     ID_ATTRIBUTE_NAME_LAST = 44,
     ID_TAB_TITLE_FIRST = 48, // actions, stats, skills
     ID_SKILL_LIST = 51,
-    ID_ACTION_LIST = 52,
+    ID_ACTION_LIST = GUI_ID_ACTION_LIST,
     ID_TITLE_SEPARATOR = 53,
     ID_PROFESSION = 56,
     ID_MEMBER_ROLE = 58,

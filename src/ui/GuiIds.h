@@ -30,6 +30,8 @@ enum GuiReservedId {
     GUI_ID_PLAYER_TAB_ACTIONS = 45,
     GUI_ID_PLAYER_TAB_STATS = 46,
     GUI_ID_PLAYER_TAB_SKILLS = 47,
+    // The HUD's action bar: one row per action the selected member may take.
+    GUI_ID_ACTION_LIST = 52,
     GUI_ID_NEXT_MEMBER = 65,
     GUI_ID_PREVIOUS_MEMBER = 66,
     GUI_ID_ITEM_ACTIONS = 86,
@@ -49,6 +51,9 @@ enum GuiReservedId {
     GUI_ID_YES = 143,
     GUI_ID_NO = 144,
     GUI_ID_END_TURN = 99,
+    // The HUD's end-expedition button: sails out from the island; hidden while an object's
+    // view (a campsite, a ship's deck) covers the map.
+    GUI_ID_END_EXPEDITION = 101,
     // The character window of a new member (the town's, the story's, the quick game's); the
     // skill window opened from it stands beside it.
     GUI_ID_CHARACTER_WINDOW = 9001,

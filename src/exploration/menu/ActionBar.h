@@ -1,7 +1,9 @@
 #pragma once
-// The action bar of the local map's HUD (list 52 of the current state's root): one row per
+// The action bar of the local map's HUD (a list of the current state's root): one row per
 // available action of the selected member, the selected one marked. The controller holds one
 // and forwards to it.
+#include "ui/GuiIds.h"
+
 namespace gui {
 class List;
 }
@@ -13,7 +15,7 @@ class Logic;
 class ActionBar {
 public:
     // The bar's list in the current state's root.
-    static constexpr int kListId = 52;
+    static constexpr int kListId = GUI_ID_ACTION_LIST;
 
     // Rebuilds the rows from the controller's available actions; nothing without the list.
     void refresh(Logic& logic);

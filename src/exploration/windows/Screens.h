@@ -17,6 +17,7 @@
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 #include "map/MapHost.h"
+#include "ui/GuiIds.h"
 
 struct InventoryItem;
 
@@ -60,7 +61,7 @@ public:
     // The fire's crackling: sound 38 of the effects bank, looping while the view is open.
     static constexpr int kCracklingSound = SOUND_FIRE_CRACKLING;
     // The HUD's end-expedition button, hidden while a view is open.
-    static constexpr int kEndExpeditionButton = 101;
+    static constexpr int kEndExpeditionButton = GUI_ID_END_EXPEDITION;
     // Seconds between two flips of the rain-on-water picture, and the railing's sway speed.
     static constexpr float kMirrorSeconds = 0.25f;
     static constexpr float kRailingDegreesPerSecond = 60.0f;

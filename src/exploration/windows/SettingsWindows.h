@@ -17,7 +17,7 @@ class SettingsWindows {
 public:
     // false opens (or refreshes) the jukebox window; true only refreshes an open one.
     void showJukeboxWindow(Logic& logic, bool refreshOnly);
-    // The scroll-speed window (id 119) and the about window (id 122, opened once).
+    // The scroll-speed window and the about window (opened once).
     void showScrollSpeedWindow(Logic& logic);
     void showAboutWindow(Logic& logic);
     // The view menu through the controller, else the settings menu's rows.
