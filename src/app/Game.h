@@ -17,6 +17,7 @@
 #include "gui/WidgetHost.h"
 #include "map/MapHost.h"
 #include "script/ScriptGame.h"
+#include "towns/TownHost.h"
 #include "world/WorldHost.h"
 
 struct lua_State;
@@ -125,7 +126,8 @@ class Game : public Serializable,
              public MapSituation,
              public MapHints,
              public CameraHost,
-             public ScriptGame {
+             public ScriptGame,
+             public TownHost {
 public:
     Game();
     ~Game() override;
@@ -227,6 +229,16 @@ public:
     // What the script host reaches of the game (script/ScriptGame.h).
     lua_State* currentScriptState() const override { return luaState; }
     ScriptGlobals scriptGlobals() const override;
+    // What the town screen and the travel screen reach of the game (towns/TownHost.h).
+    WorldHosts& townModel() override { return *this; }
+    ScriptHost* scripts() const override { return luaHandler; }
+    int32_t currentYear() const override { return year; }
+    void setCalendar(uint8_t newSeason, int32_t newYear, int32_t newTurn) override;
+    Town* townScreen() const override { return townState; }
+    Travel* tripScreen() const override { return travelScreen; }
+    void setConversationKey(const char* key) override;
+    void enterConversation() override;
+    void showWorldMapAt(int tileX, int tileY) override;
 
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
     void startNewGame(uint8_t newDifficulty, bool quick);

@@ -14,6 +14,7 @@
 #include "core/persistence/SaveGames.h"
 #include "core/persistence/VarStore.h"
 #include "core/platform/Launcher.h"
+#include "app/states/DialogScreen.h"
 #include "app/states/MainMenu.h"
 #include "app/states/MiniGameBase.h"
 #include "exploration/Logic.h"
@@ -30,6 +31,7 @@
 #include "towns/Town.h"
 #include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
+#include "ui/worldmap/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 #include "map/MapTile.h"
@@ -369,6 +371,27 @@ void Game::sailFromTown(int townIndex) {
 
 void Game::enterTown(int code) {
     if (townState) townState->enterTown(code);
+}
+
+void Game::setCalendar(uint8_t newSeason, int32_t newYear, int32_t newTurn) {
+    season = newSeason;
+    year = newYear;
+    turn = newTurn;
+}
+
+void Game::setConversationKey(const char* key) {
+    if (dialogScreen) dialogScreen->setDialogKey(key);
+}
+
+void Game::enterConversation() {
+    setState(STATE_DIALOG);
+    if (dialogScreen) dialogScreen->onInit(0);
+}
+
+void Game::showWorldMapAt(int tileX, int tileY) {
+    if (!worldMap) return;
+    worldMap->centerOn(tileX, tileY);
+    worldMap->open();
 }
 
 } // namespace game

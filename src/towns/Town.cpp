@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Game.h"
 #include "map/view/ParticleSystem.h"
 #include "map/party/Party.h"
 #include "map/objects/Ship.h"
@@ -30,8 +29,7 @@ const float kTownEffectPositions[kTownCount][kTownEffectPoints][2] = {
     {{275, 380}, {82, 454}, {819, 356}, {896, 419}},
 };
 
-Town::Town(Game* owner) {
-    game = owner;
+Town::Town(TownHost* host) : host(host), model(host ? &host->townModel() : nullptr) {
     tableName = "Town";
     // The saved values start from the record's defaults: no characters for hire and no rats
     // countdown, so a game that never started in town 2 inherits nothing undefined.
@@ -70,10 +68,11 @@ namespace {
 
 // The current town's share (0 between towns), then each vessel's cargo in list order.
 template <class Count>
-int countSupplies(const Town& town, const Game* game, Count count) {
+int countSupplies(const Town& town, Count count) {
     int total = town.inTown() ? int(count(town.supplies[town.townIndex])) : 0;
-    if (!game || !game->party) return total;
-    for (const Ship* vessel : game->party->vessels)
+    const Party* party = town.model ? town.model->mapParty() : nullptr;
+    if (!party) return total;
+    for (const Ship* vessel : party->vessels)
         if (vessel) total = int(count(vessel->inventory) + double(total));
     return total;
 }
@@ -81,11 +80,11 @@ int countSupplies(const Town& town, const Game* game, Count count) {
 } // namespace
 
 int Town::countSupplyTypeTotal(int32_t itemCode) const {
-    return countSupplies(*this, game, [itemCode](const Inventory& inventory) { return inventory.countItemOfType(itemCode); });
+    return countSupplies(*this, [itemCode](const Inventory& inventory) { return inventory.countItemOfType(itemCode); });
 }
 
 int Town::countSupplyCategoryTotal(int categoryMask) const {
-    return countSupplies(*this, game,
+    return countSupplies(*this,
                          [categoryMask](const Inventory& inventory) { return inventory.countItemsWithCategory(categoryMask); });
 }
 

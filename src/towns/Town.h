@@ -21,6 +21,7 @@
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 #include "map/MapDelegates.h"
+#include "towns/TownHost.h"
 #include "world/MapDrawDelegate.h"
 
 namespace gui {
@@ -108,7 +109,13 @@ class Town : public GameState,
              public ViewportAnimationDelegate,
              public gui::TextSource {
 public:
-    explicit Town(Game* owner);
+    // Made by the game that runs it: its hosts, and the owner of the state's script hooks.
+    template <class Owner>
+    explicit Town(Owner* owner) : Town(static_cast<TownHost*>(owner)) {
+        game = owner;
+    }
+    // A town on its hosts alone (null: a blank town that reads a save), without script hooks.
+    explicit Town(TownHost* host);
     ~Town() override;
     Town(const Town&) = delete;
     Town& operator=(const Town&) = delete;
@@ -377,6 +384,10 @@ public:
     // that reads whole and holds values the town can use replaces the town's data. Otherwise
     // one line, false, and the town as it was.
     bool deserializeChecked(SaveStream& stream, int version);
+
+    // What the town asks of the game, and the model it works on; null in a blank town.
+    TownHost* host = nullptr;
+    WorldHosts* model = nullptr;
 
     ScriptObjectRegistration scriptObject{this, ScriptObjectKind::Town};
 };

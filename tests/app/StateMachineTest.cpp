@@ -89,8 +89,9 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
         CallLog* log;
     };
     struct Trip : Travel {
-        Trip(Game* g, CallLog* log) : Travel(g), log(log) {}
+        Trip(Game* g, CallLog* log) : Travel(g), game(g), log(log) {}
         void begin() override { log->push_back("travel.begin " + std::to_string(game->systemReceivers.size())); }
+        Game* game;
         CallLog* log;
     };
     headless.replace(g.mainMenu, new Menu(&g, &log));

@@ -6,17 +6,17 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
+#include "gui/WidgetHost.h"
 #include "gui/text/BitmapFont.h"
 #include "map/party/Party.h"
 #include "script/LuaCalls.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
 #include "towns/Town.h"
-#include "ui/layouts/FontManager.h"
+#include "towns/TownHost.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
@@ -33,9 +33,9 @@ constexpr int kLineFont = 0;
 constexpr int kNameFont = 4;
 constexpr double kDegrees = 3.14159265358979323846 / 180.0;
 
-const SpriteRecord* deckSprite(const Game* game, int group, int index) {
-    if (!game || !game->spriteManager) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+const SpriteRecord* deckSprite(const SpriteManager* manager, int group, int index) {
+    if (!manager) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = manager->groupSprites(group);
     if (index < 0 || index >= int(sprites.size())) return nullptr;
     const SpriteRecord* record = sprites[size_t(index)];
     return record && record->sprite && record->sprite->getTexture() ? record : nullptr;
@@ -43,27 +43,27 @@ const SpriteRecord* deckSprite(const Game* game, int group, int index) {
 
 } // namespace
 
-Travel::Travel(Game* owner) : game(owner) {}
+Travel::Travel(TownHost* host) : host(host) {}
 
 Travel::~Travel() {
-    if (game && game->luaState) luaReleaseCallback(game->luaState, callback);
+    if (host && host->currentScriptState()) luaReleaseCallback(host->currentScriptState(), callback);
 }
 
 void Travel::setCompletionCallback(int ref) {
-    if (game && game->luaState && callback != ref) luaReleaseCallback(game->luaState, callback);
+    if (host && host->currentScriptState() && callback != ref) luaReleaseCallback(host->currentScriptState(), callback);
     callback = ref;
 }
 
 void Travel::begin() {
     elapsed = 0.0f;
     active = true;
-    if (game && game->hud()) game->hud()->setIsCursorVisible(false);
+    if (host && host->hud()) host->hud()->setIsCursorVisible(false);
     std::printf("Travelling from %d to %d\n", departureId, destinationId);
 }
 
 void Travel::update() {
-    if (!active || !game) return;
-    elapsed += game->getFrameTime();
+    if (!active || !host) return;
+    elapsed += host->townModel().situation().getFrameTime();
     if (elapsed >= kTripSeconds) finish();
 }
 
@@ -71,7 +71,7 @@ void Travel::finish() {
     if (!active) return;
     active = false;
     const int id = unsigned(destinationId) < unsigned(kTownCount) ? hash("travel_enter_town") : destinationId;
-    if (game && game->screenFlow()) game->screenFlow()->doScreenTransition(1, 0.0f, id, 0.5f, 0.5f);
+    if (host && host->screenFlow()) host->screenFlow()->doScreenTransition(1, 0.0f, id, 0.5f, 0.5f);
 }
 
 bool Travel::onEventSystem(const sf::Event& event) {
@@ -87,44 +87,47 @@ bool Travel::onEventGUI(const gui::Event& event) {
     const int id = event.param1;
     // The deck is drawn from copies of the shared sprites, so their rectangles and anchors stay
     // as the other screens expect them.
-    if (id == hash("travel_enter_town") && game) {
-        game->setState(STATE_TOWN);
-        if (game->hud()) {
-            game->hud()->setIsCursorVisible(false);
-            game->windows()->closeAllWindows();
+    if (id == hash("travel_enter_town") && host) {
+        host->setState(STATE_TOWN);
+        if (host->hud()) {
+            host->hud()->setIsCursorVisible(false);
+            host->windows()->closeAllWindows();
         }
-        if (game->townState) {
+        Town* town = host->townScreen();
+        if (town) {
             // A paid passage carried the goods kept in the departure town.
-            if (travelCost > 0.0) game->townState->carryGoodsAfterPassage(departureId, destinationId);
-            game->townState->updateSchedule();
-            game->townState->rollHires();
+            if (travelCost > 0.0) town->carryGoodsAfterPassage(departureId, destinationId);
+            town->updateSchedule();
+            town->rollHires();
         }
         std::printf("Travel destinationID = %d\n", destinationId);
-        if (game->townState) game->townState->enterTown(int(uint16_t(destinationId)));
+        if (town) town->enterTown(int(uint16_t(destinationId)));
     }
-    if (travelCost > 0.0 && game && game->party) game->party->treasure -= travelCost;
+    Party* party = host ? host->townModel().mapParty() : nullptr;
+    if (travelCost > 0.0 && party) party->treasure -= travelCost;
     if (callback >= 0) {
         const int ref = callback;
         callback = -1;
-        if (game && game->luaState) callCallbackOnce(game->luaState, ref, id);
+        if (host && host->currentScriptState()) callCallbackOnce(host->currentScriptState(), ref, id);
     }
     return false;
 }
 
 void Travel::draw() {
-    if (game && game->window) drawOn(*game->window);
+    if (host && host->townModel().screen()) drawOn(*host->townModel().screen());
 }
 
 void Travel::drawOn(sf::RenderTarget& target) {
-    if (!game || !game->windows()) return;
-    const sf::Vector2u screen = game->windows()->getScreenSize();
+    if (!host || !host->windows()) return;
+    const sf::Vector2u screen = host->windows()->getScreenSize();
+    const SpriteManager* sprites = host->townModel().sprites();
     const int W = int(screen.x), H = int(screen.y);
     const int s = scaleFactor();
     const float fs = float(s);
     const int x0 = W / 2 - 120 * s, y0 = H / 2 - 120 * s;
     const float t = elapsed;
 
-    if (const SpriteRecord* record = deckSprite(game, SPRITES_SCREENS, kDeckBackground)) {
+    if (const SpriteRecord* record = deckSprite(sprites, SPRITES_SCREENS, kDeckBackground)) {
         sf::Sprite sea(*record->sprite);
         sea.setTextureRect(sf::IntRect(int(10.0f * t), 10, 240, 240));
         sea.setOrigin(0.0f, 0.0f);
@@ -132,7 +135,7 @@ void Travel::drawOn(sf::RenderTarget& target) {
         sea.setPosition(float(x0), float(y0));
         target.draw(sea);
     }
-    if (const SpriteRecord* record = deckSprite(game, SPRITES_SCREENS, kDeckRailing)) {
+    if (const SpriteRecord* record = deckSprite(sprites, SPRITES_SCREENS, kDeckRailing)) {
         sf::Sprite railing(*record->sprite);
         railing.setTextureRect(sf::IntRect(0, int(90.0 - 4.0 * std::sin(90.0 * double(t) * kDegrees)), 240, 240));
         railing.setOrigin(0.0f, 0.0f);
@@ -140,14 +143,15 @@ void Travel::drawOn(sf::RenderTarget& target) {
         railing.setPosition(float(x0), float(y0));
         target.draw(railing);
     }
-    if (const SpriteRecord* record = deckSprite(game, SPRITES_OVERWORLD, kSeaBackground)) {
+    if (const SpriteRecord* record = deckSprite(sprites, SPRITES_OVERWORLD, kSeaBackground)) {
         sf::Sprite frame(*record->sprite);
         SpriteManager::setSpriteOrigin(&frame, 4);
         frame.setScale(fs, fs);
         frame.setPosition(float(W / 2), float(H / 2));
         target.draw(frame);
     }
-    if (!game->fonts) return;
+    const gui::FontTable* fonts = host->fontTable();
+    if (!fonts) return;
     struct Line {
         std::string text;
         int font;
@@ -156,14 +160,14 @@ void Travel::drawOn(sf::RenderTarget& target) {
     const Line lines[2] = {{translate("travelling_to"), kLineFont, H / 2 + 135 * s},
                            {destinationName, kNameFont, H / 2 + 146 * s}};
     for (const Line& line : lines) {
-        gui::BitmapFont* font = game->fonts->getFont(line.font);
+        gui::BitmapFont* font = fonts->fontAt(line.font);
         if (!font || line.text.empty()) continue;
         const sf::Vector2i size = font->measureText(line.text);
         const int x = W / 2 - size.x / 2;
         const sf::Color previous = font->getColor();
-        font->setColor(game->spriteManager ? game->spriteManager->paletteColor(3) : sf::Color::Black);
+        font->setColor(sprites ? sprites->paletteColor(3) : sf::Color::Black);
         font->drawText(line.text, sf::IntRect(x, line.top + s, size.x, size.y), target);
-        font->setColor(game->spriteManager ? game->spriteManager->paletteColor(0) : sf::Color::White);
+        font->setColor(sprites ? sprites->paletteColor(0) : sf::Color::White);
         font->drawText(line.text, sf::IntRect(x, line.top, size.x, size.y), target);
         font->setColor(previous);
     }

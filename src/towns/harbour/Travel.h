@@ -15,13 +15,13 @@ class RenderTarget;
 
 namespace game {
 
-class Game;
+class TownHost;
 
 class Travel : public PassEventsOn {
 public:
     static constexpr float kTripSeconds = 10.0f;
 
-    explicit Travel(Game* game);
+    explicit Travel(TownHost* host);
     ~Travel() override;
     Travel(const Travel&) = delete;
     Travel& operator=(const Travel&) = delete;
@@ -51,7 +51,8 @@ public:
     void setCompletionCallback(int ref);
     int completionCallback() const { return callback; }
 
-    Game* game;
+    // What the trip asks of the game; null: a trip that draws and tells nothing.
+    TownHost* host;
     int destinationId = 0;
     int departureId = 0;
     float elapsed = 0.0f;
