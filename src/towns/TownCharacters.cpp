@@ -2,7 +2,6 @@
 // look, the 17 attribute points, skills), its edits, and completing or cancelling the member.
 #include <string>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
@@ -47,8 +46,8 @@ const char* const kNameCharacters =
     " abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
     "абвгдеёжзийклмнопрстуфхцчшщъыьэюяäöüõАБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯÄÖÜÕ";
 
-SpriteRecord* spriteOf(Game* game, int index, int group) {
-    return game && game->spriteManager ? game->spriteManager->getSprite(index, group) : nullptr;
+SpriteRecord* spriteOf(TownHost* host, int index, int group) {
+    return host && host->townModel().sprites() ? host->townModel().sprites()->getSprite(index, group) : nullptr;
 }
 
 int pointsSpent(const SPlayerParameters& params) {
@@ -83,18 +82,18 @@ sf::IntRect Town::titleCharacterWindowPlace(sf::Vector2u screen, int scale) {
                        kCreationHeight * scale);
 }
 
-Player* Town::creationMember() const { return game && game->party ? game->party->getSelectedPlayer() : nullptr; }
+Player* Town::creationMember() const { return host && model->mapParty() ? model->mapParty()->getSelectedPlayer() : nullptr; }
 
 void Town::showCharacterWindow(int) {
-    if (!game || !game->windows()) return;
-    WindowKit& windows = *game->windows();
+    if (!host || !host->windows()) return;
+    WindowKit& windows = *host->windows();
     gui::Widget* root = windows.getRootWidget(-1);
     Player* member = creationMember();
     if (!root || !member || !member->params) return;
     SPlayerParameters& params = *member->params;
     const int s = scaleFactor();
     const sf::Vector2u screen = windows.getScreenSize();
-    const int state = game->state;
+    const int state = host->hostState();
     sf::IntRect place;
     if (state == STATE_MAIN_MENU || state == STATE_STORY) {
         place = titleCharacterWindowPlace(screen, s);
@@ -116,7 +115,7 @@ void Town::showCharacterWindow(int) {
     add(windows.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("character_creation_title")));
 
     // Done alone for the first member of a new game outside the title screen.
-    if (game->party->members.size() == 1 && state != STATE_MAIN_MENU) {
+    if (model->mapParty()->members.size() == 1 && state != STATE_MAIN_MENU) {
         add(windows.createButton(translate("done_button"), sf::IntRect(W / 2 - 42 * s, 247 * s, 84 * s, 18 * s), kCharacterDoneId, 3));
     } else {
         add(windows.createButton(translate("cancel_button"), sf::IntRect(W / 2 - 70 * s, 247 * s, 66 * s, 18 * s), 9035, 3));
@@ -129,21 +128,21 @@ void Town::showCharacterWindow(int) {
     name->maxLength = kNameBytes;
     name->allowedCharacters = kNameCharacters;
     add(name);
-    add(windows.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 19 * s, 15 * s, 14 * s, 9009));
+    add(windows.createImageButton(spriteOf(host, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 19 * s, 15 * s, 14 * s, 9009));
 
     add(windows.createTitleBar(5 * s, 36 * s, W - 10 * s, translate("profession_label")));
     add(bound(windows.createStyledText(3, 0, sf::IntRect(10 * s, 49 * s, 50 * s, 10 * s), "", 9002, 0)));
-    add(windows.createImageButton(spriteOf(game, kTownChooseImage, SPRITES_TOWN), 153 * s, 48 * s, 16 * s, 14 * s, 9011));
+    add(windows.createImageButton(spriteOf(host, kTownChooseImage, SPRITES_TOWN), 153 * s, 48 * s, 16 * s, 14 * s, 9011));
 
     add(windows.createTitleBar(5 * s, 63 * s, W - 10 * s, translate("appearance_label")));
-    gui::Image* triangle = windows.createImage(13 * s, 72 * s, spriteOf(game, kGuiTriangleImage, SPRITES_GUI));
+    gui::Image* triangle = windows.createImage(13 * s, 72 * s, spriteOf(host, kGuiTriangleImage, SPRITES_GUI));
     triangle->setIDFromName("charAppearanceTri");
     add(triangle);
     for (int i = 0; i < 5; ++i) {
         gui::Button* look = windows.createImageButton(nullptr, (8 + 20 * i) * s, 75 * s, 20 * s, 20 * s,
                                                   hash("charAppearanceBtn"));
         // The sheet's first frame, the member seen from the front.
-        look->setImagePart(spriteOf(game, kAppearanceImages[i], SPRITES_OBJECTS), sf::IntRect(0, 0, 16, 16));
+        look->setImagePart(spriteOf(host, kAppearanceImages[i], SPRITES_OBJECTS), sf::IntRect(0, 0, 16, 16));
         look->tag = i;
         add(look);
     }
@@ -160,17 +159,17 @@ void Town::showCharacterWindow(int) {
         add(bound(windows.createStyledText(3, 3, sf::IntRect(70 * s, top, textW, textH), "", 9003 + i, 0)));
         // The buttons stand 10 units apart: their 11-unit pictures overlap by one, their
         // clickable boxes are 10 high so that a click finds one row.
-        gui::Button* plus = windows.createImageButton(spriteOf(game, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
+        gui::Button* plus = windows.createImageButton(spriteOf(host, kTownPlusImage, SPRITES_TOWN), 70 * s + 80 * s, top - s,
                                                   9 * s, 10 * s, 9032);
         plus->userInts[0] = i;
         add(plus);
-        gui::Button* minus = windows.createImageButton(spriteOf(game, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
+        gui::Button* minus = windows.createImageButton(spriteOf(host, kTownMinusImage, SPRITES_TOWN), 70 * s + 92 * s,
                                                    top - s, 9 * s, 10 * s, 9033);
         minus->userInts[0] = i;
         add(minus);
     }
     add(bound(windows.createStyledText(0, 3, sf::IntRect(66 * s, 98 * s, 50 * s, 10 * s), "", 9008, 0)));
-    add(windows.createImageButton(spriteOf(game, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 164 * s, 15 * s, 14 * s, 9010));
+    add(windows.createImageButton(spriteOf(host, kTownRandomizeImage, SPRITES_TOWN), 153 * s, 164 * s, 15 * s, 14 * s, 9010));
 
     add(windows.createTitleBar(5 * s, 182 * s, W - 10 * s, translate("skills_label")));
     for (int slot = 0; slot < 10; ++slot) {
@@ -181,7 +180,7 @@ void Town::showCharacterWindow(int) {
         gui::Text* slotText = windows.createStyledText(3, 0, sf::IntRect(left, top, kSkillSlotWidth * s, 10 * s), "", 9012 + slot, 0);
         slotText->tellPlace = true; // where its words stand is told, so a driver sees them whole
         add(bound(slotText));
-        add(windows.createImageButton(spriteOf(game, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
+        add(windows.createImageButton(spriteOf(host, kGuiRemoveSkillImage, SPRITES_GUI), left + 69 * s, top, 13 * s, 10 * s,
                                   9022 + slot));
     }
     root->addWidget(window);
@@ -191,24 +190,24 @@ void Town::showCharacterWindow(int) {
 void Town::newRandomName() {
     Player* member = creationMember();
     if (!member || !member->params) return;
-    game->party->generateName(member, 0);
-    if (gui::Widget* root = game->windows() ? game->windows()->getRootWidget(-1) : nullptr)
+    model->mapParty()->generateName(member, 0);
+    if (gui::Widget* root = host->windows() ? host->windows()->getRootWidget(-1) : nullptr)
         if (auto* field = dynamic_cast<gui::TextField*>(root->getWidgetWithID(hash("nameTF"), true)))
             field->setText(member->params->getName(), 0);
 }
 
 void Town::rerollAttributes() {
-    if (Player* member = creationMember()) game->party->rollAttributes(member, 0, 0);
+    if (Player* member = creationMember()) model->mapParty()->rollAttributes(member, 0, 0);
 }
 
 void Town::nextProfession() {
     Player* member = creationMember();
     if (!member || !member->params) return;
     member->params->profession = nextOffered(member->params->profession);
-    game->party->assignProfessionSkills(member);
-    game->party->rollAttributes(member, 0, 0);
+    model->mapParty()->assignProfessionSkills(member);
+    model->mapParty()->rollAttributes(member, 0, 0);
     member->params->clearSkills();
-    if (game->hud()) game->hud()->updateAddSkillWindow(member);
+    if (host->hud()) host->hud()->updateAddSkillWindow(member);
 }
 
 void Town::changeAttribute(int attribute, int delta) {
@@ -222,8 +221,8 @@ void Town::changeAttribute(int attribute, int delta) {
         if (value <= kAttributeMinimums[attribute]) return;
         --value;
     }
-    game->party->assignProfessionSkills(member);
-    if (game->hud()) game->hud()->updateAddSkillWindow(member);
+    model->mapParty()->assignProfessionSkills(member);
+    if (host->hud()) host->hud()->updateAddSkillWindow(member);
 }
 
 void Town::setAppearance(gui::Widget* button) {
@@ -239,12 +238,12 @@ void Town::removeSkill(int slot) {
     Player* member = creationMember();
     if (!member || !member->params || slot < 0 || slot >= 10) return;
     member->params->removeSkillAt(slot);
-    if (game->hud()) game->hud()->updateAddSkillWindow(member);
+    if (host->hud()) host->hud()->updateAddSkillWindow(member);
 }
 
 // The open question whether to finish with empty skill slots, if any.
 gui::Widget* Town::openCompletionQuestion() const {
-    gui::Widget* global = game && game->windows() ? game->windows()->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
+    gui::Widget* global = host && host->windows() ? host->windows()->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     for (size_t i = global ? global->getChildrenCount() : 0; i-- > 0;) {
         gui::Widget* box = global->getChildAt(i);
         if (box && box->id == hash("complChar") && !box->pendingRemoval) return box;
@@ -253,7 +252,7 @@ gui::Widget* Town::openCompletionQuestion() const {
 }
 
 void Town::closeCompletionQuestion() {
-    if (gui::Widget* box = openCompletionQuestion()) game->windows()->scheduleForDeletion(box);
+    if (gui::Widget* box = openCompletionQuestion()) host->windows()->scheduleForDeletion(box);
 }
 
 void Town::confirmCharacter() {
@@ -261,7 +260,7 @@ void Town::confirmCharacter() {
     // already made is not asked about.
     if (!characterWindowOpen || openCompletionQuestion()) return;
     Player* member = creationMember();
-    if (!member || !member->params || !game->windows()) return;
+    if (!member || !member->params || !host->windows()) return;
     const SPlayerParameters& params = *member->params;
     bool filled = true;
     for (int i = 0; i < params.skillSlots && i < int(sizeof params.learnedSkills); ++i)
@@ -271,7 +270,7 @@ void Town::confirmCharacter() {
         return;
     }
     if (gui::Window* box =
-            game->mapNotices()->showMessageBox(translate("continue_msg_title"), translate("skill_slots_continue_msg"), 1))
+            model->mapNotices()->showMessageBox(translate("continue_msg_title"), translate("skill_slots_continue_msg"), 1))
         box->id = hash("complChar");
 }
 
@@ -279,17 +278,17 @@ void Town::completeCharacter() {
     // A member is made once: an answer left over from a window already closed changes nothing.
     if (!characterWindowOpen) return;
     Player* member = creationMember();
-    if (!member || !member->params || !game->windows()) return;
-    WindowKit& windows = *game->windows();
+    if (!member || !member->params || !host->windows()) return;
+    WindowKit& windows = *host->windows();
     SPlayerParameters& params = *member->params;
     if (pointsSpent(params) != kCreationPointsTotal) {
-        game->mapNotices()->showInfoMessage(translate("unassigned_attr_points"), kCreationMessageDelay);
+        model->mapNotices()->showInfoMessage(translate("unassigned_attr_points"), kCreationMessageDelay);
         return;
     }
     gui::Widget* root = windows.getRootWidget(-1);
     auto* field = root ? dynamic_cast<gui::TextField*>(root->getWidgetWithID(hash("nameTF"), true)) : nullptr;
     const std::string typed = field ? cutName(field->getText()) : std::string();
-    if (typed.empty()) game->party->generateName(member, 0);
+    if (typed.empty()) model->mapParty()->generateName(member, 0);
     else params.setName(typed.c_str());
     characterWindowOpen = false;
     closeCompletionQuestion();
@@ -303,18 +302,18 @@ void Town::completeCharacter() {
         if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) windows.scheduleForDeletion(window);
         if (gui::Widget* skills = root->getWidgetWithID(hash("addSkillWnd"), false)) windows.scheduleForDeletion(skills);
     }
-    if (game->luaHandler) game->luaHandler->dispatchPartyMemberChanged(member, true);
+    if (host->scripts()) host->scripts()->dispatchPartyMemberChanged(member, true);
 }
 
 void Town::cancelCharacterCreation() {
-    if (!game || !game->windows() || !game->party) return;
-    WindowKit& windows = *game->windows();
+    if (!host || !host->windows() || !model->mapParty()) return;
+    WindowKit& windows = *host->windows();
     characterWindowOpen = false;
     closeCompletionQuestion();
     gui::Widget* root = windows.getRootWidget(-1);
     if (root)
         if (gui::Widget* window = root->getWidgetWithID(kCreationWindow, false)) windows.scheduleForDeletion(window);
-    if (!game->party->members.empty()) game->party->dismissMember(int(game->party->members.size()) - 1);
+    if (!model->mapParty()->members.empty()) model->mapParty()->dismissMember(int(model->mapParty()->members.size()) - 1);
     if (gui::Widget* town = windows.getRootWidget(kTownRoot))
         if (gui::Widget* tavern = town->getWidgetWithID(hash("tavernWnd"), false)) {
             refreshPartyList(nullptr);

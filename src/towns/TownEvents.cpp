@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
-#include "app/states/DialogScreen.h"
 #include "gui/Event.h"
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
@@ -20,7 +18,6 @@
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
-#include "ui/worldmap/WorldMap.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -53,7 +50,7 @@ int storeRowEntry(uint16_t category) {
 
 bool Town::onEventGUI(const gui::Event& event) {
     gui::Widget* source = event.source;
-    WindowKit* windows = game ? game->windows() : nullptr;
+    WindowKit* windows = host ? host->windows() : nullptr;
     switch (event.type) {
     case gui::EVENT_TRANSITION_COVERED:
         if (event.param1 == kPassSeasonTransition) {
@@ -63,10 +60,9 @@ bool Town::onEventGUI(const gui::Event& event) {
         } else if (event.param1 == hash("transBeginTravelFromTown") || event.param1 == hash("transBeginTravelToTown")) {
             if (windows) windows->closeAllWindows();
             townIndex = kOutsideTown;
-            if (game) game->setState(STATE_TRAVEL);
-        } else if (event.param1 == hash("init_dialog") && game) {
-            game->setState(STATE_DIALOG);
-            if (game->dialogScreen) game->dialogScreen->onInit(0);
+            if (host) host->setState(STATE_TRAVEL);
+        } else if (event.param1 == hash("init_dialog") && host) {
+            host->enterConversation();
         }
         break;
     case gui::EVENT_TRANSITION_FINISHED:
@@ -75,8 +71,8 @@ bool Town::onEventGUI(const gui::Event& event) {
     case gui::EVENT_LIST_ITEM_SELECTED: {
         if (!source) break;
         auto* list = dynamic_cast<gui::List*>(source);
-        if (source->id == kPartyList && list && game && game->party) {
-            game->party->selectMember(list->getSelectedRow(), false);
+        if (source->id == kPartyList && list && host && model->mapParty()) {
+            model->mapParty()->selectMember(list->getSelectedRow(), false);
         } else if (named(source->parent, "townchatWnd") && named(source, "personsList")) {
             startTownConversation();
         } else if (named(source, "townDests")) {
@@ -94,18 +90,18 @@ bool Town::onEventGUI(const gui::Event& event) {
                 return false;
             }
             // A ship on the slipway is the party's but does not sail yet.
-            if (game && game->party && !game->party->hasFinishedVessel()) {
-                if (windows) game->mapNotices()->showInfoMessage(translate("town_sail_ship_in_build"), kInfoNoticeDelay);
+            if (host && model->mapParty() && !model->mapParty()->hasFinishedVessel()) {
+                if (windows) model->mapNotices()->showInfoMessage(translate("town_sail_ship_in_build"), kInfoNoticeDelay);
                 return false;
             }
-            if (game && game->travelScreen) {
-                Travel& travel = *game->travelScreen;
+            if (host && host->tripScreen()) {
+                Travel& travel = *host->tripScreen();
                 travel.setDestinationId(row->iValue1);
                 travel.setDestinationName(translate(TownKeys[row->iValue1]));
                 travel.setDepartureId(townIndex);
                 travel.setTravelCost(0.0);
             }
-            if (windows) game->screenFlow()->doScreenTransition(1, kOwnVesselTripDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+            if (windows) host->screenFlow()->doScreenTransition(1, kOwnVesselTripDelay, hash("transBeginTravelToTown"), 0.5f, 0.5f);
             return false;
         } else if (named(source, "dests")) {
             return false;
@@ -123,7 +119,7 @@ bool Town::onEventGUI(const gui::Event& event) {
         break;
     case gui::EVENT_TEXT_CLICKED:
         if (source && source->id >= kFirstSkillSlot && source->id <= kLastSkillSlot && windows)
-            game->hud()->showAddSkillWindow();
+            host->hud()->showAddSkillWindow();
         break;
     case gui::EVENT_TABLE_ROW_ACTIVATED:
         std::printf("table row selected\n");
@@ -142,20 +138,17 @@ bool Town::onEventGUI(const gui::Event& event) {
 }
 
 void Town::onButtonClicked(gui::Widget& button) {
-    WindowKit* windows = game ? game->windows() : nullptr;
-    WorldInstance* world = game ? game->world : nullptr;
+    WindowKit* windows = host ? host->windows() : nullptr;
+    WorldInstance* world = host ? model->worldInstance() : nullptr;
     const int id = button.id;
     switch (id) {
     case GUI_ID_TOWN_TAVERN: moveToTavern(); return;
     case GUI_ID_TOWN_HARBOUR: moveToHarbour(); return;
     case GUI_ID_TOWN_WORLD_MAP:
-        if (game && game->worldMap && world && inTown()) {
-            game->worldMap->centerOn(world->townX[townIndex], world->townY[townIndex]);
-            game->worldMap->open();
-        }
+        if (host && world && inTown()) host->showWorldMapAt(world->townX[townIndex], world->townY[townIndex]);
         return;
     case GUI_ID_TOWN_QUESTS:
-        if (windows) game->screenFlow()->toggleJournal();
+        if (windows) host->screenFlow()->toggleJournal();
         return;
     case kMessageBoxYes: {
         const gui::Widget* box = button.parent;
@@ -180,7 +173,7 @@ void Town::onButtonClicked(gui::Widget& button) {
     case 9042:
     case 9043: {
         // Without vessels the index stays 0: nothing lies below it to clamp to.
-        const int vessels = game && game->party ? int(game->party->vessels.size()) : 0;
+        const int vessels = host && model->mapParty() ? int(model->mapParty()->vessels.size()) : 0;
         int index = int(docksVesselIndex) + (id == 9042 ? 1 : -1);
         if (index < 0) index = 0;
         if (index > vessels - 1) index = vessels - 1;

@@ -1,7 +1,6 @@
 // Moving between the town's locations and leaving the town for the open sea.
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "gui/Widget.h"
@@ -29,8 +28,8 @@ constexpr const char* kLocationWindows[] = {"storeWnd",    "tavernWnd",   "harbo
 } // namespace
 
 void Town::moveCamera(int x, int y, int id) {
-    if (!inTown() || !game || !game->viewport) return;
-    Viewport& viewport = *game->viewport;
+    if (!inTown() || !host || !model->mapViewport()) return;
+    Viewport& viewport = *model->mapViewport();
     const int s = scaleFactor();
     const int w = viewport.view.width, h = viewport.view.height;
     viewport.animateMoveTo(float(x * s - w / 2), float(y * s - h / 2), kCameraStep, kCameraDelay, id);
@@ -63,31 +62,31 @@ void Town::moveToHarbour() {
 }
 
 void Town::closeTownWindows() {
-    if (!game || !game->windows()) return;
-    WindowKit& windows = *game->windows();
+    if (!host || !host->windows()) return;
+    WindowKit& windows = *host->windows();
     if (gui::Widget* root = windows.getRootWidget(kTownRoot)) {
         for (const char* name : kLocationWindows)
             if (gui::Widget* window = root->getWidgetWithID(hash(name), false)) windows.scheduleForDeletion(window);
     }
     windows.triggerButtonClickEvent(hash("closeJournal"));
-    if (game->world) game->world->clearPinnedWidgets();
+    if (model->worldInstance()) model->worldInstance()->clearPinnedWidgets();
 }
 
 void Town::leaveTown() {
-    if (!game) return;
+    if (!host) return;
     // A story world still being made: the party waits on the generation screen, which sails
     // out once the world is there.
-    if (game->worldGenerationPending()) {
+    if (host->worldGenerationPending()) {
         std::printf("Town: waiting for the world before sailing out\n");
         sailOutWaiting = true;
-        game->setState(STATE_WORLD_GENERATION);
+        host->setState(STATE_WORLD_GENERATION);
         return;
     }
     sailOutWaiting = false;
     std::printf("Town: sailing out of town %d\n", int(townIndex));
-    if (game->world) game->world->clearPinnedWidgets();
-    if (game->party) {
-        Party& party = *game->party;
+    if (model->worldInstance()) model->worldInstance()->clearPinnedWidgets();
+    if (model->mapParty()) {
+        Party& party = *model->mapParty();
         for (size_t i = 0; i < party.members.size(); ++i) {
             Player* member = party.members[i];
             if (!member || !member->params) continue;
@@ -103,15 +102,15 @@ void Town::leaveTown() {
             }
         }
     }
-    game->setState(STATE_OVERWORLD);
-    game->fitViewportToSea();
-    if (game->weather) game->weather->reset();
-    if (game->windows()) {
-        game->windows()->closeAllWindows();
-        game->hud()->buildHUD();
+    host->setState(STATE_OVERWORLD);
+    host->fitViewportToSea();
+    if (model->weatherSystem()) model->weatherSystem()->reset();
+    if (host->windows()) {
+        host->windows()->closeAllWindows();
+        host->hud()->buildHUD();
     }
-    game->sailFromTown(townIndex);
-    if (game->viewport) game->viewport->bounds = {0, 0, 0, 0};
+    host->sailFromTown(townIndex);
+    if (model->mapViewport()) model->mapViewport()->bounds = {0, 0, 0, 0};
     townIndex = kOutsideTown;
 }
 

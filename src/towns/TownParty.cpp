@@ -2,7 +2,6 @@
 // sacking, adding a skill and creating a member from it.
 #include <string>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/media/SpriteManager.h"
@@ -37,27 +36,27 @@ constexpr int kPortraitBackground = 71;
 constexpr int kPortraitForeground = 72;
 constexpr int kPortraitSilhouette = 73;
 
-gui::Widget* tavernWindow(Game* game) {
-    gui::Widget* root = game && game->windows() ? game->windows()->getRootWidget(kTownRoot) : nullptr;
+gui::Widget* tavernWindow(TownHost* host) {
+    gui::Widget* root = host && host->windows() ? host->windows()->getRootWidget(kTownRoot) : nullptr;
     return root ? root->getWidgetWithID(hash("tavernWnd"), false) : nullptr;
 }
 
-gui::List* memberList(Game* game) {
-    gui::Widget* window = tavernWindow(game);
+gui::List* memberList(TownHost* host) {
+    gui::Widget* window = tavernWindow(host);
     return window ? dynamic_cast<gui::List*>(window->getWidgetWithID(kPartyMemberList, true)) : nullptr;
 }
 
 // The member at the list's selected row, or the party's selected one without the list.
-int listedMember(Game* game) {
-    const gui::List* list = memberList(game);
-    return list ? list->getSelectedRow() : (game->party ? game->party->selected : -1);
+int listedMember(TownHost* host) {
+    const gui::List* list = memberList(host);
+    return list ? list->getSelectedRow() : (host->townModel().mapParty() ? host->townModel().mapParty()->selected : -1);
 }
 
 } // namespace
 
 void Town::showPartyWindow() {
-    if (!game || !game->windows() || tavernWindow(game)) return;
-    WindowKit& windows = *game->windows();
+    if (!host || !host->windows() || tavernWindow(host)) return;
+    WindowKit& windows = *host->windows();
     const int s = scaleFactor();
     const WindowRect rect = windows.createWindowRectFullScreen(kPartyHeight * s, WINDOW_MIDDLE_THIRD, kPartyWidth * s);
     gui::Window* window =
@@ -72,7 +71,7 @@ void Town::showPartyWindow() {
         return t;
     };
     const auto sprite = [this](int index) {
-        return game->spriteManager ? game->spriteManager->getSprite(index, SPRITES_TOWN) : nullptr;
+        return model->sprites() ? model->sprites()->getSprite(index, SPRITES_TOWN) : nullptr;
     };
     add(windows.createTitleBar(5 * s, 7 * s, W - 10 * s, translate("party_window_title")));
     add(windows.createButton(translate("done_button"), sf::IntRect(W / 2 + 3 * s, H - 13 * s, 90 * s, 18 * s), 9069, 3));
@@ -124,24 +123,24 @@ void Town::showPartyWindow() {
 }
 
 void Town::askDismissSelectedMember() {
-    if (!game || !game->mapNotices() || !game->party) return;
-    Party& party = *game->party;
+    if (!host || !model->mapNotices() || !model->mapParty()) return;
+    Party& party = *model->mapParty();
     if (party.members.size() < 2) {
-        game->mapNotices()->showInfoMessage(translate("dismissing_only_member"), kPartyMessageDelay);
+        model->mapNotices()->showInfoMessage(translate("dismissing_only_member"), kPartyMessageDelay);
         return;
     }
-    const int row = listedMember(game);
+    const int row = listedMember(host);
     if (row < 0 || row >= int(party.members.size()) || !party.members[size_t(row)]->params) return;
     const std::string name = party.members[size_t(row)]->params->getName();
-    if (gui::Window* box = game->mapNotices()->showMessageBox(translate("dismiss_member_confirm_title"),
+    if (gui::Window* box = model->mapNotices()->showMessageBox(translate("dismiss_member_confirm_title"),
                                                      formatTranslated("dismiss_member_confirm_msg", "s", name.c_str()), 1))
         box->id = hash("disMemConfBox");
 }
 
 void Town::dismissSelectedMember() {
-    if (!game || !game->party) return;
-    Party& party = *game->party;
-    const int row = listedMember(game);
+    if (!host || !model->mapParty()) return;
+    Party& party = *model->mapParty();
+    const int row = listedMember(host);
     // The last member is never sacked: the party would be empty.
     if (row < 0 || row >= int(party.members.size()) || party.members.size() < 2) return;
     const Player* member = party.members[size_t(row)];
@@ -153,14 +152,14 @@ void Town::dismissSelectedMember() {
 }
 
 void Town::showPartyAddSkillWindow() {
-    if (!game || !game->windows() || !game->party) return;
-    WindowKit& windows = *game->windows();
-    const int row = listedMember(game);
-    if (row < 0 || row >= int(game->party->members.size())) return;
-    Player* member = game->party->members[size_t(row)];
+    if (!host || !host->windows() || !model->mapParty()) return;
+    WindowKit& windows = *host->windows();
+    const int row = listedMember(host);
+    if (row < 0 || row >= int(model->mapParty()->members.size())) return;
+    Player* member = model->mapParty()->members[size_t(row)];
     if (!member || !member->params) return;
     if (member->params->countSkills() >= member->params->skillSlots) {
-        game->mapNotices()->showInfoMessage(translate("no_skill_slots_available"), kPartyMessageDelay);
+        model->mapNotices()->showInfoMessage(translate("no_skill_slots_available"), kPartyMessageDelay);
         return;
     }
     gui::Widget* current = windows.getRootWidget(-1);
@@ -168,7 +167,7 @@ void Town::showPartyAddSkillWindow() {
     gui::Window* window = windows.loadInterface("addskill");
     if (!window) return;
     const int s = scaleFactor();
-    if (gui::Widget* party = tavernWindow(game)) {
+    if (gui::Widget* party = tavernWindow(host)) {
         const int right = party->x + party->offsetX + party->width;
         const unsigned screen = windows.getScreenSize().x;
         const int offset = screen == 800 ? -54 * s : screen == 1024 ? -3 * s : 4 * s;
@@ -180,14 +179,14 @@ void Town::showPartyAddSkillWindow() {
     window->addWidget(
         windows.createButton(translate("close_button"), sf::IntRect(16 * s, window->height - 13 * s, 56 * s, 18 * s), closeId, 3));
     windows.addBinding(BINDING_CLOSE, window, closeId);
-    game->hud()->updateAddSkillWindow(game->party->getSelectedPlayer());
+    host->hud()->updateAddSkillWindow(model->mapParty()->getSelectedPlayer());
 }
 
 void Town::createPartyMember() {
-    if (!game || !game->party) return;
-    if (gui::Widget* window = tavernWindow(game)) window->setIsVisible(false);
-    game->party->addMember(1);
-    game->party->selectMember(int(game->party->members.size()) - 1, false);
+    if (!host || !model->mapParty()) return;
+    if (gui::Widget* window = tavernWindow(host)) window->setIsVisible(false);
+    model->mapParty()->addMember(1);
+    model->mapParty()->selectMember(int(model->mapParty()->members.size()) - 1, false);
     showCharacterWindow(0);
 }
 

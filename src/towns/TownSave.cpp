@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "app/Game.h"
 #include "towns/Town.h"
 #include "world/WorldInstance.h"
 
@@ -160,7 +159,7 @@ bool Town::deserializeChecked(SaveStream& stream, int version) {
     // The whole section is sound: it becomes the town's.
     static_cast<TownSavedFields&>(*this) = read;
     // Pinned location menus belong to the game before.
-    if (game && game->world) game->world->clearPinnedWidgets();
+    if (host && model->worldInstance()) model->worldInstance()->clearPinnedWidgets();
     departures = std::move(readDepartures);
     for (int k = 0; k < 4; ++k) takeItems(supplies[k], readSupplies[k]);
     return true;

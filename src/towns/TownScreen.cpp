@@ -6,7 +6,6 @@
 #include <SFML/Graphics.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
@@ -48,8 +47,8 @@ const sf::Vector2i kMemberOffset[8] = {{0, 0}, {6, -3}, {10, 2}, {-5, 2}, {-10, 
 const sf::Vector2i kVesselBase[kTownCount] = {{639, 322}, {736, 350}, {196, 318}};
 const sf::Vector2i kVesselOffset[4] = {{0, 0}, {33, 16}, {0, 0}, {0, 0}};
 
-SpriteRecord* sprite(const Game* game, int index, int group) {
-    return game && game->spriteManager ? game->spriteManager->loadedSprite(index, group) : nullptr;
+SpriteRecord* sprite(TownHost* host, int index, int group) {
+    return host && host->townModel().sprites() ? host->townModel().sprites()->loadedSprite(index, group) : nullptr;
 }
 
 } // namespace
@@ -69,12 +68,12 @@ sf::Vector2i Town::vesselPlace(int town, int i) {
 void Town::populateDialogList() { callScriptHook(scriptState(), "Town", "populateDialogList"); }
 
 void Town::showArrivalText() {
-    if (!game || !game->windows()) return;
-    game->windows()->closeAllWindows();
-    game->hud()->buildHUD();
+    if (!host || !host->windows()) return;
+    host->windows()->closeAllWindows();
+    host->hud()->buildHUD();
     if (shownTips & kArrivalTextShown) return;
     shownTips |= kArrivalTextShown;
-    game->screenFlow()->showStoryText(translate("town_arrival_text"), kArrivalTextSeconds);
+    host->screenFlow()->showStoryText(translate("town_arrival_text"), kArrivalTextSeconds);
 }
 
 void Town::enterTown(int code) {
@@ -109,17 +108,17 @@ void Town::enterTown(int code) {
     }
 
     hireCursor = 0;
-    if (game && game->hud()) game->hud()->setIsCursorVisible(true);
-    if (!townSetUp && game) {
+    if (host && host->hud()) host->hud()->setIsCursorVisible(true);
+    if (!townSetUp && host) {
         townSetUp = true;
-        if (game->weather) game->weather->restart();
+        if (model->weatherSystem()) model->weatherSystem()->restart();
         characterWindowOpen = false;
-        if (game->viewport) game->viewport->animationDelegate = this;
-        game->setState(STATE_TOWN);
+        if (model->mapViewport()) model->mapViewport()->animationDelegate = this;
+        host->setState(STATE_TOWN);
         // The chimney smoke is made once and reused: later entries only empty its particles.
-        if (townEffects[0].empty() && game->particles) {
+        if (townEffects[0].empty() && model->particleSystem()) {
             for (std::vector<ParticleEmitter*>& list : townEffects)
-                list = game->particles->createPreset(PARTICLES_CHIMNEY_SMOKE, 0.0f, 0.0f);
+                list = model->particleSystem()->createPreset(PARTICLES_CHIMNEY_SMOKE, 0.0f, 0.0f);
         } else {
             for (std::vector<ParticleEmitter*>& list : townEffects)
                 for (ParticleEmitter* emitter : list) emitter->particles.clear();
@@ -133,13 +132,13 @@ void Town::enterTown(int code) {
     }
     showArrivalText();
 
-    if (game && game->viewport && game->windows()) {
-        Viewport& viewport = *game->viewport;
+    if (host && model->mapViewport() && host->windows()) {
+        Viewport& viewport = *model->mapViewport();
         const int s = scaleFactor();
         const int w = viewport.view.width, h = viewport.view.height;
         const TownPicture& picture = kTownPictures[townIndex];
         viewport.bounds = {0, 0, picture.width * s, picture.height * s};
-        const sf::Vector2u screen = game->windows()->getScreenSize();
+        const sf::Vector2u screen = host->windows()->getScreenSize();
         viewport.setSize(int(screen.x), int(screen.y));
         const TownPoint harbour = kTownHarbourViews[townIndex];
         viewport.setPosition(float(harbour.x * s - w / 2), float((harbour.y - 5) * s - h / 2));
@@ -152,22 +151,22 @@ void Town::enterTown(int code) {
 }
 
 void Town::reset() {
-    if (game && game->windows()) {
-        if (gui::Widget* root = game->windows()->getRootWidget(kTownRoot)) {
+    if (host && host->windows()) {
+        if (gui::Widget* root = host->windows()->getRootWidget(kTownRoot)) {
             for (int32_t id : {hash("tavernWnd"), hash("storeWnd"), hash("harbourWnd"), int32_t(kCharacterWindowId)})
-                if (gui::Widget* window = root->getWidgetWithID(id, false)) game->windows()->scheduleForDeletion(window);
+                if (gui::Widget* window = root->getWidgetWithID(id, false)) host->windows()->scheduleForDeletion(window);
         }
     }
-    if (game && game->party) game->party->clear();
-    if (game && game->windows()) {
+    if (host && model->mapParty()) model->mapParty()->clear();
+    if (host && host->windows()) {
         // A game loaded elsewhere (at sea) leaves the town root as it was: the texts of the last
         // visit would stay under the new ones, the old town's name over the new town's. Only a
         // text still in the root is removed; the main menu has emptied it already.
-        if (gui::Widget* root = game->windows()->getRootWidget(kTownRoot))
+        if (gui::Widget* root = host->windows()->getRootWidget(kTownRoot))
             for (gui::Text* text : {townNameText, dateText})
                 if (text && std::find(root->children.begin(), root->children.end(), text) != root->children.end())
-                    game->windows()->scheduleForDeletion(text);
-        game->windows()->closeAllWindows();
+                    host->windows()->scheduleForDeletion(text);
+        host->windows()->closeAllWindows();
     }
     townSetUp = false;
     // The main menu empties the town root: the HUD texts are made again on the next entry.
@@ -177,9 +176,9 @@ void Town::reset() {
 }
 
 void Town::createTownUI() {
-    if (townUIBuilt || !game || !game->windows()) return;
+    if (townUIBuilt || !host || !host->windows()) return;
     townUIBuilt = true;
-    WindowKit& windows = *game->windows();
+    WindowKit& windows = *host->windows();
     std::printf("### CREATE TOWN UI ###\n");
     std::printf("%p %p\n", static_cast<void*>(windows.getRootWidget(-1)), static_cast<void*>(windows.getRootWidget(kTownRoot)));
     // The row of location buttons by their ids, for an outside driver to find them.
@@ -192,7 +191,7 @@ void Town::createTownUI() {
 }
 
 void Town::buildTitleTexts() {
-    WindowKit& windows = *game->windows();
+    WindowKit& windows = *host->windows();
     gui::Widget* root = windows.getRootWidget(kTownRoot);
     if (!root) return;
     const int s = scaleFactor();
@@ -210,7 +209,7 @@ void Town::buildTitleTexts() {
 }
 
 void Town::giveWayToBanners() {
-    const bool shown = !(game->screenFlow() && game->screenFlow()->bannerShown());
+    const bool shown = !(host->screenFlow() && host->screenFlow()->bannerShown());
     if (townNameText->isVisible() == shown && dateText->isVisible() == shown) return;
     townNameText->setIsVisible(shown);
     dateText->setIsVisible(shown);
@@ -222,30 +221,30 @@ void Town::giveWayToBanners() {
 }
 
 void Town::onUpdate(float dt) {
-    if (!game) return;
+    if (!host) return;
     weatherTimer += dt;
     if (weatherTimer >= kWeatherTickSeconds) {
         weatherTimer = 0.0f;
-        if (game->weather) game->weather->tick();
+        if (model->weatherSystem()) model->weatherSystem()->tick();
     }
     for (int i = 0; i < kTownEffectPointsUsed; ++i)
         for (ParticleEmitter* emitter : townEffects[i]) emitter->update(dt);
-    if (game->viewport) {
+    if (model->mapViewport()) {
         using sf::Keyboard;
         int flags = 0;
         if (Keyboard::isKeyPressed(Keyboard::Up) || Keyboard::isKeyPressed(Keyboard::W)) flags = SCROLL_UP;
         else if (Keyboard::isKeyPressed(Keyboard::Down) || Keyboard::isKeyPressed(Keyboard::S)) flags = SCROLL_DOWN;
         if (Keyboard::isKeyPressed(Keyboard::Left) || Keyboard::isKeyPressed(Keyboard::A)) flags |= SCROLL_LEFT;
         else if (Keyboard::isKeyPressed(Keyboard::Right) || Keyboard::isKeyPressed(Keyboard::D)) flags |= SCROLL_RIGHT;
-        game->viewport->scrollDirections = flags;
+        model->mapViewport()->scrollDirections = flags;
     }
-    if (game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
+    if (model->sounds()) model->sounds()->updateAmbience(dt, model->situation().currentSeason(), host->hostState());
     // A script that empties the town's root takes the name and the date along: they come back.
-    if (townUIBuilt && game->windows() && (!townNameText || !dateText)) buildTitleTexts();
+    if (townUIBuilt && host->windows() && (!townNameText || !dateText)) buildTitleTexts();
     if (inTown() && townNameText && dateText) {
         townNameText->setText(translate(TownKeys[townIndex]), 0);
         char date[128];
-        std::snprintf(date, sizeof date, "%s, %d", translate(SeasonKeys[game->season % 4]).c_str(), int(game->year));
+        std::snprintf(date, sizeof date, "%s, %d", translate(SeasonKeys[model->situation().currentSeason() % 4]).c_str(), int(host->currentYear()));
         dateText->setText(date, 0);
         giveWayToBanners();
     }
@@ -253,18 +252,18 @@ void Town::onUpdate(float dt) {
 }
 
 int Town::onDraw() {
-    if (game && game->window) drawOn(*game->window);
+    if (host && model->screen()) drawOn(*model->screen());
     return 0;
 }
 
 void Town::drawOn(sf::RenderTarget& target) {
-    if (!game) return;
+    if (!host) return;
     const int s = scaleFactor();
     const float fs = float(s);
-    const int vx = game->viewport ? int(game->viewport->position.x) : 0;
-    const int vy = game->viewport ? int(game->viewport->position.y) : 0;
+    const int vx = model->mapViewport() ? int(model->mapViewport()->position.x) : 0;
+    const int vy = model->mapViewport() ? int(model->mapViewport()->position.y) : 0;
     if (inTown()) {
-        drawSpriteAt(target, sprite(game, kPictureSprites[townIndex], SPRITES_TOWN), float(-vx), float(-vy));
+        drawSpriteAt(target, sprite(host, kPictureSprites[townIndex], SPRITES_TOWN), float(-vx), float(-vy));
         for (int i = 0; i < kTownEffectPointsUsed; ++i) {
             const float* point = kTownEffectPositions[townIndex][i];
             for (ParticleEmitter* emitter : townEffects[i]) {
@@ -272,9 +271,9 @@ void Town::drawOn(sf::RenderTarget& target) {
                 emitter->draw(target, fs, vx, vy);
             }
         }
-        if (game->party && game->season != kWinter) {
-            for (size_t i = 0; i < game->party->members.size(); ++i) {
-                Player* member = game->party->members[i];
+        if (model->mapParty() && model->situation().currentSeason() != kWinter) {
+            for (size_t i = 0; i < model->mapParty()->members.size(); ++i) {
+                Player* member = model->mapParty()->members[i];
                 if (!member) continue;
                 const sf::Vector2i place = memberPlace(townIndex, int(i));
                 member->setPosition(float(place.x), float(place.y));
@@ -282,25 +281,25 @@ void Town::drawOn(sf::RenderTarget& target) {
                 member->draw(target, fs, vx, vy);
             }
         }
-        if (game->party) {
-            for (size_t i = 0; i < game->party->vessels.size(); ++i) {
-                Ship* vessel = game->party->vessels[i];
+        if (model->mapParty()) {
+            for (size_t i = 0; i < model->mapParty()->vessels.size(); ++i) {
+                Ship* vessel = model->mapParty()->vessels[i];
                 // A vessel in the yard is not in the water yet; it keeps its place in the row.
                 if (!vessel || (vessel->state.flags & SHIP_UNDER_CONSTRUCTION)) continue;
                 vessel->facing = townIndex == 0 ? 5 : 4;
                 const sf::Vector2i place = vesselPlace(townIndex, int(i));
                 vessel->setPosition(float(place.x), float(place.y));
-                vessel->update(game->getFrameTime() * 0.5f);
+                vessel->update(model->situation().getFrameTime() * 0.5f);
                 vessel->draw(target, fs, vx, vy);
             }
         }
     }
-    if (game->weather) game->weather->update();
-    if (game->world) game->world->drawPinnedWidgets();
+    if (model->weatherSystem()) model->weatherSystem()->update();
+    if (model->worldInstance()) model->worldInstance()->drawPinnedWidgets();
     GameState::onDraw();
     const sf::Vector2u size = target.getSize();
-    const SpriteRecord* top = sprite(game, IMAGE_BORDER_TOP, SPRITES_GUI);
-    const SpriteRecord* bottom = sprite(game, IMAGE_BORDER_BOTTOM, SPRITES_GUI);
+    const SpriteRecord* top = sprite(host, IMAGE_BORDER_TOP, SPRITES_GUI);
+    const SpriteRecord* bottom = sprite(host, IMAGE_BORDER_BOTTOM, SPRITES_GUI);
     for (int x = 0; x < int(size.x); x += kBorderStep * s) {
         drawSpriteAt(target, top, float(x), float(13 * s));
         drawSpriteAt(target, bottom, float(x), float(size.y));
@@ -308,18 +307,18 @@ void Town::drawOn(sf::RenderTarget& target) {
 }
 
 void Town::drawMapLayer(int pass) {
-    if (!game || !game->particles || !game->window) return;
-    if (pass == 1) game->particles->drawLayer(*game->window, 0);
-    else if (pass == 100) game->particles->drawLayer(*game->window, 2);
+    if (!host || !model->particleSystem() || !model->screen()) return;
+    if (pass == 1) model->particleSystem()->drawLayer(*model->screen(), 0);
+    else if (pass == 100) model->particleSystem()->drawLayer(*model->screen(), 2);
 }
 
 bool Town::onEventSystem(const sf::Event& event) {
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Return && characterWindowOpen && game &&
-        game->windows())
-        game->windows()->triggerButtonClickEvent(kCharacterDoneButton);
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::Return && characterWindowOpen && host &&
+        host->windows())
+        host->windows()->triggerButtonClickEvent(kCharacterDoneButton);
     // F5 saves in town as it does on the island and at sea.
-    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F5 && game && game->screenFlow()) {
-        game->screenFlow()->showSaveWindow();
+    if (event.type == sf::Event::KeyPressed && event.key.code == sf::Keyboard::F5 && host && host->screenFlow()) {
+        host->screenFlow()->showSaveWindow();
         return false;
     }
     return GameState::onEventSystem(event);

@@ -1,7 +1,6 @@
 // Seasons in town: the calendar, the season's work in town and the rats in the water.
 #include <cstdlib>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/text/CheckedFormat.h"
 #include "gui/windows/Window.h"
@@ -23,14 +22,16 @@ constexpr float kTravelReadyDelay = 0.16f;
 } // namespace
 
 void Town::passSeason() {
-    if (!game) return;
-    if (++game->season > 3) {
-        game->season = 0;
-        ++game->year;
+    if (!host) return;
+    int season = model->situation().currentSeason();
+    int32_t year = host->currentYear();
+    if (++season > 3) {
+        season = 0;
+        ++year;
     }
-    game->turn = 0;
-    game->setPalette(game->season);
-    if (game->luaHandler) game->luaHandler->dispatchSeasonChanged(game->season, game->year);
+    host->setCalendar(uint8_t(season), year, 0);
+    model->setPalette(season);
+    if (host->scripts()) host->scripts()->dispatchSeasonChanged(season, year);
 }
 
 void Town::onSeasonPassed() {
@@ -39,9 +40,9 @@ void Town::onSeasonPassed() {
     rollHires();
     // With a ship completed the rats wait for its window to close.
     if (!shipCompleted) ratsEvent();
-    if (updateTravelButton() == kTravelReady && game && game->mapNotices())
-        game->mapNotices()->showInfoMessage(translate("travel_ready"), kTravelReadyDelay);
-    if (game && game->party) game->party->payWages();
+    if (updateTravelButton() == kTravelReady && host && model->mapNotices())
+        model->mapNotices()->showInfoMessage(translate("travel_ready"), kTravelReadyDelay);
+    if (host && model->mapParty()) model->mapParty()->payWages();
 }
 
 void Town::ratsEvent() {
@@ -55,8 +56,8 @@ void Town::ratsEvent() {
     if (amount < 1.0) {
         water = nullptr;
         amount = 0.0;
-        if (game && game->party) {
-            for (Ship* vessel : game->party->vessels) {
+        if (host && model->mapParty()) {
+            for (Ship* vessel : model->mapParty()->vessels) {
                 const double held = vessel ? vessel->inventory.countItemOfTypeAndParam(kFreshWater, 0) : 0.0;
                 if (held > 0.0) {
                     water = &vessel->inventory;
@@ -77,9 +78,9 @@ void Town::ratsEvent() {
         message = formatTranslated("format_rats_in_water_2", "d", lost);
         water->removeAmount(kFreshWater, lost);
     }
-    if (!game || !game->mapNotices()) return;
-    if (gui::Window* box = game->mapNotices()->showMessageBox(translate("title_rats_event"), message, 0))
-        box->setY((int(game->windows()->getScreenSize().y) - box->height) / 2, true);
+    if (!host || !model->mapNotices()) return;
+    if (gui::Window* box = model->mapNotices()->showMessageBox(translate("title_rats_event"), message, 0))
+        box->setY((int(host->windows()->getScreenSize().y) - box->height) / 2, true);
 }
 
 } // namespace game

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/text/CheckedFormat.h"
@@ -63,16 +62,16 @@ const int Town::kProfessionBonus[5][5] = {
 };
 
 void Town::updateText(gui::Text* text) {
-    if (!text || !game) return;
+    if (!text || !host) return;
     const int32_t id = text->id;
-    Party* party = game->party;
+    Party* party = model->mapParty();
     Player* member = party ? party->getSelectedPlayer() : nullptr;
     SPlayerParameters* params = member ? member->params : nullptr;
     const auto set = [text](const std::string& value) { text->setText(value, 0); };
 
     switch (id) {
     case 98:
-        set(translate(SeasonKeys[game->season % SEASON_COUNT]) + ", " + number(game->year));
+        set(translate(SeasonKeys[model->situation().currentSeason() % SEASON_COUNT]) + ", " + number(host->currentYear()));
         return;
     case 103:
         if (party) set(number((long long)party->treasure));
@@ -202,18 +201,18 @@ void Town::updateSkillSlotText(gui::Text& text, const SPlayerParameters* params,
 }
 
 void Town::refreshPartyList(gui::Widget* widget) {
-    if (!widget && game && game->windows())
-        if (gui::Widget* root = game->windows()->getRootWidget(kTownRoot)) widget = root->getWidgetWithID(9072, true);
+    if (!widget && host && host->windows())
+        if (gui::Widget* root = host->windows()->getRootWidget(kTownRoot)) widget = root->getWidgetWithID(9072, true);
     auto* list = dynamic_cast<gui::List*>(widget);
     // Without the party window's list there is nothing to fill.
-    if (!list || !list->dataSource || !game || !game->party) return;
+    if (!list || !list->dataSource || !host || !model->mapParty()) return;
     list->dataSource->removeAllItems();
-    const int members = int(game->party->members.size());
-    for (Player* member : game->party->members) {
+    const int members = int(model->mapParty()->members.size());
+    for (Player* member : model->mapParty()->members) {
         const std::string name = member && member->params ? member->params->getName() : std::string();
         list->dataSource->addItem(list->cutTitle(name, members), 0);
     }
-    list->selectRow(game->party->selected);
+    list->selectRow(model->mapParty()->selected);
 }
 
 } // namespace game

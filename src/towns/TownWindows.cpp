@@ -1,7 +1,6 @@
 // The town's own small windows.
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
@@ -24,17 +23,17 @@ constexpr float kUnlockedWindowSeconds = 6.0f;
 } // namespace
 
 void Town::showLocationUnlockedWindow(uint32_t mask) {
-    if (!game || !game->windows()) return;
-    WindowKit* windows = game->windows();
+    if (!host || !host->windows()) return;
+    WindowKit* windows = host->windows();
     const int s = scaleFactor();
     WindowRect rect = windows->getWindowRect(66 * s, WINDOW_TOP_THIRD, 210 * s);
-    rect.y = (game->state == STATE_DIALOG ? 21 : 30) * s;
+    rect.y = (host->hostState() == STATE_DIALOG ? 21 : 30) * s;
     gui::Window* window = windows->createWindow(sf::IntRect(rect.x, rect.y, rect.width, rect.height), 1, "",
                                             hash("newLocWnd"));
     // Only the store has a picture and a name; any other location leaves the window empty.
     if (mask == kStoreLocation) {
         SpriteRecord* picture =
-            game->spriteManager ? game->spriteManager->getSprite(TOWN_IMAGE_SUPPLY_STORE, SPRITES_TOWN) : nullptr;
+            model->sprites() ? model->sprites()->getSprite(TOWN_IMAGE_SUPPLY_STORE, SPRITES_TOWN) : nullptr;
         const int w = picture && picture->sprite ? picture->sprite->getTextureRect().width : 0;
         if (picture) window->addWidget(windows->createImage(int(w * 0.5 * s + 4 * s), 57 * s, picture));
         const int left = int(double(w) * s + 10 * s);
@@ -45,9 +44,9 @@ void Town::showLocationUnlockedWindow(uint32_t mask) {
                                                 translate("menu_town_store"), -1, gui::TEXT_ALIGN_CENTER));
     }
     windows->getRootWidget(GUI_ROOT_GLOBAL)->addWidget(window);
-    if (game->soundManager) {
-        game->soundManager->fadeTo(0.3f, 1.7f);
-        game->soundManager->playSound(kUnlockedSound, SOUND_BANK_EFFECTS);
+    if (model->sounds()) {
+        model->sounds()->fadeTo(0.3f, 1.7f);
+        model->sounds()->playSound(kUnlockedSound, SOUND_BANK_EFFECTS);
     }
     windows->addTimer(kUnlockedWindowSeconds, hash("CloseNewLocWnd"));
 }

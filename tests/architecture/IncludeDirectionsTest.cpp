@@ -95,6 +95,9 @@ bool worldOrAbove(const std::string& target) { return startsWith(target, "world/
 // (ui/WindowKit.h, ui/HudView.h, ui/ScreenFlow.h, MapNotices) and names its ids in ui/GuiIds.h.
 bool windowManager(const std::string& target) { return target == "ui/GUI.h"; }
 
+// The game object itself: a controller that no longer includes it asks its hosts instead.
+bool gameHeader(const std::string& target) { return target == "app/Game.h"; }
+
 // The bound classes stand above everything they bind: the script host registers them by a call,
 // and nothing includes them but their own folder.
 bool binding(const std::string& target) { return startsWith(target, "bindings/"); }
@@ -120,6 +123,7 @@ const Rule kRules[] = {
     {"the states reach the interface only through its narrow parts", "app/states/", &windowManager},
     {"the script host sees neither the game object, its states, the controllers nor the interface", "script/",
      &gameObjectOrController},
+    {"the towns reach the game only through their hosts", "towns/", &gameHeader},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -174,6 +178,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {11, "story/Quests.h", true},    {11, "exploration/Logic.h", true}, {11, "towns/Town.h", true},
         {11, "sea/Overworld.h", true},   {11, "script/ScriptGame.h", false}, {11, "core/LiveObjects.h", false},
         {11, "gui/Event.h", false},
+        {12, "app/Game.h", true},        {12, "towns/TownHost.h", false}, {12, "world/WorldHost.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <tuple>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/text/CheckedFormat.h"
@@ -156,17 +155,17 @@ bool transferWithinSlots(int32_t code, double amount, Inventory* from, Inventory
     return allowed >= wanted;
 }
 
-Ship* docksVessel(Game* game, uint16_t& index) {
-    if (!game || !game->party || game->party->vessels.empty()) return nullptr;
-    const size_t count = game->party->vessels.size();
+Ship* docksVessel(TownHost* host, uint16_t& index) {
+    if (!host || !host->townModel().mapParty() || host->townModel().mapParty()->vessels.empty()) return nullptr;
+    const size_t count = host->townModel().mapParty()->vessels.size();
     if (index >= count) index = uint16_t(count - 1);
-    return game->party->vessels[index];
+    return host->townModel().mapParty()->vessels[index];
 }
 
 void Town::showDocksWindow() {
-    if (!game || !game->windows()) return;
-    WindowKit& g = *game->windows();
-    if (!openWindow(game, "harbourWnd")) {
+    if (!host || !host->windows()) return;
+    WindowKit& g = *host->windows();
+    if (!openWindow(host, "harbourWnd")) {
         const int s = scaleFactor();
         WindowRect rect = g.createWindowRectFullScreen(kHeight * s, WINDOW_MIDDLE_THIRD, kWidth * s);
         gui::Window* window = g.createWindow(sf::IntRect(rect.x, rect.y + 10, rect.width, rect.height), 1,
@@ -186,7 +185,7 @@ void Town::showDocksWindow() {
         for (const auto& [sprite, px, py] : {std::tuple{kShipBackground, 10, kPictureTop},
                                               std::tuple{kShipSilhouette, 12, kPictureTop + 2},
                                               std::tuple{kPartyForeground, 17, kPictureTop}}) {
-            gui::Image* picture = g.createImage(px * s, py * s, townSprite(game, sprite));
+            gui::Image* picture = g.createImage(px * s, py * s, townSprite(host, sprite));
             // The pictures are anchored at their centre; the widget places their corner.
             picture->centerOrigin = true;
             if (picture->sprite && picture->sprite->sprite) {
@@ -268,7 +267,7 @@ void Town::showDocksWindow() {
                                     {ID_ALL_FROM_SHIP, kRemoveAll, 34, 24}};
             const Arrow* arrows = section ? goods : crew;
             for (int i = 0; i < (section ? 4 : 2); ++i)
-                add(g.createImageButton(townSprite(game, arrows[i].sprite), column, middle + arrows[i].dy, arrows[i].w, 24,
+                add(g.createImageButton(townSprite(host, arrows[i].sprite), column, middle + arrows[i].dy, arrows[i].w, 24,
                                         arrows[i].id),
                     DOCKS_LISTS);
         }
@@ -282,19 +281,19 @@ void Town::showDocksWindow() {
 }
 
 void Town::updateDocksWindow() {
-    gui::Widget* window = openWindow(game, "harbourWnd");
-    if (!window || !game || !game->party) return;
+    gui::Widget* window = openWindow(host, "harbourWnd");
+    if (!window || !host || !model->mapParty()) return;
     auto noVessel = [window] {
         for (int group : {DOCKS_SHIP, DOCKS_NOBODY_ABOARD, DOCKS_NO_CARGO, DOCKS_NO_SUPPLIES, DOCKS_ALL_ABOARD, DOCKS_LISTS})
             window->setGroupVisible(group, false);
         window->setGroupVisible(DOCKS_NO_VESSEL, true);
     };
-    Party& party = *game->party;
+    Party& party = *model->mapParty();
     if (party.vessels.empty()) {
         noVessel();
         return;
     }
-    Ship* vessel = docksVessel(game, docksVesselIndex);
+    Ship* vessel = docksVessel(host, docksVesselIndex);
     if (!vessel) {
         std::printf("no ship for index %d\n", int(docksVesselIndex));
         return;
@@ -364,54 +363,54 @@ void Town::updateDocksWindow() {
 void Town::selectDocksVessel(int step) {
     if (step > 0) ++docksVesselIndex;
     else if (step < 0 && docksVesselIndex > 0) --docksVesselIndex;
-    const size_t count = game && game->party ? game->party->vessels.size() : 0;
+    const size_t count = host && model->mapParty() ? model->mapParty()->vessels.size() : 0;
     if (count == 0) docksVesselIndex = 0;
     else if (docksVesselIndex >= count) docksVesselIndex = uint16_t(count - 1);
 }
 
 namespace {
 
-void closeCargoWindow(Game* game) {
-    gui::Widget* root = stateRoot(game);
+void closeCargoWindow(TownHost* host) {
+    gui::Widget* root = stateRoot(host);
     if (gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr)
-        if (!window->pendingRemoval) game->windows()->scheduleForDeletion(window);
+        if (!window->pendingRemoval) host->windows()->scheduleForDeletion(window);
 }
 
 } // namespace
 
 void Town::transferAllToShip(int32_t code) {
-    Ship* vessel = docksVessel(game, docksVesselIndex);
+    Ship* vessel = docksVessel(host, docksVesselIndex);
     if (!vessel || !currentSupplies()) return;
-    if (!transferWithinSlots(code, -1.0, currentSupplies(), &vessel->inventory, vessel)) info(game, "not_enough_space");
+    if (!transferWithinSlots(code, -1.0, currentSupplies(), &vessel->inventory, vessel)) info(host, "not_enough_space");
     updateDocksWindow();
-    closeCargoWindow(game);
+    closeCargoWindow(host);
 }
 
 void Town::transferAllFromShip(int32_t code) {
-    Ship* vessel = docksVessel(game, docksVesselIndex);
+    Ship* vessel = docksVessel(host, docksVesselIndex);
     if (!vessel || !currentSupplies()) return;
-    if (!transferWithinSlots(code, -1.0, &vessel->inventory, currentSupplies(), nullptr)) info(game, "not_enough_space");
+    if (!transferWithinSlots(code, -1.0, &vessel->inventory, currentSupplies(), nullptr)) info(host, "not_enough_space");
     updateDocksWindow();
-    closeCargoWindow(game);
+    closeCargoWindow(host);
 }
 
 void Town::transferSelectedToShip() {
-    const int32_t code = selectedCode(docksList(openWindow(game, "harbourWnd"), ID_SUPPLIES));
+    const int32_t code = selectedCode(docksList(openWindow(host, "harbourWnd"), ID_SUPPLIES));
     if (code >= 0) transferAllToShip(code);
 }
 
 void Town::transferSelectedFromShip() {
-    const int32_t code = selectedCode(docksList(openWindow(game, "harbourWnd"), ID_CARGO));
+    const int32_t code = selectedCode(docksList(openWindow(host, "harbourWnd"), ID_CARGO));
     if (code >= 0) transferAllFromShip(code);
 }
 
 void Town::showCargoTransferWindow(bool toShip) {
-    gui::Widget* docks = openWindow(game, "harbourWnd");
-    gui::Widget* root = stateRoot(game);
+    gui::Widget* docks = openWindow(host, "harbourWnd");
+    gui::Widget* root = stateRoot(host);
     if (!docks || !root || root->getWidgetWithID(ID_CARGO_WINDOW, false)) return;
     const int32_t code = selectedCode(docksList(docks, toShip ? ID_SUPPLIES : ID_CARGO));
     if (code < 0) return;
-    Ship* vessel = docksVessel(game, docksVesselIndex);
+    Ship* vessel = docksVessel(host, docksVesselIndex);
     Inventory* source = toShip ? currentSupplies() : (vessel ? &vessel->inventory : nullptr);
     if (!source) return;
     const int count = int(source->countItemOfType(code));
@@ -422,7 +421,7 @@ void Town::showCargoTransferWindow(bool toShip) {
         else transferAllFromShip(code);
         return;
     }
-    WindowKit& g = *game->windows();
+    WindowKit& g = *host->windows();
     const int s = scaleFactor();
     // Placed in screen pixels from the docks window, then kept on the screen.
     int x = docks->width / 2 + docks->x + docks->offsetX - 210;
@@ -438,9 +437,9 @@ void Town::showCargoTransferWindow(bool toShip) {
     window->userInts[2] = count;
     window->userInts[3] = (code >> 8) & 0xFF;
 
-    window->addWidget(g.createImage(8 * s, 18 * s, guiSprite(game, kSingleItemBorder)));
-    if (game->spriteManager)
-        window->addWidget(g.createImage(9 * s, 19 * s, game->spriteManager->getSprite(code & 0xFF, SPRITES_INVENTORY)));
+    window->addWidget(g.createImage(8 * s, 18 * s, guiSprite(host, kSingleItemBorder)));
+    if (model->sprites())
+        window->addWidget(g.createImage(9 * s, 19 * s, model->sprites()->getSprite(code & 0xFF, SPRITES_INVENTORY)));
     const ItemDefinition& item = itemDefinition(code & 0xFF);
     window->addWidget(g.createStyledText(3, gui::FONT_BOLD1_B, sf::IntRect(32 * s, 17 * s, 180 * s, 11 * s),
                                          translate(item.key), -1, gui::TEXT_ALIGN_LEFT));
@@ -476,7 +475,7 @@ void Town::setCargoAmountToMaximum(gui::Widget* row) {
 }
 
 void Town::changeTransferAmount(int direction) {
-    gui::Widget* root = stateRoot(game);
+    gui::Widget* root = stateRoot(host);
     gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr;
     if (!window) return;
     const bool stacking = (itemDefinition(window->userInts[0]).flags & kStackingCategories) != 0;
@@ -492,41 +491,41 @@ void Town::changeTransferAmount(int direction) {
 }
 
 void Town::transferCargo(bool toShip) {
-    gui::Widget* root = stateRoot(game);
+    gui::Widget* root = stateRoot(host);
     gui::Widget* window = root ? root->getWidgetWithID(ID_CARGO_WINDOW, false) : nullptr;
     if (!window) return;
     const int amount = window->userInts[1];
     if (amount == 0) return;
     const int32_t code = itemCode(window->userInts[0], window->userInts[3]);
-    Ship* vessel = docksVessel(game, docksVesselIndex);
+    Ship* vessel = docksVessel(host, docksVesselIndex);
     if (vessel && currentSupplies()) {
         const bool fitted = toShip ? transferWithinSlots(code, amount, currentSupplies(), &vessel->inventory, vessel)
                                    : transferWithinSlots(code, amount, &vessel->inventory, currentSupplies(), nullptr);
-        if (!fitted) info(game, "not_enough_space");
+        if (!fitted) info(host, "not_enough_space");
     }
     updateDocksWindow();
-    closeCargoWindow(game);
+    closeCargoWindow(host);
 }
 
 void Town::embarkSelectedMember() {
-    gui::List* shore = docksList(openWindow(game, "harbourWnd"), ID_ASHORE);
-    Ship* vessel = docksVessel(game, docksVesselIndex);
+    gui::List* shore = docksList(openWindow(host, "harbourWnd"), ID_ASHORE);
+    Ship* vessel = docksVessel(host, docksVesselIndex);
     if (!shore || !vessel || !shore->visible) return;
     const gui::ListDataItem* row = shore->getSelectedItem();
-    Player* member = row ? game->party->findMemberById(row->iValue1) : nullptr;
+    Player* member = row ? model->mapParty()->findMemberById(row->iValue1) : nullptr;
     if (!member) return;
     const SVesselType* type = vesselType(vessel->vesselType);
-    if (type && game->party->countAboard(vessel) >= int(type->crewCapacity)) return;
+    if (type && model->mapParty()->countAboard(vessel) >= int(type->crewCapacity)) return;
     vessel->embark(member);
     updateDocksWindow();
 }
 
 void Town::disembarkSelectedMember() {
-    gui::List* aboard = docksList(openWindow(game, "harbourWnd"), ID_ABOARD);
-    Ship* vessel = docksVessel(game, docksVesselIndex);
+    gui::List* aboard = docksList(openWindow(host, "harbourWnd"), ID_ABOARD);
+    Ship* vessel = docksVessel(host, docksVesselIndex);
     if (!aboard || !vessel || !aboard->visible) return;
     const gui::ListDataItem* row = aboard->getSelectedItem();
-    Player* member = row ? game->party->findMemberById(row->iValue1) : nullptr;
+    Player* member = row ? model->mapParty()->findMemberById(row->iValue1) : nullptr;
     if (!member || member->params->vesselID == -1) return;
     vessel->disembark(member);
     updateDocksWindow();

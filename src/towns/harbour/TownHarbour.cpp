@@ -2,7 +2,6 @@
 // that follow a party travelling by scheduled ship.
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/persistence/VarStore.h"
 #include "gui/controls/Button.h"
@@ -33,8 +32,8 @@ constexpr int kHarbourMasterTown = 2;
 } // namespace
 
 void Town::showHarbourMenu() {
-    if (!game || !game->windows() || !inTown()) return;
-    WindowKit& g = *game->windows();
+    if (!host || !host->windows() || !inTown()) return;
+    WindowKit& g = *host->windows();
     const int s = scaleFactor();
     const int t = townIndex;
     const bool shipwright = t == kShipwrightTown;
@@ -54,7 +53,7 @@ void Town::showHarbourMenu() {
     gui::Button* schedule = nullptr;
     for (int i = 0; i < (shipwright ? 3 : 2); ++i) {
         const int x = (10 + 53 * i) * s;
-        gui::Button* button = g.createImageButton(townSprite(game, entries[i].image), x, 22 * s, 44 * s, 45 * s,
+        gui::Button* button = g.createImageButton(townSprite(host, entries[i].image), x, 22 * s, 44 * s, 45 * s,
                                                   hash(entries[i].name));
         window->addWidget(button);
         if (i == 1) schedule = button;
@@ -68,18 +67,18 @@ void Town::showHarbourMenu() {
     if (row) row->special = gui::kHeaderRow;
     title->setHeight(title->rowHeight * s + 2 * s, true);
     window->addWidget(title);
-    window->addWidget(g.createImage(width / 2 - 5 * s, height - 3 * s, guiSprite(game, kMenuArrowImage)));
-    if (t == kHarbourMasterTown && schedule && !(game->varStore && game->varStore->getBool("harbmasterale"))) {
+    window->addWidget(g.createImage(width / 2 - 5 * s, height - 3 * s, guiSprite(host, kMenuArrowImage)));
+    if (t == kHarbourMasterTown && schedule && !(model->variables() && model->variables()->getBool("harbmasterale"))) {
         schedule->setIsEnabled(false);
-        window->addWidget(g.createImage(schedule->x, schedule->y, townSprite(game, kGreyedImage)));
+        window->addWidget(g.createImage(schedule->x, schedule->y, townSprite(host, kGreyedImage)));
     }
-    if (!game->world) {
+    if (!model->worldInstance()) {
         g.getRootWidget(-1)->addWidget(window);
         return;
     }
-    game->world->clearPinnedWidgets();
+    model->worldInstance()->clearPinnedWidgets();
     g.getRootWidget(-1)->addWidget(window);
-    game->world->pinWidgetToPosition(window, kTownHarbourViews[t].x, kTownHarbourViews[t].y, kPinBottomCentre, nullptr,
+    model->worldInstance()->pinWidgetToPosition(window, kTownHarbourViews[t].x, kTownHarbourViews[t].y, kPinBottomCentre, nullptr,
                                      nullptr);
 }
 

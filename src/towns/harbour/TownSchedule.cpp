@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/text/CheckedFormat.h"
@@ -36,8 +35,8 @@ constexpr double kCargoUnitWeight = 50.0;
 
 int r(int n) { return std::rand() % n; }
 
-gui::Table* scheduleTable(const Game* game) {
-    gui::Widget* window = openWindow(game, "scheduleWnd");
+gui::Table* scheduleTable(TownHost* host) {
+    gui::Widget* window = openWindow(host, "scheduleWnd");
     return dynamic_cast<gui::Table*>(child(window, "scheduleTable", true));
 }
 
@@ -61,7 +60,7 @@ SDeparture* Town::getSelectedDeparture() {
 }
 
 double Town::tripCost(const SDeparture& d) const {
-    const double members = game && game->party ? double(game->party->members.size()) : 0.0;
+    const double members = host && model->mapParty() ? double(model->mapParty()->members.size()) : 0.0;
     const double weight = inTown() ? supplies[townIndex].getTotalWeight() : 0.0;
     return members * d.farePerMember + std::ceil(weight / kCargoUnitWeight) * d.cargoFare;
 }
@@ -98,8 +97,8 @@ void Town::updateSchedule() {
 }
 
 void Town::updateScheduleTable() {
-    gui::Widget* window = openWindow(game, "scheduleWnd");
-    gui::Table* table = scheduleTable(game);
+    gui::Widget* window = openWindow(host, "scheduleWnd");
+    gui::Table* table = scheduleTable(host);
     if (!window || !table) return;
     gui::Widget* costs = child(window, "tblCont");
     gui::Widget* none = child(window, "noTrvlCont");
@@ -128,7 +127,7 @@ void Town::updateScheduleTable() {
     SDeparture& chosen = departures[size_t(table->getSelectedRow())];
     chosen.booked = 1;
 
-    const double members = game && game->party ? double(game->party->members.size()) : 0.0;
+    const double members = host && model->mapParty() ? double(model->mapParty()->members.size()) : 0.0;
     const double weight = inTown() ? supplies[townIndex].getTotalWeight() : 0.0;
     const std::string gold = translate("price_suffix_gold_lc");
     if (auto* party = dynamic_cast<gui::Text*>(child(costs, "costParty")))
@@ -140,16 +139,16 @@ void Town::updateScheduleTable() {
 }
 
 void Town::toggleDepartureBooking() {
-    if (!game || !game->party) return;
-    if (game->party->hasCharteredShip(nullptr)) {
-        info(game, "skip_travel_party_has_chartered_ships");
+    if (!host || !model->mapParty()) return;
+    if (model->mapParty()->hasCharteredShip(nullptr)) {
+        info(host, "skip_travel_party_has_chartered_ships");
         return;
     }
-    if (!game->party->vessels.empty()) {
-        info(game, "skip_travel_party_has_owned_ships");
+    if (!model->mapParty()->vessels.empty()) {
+        info(host, "skip_travel_party_has_owned_ships");
         return;
     }
-    gui::Table* table = scheduleTable(game);
+    gui::Table* table = scheduleTable(host);
     const int row = table ? table->getSelectedRow() : -1;
     if (row < 0 || row >= int(departures.size()) || row >= tableRows(table)) return;
     SDeparture& d = departures[size_t(row)];
@@ -158,9 +157,9 @@ void Town::toggleDepartureBooking() {
     } else {
         for (SDeparture& each : departures) each.booked = 0;
         d.booked = 1;
-        if (d.seasonsUntilDeparture == 0 && !(game->tipFlags & kTravelTipFlag)) {
-            game->tipFlags |= kTravelTipFlag;
-            info(game, "travel_tip");
+        if (d.seasonsUntilDeparture == 0 && !model->hints().hintShown(kTravelTipFlag)) {
+            model->hints().markHintShown(kTravelTipFlag);
+            info(host, "travel_tip");
         }
     }
     updateTravelButton();
@@ -169,21 +168,21 @@ void Town::toggleDepartureBooking() {
 
 bool Town::checkTravelCost() {
     const SDeparture* d = getSelectedDeparture();
-    if (!d || !game || !game->party) return false;
-    if (game->party->hasCharteredShip(nullptr)) {
-        info(game, "skip_travel_party_has_chartered_ships");
+    if (!d || !host || !model->mapParty()) return false;
+    if (model->mapParty()->hasCharteredShip(nullptr)) {
+        info(host, "skip_travel_party_has_chartered_ships");
         return false;
     }
-    if (tripCost(*d) > game->party->treasure) {
-        info(game, "not_enough_gold_for_travel");
+    if (tripCost(*d) > model->mapParty()->treasure) {
+        info(host, "not_enough_gold_for_travel");
         return false;
     }
     return true;
 }
 
 void Town::prepareTravel(int destination, int departure, double cost) {
-    if (!game || !game->travelScreen) return;
-    Travel& travel = *game->travelScreen;
+    if (!host || !host->tripScreen()) return;
+    Travel& travel = *host->tripScreen();
     travel.setDestinationId(destination);
     travel.setDestinationName(translate(TownKeys[unsigned(destination) < unsigned(kTownCount) ? destination : 0]));
     travel.setDepartureId(departure);
@@ -195,11 +194,11 @@ void Town::startTownTravel() {
     if (!checkTravelCost()) return;
     const SDeparture* d = getSelectedDeparture();
     prepareTravel(d->destination, townIndex, tripCost(*d));
-    if (game && game->screenFlow()) game->screenFlow()->doScreenTransition(1, 0.0f, hash("transBeginTravelToTown"), 0.5f, 0.5f);
+    if (host && host->screenFlow()) host->screenFlow()->doScreenTransition(1, 0.0f, hash("transBeginTravelToTown"), 0.5f, 0.5f);
 }
 
 int Town::updateTravelButton() {
-    gui::Widget* root = stateRoot(game);
+    gui::Widget* root = stateRoot(host);
     auto* button = dynamic_cast<gui::Button*>(root ? root->getWidgetWithID(kTravelButtonId, true) : nullptr);
     if (!button) return 0;
     for (const SDeparture& d : departures) {
@@ -207,30 +206,30 @@ int Town::updateTravelButton() {
         button->setIsEnabled(true);
         button->userInts[0] = 1;
         button->userInts[1] = d.destination;
-        button->setImage(townSprite(game, kTravelButtonImage));
+        button->setImage(townSprite(host, kTravelButtonImage));
         return 2;
     }
-    if (game && game->party && !game->party->vessels.empty()) {
+    if (host && model->mapParty() && !model->mapParty()->vessels.empty()) {
         button->setIsEnabled(true);
         button->userInts[0] = 2;
-        button->setImage(townSprite(game, kSailOutButtonImage));
+        button->setImage(townSprite(host, kSailOutButtonImage));
         return 1;
     }
     button->setIsEnabled(false);
     button->userInts[0] = 0;
-    button->setImage(guiSprite(game, kEmptyButtonImage));
+    button->setImage(guiSprite(host, kEmptyButtonImage));
     return 0;
 }
 
 void Town::showScheduleAndCharterWindow() {
-    if (!game || !game->windows()) return;
-    gui::Window* window = game->windows()->loadInterface("harbour_schedule");
+    if (!host || !host->windows()) return;
+    gui::Window* window = host->windows()->loadInterface("harbour_schedule");
     if (!window) return;
     const int s = scaleFactor();
-    window->addWidget(game->windows()->createButton(translate("close_button"),
+    window->addWidget(host->windows()->createButton(translate("close_button"),
                                               sf::IntRect(window->width / 2 - 45 * s, window->height - 13 * s, 90 * s, 18 * s),
                                               hash("closeScheduleWnd"), 3));
-    game->windows()->addBinding(BINDING_CLOSE, window, hash("closeScheduleWnd"));
+    host->windows()->addBinding(BINDING_CLOSE, window, hash("closeScheduleWnd"));
     updateScheduleTable();
 }
 

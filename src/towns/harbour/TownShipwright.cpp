@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <unordered_set>
 
-#include "app/Game.h"
 #include "core/GameUtils.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
@@ -51,8 +50,8 @@ void setImageOf(gui::Widget* widget, SpriteRecord* sprite) {
     else if (auto* image = dynamic_cast<gui::Image*>(widget)) image->setSprite(sprite);
 }
 
-gui::List* upgradeList(const Game* game) {
-    return dynamic_cast<gui::List*>(child(openWindow(game, "shipwrightWnd"), "upShipsList", true));
+gui::List* upgradeList(TownHost* host) {
+    return dynamic_cast<gui::List*>(child(openWindow(host, "shipwrightWnd"), "upShipsList", true));
 }
 
 // At most 63 bytes, never ending inside a character.
@@ -83,29 +82,29 @@ size_t slotsTaken(const Inventory& goods, const Inventory& into) {
 } // namespace
 
 void Town::showShipwrightWindow() {
-    if (!game || !game->windows()) return;
-    gui::Window* window = game->windows()->loadInterface("shipwright");
+    if (!host || !host->windows()) return;
+    gui::Window* window = host->windows()->loadInterface("shipwright");
     if (!window) return;
     const int s = scaleFactor();
-    window->addWidget(game->windows()->createButton(translate("close_button"),
+    window->addWidget(host->windows()->createButton(translate("close_button"),
                                               sf::IntRect(window->width / 2 - 44 * s, window->height - 13 * s, 88 * s, 18 * s),
                                               hash("closeShipwrightWnd"), 3));
-    game->windows()->addBinding(BINDING_CLOSE, window, hash("closeShipwrightWnd"));
+    host->windows()->addBinding(BINDING_CLOSE, window, hash("closeShipwrightWnd"));
     updateShipwrightWindow(0);
 }
 
 void Town::updateShipwrightWindow(int tab) {
-    gui::Widget* window = openWindow(game, "shipwrightWnd");
-    if (!window || !game || !game->party) return;
+    gui::Widget* window = openWindow(host, "shipwrightWnd");
+    if (!window || !host || !model->mapParty()) return;
     gui::Widget* left = child(window, "tabl");
     gui::Widget* right = child(window, "tabr");
     gui::Widget* upgrades = child(window, "uContainer");
     gui::Widget* build = child(window, "cContainer");
     gui::Widget* noFleet = child(window, "noFleet");
-    std::vector<Ship*>& vessels = game->party->vessels;
+    std::vector<Ship*>& vessels = model->mapParty()->vessels;
     if (tab == 0) {
-        setImageOf(left, townSprite(game, kTabLeftSelected));
-        setImageOf(right, townSprite(game, kTabRightUnselected));
+        setImageOf(left, townSprite(host, kTabLeftSelected));
+        setImageOf(right, townSprite(host, kTabRightUnselected));
         show(upgrades, false);
         show(build, true);
         show(noFleet, false);
@@ -128,8 +127,8 @@ void Town::updateShipwrightWindow(int tab) {
         }
         return;
     }
-    setImageOf(left, townSprite(game, kTabLeftUnselected));
-    setImageOf(right, townSprite(game, kTabRightSelected));
+    setImageOf(left, townSprite(host, kTabLeftUnselected));
+    setImageOf(right, townSprite(host, kTabRightSelected));
     if (vessels.empty()) {
         show(upgrades, false);
         show(noFleet, true);
@@ -153,7 +152,7 @@ void Town::updateShipwrightWindow(int tab) {
     }
     const int sails = std::clamp(vessel->stateWords[stateword::kShipSails], 0, kMaxSailLevel);
     const int hull = std::clamp(vessel->stateWords[stateword::kShipHull], 0, 2);
-    setImageOf(child(upgrades, "sailbar", true), townSprite(game, kUpgradeBar1 + sails));
+    setImageOf(child(upgrades, "sailbar", true), townSprite(host, kUpgradeBar1 + sails));
     setTextOf(upgrades, "hullLevel", formatTranslated("format_upgrade_level", "d", hull + 1));
     setTextOf(upgrades, "sailLevel", formatTranslated("format_upgrade_level", "d", sails + 1));
     const SVesselType* type = vesselType(vessel->vesselType);
@@ -168,19 +167,19 @@ void Town::updateShipwrightWindow(int tab) {
 }
 
 void Town::upgradeShip(int kind) {
-    if (!openWindow(game, "shipwrightWnd") || !game->party || !game->windows()) return;
-    gui::List* list = upgradeList(game);
+    if (!openWindow(host, "shipwrightWnd") || !model->mapParty() || !host->windows()) return;
+    gui::List* list = upgradeList(host);
     const int row = list ? list->getSelectedRow() : -1;
-    std::vector<Ship*>& vessels = game->party->vessels;
+    std::vector<Ship*>& vessels = model->mapParty()->vessels;
     if (row < 0 || row >= int(vessels.size())) return;
     const Ship* vessel = vessels[size_t(row)];
     if (kind == 1) {
         // These two refusals are the game's literal words, not keys.
-        game->mapNotices()->showInfoMessage("Hull upgrades are not yet available in this version of the game.", kInfoDelay);
+        model->mapNotices()->showInfoMessage("Hull upgrades are not yet available in this version of the game.", kInfoDelay);
         return;
     }
     if (vessel->state.flags & SHIP_CHARTERED) {
-        game->mapNotices()->showInfoMessage("Captain Durazi is happy with the way his ship is and does not wish to upgrade. "
+        model->mapNotices()->showInfoMessage("Captain Durazi is happy with the way his ship is and does not wish to upgrade. "
                                    "Wait until you have your own vessel.",
                                    kInfoDelay);
         return;
@@ -191,11 +190,11 @@ void Town::upgradeShip(int kind) {
     // The last level has no upgrade after it.
     if (!type || level < 0 || level >= kMaxSailLevel) return;
     const double cost = type->sailUpgradeCosts[level];
-    if (cost > game->party->treasure) {
-        info(game, "not_enough_gold_for_upgrade");
+    if (cost > model->mapParty()->treasure) {
+        info(host, "not_enough_gold_for_upgrade");
         return;
     }
-    gui::Window* box = game->mapNotices()->showMessageBox(translate("title_upgrade"),
+    gui::Window* box = model->mapNotices()->showMessageBox(translate("title_upgrade"),
                                                  formatTranslated("format_upgrade_sails", "dd", level + 2, int(cost)), 1);
     if (!box) return;
     box->tag = kSailUpgradeTag;
@@ -206,8 +205,8 @@ void Town::upgradeShip(int kind) {
 
 void Town::applySailUpgrade() {
     gui::Widget* box = nullptr;
-    if (game && game->windows()) {
-        gui::Widget* global = game->windows()->getRootWidget(GUI_ROOT_GLOBAL);
+    if (host && host->windows()) {
+        gui::Widget* global = host->windows()->getRootWidget(GUI_ROOT_GLOBAL);
         for (size_t i = global ? global->getChildrenCount() : 0; i-- > 0;) {
             gui::Widget* candidate = global->getChildAt(i);
             if (candidate && candidate->tag == kSailUpgradeTag && !candidate->pendingRemoval) {
@@ -216,25 +215,25 @@ void Town::applySailUpgrade() {
             }
         }
     }
-    if (!box || box->userInts[0] != kSailUpgrade || !game || !game->party) return;
+    if (!box || box->userInts[0] != kSailUpgrade || !host || !model->mapParty()) return;
     const int index = box->userInts[1];
-    std::vector<Ship*>& vessels = game->party->vessels;
+    std::vector<Ship*>& vessels = model->mapParty()->vessels;
     if (index < 0 || index >= int(vessels.size())) return;
     int& level = vessels[size_t(index)]->stateWords[stateword::kShipSails];
     if (level >= kMaxSailLevel) return;
     ++level;
-    game->party->treasure -= box->userDoubles[0];
+    model->mapParty()->treasure -= box->userDoubles[0];
     // One answer buys one upgrade.
     box->userInts[0] = 0;
     updateShipwrightWindow(1);
 }
 
 void Town::startShipConstruction() {
-    if (!game || !game->party) return;
-    Party& party = *game->party;
-    const bool captainHired = game->varStore && game->varStore->getBool("durazi_hired");
+    if (!host || !model->mapParty()) return;
+    Party& party = *model->mapParty();
+    const bool captainHired = model->variables() && model->variables()->getBool("durazi_hired");
     if (party.vessels.size() == 1 && !captainHired) {
-        info(game, "vessel_count_limit_text");
+        info(host, "vessel_count_limit_text");
         return;
     }
     // The captain's ship leaves with whatever stays in its hold, and the supplies save only their
@@ -247,7 +246,7 @@ void Town::startShipConstruction() {
     if (chartered >= 0) {
         const Inventory& hold = party.vessels[size_t(chartered)]->inventory;
         if (!kept || kept->items.size() + slotsTaken(hold, *kept) > size_t(Inventory::kSlotCount)) {
-            info(game, "not_enough_space");
+            info(host, "not_enough_space");
             return;
         }
     }
@@ -261,7 +260,7 @@ void Town::startShipConstruction() {
     docksVesselIndex = uint16_t(party.vessels.size() - 1);
     updateShipwrightWindow(0);
     if (!captainHired) return;
-    game->varStore->setBool("durazi_hired", false);
+    model->variables()->setBool("durazi_hired", false);
     if (chartered >= 0) {
         Ship* captain = party.vessels[size_t(chartered)];
         captain->inventory.transferAll(kept);
@@ -271,27 +270,27 @@ void Town::startShipConstruction() {
         // The new vessel, last in the list, moves up with the ones after the captain's.
         docksVesselIndex = uint16_t(party.vessels.size() - 1);
     }
-    info(game, "dismiss_durazi_text");
+    info(host, "dismiss_durazi_text");
 }
 
 bool Town::advanceConstruction() {
-    if (!game || !game->party) return false;
+    if (!host || !model->mapParty()) return false;
     bool completed = false;
     // Windows may add vessels; walk by index over the ones there now.
-    const size_t count = game->party->vessels.size();
-    for (size_t i = 0; i < count && i < game->party->vessels.size(); ++i) {
-        Ship* vessel = game->party->vessels[i];
+    const size_t count = model->mapParty()->vessels.size();
+    for (size_t i = 0; i < count && i < model->mapParty()->vessels.size(); ++i) {
+        Ship* vessel = model->mapParty()->vessels[i];
         if (!vessel || !(vessel->state.flags & SHIP_UNDER_CONSTRUCTION)) continue;
         int& left = vessel->stateWords[kShipBuildSeasons];
         const int before = left--;
         if (before > 1) continue;
         vessel->state.flags = 0;
-        if (game->soundManager) game->soundManager->playSound(kShipReadySound, SOUND_BANK_EFFECTS);
+        if (model->sounds()) model->sounds()->playSound(kShipReadySound, SOUND_BANK_EFFECTS);
         completed = true;
         ratsAfterNaming = true;
         showShipConstructionCompleteWindow();
         // The window names this vessel, whichever vessel is last when it is closed.
-        gui::Widget* root = stateRoot(game);
+        gui::Widget* root = stateRoot(host);
         for (size_t k = root ? root->getChildrenCount() : 0; k-- > 0;) {
             gui::Widget* window = root->getChildAt(k);
             if (window && window->id == hash("buildComplWnd") && !window->pendingRemoval) {
@@ -305,11 +304,11 @@ bool Town::advanceConstruction() {
 }
 
 void Town::showShipConstructionCompleteWindow() {
-    if (!game || !game->windows()) return;
-    gui::Window* window = game->windows()->loadInterface("ship_build_complete");
+    if (!host || !host->windows()) return;
+    gui::Window* window = host->windows()->loadInterface("ship_build_complete");
     if (!window) return;
     const int s = scaleFactor();
-    window->addWidget(game->windows()->createButton(translate("done_button"),
+    window->addWidget(host->windows()->createButton(translate("done_button"),
                                               sf::IntRect(window->width / 2 - 50 * s, window->height - 13 * s, 100 * s, 18 * s),
                                               hash("clBldCmplWnd"), 3));
     fillRandomShipName(1);
@@ -317,14 +316,14 @@ void Town::showShipConstructionCompleteWindow() {
 
 void Town::fillRandomShipName(int set) {
     if (set != 1) return;
-    gui::Widget* window = openWindow(game, "buildComplWnd");
+    gui::Widget* window = openWindow(host, "buildComplWnd");
     if (auto* field = dynamic_cast<gui::Text*>(child(window, "nameField"))) field->setText(randomShipName(), 0);
 }
 
 void Town::applyShipName(gui::Widget* window) {
-    if (!window) window = openWindow(game, "buildComplWnd");
-    if (!window || !game || !game->party || game->party->vessels.empty()) return;
-    Ship* vessel = window->userInts[1] ? game->party->findVesselById(window->userInts[0]) : game->party->vessels.back();
+    if (!window) window = openWindow(host, "buildComplWnd");
+    if (!window || !host || !model->mapParty() || model->mapParty()->vessels.empty()) return;
+    Ship* vessel = window->userInts[1] ? model->mapParty()->findVesselById(window->userInts[0]) : model->mapParty()->vessels.back();
     if (!vessel) return;
     const auto* field = dynamic_cast<const gui::Text*>(child(window, "nameField", true));
     std::string name = cutShipName(field ? field->getText() : std::string());
@@ -334,10 +333,10 @@ void Town::applyShipName(gui::Widget* window) {
 }
 
 void Town::closeShipConstructionCompleteWindow(gui::Widget* button) {
-    gui::Widget* window = button ? button->getParent() : openWindow(game, "buildComplWnd");
+    gui::Widget* window = button ? button->getParent() : openWindow(host, "buildComplWnd");
     if (!window || window->pendingRemoval) return;
     applyShipName(window);
-    game->windows()->scheduleForDeletion(window);
+    host->windows()->scheduleForDeletion(window);
     // A window the scripts opened brings its own rats event; a season's windows share the one
     // that season held back, which comes when the last of them is gone.
     const bool seasonWindow = window->userInts[1] != 0;
@@ -345,7 +344,7 @@ void Town::closeShipConstructionCompleteWindow(gui::Widget* button) {
         ratsEvent();
         return;
     }
-    gui::Widget* root = stateRoot(game);
+    gui::Widget* root = stateRoot(host);
     for (size_t k = root ? root->getChildrenCount() : 0; k-- > 0;) {
         const gui::Widget* other = root->getChildAt(k);
         if (other && other->id == hash("buildComplWnd") && !other->pendingRemoval && other->userInts[1] != 0) return;

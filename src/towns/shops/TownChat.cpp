@@ -1,7 +1,5 @@
 // The town chat: whom the party can talk to in the tavern, and the way into a conversation.
-#include "app/Game.h"
 #include "core/Helpers.h"
-#include "app/states/DialogScreen.h"
 #include "gui/controls/Button.h"
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
@@ -19,8 +17,8 @@ constexpr int kChatRoot = 2;
 } // namespace
 
 void Town::showTownChatWindow() {
-    if (!game || !game->windows()) return;
-    WindowKit& windows = *game->windows();
+    if (!host || !host->windows()) return;
+    WindowKit& windows = *host->windows();
     gui::Widget* root = windows.getRootWidget(kChatRoot);
     if (root && root->getWidgetWithID(hash("townchatWnd"), false)) return;
     gui::Window* window = windows.loadInterface("townchat");
@@ -35,17 +33,17 @@ void Town::showTownChatWindow() {
 }
 
 void Town::startTownConversation() {
-    if (!game || !game->windows()) return;
-    gui::Widget* root = game->windows()->getRootWidget(kChatRoot);
+    if (!host || !host->windows()) return;
+    gui::Widget* root = host->windows()->getRootWidget(kChatRoot);
     gui::Widget* window = root ? root->getWidgetWithID(hash("townchatWnd"), false) : nullptr;
     auto* list = dynamic_cast<gui::List*>(window ? window->getWidgetWithID(hash("personsList"), false) : nullptr);
     if (!list || !list->getDataSource()) return;
     // Only a row of the list names a conversation; anything else starts none.
     const gui::ListDataItem* row = list->getDataSource()->getItemAtIndex(list->getSelectedRow());
     if (!row) return;
-    if (game->dialogScreen) game->dialogScreen->setDialogKey(row->str1.c_str());
-    game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("init_dialog"), 0.5f, 0.5f);
-    game->windows()->scheduleForDeletion(window);
+    host->setConversationKey(row->str1.c_str());
+    host->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, hash("init_dialog"), 0.5f, 0.5f);
+    host->windows()->scheduleForDeletion(window);
 }
 
 } // namespace game

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <string>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/media/SpriteManager.h"
@@ -127,15 +126,15 @@ std::string wholeText(double value) {
     return text;
 }
 
-gui::Widget* townRoot(Game* game) { return game && game->windows() ? game->windows()->getRootWidget(kStoreRoot) : nullptr; }
+gui::Widget* townRoot(TownHost* host) { return host && host->windows() ? host->windows()->getRootWidget(kStoreRoot) : nullptr; }
 
-gui::Table* storeTable(Game* game) {
-    gui::Widget* root = townRoot(game);
+gui::Table* storeTable(TownHost* host) {
+    gui::Widget* root = townRoot(host);
     return dynamic_cast<gui::Table*>(root ? root->getWidgetWithID(hash("storeTable"), true) : nullptr);
 }
 
-gui::Widget* transactionWindow(Game* game) {
-    gui::Widget* root = townRoot(game);
+gui::Widget* transactionWindow(TownHost* host) {
+    gui::Widget* root = townRoot(host);
     return root ? root->getWidgetWithID(hash("transactionWnd"), true) : nullptr;
 }
 
@@ -148,14 +147,14 @@ constexpr StoreTab kStoreTabs[] = {
     {kToolBit, 21, 22}, {kWeaponBits, 23, 24}, {kFoodBits, 35, 36}, {kEquipmentBit, 37, 38}, {0x200, 80, 81}};
 
 // The chosen category's tab shows itself selected and every other tab not.
-void showStoreTabs(Game* game, uint16_t mask) {
-    gui::Widget* root = townRoot(game);
+void showStoreTabs(TownHost* host, uint16_t mask) {
+    gui::Widget* root = townRoot(host);
     gui::Widget* window = root ? root->getWidgetWithID(hash("storeWnd"), true) : nullptr;
-    if (!window || !game->spriteManager) return;
+    if (!window || !host->townModel().sprites()) return;
     for (size_t tab = 0; tab < std::size(kStoreTabs); ++tab) {
         auto* button = dynamic_cast<gui::Button*>(window->getWidgetWithID(hash("storeTab" + std::to_string(tab + 1)), true));
         const StoreTab& t = kStoreTabs[tab];
-        if (button) button->setImage(game->spriteManager->getSprite(t.mask == mask ? t.selected : t.unselected, SPRITES_TOWN));
+        if (button) button->setImage(host->townModel().sprites()->getSprite(t.mask == mask ? t.selected : t.unselected, SPRITES_TOWN));
     }
 }
 
@@ -181,7 +180,7 @@ void Town::setInitialStoreStock() {
 
 void Town::setStoreCategory(uint16_t mask) {
     storeCategory = mask;
-    showStoreTabs(game, mask);
+    showStoreTabs(host, mask);
     updateStoreTable();
 }
 
@@ -203,10 +202,10 @@ bool Town::routeStoreButton(int32_t id) {
 }
 
 void Town::updateStoreTable() {
-    gui::Table* table = storeTable(game);
+    gui::Table* table = storeTable(host);
     if (!table || !inTown()) return;
     table->removeAllRows();
-    SpriteManager* sprites = game->spriteManager;
+    SpriteManager* sprites = model->sprites();
     auto header = [&](int index) { table->addSpriteRow(sprites ? sprites->getSprite(index, SPRITES_GUI) : nullptr); };
     for (int type = kFirstStoreType; type <= kLastStoreType; ++type) {
         const ItemDefinition& item = itemDefinition(type);
@@ -226,8 +225,8 @@ void Town::updateStoreTable() {
     }
     const int group = storeGroupOf(storeCategory);
     table->setSelectedRow(group < 0 ? 0 : storeSelectedRows[group]);
-    if ((storeCategory & kWeaponBits) && !(shownTips & kWeaponsTipShown) && game->mapNotices()) {
-        game->mapNotices()->showInfoMessage(translate("weapons_category_description"), kNoticeDelay);
+    if ((storeCategory & kWeaponBits) && !(shownTips & kWeaponsTipShown) && model->mapNotices()) {
+        model->mapNotices()->showInfoMessage(translate("weapons_category_description"), kNoticeDelay);
         shownTips |= kWeaponsTipShown;
     }
 }
@@ -257,9 +256,9 @@ static int transactionCap(const Town& town, int type, bool buying) {
 }
 
 void Town::showTransactionWindow(bool buy) {
-    if (!game || !game->windows() || !inTown()) return;
-    WindowKit& windows = *game->windows();
-    gui::Table* table = storeTable(game);
+    if (!host || !host->windows() || !inTown()) return;
+    WindowKit& windows = *host->windows();
+    gui::Table* table = storeTable(host);
     if (!table || table->getColumnCount() == 0) return;
     const gui::ListDataItem* row = table->getColumn(0)->getDataSource()->getItemAtIndex(table->getSelectedRow());
     if (!row || !row->enabled || !isItemType(row->iValue1)) return;
@@ -271,7 +270,7 @@ void Town::showTransactionWindow(bool buy) {
     else if (!buy && held == 0) refusal = "no_item_in_possession";
     else if (!buy && food) refusal = "merchants_are_dicks";
     if (refusal) {
-        game->mapNotices()->showInfoMessage(translate(refusal), kNoticeDelay);
+        model->mapNotices()->showInfoMessage(translate(refusal), kNoticeDelay);
         return;
     }
 
@@ -305,7 +304,7 @@ void Town::showTransactionWindow(bool buy) {
 
     const double price = prices[townIndex][type];
     setNamedText(window, "itemCost", (price == 0.0 ? translate("cost_free_uc") : priceText(price)) + " GOLD");
-    setNamedText(window, "treasureAmount", wholeText(game->party ? game->party->treasure : 0.0) + " GOLD");
+    setNamedText(window, "treasureAmount", wholeText(model->mapParty() ? model->mapParty()->treasure : 0.0) + " GOLD");
     std::string stockText;
     if (buy) {
         const int32_t have = stock[townIndex][type];
@@ -321,7 +320,7 @@ void Town::showTransactionWindow(bool buy) {
     if (!buy) setNamedText(window, "sellNote", translate("transaction_selling_note"));
     setNamedText(window, "itemName", translate(itemDefinition(type).key));
     if (gui::Widget* background = window->getWidgetWithID(hash("itemBg"), false)) {
-        SpriteRecord* picture = game->spriteManager ? game->spriteManager->getSprite(type, SPRITES_INVENTORY) : nullptr;
+        SpriteRecord* picture = model->sprites() ? model->sprites()->getSprite(type, SPRITES_INVENTORY) : nullptr;
         background->addWidget(windows.createImage(s, s, picture));
     }
     for (auto [name, id] : {std::pair{"increase", kIncreaseButton}, std::pair{"decrease", kDecreaseButton}}) {
@@ -341,18 +340,18 @@ void Town::showTransactionWindow(bool buy) {
         std::max(0, std::min(window->userInts[SLOT_AMOUNT], transactionCap(*this, type, buy)));
     refreshTransactionTexts(*this, window);
     if (!(shownTips & kStockTipShown)) {
-        if (gui::Window* tip = game->mapNotices()->showInfoMessage(translate("merchant_stock_tip"), kNoticeDelay))
+        if (gui::Window* tip = model->mapNotices()->showInfoMessage(translate("merchant_stock_tip"), kNoticeDelay))
             tip->setY(int(0.15 * screen.y), true);
         shownTips |= kStockTipShown;
     }
 }
 
 void Town::closeTransactionWindow() {
-    if (gui::Widget* window = transactionWindow(game)) game->windows()->scheduleForDeletion(window);
+    if (gui::Widget* window = transactionWindow(host)) host->windows()->scheduleForDeletion(window);
 }
 
 void Town::changeTransactionAmount(bool up) {
-    gui::Widget* window = transactionWindow(game);
+    gui::Widget* window = transactionWindow(host);
     if (!window || !inTown()) return;
     int& amount = window->userInts[SLOT_AMOUNT];
     const int step = window->userInts[SLOT_STEP];
@@ -365,18 +364,18 @@ void Town::changeTransactionAmount(bool up) {
 }
 
 void Town::confirmTransaction() {
-    gui::Widget* window = transactionWindow(game);
-    if (!window || !inTown() || !game->party) return;
+    gui::Widget* window = transactionWindow(host);
+    if (!window || !inTown() || !model->mapParty()) return;
     const int amount = window->userInts[SLOT_AMOUNT];
     const int type = window->userInts[SLOT_TYPE];
     if (!isItemType(type) || amount <= 0) return;
     int32_t& have = stock[townIndex][type];
     const double price = prices[townIndex][type];
-    Party& party = *game->party;
+    Party& party = *model->mapParty();
     if (window->userInts[SLOT_MODE] != 0) {
         const double cost = amount * price;
         if (!(party.treasure > cost)) {
-            game->mapNotices()->showInfoMessage(translate("not_enough_gold"), kNoticeDelay);
+            model->mapNotices()->showInfoMessage(translate("not_enough_gold"), kNoticeDelay);
             return;
         }
         // A save keeps the first 128 goods of the supplies: a purchase that would not all be
@@ -385,7 +384,7 @@ void Town::confirmTransaction() {
         const bool joinsStack = isFoodOrDrink(type) && goods.getItemOfType(type);
         const size_t needed = isFoodOrDrink(type) ? (joinsStack ? 0 : 1) : size_t(amount);
         if (goods.items.size() + needed > size_t(Inventory::kSlotCount)) {
-            game->mapNotices()->showInfoMessage(translate("not_enough_space"), kNoticeDelay);
+            model->mapNotices()->showInfoMessage(translate("not_enough_space"), kNoticeDelay);
             return;
         }
         party.treasure -= cost;
@@ -393,7 +392,7 @@ void Town::confirmTransaction() {
         if (have != kUnlimited) have -= amount;
         closeTransactionWindow();
         updateStoreTable();
-        game->windows()->triggerButtonClickEvent(kCloseDialogButton);
+        host->windows()->triggerButtonClickEvent(kCloseDialogButton);
         return;
     }
     party.treasure += amount * 0.8 * price;

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <limits>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteManager.h"
@@ -44,8 +43,8 @@ constexpr int kGreyedButtonSprite = 74;
 // The pointer under a pinned menu, in the GUI sprites.
 constexpr int kArrowDownSprite = 149;
 
-SpriteRecord* spriteOf(const Game* game, int index, int group) {
-    return game && game->spriteManager ? game->spriteManager->getSprite(index, group) : nullptr;
+SpriteRecord* spriteOf(TownHost* host, int index, int group) {
+    return host && host->townModel().sprites() ? host->townModel().sprites()->getSprite(index, group) : nullptr;
 }
 
 gui::Widget* childNamed(gui::Widget* parent, const char* name) {
@@ -75,9 +74,9 @@ void Town::rollHires() {
     const int64_t now = hireClock ? hireClock() : int64_t(std::time(nullptr));
     MTRand_int32 random;
     random.seed(uint32_t(now));
-    const double reputation = game && game->party ? game->party->reputation : 0.0;
+    const double reputation = host && model->mapParty() ? model->mapParty()->reputation : 0.0;
     int64_t divisor = reputationSteps(reputation) + 2;
-    if (game && game->season == kWinterSeason) divisor += 2;
+    if (host && model->situation().currentSeason() == kWinterSeason) divisor += 2;
     int count = 0;
     // A reputation of -200 or less (-400 in winter) leaves no one willing to be hired.
     if (divisor >= 1) count = int(std::min<uint64_t>(uint64_t(random()) % uint64_t(divisor), kHireLimit));
@@ -86,8 +85,8 @@ void Town::rollHires() {
 }
 
 void Town::showTavernMenu() {
-    if (!game || !game->windows() || !inTown()) return;
-    WindowKit& windows = *game->windows();
+    if (!host || !host->windows() || !inTown()) return;
+    WindowKit& windows = *host->windows();
     const int s = scaleFactor();
     gui::Window* menu = windows.createWindow(sf::IntRect(0, 0, 223 * s, 90 * s), 0, "", hash("tavernMenu"));
     const int W = menu->width, H = menu->height;
@@ -106,11 +105,11 @@ void Town::showTavernMenu() {
     gui::Button* passSeason = nullptr;
     for (const MenuButton& b : buttons) {
         gui::Button* button =
-            windows.createImageButton(spriteOf(game, b.sprite, SPRITES_TOWN), b.x * s, 22 * s, 44 * s, 45 * s, hash(b.id));
+            windows.createImageButton(spriteOf(host, b.sprite, SPRITES_TOWN), b.x * s, 22 * s, 44 * s, 45 * s, hash(b.id));
         menu->addWidget(button);
         if (b.sprite == kPassSeasonSprite) passSeason = button;
     }
-    menu->addWidget(windows.createImage(W / 2 - 5 * s, H - 3 * s, spriteOf(game, kArrowDownSprite, SPRITES_GUI)));
+    menu->addWidget(windows.createImage(W / 2 - 5 * s, H - 3 * s, spriteOf(host, kArrowDownSprite, SPRITES_GUI)));
     gui::List* title = windows.createList(4 * s, 5 * s, W - 8 * s, 6, nullptr, 1);
     if (gui::ListDataItem* row = title->dataSource->addItemIVal(translate("town_location_tavern"), 0, 0))
         row->special = gui::kHeaderRow;
@@ -123,24 +122,24 @@ void Town::showTavernMenu() {
     }
     menu->addWidget(windows.createStyledText(0, 5, sf::IntRect(124 * s, 8 * s, 60 * s, 9 * s),
                                          translate("tavern_reputation"), -1, gui::TEXT_ALIGN_LEFT));
-    const double reputation = game->party ? game->party->reputation : 0.0;
+    const double reputation = model->mapParty() ? model->mapParty()->reputation : 0.0;
     char figure[32];
     std::snprintf(figure, sizeof figure, "%lld", static_cast<long long>(wholePart(reputation)));
     menu->addWidget(windows.createStyledText(1, 5, sf::IntRect(185 * s, 8 * s, 20 * s, 9 * s), figure, -1,
                                          gui::TEXT_ALIGN_LEFT));
-    if (passSeason && !(game->varStore && game->varStore->getBool("askedseasonpass"))) {
+    if (passSeason && !(model->variables() && model->variables()->getBool("askedseasonpass"))) {
         passSeason->setIsEnabled(false);
-        menu->addWidget(windows.createImage(passSeason->x, passSeason->y, spriteOf(game, kGreyedButtonSprite, SPRITES_TOWN)));
+        menu->addWidget(windows.createImage(passSeason->x, passSeason->y, spriteOf(host, kGreyedButtonSprite, SPRITES_TOWN)));
     }
-    if (!game->world) return;
-    game->world->clearPinnedWidgets();
+    if (!model->worldInstance()) return;
+    model->worldInstance()->clearPinnedWidgets();
     const TownPoint view = kTownTavernViews[townIndex];
-    game->world->pinWidgetToPosition(menu, view.x, view.y - 16, kTavernMenuOrigin, nullptr, nullptr);
+    model->worldInstance()->pinWidgetToPosition(menu, view.x, view.y - 16, kTavernMenuOrigin, nullptr, nullptr);
 }
 
 void Town::showHireWindow() {
-    if (!game || !game->windows()) return;
-    WindowKit& windows = *game->windows();
+    if (!host || !host->windows()) return;
+    WindowKit& windows = *host->windows();
     gui::Window* window = windows.loadInterface("hire");
     if (!window) return;
     window->id = hash("hireWnd");
@@ -157,11 +156,11 @@ void Town::showHireWindow() {
 }
 
 void Town::refreshHireWindow() {
-    if (!game || !game->windows()) return;
-    gui::Widget* root = game->windows()->getRootWidget(kHireRoot);
+    if (!host || !host->windows()) return;
+    gui::Widget* root = host->windows()->getRootWidget(kHireRoot);
     gui::Widget* window = childNamed(root, "hireWnd");
     if (!window) return;
-    const double reputation = game->party ? game->party->reputation : 0.0;
+    const double reputation = model->mapParty() ? model->mapParty()->reputation : 0.0;
     const bool low = !(reputation >= 1.0);
     gui::Widget* hire = childNamed(window, "hireBtn");
     // The page shows a candidate only while the cursor stands on one.
@@ -182,9 +181,9 @@ void Town::refreshHireWindow() {
     char line[64];
     std::snprintf(line, sizeof line, "%d/%d", hireCursor + 1, int(hireCount));
     setChildText(content, "num", line, 0);
-    if (!game->party) return;
+    if (!model->mapParty()) return;
     const int32_t seed = hireSeeds[hireCursor];
-    Player* candidate = game->party->generateRecruit(seed);
+    Player* candidate = model->mapParty()->generateRecruit(seed);
     if (!candidate) return;
     setChildText(content, "name", candidate->params->name, 0);
     setChildText(content, "bio", generateBiography(*candidate, uint32_t(seed)), gui::TEXT_WRAP);
@@ -194,12 +193,12 @@ void Town::refreshHireWindow() {
 }
 
 void Town::hireCandidate() {
-    if (!game || !game->party || hireCursor < 0 || hireCursor >= hireCount || hireCursor >= kHireSeedSlots) return;
-    if (game->soundManager) game->soundManager->playSound(kHireSound, SOUND_BANK_EFFECTS);
-    Player* recruit = game->party->generateRecruit(hireSeeds[hireCursor]);
+    if (!host || !model->mapParty() || hireCursor < 0 || hireCursor >= hireCount || hireCursor >= kHireSeedSlots) return;
+    if (model->sounds()) model->sounds()->playSound(kHireSound, SOUND_BANK_EFFECTS);
+    Player* recruit = model->mapParty()->generateRecruit(hireSeeds[hireCursor]);
     if (recruit) {
         recruit->stateWords[stateword::kMemberWage] = Player::hireCost(*recruit);
-        game->party->members.push_back(recruit);
+        model->mapParty()->members.push_back(recruit);
     }
     for (int k = hireCursor; k + 1 < kHireSeedSlots; ++k) hireSeeds[k] = hireSeeds[k + 1];
     --hireCount;
