@@ -4,7 +4,7 @@
 // progress as the generation screen does, with its longest frame. The 1024 x 1024 world runs
 // by default, five times; `--large` adds the 4096 x 4096 world, once.
 //
-// Taken in turns with it, the floor: the same noise filled by the same four workers (only the
+// Taken in turns with it, the floor: the same noise filled by the same workers, one a core (only the
 // octaves that can change a value), plus encoding the run's sector images on every core; the
 // ratio is the generation's time over the floor. Both are taken after one untimed run of each,
 // as the floor's fill is always warm; that first run's time is reported as cold_total_s.
@@ -50,16 +50,18 @@ using benchworlds::kQuickFrequency;
 using benchworlds::kQuickWorlds;
 using benchworlds::QuickWorld;
 
-// The floor's noise: the four workers' fill, as the world's noise workers run it.
+// The floor's noise: the workers' fill, as the world's noise workers run it.
 double genBenchNoiseFloor(uint16_t size, int32_t seed) {
     std::vector<float> buffer(size_t(size) * size);
     const Clock::time_point start = Clock::now();
-    std::thread workers[game::kNoiseWorkers];
-    for (int part = 0; part < game::kNoiseWorkers; ++part)
-        workers[part] = std::thread([&, part] {
+    const int parts = game::noiseWorkerCount();
+    std::vector<std::thread> workers;
+    for (int part = 0; part < parts; ++part)
+        workers.emplace_back([&, part] {
             game::PerlinNoise noise;
             noise.setParameters(kQuickOctaves, kQuickFrequency, kQuickAmplitude, seed);
-            game::fillNoiseSlice(noise, buffer.data(), size, game::noiseSlice(buffer.size(), part), [] { return true; });
+            game::fillNoiseSlice(noise, buffer.data(), size, game::noiseSlice(buffer.size(), part, parts),
+                                 [] { return true; });
         });
     for (std::thread& worker : workers) worker.join();
     const double seconds = genBenchSeconds(start, Clock::now());
@@ -224,7 +226,7 @@ void BM_WorldGeneration(benchmark::State& state) {
 
     const double points = double(size) * size;
     const NoiseOnOneThread one = genBenchNoiseOnOneThread(size, cold.noiseSeed, 64);
-    state.counters["noise_Msamples_per_s_per_core"] = points / (noise / n) / game::kNoiseWorkers / 1e6;
+    state.counters["noise_Msamples_per_s_per_core"] = points / (noise / n) / game::noiseWorkerCount() / 1e6;
     state.counters["noise_one_thread_Msamples_per_s"] = one.samples / one.seconds / 1e6;
     std::printf("World %u x %u, mean of %d warm runs, wall time by stage:\n", unsigned(size), unsigned(size), int(n));
     std::printf("  %-24s %7.3f s  %5.1f%%\n", "noise", noise / n, 100.0 * noise / total);
@@ -234,7 +236,7 @@ void BM_WorldGeneration(benchmark::State& state) {
     std::printf("Noise: %.1f M samples/s/core in the run (%d workers, wall time); on one thread %.1f M samples/s "
                 "(%d octaves a sample, %.1f evaluated: %.0f M octaves/s). Published one-octave 2D gradient noise "
                 "on one core: 93 M points/s scalar, 624 M points/s with AVX2\n",
-                points / (noise / n) / game::kNoiseWorkers / 1e6, game::kNoiseWorkers, one.samples / one.seconds / 1e6,
+                points / (noise / n) / game::noiseWorkerCount() / 1e6, game::noiseWorkerCount(), one.samples / one.seconds / 1e6,
                 kQuickOctaves, one.octaves / one.samples, one.octaves / one.seconds / 1e6);
     std::fflush(stdout);
     std::filesystem::remove_all(scratch);

@@ -163,13 +163,14 @@ public:
     bool hasGeneratedFiles() const;
     // Sets the world size the generator and the tile lookups read.
     void setWorldSize(uint16_t newWidth, uint16_t newHeight);
-    // Main thread: starts the four noise workers of a new world from generationArguments.
-    // The kind is unused; a request always starts the same way.
+    // Main thread: starts the noise workers of a new world from generationArguments, one for
+    // each core the process may use (noiseWorkerCount). The kind is unused; a request always
+    // starts the same way.
     virtual void generateNoise(int kind);
-    // The body of noise worker `part` (0-3): its contiguous slice of the noise buffer.
-    void noiseWorker(int part);
-    // The body of clearing worker `part` (0-3): the same slice of the world image and contours.
-    void clearWorker(int part);
+    // The body of noise worker `part` of `parts`: its contiguous slice of the noise buffer.
+    void noiseWorker(int part, int parts);
+    // The body of clearing worker `part` of `parts`: the same slice of the world image and contours.
+    void clearWorker(int part, int parts);
     // Main thread, polled every frame: true once every launched worker has finished (they are
     // then joined), and from then on. False while no generation has been requested.
     virtual bool isNoiseDone();
@@ -641,14 +642,15 @@ private:
     std::mutex animalMutex;
 
     LargeBuffer<float> noiseBuffer; // width·height, row-major; freed after the height passes
-    // The generator's world image and contour flags, cleared slice by slice by four threads of
-    // their own while the noise is made: their pages fault in on cores the noise leaves idle,
-    // instead of on the generator's one.
+    // The generator's world image and contour flags, cleared slice by slice by threads of
+    // their own while the noise is made: their pages fault in beside the noise, instead of on
+    // the generator's one core.
     LargeBuffer<sf::Color> generationWorld;
     LargeBuffer<uint8_t> generationContour;
     int32_t noiseSeed = 0;
-    // The noise workers, then the clearing workers; all of them are done before the noise is.
-    std::thread noiseThreads[2 * kNoiseWorkers];
+    // The noise workers, then as many clearing workers; all of them are done before the noise
+    // is. Empty when none run.
+    std::vector<std::thread> noiseThreads;
     std::mutex noiseMutex;
     uint32_t noiseDoneBits = 0;     // under noiseMutex
     std::condition_variable noiseFinished; // a worker set its bit

@@ -55,21 +55,23 @@ void WorldInstance::generateNoise(int /*kind*/) {
         noiseDoneBits = 0;
     }
     noiseLaunchedBits = 0;
-    for (int part = 0; part < kNoiseWorkers; ++part) {
-        noiseThreads[part] = std::thread(&WorldInstance::noiseWorker, this, part);
+    const int workers = noiseWorkerCount();
+    noiseThreads.reserve(size_t(2 * workers));
+    for (int part = 0; part < workers; ++part) {
+        noiseThreads.emplace_back(&WorldInstance::noiseWorker, this, part, workers);
         noiseLaunchedBits |= 1u << part;
     }
-    for (int part = 0; part < kNoiseWorkers; ++part) {
-        noiseThreads[kNoiseWorkers + part] = std::thread(&WorldInstance::clearWorker, this, part);
-        noiseLaunchedBits |= 1u << (kNoiseWorkers + part);
+    for (int part = 0; part < workers; ++part) {
+        noiseThreads.emplace_back(&WorldInstance::clearWorker, this, part, workers);
+        noiseLaunchedBits |= 1u << (workers + part);
     }
 }
 
-void WorldInstance::clearWorker(int part) {
-    const NoiseSlice slice = noiseSlice(generationWorld.size(), part);
+void WorldInstance::clearWorker(int part, int parts) {
+    const NoiseSlice slice = noiseSlice(generationWorld.size(), part, parts);
     std::fill(generationWorld.begin() + slice.begin, generationWorld.begin() + slice.end, kWaterColor);
     std::fill(generationContour.begin() + slice.begin, generationContour.begin() + slice.end, uint8_t(0));
-    noiseThreadDone(kNoiseWorkers + part);
+    noiseThreadDone(parts + part);
 }
 
 void WorldInstance::noiseThreadDone(int index) {
@@ -80,10 +82,10 @@ void WorldInstance::noiseThreadDone(int index) {
     noiseFinished.notify_all();
 }
 
-void WorldInstance::noiseWorker(int part) {
+void WorldInstance::noiseWorker(int part, int parts) {
     {
         // Every value of the slice is written once; a stopped fill leaves a noise never used.
-        const NoiseSlice slice = noiseSlice(noiseBuffer.size(), part);
+        const NoiseSlice slice = noiseSlice(noiseBuffer.size(), part, parts);
         PerlinNoise noise;
         noise.setParameters(generationArguments.perlinOctaves, generationArguments.perlinFrequency,
                             generationArguments.perlinAmplitude, noiseSeed);
@@ -123,10 +125,9 @@ bool WorldInstance::isNoiseDone() {
 }
 
 void WorldInstance::joinNoiseWorkers() {
-    for (std::thread& worker : noiseThreads) {
-        if (!worker.joinable()) break;
-        worker.join();
-    }
+    for (std::thread& worker : noiseThreads)
+        if (worker.joinable()) worker.join();
+    noiseThreads.clear();
 }
 
 unsigned WorldInstance::getNoiseProgress() {

@@ -27,10 +27,11 @@ namespace {
 std::vector<float> octavesNoise(int width, int height, int octaves, float frequency, float amplitude, int seed,
                                 bool skipping) {
     std::vector<float> buffer(size_t(width) * size_t(height));
-    forEachOnThreads(size_t(kNoiseWorkers), size_t(kNoiseWorkers), [&](size_t part) {
+    const int parts = noiseWorkerCount();
+    forEachOnThreads(size_t(parts), size_t(parts), [&](size_t part) {
         PerlinNoise noise;
         noise.setParameters(octaves, frequency, amplitude, seed);
-        const NoiseSlice slice = noiseSlice(buffer.size(), int(part));
+        const NoiseSlice slice = noiseSlice(buffer.size(), int(part), parts);
         if (skipping) {
             fillNoiseSlice(noise, buffer.data(), width, slice, [] { return true; });
             return;

@@ -15,8 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
+
 #include "TestSupport.h"
 #include "core/persistence/Serializable.h"
+#include "core/random/Parallel.h"
 #include "core/random/ThreadRandom.h"
 #include "world/WorldInstance.h"
 #include "world/generation/GenerationArguments.h"
@@ -79,26 +82,30 @@ struct PipelineWorld {
 
 // --- How the noise is shared ------------------------------------------------------------
 
-TEST(WorldNoiseSlices, FourContiguousSlicesTheLastTakingTheRemainder) {
+TEST(WorldNoiseSlices, ContiguousSlicesTheLastTakingTheRemainder) {
     struct Case {
         size_t tiles;
-        size_t quarter;
+        int parts;
+        size_t share;
         size_t lastEnd;
     };
     const Case cases[] = {
-        {size_t(4096) * 4096, 4194304, 16777216},
-        {size_t(1023) * 1021, 261120, 1044483}, // three tiles over four quarters
-        {25, 6, 25},
-        {3, 0, 3}, // fewer tiles than workers: the last does them all
-        {0, 0, 0},
+        {size_t(4096) * 4096, 4, 4194304, 16777216},
+        {size_t(4096) * 4096, 8, 2097152, 16777216},
+        {size_t(1023) * 1021, 4, 261120, 1044483}, // three tiles over four quarters
+        {size_t(1023) * 1021, 6, 174080, 1044483}, // three tiles over six shares
+        {25, 4, 6, 25},
+        {25, 1, 25, 25},
+        {3, 4, 0, 3}, // fewer tiles than workers: the last does them all
+        {0, 8, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tiles);
+        SCOPED_TRACE(std::to_string(c.tiles) + " tiles, " + std::to_string(c.parts) + " parts");
         size_t expectedBegin = 0;
-        for (int part = 0; part < kNoiseWorkers; ++part) {
-            const NoiseSlice slice = noiseSlice(c.tiles, part);
+        for (int part = 0; part < c.parts; ++part) {
+            const NoiseSlice slice = noiseSlice(c.tiles, part, c.parts);
             EXPECT_EQ(slice.begin, expectedBegin) << "part " << part;
-            EXPECT_EQ(slice.end, part == 3 ? c.lastEnd : slice.begin + c.quarter) << "part " << part;
+            EXPECT_EQ(slice.end, part == c.parts - 1 ? c.lastEnd : slice.begin + c.share) << "part " << part;
             expectedBegin = slice.end;
         }
         EXPECT_EQ(expectedBegin, c.tiles);
@@ -115,9 +122,9 @@ TEST(WorldNoiseSlices, EveryTileIsWrittenOnceWithBothCoordinatesOverTheWidth) {
         const size_t tiles = size_t(w.width) * w.height;
         std::vector<float> buffer(tiles, -1.0f);
         int calls = 0;
-        for (int part = 0; part < kNoiseWorkers; ++part) {
+        for (int part = 0; part < 4; ++part) {
             ProbeNoise noise;
-            fillNoiseSlice(noise, buffer.data(), w.width, noiseSlice(tiles, part), [] { return true; });
+            fillNoiseSlice(noise, buffer.data(), w.width, noiseSlice(tiles, part, 4), [] { return true; });
             calls += noise.calls;
         }
         EXPECT_EQ(size_t(calls), tiles);
@@ -135,12 +142,14 @@ TEST(WorldNoiseSlices, ProgressComesOncePerStepAndAStopEndsTheSliceThere) {
     // Index 0, 2048 and 4096 of a 64 x 65 world (4160 tiles) are multiples of the step.
     const size_t tiles = 64 * 65;
     std::vector<float> buffer(tiles, 0.0f);
-    int steps = 0;
-    for (int part = 0; part < kNoiseWorkers; ++part) {
-        ProbeNoise noise;
-        fillNoiseSlice(noise, buffer.data(), 64, noiseSlice(tiles, part), [&] { return ++steps > 0; });
+    for (int parts : {1, 3, 4, 8}) {
+        int steps = 0;
+        for (int part = 0; part < parts; ++part) {
+            ProbeNoise noise;
+            fillNoiseSlice(noise, buffer.data(), 64, noiseSlice(tiles, part, parts), [&] { return ++steps > 0; });
+        }
+        EXPECT_EQ(steps, 3) << parts << " parts";
     }
-    EXPECT_EQ(steps, 3);
 
     ProbeNoise noise;
     fillNoiseSlice(noise, buffer.data(), 64, NoiseSlice{0, tiles}, [] { return false; });
@@ -364,5 +373,40 @@ TEST(WorldPipelineThreads, TheSameSeedsGiveTheSameFilesAndAnotherSeedDiffers) {
         ASSERT_TRUE(first.count("meta.sav"));
         EXPECT_TRUE(first == again);
         EXPECT_FALSE(first == other);
+    }
+}
+
+TEST(WorldPipelineThreads, TheNoiseMadeOnAnyNumberOfCoresGivesTheSameFiles) {
+    // The noise workers are one a core: a run confined to fewer cores splits the noise into
+    // fewer slices, and the generator after it uses fewer threads too.
+    const size_t cores = availableCores();
+    if (cores < 2) GTEST_SKIP() << "this machine lets the tests run on one core only";
+    auto onCores = [](size_t count) {
+        std::map<std::string, std::string> files;
+        std::thread confined([&] {
+            cpu_set_t set;
+            ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+            cpu_set_t kept;
+            CPU_ZERO(&kept);
+            size_t taken = 0;
+            for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
+                if (CPU_ISSET(cpu, &set)) {
+                    CPU_SET(cpu, &kept);
+                    ++taken;
+                }
+            ASSERT_EQ(sched_setaffinity(0, sizeof kept, &kept), 0);
+            ASSERT_EQ(availableCores(), count);
+            files = generatedFiles(384, 4321);
+        });
+        confined.join();
+        return files;
+    };
+    const std::map<std::string, std::string> every = onCores(cores);
+    ASSERT_EQ(every.size(), size_t(3 * 3 + 1));
+    for (size_t count : {size_t(1), size_t(3)}) {
+        if (count >= cores) continue;
+        SCOPED_TRACE(std::to_string(count) + " cores");
+        const std::map<std::string, std::string> fewer = onCores(count);
+        EXPECT_TRUE(fewer == every);
     }
 }

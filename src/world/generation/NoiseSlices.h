@@ -1,28 +1,35 @@
 #pragma once
-// How the noise map of a world is shared among the four noise workers: four contiguous slices
-// of the row-major tile indices, the last one also taking the remainder, so every index is
-// written by exactly one worker and no two workers touch the same cache line twice.
+// How the noise map of a world is shared among its noise workers, one for each core the
+// process may use: contiguous slices of the row-major tile indices, the last one also taking
+// the remainder, so every index is written by exactly one worker and no two workers touch the
+// same cache line twice. Every value is the same whichever worker writes it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "core/random/Parallel.h"
+
 namespace game {
 
-constexpr int kNoiseWorkers = 4;
+// At most this many noise workers, and as many clearing workers beside them.
+constexpr int kMaxNoiseWorkers = 16;
 // Progress is published once per this many tiles, never per tile.
 constexpr int32_t kProgressStep = 2048;
+
+// The noise workers of a new world: one for each core the process may use.
+inline int noiseWorkerCount() { return int(std::min<size_t>(availableCores(), size_t(kMaxNoiseWorkers))); }
 
 struct NoiseSlice {
     size_t begin = 0;
     size_t end = 0; // one past the last index
 };
 
-inline NoiseSlice noiseSlice(size_t tileCount, int part) {
-    const size_t quarter = tileCount / kNoiseWorkers;
+inline NoiseSlice noiseSlice(size_t tileCount, int part, int parts) {
+    const size_t share = tileCount / size_t(parts);
     NoiseSlice slice;
-    slice.begin = size_t(part) * quarter;
-    slice.end = part == kNoiseWorkers - 1 ? tileCount : slice.begin + quarter;
+    slice.begin = size_t(part) * share;
+    slice.end = part == parts - 1 ? tileCount : slice.begin + share;
     return slice;
 }
 
