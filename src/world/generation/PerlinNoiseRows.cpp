@@ -86,16 +86,40 @@ __attribute__((target("avx2"))) size_t PerlinNoise::rowEightLanes(const float* x
     const __m256 limit = _mm256_set1_ps(kLaneLimit);
     const __m256 negativeLimit = _mm256_set1_ps(-kLaneLimit);
     const __m256 three = _mm256_set1_ps(3.0f), two = _mm256_set1_ps(2.0f), unit = _mm256_set1_ps(1.0f);
+    // The row's axis at each octave is the same for every group: worked out once here.
+    RowAxis rowAxes[64];
+    const int axesKnown = std::clamp(octaves, 0, 64);
+    {
+        float py = y * frequency;
+        for (int octave = 0; octave < axesKnown; ++octave, py *= 2.0f) rowAxes[octave] = rowAxis(py);
+    }
+    // With 32 octaves or fewer a lane's octaves that add anything fit in 32 bits: bit k of
+    // (all octaves & ~skipped) is set exactly when octave k adds (it lies below the lane's last
+    // contributing octave by definition), so each octave's lanes come from one shift.
+    const bool narrowMasks = octaves <= 32;
+    const uint32_t allNarrow = octaves >= 32 ? ~uint32_t{0} : (uint32_t{1} << (octaves > 0 ? octaves : 0)) - 1;
     size_t k = 0;
     for (; k + 8 <= count; k += 8) {
         uint64_t skipped[8];
         int end[8];
         int groupEnd = 0;
-        for (int l = 0; l < 8; ++l) {
-            skipped[l] = skippedX[k + size_t(l)] & skippedY;
-            end[l] = contributingEnd(octaves, skipped[l]);
-            groupEnd = std::max(groupEnd, end[l]);
+        alignas(32) uint32_t contributing[8];
+        uint32_t groupContributing = 0;
+        if (narrowMasks) {
+            for (int l = 0; l < 8; ++l) {
+                contributing[l] = allNarrow & ~uint32_t(skippedX[k + size_t(l)] & skippedY);
+                groupContributing |= contributing[l];
+            }
+            groupEnd = groupContributing == 0 ? 0 : 32 - __builtin_clz(groupContributing);
+        } else {
+            for (int l = 0; l < 8; ++l) {
+                skipped[l] = skippedX[k + size_t(l)] & skippedY;
+                end[l] = contributingEnd(octaves, skipped[l]);
+                groupEnd = std::max(groupEnd, end[l]);
+            }
         }
+        const __m256i laneContributing =
+            narrowMasks ? _mm256_load_si256(reinterpret_cast<const __m256i*>(contributing)) : _mm256_setzero_si256();
         __m256 px = _mm256_mul_ps(_mm256_loadu_ps(xs + k), _mm256_set1_ps(frequency));
         float py = y * frequency;
         float weight = amplitude;
@@ -103,14 +127,20 @@ __attribute__((target("avx2"))) size_t PerlinNoise::rowEightLanes(const float* x
         for (int octave = 0; octave < groupEnd; ++octave) {
             alignas(32) int adds[8];
             int any = 0;
-            for (int l = 0; l < 8; ++l) any |= adds[l] = octaveAdds(octave, end[l], skipped[l]) ? -1 : 0;
+            if (narrowMasks) {
+                any = int((groupContributing >> octave) & 1);
+                const __m256i bit = _mm256_and_si256(_mm256_srl_epi32(laneContributing, _mm_cvtsi32_si128(octave)), one);
+                _mm256_store_si256(reinterpret_cast<__m256i*>(adds), _mm256_cmpeq_epi32(bit, one));
+            } else {
+                for (int l = 0; l < 8; ++l) any |= adds[l] = octaveAdds(octave, end[l], skipped[l]) ? -1 : 0;
+            }
             if (any) {
                 const __m256 t = _mm256_add_ps(px, offset);
                 const bool lanesInRange = _mm256_movemask_ps(_mm256_or_ps(_mm256_cmp_ps(t, limit, _CMP_NLT_UQ),
                                                                           _mm256_cmp_ps(t, negativeLimit, _CMP_NGT_UQ))) == 0;
                 __m256 noise;
                 if (lanesInRange) {
-                    const RowAxis ay = rowAxis(py);
+                    const RowAxis ay = octave < axesKnown ? rowAxes[octave] : rowAxis(py);
                     const __m256i whole = _mm256_cvttps_epi32(t);
                     const __m256i cell0 = _mm256_and_si256(whole, mask);
                     const __m256i cell1 = _mm256_and_si256(_mm256_add_epi32(cell0, one), mask);
