@@ -17,7 +17,10 @@
 #include <SFML/Graphics.hpp>
 #include <SFML/OpenGL.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "BenchBaseline.h"
+#include "../tests/support/PaintedPixels.h"
 #include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
@@ -48,7 +52,7 @@ struct Island {
     sf::VertexArray baseline{sf::Triangles};
     const sf::Texture* baselineTexture = nullptr;
 
-    Island(int width, int height) {
+    explicit Island(int width, int height, unsigned stencilBits = 0) {
         game::setScaleFactor(2);
         const std::filesystem::path previous = std::filesystem::current_path();
         std::filesystem::current_path(DERORARIV_SOURCE_FOLDER);
@@ -64,7 +68,9 @@ struct Island {
         world = new game::WorldInstance(&game);
         world->setWorldSize(256, 256);
         game.world = world;
-        canvas.create(unsigned(width), unsigned(height));
+        sf::ContextSettings settings;
+        settings.stencilBits = stencilBits;
+        canvas.create(unsigned(width), unsigned(height), settings);
         world->drawTarget = &canvas;
         game.frameTime = 0.016f;
 
@@ -130,11 +136,109 @@ void BM_ExplorationFrameProcessCpu(benchmark::State& state) {
     benchtiming::timeAgainstFullScreenTexture(state, island.canvas, [&] { island.frame(); }, [] { glFinish(); });
     state.SetLabel(state.range(2) ? "aim: ratio within 1.3" : "water under the land too");
     state.counters["draw_calls"] = double(island.world->frameDrawCalls);
+    testsupport::PaintedPixels painted(island.canvas);
+    state.counters["painted_per_pixel"] = painted.perPixel([&] { island.frame(); });
+    const benchtiming::FullScreenTexture floor(island.canvas.getSize());
+    state.counters["floor_painted_per_pixel"] = painted.perPixel([&] { floor.draw(island.canvas); });
 }
 BENCHMARK(BM_ExplorationFrameProcessCpu)
     ->ArgsProduct({{1280}, {720}, {1, 0}})
     ->ArgsProduct({{2560}, {1440}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
+
+// The pixels each part of the frame paints, per pixel of the view (see PaintedPixels.h); the
+// floor, one texture the size of the view, paints 1.0.
+void BM_FramePainted(benchmark::State& state) {
+    Island island(int(state.range(0)), int(state.range(1)));
+    island.world->seaSparesLand = state.range(2) != 0;
+    game::WorldInstance& world = *island.world;
+    testsupport::PaintedPixels painted(island.canvas);
+    double sea = 0, terrain = 0, objects = 0, covers = 0, rest = 0;
+    double triangles[5] = {};
+    for (auto _ : state) {
+        world.update();
+        for (game::SMapTile* tile : world.visibleTiles) tile->flags &= uint16_t(~game::TILE_HIDDEN);
+        island.canvas.clear();
+        sea = painted.perPixel([&] { world.drawSea(); });
+        triangles[0] = double(painted.triangles());
+        terrain = painted.perPixel([&] { world.drawSurface(); });
+        triangles[1] = double(painted.triangles());
+        objects = painted.perPixel([&] { world.drawObjects(); });
+        triangles[2] = double(painted.triangles());
+        rest = painted.perPixel([&] { world.drawResourceIndicators(); });
+        triangles[4] = double(painted.triangles());
+        covers = painted.perPixel([&] { world.drawSurfaceOverlay(); });
+        triangles[3] = double(painted.triangles());
+        rest += painted.perPixel([&] {
+            world.drawTargetIndicator();
+            world.drawPinnedWidgets();
+        });
+        triangles[4] += double(painted.triangles());
+        island.canvas.display();
+    }
+    state.SetLabel(state.range(2) ? "painted per view pixel" : "water under the land too");
+    state.counters["sea"] = sea;
+    state.counters["terrain"] = terrain;
+    state.counters["objects"] = objects;
+    state.counters["covers"] = covers;
+    state.counters["rest"] = rest;
+    state.counters["whole"] = sea + terrain + objects + covers + rest;
+    state.counters["sea_triangles"] = triangles[0];
+    state.counters["terrain_triangles"] = triangles[1];
+    state.counters["objects_triangles"] = triangles[2];
+    state.counters["covers_triangles"] = triangles[3];
+    state.counters["rest_triangles"] = triangles[4];
+}
+BENCHMARK(BM_FramePainted)
+    ->ArgsProduct({{1280}, {720}, {1, 0}})
+    ->ArgsProduct({{2560}, {1440}, {1, 0}})
+    ->Iterations(3)
+    ->Unit(benchmark::kMicrosecond);
+
+// How many times each pixel of the view is painted, counted in the stencil buffer: the shares
+// of the view painted once, twice, three and four or more times. With OVERDRAW_IMAGE set to a
+// file name, the counts are also written there as a picture (black: none, each step brighter).
+void BM_FrameOverdraw(benchmark::State& state) {
+    Island island(int(state.range(0)), int(state.range(1)), 8);
+    game::WorldInstance& world = *island.world;
+    const unsigned width = island.canvas.getSize().x, height = island.canvas.getSize().y;
+    std::vector<uint8_t> counts(size_t(width) * height);
+    for (auto _ : state) {
+        world.update();
+        for (game::SMapTile* tile : world.visibleTiles) tile->flags &= uint16_t(~game::TILE_HIDDEN);
+        island.canvas.setActive(true);
+        glClearStencil(0);
+        glClear(GL_STENCIL_BUFFER_BIT);
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, 0, 0xFF);
+        glStencilOp(GL_INCR, GL_INCR, GL_INCR);
+        island.canvas.clear();
+        world.draw();
+        island.canvas.setActive(true);
+        glDisable(GL_STENCIL_TEST);
+        glReadPixels(0, 0, GLsizei(width), GLsizei(height), GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, counts.data());
+        island.canvas.display();
+    }
+    double shares[5] = {};
+    for (uint8_t c : counts) shares[std::min<int>(c, 4)] += 1.0 / double(counts.size());
+    state.counters["none"] = shares[0];
+    state.counters["once"] = shares[1];
+    state.counters["twice"] = shares[2];
+    state.counters["thrice"] = shares[3];
+    state.counters["more"] = shares[4];
+    if (const char* path = std::getenv("OVERDRAW_IMAGE")) {
+        sf::Image image;
+        image.create(width, height);
+        for (unsigned y = 0; y < height; ++y)
+            for (unsigned x = 0; x < width; ++x) {
+                const uint8_t level = uint8_t(std::min(255, 60 * counts[size_t(height - 1 - y) * width + x]));
+                image.setPixel(x, y, sf::Color(level, level, level));
+            }
+        image.saveToFile(path);
+        island.canvas.getTexture().copyToImage().saveToFile(std::string(path) + ".frame.png");
+    }
+}
+BENCHMARK(BM_FrameOverdraw)->Args({1280, 720})->Iterations(3)->Unit(benchmark::kMicrosecond);
 
 enum FramePart { PART_UPDATE, PART_SEA, PART_TERRAIN, PART_OBJECTS, PART_COVERS, PART_REST, PART_COUNT };
 const char* const kFramePartNames[PART_COUNT] = {"update", "sea", "terrain", "objects", "covers", "rest"};
@@ -185,5 +289,6 @@ BENCHMARK(BM_FramePart)
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
 
 BENCHMARK_MAIN();
