@@ -7,7 +7,8 @@
 #include <string>
 
 #include "core/LiveObjects.h"
-#include "app/SectionSeam.h"
+#include "core/SystemEventReceiver.h"
+#include "gui/Event.h"
 
 namespace sf {
 class RenderTarget;
@@ -17,12 +18,12 @@ namespace game {
 
 class TownHost;
 
-class Travel : public PassEventsOn {
+class Travel : public SystemEventReceiver, public gui::EventReceiver {
 public:
     static constexpr float kTripSeconds = 10.0f;
 
     explicit Travel(TownHost* host);
-    ~Travel() override;
+    virtual ~Travel();
     Travel(const Travel&) = delete;
     Travel& operator=(const Travel&) = delete;
 
