@@ -60,10 +60,31 @@ RowAxis rowAxis(float coordinate) {
 __attribute__((target("avx2"), always_inline)) inline __m256 lerpEight(__m256 t, __m256 a, __m256 b) {
     return _mm256_add_ps(a, _mm256_mul_ps(t, _mm256_sub_ps(b, a)));
 }
+__attribute__((target("avx2"), always_inline)) inline __m256 dotEight(__m256 x, __m256 y, __m256 gx, __m256 gy) {
+    return _mm256_add_ps(_mm256_mul_ps(x, gx), _mm256_mul_ps(y, gy));
+}
 __attribute__((target("avx2"), always_inline)) inline __m256 dotEight(__m256 x, __m256 y, __m256i corner,
                                                                        const float* gradientX, const float* gradientY) {
-    return _mm256_add_ps(_mm256_mul_ps(x, _mm256_i32gather_ps(gradientX, corner, 4)),
-                         _mm256_mul_ps(y, _mm256_i32gather_ps(gradientY, corner, 4)));
+    return dotEight(x, y, _mm256_i32gather_ps(gradientX, corner, 4), _mm256_i32gather_ps(gradientY, corner, 4));
+}
+// Two corners a lane, entries k and k + 1 of the corner table (four floats in a row from
+// pairs + 2k), for eight lanes at once: read as one 16-byte piece a lane and turned into the
+// lanes' first x, first y, second x and second y. Plain loads and shuffles cost less than four
+// gathers.
+__attribute__((target("avx2"), always_inline)) inline __m256 cornerPieces(const float* pairs, int low, int high) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(pairs + 2 * low)), _mm_loadu_ps(pairs + 2 * high), 1);
+}
+__attribute__((target("avx2"), always_inline)) inline void cornerPairsEight(const float* pairs, const int* k,
+                                                                            __m256& x0, __m256& y0, __m256& x1,
+                                                                            __m256& y1) {
+    const __m256 r0 = cornerPieces(pairs, k[0], k[4]), r1 = cornerPieces(pairs, k[1], k[5]);
+    const __m256 r2 = cornerPieces(pairs, k[2], k[6]), r3 = cornerPieces(pairs, k[3], k[7]);
+    const __m256 t0 = _mm256_unpacklo_ps(r0, r1), t1 = _mm256_unpackhi_ps(r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps(r2, r3), t3 = _mm256_unpackhi_ps(r2, r3);
+    x0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0));
+    y0 = _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2));
+    x1 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    y1 = _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2));
 }
 inline __m128 lerpFour(__m128 t, __m128 a, __m128 b) { return _mm_add_ps(a, _mm_mul_ps(t, _mm_sub_ps(b, a))); }
 inline __m128 dotFour(__m128 x, __m128 y, const float* gx, const float* gy) {
@@ -148,17 +169,31 @@ __attribute__((target("avx2"))) size_t PerlinNoise::rowEightLanes(const float* x
                     const __m256 offset1 = _mm256_sub_ps(offset0, unit);
                     const __m256i i = _mm256_i32gather_epi32(permutation.data(), cell0, 4);
                     const __m256i j = _mm256_i32gather_epi32(permutation.data(), cell1, 4);
-                    // Entry k of the corner table is the pair of floats at 2k.
-                    const __m256i c00 = _mm256_slli_epi32(_mm256_add_epi32(i, _mm256_set1_epi32(ay.cell0)), 1);
-                    const __m256i c10 = _mm256_slli_epi32(_mm256_add_epi32(j, _mm256_set1_epi32(ay.cell0)), 1);
-                    const __m256i c01 = _mm256_slli_epi32(_mm256_add_epi32(i, _mm256_set1_epi32(ay.cell1)), 1);
-                    const __m256i c11 = _mm256_slli_epi32(_mm256_add_epi32(j, _mm256_set1_epi32(ay.cell1)), 1);
                     const __m256 oy0 = _mm256_set1_ps(ay.offset0), oy1 = _mm256_set1_ps(ay.offset1);
                     const __m256 sx = _mm256_mul_ps(_mm256_mul_ps(offset0, offset0), _mm256_sub_ps(three, _mm256_mul_ps(two, offset0)));
-                    const __m256 a = lerpEight(sx, dotEight(offset0, oy0, c00, gradientX, gradientY),
-                                               dotEight(offset1, oy0, c10, gradientX, gradientY));
-                    const __m256 b = lerpEight(sx, dotEight(offset0, oy1, c01, gradientX, gradientY),
-                                               dotEight(offset1, oy1, c11, gradientX, gradientY));
+                    __m256 a, b;
+                    if (ay.cell1 == ay.cell0 + 1) {
+                        // The row's two cells are neighbours: a lane's corners (i, y0) and
+                        // (i, y1) are neighbouring entries, and so are (j, y0) and (j, y1).
+                        alignas(32) int first[8], second[8];
+                        _mm256_store_si256(reinterpret_cast<__m256i*>(first), _mm256_add_epi32(i, _mm256_set1_epi32(ay.cell0)));
+                        _mm256_store_si256(reinterpret_cast<__m256i*>(second), _mm256_add_epi32(j, _mm256_set1_epi32(ay.cell0)));
+                        __m256 g00x, g00y, g01x, g01y, g10x, g10y, g11x, g11y;
+                        cornerPairsEight(gradientX, first, g00x, g00y, g01x, g01y);
+                        cornerPairsEight(gradientX, second, g10x, g10y, g11x, g11y);
+                        a = lerpEight(sx, dotEight(offset0, oy0, g00x, g00y), dotEight(offset1, oy0, g10x, g10y));
+                        b = lerpEight(sx, dotEight(offset0, oy1, g01x, g01y), dotEight(offset1, oy1, g11x, g11y));
+                    } else {
+                        // Entry k of the corner table is the pair of floats at 2k.
+                        const __m256i c00 = _mm256_slli_epi32(_mm256_add_epi32(i, _mm256_set1_epi32(ay.cell0)), 1);
+                        const __m256i c10 = _mm256_slli_epi32(_mm256_add_epi32(j, _mm256_set1_epi32(ay.cell0)), 1);
+                        const __m256i c01 = _mm256_slli_epi32(_mm256_add_epi32(i, _mm256_set1_epi32(ay.cell1)), 1);
+                        const __m256i c11 = _mm256_slli_epi32(_mm256_add_epi32(j, _mm256_set1_epi32(ay.cell1)), 1);
+                        a = lerpEight(sx, dotEight(offset0, oy0, c00, gradientX, gradientY),
+                                      dotEight(offset1, oy0, c10, gradientX, gradientY));
+                        b = lerpEight(sx, dotEight(offset0, oy1, c01, gradientX, gradientY),
+                                      dotEight(offset1, oy1, c11, gradientX, gradientY));
+                    }
                     noise = lerpEight(_mm256_set1_ps(ay.curve), a, b);
                 } else {
                     alignas(32) float lanes[8], values[8];
