@@ -426,7 +426,16 @@ class Run:
     def copy_data(self, source, saves=()):
         """The game's data folder copied into the run's, its saves only SAVES."""
         target = self.path("data")
-        shutil.copytree(source, target, symlinks=True)
+
+        def copy(origin, copied):
+            # The music and the sound effects are nine tenths of the folder, and no run writes
+            # them: they are linked, not copied, so that a dozen runs side by side do not each
+            # write tens of megabytes to the disk.
+            if os.path.relpath(origin, source).split(os.sep)[0] in ("music", "sfx"):
+                os.symlink(os.path.abspath(origin), copied)
+                return copied
+            return shutil.copy2(origin, copied)
+        shutil.copytree(source, target, symlinks=True, copy_function=copy)
         shutil.rmtree(os.path.join(target, "savegames"), ignore_errors=True)
         os.makedirs(os.path.join(target, "savegames"))
         for save in saves:
@@ -993,11 +1002,24 @@ class Run:
         drawn the frame after the move."""
         if self.pointer == (int(x), int(y)):
             return
+        # Only the spot is read from the server: a look at the whole window is megabytes, and
+        # a starved game can take many looks to draw the pointer.
         spot = (x, y, 8 * self.scale, 8 * self.scale)
-        before = self.grab()
+
+        def look():
+            # A spot the window does not hold (a window not yet at its size) shows nothing.
+            try:
+                return Shot(xgrab.grab(self.window, rect=spot))
+            except xgrab.GrabFailed:
+                return None
+
+        def drawn():
+            shot = look()
+            return shot is not None and before is not None and shot.differs(before) >= 4
+        before = look()
         self.move(x, y)
         end = time.monotonic() + min(WAIT, 10)
-        while time.monotonic() < end and self.grab().differs(before, spot) < 4:
+        while time.monotonic() < end and not drawn():
             time.sleep(0.05)
 
     def key(self, *keys):

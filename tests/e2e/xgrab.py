@@ -59,7 +59,7 @@ class _Connection:
         self.x.XCloseDisplay(self.display)
         self.display = None
 
-    def grab(self, window):
+    def grab(self, window, rect=None):
         x, display = self.x, self.display
         errors = _errors[0]
         root, at_x, at_y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
@@ -68,7 +68,13 @@ class _Connection:
                               ctypes.byref(width), ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth)):
             x.XSync(display, 0)
             raise GrabFailed("window 0x%x has no geometry" % window)
-        pointer = x.XGetImage(display, window, 0, 0, width.value, height.value, _ALL_PLANES, _ZPIXMAP)
+        left, top, right, bottom = 0, 0, width.value, height.value
+        if rect is not None:
+            left, top = max(0, int(rect[0])), max(0, int(rect[1]))
+            right, bottom = min(right, int(rect[0] + rect[2])), min(bottom, int(rect[1] + rect[3]))
+            if right <= left or bottom <= top:
+                raise GrabFailed("%s lies outside window 0x%x" % (list(rect), window))
+        pointer = x.XGetImage(display, window, left, top, right - left, bottom - top, _ALL_PLANES, _ZPIXMAP)
         x.XSync(display, 0)
         if not pointer or _errors[0] != errors:
             raise GrabFailed("window 0x%x could not be read (not shown yet?)" % window)
@@ -98,11 +104,12 @@ def forget(display_name):
         connection.close()
 
 
-def grab(window, display_name=None):
-    """The window's (an id, as a number or text) picture as xwd bytes; raises GrabFailed when
-    it cannot be read. One connection per display serves every look."""
+def grab(window, display_name=None, rect=None):
+    """The window's (an id, as a number or text) picture as xwd bytes, or only the part of it
+    in RECT (x, y, w, h; the picture's origin is then RECT's corner); raises GrabFailed when it
+    cannot be read. One connection per display serves every look."""
     name = display_name or os.environ.get("DISPLAY", "")
     connection = _connections.get(name)
     if connection is None:
         connection = _connections[name] = _Connection(name)
-    return connection.grab(int(window, 0) if isinstance(window, str) else int(window))
+    return connection.grab(int(window, 0) if isinstance(window, str) else int(window), rect)
