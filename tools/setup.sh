@@ -70,16 +70,19 @@ test)
     phase() { echo "== $1 ($(date +%T), $SECONDS s since the start)"; }
     phase "plain build"
     # Only the unit test programs this pass runs: the others run in the sanitizer build, and
-    # compiling them twice cost a two-core machine minutes.
-    build build -DDERORARIV_UNIT_TESTS="content;world" \
+    # compiling them twice cost a two-core machine minutes. The benchmarks are not run here,
+    # and compiling them cost a two-core machine another half minute.
+    build build -DDERORARIV_UNIT_TESTS="content;world" -DDERORARIV_BENCH=OFF \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 $lines_only" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 $lines_only"
     phase "plain tests"
-    # The checks of the generated files (built only here, where the files are generated) and
-    # the variants labelled "long" (more scales, more broken files, the larger worlds). The
-    # other unit tests and the main end-to-end flows run once, in the sanitizer build below,
-    # with the sanitizers watching: a machine of two cores could not afford them twice.
-    run_tests build -L 'content|long'
-    # The other unit tests and the main end-to-end flows with AddressSanitizer and
+    # The checks of the generated files (built only here, where the files are generated), the
+    # variants labelled "long" (more scales, more broken files, the larger worlds) and the
+    # end-to-end flows labelled "plain". The unit tests and the end-to-end flows where memory
+    # is handed over or read from outside run once, in the sanitizer build below, with the
+    # sanitizers watching: a machine of two cores could afford neither every test twice nor
+    # every game under the sanitizers.
+    run_tests build -L 'content|long|plain'
+    # The other unit tests and end-to-end flows with AddressSanitizer and
     # UndefinedBehaviorSanitizer; the checks of the generated files are built only where the
     # files are generated.
     # This build keeps the assertions (no NDEBUG): the binding template checks after every
@@ -99,7 +102,7 @@ test)
     # The leak checker passes over memory of the software OpenGL driver only (tools/lsan.supp):
     # a leak of ours ends a test program or a game with a failing status.
     ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1 \
-        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" run_tests build-asan -LE long
+        LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp" run_tests build-asan -LE 'long|plain'
     # The suites whose code starts threads (the test files mark them THREAD_SUITE, which gives
     # them the ctest label "threads") and the end-to-end run of a small quick game's world
     # generation, once more with ThreadSanitizer: only the library, the test programs that hold

@@ -345,9 +345,11 @@ class Run:
             os.environ["LSAN_OPTIONS"] = ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
                                                                 "suppressions=" + SUPPRESSIONS]))
         # The software renderer draws every frame on the processor, and a dozen runs share a
-        # few cores: what a run waits for is timed by the clock, not by frames, so a third of
-        # the frames shows the same and leaves the processor to the game's own work.
-        os.environ.setdefault("DERORARIV_FRAME_LIMIT", "30")
+        # few cores: what a run waits for is timed by the clock, not by frames, so ten frames
+        # a second show the same and leave the processor to the game's own work and the other
+        # runs (a game idling at thirty cost a third of a core, most of a run's processor time
+        # on a machine of two cores).
+        os.environ.setdefault("DERORARIV_FRAME_LIMIT", "10")
         self.start_display()
         return self
 
