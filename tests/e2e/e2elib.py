@@ -28,6 +28,7 @@ import zlib
 from collections import Counter
 
 import xgrab
+import xinput
 import xwdshift
 
 WAIT = float(os.environ.get("E2E_WAIT", "240"))
@@ -916,6 +917,13 @@ class Run:
     # --- Input -------------------------------------------------------------------------------
 
     def xdotool(self, *args):
+        """What `xdotool ARGS...` does: sent on the run's own connection where xinput knows
+        the command, else by xdotool itself."""
+        try:
+            if xinput.run(args):
+                return
+        except xinput.InputFailed as failed:
+            self.fail("xdotool %s: %s" % (" ".join(str(a) for a in args), failed))
         subprocess.run(["xdotool", *[str(a) for a in args]], check=True)
 
     def move(self, x, y):
