@@ -560,14 +560,16 @@ class Run:
     # panel's speed dial.
     PLACED = re.compile(r'^Placed (\w+) (-?\d+) in (-?\d+) at \((-?\d+), (-?\d+), (\d+), (\d+)\) "(.*)"$', re.M)
 
-    def places(self, kind=None, text=None, ident=None, owner=None, since=0):
+    def places(self, kind=None, text=None, ident=None, owner=None, since=0, before=None):
         """The reported places matching, oldest first, each (kind, id, owner, (x, y, w, h),
-        text), among the output's lines from character SINCE on (see mark()). TEXT is a
-        pattern matched against the whole text; IDENT and OWNER take a number or a name."""
+        text), among the output's lines from character SINCE on (see mark()) and, with
+        BEFORE, ending before that mark. TEXT is a pattern matched against the whole text;
+        IDENT and OWNER take a number or a name."""
         def number(value):
             return name_id(value) if isinstance(value, str) else value
         found = []
-        for m in self.PLACED.finditer(self.output(), since):
+        output = self.output()
+        for m in self.PLACED.finditer(output if before is None else output[:before], since):
             k, i, o = m.group(1), int(m.group(2)), int(m.group(3))
             if kind is not None and k != kind:
                 continue
@@ -688,9 +690,8 @@ class Run:
         if not note:
             return None
         window, okay, placed = note
-        frames = list(re.finditer(r"^Placed window %d in -?\d+ at \((-?\d+), (-?\d+), (\d+), (\d+)\)" % window,
-                                  self.output()[:placed], re.M))
-        rects = [okay] + ([tuple(int(frames[-1].group(g)) for g in range(1, 5))] if frames else [])
+        frames = self.places(kind="window", ident=window, before=placed)
+        rects = [okay] + ([frames[-1][3]] if frames else [])
         return note if any(rx <= x < rx + rw and ry <= y < ry + rh for rx, ry, rw, rh in rects) else None
 
     def clear_notes_over(self, x, y):
