@@ -107,6 +107,7 @@ constexpr NamedId kNamedIds[] = {
     {"GuiId", "SEA_LAND", Overworld::kLandButtonId},
     {"GuiId", "CONTEXT_MENU", ContextMenu::kContextListId},
     {"GuiId", "ACTION_BAR", ActionBar::kListId},
+    {"GuiId", "HEALTH_BAR", GUI_ID_HEALTH_BAR},
     {"GuiId", "INVENTORY_ITEM", InventoryWindow::kItemButtonId},
     {"GuiId", "PICKUP_TAKE", PickupWindows::kTakeResourceButtonId},
     {"GuiId", "START_FIRE_CHOOSE", StartFireWindow::kChooseId},

@@ -119,6 +119,9 @@ void collectWidget(const Widget* child, int32_t owner, std::vector<Place>& out) 
     case WIDGET_IMAGE:
         if (child->tellPlace) out.push_back(placeOf(child, "image", owner));
         break;
+    case WIDGET_VALUE_BAR:
+        if (child->tellPlace) out.push_back(placeOf(child, "bar", owner));
+        break;
     case WIDGET_TITLE_BAR:
         if (child->tellPlace) {
             Place place = placeOf(child, "titlebar", owner);
@@ -127,8 +130,10 @@ void collectWidget(const Widget* child, int32_t owner, std::vector<Place>& out) 
         }
         break;
     case WIDGET_CHECK_BOX: {
-        Place place = placeOf(child, "checkbox", owner);
-        place.text = static_cast<const CheckBox*>(child)->title;
+        // Whether the box is ticked is part of its kind, so that a click on it is told again.
+        const auto* box = static_cast<const CheckBox*>(child);
+        Place place = placeOf(child, box->isOn() ? "checkedbox" : "checkbox", owner);
+        place.text = box->title;
         out.push_back(std::move(place));
         break;
     }

@@ -21,9 +21,9 @@ struct Place {
 };
 
 // The visible windows, buttons, lists' rows, text fields (and what is typed in them) and check
-// boxes below `root`, in drawing order, with their screen rectangles and words; texts (where
-// their letters and plates stand), pictures and title bars too where they are marked
-// `tellPlace`.
+// boxes (kind "checkbox" when empty, "checkedbox" when ticked) below `root`, in drawing order,
+// with their screen rectangles and words; texts (where their letters and plates stand),
+// pictures, value bars and title bars too where they are marked `tellPlace`.
 void collectPlaces(const Widget* root, std::vector<Place>& out);
 // The same for a widget that stands in no root (a menu pinned over the map), itself included.
 void collectLoosePlaces(const Widget* widget, std::vector<Place>& out);

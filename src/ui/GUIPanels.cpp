@@ -37,7 +37,7 @@ enum PanelId {
     ID_PLAYER_PANEL = 23,
     ID_INVENTORY_PANEL = 24,
     ID_MEMBER_NAME = 26,
-    ID_HEALTH_BAR = 31,
+    ID_HEALTH_BAR = GUI_ID_HEALTH_BAR,
     ID_ENERGY_BAR = 32,
     ID_FOOD_BAR = 33,
     ID_DRINK_BAR = 34,
@@ -168,6 +168,7 @@ void GUI::buildPlayerPanel() {
         made[i]->blinkThreshold = bars[i].blink;
         made[i]->colorIndex = bars[i].color;
         made[i]->drawFrame = false;
+        made[i]->tellPlace = true; // a driver watches the fill where the game says the bar stands
     }
     add(frames);
     // The bars' names: above the upper pair, below the lower pair. Each stands on a plate of the

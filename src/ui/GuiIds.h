@@ -27,6 +27,8 @@ enum GuiReservedId {
     GUI_ID_MENU_TITLE_FIRST = 5,
     GUI_ID_MENU_TITLE_LAST = 12,
     GUI_ID_VIEW_MENU = 15,
+    // The selected member's health bar in the HUD's side panel.
+    GUI_ID_HEALTH_BAR = 31,
     GUI_ID_PLAYER_TAB_ACTIONS = 45,
     GUI_ID_PLAYER_TAB_STATS = 46,
     GUI_ID_PLAYER_TAB_SKILLS = 47,

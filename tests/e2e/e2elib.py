@@ -556,8 +556,8 @@ class Run:
     # window holding it (a row's list). Kind "text" tells where the letters of what is typed
     # into a text field stand, and of the texts the game marks (the skill slots' prompts, the
     # lines over the map, the speed readout, a banner's words); "plate" the plate behind such a
-    # text; "image" and "titlebar" the marked pictures and title bars; "dial" the sailing
-    # panel's speed dial.
+    # text; "image", "bar" and "titlebar" the marked pictures, value bars and title bars; "dial"
+    # the sailing panel's speed dial; "checkbox" an empty check box, "checkedbox" a ticked one.
     PLACED = re.compile(r'^Placed (\w+) (-?\d+) in (-?\d+) at \((-?\d+), (-?\d+), (\d+), (\d+)\) "(.*)"$', re.M)
 
     def places(self, kind=None, text=None, ident=None, owner=None, since=0, before=None):

@@ -193,27 +193,29 @@ class Title:
         run.press_until("Escape did not close the options window", lambda: run.key("Escape"),
                         lambda: run.gone("optionsWnd", since))
 
-    def box(self, name):
-        """The square of the options window's check box NAME: the box at its left end, as tall
-        as the reported check box."""
-        x, y, _, h = self.run.wait_place("the options window shows no check box %s" % name, kind="checkbox",
-                                         ident=name, since=self.options)
-        return x, y, h, h
+    BOX_KINDS = {"checkbox": False, "checkedbox": True}
+
+    def box_state(self, name):
+        """The newest place the game told of the options window's check box NAME (since the
+        window opened) and whether it is ticked (the game tells that in the place's kind), or
+        None."""
+        told = [p for p in self.run.places(ident=name, since=self.options) if p[0] in self.BOX_KINDS]
+        return (told[-1][3], self.BOX_KINDS[told[-1][0]]) if told else None
 
     def click_box(self, name, what):
-        """Clicks the check box NAME's box until its colour changes."""
-        ticked = self.box_colour(name)
-        x, y, w, h = self.box(name)
-        self.run.press_until(what, lambda: self.run.click(x + w // 2, y + h // 2),
-                             lambda: self.box_colour(name) != ticked)
+        """Clicks the check box NAME's box (the square at its left end, as tall as the told box)
+        until the game tells it the other way round."""
+        self.run.wait("the options window shows no check box %s" % name, lambda: self.box_state(name))
+        (x, y, _, h), ticked = self.box_state(name)
+        self.run.press_until(what, lambda: self.run.click(x + h // 2, y + h // 2),
+                             lambda: self.box_state(name)[1] != ticked)
 
-    def box_colour(self, name):
-        """The colour of the middle of the check box NAME's box: the window's own colour when
-        empty."""
-        x, y, w, h = self.box(name)
-        return self.run.grab("box").colours((x + w // 4, y + h // 4, w // 2, h // 2)).most_common(1)[0][0]
+    def ticked(self, name):
+        """Whether the check box NAME shows ticked, as the game tells it."""
+        self.run.wait("the options window shows no check box %s" % name, lambda: self.box_state(name))
+        return self.box_state(name)[1]
 
-    def wait_box(self, name, what, empty, light=CREAM):
-        """Waits until the box NAME is empty (its colour the window's light colour) or ticked."""
-        self.run.wait(what, lambda: (self.box_colour(name) == e2elib.colour(light)) == empty,
-                      seen=lambda: "the box in %s,%s,%s" % self.box_colour(name))
+    def wait_box(self, name, what, empty):
+        """Waits until the game tells the box NAME empty or ticked."""
+        self.run.wait(what, lambda: self.box_state(name) and self.box_state(name)[1] != empty,
+                      seen=lambda: "the box told as %s" % (self.box_state(name),))

@@ -3,7 +3,9 @@
 
 #include "GuiWorld.h"
 #include "gui/controls/Button.h"
+#include "gui/controls/CheckBox.h"
 #include "gui/controls/Image.h"
+#include "gui/controls/ValueBar.h"
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
 #include "gui/PlaceReport.h"
@@ -122,6 +124,24 @@ TEST_F(PlaceReportTest, TellsAgainOnlyWhatMovedChangedOrCameBack) {
     EXPECT_TRUE(has(scrolled, "Placed row 2 in " + std::to_string(window->getID()) + " at (110, 83, 89, 13) \"Attack\""));
 }
 
+// A check box is told again whenever it is ticked or cleared, its state in its kind: a driver
+// knows its click was taken, and what the box shows, without looking at its colours.
+TEST_F(PlaceReportTest, TellsACheckBoxAgainWhenItIsTickedOrCleared) {
+    auto* music = new gui::CheckBox(&world.game, 10, 60);
+    music->setIDFromName("musCB");
+    music->setTitle("Music");
+    window->addWidget(music);
+    const std::string where = " " + std::to_string(music->getID()) + " in " + std::to_string(window->getID()) +
+                              " " + at(sf::IntRect(music->getAbsolutePosition().x, music->getAbsolutePosition().y,
+                                                   music->getWidth(), music->getHeight())) + " \"Music\"";
+    EXPECT_TRUE(has(lines(), "Placed checkbox" + where));
+    music->setOn(true);
+    EXPECT_EQ(lines(), std::vector<std::string>{"Placed checkedbox" + where});
+    EXPECT_TRUE(lines().empty());
+    music->setOn(false);
+    EXPECT_EQ(lines(), std::vector<std::string>{"Placed checkbox" + where});
+}
+
 // A menu pinned over the map stands in no root: handed over on its own, it is told itself, with
 // its buttons inside it.
 TEST_F(PlaceReportTest, TellsAWindowOfNoRootWithItsControls) {
@@ -160,18 +180,23 @@ TEST_F(PlaceReportTest, TellsMarkedTextsWhereTheirLettersAndPlateAreDrawn) {
     picture->setHeight(20, false);
     auto* bar = new gui::TitleBar(&world.game, 5, 80, 120);
     bar->setTitle("Crew", true);
+    auto* health = new gui::ValueBar(&world.game, 8, 4, 40, 0.0, 20.0, 12.0);
+    health->build(0);
+    health->id = 31;
     for (gui::Widget* w : {static_cast<gui::Widget*>(label), static_cast<gui::Widget*>(picture),
-                           static_cast<gui::Widget*>(bar)})
+                           static_cast<gui::Widget*>(bar), static_cast<gui::Widget*>(health)})
         window->addWidget(w);
     const std::string in = " in " + std::to_string(window->getID()) + " ";
     const auto unmarked = lines();
     EXPECT_TRUE(ofKind(unmarked, "Placed text ").empty()) << ::testing::PrintToString(unmarked);
     EXPECT_TRUE(ofKind(unmarked, "Placed image ").empty());
     EXPECT_TRUE(ofKind(unmarked, "Placed titlebar ").empty());
+    EXPECT_TRUE(ofKind(unmarked, "Placed bar ").empty());
 
-    label->tellPlace = picture->tellPlace = bar->tellPlace = true;
+    label->tellPlace = picture->tellPlace = bar->tellPlace = health->tellPlace = true;
     const auto told = lines();
     EXPECT_TRUE(has(told, "Placed image -1" + in + "at (110, 110, 30, 20) \"\"")) << ::testing::PrintToString(told);
+    EXPECT_TRUE(has(told, "Placed bar 31" + in + "at (108, 54, 40, " + std::to_string(health->getHeight()) + ") \"\""));
     EXPECT_TRUE(has(told, "Placed titlebar -1" + in + "at (105, 130, 120, " + std::to_string(bar->getHeight()) +
                               ") \"" + bar->getTitle() + "\""));
 

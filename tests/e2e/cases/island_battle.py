@@ -21,14 +21,13 @@ with e2elib.Run("island battle", hide=r"^\((SpriteManager|SoundManager)\)") as r
     isl.wait_map(green=10)
     fx, fy = mx, my + tile
     bx, by = mx - tile, my + tile
-    # The side panel: the health bar and the list of the member's actions; the first row of
-    # the list holds a label, more than the panel's own colour. The bars are drawn in the light
-    # colour, the one that stands out most from the panel's dark fill.
-    panel_x, panel_y = w - 96 * s, 30 * s
-    health_row = (panel_x + 9 * s, panel_y + 95 * s, 39 * s, 1)
-    actions = (panel_x + 2 * s, panel_y + 124 * s, 91 * s, 9 * s)
-    if len(run.grab("actions").colours(actions)) < 2:
-        run.fail("the action bar lists nothing")
+    # The side panel, where the game tells it: the list of the member's actions lists some,
+    # and the health bar's fill, a unit inside the bar and two high, is watched along its top
+    # row. The bars are drawn in the light colour, the one that stands out most from the
+    # panel's dark fill.
+    run.wait_place("the action bar lists nothing", kind="row", owner=run.named_id("GuiId.ACTION_BAR"))
+    hx, hy, hw, _ = run.wait_place("the game tells no health bar", kind="bar", ident=run.named_id("GuiId.HEALTH_BAR"))
+    health_row = (hx + s, hy + s, hw - 2 * s, 1)
 
     def open_pinned_menu(x, y):
         """The menu is pinned by its bottom centre at the pointer: centred on it, just above it,

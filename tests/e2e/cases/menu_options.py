@@ -11,8 +11,8 @@ with e2elib.Run("menu options") as run:
     title.start()
     title.wait_menu()
     title.open_options()
-    # Music and sound effects off, then the colours "Sunflower". The boxes go first: a box's
-    # click is seen by its colour, and a palette still being applied would change it too.
+    # Music and sound effects off (each click seen by what the game tells of its box), then the
+    # colours "Sunflower".
     for box in ("musCB", "sfxCB"):
         title.click_box(box, "the box %s did not change" % box)
     run.click_place_for(r"^Changing to pal 7$", "the colours did not change", kind="row", owner="palList",
@@ -39,8 +39,8 @@ with e2elib.Run("menu options") as run:
     title.wait_menu(SUNFLOWER)
     title.open_options(SUNFLOWER)
     for box in ("musCB", "sfxCB"):
-        if title.box_colour(box) != e2elib.colour(SUNFLOWER):
-            run.fail("the box %s is ticked after the restart: %s" % (box, title.box_colour(box)))
+        if title.ticked(box):
+            run.fail("the box %s is ticked after the restart" % box)
     x, y, w, h = run.wait_place("the options window shows no Sunflower row", kind="row", owner="palList",
                                 text="Sunflower")
     row = (x + 4, y + 4, w - 8, h - 8)
