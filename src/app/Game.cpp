@@ -346,7 +346,7 @@ void Game::createSubsystems(int viewportWidth, int viewportHeight, int scale, st
     if (!journal) journal = new Journal(this);
     if (!storybit) storybit = new Storybit(this);
     if (!debugScreen) debugScreen = new DebugScreen(this);
-    if (!villageScreen) villageScreen = new VillageScreen(this);
+    if (!villageScreen) villageScreen = new VillageScreen();
     if (!symbols) symbols = new Symbols(this);
     if (!random) random = new MTRand_int32();
 }

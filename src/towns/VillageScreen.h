@@ -6,11 +6,8 @@
 
 namespace game {
 
-class Game;
-
 class VillageScreen : public SystemEventReceiver, public gui::EventReceiver {
 public:
-    explicit VillageScreen(Game* game) : game(game) {}
     virtual ~VillageScreen() = default;
 
     bool onEventSystem(const sf::Event& event) override { return true; }
@@ -18,8 +15,6 @@ public:
     // Called every frame in STATE_VILLAGE; there is nothing to update or draw.
     virtual void update() {}
     virtual void draw() {}
-
-    Game* game;
 };
 
 } // namespace game

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(VillageScreen, PassesEveryEventOn) {
-    game::VillageScreen village(nullptr);
+    game::VillageScreen village;
     for (sf::Event::EventType type : {sf::Event::KeyPressed, sf::Event::MouseButtonPressed, sf::Event::MouseMoved,
                                       sf::Event::TextEntered, sf::Event::Closed}) {
         sf::Event event{};
