@@ -84,7 +84,9 @@ double genBenchEncodeFloor(const std::vector<sf::Image>& images) {
 }
 
 // One thread's noise over `rows` rows of the world from its middle, as a worker fills them: its
-// processor time, and how many octaves it evaluated (those not on a lattice point).
+// processor time, the least of five fills (on a shared machine a fill's processor time also
+// holds other programs' use of the caches), and how many octaves it evaluated (those not on a
+// lattice point).
 struct NoiseOnOneThread {
     double samples = 0.0, octaves = 0.0, seconds = 0.0;
 };
@@ -96,10 +98,13 @@ NoiseOnOneThread genBenchNoiseOnOneThread(uint16_t size, int32_t seed, int rows)
     const game::NoiseSlice slice{begin, begin + size_t(rows) * size};
     std::vector<float> buffer(size_t(size) * size);
     game::fillNoiseSlice(noise, buffer.data(), size, slice, [] { return true; }); // tables and pages
-    const double start = benchtiming::threadCpuSeconds();
-    game::fillNoiseSlice(noise, buffer.data(), size, slice, [] { return true; });
     NoiseOnOneThread measured;
-    measured.seconds = benchtiming::threadCpuSeconds() - start;
+    for (int fill = 0; fill < 5; ++fill) {
+        const double start = benchtiming::threadCpuSeconds();
+        game::fillNoiseSlice(noise, buffer.data(), size, slice, [] { return true; });
+        const double seconds = benchtiming::threadCpuSeconds() - start;
+        if (fill == 0 || seconds < measured.seconds) measured.seconds = seconds;
+    }
     benchmark::DoNotOptimize(buffer.data());
     const uint64_t all = (uint64_t{1} << kQuickOctaves) - 1;
     for (int y = size / 2; y < size / 2 + rows; ++y) {
@@ -225,7 +230,7 @@ void BM_WorldGeneration(benchmark::State& state) {
     state.counters["aim_ratio"] = 2.0;
 
     const double points = double(size) * size;
-    const NoiseOnOneThread one = genBenchNoiseOnOneThread(size, cold.noiseSeed, 64);
+    const NoiseOnOneThread one = genBenchNoiseOnOneThread(size, cold.noiseSeed, 128);
     state.counters["noise_Msamples_per_s_per_core"] = points / (noise / n) / game::noiseWorkerCount() / 1e6;
     state.counters["noise_one_thread_Msamples_per_s"] = one.samples / one.seconds / 1e6;
     std::printf("World %u x %u, mean of %d warm runs, wall time by stage:\n", unsigned(size), unsigned(size), int(n));
