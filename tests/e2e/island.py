@@ -416,9 +416,11 @@ class Island:
 
     # --- Turns ---------------------------------------------------------------------------------
 
-    def end_turn(self):
+    def end_turn(self, park=True):
         """Ends the turn at once (Shift held over the end-turn button, so the selected member
-        stays selected) and waits for every member's new turn."""
+        stays selected) and waits for every member's new turn; then parks the pointer unless
+        PARK is false (a notice of the turn's end lasts a few seconds, and a starved game can
+        take longer than that to draw the pointer where it was parked)."""
         run, s = self.run, self.s
         turns = run.lines(r"^Energy used on this turn")
         # Shift stays down until the turn has ended: a busy game may read the click late. A click
@@ -430,7 +432,8 @@ class Island:
             run.wait_more(r"^Energy used on this turn", turns + 1, "the turn did not end")
         finally:
             run.xdotool("keyup", "shift")
-        run.park()
+        if park:
+            run.park()
 
     # The end-turn button's label, told by the game when it changes; an animal's step.
     WAITING_LABEL = r"^End-turn button shows end_turn_please_wait$"

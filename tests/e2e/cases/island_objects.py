@@ -154,9 +154,12 @@ with e2elib.Run("island objects", hide=r"^\((SpriteManager|SoundManager)\)") as 
     note2_rows = (23 * s, 36 * s, 140 * s, 10 * s)
     if calendar_before.count(DARK, note_rows) >= 50 * s * s or calendar_before.count(DARK, note2_rows) >= 50 * s * s:
         run.fail("notifications show before the end of the turn")
-    isl.end_turn()
+    # The notices are looked for at once: each shows for a few seconds only, and the pointer
+    # rests on the end-turn button, away from them.
+    isl.end_turn(park=False)
     run.wait_count("no first notification", "note", DARK, note_rows, least=150 * s * s)
     run.wait_count("no second notification", "note2", DARK, note2_rows, least=150 * s * s)
+    run.park()
     run.wait_change("the calendar did not turn", calendar_before, "calendar_after", calendar, least=4 * s * s)
     # The berries are gone from the grid; the water, now the second cell, holds less: its name
     # shows again with another amount.
