@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "BenchBaseline.h"
-#include "../tests/support/PaintedPixels.h"
+#include "BenchPixels.h"
 #include "BenchSectors.h"
 #include "BenchTiming.h"
 #include "app/Game.h"
@@ -136,7 +136,7 @@ void BM_ExplorationFrameProcessCpu(benchmark::State& state) {
     benchtiming::timeAgainstFullScreenTexture(state, island.canvas, [&] { island.frame(); }, [] { glFinish(); });
     state.SetLabel(state.range(2) ? "aim: ratio within 1.3" : "water under the land too");
     state.counters["draw_calls"] = double(island.world->frameDrawCalls);
-    testsupport::PaintedPixels painted(island.canvas);
+    benchpixels::PaintedPixels painted(island.canvas);
     state.counters["painted_per_pixel"] = painted.perPixel([&] { island.frame(); });
     const benchtiming::FullScreenTexture floor(island.canvas.getSize());
     state.counters["floor_painted_per_pixel"] = painted.perPixel([&] { floor.draw(island.canvas); });
@@ -146,13 +146,13 @@ BENCHMARK(BM_ExplorationFrameProcessCpu)
     ->ArgsProduct({{2560}, {1440}, {1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
-// The pixels each part of the frame paints, per pixel of the view (see PaintedPixels.h); the
+// The pixels each part of the frame paints, per pixel of the view (see BenchPixels.h); the
 // floor, one texture the size of the view, paints 1.0.
 void BM_FramePainted(benchmark::State& state) {
     Island island(int(state.range(0)), int(state.range(1)));
     island.world->seaSparesLand = state.range(2) != 0;
     game::WorldInstance& world = *island.world;
-    testsupport::PaintedPixels painted(island.canvas);
+    benchpixels::PaintedPixels painted(island.canvas);
     double sea = 0, terrain = 0, objects = 0, covers = 0, rest = 0;
     double triangles[5] = {};
     for (auto _ : state) {

@@ -592,14 +592,15 @@ public:
     // Draws the land pass that way (WorldLandPass.cpp); false, having drawn nothing, where the
     // pictures or the target do not allow it.
     bool drawLandBasesFirst(const TerrainTileFrame& frame, int viewX, int viewY);
-    // The land base, and the base with the ground detail painted into it, in the sheet's
-    // colours and repeated; made again when the sheet's texture or the palette changes.
-    std::unique_ptr<sf::Texture> landTiles[2];
+    // The land base and, beside it, the base under the ground detail, in the sheet's colours;
+    // made again when the sheet's texture or the palette changes.
+    std::unique_ptr<sf::Texture> landTiles;
     const sf::Texture* landTilesSource = nullptr;
     int landTilesPalette = -1;
     bool landTilesDetail = false; // the detail's texels are opaque or clear: it can be painted in
+    sf::Color landTilesGround;    // the colour most of the base shows
+    std::vector<sf::IntRect> landTileMarks[2]; // boxes of the two squares holding the other colours
     std::vector<int32_t> landTileOrder;          // a land square's place in the visible tiles, -1 for none
-    std::vector<uint8_t> landTileVariant;        // which of landTiles each land square shows
     std::vector<TerrainPiece> landTilePieces;    // one tile's land pieces
     float seaAngles[2] = {0.0f, 0.0f}; // degrees
     float seaFactors[2] = {2.7f, 1.5f};

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "PaintedPixels.h"
 #include "Pictures.h"
 #include "TestSupport.h"
 
@@ -743,10 +742,10 @@ TEST_F(FrameOverlays, IslandLandBaseShowsOverTheSea) {
     EXPECT_GT(differentOnWater, compared / 4) << "the water beside it shows the sea";
     EXPECT_NE(shot.getPixel(300, 20), sf::Color::Red) << "the sea fills the view";
     // Sprites of one image, or of images on one page of the atlas, go out together: the sea's
-    // fill, its shadows and highlights, the land bases (one call for each kind of square in
-    // view: bare, or with its ground detail) and the target arrow, whatever the number of
-    // tiles in view; with land everywhere no wave would show, and none is drawn.
-    EXPECT_EQ(world->frameDrawCalls, 4u);
+    // fill, its shadows and highlights, the land bases (their ground colour, then the boxes
+    // of their other colours) and the target arrow, whatever the number of tiles in view; with
+    // land everywhere no wave would show, and none is drawn.
+    EXPECT_EQ(world->frameDrawCalls, 5u);
     world->forEachLoadedTile([](SMapTile& tile) { tile.land = 1; });
     world->draw();
     EXPECT_EQ(world->frameDrawCalls, 4u);
@@ -830,32 +829,6 @@ TEST_F(FrameOverlays, LandBasesDrawnFirstLeaveThePictureAsItWas) {
         EXPECT_LE(world->frameDrawCalls, callsByTile + 2) << "scale " << c.scale;
     }
     world->landBasesFirst = true;
-}
-
-// Land with nothing on it but its ground: the land pass paints each pixel of the view once,
-// the ground detail included, whatever the scale, season or the view's place between tiles.
-TEST_F(FrameOverlays, BareLandIsPaintedOncePerPixel) {
-    struct Case {
-        int scale, season;
-        sf::IntRect view;
-    };
-    const Case cases[] = {{2, 1, {100, 70, 320, 240}}, {1, 1, {37, 23, 320, 240}}, {2, 3, {64, 0, 320, 240}}};
-    testsupport::PaintedPixels painted(canvas);
-    ASSERT_TRUE(painted.usable());
-    for (const Case& c : cases) {
-        setScaleFactor(c.scale);
-        loadGameImages();
-        world->clearSectors();
-        loadedSector(0, 0);
-        world->forEachLoadedTile([](SMapTile& tile) {
-            tile.height = 1;
-            tile.flags = TILE_EXPLORED;
-        });
-        viewInSeason(c.season, c.view);
-        canvas.clear(sf::Color::Red);
-        EXPECT_EQ(painted.count([&] { world->drawSurface(); }), uint64_t(320 * 240))
-            << "scale " << c.scale << " season " << c.season << " view " << c.view.left;
-    }
 }
 
 // The water's rectangles cover the screen once, outside the covered tiles' squares.

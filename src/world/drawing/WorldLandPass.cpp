@@ -1,11 +1,10 @@
 // The surface's land pass with the opaque bases drawn first: the bases of all land tiles go out
-// in at most two calls that replace the pixels under them, and the other land pieces follow in
-// their order, each without the parts lying on the square of a land tile later in the order
-// (whose base, drawn after the piece, used to cover them). The pixels are those of the pass
-// drawn tile by tile; the software rasterizer fills the replacing calls for less than blended
-// ones, and the ground detail of a tile with nothing else between it and its base comes painted
-// into the base instead of being blended over it. Each square's picture repeats along a run of
-// squares that show it, so that every pixel of the land is painted once, in a few large boxes.
+// in one call that replaces the pixels under them, and the other land pieces follow in their
+// order, each without the parts lying on the square of a land tile later in the order (whose
+// base, drawn after the piece, used to cover them). The pixels are those of the pass drawn tile
+// by tile; the software rasterizer fills the replacing call for less than a blended one, and
+// the ground detail of a tile with nothing else between it and its base comes painted into the
+// base instead of being blended over it.
 #include <SFML/Graphics.hpp>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
+#include "core/media/TextureAtlas.h"
 #include "core/media/TextureLock.h"
 #include "map/MapTile.h"
 #include "world/drawing/TerrainPieces.h"
@@ -53,35 +53,63 @@ bool WorldInstance::drawLandBasesFirst(const TerrainTileFrame& frame, int viewX,
     const sf::Texture* source = sheet->texture;
     if (source->isSmooth() || !targetViewIsPixels(*target)) return false;
     const int palette = game->sprites()->currentPalette();
-    if (!landTiles[0] || !landTiles[1] || source != landTilesSource || palette != landTilesPalette) {
+    if (!landTiles || source != landTilesSource || palette != landTilesPalette) {
         TextureLock lock;
         const sf::Image pixels = source->copyToImage();
         if (pixels.getSize().x < unsigned(kLandDetailRect.left + kLandDetailRect.width) ||
             pixels.getSize().y < unsigned(kLandDetailRect.top + kLandDetailRect.height))
             return false;
-        sf::Image tiles[2];
-        for (sf::Image& image : tiles) image.create(kLandBaseSize, kLandBaseSize);
+        sf::Image tiles;
+        tiles.create(2 * kLandBaseSize, kLandBaseSize);
         landTilesDetail = true;
         for (unsigned y = 0; y < unsigned(kLandBaseSize); ++y)
             for (unsigned x = 0; x < unsigned(kLandBaseSize); ++x) {
                 const sf::Color base = pixels.getPixel(unsigned(kLandBaseX) + x, unsigned(kLandBaseY) + y);
                 const sf::Color detail =
                     pixels.getPixel(unsigned(kLandDetailRect.left) + x, unsigned(kLandDetailRect.top) + y);
-                tiles[0].setPixel(x, y, base);
+                tiles.setPixel(x, y, base);
                 // Blending an opaque texel replaces, a clear one leaves: only then is painting
                 // the detail in the same as blending it over.
                 if (detail.a != 0 && detail.a != 255) landTilesDetail = false;
-                tiles[1].setPixel(x, y, detail.a == 255 ? detail : base);
+                tiles.setPixel(unsigned(kLandBaseSize) + x, y, detail.a == 255 ? detail : base);
             }
-        // Each square repeats across a whole run of squares that show it, so that a run is one
-        // box however long.
+        // The colour most of the base shows is filled without the texture; the texels of
+        // other colours go out as the few boxes that hold them.
+        std::vector<std::pair<uint32_t, int>> counts;
+        for (unsigned y = 0; y < unsigned(kLandBaseSize); ++y)
+            for (unsigned x = 0; x < unsigned(kLandBaseSize); ++x) {
+                const uint32_t texel = tiles.getPixel(x, y).toInteger();
+                auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == texel; });
+                if (found == counts.end())
+                    counts.push_back({texel, 1});
+                else
+                    ++found->second;
+            }
+        landTilesGround = sf::Color(
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first);
+        std::vector<uint8_t> marked(size_t(2 * kLandBaseSize) * size_t(kLandBaseSize));
+        for (unsigned y = 0; y < unsigned(kLandBaseSize); ++y)
+            for (unsigned x = 0; x < unsigned(2 * kLandBaseSize); ++x)
+                marked[size_t(y) * size_t(2 * kLandBaseSize) + x] = tiles.getPixel(x, y) != landTilesGround;
         for (int variant = 0; variant < 2; ++variant) {
-            if (!landTiles[variant]) landTiles[variant] = std::make_unique<sf::Texture>();
-            if (!landTiles[variant]->loadFromImage(tiles[variant])) {
-                landTiles[variant].reset();
-                return false;
+            const sf::IntRect square(variant * kLandBaseSize, 0, kLandBaseSize, kLandBaseSize);
+            // The cheapest cover, as the atlas weighs a box against the texels it fills.
+            long bestCost = -1;
+            for (int boxCell : {4, 8, 16, 32}) {
+                std::vector<sf::IntRect> parts = solidCover(marked.data(), unsigned(2 * kLandBaseSize), square, boxCell);
+                long cost = 64 * long(parts.size());
+                for (const sf::IntRect& part : parts) cost += long(part.width) * long(part.height);
+                if (bestCost < 0 || cost < bestCost) {
+                    bestCost = cost;
+                    landTileMarks[variant] = std::move(parts);
+                }
             }
-            landTiles[variant]->setRepeated(true);
+        }
+        if (!landTiles) landTiles = std::make_unique<sf::Texture>();
+        if (!landTiles->loadFromImage(tiles)) {
+            landTiles.reset();
+            return false;
         }
         landTilesSource = source;
         landTilesPalette = palette;
@@ -89,7 +117,7 @@ bool WorldInstance::drawLandBasesFirst(const TerrainTileFrame& frame, int viewX,
 
     const int s = frame.s;
     const int cell = 32 * s;
-    // The squares are drawn in the sheet's own colours.
+    // The fill's colour is the texel's only where the sheet is drawn in its own colours.
     if (sheet->sprite->getColor() != sf::Color::White) return false;
     const sf::Vector2i size(target->getSize());
 
@@ -114,8 +142,6 @@ bool WorldInstance::drawLandBasesFirst(const TerrainTileFrame& frame, int viewX,
         if (tile->land == 1)
             landTileOrder[size_t(tile->y - minY) * size_t(columns) + size_t(tile->x - minX)] = int32_t(i);
     }
-    // Which square each land tile shows: 0 the base, 1 the base with the ground detail in it.
-    landTileVariant.assign(landTileOrder.size(), 0);
     auto coveredLater = [&](int column, int row, size_t order) {
         const int c = column - minX, r = row - minY;
         if (c < 0 || r < 0 || c >= columns || r >= rows) return false;
@@ -123,6 +149,37 @@ bool WorldInstance::drawLandBasesFirst(const TerrainTileFrame& frame, int viewX,
         return later >= 0 && size_t(later) > order;
     };
 
+    // A screen box cut to the target on pixel edges, where the picture is sampled as before;
+    // (u, v) is the texel at the box's corner.
+    auto addBox = [&](sf::VertexArray& into, int left, int top, int right, int bottom, float u, float v,
+                      const sf::Color& colour) {
+        const int x0 = std::max(left, 0), x1 = std::min(right, size.x);
+        const int y0 = std::max(top, 0), y1 = std::min(bottom, size.y);
+        if (x0 >= x1 || y0 >= y1) return;
+        const float u0 = u + float(x0 - left) / float(s), u1 = u + float(x1 - left) / float(s);
+        const float v0 = v + float(y0 - top) / float(s), v1 = v + float(y1 - top) / float(s);
+        const sf::Vertex corners[4] = {
+            {{float(x0), float(y0)}, colour, {u0, v0}},
+            {{float(x0), float(y1)}, colour, {u0, v1}},
+            {{float(x1), float(y0)}, colour, {u1, v0}},
+            {{float(x1), float(y1)}, colour, {u1, v1}},
+        };
+        for (int k : {0, 1, 2, 2, 1, 3}) into.append(corners[k]);
+    };
+    // The ground colour over runs of land squares, row by row.
+    sf::VertexArray ground(sf::Triangles);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns;) {
+            if (landTileOrder[size_t(r) * size_t(columns) + size_t(c)] < 0) {
+                ++c;
+                continue;
+            }
+            const int first = c;
+            while (c < columns && landTileOrder[size_t(r) * size_t(columns) + size_t(c)] >= 0) ++c;
+            const int left = cell * (minX + first) - viewX, top = cell * (minY + r) - viewY;
+            addBox(ground, left, top, cell * (minX + c) - viewX, top + cell, 0.0f, 0.0f, landTilesGround);
+        }
+    sf::VertexArray marks(sf::Triangles);
     std::vector<TerrainPiece>& others = surfacePieces;
     others.clear();
     TerrainTileFrame tileFrame = frame;
@@ -137,7 +194,14 @@ bool WorldInstance::drawLandBasesFirst(const TerrainTileFrame& frame, int viewX,
             return false;
         const bool detailPainted = landTilesDetail && landTilePieces.size() == 2 &&
                                    plainPieceAt(landTilePieces[1], kLandDetailRect, tileFrame.px, tileFrame.py);
-        landTileVariant[size_t(tile.y - minY) * size_t(columns) + size_t(tile.x - minX)] = detailPainted ? 1 : 0;
+
+        // The base's texels of other colours than the ground's.
+        const int variant = detailPainted ? 1 : 0;
+        for (const sf::IntRect& part : landTileMarks[variant]) {
+            const int left = tileFrame.px + (part.left - variant * kLandBaseSize) * s, top = tileFrame.py + part.top * s;
+            addBox(marks, left, top, left + part.width * s, top + part.height * s, float(part.left), float(part.top),
+                   sf::Color::White);
+        }
 
         for (size_t k = detailPainted ? 2 : 1; k < landTilePieces.size(); ++k) {
             const TerrainPiece& piece = landTilePieces[k];
@@ -171,60 +235,14 @@ bool WorldInstance::drawLandBasesFirst(const TerrainTileFrame& frame, int viewX,
                 }
         }
     }
-
-    // Runs of squares of one kind, row by row; a run equal to one of the row above (same
-    // columns, same kind) makes its box taller. Each box is cut to the target on pixel edges,
-    // where its square is sampled as the piece drawn alone samples it.
-    struct Box {
-        int first, end, top, bottom, variant;
-    };
-    std::vector<Box> boxes;
-    std::vector<size_t> open, nextOpen; // the boxes that reach the row above, then this row
-    for (int r = 0; r < rows; ++r) {
-        nextOpen.clear();
-        const size_t row = size_t(r) * size_t(columns);
-        for (int c = 0; c < columns;) {
-            if (landTileOrder[row + size_t(c)] < 0) {
-                ++c;
-                continue;
-            }
-            const int variant = landTileVariant[row + size_t(c)], first = c;
-            while (c < columns && landTileOrder[row + size_t(c)] >= 0 && landTileVariant[row + size_t(c)] == variant) ++c;
-            const auto above = std::find_if(open.begin(), open.end(), [&](size_t b) {
-                return boxes[b].first == first && boxes[b].end == c && boxes[b].variant == variant;
-            });
-            if (above != open.end()) {
-                boxes[*above].bottom = r + 1;
-                nextOpen.push_back(*above);
-            } else {
-                boxes.push_back({first, c, r, r + 1, variant});
-                nextOpen.push_back(boxes.size() - 1);
-            }
-        }
-        std::swap(open, nextOpen);
+    if (ground.getVertexCount() > 0) {
+        target->draw(ground, sf::BlendNone);
+        ++frameDrawCalls;
     }
-    sf::VertexArray squares[2] = {sf::VertexArray(sf::Triangles), sf::VertexArray(sf::Triangles)};
-    for (const Box& box : boxes) {
-        const int left = cell * (minX + box.first) - viewX, top = cell * (minY + box.top) - viewY;
-        const int right = cell * (minX + box.end) - viewX, bottom = cell * (minY + box.bottom) - viewY;
-        const int x0 = std::max(left, 0), x1 = std::min(right, size.x);
-        const int y0 = std::max(top, 0), y1 = std::min(bottom, size.y);
-        if (x0 >= x1 || y0 >= y1) continue;
-        const float u0 = float(x0 - left) / float(s), u1 = float(x1 - left) / float(s);
-        const float v0 = float(y0 - top) / float(s), v1 = float(y1 - top) / float(s);
-        const sf::Vertex corners[4] = {
-            {{float(x0), float(y0)}, sf::Color::White, {u0, v0}},
-            {{float(x0), float(y1)}, sf::Color::White, {u0, v1}},
-            {{float(x1), float(y0)}, sf::Color::White, {u1, v0}},
-            {{float(x1), float(y1)}, sf::Color::White, {u1, v1}},
-        };
-        for (int k : {0, 1, 2, 2, 1, 3}) squares[box.variant].append(corners[k]);
-    }
-    for (int variant = 0; variant < 2; ++variant) {
-        if (squares[variant].getVertexCount() == 0) continue;
+    if (marks.getVertexCount() > 0) {
         sf::RenderStates states(sf::BlendNone);
-        states.texture = landTiles[variant].get();
-        target->draw(squares[variant], states);
+        states.texture = landTiles.get();
+        target->draw(marks, states);
         ++frameDrawCalls;
     }
     drawTerrainPieces(others);

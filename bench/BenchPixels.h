@@ -12,7 +12,7 @@
 
 #include <cstdint>
 
-namespace testsupport {
+namespace benchpixels {
 
 class PaintedPixels {
 public:
@@ -76,4 +76,4 @@ private:
     PFNGLDELETEQUERIESPROC remove = nullptr;
 };
 
-} // namespace testsupport
+} // namespace benchpixels
