@@ -18,6 +18,10 @@
 //
 // The files are read once untimed first, so that every measurement finds them in the system's
 // cache.
+//
+// Both are also timed in processor time (every thread of the process): on a machine shared with
+// other work the wall time follows the share of the cores the process is given, the processor
+// time the work it does.
 #include <SFML/Audio.hpp>
 #include <SFML/Graphics.hpp>
 
@@ -33,7 +37,7 @@
 #include <thread>
 #include <vector>
 
-
+#include "BenchTiming.h"
 #include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/media/SoundManager.h"
@@ -58,6 +62,9 @@ long long monotonicNanoseconds() {
 }
 
 double millisecondsSinceSpawn(long long spawnedAt) { return (monotonicNanoseconds() - spawnedAt) / 1e6; }
+
+// The processor time of every thread of this process so far.
+double processCpuMilliseconds() { return benchtiming::processCpuSeconds() * 1e3; }
 
 std::vector<std::string> imageFiles() {
     std::set<std::string> files;
@@ -132,7 +139,7 @@ int openWindowOnly(unsigned width, unsigned height, long long spawnedAt) {
     sf::RenderWindow window(sf::VideoMode(width, height, 32), "floor", sf::Style::Close);
     window.clear();
     window.display();
-    std::printf("%.3f\n", millisecondsSinceSpawn(spawnedAt));
+    std::printf("%.3f %.3f\n", millisecondsSinceSpawn(spawnedAt), processCpuMilliseconds());
     return 0;
 }
 
@@ -142,7 +149,7 @@ int openWindowOnly(unsigned width, unsigned height, long long spawnedAt) {
 int startGameOnly(long long spawnedAt) {
     game::useThreadSafeLibraryErrors();
     const double ageAtMain = millisecondsSinceSpawn(spawnedAt);
-    double initMs = 0.0, titleMs = 0.0, clicksMs = -1.0;
+    double initMs = 0.0, titleMs = 0.0, clicksMs = -1.0, titleCpuMs = 0.0;
     unsigned width = 0, height = 0;
     int frames = 0;
     {
@@ -162,6 +169,7 @@ int startGameOnly(long long spawnedAt) {
         game.runFrame();
         ++frames;
         titleMs = millisecondsSinceSpawn(spawnedAt);
+        titleCpuMs = processCpuMilliseconds();
         // The title takes clicks once its curtain has opened.
         const auto limit = Clock::now() + std::chrono::seconds(30);
         while (game.mainMenu->curtainActive && game.window->isOpen() && Clock::now() < limit) game.runFrame();
@@ -170,8 +178,8 @@ int startGameOnly(long long spawnedAt) {
     }
     // The game's own lines went to standard output before: the figures are the last line.
     std::fflush(stdout);
-    std::printf("\nFIGURES %u %u %.3f %.3f %.3f %.3f %d\n", width, height, ageAtMain, initMs - ageAtMain, titleMs,
-                clicksMs, frames);
+    std::printf("\nFIGURES %u %u %.3f %.3f %.3f %.3f %d %.3f\n", width, height, ageAtMain, initMs - ageAtMain, titleMs,
+                clicksMs, frames, titleCpuMs);
     return 0;
 }
 
@@ -236,15 +244,16 @@ int main(int argc, char** argv) {
     decodeAll(); // untimed: every measurement then finds the files in the system's cache
 
     std::vector<double> mains, inits, titles, clicks, frames, decodeTimes, windowTimes;
+    std::vector<double> titleCpus, decodeCpus, windowCpus;
     unsigned width = 0, height = 0;
     DecodeCount count;
     for (int i = 0; i < rounds; ++i) {
         unsigned w = 0, h = 0;
-        double atMain = 0, init = 0, title = 0, click = 0;
+        double atMain = 0, init = 0, title = 0, click = 0, titleCpu = 0;
         int frameCount = 0;
         const std::string figures = runChild(argv[0], "--game-only");
-        if (std::sscanf(figures.c_str(), "FIGURES %u %u %lf %lf %lf %lf %d", &w, &h, &atMain, &init, &title, &click,
-                        &frameCount) != 7) {
+        if (std::sscanf(figures.c_str(), "FIGURES %u %u %lf %lf %lf %lf %d %lf", &w, &h, &atMain, &init, &title,
+                        &click, &frameCount, &titleCpu) != 8) {
             std::fprintf(stderr, "the game's start-up in a process of its own gave no figures\n");
             return 1;
         }
@@ -255,15 +264,21 @@ int main(int argc, char** argv) {
         titles.push_back(title);
         if (click >= 0.0) clicks.push_back(click);
         frames.push_back(frameCount);
+        titleCpus.push_back(titleCpu);
 
         // The floor: the same files decoded on every core, plus opening a window of the same size.
         auto start = Clock::now();
+        const double cpuBefore = processCpuMilliseconds();
         count = decodeAll();
+        decodeCpus.push_back(processCpuMilliseconds() - cpuBefore);
         decodeTimes.push_back(millisecondsSince(start));
         const std::string windowFigure =
             runChild(argv[0], "--window-only=" + std::to_string(width) + "x" + std::to_string(height));
-        double windowMs = -1.0;
-        if (std::sscanf(windowFigure.c_str(), "%lf", &windowMs) == 1 && windowMs >= 0.0) windowTimes.push_back(windowMs);
+        double windowMs = -1.0, windowCpu = -1.0;
+        if (std::sscanf(windowFigure.c_str(), "%lf %lf", &windowMs, &windowCpu) == 2 && windowMs >= 0.0) {
+            windowTimes.push_back(windowMs);
+            windowCpus.push_back(windowCpu);
+        }
     }
     if (windowTimes.empty()) {
         std::fprintf(stderr, "could not time opening a window in a process of its own\n");
@@ -286,5 +301,9 @@ int main(int argc, char** argv) {
                 "medians of %d)\n",
                 floorMs, decodeMs, windowMs, rounds);
     std::printf("ratio = %.2f  aim <= 1.5\n", titleMs / floorMs);
+    const double floorCpuMs = median(decodeCpus) + median(windowCpus);
+    std::printf("processor time to the title frame (all threads, median): %.1f ms; floor %.1f ms (decode %.1f + "
+                "window process %.1f); cpu_ratio = %.2f\n",
+                median(titleCpus), floorCpuMs, median(decodeCpus), median(windowCpus), median(titleCpus) / floorCpuMs);
     return 0;
 }

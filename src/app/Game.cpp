@@ -422,8 +422,11 @@ void Game::loadResources() {
     spriteManager->loadAll(false);
     if (fonts) fonts->reloadFonts();
     sounds.wait();
-    sf::Lock lock(mutex);
-    loadingDone = true;
+    {
+        sf::Lock lock(mutex);
+        loadingDone = true;
+    }
+    loadingSignal.notify_all();
 }
 
 void Game::startLoaderThread() {

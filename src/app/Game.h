@@ -4,6 +4,7 @@
 #include <SFML/Graphics.hpp>
 #include <SFML/System.hpp>
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -376,10 +377,14 @@ public:
     // the loader hands them to the sprite manager before its first load.
     ImagePrefetch* imagePrefetch = nullptr;
     sf::Mutex mutex;
+    // Woken by the loader once it has set loadingDone (under `mutex`).
+    std::condition_variable_any loadingSignal;
     SpriteRecord* loadingSprite = nullptr;
     lua_State* luaState = nullptr;
 
     FrameInput frameInput;
+    // Milliseconds since the loading picture was last shown; below 0 while it has not been.
+    int32_t loadingPictureAgeMs = -1;
 
     // The local map's camera: scroll bounds over the whole world, and a view of the window
     // beside the HUD's side column.
@@ -409,6 +414,10 @@ private:
     void updateAndDrawState();
     void updateAndDrawExplorationView(bool inTutorial);
     bool drawLoadingScreen();
+    // The loading screen shows one still picture: a frame that would draw it again unchanged
+    // waits up to a frame's length for the loader instead and is neither drawn nor shown (and
+    // enters the title when the loader finishes meanwhile). True when the frame was so spent.
+    bool waitInsteadOfLoadingFrame(int32_t stepMs, bool eventsSeen);
     void drawGenerationScreen();
     // The still title scene behind the generation screen (see generationBackdrop).
     void drawGenerationBackdrop();

@@ -1,12 +1,15 @@
 // The main loop: one frame after the other until the window is closed.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <mutex>
 
 #include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
+#include "core/media/VideoMode.h"
 #include "core/persistence/ConfigStore.h"
 #include "core/persistence/SaveGames.h"
 #include "app/states/DebugScreen.h"
@@ -44,6 +47,10 @@ constexpr float kGenerationFailedDelay = 0.16f;
 // The generation screen's frames are at least this long (ten a second): the software renderers
 // of machines without a graphics card spend a few milliseconds of every core on each frame.
 constexpr int kGenerationFrameMs = 100;
+// A still loading picture is drawn again at least this often (the window may have been
+// uncovered); a frame that does not draw it waits at most this long for the loader.
+constexpr int32_t kLoadingRedrawMs = 250;
+constexpr int kLoadingWaitMs = 1000 / kFrameRateLimit;
 const char* const kGenerationFailedMessage =
     "Sorry, the new world could not be written to disk. Please free some disk space and try again.";
 
@@ -87,13 +94,16 @@ sf::Vector2u Game::windowSize() const { return window ? window->getSize() : sf::
 
 bool Game::runFrame() {
     // The time step, from whole milliseconds.
-    const float step = static_cast<float>(restartFrameClock()) / 1000.0f;
+    const int32_t stepMs = restartFrameClock();
+    const float step = static_cast<float>(stepMs) / 1000.0f;
     if (step < kLongestStep) frameTime = step;
     totalTime += frameTime;
 
     // Window events. A focus change ends this frame's polling; the rest wait.
     sf::Event event;
+    bool eventsSeen = false;
     while (pollWindowEvent(event)) {
+        eventsSeen = true;
         if (focusPausing && event.type == sf::Event::LostFocus) {
             std::printf("Window focus lost\n");
             paused = true;
@@ -111,6 +121,8 @@ bool Game::runFrame() {
         }
         dispatchSystemEvent(event);
     }
+
+    if (state == STATE_LOADING && waitInsteadOfLoadingFrame(stepMs, eventsSeen)) return true;
 
     // Clear.
     if (window) window->clear(spriteManager->paletteColor(3));
@@ -281,7 +293,25 @@ bool Game::drawLoadingScreen() {
         done = loadingDone;
     }
     if (done) onLoadingFinished();
+    else loadingPictureAgeMs = 0; // shown at the end of this frame
     return done;
+}
+
+bool Game::waitInsteadOfLoadingFrame(int32_t stepMs, bool eventsSeen) {
+    // An event may have changed what the window shows (a resize, a focus change), and the
+    // window may have been uncovered meanwhile, which no event tells: then the picture is
+    // drawn again, and at least a few times a second.
+    if (loadingPictureAgeMs < 0 || eventsSeen) return false;
+    loadingPictureAgeMs += std::max(stepMs, 0);
+    if (loadingPictureAgeMs >= kLoadingRedrawMs) return false;
+    bool done;
+    {
+        std::unique_lock<sf::Mutex> lock(mutex);
+        done = loadingSignal.wait_for(lock, std::chrono::milliseconds(kLoadingWaitMs), [this] { return loadingDone; });
+    }
+    // As when a drawn loading frame finds it done: the title shows from the next frame on.
+    if (done) onLoadingFinished();
+    return true;
 }
 
 bool Game::startGenerationThreadIfReady() {

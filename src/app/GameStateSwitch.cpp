@@ -53,6 +53,8 @@ void Game::setState(int newState) {
     if (newState != STATE_EXPLORATION && newState != STATE_TUTORIAL && screens && screens->currentView != 0)
         screens->showScreen(0);
     state = newState;
+    // A loading screen entered anew shows its picture in its first frame.
+    if (newState == STATE_LOADING) loadingPictureAgeMs = -1;
     systemReceivers.clear();
     guiReceivers.clear();
 

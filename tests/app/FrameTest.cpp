@@ -282,6 +282,50 @@ TEST_F(FrameTest, LoadingScreenSkipsTheRestOfItsLastFrame) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "data/savegames/current"));
 }
 
+// The loading picture stands still: it is drawn once, then again only after a window event (a
+// resize, a focus change) or when a quarter of a second has passed (a window uncovered tells
+// nothing), and a frame in between draws and shows nothing.
+TEST_F(FrameTest, StillLoadingPictureIsDrawnAgainOnlyAfterAnEventOrAQuarterSecond) {
+    testsupport::TempDir dir; // the title, once loaded, makes its save folders here
+    std::filesystem::create_directory(dir.path() / "data");
+    testsupport::WorkingDirectory cwd(dir.path());
+    enter(STATE_LOADING);
+    auto drawnFrames = [&] { return std::count(log.begin(), log.end(), "gui.updateAndDraw(11)"); };
+    g.runFrame();
+    EXPECT_EQ(drawnFrames(), 1);
+
+    log.clear();
+    clock = {16, 16, 16};
+    for (int i = 0; i < 3; ++i) g.runFrame();
+    EXPECT_EQ(log, CallLog{});
+
+    events = {eventOf(sf::Event::MouseMoved)};
+    g.runFrame();
+    EXPECT_EQ(drawnFrames(), 1) << "an event draws the picture again";
+
+    log.clear();
+    clock = {100, 100, 49, 1};
+    for (int i = 0; i < 3; ++i) g.runFrame();
+    EXPECT_EQ(drawnFrames(), 0) << "249 ms after the picture";
+    g.runFrame();
+    EXPECT_EQ(drawnFrames(), 1) << "250 ms after the picture";
+    EXPECT_EQ(g.state, STATE_LOADING);
+
+    // A frame that draws nothing still finds the loader done: the title follows at once.
+    log.clear();
+    g.loadingDone = true;
+    captureStdout([&] { g.runFrame(); });
+    EXPECT_EQ(g.state, STATE_MAIN_MENU);
+    EXPECT_EQ(drawnFrames(), 0);
+
+    // A loading screen entered anew shows its picture in its first frame.
+    g.loadingDone = false;
+    enter(STATE_LOADING);
+    clock = {16};
+    g.runFrame();
+    EXPECT_EQ(drawnFrames(), 1) << "the first frame of a loading screen entered again";
+}
+
 TEST_F(FrameTest, GenerationBarNeverGrowsPastItsFrame) {
     struct Case {
         unsigned progress, width, height;
