@@ -145,13 +145,14 @@ int openWindowOnly(unsigned width, unsigned height, long long spawnedAt) {
 
 // The game's start-up as main() runs it, in a process of its own, up to the first frame of the
 // title screen; then until the title takes clicks. Prints the window size, both ages, the time
-// spent in init and the number of frames before the title.
+// spent in init, the number of frames before the title and how many of them drew the loading
+// picture.
 int startGameOnly(long long spawnedAt) {
     game::useThreadSafeLibraryErrors();
     const double ageAtMain = millisecondsSinceSpawn(spawnedAt);
     double initMs = 0.0, titleMs = 0.0, clicksMs = -1.0, titleCpuMs = 0.0;
     unsigned width = 0, height = 0;
-    int frames = 0;
+    int frames = 0, drawnFrames = 0;
     {
         game::Game game;
         // The game's own update check must not leave the machine during a measurement.
@@ -164,6 +165,8 @@ int startGameOnly(long long spawnedAt) {
         while (game.state != game::STATE_MAIN_MENU && game.window->isOpen()) {
             game.runFrame();
             ++frames;
+            // A frame that showed the loading picture leaves its age at 0.
+            if (game.loadingPictureAgeMs == 0) ++drawnFrames;
         }
         // The loading screen's last frame is not shown: the title screen's first one is.
         game.runFrame();
@@ -178,8 +181,8 @@ int startGameOnly(long long spawnedAt) {
     }
     // The game's own lines went to standard output before: the figures are the last line.
     std::fflush(stdout);
-    std::printf("\nFIGURES %u %u %.3f %.3f %.3f %.3f %d %.3f\n", width, height, ageAtMain, initMs - ageAtMain, titleMs,
-                clicksMs, frames, titleCpuMs);
+    std::printf("\nFIGURES %u %u %.3f %.3f %.3f %.3f %d %.3f %d\n", width, height, ageAtMain, initMs - ageAtMain,
+                titleMs, clicksMs, frames, titleCpuMs, drawnFrames);
     return 0;
 }
 
@@ -243,17 +246,17 @@ int main(int argc, char** argv) {
     game::useThreadSafeLibraryErrors(); // the floor decodes on every core, failures included
     decodeAll(); // untimed: every measurement then finds the files in the system's cache
 
-    std::vector<double> mains, inits, titles, clicks, frames, decodeTimes, windowTimes;
+    std::vector<double> mains, inits, titles, clicks, frames, drawn, decodeTimes, windowTimes;
     std::vector<double> titleCpus, decodeCpus, windowCpus;
     unsigned width = 0, height = 0;
     DecodeCount count;
     for (int i = 0; i < rounds; ++i) {
         unsigned w = 0, h = 0;
         double atMain = 0, init = 0, title = 0, click = 0, titleCpu = 0;
-        int frameCount = 0;
+        int frameCount = 0, drawnCount = 0;
         const std::string figures = runChild(argv[0], "--game-only");
-        if (std::sscanf(figures.c_str(), "FIGURES %u %u %lf %lf %lf %lf %d %lf", &w, &h, &atMain, &init, &title,
-                        &click, &frameCount, &titleCpu) != 8) {
+        if (std::sscanf(figures.c_str(), "FIGURES %u %u %lf %lf %lf %lf %d %lf %d", &w, &h, &atMain, &init, &title,
+                        &click, &frameCount, &titleCpu, &drawnCount) != 9) {
             std::fprintf(stderr, "the game's start-up in a process of its own gave no figures\n");
             return 1;
         }
@@ -264,6 +267,7 @@ int main(int argc, char** argv) {
         titles.push_back(title);
         if (click >= 0.0) clicks.push_back(click);
         frames.push_back(frameCount);
+        drawn.push_back(drawnCount);
         titleCpus.push_back(titleCpu);
 
         // The floor: the same files decoded on every core, plus opening a window of the same size.
@@ -292,8 +296,9 @@ int main(int argc, char** argv) {
     std::printf("\n");
     std::printf("files: %zu images, %zu sounds, %zu music files opened, %zu failed; %zu cores; %d rounds\n",
                 count.images, count.sounds, count.music, count.failed, game::availableCores(), rounds);
-    std::printf("process start to main: %.1f ms, init %.1f ms, loading screen %.0f frames (medians)\n",
-                median(mains), median(inits), median(frames));
+    std::printf("process start to main: %.1f ms, init %.1f ms, loading screen %.0f frames, %.0f of "
+                "them drawn (medians)\n",
+                median(mains), median(inits), median(frames), median(drawn));
     std::printf("startup_to_title_frame_ms (from process start, median): %.1f\n", titleMs);
     if (!clicks.empty())
         std::printf("title_takes_clicks_ms (from process start, median): %.1f\n", median(clicks));
