@@ -19,6 +19,7 @@
 #include "map/MapHost.h"
 #include "script/ScriptGame.h"
 #include "towns/TownHost.h"
+#include "story/StoryHost.h"
 #include "world/WorldHost.h"
 
 struct lua_State;
@@ -128,7 +129,8 @@ class Game : public Serializable,
              public MapHints,
              public CameraHost,
              public ScriptGame,
-             public TownHost {
+             public TownHost,
+             public StoryHost {
 public:
     Game();
     ~Game() override;
@@ -240,6 +242,14 @@ public:
     void setConversationKey(const char* key) override;
     void enterConversation() override;
     void showWorldMapAt(int tileX, int tileY) override;
+    // What the story reaches of the game (story/StoryHost.h), besides windows(), hud(),
+    // screenFlow(), fontTable(), hostState(), setState, showCharacterCreation and enterTown.
+    WorldHosts& storyWorld() override { return *this; }
+    Logic* islandController() const override { return logic; }
+    Screens* objectScreens() const override { return screens; }
+    Tutorial* storyTutorial() const override { return tutorial; }
+    void clearTurnInProgress() override { turnInProgress = 0; }
+    void requestRelayout() override { relayoutRequested = true; }
 
     // --- Commands that move the whole game from one situation to another (GameCommands.cpp).
     void startNewGame(uint8_t newDifficulty, bool quick);

@@ -1,19 +1,20 @@
 #include "story/Journal.h"
 
-#include "app/Game.h"
 #include "script/LuaCalls.h"
+#include "story/StoryHost.h"
 #include "ui/ScreenFlow.h"
 
 namespace game {
 
 bool Journal::isActive() {
-    if (!game || !game->luaState || !game->luaHandler) return false;
-    return scriptHookIsTrue(game->luaState, "Journal", "isActive");
+    lua_State* L = scriptState();
+    if (!L) return false;
+    return scriptHookIsTrue(L, "Journal", "isActive");
 }
 
 bool Journal::onEventSystem(const sf::Event& event) {
     if (event.type != sf::Event::KeyPressed || event.key.code != sf::Keyboard::Escape || !isActive()) return true;
-    if (game && game->screenFlow()) game->screenFlow()->toggleJournal();
+    if (story && story->screenFlow()) story->screenFlow()->toggleJournal();
     return false;
 }
 

@@ -5,9 +5,14 @@
 
 namespace game {
 
+class StoryHost;
+
 class Journal : public GameState {
 public:
-    explicit Journal(Game* owner) {
+    // A scripted state of the game `owner`, which it asks for the journal's window as its story
+    // host: the caller, which knows the game, hands over the one pointer as both.
+    template <class Owner>
+    explicit Journal(Owner* owner) : story(owner) {
         game = owner;
         tableName = "Journal";
     }
@@ -21,6 +26,9 @@ public:
     bool onEventSystem(const sf::Event& event) override;
     // GUI events pass on without reaching the script table.
     bool onEventGUI(const gui::Event& event) override;
+
+private:
+    StoryHost* story;
 };
 
 } // namespace game

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
+#include "script/ScriptGame.h"
 #include "script/ScriptHost.h"
 
 namespace game {
@@ -28,7 +28,7 @@ void SQuestState::deserialize(SaveStream& stream, int version) {
     readFields(stream);
 }
 
-Quests::Quests(Game* owner) : game(owner) { clear(); }
+Quests::Quests(ScriptGame* scripts) : scripts(scripts) { clear(); }
 
 Quests::~Quests() { clear(); }
 
@@ -39,8 +39,9 @@ void Quests::clear() {
 }
 
 void Quests::runScript(const std::string& folder, const std::string& name) {
-    if (!game || !game->luaState) return;
-    doFile(game->luaState, resourcePath() + folder + name + ".lua");
+    lua_State* L = scripts ? scripts->currentScriptState() : nullptr;
+    if (!L) return;
+    doFile(L, resourcePath() + folder + name + ".lua");
 }
 
 void Quests::loadQuests(const std::string& name) { runScript("data/quests/", name); }

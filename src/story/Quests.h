@@ -11,7 +11,7 @@
 
 namespace game {
 
-class Game;
+class ScriptGame;
 
 // One quest state record: a 16-byte block and an int32 the game carries without reading them.
 class SQuestState : public Serializable {
@@ -32,7 +32,8 @@ public:
     static constexpr int32_t kTag = SERIALIZE_QUESTS;
     static constexpr int kNameBytes = 32;
 
-    explicit Quests(Game* game);
+    // Runs the scripts on `scripts`' current state; null: the store runs none.
+    explicit Quests(ScriptGame* scripts);
     ~Quests() override;
     Quests(const Quests&) = delete;
     Quests& operator=(const Quests&) = delete;
@@ -50,7 +51,7 @@ public:
     // bytes than the section has left, end the read with one line: the stream fails.
     void deserialize(SaveStream& stream, int version) override;
 
-    Game* game;
+    ScriptGame* scripts;
     std::vector<std::string> names;
     std::vector<SQuestState*> states; // owned
     int32_t counts[2] = {0, 0};       // names, states; refreshed before a save

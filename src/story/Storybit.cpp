@@ -7,13 +7,13 @@
 
 #include <SFML/Graphics.hpp>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/media/AnimatingSprite.h"
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
+#include "gui/WidgetHost.h"
 #include "gui/text/BitmapFont.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
@@ -22,11 +22,12 @@
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
+#include "story/StoryHost.h"
 #include "story/Tutorial.h"
-#include "ui/layouts/FontManager.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
 #include "world/Weather.h"
+#include "world/WorldHost.h"
 
 namespace game {
 
@@ -45,8 +46,8 @@ constexpr int kSkipIntroTag = 1;
 constexpr int kFinishIntroTag = 2;
 constexpr int kStoryMusic = 6;
 
-SpriteRecord* groupSprite(const Game* game, int group, int index) {
-    return game && game->spriteManager ? game->spriteManager->loadedSprite(index, group) : nullptr;
+SpriteRecord* groupSprite(StoryHost* game, int group, int index) {
+    return game && game->storyWorld().sprites() ? game->storyWorld().sprites()->loadedSprite(index, group) : nullptr;
 }
 
 int distanceTerm(double reference, int size, double factor, int s) {
@@ -84,7 +85,7 @@ std::string Storybit::replaceText(const std::string& text, const std::string& pa
     return result;
 }
 
-Storybit::Storybit(Game* owner) : game(owner) {}
+Storybit::Storybit(StoryHost* owner) : game(owner) {}
 
 Storybit::~Storybit() {
     releaseTexts();
@@ -104,7 +105,7 @@ void Storybit::releaseTexts() {
 
 std::string Storybit::wrapped(const char* key, const gui::Text* text, int width) const {
     const std::string value = translate(key);
-    gui::BitmapFont* font = game && game->fonts && text ? game->fonts->getFont(text->fontIndex) : nullptr;
+    gui::BitmapFont* font = game && game->fontTable() && text ? game->fontTable()->fontAt(text->fontIndex) : nullptr;
     return font ? font->wrapText(value, width) : value;
 }
 
@@ -182,26 +183,26 @@ void Storybit::showText(gui::Text* text, int x, int y, float start) {
 bool Storybit::typed(const gui::Text* text) const { return !text || !text->animating; }
 
 bool Storybit::characterComplete() const {
-    if (!game || !game->party || game->party->members.size() != 1) return false;
-    const Player* member = game->party->members[0];
+    if (!game || !game->storyWorld().mapParty() || game->storyWorld().mapParty()->members.size() != 1) return false;
+    const Player* member = game->storyWorld().mapParty()->members[0];
     return member && member->params && (member->params->flags & MEMBER_ACTIVE) != 0;
 }
 
 void Storybit::prepareAddressedText() {
     gui::Text* text = texts[2];
-    if (!text || !game || !game->party || game->party->members.empty()) return;
-    const Player* member = game->party->members[0];
+    if (!text || !game || !game->storyWorld().mapParty() || game->storyWorld().mapParty()->members.empty()) return;
+    const Player* member = game->storyWorld().mapParty()->members[0];
     const std::string name = member && member->params ? std::string(member->params->name) : std::string();
     const std::string surname = memberSurname(name);
     std::printf("Intro addresses %s\n", surname.c_str());
     const std::string line = replaceText(translate("intro_text_3"), "_LASTNAME_", surname, true);
-    gui::BitmapFont* font = game->fonts ? game->fonts->getFont(text->fontIndex) : nullptr;
+    gui::BitmapFont* font = game->fontTable() ? game->fontTable()->fontAt(text->fontIndex) : nullptr;
     text->setText(font ? font->wrapText(line, 309 * scaleFactor()) : line, 0);
 }
 
 void Storybit::update() {
     if (!game) return;
-    const float dt = game->getFrameTime();
+    const float dt = game->storyWorld().situation().getFrameTime();
     if (pageIndicator) pageIndicator->update(dt);
     const int s = scaleFactor();
     const sf::Vector2u screen = game->windows() ? game->windows()->getScreenSize() : sf::Vector2u(800, 600);
@@ -363,7 +364,7 @@ void Storybit::pageClicked() {
 }
 
 void Storybit::draw() {
-    if (game && game->window) drawOn(*game->window);
+    if (game && game->storyWorld().screen()) drawOn(*game->storyWorld().screen());
 }
 
 void Storybit::drawOn(sf::RenderTarget& target) {
@@ -371,8 +372,8 @@ void Storybit::drawOn(sf::RenderTarget& target) {
     const sf::Vector2u screen = game->windows() ? game->windows()->getScreenSize() : target.getSize();
     const int W = int(screen.x), H = int(screen.y);
     const int s = scaleFactor();
-    const float dt = game->getFrameTime();
-    target.clear(game->spriteManager ? game->spriteManager->paletteColor(1) : sf::Color::White);
+    const float dt = game->storyWorld().situation().getFrameTime();
+    target.clear(game->storyWorld().sprites() ? game->storyWorld().sprites()->paletteColor(1) : sf::Color::White);
 
     int pictureIndex;
     float px, py;
@@ -456,7 +457,7 @@ void Storybit::openSkipPrompt() {
     } else {
         return;
     }
-    gui::Window* box = game->mapNotices()->showMessageBox(translate("title_skip_intro"), translate(text), 1);
+    gui::Window* box = game->storyWorld().mapNotices()->showMessageBox(translate("title_skip_intro"), translate(text), 1);
     if (!box) return;
     box->tag = tag;
     skipBox = box;
@@ -536,11 +537,11 @@ void Storybit::showCharacterCreation() {
 
 void Storybit::finishIntro() {
     if (!game) return;
-    if (game->weather) game->weather->reset();
-    Party* party = game->party;
+    if (game->storyWorld().weatherSystem()) game->storyWorld().weatherSystem()->reset();
+    Party* party = game->storyWorld().mapParty();
     if (party && party->members.empty()) party->addMember(1);
     if (stage == 1 && letterText) letterText->pauseAnimation();
-    if (game->soundManager) game->soundManager->playMusic(kStoryMusic);
+    if (game->storyWorld().sounds()) game->storyWorld().sounds()->playMusic(kStoryMusic);
     for (gui::Text* text : texts)
         if (text && text->animating) text->pauseAnimation();
     if (party && !party->members.empty() && party->members[0] && party->members[0]->params) {
@@ -554,18 +555,18 @@ void Storybit::finishIntro() {
         params.campID = -1;
         member->updateMovesPerTurn();
     }
-    game->setPalette(0);
-    if (game->viewport) {
-        game->viewport->userControllable = false;
-        game->viewport->animating = false;
+    game->storyWorld().setPalette(0);
+    if (game->storyWorld().mapViewport()) {
+        game->storyWorld().mapViewport()->userControllable = false;
+        game->storyWorld().mapViewport()->animating = false;
     }
     game->setState(STATE_TUTORIAL);
     std::printf("Intro finished: STATE_TUTORIAL\n");
-    game->turnInProgress = 0;
+    game->clearTurnInProgress();
     if (game->windows()) game->windows()->closeAllWindows();
-    if (game->tutorial) game->tutorial->buildTutorialMap(0);
+    if (game->storyTutorial()) game->storyTutorial()->buildTutorialMap(0);
     if (game->screenFlow()) game->screenFlow()->createTutorialDialog();
-    if (game->tutorial) game->tutorial->init();
+    if (game->storyTutorial()) game->storyTutorial()->init();
 }
 
 } // namespace game

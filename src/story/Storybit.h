@@ -20,7 +20,7 @@ class Widget;
 namespace game {
 
 class AnimatingSprite;
-class Game;
+class StoryHost;
 
 // The story's columns and rows for a window of W x H pixels at UI scale s.
 struct IntroLayout {
@@ -43,7 +43,7 @@ public:
     }
     static constexpr int kLastStage = 22;
 
-    explicit Storybit(Game* game);
+    explicit Storybit(StoryHost* game);
     virtual ~Storybit();
     Storybit(const Storybit&) = delete;
     Storybit& operator=(const Storybit&) = delete;
@@ -65,7 +65,7 @@ public:
     static std::string replaceText(const std::string& text, const std::string& pattern,
                                    const std::string& replacement, bool firstOnly);
 
-    Game* game;
+    StoryHost* game;
     AnimatingSprite* pageIndicator = nullptr;
     gui::Text* letterText = nullptr;
     gui::Text* texts[6] = {};

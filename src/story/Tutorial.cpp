@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
@@ -33,9 +32,11 @@
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
+#include "story/StoryHost.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 
@@ -98,18 +99,18 @@ RouteTile routeTile(WorldInstance& world, int32_t index, sf::Vector2i& tile) {
 
 } // namespace
 
-Tutorial::Tutorial(Game* game) : game(game) {}
+Tutorial::Tutorial(StoryHost* game) : game(game) {}
 
 int32_t Tutorial::stepTick(float stamp, float delay) { return int32_t((stamp + delay) * 32.0f); }
 
 Player* Tutorial::member() const {
-    if (!game || !game->party || game->party->members.empty()) return nullptr;
-    return game->party->members[0];
+    if (!game || !game->storyWorld().mapParty() || game->storyWorld().mapParty()->members.empty()) return nullptr;
+    return game->storyWorld().mapParty()->members[0];
 }
 
 Camp* Tutorial::guideCamp() const {
-    if (guideCampId == 0 || !game || !game->world) return nullptr;
-    return dynamic_cast<Camp*>(game->world->staticObjectForID(guideCampId, false));
+    if (guideCampId == 0 || !game || !game->storyWorld().worldInstance()) return nullptr;
+    return dynamic_cast<Camp*>(game->storyWorld().worldInstance()->staticObjectForID(guideCampId, false));
 }
 
 gui::Widget* Tutorial::banner() const {
@@ -147,7 +148,7 @@ void Tutorial::hideDialog() {
 }
 
 void Tutorial::showInfo(const std::string& text, float delay) {
-    if (game && game->mapNotices()) game->mapNotices()->showInfoMessage(text, delay);
+    if (game && game->storyWorld().mapNotices()) game->storyWorld().mapNotices()->showInfoMessage(text, delay);
 }
 
 void Tutorial::showStoryText(const std::string& key) {
@@ -156,12 +157,12 @@ void Tutorial::showStoryText(const std::string& key) {
 }
 
 void Tutorial::orderGuide(int tileX, int tileY) {
-    if (guide && game && game->logic) game->logic->moveObjectTo(guide, tileX, tileY, kMoveFlags);
+    if (guide && game && game->islandController()) game->islandController()->moveObjectTo(guide, tileX, tileY, kMoveFlags);
 }
 
 void Tutorial::findRoute(int route, TutorialTile from, TutorialTile to) {
     pathLength[route] = 0;
-    PathFinder* finder = game ? game->pathFinder : nullptr;
+    PathFinder* finder = game ? game->storyWorld().paths() : nullptr;
     if (!finder) return;
     int32_t steps[PathFinder::kMaxSteps] = {};
     const int count = finder->findPath(steps, from.x, from.y, to.x, to.y, guide, 1, 0);
@@ -184,7 +185,7 @@ void Tutorial::makeBanner() {
     const int s = std::max(1, scaleFactor());
     const int width = int(windows->getScreenSize().x);
     SpriteRecord* sprite =
-        game->spriteManager ? game->spriteManager->getSprite(IMAGE_NOTIFICATION_BG, SPRITES_GUI) : nullptr;
+        game->storyWorld().sprites() ? game->storyWorld().sprites()->getSprite(IMAGE_NOTIFICATION_BG, SPRITES_GUI) : nullptr;
     gui::Image* image = windows->createImage((width - 250 * s - 97 * s) / 2, 0, sprite);
     image->id = kBannerId;
     gui::Text* text = windows->createStyledText(3, 0, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), "", -1, 0);
@@ -214,9 +215,9 @@ void Tutorial::init() {
     }
     makeBanner();
 
-    Party* party = game->party;
+    Party* party = game->storyWorld().mapParty();
     SpriteRecord* look =
-        game->spriteManager ? game->spriteManager->getSprite(kGuideSpriteEntry, Player::kSpriteGroup) : nullptr;
+        game->storyWorld().sprites() ? game->storyWorld().sprites()->getSprite(kGuideSpriteEntry, Player::kSpriteGroup) : nullptr;
     guide = nullptr;
     if (party && party->members.size() == 1) {
         guide = party->addTutorialMember();
@@ -225,10 +226,10 @@ void Tutorial::init() {
             guide->params->flags = uint16_t((guide->params->flags & ~kMemberOnMap) | kMemberGuide);
             guide->params->appearance = kGuideAppearance;
         }
-        if (game->logic)
+        if (game->islandController())
             for (size_t i = 0; i + 1 < std::size(tutorialmap::kStartTrail); ++i) {
                 const TutorialTile a = tutorialmap::kStartTrail[i], b = tutorialmap::kStartTrail[i + 1];
-                game->logic->markTrail(a.x, a.y, b.x, b.y, kStartTrailStage);
+                game->islandController()->markTrail(a.x, a.y, b.x, b.y, kStartTrailStage);
             }
     } else if (party && party->members.size() > 1) {
         guide = party->members[1];
@@ -240,7 +241,7 @@ void Tutorial::init() {
     findRoute(0, tutorialmap::kCampExit, tutorialmap::kWaypoint1);
     std::printf("path_length[0] = %d\n", pathLength[0]);
 
-    if (Viewport* viewport = game->viewport) {
+    if (Viewport* viewport = game->storyWorld().mapViewport()) {
         const int s = std::max(1, scaleFactor());
         const sf::Vector2u size = game->windows() ? game->windows()->getScreenSize() : sf::Vector2u(0, 0);
         viewport->setSize(int(size.x), int(size.y));
@@ -252,7 +253,7 @@ void Tutorial::finish() {
     std::printf("Tutorial::finish()\n");
     stepFlags |= TUTORIAL_FINISHED;
     if (!game) return;
-    Party* party = game->party;
+    Party* party = game->storyWorld().mapParty();
     if (party && party->members.size() > 1) party->dismissMember(1);
     if (Player* m = member()) {
         m->stopMoving(true);
@@ -270,7 +271,7 @@ void Tutorial::finish() {
     guide = nullptr;
     guideCampId = 0;
     game->enterTown(-2);
-    if (WorldInstance* world = game->world) {
+    if (WorldInstance* world = game->storyWorld().worldInstance()) {
         world->clear(true);
         // The island was one sector wide; the sea, its edges, its towns and the world map go by
         // the size the real world is made at.
@@ -278,7 +279,7 @@ void Tutorial::finish() {
         if (made.width > 0 && made.height > 0) world->setWorldSize(made.width, made.height);
     }
     if (game->screenFlow()) game->screenFlow()->doScreenTransition(0, 0.0f, 0, 0.5f, 0.5f);
-    if (game->viewport) game->viewport->userControllable = true;
+    if (game->storyWorld().mapViewport()) game->storyWorld().mapViewport()->userControllable = true;
 }
 
 // --- Events -----------------------------------------------------------------------------------
@@ -325,16 +326,16 @@ void Tutorial::onPathStep(DynamicMapObject* object, int fromX, int fromY, int to
         guide->setPosition(1232.0f, 560.0f);
         orderGuide(tutorialmap::kGoal.x, tutorialmap::kGoal.y);
     }
-    if (Viewport* viewport = game->viewport) {
+    if (Viewport* viewport = game->storyWorld().mapViewport()) {
         viewport->userControllable = false;
         if (game->windows()) {
             const sf::Vector2u size = game->windows()->getScreenSize();
             viewport->setSize(int(size.x), int(size.y));
         }
     }
-    if (game->world) game->world->targetIndicatorShown = 0;
+    if (game->storyWorld().worldInstance()) game->storyWorld().worldInstance()->targetIndicatorShown = 0;
     if (game->windows()) game->windows()->closeAllWindows();
-    if (game->world) game->world->drawNow();
+    if (game->storyWorld().worldInstance()) game->storyWorld().worldInstance()->drawNow();
 }
 
 void Tutorial::onPathFinished(DynamicMapObject* object, int arrivalAction, int targetId) {
@@ -343,7 +344,7 @@ void Tutorial::onPathFinished(DynamicMapObject* object, int arrivalAction, int t
         if (!hasStepFlag(TUTORIAL_GUIDE_OUTSIDE)) {
             stepFlags |= TUTORIAL_GUIDE_OUTSIDE;
             std::printf("Tutorial: the guide waits outside the camp\n");
-            if (game && game->logic) game->logic->refreshAvailableActions(false);
+            if (game && game->islandController()) game->islandController()->refreshAvailableActions(false);
         } else if (onTile(object, tutorialmap::kGoal) && !hasStepFlag(TUTORIAL_GUIDE_AT_GOAL)) {
             stepFlags |= TUTORIAL_GUIDE_AT_GOAL;
             goalTime = now();
@@ -357,7 +358,7 @@ void Tutorial::onPathFinished(DynamicMapObject* object, int arrivalAction, int t
 // --- The guide ----------------------------------------------------------------------------------
 
 void Tutorial::moveGuideAlongPath(int route) {
-    if (route < 0 || route >= kRoutes || !guide || !game || !game->world) return;
+    if (route < 0 || route >= kRoutes || !guide || !game || !game->storyWorld().worldInstance()) return;
     const int length = pathLength[route];
     if (length == 0 || pathProgress[route] >= length - 1 || guideMoving()) return;
     Player* m = member();
@@ -366,7 +367,7 @@ void Tutorial::moveGuideAlongPath(int route) {
     pathProgress[route] = uint8_t(std::min(pathProgress[route] + std::max(step, 0), length - 1));
     const int32_t index = paths[route][length - 1 - pathProgress[route]];
     sf::Vector2i target;
-    if (routeTile(*game->world, index, target) != RouteTile::Found) return;
+    if (routeTile(*game->storyWorld().worldInstance(), index, target) != RouteTile::Found) return;
     std::printf("Tutorial: the guide leads on to %d, %d\n", target.x, target.y);
     orderGuide(target.x, target.y);
 }
@@ -382,21 +383,21 @@ void Tutorial::guideLeavesStartCamp() {
         guide->newTurn();
         orderGuide(tutorialmap::kCampExit.x, tutorialmap::kCampExit.y);
     }
-    if (game->soundManager) game->soundManager->playSound(kGuideLeavesSound, SOUND_BANK_EFFECTS);
-    if (game->viewport) game->viewport->userControllable = true;
-    if (game->logic) game->logic->refreshAvailableActions(false);
+    if (game->storyWorld().sounds()) game->storyWorld().sounds()->playSound(kGuideLeavesSound, SOUND_BANK_EFFECTS);
+    if (game->storyWorld().mapViewport()) game->storyWorld().mapViewport()->userControllable = true;
+    if (game->islandController()) game->islandController()->refreshAvailableActions(false);
     ++ticks;
 }
 
 void Tutorial::nextDialog() {
     Player* m = member();
-    if (!m || !guide || !game || !game->logic) return;
+    if (!m || !guide || !game || !game->islandController()) return;
     const sf::Vector2i memberTile = tileOf(*m), guideTile = tileOf(*guide);
     // The finder answers 0 both for the same tile and for no route: only the same tile is
     // beside the guide.
     int distance = 0;
     if (memberTile != guideTile) {
-        distance = game->logic->getPathLength(memberTile.x, memberTile.y, guideTile.x, guideTile.y, 1, false);
+        distance = game->islandController()->getPathLength(memberTile.x, memberTile.y, guideTile.x, guideTile.y, 1, false);
         if (distance == 0) return;
     }
     if (distance > 1) return;
@@ -440,7 +441,7 @@ void Tutorial::update() {
     if (!game) return;
     // At most one tick a frame, and the remainder is dropped: at 60 frames a second the
     // counter runs at 30 ticks a second.
-    tickAccumulator += game->getFrameTime();
+    tickAccumulator += game->storyWorld().situation().getFrameTime();
     if (tickAccumulator > kTickSeconds) {
         tickAccumulator = 0.0f;
         ++ticks;
@@ -485,7 +486,7 @@ void Tutorial::introductionSteps() {
         stepFlags |= TUTORIAL_PROMPT_SHOWN;
         dialogOpen = true;
         std::printf("Tutorial: asking whether to play\n");
-        if (game->mapNotices()) game->mapNotices()->showMessageBox(translate("tutorial_mode"), translate("play_tutorial_msg"), 1);
+        if (game->storyWorld().mapNotices()) game->storyWorld().mapNotices()->showMessageBox(translate("tutorial_mode"), translate("play_tutorial_msg"), 1);
     }
 }
 
@@ -496,11 +497,11 @@ void Tutorial::buildHud() {
         game->hud()->buildHUD();
         if (game->hud()->experienceBar()) game->hud()->experienceBar()->setIsVisible(false);
         if (m) {
-            game->mapNotices()->updatePlayerPanel(m);
-            game->mapNotices()->updateInventorySpace(m->inventory);
+            game->storyWorld().mapNotices()->updatePlayerPanel(m);
+            game->storyWorld().mapNotices()->updateInventorySpace(m->inventory);
         }
     }
-    if (game->logic) game->logic->refreshAvailableActions(false);
+    if (game->islandController()) game->islandController()->refreshAvailableActions(false);
     stepFlags |= TUTORIAL_HUD_SHOWN;
     std::printf("Tutorial: the HUD is shown\n");
 }
@@ -535,7 +536,7 @@ void Tutorial::goalSteps() {
         if (m) {
             m->newTurn();
             m->movesLeft = 5;
-            if (game->logic) game->logic->moveObjectTo(m, tutorialmap::kEndPoint.x, tutorialmap::kEndPoint.y, kMoveFlags);
+            if (game->islandController()) game->islandController()->moveObjectTo(m, tutorialmap::kEndPoint.x, tutorialmap::kEndPoint.y, kMoveFlags);
         }
         ++ticks;
     } else if (ticks == stepTick(goalTime, 10.2f)) {
@@ -553,7 +554,7 @@ void Tutorial::goalSteps() {
 
 void Tutorial::suppliesSteps() {
     Player* m = member();
-    const bool screenOpen = game->screens && game->screens->currentView != SCREEN_NONE;
+    const bool screenOpen = game->objectScreens() && game->objectScreens()->currentView != SCREEN_NONE;
     if (!hasStepFlag(TUTORIAL_SUPPLIES_TAKEN) && holdsSupplies(m) && !screenOpen) {
         stepFlags |= TUTORIAL_SUPPLIES_TAKEN;
         std::printf("Tutorial: the supplies are taken\n");
@@ -567,7 +568,7 @@ void Tutorial::suppliesSteps() {
     if (!hasStepFlag(TUTORIAL_SUPPLIES_TAKEN) || !guide->params || (guide->params->flags & kMemberOnMap)) return;
     bool messageOpen = false;
     if (game->windows())
-        for (int root : {int(game->state), int(GUI_ROOT_GLOBAL)})
+        for (int root : {int(game->hostState()), int(GUI_ROOT_GLOBAL)})
             if (gui::Widget* widget = game->windows()->getRootWidget(root))
                 messageOpen = messageOpen || widget->getWidgetWithID(GUI_ID_MESSAGE_WINDOW, false) != nullptr;
     // The guide waits until the player has looked at the pack and closed every window.
@@ -611,9 +612,9 @@ void Tutorial::leftCampSteps() {
     const int progress = std::clamp(m->params->attributes[ATTRIBUTE_AGILITY] - distance, 1, std::max(1, length - 1));
     pathProgress[0] = uint8_t(progress);
     const int32_t index = paths[0][length - 1 - progress];
-    if (!game->world) return;
+    if (!game->storyWorld().worldInstance()) return;
     sf::Vector2i target;
-    const RouteTile found = routeTile(*game->world, index, target);
+    const RouteTile found = routeTile(*game->storyWorld().worldInstance(), index, target);
     if (found == RouteTile::NoGrid) std::printf("no map data...  \n");
     if (found != RouteTile::Found) return;
     std::printf("\tto %d, %d\n", target.x, target.y);
@@ -621,10 +622,10 @@ void Tutorial::leftCampSteps() {
 }
 
 void Tutorial::treeSteps() {
-    if (hasStepFlag(TUTORIAL_AT_WAYPOINT_1) && !hasStepFlag(TUTORIAL_TREE_FELLED) && game->world) {
+    if (hasStepFlag(TUTORIAL_AT_WAYPOINT_1) && !hasStepFlag(TUTORIAL_TREE_FELLED) && game->storyWorld().worldInstance()) {
         bool usedUp = false;
         for (TutorialTile tree : tutorialmap::kTrees) {
-            const SMapTile* tile = game->world->getTile(tree.x, tree.y);
+            const SMapTile* tile = game->storyWorld().worldInstance()->getTile(tree.x, tree.y);
             const MapObject* object = tile ? tile->objects[LAYER_SURFACE] : nullptr;
             if (object && object->stateWords[stateword::kTreeStock] < 0) usedUp = true;
         }
@@ -646,12 +647,12 @@ void Tutorial::guideCampSteps() {
     if (hasStepFlag(TUTORIAL_AT_WAYPOINT_2) && ticks == stepTick(waypoint2Time, 3.5f)) {
         stepFlags |= TUTORIAL_GUIDE_CAMPED;
         std::printf("Tutorial: the guide camps at %d, %d\n", tutorialmap::kWaypoint2.x, tutorialmap::kWaypoint2.y);
-        if (game->logic)
-            if (Camp* camp = game->logic->getOrCreateCampAt(tutorialmap::kWaypoint2.x, tutorialmap::kWaypoint2.y, guide)) {
+        if (game->islandController())
+            if (Camp* camp = game->islandController()->getOrCreateCampAt(tutorialmap::kWaypoint2.x, tutorialmap::kWaypoint2.y, guide)) {
                 guideCampId = camp->id;
                 camp->enter(guide);
             }
-        if (game->soundManager) game->soundManager->playSound(kGuideCampsSound, SOUND_BANK_EFFECTS);
+        if (game->storyWorld().sounds()) game->storyWorld().sounds()->playSound(kGuideCampsSound, SOUND_BANK_EFFECTS);
         ++ticks;
     }
     if (hasStepFlag(TUTORIAL_AT_WAYPOINT_2 | TUTORIAL_BERRIES_PICKED) && !hasStepFlag(TUTORIAL_BERRIES_STORED)) {
@@ -669,7 +670,7 @@ void Tutorial::restSteps() {
     if (!hasStepFlag(TUTORIAL_BERRIES_STORED)) return;
     Player* m = member();
     if (ticks == stepTick(berriesTime, 0.2f)) {
-        if (game->logic && game->logic->isInventoryWindowOpen()) game->logic->toggleInventoryWindow();
+        if (game->islandController() && game->islandController()->isInventoryWindowOpen()) game->islandController()->toggleInventoryWindow();
         ++ticks;
         return;
     }
@@ -685,9 +686,9 @@ void Tutorial::restSteps() {
     if (!hasStepFlag(TUTORIAL_RESTED)) {
         stepFlags |= TUTORIAL_RESTED;
         std::printf("Tutorial: the member has rested\n");
-        game->relayoutRequested = true;
-        if (game->viewport) game->viewport->userControllable = false;
-        if (game->screens) game->screens->showScreen(SCREEN_NONE);
+        game->requestRelayout();
+        if (game->storyWorld().mapViewport()) game->storyWorld().mapViewport()->userControllable = false;
+        if (game->objectScreens()) game->objectScreens()->showScreen(SCREEN_NONE);
         showStoryText("tut_text_3");
         dialogOpen = true;
         return;
@@ -702,14 +703,14 @@ void Tutorial::restSteps() {
         ++ticks;
     }
     if (ticks == stepTick(restedTime, 3.1f)) {
-        if (game->screens) game->screens->showScreen(SCREEN_NONE);
+        if (game->objectScreens()) game->objectScreens()->showScreen(SCREEN_NONE);
         ++ticks;
     }
     if (ticks == stepTick(restedTime, 3.5f)) {
         if (Camp* camp = guideCamp()) camp->leave(guide, false);
         if (guide->params) guide->params->campID = -1;
         guide->setPosition(560.0f, 464.0f);
-        if (game->viewport) game->viewport->userControllable = true;
+        if (game->storyWorld().mapViewport()) game->storyWorld().mapViewport()->userControllable = true;
         ++ticks;
         findRoute(2, tutorialmap::kWaypoint2, tutorialmap::kWaypoint3);
         moveGuideAlongPath(2);
@@ -724,7 +725,7 @@ void Tutorial::updateObjectives() {
     WindowKit* windows = game->windows();
     image->setIsVisible(false);
     const int s = std::max(1, scaleFactor());
-    const bool screenOpen = game->screens && game->screens->currentView != SCREEN_NONE;
+    const bool screenOpen = game->objectScreens() && game->objectScreens()->currentView != SCREEN_NONE;
     image->setY(screenOpen ? int(windows->getScreenSize().y) - 23 * s : 19 * s, true);
     const bool dialogShown = game->screenFlow()->tutorialDialogShown();
     if (!hasStepFlag(TUTORIAL_HUD_SHOWN) || dialogShown || !game->hud()->explorationHudShown()) return;
@@ -735,7 +736,7 @@ void Tutorial::updateObjectives() {
     const char* key = nullptr;
     if (!holdsSupplies(m) && !hasStepFlag(TUTORIAL_SUPPLIES_TAKEN))
         key = "tut_obj_1";
-    else if (game->screens && game->screens->currentView == SCREEN_CAMPSITE)
+    else if (game->objectScreens() && game->objectScreens()->currentView == SCREEN_CAMPSITE)
         key = hasStepFlag(TUTORIAL_SUPPLIES_TAKEN) ? nullptr : "tut_obj_2";
     else if (hasStepFlag(TUTORIAL_GUIDE_OUTSIDE) && campId != -1 && (!camp || campId != camp->id))
         key = "tut_obj_4";
@@ -763,7 +764,7 @@ void Tutorial::updateObjectives() {
 void Tutorial::updateHighlights() {
     bool blinkOn = false;
     if (blinkTimer >= 0.0f) {
-        blinkTimer -= game->getFrameTime();
+        blinkTimer -= game->storyWorld().situation().getFrameTime();
         blinkOn = blinkTimer < kBlinkOnBelow;
         if (blinkTimer < 0.0f) {
             blinkTimer = kBlinkPeriod;
@@ -772,7 +773,7 @@ void Tutorial::updateHighlights() {
     }
     if (blinkMode != 0 && blinkCount > kBlinkPeriods) blinkMode = 0;
 
-    gui::Widget* root = game->windows() ? game->windows()->getRootWidget(game->state) : nullptr;
+    gui::Widget* root = game->windows() ? game->windows()->getRootWidget(game->hostState()) : nullptr;
     if (!root) return;
     auto highlight = [&](gui::Widget* panel, bool shown, int mode) {
         if (!panel) return;

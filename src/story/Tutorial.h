@@ -23,7 +23,7 @@ namespace game {
 
 class Camp;
 class DynamicMapObject;
-class Game;
+class StoryHost;
 class Player;
 
 // The tutorial's progress bits. The tutorial sets most of them as its steps advance;
@@ -98,7 +98,7 @@ public:
     static constexpr int kBiscuits = 27;
     static constexpr int kBerries = 40;
 
-    explicit Tutorial(Game* game);
+    explicit Tutorial(StoryHost* game);
     virtual ~Tutorial() = default;
     Tutorial(const Tutorial&) = delete;
     Tutorial& operator=(const Tutorial&) = delete;
@@ -151,7 +151,7 @@ public:
     gui::Widget* banner() const;
     gui::Text* bannerText() const;
 
-    Game* game;
+    StoryHost* game;
     float suppliesTime = 0.0f, leftCampTime = 0.0f, treeFelledTime = 0.0f, waypoint2Time = 0.0f,
           berriesTime = 0.0f, restedTime = 0.0f, waypoint3Time = 0.0f, goalTime = 0.0f, playTime = 0.0f;
     float tickAccumulator = 0.0f;

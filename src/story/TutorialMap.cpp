@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <mutex>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "exploration/Logic.h"
@@ -22,8 +21,10 @@
 #include "map/party/Player.h"
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
+#include "story/StoryHost.h"
 #include "story/Tutorial.h"
 #include "ui/WindowKit.h"
+#include "world/WorldHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
 #include "world/sectors/SectorTileBuilder.h"
@@ -46,14 +47,14 @@ constexpr int kTileCount = kSectorSize * kSectorSize;
 // --- The island -------------------------------------------------------------------------------
 
 void Tutorial::buildTutorialMap(int loading) {
-    if (!game || !game->world) return;
-    WorldInstance* world = game->world;
+    if (!game || !game->storyWorld().worldInstance()) return;
+    WorldInstance* world = game->storyWorld().worldInstance();
     world->clear(false);
-    world->setMapDrawDelegate(game->logic);
+    world->setMapDrawDelegate(game->islandController());
     // One sector of tiles: streaming never asks for a second one.
     world->setWorldSize(kSectorSize, kSectorSize);
     const int s = std::max(1, scaleFactor());
-    if (Viewport* viewport = game->viewport) {
+    if (Viewport* viewport = game->storyWorld().mapViewport()) {
         viewport->setPosition(0.0f, 0.0f);
         viewport->bounds = ViewportBounds{-1280 * s, 0, -1280 * s + 1760 * s, 1280 * s};
     }
@@ -68,19 +69,19 @@ void Tutorial::buildTutorialMap(int loading) {
     if (!loading) placeFixedContent();
     world->rebuildPathGraphFromSectors();
     // The routes are looked up at once: the one grid is linked here rather than on a worker.
-    if (game->pathFinder) game->pathFinder->finishBackgroundBuilds();
+    if (game->storyWorld().paths()) game->storyWorld().paths()->finishBackgroundBuilds();
     if (loading) applyLoadedSection();
 }
 
 bool Tutorial::buildSector(bool loading) {
-    WorldInstance* world = game->world;
-    auto* sector = new SSector(game, 0, 0);
+    WorldInstance* world = game->storyWorld().worldInstance();
+    auto* sector = new SSector(&game->storyWorld(), 0, 0);
     SectorLoadContext& context = sector->context;
     context.tutorial = true;
-    context.season = uint8_t(game->season);
-    context.saveVersion = game->saveVersion;
-    context.sprites = game->spriteManager;
-    context.sounds = game->soundManager;
+    context.season = uint8_t(game->storyWorld().situation().currentSeason());
+    context.saveVersion = game->storyWorld().situation().savedVersion();
+    context.sprites = game->storyWorld().sprites();
+    context.sounds = game->storyWorld().sounds();
     context.worldWidth = world->width;
     context.folder = world->scratchFolder;
     context.saver = &world->sectorSaver;
@@ -93,10 +94,10 @@ bool Tutorial::buildSector(bool loading) {
         return false;
     }
     sector->image = image;
-    sector->map = new Map(game);
+    sector->map = new Map(&game->storyWorld());
     SectorBuildParams params;
     params.worldWidth = world->width;
-    params.season = game->season;
+    params.season = game->storyWorld().situation().currentSeason();
     params.tutorial = true;
     SectorBuildResult built = buildSectorTiles(image, params, *sector->map);
     if (loading) {
@@ -121,7 +122,7 @@ bool Tutorial::buildSector(bool loading) {
 }
 
 void Tutorial::placeFixedContent() {
-    WorldInstance* world = game->world;
+    WorldInstance* world = game->storyWorld().worldInstance();
     Map* grid = nullptr;
     {
         std::lock_guard<std::mutex> lock(world->sectorListMutex);
@@ -144,11 +145,11 @@ void Tutorial::placeFixedContent() {
             tile->extraFlags |= TILE_EXTRA_TRAIL;
         }
 
-    Party* party = game->party;
+    Party* party = game->storyWorld().mapParty();
     Player* m = member();
     if (party) party->selectMember(0, false);
     if (m && m->params) m->params->flags |= kOnMapFlag;
-    Logic* logic = game->logic;
+    Logic* logic = game->islandController();
     if (!logic) return;
     logic->reset();
     Camp* camp = logic->getOrCreateCampAt(tutorialmap::kStartCamp.x, tutorialmap::kStartCamp.y, m);
@@ -163,7 +164,7 @@ void Tutorial::placeFixedContent() {
     }
     logic->nextTurn(1);
     const int s = std::max(1, scaleFactor());
-    if (Viewport* viewport = game->viewport) {
+    if (Viewport* viewport = game->storyWorld().mapViewport()) {
         const float x = (camp->x - 44.0f) * float(s), y = camp->y * float(s);
         // The start's bounds end a little east of the camp: a view wider than they allow for
         // (the tutorial's view is the whole window) would be pushed back west until the camp
@@ -297,7 +298,7 @@ void Tutorial::applyLoadedSection() {
         std::printf("Tutorial: the guide camp %d is gone\n", guideCampId);
         guideCampId = 0;
     }
-    if (game->logic) game->logic->refreshAvailableActions(false);
+    if (game->islandController()) game->islandController()->refreshAvailableActions(false);
     nextDialog();
 }
 

@@ -124,6 +124,7 @@ const Rule kRules[] = {
     {"the script host sees neither the game object, its states, the controllers nor the interface", "script/",
      &gameObjectOrController},
     {"the towns reach the game only through their hosts", "towns/", &gameHeader},
+    {"the story reaches the game only through the host it implements", "story/", &gameHeader},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -179,6 +180,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {11, "sea/Overworld.h", true},   {11, "script/ScriptGame.h", false}, {11, "core/LiveObjects.h", false},
         {11, "gui/Event.h", false},
         {12, "app/Game.h", true},        {12, "towns/TownHost.h", false}, {12, "world/WorldHost.h", false},
+        {13, "app/Game.h", true},        {13, "story/StoryHost.h", false}, {13, "world/WorldHost.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;
