@@ -157,6 +157,16 @@ void Game::cameraMoveFinished(int animationId) {
     if (luaHandler) luaHandler->dispatchViewportAnimationFinished(animationId);
 }
 
+TutorialIsland* Game::islandController() const { return logic; }
+
+MapDrawDelegate* Game::islandDrawing() const { return logic; }
+
+bool Game::campsiteScreenShown() const { return screens && screens->currentView == SCREEN_CAMPSITE; }
+
+void Game::closeObjectScreen() {
+    if (screens) screens->showScreen(SCREEN_NONE);
+}
+
 ScriptGlobals Game::scriptGlobals() const {
     ScriptGlobals objects;
     // The game object's own address: the script host sees this one through one of its bases.

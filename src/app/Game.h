@@ -245,8 +245,10 @@ public:
     // What the story reaches of the game (story/StoryHost.h), besides windows(), hud(),
     // screenFlow(), fontTable(), hostState(), setState, showCharacterCreation and enterTown.
     WorldHosts& storyWorld() override { return *this; }
-    Logic* islandController() const override { return logic; }
-    Screens* objectScreens() const override { return screens; }
+    TutorialIsland* islandController() const override;
+    MapDrawDelegate* islandDrawing() const override;
+    bool campsiteScreenShown() const override;
+    void closeObjectScreen() override;
     Tutorial* storyTutorial() const override { return tutorial; }
     void clearTurnInProgress() override { turnInProgress = 0; }
     void requestRelayout() override { relayoutRequested = true; }

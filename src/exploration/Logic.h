@@ -18,6 +18,7 @@
 #include "gui/Event.h"
 #include "map/MapDelegates.h"
 #include "map/MapHost.h"
+#include "story/TutorialIsland.h"
 #include "world/MapDrawDelegate.h"
 
 struct InventoryItem;
@@ -64,7 +65,7 @@ class Logic : public SystemEventReceiver,
               public MapDrawDelegate,
               public Serializable,
               public ProjectileDelegate,
-              public MapController {
+              public MapController, public TutorialIsland {
 public:
     static constexpr int32_t kTag = SERIALIZE_GAME_LOGIC;
     // Bytes of the section after its tag: the selected action, the id counter, the view.

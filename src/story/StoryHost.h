@@ -8,10 +8,10 @@ class FontTable;
 namespace game {
 
 class HudView;
-class Logic;
-class Screens;
+class MapDrawDelegate;
 class ScreenFlow;
 class Tutorial;
+class TutorialIsland;
 class WindowKit;
 class WorldHosts;
 
@@ -25,11 +25,14 @@ public:
     virtual HudView* hud() const = 0;
     virtual ScreenFlow* screenFlow() const = 0;
     virtual const gui::FontTable* fontTable() const = 0;
-    // The island's controller, its object windows and the tutorial; each null while the game
-    // has none.
-    virtual Logic* islandController() const = 0;
-    virtual Screens* objectScreens() const = 0;
+    // The island's controller as the tutorial asks it and as the world's drawing asks it, and
+    // the tutorial; each null while the game has none.
+    virtual TutorialIsland* islandController() const = 0;
+    virtual MapDrawDelegate* islandDrawing() const = 0;
     virtual Tutorial* storyTutorial() const = 0;
+    // The object window shown is the campsite's; and the object window shown, if any, closes.
+    virtual bool campsiteScreenShown() const = 0;
+    virtual void closeObjectScreen() = 0;
 
     // The state the game is in (core/GameStateId.h), and the switch to another one.
     virtual int hostState() const = 0;

@@ -16,8 +16,6 @@
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
 #include "core/text/CheckedFormat.h"
-#include "exploration/Logic.h"
-#include "exploration/windows/Screens.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/Image.h"
 #include "gui/text/Text.h"
@@ -33,6 +31,7 @@
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
 #include "story/StoryHost.h"
+#include "story/TutorialIsland.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
@@ -554,7 +553,7 @@ void Tutorial::goalSteps() {
 
 void Tutorial::suppliesSteps() {
     Player* m = member();
-    const bool screenOpen = game->objectScreens() && game->objectScreens()->currentView != SCREEN_NONE;
+    const bool screenOpen = game->storyWorld().objectView() && game->storyWorld().objectView()->viewShown();
     if (!hasStepFlag(TUTORIAL_SUPPLIES_TAKEN) && holdsSupplies(m) && !screenOpen) {
         stepFlags |= TUTORIAL_SUPPLIES_TAKEN;
         std::printf("Tutorial: the supplies are taken\n");
@@ -688,7 +687,7 @@ void Tutorial::restSteps() {
         std::printf("Tutorial: the member has rested\n");
         game->requestRelayout();
         if (game->storyWorld().mapViewport()) game->storyWorld().mapViewport()->userControllable = false;
-        if (game->objectScreens()) game->objectScreens()->showScreen(SCREEN_NONE);
+        game->closeObjectScreen();
         showStoryText("tut_text_3");
         dialogOpen = true;
         return;
@@ -703,7 +702,7 @@ void Tutorial::restSteps() {
         ++ticks;
     }
     if (ticks == stepTick(restedTime, 3.1f)) {
-        if (game->objectScreens()) game->objectScreens()->showScreen(SCREEN_NONE);
+        game->closeObjectScreen();
         ++ticks;
     }
     if (ticks == stepTick(restedTime, 3.5f)) {
@@ -725,7 +724,7 @@ void Tutorial::updateObjectives() {
     WindowKit* windows = game->windows();
     image->setIsVisible(false);
     const int s = std::max(1, scaleFactor());
-    const bool screenOpen = game->objectScreens() && game->objectScreens()->currentView != SCREEN_NONE;
+    const bool screenOpen = game->storyWorld().objectView() && game->storyWorld().objectView()->viewShown();
     image->setY(screenOpen ? int(windows->getScreenSize().y) - 23 * s : 19 * s, true);
     const bool dialogShown = game->screenFlow()->tutorialDialogShown();
     if (!hasStepFlag(TUTORIAL_HUD_SHOWN) || dialogShown || !game->hud()->explorationHudShown()) return;
@@ -736,7 +735,7 @@ void Tutorial::updateObjectives() {
     const char* key = nullptr;
     if (!holdsSupplies(m) && !hasStepFlag(TUTORIAL_SUPPLIES_TAKEN))
         key = "tut_obj_1";
-    else if (game->objectScreens() && game->objectScreens()->currentView == SCREEN_CAMPSITE)
+    else if (game->campsiteScreenShown())
         key = hasStepFlag(TUTORIAL_SUPPLIES_TAKEN) ? nullptr : "tut_obj_2";
     else if (hasStepFlag(TUTORIAL_GUIDE_OUTSIDE) && campId != -1 && (!camp || campId != camp->id))
         key = "tut_obj_4";

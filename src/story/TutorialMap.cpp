@@ -10,7 +10,6 @@
 
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
-#include "exploration/Logic.h"
 #include "map/objects/Camp.h"
 #include "map/items/Inventory.h"
 #include "map/Map.h"
@@ -22,6 +21,7 @@
 #include "map/party/PlayerParameters.h"
 #include "map/view/Viewport.h"
 #include "story/StoryHost.h"
+#include "story/TutorialIsland.h"
 #include "story/Tutorial.h"
 #include "ui/WindowKit.h"
 #include "world/WorldHost.h"
@@ -50,7 +50,7 @@ void Tutorial::buildTutorialMap(int loading) {
     if (!game || !game->storyWorld().worldInstance()) return;
     WorldInstance* world = game->storyWorld().worldInstance();
     world->clear(false);
-    world->setMapDrawDelegate(game->islandController());
+    world->setMapDrawDelegate(game->islandDrawing());
     // One sector of tiles: streaming never asks for a second one.
     world->setWorldSize(kSectorSize, kSectorSize);
     const int s = std::max(1, scaleFactor());
@@ -149,7 +149,7 @@ void Tutorial::placeFixedContent() {
     Player* m = member();
     if (party) party->selectMember(0, false);
     if (m && m->params) m->params->flags |= kOnMapFlag;
-    Logic* logic = game->islandController();
+    TutorialIsland* logic = game->islandController();
     if (!logic) return;
     logic->reset();
     Camp* camp = logic->getOrCreateCampAt(tutorialmap::kStartCamp.x, tutorialmap::kStartCamp.y, m);

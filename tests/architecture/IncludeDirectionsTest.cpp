@@ -106,6 +106,13 @@ bool binding(const std::string& target) { return startsWith(target, "bindings/")
 // (script/ScriptGame.h), below the game object, the controllers and the interface.
 bool gameObjectOrController(const std::string& target) { return gameObject(target) || controllerOrInterface(target); }
 
+// What the story may not see: the game object (it asks the game through a host of its own
+// folder) and the island's controller, which asks the tutorial and implements the tutorial's
+// questions in turn.
+bool theGameOrTheIsland(const std::string& target) {
+    return target == "app/Game.h" || startsWith(target, "exploration/");
+}
+
 const Rule kRules[] = {
     {"the services see nothing but the services", "core/", &outsideCore},
     {"the widget toolkit sees neither the game object, its interface, the scripts nor a subsystem", "gui/",
@@ -124,7 +131,8 @@ const Rule kRules[] = {
     {"the script host sees neither the game object, its states, the controllers nor the interface", "script/",
      &gameObjectOrController},
     {"the towns reach the game only through their hosts", "towns/", &gameHeader},
-    {"the story reaches the game only through the host it implements", "story/", &gameHeader},
+    {"the story reaches the game and the island's controller only through hosts of its own", "story/",
+     &theGameOrTheIsland},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -181,6 +189,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {11, "gui/Event.h", false},
         {12, "app/Game.h", true},        {12, "towns/TownHost.h", false}, {12, "world/WorldHost.h", false},
         {13, "app/Game.h", true},        {13, "story/StoryHost.h", false}, {13, "world/WorldHost.h", false},
+        {13, "exploration/Logic.h", true}, {13, "exploration/windows/Screens.h", true}, {13, "map/MapHost.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;
