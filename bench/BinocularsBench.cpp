@@ -62,7 +62,7 @@ struct Lookout {
         game.frameTime = 1.0f / 60.0f;
         game.viewport = new game::Viewport(&game, 0, 0, width, height, scale);
         game.viewport->view = sf::IntRect(0, 0, width, height);
-        game.gui = new game::GUI(&game);
+        game.gui = new game::GUI(game.interfaceHost());
         game.gui->screenSizeWithoutWindow = sf::Vector2u(unsigned(width), unsigned(height));
         world = new game::WorldInstance(&game);
         world->setWorldSize(512, 256);

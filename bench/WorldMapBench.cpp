@@ -93,7 +93,7 @@ struct Chart {
             game.world->townY[i] = uint16_t(980 + 20 * i);
         }
         writeSectorImages(scratchPath());
-        map = new game::WorldMap(&game);
+        map = new game::WorldMap(game.interfaceHost());
         game.worldMap = map;
         map->imageFolder = scratchPath().string() + "/";
         map->savedState = game::STATE_EXPLORATION;

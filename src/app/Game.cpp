@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/DialogManager.h"
+#include "app/GameInterfaceHost.h"
 #include "core/Helpers.h"
 #include "core/media/ImagePrefetch.h"
 #include "core/media/SoundManager.h"
@@ -56,7 +57,7 @@ void destroy(T*& pointer) {
 
 } // namespace
 
-Game::Game() { frameClock.restart(); }
+Game::Game() : uiHost(std::make_unique<GameInterfaceHost>(*this)) { frameClock.restart(); }
 
 Game::~Game() {
     // Workers are joined before anything they might touch goes away.
@@ -137,6 +138,8 @@ WindowKit* Game::windows() const { return gui; }
 HudView* Game::hud() const { return gui; }
 
 ScreenFlow* Game::screenFlow() const { return gui; }
+
+UiHost* Game::interfaceHost() const { return uiHost.get(); }
 
 MapSurroundings* Game::surroundings() const { return world; }
 
@@ -329,7 +332,7 @@ void Game::createSubsystems(int viewportWidth, int viewportHeight, int scale, st
     if (!luaHandler) luaHandler = new ScriptHost(this);
     if (!viewport) viewport = new Viewport(this, 0, 0, viewportWidth, viewportHeight, scale);
     if (!pathFinder) pathFinder = new PathFinder(this);
-    if (!gui) gui = new GUI(this);
+    if (!gui) gui = new GUI(uiHost.get());
     if (!logic) logic = new Logic(this);
     if (!party) party = new Party(this);
     if (!townState) townState = new Town(this);
@@ -344,7 +347,7 @@ void Game::createSubsystems(int viewportWidth, int viewportHeight, int scale, st
     if (!mainMenu) mainMenu = new MainMenu(this);
     if (!questsManager) questsManager = new Quests(this);
     if (!overworld) overworld = new Overworld(this);
-    if (!worldMap) worldMap = new WorldMap(this);
+    if (!worldMap) worldMap = new WorldMap(uiHost.get());
     if (!world) world = new WorldInstance(this);
     if (!weather) weather = new Weather(this);
     if (!battle) battle = new Battle(this);

@@ -79,6 +79,8 @@ class MapNotices;
 class WindowKit;
 class HudView;
 class ScreenFlow;
+class UiHost;
+class GameInterfaceHost;
 class MapSurroundings;
 class MapWeather;
 class ObjectView;
@@ -189,6 +191,8 @@ public:
     WindowKit* windows() const;
     HudView* hud() const;
     ScreenFlow* screenFlow() const;
+    // What the GUI and the world map read and ask of the game (ui/UiHost.h); never null.
+    UiHost* interfaceHost() const;
     MapController* mapController() const override;
     MapNotices* mapNotices() const override;
     MapSurroundings* surroundings() const override;
@@ -453,6 +457,8 @@ private:
     // loaded id.
     void relinkLoadedObjects();
     void restoreLoadedState(int previousState);
+
+    std::unique_ptr<GameInterfaceHost> uiHost;
 
     // The three bytes after the season in game.sav carry no value; always written as zeros.
     uint8_t calendarPadding[3] = {0, 0, 0};

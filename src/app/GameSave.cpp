@@ -450,7 +450,7 @@ void Game::restoreLoadedState(int previousState) {
         break;
     }
     case STATE_TOWN:
-        townState->enterTown(-1);
+        townState->enterTown(TOWN_ENTER_AFTER_LOAD);
         break;
     case STATE_OVERWORLD:
         if (previousState != STATE_OVERWORLD) {

@@ -44,6 +44,13 @@ constexpr int kTownRoot = 2;
 // The town index while the party is in no town (at sea, on a trip between towns).
 constexpr uint16_t kOutsideTown = 9999;
 constexpr int kTownItemTypes = 128;
+// What Town::enterTown does besides arriving in a town (0-2): the codes below 0.
+enum TownEnterCode {
+    TOWN_ENTER_AFTER_LOAD = -1,           // the town of a game just loaded
+    TOWN_ENTER_NEW_GAME = -2,             // a new game beginning in town 2
+    TOWN_ENTER_AFTER_CONVERSATION = -3,   // back from a conversation: the chat list and travel button
+    TOWN_ENTER_REBUILD_INTERFACE = -4,    // the screen's own interface again, after the HUD was rebuilt
+};
 // The locations each town starts a game with (0x4 is the store).
 constexpr uint32_t kTownStartLocations[kTownCount] = {3, 11, 7};
 
@@ -134,9 +141,8 @@ public:
     // Closes the town's windows, clears the party and closes all windows; the HUD texts go
     // with the roots the main menu empties.
     virtual void reset();
-    // 0-2 arrives in that town; -1 after loading, -2 a new game in town 2, -3 after a
-    // conversation (chat list and travel button only); -4 rebuilds the town screen's own
-    // interface after the HUD was rebuilt, without arriving. Below -4 as -1.
+    // 0-2 arrives in that town; the codes of TownEnterCode do what they name, -4 without
+    // arriving. Below -4 as -1.
     virtual void enterTown(int index);
     // Kind 0: the character window (id 9001) for the newest member.
     virtual void showCharacterWindow(int kind);

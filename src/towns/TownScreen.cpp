@@ -77,14 +77,14 @@ void Town::showArrivalText() {
 }
 
 void Town::enterTown(int code) {
-    if (code == -3) {
+    if (code == TOWN_ENTER_AFTER_CONVERSATION) {
         populateDialogList();
         updateTravelButton();
         return;
     }
-    if (code == -4) {
+    if (code == TOWN_ENTER_REBUILD_INTERFACE) {
         townUIBuilt = false;
-    } else if (code == -2) {
+    } else if (code == TOWN_ENTER_NEW_GAME) {
         shownTips = 0;
         hireCount = 0;
         ratsCountdown = int16_t(1 + std::rand() % 2);
@@ -124,7 +124,7 @@ void Town::enterTown(int code) {
                 for (ParticleEmitter* emitter : list) emitter->particles.clear();
         }
     }
-    if (code == -2) {
+    if (code == TOWN_ENTER_NEW_GAME) {
         for (int t = 0; t < kTownCount; ++t) supplies[t].clear();
         docksVesselIndex = 0;
         updateSchedule();

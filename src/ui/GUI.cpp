@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Game.h"
+#include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/LiveObjects.h"
 #include "core/media/AudioDevice.h"
@@ -15,11 +15,7 @@
 #include "core/persistence/ConfigStore.h"
 #include "core/persistence/SaveGames.h"
 #include "core/platform/WebAddresses.h"
-#include "exploration/Logic.h"
-#include "exploration/menu/ContextMenu.h"
-#include "exploration/menu/MenuBar.h"
 #include "exploration/windows/LevelUpWindows.h"
-#include "exploration/windows/Screens.h"
 #include "gui/text/BitmapFont.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/Image.h"
@@ -36,7 +32,6 @@
 #include "map/party/Player.h"
 #include "script/LuaValues.h"
 #include "script/ScriptHost.h"
-#include "story/Journal.h"
 #include "ui/layouts/FontManager.h"
 #include "ui/layouts/LayoutLoader.h"
 #include "ui/worldmap/WorldMap.h"
@@ -120,7 +115,7 @@ bool droppedByParent(const gui::Widget* widget) {
 } // namespace
 
 
-GUI::GUI(Game* owner) : game(owner) {
+GUI::GUI(UiHost* owner) : host(owner), widgetOwner(owner ? owner->widgetOwner() : nullptr) {
     for (gui::Widget*& root : roots) {
         root = new gui::Widget();
         root->setPosition(0, 0, false);
@@ -155,18 +150,18 @@ gui::Widget* GUI::getRootWidget(int index) {
 }
 
 gui::Widget* GUI::stateRoot() {
-    const int state = game ? game->state : 0;
+    const int state = host ? host->state() : 0;
     if (state < 0 || state >= GUI_ROOT_COUNT) return nullptr;
     return roots[state];
 }
 
 gui::Widget* GUI::activeRoot() {
-    if (game && game->journal && game->journal->isActive()) return roots[GUI_ROOT_JOURNAL];
+    if (host && host->journalOpen()) return roots[GUI_ROOT_JOURNAL];
     return stateRoot();
 }
 
 sf::Vector2u GUI::getScreenSize() const {
-    if (game && game->window) return game->window->getSize();
+    if (host && host->window()) return host->window()->getSize();
     return screenSizeWithoutWindow;
 }
 
@@ -256,7 +251,7 @@ void GUI::forgetWidgetsInside(gui::Widget* doomed) {
     for (auto& hud : hudWidgets) forget(hud);
     std::erase(hudWidgets, nullptr);
     // A pinned widget closed by other hands than the world's loses its record.
-    if (game && game->world) game->world->forgetPinnedWidgetsInside(doomed);
+    if (host && host->world()) host->world()->forgetPinnedWidgetsInside(doomed);
 }
 
 void GUI::forgetAllTreeWidgets() {
@@ -323,7 +318,7 @@ void GUI::clearRoots() {
 }
 
 void GUI::dropStoryCloseCallback() {
-    if (game && game->luaState) luaReleaseCallback(game->luaState, storyCloseCallback);
+    if (host && host->scriptState()) luaReleaseCallback(host->scriptState(), storyCloseCallback);
     storyCloseCallback = -1;
     storySlideOutOwed = false;
 }
@@ -341,9 +336,9 @@ WindowRect GUI::getWindowRect(int h, int verticalKind, int w) {
     const int s = scaleFactor();
     const int t = H / 3;
     const int u = t / 2;
-    const bool journalOpen = game && game->journal && game->journal->isActive();
+    const bool journalOpen = host && host->journalOpen();
     const bool sidePanelLeftOut = w < W - kHudSidePanelWidth * s - 16 && explorationHud &&
-                                  !(game && game->relayoutRequested) && !(game && game->state == STATE_DIALOG) &&
+                                  !(host && host->relayoutRequested()) && !(host && host->state() == STATE_DIALOG) &&
                                   !journalOpen;
     if (sidePanelLeftOut) W -= kHudSidePanelWidth * s;
     int y = 0;
@@ -390,10 +385,10 @@ int GUI::getTextureTypeIndex(const std::string& name) {
 }
 
 SpriteRecord* GUI::getTexture(const std::string& numberText, const std::string& groupWord) {
-    if (!game || !game->spriteManager) return nullptr;
+    if (!host || !host->sprites()) return nullptr;
     const int group = getTextureTypeIndex(groupWord);
     const int index = std::atoi(numberText.c_str());
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(group);
+    const std::vector<SpriteRecord*>& sprites = host->sprites()->groupSprites(group);
     if (index < 0 || static_cast<size_t>(index) >= sprites.size()) return nullptr;
     return sprites[static_cast<size_t>(index)];
 }
@@ -402,7 +397,7 @@ void GUI::disableWidget(gui::Widget* widget) {
     if (!widget) return;
     widget->setIsEnabled(false);
     // The dimmed cover of a disabled widget: an unfilled grey frame over its whole area.
-    auto* cover = new gui::Panel(game, 0, 0, widget->width, widget->height);
+    auto* cover = new gui::Panel(widgetOwner, 0, 0, widget->width, widget->height);
     cover->eventSender = this;
     SpriteRecord* frame = getTexture(std::to_string(IMAGE_BIG_PANEL_GREYED), "gui");
     cover->setFrame(true, frame, 24, false);
@@ -444,11 +439,11 @@ void GUI::updateTimers(float dt) {
 // --- Frame ---------------------------------------------------------------------------------------
 
 void GUI::updateAndDraw(int rootIndex) {
-    updateAndDrawOn(game ? game->window : nullptr, rootIndex);
+    updateAndDrawOn(host ? host->window() : nullptr, rootIndex);
 }
 
 void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
-    const float dt = game ? game->frameTime : 0.0f;
+    const float dt = host ? host->frameTime() : 0.0f;
     holdNotifications(rootIndex == STATE_WORLD_MAP);
     if (storyPanel) advanceStoryText(dt);
     else storyPanelGone();
@@ -466,11 +461,11 @@ void GUI::updateAndDrawOn(sf::RenderTarget* target, int rootIndex) {
         }
         drawNotificationTexts(*target);
         if (gui::Widget* root = getRootWidget(rootIndex)) root->draw(*target, dt);
-        if (game && game->miniGame) roots[GUI_ROOT_MINIGAME]->draw(*target, dt);
+        if (host && host->miniGameRunning()) roots[GUI_ROOT_MINIGAME]->draw(*target, dt);
         if (transitionCovered) {
             const sf::Vector2u size = getScreenSize();
             gui::drawRectangle(*target, 0, 0, static_cast<int>(size.x), static_cast<int>(size.y),
-                               game->spriteManager->paletteColor(3));
+                               host->sprites()->paletteColor(3));
         }
         roots[GUI_ROOT_GLOBAL]->draw(*target, dt);
         drawOpenBarMenu(*target, rootIndex);
@@ -496,13 +491,13 @@ void GUI::drawOpenBarMenu(sf::RenderTarget& target, int rootIndex) {
 
 void GUI::reportPlaces(int rootIndex) {
     std::vector<const gui::Widget*> shown{getRootWidget(rootIndex)};
-    if (game && game->miniGame) shown.push_back(roots[GUI_ROOT_MINIGAME]);
+    if (host && host->miniGameRunning()) shown.push_back(roots[GUI_ROOT_MINIGAME]);
     shown.push_back(roots[GUI_ROOT_GLOBAL]);
     // The menus pinned over the town or the map that stand in no root (the tavern's, the
     // harbour's) are told too.
     std::vector<const gui::Widget*> pinned;
-    if (game && game->world)
-        for (const PinnedWidget* pin : game->world->pinnedWidgets)
+    if (host && host->world())
+        for (const PinnedWidget* pin : host->world()->pinnedWidgets)
             if (pin && pin->widget && !pin->widget->getParent()) pinned.push_back(pin->widget);
     for (const std::string& line : places.report(shown, pinned)) std::printf("%s\n", line.c_str());
 }
@@ -512,19 +507,19 @@ void GUI::drawSidePanel(sf::RenderTarget& target) {
     const int W = static_cast<int>(size.x);
     const int H = static_cast<int>(size.y);
     const int s = scaleFactor();
-    const sf::Color background = game->spriteManager->paletteColor(3);
+    const sf::Color background = host->sprites()->paletteColor(3);
     gui::drawRectangle(target, W - 99 * s, 12 * s, s, H, background);
     sf::RectangleShape panel(sf::Vector2f(static_cast<float>(kHudSidePanelWidth * s), static_cast<float>(H)));
     panel.setPosition(static_cast<float>(W - kHudSidePanelWidth * s), 0.0f);
     panel.setFillColor(background);
     panel.setOutlineThickness(static_cast<float>(s));
-    panel.setOutlineColor(game->spriteManager->paletteColor(0));
+    panel.setOutlineColor(host->sprites()->paletteColor(0));
     target.draw(panel);
 }
 
 void GUI::drawCursor(sf::RenderTarget& target) {
-    if (dragging && isLiveWidget(draggedWidget)) draggedWidget->draw(target, game ? game->frameTime : 0.0f);
-    const sf::Vector2i mouse = gui::currentMousePosition(game);
+    if (dragging && isLiveWidget(draggedWidget)) draggedWidget->draw(target, host ? host->frameTime() : 0.0f);
+    const sf::Vector2i mouse = gui::currentMousePosition(widgetOwner);
     if (gui::spriteDrawable(cursorSprite)) {
         sf::Sprite picture = *cursorSprite->sprite;
         picture.setPosition(static_cast<float>(mouse.x), static_cast<float>(mouse.y));
@@ -537,20 +532,20 @@ void GUI::drawCursor(sf::RenderTarget& target) {
 }
 
 void GUI::drawHoverCaption(sf::RenderTarget& target, sf::Vector2i mouse) {
-    if (!game || !game->fonts || !game->spriteManager) return;
-    gui::BitmapFont* font = game->fonts->getFont(FONT_SMALL);
+    if (!host || !host->fonts() || !host->sprites()) return;
+    gui::BitmapFont* font = host->fonts()->getFont(FONT_SMALL);
     if (!font) return;
     const int s = scaleFactor();
     const sf::Vector2i size = font->measureText(hoverCaption);
     const int x = mouse.x - size.x / 2 + 4 * s;
     const int y = mouse.y + size.y + 5 * s;
-    const sf::Color outline = game->spriteManager->paletteColor(3);
+    const sf::Color outline = host->sprites()->paletteColor(3);
     static const int kOffsets[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
     for (const auto& offset : kOffsets)
-        game->fonts->drawText(target, FONT_SMALL, hoverCaption, static_cast<float>(x + offset[0] * s),
+        host->fonts()->drawText(target, FONT_SMALL, hoverCaption, static_cast<float>(x + offset[0] * s),
                               static_cast<float>(y + offset[1] * s), outline);
-    game->fonts->drawText(target, FONT_SMALL, hoverCaption, static_cast<float>(x), static_cast<float>(y),
-                          game->spriteManager->paletteColor(0));
+    host->fonts()->drawText(target, FONT_SMALL, hoverCaption, static_cast<float>(x), static_cast<float>(y),
+                          host->sprites()->paletteColor(0));
 }
 
 void GUI::setCursor(SpriteRecord* sprite) {
@@ -562,12 +557,12 @@ void GUI::setCursor(SpriteRecord* sprite) {
 void GUI::resetCursor() { setCursor(nullptr); }
 
 void GUI::toggleJournal() {
-    if (!game || game->state == STATE_TUTORIAL || !game->luaHandler || !game->luaState) return;
-    callScriptHook(game->luaState, "Journal", "toggle");
+    if (!host || host->state() == STATE_TUTORIAL || !host->scriptHost() || !host->scriptState()) return;
+    callScriptHook(host->scriptState(), "Journal", "toggle");
 }
 
 void GUI::loadScriptedInterface(const std::string& name, bool create) {
-    lua_State* L = game ? game->luaState : nullptr;
+    lua_State* L = host ? host->scriptState() : nullptr;
     if (!L) return;
     if (!isInterfaceName(name)) {
         std::printf("Interface: refused script name \"%s\"\n", name.c_str());
@@ -579,19 +574,17 @@ void GUI::loadScriptedInterface(const std::string& name, bool create) {
 }
 
 void GUI::visitWebsite() {
-    if (game) game->openPage(kWebSiteAddress);
+    if (host) host->openPage(kWebSiteAddress);
 }
 void GUI::visitForum() {
-    if (game) game->openPage(kForumAddress);
+    if (host) host->openPage(kForumAddress);
 }
 void GUI::visitTwitter() {
-    if (game) game->openPage(kSocialPageAddress);
+    if (host) host->openPage(kSocialPageAddress);
 }
 
 void GUI::redrawLoading() {
-    if (!game) return;
-    game->drawLoadingSprite();
-    if (game->window) game->window->display();
+    if (host) host->showLoadingPicture();
 }
 
 // --- Window events ---------------------------------------------------------------------------
@@ -619,7 +612,7 @@ bool GUI::onEventSystem(const sf::Event& received) {
     const bool buttonEvent =
         event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
     const sf::Vector2i mouse = buttonEvent ? sf::Vector2i(event.mouseButton.x, event.mouseButton.y)
-                                           : gui::currentMousePosition(game);
+                                           : gui::currentMousePosition(widgetOwner);
     gui::Widget* hit = root ? root->widgetAt(mouse.x, mouse.y, nullptr) : nullptr;
     // A window of the global layer (a note, a question) lies over every state's screen. Its
     // buttons take the press but act on the release, which closes the window: that release
@@ -627,7 +620,7 @@ bool GUI::onEventSystem(const sf::Event& received) {
     const bool onGlobalWindow = buttonEvent && onShownWindow(roots[GUI_ROOT_GLOBAL], mouse);
     menuDismissed = false;
     int handled = 0;
-    if (game && game->miniGame && roots[GUI_ROOT_MINIGAME]->handleEvent(event, handled)) handled = 1;
+    if (host && host->miniGameRunning() && roots[GUI_ROOT_MINIGAME]->handleEvent(event, handled)) handled = 1;
     if (roots[GUI_ROOT_GLOBAL]->handleEvent(event, handled)) handled = 1;
     if (!handled && root && root->handleEvent(event, handled)) handled = 1;
     if (event.type == sf::Event::KeyPressed && event.key.code != received.key.code)
@@ -654,7 +647,7 @@ void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {
     if (!draggedWidget) dragging = false;
     if (event.type == sf::Event::MouseButtonReleased) {
         if (event.mouseButton.button == sf::Mouse::Left) {
-            if (game && game->logic) game->logic->clearLeftMouseDown();
+            if (host) host->mouseButtonReleased(true);
             if (draggedWidget) {
                 draggedWidget->setIsEnabled(true);
                 draggedWidget->offsetX = 0;
@@ -663,7 +656,7 @@ void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {
             }
             dragging = false;
         } else if (event.mouseButton.button == sf::Mouse::Right) {
-            if (game && game->logic) game->logic->clearRightMouseDown();
+            if (host) host->mouseButtonReleased(false);
         }
     } else if (event.type == sf::Event::MouseButtonPressed && event.mouseButton.button == sf::Mouse::Left) {
         // The hit test ran before delivery; a widget the delivery removed is not taken.
@@ -696,7 +689,7 @@ void GUI::dragBookkeeping(const sf::Event& event, gui::Widget* hit) {
 void GUI::handleKeyPressed(const sf::Event& event, gui::Widget* root) {
     const sf::Keyboard::Key key = event.key.code;
     if (key == sf::Keyboard::Return && event.key.alt) {
-        if (game) game->setFullscreen(!(game->config && game->config->isValue("fullscreen", "yes")));
+        if (host) host->setFullscreen(!(host->settings() && host->settings()->isValue("fullscreen", "yes")));
         return;
     }
     if (key == sf::Keyboard::Space || key == sf::Keyboard::Return) {
@@ -719,7 +712,7 @@ void GUI::confirmWindows(gui::Widget* root) {
             triggerButtonClickEvent(GUI_ID_DISMISS);
         } else if (mode == WINDOW_MODE_MESSAGE_BOX) {
             // A box that has just appeared is not confirmed by a key meant for the game.
-            const double age = static_cast<double>(game ? game->totalTime : 0.0f) - message->userDoubles[0];
+            const double age = static_cast<double>(host ? host->clock() : 0.0f) - message->userDoubles[0];
             if (age >= kConfirmGuardSeconds) {
                 if (message->userInts[2] == 0) triggerButtonClickEvent(GUI_ID_DISMISS);
                 else if (message->userInts[2] == 1) triggerButtonClickEvent(GUI_ID_YES);
@@ -735,7 +728,7 @@ void GUI::confirmWindows(gui::Widget* root) {
 }
 
 void GUI::cancelWindows(gui::Widget* root) {
-    const int state = game ? game->state : 0;
+    const int state = host ? host->state() : 0;
     // An open menu of the menu bar lies over everything else: Escape closes it first.
     if (menuBar && isLiveWidget(menuBar) && menuBar->getOpenMenuIndex() >= 0) {
         menuBar->closeMenus();
@@ -776,10 +769,7 @@ void GUI::cancelWindows(gui::Widget* root) {
         scheduleForDeletion(binding.target);
         return;
     }
-    if (game && game->screens && game->screens->currentView != 0) {
-        game->screens->showScreen(0);
-        return;
-    }
+    if (host && host->closeObjectView()) return;
     closeNewestPinnedWindow();
 }
 
@@ -799,14 +789,13 @@ void GUI::closeNewestPinnedWindow() {
     // The windows pinned over the local map (the context menu, inspection windows) and over the
     // town picture (the harbour's and the tavern's menus) have no close button of their own;
     // the newest lies on top.
-    if (!game || (game->state != STATE_EXPLORATION && game->state != STATE_TUTORIAL && game->state != STATE_TOWN))
+    if (!host || (host->state() != STATE_EXPLORATION && host->state() != STATE_TUTORIAL && host->state() != STATE_TOWN))
         return;
-    WorldInstance* world = game->world;
+    WorldInstance* world = host->world();
     if (!world || world->pinnedWidgets.empty()) return;
     gui::Widget* newest = world->pinnedWidgets.back()->widget;
     if (newest) std::printf("Escape closes window %d\n", newest->getID());
-    if (game->logic && newest && newest == game->logic->contextMenu.menuWindow) game->logic->closeContextMenu();
-    else world->unpinWidget(newest);
+    if (!host->closeContextMenu(newest)) world->unpinWidget(newest);
 }
 
 // --- Widget events ---------------------------------------------------------------------------
@@ -814,7 +803,7 @@ void GUI::closeNewestPinnedWindow() {
 void GUI::sendEvent(int32_t type, gui::Widget* source, int32_t param1) {
     const gui::Event event{type, source, param1};
     if (handleEvent(event)) return;
-    if (game) game->dispatchGuiEvent(event);
+    if (host) host->passGuiEvent(event);
 }
 
 void GUI::addBinding(int kind, gui::Widget* target, int widgetId) {
@@ -923,21 +912,21 @@ bool GUI::handleEvent(const gui::Event& event) {
     case gui::EVENT_TRANSITION_COVERED:
         if (event.param1 == TRANSITION_ID_LOAD_GAME) {
             redrawLoading();
-            if (game) {
+            if (host) {
                 std::string name = selectedSaveName;
                 // What the replaced game asked for meanwhile (its season at sea) is not the
                 // loaded game's.
-                if (game->loadGame(name) && deferredTransition) {
+                if (host->loadGame(name) && deferredTransition) {
                     std::printf("Transition %d dropped with the game it belonged to\n", deferredTransition->callbackId);
                     deferredTransition.reset();
                 }
-                if (game->soundManager)
-                    if (MusicStream* music = game->soundManager->getMusic(MUSIC_MENU)) music->stop();
+                if (host->sounds())
+                    if (MusicStream* music = host->sounds()->getMusic(MUSIC_MENU)) music->stop();
             }
         } else if (event.param1 == TRANSITION_ID_OPEN_WORLD_MAP) {
-            if (game) game->setState(STATE_WORLD_MAP);
+            if (host) host->setState(STATE_WORLD_MAP);
         } else if (event.param1 == TRANSITION_ID_CLOSE_WORLD_MAP) {
-            if (game && game->worldMap) game->worldMap->close();
+            if (host && host->worldMap()) host->worldMap()->close();
         }
         return false;
     case gui::EVENT_TRANSITION_FINISHED:
@@ -983,9 +972,9 @@ bool GUI::handleReservedId(gui::Widget* source, int id, bool& consumed) {
         return true;
     case GUI_ID_NEXT_MEMBER:
     case GUI_ID_PREVIOUS_MEMBER:
-        if (game && game->party) {
-            if (id == GUI_ID_NEXT_MEMBER) game->party->selectNextMember();
-            else game->party->selectPreviousMember();
+        if (host && host->party()) {
+            if (id == GUI_ID_NEXT_MEMBER) host->party()->selectNextMember();
+            else host->party()->selectPreviousMember();
         }
         updatePlayerPanel(selectedMember());
         return true;
@@ -1035,10 +1024,10 @@ void GUI::handleMessageButton(gui::Widget* button, int id) {
         showInfoMessage(translate("sailing_tip_3"), 2.5f);
         if (pendingInfoWindow) pendingInfoWindow->id = hash("sail3");
     } else if (window->id == hash("sail3")) {
-        if (game && game->difficulty == 2) showInfoMessage(translate("sailing_tip_3_hardcore"), 0.5f);
+        if (host && host->difficulty() == 2) showInfoMessage(translate("sailing_tip_3_hardcore"), 0.5f);
     }
     callButtonCallback(window->luaState, window->luaRefs[0], messageButtonCode(id));
-    if (game && game->luaHandler) game->luaHandler->dispatchButtonPressed(window->id, id);
+    if (host && host->scriptHost()) host->scriptHost()->dispatchButtonPressed(window->id, id);
     if (window == pendingInfoWindow) pendingInfoWindow = nullptr;
     scheduleForDeletion(window);
 }
@@ -1088,24 +1077,24 @@ bool GUI::handleNamedButton(gui::Widget* source) {
         return true;
     }
     if (id == hash("toggleMuteBtn")) {
-        if (game && game->config && game->soundManager) {
-            if (game->config->isValue("music", "yes")) {
-                game->config->setValue("music", "no");
-                game->soundManager->pauseMusic(false);
+        if (host && host->settings() && host->sounds()) {
+            if (host->settings()->isValue("music", "yes")) {
+                host->settings()->setValue("music", "no");
+                host->sounds()->pauseMusic(false);
             } else {
-                game->config->setValue("music", "yes");
-                game->soundManager->playCurrentTrack();
+                host->settings()->setValue("music", "yes");
+                host->sounds()->playCurrentTrack();
             }
         }
-        if (game && game->logic) game->logic->showJukeboxWindow(false);
+        if (host) host->showJukeboxWindow();
         return false;
     }
     if (id == hash("playTuneBtn")) {
         gui::Widget* current = getRootWidget(-1);
         gui::Widget* list = current ? current->getWidgetWithID(hash("tunesList"), true) : nullptr;
         SelectedListRow row;
-        if (!readSelectedListRow(list, row) || !game || !game->soundManager) return false;
-        SoundManager& sound = *game->soundManager;
+        if (!readSelectedListRow(list, row) || !host || !host->sounds()) return false;
+        SoundManager& sound = *host->sounds();
         const int position = sound.indexOfTrack(row.iValue1);
         sound.pauseMusic(true);
         sound.setPlaylistPosition(position);
@@ -1162,21 +1151,21 @@ void GUI::handleViewMenuChoice(int value) {
         toggleJournal();
         return;
     }
-    if (value != kMenuEntryWorldMap || !game) return;
-    if (game->state == STATE_TOWN) {
+    if (value != kMenuEntryWorldMap || !host) return;
+    if (host->state() == STATE_TOWN) {
         triggerButtonClickEvent(GUI_ID_TOWN_WORLD_MAP);
         return;
     }
     // A running transition ends first: the map's own would replace it and drop its covered step.
-    if (!game->worldMap || transitionActive) return;
-    if (game->state == STATE_EXPLORATION && game->party) {
-        const sf::Vector2f position = game->party->getSelectedPosition(selectedMember());
+    if (!host->worldMap() || transitionActive) return;
+    if (host->state() == STATE_EXPLORATION && host->party()) {
+        const sf::Vector2f position = host->party()->getSelectedPosition(selectedMember());
         // Map pixels to tiles: a tile is 32 pixels.
-        game->worldMap->centerOn(static_cast<int>(position.x * 0.03125f), static_cast<int>(position.y * 0.03125f));
+        host->worldMap()->centerOn(static_cast<int>(position.x * 0.03125f), static_cast<int>(position.y * 0.03125f));
     }
-    game->worldMap->open();
+    host->worldMap()->open();
 }
 
-Player* GUI::selectedMember() { return game && game->party ? game->party->getSelectedPlayer() : nullptr; }
+Player* GUI::selectedMember() { return host && host->party() ? host->party()->getSelectedPlayer() : nullptr; }
 
 } // namespace game

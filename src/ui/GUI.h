@@ -22,6 +22,7 @@
 #include "ui/GuiIds.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
+#include "ui/UiHost.h"
 #include "ui/WindowKit.h"
 
 struct SpriteRecord;
@@ -95,7 +96,8 @@ class GUI : public gui::EventSender,
             public HudView,
             public ScreenFlow {
 public:
-    explicit GUI(Game* game);
+    // `host` may be null (a bare GUI): every use of the game then checks and skips.
+    explicit GUI(UiHost* host);
     // The roots and everything below them go with the GUI.
     virtual ~GUI();
     GUI(const GUI&) = delete;
@@ -373,7 +375,9 @@ public:
     bool trainSelectedSkill(Player* member);
 
     // --- Data -----------------------------------------------------------------------------
-    Game* game;
+    UiHost* host;
+    // The handle the widgets made here are given (UiHost::widgetOwner); null without a host.
+    Game* widgetOwner;
     gui::Widget* roots[GUI_ROOT_COUNT] = {};
     gui::PlaceReport places;
     // The HUD's parts this GUI reaches itself; null while they do not exist. Every one of them

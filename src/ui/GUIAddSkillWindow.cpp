@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
-#include "exploration/Logic.h"
 #include "exploration/windows/LevelUpWindows.h"
 #include "gui/controls/Button.h"
 #include "gui/lists/List.h"
@@ -116,15 +114,15 @@ bool GUI::trainSelectedSkill(Player* member) {
     const gui::ListDataItem* selected = list ? list->getSelectedItem() : nullptr;
     if (!selected || !isKnownSkill(selected->iValue1)) return false;
     const int skill = selected->iValue1;
-    if (game && game->state == STATE_EXPLORATION) {
-        if (game->logic) game->logic->startSkillTraining(member, skill);
+    if (host && host->state() == STATE_EXPLORATION) {
+        host->startSkillTraining(member, skill);
         scheduleForDeletion(window);
         return true;
     }
     params.learnedSkills[freeEntry] = static_cast<uint8_t>(skill);
     params.skillLevels[skill] = 1;
     scheduleForDeletion(window);
-    if (game && game->state == STATE_TOWN) showInfoMessage(translate("skill_trained"), kSkillTrainedDelay);
+    if (host && host->state() == STATE_TOWN) showInfoMessage(translate("skill_trained"), kSkillTrainedDelay);
     return true;
 }
 

@@ -2,7 +2,6 @@
 // game uses for that kind. They never attach what they build; the caller chooses the parent.
 #include <SFML/Graphics.hpp>
 
-#include "app/Game.h"
 #include "core/GameUtils.h"
 #include "core/Helpers.h"
 #include "core/media/SpriteIds.h"
@@ -34,41 +33,41 @@ namespace {
 enum WindowFrameFlag { FRAME_SHADOW = 1, FRAME_PRETTY = 2, FRAME_HIDDEN = 4 };
 
 // The GUI image at a position of its group; none for -1 or a position past the group.
-SpriteRecord* guiImage(const Game* game, int index) {
-    if (index < 0 || !game || !game->spriteManager) return nullptr;
-    const std::vector<SpriteRecord*>& sprites = game->spriteManager->groupSprites(SPRITES_GUI);
+SpriteRecord* guiImage(const UiHost* host, int index) {
+    if (index < 0 || !host || !host->sprites()) return nullptr;
+    const std::vector<SpriteRecord*>& sprites = host->sprites()->groupSprites(SPRITES_GUI);
     return static_cast<size_t>(index) < sprites.size() ? sprites[static_cast<size_t>(index)] : nullptr;
 }
 
 // The frame of windows and text buttons: a thin bordered box.
-void setBorderedFrame(const Game* game, gui::Panel* panel) {
-    panel->setFrameBorders(true, 9, 9, 9, 9, 1, 9, 9, 1, guiImage(game, IMAGE_BORDERED_WINDOW));
+void setBorderedFrame(const UiHost* host, gui::Panel* panel) {
+    panel->setFrameBorders(true, 9, 9, 9, 9, 1, 9, 9, 1, guiImage(host, IMAGE_BORDERED_WINDOW));
 }
 
 gui::Text* buttonLabel(gui::Button* button) { return dynamic_cast<gui::Text*>(button->content); }
 
 } // namespace
 
-SpriteRecord* GUI::guiSprite(int index) const { return guiImage(game, index); }
+SpriteRecord* GUI::guiSprite(int index) const { return guiImage(host, index); }
 
-Localization* GUI::getLocalization() { return game ? game->localization : nullptr; }
+Localization* GUI::getLocalization() { return host ? host->localization() : nullptr; }
 
 gui::Panel* GUI::createPanel(const sf::IntRect& rect, int textureIndex) {
-    auto* panel = new gui::Panel(game, rect.left, rect.top, rect.width, rect.height);
+    auto* panel = new gui::Panel(widgetOwner, rect.left, rect.top, rect.width, rect.height);
     panel->eventSender = this;
-    if (textureIndex != -1) panel->cornerSprite = guiImage(game, textureIndex);
+    if (textureIndex != -1) panel->cornerSprite = guiImage(host, textureIndex);
     return panel;
 }
 
 gui::Panel* GUI::createFramedPanel(const sf::IntRect& rect, int style) {
-    auto* panel = new gui::Panel(game, rect.left, rect.top, rect.width, rect.height);
+    auto* panel = new gui::Panel(widgetOwner, rect.left, rect.top, rect.width, rect.height);
     panel->eventSender = this;
     switch (style) {
-    case 1: panel->setFrame(true, guiImage(game, IMAGE_BIG_PANEL), 24, true); break;
-    case 2: panel->setFrameBorders(true, 5, 5, 5, 5, 18, 5, 5, 18, guiImage(game, IMAGE_SMALL_PANEL_B)); break;
-    case 3: panel->setFrame(true, guiImage(game, IMAGE_BIG_PANEL_GREYED), 24, false); break;
-    case 4: panel->setFrame(true, guiImage(game, IMAGE_BIG_PANEL_B), 24, true); break;
-    case 6: setBorderedFrame(game, panel); break;
+    case 1: panel->setFrame(true, guiImage(host, IMAGE_BIG_PANEL), 24, true); break;
+    case 2: panel->setFrameBorders(true, 5, 5, 5, 5, 18, 5, 5, 18, guiImage(host, IMAGE_SMALL_PANEL_B)); break;
+    case 3: panel->setFrame(true, guiImage(host, IMAGE_BIG_PANEL_GREYED), 24, false); break;
+    case 4: panel->setFrame(true, guiImage(host, IMAGE_BIG_PANEL_B), 24, true); break;
+    case 6: setBorderedFrame(host, panel); break;
     default: break;
     }
     return panel;
@@ -77,13 +76,13 @@ gui::Panel* GUI::createFramedPanel(const sf::IntRect& rect, int style) {
 gui::Image* GUI::createImage(int x, int y, SpriteRecord* sprite) {
     makeEven(x);
     makeEven(y);
-    auto* image = new gui::Image(game, x, y, sprite);
+    auto* image = new gui::Image(widgetOwner, x, y, sprite);
     image->eventSender = this;
     return image;
 }
 
 gui::Button* GUI::createImageButton(SpriteRecord* sprite, int x, int y, int width, int height, int id) {
-    auto* button = new gui::Button(game, sf::IntRect(x, y, width, height), gui::BUTTON_IMAGE);
+    auto* button = new gui::Button(widgetOwner, sf::IntRect(x, y, width, height), gui::BUTTON_IMAGE);
     button->eventSender = this;
     button->build(0);
     button->id = id;
@@ -92,24 +91,24 @@ gui::Button* GUI::createImageButton(SpriteRecord* sprite, int x, int y, int widt
 }
 
 gui::Button* GUI::createFramedButton(const std::string& title, const sf::IntRect& rect, int textureIndex, int id) {
-    auto* button = new gui::Button(game, rect, gui::BUTTON_TEXT);
+    auto* button = new gui::Button(widgetOwner, rect, gui::BUTTON_TEXT);
     button->eventSender = this;
     button->build(0);
     button->id = id;
-    if (button->framePanel) button->framePanel->cornerSprite = guiImage(game, textureIndex);
+    if (button->framePanel) button->framePanel->cornerSprite = guiImage(host, textureIndex);
     button->setTitle(title);
     if (gui::Text* label = buttonLabel(button)) label->setFont(FONT_NORMAL);
     return button;
 }
 
 gui::Button* GUI::createButton(const std::string& title, const sf::IntRect& rect, int id, int fontIndex) {
-    auto* button = new gui::Button(game, rect, gui::BUTTON_TEXT);
+    auto* button = new gui::Button(widgetOwner, rect, gui::BUTTON_TEXT);
     button->eventSender = this;
     button->build(1);
     if (gui::Panel* frame = button->framePanel) {
         frame->shadowed = true;
-        frame->shadowFrame = guiImage(game, IMAGE_BORDERED_SHADOW);
-        setBorderedFrame(game, frame);
+        frame->shadowFrame = guiImage(host, IMAGE_BORDERED_SHADOW);
+        setBorderedFrame(host, frame);
     }
     button->setTitle(title);
     if (gui::Text* label = buttonLabel(button)) {
@@ -121,7 +120,7 @@ gui::Button* GUI::createButton(const std::string& title, const sf::IntRect& rect
 }
 
 gui::CheckBox* GUI::createCheckBox(int x, int y, const std::string& title, int id) {
-    auto* box = new gui::CheckBox(game, x, y);
+    auto* box = new gui::CheckBox(widgetOwner, x, y);
     box->eventSender = this;
     box->id = id;
     box->setTitle(title);
@@ -129,7 +128,7 @@ gui::CheckBox* GUI::createCheckBox(int x, int y, const std::string& title, int i
 }
 
 gui::Text* GUI::createText(const sf::IntRect& rect, const std::string& text, int hAlign, int id) {
-    auto* widget = new gui::Text(game, rect.left, rect.top, rect.width, rect.height);
+    auto* widget = new gui::Text(widgetOwner, rect.left, rect.top, rect.width, rect.height);
     widget->eventSender = this;
     widget->hAlign = hAlign;
     widget->id = id;
@@ -139,7 +138,7 @@ gui::Text* GUI::createText(const sf::IntRect& rect, const std::string& text, int
 }
 
 gui::Text* GUI::createLabel(const sf::IntRect& rect, const std::string& text, int id) {
-    auto* widget = new gui::Text(game, rect.left, rect.top, rect.width, rect.height);
+    auto* widget = new gui::Text(widgetOwner, rect.left, rect.top, rect.width, rect.height);
     widget->id = id;
     widget->colorIndex = 3;
     widget->setFont(FONT_NORMAL);
@@ -151,9 +150,9 @@ gui::Text* GUI::createLabel(const sf::IntRect& rect, const std::string& text, in
 namespace {
 
 template <class T>
-T* styledText(GUI* gui, Game* game, int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
+T* styledText(GUI* gui, Game* widgetOwner, int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
               int id, int hAlign) {
-    auto* widget = new T(game, rect.left, rect.top, rect.width, rect.height);
+    auto* widget = new T(widgetOwner, rect.left, rect.top, rect.width, rect.height);
     widget->eventSender = gui;
     widget->hAlign = hAlign;
     widget->id = id;
@@ -167,16 +166,16 @@ T* styledText(GUI* gui, Game* game, int colorIndex, int fontIndex, const sf::Int
 
 gui::Text* GUI::createStyledText(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
                                  int id, int hAlign) {
-    return styledText<gui::Text>(this, game, colorIndex, fontIndex, rect, text, id, hAlign);
+    return styledText<gui::Text>(this, widgetOwner, colorIndex, fontIndex, rect, text, id, hAlign);
 }
 
 gui::TextField* GUI::createTextField(int colorIndex, int fontIndex, const sf::IntRect& rect, const std::string& text,
                                      int id, int hAlign) {
-    return styledText<gui::TextField>(this, game, colorIndex, fontIndex, rect, text, id, hAlign);
+    return styledText<gui::TextField>(this, widgetOwner, colorIndex, fontIndex, rect, text, id, hAlign);
 }
 
 gui::Window* GUI::createWindow(const sf::IntRect& rect, int frameFlags, const std::string& title, int id) {
-    auto* window = new gui::Window(game, rect.left, rect.top, rect.width, rect.height);
+    auto* window = new gui::Window(widgetOwner, rect.left, rect.top, rect.width, rect.height);
     window->eventSender = this;
     window->id = id;
     window->build(1);
@@ -186,49 +185,49 @@ gui::Window* GUI::createWindow(const sf::IntRect& rect, int frameFlags, const st
     if (frameFlags & FRAME_PRETTY) {
         if (frameFlags & FRAME_SHADOW) {
             frame->shadowed = true;
-            frame->shadowFrame = guiImage(game, IMAGE_PRETTY_SHADOW);
+            frame->shadowFrame = guiImage(host, IMAGE_PRETTY_SHADOW);
         }
-        frame->setFrameBorders(true, 28, 28, 28, 28, 26, 28, 28, 20, guiImage(game, IMAGE_PRETTY_PANEL));
+        frame->setFrameBorders(true, 28, 28, 28, 28, 26, 28, 28, 20, guiImage(host, IMAGE_PRETTY_PANEL));
         return window;
     }
     if (frameFlags & FRAME_SHADOW) {
         frame->shadowed = true;
-        frame->shadowFrame = guiImage(game, IMAGE_BORDERED_SHADOW);
+        frame->shadowFrame = guiImage(host, IMAGE_BORDERED_SHADOW);
     }
     if (frameFlags & FRAME_HIDDEN) frame->setIsVisible(false);
-    else setBorderedFrame(game, frame);
+    else setBorderedFrame(host, frame);
     return window;
 }
 
 gui::Separator* GUI::createSeparator(int x, int y, int length, int style) {
-    auto* separator = new gui::Separator(game, x, y, length, style);
+    auto* separator = new gui::Separator(widgetOwner, x, y, length, style);
     if (style == 0) {
-        separator->leftCap = guiImage(game, IMAGE_SEPARATOR_LEFT);
-        separator->rightCap = guiImage(game, IMAGE_SEPARATOR_RIGHT);
+        separator->leftCap = guiImage(host, IMAGE_SEPARATOR_LEFT);
+        separator->rightCap = guiImage(host, IMAGE_SEPARATOR_RIGHT);
     } else if (style == 1) {
-        separator->leftCap = guiImage(game, IMAGE_SEPARATOR_LEFT_DARK);
-        separator->rightCap = guiImage(game, IMAGE_SEPARATOR_RIGHT_DARK);
+        separator->leftCap = guiImage(host, IMAGE_SEPARATOR_LEFT_DARK);
+        separator->rightCap = guiImage(host, IMAGE_SEPARATOR_RIGHT_DARK);
     }
     return separator;
 }
 
 gui::ValueBar* GUI::createValueBar(int x, int y, int width) {
-    auto* bar = new gui::ValueBar(game, x, y, width, 0.0, 100.0, 50.0);
+    auto* bar = new gui::ValueBar(widgetOwner, x, y, width, 0.0, 100.0, 50.0);
     bar->eventSender = this;
-    bar->tipSprite = guiImage(game, IMAGE_VALUEBAR_END);
+    bar->tipSprite = guiImage(host, IMAGE_VALUEBAR_END);
     bar->build(0);
-    if (bar->framePanel) bar->framePanel->cornerSprite = guiImage(game, IMAGE_VALUEBAR_CORNER);
+    if (bar->framePanel) bar->framePanel->cornerSprite = guiImage(host, IMAGE_VALUEBAR_CORNER);
     return bar;
 }
 
 gui::TitleBar* GUI::createTitleBar(int x, int y, int width, const std::string& title) {
-    auto* bar = new gui::TitleBar(game, x, y, width);
+    auto* bar = new gui::TitleBar(widgetOwner, x, y, width);
     bar->setTitle(title, true);
     return bar;
 }
 
 gui::List* GUI::createList(int x, int y, int width, int visibleRows, gui::ListDataSource* dataSource, int style) {
-    auto* list = new gui::List(game, dataSource, x, y, width, visibleRows);
+    auto* list = new gui::List(widgetOwner, dataSource, x, y, width, visibleRows);
     list->eventSender = this;
     list->setStyle(style);
     list->fontIndex = 0;
@@ -251,7 +250,7 @@ gui::Window* GUI::createItemPopup(gui::Widget* button, const std::string& title,
     const int s = scaleFactor();
     gui::Window* popup = createWindow(sf::IntRect(0, 0, 40 * s, 50 * s), 0, "", -1);
     SpriteRecord* arrowSprite =
-        game && game->spriteManager ? game->spriteManager->getSprite(IMAGE_DETAIL_ARROW_UP, SPRITES_GUI) : nullptr;
+        host && host->sprites() ? host->sprites()->getSprite(IMAGE_DETAIL_ARROW_UP, SPRITES_GUI) : nullptr;
     gui::Image* arrow = createImage(0, -3 * s, arrowSprite);
     popup->addWidget(arrow);
     gui::List* list = createList(4 * s, 6 * s, kItemPopupListWidth, kItemPopupListRows, nullptr, kItemPopupListStyle);
@@ -289,7 +288,7 @@ gui::Window* GUI::createItemPopup(gui::Widget* button, const std::string& title,
 }
 
 gui::MenuBar* GUI::createMenuBar(int width) {
-    auto* bar = new gui::MenuBar(game, width);
+    auto* bar = new gui::MenuBar(widgetOwner, width);
     bar->eventSender = this;
     bar->setPosition(0, 0, false);
     bar->setWidth(width, false);
@@ -299,7 +298,7 @@ gui::MenuBar* GUI::createMenuBar(int width) {
 }
 
 gui::Menu* GUI::createMenu(const std::string& title, int id) {
-    auto* menu = new gui::Menu(game, title, id);
+    auto* menu = new gui::Menu(widgetOwner, title, id);
     menu->eventSender = this;
     menu->setPosition(0, 0, false);
     menu->setWidth(80, false);
@@ -310,14 +309,14 @@ gui::Menu* GUI::createMenu(const std::string& title, int id) {
 }
 
 gui::Table* GUI::createTable(int x, int y, int visibleRows, int rowHeight) {
-    auto* table = new gui::Table(game, x, y, visibleRows, rowHeight);
+    auto* table = new gui::Table(widgetOwner, x, y, visibleRows, rowHeight);
     table->eventSender = this;
     table->build(0);
     return table;
 }
 
 gui::DropReceiver* GUI::createDropReceiver(const sf::IntRect& rect, int id, int tag) {
-    auto* receiver = new gui::DropReceiver(game, rect.left, rect.top, rect.width, rect.height);
+    auto* receiver = new gui::DropReceiver(widgetOwner, rect.left, rect.top, rect.width, rect.height);
     receiver->id = id;
     receiver->tag = tag;
     return receiver;

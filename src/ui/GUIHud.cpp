@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/Seasons.h"
 #include "core/media/Contrast.h"
 #include "core/media/SpriteManager.h"
-#include "exploration/Logic.h"
-#include "exploration/menu/MenuBar.h"
 #include "gui/text/BitmapFont.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/Image.h"
@@ -22,8 +19,6 @@
 #include "gui/windows/Panel.h"
 #include "gui/text/Text.h"
 #include "gui/controls/ValueBar.h"
-#include "sea/Overworld.h"
-#include "towns/Town.h"
 #include "ui/layouts/FontManager.h"
 #include "ui/GUI.h"
 #include "ui/HudParts.h"
@@ -121,15 +116,15 @@ GUI::HudFrame GUI::hudFrame() const {
 
 void GUI::buildHUD() {
     gui::Widget* root = stateRoot();
-    if (!game || !root) return;
-    const int state = game->state;
+    if (!host || !root) return;
+    const int state = host->state();
     if (!isLocalMap(state) && state != STATE_TOWN && state != STATE_OVERWORLD) return;
     const auto [W, H, s] = hudFrame();
-    gui::MenuPopulator* logicMenus = game->logic;
-    gui::TextSource* logicTexts = game->logic;
+    gui::MenuPopulator* logicMenus = host->hudMenus();
+    gui::TextSource* logicTexts = host->hudTexts();
 
     menuBar = createMenuBar(isLocalMap(state) ? W - (kHudSidePanelWidth + 1) * s : W);
-    gui::BitmapFont* titleFont = game->fonts ? game->fonts->getFont(FONT_NORMAL) : nullptr;
+    gui::BitmapFont* titleFont = host->fonts() ? host->fonts()->getFont(FONT_NORMAL) : nullptr;
     for (const MenuPlan& plan : menuPlans(state)) {
         gui::Menu* menu = createMenu(translate(plan.titleKey), plan.id);
         for (const MenuEntry& entry : plan.entries) menu->addItem(translate(entry.key), entry.value, 0);
@@ -228,13 +223,13 @@ void GUI::buildHUD() {
     // The tutorial introduces experience later.
     if (state == STATE_TUTORIAL) xpContainer->setIsVisible(false);
     // A fresh player panel lists the selected member's actions at once.
-    if (game->logic) game->logic->refreshActionBar();
+    host->refreshActionBar();
 
     explorationHud = true;
     // The side column's texts stand on their panels' fill.
     for (gui::Widget* panel : std::initializer_list<gui::Widget*>{seasonHeader, playerPanel, inventoryPanel, gearPanel})
         standTextsOn(panel, kHudPanelFill);
-    if (game->spriteManager) paletteChanged(game->spriteManager->currentPalette());
+    if (host->sprites()) paletteChanged(host->sprites()->currentPalette());
     layoutHUD();
 }
 
@@ -256,7 +251,7 @@ void GUI::paletteChanged(int palette) {
     // a flower or a stone of the map from showing between the letters.
     const bool winter = palette == kSeasonWinter;
     const Palette* colours =
-        game && game->spriteManager ? game->spriteManager->palette(game->spriteManager->shownPalette(palette)) : nullptr;
+        host && host->sprites() ? host->sprites()->palette(host->sprites()->shownPalette(palette)) : nullptr;
     const int light = colours ? lightestEntry(*colours) : 0, dark = colours ? darkestEntry(*colours) : 3;
     for (gui::Text* text : mapTexts()) {
         text->colorIndex = winter ? dark : light;
@@ -271,7 +266,7 @@ void GUI::paletteChanged(int palette) {
 
 void GUI::fitToBackdrops(gui::Widget* widget, int palette) {
     const Palette* colours =
-        game && game->spriteManager ? game->spriteManager->palette(game->spriteManager->shownPalette(palette)) : nullptr;
+        host && host->sprites() ? host->sprites()->palette(host->sprites()->shownPalette(palette)) : nullptr;
     if (!widget || !colours) return;
     std::vector<gui::Widget*> open{widget};
     while (!open.empty()) {
@@ -289,8 +284,8 @@ void GUI::fitToBackdrops(gui::Widget* widget, int palette) {
 }
 
 void GUI::layoutHUD() {
-    if (!game) return;
-    const int state = game->state;
+    if (!host) return;
+    const int state = host->state();
     const auto [W, H, s] = hudFrame();
     if (isLocalMap(state)) {
         const int columnX = W - (kHudSidePanelWidth - 1) * s;
@@ -312,7 +307,7 @@ void GUI::layoutHUD() {
 }
 
 void GUI::layoutSidePanel() {
-    if (!game || !isLocalMap(game->state) || !explorationHud) return;
+    if (!host || !isLocalMap(host->state()) || !explorationHud) return;
     gui::Widget* root = stateRoot();
     if (sideFiller) {
         std::erase(hudWidgets, sideFiller);
@@ -354,8 +349,7 @@ void GUI::layoutSidePanel() {
 void GUI::rebuildHUD() {
     clearRoots();
     buildHUD();
-    if (game && game->state == STATE_TOWN && game->townState) game->townState->enterTown(-4);
-    else if (game && game->state == STATE_OVERWORLD && game->overworld) game->overworld->enter(3, -1);
+    if (host) host->hudRebuilt();
     dropStoryCloseCallback();
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Game.h"
+#include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/LiveObjects.h"
 #include "core/media/SoundManager.h"
@@ -36,16 +36,16 @@ constexpr float kFloatingTextLifetime = 2.0f;
 // A widget the GUI remembers may have been freed by other hands than its deletion queue.
 bool isLive(const gui::Widget* widget) { return widget && isScriptObjectLive(widget, ScriptObjectKind::Widget); }
 
-SpriteRecord* guiImage(Game* game, int index) {
-    return game && game->spriteManager ? game->spriteManager->getSprite(index, SPRITES_GUI) : nullptr;
+SpriteRecord* guiImage(UiHost* host, int index) {
+    return host && host->sprites() ? host->sprites()->getSprite(index, SPRITES_GUI) : nullptr;
 }
 
 sf::IntRect toIntRect(const WindowRect& rect) { return sf::IntRect(rect.x, rect.y, rect.width, rect.height); }
 
 // The text broken into lines that fit a width in one of the game's fonts; unchanged while the
 // fonts are not loaded.
-std::string wrapInFont(Game* game, int font, const std::string& text, int width) {
-    gui::BitmapFont* bitmapFont = game && game->fonts ? game->fonts->getFont(font) : nullptr;
+std::string wrapInFont(UiHost* host, int font, const std::string& text, int width) {
+    gui::BitmapFont* bitmapFont = host && host->fonts() ? host->fonts()->getFont(font) : nullptr;
     return bitmapFont ? bitmapFont->wrapText(text, width) : text;
 }
 
@@ -56,8 +56,8 @@ const gui::Text* infoWindowText(const gui::Widget* window) {
     return nullptr;
 }
 
-void playMessageSound(Game* game) {
-    if (game && game->soundManager) game->soundManager->playSound(SOUND_NEXT_DIALOG, SOUND_BANK_EFFECTS);
+void playMessageSound(UiHost* host) {
+    if (host && host->sounds()) host->sounds()->playSound(SOUND_NEXT_DIALOG, SOUND_BANK_EFFECTS);
 }
 
 } // namespace
@@ -65,18 +65,18 @@ void playMessageSound(Game* game) {
 // --- Message box and information window ------------------------------------------------------
 
 gui::Window* GUI::showMessageBox(const std::string& title, const std::string& text, int kind) {
-    playMessageSound(game);
+    playMessageSound(host);
     const int s = scaleFactor();
     const WindowRect rect = getWindowRect(90 * s, WINDOW_BOTTOM_THIRD, 230 * s);
     gui::Window* window = createWindow(toIntRect(rect), 1, title, GUI_ID_MESSAGE_WINDOW);
     window->userInts[3] = WINDOW_MODE_MESSAGE_BOX;
     window->userInts[2] = kind;
-    window->userDoubles[0] = game ? game->totalTime : 0.0;
+    window->userDoubles[0] = host ? host->clock() : 0.0;
 
     const int textY = title.empty() ? 12 * s : 20 * s;
     gui::Text* message = createStyledText(3, FONT_NORMAL, sf::IntRect(9 * s, textY, rect.width - 12 * s, 64 * s), "",
                                           -1, gui::TEXT_ALIGN_LEFT);
-    message->setText(wrapInFont(game, message->fontIndex, text, message->width - 12 * s), 0);
+    message->setText(wrapInFont(host, message->fontIndex, text, message->width - 12 * s), 0);
     message->vAlign = gui::TEXT_VALIGN_TOP;
 
     int h = message->getTextSize().y + 25 * s;
@@ -114,7 +114,7 @@ gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
     const int s = scaleFactor();
     const WindowRect rect = getWindowRect(71 * s, WINDOW_BOTTOM_THIRD, 233 * s);
     const int textWidth = rect.width - 49 * s;
-    const std::string wrapped = wrapInFont(game, FONT_NORMAL, text, textWidth);
+    const std::string wrapped = wrapInFont(host, FONT_NORMAL, text, textWidth);
     // The same note twice is shown once: the open window comes forward. A window already on
     // its way out does not count, or the note would vanish with it.
     for (gui::Widget* child : roots[GUI_ROOT_GLOBAL]->children) {
@@ -129,7 +129,7 @@ gui::Window* GUI::showInfoMessage(const std::string& text, float delay) {
     gui::Window* window = createWindow(toIntRect(rect), 1, translate("info_window_title"), GUI_ID_MESSAGE_WINDOW);
     pendingInfoWindow = window;
     window->userInts[3] = WINDOW_MODE_INFO;
-    gui::Image* icon = createImage(9 * s, 6 * s, guiImage(game, IMAGE_INFO_ICON));
+    gui::Image* icon = createImage(9 * s, 6 * s, guiImage(host, IMAGE_INFO_ICON));
     gui::Text* message =
         createStyledText(3, FONT_NORMAL, sf::IntRect(34 * s, 20 * s, textWidth, 64 * s), "", -1, gui::TEXT_ALIGN_LEFT);
     message->setText(wrapped, 0);
@@ -166,7 +166,7 @@ int GUI::infoWindowY(int height, int reach) const {
     int y = static_cast<int>(getScreenSize().y) - height - 30 * s;
     // Over the local map the HUD's lines under the view (the status and the moves left) stay
     // readable: the note ends above the higher of them.
-    if (explorationHud && game && (game->state == STATE_EXPLORATION || game->state == STATE_TUTORIAL))
+    if (explorationHud && host && (host->state() == STATE_EXPLORATION || host->state() == STATE_TUTORIAL))
         for (const gui::Text* line : {statusText.get(), infoText.get()})
             if (line && line->isVisible()) y = std::min(y, line->getAbsolutePosition().y - reach - 2 * s);
     return y;
@@ -182,7 +182,7 @@ void GUI::showNextInfoWindow() {
         if (!next || child->userDoubles[1] < next->userDoubles[1]) next = static_cast<gui::Window*>(child);
     }
     if (!next) return;
-    if (next->userInts[2] == kInfoQueuedWithSound) playMessageSound(game);
+    if (next->userInts[2] == kInfoQueuedWithSound) playMessageSound(host);
     next->userInts[2] = 0;
     next->setIsVisible(true);
     // Which note the player now reads: its words on one line, as they were given.
@@ -200,15 +200,15 @@ gui::Window* GUI::showOkayBox(SpriteRecord* face, const std::string& name, const
     const WindowRect rect = getWindowRect(180, verticalKind, 512);
     gui::Window* window = createWindow(toIntRect(rect), 1, "", GUI_ID_DIALOG_WINDOW);
     window->userInts[3] = kOkayBoxMode;
-    gui::Image* portrait = createImage(16, 16, guiImage(game, IMAGE_FACE_BACKGROUND));
+    gui::Image* portrait = createImage(16, 16, guiImage(host, IMAGE_FACE_BACKGROUND));
     gui::Image* faceImage = createImage(0, 0, face);
     faceImage->setPosition((portrait->width - faceImage->width) / 2, (portrait->height - faceImage->height) / 2, true);
     portrait->addWidget(faceImage);
-    gui::Image* header = createImage(310, 28, guiImage(game, IMAGE_DIALOG_HEADER));
+    gui::Image* header = createImage(310, 28, guiImage(host, IMAGE_DIALOG_HEADER));
     header->addWidget(createStyledText(3, FONT_BOLD1_B, sf::IntRect(0, 0, header->width, 21), name, -1,
                                        gui::TEXT_ALIGN_CENTER));
     gui::Text* message = createStyledText(3, FONT_NORMAL, sf::IntRect(130, 50, 436, 128), "", -1, gui::TEXT_ALIGN_LEFT);
-    message->setText(wrapInFont(game, FONT_NORMAL, text, message->width / 2), 0);
+    message->setText(wrapInFont(host, FONT_NORMAL, text, message->width / 2), 0);
     const int textHeight = message->getTextSize().y;
     const int h = textHeight + 100;
     window->setHeight(h, true);
@@ -222,15 +222,15 @@ gui::Window* GUI::showOkayBox(SpriteRecord* face, const std::string& name, const
     window->addWidget(header);
     window->addWidget(message);
     window->addWidget(okay);
-    if (gui::Widget* root = getRootWidget(game ? game->state : 0)) root->addWidget(window);
+    if (gui::Widget* root = getRootWidget(host ? host->state() : 0)) root->addWidget(window);
     return window;
 }
 
 // --- Notification windows --------------------------------------------------------------------
 
 void GUI::showNotification(const std::string& text, SoundSlot* sound, int useDefault) {
-    if (!sound && useDefault == 1 && game && game->soundManager)
-        sound = game->soundManager->getSound(SOUND_QUEST_COMPLETE, SOUND_BANK_EFFECTS);
+    if (!sound && useDefault == 1 && host && host->sounds())
+        sound = host->sounds()->getSound(SOUND_QUEST_COMPLETE, SOUND_BANK_EFFECTS);
     auto record = std::make_unique<GuiNotification>();
     record->text = text;
     record->sound = sound;
@@ -247,7 +247,7 @@ void GUI::showNotification(const std::string& text, SoundSlot* sound, int useDef
         return;
     }
     // The first of a queue lowers the music until the last one has gone.
-    if (game && game->soundManager) game->soundManager->fadeTo(seconds, -1.0f);
+    if (host && host->sounds()) host->sounds()->fadeTo(seconds, -1.0f);
     addTimer(seconds, GUI_TIMER_FIRST_NOTIFICATION);
 }
 
@@ -264,7 +264,7 @@ void GUI::layoutNotification(bool next) {
     const WindowRect rect = getWindowRect(32, WINDOW_TOP_THIRD, 500);
     const int s = scaleFactor();
     gui::Image* background =
-        createImage(rect.x, notificationSlot * kNotificationSlotHeight, guiImage(game, IMAGE_NOTIFICATION_BG));
+        createImage(rect.x, notificationSlot * kNotificationSlotHeight, guiImage(host, IMAGE_NOTIFICATION_BG));
     gui::Text* words = createStyledText(3, FONT_NORMAL, sf::IntRect(18 * s, 3 * s, 200 * s, 10 * s), record->text, -1,
                                         gui::TEXT_ALIGN_LEFT);
     // Where the banner and its words stand is told: a driver checks what they cover.
@@ -278,7 +278,7 @@ void GUI::layoutNotification(bool next) {
     addTimer(kNotificationShowSeconds, GUI_TIMER_REMOVE_NOTIFICATION);
     addTimer(kNotificationNextSeconds, GUI_TIMER_NEXT_NOTIFICATION);
     ++notificationSlot;
-    if (record->sound && game && game->soundManager) game->soundManager->playIfEnabled(record->sound);
+    if (record->sound && host && host->sounds()) host->sounds()->playIfEnabled(record->sound);
 }
 
 void GUI::removeOldestNotification() {
@@ -291,7 +291,7 @@ void GUI::removeOldestNotification() {
     notifications.pop_back();
     notificationSlot = std::max(1, notificationSlot - 1);
     shiftNotificationsUp();
-    if (notifications.empty() && game && game->soundManager) game->soundManager->fadeInMusic(0.0f);
+    if (notifications.empty() && host && host->sounds()) host->sounds()->fadeInMusic(0.0f);
 }
 
 void GUI::holdNotifications(bool held) {
@@ -333,9 +333,9 @@ void GUI::releaseMessageWidgets() {
 
 void GUI::addNotificationText(const std::string& text, SpriteRecord* icon) {
     if (text.empty()) return;
-    if (game && game->config && game->config->isValue("notifications", "no")) return;
-    if (!icon && game && game->spriteManager)
-        icon = game->spriteManager->getSprite(NOTIFICATION_ICON_GENERAL, SPRITES_NOTIFICATIONS);
+    if (host && host->settings() && host->settings()->isValue("notifications", "no")) return;
+    if (!icon && host && host->sprites())
+        icon = host->sprites()->getSprite(NOTIFICATION_ICON_GENERAL, SPRITES_NOTIFICATIONS);
     notificationTexts.push_back(NotificationText{text, icon, 0.0f, 0.0f});
 }
 
@@ -347,7 +347,7 @@ void GUI::drawNotificationTexts(sf::RenderTarget& target) {
             createStyledText(0, FONT_NORMAL, sf::IntRect(23 * s, 0, 140 * s, 25 * s), "", -1, gui::TEXT_ALIGN_LEFT);
         notificationTextWidget->setShadow(true, gui::SHADOW_BORDER, 3);
     }
-    const float dt = game ? game->frameTime : 0.0f;
+    const float dt = host ? host->frameTime() : 0.0f;
     for (size_t i = 0; i < notificationTexts.size();) {
         NotificationText& line = notificationTexts[i];
         const int length = static_cast<int>(line.text.size());
@@ -374,7 +374,7 @@ void GUI::drawNotificationTexts(sf::RenderTarget& target) {
             picture.setPosition(static_cast<float>(12 * s - offset), static_cast<float>(25 * s + row));
             target.draw(picture);
         }
-        notificationTextWidget->setText(wrapInFont(game, FONT_NORMAL, line.text, 190 * s), 0);
+        notificationTextWidget->setText(wrapInFont(host, FONT_NORMAL, line.text, 190 * s), 0);
         notificationTextWidget->setPosition(23 * s - offset, 13 * s + row, true);
         notificationTextWidget->draw(target, dt);
         ++i;
@@ -396,10 +396,10 @@ std::string floatingTextContent(const FloatingText& text) {
 }
 
 void GUI::drawFloatingTexts(sf::RenderTarget& target) {
-    const float dt = game ? game->frameTime : 0.0f;
+    const float dt = host ? host->frameTime() : 0.0f;
     const int s = scaleFactor();
-    const float cx = game && game->viewport ? game->viewport->position.x : 0.0f;
-    const float cy = game && game->viewport ? game->viewport->position.y : 0.0f;
+    const float cx = host && host->mapViewport() ? host->mapViewport()->position.x : 0.0f;
+    const float cy = host && host->mapViewport() ? host->mapViewport()->position.y : 0.0f;
     for (size_t i = floatingTexts.size(); i-- > 0;) {
         FloatingText& text = *floatingTexts[i];
         if (text.age >= kFloatingTextLifetime) {
@@ -411,11 +411,11 @@ void GUI::drawFloatingTexts(sf::RenderTarget& target) {
         const float sway = 4.0f * std::sin(text.age / 1.8f * 360.0f * 0.0174532925f);
         const float x = std::trunc(text.x * s - cx - w / 2 + sway);
         const float y = text.y * s - cy;
-        if (game && game->fonts && game->spriteManager) {
-            game->fonts->drawText(target, FONT_BOLD1_B, content, x, std::trunc(y + 2.0f),
-                                  game->spriteManager->paletteColor(3));
-            game->fonts->drawText(target, FONT_BOLD1_B, content, x, std::trunc(y),
-                                  game->spriteManager->paletteColor(0));
+        if (host && host->fonts() && host->sprites()) {
+            host->fonts()->drawText(target, FONT_BOLD1_B, content, x, std::trunc(y + 2.0f),
+                                  host->sprites()->paletteColor(3));
+            host->fonts()->drawText(target, FONT_BOLD1_B, content, x, std::trunc(y),
+                                  host->sprites()->paletteColor(0));
         }
         text.age += dt;
         text.y -= 21.0f * dt;

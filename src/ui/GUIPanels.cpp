@@ -4,13 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/media/SpriteManager.h"
 #include "core/text/CheckedFormat.h"
-#include "exploration/Logic.h"
 #include "gui/controls/Button.h"
 #include "gui/controls/Image.h"
 #include "gui/lists/List.h"
@@ -115,7 +113,7 @@ void GUI::buildSeasonHeader() {
     seasonHeader->addWidget(createImage(seasonHeader->width / 2, 3 * s, guiSprite(IMAGE_SIDEBAR_TITLE)));
     gui::Text* calendar =
         createText(sf::IntRect(0, 18 * s, seasonHeader->width, 8 * s), "", gui::TEXT_ALIGN_CENTER, ID_CALENDAR);
-    calendar->textSource = game ? game->logic : nullptr;
+    calendar->textSource = host ? host->hudTexts() : nullptr;
     seasonHeader->addWidget(calendar);
     root->addWidget(seasonHeader);
     hudWidgets.push_back(seasonHeader);
@@ -274,7 +272,7 @@ void GUI::buildInventoryPanel() {
     // The line ends 8s before the label, however long its translation.
     line->setWidth(kHudSidePanelWidth * s - line->x - line->offsetX - firstLineWidth(gear) - 8 * s, true);
 
-    SpriteRecord* firstItem = game && game->spriteManager ? game->spriteManager->getSprite(1, SPRITES_INVENTORY) : nullptr;
+    SpriteRecord* firstItem = host && host->sprites() ? host->sprites()->getSprite(1, SPRITES_INVENTORY) : nullptr;
     itemImage = createImage(4 * s, 4 * s, firstItem);
     frame->addWidget(itemImage);
 
@@ -285,7 +283,7 @@ void GUI::buildInventoryPanel() {
     itemActionsMenu->setWidth(90 * s, false);
     itemActionsMenu->setHeight(50 * s, false);
     itemActionsMenu->layout();
-    itemActionsMenu->populator = game ? game->logic : nullptr;
+    itemActionsMenu->populator = host ? host->hudMenus() : nullptr;
     itemActionsMenu->visible = false; // closed, and free to open in this frame
     root->addWidget(itemActionsMenu);
     hudWidgets.push_back(itemActionsMenu);
@@ -316,7 +314,7 @@ void GUI::buildGearPanel() {
         gui::Text* value = createStyledText(0, FONT_SMALL,
                                             sf::IntRect(x + kBadgeOffset * s, kTop * s, kBadgeWidth * s, kBadgeHeight * s),
                                             "", ID_GEAR_VALUE_FIRST + i, gui::TEXT_ALIGN_CENTER);
-        value->textSource = game ? game->logic : nullptr;
+        value->textSource = host ? host->hudTexts() : nullptr;
         panel.addWidget(value);
     }
 }
@@ -368,7 +366,7 @@ void GUI::updateInventorySpace(Inventory* inventory) {
         itemImage->setIsVisible(false);
         return;
     }
-    if (game && game->spriteManager) itemImage->setSprite(game->spriteManager->getSprite(selected->type, SPRITES_INVENTORY));
+    if (host && host->sprites()) itemImage->setSprite(host->sprites()->getSprite(selected->type, SPRITES_INVENTORY));
     itemImage->setIsVisible(true);
 }
 
@@ -388,7 +386,7 @@ void GUI::updatePlayerPanel(Player* member) {
     updateExperienceBar(member);
     const SPlayerParameters& params = *member->params;
     const bool alive = (params.flags & MEMBER_DEAD) == 0;
-    const int state = game ? game->state : STATE_MAIN_MENU;
+    const int state = host ? host->state() : STATE_MAIN_MENU;
     if ((state != STATE_EXPLORATION && state != STATE_TUTORIAL) || !playerPanel) return;
     gui::Panel& panel = *playerPanel;
     const int tab = selectedPlayerTab;

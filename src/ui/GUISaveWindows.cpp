@@ -4,12 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
 #include "core/persistence/SaveGames.h"
-#include "exploration/Logic.h"
 #include "gui/controls/Button.h"
 #include "gui/lists/List.h"
 #include "gui/lists/ListDataSource.h"
@@ -37,7 +35,7 @@ gui::List* asList(gui::Widget* widget) {
 
 void GUI::showLoadWindow() {
     gui::Widget* root = stateRoot();
-    if (!root || (game && game->state == STATE_TUTORIAL)) return;
+    if (!root || (host && host->state() == STATE_TUTORIAL)) return;
     if (directChild(root, "loadWnd")) return;
     loadInterface("load_game");
     gui::Widget* window = directChild(root, "loadWnd");
@@ -69,7 +67,7 @@ void GUI::showLoadWindow() {
 
 void GUI::showSaveWindow() {
     gui::Widget* root = stateRoot();
-    if (!root || (game && game->state == STATE_TUTORIAL)) return;
+    if (!root || (host && host->state() == STATE_TUTORIAL)) return;
     if (directChild(root, "saveWnd")) return;
     loadInterface("save_game");
     gui::Widget* window = directChild(root, "saveWnd");
@@ -119,7 +117,7 @@ void GUI::saveSelectedSave() {
         return;
     }
     scheduleForDeletion(directChild(stateRoot(), "saveWnd"));
-    if (game) game->saveGame(selectedSaveName);
+    if (host) host->saveGame(selectedSaveName);
 }
 
 bool GUI::saveUnderTypedName() {
@@ -135,7 +133,7 @@ bool GUI::saveUnderTypedName() {
         showInfoMessage(translate("save_name_invalid"), 0.0f);
         return false;
     }
-    const bool saved = game && game->saveGame(name);
+    const bool saved = host && host->saveGame(name);
     selectedSaveName = name;
     scheduleForDeletion(directChild(root, "saveWnd"));
     scheduleForDeletion(root->getWidgetWithID(hash("saveWndNew"), true));

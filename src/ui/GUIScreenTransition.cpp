@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <random>
 
-#include "app/Game.h"
 #include "core/media/SpriteManager.h"
 #include "gui/Event.h"
 #include "gui/Widget.h"
@@ -138,8 +137,8 @@ void GUI::finishTransition() {
 void GUI::drawTransition(sf::RenderTarget& target) {
     const sf::Vector2u size = getScreenSize();
     std::vector<sf::IntRect> cover;
-    stepTransition(game ? game->frameTime : 0.0f, static_cast<int>(size.x), static_cast<int>(size.y), cover);
-    const sf::Color colour = game && game->spriteManager ? game->spriteManager->paletteColor(3) : sf::Color::Black;
+    stepTransition(host ? host->frameTime() : 0.0f, static_cast<int>(size.x), static_cast<int>(size.y), cover);
+    const sf::Color colour = host && host->sprites() ? host->sprites()->paletteColor(3) : sf::Color::Black;
     // A dissolve covers up to a few thousand cells: one draw call for all of them.
     gui::drawRectangles(target, cover, colour);
 }

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
 #include "core/media/SpriteIds.h"
@@ -35,11 +34,11 @@ constexpr float kStoryTypingStart = -0.5f;  // the first character comes after h
 constexpr float kDialogReplaceDelay = 0.3f; // time for the previous dialog window to go
 constexpr float kDialogDelay = 0.1f;
 
-SpriteRecord* spriteOf(Game* game, int index, int group) {
-    return game && game->spriteManager ? game->spriteManager->getSprite(index, group) : nullptr;
+SpriteRecord* spriteOf(UiHost* host, int index, int group) {
+    return host && host->sprites() ? host->sprites()->getSprite(index, group) : nullptr;
 }
 
-gui::BitmapFont* fontOf(Game* game, int index) { return game && game->fonts ? game->fonts->getFont(index) : nullptr; }
+gui::BitmapFont* fontOf(UiHost* host, int index) { return host && host->fonts() ? host->fonts()->getFont(index) : nullptr; }
 
 } // namespace
 
@@ -56,18 +55,18 @@ void GUI::showStoryText(const std::string& text, float closeTime) {
     storySlideState = 1;
     storyPanelId = 0;
     storySlideOutOwed = true;
-    storyPanel = createImage(rect.x, storyBaseY, spriteOf(game, IMAGE_LETTER_PANEL, SPRITES_GUI));
+    storyPanel = createImage(rect.x, storyBaseY, spriteOf(host, IMAGE_LETTER_PANEL, SPRITES_GUI));
     storyText = createText(sf::IntRect(25 * s, 11 * s, 215 * s, 77 * s), "", gui::TEXT_ALIGN_LEFT, -1);
     storyText->colorIndex = 3;
     storyText->vAlign = gui::TEXT_VALIGN_TOP;
-    storyCloseButton = createImageButton(spriteOf(game, IMAGE_CLOSE_DIAMOND, SPRITES_GUI), 221 * s, 67 * s, 32 * s,
+    storyCloseButton = createImageButton(spriteOf(host, IMAGE_CLOSE_DIAMOND, SPRITES_GUI), 221 * s, 67 * s, 32 * s,
                                          32 * s, static_cast<int>(hash("txtCloseBtn")));
     storyCloseButton->setIsVisible(false);
-    gui::BitmapFont* font = fontOf(game, storyText->fontIndex);
+    gui::BitmapFont* font = fontOf(host, storyText->fontIndex);
     storyText->setText(font ? font->wrapText(text, storyText->width) : text, 0);
     storyPanel->addWidget(storyText);
     storyPanel->addWidget(storyCloseButton);
-    const bool typingSound = game && game->soundManager && game->soundManager->sfxEnabled();
+    const bool typingSound = host && host->sounds() && host->sounds()->sfxEnabled();
     storyText->startAnimation(kStoryTypingDelay, kStoryTypingStart, typingSound);
     roots[GUI_ROOT_GLOBAL]->addWidget(storyPanel);
 }
@@ -119,7 +118,7 @@ void GUI::runStoryCloseCallback() {
     // Taken out before the call, so that a function registered by the callback itself stays.
     const int ref = storyCloseCallback;
     storyCloseCallback = -1;
-    callCallbackOnce(game ? game->luaState : nullptr, ref);
+    callCallbackOnce(host ? host->scriptState() : nullptr, ref);
 }
 
 void GUI::closeStoryText() {
@@ -134,7 +133,7 @@ void GUI::createTutorialDialog() {
     const int s = scaleFactor();
     if (tutorialDialog) scheduleForDeletion(tutorialDialog);
     tutorialDialog = createWidget(0, 0);
-    tutorialDialogImage = createImage(0, 0, spriteOf(game, INTRO_IMAGE_SPEECH_BUBBLE, SPRITES_INTRO));
+    tutorialDialogImage = createImage(0, 0, spriteOf(host, INTRO_IMAGE_SPEECH_BUBBLE, SPRITES_INTRO));
     const int x = tutorialDialogImage->x + tutorialDialogImage->offsetX;
     const int y = tutorialDialogImage->y + tutorialDialogImage->offsetY;
     tutorialDialogName = createStyledText(1, 0, sf::IntRect(x, y, 68 * s, 42 * s), "Name", -1, gui::TEXT_ALIGN_LEFT);
@@ -165,7 +164,7 @@ void GUI::showTutorialDialog(const std::string& speaker, const std::string& text
     tutorialDialog->setIsVisible(true);
     if (tutorialDialogName) tutorialDialogName->setText(speaker, 0);
     if (tutorialDialogText) tutorialDialogText->setText(text, gui::TEXT_WRAP);
-    if (game && game->soundManager) game->soundManager->playSound(SOUND_NEXT_DIALOG, SOUND_BANK_EFFECTS);
+    if (host && host->sounds()) host->sounds()->playSound(SOUND_NEXT_DIALOG, SOUND_BANK_EFFECTS);
     tutorialDialog->bringToFront();
 }
 
@@ -222,7 +221,7 @@ void GUI::showDialog(const std::string& speaker, const std::string& text, const 
     const sf::Vector2u size = getScreenSize();
     const int H = static_cast<int>(size.y);
     constexpr int kTextWidth = 165;
-    gui::BitmapFont* font = fontOf(game, 0);
+    gui::BitmapFont* font = fontOf(host, 0);
     const std::string wrapped = font ? font->wrapText(text, kTextWidth * s) : text;
     int textHeight = 0;
     if (font) {

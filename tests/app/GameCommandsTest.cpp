@@ -23,7 +23,7 @@ using testsupport::captureStdout;
 
 class CommandGUI : public game::GUI {
 public:
-    CommandGUI(game::Game* game, CallLog* log) : GUI(game), log(log) {}
+    CommandGUI(game::Game* game, CallLog* log) : GUI(game->interfaceHost()), log(log) {}
     void buildHUD() override { log->push_back("gui.buildHUD"); }
     void layoutHUD() override { log->push_back("gui.layoutHUD"); }
     void rebuildHUD() override { log->push_back("gui.rebuildHUD"); }

@@ -134,7 +134,7 @@ protected:
         g.localization = new Localization(&g);
         g.localization->setLanguage("en");
         g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GUI(&g);
+        g.gui = gui = new GUI(g.interfaceHost());
         g.particles = new ParticleSystem(&g);
         g.weather = new Weather(&g);
         g.mainMenu = menu = new MainMenu(&g);

@@ -60,7 +60,7 @@ inline void logScriptDelegates(game::Game& game, CallLog* log) {
 
 class LoggingGUI : public game::GUI {
 public:
-    LoggingGUI(game::Game* game, CallLog* log) : GUI(game), log(log) {}
+    LoggingGUI(game::Game* game, CallLog* log) : GUI(game->interfaceHost()), log(log) {}
     bool onEventSystem(const sf::Event& event) override {
         log->push_back("gui");
         return true;

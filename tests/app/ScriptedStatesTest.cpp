@@ -185,7 +185,7 @@ TEST_F(ScriptedStates, JInAConversationTogglesTheJournalAndPassesTheKeyOn) {
                   "Journal = {}\n"
                   "function Journal.toggle() log = log .. 'journal' end\n"),
               "");
-    game.gui = new game::GUI(&game);
+    game.gui = new game::GUI(game.interfaceHost());
     game.state = game::STATE_DIALOG;
     game::DialogScreen screen(&game);
     EXPECT_TRUE(screen.onEventSystem(keyPressed(sf::Keyboard::J)));

@@ -84,8 +84,9 @@ TEST_F(StateMachineTest, EntryWorkRunsInOrder) {
         CallLog* log;
     };
     struct Map : WorldMap {
-        Map(Game* g, CallLog* log) : WorldMap(g), log(log) {}
-        void buildSectorImages() override { log->push_back("map.build " + std::to_string(game->systemReceivers.size())); }
+        Map(Game* g, CallLog* log) : WorldMap(g->interfaceHost()), owner(g), log(log) {}
+        void buildSectorImages() override { log->push_back("map.build " + std::to_string(owner->systemReceivers.size())); }
+        Game* owner;
         CallLog* log;
     };
     struct Trip : Travel {

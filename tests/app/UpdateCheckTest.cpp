@@ -264,7 +264,7 @@ TEST(UpdateCheck, FrameAppliesTheAnswer) {
     for (const FrameCase& c : cases) {
         LocalServer server(okResponse(c.body));
         game::Game game;
-        game.gui = new game::GUI(&game);
+        game.gui = new game::GUI(game.interfaceHost());
         game.gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
         game.updateCheck.server = localServer(server.port());
         game.paused = c.pausedBefore;

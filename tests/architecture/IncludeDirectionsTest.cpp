@@ -133,6 +133,7 @@ const Rule kRules[] = {
     {"the towns reach the game only through their hosts", "towns/", &gameHeader},
     {"the story reaches the game and the island's controller only through hosts of its own", "story/",
      &theGameOrTheIsland},
+    {"the interface reaches the game through its host (ui/UiHost.h), never app/", "ui/", &gameObject},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -190,6 +191,8 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {12, "app/Game.h", true},        {12, "towns/TownHost.h", false}, {12, "world/WorldHost.h", false},
         {13, "app/Game.h", true},        {13, "story/StoryHost.h", false}, {13, "world/WorldHost.h", false},
         {13, "exploration/Logic.h", true}, {13, "exploration/windows/Screens.h", true}, {13, "map/MapHost.h", false},
+        {14, "app/Game.h", true},        {14, "app/GameInterfaceHost.h", true}, {14, "app/states/MainMenu.h", true},
+        {14, "ui/UiHost.h", false},      {14, "map/party/Party.h", false}, {14, "script/ScriptHost.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

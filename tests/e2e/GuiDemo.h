@@ -39,7 +39,7 @@ inline void setUpGuiDemo(game::Game& g, const char* title, unsigned width, unsig
     g.fonts = new game::FontManager(&g);
     g.fonts->reloadFonts();
     g.luaHandler = new ScriptHost(&g);
-    g.gui = new game::GUI(&g);
+    g.gui = new game::GUI(g.interfaceHost());
     g.logic = new game::Logic(&g);
     g.screens = new game::Screens(&g);
     g.party = new game::Party(&g);

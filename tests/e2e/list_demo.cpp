@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     game.fonts->reloadFonts();
 
     game.luaHandler = new ScriptHost(&game);
-    game.gui = new game::GUI(&game);
+    game.gui = new game::GUI(game.interfaceHost());
     game.state = game::STATE_EXPLORATION;
     KeyPrinter keys;
     game.systemReceivers = {game.gui, &keys};

@@ -448,7 +448,7 @@ protected:
         game.world = world;
         game.season = 1;
         game.logic = logic = new ToolLogic(&game);
-        game.gui = gui = new testsupport::MessageGui(&game);
+        game.gui = gui = new testsupport::MessageGui(game.interfaceHost());
         game.party = new Party(&game);
         game.pathFinder = new PathFinder(&game);
         map = testsupport::makeSectorMap(game, [](SMapTile& t) {

@@ -63,7 +63,7 @@ public:
             t.land = t.x < 30 ? 1 : 0;
             t.height = t.x < 30 ? 1 : 0;
         });
-        game.gui = gui = new testsupport::MessageGui(&game);
+        game.gui = gui = new testsupport::MessageGui(game.interfaceHost());
         game.tutorial = new Tutorial(&game);
         game.state = STATE_EXPLORATION;
         member = testsupport::addPartyMember(game, 77);

@@ -83,7 +83,7 @@ public:
         game->state = STATE_EXPLORATION;
         game->season = 1;
         logic = headless.replace(game->logic, new RecordingLogic(game));
-        gui = headless.replace(game->gui, new testsupport::MessageGui(game));
+        gui = headless.replace(game->gui, new testsupport::MessageGui(game->interfaceHost()));
         screens = headless.replace(game->screens, new PlainScreens(game));
         member = testsupport::addPartyMember(*game, 7, 16.0f * 32 + 16, 10.0f * 32 + 16);
         game->weather->timer = -5;

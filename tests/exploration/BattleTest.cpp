@@ -47,7 +47,7 @@ protected:
 
     void SetUp() override {
         g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GUI(&g);
+        g.gui = gui = new GUI(g.interfaceHost());
         g.logic = new Logic(&g);
         g.screens = new Screens(&g);
         g.party = new Party(&g);

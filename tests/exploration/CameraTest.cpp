@@ -83,7 +83,7 @@ protected:
         game.viewport = new Viewport(&game, 0.0f, 0.0f, kWindowW, kWindowH, 1);
         game.viewport->bounds = {0, 0, 100000, 100000};
         game.screens = new Screens(&game);
-        game.gui = new GUI(&game);
+        game.gui = new GUI(game.interfaceHost());
         game.gui->screenSizeWithoutWindow = {unsigned(kWindowW), unsigned(kWindowH)};
         game.logic = logic = new Logic(&game);
         logic->reset(); // the eagle

@@ -81,7 +81,7 @@ protected:
         game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());
         for (int stream = 0; stream < 20; ++stream)
             if (MusicStream* music = game.soundManager->getMusic(stream)) music->open("stream");
-        game.gui = gui = new testsupport::MessageGui(&game);
+        game.gui = gui = new testsupport::MessageGui(game.interfaceHost());
         game.viewport = new Viewport(&game, 0.0f, 0.0f, 640, 480, 1);
         game.particles = new ParticleSystem(&game);
         game.world = world = new testsupport::SectorIslandWorld(&game);

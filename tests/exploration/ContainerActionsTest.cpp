@@ -61,7 +61,7 @@ class ContainerActions : public ::testing::Test {
 protected:
     void SetUp() override {
         Game& g = world.game;
-        g.gui = gui = new testsupport::MessageGui(&g);
+        g.gui = gui = new testsupport::MessageGui(g.interfaceHost());
         g.logic = logic = new WindowLogic(&g);
         // The campsite's own tile is loaded land: a member leaving the camp steps onto it.
         auto* ground = new testsupport::LooseTileWorld(&g);

@@ -139,7 +139,7 @@ protected:
         game.logic = logic = new RecordingLogic(&game);
         game.party = new Party(&game);
         game.pathFinder = new PathFinder(&game);
-        game.gui = messages = new MessageGUI(&game);
+        game.gui = messages = new MessageGUI(game.interfaceHost());
         game.viewport = new Viewport(&game, 0, 0, 703, 600, 1);
         game.tutorial = new Tutorial(&game);
         game.soundManager = new SoundManager(&game, std::make_unique<testsupport::FakeDevice>());

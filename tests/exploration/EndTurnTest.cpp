@@ -79,7 +79,7 @@ class EndTurn : public ::testing::Test {
 protected:
     void SetUp() override {
         std::srand(1);
-        gui = headless.replace(g.gui, new TransitionGui(&g));
+        gui = headless.replace(g.gui, new TransitionGui(g.interfaceHost()));
         context.set(&g);
         g.state = STATE_EXPLORATION;
         g.season = 1;

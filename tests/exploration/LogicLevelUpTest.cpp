@@ -55,7 +55,7 @@ protected:
         // The GUI and the controller of this test, as the game wires them.
         g.systemReceivers.clear();
         delete g.gui;
-        g.gui = gui = messages = new MessageGUI(&g);
+        g.gui = gui = messages = new MessageGUI(g.interfaceHost());
         g.systemReceivers.push_back(gui);
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
         delete g.logic;

@@ -60,7 +60,7 @@ protected:
         game.party = new Party(&game);
         game.viewport = new Viewport(&game, 0.0f, 0.0f, 640, 480, 1);
         game.viewport->bounds = {0, 0, 100000, 100000};
-        game.gui = gui = new MessageGui(&game);
+        game.gui = gui = new MessageGui(game.interfaceHost());
         game.logic = logic = new Logic(&game);
         game.state = STATE_EXPLORATION;
         context.set(&game);

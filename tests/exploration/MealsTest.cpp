@@ -96,7 +96,7 @@ protected:
         game->world = world = new WorldInstance(game);
         game->party = new Party(game);
         game->screens = new Screens(game);
-        game->gui = gui = new testsupport::MessageGui(game);
+        game->gui = gui = new testsupport::MessageGui(game->interfaceHost());
         game->localization = new Localization(game);
         ASSERT_TRUE(game->localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
         game->logic = logic = new Logic(game);

@@ -285,7 +285,7 @@ TEST_F(MoveOrders, RefusedOrdersLeaveNothingPending) {
         {"nodes without a count", [] {}, {12, 10}, false, someNodes, 0, nullptr},
         {"a screen transition runs",
          [&] {
-             game.gui = new GUI(&game);
+             game.gui = new GUI(game.interfaceHost());
              game.gui->transitionActive = true;
          },
          {12, 10}, false, nullptr, 0, nullptr},

@@ -110,7 +110,7 @@ protected:
         game.logic = logic = new RecordingLogic(&game);
         game.party = new Party(&game);
         game.pathFinder = new PathFinder(&game);
-        game.gui = messages = transitions = new TransitionGui(&game);
+        game.gui = messages = transitions = new TransitionGui(game.interfaceHost());
         game.viewport = new Viewport(&game, 0, 0, 640, 480, 1);
         game.viewport->bounds = {0, 0, 100000, 100000};
         game.tutorial = new Tutorial(&game);

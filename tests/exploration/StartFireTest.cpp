@@ -51,7 +51,7 @@ protected:
         game = &headless.game;
         ASSERT_TRUE(game->localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
         context.set(game);
-        gui = headless.replace(game->gui, new testsupport::MessageGui(game));
+        gui = headless.replace(game->gui, new testsupport::MessageGui(game->interfaceHost()));
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 1024);
         game->config->loadDefaults();
         game->config->setValue("sfx", "yes");

@@ -27,7 +27,7 @@ TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOutsideTheTutorial) {
     Game game;
     game.party = new Party(&game);
     game.logic = new Logic(&game);
-    auto* map = new RecordingMap(&game);
+    auto* map = new RecordingMap(game.interfaceHost());
     game.worldMap = map;
     for (float x : {40.0f, 330.0f}) {
         Player* member = testsupport::addPartyMember(game);
@@ -62,7 +62,7 @@ TEST(WorldMapKey, MOpensTheMapOnTheSelectedMembersTileOutsideTheTutorial) {
     }
 
     // While a transition runs (a fall into the cave, a load, sailing out), M waits for it.
-    game.gui = new GUI(&game);
+    game.gui = new GUI(game.interfaceHost());
     game.gui->transitionActive = true;
     map->calls.clear();
     game.state = STATE_EXPLORATION;

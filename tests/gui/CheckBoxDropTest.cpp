@@ -110,7 +110,7 @@ struct DropTest : ::testing::Test {
     gui::DropReceiver* receiver = nullptr;
 
     void SetUp() override {
-        gui = new RecordingGui(&world.game);
+        gui = new RecordingGui(world.game.interfaceHost());
         world.game.gui = gui; // the game frees it
         dragged = new gui::Widget(&world.game, 0, 0, 10, 10);
         dragged->tag = 5;

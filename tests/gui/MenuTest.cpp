@@ -232,7 +232,7 @@ TEST(MenuBarTest, TheSidePanelCornerIsDrawnOnlyWhileTheInterfaceShowsTheSidePane
         return canvas.image().getPixel(97, 14) != sf::Color(1, 2, 3);
     };
     EXPECT_FALSE(cornerShown()) << "a game without an interface has no side panel";
-    auto* gui = new game::GUI(&world.game);
+    auto* gui = new game::GUI(world.game.interfaceHost());
     world.game.gui = gui; // the game frees it
     EXPECT_FALSE(cornerShown());
     gui->sidePanelDrawn = true;

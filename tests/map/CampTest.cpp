@@ -166,7 +166,7 @@ protected:
         g.weather->timer = -4; // a clear sky unless a test says otherwise
         g.localization = new Localization(&g);
         ASSERT_TRUE(g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr));
-        g.gui = gui = new testsupport::MessageGui(&g);
+        g.gui = gui = new testsupport::MessageGui(g.interfaceHost());
         g.logic = logic = new RefreshCountingLogic(&g);
         g.state = STATE_EXPLORATION;
         context.set(&g);

@@ -31,7 +31,7 @@ class Experience : public ::testing::Test {
 protected:
     void SetUp() override {
         game.logic = logic = new RecordingLogic(&game);
-        game.gui = gui = new RecordingGUI(&game);
+        game.gui = gui = new RecordingGUI(game.interfaceHost());
         game.state = STATE_EXPLORATION;
         context.set(&game);
     }

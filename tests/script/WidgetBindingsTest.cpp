@@ -175,7 +175,7 @@ TEST_F(WidgetBindings, CommonMethodsOfEveryWidgetClass) {
 }
 
 TEST_F(WidgetBindings, AddingARootOfTheGuiIsRefused) {
-    g.gui = new game::GUI(&g);
+    g.gui = new game::GUI(g.interfaceHost());
     gui::Widget holder(&g, 0, 0, 10, 10);
     setPointer("holder", &holder);
     setPointer("r", g.gui->roots[0]);

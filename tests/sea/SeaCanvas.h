@@ -51,7 +51,7 @@ protected:
         game->season = 1;
         game->frameTime = 0.1f;
         game->viewport = new game::Viewport(game, 0, 0, viewW, viewH, 1);
-        game->gui = new game::GUI(game);
+        game->gui = new game::GUI(game->interfaceHost());
         showView(viewW, viewH);
         world = new game::WorldInstance(game);
         world->setWorldSize(worldW, worldH);

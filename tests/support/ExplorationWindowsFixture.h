@@ -46,7 +46,7 @@ protected:
     void SetUp() override {
         using namespace game;
         g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GuiKind(&g);
+        g.gui = gui = new GuiKind(g.interfaceHost());
         g.logic = logic = new LogicKind(&g);
         g.screens = new Screens(&g);
         g.party = new Party(&g);

@@ -61,7 +61,7 @@ protected:
 
     void SetUp() override {
         g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new game::GUI(&g);
+        g.gui = gui = new game::GUI(g.interfaceHost());
         g.logic = logic = new CountingLogic(&g);
         g.screens = new game::Screens(&g);
         g.party = new game::Party(&g);

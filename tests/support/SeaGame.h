@@ -44,7 +44,7 @@ public:
 class SeaGame : public ::testing::Test {
 protected:
     SeaGame() {
-        gui = headless.replace(g.gui, new RecordingGui(&g));
+        gui = headless.replace(g.gui, new RecordingGui(g.interfaceHost()));
         town = headless.replace(g.townState, new RecordingTown(&g));
         g.world->width = kWorldTiles;
         g.world->height = kWorldTiles;

@@ -41,7 +41,7 @@ protected:
         g.world = tiles = new LooseTileWorld(&g);
         tiles->width = 64;
         tiles->height = 64;
-        g.gui = gui = new MessageGui(&g);
+        g.gui = gui = new MessageGui(g.interfaceHost());
         g.logic = logic = new Logic(&g);
         addMissingSubsystems(g);
         ASSERT_TRUE(g.localization->loadFile(sourceDir() + "/data/localization/en/strings.dat", nullptr));

@@ -59,7 +59,7 @@ protected:
         fs::create_directories(dir.path() / "data" / "interfaces");
         for (const char* name : {"harbour_schedule.gui", "shipwright.gui", "ship_build_complete.gui"})
             fs::copy_file(from / name, dir.path() / "data" / "interfaces" / name);
-        gui = headless.replace(g.gui, new RecordingGui(&g));
+        gui = headless.replace(g.gui, new RecordingGui(g.interfaceHost()));
         town = headless.replace(g.townState, new HarbourTown(&g));
         testsupport::captureStdout([&] {
             g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr);

@@ -59,7 +59,7 @@ protected:
                  fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         g.fonts->reloadFonts();
         g.luaHandler = new ScriptHost(&g);
-        g.gui = new GUI(&g);
+        g.gui = new GUI(g.interfaceHost());
         g.logic = new Logic(&g);
         g.party = new Party(&g);
         g.varStore = new VarStore(&g);

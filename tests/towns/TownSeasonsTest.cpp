@@ -47,7 +47,7 @@ public:
 class TownSeasons : public ::testing::Test {
 protected:
     TownSeasons() {
-        gui = headless.replace(g.gui, new testsupport::MessageGui(&g));
+        gui = headless.replace(g.gui, new testsupport::MessageGui(g.interfaceHost()));
         captureStdout([&] {
             g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr);
         });

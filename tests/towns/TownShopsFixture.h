@@ -43,7 +43,7 @@ public:
                  fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         g.fonts->reloadFonts();
         g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new game::GUI(&g);
+        g.gui = gui = new game::GUI(g.interfaceHost());
         g.logic = new game::Logic(&g);
         g.screens = new game::Screens(&g);
         g.party = new game::Party(&g);

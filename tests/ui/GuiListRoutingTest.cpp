@@ -90,7 +90,7 @@ TEST_F(GuiListTest, TheViewMenuOpensTheWorldMapOrClicksTheTownsButton) {
         int opens = 0;
         void open() override { ++opens; }
     };
-    auto* map = new OpeningMap(&g);
+    auto* map = new OpeningMap(g.interfaceHost());
     g.worldMap = map;
     auto* menu = new gui::Menu(&g, "View", game::GUI_ID_VIEW_MENU);
     menu->eventSender = gui;

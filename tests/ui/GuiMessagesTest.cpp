@@ -32,7 +32,7 @@ class MessageWorld {
 public:
     explicit MessageWorld(int scale) : world(scale), g(world.game) {
         g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new game::GUI(&g);
+        g.gui = gui = new game::GUI(g.interfaceHost());
         g.state = game::STATE_EXPLORATION;
         gui->screenSizeWithoutWindow = sf::Vector2u(1280, 720);
     }

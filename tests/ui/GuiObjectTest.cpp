@@ -210,7 +210,7 @@ TEST_F(GuiRoutingTest, AQueuedWindowItsParentDroppedGoesWithTheGui) {
     delete gui;
     g.gui = gui = nullptr;
     EXPECT_FALSE(alive(window));
-    g.gui = gui = new game::GUI(&g);
+    g.gui = gui = new game::GUI(g.interfaceHost());
 }
 
 TEST_F(GuiRoutingTest, SchedulingDropsTheBindingsOfEverythingInside) {

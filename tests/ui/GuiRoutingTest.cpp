@@ -515,7 +515,7 @@ TEST_F(GuiRoutingTest, TheClosingWorldMapTransitionClosesTheMap) {
         int closes = 0;
         void close() override { ++closes; }
     };
-    auto* map = new ClosingMap(&g);
+    auto* map = new ClosingMap(g.interfaceHost());
     g.worldMap = map;
     gui->sendEvent(gui::EVENT_TRANSITION_COVERED, nullptr, 10);
     gui->sendEvent(gui::EVENT_TRANSITION_COVERED, nullptr, 4);

@@ -111,7 +111,7 @@ protected:
         fs::copy(fonts, world.dir.path() / "data" / "gui" / "fonts", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
         g.fonts->reloadFonts();
         g.luaHandler = new ScriptHost(&g);
-        g.gui = gui = new GUI(&g);
+        g.gui = gui = new GUI(g.interfaceHost());
         g.logic = new Logic(&g);
         g.screens = new Screens(&g);
         g.party = new Party(&g);

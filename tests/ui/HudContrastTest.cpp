@@ -81,7 +81,7 @@ protected:
         }
         context.set(g);
         g->luaHandler = new ScriptHost(g);
-        g->gui = new GUI(g);
+        g->gui = new GUI(g->interfaceHost());
         g->gui->screenSizeWithoutWindow = sf::Vector2u(kScreenW, kScreenH);
         g->logic = new Logic(g);
         g->screens = new Screens(g);

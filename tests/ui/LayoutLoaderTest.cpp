@@ -162,7 +162,7 @@ TEST_F(LayoutTest, CloseBindingClosesTheParentWindow) {
 TEST_F(LayoutTest, ListHeightFollowsRowsWhateverTheHeightLineSays) {
     guitest::GuiWorld big{2};
     big.game.state = game::STATE_EXPLORATION;
-    game::GUI bigGui(&big.game);
+    game::GUI bigGui(big.game.interfaceHost());
     bigGui.screenSizeWithoutWindow = sf::Vector2u(1280, 720);
     big.dir.write("data/interfaces/list.gui",
                   "begin list\nid rows\nwidth 50\nheight 500\nvisibleRows 3\nrowHeight 10\ndebugData 4\n"

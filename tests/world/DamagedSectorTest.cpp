@@ -39,7 +39,7 @@ sf::Image damagedSectorImage(bool marked) {
 class DamagedSector : public ::testing::Test {
 protected:
     DamagedSector() : world(&game) {
-        game.gui = gui = new testsupport::MessageGui(&game);
+        game.gui = gui = new testsupport::MessageGui(game.interfaceHost());
         game.state = STATE_EXPLORATION;
         folder = dir.path().string() + "/";
         world.scratchFolder = folder;

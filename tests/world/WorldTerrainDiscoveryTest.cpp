@@ -71,7 +71,7 @@ struct DiscoveryScene {
             g.localization->loadFile(testsupport::sourceDir() + "/data/localization/en/strings.dat", nullptr);
         });
         logic = headless.replace(g.logic, new RevealRecordingLogic(&g));
-        gui = headless.replace(g.gui, new InfoRecordingGUI(&g));
+        gui = headless.replace(g.gui, new InfoRecordingGUI(g.interfaceHost()));
         context.set(&g);
         first = g.party->addMember(0);
         second = g.party->addMember(0);

@@ -34,7 +34,7 @@ bool DialogScreen::onEventGUI(const gui::Event& event) {
     if (event.type == gui::EVENT_TRANSITION_COVERED && game) {
         game->setState(STATE_TOWN);
         // The town refreshes its screen after the conversation.
-        if (game->townState) game->townState->enterTown(-3);
+        if (game->townState) game->townState->enterTown(TOWN_ENTER_AFTER_CONVERSATION);
     }
     return true;
 }

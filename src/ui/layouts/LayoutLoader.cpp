@@ -9,7 +9,6 @@
 #include <sstream>
 #include <vector>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/media/SpriteManager.h"
 #include "core/text/Localization.h"
@@ -164,7 +163,7 @@ std::string preparedLine(const std::string& raw) {
 
 class LayoutReader {
 public:
-    explicit LayoutReader(GUI& owner) : gui(owner), game(owner.game) {}
+    explicit LayoutReader(GUI& owner) : gui(owner), host(owner.host) {}
 
     gui::Window* read(std::istream& in, const std::string& source) {
         std::string content, refusal;
@@ -357,7 +356,7 @@ private:
     std::string textValue(const std::string& token) const {
         if (!token.empty() && token[0] == '%') {
             const std::string key = token.substr(1);
-            if (game && game->localization) return game->localization->translate(key);
+            if (host && host->localization()) return host->localization()->translate(key);
             return translate(key);
         }
         std::string out;
@@ -405,7 +404,7 @@ private:
         for (size_t i = 0; i < given; ++i) r.columnWidths[i] = readExtent(t[i + 1], 1);
     }
 
-    gui::Widget* stateRoot() const { return gui.getRootWidget(game ? game->state : 0); }
+    gui::Widget* stateRoot() const { return gui.getRootWidget(host ? host->state() : 0); }
 
     gui::Widget* resolveParent() const {
         gui::Widget* root = stateRoot();
@@ -551,7 +550,7 @@ private:
     }
 
     GUI& gui;
-    Game* game;
+    UiHost* host;
     BlockRecord r;
     bool inBlock = false;
     int32_t currentId = -1;

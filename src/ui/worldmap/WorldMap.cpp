@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/Game.h"
+#include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
@@ -24,10 +24,10 @@
 #include "map/party/Party.h"
 #include "map/party/Player.h"
 #include "map/objects/Ship.h"
-#include "sea/Overworld.h"
-#include "towns/Town.h"
 #include "ui/layouts/FontManager.h"
-#include "ui/GUI.h"
+#include "ui/ScreenFlow.h"
+#include "ui/UiHost.h"
+#include "ui/WindowKit.h"
 #include "world/WorldInstance.h"
 
 namespace game {
@@ -115,8 +115,8 @@ std::vector<sf::IntRect> placeMapLabels(const std::vector<sf::IntRect>& asked, c
     return placed;
 }
 
-WorldMap::WorldMap(Game* game)
-    : game(game), imageFolder(getScratchDir() + "/"),
+WorldMap::WorldMap(UiHost* host)
+    : host(host), imageFolder(getScratchDir() + "/"),
       keyHeld([](sf::Keyboard::Key key) { return sf::Keyboard::isKeyPressed(key); }),
       leftButtonHeld([] { return sf::Mouse::isButtonPressed(sf::Mouse::Left); }) {}
 
@@ -130,22 +130,22 @@ WorldMap::~WorldMap() {
 
 sf::RenderTarget* WorldMap::target() const {
     if (drawTarget) return drawTarget;
-    return game ? game->window : nullptr;
+    return host ? host->window() : nullptr;
 }
 
 SpriteRecord* WorldMap::mapSprite(int index) const {
-    if (!game || !game->spriteManager || index < 0) return nullptr;
-    const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_WORLDMAP);
+    if (!host || !host->sprites() || index < 0) return nullptr;
+    const std::vector<SpriteRecord*>& group = host->sprites()->groupSprites(SPRITES_WORLDMAP);
     if (size_t(index) >= group.size() || !group[size_t(index)] || !group[size_t(index)]->sprite) return nullptr;
     return group[size_t(index)];
 }
 
-uint16_t WorldMap::worldWidth() const { return game && game->world ? game->world->width : 0; }
-uint16_t WorldMap::worldHeight() const { return game && game->world ? game->world->height : 0; }
+uint16_t WorldMap::worldWidth() const { return host && host->world() ? host->world()->width : 0; }
+uint16_t WorldMap::worldHeight() const { return host && host->world() ? host->world()->height : 0; }
 
 sf::Vector2u WorldMap::screenSize() const {
-    if (game && game->gui) {
-        const sf::Vector2u size = game->gui->getScreenSize();
+    if (host && host->windows()) {
+        const sf::Vector2u size = host->windows()->getScreenSize();
         if (size.x > 0 && size.y > 0) return size;
     }
     if (const sf::RenderTarget* canvas = target()) return canvas->getSize();
@@ -187,11 +187,11 @@ void WorldMap::clearLabels() {
 }
 
 void WorldMap::open() {
-    if (!game) return;
-    if (game->gui)
-        game->gui->doScreenTransition(kMapTransitionType, 0.0f, TRANSITION_ID_OPEN_WORLD_MAP, kMapTransitionFocus,
+    if (!host) return;
+    if (host->screenFlow())
+        host->screenFlow()->doScreenTransition(kMapTransitionType, 0.0f, TRANSITION_ID_OPEN_WORLD_MAP, kMapTransitionFocus,
                                       kMapTransitionFocus);
-    if (game->world && !game->world->saveSectorImages())
+    if (host->world() && !host->world()->saveSectorImages())
         std::printf("(WorldMap) the latest discoveries could not be saved for the map\n");
     dragging = 0;
     clearGrids();
@@ -200,12 +200,12 @@ void WorldMap::open() {
     toldLabels.clear();
     labels.push_back(new WorldMapLabel{kMapIslandLabelX, kMapIslandLabelY, translate("hios_island")});
     buildButtons();
-    if (game->spriteManager) savedPalette = game->spriteManager->currentPalette();
-    savedState = game->state;
+    if (host->sprites()) savedPalette = host->sprites()->currentPalette();
+    savedState = host->state();
 }
 
 void WorldMap::buildButtons() {
-    GUI* gui = game->gui;
+    WindowKit* gui = host ? host->windows() : nullptr;
     gui::Widget* root = gui ? gui->getRootWidget(STATE_WORLD_MAP) : nullptr;
     if (!root) return;
     const int s = scaleFactor();
@@ -236,14 +236,14 @@ void WorldMap::buildButtons() {
 }
 
 void WorldMap::close() {
-    if (!game) return;
-    game->setPalette(savedPalette);
-    game->setState(savedState);
+    if (!host) return;
+    host->setPalette(savedPalette);
+    host->setState(savedState);
 }
 
 void WorldMap::startClosing() {
-    if (game && game->gui)
-        game->gui->doScreenTransition(kMapTransitionType, 0.0f, TRANSITION_ID_CLOSE_WORLD_MAP, kMapTransitionFocus,
+    if (host && host->screenFlow())
+        host->screenFlow()->doScreenTransition(kMapTransitionType, 0.0f, TRANSITION_ID_CLOSE_WORLD_MAP, kMapTransitionFocus,
                                       kMapTransitionFocus);
 }
 
@@ -331,7 +331,7 @@ void WorldMap::scrollByKeyboard() {
     const bool left = mapHoldsKey(keyHeld, K::Left, K::A);
     const bool right = mapHoldsKey(keyHeld, K::Right, K::D);
     if (!up && !down && !left && !right) return;
-    const float d = (game ? game->getFrameTime() : 0.0f) * kMapKeyScrollSpeed * float(scaleFactor());
+    const float d = (host ? host->frameTime() : 0.0f) * kMapKeyScrollSpeed * float(scaleFactor());
     if (left) centreX -= d;
     else if (right) centreX += d;
     if (up) centreY -= d;
@@ -341,7 +341,7 @@ void WorldMap::scrollByKeyboard() {
 
 void WorldMap::draw() {
     sf::RenderTarget* canvas = target();
-    if (!canvas || !game || !game->spriteManager) return;
+    if (!canvas || !host || !host->sprites()) return;
     const sf::Vector2u size = screenSize();
     const float W = float(size.x), H = float(size.y);
     const int s = scaleFactor();
@@ -351,7 +351,7 @@ void WorldMap::draw() {
         compass->sprite->setPosition(W - float(50 * s), H - float(54 * s));
         canvas->draw(*compass->sprite);
     }
-    const std::vector<SpriteRecord*>& gui = game->spriteManager->groupSprites(SPRITES_GUI);
+    const std::vector<SpriteRecord*>& gui = host->sprites()->groupSprites(SPRITES_GUI);
     SpriteRecord* top = gui.size() > IMAGE_BORDER_TOP ? gui[IMAGE_BORDER_TOP] : nullptr;
     SpriteRecord* bottom = gui.size() > IMAGE_BORDER_BOTTOM ? gui[IMAGE_BORDER_BOTTOM] : nullptr;
     for (int x = 0; x < int(size.x); x += kMapBorderStep * s) {
@@ -379,10 +379,10 @@ WorldMap::LandKey WorldMap::currentLandKey() const {
     key.zoom = zoom;
     key.centreX = centreX;
     key.centreY = centreY;
-    key.palette = game->spriteManager->currentPalette();
+    key.palette = host->sprites()->currentPalette();
     key.gridGeneration = gridGeneration;
     key.gridCount = grids.size();
-    const std::vector<SpriteRecord*>& group = game->spriteManager->groupSprites(SPRITES_WORLDMAP);
+    const std::vector<SpriteRecord*>& group = host->sprites()->groupSprites(SPRITES_WORLDMAP);
     key.sprites = group.data();
     key.spriteCount = group.size();
     return key;
@@ -391,7 +391,7 @@ WorldMap::LandKey WorldMap::currentLandKey() const {
 void WorldMap::drawPaperAndTerrain(sf::RenderTarget& canvas) {
     const sf::Vector2u size = screenSize();
     sf::RectangleShape paper({float(size.x), float(size.y)});
-    paper.setFillColor(game->spriteManager->paletteColor(0));
+    paper.setFillColor(host->sprites()->paletteColor(0));
     canvas.draw(paper);
     drawTerrainPieces(canvas);
 }
@@ -403,10 +403,10 @@ void WorldMap::invalidateLand() {
 
 void WorldMap::drawLand() {
     sf::RenderTarget* canvas = target();
-    if (!canvas || !game || !game->spriteManager) return;
+    if (!canvas || !host || !host->sprites()) return;
     const LandKey key = currentLandKey();
     // Only an opaque paper lets the kept land be copied over the screen as it stands.
-    if (!cacheLand || key.size.x == 0 || key.size.y == 0 || game->spriteManager->paletteColor(0).a != 255) {
+    if (!cacheLand || key.size.x == 0 || key.size.y == 0 || host->sprites()->paletteColor(0).a != 255) {
         drawPaperAndTerrain(*canvas);
         drawGridLines(*canvas);
         return;
@@ -510,11 +510,11 @@ void WorldMap::drawOutlinedLabel(sf::RenderTarget& canvas, gui::BitmapFont* font
     const int s = scaleFactor();
     const sf::Vector2i size = font->measureText(text);
     const int x = at.x, y = at.y;
-    font->setColor(game->spriteManager->paletteColor(kMapLabelOutlineColour));
+    font->setColor(host->sprites()->paletteColor(kMapLabelOutlineColour));
     const int offsets[8][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}, {0, -1}, {0, 1}, {-1, 0}, {1, 0}};
     for (const auto& o : offsets)
         font->drawText(text, sf::IntRect(x + o[0] * s, y + o[1] * s, size.x, size.y), canvas);
-    font->setColor(game->spriteManager->paletteColor(kMapLabelTextColour));
+    font->setColor(host->sprites()->paletteColor(kMapLabelTextColour));
     font->drawText(text, sf::IntRect(x, y, size.x, size.y), canvas);
 }
 
@@ -539,23 +539,22 @@ void WorldMap::reportLabelPlaces(const std::vector<std::string>& texts, const st
 }
 
 void WorldMap::forEachIcon(const std::function<void(int frame, int column, int row)>& visit) const {
-    if (!game) return;
+    if (!host) return;
     const int z = zoom;
-    WorldInstance* world = game->world;
+    WorldInstance* world = host->world();
     if (world) {
         const int towns = std::min<int>(world->numberOfTowns, int(sizeof world->townX / sizeof world->townX[0]));
         for (int i = 0; i < towns; ++i) visit(kIconTown, world->townX[i] / z, world->townY[i] / z);
     }
-    const Town* town = game->townState;
-    if (savedState == STATE_TOWN && town && town->inTown() && world && town->townIndex < world->numberOfTowns) {
+    const int town = host->townShown();
+    if (savedState == STATE_TOWN && town >= 0 && world && town < world->numberOfTowns) {
         // In town the party stands in the town: its members and vessels keep the places they had
         // on the map they left, which say nothing of where the party is now.
-        visit(kIconMember, world->townX[town->townIndex] / z, world->townY[town->townIndex] / z);
+        visit(kIconMember, world->townX[town] / z, world->townY[town] / z);
     } else if (savedState == STATE_OVERWORLD) {
-        if (game->overworld)
-            for (const SShipRepresentation& ship : game->overworld->ships)
-                visit(kIconMember, int(ship.x * 0.25f) / z, int(ship.y * 0.25f) / z);
-    } else if (Party* party = game->party) {
+        for (const sf::Vector2f& ship : host->fleetAtSea())
+            visit(kIconMember, int(ship.x * 0.25f) / z, int(ship.y * 0.25f) / z);
+    } else if (Party* party = host->party()) {
         for (const Player* member : party->members)
             if (member) visit(kIconMember, int(member->x / 32.0f) / z, int(member->y / 32.0f) / z);
         // A vessel still in the yard lies in a town's harbour: it has no place on this map.
@@ -568,10 +567,10 @@ void WorldMap::forEachIcon(const std::function<void(int frame, int column, int r
 
 void WorldMap::drawIcons() {
     sf::RenderTarget* canvas = target();
-    if (!canvas || !game || !game->spriteManager) return;
+    if (!canvas || !host || !host->sprites()) return;
     const int z = zoom;
     const int s = scaleFactor();
-    gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kMapLabelFont) : nullptr;
+    gui::BitmapFont* font = host->fonts() ? host->fonts()->getFont(kMapLabelFont) : nullptr;
     // The labels in view, the towns' names first, each asking for the place over its cell.
     std::vector<std::string> texts;
     std::vector<sf::IntRect> asked;
@@ -584,7 +583,7 @@ void WorldMap::drawIcons() {
         asked.emplace_back(int(centre.x) - size.x / 2, int(centre.y) - 20 * s, size.x, size.y);
         anchors.emplace_back(int(centre.x), int(centre.y));
     };
-    if (const WorldInstance* world = game->world) {
+    if (const WorldInstance* world = host->world()) {
         static const char* const kTownKeys[] = {"town1", "town2", "town3"};
         const int towns = std::min<int>(world->numberOfTowns, 3);
         for (int i = 0; i < towns; ++i) addLabel(translate(kTownKeys[i]), world->townX[i] / z, world->townY[i] / z);

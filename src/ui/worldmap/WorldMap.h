@@ -27,7 +27,7 @@ class BitmapFont;
 
 namespace game {
 
-class Game;
+class UiHost;
 
 // The cell codes of a world map grid.
 constexpr uint8_t kMapCellUndiscovered = 0x81;
@@ -95,7 +95,8 @@ public:
     static constexpr int kIconMember = 1;
     static constexpr int kIconVessel = 2;
 
-    explicit WorldMap(Game* game);
+    // `host` may be null (a bare map): it then draws and shows nothing of a game.
+    explicit WorldMap(UiHost* host);
     virtual ~WorldMap();
     WorldMap(const WorldMap&) = delete;
     WorldMap& operator=(const WorldMap&) = delete;
@@ -139,7 +140,7 @@ public:
     // Whether a cell lies inside the rectangle in which icons and labels are drawn.
     bool insideIconArea(int column, int row) const;
 
-    Game* game;
+    UiHost* host;
     int32_t savedPalette = 0;
     uint16_t zoom = 1;
     int32_t savedState = 0;

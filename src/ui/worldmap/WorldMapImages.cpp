@@ -13,13 +13,13 @@
 #include <mutex>
 #include <thread>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/media/SpriteIds.h"
 #include "core/media/SpriteManager.h"
 #include "core/media/TextureLock.h"
 #include "core/random/Parallel.h"
 #include "gui/text/BitmapFont.h"
+#include "ui/UiHost.h"
 #include "ui/layouts/FontManager.h"
 #include "ui/worldmap/WorldMap.h"
 #include "world/drawing/QuadBatch.h"
@@ -310,7 +310,7 @@ void WorldMap::buildSectorImages() {
 void WorldMap::drawTerrain() {
     terrainDrawCalls = 0;
     sf::RenderTarget* canvas = target();
-    if (!canvas || !game || !game->spriteManager) return;
+    if (!canvas || !host || !host->sprites()) return;
     drawTerrainPieces(*canvas);
     drawGridLines(*canvas);
 }
@@ -495,7 +495,7 @@ const WorldMap::PieceStamp& WorldMap::pieceStamp(const SpriteRecord* image, int 
 }
 
 bool WorldMap::composeTerrain(sf::Vector2u size, const std::function<void(int, int)>& composed) {
-    const sf::Color paper = game->spriteManager->paletteColor(0);
+    const sf::Color paper = host->sprites()->paletteColor(0);
     if (paper.a != 255) return false;
     LandKey key = currentLandKey();
     if (!(stampKey.palette == key.palette && stampKey.sprites == key.sprites &&
@@ -669,8 +669,8 @@ void WorldMap::drawGridLines(sf::RenderTarget& canvas) {
     auto lineX = [&](int g) { return int((float(g) - (centreX - float(cellsW / 2))) * 8.0f * float(s)); };
     auto lineY = [&](int g) { return int((float(g) - (centreY - float(cellsH / 2))) * 8.0f * float(s)); };
 
-    gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kMapLatitudeFont) : nullptr;
-    if (font) font->setColor(game->spriteManager->paletteColor(kMapLatitudeColour));
+    gui::BitmapFont* font = host->fonts() ? host->fonts()->getFont(kMapLatitudeFont) : nullptr;
+    if (font) font->setColor(host->sprites()->paletteColor(kMapLatitudeColour));
 
     const SpriteRecord* lineV = mapSprite(WORLDMAP_IMAGE_LINE_V);
     const SpriteRecord* lineH = mapSprite(WORLDMAP_IMAGE_LINE_H);
