@@ -18,6 +18,7 @@
 #include "gui/WidgetHost.h"
 #include "map/MapHost.h"
 #include "script/ScriptGame.h"
+#include "sea/SeaHost.h"
 #include "towns/TownHost.h"
 #include "story/StoryHost.h"
 #include "world/WorldHost.h"
@@ -111,14 +112,6 @@ struct GenerationBarLayout {
     float textTop = 0.0f;
 };
 
-// Where a vessel enters the local map or the sea: a tile and a heading index. Entry i belongs
-// to the party's vessel i.
-struct EntryPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    int32_t direction = 0;
-};
-
 GenerationBarLayout layoutGenerationBar(unsigned noiseProgress, unsigned worldWidth, unsigned worldHeight,
                                         unsigned windowWidth, unsigned windowHeight, int scale);
 
@@ -131,6 +124,7 @@ class Game : public Serializable,
              public MapHints,
              public CameraHost,
              public ScriptGame,
+             public SeaHost,
              public TownHost,
              public StoryHost {
 public:
@@ -188,9 +182,9 @@ public:
     // interfaces; null while the game has none.
     // What the controllers reach of the interface (ui/WindowKit.h, ui/HudView.h,
     // ui/ScreenFlow.h), each a narrow part of the GUI; null while the game has none.
-    WindowKit* windows() const;
-    HudView* hud() const;
-    ScreenFlow* screenFlow() const;
+    WindowKit* windows() const override;
+    HudView* hud() const override;
+    ScreenFlow* screenFlow() const override;
     // What the GUI and the world map read and ask of the game (ui/UiHost.h); never null.
     UiHost* interfaceHost() const;
     MapController* mapController() const override;
@@ -272,7 +266,7 @@ public:
     void softReset();
     void setResolution(int width, int height, int scale);
     void startFireMiniGame(bool skip);
-    void goIntoExplorationMode(const std::vector<EntryPoint>& entries);
+    void goIntoExplorationMode(const std::vector<EntryPoint>& entries) override;
     void returnToOverworld(const std::vector<EntryPoint>& entries);
     // The hand-overs between the screens: a screen asks for the next one here and needs not
     // know it. Each does nothing while the screen it enters is missing. enterTown takes a town's
@@ -280,6 +274,15 @@ public:
     void sailFromLocalMap();
     void sailFromTown(int townIndex);
     void enterTown(int code);
+    // What the sailing map asks of the game (sea/SeaHost.h, GameSeaHost.cpp).
+    FontManager* fontManager() const override { return fonts; }
+    bool journalOpen() const override;
+    void passTurn() override { ++turn; }
+    void stepSeason() override;
+    void announceSeason() override;
+    void openWorldMap() override;
+    void centreWorldMapOn(int tileX, int tileY) override;
+    void callAtTownFromSea(int townIndex) override;
     void setFullscreen(bool on);
     // Opens a web page in the browser, leaving full screen first so that the page is seen.
     void openPage(const char* address);

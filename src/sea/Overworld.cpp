@@ -9,8 +9,6 @@
 #include <cstring>
 #include <numbers>
 
-#include "app/Game.h"
-#include "core/GameStateId.h"
 #include "core/GameUtils.h"
 #include "core/Helpers.h"
 #include "core/Seasons.h"
@@ -18,7 +16,6 @@
 #include "core/media/SoundManager.h"
 #include "core/persistence/VarStore.h"
 #include "core/text/CheckedFormat.h"
-#include "exploration/rules/Turns.h"
 #include "gui/text/Text.h"
 #include "gui/windows/Window.h"
 #include "map/items/Inventory.h"
@@ -27,12 +24,9 @@
 #include "map/party/Party.h"
 #include "map/objects/Ship.h"
 #include "map/view/Viewport.h"
-#include "script/ScriptHost.h"
-#include "story/Journal.h"
 #include "ui/HudView.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
-#include "ui/worldmap/WorldMap.h"
 #include "world/Weather.h"
 #include "world/WorldInstance.h"
 
@@ -94,8 +88,8 @@ float headingOfFacing(int32_t facing) {
 
 } // namespace
 
-Overworld::Overworld(Game* owner) {
-    game = owner;
+Overworld::Overworld(SeaHost* owner) {
+    host = owner;
     tableName = "Overworld";
     clearGrid();
 }
@@ -113,6 +107,8 @@ void Overworld::clear(bool withPanel) {
     foodGauge = waterGauge = crewHealthGauge = moraleGauge = nullptr;
 }
 
+lua_State* Overworld::scriptState() const { return host ? host->currentScriptState() : nullptr; }
+
 void Overworld::clearGrid() { std::memset(reservedGrid, 0, sizeof reservedGrid); }
 
 void Overworld::setViewTile(int tileX, int tileY) {
@@ -121,7 +117,7 @@ void Overworld::setViewTile(int tileX, int tileY) {
 }
 
 Ship* Overworld::vesselOf(const SShipRepresentation& ship) const {
-    Party* party = game ? game->party : nullptr;
+    Party* party = host ? host->mapParty() : nullptr;
     if (!party || ship.vessel < 0 || ship.vessel >= int(party->vessels.size())) return nullptr;
     return party->vessels[size_t(ship.vessel)];
 }
@@ -142,11 +138,11 @@ int Overworld::leadVesselSailLevel() const {
 
 void Overworld::enter(int kind, int townIndex) {
     const int scale = std::max(1, scaleFactor());
-    if (game && game->viewport)
-        visibleTiles = {game->viewport->view.width / (4 * scale) + 1, game->viewport->view.height / (4 * scale) + 1};
+    if (const Viewport* viewport = host ? host->mapViewport() : nullptr)
+        visibleTiles = {viewport->view.width / (4 * scale) + 1, viewport->view.height / (4 * scale) + 1};
     generateWind();
 
-    WorldInstance* world = game ? game->world : nullptr;
+    WorldInstance* world = host ? host->worldInstance() : nullptr;
     if (kind == OVERWORLD_ENTER_FROM_TOWN) {
         const int towns = world ? std::min<int>(world->numberOfTowns, 8) : 0;
         if (townIndex < 0 || townIndex >= towns) {
@@ -164,7 +160,8 @@ void Overworld::enter(int kind, int townIndex) {
                 heading = 267.0f;
             }
             // A vessel still in the yard stays in the harbour.
-            const std::vector<int> seagoing = game->party ? game->party->seagoingVessels() : std::vector<int>{};
+            Party* party = host->mapParty();
+            const std::vector<int> seagoing = party ? party->seagoingVessels() : std::vector<int>{};
             for (int j : seagoing) {
                 SShipRepresentation ship;
                 ship.x = float(4 * tx + 13);
@@ -179,25 +176,26 @@ void Overworld::enter(int kind, int townIndex) {
                 streamSectors();
                 spawnClouds();
             }
-            if (!(game->tipFlags & kSailTipFlag)) {
-                game->tipFlags |= kSailTipFlag;
-                if (WindowKit* windows = game->windows()) {
-                    game->mapNotices()->showInfoMessage(translate("sailing_tip_1"), kSailTipDelay);
+            if (!host->hints().hintShown(kSailTipFlag)) {
+                host->hints().markHintShown(kSailTipFlag);
+                if (WindowKit* windows = host->windows()) {
+                    host->mapNotices()->showInfoMessage(translate("sailing_tip_1"), kSailTipDelay);
                     if (windows->waitingInfoWindow()) windows->waitingInfoWindow()->id = hash("sail1");
                 }
             }
         }
     }
-    if (kind == OVERWORLD_ENTER_FROM_MAP && game && game->party) {
+    if (kind == OVERWORLD_ENTER_FROM_MAP && host && host->mapParty()) {
         // The k-th ship stands for the k-th vessel that can put to sea.
-        const std::vector<int> seagoing = game->party->seagoingVessels();
+        Party* party = host->mapParty();
+        const std::vector<int> seagoing = party->seagoingVessels();
         for (size_t k = 0; k < seagoing.size(); ++k) {
             if (k >= ships.size()) {
                 SShipRepresentation ship;
                 ship.vessel = int32_t(seagoing[k]);
                 ships.push_back(ship);
             }
-            const Ship* vessel = game->party->vessels[size_t(seagoing[k])];
+            const Ship* vessel = party->vessels[size_t(seagoing[k])];
             ships[k].x = vessel->x / 32.0f * 4.0f;
             ships[k].y = vessel->y / 32.0f * 4.0f;
             ships[k].heading = headingOfFacing(vessel->facing);
@@ -217,11 +215,11 @@ void Overworld::enter(int kind, int townIndex) {
 
 void Overworld::centreViewOn(const SShipRepresentation& ship) {
     const int ix = int(ship.x), iy = int(ship.y);
-    if (game && game->worldMap) game->worldMap->centerOn(ix / 4, iy / 4);
+    if (host) host->centreWorldMapOn(ix / 4, iy / 4);
     viewCentre = {float(ix), float(iy)};
     const int scale = std::max(1, scaleFactor());
-    const int screenWidth = game && game->windows() ? int(game->windows()->getScreenSize().x) : 0;
-    const int viewHeight = game && game->viewport ? game->viewport->view.height : 0;
+    const int screenWidth = host && host->windows() ? int(host->windows()->getScreenSize().x) : 0;
+    const int viewHeight = host && host->mapViewport() ? host->mapViewport()->view.height : 0;
     // The ship stands where the porthole's middle is; where the porthole is raised off the
     // screen's foot, the view rises with it.
     const int raised = (viewHeight / 2 + 24 * scale - portholeMiddleY(viewHeight, scale)) / scale;
@@ -253,13 +251,13 @@ void Overworld::updateShipSpeed(SShipRepresentation& ship, float dt, int sailLev
 }
 
 void Overworld::onUpdate(float dt) {
-    if (seasonTransitionRunning || (game && game->journal && game->journal->isActive())) {
+    if (seasonTransitionRunning || (host && host->journalOpen())) {
         // Frozen: nothing sails, but the land streaming in round the view is still read.
         if (!binocularsMode) surveyWaters();
         return;
     }
     handleSteeringKeys(dt);
-    if (game && game->soundManager) game->soundManager->updateAmbience(dt, game->season, game->state);
+    if (SoundManager* sounds = host ? host->sounds() : nullptr) sounds->updateAmbience(dt, host->situation().currentSeason(), host->hostState());
     if (binocularsMode) return;
 
     const float step = std::fabs(normalizeAngle(windDirection) - normalizeAngle(targetWindDirection)) * 0.84f * dt;
@@ -268,7 +266,7 @@ void Overworld::onUpdate(float dt) {
     const int sailLevel = leadVesselSailLevel();
     for (SShipRepresentation& ship : ships) updateShipSpeed(ship, dt, sailLevel);
 
-    WorldInstance* world = game ? game->world : nullptr;
+    WorldInstance* world = host ? host->worldInstance() : nullptr;
     const int worldW = world ? int(world->width) : 0, worldH = world ? int(world->height) : 0;
     bool moved = false, tileChanged = false;
     sf::Vector2i reached{0, 0};
@@ -358,18 +356,19 @@ void Overworld::onUpdate(float dt) {
     if (creakMeter >= kCreakDistance) {
         creakMeter = 0.0f;
         const int sound = 25 + std::rand() % 3;
-        if (game && game->soundManager) game->soundManager->playSound(sound, SOUND_BANK_EFFECTS);
+        if (SoundManager* sounds = host ? host->sounds() : nullptr) sounds->playSound(sound, SOUND_BANK_EFFECTS);
     }
     if (const SShipRepresentation* lead = leadShip()) {
         char figure[32];
         std::snprintf(figure, sizeof figure, "%.1f", double(lead->speed * kKnots));
         if (speedText) speedText->setText(figure, 0);
         if (const Ship* vessel = leadVessel(); vesselNameText && vessel) vesselNameText->setText(vessel->state.name, 0);
-        if (seasonText && game) {
-            const char* seasonKey = game->season < SEASON_COUNT ? SeasonKeys[game->season] : "";
+        if (seasonText && host) {
+            const uint8_t seasonNumber = host->situation().currentSeason();
+            const char* seasonKey = seasonNumber < SEASON_COUNT ? SeasonKeys[seasonNumber] : "";
             const std::string season = translate(seasonKey);
-            seasonText->setText(formatTranslated("format_season_turn", "sdd", season.c_str(), int(game->turn + 1),
-                                                 int(game->year)),
+            seasonText->setText(formatTranslated("format_season_turn", "sdd", season.c_str(), int(host->situation().currentTurn() + 1),
+                                                 int(host->currentYear())),
                                 0);
         }
     }
@@ -396,18 +395,18 @@ bool Overworld::turnAtEdge(float& heading, int tx, int ty, int worldW, int world
 }
 
 void Overworld::showEdgeBox() {
-    WindowKit* windows = game ? game->windows() : nullptr;
+    WindowKit* windows = host ? host->windows() : nullptr;
     gui::Widget* global = windows ? windows->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return;
     // One box at a time: a second edge reached while it is open adds none.
     for (const gui::Widget* child : global->children)
         if (child && child->tag == kEdgeBoxTag && !child->pendingRemoval) return;
-    if (gui::Window* box = game->mapNotices()->showMessageBox(translate("disaster_adverted_title"), translate("disaster_adverted_msg"), 0))
+    if (gui::Window* box = host->mapNotices()->showMessageBox(translate("disaster_adverted_title"), translate("disaster_adverted_msg"), 0))
         box->tag = kEdgeBoxTag;
 }
 
 void Overworld::dropSailingTips() {
-    WindowKit* windows = game ? game->windows() : nullptr;
+    WindowKit* windows = host ? host->windows() : nullptr;
     gui::Widget* global = windows ? windows->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return;
     for (gui::Widget* child : global->children) {
@@ -419,7 +418,7 @@ void Overworld::dropSailingTips() {
 }
 
 bool Overworld::closeEdgeBox() {
-    WindowKit* windows = game ? game->windows() : nullptr;
+    WindowKit* windows = host ? host->windows() : nullptr;
     gui::Widget* global = windows ? windows->getRootWidget(GUI_ROOT_GLOBAL) : nullptr;
     if (!global) return false;
     for (gui::Widget* child : global->children)
@@ -446,9 +445,9 @@ void Overworld::logLeadShip(float dt) {
 // --- Turns and seasons at sea.
 
 void Overworld::consumeSupplies() {
-    if (!game) return;
-    game->turn += 1;
-    Party* party = game->party;
+    if (!host) return;
+    host->passTurn();
+    Party* party = host->mapParty();
     for (SShipRepresentation& ship : ships) {
         Ship* vessel = vesselOf(ship);
         if (!vessel || !party) continue;
@@ -478,31 +477,31 @@ void Overworld::consumeSupplies() {
         for (InventoryItem* item : emptied)
             if (cargo.removeItem(item) >= 0) delete item;
     }
-    if (game->turn >= kTurnsPerSeason && !seasonTransitionRunning) {
+    if (host->situation().currentTurn() >= kTurnsPerSeason && !seasonTransitionRunning) {
         seasonTransitionRunning = true;
-        if (game->screenFlow())
-            game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SEASON_CHANGE, 0.5f, 0.5f);
+        if (host->screenFlow())
+            host->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_SEASON_CHANGE, 0.5f, 0.5f);
     }
 }
 
 void Overworld::passSeasonAtSea() {
     seasonTransitionRunning = false;
-    if (!game) return;
-    Turns::stepCalendar(*game);
+    if (!host) return;
+    host->stepSeason();
     // Winter stops the fleet and lowers its sails.
-    if (game->season == kSeasonWinter)
+    if (host->situation().currentSeason() == kSeasonWinter)
         for (SShipRepresentation& ship : ships) {
             ship.speed = 0.0f;
             ship.sail = 0;
         }
-    if (game->weather) game->weather->restart();
-    Turns::announceSeason(*game);
+    if (Weather* weather = host->weatherSystem()) weather->restart();
+    host->announceSeason();
 }
 
 // --- Towns, landing.
 
 int Overworld::findTownInReach() const {
-    WorldInstance* world = game ? game->world : nullptr;
+    WorldInstance* world = host ? host->worldInstance() : nullptr;
     const SShipRepresentation* lead = leadShip();
     if (!world || !lead || world->generationArguments.scripted) return -1;
     const int lx = int(lead->x / 4.0f), ly = int(lead->y / 4.0f);
@@ -515,7 +514,7 @@ int Overworld::findTownInReach() const {
 }
 
 void Overworld::onLandButton() {
-    if (!game || !game->windows()) return;
+    if (!host || !host->windows()) return;
     if (!leadShip()) {
         std::printf("Overworld: no ship to land or call at a town with\n");
         return;
@@ -524,19 +523,20 @@ void Overworld::onLandButton() {
     const int town = findTownInReach();
     if (town >= 0) {
         calledTown = town;
-        game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_BACK_TO_TOWN, 0.5f, 0.5f);
+        host->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_BACK_TO_TOWN, 0.5f, 0.5f);
         return;
     }
-    if (game->varStore && game->varStore->getBool("rs_campsite") && !game->varStore->getBool("q_returnsafely_complete")) {
-        game->mapNotices()->showInfoMessage(translate("return_castaways_text"), kNoticeDelay);
+    VarStore* variables = host->variables();
+    if (variables && variables->getBool("rs_campsite") && !variables->getBool("q_returnsafely_complete")) {
+        host->mapNotices()->showInfoMessage(translate("return_castaways_text"), kNoticeDelay);
         return;
     }
     // A fleet with nobody aboard (a save from a crewless quick game) has no one to put ashore.
-    if (!game->party || game->party->members.empty()) {
+    if (const Party* party = host->mapParty(); !party || party->members.empty()) {
         std::printf("Overworld: nobody aboard to go ashore\n");
         return;
     }
-    game->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_LAND_ON_ISLAND, 0.5f, 0.5f);
+    host->screenFlow()->doScreenTransition(TRANSITION_DISSOLVE_OUT_IN, 0.0f, TRANSITION_ID_LAND_ON_ISLAND, 0.5f, 0.5f);
 }
 
 std::vector<EntryPoint> Overworld::landingEntries() {
@@ -557,14 +557,14 @@ std::vector<EntryPoint> Overworld::landingEntries() {
 
 void Overworld::land() {
     const std::vector<EntryPoint> entries = landingEntries();
-    if (!game) return;
+    if (!host) return;
     dropSailingTips();
-    if (game->world) game->world->saveSectorImages();
-    game->goIntoExplorationMode(entries);
+    if (WorldInstance* world = host->worldInstance()) world->saveSectorImages();
+    host->goIntoExplorationMode(entries);
 }
 
 void Overworld::callAtTown() {
-    if (!game) return;
+    if (!host) return;
     // The town the land button chose; a call started elsewhere takes the one in reach now.
     const int town = calledTown >= 0 ? calledTown : findTownInReach();
     calledTown = -1;
@@ -574,19 +574,14 @@ void Overworld::callAtTown() {
     }
     std::printf("Sea: called at town %d\n", town);
     dropSailingTips();
-    Party* party = game->party;
+    Party* party = host->mapParty();
     if (party) {
         party->afterVoyage();
         const std::vector<int> seagoing = party->seagoingVessels();
         for (size_t k = 0; k < seagoing.size() && k < ships.size(); ++k)
             party->vessels[size_t(seagoing[k])]->setPosition(ships[k].x / 4.0f * 32.0f, ships[k].y / 4.0f * 32.0f);
     }
-    game->setState(STATE_TOWN);
-    if (game->windows()) {
-        game->windows()->closeAllWindows();
-        game->hud()->buildHUD();
-    }
-    game->enterTown(town);
+    host->callAtTownFromSea(town);
 }
 
 } // namespace game

@@ -23,6 +23,7 @@
 #include "gui/Event.h"
 #include "gui/WidgetRef.h"
 #include "sea/OverworldPaint.h"
+#include "sea/SeaHost.h"
 
 namespace gui {
 class Widget;
@@ -33,7 +34,6 @@ class ValueBar;
 
 namespace game {
 
-struct EntryPoint;
 class Party;
 class Ship;
 class WorldInstance;
@@ -143,7 +143,8 @@ public:
     // The sailing panel's land button.
     static constexpr int kLandButtonId = 102;
 
-    explicit Overworld(Game* owner);
+    // The sea asks the game only through its host (null: no game).
+    explicit Overworld(SeaHost* owner);
 
     // Keys and buttons (OverworldInput.cpp): true passes the event on.
     bool onEventSystem(const sf::Event& event) override;
@@ -290,6 +291,9 @@ public:
     SShipRepresentation* leadShip() { return ships.empty() ? nullptr : &ships.front(); }
     const SShipRepresentation* leadShip() const { return ships.empty() ? nullptr : &ships.front(); }
 
+    // What the sea asks of the game; not owned.
+    SeaHost* host = nullptr;
+
     // --- Members, in the order of the data model.
     float seaPhases[2] = {0.0f, 0.0f};
     float turnClock = 0.0f;
@@ -365,6 +369,10 @@ public:
     // The water is filled only where the overlay's opaque frame leaves it in sight; cleared, it
     // fills the whole view under the frame.
     bool seaSparesOverlay = true;
+
+protected:
+    // The state's script hooks run in the host's script state.
+    lua_State* scriptState() const override;
 };
 
 } // namespace game

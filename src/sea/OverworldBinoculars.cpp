@@ -7,7 +7,6 @@
 #include <climits>
 #include <cmath>
 
-#include "app/Game.h"
 #include "core/GameUtils.h"
 #include "core/Helpers.h"
 #include "core/Seasons.h"
@@ -283,17 +282,17 @@ void arrangeBinocularsRuns(OverworldPicture& picture, size_t first, SpriteManage
 }
 
 void Overworld::drawBinocularsView(sf::RenderTarget& target) {
-    if (!game) return;
+    if (!host) return;
     const size_t first = picture.items.size();
     BinocularsGeometry g;
     g.scale = std::max(1, scaleFactor());
     const int s = g.scale;
-    g.cx = game->windows() ? int(game->windows()->getScreenSize().x) / 2 : 0;
-    g.cyBase = portholeMiddleY(game->viewport ? game->viewport->view.height : 0, s);
+    g.cx = host->windows() ? int(host->windows()->getScreenSize().x) / 2 : 0;
+    g.cyBase = portholeMiddleY(host->mapViewport() ? host->mapViewport()->view.height : 0, s);
     g.phaseA = seaPhases[0];
     g.phaseB = seaPhases[1];
     g.panelTop = overworldTrunc(g.cyBase + 5.0 * s * binocularsSin(g.phaseB));
-    g.winter = game->season == kSeasonWinter;
+    g.winter = host->situation().currentSeason() == kSeasonWinter;
 
     // The rays need a heading: without a lead ship only sea, sky and glare are drawn.
     BinocularsColumns columns;
@@ -301,14 +300,14 @@ void Overworld::drawBinocularsView(sf::RenderTarget& target) {
     if (lead) {
         const double h = normalizeAngle(lead->heading);
         g.hInt = overworldTrunc(h);
-        castBinocularsRays(game->world, overworldTrunc(viewCentre.x / 4.0), overworldTrunc(viewCentre.y / 4.0), h, columns,
+        castBinocularsRays(host->worldInstance(), overworldTrunc(viewCentre.x / 4.0), overworldTrunc(viewCentre.y / 4.0), h, columns,
                            binocularsPoints);
         smoothBinocularsHeights(columns.heights);
         computeBinocularsShadows(columns, g.hInt, s);
     }
 
     if (!g.winter) {
-        const float dt = game->getFrameTime();
+        const float dt = host->situation().getFrameTime();
         seaPhases[0] += 100.0f * dt;
         seaPhases[1] += 50.0f * dt;
         for (float& phase : seaPhases)
@@ -319,9 +318,9 @@ void Overworld::drawBinocularsView(sf::RenderTarget& target) {
     if (batchedDrawing) {
         size_t own = first;
         while (own < picture.items.size() && picture.items[own].layer != OVERWORLD_LAYER_BINOCULARS) ++own;
-        arrangeBinocularsRuns(picture, own, game->spriteManager);
+        arrangeBinocularsRuns(picture, own, host->sprites());
     }
-    paintOverworldPicture(target, game->spriteManager, game->fonts, picture, first, batchedDrawing, &frameDrawCalls);
+    paintOverworldPicture(target, host->sprites(), host->fontManager(), picture, first, batchedDrawing, &frameDrawCalls);
 }
 
 } // namespace game

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/Game.h"
 #include "core/GameUtils.h"
 #include "core/Helpers.h"
 #include "core/Seasons.h"
@@ -119,9 +118,9 @@ namespace {
 // Paints what a drawing operation added, unless the frame has nowhere to go (tests read the
 // picture alone).
 void paintNewItems(Overworld& overworld, sf::RenderTarget* target, size_t first) {
-    Game* game = overworld.game;
-    if (!game || !target) return;
-    paintOverworldPicture(*target, game->spriteManager, game->fonts, overworld.picture, first,
+    SeaHost* host = overworld.host;
+    if (!host || !target) return;
+    paintOverworldPicture(*target, host->sprites(), host->fontManager(), overworld.picture, first,
                           overworld.batchedDrawing, &overworld.frameDrawCalls);
 }
 
@@ -130,7 +129,7 @@ void paintNewItems(Overworld& overworld, sf::RenderTarget* target, size_t first)
 int Overworld::onDraw() {
     picture.clear();
     frameDrawCalls = 0;
-    sf::RenderTarget* target = drawTarget ? drawTarget : static_cast<sf::RenderTarget*>(game ? game->window : nullptr);
+    sf::RenderTarget* target = drawTarget ? drawTarget : static_cast<sf::RenderTarget*>(host ? host->screen() : nullptr);
     if (binocularsMode) {
         if (target) drawBinocularsView(*target);
     } else {
@@ -145,17 +144,17 @@ int Overworld::onDraw() {
 }
 
 void Overworld::drawSea(sf::RenderTarget* target) {
-    if (!game) return;
+    if (!host) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
-    const bool winter = game->season == kSeasonWinter;
-    const sf::IntRect view = game->viewport ? game->viewport->view : sf::IntRect();
+    const bool winter = host->situation().currentSeason() == kSeasonWinter;
+    const sf::IntRect view = host->mapViewport() ? host->mapViewport()->view : sf::IntRect();
 
     // Water under the overlay's opaque frame would never show, and on a large screen that is
     // nearly all of it: the frame's fills are taken out of the view, and the parts left are
     // filled, one rectangle each.
     const sf::IntRect whole(0, 0, view.width, view.height);
-    const bool frameOpaque = !game->spriteManager || game->spriteManager->paletteColor(kOverlayColour).a == 255;
+    const bool frameOpaque = !host->sprites() || host->sprites()->paletteColor(kOverlayColour).a == 255;
     if (seaSparesOverlay && frameOpaque) {
         for (const sf::IntRect& part : rectanglesOutside(whole, overlayFrame()))
             picture.fill(OVERWORLD_LAYER_WATER, part, winter ? 1 : 2);
@@ -188,7 +187,7 @@ void Overworld::drawSea(sf::RenderTarget* target) {
         }
 
     if (!winter) {
-        const float dt = game->getFrameTime();
+        const float dt = host->situation().getFrameTime();
         seaPhases[0] += 100.0f * dt;
         seaPhases[1] += 50.0f * dt;
         for (float& phase : seaPhases)
@@ -198,9 +197,9 @@ void Overworld::drawSea(sf::RenderTarget* target) {
 }
 
 void Overworld::drawLand(sf::RenderTarget* target) {
-    if (!game) return;
+    if (!host) return;
     const size_t first = picture.items.size();
-    WorldInstance* world = game->world;
+    WorldInstance* world = host->worldInstance();
     const int s = std::max(1, scaleFactor());
 
     // The window and its cells are the ones the update's survey left.
@@ -250,7 +249,7 @@ void Overworld::drawLand(sf::RenderTarget* target) {
         else if (code == SEA_SHORE_FEATURE)
             picture.sprite(OVERWORLD_LAYER_FORESTS, SPRITES_OVERWORLD, OVERWORLD_IMAGE_FOREST2, X + 3 * fs, Y + 3 * fs);
     });
-    gui::BitmapFont* font = game->fonts ? game->fonts->getFont(kTownLabelFont) : nullptr;
+    gui::BitmapFont* font = host->fontManager() ? host->fontManager()->getFont(kTownLabelFont) : nullptr;
     forVisible([&](int, int, uint8_t code, float X, float Y) {
         if (code < SEA_TOWN_0 || code > SEA_TOWN_2) return;
         const sf::Vector2f townOrigin(32.0f, 16.0f);
@@ -278,7 +277,7 @@ void Overworld::drawLand(sf::RenderTarget* target) {
 }
 
 void Overworld::drawCloudShadows(sf::RenderTarget* target) {
-    if (!game) return;
+    if (!host) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
     for (const OverworldCloud& cloud : clouds)
@@ -288,7 +287,7 @@ void Overworld::drawCloudShadows(sf::RenderTarget* target) {
 }
 
 void Overworld::drawClouds(sf::RenderTarget* target) {
-    if (!game) return;
+    if (!host) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
     for (const OverworldCloud& cloud : clouds)
@@ -299,7 +298,7 @@ void Overworld::drawClouds(sf::RenderTarget* target) {
 }
 
 void Overworld::drawShips(sf::RenderTarget* target) {
-    if (!game) return;
+    if (!host) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
     for (const SShipRepresentation& ship : ships) {
@@ -312,11 +311,11 @@ void Overworld::drawShips(sf::RenderTarget* target) {
 }
 
 void Overworld::drawOverlay(sf::RenderTarget* target) {
-    if (!game) return;
+    if (!host) return;
     const size_t first = picture.items.size();
     const int s = std::max(1, scaleFactor());
-    const int W = game->windows() ? int(game->windows()->getScreenSize().x) : 0;
-    const int V = game->viewport ? game->viewport->view.height : 0;
+    const int W = host->windows() ? int(host->windows()->getScreenSize().x) : 0;
+    const int V = host->mapViewport() ? host->mapViewport()->view.height : 0;
     const float cxs = float(W / 2), cys = float(portholeMiddleY(V, s));
     constexpr uint8_t L = OVERWORLD_LAYER_OVERLAY;
 
@@ -338,14 +337,14 @@ void Overworld::drawOverlay(sf::RenderTarget* target) {
 
     const SShipRepresentation* lead = leadShip();
     const sf::Vector2f rimOrigin(0.0f, 126.0f);
-    if (!landInView && lead && game->world) {
+    if (!landInView && lead && host->worldInstance()) {
         const int leadX = overworldTrunc(lead->x / 4.0), leadY = overworldTrunc(lead->y / 4.0);
-        const float dt = game->getFrameTime();
+        const float dt = host->situation().getFrameTime();
         const std::vector<int> near = findDiscoveryPointsNear(overworldTrunc(viewCentre.x / 4.0),
                                                               overworldTrunc(viewCentre.y / 4.0), kPointerReachTiles);
         for (int i : near) {
             if (i < 0 || i >= kPointerRecords) continue;
-            const TilePoint& point = game->world->discoveryPoints[size_t(i)];
+            const TilePoint& point = host->worldInstance()->discoveryPoints[size_t(i)];
             const float aim = float(std::atan2(double(point.y - leadY), double(point.x - leadX)) / kSeaRadiansPerDegree + 90.0);
             OverworldPointerAngle& pointer = pointerAngles[size_t(i)];
             pointer.target = aim;
@@ -357,11 +356,11 @@ void Overworld::drawOverlay(sf::RenderTarget* target) {
         }
     }
 
-    if (game->season != kSeasonWinter) {
+    if (host->situation().currentSeason() != kSeasonWinter) {
         if (lead)
             picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_DIRECTION_ARROW, sf::IntRect(), cxs, cys,
                            sf::Vector2f(0.0f, 114.0f), lead->heading);
-        if (game->difficulty <= 1) {
+        if (host->situation().difficultyLevel() <= 1) {
             picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_WIND_INDICATOR, sf::IntRect(), float(W / 2 + 95 * s),
                            float(V / 2 + 118 * s), sf::Vector2f(4.0f, 9.0f), windDirection);
             picture.sprite(L, SPRITES_OVERWORLD, OVERWORLD_IMAGE_TAILWIND, sf::IntRect(), cxs, cys, rimOrigin, windDirection);
@@ -376,8 +375,8 @@ void Overworld::drawOverlay(sf::RenderTarget* target) {
 
 std::array<sf::IntRect, 4> Overworld::overlayFrame() const {
     const int s = std::max(1, scaleFactor());
-    const int W = game && game->windows() ? int(game->windows()->getScreenSize().x) : 0;
-    const int V = game && game->viewport ? game->viewport->view.height : 0;
+    const int W = host && host->windows() ? int(host->windows()->getScreenSize().x) : 0;
+    const int V = host && host->mapViewport() ? host->mapViewport()->view.height : 0;
     const int left = (W - 250 * s) / 2, top = (V - 255 * s) / 2;
     // The fills above and below the porthole follow it where it is raised off the screen's foot.
     const int raised = V / 2 + 24 * s - portholeMiddleY(V, s);
@@ -388,8 +387,8 @@ std::array<sf::IntRect, 4> Overworld::overlayFrame() const {
 
 std::vector<int> Overworld::findDiscoveryPointsNear(int tileX, int tileY, int radius) const {
     std::vector<int> found;
-    if (!game || !game->world) return found;
-    const std::vector<TilePoint>& points = game->world->discoveryPoints;
+    if (!host || !host->worldInstance()) return found;
+    const std::vector<TilePoint>& points = host->worldInstance()->discoveryPoints;
     const double limit = double(radius) * double(radius);
     for (size_t i = 0; i < points.size(); ++i) {
         const double dx = double(points[i].x) - tileX, dy = double(points[i].y) - tileY;

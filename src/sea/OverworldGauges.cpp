@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/GameUtils.h"
 #include "core/Helpers.h"
 #include "core/SharedTables.h"
@@ -75,7 +74,7 @@ const char* overworldCompassKey(double heading) {
 } // namespace
 
 void Overworld::buildSupplyGauges(gui::Widget* root, int screenWidth) {
-    WindowKit* windows = game ? game->windows() : nullptr;
+    WindowKit* windows = host ? host->windows() : nullptr;
     if (!windows || !root) return;
     const int s = std::max(1, scaleFactor()), C = screenWidth / 2;
 
@@ -164,16 +163,16 @@ void Overworld::updateText(gui::Text* text) {
         }
         break;
     case OVERWORLD_TEXT_ABOARD:
-        if (vessel && game && game->party) {
-            std::snprintf(buffer, sizeof buffer, "%d", game->party->countAboard(vessel));
+        if (vessel && host && host->mapParty()) {
+            std::snprintf(buffer, sizeof buffer, "%d", host->mapParty()->countAboard(vessel));
             text->setText(buffer, 0);
         }
         break;
     case OVERWORLD_TEXT_DATE:
-        if (game) {
-            const char* seasonKey = game->season < SEASON_COUNT ? SeasonKeys[game->season] : "";
+        if (host) {
+            const char* seasonKey = host->situation().currentSeason() < SEASON_COUNT ? SeasonKeys[host->situation().currentSeason()] : "";
             const std::string season = translate(seasonKey);
-            std::snprintf(buffer, sizeof buffer, "%s, t. %d, %d", season.c_str(), int(game->turn + 1), int(game->year));
+            std::snprintf(buffer, sizeof buffer, "%s, t. %d, %d", season.c_str(), int(host->situation().currentTurn() + 1), int(host->currentYear()));
             text->setText(buffer, 0);
         }
         break;

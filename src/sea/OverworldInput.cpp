@@ -3,7 +3,6 @@
 // tips; the sailing panel's buttons land, call at a town or open the journal and the map.
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/Helpers.h"
 #include "core/Seasons.h"
 #include "gui/lists/List.h"
@@ -15,7 +14,6 @@
 #include "sea/Overworld.h"
 #include "ui/ScreenFlow.h"
 #include "ui/WindowKit.h"
-#include "ui/worldmap/WorldMap.h"
 
 namespace game {
 
@@ -32,7 +30,7 @@ constexpr float kTipDelay = 0.16f;
 } // namespace
 
 void Overworld::handleSteeringKeys(float dt) {
-    if (game && game->season == kSeasonWinter) return;
+    if (host && host->situation().currentSeason() == kSeasonWinter) return;
     SShipRepresentation* lead = leadShip();
     if (!lead) return;
     const bool typing = gui::TextField::typingInProgress();
@@ -50,16 +48,16 @@ void Overworld::handleSteeringKeys(float dt) {
 
 bool Overworld::onEventSystem(const sf::Event& event) {
     if (event.type != sf::Event::KeyPressed) return true;
-    WindowKit* windows = game ? game->windows() : nullptr;
+    WindowKit* windows = host ? host->windows() : nullptr;
     switch (event.key.code) {
     case sf::Keyboard::B:
         binocularsMode = !binocularsMode;
         return true;
     case sf::Keyboard::J:
-        if (ScreenFlow* flow = game ? game->screenFlow() : nullptr) flow->toggleJournal();
+        if (ScreenFlow* flow = host ? host->screenFlow() : nullptr) flow->toggleJournal();
         return false;
     case sf::Keyboard::M:
-        if (game && game->worldMap) game->worldMap->open();
+        if (host) host->openWorldMap();
         return false;
     case sf::Keyboard::Return:
         if (closeEdgeBox()) return false;
@@ -75,10 +73,10 @@ bool Overworld::onEventSystem(const sf::Event& event) {
                     }
         return false;
     case sf::Keyboard::F5:
-        if (ScreenFlow* flow = game ? game->screenFlow() : nullptr) flow->showSaveWindow();
+        if (ScreenFlow* flow = host ? host->screenFlow() : nullptr) flow->showSaveWindow();
         return false;
     case sf::Keyboard::F6:
-        if (ScreenFlow* flow = game ? game->screenFlow() : nullptr) flow->showLoadWindow();
+        if (ScreenFlow* flow = host ? host->screenFlow() : nullptr) flow->showLoadWindow();
         return false;
     default:
         return true;
@@ -86,16 +84,16 @@ bool Overworld::onEventSystem(const sf::Event& event) {
 }
 
 bool Overworld::onEventGUI(const gui::Event& event) {
-    if (!game) return true;
+    if (!host) return true;
     if (event.type == gui::EVENT_MENU_ITEM_CHOSEN && event.source && event.source->parent &&
         event.source->parent->id == kHelpMenuId) {
         auto* list = dynamic_cast<gui::List*>(event.source);
         gui::ListDataSource* rows = list ? list->getDataSource() : nullptr;
         const gui::ListDataItem* row = rows ? rows->getItemAtIndex(event.param1) : nullptr;
         if (!row && list) row = list->getSelectedItem();
-        if (row && row->iValue1 == kHelpSailOverviewRow && game->mapNotices()) {
-            game->mapNotices()->showInfoMessage(translate("sailing_tip_1_b"), kTipDelay);
-            if (game->windows()->waitingInfoWindow()) game->windows()->waitingInfoWindow()->id = hash("sail1");
+        if (row && row->iValue1 == kHelpSailOverviewRow && host->mapNotices()) {
+            host->mapNotices()->showInfoMessage(translate("sailing_tip_1_b"), kTipDelay);
+            if (host->windows()->waitingInfoWindow()) host->windows()->waitingInfoWindow()->id = hash("sail1");
         }
         return true;
     }
@@ -114,11 +112,11 @@ bool Overworld::onEventGUI(const gui::Event& event) {
         return false;
     }
     if (id == hash("toggleJournal")) {
-        if (game->screenFlow()) game->screenFlow()->toggleJournal();
+        if (host->screenFlow()) host->screenFlow()->toggleJournal();
         return true;
     }
     if (id == hash("toggleMap")) {
-        if (game->worldMap) game->worldMap->open();
+        host->openWorldMap();
         return true;
     }
     if (id == kLandButtonId) {

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/Game.h"
 #include "core/GameStateId.h"
 #include "core/Helpers.h"
 #include "core/media/SoundManager.h"
@@ -60,8 +59,8 @@ sf::IntRect Overworld::journalButtonPlace(int W, int H, int s) {
 }
 
 void Overworld::buildSailingPanel() {
-    if (panelBuilt || !game || !game->windows()) return;
-    WindowKit* windows = game->windows();
+    if (panelBuilt || !host || !host->windows()) return;
+    WindowKit* windows = host->windows();
     gui::Widget* root = windows->getRootWidget(STATE_OVERWORLD);
     if (!root) return;
     panelBuilt = true;
@@ -85,7 +84,7 @@ void Overworld::buildSailingPanel() {
     seasonText->colorIndex = 0;
     root->addWidget(seasonText);
 
-    SpriteManager* sprites = game->spriteManager;
+    SpriteManager* sprites = host->sprites();
     auto overworldSprite = [sprites](int index) { return sprites ? sprites->getSprite(index, SPRITES_OVERWORLD) : nullptr; };
     if (gui::Image* bars = windows->createImage(C, 50 * s, overworldSprite(OVERWORLD_IMAGE_BARS_BACKGROUND))) {
         root->addWidget(bars);
@@ -99,7 +98,7 @@ void Overworld::buildSailingPanel() {
                                        H - kMapButtonRise * s, 79 * s, 77 * s, hash("toggleMap"));
     for (gui::Button* button : {landButton, journalButton, mapButton}) {
         if (!button) continue;
-        if (game->soundManager) button->clickSound = game->soundManager->getSound(UI_SOUND_PAGE, SOUND_BANK_INTERFACE);
+        if (host->sounds()) button->clickSound = host->sounds()->getSound(UI_SOUND_PAGE, SOUND_BANK_INTERFACE);
         root->addWidget(button);
     }
     buildSupplyGauges(root, W);
@@ -109,7 +108,7 @@ void Overworld::buildSailingPanel() {
         if (child->getType() == gui::WIDGET_TEXT) static_cast<gui::Text*>(child)->backdropIndex = kPanelBackdrop;
         if (child->getType() == gui::WIDGET_VALUE_BAR) static_cast<gui::ValueBar*>(child)->backdropIndex = kPanelBackdrop;
     }
-    game->hud()->fitToBackdrops(root, sprites ? sprites->currentPalette() : 0);
+    host->hud()->fitToBackdrops(root, sprites ? sprites->currentPalette() : 0);
     // Where the readout's words and its dial stand is told, for a driver to see them together.
     for (gui::Text* readout : {speedText, speedUnitText})
         if (readout) readout->tellPlace = true;

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/Game.h"
 #include "map/party/Party.h"
 #include "map/objects/Ship.h"
 #include "sea/Overworld.h"
@@ -127,7 +126,7 @@ bool Overworld::deserializeChecked(SaveStream& stream, int version) {
         std::printf("Overworld section: ship count %d does not fit the %d bytes left\n", count, stream.remaining());
         return false;
     }
-    const WorldInstance* world = readWorld ? readWorld : (game ? game->world : nullptr);
+    const WorldInstance* world = readWorld ? readWorld : (host ? host->worldInstance() : nullptr);
     const int worldW = world ? 4 * int(world->width) : 0;
     const int worldH = world ? 4 * int(world->height) : 0;
     for (int i = 0; i < count; ++i) {

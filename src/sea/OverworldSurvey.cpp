@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Game.h"
 #include "script/ScriptHost.h"
 #include "world/WorldInstance.h"
 #include "world/sectors/Sector.h"
@@ -30,13 +29,13 @@ constexpr int kStreamTiles = 180;
 } // namespace
 
 void Overworld::surveyWaters() {
-    if (!game) return;
+    if (!host) return;
     classifyWindow();
     sightPlaces();
 }
 
 void Overworld::classifyWindow() {
-    WorldInstance* world = game ? game->world : nullptr;
+    WorldInstance* world = host ? host->worldInstance() : nullptr;
     gridWindow(gridOrigin, gridSize);
     const int left = gridOrigin.x, top = gridOrigin.y, width = gridSize.x, height = gridSize.y;
     landInView = false;
@@ -87,7 +86,7 @@ void Overworld::classifyWindow() {
 }
 
 void Overworld::sightPlaces() {
-    WorldInstance* world = game ? game->world : nullptr;
+    WorldInstance* world = host ? host->worldInstance() : nullptr;
     if (!world) return;
     const int left = gridOrigin.x, top = gridOrigin.y, width = gridSize.x, height = gridSize.y;
     // A sighting's handler may add or delete points: the list is walked by index with its length
@@ -105,7 +104,7 @@ void Overworld::sightPlaces() {
             char id[sizeof poi->id];
             std::memcpy(id, poi->id, sizeof id);
             id[sizeof id - 1] = '\0';
-            if (game->luaHandler) game->luaHandler->dispatchLocationDiscovered(id, poi->flag != 0);
+            if (ScriptHost* scripts = host->scripts()) scripts->dispatchLocationDiscovered(id, poi->flag != 0);
             // Find the point again: the handler may have changed the list.
             auto found = std::find(world->pois.begin(), world->pois.end(), poi);
             if (found == world->pois.end() || std::strncmp((*found)->id, id, sizeof id) != 0) {
@@ -121,13 +120,13 @@ void Overworld::sightPlaces() {
 
 void Overworld::streamSectors() {
     const SShipRepresentation* lead = leadShip();
-    if (!lead || !game || !game->world) return;
+    if (!lead || !host || !host->worldInstance()) return;
     const int tx = int(lead->x / 4.0f), ty = int(lead->y / 4.0f);
-    game->world->updateVisibleArea(tx - kStreamTiles / 2, ty - kStreamTiles / 2, kStreamTiles, kStreamTiles, false);
+    host->worldInstance()->updateVisibleArea(tx - kStreamTiles / 2, ty - kStreamTiles / 2, kStreamTiles, kStreamTiles, false);
 }
 
 void Overworld::gridWindow(sf::Vector2i& origin, sf::Vector2i& size) const {
-    const WorldInstance* world = game ? game->world : nullptr;
+    const WorldInstance* world = host ? host->worldInstance() : nullptr;
     const int cx = overworldTrunc(viewCentre.x / 4.0), cy = overworldTrunc(viewCentre.y / 4.0);
     const int left = std::max(0, cx - kLandWindow / 2), top = std::max(0, cy - kLandWindow / 2);
     const int worldW = world ? int(world->width) : 0, worldH = world ? int(world->height) : 0;

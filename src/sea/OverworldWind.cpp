@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "app/Game.h"
 #include "core/random/Sfmt19937.h"
 #include "sea/Overworld.h"
 #include "world/WorldInstance.h"
@@ -38,7 +37,7 @@ int wrapCell(int index) {
 
 void Overworld::generateWind() {
     Sfmt19937 random(seed);
-    const int season = game ? int(game->season) : 0;
+    const int season = host ? int(host->situation().currentSeason()) : 0;
     for (int c = 0; c < kWindCells; ++c)
         for (int r = 0; r < kWindCells; ++r) {
             auto affector = std::make_unique<SWindAffector>();

@@ -134,6 +134,7 @@ const Rule kRules[] = {
     {"the story reaches the game and the island's controller only through hosts of its own", "story/",
      &theGameOrTheIsland},
     {"the interface reaches the game through its host (ui/UiHost.h), never app/", "ui/", &gameObject},
+    {"the sea reaches the game only through its host", "sea/", &gameHeader},
 };
 
 bool exempt(const Rule& rule, const Include& include) {
@@ -193,6 +194,7 @@ TEST(IncludeDirections, RulesCatchWhatTheyName) {
         {13, "exploration/Logic.h", true}, {13, "exploration/windows/Screens.h", true}, {13, "map/MapHost.h", false},
         {14, "app/Game.h", true},        {14, "app/GameInterfaceHost.h", true}, {14, "app/states/MainMenu.h", true},
         {14, "ui/UiHost.h", false},      {14, "map/party/Party.h", false}, {14, "script/ScriptHost.h", false},
+        {15, "app/Game.h", true},        {15, "sea/SeaHost.h", false},   {15, "ui/ScreenFlow.h", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kRules[c.rule].forbidden(c.target), c.forbidden) << kRules[c.rule].name << ": " << c.target;

@@ -23,9 +23,10 @@ double sixDecimals(float dt) {
 lua_State* GameState::scriptState() const { return game ? game->luaState : nullptr; }
 
 bool GameState::onEventSystem(const sf::Event& event) {
-    if (!tableName || !game || !game->luaState) return true;
+    lua_State* L = scriptState();
+    if (!tableName || !L) return true;
     if (scriptEventTypeNumber(event.type) < 0) return true; // scripts see MouseWheelMoved only
-    return callStateHook(game->luaState, tableName, "onEventSystem", event);
+    return callStateHook(L, tableName, "onEventSystem", event);
 }
 
 int GameState::onInit(int n) {
@@ -47,8 +48,9 @@ void GameState::onUpdate(float dt) {
 }
 
 bool GameState::onEventGUI(const gui::Event& event) {
-    if (!tableName || !game || !game->luaState) return true;
-    return callStateHook(game->luaState, tableName, "onEventGUI", event);
+    lua_State* L = scriptState();
+    if (!tableName || !L) return true;
+    return callStateHook(L, tableName, "onEventGUI", event);
 }
 
 void GameState::registerFields(bool, int) {}

@@ -43,8 +43,9 @@ public:
     const char* tableName = nullptr;
 
 protected:
-    // The game's script state; null without a game.
-    lua_State* scriptState() const;
+    // The script state the hooks run in: the game's, null without a game. A state that holds a
+    // host of its own in place of the game answers from that host.
+    virtual lua_State* scriptState() const;
 };
 
 } // namespace game
